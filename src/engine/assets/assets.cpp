@@ -1,0 +1,128 @@
+#include "engine/assets/assets.h"
+
+#include <SDL_filesystem.h>
+#include <zip.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "engine/base/log.h"
+
+namespace {
+
+struct Entry {
+    zip_t* archive = nullptr;  // none for a provided file
+    zip_uint64_t index = 0;
+    std::string provided;
+};
+
+struct Library {
+    std::mutex mutex;
+    std::string folder;
+    std::map<std::string, zip_t*, std::less<>> archives;
+    std::map<std::string, Entry, std::less<>> entries;
+};
+
+Library& TheLibrary() {
+    static auto& library = *new Library;
+    return library;
+}
+
+std::string ArchiveFile(std::string_view name) { return Format("{}/{}.zip", Assets::Folder(), name); }
+
+std::optional<std::string> Extract(const Entry& entry) {
+    zip_stat_t stat;
+    if (zip_stat_index(entry.archive, entry.index, 0, &stat) != 0) return std::nullopt;
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(entry.archive, entry.index, 0),
+                                                                  zip_fclose);
+    std::string bytes(stat.size, '\0');
+    if (!file || zip_fread(file.get(), bytes.data(), stat.size) != std::ssize(bytes)) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+void Assets::SetFolder(std::string folder) { TheLibrary().folder = std::move(folder); }
+
+const std::string& Assets::Folder() {
+    std::string& folder = TheLibrary().folder;
+    if (folder.empty()) {
+        char* programFolder = SDL_GetBasePath();
+        folder = Format("{}../archives", programFolder ? programFolder : "");
+        SDL_free(programFolder);
+    }
+    return folder;
+}
+
+bool Assets::Mount(std::string_view name) {
+    Library& library = TheLibrary();
+    const std::lock_guard lock(library.mutex);
+    if (library.archives.contains(name)) return true;
+    zip_t* archive = zip_open(ArchiveFile(name).c_str(), ZIP_RDONLY, nullptr);
+    if (!archive) return false;
+    library.archives.emplace(name, archive);
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
+    for (zip_uint64_t index = 0; index < count; ++index) {
+        if (const char* path = zip_get_name(archive, index, 0))
+            library.entries.emplace(path, Entry{archive, index, {}});
+    }
+    return true;
+}
+
+std::optional<std::string> Assets::MountAll() {
+    std::optional<std::string> missing;
+    for (const char* name : {"core", "sfx", "bgm"}) {
+        if (!Mount(name) && !missing) missing = ArchiveFile(name);
+    }
+    return missing;
+}
+
+void Assets::UnmountAll() {
+    Library& library = TheLibrary();
+    const std::lock_guard lock(library.mutex);
+    for (const auto& [name, archive] : library.archives) zip_discard(archive);
+    library.archives.clear();
+    library.entries.clear();
+}
+
+bool Assets::Exists(std::string_view path) {
+    const std::lock_guard lock(TheLibrary().mutex);
+    return TheLibrary().entries.contains(path);
+}
+
+std::optional<std::string> Assets::Read(std::string_view path) {
+    Library& library = TheLibrary();
+    const std::lock_guard lock(library.mutex);
+    const auto found = library.entries.find(path);
+    if (found == library.entries.end()) return std::nullopt;
+    if (!found->second.archive) return found->second.provided;
+    std::optional<std::string> bytes = Extract(found->second);
+    if (!bytes) Log::Error("{} is damaged in its archive", path);
+    return bytes;
+}
+
+Data Assets::ReadData(std::string_view path) {
+    const std::optional<std::string> text = Read(path);
+    if (!text) return {};
+    std::string error;
+    std::optional<Data> data = Data::Parse(*text, &error);
+    if (!data) Log::Error("{}: {}", path, error);
+    return std::move(data).value_or(Data());
+}
+
+std::vector<std::string> Assets::List(std::string_view prefix) {
+    Library& library = TheLibrary();
+    const std::lock_guard lock(library.mutex);
+    std::vector<std::string> paths;
+    for (auto entry = library.entries.lower_bound(prefix);
+         entry != library.entries.end() && entry->first.starts_with(prefix); ++entry) {
+        paths.push_back(entry->first);
+    }
+    return paths;
+}
+
+void Assets::Provide(std::string path, std::string bytes) {
+    const std::lock_guard lock(TheLibrary().mutex);
+    TheLibrary().entries[std::move(path)] = {nullptr, 0, std::move(bytes)};
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/data.h"
+
+// The baked files, by their path under assets/. They come from zip archives in one folder; a path is looked for in
+// every mounted archive. Reading is safe from any thread.
+class Assets {
+public:
+    // By default "archives" beside the folder of the running program.
+    static void SetFolder(std::string folder);
+    static const std::string& Folder();
+
+    // Opens "<folder>/<name>.zip" unless it is open already. False if it is missing or unreadable.
+    static bool Mount(std::string_view name);
+    // Mounts "core", "sfx" and "bgm". Returns the file of the first that could not be opened, if any.
+    static std::optional<std::string> MountAll();
+    static void UnmountAll();
+
+    static bool Exists(std::string_view path);
+    static std::optional<std::string> Read(std::string_view path);
+    // A JSON file. Null if it is missing; a malformed one is also logged.
+    static Data ReadData(std::string_view path);
+    // Every path that begins so, in alphabetical order.
+    static std::vector<std::string> List(std::string_view prefix);
+
+    // Lays a file over the archives, for tests and tools.
+    static void Provide(std::string path, std::string bytes);
+};

@@ -1,0 +1,82 @@
+#include "engine/scene/component.h"
+
+#include <map>
+
+#include "engine/base/log.h"
+#include "engine/scene/scheduler.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+std::map<std::string_view, const ComponentType*>& RegisteredTypes() {
+    static auto& types = *new std::map<std::string_view, const ComponentType*>;
+    return types;
+}
+
+}  // namespace
+
+bool ComponentType::Register(std::string_view name, const ComponentType& type) {
+    return RegisteredTypes().emplace(name, &type).second;
+}
+
+const ComponentType* ComponentType::Find(std::string_view name) {
+    const auto found = RegisteredTypes().find(name);
+    return found == RegisteredTypes().end() ? nullptr : found->second;
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabledSelf == value) return;
+    enabledSelf = value;
+    World::Get().UpdateLiveness(*this);
+}
+
+void Component::EnsureStarted() {
+    if (!std::exchange(started, true)) World::Run(*this, &Component::Start, "Start");
+}
+
+const std::string& Component::Name() const { return object->Name(); }
+const std::string& Component::Tag() const { return object->Tag(); }
+Vec2 Component::Position() const { return object->Position(); }
+void Component::SetPosition(Vec2 position) const { object->SetPosition(position); }
+Ref<SceneObject> Component::Find(std::string_view path) const { return object->Find(path); }
+
+void Component::DestroyObject(float delay) const { object->Destroy(delay); }
+void Component::DestroyComponent(float delay) { World::Get().Condemn(nullptr, this, delay); }
+void Component::DestroyComponentNow() { World::Get().DestroyNow(*this); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!object->IsActive() || dying) return {};
+    return Scheduler::Start(*this, std::move(routine));
+}
+
+void Component::StopAllRoutines() {
+    if (routineCount > 0) Scheduler::StopAll(*this);
+}
+
+bool Component::Call(std::string_view method, const Data& argument) {
+    const Fields::Callable callable = Fields::FindMethod([this](Fields& f) { Bind(f); }, method);
+    if (callable) Guarded(Format("{}::{}", ClassName(), method), [&] { callable(argument); });
+    return callable != nullptr;
+}
+
+bool Component::HasMethod(std::string_view method) {
+    return Fields::FindMethod([this](Fields& f) { Bind(f); }, method) != nullptr;
+}
+
+Field Component::FindField(std::string_view name) {
+    return Fields::FindField([this](Fields& f) { Bind(f); }, name);
+}
+
+void Component::CallLater(float delay, std::function<void()> call) {
+    Scheduler::CallLater(*this, "", delay, 0.0f, std::move(call));
+}
+
+void Component::CallLater(std::string_view method, float delay, float period) {
+    if (!HasMethod(method)) return Log::Error("{} binds no method {}", ClassName(), method);
+    Scheduler::CallLater(*this, std::string(method), delay, period, [this, name = std::string(method)] { Call(name); });
+}
+
+void Component::CancelCalls(std::string_view method) { Scheduler::CancelCalls(*this, method); }
+bool Component::HasCallPending(std::string_view method) const { return Scheduler::HasCall(*this, method); }
+
+void Component::WatchObject() { watching = object->watched = true; }

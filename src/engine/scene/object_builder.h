@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+// Makes object trees that are not in the world yet. Internal to the scene module.
+class ObjectBuilder {
+public:
+    // The tree is a template. Whatever is wrong in the data is passed over and added to `problems`.
+    static std::unique_ptr<SceneObject> Build(const Data& tree, std::vector<std::string>& problems);
+    static std::unique_ptr<SceneObject> Copy(const SceneObject& original);
+    // Hands over the children of a tree that is not in the world.
+    static std::vector<SceneObject*> TakeChildren(SceneObject& object);
+
+private:
+    using ComponentValues = std::vector<std::pair<Component*, const Data*>>;
+    using ComponentCopies = std::vector<std::pair<Component*, Component*>>;
+
+    static SceneObject* BuildObject(const Data& node, SceneObject* parent, ComponentValues& values,
+                                    FieldReader& reader);
+    static SceneObject* CopyObject(const SceneObject& original, SceneObject* parent, ComponentCopies& components,
+                                   FieldCopier& copier);
+    static SceneObject* NewObject(std::string name, SceneObject* parent);
+};

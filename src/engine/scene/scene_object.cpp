@@ -1,0 +1,233 @@
+#include "engine/scene/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+Vec3 Reciprocal(Vec3 scale) {
+    const auto invert = [](float value) { return std::abs(value) < 1e-9f ? 0.0f : 1.0f / value; };
+    return {invert(scale.x), invert(scale.y), invert(scale.z)};
+}
+
+// A rotation as it looks from outside a parent with this scale.
+Quat Mirrored(Quat rotation, Vec3 scale) {
+    const float x = Math::Sign(scale.x), y = Math::Sign(scale.y), z = Math::Sign(scale.z);
+    return {rotation.x * y * z, rotation.y * x * z, rotation.z * x * y, rotation.w};
+}
+
+bool Identical(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+}  // namespace
+
+Ref<SceneObject> SceneObject::Create(std::string name, SceneObject* parent) {
+    auto* object = new SceneObject(std::move(name));
+    World::Get().Admit(*object, parent);
+    return object;
+}
+
+SceneObject::~SceneObject() {
+    for (SceneObject* child : children) delete child;
+    for (Component* component : components) delete component;
+}
+
+void SceneObject::SetLayer(Layer value) {
+    if (std::exchange(layer, value) != value) NotifyWatchers(&Component::OnLayerChanged);
+}
+
+void SceneObject::SetActive(bool value) {
+    if (std::exchange(activeSelf, value) != value) World::Get().UpdateActivity(*this);
+}
+
+void SceneObject::Destroy(float delay) { World::Get().Condemn(this, nullptr, delay); }
+void SceneObject::DestroyNow() { World::Get().DestroyNow({this}); }
+
+SceneObject& SceneObject::Root() const { return parent ? parent->Root() : const_cast<SceneObject&>(*this); }
+
+void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
+    if (newParent == parent || dying) return;
+    if (newParent && newParent->IsUnder(*this)) return Log::Error("{} cannot be put under itself", Path());
+    if (IsTemplate() || (newParent && newParent->IsTemplate()))
+        return Log::Error("{}: a template's tree cannot change", Path());
+
+    const Vec3 position = Position3(), scale = WorldScale();
+    const Quat rotation = Rotation();
+    survives = !newParent && SurvivesLoads();
+    Unlink();
+    Link(newParent);
+    MarkMoved();
+    if (keep == Keep::WorldPose) {
+        SetLocalScale(parent ? scale * Reciprocal(parent->WorldScale()) : scale);
+        SetRotation(rotation);
+        SetPosition(position);
+    }
+    NotifyParentChanged();
+    World::Get().UpdateActivity(*this);
+}
+
+void SceneObject::Link(SceneObject* newParent) {
+    parent = newParent;
+    parent ? parent->children.push_back(this) : World::Get().AddRoot(*this);
+}
+
+void SceneObject::Unlink() {
+    if (parent) {
+        std::erase(std::exchange(parent, nullptr)->children, this);
+    } else {
+        World::Get().RemoveRoot(*this);
+    }
+}
+
+bool SceneObject::IsUnder(const SceneObject& ancestor) const {
+    return this == &ancestor || (parent && parent->IsUnder(ancestor));
+}
+
+Ref<SceneObject> SceneObject::Child(int index) const {
+    return index >= 0 && index < ChildCount() ? children[index] : nullptr;
+}
+
+int SceneObject::SiblingIndex() const {
+    if (!parent) return 0;
+    return static_cast<int>(std::find(parent->children.begin(), parent->children.end(), this) -
+                            parent->children.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    if (!parent) return;
+    std::erase(parent->children, this);
+    parent->children.insert(parent->children.begin() + Math::Clamp(index, 0, parent->ChildCount()), this);
+}
+
+Ref<SceneObject> SceneObject::Find(std::string_view path) const {
+    if (path.empty()) return const_cast<SceneObject*>(this);
+    const size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash), rest = slash == path.npos ? "" : path.substr(slash + 1);
+    if (step.empty()) return Root().Find(rest);
+    if (step == ".") return Find(rest);
+    if (step == "..") return parent ? parent->Find(rest) : nullptr;
+    for (const SceneObject* child : children) {
+        if (child->name != step) continue;
+        if (const Ref<SceneObject> found = child->Find(rest)) return found;
+    }
+    return nullptr;
+}
+
+std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + name : name; }
+
+void SceneObject::SetPosition(Vec3 value) { SetLocalPosition(parent ? parent->ToLocal(value) : value); }
+
+void SceneObject::SetLocalPosition(Vec3 value) {
+    if (!std::isfinite(value.x + value.y + value.z))
+        return Log::Error("{} was given a position that is no number", Path());
+    if (!Identical(std::exchange(localPosition, value), value)) MarkMoved();
+}
+
+Quat SceneObject::Rotation() const {
+    Quat rotation = localRotation;
+    for (const SceneObject* above = parent; above; above = above->parent) {
+        rotation = above->localRotation * Mirrored(rotation, above->localScale);
+    }
+    return rotation;
+}
+
+void SceneObject::SetRotation(Quat value) {
+    SetLocalRotation(parent ? Mirrored(parent->Rotation().Inverse() * value, parent->WorldScale()) : value);
+}
+
+void SceneObject::SetLocalRotation(Quat value) {
+    const Quat old = localRotation;
+    if (old.x == value.x && old.y == value.y && old.z == value.z && old.w == value.w) return;
+    // Normalised, since turns that are applied every frame would otherwise let the length drift.
+    const float length = std::sqrt(value.x * value.x + value.y * value.y + value.z * value.z + value.w * value.w);
+    localRotation =
+        length > 1e-6f ? Quat{value.x / length, value.y / length, value.z / length, value.w / length} : Quat::Identity;
+    MarkMoved();
+}
+
+void SceneObject::SetLocalScale(Vec3 value) {
+    if (!std::isfinite(value.x + value.y + value.z))
+        return Log::Error("{} was given a scale that is no number", Path());
+    if (!Identical(std::exchange(localScale, value), value)) MarkMoved();
+}
+
+Vec3 SceneObject::WorldScale() const { return parent ? parent->WorldScale() * localScale : localScale; }
+
+Vec3 SceneObject::ToLocal(Vec3 worldPoint) const {
+    const Vec3 inParent = parent ? parent->ToLocal(worldPoint) : worldPoint;
+    return localRotation.Inverse() * (inParent - localPosition) * Reciprocal(localScale);
+}
+
+void SceneObject::UpdateMatrix() const {
+    matrix = Affine::From(localPosition, localRotation, localScale);
+    if (parent) matrix = parent->WorldMatrix() * matrix;
+    matrixIsStale = false;
+}
+
+void SceneObject::MarkMoved() {
+    matrixIsStale = true;
+    for (SceneObject* child : children) child->MarkMoved();
+    NotifyWatchers(&Component::OnMoved);
+}
+
+void SceneObject::NotifyWatchers(void (Component::*notice)()) {
+    for (size_t i = 0; watched && i < components.size(); ++i) {
+        if (components[i]->watching) (components[i]->*notice)();
+    }
+}
+
+void SceneObject::NotifyParentChanged() {
+    NotifyWatchers(&Component::OnParentChanged);
+    for (SceneObject* child : children) child->NotifyParentChanged();
+}
+
+Component& SceneObject::Attach(const ComponentType& type) {
+    Component* component = components.emplace_back(type.create().release());
+    component->object = this;
+    component->componentType = &type;
+    return *component;
+}
+
+Component& SceneObject::Add(const ComponentType& type) {
+    Component& component = Attach(type);
+    if (active) World::Get().Wake({&component});
+    return component;
+}
+
+Component* SceneObject::First(Test test) const {
+    const auto found = std::find_if(components.begin(), components.end(), test);
+    return found == components.end() ? nullptr : *found;
+}
+
+Component* SceneObject::FirstInParents(Test test, Inactive inactive) const {
+    Component* found = First(test);
+    for (const SceneObject* above = parent; above && !found; above = above->parent) {
+        if (above->activeSelf || inactive == Inactive::Include) found = above->First(test);
+    }
+    return found;
+}
+
+Component* SceneObject::FirstInChildren(Test test, Inactive inactive) const {
+    Component* found = First(test);
+    for (size_t i = 0; i < children.size() && !found; ++i) {
+        if (children[i]->activeSelf || inactive == Inactive::Include)
+            found = children[i]->FirstInChildren(test, inactive);
+    }
+    return found;
+}
+
+void SceneObject::CollectComponents(std::vector<Component*>& all, Inactive inactive) const {
+    all.insert(all.end(), components.begin(), components.end());
+    for (const SceneObject* child : children) {
+        if (child->activeSelf || inactive == Inactive::Include) child->CollectComponents(all, inactive);
+    }
+}
+
+bool SceneObject::Call(std::string_view method, const Data& argument) {
+    bool called = false;
+    for (const Ref<Component>& component : GetAll<Component>()) {
+        if (component && component->Call(method, argument)) called = true;
+    }
+    return called;
+}

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+// What becomes of an object's pose when it gets a new parent.
+enum class Keep { WorldPose, LocalPose };
+
+// A named node of the scene: a pose, children, and the components that give it behaviour.
+class SceneObject : public Referable {
+public:
+    // An empty, active object at its parent's origin.
+    static Ref<SceneObject> Create(std::string name, SceneObject* parent = nullptr);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject() override;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    Layer GetLayer() const { return layer; }
+    void SetLayer(Layer value);
+
+    // Its own switch, and whether that and all its ancestors' are on.
+    bool IsActiveSelf() const { return activeSelf; }
+    bool IsActive() const { return active; }
+    void SetActive(bool value);
+    // Part of a template, which is never active.
+    bool IsTemplate() const { return Root().isTemplate; }
+
+    // At the frame's end, or that many game seconds later; the earliest request wins.
+    void Destroy(float delay = 0.0f);
+    void DestroyNow();
+    // Keeps this root object and all under it through scene loads. What is moved out of it to the top survives too.
+    void SurviveLoads(bool value = true) { survives = value; }
+    bool SurvivesLoads() const { return Root().survives; }
+
+    // -- Hierarchy
+
+    Ref<SceneObject> Parent() const { return parent; }
+    SceneObject& Root() const;
+    void SetParent(SceneObject* newParent, Keep keep = Keep::WorldPose);
+    // True of the object itself too.
+    bool IsUnder(const SceneObject& ancestor) const;
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    // Empty if out of range.
+    Ref<SceneObject> Child(int index) const;
+    // A copy, so that children may come and go during the walk.
+    std::vector<Ref<SceneObject>> Children() const { return {children.begin(), children.end()}; }
+    // The live list, for walks that change nothing.
+    const std::vector<SceneObject*>& ChildList() const { return children; }
+    int SiblingIndex() const;
+    // Clamped to the range.
+    void SetSiblingIndex(int index);
+    // By a path such as "Arm/Bow", inactive children included; ".", ".." and a leading "/" (the root) work too.
+    Ref<SceneObject> Find(std::string_view path) const;
+    // The component T of the object at the path.
+    template <class T>
+    Ref<T> Find(std::string_view path) const {
+        const Ref<SceneObject> found = Find(path);
+        return found ? found->Get<T>() : nullptr;
+    }
+    // "Root/Child/This".
+    std::string Path() const;
+
+    // -- Pose. The two-dimensional setters leave z as it is.
+
+    Vec2 Position() const { return parent ? WorldMatrix().origin.XY() : localPosition.XY(); }
+    Vec3 Position3() const { return parent ? WorldMatrix().origin : localPosition; }
+    void SetPosition(Vec2 value) { SetPosition(Vec3(value, Position3().z)); }
+    void SetPosition(Vec3 value);
+    void Translate(Vec2 worldOffset) { SetPosition(Position() + worldOffset); }
+    Vec2 LocalPosition() const { return localPosition.XY(); }
+    Vec3 LocalPosition3() const { return localPosition; }
+    void SetLocalPosition(Vec2 value) { SetLocalPosition(Vec3(value, localPosition.z)); }
+    void SetLocalPosition(Vec3 value);
+
+    // Under a mirrored parent a local turn to the left is a turn to the right in the world.
+    Quat Rotation() const;
+    void SetRotation(Quat value);
+    Quat LocalRotation() const { return localRotation; }
+    void SetLocalRotation(Quat value);
+    // The turn about z, in 0..360. Setting it drops any turn about x and y.
+    float Angle() const { return Rotation().Angle(); }
+    void SetAngle(float degrees) { SetRotation(Quat::FromAngle(degrees)); }
+    float LocalAngle() const { return localRotation.Angle(); }
+    void SetLocalAngle(float degrees) { SetLocalRotation(Quat::FromAngle(degrees)); }
+    void Rotate(float degrees) { SetLocalRotation(localRotation * Quat::FromAngle(degrees)); }
+    // The turned axes; scale does not change them.
+    Vec2 Right() const { return Rotation() * Vec2::Right; }
+    Vec2 Up() const { return Rotation() * Vec2::Up; }
+
+    Vec2 LocalScale() const { return localScale.XY(); }
+    Vec3 LocalScale3() const { return localScale; }
+    void SetLocalScale(Vec2 value) { SetLocalScale(Vec3(value, localScale.z)); }
+    void SetLocalScale(Vec3 value);
+    // The product of the local scales up to the root.
+    Vec3 WorldScale() const;
+
+    const Affine& WorldMatrix() const {
+        if (matrixIsStale) UpdateMatrix();
+        return matrix;
+    }
+    Vec2 ToWorld(Vec2 localPoint) const { return WorldMatrix().Point(localPoint); }
+    Vec2 ToLocal(Vec2 worldPoint) const { return ToLocal(Vec3(worldPoint, Position3().z)).XY(); }
+    Vec3 ToLocal(Vec3 worldPoint) const;
+
+    // -- Components. A search for T finds its subclasses too. It looks at this object first, whether or not it is
+    // active, and then at its relatives, depth first.
+
+    // Runs Awake and OnEnable if the object is active.
+    template <class T>
+    Ref<T> Add() {
+        return static_cast<T*>(&Add(ComponentType::Of<T>()));
+    }
+    Component& Add(const ComponentType& type);
+    template <class T>
+    Ref<T> GetOrAdd() {
+        const Ref<T> existing = Get<T>();
+        return existing ? existing : Add<T>();
+    }
+    template <class T>
+    Ref<T> Get() const {
+        return dynamic_cast<T*>(First(Is<T>));
+    }
+    template <class T>
+    Ref<T> GetInParents(Inactive inactive = Inactive::Skip) const {
+        return dynamic_cast<T*>(FirstInParents(Is<T>, inactive));
+    }
+    template <class T>
+    Ref<T> GetInChildren(Inactive inactive = Inactive::Skip) const {
+        return dynamic_cast<T*>(FirstInChildren(Is<T>, inactive));
+    }
+    template <class T>
+    std::vector<Ref<T>> GetAll() const {
+        return AllOf<T>(components);
+    }
+    template <class T>
+    std::vector<Ref<T>> GetAllInChildren(Inactive inactive = Inactive::Skip) const {
+        std::vector<Component*> all;
+        CollectComponents(all, inactive);
+        return AllOf<T>(all);
+    }
+    // The live list, for walks that change nothing.
+    const std::vector<Component*>& AllComponents() const { return components; }
+
+    // Calls the bound method on each component that has it. False if none has.
+    bool Call(std::string_view method, const Data& argument = {});
+
+private:
+    friend class Component;
+    friend class ObjectBuilder;
+    friend class Scenes;
+    friend class World;
+
+    using Test = bool (*)(const Component*);
+    template <class T>
+    static bool Is(const Component* component) {
+        return dynamic_cast<const T*>(component) != nullptr;
+    }
+    template <class T>
+    static std::vector<Ref<T>> AllOf(const std::vector<Component*>& candidates) {
+        std::vector<Ref<T>> found;
+        for (Component* candidate : candidates) {
+            if (T* match = dynamic_cast<T*>(candidate)) found.push_back(match);
+        }
+        return found;
+    }
+
+    explicit SceneObject(std::string name) : name(std::move(name)) {}
+
+    Component* First(Test test) const;
+    Component* FirstInParents(Test test, Inactive inactive) const;
+    Component* FirstInChildren(Test test, Inactive inactive) const;
+    void CollectComponents(std::vector<Component*>& all, Inactive inactive) const;
+    Component& Attach(const ComponentType& type);
+
+    void Link(SceneObject* newParent);
+    void Unlink();
+    void UpdateMatrix() const;
+    void MarkMoved();
+    void NotifyWatchers(void (Component::*notice)());
+    void NotifyParentChanged();
+
+    std::string name, tag;
+    SceneObject* parent = nullptr;
+    std::vector<SceneObject*> children;  // owned
+    std::vector<Component*> components;  // owned
+    size_t rootIndex = 0;                // its place among the world's roots, while it has no parent
+
+    Vec3 localPosition, localScale = Vec3::One;
+    Quat localRotation;
+    mutable Affine matrix;
+    mutable bool matrixIsStale = true;
+
+    Layer layer;
+    bool activeSelf = true, active = false, survives = false, isTemplate = false, dying = false, watched = false;
+};
+
+template <class T>
+Ref<T> Component::Find(std::string_view path) const {
+    return object->Find<T>(path);
+}
+template <class T>
+Ref<T> Component::Get() const {
+    return object->Get<T>();
+}
+template <class T>
+Ref<T> Component::GetInParents(Inactive inactive) const {
+    return object->GetInParents<T>(inactive);
+}
+template <class T>
+Ref<T> Component::GetInChildren(Inactive inactive) const {
+    return object->GetInChildren<T>(inactive);
+}
+template <class T>
+std::vector<Ref<T>> Component::GetAllInChildren(Inactive inactive) const {
+    return object->GetAllInChildren<T>(inactive);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+// Where a new object goes. A position or rotation is in the world; what is left out stays as the original has it,
+// relative to the parent.
+struct Placement {
+    std::optional<Vec2> position;
+    std::optional<Quat> rotation;
+    SceneObject* parent = nullptr;
+};
+
+// A tree of objects to make copies of, from assets/Templates/<id>.template.
+class Template {
+public:
+    // None if there is no such template.
+    static const Template* Find(std::string_view id);
+    // Throws if there is none.
+    static const Template& Require(std::string_view id);
+    // What is wrong with a baked template or scene, as "Child/Path: Component.field: cause".
+    static std::vector<std::string> Validate(const Data& tree);
+    // Forgets what was written into templates, so that they are read anew.
+    static void ReloadAll();
+
+    const std::string& Id() const { return id; }
+    // The original, which is never active. Bound fields that are written here reach all later copies.
+    SceneObject& Root() const;
+    template <class T>
+    Ref<T> Get() const {
+        return Root().Get<T>();
+    }
+
+private:
+    std::string id;
+    mutable std::unique_ptr<SceneObject> root;
+};
+
+// Copies an object tree with its bound fields; references inside the tree are pointed at the copies. Awake and OnEnable
+// have run when it returns.
+Ref<SceneObject> Clone(const SceneObject& original, const Placement& placement = {});
+
+//     const Ref<Fireball> shot = Instantiate<Fireball>("Projectiles/Fireball", {.position = muzzle});
+//
+// A missing template throws.
+Ref<SceneObject> Instantiate(const Template* source, const Placement& placement = {});
+Ref<SceneObject> Instantiate(std::string_view templateId, const Placement& placement = {});
+template <class T, class Source>
+Ref<T> Instantiate(const Source& source, const Placement& placement = {}) {
+    const Ref<SceneObject> object = Instantiate(source, placement);
+    return object ? object->Get<T>() : nullptr;
+}

@@ -1,0 +1,212 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scheduler.h"
+
+World& World::Get() {
+    static auto& world = *new World;
+    return world;
+}
+
+void World::Run(Component& component, void (Component::*callback)(), const char* name) {
+    try {
+        (component.*callback)();
+    } catch (const std::exception& error) {
+        Log::Error("{}::{} on {}: {}", component.ClassName(), name, component.Object().Path(), error.what());
+    }
+}
+
+void World::Admit(SceneObject& object, SceneObject* parent) {
+    object.Link(parent);
+    object.MarkMoved();
+    UpdateActivity(object);
+}
+
+void World::AdmitTogether(const std::vector<SceneObject*>& newRoots) {
+    std::vector<Component*> affected;
+    for (SceneObject* object : newRoots) {
+        object->Link(nullptr);
+        PropagateActivity(*object, affected);
+    }
+    Wake(affected);
+}
+
+void World::AddRoot(SceneObject& object) {
+    object.rootIndex = roots.size();
+    roots.push_back(&object);
+}
+
+void World::RemoveRoot(SceneObject& object) {
+    roots[object.rootIndex] = nullptr;
+    rootsHaveGaps = true;
+}
+
+std::vector<Component*> World::AllComponents(Inactive inactive) const {
+    std::vector<Component*> all;
+    for (const SceneObject* root : roots) {
+        if (root && (root->active || inactive == Inactive::Include)) root->CollectComponents(all, inactive);
+    }
+    return all;
+}
+
+void World::PropagateActivity(SceneObject& object, std::vector<Component*>& affected) {
+    const bool active =
+        object.activeSelf && !object.dying && (object.parent ? object.parent->active : !object.isTemplate);
+    if (std::exchange(object.active, active) == active) return;
+    affected.insert(affected.end(), object.components.begin(), object.components.end());
+    for (SceneObject* child : object.children) PropagateActivity(*child, affected);
+}
+
+void World::UpdateActivity(SceneObject& object) {
+    std::vector<Component*> affected;
+    PropagateActivity(object, affected);
+    if (object.active) return Wake(affected);
+    for (Component* component : affected) component->StopAllRoutines();
+    for (Component* component : affected) UpdateLiveness(*component);
+}
+
+void World::Wake(const std::vector<Component*>& components) {
+    for (const bool engineTurn : {true, false}) {
+        for (Component* component : components) {
+            if (component->componentType->wakesFirst != engineTurn || component->dying) continue;
+            if (!std::exchange(component->awoken, true)) Run(*component, &Component::Awake, "Awake");
+        }
+        for (Component* component : components) {
+            if (component->componentType->wakesFirst == engineTurn) UpdateLiveness(*component);
+        }
+    }
+}
+
+void World::UpdateLiveness(Component& component) {
+    const bool live = component.awoken && component.enabledSelf && component.object->active && !component.dying;
+    if (std::exchange(component.live, live) == live) return;
+    if (!live) return Run(component, &Component::OnDisable, "OnDisable");
+
+    const ComponentType& type = *component.componentType;
+    if (!type.hasStart) component.started = true;
+    if (!component.started) Enlist(component, StartList);
+    if (type.hasFixedUpdate) Enlist(component, FixedUpdateList);
+    if (type.hasUpdate) Enlist(component, UpdateList);
+    if (type.hasLateUpdate) Enlist(component, LateUpdateList);
+    Run(component, &Component::OnEnable, "OnEnable");
+}
+
+void World::Enlist(Component& component, List list) {
+    if (component.listedIn & 1 << list) return;
+    component.listedIn |= 1 << list;
+    lists[list].push_back(&component);
+}
+
+void World::RunPendingStarts() {
+    while (!lists[StartList].empty()) {
+        std::vector<Component*> batch = std::exchange(lists[StartList], {});
+        std::sort(batch.begin(), batch.end(),
+                  [](Component* a, Component* b) { return a->InstanceId() < b->InstanceId(); });
+        for (Component* component : batch) {
+            component->listedIn &= ~(1 << StartList);
+            if (component->live) component->EnsureStarted();
+        }
+    }
+}
+
+void World::RunList(List list) {
+    static constexpr std::pair<void (Component::*)(), const char*> callbacks[ListCount] = {
+        {},
+        {&Component::FixedUpdate, "FixedUpdate"},
+        {&Component::Update, "Update"},
+        {&Component::LateUpdate, "LateUpdate"}};
+    RunPendingStarts();
+    const auto [callback, name] = callbacks[list];
+    for (size_t i = 0, count = lists[list].size(); i < count; ++i) {
+        Component& component = *lists[list][i];
+        if (component.live && component.started) Run(component, callback, name);
+    }
+}
+
+void World::Condemn(SceneObject* object, Component* component, float delay) {
+    condemned.push_back({object, component, delay > 0.0f ? Time::Now() + delay : 0.0f});
+}
+
+void World::DestroyCondemned() {
+    // Destroy hooks may add to the list.
+    for (size_t i = 0; i < condemned.size(); ++i) {
+        const Sentence sentence = condemned[i];
+        if (sentence.time > Time::Now()) continue;
+        if (sentence.object) DestroyNow({sentence.object.Get()});
+        if (sentence.component) DestroyNow(*sentence.component);
+    }
+    std::erase_if(condemned, [](const Sentence& sentence) { return !sentence.object && !sentence.component; });
+}
+
+void World::DestroyNow(const std::vector<SceneObject*>& objects) {
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* object : objects) {
+        if (object->IsTemplate()) {
+            Log::Error("{} is part of a template and cannot be destroyed", object->Path());
+        } else if (!std::exchange(object->dying, true)) {
+            doomed.push_back(object);
+        }
+    }
+    for (SceneObject* object : doomed) UpdateActivity(*object);
+
+    // Whatever OnDisable has moved out of the trees lives on.
+    std::vector<Component*> components;
+    for (SceneObject* object : doomed) {
+        MarkDying(*object);
+        object->CollectComponents(components, Inactive::Include);
+    }
+    for (Component* component : components) Finish(*component);
+
+    for (SceneObject* object : doomed) {
+        // A destroy hook may have destroyed an ancestor, which then took this tree along.
+        if (!object->IsAlive()) continue;
+        ExpireTree(*object);
+        object->Unlink();
+        destroyed.emplace_back(object);
+    }
+}
+
+void World::DestroyNow(Component& component) {
+    if (component.dying) return;
+    Finish(component);
+    component.Expire();
+    std::erase(component.object->components, &component);
+    destroyed.emplace_back(&component);
+}
+
+void World::Finish(Component& component) {
+    if (std::exchange(component.dying, true)) return;
+    component.StopAllRoutines();
+    UpdateLiveness(component);
+    if (component.awoken) Run(component, &Component::OnDestroy, "OnDestroy");
+}
+
+void World::MarkDying(SceneObject& object) {
+    object.dying = true;
+    for (SceneObject* child : object.children) MarkDying(*child);
+}
+
+void World::ExpireTree(SceneObject& object) {
+    object.Expire();
+    for (Component* component : object.components) component->Expire();
+    for (SceneObject* child : object.children) ExpireTree(*child);
+}
+
+void World::FreeDestroyed() {
+    Scheduler::Sweep();
+    for (int list = 0; list < ListCount; ++list) {
+        std::erase_if(lists[list], [list](Component* component) {
+            if (!component->live) component->listedIn &= ~(1 << list);
+            return !component->live;
+        });
+    }
+    if (std::exchange(rootsHaveGaps, false)) {
+        std::erase(roots, nullptr);
+        for (size_t i = 0; i < roots.size(); ++i) roots[i]->rootIndex = i;
+    }
+    // Moved out first, as a destructor may destroy something more.
+    const auto freed = std::exchange(destroyed, {});
+}

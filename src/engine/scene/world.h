@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+// Owns the objects in play and carries them through their life cycle. Internal to the scene module.
+class World {
+public:
+    enum List { StartList, FixedUpdateList, UpdateList, LateUpdateList, ListCount };
+
+    static World& Get();
+    // Runs one callback, logging what it throws.
+    static void Run(Component& component, void (Component::*callback)(), const char* name);
+
+    // Takes over a newly built tree and wakes it if it is active.
+    void Admit(SceneObject& object, SceneObject* parent);
+    // Takes over several and wakes them as one.
+    void AdmitTogether(const std::vector<SceneObject*>& newRoots);
+    void AddRoot(SceneObject& object);
+    void RemoveRoot(SceneObject& object);
+    // In order of arrival. It has null entries until the frame's end.
+    const std::vector<SceneObject*>& Roots() const { return roots; }
+    std::vector<Component*> AllComponents(Inactive inactive) const;
+
+    // Brings a tree in line with its switches after one of them, or its parent, has changed.
+    void UpdateActivity(SceneObject& object);
+    void UpdateLiveness(Component& component);
+    void Wake(const std::vector<Component*>& components);
+
+    void RunPendingStarts();
+    void RunList(List list);
+
+    // Either an object or a component.
+    void Condemn(SceneObject* object, Component* component, float delay);
+    void DestroyCondemned();
+    void DestroyNow(const std::vector<SceneObject*>& objects);
+    void DestroyNow(Component& component);
+    // Frees what was destroyed. Only between frames, when no plain pointer to it can be left on the stack.
+    void FreeDestroyed();
+
+private:
+    struct Sentence {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        float time;
+    };
+
+    static void PropagateActivity(SceneObject& object, std::vector<Component*>& affected);
+    static void MarkDying(SceneObject& object);
+    static void ExpireTree(SceneObject& object);
+    void Enlist(Component& component, List list);
+    void Finish(Component& component);
+
+    std::vector<SceneObject*> roots;
+    bool rootsHaveGaps = false;
+    // A component stays listed until the frame's end, so switching it off and on again keeps its place.
+    std::vector<Component*> lists[ListCount];
+    std::vector<Sentence> condemned;
+    std::vector<std::unique_ptr<Referable>> destroyed;
+};

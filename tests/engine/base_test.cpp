@@ -1,0 +1,99 @@
+#include <gmock/gmock.h>
+
+#include "support/engine_fixture.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+struct Listener : Referable {
+    virtual void Double(int& value) { value *= 2; }
+    void AddOne(int& value) { ++value; }
+    void LeaveAndRaiseAgain(int& value) {
+        event->Remove(this, &Listener::LeaveAndRaiseAgain);
+        event->Raise(value);
+    }
+
+    Event<int&>* event = nullptr;
+};
+
+struct Tripler : Listener {
+    void Double(int& value) override { value *= 3; }
+};
+
+int Raised(const Event<int&>& event) {
+    int value = 1;
+    event(value);
+    return value;
+}
+
+TEST(Event, KeepsOrderAndKnowsHandlersByOwnerAndMethod) {
+    Event<int&> event;
+    Tripler listener;
+    event.Add(&listener, &Listener::Double);
+    event.Add(&listener, &Listener::AddOne);
+    EXPECT_EQ(Raised(event), 4);
+    event.Add(&listener, &Tripler::Double);
+    EXPECT_EQ(Raised(event), 6);
+    event.Remove(static_cast<Listener*>(&listener), &Listener::Double);
+    EXPECT_EQ(Raised(event), 2);
+}
+
+TEST(Event, AllowsReentryAndSkipsOwnersThatAreGone) {
+    Event<int&> event;
+    {
+        Listener listener;
+        listener.event = &event;
+        event.Add(&listener, &Listener::LeaveAndRaiseAgain);
+        event.Add(&listener, [](int& value) { value += 10; });
+        EXPECT_EQ(Raised(event), 21);
+    }
+    EXPECT_FALSE(event.HasHandlers());
+    EXPECT_EQ(Raised(event), 1);
+}
+
+TEST(OrderedMap, ANewKeyTakesTheMostRecentlyFreedPlace) {
+    OrderedMap<std::string, int> map{{"z", 1}, {"y", 2}, {"x", 3}, {"w", 4}};
+    for (const auto& [key, value] : map) {
+        if (value % 2 == 1) map.erase(key);
+    }
+    map["a"] = map["b"] = 0;
+    EXPECT_THAT(map.Keys(), ElementsAre("a", "y", "b", "w"));
+}
+
+NAMED_ENUM(Compass, West = 1, East, South = -4);
+
+TEST(NamedEnum, GoesBothWays) {
+    EXPECT_EQ(Format("{}", Compass::East), "East");
+    EXPECT_EQ(ParseEnum<Compass>("South"), Compass::South);
+    EXPECT_EQ(ParseEnum<Compass>("Up"), std::nullopt);
+}
+
+TEST(Data, RoundTripsInOrderAndRefusesBadText) {
+    const std::string json = R"({"b":[1,0.1,"火"],"a":null})";
+    EXPECT_EQ(Data::Parse(json)->Json(), json);
+    EXPECT_EQ(Data(0.1f).Json(), "0.1");
+    EXPECT_FALSE(Data::Parse("{\"a\":"));
+    EXPECT_FALSE(Data::Parse(std::string(5000, '[') + std::string(5000, ']')));
+}
+
+TEST(Math, RoundsHalvesToEvenAndGuardsConversions) {
+    EXPECT_EQ(Math::RoundToInt(2.5f), 2);
+    EXPECT_EQ(Math::CeilToInt(100 * 1.2f), 121);
+    EXPECT_EQ(Math::ToInt(std::nanf("")), 0);
+    EXPECT_EQ(Math::ToInt(Math::Infinity), std::numeric_limits<int>::max());
+}
+
+TEST(Quat, EulerAnglesReadBackAndLookAlongAimsForward) {
+    EXPECT_LT((Quat::Euler(20, 200, -45).EulerAngles() - Vec3(20, 200, 315)).Length(), 1e-2f);
+    const Quat aim = Quat::LookAlong({0.6f, -0.8f, 0}, Vec3::Forward);
+    EXPECT_EQ(aim * Vec3::Forward, Vec3(0.6f, -0.8f, 0));
+    EXPECT_EQ(aim * Vec3::Up, Vec3::Forward);
+}
+
+TEST(Strings, Utf8RoundTripsAndSurvivesTruncation) {
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8("aé火😀")), "aé火😀");
+    EXPECT_EQ(DecodeUtf8("a\xe7\x81"), U"a\ufffd");
+}
+
+}  // namespace

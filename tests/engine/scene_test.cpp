@@ -1,0 +1,184 @@
+#include <gmock/gmock.h>
+
+#include "support/engine_fixture.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> calls;
+
+// Writes down each callback that it gets.
+class Recorder : public Component {
+public:
+    void Bind(Fields& f) override {
+        f("number", number)("partner", partner)("hides", hides);
+        f.Method("SetNumber", this, &Recorder::SetNumber);
+    }
+    void Awake() override {
+        Note("Awake");
+        if (hides) hides->SetActive(false);
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note(partner ? "OnDestroy, partner alive" : "OnDestroy"); }
+    void OnSceneLoaded(const std::string& scene) override { Note("loaded " + scene); }
+    void SetNumber(int value) { number = value; }
+
+    int number = 0;
+    Ref<Recorder> partner;
+    Ref<SceneObject> hides;
+
+private:
+    void Note(std::string_view what) { calls.push_back(Format("{} {}", Name(), what)); }
+};
+REGISTER_COMPONENT(Recorder);
+
+class StepCounter : public Component {
+public:
+    void FixedUpdate() override { ++steps; }
+    void Update() override {
+        ++frames;
+        if (followed.InstanceId()) followed->Name();
+    }
+
+    int steps = 0, frames = 0;
+    Ref<SceneObject> followed;
+};
+
+std::string Node(std::string_view name, std::string_view fields = "{}", std::string_view children = "") {
+    return Format(R"({{"name": "{}", "components": [{{"type": "Recorder", "fields": {}}}], "children": [{}]}})", name,
+                  fields, children);
+}
+
+class SceneTest : public testing::Test {
+protected:
+    SceneTest() { calls.clear(); }
+
+    static Ref<Recorder> Make(const std::string& tree, const Placement& placement = {}) {
+        Assets::Provide("Templates/Sample.template", tree);
+        Template::ReloadAll();
+        return Instantiate<Recorder>("Sample", placement);
+    }
+    static std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
+};
+
+TEST_F(SceneTest, AnObjectWakesInsideInstantiateAndStartsLater) {
+    const Ref<Recorder> made = Make(Node("A", R"({"number": 7})", Node("B")), {.position = Vec2(2, 3)});
+    EXPECT_THAT(TakeCalls(), ElementsAre("A Awake", "B Awake", "A OnEnable", "B OnEnable"));
+    EXPECT_EQ(made->number, 7);
+    EXPECT_EQ(made->Find("B")->Position(), Vec2(2, 3));
+
+    made->Get<Recorder>()->SetEnabled(false);
+    RunFrames(2);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A OnDisable", "B Start"));
+    made->SetEnabled(true);
+    RunFrames(2);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A OnEnable", "A Start"));
+}
+
+TEST_F(SceneTest, WhatIsHiddenInAwakeStillWakesButIsNeverEnabled) {
+    Make(Node("A", R"({"hides": "."})", Node("B")));
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A Awake", "B Awake"));
+}
+
+TEST_F(SceneTest, DestructionWaitsForTheFramesEndAndKeepsRefsAliveThroughItsHooks) {
+    const Ref<Recorder> made = Make(Node("A", "{}", Node("B", R"({"partner": ".."})") + "," + Node("C")));
+    const Ref<SceneObject> rescued = made->Find("C");
+    RunFrames(1);
+    TakeCalls();
+
+    made->DestroyObject(5.0f);
+    made->DestroyObject();
+    rescued->SetParent(nullptr);
+    EXPECT_TRUE(made);
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A OnDisable", "B OnDisable", "A OnDestroy", "B OnDestroy, partner alive"));
+    EXPECT_FALSE(made);
+    EXPECT_NE(made.InstanceId(), 0);
+    EXPECT_TRUE(rescued);
+}
+
+TEST_F(SceneTest, ADeadRefCostsOneCallback) {
+    const Ref<StepCounter> careless = MakeObjectWith<StepCounter>(), other = MakeObjectWith<StepCounter>();
+    careless->followed = SceneObject::Create("Doomed");
+    careless->followed->DestroyNow();
+    SceneObject::Create("Takes the freed slot");
+    ExpectError("dead Ref<SceneObject>");
+    RunFrames(1);
+    EXPECT_EQ(other->frames, 1);
+}
+
+TEST_F(SceneTest, ACloneHasTheCurrentValuesAndItsOwnInnerReferences) {
+    const Ref<Recorder> original = Make(Node("A", R"({"partner": "B"})", Node("B")));
+    const Ref<Recorder> outsider = MakeObjectWith<Recorder>();
+    original->partner->partner = outsider;
+    EXPECT_TRUE(original->Object().Call("SetNumber", 4));
+
+    const Ref<Recorder> copy = Clone(original->Object())->Get<Recorder>();
+    EXPECT_EQ(copy->number, 4);
+    EXPECT_EQ(copy->partner, copy->Find<Recorder>("B"));
+    EXPECT_EQ(copy->partner->partner, outsider);
+
+    Template::Require("Sample").Get<Recorder>()->number = 9;
+    EXPECT_EQ(Instantiate<Recorder>("Sample")->number, 9);
+}
+
+TEST_F(SceneTest, ValidationNamesEachFault) {
+    const Data tree = *Data::Parse(Node("A", R"({"number": "x", "partner": "Nobody", "typo": 1})"));
+    EXPECT_THAT(Template::Validate(tree), ElementsAre("A: Recorder.number: expected a whole number",
+                                                      "A: Recorder.partner: there is no child \"Nobody\"",
+                                                      "A: Recorder.typo: there is no such field"));
+}
+
+TEST_F(SceneTest, ALoadReplacesAllButSurvivorsAndTellsThemBeforeStart) {
+    Make(Node("Old"));
+    const Ref<Recorder> survivor = Make(Node("Survivor"));
+    survivor->Object().SurviveLoads();
+    RunFrames(1);
+    survivor->Object().SetActive(false);
+    TakeCalls();
+
+    Assets::Provide("Scenes/Next.scene", Format(R"({{"children": [{}]}})", Node("New")));
+    Scenes::Load("Next");
+    EXPECT_TRUE(Scenes::IsLoading());
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("Old OnDisable", "Old OnDestroy", "New Awake", "New OnEnable",
+                                         "Survivor loaded Next", "New Start"));
+    EXPECT_EQ(Scenes::Active(), "Next");
+    EXPECT_TRUE(Scenes::Find("New"));
+    EXPECT_FALSE(Scenes::Find("Survivor"));
+}
+
+TEST_F(SceneTest, AMirroredParentMirrorsItsChildrenAndReparentingKeepsThePose) {
+    const Ref<SceneObject> parent = SceneObject::Create("Parent"), child = SceneObject::Create("Child", parent);
+    parent->SetPosition(Vec2(10, 0));
+    parent->SetLocalScale(Vec2(-2, 2));
+    child->SetLocalPosition(Vec2(1, 1));
+    child->SetLocalAngle(30);
+    EXPECT_EQ(child->Position(), Vec2(8, 2));
+    EXPECT_NEAR(child->Angle(), 330, 1e-3f);
+
+    const Vec2 tip = child->ToWorld({1, 0});
+    child->SetParent(nullptr);
+    EXPECT_NEAR_VEC2(child->ToWorld({1, 0}), tip, 1e-4f);
+    child->SetParent(parent);
+    EXPECT_NEAR_VEC2(child->LocalPosition(), Vec2(1, 1), 1e-4f);
+    EXPECT_NEAR(child->LocalAngle(), 30, 1e-3f);
+}
+
+TEST_F(SceneTest, AHundredStepsPassEachRealSecondInSlowMotionAndNoneInAPause) {
+    const Ref<StepCounter> counter = MakeObjectWith<StepCounter>();
+    for (const auto& [scale, steps] : {std::pair{1.0f, 100}, {0.1f, 100}, {0.0f, 0}}) {
+        Time::SetScale(scale);
+        Time::SetStepLength(scale * 0.01f);
+        counter->steps = counter->frames = 0;
+        RunSeconds(1);
+        EXPECT_EQ(counter->steps, steps) << scale;
+        EXPECT_EQ(counter->frames, 60);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "support/engine_fixture.h"
+
+#include <filesystem>
+
+namespace {
+
+struct ExpectedError {
+    std::string text;
+    bool seen = false;
+};
+
+std::vector<ExpectedError> expectedErrors;
+std::vector<std::string> temporaryFolders;
+
+void FailOnUnexpectedError(Log::Level level, std::string_view message) {
+    if (level != Log::Level::Error) return;
+    bool expected = false;
+    for (ExpectedError& error : expectedErrors) {
+        if (Contains(message, error.text)) expected = error.seen = true;
+    }
+    if (!expected) ADD_FAILURE() << "logged error: " << message;
+}
+
+class EngineLifetime : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        Log::SetListener(FailOnUnexpectedError);
+        Random::Seed(1);
+    }
+
+    void OnTestEnd(const testing::TestInfo&) override {
+        Engine::Reset();
+        for (const ExpectedError& error : std::exchange(expectedErrors, {})) {
+            EXPECT_TRUE(error.seen) << "no error was logged with: " << error.text;
+        }
+        for (const std::string& folder : std::exchange(temporaryFolders, {})) std::filesystem::remove_all(folder);
+    }
+};
+
+}  // namespace
+
+void ExpectError(std::string text) { expectedErrors.push_back({std::move(text)}); }
+
+void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Engine::RunFrame();
+}
+
+void RunSeconds(float seconds) { RunFrames(Math::RoundToInt(seconds / Time::FrameLength)); }
+
+bool RunUntil(const std::function<bool()>& condition, float maxSeconds) {
+    for (int left = Math::RoundToInt(maxSeconds / Time::FrameLength); left > 0; --left) {
+        if (condition()) return true;
+        Engine::RunFrame();
+    }
+    return condition();
+}
+
+std::string MakeTemporaryFolder() {
+    std::string path = std::filesystem::temp_directory_path() / "quorvane-test-XXXXXX";
+    if (!mkdtemp(path.data())) throw std::runtime_error("cannot make " + path);
+    return temporaryFolders.emplace_back(path);
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    Log::SetThreshold(Log::Level::Warning);
+    Assets::MountAll();
+    testing::UnitTest::GetInstance()->listeners().Append(new EngineLifetime);
+    return RUN_ALL_TESTS();
+}
