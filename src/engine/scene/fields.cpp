@@ -66,10 +66,18 @@ void Fields::Read(const Binder& bind, const Data& values, FieldReader& reader) {
     if (!values.IsMap() && !values.IsNull()) return reader.Fail("expected a map of fields");
     const Fields fields(bind);
     const std::string outer = reader.where;
-    for (const auto& [name, value] : values.Members()) {
+    // In the order of binding, not of writing, so that a field can refine one bound before it.
+    for (size_t i = fields.first; i < fields.first + fields.count; ++i) {
+        const auto [name, field] = Listed()[i];
+        const Data* value = values.Find(name);
+        if (!value || fields.Find(name).address != field.address) continue;
         reader.where = Format("{}.{}", outer, name);
-        const Field field = fields.Find(name);
-        field ? field.type->read(field.address, value, reader) : reader.Fail("there is no such field");
+        field.type->read(field.address, *value, reader);
+    }
+    for (const auto& member : values.Members()) {
+        if (fields.Find(member.key)) continue;
+        reader.where = Format("{}.{}", outer, member.key);
+        reader.Fail("there is no such field");
     }
     reader.where = outer;
 }

@@ -1,0 +1,65 @@
+#include "engine/platform/application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/assets/assets.h"
+#include "engine/platform/app_window.h"
+#include "engine/render/graphics_error.h"
+#include "engine/scene/frame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using FloatSeconds = std::chrono::duration<float>;
+
+// Holds frames to the target rate and says how long each one is.
+class FramePacer {
+public:
+    float WaitForFrame() {
+        const float period = 1 / static_cast<float>(AppWindow::TargetFrameRate());
+        const auto step = std::chrono::duration_cast<Clock::duration>(FloatSeconds(period));
+        std::this_thread::sleep_until(due);
+        const Clock::time_point now = Clock::now();
+
+        // A slightly late frame is made up for by the next, so both count as regular and motion stays even.
+        const bool onSchedule = now - due < step / 2;
+        const float length = onSchedule ? period : period + FloatSeconds(now - due).count();
+        due = (onSchedule ? due : now) + step;
+        return length;
+    }
+
+private:
+    Clock::time_point due = Clock::now();
+};
+
+int Refuse(const std::string& title, const std::string& reason) {
+    std::fprintf(stderr, "%s cannot start. %s\n", title.c_str(), reason.c_str());
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int RunApplication(const std::string& title, const std::function<void()>& boot) {
+    if (const auto missing = Assets::MountAll()) {
+        return Refuse(title, Format("The archive {} is missing or damaged.", *missing));
+    }
+    try {
+        AppWindow::Open(title);
+    } catch (const GraphicsError& error) {
+        return Refuse(title, error.what());
+    }
+
+    boot();
+    FramePacer pacer;
+    while (!Engine::QuitRequested()) {
+        const float frameLength = pacer.WaitForFrame();
+        AppWindow::PumpEvents();
+        Engine::RunFrame(frameLength);
+    }
+    Engine::AnnounceQuit();
+    AppWindow::Close();
+    return EXIT_SUCCESS;
+}

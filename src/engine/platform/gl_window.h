@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/render_frame.h"
+
+struct SDL_Window;
+
+// A system window with a current OpenGL ES 3 context and the device that draws on it. A process has at most one.
+class GlWindow {
+public:
+    // These throw GraphicsError when the machine cannot provide one.
+    static GlWindow& OpenVisible(const std::string& title, int width, int height);
+    // The open window, or else an unseen one that needs no display.
+    static GlWindow& Any();
+    static void Close();
+
+    SDL_Window* Handle() const { return window; }
+    // Draws the scene as it is now and shows it.
+    void Present();
+    void Capture(Texture& picture);
+
+private:
+    GlWindow(const char* driver, const std::string& title, int width, int height, unsigned flags);
+    ~GlWindow();
+    void Release();
+    [[noreturn]] void Fail(const char* what);
+
+    static inline GlWindow* current = nullptr;
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    std::unique_ptr<GlDevice> device;
+    RenderFrame frame;
+};

@@ -1,0 +1,159 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+using Shading = DrawList::Shading;
+
+constexpr uint8_t Switch(bool on) { return on ? 255 : 0; }
+
+std::array<uint8_t, 4> ToBytes(Color c) { return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)}; }
+
+uint16_t ToShort(float value) { return static_cast<uint16_t>(value > 0 ? std::min(value + 0.5f, 65535.0f) : 0); }
+
+std::array<uint16_t, 4> ToFixed(Color color) {
+    const Color c = color * DrawList::colorOne;
+    return {ToShort(c.r), ToShort(c.g), ToShort(c.b), ToShort(c.a)};
+}
+
+bool HasOutline(const Material& material) { return material.outlineColor.a > 0 || material.outlineColor2.a > 0; }
+
+// Palette pixels are meaningless without a palette, so they get this one wherever the material names none.
+const Texture* DefaultPalette() {
+    static const Texture* palette = nullptr;
+    if (!palette) palette = Texture::Find("Palettes/Actors");
+    return palette;
+}
+
+}  // namespace
+
+Rect FlatPose::Apply(const Rect& local) const {
+    const Vec2 size{std::abs(right.x * local.width) + std::abs(up.x * local.height),
+                    std::abs(right.y * local.width) + std::abs(up.y * local.height)};
+    return Rect::FromCenter(Apply(local.Center()), size);
+}
+
+Rect Enclose(const Rect& a, const Rect& b) {
+    return Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)},
+                             {std::max(a.Max().x, b.Max().x), std::max(a.Max().y, b.Max().y)});
+}
+
+Vec2 DrawList::Snap(Vec2 position) const {
+    const Vec2 pixel = (position - view.Min()) * pixelsPerUnit;
+    return view.Min() + Vec2(std::floor(pixel.x + 0.5f), std::floor(pixel.y + 0.5f)) / pixelsPerUnit;
+}
+
+void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
+    if (color.a <= 0) return;
+    SetBrush(sprite, material);
+
+    // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size.
+    FlatPose snapped = pose;
+    const Vec2 corner = pose.Apply(sprite.Bounds().Min());
+    snapped.origin += Snap(corner) - corner;
+
+    const float margin = HasOutline(material) ? outlineMargin : 0;
+    AddRect(snapped, Grown(sprite.Bounds(), margin / sprite.PixelsPerUnit()), Grown(sprite.Region(), margin), color);
+}
+
+void DrawList::SetBrush(const Sprite& sprite, const Material& material) {
+    SetBrush(sprite.GetTexture(), sprite.Region(), sprite.HasPalettePixels(), material);
+}
+
+void DrawList::SetBrush(const Texture& texture, const Material& material) {
+    SetBrush(texture, Rect::FromCorners({}, texture.Size()), material.palette != nullptr, material);
+}
+
+void DrawList::SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material) {
+    brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
+    batchChosen = false;
+
+    Style& style = brush.style;
+    style.lit = Switch(material.lit);
+    style.additive = Switch(material.additive);
+    style.masked = Switch(material.masked);
+    style.fillTo = Switch(true);
+    style.region = {ToShort(region.x), ToShort(region.y), ToShort(region.Max().x), ToShort(region.Max().y)};
+
+    if (usesPalette) {
+        brush.shading = Shading::Recolored;
+        brush.palette = material.palette ? material.palette : DefaultPalette();
+        style.paletteRow = static_cast<uint8_t>(std::clamp(Math::ToInt(material.paletteIndex), 0, 255));
+    }
+    if (material.flashAmount > 0) {
+        brush.shading = Shading::Recolored;
+        style.flash = ToBytes(material.flashColor.WithAlpha(material.flashAmount));
+    }
+    if (HasOutline(material) || material.dissolveAmount > 0 || material.fillPercentage < 1 || material.fillInverted) {
+        brush.shading = Shading::Full;
+        style.outline = ToBytes(material.outlineColor);
+        style.outline2 = ToBytes(material.outlineColor2);
+        style.dissolve = UnitToByte(material.dissolveAmount);
+        (material.fillInverted ? style.fillFrom : style.fillTo) = UnitToByte(material.fillPercentage);
+    }
+}
+
+void DrawList::AddQuad(const Quad& quad) {
+    Vertex* vertex = NewQuad();
+    for (const QuadCorner& corner : quad)
+        *vertex++ = {corner.position, corner.texel, ToFixed(corner.color), brush.style};
+}
+
+void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
+    const Vec2 corner = pose.Apply(area.Min());
+    const Vec2 across = pose.right * area.width;
+    const Vec2 up = pose.up * area.height;
+    const auto tint = ToFixed(color);
+    const Vec2 last = texels.Max();
+
+    Vertex* vertex = NewQuad();
+    vertex[0] = {corner, {texels.x, last.y}, tint, brush.style};
+    vertex[1] = {corner + across, last, tint, brush.style};
+    vertex[2] = {corner + across + up, {last.x, texels.y}, tint, brush.style};
+    vertex[3] = {corner + up, texels.Min(), tint, brush.style};
+}
+
+void DrawList::Clear() {
+    vertexCount = 0;
+    batches.clear();
+}
+
+void DrawList::BeginSection(const Rect& sectionView, float sectionPixelsPerUnit) {
+    view = sectionView;
+    pixelsPerUnit = sectionPixelsPerUnit;
+    sectionStart = static_cast<uint32_t>(batches.size());
+    SetBrush(Texture::White(), Material::Unlit());
+}
+
+DrawList::Section DrawList::EndSection() const {
+    return {sectionStart, static_cast<uint32_t>(batches.size()) - sectionStart};
+}
+
+void DrawList::ChooseBatch() {
+    Batch* open = batches.size() > sectionStart ? &batches.back() : nullptr;
+    const bool fits = open && open->texture == brush.texture &&
+                      (!open->palette || !brush.palette || open->palette == brush.palette) &&
+                      (!mayChangeShading || open->shading == brush.shading);
+    if (fits) {
+        open->shading = std::max(open->shading, brush.shading);
+        if (brush.palette) open->palette = brush.palette;
+    } else {
+        batches.push_back({brush.texture, brush.palette, brush.shading, static_cast<uint32_t>(vertexCount / 4), 0});
+    }
+    batchChosen = true;
+    mayChangeShading = false;
+}
+
+DrawList::Vertex* DrawList::NewQuad() {
+    constexpr size_t firstCapacity = 4096;
+    if (!batchChosen) ChooseBatch();
+    ++batches.back().quadCount;
+    if (vertexCount == vertices.size()) vertices.resize(std::max(vertexCount * 2, firstCapacity));
+    vertexCount += 4;
+    return &vertices[vertexCount - 4];
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
+
+class Sprite;
+class Texture;
+struct Material;
+
+// Where a flat thing lies: the images of its local origin and of its unit axes.
+struct FlatPose {
+    Vec2 origin{0, 0};
+    Vec2 right{1, 0};
+    Vec2 up{0, 1};
+
+    Vec2 Apply(Vec2 local) const {
+        return {origin.x + right.x * local.x + up.x * local.y, origin.y + right.y * local.x + up.y * local.y};
+    }
+    // The smallest upright rectangle around the placed one.
+    Rect Apply(const Rect& local) const;
+};
+
+constexpr Rect Grown(const Rect& rect, float margin) {
+    return {rect.x - margin, rect.y - margin, rect.width + 2 * margin, rect.height + 2 * margin};
+}
+
+// The smallest rectangle around both.
+Rect Enclose(const Rect& a, const Rect& b);
+
+// One corner of a quad. `texel` is in the texture's pixels, from its top left.
+struct QuadCorner {
+    Vec2 position;
+    Vec2 texel;
+    Color color;
+};
+
+// Corners in order around the edge, either way round. Repeat the last one for a triangle.
+using Quad = std::array<QuadCorner, 4>;
+
+// The quads of a frame in painting order, merged into as few batches as their textures allow. It knows nothing of the
+// graphics device. Positions are world units under a camera and pixels (origin bottom left) on the screen.
+class DrawList {
+public:
+    // ---- For renderers
+
+    // What can be seen, in the units of the positions.
+    const Rect& View() const { return view; }
+    // How many pixels of the surface being drawn to make one unit. Text picks its glyph size by it.
+    float PixelsPerUnit() const { return pixelsPerUnit; }
+    // The nearest corner of a pixel of that surface.
+    Vec2 Snap(Vec2 position) const;
+
+    // A whole sprite, its pivot at the pose's origin, in units.
+    void AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
+
+    // Chooses what the following quads show. Outlines need quads that reach `outlineMargin` texels past the region.
+    void SetBrush(const Sprite& sprite, const Material& material);
+    void SetBrush(const Texture& texture, const Material& material);
+    void AddQuad(const Quad& quad);
+    // A placed rectangle that shows `texels`, whose y is the top row.
+    void AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
+
+    static constexpr float outlineMargin = 2;
+
+    // ---- For the frame builder and the device
+
+    // Each level can draw all that the ones before it can, and costs more.
+    enum class Shading : uint8_t { Plain, Lit, Recolored, Full };
+
+    // What is the same for all corners of a quad. Bytes stand for 0 to 1, except the palette row.
+    struct Style {
+        uint8_t lit, additive, masked, paletteRow;
+        std::array<uint8_t, 4> flash, outline, outline2;
+        uint8_t dissolve, fillFrom, fillTo, unused;
+        std::array<uint16_t, 4> region;  // Left, top, right, bottom.
+    };
+
+    // Vertex colours are fixed-point with this for 1, which leaves room for tints up to 16.
+    static constexpr float colorOne = 4096;
+
+    struct Vertex {
+        Vec2 position;
+        Vec2 texel;
+        std::array<uint16_t, 4> color;
+        Style style;
+    };
+
+    // Quads that one draw call paints.
+    struct Batch {
+        const Texture* texture;
+        const Texture* palette;
+        Shading shading;
+        uint32_t firstQuad;
+        uint32_t quadCount;
+    };
+
+    // A run of batches that go to one surface.
+    struct Section {
+        uint32_t firstBatch = 0;
+        uint32_t batchCount = 0;
+    };
+
+    // Empties the list and keeps its memory.
+    void Clear();
+    void BeginSection(const Rect& sectionView, float sectionPixelsPerUnit);
+    Section EndSection() const;
+    // Lets a new batch start if the next quads need other shading, so that a few outlined actors do not make the
+    // whole floor expensive.
+    void AllowShadingChange() { mayChangeShading = true; }
+
+    std::span<const Vertex> Vertices() const { return {vertices.data(), vertexCount}; }
+    std::span<const Batch> Batches() const { return batches; }
+    std::span<const Batch> Batches(Section section) const {
+        return Batches().subspan(section.firstBatch, section.batchCount);
+    }
+
+private:
+    void SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material);
+    void ChooseBatch();
+    Vertex* NewQuad();
+
+    struct Brush {
+        const Texture* texture = nullptr;
+        const Texture* palette = nullptr;
+        Shading shading = Shading::Plain;
+        Style style{};
+    };
+
+    std::vector<Vertex> vertices;
+    size_t vertexCount = 0;
+    std::vector<Batch> batches;
+    Brush brush;
+    bool batchChosen = false;
+    bool mayChangeShading = false;
+    uint32_t sectionStart = 0;
+    Rect view;
+    float pixelsPerUnit = 1;
+};

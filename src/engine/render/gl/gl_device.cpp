@@ -1,0 +1,312 @@
+#include "engine/render/gl/gl_device.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/gl/shaders.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+using Vertex = DrawList::Vertex;
+using Style = DrawList::Style;
+
+enum TextureUnit { pictureUnit, paletteUnit, lightMapUnit };
+
+constexpr size_t indicesPerQuad = 6;
+
+GlProgram QuadProgram(std::string_view defines) {
+    return {defines, shaders::quadVertex, shaders::quadFragment, {"picture", "palette", "lightMap"}};
+}
+
+// GL takes offsets into buffers as pointers.
+const void* BufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
+void DescribeVertices() {
+    struct Attribute {
+        GLint size;
+        GLenum type;
+        size_t offset;
+    };
+    constexpr size_t style = offsetof(Vertex, style);
+    constexpr Attribute attributes[] = {
+        {2, GL_FLOAT, offsetof(Vertex, position)},
+        {2, GL_FLOAT, offsetof(Vertex, texel)},
+        {4, GL_UNSIGNED_SHORT, offsetof(Vertex, color)},
+        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, lit)},
+        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, flash)},
+        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, outline)},
+        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, outline2)},
+        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, dissolve)},
+        {4, GL_UNSIGNED_SHORT, style + offsetof(Style, region)},
+    };
+    GLuint location = 0;
+    for (const auto& [size, type, offset] : attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location++, size, type, type == GL_UNSIGNED_BYTE, sizeof(Vertex), BufferOffset(offset));
+    }
+}
+
+void DrawQuads(const DrawList::Batch& batch) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * indicesPerQuad), GL_UNSIGNED_INT,
+                   BufferOffset(batch.firstQuad * indicesPerQuad * sizeof(GLuint)));
+}
+
+void SetView(const GlProgram& program, const Rect& view) {
+    program.Set("toSurface", view.x, view.y, 2 / view.width, 2 / view.height);
+}
+
+Vec2 TexelSize(const Texture& texture) { return {1 / texture.Size().x, 1 / texture.Size().y}; }
+
+GLint Whole(float value) { return static_cast<GLint>(std::lround(value)); }
+
+void BlendOver() { glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+
+bool NeedsLightMap(const DrawList& list, DrawList::Section section) {
+    const auto batches = list.Batches(section);
+    return std::any_of(batches.begin(), batches.end(),
+                       [](const DrawList::Batch& batch) { return batch.shading != DrawList::Shading::Plain; });
+}
+
+}  // namespace
+
+GlDevice::GlDevice()
+    : quadPrograms{QuadProgram(""), QuadProgram("#define LIT\n"), QuadProgram("#define LIT\n#define RECOLORED\n"),
+                   QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
+      lightProgram("", shaders::quadVertex, shaders::lightFragment, {}),
+      maskProgram("", shaders::quadVertex, shaders::maskFragment, {"picture"}),
+      fillProgram("", shaders::coverVertex, shaders::fillFragment, {}),
+      ambientProgram("", shaders::coverVertex, shaders::ambientFragment, {}),
+      enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {"picture"}),
+      blurProgram("", shaders::coverVertex, shaders::blurFragment, {"picture"}) {
+    glGenVertexArrays(1, &emptyLayout);
+    glGenVertexArrays(1, &quadLayout);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindVertexArray(quadLayout);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    DescribeVertices();
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDisable(GL_DITHER);
+    glEnable(GL_BLEND);
+    BlendOver();
+}
+
+GlDevice::~GlDevice() {
+    glDeleteBuffers(1, &indexBuffer);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteVertexArrays(1, &quadLayout);
+    glDeleteVertexArrays(1, &emptyLayout);
+}
+
+void GlDevice::Draw(const RenderFrame& frame) { Paint(frame, 0); }
+
+void GlDevice::Capture(const RenderFrame& frame, Texture& picture) {
+    const int width = picture.Width();
+    const int height = picture.Height();
+    capture.Begin(width, height);
+    Paint(frame, capture.Framebuffer());
+
+    const int stride = width * 4;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    picture.Write(0, 0, width, height, bottomUp.data() + bottomUp.size() - stride, -stride);
+}
+
+void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
+    auto& orphans = Texture::OrphanedCopies();
+    glDeleteTextures(static_cast<GLsizei>(orphans.size()), orphans.data());
+    orphans.clear();
+
+    const DrawList& list = frame.List();
+    Upload(list);
+
+    const Rect whole{0, 0, Screen::Size().x, Screen::Size().y};
+    const Surface screen{framebuffer, whole, whole};
+    const auto& passes = frame.Passes();
+    const bool covered = !passes.empty() && passes.front().viewport == whole && passes.front().clearColor.a >= 1;
+    if (!covered) PaintBackground({0, 0, 0, 1}, screen);
+
+    for (const CameraPass& pass : passes) PaintPass(list, pass, framebuffer);
+    PaintSection(list, frame.Overlay(), screen, whole);
+}
+
+void GlDevice::Upload(const DrawList& list) {
+    const auto vertices = list.Vertices();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+
+    const size_t quads = vertices.size() / 4;
+    if (quads <= indexedQuads) return;
+    indexedQuads = std::bit_ceil(quads);
+    std::vector<GLuint> indices;
+    indices.reserve(indexedQuads * indicesPerQuad);
+    for (GLuint first = 0; first < indexedQuads * 4; first += 4) {
+        for (const GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + corner);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
+void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer) {
+    if (NeedsLightMap(list, pass.world) || NeedsLightMap(list, pass.fine)) PaintLightMap(list, pass);
+
+    const Surface screen{framebuffer, pass.viewport, pass.view};
+    Surface world = screen;
+    if (pass.canvasScale > 0) {
+        canvas.Begin(pass.lightMapWidth * pass.canvasScale, pass.lightMapHeight * pass.canvasScale);
+        world = {canvas.Framebuffer(), {0, 0, canvas.Width(), canvas.Height()}, pass.area};
+    }
+    PaintBackground(pass.clearColor, world);
+    PaintSection(list, pass.world, world, pass.area);
+    if (pass.canvasScale > 0) Enlarge(pass.blurRadius > 0 ? BlurCanvas(pass) : canvas, pass, screen);
+    PaintSection(list, pass.fine, screen, pass.area);
+}
+
+void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass) {
+    lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
+
+    const Color ambient = pass.ambient * shaders::lightMapScale;
+    ambientProgram.Use();
+    ambientProgram.Set("ambient", ambient.r, ambient.g, ambient.b, pass.vignette);
+    ambientProgram.Set("source", -1, -1, 2, 2);
+    glDisable(GL_BLEND);
+    Cover();
+    glEnable(GL_BLEND);
+
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    lightProgram.Use();
+    SetView(lightProgram, pass.area);
+    lightProgram.Set("texelSize", 1, 1);
+    for (const auto& batch : list.Batches(pass.lights)) DrawQuads(batch);
+
+    maskProgram.Use();
+    SetView(maskProgram, pass.area);
+    for (const auto& batch : list.Batches(pass.masks)) {
+        const Vec2 texel = TexelSize(*batch.texture);
+        maskProgram.Set("texelSize", texel.x, texel.y);
+        BindTexture(pictureUnit, *batch.texture);
+        DrawQuads(batch);
+    }
+    BlendOver();
+    lightMap.BindTexture(lightMapUnit, false);
+}
+
+void GlDevice::PaintBackground(Color color, const Surface& surface) {
+    Select(surface);
+    if (color.a >= 1) {
+        const Rect& area = surface.viewport;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(Whole(area.x), Whole(area.y), Whole(area.width), Whole(area.height));
+        glClearColor(color.r, color.g, color.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    } else if (color.a > 0) {
+        fillProgram.Use();
+        fillProgram.Set("color", color.r, color.g, color.b, color.a);
+        Cover();
+    }
+}
+
+void GlDevice::PaintSection(const DrawList& list, DrawList::Section section, const Surface& surface,
+                            const Rect& litArea) {
+    Select(surface);
+    const GlProgram* current = nullptr;
+    for (const DrawList::Batch& batch : list.Batches(section)) {
+        const GlProgram& program = quadPrograms[static_cast<size_t>(batch.shading)];
+        if (&program != current) {
+            current = &program;
+            program.Use();
+            SetView(program, surface.view);
+            program.Set("toLightMap", litArea.x, litArea.y, lightMap.Width() * lightMap.TexelWidth() / litArea.width,
+                        lightMap.Height() * lightMap.TexelHeight() / litArea.height);
+        }
+        const Texture& palette = batch.palette ? *batch.palette : Texture::White();
+        BindTexture(paletteUnit, palette);
+        BindTexture(pictureUnit, *batch.texture);
+        const Vec2 pictureTexel = TexelSize(*batch.texture);
+        const Vec2 paletteTexel = TexelSize(palette);
+        program.Set("texelSize", pictureTexel.x, pictureTexel.y, paletteTexel.x, paletteTexel.y);
+        DrawQuads(batch);
+    }
+}
+
+const GlTarget& GlDevice::BlurCanvas(const CameraPass& pass) {
+    BlurInto(blurred[0], canvas, pass, {1, 0});
+    BlurInto(blurred[1], blurred[0], pass, {0, 1});
+    return blurred[1];
+}
+
+void GlDevice::BlurInto(GlTarget& target, const GlTarget& source, const CameraPass& pass, Vec2 direction) {
+    constexpr float tapsEachSide = 4;
+    target.Begin(pass.lightMapWidth, pass.lightMapHeight);
+    source.BindTexture(pictureUnit, true);
+    const float stride = pass.blurRadius * source.Width() / pass.area.width / tapsEachSide;
+    blurProgram.Use();
+    blurProgram.Set("source", 0, 0, source.Width(), source.Height());
+    blurProgram.Set("texelSize", source.TexelWidth(), source.TexelHeight(), source.Width(), source.Height());
+    blurProgram.Set("stride", direction.x * stride, direction.y * stride);
+    Cover();
+}
+
+void GlDevice::Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen) {
+    Select(screen);
+    source.BindTexture(pictureUnit, true);
+    const float perUnit = source.Width() / pass.area.width;
+    const float sharpness = pass.blurRadius > 0 ? 1 : pass.viewport.width / (pass.view.width * perUnit);
+    enlargeProgram.Use();
+    enlargeProgram.Set("source", (pass.view.x - pass.area.x) * perUnit, (pass.view.y - pass.area.y) * perUnit,
+                       pass.view.width * perUnit, pass.view.height * perUnit);
+    enlargeProgram.Set("texelSize", source.TexelWidth(), source.TexelHeight(), sharpness);
+    glDisable(GL_BLEND);
+    Cover();
+    glEnable(GL_BLEND);
+}
+
+void GlDevice::BindTexture(int unit, const Texture& texture) {
+    const bool coverage = texture.PixelFormat() == Texture::Format::Coverage;
+    const GLenum layout = coverage ? GL_RED : GL_RGBA;
+    Texture::DeviceCopy& copy = texture.deviceCopy;
+    const bool isNew = copy.name == 0;
+    if (isNew) glGenTextures(1, &copy.name);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+
+    if (isNew) {
+        SetGlSampling(coverage);
+        if (coverage) {
+            for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B}) {
+                glTexParameteri(GL_TEXTURE_2D, channel, GL_ONE);
+            }
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0, layout,
+                     GL_UNSIGNED_BYTE, texture.Bytes().data());
+    } else if (copy.staleBegin < copy.staleEnd) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, copy.staleBegin, texture.Width(), copy.staleEnd - copy.staleBegin, layout,
+                        GL_UNSIGNED_BYTE, texture.Bytes().data() + texture.Offset(0, copy.staleBegin));
+    }
+    copy.staleBegin = copy.staleEnd = 0;
+}
+
+void GlDevice::Select(const Surface& surface) {
+    const Rect& viewport = surface.viewport;
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    glViewport(Whole(viewport.x), Whole(viewport.y), Whole(viewport.width), Whole(viewport.height));
+}
+
+void GlDevice::Cover() const {
+    glBindVertexArray(emptyLayout);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(quadLayout);
+}

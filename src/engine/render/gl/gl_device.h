@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_objects.h"
+
+class RenderFrame;
+struct CameraPass;
+
+// Paints frames through OpenGL ES 3. It needs a current context for as long as it lives.
+class GlDevice {
+public:
+    GlDevice();
+    ~GlDevice();
+
+    // Paints on the window's back buffer.
+    void Draw(const RenderFrame& frame);
+    // Paints off screen and reads the result into a texture of the screen's size.
+    void Capture(const RenderFrame& frame, Texture& picture);
+
+private:
+    // Where quads go: pixels of a framebuffer, and the part of the quads' plane that they show.
+    struct Surface {
+        unsigned framebuffer;
+        Rect viewport;
+        Rect view;
+    };
+
+    void Paint(const RenderFrame& frame, unsigned framebuffer);
+    void Upload(const DrawList& list);
+    void PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer);
+    void PaintLightMap(const DrawList& list, const CameraPass& pass);
+    void PaintBackground(Color color, const Surface& surface);
+    void PaintSection(const DrawList& list, DrawList::Section section, const Surface& surface, const Rect& litArea);
+    const GlTarget& BlurCanvas(const CameraPass& pass);
+    void BlurInto(GlTarget& target, const GlTarget& source, const CameraPass& pass, Vec2 direction);
+    void Enlarge(const GlTarget& source, const CameraPass& pass, const Surface& screen);
+
+    static void BindTexture(int unit, const Texture& texture);
+    static void Select(const Surface& surface);
+    void Cover() const;
+
+    std::array<GlProgram, 4> quadPrograms;  // By DrawList::Shading.
+    GlProgram lightProgram;
+    GlProgram maskProgram;
+    GlProgram fillProgram;
+    GlProgram ambientProgram;
+    GlProgram enlargeProgram;
+    GlProgram blurProgram;
+
+    GlTarget lightMap;
+    GlTarget canvas;
+    std::array<GlTarget, 2> blurred;
+    GlTarget capture;
+
+    unsigned quadLayout = 0;
+    unsigned emptyLayout = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    size_t indexedQuads = 0;
+};

@@ -1,0 +1,102 @@
+#include "engine/render/gl/gl_objects.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/render/graphics_error.h"
+
+namespace {
+
+constexpr std::string_view preamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
+void Attach(GLuint program, GLenum stage, std::string_view defines, std::string_view body) {
+    const std::string source = std::string(preamble).append(defines).append(body);
+    const char* text = source.c_str();
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    std::array<char, 1024> report{};
+    glGetShaderInfoLog(shader, report.size(), nullptr, report.data());
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+    if (!compiled) throw GraphicsError(std::string("The graphics driver rejected a shader: ") + report.data());
+}
+
+int RoundUpCapacity(int size) {
+    constexpr int step = 64;
+    return (size + step - 1) / step * step;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(std::string_view defines, std::string_view vertexSource, std::string_view fragmentSource,
+                     std::initializer_list<const char*> samplers)
+    : name(glCreateProgram()) {
+    Attach(name, GL_VERTEX_SHADER, defines, vertexSource);
+    Attach(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
+    glLinkProgram(name);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        std::array<char, 1024> report{};
+        glGetProgramInfoLog(name, report.size(), nullptr, report.data());
+        throw GraphicsError(std::string("The graphics driver could not link a shader: ") + report.data());
+    }
+
+    Use();
+    int unit = 0;
+    for (const char* sampler : samplers) glUniform1i(glGetUniformLocation(name, sampler), unit++);
+}
+
+GlProgram::~GlProgram() { glDeleteProgram(name); }
+
+void GlProgram::Use() const { glUseProgram(name); }
+
+void GlProgram::Set(const char* uniform, float x, float y, float z, float w) const {
+    glUniform4f(glGetUniformLocation(name, uniform), x, y, z, w);
+}
+
+GlTarget::~GlTarget() {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+}
+
+void GlTarget::Begin(int newWidth, int newHeight) {
+    width = std::max(newWidth, 1);
+    height = std::max(newHeight, 1);
+    if (!framebuffer) {
+        glGenFramebuffers(1, &framebuffer);
+        glGenTextures(1, &texture);
+        capacityWidth = capacityHeight = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (width > capacityWidth || height > capacityHeight) {
+        capacityWidth = std::max(capacityWidth, RoundUpCapacity(width));
+        capacityHeight = std::max(capacityHeight, RoundUpCapacity(height));
+        BindTexture(0, false);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, capacityWidth, capacityHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
+    glViewport(0, 0, width, height);
+}
+
+void GlTarget::BindTexture(int unit, bool smooth) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SetGlSampling(smooth);
+}
+
+void SetGlSampling(bool smooth) {
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}

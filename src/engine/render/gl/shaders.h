@@ -1,0 +1,231 @@
+#pragma once
+
+#include <string_view>
+
+// The sources of all shaders. They are kept short and free of branches, because a software rasteriser runs every line
+// for every pixel. All of them put out premultiplied colour.
+namespace shaders {
+
+// The light map holds this share of the light, which leaves room for light brighter than white.
+inline constexpr float lightMapScale = 0.5f;
+
+// Places the vertices of the draw list. A transform is (origin, scale); LIT, RECOLORED and FULL add shading levels.
+inline constexpr std::string_view quadVertex = R"(
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 texel;
+layout(location = 2) in vec4 color;
+layout(location = 3) in vec4 switches;
+layout(location = 4) in vec4 flash;
+layout(location = 5) in vec4 outline;
+layout(location = 6) in vec4 outline2;
+layout(location = 7) in vec4 erosion;
+layout(location = 8) in vec4 region;
+
+uniform vec4 toSurface;
+uniform vec4 toLightMap;
+uniform vec4 texelSize;  // Of the picture and of the palette.
+
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vSwitches;  // Lit, coverage (0 when additive), masked, palette row.
+#ifdef LIT
+out vec2 vLightUv;
+#endif
+#ifdef RECOLORED
+flat out vec4 vFlash;
+#endif
+#ifdef FULL
+flat out vec4 vOutline;
+flat out vec4 vOutline2;
+flat out vec3 vErosion;  // Dissolved share, and the turns at which the filled part starts and ends.
+flat out vec4 vRegion;
+#endif
+
+void main() {
+    gl_Position = vec4((position - toSurface.xy) * toSurface.zw - 1.0, 0.0, 1.0);
+    vUv = texel * texelSize.xy;
+    vColor = color / 4096.0;
+    vSwitches = vec4(switches.x, 1.0 - switches.y, switches.z, (switches.w * 255.0 + 0.5) * texelSize.w);
+#ifdef LIT
+    vLightUv = (position - toLightMap.xy) * toLightMap.zw;
+#endif
+#ifdef RECOLORED
+    vFlash = flash;
+#endif
+#ifdef FULL
+    vOutline = outline;
+    vOutline2 = outline2;
+    vErosion = erosion.xyz;
+    vRegion = region;
+#endif
+}
+)";
+
+inline constexpr std::string_view quadFragment = R"(
+uniform sampler2D picture;
+uniform sampler2D palette;
+uniform sampler2D lightMap;
+uniform vec4 texelSize;
+
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vSwitches;
+#ifdef LIT
+in vec2 vLightUv;
+#endif
+#ifdef RECOLORED
+flat in vec4 vFlash;
+#endif
+#ifdef FULL
+flat in vec4 vOutline;
+flat in vec4 vOutline2;
+flat in vec3 vErosion;
+flat in vec4 vRegion;
+
+// Outlines look past the sprite's edge, where its neighbours in the atlas lie.
+float Inside(vec2 texel) {
+    vec2 within = step(vRegion.xy, texel) * step(texel, vRegion.zw);
+    return within.x * within.y;
+}
+
+float Solid(vec2 texel) { return Inside(texel) * step(0.5, texture(picture, texel * texelSize.xy).a); }
+
+float SolidAround(vec2 texel, vec2 arm) {
+    vec2 turned = vec2(-arm.y, arm.x);
+    return Solid(texel + arm) + Solid(texel - arm) + Solid(texel + turned) + Solid(texel - turned);
+}
+
+float Noise(vec2 cell) { return fract(dot(cell, cell.yx * vec2(0.3183, 0.1371) + vec2(0.7549, 0.5698))); }
+
+// What dissolving and filling leave of a pixel. Pixels go in clumps, with ragged edges.
+float Remaining(vec2 texel) {
+    vec2 cell = floor(texel - vRegion.xy);
+    float endurance = 0.65 * Noise(floor(cell / 3.0) + 7.0) + 0.35 * Noise(cell);
+    vec2 spoke = texel - 0.5 * (vRegion.xy + vRegion.zw);
+    float turn = fract(atan(spoke.x, 0.001 - spoke.y) / 6.2831853);
+    return float(endurance >= vErosion.x && turn >= vErosion.y && (turn < vErosion.z || vErosion.z == 1.0));
+}
+#endif
+
+out vec4 result;
+
+void main() {
+    vec4 pixel = texture(picture, vUv);
+#ifdef RECOLORED
+    vec4 swapped = texture(palette, vec2((pixel.r * 255.0 + 0.5) * texelSize.z, vSwitches.w));
+    pixel = abs(pixel.a * 255.0 - 254.0) < 0.5 ? swapped : pixel;
+#endif
+    pixel.rgb *= vColor.rgb;
+    float opacity = min(vColor.a, 1.0);
+#ifdef LIT
+    vec4 lighting = texture(lightMap, vLightUv);
+    vec3 light = mix(vec3(1.0), lighting.rgb * 2.0, vSwitches.x);
+    // Light beyond white also hazes the air a little, so that it shows on the darkest floor.
+    pixel.rgb = pixel.rgb * light + max(light - 1.0, 0.0) * 0.1;
+    opacity *= mix(1.0, lighting.a, vSwitches.z);
+#endif
+#ifdef RECOLORED
+    pixel.rgb = mix(pixel.rgb, vFlash.rgb, vFlash.a);
+#endif
+#ifdef FULL
+    vec2 texel = floor(vUv / texelSize.xy) + 0.5;
+    pixel.a *= Inside(texel);
+    float outer = SolidAround(texel, vec2(1.0, 1.0)) + SolidAround(texel, vec2(2.0, 0.0));
+    vec4 ring = SolidAround(texel, vec2(1.0, 0.0)) > 0.0 ? vOutline : vOutline2 * min(outer, 1.0);
+    pixel = pixel.a < 0.5 && ring.a > pixel.a ? ring : pixel;
+    opacity *= Remaining(texel);
+#endif
+    opacity *= pixel.a;
+    result = vec4(min(pixel.rgb, 1.0) * opacity, opacity * vSwitches.y);
+}
+)";
+
+// A bright core inside a long, soft skirt. The exponential, with screen blending, makes lights level off as they add
+// up.
+inline constexpr std::string_view lightFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 result;
+
+void main() {
+    float distance2 = dot(vUv, vUv);
+    float skirt = max(1.0 - distance2, 0.0);
+    float falloff = skirt * skirt / (1.0 + 3.0 * distance2);
+    result = vec4(1.0 - exp2(vColor.rgb * (-0.6 * falloff)), 0.0);
+}
+)";
+
+// Masks live in the light map's alpha channel.
+inline constexpr std::string_view maskFragment = R"(
+uniform sampler2D picture;
+in vec2 vUv;
+out vec4 result;
+
+void main() { result = vec4(0.0, 0.0, 0.0, step(0.5, texture(picture, vUv).a)); }
+)";
+
+// Covers the viewport with one triangle; vPoint runs over the rectangle `source`.
+inline constexpr std::string_view coverVertex = R"(
+uniform vec4 source;
+out vec2 vPoint;
+
+void main() {
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    vPoint = source.xy + corner * source.zw;
+}
+)";
+
+inline constexpr std::string_view fillFragment = R"(
+uniform vec4 color;
+out vec4 result;
+
+void main() { result = vec4(color.rgb * color.a, color.a); }
+)";
+
+// The vignette takes more red than blue, so the edges turn cool against the warm lights.
+inline constexpr std::string_view ambientFragment = R"(
+uniform vec4 ambient;  // The colour, and the strength of the vignette.
+in vec2 vPoint;
+out vec4 result;
+
+void main() {
+    float edge = smoothstep(0.2, 2.0, dot(vPoint, vPoint)) * ambient.a;
+    result = vec4(ambient.rgb * (1.0 - edge * vec3(1.3, 1.2, 0.8)), 0.0);
+}
+)";
+
+// Enlarges the canvas, blending only the one screen pixel that straddles the border of two of its pixels.
+inline constexpr std::string_view enlargeFragment = R"(
+uniform sampler2D picture;
+uniform vec4 texelSize;  // And, third, the screen pixels to one of the picture's.
+in vec2 vPoint;
+out vec4 result;
+
+void main() {
+    vec2 border = floor(vPoint + 0.5);
+    vec2 point = border + clamp((vPoint - border) * texelSize.z, -0.5, 0.5);
+    result = vec4(texture(picture, point * texelSize.xy).rgb, 1.0);
+}
+)";
+
+// One direction of a Gaussian blur.
+inline constexpr std::string_view blurFragment = R"(
+uniform sampler2D picture;
+uniform vec4 texelSize;  // And the size of the part in use.
+uniform vec4 stride;
+in vec2 vPoint;
+out vec4 result;
+
+vec3 Tap(float steps) {
+    return texture(picture, clamp(vPoint + stride.xy * steps, vec2(0.5), texelSize.zw - 0.5) * texelSize.xy).rgb;
+}
+
+void main() {
+    vec3 sum = Tap(0.0) * 0.2042 + (Tap(1.0) + Tap(-1.0)) * 0.1802 + (Tap(2.0) + Tap(-2.0)) * 0.1238 +
+               (Tap(3.0) + Tap(-3.0)) * 0.0663 + (Tap(4.0) + Tap(-4.0)) * 0.0276;
+    result = vec4(sum, 1.0);
+}
+)";
+
+}  // namespace shaders

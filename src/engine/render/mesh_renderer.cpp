@@ -1,0 +1,70 @@
+#include "engine/render/mesh_renderer.h"
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
+#include "engine/render/texture.h"
+
+REGISTER_COMPONENT(MeshRenderer);
+
+namespace {
+
+constexpr float chunkSide = 16;
+
+auto ChunkKey(const Mesh::Tile& tile) {
+    return std::tuple(tile.subMesh, Math::FloorToInt(tile.area.y / chunkSide),
+                      Math::FloorToInt(tile.area.x / chunkSide));
+}
+
+// Whole texels keep a tile's pixels even, whatever inset its coordinates were given.
+Rect ToTexels(const Rect& uv, Vec2 textureSize) {
+    const auto texel = [&](float u, float v) {
+        return Vec2(Math::Round(u * textureSize.x), Math::Round((1 - v) * textureSize.y));
+    };
+    return Rect::FromCorners(texel(uv.x, uv.Max().y), texel(uv.Max().x, uv.y));
+}
+
+}  // namespace
+
+Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()) {
+    std::iota(drawOrder.begin(), drawOrder.end(), 0u);
+    std::stable_sort(drawOrder.begin(), drawOrder.end(),
+                     [&](uint32_t a, uint32_t b) { return ChunkKey(tiles[a]) < ChunkKey(tiles[b]); });
+
+    for (uint32_t i = 0; i < drawOrder.size(); ++i) {
+        const Tile& tile = tiles[drawOrder[i]];
+        if (i == 0 || ChunkKey(tile) != ChunkKey(tiles[drawOrder[i - 1]]))
+            chunks.push_back({tile.area, tile.subMesh, i, 0});
+        chunks.back().bounds = Enclose(chunks.back().bounds, tile.area);
+        ++chunks.back().count;
+        bounds = i == 0 ? tile.area : Enclose(bounds, tile.area);
+        subMeshCount = tile.subMesh + 1;
+    }
+}
+
+void MeshRenderer::Bind(Fields& f) {
+    Renderer::Bind(f);
+    f("materials", materials)("color", color);
+}
+
+Rect MeshRenderer::Bounds() const { return WorldPose().Apply(mesh ? mesh->Bounds() : Rect()); }
+
+void MeshRenderer::Draw(DrawList& list) {
+    if (!mesh) return;
+    FlatPose pose = WorldPose();
+    pose.origin = list.Snap(pose.origin);
+
+    for (const Mesh::Chunk& chunk : mesh->chunks) {
+        if (!pose.Apply(chunk.bounds).Overlaps(list.View())) continue;
+        const auto subMesh = static_cast<size_t>(chunk.subMesh);
+        const Material& shading = subMesh < materials.size() && materials[subMesh] ? *materials[subMesh] : material;
+        const Texture& texture = shading.texture ? *shading.texture : Texture::White();
+        list.SetBrush(texture, shading);
+        for (const uint32_t index : std::span(mesh->drawOrder).subspan(chunk.first, chunk.count)) {
+            const Mesh::Tile& tile = mesh->tiles[index];
+            if (!pose.Apply(tile.area).Overlaps(list.View())) continue;
+            list.AddRect(pose, tile.area, ToTexels(tile.uv, texture.Size()), tile.color * color);
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+// Textured tiles in an object's local space, each belonging to a sub-mesh that has a material of its own.
+class Mesh {
+public:
+    struct Tile {
+        Rect area;
+        Rect uv;  // 0 to 1 from the texture's bottom left; drawn to the nearest whole texel. A negative size mirrors.
+        Color color{1, 1, 1, 1};
+        int subMesh = 0;
+    };
+
+    Mesh() = default;
+    explicit Mesh(std::vector<Tile> tiles);
+
+    // In the order given.
+    const std::vector<Tile>& Tiles() const { return tiles; }
+    int SubMeshCount() const { return subMeshCount; }
+    const Rect& Bounds() const { return bounds; }
+
+private:
+    friend class MeshRenderer;
+
+    // Neighbouring tiles of one sub-mesh, culled together: a range of `drawOrder`.
+    struct Chunk {
+        Rect bounds;
+        int subMesh;
+        uint32_t first;
+        uint32_t count;
+    };
+
+    std::vector<Tile> tiles;
+    std::vector<uint32_t> drawOrder;
+    std::vector<Chunk> chunks;
+    Rect bounds;
+    int subMeshCount = 0;
+};
+
+// Shows a mesh. However large it is, only the tiles in view cost anything.
+class MeshRenderer : public Renderer {
+public:
+    void Bind(Fields& f) override;
+    Rect Bounds() const override;
+    void Draw(DrawList& list) override;
+
+    std::shared_ptr<const Mesh> mesh;
+    // One for each sub-mesh. A sub-mesh without one uses the renderer's own material.
+    std::vector<const Material*> materials;
+    Color color{1, 1, 1, 1};
+};

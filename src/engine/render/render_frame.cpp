@@ -1,0 +1,162 @@
+#include "engine/render/render_frame.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/base/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+
+namespace {
+
+constexpr float artPixelsPerUnit = Sprite::defaultPixelsPerUnit;
+// A third of a pixel of the art is fine enough for smooth motion, and bounds the cost on a large screen.
+constexpr int maxCanvasScale = 3;
+// Outlines reach past a renderer's bounds.
+constexpr float cullMargin = 0.25f;
+
+constexpr int layerShift = 32;
+constexpr uint64_t fineBit = uint64_t{1} << 63;
+
+// The view with its corner on the world's grid of screen pixels, so that tiles meet without seams.
+Rect SnappedView(const Camera& camera) {
+    const float scale = camera.PixelsPerUnit();
+    Rect view = camera.View();
+    view.x = Math::Round(view.x * scale) / scale;
+    view.y = Math::Round(view.y * scale) / scale;
+    return view;
+}
+
+// Lights are worked out once for each pixel of the art, which is cheap and makes them part of the picture.
+void ChooseLightMap(CameraPass& pass, float screenPixelsPerUnit) {
+    constexpr int margin = 1;
+    const float scale = std::min(artPixelsPerUnit, screenPixelsPerUnit);
+    pass.lightMapWidth = Math::CeilToInt(pass.view.width * scale) + 2 * margin + 1;
+    pass.lightMapHeight = Math::CeilToInt(pass.view.height * scale) + 2 * margin + 1;
+    pass.area = {(std::floor(pass.view.x * scale) - margin) / scale, (std::floor(pass.view.y * scale) - margin) / scale,
+                 static_cast<float>(pass.lightMapWidth) / scale, static_cast<float>(pass.lightMapHeight) / scale};
+}
+
+void ChooseCanvas(CameraPass& pass, const Camera& camera) {
+    if (pass.clearColor.a < 1) return;
+    const Ref<Blur> blur = camera.Get<Blur>();
+    if (blur && blur->Enabled() && blur->radius > 0) {
+        pass.blurRadius = blur->radius;
+        pass.canvasScale = 1;
+        return;
+    }
+    const float scale = camera.PixelsPerUnit() / artPixelsPerUnit;
+    const bool drawsDirectly = scale <= 1 || (scale == Math::Round(scale) && scale <= maxCanvasScale);
+    if (!drawsDirectly) pass.canvasScale = std::min(Math::FloorToInt(scale), maxCanvasScale);
+}
+
+float WorldPixelsPerUnit(const CameraPass& pass) {
+    if (pass.canvasScale == 0) return pass.viewport.width / pass.view.width;
+    return static_cast<float>(pass.lightMapWidth * pass.canvasScale) / pass.area.width;
+}
+
+bool Sees(LayerMask mask, const Component& component) { return mask.Has(component.Object().GetLayer()); }
+
+}  // namespace
+
+void RenderFrame::Build() {
+    list.Clear();
+    passes.clear();
+    cameras.assign(Camera::AllLive().begin(), Camera::AllLive().end());
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->DrawsBefore(*b); });
+    for (const Camera* camera : cameras) AddPass(*camera);
+    AddOverlay();
+}
+
+void RenderFrame::AddPass(const Camera& camera) {
+    CameraPass pass{camera.PixelRect(), SnappedView(camera), camera.clearColor};
+    if (pass.viewport.width < 1 || pass.viewport.height < 1) return;
+    pass.vignette = camera.vignette;
+    ChooseLightMap(pass, camera.PixelsPerUnit());
+    ChooseCanvas(pass, camera);
+    AddLights(pass, camera.layerMask);
+    AddMasks(pass, camera.layerMask);
+    AddRenderers(pass, camera);
+    passes.push_back(pass);
+}
+
+void RenderFrame::AddLights(CameraPass& pass, LayerMask layerMask) {
+    pass.ambient = Light::Ambient();
+    list.BeginSection(pass.area, artPixelsPerUnit);
+    for (const Light* light : Light::AllLive()) {
+        if (light->intensity <= 0 || !Sees(layerMask, *light)) continue;
+        const Color strength = light->color * light->intensity;
+        const Rect reach = Rect::FromCenter(light->Position(), Vec2::One * (2 * light->range));
+        if (light->global) {
+            pass.ambient = pass.ambient + strength;
+        } else if (light->range > 0 && reach.Overlaps(pass.area)) {
+            list.AddRect({}, reach, {-1, -1, 2, 2}, strength);
+        }
+    }
+    pass.lights = list.EndSection();
+}
+
+void RenderFrame::AddMasks(CameraPass& pass, LayerMask layerMask) {
+    list.BeginSection(pass.area, artPixelsPerUnit);
+    for (const SpriteMask* mask : SpriteMask::AllLive()) {
+        if (Sees(layerMask, *mask)) mask->Draw(list);
+    }
+    pass.masks = list.EndSection();
+}
+
+void RenderFrame::AddRenderers(CameraPass& pass, const Camera& camera) {
+    const Rect seen = Grown(pass.view, cullMargin);
+    queue.clear();
+    for (Renderer* renderer : Renderer::AllLive()) {
+        if (!Sees(camera.layerMask, *renderer)) continue;
+        const Renderer::Surface surface = renderer->DrawsOn();
+        if (surface == Renderer::Surface::Screen || !renderer->Bounds().Overlaps(seen)) continue;
+        Enqueue(*renderer, surface == Renderer::Surface::FineWorld || renderer->sortingLayer.IsFine());
+    }
+    SortQueue();
+
+    // A blur takes in everything, so nothing is held back from the canvas.
+    const auto isGridded = [&](const Entry& entry) { return pass.blurRadius > 0 || entry.order < fineBit; };
+    const auto firstFine = std::partition_point(queue.begin(), queue.end(), isGridded);
+    pass.world =
+        DrawSection({queue.begin(), firstFine}, pass.canvasScale > 0 ? pass.area : pass.view, WorldPixelsPerUnit(pass));
+    pass.fine = DrawSection({firstFine, queue.end()}, pass.view, camera.PixelsPerUnit());
+}
+
+void RenderFrame::AddOverlay() {
+    queue.clear();
+    for (Renderer* renderer : Renderer::AllLive()) {
+        if (renderer->DrawsOn() == Renderer::Surface::Screen) Enqueue(*renderer, true);
+    }
+    SortQueue();
+    overlay = DrawSection(queue, Rect::FromCorners({}, Screen::Size()), 1);
+}
+
+void RenderFrame::Enqueue(Renderer& renderer, bool fine) {
+    // Both numbers are signed; moving them up by half their range keeps their order.
+    const auto layer = static_cast<uint64_t>(renderer.sortingLayer.Rank() + 0x8000);
+    const uint32_t order = static_cast<uint32_t>(renderer.sortingOrder) ^ 0x80000000u;
+    const float z = renderer.Object().WorldMatrix().origin.z;
+    queue.push_back(
+        {(fine ? fineBit : 0) | layer << layerShift | order, std::isnan(z) ? 0 : z, renderer.InstanceId(), &renderer});
+}
+
+void RenderFrame::SortQueue() {
+    std::sort(queue.begin(), queue.end(), [](const Entry& a, const Entry& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.z != b.z ? a.z > b.z : a.age < b.age;
+    });
+}
+
+DrawList::Section RenderFrame::DrawSection(std::span<const Entry> entries, const Rect& view, float pixelsPerUnit) {
+    list.BeginSection(view, pixelsPerUnit);
+    uint64_t layer = 0;
+    for (const Entry& entry : entries) {
+        if (std::exchange(layer, entry.order >> layerShift) != entry.order >> layerShift) list.AllowShadingChange();
+        Guarded("Drawing", [&] { entry.renderer->Draw(list); });
+    }
+    return list.EndSection();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/scene/layer.h"
+
+class Camera;
+class Renderer;
+
+// What one camera contributes to a frame.
+struct CameraPass {
+    Rect viewport;  // Screen pixels.
+    Rect view;      // The world behind the viewport.
+    Color clearColor;
+
+    // The world that the light map and the canvas cover: the view, grown to whole pixels of the art.
+    Rect area;
+    int lightMapWidth = 0;
+    int lightMapHeight = 0;
+    Color ambient;
+    float vignette = 0;
+
+    // Above 0, the world is drawn on a canvas with this many pixels for each pixel of the art, which is then stretched
+    // over the viewport. That keeps the art's pixels even when they do not come to a whole number of screen pixels.
+    int canvasScale = 0;
+    float blurRadius = 0;  // In units.
+
+    DrawList::Section lights;  // Quads whose texels run from -1 to 1 across the light.
+    DrawList::Section masks;
+    DrawList::Section world;
+    DrawList::Section fine;  // Straight to the screen, after the canvas.
+};
+
+// Everything that is to be drawn, culled, sorted and batched, with no graphics device involved. Keep one and rebuild
+// it: it holds on to its memory.
+class RenderFrame {
+public:
+    // Collects the scene as it is now, for a screen of the current size.
+    void Build();
+
+    const DrawList& List() const { return list; }
+    const std::vector<CameraPass>& Passes() const { return passes; }
+    DrawList::Section Overlay() const { return overlay; }
+
+private:
+    struct Entry {
+        uint64_t order;  // Fineness, sorting layer and sorting order.
+        float z;
+        int age;
+        Renderer* renderer;
+    };
+
+    void AddPass(const Camera& camera);
+    void AddLights(CameraPass& pass, LayerMask layerMask);
+    void AddMasks(CameraPass& pass, LayerMask layerMask);
+    void AddRenderers(CameraPass& pass, const Camera& camera);
+    void AddOverlay();
+    void Enqueue(Renderer& renderer, bool fine);
+    void SortQueue();
+    DrawList::Section DrawSection(std::span<const Entry> entries, const Rect& view, float pixelsPerUnit);
+
+    DrawList list;
+    std::vector<CameraPass> passes;
+    DrawList::Section overlay;
+    std::vector<Entry> queue;
+    std::vector<const Camera*> cameras;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/live_list.h"
+#include "engine/render/material.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/scene/component.h"
+
+// The base of every component that draws. While enabled it is asked for its quads by each camera that sees it, in order
+// of sorting layer, sorting order, depth (greater z first) and age. Subclasses that override OnEnable, OnDisable or
+// Bind call the base's.
+class Renderer : public Component, public LiveList<Renderer> {
+public:
+    enum class Surface {
+        World,      // Seen through cameras, on the world's pixel grid.
+        FineWorld,  // Seen through cameras, at the screen's resolution and above the gridded world. For text.
+        Screen,     // In screen pixels, above all cameras.
+    };
+
+    void Bind(Fields& f) override;
+    void OnEnable() override { JoinLive(); }
+    void OnDisable() override { LeaveLive(); }
+
+    const std::string& SortingLayer() const { return sortingLayer.Name(); }
+    // An unknown name means "Default".
+    void SetSortingLayer(std::string_view name);
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int order) { sortingOrder = order; }
+
+    // This renderer's own copy, to read and to change.
+    Material& GetMaterial() { return material; }
+    const Material& GetMaterial() const { return material; }
+    // Replaces the copy and all its values; null gives the plain lit material.
+    void SetMaterial(const Material* shared);
+
+    virtual Surface DrawsOn() const { return Surface::World; }
+    // A world rectangle around all that Draw would add. Not asked of screen renderers.
+    virtual Rect Bounds() const = 0;
+    // Adds quads. It must not create, enable or disable renderers.
+    virtual void Draw(DrawList& list) = 0;
+
+protected:
+    // The object's world pose, flattened onto the plane.
+    FlatPose WorldPose() const;
+
+    Material material;
+
+private:
+    friend class RenderFrame;
+
+    SortingLayerId sortingLayer;
+    int sortingOrder = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/vector.h"
+
+class Texture;
+
+// A named region of a texture, with the point that it hangs on.
+class Sprite {
+public:
+    static constexpr float defaultPixelsPerUnit = 16;
+
+    // The margins, in pixels, that keep their size when a sliced image is stretched.
+    struct Border {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+
+    // Region and pivot are in pixels from the top left: of the texture and of the region.
+    Sprite(std::string id, const Texture& texture, Rect region, Vec2 pivot, float pixelsPerUnit = defaultPixelsPerUnit);
+
+    // A baked sprite, "Props/Barrel" or the frame "Effects/Burst/2"; null when there is none.
+    static const Sprite* Find(std::string_view id);
+    // The frames "<id>/0", "<id>/1" and so on, or else the one sprite of that id; empty when there is neither.
+    static std::vector<const Sprite*> FindFrames(std::string_view id);
+
+    const std::string& Id() const { return id; }
+    // The id without its folders.
+    std::string_view Name() const;
+
+    const Texture& GetTexture() const { return *texture; }
+    // In the texture's pixels; y is the top row.
+    const Rect& Region() const { return region; }
+    Vec2 PixelSize() const { return {region.width, region.height}; }
+    // In pixels from the region's bottom left, y up as in the world.
+    Vec2 Pivot() const { return pivot; }
+    float PixelsPerUnit() const { return pixelsPerUnit; }
+    // In units, around the pivot.
+    const Rect& Bounds() const { return bounds; }
+    const Border& GetBorder() const { return border; }
+    void SetBorder(const Border& value) { border = value; }
+
+    // Whether any pixel takes its colour from a palette.
+    bool HasPalettePixels() const;
+
+private:
+    std::string id;
+    const Texture* texture;
+    Rect region;
+    Vec2 pivot;
+    float pixelsPerUnit;
+    Rect bounds;
+    Border border;
+    mutable std::optional<bool> hasPalettePixels;
+};

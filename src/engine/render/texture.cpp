@@ -1,0 +1,120 @@
+#include "engine/render/texture.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/assets/assets.h"
+#include "engine/base/log.h"
+
+namespace {
+
+constexpr int rgbaChannels = 4;
+
+const stbi_uc* AsBytes(const std::string& file) { return reinterpret_cast<const stbi_uc*>(file.data()); }
+
+}  // namespace
+
+Texture::Texture(int width, int height, Format format)
+    : width(std::max(width, 1)), height(std::max(height, 1)), format(format), pixels(Offset(0, this->height)) {}
+
+Texture::Texture(int width, int height, std::string assetPath)
+    : width(width), height(height), assetPath(std::move(assetPath)) {}
+
+Texture::~Texture() {
+    if (deviceCopy.name) OrphanedCopies().push_back(deviceCopy.name);
+}
+
+std::vector<unsigned>& Texture::OrphanedCopies() {
+    // Never destroyed, because static textures outlive any other static.
+    static auto* names = new std::vector<unsigned>;
+    return *names;
+}
+
+const Texture* Texture::Find(std::string_view id) { return FindFile(fmt::format("Textures/{}.png", id)); }
+
+const Texture* Texture::FindFile(std::string_view path) {
+    static std::map<std::string, std::unique_ptr<Texture>, std::less<>> loaded;
+    if (const auto known = loaded.find(path); known != loaded.end()) return known->second.get();
+
+    const auto file = Assets::Read(path);
+    if (!file) return nullptr;
+    int width = 0;
+    int height = 0;
+    if (!stbi_info_from_memory(AsBytes(*file), static_cast<int>(file->size()), &width, &height, nullptr)) {
+        Log::Error("{} is not a picture: {}", path, stbi_failure_reason());
+        return nullptr;
+    }
+    return loaded.emplace(path, new Texture(width, height, std::string(path))).first->second.get();
+}
+
+const Texture& Texture::White() {
+    static Texture white(1, 1);
+    if (white.pixels.front() == 0) white.SetPixel(0, 0, Color::White);
+    return white;
+}
+
+std::span<const uint8_t> Texture::Bytes() const {
+    if (!pixels.empty()) return pixels;
+
+    pixels.resize(Offset(0, height));
+    const std::string file = Assets::Read(assetPath).value_or("");
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    stbi_uc* decoded = stbi_load_from_memory(AsBytes(file), static_cast<int>(file.size()), &decodedWidth,
+                                             &decodedHeight, nullptr, rgbaChannels);
+    if (decoded && decodedWidth == width && decodedHeight == height) {
+        std::memcpy(pixels.data(), decoded, pixels.size());
+    } else {
+        Log::Error("{} could not be decoded", assetPath);
+    }
+    stbi_image_free(decoded);
+    return pixels;
+}
+
+Color Texture::GetPixel(int column, int row) const {
+    const uint8_t* pixel = &Bytes()[Offset(std::clamp(column, 0, width - 1), std::clamp(row, 0, height - 1))];
+    if (format == Format::Coverage) return Color::FromBytes(255, 255, 255, pixel[0]);
+    return Color::FromBytes(pixel[0], pixel[1], pixel[2], pixel[3]);
+}
+
+void Texture::SetPixel(int column, int row, Color color) {
+    const uint8_t bytes[] = {UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a)};
+    Write(column, row, 1, 1, format == Format::Coverage ? &bytes[3] : bytes, 0);
+}
+
+void Texture::Write(int column, int row, int blockWidth, int blockHeight, const uint8_t* source, int stride) {
+    if (blockWidth <= 0 || blockHeight <= 0) return;
+    if (column < 0 || row < 0 || blockWidth > width - column || blockHeight > height - row) {
+        throw std::out_of_range("A block of pixels lies outside its texture");
+    }
+    for (int line = 0; line < blockHeight; ++line) {
+        std::memcpy(&pixels[Offset(column, row + line)], source + static_cast<ptrdiff_t>(line) * stride,
+                    Offset(blockWidth, 0));
+    }
+    MarkStale(row, row + blockHeight);
+}
+
+void Texture::Clear() {
+    std::fill(pixels.begin(), pixels.end(), uint8_t{0});
+    MarkStale(0, height);
+}
+
+bool Texture::SavePng(const std::string& file) const {
+    return stbi_write_png(file.c_str(), width, height, static_cast<int>(BytesPerPixel()), Bytes().data(), 0) != 0;
+}
+
+size_t Texture::Offset(int column, int row) const {
+    return (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) * BytesPerPixel();
+}
+
+void Texture::MarkStale(int beginRow, int endRow) {
+    const bool wasFresh = deviceCopy.staleBegin == deviceCopy.staleEnd;
+    deviceCopy.staleBegin = wasFresh ? beginRow : std::min(deviceCopy.staleBegin, beginRow);
+    deviceCopy.staleEnd = std::max(deviceCopy.staleEnd, endRow);
+}

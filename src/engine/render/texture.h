@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/base/vector.h"
+
+// 0 to 1 as 0 to 255.
+constexpr uint8_t UnitToByte(float value) {
+    return static_cast<uint8_t>(Math::ToInt(Math::Clamp01(value) * 255 + 0.5f));
+}
+
+// A picture in memory, its origin at the top left. The graphics device takes a copy when the texture is first drawn and
+// again after every change, so textures work without a device.
+class Texture {
+public:
+    enum class Format {
+        Rgba,      // Four bytes a pixel, sampled without smoothing.
+        Coverage,  // One byte a pixel, the opacity of white, sampled smoothly. For glyphs.
+    };
+
+    // A transparent texture.
+    Texture(int width, int height, Format format = Format::Rgba);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // The asset "Textures/<id>.png", or null.
+    static const Texture* Find(std::string_view id);
+    // The PNG asset at that path, or null. It is only decoded once somebody wants its pixels.
+    static const Texture* FindFile(std::string_view path);
+    // One opaque white pixel.
+    static const Texture& White();
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    Vec2 Size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+    Format PixelFormat() const { return format; }
+
+    // Row 0 is the top one. Coordinates outside are clamped to the edge.
+    Color GetPixel(int column, int row) const;
+    void SetPixel(int column, int row, Color color);
+    // Rows of pixels from the top down, without padding.
+    std::span<const uint8_t> Bytes() const;
+    // Copies a block of pixels in this texture's format, `stride` bytes from row to row. It must lie inside.
+    void Write(int column, int row, int blockWidth, int blockHeight, const uint8_t* source, int stride);
+    void Clear();
+
+    bool SavePng(const std::string& file) const;
+
+private:
+    friend class GlDevice;
+
+    Texture(int width, int height, std::string assetPath);
+    size_t BytesPerPixel() const { return format == Format::Rgba ? 4 : 1; }
+    size_t Offset(int column, int row) const;
+    void MarkStale(int beginRow, int endRow);
+
+    int width;
+    int height;
+    Format format = Format::Rgba;
+    std::string assetPath;
+    mutable std::vector<uint8_t> pixels;
+
+    // The device's copy, and the rows changed since it was made.
+    struct DeviceCopy {
+        unsigned name = 0;
+        int staleBegin = 0;
+        int staleEnd = 0;
+    };
+    mutable DeviceCopy deviceCopy;
+    // The names of device copies whose textures are gone, for the device to free.
+    static std::vector<unsigned>& OrphanedCopies();
+};
