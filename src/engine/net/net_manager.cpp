@@ -1,0 +1,370 @@
+#include "engine/net/net_manager.h"
+
+#include "engine/engine.h"
+#include "engine/net/transport.h"
+
+namespace {
+
+constexpr uint32_t protocolVersion = 1;
+// How long a connection may hold the guest's place without saying who it is.
+constexpr float helloTime = 5.0f;
+// A peer can neither hold up a frame nor fill the memory.
+constexpr int maxPacketsPerFrame = 512;
+constexpr size_t maxObjects = 4096;
+
+std::vector<Ref<NetManager>>& Managers() {
+    static auto& managers = *new std::vector<Ref<NetManager>>;
+    return managers;
+}
+
+void Notify(const NetObject& object, void (NetBehaviour::*notice)()) {
+    for (size_t i = 0; const Ref<NetBehaviour> behaviour = object.Behaviour(i); ++i) {
+        Guarded(behaviour->ClassName(), [&] { (behaviour.Get()->*notice)(); });
+    }
+}
+
+}  // namespace
+
+// Gives every manager its two turns in a frame.
+struct NetFrame {
+    static void Each(void (NetManager::*turn)()) {
+        std::erase(Managers(), nullptr);
+        for (size_t i = 0; i < Managers().size(); ++i) {
+            if (NetManager* manager = Managers()[i]) (manager->*turn)();
+        }
+    }
+    static void Receive() { Each(&NetManager::Pump); }
+    static void Send() { Each(&NetManager::Flush); }
+};
+
+ENGINE_HOOK(Phase::Input, 100, NetFrame::Receive);
+ENGINE_HOOK(Phase::Settle, 100, NetFrame::Send);
+
+NetManager::NetManager() = default;
+NetManager::~NetManager() = default;
+
+void NetManager::Bind(Fields& f) {
+    f("playerTemplate", playerTemplate)("networkAddress", networkAddress)("port", port)("timeoutMs", timeoutMs);
+}
+
+void NetManager::Awake() {
+    Object().SurviveLoads();
+    Managers().push_back(this);
+}
+
+void NetManager::OnDestroy() { Shutdown(); }
+
+bool NetManager::StartHost() {
+    if (role != Role::None) return role == Role::Host;
+    transport = Transport::Listen(port, timeoutMs);
+    if (!transport) {
+        OnServerError(Format("port {} is in use", port));
+        return false;
+    }
+    role = Role::Host;
+    lastId = 0;
+    OnStartServer();
+    OnStartHost();
+    OnStartClient();
+    OnClientConnect();
+    if (playerTemplate) SpawnObject(playerTemplate, NetOwner::Host, true);
+    return true;
+}
+
+void NetManager::StartClient() {
+    if (role != Role::None) return;
+    role = Role::Guest;
+    lastFarewell = NetFarewell::Lost;
+    transport = Transport::Connect(networkAddress, port, timeoutMs);
+    OnStartClient();
+    if (!transport) OnClientError(Format("cannot reach {}", networkAddress));
+}
+
+void NetManager::StopHost() {
+    if (role != Role::Host) return;
+    EndRole();
+    OnStopHost();
+    OnStopClient();
+    OnStopServer();
+}
+
+void NetManager::StopClient() {
+    if (role != Role::Guest) return;
+    EndRole();
+    OnStopClient();
+}
+
+void NetManager::Shutdown() {
+    StopHost();
+    StopClient();
+}
+
+void NetManager::EndRole() {
+    Flush();
+    role = Role::None;
+    transport.reset();
+    peerAccepted = false;
+    helloDeadline.reset();
+    toSelf.clear();
+    for (const auto& [id, object] : std::exchange(objects, {})) {
+        object->manager = nullptr;
+        object->DestroyObject();
+    }
+}
+
+void NetManager::KickGuest() {
+    if (HasGuest()) DropPeer(NetFarewell::Kicked);
+}
+
+void NetManager::DropPeer(NetFarewell farewell) {
+    Flush();
+    transport->Disconnect(static_cast<uint32_t>(farewell));
+    OnPeerGone(farewell);
+}
+
+void NetManager::OnPeerGone(NetFarewell farewell) {
+    const bool wasAccepted = std::exchange(peerAccepted, false);
+    helloDeadline.reset();
+    outgoing = {};
+    if (role == Role::Guest) {
+        lastFarewell = farewell;
+        // The role ends first, so that a handler can begin the next one.
+        EndRole();
+        Guarded("a handler of the lost connection", [this] { OnClientDisconnect(); });
+        if (role == Role::None) OnStopClient();
+    } else if (wasAccepted) {
+        Guarded("a handler of the lost guest", [this] { OnServerDisconnect(); });
+        for (const auto& [id, object] : objects) {
+            if (object->owner == NetOwner::Guest) object->DestroyObject();
+        }
+    }
+}
+
+int NetManager::RoundTripMs() const { return transport ? transport->RoundTripMs() : 0; }
+int NetManager::ListeningPort() const { return IsServerActive() ? transport->Port() : 0; }
+
+// -- The frame
+
+void NetManager::Pump() {
+    if (role == Role::Guest && !transport) OnPeerGone(NetFarewell::Lost);
+    if (helloDeadline && Time::Real() > *helloDeadline) DropPeer(NetFarewell::Refused);
+
+    for (int count = 0; transport && count < maxPacketsPerFrame; ++count) {
+        const std::optional<Transport::Notice> notice = transport->Poll();
+        if (!notice) break;
+        if (notice->kind == Transport::Notice::Kind::Received) {
+            ReceivePacket(notice->bytes);
+        } else if (notice->kind == Transport::Notice::Kind::Disconnected) {
+            OnPeerGone(static_cast<NetFarewell>(notice->reason));
+        } else if (role == Role::Host) {
+            helloDeadline = Time::Real() + helloTime;
+        } else {
+            Post(Address(Envelope::Hello)(protocolVersion, Credentials()));
+        }
+    }
+
+    // The host's own commands, then the calls that they and the guest's have raised.
+    for (int round = 0; round < 2; ++round) {
+        for (size_t count = toSelf.size(); count > 0 && !toSelf.empty(); --count) {
+            const std::string message = std::move(toSelf.front());
+            toSelf.pop_front();
+            Deliver(message, false);
+        }
+    }
+}
+
+void NetManager::Flush() {
+    if (HasGuest()) {
+        for (const auto& [id, object] : objects) {
+            for (const Ref<NetBehaviour>& behaviour : object->behaviours) {
+                if (!behaviour || !behaviour->changed) continue;
+                NetWriter message = Address(Envelope::State, id);
+                behaviour->WriteState(message(behaviour->index), false);
+                Post(message);
+            }
+        }
+    }
+    const NetWriter packet = std::exchange(outgoing, {});
+    if (transport && !packet.Bytes().empty()) transport->Send(packet.Bytes());
+}
+
+// -- Sending
+
+NetWriter NetManager::Address(Envelope envelope, uint32_t id) {
+    return NetWriter()(static_cast<uint8_t>(envelope), id);
+}
+
+void NetManager::Post(const NetWriter& message) {
+    if (role == Role::Host && !peerAccepted) return;
+    outgoing(static_cast<uint32_t>(message.Bytes().size())).Append(message.Bytes());
+}
+
+void NetManager::SendMessage(NetBehaviour& behaviour, uint8_t index, const NetWriter& arguments) {
+    const NetMessage& declared = *behaviour.messages[index];
+    const bool isCommand = declared.kind == NetMessage::Kind::Command;
+    if (isCommand && !behaviour.HasAuthority()) return;
+    if (!isCommand && role != Role::Host) return Log::Warning("only the host can send {}", declared.name);
+
+    NetWriter message = Address(Envelope::Message, behaviour.NetId());
+    message(behaviour.index, index).Append(arguments.Bytes());
+    if (role == Role::Host) toSelf.push_back(message.Bytes());
+    if (role == Role::Guest || !isCommand) Post(message);
+}
+
+void NetManager::PostSpawn(const NetObject& object) {
+    NetWriter message = Address(Envelope::Spawn, object.id);
+    message(object.templateId, object.owner == NetOwner::Guest, object.isPlayer, object.Position());
+    for (const Ref<NetBehaviour>& behaviour : object.behaviours) behaviour->WriteState(message, true);
+    Post(message);
+}
+
+// -- Receiving
+
+void NetManager::ReceivePacket(std::string_view packet) {
+    const Transport* link = transport.get();
+    try {
+        // A message may end the connection, and with it the rest of the packet.
+        for (NetReader reader(packet); !reader.AtEnd() && link && link == transport.get();) {
+            Deliver(reader.Take(reader.Read<uint32_t>()), true);
+            if (!peerAccepted) break;
+        }
+    } catch (const WireError& error) {
+        Log::Warning("dropped a malformed packet: {}", error.what());
+    }
+}
+
+void NetManager::Deliver(std::string_view message, bool fromPeer) {
+    try {
+        NetReader reader(message, this);
+        const auto envelope = static_cast<Envelope>(reader.Read<uint8_t>());
+        const auto id = reader.Read<uint32_t>();
+        if (role == Role::Host && fromPeer && !peerAccepted) {
+            envelope == Envelope::Hello ? ReadHello(reader) : DropPeer(NetFarewell::Refused);
+        } else if (envelope == Envelope::Message) {
+            // Its object may have been destroyed while it was under way.
+            if (const Ref<NetObject> object = FindObject(id)) ReadMessage(*object, reader, fromPeer);
+        } else if (role == Role::Guest) {
+            ReadFromHost(envelope, id, reader);
+        } else {
+            throw WireError("it is not a guest's to send");
+        }
+    } catch (const WireError& error) {
+        Log::Warning("dropped a malformed message: {}", error.what());
+    } catch (const std::exception& error) {
+        Log::Error("handling a network message: {}", error.what());
+    }
+}
+
+void NetManager::ReadHello(NetReader& reader) {
+    if (reader.Read<uint32_t>() != protocolVersion) return DropPeer(NetFarewell::WrongVersion);
+    if (!Accepts(reader.Read<std::string>())) return DropPeer(NetFarewell::Refused);
+    peerAccepted = true;
+    helloDeadline.reset();
+    Post(Address(Envelope::Welcome));
+    for (const auto& [id, object] : objects) PostSpawn(*object);
+    OnServerConnect();
+    if (playerTemplate) SpawnObject(playerTemplate, NetOwner::Guest, true);
+}
+
+void NetManager::ReadFromHost(Envelope envelope, uint32_t id, NetReader& reader) {
+    if (!peerAccepted) {
+        if (envelope != Envelope::Welcome) throw WireError("the host has not let us in");
+        peerAccepted = true;
+        return OnClientConnect();
+    }
+    if (envelope == Envelope::Spawn) return ReadSpawn(id, reader);
+
+    const Ref<NetObject> object = FindObject(id);
+    if (!object) return;
+    if (envelope == Envelope::Despawn) {
+        object->DestroyObject();
+    } else if (envelope == Envelope::Authority) {
+        object->owner = reader.Read<bool>() ? NetOwner::Guest : NetOwner::Nobody;
+    } else if (const Ref<NetBehaviour> behaviour = object->Behaviour(reader.Read<uint8_t>());
+               behaviour && envelope == Envelope::State) {
+        behaviour->ReadState(reader, false);
+    } else {
+        throw WireError("it is of no known kind");
+    }
+}
+
+void NetManager::ReadSpawn(uint32_t id, NetReader& reader) {
+    std::string templateId;
+    bool owned = false, isPlayer = false;
+    Vec2 position;
+    reader(templateId, owned, isPlayer, position);
+    const auto source =
+        std::find_if(spawnable.begin(), spawnable.end(), [&](const Template* t) { return t->Id() == templateId; });
+    if (source == spawnable.end()) throw WireError("it names a template that is not registered");
+    if (id == 0 || objects.contains(id) || objects.size() >= maxObjects)
+        throw WireError("its object cannot be spawned");
+
+    const Ref<NetObject> object = Adopt(**source, id, owned ? NetOwner::Guest : NetOwner::Nobody, isPlayer);
+    object->SetPosition(position);
+    for (const Ref<NetBehaviour>& behaviour : object->behaviours) behaviour->ReadState(reader, true);
+    Notify(*object, &NetBehaviour::OnStartClient);
+}
+
+void NetManager::ReadMessage(const NetObject& object, NetReader& reader, bool fromPeer) {
+    const Ref<NetBehaviour> behaviour = object.Behaviour(reader.Read<uint8_t>());
+    const auto index = reader.Read<uint8_t>();
+    if (!behaviour || index >= behaviour->messages.size()) throw WireError("its object has no such message");
+
+    const NetMessage& message = *behaviour->messages[index];
+    if (message.kind == NetMessage::Kind::Command) {
+        if (role != Role::Host) return Log::Warning("Command {} called on client.", message.name);
+        if (fromPeer && object.owner != NetOwner::Guest) return;
+    } else if (fromPeer && role == Role::Host) {
+        return Log::Warning("RPC {} called on server.", message.name);
+    }
+    message.receive(reader);
+}
+
+// -- Objects
+
+void NetManager::RegisterTemplate(const Template* source) {
+    if (source) spawnable.push_back(source);
+}
+
+Ref<SceneObject> NetManager::Spawn(const Template* source, NetOwner owner) { return SpawnObject(source, owner, false); }
+
+Ref<SceneObject> NetManager::SpawnObject(const Template* source, NetOwner owner, bool isPlayer) {
+    if (role != Role::Host || !source) throw std::logic_error("only the host can spawn, and only from a template");
+    if (objects.size() >= maxObjects) throw WireError("too many objects are spawned");
+    const Ref<NetObject> object = Adopt(*source, ++lastId, owner, isPlayer);
+    PostSpawn(*object);
+    Notify(*object, &NetBehaviour::OnStartServer);
+    Notify(*object, &NetBehaviour::OnStartClient);
+    return object->Object();
+}
+
+Ref<NetObject> NetManager::Adopt(const Template& source, uint32_t id, NetOwner owner, bool isPlayer) {
+    const Ref<NetObject> object = Instantiate(&source)->Add<NetObject>();
+    object->manager = this;
+    object->templateId = source.Id();
+    object->id = id;
+    object->owner = owner;
+    object->isPlayer = isPlayer;
+    object->behaviours = object->Object().GetAll<NetBehaviour>();
+    for (size_t i = 0; i < object->behaviours.size(); ++i) {
+        object->behaviours[i]->netObject = object;
+        object->behaviours[i]->index = static_cast<uint8_t>(i);
+    }
+    return objects[id] = object;
+}
+
+void NetManager::GiveAuthority(NetObject& object, NetOwner owner) {
+    if (role != Role::Host) return;
+    object.owner = owner;
+    Post(Address(Envelope::Authority, object.id)(owner == NetOwner::Guest));
+}
+
+Ref<NetObject> NetManager::FindObject(uint32_t id) const {
+    const auto found = objects.find(id);
+    return found == objects.end() ? nullptr : found->second;
+}
+
+void NetManager::Forget(NetObject& object) {
+    objects.erase(object.id);
+    if (role == Role::Host) Post(Address(Envelope::Despawn, object.id));
+}

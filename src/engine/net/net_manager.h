@@ -1,0 +1,126 @@
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "engine/net/net_behaviour.h"
+
+class Template;
+class Transport;
+
+// Why a guest's connection ended.
+enum class NetFarewell : uint32_t { Lost, RoomFull, Refused, Kicked, WrongVersion };
+
+// One device's end of a two-device game: the host, which is a server with a local client, or the one guest. It spawns
+// objects on both devices, carries their messages and keeps their variables in step. It survives scene loads.
+//
+// The peer is not trusted: a message that is malformed, or not the sender's to send, is dropped and logged.
+class NetManager : public Component {
+public:
+    NetManager();
+    ~NetManager() override;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void OnQuit() override { Shutdown(); }
+
+    // False if the port is taken. The host's player object has id 1, and exists when this returns.
+    bool StartHost();
+    // Connects to networkAddress. OnClientConnect or OnClientDisconnect follows.
+    void StartClient();
+    // Each ends its role, if it is the device's, and destroys the spawned objects.
+    void StopHost();
+    void StopClient();
+    void Shutdown();
+    void KickGuest();
+
+    bool IsServerActive() const { return role == Role::Host; }
+    // From the start of either role, so also while connecting.
+    bool IsClientActive() const { return role != Role::None; }
+    bool IsClientConnected() const { return role == Role::Host || peerAccepted; }
+    bool HasGuest() const { return role == Role::Host && peerAccepted; }
+    NetFarewell LastFarewell() const { return lastFarewell; }
+    int RoundTripMs() const;
+    int ListeningPort() const;
+
+    // The guest instantiates only registered templates.
+    void ClearTemplates() { spawnable.clear(); }
+    void RegisterTemplate(const Template* source);
+    // On the host: makes the object on both devices. Destroying it on the host destroys it on both.
+    Ref<SceneObject> Spawn(const Template* source, NetOwner owner = NetOwner::Nobody);
+    void GiveAuthority(NetObject& object, NetOwner owner);
+    Ref<NetObject> FindObject(uint32_t id) const;
+
+    // Handles one packet as if the peer had sent it.
+    void ReceivePacket(std::string_view packet);
+
+    // Made for the host, and for the guest once it is accepted.
+    const Template* playerTemplate = nullptr;
+    std::string networkAddress = "localhost";
+    int port = 7777;
+    int timeoutMs = 10000;
+
+protected:
+    // What the guest says first, and whether the host lets it in. No object exists for a guest before that.
+    virtual std::string Credentials() const { return ""; }
+    virtual bool Accepts(const std::string&) const { return true; }
+
+    virtual void OnStartHost() {}
+    virtual void OnStartServer() {}
+    virtual void OnStartClient() {}
+    virtual void OnStopHost() {}
+    virtual void OnStopServer() {}
+    virtual void OnStopClient() {}
+    // This device's client is in, or its connection ended; on the host that is the local client.
+    virtual void OnClientConnect() {}
+    virtual void OnClientDisconnect() {}
+    // On the host: the guest is in, or is gone. Its objects are destroyed after the latter.
+    virtual void OnServerConnect() {}
+    virtual void OnServerDisconnect() {}
+    virtual void OnClientError(const std::string&) {}
+    virtual void OnServerError(const std::string&) {}
+
+private:
+    friend class NetMessage;
+    friend class NetObject;
+    friend struct NetFrame;
+
+    enum class Role { None, Host, Guest };
+    enum class Envelope : uint8_t { Hello, Welcome, Spawn, Despawn, Authority, Message, State };
+
+    void Pump();
+    void Flush();
+    void EndRole();
+    void DropPeer(NetFarewell farewell);
+    void OnPeerGone(NetFarewell farewell);
+
+    static NetWriter Address(Envelope envelope, uint32_t id = 0);
+    void Post(const NetWriter& message);
+    void SendMessage(NetBehaviour& behaviour, uint8_t index, const NetWriter& arguments);
+    void PostSpawn(const NetObject& object);
+
+    void Deliver(std::string_view message, bool fromPeer);
+    void ReadHello(NetReader& reader);
+    void ReadFromHost(Envelope envelope, uint32_t id, NetReader& reader);
+    void ReadSpawn(uint32_t id, NetReader& reader);
+    void ReadMessage(const NetObject& object, NetReader& reader, bool fromPeer);
+
+    Ref<SceneObject> SpawnObject(const Template* source, NetOwner owner, bool isPlayer);
+    Ref<NetObject> Adopt(const Template& source, uint32_t id, NetOwner owner, bool isPlayer);
+    void Forget(NetObject& object);
+
+    Role role = Role::None;
+    std::unique_ptr<Transport> transport;
+    bool peerAccepted = false;
+    std::optional<float> helloDeadline;
+    NetFarewell lastFarewell = NetFarewell::Lost;
+
+    std::vector<const Template*> spawnable;
+    std::map<uint32_t, Ref<NetObject>> objects;
+    uint32_t lastId = 0;
+
+    // A frame's messages to the peer go as one packet, each after its 32-bit length.
+    NetWriter outgoing;
+    std::deque<std::string> toSelf;
+};

@@ -1,0 +1,155 @@
+#include "engine/net/transport.h"
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <utility>
+
+namespace {
+
+// Beyond the one peer, so that others can be told that there is no room, and a leaving peer does not block the next.
+constexpr size_t listenerSlots = 4;
+constexpr enet_uint32 connectTimeoutMs = 8000;
+constexpr size_t largestDatagram = 2048;
+
+void StartLibrary() { [[maybe_unused]] static const int started = enet_initialize(); }
+
+std::string Dotted(const ENetAddress& address) {
+    char text[INET_ADDRSTRLEN] = "";
+    enet_address_get_host_ip(&address, text, sizeof text);
+    return text;
+}
+
+int PortOf(ENetSocket socket) {
+    ENetAddress address{};
+    enet_socket_get_address(socket, &address);
+    return address.port;
+}
+
+}  // namespace
+
+struct Transport::Link {
+    Link(const ENetAddress* address, size_t slots, int timeoutMs) : timeoutMs(static_cast<enet_uint32>(timeoutMs)) {
+        host = enet_host_create(address, slots, 1, 0, 0);
+        if (host) host->maximumPacketSize = LargestPacket;
+    }
+    ~Link() {
+        if (!host) return;
+        enet_host_flush(host);
+        if (peer) enet_peer_disconnect_now(peer, 0);
+        enet_host_destroy(host);
+    }
+
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+    enet_uint32 timeoutMs;
+};
+
+Transport::Transport(std::unique_ptr<Link> link) : link(std::move(link)) {}
+Transport::~Transport() = default;
+
+std::unique_ptr<Transport> Transport::Listen(int port, int timeoutMs) {
+    StartLibrary();
+    const ENetAddress address{ENET_HOST_ANY, static_cast<enet_uint16>(port)};
+    auto link = std::make_unique<Link>(&address, listenerSlots, timeoutMs);
+    return std::unique_ptr<Transport>(link->host ? new Transport(std::move(link)) : nullptr);
+}
+
+std::unique_ptr<Transport> Transport::Connect(const std::string& address, int port, int timeoutMs) {
+    StartLibrary();
+    ENetAddress target{0, static_cast<enet_uint16>(port)};
+    auto link = std::make_unique<Link>(nullptr, 1, timeoutMs);
+    if (!link->host || enet_address_set_host(&target, address.c_str()) != 0) return nullptr;
+    link->peer = enet_host_connect(link->host, &target, 1, 0);
+    if (!link->peer) return nullptr;
+    enet_peer_timeout(link->peer, 0, connectTimeoutMs / 2, connectTimeoutMs);
+    enet_host_flush(link->host);
+    return std::unique_ptr<Transport>(new Transport(std::move(link)));
+}
+
+std::optional<Transport::Notice> Transport::Poll() {
+    for (ENetEvent event; enet_host_service(link->host, &event, 0) > 0;) {
+        const std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)> packet(event.packet, enet_packet_destroy);
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            if (link->peer && link->peer != event.peer) {
+                enet_peer_disconnect(event.peer, ReasonFull);
+                continue;
+            }
+            link->peer = event.peer;
+            enet_peer_timeout(link->peer, 0, link->timeoutMs, link->timeoutMs);
+            return Notice{Notice::Kind::Connected};
+        }
+        if (event.peer != link->peer) continue;
+        if (packet) return Notice{Notice::Kind::Received, std::string(packet->data, packet->data + packet->dataLength)};
+        link->peer = nullptr;
+        return Notice{Notice::Kind::Disconnected, {}, event.data};
+    }
+    return std::nullopt;
+}
+
+void Transport::Send(std::string_view bytes) {
+    if (!link->peer) return;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(link->peer, 0, packet) != 0) enet_packet_destroy(packet);
+    enet_host_flush(link->host);
+}
+
+void Transport::Disconnect(uint32_t reason) {
+    if (!link->peer) return;
+    enet_peer_timeout(link->peer, 0, connectTimeoutMs / 2, connectTimeoutMs);
+    enet_peer_disconnect_later(std::exchange(link->peer, nullptr), reason);
+    enet_host_flush(link->host);
+}
+
+int Transport::Port() const { return PortOf(link->host->socket); }
+int Transport::RoundTripMs() const { return link->peer ? static_cast<int>(link->peer->roundTripTime) : 0; }
+
+std::unique_ptr<DatagramSocket> DatagramSocket::Open(int port) {
+    StartLibrary();
+    const ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (socket == ENET_SOCKET_NULL) return nullptr;
+    std::unique_ptr<DatagramSocket> opened(new DatagramSocket(socket));
+    enet_socket_set_option(socket, ENET_SOCKOPT_NONBLOCK, 1);
+    enet_socket_set_option(socket, ENET_SOCKOPT_BROADCAST, 1);
+    const ENetAddress address{ENET_HOST_ANY, static_cast<enet_uint16>(port)};
+    return enet_socket_bind(socket, &address) == 0 ? std::move(opened) : nullptr;
+}
+
+DatagramSocket::~DatagramSocket() { enet_socket_destroy(socket); }
+
+bool DatagramSocket::Send(const Datagram& datagram) const {
+    ENetAddress address{0, static_cast<enet_uint16>(datagram.port)};
+    if (enet_address_set_host_ip(&address, datagram.address.c_str()) != 0) return false;
+    ENetBuffer buffer;
+    buffer.data = const_cast<char*>(datagram.bytes.data());
+    buffer.dataLength = datagram.bytes.size();
+    return enet_socket_send(socket, &address, &buffer, 1) > 0;
+}
+
+std::optional<DatagramSocket::Datagram> DatagramSocket::Receive() const {
+    char bytes[largestDatagram];
+    ENetBuffer buffer;
+    buffer.data = bytes;
+    buffer.dataLength = sizeof bytes;
+    ENetAddress source{};
+    const int length = enet_socket_receive(socket, &source, &buffer, 1);
+    if (length <= 0) return std::nullopt;
+    return Datagram{Dotted(source), source.port, std::string(bytes, static_cast<size_t>(length))};
+}
+
+int DatagramSocket::Port() const { return PortOf(socket); }
+
+std::optional<std::string> LocalNetworkAddress() {
+    ifaddrs* first = nullptr;
+    if (getifaddrs(&first) != 0) return std::nullopt;
+    const std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> interfaces(first, freeifaddrs);
+    for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
+        const bool usable = (entry->ifa_flags & IFF_UP) && !(entry->ifa_flags & IFF_LOOPBACK);
+        if (usable && entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {
+            return Dotted({reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr, 0});
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,183 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "engine/net/discovery.h"
+#include "engine/net/net_manager.h"
+#include "support/engine_fixture.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+class Lantern : public NetBehaviour {
+public:
+    Synced<float> oil{this, 1.0f};
+    Synced<std::string> label{this};
+    NET_COMMAND(Refill, float amount);
+    NET_RELAY(Say, OnSay, const std::string& text);
+    NET_REMOTE_CALL(Show, Ref<Lantern> other, const NetBytes& picture);
+
+    std::vector<std::string> heard;
+    Ref<Lantern> shown;
+    size_t pictureSize = 0;
+};
+REGISTER_COMPONENT(Lantern);
+
+void Lantern::RunRefill(float amount) { oil = oil + amount; }
+void Lantern::RunOnSay(const std::string& text) { heard.push_back(text); }
+void Lantern::RunShow(Ref<Lantern> other, const NetBytes& picture) {
+    shown = other;
+    pictureSize = picture.size();
+}
+
+class Device : public NetManager {
+public:
+    Ref<Lantern> LanternWithId(uint32_t id) const { return FindObject(id) ? FindObject(id)->Get<Lantern>() : nullptr; }
+
+    std::string password = "open";
+
+private:
+    std::string Credentials() const override { return password; }
+    bool Accepts(const std::string& given) const override { return given == password; }
+};
+
+// Frames take no real time, but datagrams do.
+bool Eventually(const std::function<bool()>& condition) {
+    return RunUntil([&] { return condition() || (std::this_thread::sleep_for(std::chrono::milliseconds(1)), false); },
+                    120.0f);
+}
+
+class NetTest : public testing::Test {
+protected:
+    NetTest() {
+        Assets::Provide("Templates/Lantern.template", R"({"components": [{"type": "Lantern"}]})");
+        host = MakeDevice(0);
+        host->StartHost();
+    }
+
+    static Ref<Device> MakeDevice(int port) {
+        const Ref<Device> device = MakeObjectWith<Device>();
+        device->playerTemplate = Template::Find("Lantern");
+        device->RegisterTemplate(device->playerTemplate);
+        device->networkAddress = "127.0.0.1";
+        device->port = port;
+        return device;
+    }
+    Ref<Device> Knock(std::string password) const {
+        const Ref<Device> device = MakeDevice(host->ListeningPort());
+        device->password = std::move(password);
+        device->StartClient();
+        EXPECT_TRUE(Eventually([&] { return device->LanternWithId(1) || !device->IsClientActive(); }));
+        return device;
+    }
+
+    Ref<Device> host;
+};
+
+TEST_F(NetTest, AGuestGetsTheStateAndOnlyItsOwnCommandsCount) {
+    host->LanternWithId(1)->label = "host's";
+    const Ref<Device> guest = Knock("open");
+    EXPECT_EQ(guest->LanternWithId(1)->label.Value(), "host's");
+    EXPECT_TRUE(guest->LanternWithId(2)->IsLocalPlayer());
+
+    guest->LanternWithId(1)->Refill(5.0f);
+    guest->LanternWithId(2)->Refill(2.0f);
+    EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(2)->oil == 3.0f; }));
+    EXPECT_EQ(host->LanternWithId(1)->oil, 1.0f);
+}
+
+TEST_F(NetTest, RelaysReachBothDevicesInOrderAndNeverInsideTheCall) {
+    const Ref<Device> guest = Knock("open");
+    for (const char* word : {"one", "two"}) host->LanternWithId(1)->Say(word);
+    EXPECT_TRUE(host->LanternWithId(1)->heard.empty());
+    EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(1)->heard.size() == 2; }));
+    for (const Ref<Device>& device : {host, guest})
+        EXPECT_THAT(device->LanternWithId(1)->heard, ElementsAre("one", "two"));
+}
+
+TEST_F(NetTest, ASpawnPrecedesALargeCallThatNamesItAndDestructionFollows) {
+    const Ref<Device> guest = Knock("open");
+    const Ref<SceneObject> spawned = host->Spawn(host->playerTemplate);
+    host->LanternWithId(1)->Show(spawned->Get<Lantern>(), NetBytes(300000, 7));
+    EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(1)->pictureSize == 300000; }));
+    ASSERT_TRUE(guest->LanternWithId(3));
+    EXPECT_EQ(guest->LanternWithId(1)->shown, guest->LanternWithId(3));
+    spawned->Destroy();
+    EXPECT_TRUE(Eventually([&] { return !guest->LanternWithId(3); }));
+}
+
+TEST_F(NetTest, AWrongPasswordAThirdDeviceAndAKickAreEachToldWhy) {
+    EXPECT_EQ(Knock("guess")->LastFarewell(), NetFarewell::Refused);
+    EXPECT_FALSE(host->FindObject(2));
+    const Ref<Device> guest = Knock("open");
+    EXPECT_EQ(Knock("open")->LastFarewell(), NetFarewell::RoomFull);
+
+    host->KickGuest();
+    EXPECT_TRUE(Eventually([&] { return !guest->IsClientActive(); }));
+    EXPECT_EQ(guest->LastFarewell(), NetFarewell::Kicked);
+    EXPECT_FALSE(host->FindObject(2));
+
+    host->StopHost();
+    host->StartHost();
+    EXPECT_TRUE(host->LanternWithId(1)->IsLocalPlayer());
+}
+
+TEST_F(NetTest, RandomPacketsChangeNothingThatIsNotTheGuests) {
+    Knock("open");
+    Log::SetThreshold(Log::Level::Error);
+    for (int i = 0; i < 20000; ++i) {
+        NetWriter message;
+        message(static_cast<uint8_t>(Random::Range(0, 8)), Random::Range(0, 3));
+        for (int n = Random::Range(0, 10); n > 0; --n) message(static_cast<uint8_t>(Random::Range(0, 4)));
+        NetWriter packet;
+        packet(static_cast<int>(message.Bytes().size()) + Random::Range(0, 2)).Append(message.Bytes());
+        host->ReceivePacket(packet.Bytes());
+    }
+    RunFrames(2);
+    EXPECT_EQ(host->LanternWithId(1)->oil, 1.0f);
+    EXPECT_TRUE(host->LanternWithId(1)->heard.empty());
+    EXPECT_EQ(host->LanternWithId(2)->pictureSize, 0u);
+}
+
+TEST(Wire, TellsNullFromEmptyAndRefusesWhatIsTooLongOrShort) {
+    EXPECT_EQ(NetWriter()(std::optional<std::string>(), std::string()).Bytes(), std::string("\0\0\1\0", 4));
+    EXPECT_THROW(NetWriter()(std::string(32768, 'x')), WireError);
+    EXPECT_THROW(NetReader(std::string("\5\0abc", 5)).Read<std::string>(), WireError);
+    EXPECT_THROW(NetReader("\xff\xff\xff\xff").Read<NetBytes>(), WireError);
+    EXPECT_THROW(NetReader("\xff\xff\xff\xff").Read<float>(), WireError);
+}
+
+class Beacon : public NetDiscovery {
+public:
+    std::vector<std::string> found;
+
+private:
+    void WriteRequest(NetWriter&) override {}
+    bool Answer(NetReader&, NetWriter& answer) override {
+        answer(std::string("room"));
+        return true;
+    }
+    void ReadAnswer(NetReader& answer, const std::string& source) override {
+        found.push_back(answer.Read<std::string>() + " at " + source);
+    }
+};
+
+TEST(Discovery, FindsAndPingsAnAdvertiserWithTheSameHandshake) {
+    const Ref<Beacon> advertiser = MakeObjectWith<Beacon>(), searcher = MakeObjectWith<Beacon>(),
+                      stranger = MakeObjectWith<Beacon>();
+    advertiser->port = 0;
+    ASSERT_TRUE(advertiser->AdvertiseServer());
+    stranger->handshake = 5;
+    for (const Ref<Beacon>& beacon : {stranger, searcher}) {
+        beacon->port = advertiser->BoundPort();
+        beacon->broadcastAddress = "127.0.0.1";
+        beacon->StartDiscovery();
+    }
+    NetPing ping(*searcher, "127.0.0.1");
+    ASSERT_TRUE(Eventually([&] { return !searcher->found.empty() && ping.IsDone(); }));
+    EXPECT_EQ(searcher->found[0], "room at 127.0.0.1");
+    EXPECT_TRUE(stranger->found.empty());
+}
+
+}  // namespace
