@@ -1,0 +1,131 @@
+// The commands that need nothing of the game: time, checks, pictures and looking around.
+
+#include <iostream>
+
+#include "engine/platform/screenshot.h"
+#include "playtest/script.h"
+
+namespace {
+
+// PATH OP VALUE
+class Condition {
+public:
+    explicit Condition(Words& words) : path(words.Word()), comparison(words.Word()), expected(words.Word()) {}
+
+    bool Holds() {
+        actual = Lookup();
+        if (actual.IsNull()) return false;
+        const std::partial_ordering order = Compare();
+        if (comparison == "==") return order == 0;
+        if (comparison == "!=") return order != 0;
+        if (comparison == "<") return order < 0;
+        if (comparison == "<=") return order <= 0;
+        if (comparison == ">") return order > 0;
+        if (comparison == ">=") return order >= 0;
+        throw ScriptFailure("\"{}\" is no comparison", comparison);
+    }
+    ScriptFailure Failure() const {
+        return ScriptFailure("{} is {}", path, actual.IsNull() ? "not in the state" : actual.Json());
+    }
+
+private:
+    Data Lookup() const {
+        Data value = Script::State();
+        for (const std::string& step : Split(path, ".")) {
+            if (value.IsList()) {
+                value = step == "count" ? Data(value.Size()) : Data(value[ParseInt(step).value_or(-1)]);
+            } else {
+                value = Data(value[step]);
+            }
+        }
+        return value;
+    }
+    std::partial_ordering Compare() const {
+        if (!actual.IsNumber()) return (actual.IsString() ? actual.String() : actual.Json()) <=> expected;
+        return actual.Float() <=> Words(expected).Float();
+    }
+
+    std::string path, comparison, expected;
+    Data actual;
+};
+
+void PrintTree(const SceneObject& object, int depth, int maxDepth) {
+    std::vector<std::string> components;
+    for (const Component* component : object.AllComponents()) components.push_back(component->ClassName());
+    const Vec2 at = object.Position();
+    std::cout << Format("{:{}}{}{} ({:.2f}, {:.2f}) {}\n", "", depth * 2, object.Name(),
+                        object.IsActiveSelf() ? "" : " [off]", at.x, at.y, Join(components, " "));
+    if (depth == maxDepth) return;
+    for (const SceneObject* child : object.ChildList()) PrintTree(*child, depth + 1, maxDepth);
+}
+
+Ref<SceneObject> RequireObject(const std::string& path) {
+    const Ref<SceneObject> object = Scenes::Find(path);
+    return object ? object : throw ScriptFailure("there is no active object \"{}\"", path);
+}
+
+}  // namespace
+
+PLAYTEST_STATE("0 engine") {
+    state.Set("frame", Time::Frame());
+    state.Set("scene", Scenes::Active());
+    state.Set("objects", Scenes::ObjectCount());
+    state.Set("errors", Log::ErrorCount());
+}
+
+PLAYTEST_COMMAND("boot") {
+    Scenes::Load("InitialLoad");
+    Script::RunFrames(1);
+}
+
+PLAYTEST_COMMAND("wait") { Script::RunFrames(words.Int()); }
+
+PLAYTEST_COMMAND("expect") {
+    Condition condition(words);
+    if (!condition.Holds()) throw condition.Failure();
+}
+
+PLAYTEST_COMMAND("until") {
+    Condition condition(words);
+    if (!Script::RunUntil([&] { return condition.Holds(); }, words.Int())) throw condition.Failure();
+}
+
+// visible OBJECT [N], hidden OBJECT [N]: fails unless that is so within N frames.
+PLAYTEST_COMMAND("visible") {
+    const std::string path = words.Word();
+    Script::RunUntil([&] { return Scenes::Find(path) != nullptr; }, words.AtEnd() ? 0 : words.Int());
+    RequireObject(path);
+}
+
+PLAYTEST_COMMAND("hidden") {
+    const std::string path = words.Word();
+    if (!Script::RunUntil([&] { return !Scenes::Find(path); }, words.AtEnd() ? 0 : words.Int()))
+        throw ScriptFailure("it is still there");
+}
+
+PLAYTEST_COMMAND("allow-error") { Script::AllowError(words.Rest()); }
+
+PLAYTEST_COMMAND("real-time") { Script::SetRealTime(!words.Accept("off")); }
+
+PLAYTEST_COMMAND("state") { std::cout << Script::State().Json() << std::endl; }
+
+PLAYTEST_COMMAND("shot") { Screenshot::Save(words.Word()); }
+
+// tree [OBJECT]: that object and all under it, or else the roots.
+PLAYTEST_COMMAND("tree") {
+    if (!words.AtEnd()) return PrintTree(*RequireObject(words.Word()), 0, -1);
+    for (const Ref<SceneObject>& root : Scenes::Roots()) PrintTree(*root, 0, 0);
+}
+
+// place TEMPLATE X Y
+PLAYTEST_COMMAND("place") {
+    const std::string id = words.Word();
+    Instantiate(id, {.position = words.Pair()});
+}
+
+// call OBJECT METHOD [ARGUMENT]
+PLAYTEST_COMMAND("call") {
+    const Ref<SceneObject> object = RequireObject(words.Word());
+    const std::string method = words.Word(), argument = words.Rest();
+    if (!object->Call(method, Data::Parse(argument).value_or(argument))) throw ScriptFailure("it binds no such method");
+}

@@ -1,0 +1,88 @@
+// Plays the real game from a script, without a window and as fast as it can. See docs/playtest.md.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "engine/platform/platform.h"
+#include "engine/render/screen.h"
+#include "playtest/script.h"
+
+namespace {
+
+constexpr std::string_view usage = "usage: playtest [--seed N] [--data DIR] [--size WxH] [SCRIPT]";
+
+struct Options {
+    int seed = 1;
+    std::string dataFolder;
+    std::string script;
+};
+
+Options ReadOptions(std::span<char*> arguments) {
+    Options options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const auto value = [&] {
+            return ++i < arguments.size() ? arguments[i] : throw ScriptFailure("{} needs a value", argument);
+        };
+        if (argument == "--seed") {
+            options.seed = Words(value()).Int();
+        } else if (argument == "--data") {
+            options.dataFolder = value();
+        } else if (argument == "--size") {
+            const std::string sides = Replace(value(), "x", " ");
+            Words size(sides);
+            const int width = size.Int();
+            Screen::SetSize(width, size.Int());
+        } else if (argument.starts_with("-") || !options.script.empty()) {
+            throw ScriptFailure("unexpected \"{}\"", argument);
+        } else {
+            options.script = argument;
+        }
+    }
+    return options;
+}
+
+// The folder of saved files; one that was made up is removed at the end.
+class DataFolder {
+public:
+    explicit DataFolder(std::string chosen) : path(std::move(chosen)), isTemporary(path.empty()) {
+        if (isTemporary) {
+            path = std::filesystem::temp_directory_path() / "quorvane-playtest-XXXXXX";
+            if (!mkdtemp(path.data())) throw ScriptFailure("cannot make {}", path);
+        }
+        std::filesystem::create_directories(path);
+        Platform::SetPersistentDataPath(path);
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        if (isTemporary) std::filesystem::remove_all(path, ignored);
+    }
+
+private:
+    std::string path;
+    bool isTemporary;
+};
+
+bool Play(const Options& options) {
+    if (const auto missing = Assets::MountAll()) throw ScriptFailure("the archive {} is missing or damaged", *missing);
+    std::ifstream file(options.script);
+    if (!options.script.empty() && !file) throw ScriptFailure("cannot read {}", options.script);
+
+    const DataFolder folder(options.dataFolder);
+    Random::Seed(static_cast<uint64_t>(options.seed));
+    const bool passed = file ? Script::Run(file, options.script) : Script::Run(std::cin, "stdin");
+    Engine::AnnounceQuit();
+    return passed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Play(ReadOptions({argv + 1, argv + argc})) ? EXIT_SUCCESS : EXIT_FAILURE;
+    } catch (const std::exception& failure) {
+        std::cerr << "playtest: " << failure.what() << "\n" << usage << "\n";
+        return EXIT_FAILURE;
+    }
+}

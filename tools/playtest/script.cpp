@@ -1,0 +1,141 @@
+#include "playtest/script.h"
+
+#include <chrono>
+#include <istream>
+#include <map>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Session {
+    std::map<std::string_view, void (*)(Words&)> commands;
+    std::map<std::string_view, void (*)(Data&)> stateParts;
+    std::vector<std::string> allowedErrors;
+    std::optional<std::string> firstError;
+    std::optional<Clock::time_point> nextFrameAt;
+};
+
+Session& TheSession() {
+    static Session session;
+    return session;
+}
+
+void NoteError(Log::Level level, std::string_view message) {
+    Session& session = TheSession();
+    if (level != Log::Level::Error || session.firstError) return;
+    const auto allows = [&](const std::string& text) { return Contains(message, text); };
+    if (std::none_of(session.allowedErrors.begin(), session.allowedErrors.end(), allows)) session.firstError = message;
+}
+
+void FailOnError() {
+    if (const auto& error = TheSession().firstError) throw ScriptFailure("an error was logged: {}", *error);
+}
+
+void KeepPace() {
+    std::optional<Clock::time_point>& due = TheSession().nextFrameAt;
+    if (!due) return;
+    std::this_thread::sleep_until(*due);
+    due = std::max(*due, Clock::now() - std::chrono::milliseconds(100)) + std::chrono::microseconds(16667);
+}
+
+std::string_view WithoutComment(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted) return line.substr(0, i);
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string Words::Word() {
+    if (AtEnd()) throw ScriptFailure("an argument is missing");
+    const bool quoted = rest.starts_with('"');
+    if (quoted) rest.remove_prefix(1);
+    const size_t end = std::min(rest.find_first_of(quoted ? "\"" : " \t"), rest.size());
+    const std::string word(rest.substr(0, end));
+    rest = Trim(rest.substr(std::min(end + 1, rest.size())));
+    return word;
+}
+
+int Words::Int() {
+    const std::string word = Word();
+    const std::optional<int> value = ParseInt(word);
+    return value ? *value : throw ScriptFailure("\"{}\" is no whole number", word);
+}
+
+float Words::Float() {
+    const std::string word = Word();
+    const std::optional<float> value = ParseFloat(word);
+    return value ? *value : throw ScriptFailure("\"{}\" is no number", word);
+}
+
+Vec2 Words::Pair() { return {Float(), Float()}; }
+
+bool Words::Accept(std::string_view word) {
+    Words ahead = *this;
+    if (AtEnd() || ahead.Word() != word) return false;
+    *this = ahead;
+    return true;
+}
+
+bool Script::AddCommand(std::string_view name, void (*run)(Words&)) {
+    return TheSession().commands.emplace(name, run).second;
+}
+bool Script::AddStatePart(std::string_view name, void (*fill)(Data&)) {
+    return TheSession().stateParts.emplace(name, fill).second;
+}
+
+bool Script::Run(std::istream& lines, std::string_view scriptName) {
+    Log::SetListener(NoteError);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        try {
+            RunLine(line);
+        } catch (const std::exception& failure) {
+            Log::Error("{}:{}: {}: {}", scriptName, number, Trim(line), failure.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+void Script::RunLine(std::string_view line) {
+    Words words(WithoutComment(line));
+    if (words.AtEnd()) return;
+    const std::string name = words.Word();
+    const auto command = TheSession().commands.find(name);
+    if (command == TheSession().commands.end()) throw ScriptFailure("there is no command \"{}\"", name);
+    command->second(words);
+    if (!words.AtEnd()) throw ScriptFailure("\"{}\" is left over", words.Rest());
+    FailOnError();
+}
+
+void Script::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        KeepPace();
+        Engine::RunFrame();
+        FailOnError();
+    }
+}
+
+bool Script::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 0; !condition(); ++frame) {
+        if (frame >= maxFrames) return false;
+        RunFrames(1);
+    }
+    return true;
+}
+
+void Script::AllowError(std::string text) { TheSession().allowedErrors.push_back(std::move(text)); }
+void Script::SetRealTime(bool on) { TheSession().nextFrameAt = on ? std::optional(Clock::now()) : std::nullopt; }
+
+Data Script::State() {
+    Data state = Data::Map();
+    for (const auto& [name, fill] : TheSession().stateParts) fill(state);
+    return state;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "engine/engine.h"
+
+// Thrown by a command that cannot do what its line says.
+class ScriptFailure : public std::runtime_error {
+public:
+    template <class... Args>
+    explicit ScriptFailure(fmt::format_string<Args...> pattern, Args&&... args)
+        : runtime_error(Format(pattern, std::forward<Args>(args)...)) {}
+};
+
+// The words of a line after its command, read from left to right. Each reader fails if its word is missing or wrong.
+class Words {
+public:
+    explicit Words(std::string_view text) : rest(Trim(text)) {}
+
+    bool AtEnd() const { return rest.empty(); }
+    // Double quotes hold a word with blanks together, or make an empty one.
+    std::string Word();
+    int Int();
+    float Float();
+    Vec2 Pair();
+    // All that is left of the line.
+    std::string Rest() { return std::string(std::exchange(rest, {})); }
+    // Takes the next word only if it is this one.
+    bool Accept(std::string_view word);
+    template <NamedEnum E>
+    E Enum() {
+        const std::string word = Word();
+        const std::optional<E> value = ParseEnum<E>(word);
+        return value ? *value : throw ScriptFailure("\"{}\" is no {}", word, ClassNameOf(typeid(E)));
+    }
+
+private:
+    std::string_view rest;
+};
+
+// Defines a command; its body reads `words`. Any file under tools/playtest may add some.
+#define PLAYTEST_COMMAND(name) DEFINE_PLAYTEST_PART(AddCommand, name, [[maybe_unused]] Words& words)
+// Defines a part of `state`; its body sets members of `state`. Parts run in the order of their names.
+#define PLAYTEST_STATE(name) DEFINE_PLAYTEST_PART(AddStatePart, name, Data& state)
+
+#define DEFINE_PLAYTEST_PART(add, name, parameter) \
+    DEFINE_PLAYTEST_FUNCTION(add, name, parameter, JOIN_TOKENS(playtestPart, __LINE__))
+#define DEFINE_PLAYTEST_FUNCTION(add, name, parameter, function)                                   \
+    static void function(parameter);                                                               \
+    [[maybe_unused]] static const bool JOIN_TOKENS(function, Added) = Script::add(name, function); \
+    static void function(parameter)
+
+// Runs a playtest script.
+class Script {
+public:
+    static bool AddCommand(std::string_view name, void (*run)(Words&));
+    static bool AddStatePart(std::string_view name, void (*fill)(Data&));
+
+    // False at the first line that fails, which it names.
+    static bool Run(std::istream& lines, std::string_view scriptName);
+    static void RunLine(std::string_view line);
+
+    // Commands run frames through these, which fail on an error that the script has not allowed.
+    static void RunFrames(int count);
+    static bool RunUntil(const std::function<bool()>& condition, int maxFrames);
+    static void AllowError(std::string text);
+    // Makes frames take their real time, as two processes that play together need.
+    static void SetRealTime(bool on);
+
+    static Data State();
+};
