@@ -1,0 +1,104 @@
+#include <map>
+
+#include "bake/kit/kind.h"
+
+namespace bake {
+namespace {
+
+constexpr int deepestInheritance = 32;
+
+void CheckType(const Node& value, const std::string& type) {
+    if (type == "int") value.Int();
+    if (type == "float") value.Float();
+    if (type == "bool") value.Bool();
+    if (type == "text") value.String();
+}
+
+// "X.table" describes the table "X.json", whose rows are gathered from the files "X/*.rows".
+class Table {
+public:
+    explicit Table(Job& job) : schema(job.Yaml()["base"] ? job.ReadYaml(job.Yaml()["base"].String()) : job.Yaml()) {
+        schema.AllowKeys({"list", "id", "value", "perLevel", "fields"});
+        for (const std::string& path : job.List(job.Folder() + "/" + job.Name(), ".rows")) AddRows(job.ReadYaml(path));
+    }
+
+    Node Baked() const {
+        Node list = Node::List();
+        for (const std::string& id : order) list.Add(BakeRow(id));
+        return Node::Map({{schema.Need("list").String(), list}});
+    }
+
+private:
+    struct Row {
+        const Node* source;
+        const Node* defaults;
+    };
+
+    void AddRows(const Node& file) {
+        const Node& defaults = file["defaults"];
+        for (const Node& row : file) {
+            if (&row == &defaults) continue;
+            auto [known, isNew] = rows.try_emplace(row.Key(), Row{&row, &defaults});
+            if (!isNew) row.Fail("'" + row.Key() + "' already has a row in " + known->second.source->Where().file);
+            order.push_back(row.Key());
+        }
+    }
+
+    Node Resolve(const std::string& id, int depth) const {
+        const auto& [source, defaults] = rows.at(id);
+        if (!source->IsMap()) return defaults->Merged(Node::Map({{schema["value"].String(id), *source}}));
+        const Node& base = (*source)["base"];
+        if (!base) return defaults->Merged(*source);
+        if (!rows.contains(base.String())) base.Fail("unknown base '" + base.String() + "'");
+        if (depth > deepestInheritance) base.Fail("the row is its own base");
+        Node row = Resolve(base.String(), depth + 1).Merged(*source);
+        row.Remove("base");
+        return row;
+    }
+
+    Node BakeRow(const std::string& id) const {
+        bool perLevel = schema["perLevel"].Bool(false);
+        Node row = Node::Map({{schema.Need("id").String(), perLevel ? Node::List({id}) : Node(id)}});
+        for (const Node& field : Resolve(id, 0)) {
+            const Node& declared = schema.Need("fields")[field.Key()];
+            if (!declared) field.Fail("unknown field '" + field.Key() + "'");
+            if (!field) continue;
+            bool isList = perLevel || declared.IsList();
+            const std::string& type = (declared.IsList() ? declared.At(0) : declared).String();
+            Node values = Node::List();
+            for (const Node& value : isList ? field.Items() : std::vector<Node>(1, field)) {
+                CheckType(value, type);
+                values.Add(type == "text" ? Node(value.String()) : value);
+            }
+            row.Set(field.Key(), isList ? values : values.At(0));
+        }
+        return row;
+    }
+
+    const Node& schema;
+    std::map<std::string, Row> rows;
+    std::vector<std::string> order;
+};
+
+class TableKind : public Kind {
+    void Bake(Job& job) const override {
+        job.AddFile(job.Folder() + "/" + job.Name() + ".json", Table(job).Baked().Json());
+    }
+};
+
+// Rows are baked by their table; this only makes sure that they have one.
+class RowsKind : public Kind {
+    void Bake(Job& job) const override {
+        for (std::string folder = job.Folder(); !folder.empty(); folder.erase(folder.rfind('/'))) {
+            if (job.Exists(folder + ".table")) return;
+            if (folder.find('/') == std::string::npos) break;
+        }
+        throw Error({job.Path()}, "no table gathers these rows: there is no " + job.Folder() + ".table");
+    }
+};
+
+REGISTER_KIND(TableKind, ".table");
+REGISTER_KIND(RowsKind, ".rows");
+
+}  // namespace
+}  // namespace bake

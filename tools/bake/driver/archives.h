@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "bake/driver/content.h"
+
+namespace bake {
+
+// True when the archives in `folder` were written for exactly this stamp.
+bool ArchivesAreCurrent(const fs::path& folder, const std::string& stamp);
+
+// Writes those of "core", "sfx" and "bgm" whose files changed. Each replaces the old one in a single step.
+void WriteArchives(const Content& content, const fs::path& folder, const std::string& stamp);
+
+}  // namespace bake

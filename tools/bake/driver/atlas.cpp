@@ -1,0 +1,103 @@
+#include "bake/driver/atlas.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+#include "bake/driver/files.h"
+
+namespace bake {
+namespace {
+
+constexpr int pageSize = 2048;
+// Each picture's edge is repeated once all round, so that sampling at its very border never meets a neighbour.
+constexpr int margin = 1;
+
+struct Slot {
+    const Image* image = nullptr;
+    size_t page = 0;
+    int x = 0, y = 0;
+};
+
+// Fills shelves with the tallest pictures first, and returns the height of each page.
+std::vector<int> PlaceOnShelves(std::vector<Slot*> slots) {
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](Slot* a, Slot* b) { return a->image->Height() > b->image->Height(); });
+    std::vector<int> heights;
+    int x = 0, shelfTop = 0;
+    for (Slot* slot : slots) {
+        int width = slot->image->Width() + 2 * margin, height = slot->image->Height() + 2 * margin;
+        if (x + width > pageSize) {
+            x = 0;
+            shelfTop = heights.back();
+        }
+        if (heights.empty() || shelfTop + height > pageSize) {
+            heights.push_back(0);
+            x = shelfTop = 0;
+        }
+        *slot = {slot->image, heights.size() - 1, x + margin, shelfTop + margin};
+        x += width;
+        heights.back() = std::max(heights.back(), shelfTop + height);
+    }
+    return heights;
+}
+
+void CopyWithMargin(const Slot& slot, Image& page) {
+    const Image& image = *slot.image;
+    for (int y = -margin; y < image.Height() + margin; ++y) {
+        for (int x = -margin; x < image.Width() + margin; ++x) {
+            page.Set(slot.x + x, slot.y + y,
+                     image.Get(std::clamp(x, 0, image.Width() - 1), std::clamp(y, 0, image.Height() - 1)));
+        }
+    }
+}
+
+std::string IndexEntry(const Sprite& sprite, const Slot& slot) {
+    Node entry = Node::Map({{"page", int(slot.page)},
+                            {"rect", Node::List({slot.x, slot.y, sprite.image.Width(), sprite.image.Height()})},
+                            {"pivot", Node::List({sprite.pivot.x, sprite.pivot.y})}});
+    if (sprite.pixelsPerUnit != Sprite().pixelsPerUnit) entry.Set("ppu", sprite.pixelsPerUnit);
+    if (const auto& border = sprite.border; border != Sprite().border) {
+        entry.Set("border", Node::List({border[0], border[1], border[2], border[3]}));
+    }
+    return Node(sprite.id).Json() + ":" + entry.Json();
+}
+
+}  // namespace
+
+std::vector<BakedFile> PackAtlas(const std::vector<const Sprite*>& sprites) {
+    std::map<std::pair<int, std::string_view>, Slot> slotsByPicture;
+    std::vector<Slot*> slots, slotOfSprite;
+    for (const Sprite* sprite : sprites) {
+        const Image& image = sprite->image;
+        if (image.Pixels().empty() || std::max(image.Width(), image.Height()) > pageSize - 2 * margin) {
+            throw Error({"Sprites/" + sprite->id}, "the sprite is empty, or too large for the atlas");
+        }
+        std::string_view bytes(reinterpret_cast<const char*>(image.Pixels().data()),
+                               image.Pixels().size() * sizeof(Rgba));
+        auto [entry, isNew] = slotsByPicture.try_emplace({image.Width(), bytes}, Slot{&image});
+        if (isNew) slots.push_back(&entry->second);
+        slotOfSprite.push_back(&entry->second);
+    }
+
+    std::vector<int> heights = PlaceOnShelves(slots);
+    std::vector<BakedFile> files(heights.size());
+    ParallelFor(heights.size(), [&](size_t number) {
+        Image page(pageSize, heights[number]);
+        for (const Slot* slot : slots) {
+            if (slot->page == number) CopyWithMargin(*slot, page);
+        }
+        files[number] = {fmt::format("Sprites/page{}.png", number), page.Png()};
+    });
+
+    Node pages = Node::List();
+    for (const BakedFile& file : files) pages.Add(file.path);
+    std::vector<std::string> entries;
+    for (size_t i = 0; i < sprites.size(); ++i) entries.push_back(IndexEntry(*sprites[i], *slotOfSprite[i]));
+    files.push_back({"Sprites/index.json",
+                     fmt::format("{{\"pages\":{},\"sprites\":{{\n{}}}}}", pages.Json(), fmt::join(entries, ",\n"))});
+    return files;
+}
+
+}  // namespace bake

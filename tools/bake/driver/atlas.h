@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "bake/driver/products.h"
+
+namespace bake {
+
+// Packs sprites into "Sprites/page<n>.png" and lists them, in the order given, in "Sprites/index.json".
+// Equal pictures share one place.
+std::vector<BakedFile> PackAtlas(const std::vector<const Sprite*>& sprites);
+
+}  // namespace bake

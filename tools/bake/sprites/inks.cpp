@@ -1,0 +1,26 @@
+#include "bake/sprites/inks.h"
+
+namespace bake {
+
+Ink Inks::Read(const Node& node) const {
+    if (node.IsList()) return {clear, Material(node)};
+    const std::string& text = node.String();
+    size_t sign = text.find_first_of("+-");
+    std::string name = text.substr(0, sign);
+    if (name != "ramp" && !FindRamp(name)) return {Color(node), std::nullopt};
+    int step = sign == std::string::npos ? 0 : int(Node::Plain(text.substr(sign)).PlaceAt(node).Float());
+    return {clear, Material(name), step};
+}
+
+Rgba Inks::Color(const Node& node) const {
+    constexpr int lightest = 4;
+    const std::string& text = node.String();
+    bool isOwn = text.size() == 5 && text.starts_with("ramp") && text[4] >= '0' && text[4] <= '0' + lightest;
+    return isOwn ? own[text[4] - '0' + own.Size() - 1 - lightest] : ReadColor(node);
+}
+
+Ramp Inks::Material(const Node& node) const {
+    return node.IsScalar() && node.String() == "ramp" ? own : ReadRamp(node);
+}
+
+}  // namespace bake
