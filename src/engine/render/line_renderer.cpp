@@ -111,6 +111,7 @@ void TrailRenderer::Clear() {
 
 // The first point follows the object, and is left behind once it is far enough from the second.
 void TrailRenderer::Extend(Vec2 position, float now) {
+    if (!path.empty() && path.front() == position) return;
     if (path.size() < 2 || Distance(path[0], path[1]) >= minPointDistance) {
         path.insert(path.begin(), position);
         passedAt.insert(passedAt.begin(), now);

@@ -69,7 +69,8 @@ Vec2 TexelSize(const Texture& texture) { return {1 / texture.Size().x, 1 / textu
 
 GLint Whole(float value) { return static_cast<GLint>(std::lround(value)); }
 
-void BlendOver() { glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+// With premultiplied colour, a shader that puts out no alpha adds.
+void BlendPremultiplied() { glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
 
 bool NeedsLightMap(const DrawList& list, DrawList::Section section) {
     const auto batches = list.Batches(section);
@@ -85,7 +86,7 @@ GlDevice::GlDevice()
       lightProgram("", shaders::quadVertex, shaders::lightFragment, {}),
       maskProgram("", shaders::quadVertex, shaders::maskFragment, {"picture"}),
       fillProgram("", shaders::coverVertex, shaders::fillFragment, {}),
-      ambientProgram("", shaders::coverVertex, shaders::ambientFragment, {}),
+      lightMapProgram("", shaders::coverVertex, shaders::lightMapFragment, {"lightSum"}),
       enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {"picture"}),
       blurProgram("", shaders::coverVertex, shaders::blurFragment, {"picture"}) {
     glGenVertexArrays(1, &emptyLayout);
@@ -100,7 +101,7 @@ GlDevice::GlDevice()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
     glEnable(GL_BLEND);
-    BlendOver();
+    BlendPremultiplied();
 }
 
 GlDevice::~GlDevice() {
@@ -173,23 +174,29 @@ void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned 
     PaintSection(list, pass.fine, screen, pass.area);
 }
 
-void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass) {
-    lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
-
-    const Color ambient = pass.ambient * shaders::lightMapScale;
-    ambientProgram.Use();
-    ambientProgram.Set("ambient", ambient.r, ambient.g, ambient.b, pass.vignette);
-    ambientProgram.Set("source", -1, -1, 2, 2);
-    glDisable(GL_BLEND);
-    Cover();
-    glEnable(GL_BLEND);
-
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+void GlDevice::SumLights(const DrawList& list, const CameraPass& pass) {
+    lightSum.Begin(pass.lightMapWidth, pass.lightMapHeight);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
     lightProgram.Use();
     SetView(lightProgram, pass.area);
     lightProgram.Set("texelSize", 1, 1);
     for (const auto& batch : list.Batches(pass.lights)) DrawQuads(batch);
+}
 
+void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass) {
+    SumLights(list, pass);
+
+    lightMap.Begin(pass.lightMapWidth, pass.lightMapHeight);
+    lightSum.BindTexture(pictureUnit, false);
+    lightMapProgram.Use();
+    lightMapProgram.Set("ambient", pass.ambient.r, pass.ambient.g, pass.ambient.b, pass.vignette);
+    lightMapProgram.Set("source", -1, -1, 2, 2);
+    glDisable(GL_BLEND);
+    Cover();
+    glEnable(GL_BLEND);
+
+    glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ONE, GL_ONE);
     maskProgram.Use();
     SetView(maskProgram, pass.area);
     for (const auto& batch : list.Batches(pass.masks)) {
@@ -198,7 +205,7 @@ void GlDevice::PaintLightMap(const DrawList& list, const CameraPass& pass) {
         BindTexture(pictureUnit, *batch.texture);
         DrawQuads(batch);
     }
-    BlendOver();
+    BlendPremultiplied();
     lightMap.BindTexture(lightMapUnit, false);
 }
 

@@ -31,6 +31,7 @@ private:
     void Paint(const RenderFrame& frame, unsigned framebuffer);
     void Upload(const DrawList& list);
     void PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer);
+    void SumLights(const DrawList& list, const CameraPass& pass);
     void PaintLightMap(const DrawList& list, const CameraPass& pass);
     void PaintBackground(Color color, const Surface& surface);
     void PaintSection(const DrawList& list, DrawList::Section section, const Surface& surface, const Rect& litArea);
@@ -46,10 +47,11 @@ private:
     GlProgram lightProgram;
     GlProgram maskProgram;
     GlProgram fillProgram;
-    GlProgram ambientProgram;
+    GlProgram lightMapProgram;
     GlProgram enlargeProgram;
     GlProgram blurProgram;
 
+    GlTarget lightSum{GlTarget::Depth::TenBits};
     GlTarget lightMap;
     GlTarget canvas;
     std::array<GlTarget, 2> blurred;

@@ -6,14 +6,13 @@
 #include <array>
 #include <string>
 
+#include "engine/render/gl/shaders.h"
 #include "engine/render/graphics_error.h"
 
 namespace {
 
-constexpr std::string_view preamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-
 void Attach(GLuint program, GLenum stage, std::string_view defines, std::string_view body) {
-    const std::string source = std::string(preamble).append(defines).append(body);
+    const std::string source = std::string(shaders::preamble).append(defines).append(body);
     const char* text = source.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);
@@ -81,7 +80,9 @@ void GlTarget::Begin(int newWidth, int newHeight) {
         capacityWidth = std::max(capacityWidth, RoundUpCapacity(width));
         capacityHeight = std::max(capacityHeight, RoundUpCapacity(height));
         BindTexture(0, false);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, capacityWidth, capacityHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const bool deep = depth == Depth::TenBits;
+        glTexImage2D(GL_TEXTURE_2D, 0, deep ? GL_RGB10_A2 : GL_RGBA8, capacityWidth, capacityHeight, 0, GL_RGBA,
+                     deep ? GL_UNSIGNED_INT_2_10_10_10_REV : GL_UNSIGNED_BYTE, nullptr);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     }
     glViewport(0, 0, width, height);

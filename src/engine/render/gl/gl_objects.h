@@ -24,7 +24,9 @@ private:
 // A texture to draw on. Its memory only ever grows, so a zooming camera does not reallocate it each frame.
 class GlTarget {
 public:
-    GlTarget() = default;
+    enum class Depth { EightBits, TenBits };
+
+    GlTarget(Depth depth = Depth::EightBits) : depth(depth) {}
     ~GlTarget();
     GlTarget(const GlTarget&) = delete;
     GlTarget& operator=(const GlTarget&) = delete;
@@ -41,6 +43,7 @@ public:
     float TexelHeight() const { return 1 / static_cast<float>(capacityHeight); }
 
 private:
+    Depth depth;
     unsigned framebuffer = 0;
     unsigned texture = 0;
     int width = 0;

@@ -6,8 +6,13 @@
 // for every pixel. All of them put out premultiplied colour.
 namespace shaders {
 
-// The light map holds this share of the light, which leaves room for light brighter than white.
-inline constexpr float lightMapScale = 0.5f;
+// Put before every shader. Textures hold 0 to 1, so light is stored as a share of these.
+inline constexpr std::string_view preamble = R"(#version 300 es
+precision highp float;
+precision highp int;
+const float brightestLight = 2.0;
+const float greatestLightSum = 8.0;
+)";
 
 // Places the vertices of the draw list. A transform is (origin, scale); LIT, RECOLORED and FULL add shading levels.
 inline constexpr std::string_view quadVertex = R"(
@@ -119,7 +124,7 @@ void main() {
     float opacity = min(vColor.a, 1.0);
 #ifdef LIT
     vec4 lighting = texture(lightMap, vLightUv);
-    vec3 light = mix(vec3(1.0), lighting.rgb * 2.0, vSwitches.x);
+    vec3 light = mix(vec3(1.0), lighting.rgb * brightestLight, vSwitches.x);
     // Light beyond white also hazes the air a little, so that it shows on the darkest floor.
     pixel.rgb = pixel.rgb * light + max(light - 1.0, 0.0) * 0.1;
     opacity *= mix(1.0, lighting.a, vSwitches.z);
@@ -140,8 +145,7 @@ void main() {
 }
 )";
 
-// A bright core inside a long, soft skirt. The exponential, with screen blending, makes lights level off as they add
-// up.
+// What one light adds to the sum of lights: a bright core inside a long, soft skirt.
 inline constexpr std::string_view lightFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -151,7 +155,7 @@ void main() {
     float distance2 = dot(vUv, vUv);
     float skirt = max(1.0 - distance2, 0.0);
     float falloff = skirt * skirt / (1.0 + 3.0 * distance2);
-    result = vec4(1.0 - exp2(vColor.rgb * (-0.6 * falloff)), 0.0);
+    result = vec4(vColor.rgb * (falloff / greatestLightSum), 0.0);
 }
 )";
 
@@ -183,15 +187,22 @@ out vec4 result;
 void main() { result = vec4(color.rgb * color.a, color.a); }
 )";
 
-// The vignette takes more red than blue, so the edges turn cool against the warm lights.
-inline constexpr std::string_view ambientFragment = R"(
+// Makes the light map. The sum of lights levels off as a whole, not channel by channel, so that a crowd of flames stays
+// orange. The vignette takes more red than blue, so the edges turn cool against the warm lights.
+inline constexpr std::string_view lightMapFragment = R"(
+uniform sampler2D lightSum;
 uniform vec4 ambient;  // The colour, and the strength of the vignette.
 in vec2 vPoint;
 out vec4 result;
 
 void main() {
     float edge = smoothstep(0.2, 2.0, dot(vPoint, vPoint)) * ambient.a;
-    result = vec4(ambient.rgb * (1.0 - edge * vec3(1.3, 1.2, 0.8)), 0.0);
+    vec3 base = ambient.rgb * (1.0 - edge * vec3(1.3, 1.2, 0.8));
+
+    vec3 sum = texelFetch(lightSum, ivec2(gl_FragCoord.xy), 0).rgb * greatestLightSum;
+    float strength = max(max(sum.r, sum.g), max(sum.b, 0.001));
+    vec3 glow = sum * ((1.0 - exp2(-0.65 * strength)) / strength);
+    result = vec4((base + glow * max(1.8 - base, 0.25)) / brightestLight, 0.0);
 }
 )";
 

@@ -1,0 +1,117 @@
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_frame.h"
+#include "render_fixture.h"
+#include "support/allocation_counter.h"
+
+namespace {
+
+class DrawListTest : public RenderTest {
+protected:
+    size_t BuildAndCountQuads() {
+        frame.Build();
+        return frame.List().Vertices().size() / 4;
+    }
+
+    RenderFrame frame;
+};
+
+TEST_F(DrawListTest, TenThousandMovingSpritesTakeAHandfulOfDrawCallsAndNoAllocation) {
+    std::vector<Ref<SpriteRenderer>> crowd;
+    for (int i = 0; i < 10000; ++i) {
+        crowd.push_back(Show(i % 3 ? swappable : gray));
+        crowd.back()->SetSortingOrder(i % 97);
+        Material& material = crowd.back()->GetMaterial();
+        material.palette = &palette;
+        material.paletteIndex = i % 2;
+        material.flashAmount = i % 5 / 4.0f;
+        material.additive = i % 7 == 0;
+        material.outlineColor.a = i % 11 == 0;
+    }
+    MakeObjectWith<Light>();
+    const auto runFrame = [&] {
+        for (const auto& sprite : crowd) sprite->SetPosition(Vec2::FromAngle(sprite->InstanceId() + Time::Frame()));
+        RunFrames(1);
+        frame.Build();
+    };
+
+    runFrame();
+    const long before = AllocationCount();
+    runFrame();
+    EXPECT_EQ(AllocationCount(), before);
+    const auto batches = frame.List().Batches(frame.Passes().front().world);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front().quadCount, 10000u);
+}
+
+TEST_F(DrawListTest, OnlyWhatIsEnabledAndInViewIsDrawn) {
+    Show(white, {4.4f, 0});
+    Show(white, {9, 0})->Object().SetLocalScale(Vec2(-12, 1));
+    Show(white, {9, 0});
+    Show(white)->SetEnabled(false);
+    Show(white)->Object().SetActive(false);
+    Show(white)->Object().DestroyNow();
+    EXPECT_EQ(BuildAndCountQuads(), 2u);
+
+    camera->layerMask = {};
+    EXPECT_EQ(BuildAndCountQuads(), 0u);
+}
+
+TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
+    std::vector<Mesh::Tile> tiles;
+    for (int i = 0; i < 200 * 200; ++i)
+        tiles.push_back({{i % 200 - 100.0f, i / 200 - 100.0f, 1, 1}, {0, 0, 1, 1}, {}, i % 2});
+    const auto renderer = MakeObjectWith<MeshRenderer>();
+    renderer->mesh = std::make_shared<Mesh>(std::move(tiles));
+    const Material first{.texture = &atlas}, second{.texture = &palette};
+    renderer->materials = {&first, &second};
+
+    EXPECT_EQ(BuildAndCountQuads(), 8u * 6u);
+    EXPECT_EQ(frame.List().Batches().size(), 2u);
+}
+
+TEST_F(DrawListTest, ATrailFollowsItsObjectAndFadesAway) {
+    const auto trail = MakeObjectWith<TrailRenderer>();
+    trail->time = 0.5f;
+    for (int i = 1; i <= 60; ++i) {
+        trail->SetPosition({i / 30.0f, 0});
+        RunFrames(1);
+    }
+    EXPECT_NEAR(trail->Bounds().x, 1, 0.1f);
+    EXPECT_NEAR(trail->Bounds().Max().x, 2, 0.1f);
+    EXPECT_GT(BuildAndCountQuads(), 0u);
+
+    RunSeconds(0.7f);
+    EXPECT_EQ(BuildAndCountQuads(), 0u);
+}
+
+TEST_F(DrawListTest, CameraConversionsAgreeInsideAPartOfTheScreen) {
+    camera->viewport = {0.5f, 0.5f, 0.75f, 0.5f};
+    camera->SetPosition({10, 20});
+    EXPECT_EQ(camera->PixelRect(), (Rect{64, 48, 64, 48}));
+    EXPECT_EQ(camera->WorldToViewport({14, 20}), Vec2(1, 0.5f));
+    EXPECT_EQ(camera->ViewportToWorld({0, 1}), Vec2(6, 23));
+    EXPECT_EQ(camera->WorldToScreen({10, 17}), Vec2(96, 48));
+    EXPECT_EQ(camera->ScreenToWorld({128, 96}), Vec2(14, 23));
+}
+
+TEST_F(DrawListTest, ATemplatesOwnValuesLieOverItsMaterialAndStayWithOneRenderer) {
+    Assets::Provide("Materials/Sample.mat", R"({"lit": false, "_FlashAmount": 0.25, "_DissolveAmount": 0.5})");
+    Assets::Provide(
+        "Templates/Sample.template",
+        R"({"components": [{"type": "SpriteRenderer", "fields": {"_FlashAmount": 1, "material": "Sample"}}]})");
+    Material& changed = Instantiate<SpriteRenderer>("Sample")->GetMaterial();
+    changed.SetFloat("_DissolveAmount", 0.75f);
+    const Material& fresh = Instantiate<SpriteRenderer>("Sample")->GetMaterial();
+
+    EXPECT_EQ(changed.dissolveAmount, 0.75f);
+    EXPECT_EQ(fresh.GetFloat("_DissolveAmount"), 0.5f);
+    EXPECT_EQ(fresh.flashAmount, 1);
+    EXPECT_FALSE(fresh.lit);
+    EXPECT_TRUE(fresh.HasProperty("_OutlineColor2"));
+    EXPECT_FALSE(fresh.HasProperty("_PaletteCount"));
+    ExpectError("no property _Typo");
+    changed.SetColor("_Typo", Color::Red);
+}
+
+}  // namespace

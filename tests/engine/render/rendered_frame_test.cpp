@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "engine/platform/screenshot.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "render_fixture.h"
+
+namespace {
+
+constexpr float artPixel = 1.0f / 16;
+
+MATCHER_P(Looks, wanted, "") {
+    const Color d = arg - wanted;
+    return std::max({std::abs(d.r), std::abs(d.g), std::abs(d.b)}) < 0.02f;
+}
+
+class RenderedFrameTest : public RenderTest {
+protected:
+    void Shoot() { picture = Screenshot::Take(); }
+    Color At(Vec2 world) const {
+        const Vec2 pixel = camera->WorldToScreen(world);
+        return picture->GetPixel(Math::FloorToInt(pixel.x), Screen::Height() - 1 - Math::FloorToInt(pixel.y));
+    }
+    // The share of the unit square there that is white.
+    float WhiteShare(Vec2 center) const {
+        float sum = 0;
+        for (int i = 0; i < 256; ++i) sum += At(center + Vec2(i % 16 - 7.5f, i / 16 - 7.5f) * artPixel).r;
+        return sum / 256;
+    }
+
+    std::unique_ptr<Texture> picture;
+};
+
+TEST_F(RenderedFrameTest, PaletteRowsAndLightsColourSprites) {
+    Light::SetAmbient(Color::Gray);
+    for (const int row : {0, 1}) {
+        Material& material = Show(swappable, {row - 3.0f, 2})->GetMaterial();
+        material.palette = &palette;
+        material.paletteIndex = row;
+    }
+    Show(gray, {-3, -2})->GetMaterial().lit = false;
+    Show(gray, {2, 0})->Object().SetLocalScale(Vec2(4, 6));
+    const auto lamp = MakeObjectWith<Light>({2, 0});
+    lamp->color = Color::Red;
+    lamp->intensity = 3;
+    lamp->range = 2;
+    Shoot();
+
+    EXPECT_THAT(At({-3, 2}), Looks(Color{0, 0.5f, 0}));
+    EXPECT_THAT(At({-2, 2}), Looks(Color{0, 0, 0.5f}));
+    EXPECT_THAT(At({-3, -2}), Looks(Color::Gray));
+    EXPECT_THAT(At({2, 2.5f}), Looks(Color::Gray * 0.5f));
+    EXPECT_GT(At({2, 0}).r, At({2, 1}).r + 0.1f);
+    EXPECT_GT(At({2, 1}).r, 0.35f);
+    EXPECT_NEAR(At({2, 0}).g, 0.25f, 0.02f);
+
+    lamp->global = true;
+    lamp->intensity = 0.5f;
+    Shoot();
+    EXPECT_THAT(At({2, 2.5f}), Looks(Color{0.5f, 0.25f, 0.25f}));
+}
+
+TEST_F(RenderedFrameTest, SpritesAreOrderedByLayerThenOrderThenDepthThenAge) {
+    const auto red = Show(white, {}, Color::Red), blue = Show(white, {}, Color::Blue);
+    const std::pair<std::function<void()>, Color> steps[] = {
+        {[] {}, Color::Blue},
+        {[&] { blue->Object().SetPosition(Vec3(0, 0, 1)); }, Color::Red},
+        {[&] { red->SetSortingOrder(-20000); }, Color::Blue},
+        {[&] { blue->SetSortingLayer("SubFloor"); }, Color::Red},
+        {[&] { blue->SetSortingLayer("UI"); }, Color::Blue},
+    };
+    for (const auto& [change, front] : steps) {
+        change();
+        Shoot();
+        EXPECT_THAT(At({}), Looks(front));
+    }
+}
+
+TEST_F(RenderedFrameTest, MaterialValuesChangeOnlyTheirOwnSprite) {
+    Show(gray, {-3, 2}, {2, 1, 0});
+    Material& flashing = Show(gray, {-1, 2})->GetMaterial();
+    flashing.flashColor = Color::Red;
+    flashing.flashAmount = 1;
+    Show(white, {1, 2}, Color::Red);
+    Show(white, {1, 2}, Color::Green)->GetMaterial().additive = true;
+    Material& outlined = Show(gray)->GetMaterial();
+    outlined.outlineColor = Color::Red;
+    outlined.outlineColor2 = Color::Blue;
+    Show(white, {-3, -2})->GetMaterial().fillPercentage = 0.25f;
+    Material& shade = Show(white, {-1, -2})->GetMaterial();
+    shade.fillPercentage = 0.25f;
+    shade.fillInverted = true;
+    Show(white, {1, -2})->GetMaterial().dissolveAmount = 0.5f;
+    Show(white, {3, -2})->GetMaterial().dissolveAmount = 1;
+    Shoot();
+
+    EXPECT_THAT(At({-3, 2}), Looks(Color{1, 0.5f, 0}));
+    EXPECT_THAT(At({-1, 2}), Looks(Color::Red));
+    EXPECT_THAT(At({1, 2}), Looks(Color{1, 1, 0}));
+    // The outline is not misled by the sprite's neighbours in the atlas.
+    const Color outwards[] = {Color::Gray, Color::Red, Color::Blue, Color::Black};
+    for (int i = 0; i < 4; ++i) EXPECT_THAT(At({(7.5f + i) * -artPixel, 0}), Looks(outwards[i])) << i;
+    EXPECT_THAT(At({-2.75f, -1.75f}), Looks(Color::White));
+    EXPECT_NEAR(WhiteShare({-3, -2}), 0.25f, 0.02f);
+    EXPECT_NEAR(WhiteShare({-1, -2}), 0.75f, 0.02f);
+    EXPECT_NEAR(WhiteShare({1, -2}), 0.5f, 0.2f);
+    EXPECT_EQ(WhiteShare({3, -2}), 0);
+}
+
+TEST_F(RenderedFrameTest, AMaskedSpriteShowsOnlyInsideAMask) {
+    Show(gray)->Object().Add<SpriteMask>();
+    Show(white, {0.5f, 0}, Color::Red)->GetMaterial().masked = true;
+    Shoot();
+    EXPECT_THAT(At({0.25f, 0}), Looks(Color::Red));
+    EXPECT_THAT(At({0.75f, 0}), Looks(Color::Black));
+}
+
+TEST_F(RenderedFrameTest, SpritesTilesAndLinesAreTheRightWayUpAndFollowTheirTexture) {
+    Show(white, {-2, 0})->flipX = true;
+    const auto floor = MakeObjectWith<MeshRenderer>();
+    floor->GetMaterial().texture = &atlas;
+    floor->mesh = std::make_shared<Mesh>(std::vector<Mesh::Tile>{{{0, 0, 1, 1}, {0.002f, 0.006f, 0.33f, 0.988f}}});
+    const auto line = MakeObjectWith<LineRenderer>();
+    line->points = {{-2, -2}, {2, -2}};
+    line->endColor = Color::Black;
+    Shoot();
+    atlas.SetPixel(0, 0, Color::Red);
+    Shoot();
+
+    EXPECT_THAT(At(Vec2(-2, 0) + Vec2(7.5f, 7.5f) * artPixel), Looks(Color::Red));
+    EXPECT_THAT(At(Vec2(0.5f, 15.5f) * artPixel), Looks(Color::Red));
+    EXPECT_THAT(At(Vec2(15.5f, 0.5f) * artPixel), Looks(Color::White));
+    EXPECT_THAT(At({0, -2}), Looks(Color::Gray));
+    EXPECT_THAT(At({0, -2.2f}), Looks(Color::Black));
+}
+
+TEST_F(RenderedFrameTest, PixelsOfTheArtAreEvenAndCrispAtAnyScreenSize) {
+    for (int i = 0; i < 16 * 16; i += 2) atlas.SetPixel(i % 16, i / 16, Color::Black);
+    camera->SetPosition({270.013f, -266.4f});
+    Show(white, {270.21f, -266.5f});
+
+    for (const int height : {194, 240, 288, 350, 439, 576}) {
+        Screen::SetSize(height * 4 / 3, height);
+        Shoot();
+        // Each white stripe has the same amount of white, and at most its two end pixels are blended.
+        const float scale = camera->PixelsPerUnit() * artPixel;
+        int stripes = 0, blended = 0;
+        float amount = 0;
+        for (int x = 0; x < Screen::Width(); ++x) {
+            const float value = picture->GetPixel(x, height / 2).r;
+            amount += value;
+            blended += value > 0 && value < 1;
+            if (value > 0 || amount == 0) continue;
+            EXPECT_NEAR(std::exchange(amount, 0), scale, 0.05f) << height;
+            EXPECT_LE(std::exchange(blended, 0), scale == Math::Round(scale) ? 0 : 2) << height;
+            ++stripes;
+        }
+        EXPECT_EQ(stripes, 8) << height;
+    }
+}
+
+TEST_F(RenderedFrameTest, ABlurSoftensItsOwnCameraAndASecondCameraDrawsOverIt) {
+    Show(white);
+    camera->Object().Add<Blur>();
+    Show(white, {50, 0}, Color::Green);
+    const auto inset = MakeObjectWith<Camera>({50, 0});
+    inset->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+    inset->size = 1.5f;
+    inset->depth = 1;
+    inset->clearColor = Color::Blue.WithAlpha(0.5f);
+    inset->vignette = 0;
+    Shoot();
+
+    EXPECT_EQ(Camera::Main(), camera);
+    EXPECT_NEAR(At({0.5f, 0}).r, 0.45f, 0.15f);
+    EXPECT_THAT(At({3, 2.25f}), Looks(Color::Green));
+    EXPECT_THAT(At({3.8f, 2.25f}), Looks(Color{0, 0, 0.5f}));
+    EXPECT_THAT(At({3, 0}), Looks(Color::Black));
+}
+
+TEST_F(RenderedFrameTest, AScreenshotIsWrittenOrItsFailureIsReported) {
+    const std::string folder = MakeTemporaryFolder();
+    EXPECT_TRUE(Screenshot::Save(folder + "/shot.png"));
+    EXPECT_GT(std::filesystem::file_size(folder + "/shot.png"), 0u);
+    ExpectError("Could not write");
+    EXPECT_FALSE(Screenshot::Save(folder + "/nowhere/shot.png"));
+}
+
+}  // namespace
