@@ -64,7 +64,8 @@ Sprite::Sprite(std::string id, const Texture& texture, Rect region, Vec2 pivot, 
 const Sprite* Sprite::Find(std::string_view id) {
     static Catalogue catalogue;
     if (catalogue.empty()) catalogue = ReadCatalogue();
-    const auto found = catalogue.find(id);
+    auto found = catalogue.find(id);
+    if (found == catalogue.end()) found = catalogue.find(fmt::format("{}/0", id));
     return found == catalogue.end() ? nullptr : &found->second;
 }
 

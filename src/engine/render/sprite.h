@@ -22,7 +22,8 @@ public:
     // Region and pivot are in pixels from the top left: of the texture and of the region.
     Sprite(std::string id, const Texture& texture, Rect region, Vec2 pivot, float pixelsPerUnit = defaultPixelsPerUnit);
 
-    // A baked sprite, "Props/Barrel" or the frame "Effects/Burst/2"; null when there is none.
+    // A baked sprite, "Props/Barrel" or the frame "Effects/Burst/2"; null when there is none. The id of an animation
+    // gives its first frame.
     static const Sprite* Find(std::string_view id);
     // The frames "<id>/0", "<id>/1" and so on, or else the one sprite of that id; empty when there is neither.
     static std::vector<const Sprite*> FindFrames(std::string_view id);
