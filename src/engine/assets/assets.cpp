@@ -78,6 +78,16 @@ std::optional<std::string> Assets::MountAll() {
     return missing;
 }
 
+void Assets::Unmount(std::string_view name) {
+    Library& library = TheLibrary();
+    const std::lock_guard lock(library.mutex);
+    const auto found = library.archives.find(name);
+    if (found == library.archives.end()) return;
+    std::erase_if(library.entries, [&](const auto& entry) { return entry.second.archive == found->second; });
+    zip_discard(found->second);
+    library.archives.erase(found);
+}
+
 void Assets::UnmountAll() {
     Library& library = TheLibrary();
     const std::lock_guard lock(library.mutex);

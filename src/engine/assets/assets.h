@@ -19,6 +19,7 @@ public:
     static bool Mount(std::string_view name);
     // Mounts "core", "sfx" and "bgm". Returns the file of the first that could not be opened, if any.
     static std::optional<std::string> MountAll();
+    static void Unmount(std::string_view name);
     static void UnmountAll();
 
     static bool Exists(std::string_view path);

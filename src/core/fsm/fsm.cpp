@@ -1,0 +1,91 @@
+#include "core/fsm/fsm.h"
+
+#include "engine/base/log.h"
+
+const std::string& FSM::NameOf(const IState* state) {
+    static const std::string none;
+    return state ? state->name : none;
+}
+
+IState* FSM::Find(std::string_view stateName) const {
+    IState* const* state = states.Find(stateName);
+    return state ? *state : nullptr;
+}
+
+IState& FSM::Keep(std::unique_ptr<IState> state) {
+    states[state->name] = state.get();
+    return *ownedStates.emplace_back(std::move(state));
+}
+
+IState& FSM::Add(std::unique_ptr<IState> newState) {
+    if (HasState(newState->name)) throw std::invalid_argument("The FSM already has a state named " + newState->name);
+    return Keep(std::move(newState));
+}
+
+IState& FSM::Replace(std::unique_ptr<IState> newState) {
+    const IState& state = *newState;
+    if (!HasState(state.name)) {
+        throw std::invalid_argument("Attempt to replace state that is not alreadypresent in the FSM: " +
+                                    ClassNameOf(typeid(state)));
+    }
+    return Keep(std::move(newState));
+}
+
+// False when the old state's OnExit made a change of its own, which then stands.
+bool FSM::SwitchTo(IState& target) {
+    nextState = target;
+    if (currentState) currentState->OnExit();
+    if (!nextState) return false;
+    previousState = currentState;
+    currentState = std::exchange(nextState, nullptr);
+    currentState->OnEnter();
+    return true;
+}
+
+void FSM::ChangeState(std::string_view targetStateName, bool allowSelfTransition) {
+    if (isNetEnemy) return;
+    const bool restarts =
+        allowSelfTransition || Contains(targetStateName, "Hurt") || Contains(targetStateName, "Frozen");
+    if (currentState && currentState->name == targetStateName && !restarts) return;
+
+    IState* target = Find(targetStateName);
+    if (!target) return Log::Warning("{} not found!", targetStateName);
+    if (SwitchTo(*target)) currentState->OnNetStart();
+}
+
+bool FSM::ChangeNetState(std::string_view targetStateName) {
+    IState* target = Find(targetStateName);
+    if (target) SwitchTo(*target);
+    return target != nullptr;
+}
+
+void FSM::QueueChangeState(std::string_view targetStateName, bool allowSelfTransition) {
+    queuedState = targetStateName;
+    queuedAllowSelfTransition = allowSelfTransition;
+}
+
+bool FSM::AnyStateUpdate() {
+    if (queuedState.empty()) return false;
+    ChangeState(std::string(queuedState), queuedAllowSelfTransition);
+    // Cleared afterwards, which drops whatever the change itself has queued.
+    QueueChangeState({});
+    return true;
+}
+
+void FSM::Update() {
+    if (!AnyStateUpdate() && currentState) currentState->Update();
+}
+
+void FSM::FixedUpdate() {
+    if (currentState) currentState->FixedUpdate();
+}
+
+void FSM::LateUpdate() {
+    if (currentState) currentState->LateUpdate();
+}
+
+void FSM::PrintAllStates() const {
+    for (const auto& [name, state] : states) {
+        Log::Info("** FSM.STATE: [{}] ** STATE.TYPE: [{}] **", name, ClassNameOf(typeid(*state)));
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/fsm/state.h"
+
+// A state machine that is driven by names. The names are also how the rest of the game reads an actor: it looks for
+// "Dead", "Hurt", "Fall", "Frozen" or "Paused" in the current one.
+//
+//     fsm = Shared<FSM>::Make("Idle");
+//     fsm->AddState<IdleState>("Idle", this);
+//     fsm->AddState<Entity::HurtState>("Hurt", this).playHurtAnim = false;
+//     fsm->ChangeState(fsm->defaultStateName);
+class FSM : public Referable {
+public:
+    explicit FSM(std::string_view defaultState = {}) : defaultStateName(defaultState) {}
+
+    // Makes an S from (name, machine, owner, args...). A name that is taken throws std::invalid_argument.
+    template <class S, class Owner, class... Args>
+    S& AddState(std::string_view stateName, Owner* owner, Args&&... args) {
+        return AddState(std::make_unique<S>(std::string(stateName), this, owner, std::forward<Args>(args)...));
+    }
+    template <class S>
+    S& AddState(std::unique_ptr<S> newState) {
+        return static_cast<S&>(Add(std::move(newState)));
+    }
+    // The same, in place of the state of that name; it throws if there is none. The old state stays in memory.
+    template <class S, class Owner, class... Args>
+    S& ReplaceState(std::string_view stateName, Owner* owner, Args&&... args) {
+        return ReplaceState(std::make_unique<S>(std::string(stateName), this, owner, std::forward<Args>(args)...));
+    }
+    template <class S>
+    S& ReplaceState(std::unique_ptr<S> newState) {
+        return static_cast<S&>(Replace(std::move(newState)));
+    }
+
+    bool HasState(std::string_view stateName) const { return states.contains(stateName); }
+    // Empty if there is no such state, or if it is not an S.
+    template <class S = IState>
+    Ref<S> GetState(std::string_view stateName) const {
+        return dynamic_cast<S*>(Find(stateName));
+    }
+    const OrderedMap<std::string, IState*>& States() const { return states; }
+
+    // Changes at once. Changing to the current state does nothing unless it is allowed or the name contains "Hurt" or
+    // "Frozen".
+    void ChangeState(std::string_view targetStateName, bool allowSelfTransition = false);
+    // Changes at the owner's next frame, in place of that frame's Update. A later request replaces an earlier one.
+    void QueueChangeState(std::string_view targetStateName, bool allowSelfTransition = false);
+    // The host's word for a guest's copy of an enemy. False, with no change, for a name that the machine lacks.
+    [[nodiscard]] bool ChangeNetState(std::string_view targetStateName);
+
+    // Makes the queued change, if there is one, and says so.
+    bool AnyStateUpdate();
+    // For the owner's callbacks. Update is AnyStateUpdate or else the current state's Update.
+    void Update();
+    void FixedUpdate();
+    void LateUpdate();
+
+    // Each is "" when there is no such state.
+    const std::string& CurrentStateName() const { return NameOf(currentState); }
+    const std::string& PreviousStateName() const { return NameOf(previousState); }
+    const std::string& NextStateName() const { return NameOf(nextState); }
+    // Whether the current state's name contains the text.
+    bool IsIn(std::string_view part) const { return currentState && Contains(currentState->name, part); }
+
+    void PrintAllStates() const;
+
+    Ref<IState> currentState;
+    Ref<IState> previousState;
+    Ref<IState> nextState;  // Only set while the old state's OnExit runs.
+    // Where the actor returns to after being hurt, frozen and the like.
+    std::string defaultStateName;
+    std::string queuedState;
+    bool queuedAllowSelfTransition = false;
+    // This is a guest's copy of the host's enemy: only ChangeNetState changes it.
+    bool isNetEnemy = false;
+
+private:
+    static const std::string& NameOf(const IState* state);
+
+    IState* Find(std::string_view stateName) const;
+    IState& Add(std::unique_ptr<IState> newState);
+    IState& Replace(std::unique_ptr<IState> newState);
+    IState& Keep(std::unique_ptr<IState> state);
+    bool SwitchTo(IState& target);
+
+    OrderedMap<std::string, IState*> states;
+    std::vector<std::unique_ptr<IState>> ownedStates;
+};

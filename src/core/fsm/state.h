@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/scene/component.h"
+
+class FSM;
+
+// One state of an actor's machine. It lives as long as the machine does. Being Referable, it can subscribe to events
+// with `event.Add(this, &MyState::OnSomething)` and be held in a Ref.
+class IState : public Referable {
+public:
+    IState(std::string newStateName, FSM* parentFSM, Component* owner)
+        : name(std::move(newStateName)), fsm(parentFSM), owner(owner) {}
+    IState(const IState&) = delete;
+
+    virtual void OnEnter() {}
+    // The machine's NextStateName() says where it is going.
+    virtual void OnExit() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    // After OnEnter: a host tells its guest which state an enemy has entered.
+    void OnNetStart();
+
+    bool IsCurrent() const;
+    // Whether the latest change left this state only to enter it again.
+    bool WasReentered() const;
+    // Runs on the owner, and so goes on after the state has been left.
+    RoutineHandle StartRoutine(Routine routine) const { return owner->StartRoutine(std::move(routine)); }
+
+    // Its key in the machine: not to be changed once the state has been added.
+    std::string name;
+    FSM* const fsm;
+
+private:
+    Component* const owner;
+};
+
+// The base of every state class, which is nested in its owner's class T:
+//
+//     class Turret::Idle : public State<Turret> {
+//     public:
+//         using State::State;
+//         void Update() override { if (parent->target) fsm->ChangeState("Shoot"); }
+//     };
+//
+// To extend another state and still see the owner as a T, name that state second: State<Turret, Entity::HurtState>. Its
+// constructor must begin with (name, machine, owner), and is given any further arguments.
+template <class T, class Base = IState>
+class State : public Base {
+public:
+    template <class... Args>
+    State(std::string newStateName, FSM* parentFSM, T* parentEntity, Args&&... args)
+        : Base(std::move(newStateName), parentFSM, parentEntity, std::forward<Args>(args)...), parent(parentEntity) {}
+
+    T* const parent;
+};

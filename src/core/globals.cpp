@@ -1,0 +1,99 @@
+#include "core/globals.h"
+
+#include "core/stats/stat_mod.h"
+#include "engine/engine.h"
+#include "engine/render/sprite_renderer.h"
+
+Ref<SceneObject> Globals::Spawn(const Template* source, const Placement& placement) {
+    return Instantiate(source, placement);
+}
+
+Ref<SceneObject> Globals::Spawn(std::string_view path, const Placement& placement) {
+    return Instantiate(DororEruzer::IdOf(path), placement);
+}
+
+Ref<SceneObject> Globals::FindOrCreateSceneObject(std::string_view name, SceneObject* parent) {
+    if (const Ref<SceneObject> found = parent ? parent->Find(name) : nullptr) return found;
+    const Ref<SceneObject> created = SceneObject::Create(std::string(name));
+    if (parent) created->SetParent(parent);
+    return created;
+}
+
+bool Globals::InGameScene(std::string_view levelName) {
+    const std::string_view name = levelName.empty() ? Scenes::Active() : levelName;
+    return name == "Ice" || name == "Earth" || name == "Fire" || name == "Air" || name == "Lightning" ||
+           Contains(name, "Boss");
+}
+
+bool Globals::IsTutorial() { return Scenes::Active() == "Tutorial"; }
+
+bool Globals::IsMuseum() { return IsTutorial() || Scenes::Active() == "Epilogue"; }
+
+bool Globals::IsPvPScene() { return Contains(Scenes::Active(), "PvP"); }
+
+bool Globals::RandBool() { return Roll(0.5f); }
+
+bool Globals::Roll(float chance) { return Random::Value() < chance || chance >= 1; }
+
+const Material* Globals::SpriteUnlitMaterial() {
+    return DororEruzer::Get<Material>("Assets/Materials/Basic/Sprite-Unlit.mat");
+}
+
+const Material* Globals::SpriteDiffuseMasked() {
+    return DororEruzer::Get<Material>("Assets/Materials/Basic/SpriteDiffuseMasked.mat");
+}
+
+const Material* Globals::PaletteSwapMasked() {
+    return DororEruzer::Get<Material>("Assets/Materials/PaletteSwapMasked.mat");
+}
+
+void Globals::SetOutlineColor(SpriteRenderer* givenRenderer, Color givenColor) {
+    if (givenRenderer) givenRenderer->GetMaterial().outlineColor = givenColor;
+}
+
+std::string Globals::TimeToString(float timeInSeconds) {
+    const int whole = Math::ToInt(timeInSeconds);
+    const int hundredths = Math::ToInt((timeInSeconds - static_cast<float>(whole)) * 100);
+    if (whole < 60) return Format("{}.{:02}", whole, hundredths);
+    return Format("{}:{:02}.{:02}", whole / 60, whole % 60, hundredths);
+}
+
+std::string Globals::TimeFlatToString(int timeInSeconds) {
+    return Format("{:02}:{:02}", timeInSeconds / 60, timeInSeconds % 60);
+}
+
+std::string Globals::PercentToStr(float givenValue, std::string_view prefix) {
+    std::string number = Format("{:.2f}", std::abs(givenValue * 100));
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.ends_with('.')) number.pop_back();
+    return Format("{} {} %", prefix, number);
+}
+
+std::string Globals::PercentToStr(const NumVarStatMod& givenMod, std::string_view prefix) {
+    return givenMod ? PercentToStr(givenMod->modValue, prefix) : "";
+}
+
+ElementType Globals::StrToElement(std::string_view elementStr) {
+    if (const auto element = ParseEnum<ElementType>(elementStr)) return *element;
+    throw std::invalid_argument(Format("\"{}\" is no element", elementStr));
+}
+
+int Globals::ElementToInt(ElementType element) {
+    const auto found = std::find(std::begin(arcanaElements), std::end(arcanaElements), element);
+    return found == std::end(arcanaElements) ? 0 : static_cast<int>(found - arcanaElements);
+}
+
+ElementType Globals::IntToElement(int elementIndex) {
+    return elementIndex >= 0 && elementIndex < std::ssize(arcanaElements) ? arcanaElements[elementIndex]
+                                                                          : ElementType::Fire;
+}
+
+const OrderedMap<RavudUvez, std::string>& Globals::LangSubStrDict() {
+    using enum RavudUvez;
+    static const OrderedMap<RavudUvez, std::string> suffixes = {
+        {Chinese, "_chi.json"},  {English, "_eng.json"}, {Japanese, "_jpn.json"},
+        {Spanish, "_spa.json"},  {Korean, "_kor.json"},  {French, "_fra.json"},
+        {German, "_deu.json"},   {Russian, "_rus.json"}, {ChineseTraditional, "_cht.json"},
+        {Developer, "_dev.json"}};
+    return suffixes;
+}

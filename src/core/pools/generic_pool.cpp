@@ -1,0 +1,21 @@
+#include "core/pools/generic_pool.h"
+
+// Out of every camera's sight.
+static constexpr Vec2 parkingSpot{-200, 0};
+
+PoolBase::PoolBase(const Template& source, int count, std::string_view name, bool dontDestroyOnLoad,
+                   SceneObject* parent, ItemFinder findItem)
+    : poolObj(SceneObject::Create(name.empty() ? source.Root().Name() + "Pool" : std::string(name))) {
+    poolObj->SurviveLoads(dontDestroyOnLoad);
+    if (parent) poolObj->SetParent(parent);
+    for (int i = 0; i < count; ++i) {
+        const Ref<SceneObject> copy = Instantiate(&source, {.position = parkingSpot, .parent = poolObj});
+        items.push_back(findItem(*copy));
+    }
+}
+
+Ref<Component> PoolBase::Next() {
+    if (items.empty()) return nullptr;
+    itemIndex = (itemIndex + 1) % items.size();
+    return items[itemIndex];
+}

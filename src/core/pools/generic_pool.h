@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "core/assets/asset_lookup.h"
+
+// The part of a pool that does not depend on the kind of its items.
+class PoolBase {
+public:
+    // Picks the component that the pool hands out from a new copy.
+    using ItemFinder = Ref<Component> (*)(const SceneObject& copy);
+
+    template <class T>
+    static Ref<Component> FindItem(const SceneObject& copy) {
+        return copy.GetInChildren<T>(Inactive::Include);
+    }
+
+    // An empty name gives the template's name followed by "Pool".
+    PoolBase(const Template& source, int count, std::string_view name, bool dontDestroyOnLoad, SceneObject* parent,
+             ItemFinder findItem);
+
+    // The next copy in rotation, in use or not. A fresh pool begins with its second.
+    Ref<Component> Next();
+    int ItemCount() const { return static_cast<int>(items.size()); }
+
+    // The parent of all the copies.
+    Ref<SceneObject> poolObj;
+
+private:
+    std::vector<Ref<Component>> items;
+    size_t itemIndex = 0;
+};
+
+// Copies of one template, made up front and handed out in rotation. Nothing is ever given back: when more are needed at
+// once than there are, the oldest is taken over.
+template <class T>
+class GenericPool : public PoolBase {
+public:
+    // A pool that goes with its parent, or with the scene.
+    GenericPool(const Template& source, int givenCount, SceneObject* givenParent)
+        : PoolBase(source, givenCount, {}, false, givenParent, FindItem<T>) {}
+    // A missing template throws.
+    GenericPool(std::string_view givenPath, int givenCount, std::string_view givenName = {},
+                bool dontDestroyOnLoad = false, SceneObject* givenParent = nullptr)
+        : PoolBase(Template::Require(DororEruzer::IdOf(givenPath)), givenCount, givenName, dontDestroyOnLoad,
+                   givenParent, FindItem<T>) {}
+
+    Ref<T> GetItem() { return Next().template As<T>(); }
+};

@@ -1,0 +1,28 @@
+#include "core/skills/cooldown.h"
+
+#include "core/fsm/state.h"
+#include "core/skills/stat_data.h"
+#include "engine/base/log.h"
+
+Cooldown::Cooldown(std::string_view givenID, float givenMaxTime, Shared<StatData> givenData, IState* givenSkill)
+    : ID(givenID), statData(std::move(givenData)), skillState(givenSkill), maxTime(givenMaxTime) {}
+
+float Cooldown::MaxTime() const {
+    if (!statData) return maxTime;
+    int level = statData->currentLevel;
+    if (skillState)
+        NotBuiltYet(
+            "Player");  // if (const auto skill = skillState.As<Player::SkillState>()) level = skill->currentLevel;
+    return statData->GetValue<float>(StatData::cdStr, level);
+}
+
+float Cooldown::TotalChargePercentage() const {
+    const int maxCharges = MaxChargeCount();
+    return maxCharges > 0 ? (TimePercentage() + static_cast<float>(chargeCount)) / static_cast<float>(maxCharges) : 1;
+}
+
+void Cooldown::Reset() {
+    VodezUzavaduzu::Stop(std::exchange(remainingTimeStopwatchID, noTimer));
+    VodezUzavaduzu::Stop(std::exchange(delayStopwatchID, noTimer));
+    if (isChargeSkill) chargeCount = MaxChargeCount();
+}

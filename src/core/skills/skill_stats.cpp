@@ -1,0 +1,67 @@
+#include <unordered_map>
+
+#include "core/skills/stat_data.h"
+#include "engine/base/data.h"
+
+namespace {
+
+using Value = SkillStats::Value;
+
+// A field of the skill files. Its default also gives its type.
+struct FieldRule {
+    std::string_view key;
+    Value fallback;
+};
+
+const std::vector<FieldRule>& FieldRules() {
+    using namespace std::string_literals;
+    using S = StatData;
+    static const std::vector<FieldRule> rules = {
+        {S::idStr, "NoID"s},    {S::eleStr, "Neutral"s}, {S::subEleStr, "Neutral"s}, {S::showNumStr, true},
+        {S::showEffStr, true},  {S::shakeCamStr, true},  {S::sameTrgStr, 0.0f},      {S::sameAtkStr, 0.0f},
+        {S::canStunStr, true},  {S::stunDurStr, 1.0f},   {S::kbMultiStr, 0.0f},      {S::kbOverStr, false},
+        {S::damageStr, 0},      {S::cdStr, 0.0f},        {S::durStr, 0.0f},          {S::hitCountStr, 0},
+        {S::intervalStr, 0.0f}, {S::spawnStr, 0},        {S::healthStr, 0},          {S::critChStr, 0.05f},
+        {S::critDmgStr, 1.5f},  {S::isStatStr, false},   {S::rootChStr, 0.0f},       {S::rootDurStr, 2.0f},
+        {S::chaosChStr, 0.0f},  {S::chaosLvStr, 1},      {S::burnChStr, 0.0f},       {S::burnLvStr, 1},
+        {S::slowChStr, 0.0f},   {S::slowLvStr, 1},       {S::psnChStr, 0.0f},        {S::psnLvStr, 1},
+        {S::shockChStr, 0.0f},  {S::shockLvStr, 1},      {S::frzChStr, 0.0f},        {S::frzDurStr, 1.5f},
+        {S::odDmgStr, 1.0f},    {S::odProgStr, 1.0f},    {S::odSingleStr, false},
+    };
+    return rules;
+}
+
+// `given` as the type of `fallback`, or the fallback itself.
+Value Read(const Data& given, const Value& fallback) {
+    if (const auto* flag = std::get_if<bool>(&fallback)) return given.Bool(*flag);
+    if (const auto* whole = std::get_if<int>(&fallback)) return given.Int(*whole);
+    if (const auto* number = std::get_if<float>(&fallback)) return given.Float(*number);
+    return given.String(std::get<std::string>(fallback));
+}
+
+SkillStats::Levels InitField(const Data& given, Value previous) {
+    SkillStats::Levels levels;
+    int index = 0;
+    for (Value& level : levels) previous = level = Read(given[index++], previous);
+    return levels;
+}
+
+}  // namespace
+
+SkillStats::SkillStats(const Data& entry) {
+    for (const auto& [key, fallback] : FieldRules()) {
+        // The second element defaults to the first, which is the field before it.
+        fields.push_back(InitField(entry[key], key == StatData::subEleStr ? fields.back()[0] : fallback));
+    }
+    for (int i = 0; i < maxSkillLevel; ++i) targetNames.push_back(entry[StatData::targetStr][i].String());
+}
+
+int SkillStats::FieldIndex(std::string_view key) {
+    static const auto indices = [] {
+        std::unordered_map<std::string_view, int> map;
+        for (const FieldRule& rule : FieldRules()) map.emplace(rule.key, static_cast<int>(map.size()));
+        return map;
+    }();
+    const auto found = indices.find(key);
+    return found == indices.end() ? -1 : found->second;
+}

@@ -1,0 +1,137 @@
+#include "core/skills/stat_data.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/base/math.h"
+
+namespace {
+
+template <class T>
+T Convert(const SkillStats::Value& value) {
+    return std::visit(
+        []<class Stored>(const Stored& stored) -> T {
+            if constexpr (std::is_same_v<Stored, T>) {
+                return stored;
+            } else if constexpr (std::is_same_v<Stored, std::string> || std::is_same_v<T, std::string>) {
+                Log::Error("A skill's text and number fields cannot be read as each other");
+                return {};
+            } else if constexpr (std::is_same_v<T, int>) {
+                return Math::RoundToInt(stored);
+            } else {
+                return static_cast<T>(stored);
+            }
+        },
+        value);
+}
+
+template <class T>
+T ThroughModifiers(VarStat<T>* stat, T value) {
+    if (!stat) return value;
+    stat->SetInitialBaseValue(value);
+    stat->Recalculate();
+    return stat->CurrentValue();
+}
+
+// A stat without modifiers would still raise a negative table value to its floor.
+template <class Stat>
+Stat* IfModified(Stat* stat) {
+    return stat && !stat->Modifiers().empty() ? stat : nullptr;
+}
+
+}  // namespace
+
+StatData::StatData(SkillStats givenSS, std::string givenCategory)
+    : category(std::move(givenCategory)),
+      targetNames(std::move(givenSS.targetNames)),
+      statDict(std::move(givenSS.fields)) {}
+
+SkillStats::Levels* StatData::FindField(std::string_view fieldName) {
+    const int index = SkillStats::FieldIndex(fieldName);
+    if (index >= 0) return &statDict[static_cast<size_t>(index)];
+    Log::Error("Skills have no field \"{}\"", fieldName);
+    return nullptr;
+}
+
+size_t StatData::LevelIndex(int level) {
+    if (level < 0 && currentLevel < 0) {
+        Log::Info("Stat data current level is negative!! Resetting to zero. Fix plz!");
+        currentLevel = 0;
+    }
+    return static_cast<size_t>(std::clamp(level < 0 ? currentLevel : level, 1, SkillStats::maxSkillLevel) - 1);
+}
+
+template <class T>
+T StatData::GetValue(std::string_view fieldName, int level) {
+    const SkillStats::Levels* levels = FindField(fieldName);
+    if (!levels) return {};
+    T value = Convert<T>((*levels)[LevelIndex(level)]);
+    if constexpr (std::is_same_v<T, bool>) {
+        return ThroughModifiers(IfModified(boolVarStatDict.Find(fieldName)), value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return ThroughModifiers(IfModified(numVarStatDict.Find(fieldName)), value);
+    } else if constexpr (std::is_same_v<T, int>) {
+        SyncedNumVarStat* stat = IfModified(numVarStatDict.Find(fieldName));
+        return stat ? Math::CeilToInt(ThroughModifiers(stat, static_cast<float>(value))) : value;
+    } else {
+        return value;
+    }
+}
+
+template <class T>
+void StatData::SetValue(std::string_view fieldName, T newVal, int level) {
+    SkillStats::Levels* levels = FindField(fieldName);
+    if (!levels) return;
+    if (SkillStats::Value& entry = (*levels)[LevelIndex(level)]; std::holds_alternative<T>(entry)) {
+        entry = newVal;
+    } else {
+        levels->fill(newVal);
+    }
+}
+
+template bool StatData::GetValue(std::string_view, int);
+template int StatData::GetValue(std::string_view, int);
+template float StatData::GetValue(std::string_view, int);
+template std::string StatData::GetValue(std::string_view, int);
+template void StatData::SetValue(std::string_view, int, int);
+template void StatData::SetValue(std::string_view, float, int);
+
+float StatData::ApplyVarStatMod(std::string_view fieldName, float value) {
+    return ThroughModifiers(numVarStatDict.Find(fieldName), value);
+}
+
+bool StatData::ApplyVarStatMod(std::string_view fieldName, bool value) {
+    return ThroughModifiers(boolVarStatDict.Find(fieldName), value);
+}
+
+void StatData::AddMod(std::string_view fieldName, const NumVarStatMod& newMod) {
+    numVarStatDict[std::string(fieldName)].AddMod(newMod);
+}
+
+void StatData::AddMod(std::string_view fieldName, const BoolVarStatMod& newMod) {
+    boolVarStatDict[std::string(fieldName)].AddMod(newMod);
+}
+
+void StatData::RemoveMod(std::string_view fieldName, std::string_view modID) {
+    if (auto* stat = numVarStatDict.Find(fieldName)) stat->RemoveMod(modID);
+    if (auto* stat = boolVarStatDict.Find(fieldName)) stat->RemoveMod(modID);
+}
+
+void StatData::ModifyMod(std::string_view givenField, const NumVarStatMod& givenMod, bool givenStatus) {
+    if (givenMod) givenStatus ? AddMod(givenField, givenMod) : RemoveMod(givenField, givenMod->ID);
+}
+
+void StatData::ModifyMod(std::string_view givenField, const BoolVarStatMod& givenMod, bool givenStatus) {
+    if (givenMod) givenStatus ? AddMod(givenField, givenMod) : RemoveMod(givenField, givenMod->ID);
+}
+
+bool StatData::HasOverrideMod(std::string_view fieldName) const {
+    if (const auto* stat = numVarStatDict.Find(fieldName)) return stat->HasOverrideMod();
+    const auto* stat = boolVarStatDict.Find(fieldName);
+    return stat && stat->HasOverrideMod();
+}
+
+void StatData::EnsureVarStatEntry(std::string_view fieldName) {
+    numVarStatDict.emplace(std::string(fieldName));
+    boolVarStatDict.emplace(std::string(fieldName));
+}

@@ -1,0 +1,109 @@
+#include "core/skills/stat_manager.h"
+
+#include "core/assets/asset_lookup.h"
+#include "core/globals.h"
+#include "core/util/collections.h"
+#include "engine/base/data.h"
+
+namespace {
+
+using Records = OrderedMap<std::string, Shared<StatData>>;
+
+struct Tables {
+    OrderedMap<std::string, OrderedMap<std::string, Records>> data;  // by table, then category
+    Records globalSkillData;                                         // of each id, the record loaded last
+};
+
+Tables& Loaded() {
+    static Tables tables;
+    return tables;
+}
+
+const Records* FindCategory(std::string_view statID, std::string_view category) {
+    const auto* table = Loaded().data.Find(statID);
+    return table ? table->Find(category) : nullptr;
+}
+
+// What one kind of collider is called on each side.
+struct SideNames {
+    std::string_view ally, enemy, ffa;
+};
+
+constexpr SideNames colliderKinds[] = {{Globals::allyHBStr, Globals::enemyHBStr, Globals::ffaHBStr},
+                                       {Globals::allyFCStr, Globals::enemyFCStr, Globals::ffaFCStr}};
+
+// Whatever hits either side also hits those who belong to neither.
+void AddFreeForAllTargets(std::vector<std::string>& targets) {
+    for (const SideNames& kind : colliderKinds) {
+        if (Contains(targets, kind.ally) || Contains(targets, kind.enemy)) targets.emplace_back(kind.ffa);
+    }
+}
+
+void AimEnemySkill(std::vector<std::string>& targets, std::string_view categoryModifier) {
+    for (const SideNames& kind : colliderKinds) {
+        if (categoryModifier == "Only" && RemoveFirst(targets, kind.ally)) targets.emplace_back(kind.enemy);
+        if (categoryModifier == "FFA" && Contains(targets, kind.ally)) targets.emplace_back(kind.enemy);
+        if (categoryModifier == "AsAlly") RemoveFirst(targets, kind.ffa);
+    }
+}
+
+}  // namespace
+
+void StatManager::LoadPlayerSkills(std::string_view categoryModifier) {
+    LoadData(playerSkillAssetPath, statFieldStr, playerBaseCategory, categoryModifier);
+}
+
+void StatManager::LoadEnemySkills(std::string_view categoryModifier) {
+    LoadData(enemySkillAssetPath, statFieldStr, enemyBaseCategory, categoryModifier);
+}
+
+void StatManager::LoadData(std::string_view assetPath, std::string_view statID, std::string_view category,
+                           std::string_view categoryModifier) {
+    const std::string fullCategory = Format("{}{}", category, categoryModifier);
+    Records& records = Loaded().data[std::string(statID)][fullCategory];
+    records.clear();
+
+    const Data file = DororEruzer::GetData(assetPath);
+    for (const Data& entry : file["skillStats"].Items()) {
+        const auto record = Shared<StatData>::Make(SkillStats(entry), fullCategory);
+        AddFreeForAllTargets(record->targetNames);
+        if (category == enemyBaseCategory) {
+            AimEnemySkill(record->targetNames, categoryModifier);
+            record->currentLevel = 1;
+        }
+        const auto id = record->GetValue<std::string>(StatData::idStr, 1);
+        records[id] = Loaded().globalSkillData[id] = record;
+    }
+}
+
+Shared<StatData> StatManager::GetSkillData(std::string_view category, std::string_view skillID) {
+    return GetStatData(statFieldStr, category, skillID);
+}
+
+Shared<StatData> StatManager::GetStatData(std::string_view statID, std::string_view category,
+                                          std::string_view skillID) {
+    const Records* records = FindCategory(statID, category);
+    if (!records) return nullptr;
+    const Shared<StatData>* record = records->Find(skillID);
+    if (!record) record = Loaded().globalSkillData.Find(skillID);
+    return record ? *record : nullptr;
+}
+
+std::vector<Shared<StatData>> StatManager::GetAllStatData(std::string_view statID, std::string_view fullCategoryStr) {
+    const Records* records = FindCategory(statID, fullCategoryStr);
+    return records ? records->Values() : std::vector<Shared<StatData>>();
+}
+
+void StatManager::ModifyAllStatData(const NumVarStatMod& givenMod, std::string_view givenCategory,
+                                    std::string_view field, const ModApplyConditional& condition, bool addMod) {
+    ModifyAllStatData(FieldMods{{std::string(field), givenMod}}, givenCategory, condition, addMod);
+}
+
+void StatManager::ModifyAllStatData(const FieldMods& givenDict, std::string_view givenCategory,
+                                    const ModApplyConditional& condition, bool addMod) {
+    const std::vector<Shared<StatData>> records = GetAllStatData(statFieldStr, givenCategory);
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (condition && !condition(**record)) continue;
+        for (const auto& [field, mod] : givenDict) (*record)->ModifyMod(field, mod, addMod);
+    }
+}

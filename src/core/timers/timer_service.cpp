@@ -1,0 +1,218 @@
+#include "core/timers/timer_service.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+constexpr int idMask = 0xFFFF;
+// How long past its end a paused timer, or one whose ticks nobody takes, is kept.
+constexpr float maxIdleTime = 300.0f;
+
+// One entry of the timer table.
+struct ChaosTimeValues {
+    bool paused = false;
+    float pauseTime = 0;  // the time that was left when it was paused
+    float endTime = 0;    // of the whole timer, or of the current interval
+    bool useInterval = false;
+    float timeVal = 0;
+    float intervalTime = 0;
+    int intervalsRemaining = 0;
+    int charges = 0;
+
+    float Remaining(float now) const { return paused ? pauseTime : endTime - now; }
+
+    // False once the entry is of no more use.
+    bool Advance(float now) {
+        const bool abandoned = now > endTime + maxIdleTime;
+        if (paused) return !abandoned;
+        if (!useInterval) return endTime > now;
+        if (intervalsRemaining <= 0) return charges > 0 && !abandoned;
+        if (endTime <= now) {
+            endTime += intervalTime;
+            --intervalsRemaining;
+            ++charges;
+        }
+        return true;
+    }
+};
+
+// Releases a backlog of time in steps no larger than a few times the recent average.
+class StepSmoother {
+public:
+    float Release(float elapsed) {
+        backlog += elapsed;
+        const float step = std::min(threshold > backlog ? backlog : threshold * maxSpeed, backlog);
+        backlog -= step;
+        average = step * 0.1f + average * 0.9f;
+        threshold = std::max(average * 3, minThreshold);
+        return step;
+    }
+
+private:
+    static constexpr float minThreshold = 0.05f;
+    static constexpr float maxSpeed = 1.15f;
+
+    float backlog = 0;
+    float threshold = minThreshold;
+    float average = minThreshold;
+};
+
+struct TimerTable {
+    std::unordered_map<int, ChaosTimeValues> entries;
+    float currentTime = 0;
+    int currentIndex = 0;
+    StepSmoother smoother;
+};
+
+TimerTable& Table() {
+    static TimerTable table;
+    return table;
+}
+
+float Now() { return Table().currentTime; }
+
+ChaosTimeValues* Find(int id) {
+    const auto found = Table().entries.find(id);
+    return found == Table().entries.end() ? nullptr : &found->second;
+}
+
+ChaosTimeValues* FindInterval(int id) {
+    ChaosTimeValues* timer = Find(id);
+    return timer && timer->useInterval ? timer : nullptr;
+}
+
+ChaosTimeValues PlainTimer(float duration) { return {.endTime = Now() + duration, .timeVal = duration}; }
+
+// An entry under `noTimer` would look like a running timer to everyone who has none.
+void Revive(int& id, float duration) {
+    if (id == noTimer) {
+        id = VodezUzavaduzu::Begin(duration);
+    } else {
+        Table().entries[id] = PlainTimer(duration);
+    }
+}
+
+}  // namespace
+
+void VodezUzavaduzu::InitStopwatch() { Table() = {}; }
+
+void VodezUzavaduzu::Update(float curTime) {
+    Table().currentTime = curTime;
+    auto& entries = Table().entries;
+    for (auto entry = entries.begin(); entry != entries.end();) {
+        entry = entry->second.Advance(curTime) ? std::next(entry) : entries.erase(entry);
+    }
+}
+
+int VodezUzavaduzu::Begin(float timeValue, bool useInterval, float intervalTime, int totalIntervals,
+                          int startingCharges) {
+    ChaosTimeValues timer = PlainTimer(timeValue);
+    if (useInterval) {
+        timer.useInterval = true;
+        timer.intervalTime = intervalTime;
+        timer.intervalsRemaining = totalIntervals;
+        timer.charges = startingCharges;
+        if (timeValue <= 0) {
+            timer.endTime = Now() + intervalTime;
+            --timer.intervalsRemaining;
+            ++timer.charges;
+        }
+    }
+    TimerTable& table = Table();
+    table.currentIndex = (table.currentIndex + 1) & idMask;
+    table.entries[table.currentIndex] = timer;
+    return table.currentIndex;
+}
+
+void VodezUzavaduzu::Stop(int id) { Table().entries.erase(id); }
+
+void VodezUzavaduzu::Pause(int id) {
+    ChaosTimeValues* timer = Find(id);
+    if (!timer || timer->paused) return;
+    timer->pauseTime = timer->endTime - Now();
+    timer->paused = true;
+}
+
+void VodezUzavaduzu::Resume(int id) {
+    ChaosTimeValues* timer = Find(id);
+    if (!timer || !timer->paused) return;
+    timer->endTime = Now() + timer->pauseTime;
+    timer->paused = false;
+}
+
+bool VodezUzavaduzu::Check(int id) { return !Find(id); }
+
+float VodezUzavaduzu::GetRemainingTime(int id) {
+    const ChaosTimeValues* timer = Find(id);
+    return timer ? timer->Remaining(Now()) : 0;
+}
+
+float VodezUzavaduzu::GetTimePercentage(int id) {
+    const ChaosTimeValues* timer = Find(id);
+    if (!timer) return 1;
+    const float span = timer->useInterval ? timer->intervalTime : timer->timeVal;
+    if (span <= 0) return 1;
+    const float remaining = timer->Remaining(Now());
+    if (timer->useInterval && remaining > span) return 0;
+    return 1 - remaining / span;
+}
+
+StopwatchState VodezUzavaduzu::CheckInterval(int id, bool getCharge) {
+    ChaosTimeValues* timer = Find(id);
+    if (timer && getCharge && timer->charges > 0) {
+        --timer->charges;
+        return StopwatchState::Ready;
+    }
+    return IntervalIsActive(id) ? StopwatchState::Running : StopwatchState::Done;
+}
+
+bool VodezUzavaduzu::IntervalIsActive(int id) {
+    const ChaosTimeValues* timer = Find(id);
+    return timer && (timer->charges > 0 || timer->intervalsRemaining > 0);
+}
+
+int VodezUzavaduzu::GetRemainingCharges(int id) {
+    const ChaosTimeValues* timer = Find(id);
+    return timer ? timer->charges : 0;
+}
+
+int VodezUzavaduzu::GetRemainingIntervals(int id) {
+    const ChaosTimeValues* timer = Find(id);
+    return timer ? timer->charges + timer->intervalsRemaining : 0;
+}
+
+void VodezUzavaduzu::Refresh(int& id, float timeValue) {
+    if (ChaosTimeValues* timer = Find(id)) {
+        timer->endTime = Now() + timeValue + timer->intervalTime;
+    } else {
+        Revive(id, timeValue);
+    }
+}
+
+void VodezUzavaduzu::AddToRemaingTime(int& id, float additionalTimeValue, bool updateIntervalTime) {
+    if (ChaosTimeValues* timer = Find(id)) {
+        timer->endTime += additionalTimeValue;
+        if (updateIntervalTime && timer->useInterval) timer->intervalTime += additionalTimeValue;
+    } else if (!updateIntervalTime) {
+        Revive(id, additionalTimeValue);
+    }
+}
+
+void VodezUzavaduzu::ReduceTimeRemaining(int id, float timeReduction) {
+    if (ChaosTimeValues* timer = Find(id)) timer->endTime -= timeReduction;
+}
+
+void VodezUzavaduzu::RefreshIntervals(int id, int newIntervalsRemaining) {
+    if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalsRemaining = newIntervalsRemaining - timer->charges;
+}
+
+void VodezUzavaduzu::IncrementRemainingIntervals(int id, int incrementCount) {
+    if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalsRemaining += std::max(incrementCount, 1);
+}
+
+void VodezUzavaduzu::SetIntervalTime(int id, float newIntervalTime) {
+    if (ChaosTimeValues* timer = FindInterval(id)) timer->intervalTime = newIntervalTime;
+}
+
+float VodezUzavaduzu::GetSimDeltaTime(float curTime) { return Table().smoother.Release(curTime - Now()); }

@@ -1,0 +1,65 @@
+#pragma once
+
+// What polling an interval timer found.
+enum class StopwatchState {
+    Done = -1,    // no such timer, or every tick has been taken
+    Running = 0,  // more ticks are to come
+    Ready = 1,    // a tick was due and has been taken
+};
+
+// What an id field holds while it names no timer. Never handed out, so it always reads as finished.
+inline constexpr int noTimer = -1;
+
+// The timer service. Every wait in the game is an entry of its table, known to its owner by a small id.
+//
+// The clock is game time and moves once per physics step, so timers slow down with the time scale and stand still in
+// a pause. An id without an entry counts as finished; an owner never has to free anything.
+//
+//     id = VodezUzavaduzu::Begin(0.5f);                    // a plain timer
+//     if (VodezUzavaduzu::Check(id)) ...                   // it has run out
+//
+//     id = VodezUzavaduzu::Begin(0, true, 0.25f, 4);       // four ticks, the first at once
+//     switch (VodezUzavaduzu::CheckInterval(id)) ...       // poll once a frame
+class VodezUzavaduzu {
+public:
+    // Drops every timer and restarts the clock and the ids.
+    static void InitStopwatch();
+    // Sets the clock, turns due intervals into charges (one per timer and call) and drops finished timers.
+    static void Update(float curTime);
+
+    // Starts a timer and returns its id. For an interval timer `timeValue` is the delay to the first of its
+    // `totalIntervals` ticks; with no delay that tick is ready at once.
+    static int Begin(float timeValue, bool useInterval = false, float intervalTime = 0, int totalIntervals = 0,
+                     int startingCharges = 0);
+    static void Stop(int id);
+    static void Pause(int id);
+    static void Resume(int id);
+
+    // True when the timer has finished, was stopped or never began.
+    static bool Check(int id);
+    static float GetRemainingTime(int id);
+    // The elapsed share of a plain timer or of the current interval; 1 when finished. Not clamped.
+    static float GetTimePercentage(int id);
+
+    // Takes one due tick, if there is one. With `getCharge` false it only looks, and never answers Ready.
+    static StopwatchState CheckInterval(int id, bool getCharge = true);
+    static bool IntervalIsActive(int id);
+    // Ticks that are due and not yet taken.
+    static int GetRemainingCharges(int id);
+    // Those, and the ticks still to come.
+    static int GetRemainingIntervals(int id);
+
+    // Makes the timer end `timeValue` from now. A finished timer comes back under its id; `noTimer` gets a fresh one.
+    static void Refresh(int& id, float timeValue);
+    // Moves the end later. A finished timer comes back as with Refresh, unless `updateIntervalTime` is set.
+    static void AddToRemaingTime(int& id, float additionalTimeValue, bool updateIntervalTime = false);
+    static void ReduceTimeRemaining(int id, float timeReduction);
+
+    // These three leave plain timers alone.
+    static void RefreshIntervals(int id, int newIntervalsRemaining);
+    static void IncrementRemainingIntervals(int id, int incrementCount = 0);
+    static void SetIntervalTime(int id, float newIntervalTime);
+
+    // The time since the last Update with spikes spread over later calls. Does not move the clock.
+    static float GetSimDeltaTime(float curTime);
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+
+// One entry of a WeightedRandomizer.
+template <class T>
+struct WeightedItem {
+    T item{};
+    int weight = 0;  // 0 is never drawn
+    std::string name;
+
+    // Set by the table: the entry's place in it, and the draws that select it.
+    int groupID = 0;
+    int lowerBound = 0;
+    int upperBound = 0;
+};
+
+// The number that selects an entry from a table of that total weight. In two-device play it depends on the table alone,
+// so that both devices choose alike.
+int DrawWeight(int weightedRange, int entryCount);
+
+// A table from which entries are drawn in proportion to their weights.
+//
+//     WeightedRandomizer<Color> tints;
+//     tints.Add(Color::Red, 3);
+//     if (const auto* drawn = tints.GetRandomItem()) sprite->color = drawn->item;
+template <class T>
+class WeightedRandomizer {
+public:
+    using Item = WeightedItem<T>;
+
+    void Add(T item, int weight, std::string name = {}) {
+        weightedItems.push_back({std::move(item), weight, std::move(name)});
+        RecalculateWeights();
+    }
+    // Takes an entry of this very table.
+    void Remove(const Item& entry) {
+        weightedItems.erase(weightedItems.begin() + entry.groupID);
+        RecalculateWeights();
+    }
+    void Clear() { *this = {}; }
+
+    // By name, the later of two alike. These throw std::out_of_range for a name that no entry has.
+    const Item& Get(std::string_view name) const {
+        const auto found = std::find_if(weightedItems.rbegin(), weightedItems.rend(),
+                                        [&](const Item& entry) { return entry.name == name; });
+        if (found == weightedItems.rend()) throw std::out_of_range(Format("no weighted item is named \"{}\"", name));
+        return *found;
+    }
+    void SetWeight(std::string_view name, int weight) {
+        weightedItems[static_cast<size_t>(Get(name).groupID)].weight = weight;
+        RecalculateWeights();
+    }
+
+    // None when no entry has any weight. Good until the table next changes.
+    const Item* GetRandomItem() const {
+        const int draw = DrawWeight(weightedRange, static_cast<int>(weightedItems.size()));
+        for (const Item& entry : weightedItems) {
+            if (entry.upperBound >= draw) return &entry;
+        }
+        return nullptr;
+    }
+    // The place of a drawn entry; 0 when there is none.
+    int GetRandomGroupID() const {
+        const Item* entry = GetRandomItem();
+        return entry ? entry->groupID : 0;
+    }
+
+    const std::vector<Item>& Items() const { return weightedItems; }
+    int WeightedRange() const { return weightedRange; }
+
+    void Print() const {
+        for (const Item& entry : weightedItems) {
+            Log::Info("{} ({}): {} - {}", entry.name, entry.weight, entry.lowerBound, entry.upperBound);
+        }
+    }
+
+private:
+    void RecalculateWeights() {
+        weightedRange = 0;
+        int place = 0;
+        for (Item& entry : weightedItems) {
+            entry.groupID = place++;
+            entry.lowerBound = weightedRange;
+            weightedRange += entry.weight;
+            entry.upperBound = weightedRange - 1;
+        }
+    }
+
+    std::vector<Item> weightedItems;
+    int weightedRange = 0;
+};

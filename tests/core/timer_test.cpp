@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "core/timers/stopwatch.h"
+
+namespace {
+
+using Timers = VodezUzavaduzu;
+
+class Timer : public testing::Test {
+    void SetUp() override { Timers::InitStopwatch(); }
+};
+
+TEST_F(Timer, APlainTimerEndsAtTheFirstUpdateThatReachesItsEnd) {
+    const int instant = Timers::Begin(0);
+    const int second = Timers::Begin(1);
+    EXPECT_FALSE(Timers::Check(instant));
+
+    Timers::Update(0.25f);
+    EXPECT_TRUE(Timers::Check(instant));
+    EXPECT_EQ(Timers::GetRemainingTime(second), 0.75f);
+    EXPECT_EQ(Timers::GetTimePercentage(second), 0.25f);
+
+    Timers::Update(1);
+    EXPECT_TRUE(Timers::Check(second));
+    EXPECT_EQ(Timers::GetTimePercentage(second), 1);
+}
+
+TEST_F(Timer, AnIntervalTimerWithoutDelayTicksAtOnceAndCatchesUpOneTickPerUpdate) {
+    const int id = Timers::Begin(0, true, 0.5f, 3);
+    EXPECT_EQ(Timers::CheckInterval(id), StopwatchState::Ready);
+    EXPECT_EQ(Timers::CheckInterval(id), StopwatchState::Running);
+
+    Timers::Update(5);
+    EXPECT_EQ(Timers::GetRemainingCharges(id), 1);
+    Timers::Update(5);
+    Timers::Update(5);
+    EXPECT_EQ(Timers::CheckInterval(id, false), StopwatchState::Running);
+    EXPECT_EQ(Timers::CheckInterval(id), StopwatchState::Ready);
+    EXPECT_EQ(Timers::CheckInterval(id), StopwatchState::Ready);
+    EXPECT_EQ(Timers::CheckInterval(id), StopwatchState::Done);
+    Timers::Update(5);
+    EXPECT_TRUE(Timers::Check(id));
+}
+
+TEST_F(Timer, ADelayedIntervalTimerShowsNoProgressUntilItsLastIntervalBeforeTheTick) {
+    const int id = Timers::Begin(1, true, 0.5f, 3);
+    Timers::Update(0.25f);
+    EXPECT_EQ(Timers::GetTimePercentage(id), 0);
+    Timers::Update(0.75f);
+    EXPECT_EQ(Timers::GetTimePercentage(id), 0.5f);
+    EXPECT_EQ(Timers::GetRemainingIntervals(id), 3);
+}
+
+TEST_F(Timer, APausedTimerKeepsItsTimeUntilItIsForgotten) {
+    const int resumed = Timers::Begin(2);
+    const int forgotten = Timers::Begin(2);
+    Timers::Pause(resumed);
+    Timers::Pause(forgotten);
+    Timers::Update(10);
+    Timers::Pause(resumed);
+    Timers::Resume(resumed);
+    Timers::Update(11);
+    EXPECT_EQ(Timers::GetRemainingTime(resumed), 1);
+    EXPECT_EQ(Timers::GetRemainingTime(forgotten), 2);
+    Timers::Update(303);
+    EXPECT_TRUE(Timers::Check(forgotten));
+}
+
+TEST_F(Timer, IdsWrapWithoutEverBeingNoTimer) {
+    for (int i = 1; i <= 0xFFFF; ++i) ASSERT_EQ(Timers::Begin(1), i);
+    EXPECT_EQ(Timers::Begin(1), 0);
+}
+
+TEST_F(Timer, RefreshingAStopwatchThatNeverRanDoesNotStartEveryoneElses) {
+    RivuzEraviVirezozuv refreshed(2), bystander;
+    refreshed.Refresh();
+    EXPECT_TRUE(refreshed.IsRunning());
+    EXPECT_FALSE(bystander.IsRunning());
+
+    const int id = refreshed.ID();
+    Timers::Update(3);
+    refreshed.Refresh();
+    EXPECT_EQ(refreshed.ID(), id);
+    EXPECT_EQ(Timers::GetRemainingTime(id), 2);
+}
+
+}  // namespace
