@@ -1,0 +1,232 @@
+#include "engine/animation/animator.h"
+
+#include <algorithm>
+
+#include "engine/animation/track_target.h"
+#include "engine/base/log.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
+
+REGISTER_COMPONENT(Animator);
+ENGINE_HOOK(Phase::Animate, 0, Animator::AdvanceAll);
+
+struct Animator::Channel {
+    TrackTarget target;
+    TrackValue atRest;
+    TrackValue written;
+};
+
+namespace {
+
+// A normalised time too short to matter.
+constexpr double instant = 1e-6;
+
+std::vector<Ref<Animator>>& Running() {
+    static auto& running = *new std::vector<Ref<Animator>>;
+    return running;
+}
+
+// A whole number of rounds of a loop is its end, not its start.
+float SecondsInto(const Clip& clip, double time) {
+    const double share = clip.loop && time != 0 ? time - (std::ceil(time) - 1) : std::clamp(time, 0.0, 1.0);
+    return static_cast<float>(share) * clip.length;
+}
+
+bool HasReceiver(SceneObject& root, const ClipEvent& event) {
+    const Ref<SceneObject> object = root.Find(event.path);
+    if (!object) return false;
+    const auto receives = [&](Component* component) { return component->HasMethod(event.method); };
+    return event.method.empty() ||
+           std::any_of(object->AllComponents().begin(), object->AllComponents().end(), receives);
+}
+
+}  // namespace
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::Bind(Fields& f) {
+    f("clips", clips)("clip", firstClip)("speed", speed)("realTime", realTime);
+    f.Method("Play", this, static_cast<void (Animator::*)(std::string_view)>(&Animator::Play));
+}
+
+void Animator::OnFieldsSet() {
+    if (!HasAwoken()) Rewind();
+}
+
+void Animator::OnEnable() {
+    if (!std::exchange(listed, true)) Running().push_back(this);
+}
+
+void Animator::OnDisable() {
+    if (Object().IsActive()) return;
+    trueParameters.clear();
+    Rewind();
+}
+
+void Animator::SetClips(const ClipSet* value) {
+    if (std::exchange(clips, value) == value) return;
+    current = nullptr;
+    if (shown) ReleaseChannels(*std::exchange(shown, nullptr));
+    if (HasAwoken()) BindChannels();
+    Rewind();
+}
+
+void Animator::Rewind() {
+    const Clip* first = FindClip(firstClip);
+    Begin(first || !clips ? first : FindClip(clips->defaultClip), 0);
+}
+
+void Animator::BindChannels() {
+    channels.clear();
+    if (!clips) return;
+    channels.reserve(clips->channels.size());
+    for (const ClipSet::Channel& channel : clips->channels) {
+        const TrackTarget target(Object(), channel);
+        channels.push_back({target, target.Read(), {}});
+    }
+}
+
+void Animator::Play(std::string_view name, float normalizedTime) {
+    const Clip* clip = IsPlaying(name) ? current : FindClip(name);
+    if (!clip) return;
+    const double start = std::isfinite(normalizedTime) ? static_cast<double>(normalizedTime) : 0.0;
+    // Neither holding a pose nor carrying the time over to another clip may repeat an event or lose one.
+    const bool holds = clip == current && start == eventsDone;
+    const bool carriesOn = current && normalizedTime == NormalizedTime();
+    const double done = eventsDone;
+    Begin(clip, start);
+    if (start > 0 && (holds || carriesOn)) eventsDone = done;
+    if (HasStarted() && IsActiveAndEnabled()) ShowPose();
+}
+
+void Animator::Play(std::string_view name) {
+    if (!IsPlaying(name)) Play(name, 0.0f);
+}
+
+void Animator::Begin(const Clip* clip, double start) {
+    current = clip;
+    time = start;
+    eventsDone = start - instant;
+    justBegun = poseIsStale = true;
+    ++beginnings;
+}
+
+float Animator::ClipLength(std::string_view name) const {
+    const Clip* clip = FindClip(name);
+    return clip ? clip->length : 0.0f;
+}
+
+bool Animator::GetBool(std::string_view parameter) const {
+    return std::find(trueParameters.begin(), trueParameters.end(), parameter) != trueParameters.end();
+}
+
+void Animator::SetBool(std::string_view parameter, bool value) {
+    std::erase(trueParameters, parameter);
+    if (value) trueParameters.emplace_back(parameter);
+}
+
+void Animator::AdvanceAll() {
+    std::vector<Ref<Animator>>& running = Running();
+    std::erase_if(running, [](const Ref<Animator>& animator) {
+        return !animator || !(animator->listed = animator->IsActiveAndEnabled());
+    });
+    // Clips may start and stop animators.
+    for (size_t i = 0; i < running.size(); ++i) {
+        Animator* animator = running[i];
+        if (animator && animator->IsActiveAndEnabled()) animator->Advance();
+    }
+}
+
+void Animator::Advance() {
+    FollowTransitions();
+    if (!current) return;
+    const auto step = static_cast<double>((realTime ? Time::UnscaledDelta() : Time::Delta()) * speed / current->length);
+    const double reached = std::exchange(justBegun, false) ? time : time + step;
+    const double after = time + step;
+    const int beginning = beginnings;
+
+    time = reached;
+    ShowPose();
+    if (beginnings != beginning) return;
+    time = after;
+    FireEvents(reached);
+    if (beginnings == beginning && reached >= 1 && !current->next.empty()) Play(current->next, 0.0f);
+}
+
+void Animator::FollowTransitions() {
+    if (!clips) return;
+    for (const ClipSet::Transition& rule : clips->transitions) {
+        if ((rule.from.empty() || IsPlaying(rule.from)) && GetBool(rule.parameter) == rule.value) return Play(rule.to);
+    }
+}
+
+// A value is written when the clip begins and then only as it changes, so a clip that has ended leaves the game free.
+void Animator::ShowPose() {
+    const int beginning = beginnings;
+    if (const Clip* outgoing = std::exchange(shown, current); outgoing && outgoing != current)
+        ReleaseChannels(*outgoing);
+    if (!current || beginnings != beginning) return;
+
+    const bool writeAll = std::exchange(poseIsStale, false);
+    const float seconds = SecondsInto(*current, time);
+    for (const ClipTrack& track : current->tracks) {
+        Channel& channel = channels[track.channel];
+        const TrackValue value = track.Sample(seconds, channel.target.IsStepped());
+        if (!writeAll && value == channel.written) continue;
+        channel.written = value;
+        channel.target.Write(value);
+        // Switching an object runs game code, which may have played something else.
+        if (beginnings != beginning) return;
+    }
+}
+
+void Animator::ReleaseChannels(const Clip& outgoing) {
+    for (const ClipTrack& track : outgoing.tracks) {
+        const auto drivesIt = [&](const ClipTrack& other) { return other.channel == track.channel; };
+        if (current && std::any_of(current->tracks.begin(), current->tracks.end(), drivesIt)) continue;
+        const Channel& channel = channels[track.channel];
+        const bool isSprite = channel.atRest.count == 0;
+        if (!isSprite) channel.target.Write(channel.atRest);
+    }
+}
+
+// However many rounds of a loop a frame covers, each event fires once.
+void Animator::FireEvents(double until) {
+    const Clip& clip = *current;
+    const double done = std::exchange(eventsDone, until);
+    if (clip.events.empty()) return;
+    const int beginning = beginnings;
+    const double from = clip.loop ? std::max(done, until - 1) : done;
+    const double lastRound = clip.loop ? std::floor(until) : 0.0;
+    for (double round = clip.loop ? std::max(std::floor(from), 0.0) : 0.0; round <= lastRound; ++round) {
+        for (const ClipEvent& event : clip.events) {
+            const double at = round + static_cast<double>(event.time / clip.length);
+            if (at > from && at <= until) Fire(event);
+            if (beginnings != beginning) return;
+        }
+    }
+}
+
+void Animator::Fire(const ClipEvent& event) {
+    const Ref<SceneObject> object = Find(event.path);
+    if (object && !event.method.empty()) object->Call(event.method, event.argument);
+    if (object && event.destroy) object->Destroy();
+}
+
+std::vector<std::string> Animator::LooseEnds() const {
+    std::vector<std::string> ends;
+    if (!clips) return ends;
+    if (!firstClip.empty() && !FindClip(firstClip)) ends.push_back(Format("there is no clip \"{}\"", firstClip));
+    for (const ClipSet::Channel& channel : clips->channels) {
+        if (TrackTarget(Object(), channel).Exists()) continue;
+        ends.push_back(Format("there is no {} at \"{}\"", channel.property, channel.path));
+    }
+    for (const Clip& clip : clips->clips) {
+        for (const ClipEvent& event : clip.events) {
+            if (HasReceiver(Object(), event)) continue;
+            ends.push_back(Format("{}: there is no method {} at \"{}\"", clip.name, event.method, event.path));
+        }
+    }
+    return ends;
+}

@@ -1,0 +1,57 @@
+#include "engine/particles/emitter_shape.h"
+
+namespace {
+
+float ShareOfArc(const EmitterShape& shape, Rng& rng, float time, float placeInBurst) {
+    switch (shape.arcMode) {
+        case EmitterShape::ArcMode::Loop: return Math::Repeat(time * shape.arcSpeed, 1.0f);
+        case EmitterShape::ArcMode::Even: return placeInBurst;
+        case EmitterShape::ArcMode::Random: break;
+    }
+    return rng.Value();
+}
+
+// A distance from the middle, in radii, that covers the filled band evenly.
+float DrawDepth(float thickness, Rng& rng) {
+    const float inner = 1.0f - Math::Clamp01(thickness);
+    return std::sqrt(rng.Range(inner * inner, 1.0f));
+}
+
+Vec3 DrawOnSphere(Rng& rng) {
+    const float z = rng.Range(-1.0f, 1.0f);
+    return {rng.Direction() * std::sqrt(1.0f - z * z), z};
+}
+
+// Turns +z onto `aim` by the shortest way.
+Vec3 Aimed(Vec3 vector, Vec3 aim) {
+    const Vec3 target = aim.Normalized();
+    const Vec3 axis = Cross(Vec3::Forward, target);
+    if (axis == Vec3::Zero) return {vector.XY(), vector.z * Math::Sign(target.z)};
+    return Quat::AngleAxis(std::acos(Math::Clamp(target.z, -1.0f, 1.0f)) * Math::RadToDeg, axis.Normalized()) * vector;
+}
+
+}  // namespace
+
+EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeInBurst) const {
+    const Vec2 outward = Vec2::FromAngle(arc * ShareOfArc(*this, rng, time, placeInBurst));
+    const float depth = DrawDepth(thickness, rng);
+    Birth birth{outward * (depth * radius), outward};
+    switch (kind) {
+        case Kind::Circle:
+            // A squashed circle lies on the floor, and its particles spread along the floor too.
+            if (scale.x != 0.0f) birth.direction.y *= std::min(std::abs(scale.y / scale.x), 1.0f);
+            break;
+        case Kind::Sphere:
+            birth.direction = DrawOnSphere(rng);
+            birth.position = birth.direction * (depth * radius);
+            break;
+        case Kind::Cone: {
+            const Vec2 lean = Vec2::FromAngle(angle * depth);
+            birth = {Aimed(birth.position, aim), Aimed({outward * lean.y, lean.x}, aim)};
+            break;
+        }
+        case Kind::Box: birth = {{rng.Value() - 0.5f, rng.Value() - 0.5f, rng.Value() - 0.5f}, aim.Normalized()}; break;
+    }
+    birth.position = birth.position * scale + offset;
+    return birth;
+}

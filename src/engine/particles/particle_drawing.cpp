@@ -1,0 +1,97 @@
+#include <algorithm>
+
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
+
+namespace {
+
+constexpr float pixel = 1.0f / Sprite::defaultPixelsPerUnit;
+
+// A particle without a sprite: a block of whole pixels on the grid.
+void AddBlock(DrawList& list, const FlatPose& pose, Color color) {
+    constexpr Rect area = Rect::FromCenter({}, {pixel, pixel});
+    FlatPose snapped = pose;
+    const Vec2 corner = pose.Apply(area.Min());
+    snapped.origin += list.Snap(corner) - corner;
+    list.AddRect(snapped, area, {0, 0, 1, 1}, color);
+}
+
+}  // namespace
+
+Vec2 ParticleSystem::WorldPosition(const Particle& particle) const {
+    const Vec3 position = particle.local ? Object().WorldMatrix().Point(particle.position) : particle.position;
+    return position.XY() + particle.drift + Vec2(0.0f, particle.height);
+}
+
+Vec2 ParticleSystem::WorldVelocity(const Particle& particle) const {
+    Vec3 velocity = particle.velocity;
+    if (orbit != 0.0f) {
+        const Vec2 arm = particle.position.XY() - (particle.local ? Vec2::Zero : Position());
+        velocity += arm.Perpendicular() * (orbit * Math::DegToRad);
+    }
+    if (particle.local) velocity = Object().WorldMatrix().Vector(velocity);
+    return velocity.XY() + particle.driftVelocity + Vec2(0.0f, particle.climb);
+}
+
+const Sprite* ParticleSystem::FrameOf(const Particle& particle) const {
+    if (sprite.rows.empty()) return nullptr;
+    const std::vector<const Sprite*>& frames = sprite.rows[static_cast<size_t>(particle.row) % sprite.rows.size()];
+    const auto count = static_cast<float>(frames.size());
+    const float start = randomFrame ? particle.luck * count : 0.0f;
+    if (fps > 0.0f || randomFrame) return frames[static_cast<size_t>(start + particle.age * fps) % frames.size()];
+    return frames[std::min(static_cast<size_t>(particle.Progress() * count), frames.size() - 1)];
+}
+
+float ParticleSystem::EmitterScale() const {
+    const Vec3 scale = Object().WorldScale();
+    return std::max(std::abs(scale.x), std::abs(scale.y));
+}
+
+float ParticleSystem::ScaleOf(const Particle& particle, const Sprite* frame, float emitterScale) const {
+    float scale = particle.size * grow.At(particle.Progress()) * (particle.local ? emitterScale : 1.0f);
+    if (sizeInUnits) scale /= frame ? frame->Bounds().width : pixel;
+    return frame ? scale : std::ceil(scale - 0.25f);
+}
+
+Rect ParticleSystem::Bounds() const {
+    if (particles.empty()) return Rect::FromCenter(Position(), {});
+    const float emitterScale = EmitterScale();
+    Vec2 min(Math::Infinity, Math::Infinity), max = -min;
+    for (const Particle& particle : particles) {
+        const Sprite* frame = FrameOf(particle);
+        float reach =
+            (frame ? frame->Bounds().width + frame->Bounds().height : pixel) * ScaleOf(particle, frame, emitterScale);
+        if (stretch > 0.0f) reach += WorldVelocity(particle).Length() * stretch;
+        const Vec2 position = WorldPosition(particle);
+        min = {std::min(min.x, position.x - reach), std::min(min.y, position.y - reach)};
+        max = {std::max(max.x, position.x + reach), std::max(max.y, position.y + reach)};
+    }
+    return Rect::FromCorners(min, max);
+}
+
+void ParticleSystem::Draw(DrawList& list) {
+    if (particles.empty()) return;
+    if (sprite.rows.empty()) list.SetBrush(Texture::White(), material);
+    const float emitterScale = EmitterScale();
+    for (const Particle& particle : particles) {
+        const Sprite* frame = FrameOf(particle);
+        const float scale = ScaleOf(particle, frame, emitterScale);
+        const float progress = particle.Progress();
+        Color shade = particle.color * tint.At(progress);
+        shade.a *= fade.At(progress);
+        if (scale <= 0.0f || shade.a <= 0.0f) continue;
+
+        Vec2 axis = particle.rotation == 0.0f ? Vec2::Right : Vec2::FromAngle(-particle.rotation);
+        float length = scale, breadth = scale;
+        if (align) {
+            const Vec2 velocity = WorldVelocity(particle);
+            axis = Vec2::FromAngle(velocity.Angle() - particle.rotation);
+            length += velocity.Length() * stretch / (frame ? frame->Bounds().width : pixel);
+        }
+        if (particle.mirrored) (align ? breadth : length) *= -1.0f;
+        const FlatPose pose{WorldPosition(particle), axis * length, axis.Perpendicular() * breadth};
+        frame ? list.AddSprite(*frame, pose, shade, material) : AddBlock(list, pose, shade);
+    }
+}

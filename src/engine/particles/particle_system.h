@@ -1,0 +1,165 @@
+#pragma once
+
+#include <span>
+
+#include "engine/particles/emitter_shape.h"
+#include "engine/particles/particle_values.h"
+#include "engine/render/renderer.h"
+
+// Where particles live once they are born: with their emitter, or left behind in the world.
+NAMED_ENUM(SimulationSpace, Local, World);
+
+struct Particle {
+    // Its age as a share of its life.
+    float Progress() const { return Math::Clamp01(1.0f - remainingLife / lifetime); }
+
+    float lifetime = 1.0f;
+    float remainingLife = 1.0f;
+    Color color;
+    float size = 1.0f;
+    float rotation = 0.0f;
+    float spin = 0.0f;
+    Vec3 position, velocity;  // In its own space.
+    // What gravity, wind and hopping have added, and are adding, along the world's axes.
+    Vec2 drift, driftVelocity;
+    float height = 0.0f, climb = 0.0f;
+    float age = 0.0f;
+    float luck = 0.0f;  // From 0 to 1, to set particles apart.
+    int row = 0;
+    bool local = false, mirrored = false;
+};
+
+// What one call of Emit wants otherwise than the settings have it.
+struct EmitParams {
+    // In the simulation space. It replaces the place that the shape would choose.
+    std::optional<Vec3> position;
+    std::optional<float> rotation;
+    std::optional<Color> color;
+    std::optional<float> lifetime;
+    std::optional<float> size;
+};
+
+// Emits, moves and draws particles; docs/engine/particles.md has recipes. The settings are plain fields, named as in
+// templates, that may change at any time. It is unlit and on the sorting layer "Effect" unless told otherwise.
+// Times are game seconds; angles are degrees, and a particle's turn clockwise.
+//
+//     ParticleSystem: {sprite: Effects/Smoke, rate: 12, lifetime: [0.6, 1], speed: 0.5, velocityY: 1.5, grow: [0.6, 1]}
+class ParticleSystem : public Renderer, public LiveList<ParticleSystem> {
+public:
+    // Whether a call also goes to the systems on the objects below.
+    enum class Children { Include, Skip };
+    static constexpr bool wakesFirst = true;
+
+    ParticleSystem();
+
+    void Bind(Fields& f) override;
+    void OnFieldsSet() override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Now, at the current pose, whether it plays or not.
+    void Emit(int count, const EmitParams& params = {});
+    // Starts emitting by `rate` and `bursts`, from time 0, unless it is already.
+    void Play(Children children = Children::Include);
+    // Living particles finish their lives. It also clears `autoPlay`.
+    void Stop(Children children = Children::Include);
+    void Clear(Children children = Children::Include);
+    bool IsEmitting() const { return running; }
+    // Emitting, or with particles alive.
+    bool IsPlaying(Children children = Children::Skip) const;
+
+    // The living ones, oldest first; they may be changed.
+    std::span<Particle> Particles() { return particles; }
+    int ParticleCount() const { return static_cast<int>(particles.size()); }
+    // How long it has been playing.
+    float PlaybackTime() const { return time; }
+    void SetPlaybackTime(float value) { time = value; }
+    // Every system starts with a seed of its own.
+    void SetSeed(int seed) { rng = Rng(static_cast<uint64_t>(seed)); }
+
+    // The engine calls these.
+    static void SimulateAll();
+    Rect Bounds() const override;
+    void Draw(DrawList& list) override;
+
+    // -- When particles are born
+
+    bool autoPlay = true;               // Plays whenever it is enabled.
+    bool emission = true;               // While false it plays on, but only Emit gives birth.
+    float rate = 0.0f;                  // Particles a second.
+    float ratePerUnit = 0.0f;           // Particles for each unit that the emitter travels.
+    std::vector<ParticleBurst> bursts;  // In each cycle. In a template `burst: 12` is short for `bursts: [[0, 12]]`.
+    float duration = 1.0f;              // Of a cycle.
+    bool loop = true;                   // Otherwise it stops after one.
+    bool prewarm = false;               // A loop starts as if it had been playing all along.
+    int maxParticles = 1000;
+    float share = 0.0f;            // Emits this many for each that Emit asks of the system on the parent object.
+    Ref<ParticleSystem> onDeath;   // Emits one where each of these dies.
+    float simulationSpeed = 1.0f;  // Scales its time.
+
+    // -- How they are born. Shape, speed and size follow the object's scale.
+
+    // In a template: `shape` (its kind), `shapeScale`, `shapeOffset`, and the others by their own names.
+    EmitterShape shape;
+    SimulationSpace space = SimulationSpace::World;
+    FloatRange lifetime = 0.5f;
+    FloatRange speed = 1.0f;
+    FloatRange size = 1.0f;  // Times the sprite's own size. Without a sprite, a square of so many pixels.
+    FloatRange rotation;
+    FloatRange spin;  // Degrees a second.
+    FloatRange hop;   // Thrown up from the floor at this speed, to bounce and come to rest.
+    Gradient color;   // Each takes the colour at a random place.
+
+    // -- How they move
+
+    float drag = 0.0f;           // A particle slides speed / drag units.
+    float gravity = 0.0f;        // Down the screen; a negative one lifts.
+    float orbit = 0.0f;          // Degrees a second around the emitter, counter-clockwise.
+    float wander = 0.0f;         // The speed of a lazy swaying.
+    Curve velocityX, velocityY;  // Added over their lives, along the world's axes.
+
+    // -- How they look
+
+    ParticleSheet sprite;
+    int row = -1;              // Of the sheet; below 0 each particle picks one.
+    float fps = 0.0f;          // Loops the frames. At 0 they play once over the particle's life.
+    bool randomFrame = false;  // Each starts on a frame of its own; at 0 fps it keeps it.
+    bool randomFlip = false;   // Half of them are mirrored.
+    bool align = false;        // The sprite's +x points the way that it moves.
+    float stretch = 0.0f;      // Lengthens aligned particles by the distance covered in so many seconds.
+    bool sizeInUnits = false;  // `size` is the width in the world instead.
+    Curve grow = 1.0f;         // Times the size, over their lives.
+    Curve fade = Curve({{0.7f, 1.0f}, {1.0f, 0.0f}});  // Times the opacity.
+    Gradient tint;                                     // Times the colour.
+
+private:
+    template <class Action>
+    void ForEach(Children children, Action action) const;
+    void Begin();
+    void Prewarm();
+    void Simulate(float seconds);
+    void RunEmitter(float seconds);
+    void FireBursts(float from, float to);
+    void EmitTogether(int count, const EmitParams& params);
+    // Null if there is no room.
+    Particle* GiveBirth(float placeInBurst, const EmitParams& params);
+    void Move(Particle& particle, float seconds) const;
+    void BuryTheDead();
+
+    Vec2 WorldPosition(const Particle& particle) const;
+    Vec2 WorldVelocity(const Particle& particle) const;
+    const Sprite* FrameOf(const Particle& particle) const;
+    // How much the sprite, or a pixel, is scaled.
+    float ScaleOf(const Particle& particle, const Sprite* frame, float emitterScale) const;
+    float EmitterScale() const;
+
+    std::vector<Particle> particles;
+    Rng rng;
+    int burst = 0;  // Only on its way from a template into `bursts`.
+    bool running = false, playWhenEnabled = false, mustPrewarm = false;
+    float time = 0.0f;
+    float owed = 0.0f;  // The fraction of a particle that the rates have run up.
+    // Where the emitter was when it last ran.
+    std::optional<Vec2> lastOrigin;
+};

@@ -1,0 +1,94 @@
+#include "engine/particles/particle_values.h"
+
+#include <algorithm>
+
+#include "engine/render/sprite.h"
+
+namespace {
+
+template <class T>
+T ReadAs(const Data& value, FieldReader& reader) {
+    T result{};
+    FieldTraits<T>::Read(result, value, reader);
+    return result;
+}
+
+bool IsPairOfNumbers(const Data& value) {
+    return value.Items().size() == 2 && value[0].IsNumber() && value[1].IsNumber();
+}
+
+// Red, green and blue as numbers, rather than a list of colours whose hex digits happen to read as numbers.
+bool IsOneColor(const Data& value) {
+    constexpr float brightestTint = 16.0f;
+    const auto isChannel = [](const Data& item) { return item.IsNumber() && item.Float() <= brightestTint; };
+    return !value.IsList() || std::all_of(value.Items().begin(), value.Items().end(), isChannel);
+}
+
+}  // namespace
+
+Curve Curve::Through(const std::vector<float>& evenlySpaced) {
+    if (evenlySpaced.size() < 2) return evenlySpaced.empty() ? 0.0f : evenlySpaced[0];
+    std::vector<Key> keys;
+    const auto last = static_cast<float>(evenlySpaced.size() - 1);
+    for (float value : evenlySpaced) keys.push_back({static_cast<float>(keys.size()) / last, value});
+    return Curve(std::move(keys));
+}
+
+float Curve::At(float time) const {
+    size_t next = 0;
+    while (next < keys.size() && keys[next].time <= time) ++next;
+    if (next == 0) return keys.front().value;
+    if (next == keys.size()) return keys.back().value;
+    const Key &from = keys[next - 1], &to = keys[next];
+    return Math::Lerp(from.value, to.value, Math::InverseLerp(from.time, to.time, time));
+}
+
+Color Gradient::At(float position) const {
+    const size_t last = colors.size() - 1;
+    const float place = Math::Clamp01(position) * static_cast<float>(stepped ? colors.size() : last);
+    const size_t index = std::min(static_cast<size_t>(place), last);
+    if (stepped || index == last) return colors[index];
+    return Lerp(colors[index], colors[index + 1], place - static_cast<float>(index));
+}
+
+void FieldTraits<FloatRange>::Read(FloatRange& field, const Data& value, FieldReader& reader) {
+    if (!value.IsNumber() && !IsPairOfNumbers(value)) return reader.Fail("expected a number or [least, most]");
+    field = value.IsNumber() ? FloatRange(value.Float()) : FloatRange(value[0].Float(), value[1].Float());
+}
+
+void FieldTraits<Curve>::Read(Curve& field, const Data& value, FieldReader& reader) {
+    if (!value.IsList()) {
+        field = ReadAs<float>(value, reader);
+    } else if (!value[0].IsList()) {
+        field = Curve::Through(ReadAs<std::vector<float>>(value, reader));
+    } else {
+        std::vector<Curve::Key> keys;
+        for (Vec2 key : ReadAs<std::vector<Vec2>>(value, reader)) keys.push_back({key.x, key.y});
+        field = Curve(std::move(keys));
+    }
+}
+
+void FieldTraits<Gradient>::Read(Gradient& field, const Data& value, FieldReader& reader) {
+    if (!value.IsMap() && IsOneColor(value)) {
+        field = ReadAs<Color>(value, reader);
+        return;
+    }
+    std::vector<Color> colors = ReadAs<std::vector<Color>>(value.IsMap() ? value["steps"] : value, reader);
+    if (colors.empty()) return reader.Fail("expected a colour, a list of them, or {steps: [colours]}");
+    field = value.IsMap() ? Gradient::Steps(std::move(colors)) : Gradient::Blend(std::move(colors));
+}
+
+void FieldTraits<ParticleBurst>::Read(ParticleBurst& field, const Data& value, FieldReader& reader) {
+    if (!IsPairOfNumbers(value)) return reader.Fail("expected [time, count]");
+    field = {value[0].Float(), value[1].Int()};
+}
+
+void FieldTraits<ParticleSheet>::Read(ParticleSheet& field, const Data& value, FieldReader& reader) {
+    field.rows.clear();
+    if (value.IsNull()) return;
+    for (const Data& id : value.IsList() ? value.Items() : std::vector<Data>(1, value)) {
+        std::vector<const Sprite*> frames = Sprite::FindFrames(id.String());
+        frames.empty() ? reader.Fail(Format("there is no Sprite {}", id.Json()))
+                       : field.rows.push_back(std::move(frames));
+    }
+}

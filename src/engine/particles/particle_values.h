@@ -1,0 +1,82 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/color.h"
+#include "engine/base/random.h"
+#include "engine/scene/fields.h"
+
+class Sprite;
+
+// A number that each particle draws for itself. In a template: `2` or `[1, 3]`.
+struct FloatRange {
+    constexpr FloatRange(float constant = 0.0f) : min(constant), max(constant) {}
+    constexpr FloatRange(float min, float max) : min(min), max(max) {}
+
+    constexpr bool IsConstant() const { return min == max; }
+    float Draw(Rng& rng) const { return IsConstant() ? max : Math::LerpUnclamped(min, max, rng.Value()); }
+    bool operator==(const FloatRange&) const = default;
+
+    float min, max;
+};
+
+// A number that changes over a particle's life, from 0 at birth to 1 at death, in straight lines between keys.
+// In a template: `2`, evenly spaced values `[0, 1, 1, 0]`, or keys `[[0, 0], [0.1, 1], [1, 0]]`.
+class Curve {
+public:
+    struct Key {
+        bool operator==(const Key&) const = default;
+
+        float time, value;
+    };
+
+    Curve(float constant = 0.0f) : keys{{0.0f, constant}} {}
+    // There is at least one, and they are in order of time.
+    explicit Curve(std::vector<Key> keys) : keys(std::move(keys)) {}
+    static Curve Through(const std::vector<float>& evenlySpaced);
+
+    float At(float time) const;
+    bool operator==(const Curve&) const = default;
+
+private:
+    std::vector<Key> keys;
+};
+
+// Evenly spaced colours from 0 to 1, blended or in equal steps.
+// In a template: `ffb238`, `[fff3c2, f0641e]`, `[1, 1, 1, 0.5]` (one colour), or `{steps: [fff3c2, ffb238, f0641e]}`.
+class Gradient {
+public:
+    Gradient(Color color = Color::White) : colors{color} {}
+    Gradient(Color from, Color to) : colors{from, to} {}
+    // Of at least one colour.
+    static Gradient Blend(std::vector<Color> colors) { return {std::move(colors), false}; }
+    static Gradient Steps(std::vector<Color> colors) { return {std::move(colors), true}; }
+
+    Color At(float position) const;
+    const std::vector<Color>& Colors() const { return colors; }
+    bool operator==(const Gradient&) const = default;
+
+private:
+    Gradient(std::vector<Color> colors, bool stepped) : colors(std::move(colors)), stepped(stepped) {}
+
+    std::vector<Color> colors;
+    bool stepped = false;
+};
+
+// So many particles at once, at a time in the emitter's cycle. In a template: `[0.25, 12]`.
+struct ParticleBurst {
+    float time = 0.0f;
+    int count = 0;
+};
+
+// The pictures that particles may have: rows of frames. In a template: a sprite's id, which may name a run of frames,
+// or a list of ids, one for each row.
+struct ParticleSheet {
+    std::vector<std::vector<const Sprite*>> rows;
+};
+
+DECLARE_FIELD_TYPE(FloatRange);
+DECLARE_FIELD_TYPE(Curve);
+DECLARE_FIELD_TYPE(Gradient);
+DECLARE_FIELD_TYPE(ParticleBurst);
+DECLARE_FIELD_TYPE(ParticleSheet);

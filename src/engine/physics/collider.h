@@ -1,0 +1,142 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/physics/world/contact.h"
+#include "engine/scene/component.h"
+
+class Body;
+class Convex;
+class Figure;
+
+// A closed line of points.
+using Outline = std::vector<Vec2>;
+
+// An area that follows its object's position, rotation and scale, on its object's layer. A solid one stops bodies; a
+// trigger only reports what it touches. One of no size touches nothing.
+//
+// Switching a collider or its object off forgets its contacts without an exit. Switching it on brings a fresh enter, in
+// the next physics step, for everything that it overlaps: off and on again is how a hit box strikes twice.
+class Collider : public Component {
+public:
+    static constexpr bool wakesFirst = true;
+
+    void Bind(Fields& f) override;
+    void OnFieldsSet() override { Reshape(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnMoved() override { Queue(); }
+    void OnLayerChanged() override { Queue(); }
+    void OnParentChanged() override;
+
+    bool IsTrigger() const { return trigger; }
+    void SetTrigger(bool value) { Change(trigger, value); }
+    // From the object's origin, in its own space.
+    Vec2 Offset() const { return offset; }
+    void SetOffset(Vec2 value) { Change(offset, value); }
+    // Off and on again.
+    void Rearm();
+
+    // The enabled body on this object or on its nearest ancestor that has one.
+    Ref<Body> AttachedBody() const;
+
+    // These are in the world, and work whether or not the collider is on.
+    Vec2 Center() const;
+    Rect Bounds() const;
+    bool Contains(Vec2 point) const;
+    // The point itself if it lies inside.
+    Vec2 NearestPoint(Vec2 point) const;
+    bool Overlaps(const Collider& other) const;
+
+protected:
+    // `placement` includes the offset.
+    virtual void Shape(Figure& figure, const Affine& placement) const = 0;
+    // The edges that bodies slide along, if they are not simply those of the shape's pieces.
+    virtual std::span<const Outline> Outlines() const { return {}; }
+
+    void Reshape();
+    template <class T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        Reshape();
+    }
+
+private:
+    friend class PhysicsWorld;
+    friend class Solver;
+
+    void Queue();
+    Affine ShapePlacement() const;
+    // The figure that the world holds or else, shaped anew, `spare`.
+    const Figure& CurrentFigure(Figure& spare) const;
+
+    Vec2 offset;
+    bool trigger = false;
+
+    // What the world has yet to catch up with.
+    bool queued = false, reshaped = false, bodyIsStale = false;
+    Ticket ticket;
+    Ref<Body> body;
+};
+
+// What a solid collider is told about touching another.
+struct Collision {
+    Collider& own;
+    Collider& other;
+    Vec2 point;
+    // Away from the other collider.
+    Vec2 normal;
+};
+
+// Stays a circle under any scale: the larger axis counts.
+class CircleCollider : public Collider {
+public:
+    void Bind(Fields& f) override;
+
+    float Radius() const { return radius; }
+    void SetRadius(float value) { Change(radius, value); }
+
+private:
+    void Shape(Figure& figure, const Affine& placement) const override;
+
+    float radius = 0.5f;
+};
+
+// A rectangle around the offset.
+class BoxCollider : public Collider {
+public:
+    void Bind(Fields& f) override;
+
+    Vec2 Size() const { return size; }
+    void SetSize(Vec2 value) { Change(size, value); }
+
+private:
+    void Shape(Figure& figure, const Affine& placement) const override;
+
+    Vec2 size = Vec2::One;
+};
+
+// The filled area inside any number of paths, which may be concave and may run either way round. A path inside another
+// is a hole. Paths may touch but not cross. In a template: `points: [[0, 0], [2, 0], [1, 3]]`, or several as `paths`.
+class PolygonCollider : public Collider {
+public:
+    PolygonCollider();
+    ~PolygonCollider() override;
+
+    void Bind(Fields& f) override;
+    void OnFieldsSet() override;
+
+    const std::vector<Outline>& Paths() const { return paths; }
+    void SetPaths(std::vector<Outline> value);
+    void SetPoints(Outline value) { SetPaths({std::move(value)}); }
+
+private:
+    void Shape(Figure& figure, const Affine& placement) const override;
+    std::span<const Outline> Outlines() const override { return paths; }
+
+    std::vector<Outline> paths;
+    Outline points;  // Only on its way from a template into `paths`.
+    std::vector<Convex> pieces;
+};

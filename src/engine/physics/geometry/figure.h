@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/geometry/convex.h"
+
+// The filled area that a collider covers in the world: nothing, one convex piece or many.
+class Figure {
+public:
+    Figure();
+    Figure(Figure&&) noexcept;
+    Figure& operator=(Figure&&) noexcept;
+    ~Figure();
+
+    void Clear();
+    void Set(const Convex& piece);
+    // Many pieces, placed in the world by `placement`.
+    void Set(std::span<const Convex> localPieces, const Affine& placement);
+
+    bool IsEmpty() const { return count == 0; }
+    const Extent& Bounds() const { return bounds; }
+    std::span<const Convex> Pieces() const;
+
+    bool Overlaps(const Convex& shape) const;
+    bool Overlaps(const Figure& other) const;
+    // The point itself if it lies inside, or if the figure is empty.
+    Vec2 Nearest(Vec2 point) const;
+    std::optional<Impact> Cast(const Sweep& sweep) const;
+
+private:
+    struct Many;
+
+    size_t count = 0;
+    Extent bounds;
+    Convex only;
+    std::unique_ptr<Many> many;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+
+// Where a cast first touches a collider. One that starts inside it hits at distance 0.
+struct CastHit {
+    Ref<Collider> collider;
+    // On the collider's edge, also for a circle cast.
+    Vec2 point;
+    Vec2 normal;
+    // How far the line, or the circle's centre, had come.
+    float distance = 0.0f;
+};
+
+// Asks what lies where. Queries see solids and triggers on the given layers as they are at this moment, each collider
+// once. The `All` forms list the nearest first. A direction need not be of unit length.
+//
+//     if (const auto hit = Physics::LineCast(eye, target, {"Wall", "Obstacle"})) target = hit->point;
+class Physics {
+public:
+    static std::optional<CastHit> LineCast(Vec2 from, Vec2 to, LayerMask layers);
+    static std::optional<CastHit> RayCast(Vec2 origin, Vec2 direction, float distance, LayerMask layers);
+    static std::optional<CastHit> CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                             LayerMask layers);
+    static std::vector<CastHit> LineCastAll(Vec2 from, Vec2 to, LayerMask layers);
+    static std::vector<CastHit> RayCastAll(Vec2 origin, Vec2 direction, float distance, LayerMask layers);
+    static std::vector<CastHit> CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
+                                              LayerMask layers);
+
+    // Of several, the collider whose centre is nearest.
+    static Ref<Collider> OverlapPoint(Vec2 point, LayerMask layers);
+    static Ref<Collider> OverlapCircle(Vec2 center, float radius, LayerMask layers);
+    static std::vector<Ref<Collider>> OverlapPointAll(Vec2 point, LayerMask layers);
+    static std::vector<Ref<Collider>> OverlapCircleAll(Vec2 center, float radius, LayerMask layers);
+
+    // Whether colliders on these layers make contact, by Data/Layers.
+    static bool LayersMeet(Layer a, Layer b);
+};

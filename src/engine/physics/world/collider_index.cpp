@@ -1,0 +1,116 @@
+#include "engine/physics/world/collider_index.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The bounds, stretched over where the collider will be if it keeps going for a while.
+Extent RoomFor(const Extent& bounds, Vec2 lastMove) {
+    constexpr float movesAhead = 24.0f;
+    constexpr float longestStretch = 2.5f;
+    const bool teleported = lastMove.LengthSquared() > longestStretch * longestStretch;
+    const Vec2 ahead = teleported ? Vec2::Zero : (lastMove * movesAhead).ClampedLength(longestStretch);
+    return bounds.Joined({bounds.min + ahead, bounds.max + ahead});
+}
+
+bool CanTrigger(const ColliderIndex::Filter& a, const ColliderIndex::Filter& b) {
+    return (a.trigger || b.trigger) && (!a.body || a.body != b.body);
+}
+
+}  // namespace
+
+Ticket ColliderIndex::Add(Collider& collider) {
+    if (freeSlots.empty()) {
+        freeSlots.push_back(static_cast<int>(entries.size()));
+        entries.emplace_back();
+    }
+    const Ticket ticket{++lastSerial, freeSlots.back()};
+    freeSlots.pop_back();
+    entries[ticket.slot].collider = &collider;
+    entries[ticket.slot].serial = ticket.serial;
+    return ticket;
+}
+
+void ColliderIndex::Remove(Ticket ticket) {
+    Uproot(entries[ticket.slot]);
+    entries[ticket.slot] = {};
+    freeSlots.push_back(ticket.slot);
+}
+
+void ColliderIndex::Uproot(Entry& entry) {
+    if (entry.node < 0) return;
+    trees[entry.filter.layer.Index()].Remove(entry.node);
+    --population[entry.filter.layer.Index()];
+    entry.node = -1;
+}
+
+void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
+    Entry& entry = entries[ticket.slot];
+    entry.changedInPass = pass;
+    if (entry.figure.IsEmpty()) return Uproot(entry);
+
+    const Extent& bounds = entry.figure.Bounds();
+    const bool planted = entry.node >= 0;
+    const Vec2 move = planted ? bounds.Center() - entry.center : Vec2::Zero;
+    entry.center = bounds.Center();
+    if (planted && entry.filter == filter && entry.room.Contains(bounds)) return;
+
+    Uproot(entry);
+    entry.filter = filter;
+    entry.node = trees[filter.layer.Index()].Add(ticket.slot, RoomFor(bounds, move));
+    entry.room = trees[filter.layer.Index()].Padded(entry.node);
+    ++population[filter.layer.Index()];
+    newcomers.push_back(ticket);
+}
+
+void ColliderIndex::FindContacts(std::vector<Contact>& contacts) {
+    MeetNewNeighbours();
+    size_t kept = 0;
+    for (Neighbours& each : neighbours) {
+        if (Review(each, contacts)) neighbours[kept++] = each;
+    }
+    neighbours.resize(kept);
+    ++pass;
+}
+
+void ColliderIndex::MeetNewNeighbours() {
+    met.clear();
+    for (Ticket ticket : newcomers) {
+        const Entry& entry = entries[ticket.slot];
+        if (!Holder(ticket) || entry.node < 0) continue;
+        for (int slot : Near(entry.room, LayerMatrix::Meeting(entry.filter.layer))) {
+            if (slot == ticket.slot || !CanTrigger(entry.filter, entries[slot].filter)) continue;
+            met.push_back({TicketPair::Of(ticket, {entries[slot].serial, slot})});
+        }
+    }
+    newcomers.clear();
+    if (met.empty()) return;
+
+    const auto inOrder = [](const Neighbours& a, const Neighbours& b) { return a.pair < b.pair; };
+    const auto same = [](const Neighbours& a, const Neighbours& b) { return a.pair == b.pair; };
+    std::sort(met.begin(), met.end(), inOrder);
+    met.erase(std::unique(met.begin(), met.end(), same), met.end());
+    // A pair that is in both lists is taken from the first, and so remembers whether it touches.
+    merged.clear();
+    std::set_union(neighbours.begin(), neighbours.end(), met.begin(), met.end(), std::back_inserter(merged), inOrder);
+    neighbours.swap(merged);
+}
+
+bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) const {
+    if (!Holder(each.pair.first) || !Holder(each.pair.second)) return false;
+    const Entry& a = entries[each.pair.first.slot];
+    const Entry& b = entries[each.pair.second.slot];
+    bool near = true;
+    if (a.changedInPass == pass || b.changedInPass == pass) {
+        near = a.node >= 0 && b.node >= 0 && a.room.Overlaps(b.room) && CanTrigger(a.filter, b.filter) &&
+               LayerMatrix::Meeting(a.filter.layer).Has(b.filter.layer);
+        const bool touching = near && a.figure.Overlaps(b.figure);
+        if (touching != each.touching) {
+            contacts.push_back({each.pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});
+        }
+        each.touching = touching;
+    }
+    if (each.touching) contacts.push_back({each.pair, Contact::Phase::Stay});
+    return near;
+}

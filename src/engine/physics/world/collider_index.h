@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "engine/physics/geometry/extent_tree.h"
+#include "engine/physics/geometry/figure.h"
+#include "engine/physics/world/contact.h"
+#include "engine/physics/world/layer_matrix.h"
+
+class Body;
+class Collider;
+
+// Every collider that is switched on, in a tree for each layer, and the trigger pass over them.
+//
+// A collider lies in its tree with room to move. It looks for neighbours only when it leaves that room, and a pair of
+// neighbours is tested only when one of them has changed, so whatever stands still and alone costs nothing.
+class ColliderIndex {
+public:
+    // What decides whether two colliders can make contact.
+    struct Filter {
+        bool operator==(const Filter&) const = default;
+
+        Layer layer;
+        bool trigger = false;
+        const Body* body = nullptr;
+    };
+
+    struct Entry {
+        Collider* collider = nullptr;
+        uint32_t serial = 0;
+        uint32_t changedInPass = 0;
+        Filter filter;
+        int node = -1;
+        Extent room;
+        Vec2 center;
+        Figure figure;
+    };
+
+    Ticket Add(Collider& collider);
+    void Remove(Ticket ticket);
+    // Null once the ticket has been removed.
+    Collider* Holder(Ticket ticket) const {
+        return entries[ticket.slot].serial == ticket.serial ? entries[ticket.slot].collider : nullptr;
+    }
+    const Entry& At(int slot) const { return entries[slot]; }
+
+    // Change the figure, then call Update.
+    Figure& FigureOf(Ticket ticket) { return entries[ticket.slot].figure; }
+    void Update(Ticket ticket, const Filter& filter);
+
+    // Appends what has become of the pairs that include a trigger since the last pass.
+    void FindContacts(std::vector<Contact>& contacts);
+
+    // The slots of the colliders on those layers that may touch an Extent or a Sweep; good until the next call.
+    template <class Probe>
+    const std::vector<int>& Near(const Probe& probe, LayerMask layers) {
+        found.clear();
+        for (auto left = layers.Bits(); left != 0; left &= left - 1) {
+            const int layer = std::countr_zero(left);
+            if (population[layer] > 0) trees[layer].Find(probe, found);
+        }
+        return found;
+    }
+
+private:
+    struct Neighbours {
+        TicketPair pair;
+        bool touching = false;
+    };
+
+    void Uproot(Entry& entry);
+    void MeetNewNeighbours();
+    // False when they are neighbours no longer.
+    bool Review(Neighbours& neighbours, std::vector<Contact>& contacts) const;
+
+    std::vector<Entry> entries;
+    std::vector<int> freeSlots;
+    std::array<ExtentTree, Layer::MaxCount> trees;
+    std::array<int, Layer::MaxCount> population{};
+    uint32_t lastSerial = 0;
+    uint32_t pass = 1;
+
+    std::vector<Ticket> newcomers;       // Those given a new room since the last pass.
+    std::vector<Neighbours> neighbours;  // In order of their pairs.
+    // Kept between passes for their memory.
+    std::vector<Neighbours> met, merged;
+    std::vector<int> found;
+};

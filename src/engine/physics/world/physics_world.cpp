@@ -1,0 +1,112 @@
+#include "engine/physics/world/physics_world.h"
+
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
+
+namespace {
+
+void StepPhysics() { PhysicsWorld::Get().Step(Time::StepLength()); }
+ENGINE_HOOK(Phase::Physics, 0, StepPhysics);
+
+void Notify(Component& listener, const Contact& contact, const Collision& view) {
+    switch (contact.phase) {
+        case Contact::Phase::Enter:
+            return contact.solid ? listener.OnCollisionEnter(view) : listener.OnTriggerEnter(view.other);
+        case Contact::Phase::Stay:
+            return contact.solid ? listener.OnCollisionStay(view) : listener.OnTriggerStay(view.other);
+        case Contact::Phase::Exit:
+            return contact.solid ? listener.OnCollisionExit(view) : listener.OnTriggerExit(view.other);
+    }
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static auto& world = *new PhysicsWorld;
+    return world;
+}
+
+void PhysicsWorld::Remove(Ticket ticket) {
+    solver.Remove(ticket);
+    index.Remove(ticket);
+}
+
+void PhysicsWorld::Add(Body& body) {
+    solver.Add(body);
+    RelinkColliders(body.Object());
+}
+
+void PhysicsWorld::Remove(Body& body) {
+    solver.Remove(body);
+    RelinkColliders(body.Object());
+}
+
+void PhysicsWorld::RelinkColliders(const SceneObject& root) {
+    if (!root.IsActive()) return;
+    for (Component* component : root.AllComponents()) {
+        if (auto* collider = dynamic_cast<Collider*>(component)) collider->OnParentChanged();
+    }
+    for (const SceneObject* child : root.ChildList()) RelinkColliders(*child);
+}
+
+ColliderIndex& PhysicsWorld::CurrentIndex() {
+    for (Ticket ticket : queue) {
+        if (Collider* collider = index.Holder(ticket)) CatchUpWith(*collider);
+    }
+    queue.clear();
+    return index;
+}
+
+void PhysicsWorld::CatchUpWith(Collider& collider) {
+    if (std::exchange(collider.bodyIsStale, false)) {
+        collider.body = collider.AttachedBody();
+        if (collider.body && !collider.body->IsActiveAndEnabled()) collider.body = nullptr;
+    }
+    Figure& figure = index.FigureOf(collider.ticket);
+    collider.Shape(figure, collider.ShapePlacement());
+    index.Update(collider.ticket, {collider.Object().GetLayer(), collider.trigger, collider.body});
+    if (!collider.trigger) {
+        solver.Update(collider, figure);
+    } else if (collider.reshaped) {
+        solver.Remove(collider.ticket);
+    }
+    collider.queued = collider.reshaped = false;
+}
+
+void PhysicsWorld::Step(float seconds) {
+    contacts.clear();
+    CurrentIndex();
+    solver.Step(seconds, contacts);
+    CurrentIndex().FindContacts(contacts);
+    for (const Contact& contact : contacts) Send(contact);
+}
+
+// A contact is dropped if an earlier handler has switched either collider off. Once begun it goes to both sides, so
+// that a shot which disarms itself is still felt by what it struck.
+void PhysicsWorld::Send(const Contact& contact) {
+    Collider* first = index.Holder(contact.pair.first);
+    Collider* second = index.Holder(contact.pair.second);
+    if (!first || !second) return;
+    const std::pair<Collision, Ref<Body>> sides[] = {{{*first, *second, contact.point, -contact.normal}, first->body},
+                                                     {{*second, *first, contact.point, contact.normal}, second->body}};
+    for (const auto& [view, body] : sides) {
+        Tell(view.own.Object(), contact, view);
+        if (body && &body->Object() != &view.own.Object()) Tell(body->Object(), contact, view);
+    }
+}
+
+void PhysicsWorld::Tell(SceneObject& receiver, const Contact& contact, const Collision& view) {
+    listeners = receiver.AllComponents();
+    for (Component* listener : listeners) {
+        if (!receiver.IsActive() || !view.other.IsAlive()) return;
+        if (!listener->IsAlive()) continue;
+        try {
+            Notify(*listener, contact, view);
+        } catch (const std::exception& error) {
+            Log::Error("{} on {}, touching {}: {}", listener->ClassName(), receiver.Path(), view.other.Name(),
+                       error.what());
+        }
+    }
+}

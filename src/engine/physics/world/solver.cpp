@@ -1,0 +1,256 @@
+#include "engine/physics/world/solver.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/physics/physics.h"
+#include "engine/scene/scene_object.h"
+
+namespace {
+
+constexpr int velocityIterations = 8;
+constexpr int positionIterations = 3;
+// Below this speed, drag brings a body to a full stop.
+constexpr float restingSpeed = 0.01f;
+// A body that goes further in a step is swept against other moving bodies too; against the rest, all are.
+constexpr float longStride = 0.25f;
+// Rounding in world positions stays below this.
+constexpr float noise = 0.0005f;
+
+b2Vec2 ToBox2D(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromBox2D(b2Vec2 v) { return {v.x, v.y}; }
+bool Near(Vec2 a, Vec2 b, float reach) { return (a - b).LengthSquared() <= reach * reach; }
+
+b2BodyType TypeOf(const Body& body) {
+    return body.IsDynamic() ? b2_dynamicBody : body.IsKinematic() ? b2_kinematicBody : b2_staticBody;
+}
+
+// The fixtures of one solid collider. Box2D's bodies never turn, so fixtures are shaped as in the world, less the
+// position of their body, and are made anew when the collider turns or shifts on it.
+struct Solid {
+    bool IsPlacedAt(const Affine& other) const {
+        return Near(placement.origin.XY(), other.origin.XY(), noise) && placement.xAxis == other.xAxis &&
+               placement.yAxis == other.yAxis;
+    }
+
+    void AddFixture(const b2Shape& shape) {
+        b2FixtureDef definition;
+        definition.shape = &shape;
+        definition.friction = 0.0f;
+        definition.userData.pointer = static_cast<uintptr_t>(ticket.slot);
+        fixtures.push_back(holder->CreateFixture(&definition));
+    }
+
+    void AddPiece(const Convex& piece, Vec2 anchor) {
+        if (piece.IsCircle()) {
+            b2CircleShape circle;
+            circle.m_p = ToBox2D(piece.Center() - anchor);
+            circle.m_radius = piece.Radius();
+            return AddFixture(circle);
+        }
+        // Box2D cannot take slivers.
+        const auto [a, b, c, d] = piece.Corners();
+        if (Cross(c - a, d - b) < 4 * b2_linearSlop * (Distance(a, c) + Distance(b, d))) return;
+        const b2Vec2 corners[] = {ToBox2D(a - anchor), ToBox2D(b - anchor), ToBox2D(c - anchor), ToBox2D(d - anchor)};
+        b2PolygonShape polygon;
+        polygon.Set(corners, 4);
+        AddFixture(polygon);
+    }
+
+    // Unlike a row of pieces, a loop has no seams for a sliding body to catch on.
+    void AddLoop(const Outline& outline, const Figure& figure, Vec2 anchor) {
+        constexpr float shortestEdge = 2 * b2_linearSlop;
+        std::vector<b2Vec2> loop;
+        for (Vec2 local : outline) {
+            const Vec2 point = placement.Point(local);
+            if (loop.empty() || !Near(point, FromBox2D(loop.back()), shortestEdge)) loop.push_back(ToBox2D(point));
+        }
+        while (loop.size() > 1 && Near(FromBox2D(loop.front()), FromBox2D(loop.back()), shortestEdge)) loop.pop_back();
+        if (loop.size() < 3) return;
+
+        // A loop stops what comes from its right, so the filled side must be on its left.
+        const Vec2 from = FromBox2D(loop[0]), to = FromBox2D(loop[1]);
+        const Vec2 onTheLeft = anchor + (from + to) / 2 + (to - from).Normalized().Perpendicular() * b2_linearSlop;
+        if (!figure.Overlaps(Convex::Circle(onTheLeft, 0.0f))) std::reverse(loop.begin(), loop.end());
+        b2ChainShape chain;
+        chain.CreateLoop(loop.data(), static_cast<int>(loop.size()));
+        AddFixture(chain);
+    }
+
+    void DropFixtures() {
+        for (b2Fixture* fixture : fixtures) holder->DestroyFixture(fixture);
+        ForgetFixtures();
+    }
+
+    void ForgetFixtures() {
+        fixtures.clear();
+        holder = nullptr;
+    }
+
+    Ticket ticket;
+    Layer layer;
+    Ref<Body> body;
+    b2Body* holder = nullptr;
+    Affine placement;  // Of the collider, from its holder.
+    std::vector<b2Fixture*> fixtures;
+};
+
+bool InOrder(const Contact& a, const Contact& b) { return a.pair < b.pair; }
+
+}  // namespace
+
+struct Solver::Mover {
+    Body* body = nullptr;
+    b2Body* twin = nullptr;
+    Vec2 start;  // Where the step began.
+};
+
+struct Solver::Simulation : b2ContactFilter, b2ContactListener {
+    Simulation() {
+        world.SetAllowSleeping(false);
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+        const b2BodyDef definition;
+        ground = world.CreateBody(&definition);
+    }
+
+    Solid& SolidOf(b2Fixture* fixture) { return solids[fixture->GetUserData().pointer]; }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return Physics::LayersMeet(SolidOf(a).layer, SolidOf(b).layer);
+    }
+
+    // Comes in every step for each pair of fixtures that touch.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        const Solid& a = SolidOf(contact->GetFixtureA());
+        const Solid& b = SolidOf(contact->GetFixtureB());
+        contact->SetRestitution(std::max(a.body ? a.body->Bounce() : 0.0f, b.body ? b.body->Bounce() : 0.0f));
+
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        const Vec2 normal = FromBox2D(manifold.normal);
+        touches.push_back({TicketPair::Of(a.ticket, b.ticket), Contact::Phase::Stay, true,
+                           FromBox2D(manifold.points[0]), a.ticket < b.ticket ? normal : -normal});
+    }
+
+    void ReportTouches(std::vector<Contact>& contacts) {
+        const auto samePair = [](const Contact& a, const Contact& b) { return a.pair == b.pair; };
+        std::sort(touches.begin(), touches.end(), InOrder);
+        touches.erase(std::unique(touches.begin(), touches.end(), samePair), touches.end());
+        const auto reportNew = [&](Contact contact, const std::vector<Contact>& known, Contact::Phase phase) {
+            contact.phase = phase;
+            if (!std::binary_search(known.begin(), known.end(), contact, InOrder)) contacts.push_back(contact);
+        };
+        for (const Contact& touch : lastTouches) reportNew(touch, touches, Contact::Phase::Exit);
+        for (const Contact& touch : touches) {
+            reportNew(touch, lastTouches, Contact::Phase::Enter);
+            contacts.push_back(touch);
+        }
+        lastTouches.swap(touches);
+        touches.clear();
+    }
+
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    b2Body* ground = nullptr;  // Holds the solids that have no body.
+    std::vector<Mover> movers;
+    std::vector<Solid> solids;  // By the slots of their tickets.
+    std::vector<Contact> touches, lastTouches;
+};
+
+Solver::Solver() : simulation(std::make_unique<Simulation>()) {}
+
+Solver::~Solver() = default;
+
+void Solver::Add(Body& body) {
+    b2BodyDef definition;
+    definition.type = TypeOf(body);
+    definition.position = ToBox2D(body.Position());
+    definition.fixedRotation = true;
+    body.solverSlot = static_cast<int>(simulation->movers.size());
+    simulation->movers.push_back({&body, simulation->world.CreateBody(&definition), {}});
+}
+
+void Solver::Remove(Body& body) {
+    Mover& mover = simulation->movers[body.solverSlot];
+    for (b2Fixture* fixture = mover.twin->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        simulation->SolidOf(fixture).ForgetFixtures();
+    }
+    simulation->world.DestroyBody(mover.twin);
+    mover = simulation->movers.back();
+    mover.body->solverSlot = body.solverSlot;
+    simulation->movers.pop_back();
+    body.solverSlot = -1;
+}
+
+void Solver::Update(const Collider& collider, const Figure& figure) {
+    if (collider.ticket.slot >= std::ssize(simulation->solids)) simulation->solids.resize(collider.ticket.slot + 1);
+    Solid& solid = simulation->solids[collider.ticket.slot];
+    if (std::exchange(solid.layer, collider.Object().GetLayer()) != solid.layer) {
+        for (b2Fixture* fixture : solid.fixtures) fixture->Refilter();
+    }
+
+    const Body* body = collider.body;
+    const Vec2 anchor = body ? body->Position() : Vec2::Zero;
+    Affine placement = collider.ShapePlacement();
+    placement.origin -= anchor;
+    if (!collider.reshaped && solid.IsPlacedAt(placement)) return;
+
+    solid.DropFixtures();
+    solid.ticket = collider.ticket;
+    solid.body = collider.body;
+    solid.holder = body ? simulation->movers[body->solverSlot].twin : simulation->ground;
+    solid.placement = placement;
+    if (collider.Outlines().empty() || figure.IsEmpty() || (body && body->IsDynamic())) {
+        for (const Convex& piece : figure.Pieces()) solid.AddPiece(piece, anchor);
+    } else {
+        for (const Outline& outline : collider.Outlines()) solid.AddLoop(outline, figure, anchor);
+    }
+}
+
+void Solver::Remove(Ticket ticket) {
+    if (ticket.slot < std::ssize(simulation->solids)) simulation->solids[ticket.slot].DropFixtures();
+}
+
+void Solver::Step(float seconds, std::vector<Contact>& contacts) {
+    for (Mover& mover : simulation->movers) CopyIn(mover, seconds);
+    simulation->world.Step(seconds, velocityIterations, positionIterations);
+    for (const Mover& mover : simulation->movers) CopyOut(mover);
+    simulation->ReportTouches(contacts);
+}
+
+void Solver::CopyIn(Mover& mover, float seconds) {
+    const Body& body = *mover.body;
+    b2Body& twin = *mover.twin;
+    if (body.destination && !Near(*body.destination, body.Position(), b2_maxTranslation))
+        body.SetPosition(*body.destination);
+    if (!Near(body.Position(), FromBox2D(twin.GetPosition()), noise / 4))
+        twin.SetTransform(ToBox2D(body.Position()), 0.0f);
+    mover.start = FromBox2D(twin.GetPosition());
+
+    twin.SetType(TypeOf(body));
+    if (body.IsStatic()) return;
+    if (body.IsDynamic() && twin.GetMass() != body.Mass()) {
+        const b2MassData mass{body.Mass(), {0.0f, 0.0f}, 0.0f};
+        twin.SetMassData(&mass);
+    }
+    const Vec2 velocity = body.destination ? (*body.destination - mover.start) / seconds
+                                           : body.velocity + body.force * (seconds / body.Mass());
+    twin.SetAwake(true);
+    twin.SetLinearVelocity(ToBox2D(velocity));
+    twin.SetLinearDamping(body.destination ? 0.0f : std::max(body.drag, 0.0f));
+    twin.SetBullet(!Near(velocity * seconds, Vec2::Zero, longStride));
+}
+
+void Solver::CopyOut(const Mover& mover) {
+    Body& body = *mover.body;
+    if (!std::exchange(body.destination, std::nullopt)) {
+        const Vec2 velocity = FromBox2D(mover.twin->GetLinearVelocity());
+        const bool rests = body.drag > 0.0f && body.force == Vec2::Zero && Near(velocity, Vec2::Zero, restingSpeed);
+        body.velocity = rests ? Vec2::Zero : velocity;
+    }
+    body.force = Vec2::Zero;
+    // By the difference, so that a body under another is carried along whichever of them comes first.
+    const Vec2 moved = FromBox2D(mover.twin->GetPosition()) - mover.start;
+    if (moved.LengthSquared() > 0.0f) body.Object().Translate(moved);
+}

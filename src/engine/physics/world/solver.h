@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/geometry/figure.h"
+#include "engine/physics/world/contact.h"
+
+class Body;
+class Collider;
+
+// Moves the bodies and keeps solid colliders apart, through Box2D. The components hold the truth: it is copied in
+// before each step, and positions and velocities are copied back after it.
+class Solver {
+public:
+    Solver();
+    ~Solver();
+
+    void Add(Body& body);
+    void Remove(Body& body);
+    // Brings a solid collider, which covers `figure`, into the simulation or up to date.
+    void Update(const Collider& collider, const Figure& figure);
+    void Remove(Ticket ticket);
+
+    // Appends what has become of the pairs of solids.
+    void Step(float seconds, std::vector<Contact>& contacts);
+
+private:
+    struct Simulation;
+    struct Mover;
+
+    static void CopyIn(Mover& mover, float seconds);
+    static void CopyOut(const Mover& mover);
+
+    std::unique_ptr<Simulation> simulation;
+};
