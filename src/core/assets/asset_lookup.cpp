@@ -1,5 +1,6 @@
 #include "core/assets/asset_lookup.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
 
 namespace {
@@ -36,10 +37,7 @@ std::optional<std::string> DororEruzer::GetText(std::string_view assetPath) {
 
 Data DororEruzer::GetData(std::string_view assetPath) { return Assets::ReadData(ArchivePath(assetPath)); }
 
-const AudioClip* DororEruzer::GetSFX([[maybe_unused]] std::string_view assetPath) {
-    NotBuiltYet("AudioClip");  // return AudioClip::Find(ArchivePath(assetPath));
-    return nullptr;
-}
+const AudioClip* DororEruzer::GetSFX(std::string_view assetPath) { return AudioClip::Find(ArchivePath(assetPath)); }
 
 const AudioClip* DororEruzer::GetBGM(std::string_view assetPath) {
     return bgmLoadInProgress ? nullptr : GetSFX(assetPath);

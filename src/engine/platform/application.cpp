@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_device.h"
 #include "engine/platform/app_window.h"
 #include "engine/render/graphics_error.h"
 #include "engine/scene/frame.h"
@@ -52,6 +53,8 @@ int RunApplication(const std::string& title, const std::function<void()>& boot) 
         return Refuse(title, error.what());
     }
 
+    AudioDevice::Open();
+
     boot();
     FramePacer pacer;
     while (!Engine::QuitRequested()) {
@@ -60,6 +63,7 @@ int RunApplication(const std::string& title, const std::function<void()>& boot) 
         Engine::RunFrame(frameLength);
     }
     Engine::AnnounceQuit();
+    AudioDevice::Close();
     AppWindow::Close();
     return EXIT_SUCCESS;
 }

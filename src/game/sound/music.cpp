@@ -1,0 +1,116 @@
+#include <algorithm>
+
+#include "core/assets/asset_lookup.h"
+#include "engine/audio/audio_mixer.h"
+#include "game/sound/sound_manager.h"
+
+// The sound manager's music.
+namespace {
+
+constexpr std::array<std::string_view, 13> tracks = {
+    "PlayerRoom", "TitleScreen", "Tutorial", "Hub",       "Fire",   "Air",     "Earth",
+    "Lightning",  "Ice",         "Boss",     "FinalBoss", "Ending", "Credits",
+};
+
+struct Arrangement {
+    std::string_view suffix;
+    float volume;
+};
+
+// In the order of BGMTrackType.
+constexpr std::array<Arrangement, 3> arrangements = {{{"", 0.25f}, {"_Jazz", 0.9f}, {"_Piano", 0.9f}}};
+
+constexpr float fadeSeconds = 1.0f;
+
+bool IsTrack(std::string_view name) {
+    const std::string_view base = name.substr(0, name.find('_'));
+    return std::ranges::count(tracks, base) > 0 &&
+           std::ranges::count(arrangements, name.substr(base.size()), &Arrangement::suffix) > 0;
+}
+
+}  // namespace
+
+void SoundManager::InitBGMSettings() {
+    constexpr float startingVolume = 0.125f;
+    NotBuiltYet(
+        "GameDataManager");  // bgmTrack =
+                             // static_cast<BGMTrackType>(GameDataManager::gameVars.GetIntValue(GameVarsKey::BgmTrack));
+    bgmTrack = BGMTrackType::Original;
+    const Ref<SceneObject> player = SceneObject::Create("BgmPlayer", &Object());
+    for (Ref<AudioSource>& source : bgmSourceArr) {
+        source = player->Add<AudioSource>();
+        source->SetVolume(startingVolume);
+        source->SetGroup(masterMixer->FindGroup(bgmMixerGroup));
+        source->SetLoop(true);
+    }
+}
+
+// Boss rooms start their own music once the fight begins.
+void SoundManager::AutoPlayBGM(const std::string& scene) {
+    PlayBGM(Contains(scene, "Boss") ? "" : scene == "PvP" ? "Hub" : Scenes::Active());
+}
+
+void SoundManager::PlayBGM(std::string_view givenTrackName) {
+    if (givenTrackName != "Credits") return HandleBGMTrack(givenTrackName);
+    if (instance) instance->StartRoutine(instance->BGMTransition("Credits", arrangements[0].volume));
+}
+
+void SoundManager::HandleBGMTrack(std::string_view givenTrackName) {
+    const auto index = static_cast<size_t>(bgmTrack);
+    if (!instance || index >= arrangements.size()) return;
+    const auto& [suffix, volume] = arrangements[index];
+    instance->StartRoutine(instance->BGMTransition(Format("{}{}", givenTrackName, suffix), volume));
+}
+
+Ref<AudioSource> SoundManager::CurrentBGM() { return instance ? instance->currentBGM : nullptr; }
+
+bool SoundManager::BGMPaused() { return !CurrentBGM() || !CurrentBGM()->IsPlaying(); }
+
+void SoundManager::SetBGMPaused(bool value) {
+    if (AudioSource* music = CurrentBGM()) value ? music->Pause() : music->UnPause();
+}
+
+bool SoundManager::BGMTransitionInProgress() {
+    return (instance && instance->bgmTransInProgress) || DororEruzer::bgmLoadInProgress;
+}
+
+Routine SoundManager::BGMTransition(std::string givenTrackName, float givenVol) {
+    if (muteAudio) co_return;
+    co_await Until([] { return !BGMTransitionInProgress(); });
+    SetBGMPaused(false);
+    if (!BGMPaused() && currentBGM->Clip()->Name() == givenTrackName) co_return;
+
+    bgmTransInProgress = true;
+    if (IsTrack(givenTrackName)) {
+        co_await ChangeTrack(givenTrackName, givenVol);
+    } else if (currentBGM) {
+        co_await FadeBGM(nullptr, 0.0f);
+    }
+    bgmTransInProgress = false;
+}
+
+Routine SoundManager::ChangeTrack(std::string trackName, float volume) {
+    const std::string path = Format("Assets/Sounds/BGM/{}.mp3", trackName);
+    const Ref<AudioSource> nextBGM = bgmSourceArr[!mainBgmAudio];
+    nextBGM->SetClip(DororEruzer::GetBGM(path));
+    if (!nextBGM->Clip()) Log::Error("Missing sound file:  - {}", path);
+
+    const bool crossFade = !BGMPaused();
+    nextBGM->SetVolume(crossFade ? 0.0f : volume);
+    nextBGM->Play();
+    if (crossFade) co_await FadeBGM(nextBGM, volume);
+    currentBGM = nextBGM;
+    mainBgmAudio = !mainBgmAudio;
+}
+
+// Fades the current music out and any incoming music in, in game time.
+Routine SoundManager::FadeBGM(Ref<AudioSource> incoming, float volume) {
+    const float outgoingVolume = currentBGM->Volume();
+    for (float progress = 0.0f; progress < 1.0f;) {
+        progress = std::min(1.0f, progress + Time::Delta() / fadeSeconds);
+        currentBGM->SetVolume(outgoingVolume * (1.0f - progress));
+        if (incoming) incoming->SetVolume(volume * progress);
+        co_await NextFrame();
+    }
+    currentBGM->Stop();
+}

@@ -1,0 +1,166 @@
+#include "game/sound/sound_manager.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/render/camera.h"
+
+REGISTER_COMPONENT(SoundManager);
+
+void SoundManager::Bind(Fields& f) {
+    f("masterMixer", masterMixer)("externalSFXList", externalSFXList);
+    f.Method("LoadFromExternalFolder", this, &SoundManager::LoadFromExternalFolder);
+}
+
+void SoundManager::Awake() {
+    if (instance) return DestroyObject();
+    instance = this;
+    Initialize();
+    Scenes::Loaded().Add(this, &SoundManager::AutoPlayBGM);
+    Scenes::Loaded().Add(this, &SoundManager::ResetAllAudioSources);
+    Object().SurviveLoads();
+}
+
+void SoundManager::OnDestroy() {
+    if (instance != this) return;
+    Scenes::Loaded().Remove(this, &SoundManager::AutoPlayBGM);
+    Scenes::Loaded().Remove(this, &SoundManager::ResetAllAudioSources);
+    instance = nullptr;
+}
+
+void SoundManager::Initialize() {
+    masterMixer->TransitionTo("Default", 0.0f);
+    for (Ref<AudioSource>& source : audioSources) {
+        source = Object().Add<AudioSource>();
+        source->SetGroup(masterMixer->FindGroup(uiMixerGroup));
+    }
+    LoadSoundClipDict();
+    for (auto& [id, sound] : soundClipDict) sound.volume *= globalClipVolumeModifier;
+    InitBGMSettings();
+}
+
+Ref<AudioSource> SoundManager::PlayAudio(std::string_view audioID, float pitch, bool ignoreTimeRestriction,
+                                         float overrideVolume, float percentageVolume) {
+    const SoundClip* sound = FindClip(audioID);
+    if (muteAudio || !sound) return nullptr;
+    const auto [lastStart, firstTime] = instance->soundPlayedTime.try_emplace(sound);
+    if (!ignoreTimeRestriction && !firstTime && Time::Now() - lastStart->second < minTimeForReplay) return nullptr;
+    lastStart->second = Time::Now();
+
+    AudioSource& source = instance->GetAudioSource();
+    const float volume = overrideVolume == -1.0f ? sound->volume : overrideVolume;
+    source.SetClip(sound->audioClip);
+    source.SetGroup(instance->masterMixer->FindGroup(sound->mixerGroupPath));
+    source.SetVolume(percentageVolume == -1.0f ? volume : volume * percentageVolume);
+    source.SetPitch(pitch);
+    source.SetLoop(false);
+    source.Play();
+    return source;
+}
+
+Ref<AudioSource> SoundManager::PlayAudioWithDistance(std::string_view audioID, std::optional<Vec2> soundOrigin,
+                                                     SceneObject* originTrans, float maxDistFromListener,
+                                                     float overrideVol, float overridePitch,
+                                                     bool ignoreTimeRestriction) {
+    if (originTrans) soundOrigin = originTrans->Position();
+    if (!instance || !soundOrigin) return nullptr;
+    const float factor = instance->inBossScene ? 1.0f : GetPercentageVolume(*soundOrigin, maxDistFromListener);
+    if (factor <= 0.0f) return nullptr;
+    const Ref<AudioSource> source = PlayAudio(audioID, overridePitch, ignoreTimeRestriction, overrideVol, factor);
+    if (!source) return nullptr;
+    instance->audioWithDistVars[instance->currentAudioSourceIndex] = {
+        *soundOrigin, originTrans, overrideVol >= 0.0f ? overrideVol : FindClip(audioID)->volume};
+    return source;
+}
+
+Ref<AudioSource> SoundManager::PlayWithDistAndSPR(std::string_view givenID, Vec2 givenPosition, float pitchMod) {
+    return PlayAudioWithDistance(givenID, givenPosition, nullptr, standardMaxDistance, -1.0f,
+                                 StandardPitchRange() * pitchMod);
+}
+
+Ref<AudioSource> SoundManager::PlayWithDistAndSPR(std::string_view givenID, SceneObject& origin, float pitchMod) {
+    return PlayAudioWithDistance(givenID, {}, &origin, standardMaxDistance, -1.0f, StandardPitchRange() * pitchMod);
+}
+
+Ref<AudioSource> SoundManager::PlayIfNotPlaying(std::string_view audioID, AudioSource* givenAudio,
+                                                SceneObject* originTrans, bool useStdPitchOverride, float overridePitch,
+                                                float overrideVolume) {
+    if (isPaused || !originTrans || (givenAudio && givenAudio->IsPlaying())) return givenAudio;
+    const float pitch = useStdPitchOverride ? StandardPitchRange() : overridePitch;
+    const Ref<AudioSource> source =
+        PlayAudioWithDistance(audioID, {}, originTrans, standardMaxDistance, overrideVolume, pitch);
+    if (source) source->SetLoop(true);
+    return source;
+}
+
+void SoundManager::StopAudio(std::string_view audioID) {
+    const SoundClip* sound = FindClip(audioID);
+    if (!sound) return;
+    for (AudioSource* source : instance->audioSources) {
+        if (source->Clip() == sound->audioClip) source->Stop();
+    }
+}
+
+void SoundManager::TogglePause(bool givenStatus) {
+    isPaused = givenStatus;
+    if (!instance) return;
+    for (AudioSource* source : instance->audioSources) isPaused ? source->Pause() : source->UnPause();
+}
+
+float SoundManager::GetPercentageVolume(Vec2 soundOrigin, float maxDist) {
+    constexpr float nearOrigin = 1e-5f;
+    const Camera* listener = Camera::Main();
+    if (!listener || Distance(soundOrigin, Vec2()) < nearOrigin) return 1.0f;
+    if (maxDist <= 0.0f) return 0.0f;
+    return Math::Clamp(1.0f - Distance(soundOrigin, listener->Position()) / maxDist, 0.0f, 1.0f);
+}
+
+float SoundManager::GetPercentageVolume(const SceneObject* givenTrans, float maxDist) {
+    return givenTrans ? GetPercentageVolume(givenTrans->Position(), maxDist) : 1.0f;
+}
+
+std::optional<size_t> SoundManager::FindAvailableSource(size_t from) const {
+    for (size_t step = 0; step < audioSourceCount; ++step) {
+        const size_t index = (from + step) % audioSourceCount;
+        if (!audioWithDistVars[index]) return index;
+    }
+    return std::nullopt;
+}
+
+// A stopped loop holds its source for as long as its origin lives, since its owner may still use it. Those sources are
+// taken back only when a sound would otherwise be cut off.
+AudioSource& SoundManager::GetAudioSource() {
+    const size_t next = (currentAudioSourceIndex + 1) % audioSourceCount;
+    const std::optional<size_t> available = FindAvailableSource(next);
+    if (!available || audioSources[*available]->IsPlaying()) {
+        for (size_t index = 0; index < audioSourceCount; ++index) {
+            if (!audioSources[index]->IsPlaying() && !audioSources[index]->IsPaused()) ResetSource(index);
+        }
+    }
+    currentAudioSourceIndex = FindAvailableSource(next).value_or(next);
+    ResetSource(currentAudioSourceIndex);
+    return *audioSources[currentAudioSourceIndex];
+}
+
+void SoundManager::Update() {
+    for (size_t index = 0; index < audioSourceCount; ++index) {
+        if (audioWithDistVars[index]) FollowDistance(index);
+    }
+}
+
+void SoundManager::FollowDistance(size_t index) {
+    const AudioWithDistVar& sound = *audioWithDistVars[index];
+    AudioSource& source = *audioSources[index];
+    const bool over = source.Loop() ? !sound.sourceTrans : !source.IsPlaying() && !source.IsPaused();
+    if (over) {
+        if (source.Loop()) source.Stop();
+        return ResetSource(index);
+    }
+    const Vec2 position = sound.sourceTrans ? sound.sourceTrans->Position() : sound.location;
+    source.SetVolume(sound.volume * GetPercentageVolume(position));
+}
+
+void SoundManager::ResetAllAudioSources(const std::string&) {
+    currentAudioSourceIndex = 0;
+    audioWithDistVars = {};
+    for (AudioSource* source : audioSources) source->Stop();
+    inBossScene = Contains(Scenes::Active(), "Boss");
+}

@@ -1,0 +1,11 @@
+#include "game/sound/sound_normalizer_tester.h"
+
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(SoundNormalizerTester);
+
+void SoundNormalizerTester::Update() {
+    for (SoundClipTest& test : testList) {
+        if (std::exchange(test.playSound, false)) SoundManager::PlayAudio(test.soundName, 1.0f, false, test.volume);
+    }
+}
