@@ -139,3 +139,8 @@ Data Script::State() {
     for (const auto& [name, fill] : TheSession().stateParts) fill(state);
     return state;
 }
+
+Ref<SceneObject> Script::RequireObject(const std::string& path) {
+    const Ref<SceneObject> object = Scenes::Find(path);
+    return object ? object : throw ScriptFailure("there is no active object \"{}\"", path);
+}

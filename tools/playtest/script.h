@@ -68,4 +68,6 @@ public:
     static void SetRealTime(bool on);
 
     static Data State();
+    // An active object by name or path; fails if there is none.
+    static Ref<SceneObject> RequireObject(const std::string& path);
 };

@@ -43,6 +43,12 @@ Rect Enclose(const Rect& a, const Rect& b) {
                              {std::max(a.Max().x, b.Max().x), std::max(a.Max().y, b.Max().y)});
 }
 
+Rect Intersection(const Rect& a, const Rect& b) {
+    const Vec2 min(std::max(a.x, b.x), std::max(a.y, b.y));
+    return {min.x, min.y, std::max(0.0f, std::min(a.Max().x, b.Max().x) - min.x),
+            std::max(0.0f, std::min(a.Max().y, b.Max().y) - min.y)};
+}
+
 Vec2 DrawList::Snap(Vec2 position) const {
     const Vec2 pixel = (position - view.Min()) * pixelsPerUnit;
     return view.Min() + Vec2(std::floor(pixel.x + 0.5f), std::floor(pixel.y + 0.5f)) / pixelsPerUnit;
@@ -105,6 +111,20 @@ void DrawList::AddQuad(const Quad& quad) {
 }
 
 void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
+    if (!clip) return AddWholeRect(pose, area, texels, color);
+    const Rect placed = pose.Apply(area);
+    if (placed.width <= 0 || placed.height <= 0 || !placed.Overlaps(*clip)) return;
+    if (std::abs(pose.right.y) > 1e-4f * std::abs(pose.right.x)) return AddWholeRect(pose, area, texels, color);
+
+    const FlatPose inverse{
+        {-pose.origin.x / pose.right.x, -pose.origin.y / pose.up.y}, {1 / pose.right.x, 0}, {0, 1 / pose.up.y}};
+    const Rect part = Intersection(area, inverse.Apply(*clip));
+    const Vec2 rate(texels.width / area.width, texels.height / area.height);
+    const Vec2 topLeft = texels.Min() + Vec2(part.x - area.x, area.Max().y - part.Max().y) * rate;
+    AddWholeRect(pose, part, Rect::FromCorners(topLeft, topLeft + part.Size() * rate), color);
+}
+
+void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
     const Vec2 corner = pose.Apply(area.Min());
     const Vec2 across = pose.right * area.width;
     const Vec2 up = pose.up * area.height;

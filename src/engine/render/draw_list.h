@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,9 @@ constexpr Rect Grown(const Rect& rect, float margin) {
 
 // The smallest rectangle around both.
 Rect Enclose(const Rect& a, const Rect& b);
+
+// What lies in both; it has no size if they are apart.
+Rect Intersection(const Rect& a, const Rect& b);
 
 // One corner of a quad. `texel` is in the texture's pixels, from its top left.
 struct QuadCorner {
@@ -64,6 +68,8 @@ public:
     void AddQuad(const Quad& quad);
     // A placed rectangle that shows `texels`, whose y is the top row.
     void AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
+    // Cuts the following rectangles to a window. A turned one is not cut, only left out when wholly outside.
+    void SetClip(const std::optional<Rect>& window) { clip = window; }
 
     static constexpr float outlineMargin = 2;
 
@@ -121,6 +127,7 @@ public:
 
 private:
     void SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material);
+    void AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
     void ChooseBatch();
     Vertex* NewQuad();
 
@@ -135,6 +142,7 @@ private:
     size_t vertexCount = 0;
     std::vector<Batch> batches;
     Brush brush;
+    std::optional<Rect> clip;
     bool batchChosen = false;
     bool mayChangeShading = false;
     uint32_t sectionStart = 0;

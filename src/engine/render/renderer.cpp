@@ -14,7 +14,9 @@ void Renderer::SetSortingLayer(std::string_view name) {
 
 void Renderer::SetMaterial(const Material* shared) { material = shared ? *shared : Material::Lit(); }
 
-FlatPose Renderer::WorldPose() const {
-    const Affine& matrix = Object().WorldMatrix();
+FlatPose Renderer::WorldPose() const { return PoseOf(Object()); }
+
+FlatPose PoseOf(const SceneObject& object) {
+    const Affine& matrix = object.WorldMatrix();
     return {matrix.origin.XY(), matrix.xAxis.XY(), matrix.yAxis.XY()};
 }

@@ -9,6 +9,9 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/component.h"
 
+// An object's world pose, flattened onto the plane.
+FlatPose PoseOf(const SceneObject& object);
+
 // The base of every component that draws. While enabled it is asked for its quads by each camera that sees it, in order
 // of sorting layer, sorting order, depth (greater z first) and age. Subclasses that override OnEnable, OnDisable or
 // Bind call the base's.
@@ -43,7 +46,6 @@ public:
     virtual void Draw(DrawList& list) = 0;
 
 protected:
-    // The object's world pose, flattened onto the plane.
     FlatPose WorldPose() const;
 
     Material material;

@@ -59,11 +59,6 @@ void PrintTree(const SceneObject& object, int depth, int maxDepth) {
     for (const SceneObject* child : object.ChildList()) PrintTree(*child, depth + 1, maxDepth);
 }
 
-Ref<SceneObject> RequireObject(const std::string& path) {
-    const Ref<SceneObject> object = Scenes::Find(path);
-    return object ? object : throw ScriptFailure("there is no active object \"{}\"", path);
-}
-
 }  // namespace
 
 PLAYTEST_STATE("0 engine") {
@@ -94,7 +89,7 @@ PLAYTEST_COMMAND("until") {
 PLAYTEST_COMMAND("visible") {
     const std::string path = words.Word();
     Script::RunUntil([&] { return Scenes::Find(path) != nullptr; }, words.AtEnd() ? 0 : words.Int());
-    RequireObject(path);
+    Script::RequireObject(path);
 }
 
 PLAYTEST_COMMAND("hidden") {
@@ -113,7 +108,7 @@ PLAYTEST_COMMAND("shot") { Screenshot::Save(words.Word()); }
 
 // tree [OBJECT]: that object and all under it, or else the roots.
 PLAYTEST_COMMAND("tree") {
-    if (!words.AtEnd()) return PrintTree(*RequireObject(words.Word()), 0, -1);
+    if (!words.AtEnd()) return PrintTree(*Script::RequireObject(words.Word()), 0, -1);
     for (const Ref<SceneObject>& root : Scenes::Roots()) PrintTree(*root, 0, 0);
 }
 
@@ -125,7 +120,7 @@ PLAYTEST_COMMAND("place") {
 
 // call OBJECT METHOD [ARGUMENT]
 PLAYTEST_COMMAND("call") {
-    const Ref<SceneObject> object = RequireObject(words.Word());
+    const Ref<SceneObject> object = Script::RequireObject(words.Word());
     const std::string method = words.Word(), argument = words.Rest();
     if (!object->Call(method, Data::Parse(argument).value_or(argument))) throw ScriptFailure("it binds no such method");
 }

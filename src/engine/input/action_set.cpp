@@ -1,0 +1,28 @@
+#include "engine/input/action_set.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/input/keyboard.h"
+
+InputAction& InputAction::Bind(ControlType control) {
+    controls.push_back(control);
+    return *this;
+}
+
+InputAction& InputAction::Bind(KeyCode key) {
+    keys.push_back(key);
+    return *this;
+}
+
+InputControl InputAction::State() const {
+    InputControl state;
+    for (ControlType control : controls) state.Merge(Input::ActiveDevice().Control(control));
+    for (KeyCode key : keys) state.Merge(Keyboard::Key(key));
+    return state;
+}
+
+const InputAction* InputActionSet::FindAction(std::string_view name) const {
+    const auto found = std::ranges::find(actions, name, &InputAction::Name);
+    return found == actions.end() ? nullptr : &*found;
+}

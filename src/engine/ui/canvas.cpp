@@ -1,0 +1,128 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text/font.h"
+
+REGISTER_COMPONENT(Canvas);
+REGISTER_COMPONENT(Mask);
+REGISTER_COMPONENT(GraphicGroup);
+
+namespace {
+
+std::vector<Canvas*> enabledCanvases;
+
+const Canvas* CanvasAbove(const Canvas& canvas) {
+    const SceneObject* parent = canvas.Object().Parent();
+    return parent ? parent->GetInParents<Canvas>(Inactive::Include).Get() : nullptr;
+}
+
+void LayOutCanvases() {
+    FontFace::TrimCache();
+    for (Canvas* canvas : enabledCanvases) {
+        if (canvas->IsRoot()) Layout::Refresh(canvas->Object(), Inactive::Skip);
+    }
+}
+
+}  // namespace
+
+ENGINE_HOOK(Phase::Settle, 0, LayOutCanvases);
+
+Canvas::Canvas() { SetSortingLayer("UI"); }
+
+void Canvas::Bind(Fields& f) {
+    Renderer::Bind(f);
+    f("space", space)("camera", camera).Copied(fitted);
+}
+
+void Canvas::Awake() {
+    WatchObject();
+    FitToScreen();
+}
+
+void Canvas::OnEnable() {
+    Renderer::OnEnable();
+    enabledCanvases.insert(std::ranges::upper_bound(enabledCanvases, InstanceId(), {}, &Canvas::InstanceId), this);
+    Layout::Refresh(Object());
+}
+
+void Canvas::OnDisable() {
+    Renderer::OnDisable();
+    std::erase(enabledCanvases, this);
+}
+
+void Canvas::OnParentChanged() { FitToScreen(); }
+
+float Canvas::ScreenScale() {
+    // Whole numbers keep pixel art even, and are worth a somewhat smaller interface.
+    constexpr float leastShare = 0.78f;
+    const float fit = std::min(Screen::Size().x / referenceSize.x, Screen::Size().y / referenceSize.y);
+    return std::floor(fit) >= fit * leastShare ? std::floor(fit) : fit;
+}
+
+std::span<Canvas* const> Canvas::All() { return enabledCanvases; }
+
+const Canvas& Canvas::Root() const {
+    const Canvas* above = CanvasAbove(*this);
+    return above ? above->Root() : *this;
+}
+
+bool Canvas::DrawsItself() const {
+    for (const Canvas* above = CanvasAbove(*this); above; above = CanvasAbove(*above)) {
+        if (SortingOrder() == 0 || !above->Enabled()) return false;
+    }
+    return true;
+}
+
+const Camera* Canvas::PointerCamera() const {
+    if (IsOnScreen()) return nullptr;
+    return Root().camera ? Root().camera : Camera::Main();
+}
+
+Vec2 Canvas::ScreenToWorld(Vec2 pixel) const {
+    const Camera* through = PointerCamera();
+    return through ? through->ScreenToWorld(pixel) : pixel;
+}
+
+Vec2 Canvas::WorldToScreen(Vec2 point) const {
+    const Camera* through = PointerCamera();
+    return through ? through->WorldToScreen(point) : point;
+}
+
+Rect Canvas::DefaultArea() const {
+    return IsOnScreen() ? Rect::FromCenter(Vec2::Zero, Screen::Size() / ScreenScale()) : Rect();
+}
+
+void Canvas::FitToScreen() {
+    const bool fits = space == Space::screen && IsRoot();
+    if (!std::exchange(fitted, fits) && !fits) return;
+    // One that has been put inside another gives up the pose that it had on the screen.
+    const Vec2 position = fits ? Screen::Size() / 2 : Vec2::Zero;
+    const Vec2 scale = Vec2::One * (fits ? ScreenScale() : 1.0f);
+    if (Object().LocalPosition() != position) Object().SetLocalPosition(position);
+    if (Object().LocalScale() != scale) Object().SetLocalScale(scale);
+}
+
+Rect Canvas::Bounds() const {
+    // Children may lie well outside the canvas's own rectangle.
+    constexpr float reach = 8;
+    return Grown(WorldPose().Apply(Layout::AreaOf(Object())), reach);
+}
+
+void Canvas::Draw(DrawList& list) {
+    WalkCanvas(*this, [&](Graphic& graphic, const GraphicContext& context) {
+        const Color tint = context.tint * graphic.FadeColor();
+        if (tint.a <= 0 || graphic.color.a <= 0) return;
+        list.SetClip(context.clip);
+        graphic.Draw(list, PoseOf(graphic.Object()), context.area, tint);
+    });
+    list.SetClip(std::nullopt);
+}
+
+void GraphicGroup::Bind(Fields& f) { f("alpha", alpha)("tint", tint)("hitTest", hitTest); }

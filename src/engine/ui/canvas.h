@@ -1,0 +1,70 @@
+#pragma once
+
+#include <span>
+
+#include "engine/render/renderer.h"
+
+class Camera;
+
+// Draws the graphics of its object and all under it, parents first and siblings in order. Disabling it hides them and
+// takes them out of the pointer's reach.
+//
+// On the screen, a canvas is at least `referenceSize` units and is scaled so that a unit is a whole number of pixels
+// where it can be; the world positions of its objects are screen pixels. In the world, its Layout gives its size.
+// A canvas inside another is only a switch, unless its sorting order is not 0: then it is drawn in that order.
+class Canvas : public Renderer {
+public:
+    NESTED_ENUM(Space, screen, world);
+    static constexpr bool wakesFirst = true;
+    static constexpr Vec2 referenceSize{426, 240};
+
+    Canvas();
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override;
+
+    // Screen pixels to a unit of a screen canvas.
+    static float ScreenScale();
+    // The enabled canvases, oldest first.
+    static std::span<Canvas* const> All();
+
+    const Canvas& Root() const;
+    bool IsRoot() const { return &Root() == this; }
+    bool IsOnScreen() const { return Root().space == Space::screen; }
+    // Whether it draws its tree itself, with every canvas around it enabled.
+    bool DrawsItself() const;
+    // Conversions between screen pixels and the world that this canvas's objects are in.
+    Vec2 ScreenToWorld(Vec2 pixel) const;
+    Vec2 WorldToScreen(Vec2 point) const;
+
+    // The rectangle of a root canvas without a Layout.
+    Rect DefaultArea() const;
+    void FitToScreen();
+
+    Surface DrawsOn() const override { return IsOnScreen() ? Surface::Screen : Surface::FineWorld; }
+    Rect Bounds() const override;
+    void Draw(DrawList& list) override;
+
+    Space space = Space::screen;
+    Ref<Camera> camera;  // Through which pointers reach a world canvas; the main one unless it is given.
+
+private:
+    const Camera* PointerCamera() const;
+
+    bool fitted = false;
+};
+
+// Hides whatever of its descendants lies outside its rectangle, from the eye and from the pointer.
+class Mask : public Component {};
+
+// Tints and fades its object's graphics and all under it.
+class GraphicGroup : public Component {
+public:
+    void Bind(Fields& f) override;
+
+    float alpha = 1;
+    Color tint;
+    bool hitTest = true;  // Off, pointers pass through the whole group.
+};

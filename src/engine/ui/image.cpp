@@ -1,0 +1,141 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
+
+REGISTER_COMPONENT(Image);
+
+namespace {
+
+float UnitsPerTexel(const Sprite& sprite) { return Sprite::defaultPixelsPerUnit / sprite.PixelsPerUnit(); }
+
+// A stretch of one axis of the rectangle, and the texels that it shows.
+struct Span {
+    float from, to;
+    float texelFrom, texelTo;
+};
+
+// One axis of an image. Texels count in the same direction as units.
+struct Axis {
+    float start, length;
+    float texels, borderLow, borderHigh;
+    float showFrom, showTo;
+
+    template <class Visit>
+    void ForSpans(float unitsPerTexel, bool tiled, Visit visit) const {
+        const auto show = [&](Span span) {
+            const float from = std::max(span.from, showFrom), to = std::min(span.to, showTo);
+            if (from >= to) return;
+            const float rate = (span.texelTo - span.texelFrom) / (span.to - span.from);
+            visit(Span{from, to, span.texelFrom + (from - span.from) * rate, span.texelFrom + (to - span.from) * rate});
+        };
+        // In a rectangle too small for them, the borders shrink.
+        const float scale = std::min(unitsPerTexel, length / std::max(borderLow + borderHigh, 1.0f));
+        const float middleFrom = start + borderLow * scale, middleTo = start + length - borderHigh * scale;
+        const float middleTexels = texels - borderLow - borderHigh;
+        show({start, middleFrom, 0, borderLow});
+        if (tiled && middleTexels > 0) {
+            for (float at = middleFrom; at < middleTo; at += middleTexels * unitsPerTexel) {
+                const float count = std::min(middleTexels, (middleTo - at) / unitsPerTexel);
+                show({at, at + count * unitsPerTexel, borderLow, borderLow + count});
+            }
+        } else {
+            show({middleFrom, middleTo, borderLow, texels - borderHigh});
+        }
+        show({middleTo, start + length, texels - borderHigh, texels});
+    }
+};
+
+// Moves an upright image by less than a pixel so that its corner lies on one, which keeps its texels even.
+FlatPose OnPixelGrid(const DrawList& list, FlatPose pose, const Rect& area) {
+    if (pose.right.y != 0) return pose;
+    const Vec2 corner = pose.Apply(area.Min());
+    const Vec2 tieBreak = Vec2::One * (0.02f / list.PixelsPerUnit());
+    pose.origin += list.Snap(corner + tieBreak) - corner;
+    return pose;
+}
+
+Rect Letterboxed(const Rect& area, Vec2 shape) {
+    return Rect::FromCenter(area.Center(), shape * std::min(area.width / shape.x, area.height / shape.y));
+}
+
+// The whole sprite with room around it for the material's outline.
+void AddOutlined(DrawList& list, const FlatPose& pose, const Rect& area, const Rect& region, Color color) {
+    const Rect texels = Grown(region, DrawList::outlineMargin);
+    const Vec2 texelSize(area.width / region.width, area.height / region.height);
+    list.AddRect(pose, Rect::FromCenter(area.Center(), texels.Size() * texelSize), texels, color);
+}
+
+}  // namespace
+
+void Image::Bind(Fields& f) {
+    Graphic::Bind(f);
+    f("sprite", sprite)("solid", solid)("keepAspect", keepAspect)("tiled", tiled)("fill", fill)("fillAmount",
+                                                                                                fillAmount);
+}
+
+void Image::Awake() {
+    const Ref<Layout> layout = Get<Layout>();
+    if (layout && layout->Size() == Vec2::Zero && layout->GetAnchor().min == layout->GetAnchor().max) SetNativeSize();
+}
+
+Vec2 Image::NativeSize() const { return sprite ? sprite->PixelSize() * UnitsPerTexel(*sprite) : Vec2::Zero; }
+
+void Image::SetNativeSize() {
+    if (sprite) GetLayout().Resize(NativeSize());
+}
+
+Rect Image::FilledPart(const Rect& area) const {
+    const Vec2 empty = area.Size() * (1 - FillAmount());
+    switch (fill) {
+        case Fill::right: return Margins{.right = empty.x}.Shrink(area);
+        case Fill::left: return Margins{.left = empty.x}.Shrink(area);
+        case Fill::up: return Margins{.top = empty.y}.Shrink(area);
+        case Fill::down: return Margins{.bottom = empty.y}.Shrink(area);
+        default: return area;
+    }
+}
+
+Material Image::Shading() const {
+    Material shading = material;
+    if (outline.a > 0) shading.outlineColor = outline;
+    if (fill == Fill::clockwise || fill == Fill::counterClockwise) {
+        shading.fillInverted = fill == Fill::counterClockwise;
+        shading.fillPercentage = shading.fillInverted ? 1 - FillAmount() : FillAmount();
+    }
+    return shading;
+}
+
+void Image::Draw(DrawList& list, const FlatPose& exactPose, const Rect& fullArea, Color tint) {
+    const Sprite* shown = stateSprite ? stateSprite : sprite;
+    if (fullArea.width <= 0 || fullArea.height <= 0 || (!shown && !solid)) return;
+    const Rect area = shown && keepAspect ? Letterboxed(fullArea, shown->PixelSize()) : fullArea;
+    const FlatPose pose = OnPixelGrid(list, exactPose, area);
+    const Rect filled = FilledPart(area);
+    const Material shading = Shading();
+    if (!shown) {
+        list.SetBrush(Texture::White(), shading);
+        return list.AddRect(pose, filled, {0, 0, 1, 1}, color * tint);
+    }
+
+    list.SetBrush(*shown, shading);
+    const Rect& region = shown->Region();
+    const Sprite::Border& border = shown->GetBorder();
+    const bool isOnePiece = !tiled && FillAmount() == 1 && border.left + border.top + border.right + border.bottom == 0;
+    if (isOnePiece && shading.outlineColor.a + shading.outlineColor2.a > 0) {
+        return AddOutlined(list, pose, area, region, color * tint);
+    }
+    const Axis across{area.x, area.width, region.width, border.left, border.right, filled.x, filled.Max().x};
+    const Axis upwards{area.y, area.height, region.height, border.bottom, border.top, filled.y, filled.Max().y};
+    upwards.ForSpans(UnitsPerTexel(*shown), tiled, [&](Span y) {
+        across.ForSpans(UnitsPerTexel(*shown), tiled, [&](Span x) {
+            const Rect texels = Rect::FromCorners({region.x + x.texelFrom, region.Max().y - y.texelTo},
+                                                  {region.x + x.texelTo, region.Max().y - y.texelFrom});
+            list.AddRect(pose, Rect::FromCorners({x.from, y.from}, {x.to, y.to}), texels, color * tint);
+        });
+    });
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/ui/text/text_block.h"
+
+// Turns a text into its characters with their faces and styles, not yet placed.
+void ReadGlyphs(std::string_view text, const Font& font, const TextFormat& format, std::vector<TextGlyph>& glyphs);
+
+// Whether a line may end between two characters.
+bool MayBreakBetween(char32_t before, char32_t after);

@@ -1,0 +1,83 @@
+// The commands that stand in for the player's hands. Each runs the frame that shows it; a tap also runs the frame of
+// its release.
+
+#include "engine/input/input_feed.h"
+#include "engine/render/screen.h"
+#include "engine/ui/pointer_events.h"
+#include "playtest/script.h"
+
+namespace {
+
+NAMED_ENUM(Stroke, down, up, tap);
+NAMED_ENUM(FingerStroke, down, move, up);
+
+// A number that scripts have no reason to use.
+constexpr int clickingFinger = 1000;
+
+void Perform(Stroke stroke, const std::function<void(bool down)>& set) {
+    set(stroke != Stroke::up);
+    Script::RunFrames(1);
+    if (stroke == Stroke::tap) Perform(Stroke::up, set);
+}
+
+Vec2 ReadScreenPosition(Words& words) {
+    const Vec2 share = words.Pair();
+    return Vec2(share.x, 1 - share.y) * Screen::Size();
+}
+
+}  // namespace
+
+PLAYTEST_COMMAND("key") {
+    const auto stroke = words.Enum<Stroke>();
+    const auto key = words.Enum<KeyCode>();
+    Perform(stroke, [&](bool down) { InputFeed::SetKey(key, down); });
+}
+
+// type TEXT: into the input field that is being edited.
+PLAYTEST_COMMAND("type") {
+    InputFeed::Type(words.Rest());
+    Script::RunFrames(1);
+}
+
+PLAYTEST_COMMAND("pad") {
+    if (words.Accept("unplug")) {
+        InputFeed::Unplug(InputFeed::VirtualPad());
+        return Script::RunFrames(1);
+    }
+    if (words.Accept("stick")) {
+        InputFeed::VirtualPad().SetLeftStick(words.Pair());
+        return Script::RunFrames(1);
+    }
+    const auto stroke = words.Enum<Stroke>();
+    const auto control = words.Enum<ControlType>();
+    Perform(stroke, [&](bool down) { InputFeed::VirtualPad().SetButton(control, down); });
+}
+
+PLAYTEST_COMMAND("touch") {
+    const auto stroke = words.Enum<FingerStroke>();
+    const int finger = words.Int();
+    if (stroke != FingerStroke::up || !words.AtEnd()) InputFeed::Touch(finger, ReadScreenPosition(words));
+    if (stroke == FingerStroke::up) InputFeed::Lift(finger);
+    Script::RunFrames(1);
+}
+
+PLAYTEST_COMMAND("mouse") {
+    InputFeed::MoveMouse(ReadScreenPosition(words));
+    Script::RunFrames(1);
+}
+
+PLAYTEST_COMMAND("wheel") {
+    InputFeed::TurnWheel(words.Float());
+    Script::RunFrames(1);
+}
+
+PLAYTEST_COMMAND("click") {
+    const Ref<SceneObject> object = Script::RequireObject(words.Word());
+    const Vec2 position = Interface::ScreenCenterOf(*object);
+    if (!Rect::FromCorners({}, Screen::Size()).Contains(position)) throw ScriptFailure("it is off the screen");
+    const Ref<SceneObject> target = Interface::PressTargetAt(position);
+    if (!target) throw ScriptFailure("nothing there takes a tap");
+    if (target != Interface::PressTargetOf(*object)) throw ScriptFailure("{} would get the tap", target->Path());
+    Perform(Stroke::tap,
+            [&](bool down) { down ? InputFeed::Touch(clickingFinger, position) : InputFeed::Lift(clickingFinger); });
+}
