@@ -2,9 +2,13 @@
 
 #include <span>
 
+#include "bake/check/check.h"
 #include "bake/driver/archives.h"
 #include "bake/driver/registry.h"
 #include "bake/driver/sheets.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/content_check.h"
+#include "engine/base/log.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ constexpr std::string_view usage =
   --source  the asset sources (default: assets)
   --out     write the archives there
   --cache   where results are kept between runs (default: quorvane-bake in the user's cache folder)
-  --check   test the content against the game's code; needs --out
+  --check   test the content against the game, whose code is in src beside the sources; needs --out
   --sheets  write contact sheets of the art whose id or source path matches the regular expression FILTER
   --zoom    how much the sheets enlarge (default: 4)
 )";
@@ -58,10 +62,21 @@ std::optional<Options> ReadOptions(std::span<char*> words) {
     return options;
 }
 
-bool PrintErrors(const std::vector<std::string>& errors, const Options& options) {
-    for (const std::string& error : errors)
-        fmt::print(stderr, "error: {}\n", (options.source / error).lexically_normal().string());
+// True when there are none. `folder` is what their file names are relative to.
+bool PrintErrors(const std::vector<std::string>& errors, const fs::path& folder = {}) {
+    for (const std::string& error : errors) fmt::print(stderr, "error: {}\n", (folder / error).string());
     return errors.empty();
+}
+
+bool Check(const Content& content, const Options& options) {
+    Assets::SetFolder(options.out.string());
+    if (std::optional<std::string> archive = Assets::MountAll())
+        throw Error({*archive}, "the archive cannot be opened");
+    const fs::path code = options.source / ".." / "src";
+    bool good = PrintErrors(CheckObjects(content), options.source);
+    good &= !fs::exists(code) || PrintErrors(CheckCode(content, code));
+    good &= PrintErrors(ContentCheck::RunAll());
+    return good && Log::ErrorCount() == 0;
 }
 
 bool Run(const Options& options) {
@@ -74,14 +89,14 @@ bool Run(const Options& options) {
     for (const Task& task : content.tasks) {
         for (const std::string& note : task.notes) fmt::print("bake: {}\n", note);
     }
-    if (!PrintErrors(content.errors, options)) return false;
+    if (!PrintErrors(content.errors, options.source)) return false;
     if (archivesAreDue) WriteArchives(content, options.out, stamp);
     if (!options.sheets.empty()) {
         for (const fs::path& sheet : WriteSheets(content, options.sheets, options.filter, options.zoom)) {
             fmt::print("{}\n", sheet.string());
         }
     }
-    return true;
+    return !options.check || Check(content, options);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ REGISTER_KIND(YamlKind, ".yaml");
 REGISTER_KIND(RecordKind, ".mat");
 
 [[maybe_unused]] const bool registeredCopies = [] {
-    for (const char* extension : {".json", ".xml", ".tmx", ".wav", ".mp3", ".ttf", ".otf"}) {
+    for (const char* extension : {".json", ".xml", ".tmx", ".wav", ".mp3", ".ttf", ".otf", ".txt"}) {
         RegisterKind(extension, std::make_unique<CopyKind>());
     }
     return true;

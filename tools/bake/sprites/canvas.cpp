@@ -70,7 +70,11 @@ void ApplyRecolor(Image& image, const Node& recolor, const Inks& inks) {
 
 std::vector<Sample> Canvas::SampleShape(const Node& layer, const ShapeKind& kind, const Placement& placement) const {
     const Timeline& now = placement.timeline;
-    ShapeArguments arguments{now.Numbers(layer[kind.name]), now.Numbers(layer["width"]), placement.seed, moment.frame,
+    ShapeArguments arguments{now.Numbers(layer[kind.name]),
+                             now.Numbers(layer["width"]),
+                             now.Numbers(layer["trim"]),
+                             placement.seed,
+                             moment.frame,
                              moment.Phase()};
     if (arguments.numbers.size() < kind.fewestNumbers) {
         layer[kind.name].Fail("this shape needs at least " + std::to_string(kind.fewestNumbers) + " numbers");

@@ -15,8 +15,12 @@ Ink Inks::Read(const Node& node) const {
 Rgba Inks::Color(const Node& node) const {
     constexpr int lightest = 4;
     const std::string& text = node.String();
-    bool isOwn = text.size() == 5 && text.starts_with("ramp") && text[4] >= '0' && text[4] <= '0' + lightest;
-    return isOwn ? own[text[4] - '0' + own.Size() - 1 - lightest] : ReadColor(node);
+    bool isOwn = text.size() >= 5 && text.starts_with("ramp") && text[4] >= '0' && text[4] <= '0' + lightest;
+    if (!isOwn) return ReadColor(node);
+    // Any opacity that follows the name reads as it would after another colour.
+    uint8_t alpha = ReadColor(Node("white" + text.substr(5)).PlaceAt(node)).a;
+    Rgba tone = own[text[4] - '0' + own.Size() - 1 - lightest];
+    return alpha < 255 ? tone.WithAlpha(alpha) : tone;
 }
 
 Ramp Inks::Material(const Node& node) const {

@@ -19,6 +19,11 @@ Point Towards(float bearing, float distance) { return {std::sin(bearing) * dista
 
 Sample Solid(float depth, float deepest, Point p) { return {depth, depth / std::max(deepest, tiny), p}; }
 
+// A band too thin to show several tones takes one, or it would flicker between them along its length.
+float BandHeat(float in, float width) {
+    return std::lerp(0.7f, 1.1f - in / width, std::clamp(width - 1.6f, 0.0f, 1.0f));
+}
+
 // Noise drawn out along a circle, which reads as speed.
 Point StreakGrain(float bearing, float radius, float distance) { return {bearing * radius * 0.25f, distance * 2.2f}; }
 
@@ -45,8 +50,23 @@ float WidthAt(const std::vector<float>& widths, float along) {
     return std::lerp(widths[index], widths[std::min(index + 1, widths.size() - 1)], place - float(index));
 }
 
-Shape Stroke(std::vector<Point> points, std::vector<float> widths) {
-    if (widths.empty()) widths = {1};
+// The stretch of a path between two shares of its points.
+std::vector<Point> Trimmed(const std::vector<Point>& path, const std::vector<float>& trim) {
+    if (trim.size() < 2) return path;
+    std::vector<Point> points;
+    const size_t steps = std::max<size_t>(path.size(), 16);
+    for (size_t i = 0; i <= steps && trim[0] < trim[1]; ++i) {
+        float along = std::clamp(std::lerp(trim[0], trim[1], float(i) / float(steps)), 0.0f, 1.0f);
+        float place = along * float(path.size() - 1), share = place - std::floor(place);
+        Point a = path[size_t(place)], b = path[std::min(size_t(place) + 1, path.size() - 1)];
+        points.push_back({std::lerp(a.x, b.x, share), std::lerp(a.y, b.y, share)});
+    }
+    return points;
+}
+
+Shape Stroke(const std::vector<Point>& path, const ShapeArguments& a, const std::vector<float>& usualWidths = {1}) {
+    const std::vector<Point> points = Trimmed(path, a.trim);
+    const std::vector<float> widths = a.widths.empty() ? usualWidths : a.widths;
     float widest = *std::max_element(widths.begin(), widths.end());
     return [=](Point p) {
         float depth = -1e6f;
@@ -104,7 +124,7 @@ std::vector<Point> PixelCentres(const std::vector<float>& numbers) {
     return points;
 }
 
-Shape Line(const ShapeArguments& a) { return Stroke(PixelCentres(a.numbers), a.widths); }
+Shape Line(const ShapeArguments& a) { return Stroke(PixelCentres(a.numbers), a); }
 
 // A smooth spline through all the points.
 Shape Curve(const ShapeArguments& a) {
@@ -122,7 +142,7 @@ Shape Curve(const ShapeArguments& a) {
         };
         points.push_back({spline(&Point::x), spline(&Point::y)});
     }
-    return Stroke(points, a.widths);
+    return Stroke(points, a);
 }
 
 // Hottest along its outer edge, like a shock front.
@@ -130,7 +150,7 @@ Shape Ring(const ShapeArguments& a) {
     float radius = a.Get(0, 0), thickness = std::max(a.Get(1, 1), tiny);
     return [=](Point p) {
         float in = radius - Length(p);
-        return Sample{std::min(in, thickness - in), 1.1f - in / thickness, StreakGrain(Bearing(p), radius, in)};
+        return Sample{std::min(in, thickness - in), BandHeat(in, thickness), StreakGrain(Bearing(p), radius, in)};
     };
 }
 
@@ -143,7 +163,7 @@ Shape Arc(const ShapeArguments& a) {
         float along = turned / std::max(std::abs(sweep), tiny);
         if (along >= 1) return Sample{-1e3f, 0, p};
         float bulk = std::sin(pi * std::pow(along, lead)), width = thickness * bulk + 0.35f, in = radius - Length(p);
-        return Sample{std::min(in, width - in), (1.1f - in / width) * (0.5f + 0.6f * bulk),
+        return Sample{std::min(in, width - in), BandHeat(in, width) * (0.5f + 0.6f * bulk),
                       StreakGrain(turned, radius, in)};
     };
 }
@@ -156,7 +176,7 @@ Shape Spiral(const ShapeArguments& a) {
         float along = float(i) / steps;
         points.push_back(Towards(2 * pi * turns * (along - 1), std::lerp(inner, radius, along)));
     }
-    return Stroke(points, a.widths.empty() ? std::vector{width * 0.5f, width, width, 0.4f} : a.widths);
+    return Stroke(points, a, {width * 0.5f, width, width, 0.4f});
 }
 
 // From its foot upwards, with new kinks in every frame.
@@ -170,7 +190,7 @@ Shape Bolt(const ShapeArguments& a) {
         points.push_back({side * jag * (0.25f + 0.75f * Hash01(-i, a.frame, a.seed)), -length * along});
     }
     points.push_back({0, -length});
-    return Stroke(points, a.widths.empty() ? std::vector{width, width, width * 0.8f, 1.0f} : a.widths);
+    return Stroke(points, a, {width, width, width * 0.8f, 1.0f});
 }
 
 // A round head at the origin and a tail of `height` above it.
@@ -194,8 +214,8 @@ Shape Flame(const ShapeArguments& a) {
         float flow = p.y / height * 2.4f + a.phase * period;
         p.x += std::sin(flow * 2 * pi / period + float(a.seed)) * rise * radius * 0.3f * wild;
         float tongues = Noise(p.x / std::max(radius * 0.42f, 1.7f) + 0.5f, flow, a.seed, 0, period) - 0.5f;
-        float depth = DropDepth(p, radius, height) + tongues * radius * 1.25f * wild * std::sqrt(rise);
-        return Sample{depth - rise * rise * radius * 0.15f, depth / radius * (1.3f - 0.55f * rise), p};
+        float depth = DropDepth(p, radius, height) + tongues * radius * wild * std::min(rise * 2.4f, 1.1f);
+        return Sample{depth - rise * rise * radius * 0.15f, depth / radius * (1.2f - 0.55f * rise), p};
     };
 }
 
@@ -231,7 +251,7 @@ Shape Smoke(const ShapeArguments& a) {
         for (const Puff& puff : puffs) {
             Point local{(p.x - puff.centre.x) / puff.radius, (p.y - puff.centre.y) / puff.radius};
             float depth = (1 - Length(local)) * puff.radius;
-            if (depth > 0) sample.heat = 1.12f - 0.72f * Length({local.x + 0.25f, local.y + 0.42f});
+            if (depth > 0) sample.heat = 1.25f - 0.78f * Length({local.x + 0.25f, local.y + 0.45f});
             sample.depth = std::max(sample.depth, depth);
         }
         return sample;

@@ -23,6 +23,7 @@ struct ShapeArguments {
 
     std::vector<float> numbers;
     std::vector<float> widths;  // of a line, from its start to its end
+    std::vector<float> trim;    // the stretch of a line that shows, from 0 to 1
     int seed = 0;
     int frame = 0;
     float phase = 0;  // from 0 to 1 through the frames; at 1 a shape is as it was at 0

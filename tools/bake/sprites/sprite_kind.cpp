@@ -31,10 +31,10 @@ struct Recipe {
 
 const std::vector<std::string_view>& LayerKeys() {
     static const std::vector<std::string_view> keys = [] {
-        std::vector<std::string_view> all = {"use",    "grid",   "layers",  "corner", "frame",   "ramp",
-                                             "colors", "fill",   "shade",   "tone",   "speckle", "glow",
-                                             "heat",   "above",  "width",   "rough",  "erode",   "grain",
-                                             "cut",    "inside", "outline", "mirror", "recolor"};
+        std::vector<std::string_view> all = {"use",    "grid",  "layers", "corner",  "frame",   "ramp",
+                                             "colors", "fill",  "shade",  "tone",    "speckle", "glow",
+                                             "heat",   "above", "width",  "trim",    "rough",   "erode",
+                                             "grain",  "cut",   "inside", "outline", "mirror",  "recolor"};
         for (const ShapeKind& kind : ShapeKinds()) all.push_back(kind.name);
         all.insert(all.end(), PlacementKeys().begin(), PlacementKeys().end());
         return all;

@@ -1,0 +1,72 @@
+#include "engine/assets/content_check.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/assets/assets.h"
+#include "engine/base/strings.h"
+
+namespace {
+
+struct RegisteredCheck {
+    ContentCheck::Function function;
+    std::source_location where;
+};
+
+std::vector<RegisteredCheck>& Checks() {
+    static std::vector<RegisteredCheck> checks;
+    return checks;
+}
+
+std::vector<std::string> ReadNotBuiltList() {
+    std::vector<std::string> entries;
+    std::istringstream lines(Assets::Read("not_built_yet.txt").value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        for (std::string word; words >> word;) entries.push_back(word);
+    }
+    return entries;
+}
+
+}  // namespace
+
+bool IsListedAsNotBuilt(std::string_view id) {
+    static const std::vector<std::string> entries = ReadNotBuiltList();
+    return std::any_of(entries.begin(), entries.end(), [&](std::string_view entry) {
+        return entry.ends_with('*') ? id.starts_with(entry.substr(0, entry.size() - 1)) : id == entry;
+    });
+}
+
+bool ContentCheck::Register(Function function, std::source_location where) {
+    Checks().push_back({function, where});
+    return true;
+}
+
+std::vector<std::string> ContentCheck::RunAll() {
+    ContentCheck check;
+    for (const RegisteredCheck& registered : Checks()) {
+        check.where = registered.where;
+        registered.function(check);
+    }
+    return check.faults;
+}
+
+void ContentCheck::Require(bool holds, std::string_view id, std::string_view complaint) {
+    if (holds || IsListedAsNotBuilt(id)) return;
+    faults.push_back(Format("{}:{}: '{}' {}", where.file_name(), where.line(), id, complaint));
+}
+
+void ContentCheck::RequireFile(std::string_view path) { Require(Assets::Exists(path), path, "has no source"); }
+
+void ContentCheck::RequireRecord(const std::string& path, std::string_view idKey, std::string_view id) {
+    if (!tables.Has(path)) tables.Set(path, Assets::ReadData(path));
+    const auto hasId = [&](const Data& record) {
+        const Data& value = record[idKey];
+        return (value.IsList() ? value[0] : value).String() == id;
+    };
+    bool found = false;
+    for (const auto& [name, records] : tables[path].Members()) {
+        found = found || std::any_of(records.Items().begin(), records.Items().end(), hasId);
+    }
+    Require(found, id, "is not in " + path);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/data.h"
+
+// Whether assets/not_built_yet.txt lists that id or asset path, by name or through a line that ends in `*`.
+bool IsListedAsNotBuilt(std::string_view id);
+
+// What `bake --check` gives a catalogue so that it can test its content. The archives are mounted, and nothing else
+// of the game has started. Whatever is listed as not built is passed over.
+//
+//     CONTENT_CHECK(RelicsHaveIconsAndTexts) {
+//         for (const std::string& id : RegisteredRelics()) {
+//             check.Require(Sprite::Find("Items/ItemIcons/" + id), id, "has no icon");
+//             check.RequireRecord("Data/UI/ItemsInfo_eng.json", "itemID", id);
+//         }
+//     }
+class ContentCheck {
+public:
+    using Function = void (*)(ContentCheck& check);
+
+    static bool Register(Function function, std::source_location where = std::source_location::current());
+    // Each fault as "file:line: cause".
+    static std::vector<std::string> RunAll();
+
+    void Require(bool holds, std::string_view id, std::string_view complaint);
+    void RequireFile(std::string_view path);
+    // The file is a table or a text file: one list of records, of which one must have `id` under `idKey`.
+    void RequireRecord(const std::string& path, std::string_view idKey, std::string_view id);
+
+private:
+    std::source_location where;
+    std::vector<std::string> faults;
+    Data tables;
+};
+
+#define CONTENT_CHECK(Name)                                                             \
+    static void Name(ContentCheck& check);                                              \
+    [[maybe_unused]] static const bool registered##Name = ContentCheck::Register(Name); \
+    static void Name(ContentCheck& check)
