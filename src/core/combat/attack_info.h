@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/element_type.h"
+#include "core/util/shared.h"
+#include "engine/base/vector.h"
+
+class Entity;
+class SceneObject;
+class StatData;
+
+// The hit record: all that a hit carries from an attack to a Health. An attack holds one; each contact works on a copy
+// of it, and each TakeDamage on a copy of that, which is the one that event handlers see and may change.
+struct AttackInfo {
+    using TargetNames = std::vector<std::string>;
+
+    // A skill's record at a level; empty when the tables lack the skill.
+    static Shared<AttackInfo> GetInfo(Entity* owner, std::string_view category, std::string_view id, int level = 1,
+                                      bool ultimate = false);
+    static Shared<AttackInfo> GetInfoFromData(Entity* owner, const Shared<StatData>& data, int level = 1,
+                                              bool ultimate = false);
+
+    // Aim a list of target names at bodies, or at feet.
+    static void SetHurtTargets(TargetNames& names);
+    static void SetFloorTargets(TargetNames& names);
+
+    // A copy with its key worked out afresh. It shares `targetNames` with this one.
+    Shared<AttackInfo> Copy() const;
+
+    // -- Whose hit it is
+    Ref<Entity> entity;
+    Ref<SceneObject> gameObject;
+    std::string skillCategory;
+    std::string skillID;
+    int skillLevel = 0;
+    bool isUltimate = false;
+    std::string attackInfoKey;  // Category, id and level run together; hits with one key share a history.
+    int atkObjID = 0;
+    std::string attacker;
+
+    // -- What it may strike
+    Shared<TargetNames> targetNames = Shared<TargetNames>::Make();
+    float sameTargetImmunityTime = 0;  // No hit with this key strikes a target again within these seconds.
+    float sameAttackImmunityTime = 0;  // The same, for this attack object alone.
+
+    // -- Filled in at contact
+    Vec2 attackerPosition;
+    Vec2 targetPosition;
+    int targetObjID = -1;
+    float time = 0;
+    Vec2 attackingVector;
+    Vec2 knockbackVector;
+
+    // -- Damage
+    int damage = 0;                                     // Rewritten at each stage, and in the end the health taken.
+    ElementType elementType = ElementType::Neutral;     // For the element wheel and status effects.
+    ElementType subElementType = ElementType::Neutral;  // For the impact's look and sound.
+    bool isCritical = false;
+    float critHitChance = 0;
+    float critDmgModifier = 0;
+    bool isDamageOverride = false;  // Nothing but a shield or the global factor changes the damage.
+    bool isStatusEffect = false;    // Passes armour and the damage-taken factor.
+
+    // -- Stun and push
+    bool canHitStun = true;
+    float hitStunDurationModifier = 1;
+    float knockbackMultiplier = 0;
+    bool knockbackOverwrite = false;  // Pushes along the attack's fixed direction, not away from it.
+
+    // -- What is shown
+    bool showDamageNumber = true;
+    bool showDamageEffect = true;
+    bool shakeCamera = true;
+
+    // -- Status effects; a chance runs from 0 to 1
+    float rootChance = 0;
+    float rootDuration = 1;
+    float chaosChance = 0;
+    int chaosLevel = 0;
+    float burnChance = 0;
+    int burnLevel = 0;
+    float slowChance = 0;
+    int slowLevel = 0;
+    float poisonChance = 0;
+    int poisonLevel = 0;
+    float shockChance = 0;
+    int shockLevel = 0;
+    float freezeChance = 0;
+    float freezeDuration = 1;
+
+    // -- Overdrive
+    float odDmgModifier = 1;  // On the damage of an ultimate.
+    float odProgMultiplier = 1;
+    bool odSingleIncrease = false;  // The attack object earns overdrive only once.
+};

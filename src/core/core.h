@@ -1,0 +1,25 @@
+#pragma once
+
+// The foundation in one include, for the .cpp files of the game. A header includes only the parts that it needs.
+
+#include "core/animation/anim_speed_handler.h"
+#include "core/animation/animation_tools.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/combat/attack_generic.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/entity/entity_states.h"
+#include "core/globals.h"
+#include "core/motion/fall.h"
+#include "core/motion/follow_transform.h"
+#include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "core/skills/cooldown_manager.h"
+#include "core/skills/stat_manager.h"
+#include "core/status/dot_manager.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/collections.h"
+#include "core/util/object_tools.h"
+#include "core/util/random_vector.h"
+#include "engine/engine.h"

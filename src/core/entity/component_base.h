@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Body;
+class Entity;
+class FSM;
+
+// A component that may belong to an entity on its own object or on the parent. It finds out in Start, so the first
+// three fields are empty until then.
+class ComponentBase : public Component {
+public:
+    void Start() override;
+
+    Ref<Entity> entityScript;
+    Ref<FSM> parentFSM;
+    Ref<Body> rigidbody2D;  // The entity's or, without one, this object's.
+    // Whoever launched this attack, and so is never struck by it.
+    Ref<SceneObject> parentObject;
+};

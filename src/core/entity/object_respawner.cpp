@@ -1,0 +1,18 @@
+#include "core/entity/object_respawner.h"
+
+#include "core/core.h"
+
+REGISTER_COMPONENT(ObjectRespawner);
+
+void ObjectRespawner::Bind(Fields& f) {
+    f("respawnedObject", respawnedObject)("respawnTime", respawnTime)("spawnOnlyOnDestroy", spawnOnlyOnDestroy);
+    f("queueDestroyObject", queueDestroyObject)("destroyTime", destroyTime);
+}
+
+void ObjectRespawner::Update() {
+    if (!VodezUzavaduzu::Check(respawnStopwatchID)) return;
+    respawnStopwatchID = VodezUzavaduzu::Begin(respawnTime);
+    if (!respawnedObject || (spawnOnlyOnDestroy && spawnedObject)) return;
+    spawnedObject = Globals::ChaosInst(respawnedObject, &Object(), Position(), Object().Rotation());
+    if (queueDestroyObject && spawnedObject) spawnedObject->Destroy(destroyTime);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/entity/component_base.h"
+#include "core/stats/var_stat.h"
+#include "core/timers/timer_service.h"
+
+class Player;
+class PlayerHUD;
+
+// Watches an actor's feet, and sends it to its "Fall" state when it is over a pit and not fast enough to cross.
+class Fall : public ComponentBase {
+public:
+    // Speed 20.
+    static constexpr float minSqrVelocityToNotFall = 400;
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Update() override;
+
+    bool IsAirborne() const;
+    bool CheckOnPit() const;
+    // Whether it is over a pit and nothing lets it stay there.
+    bool CheckForFall() const;
+    void TransitionToFall();
+
+    // What is tested against the pits: the pit-blocking collider or, for an actor without one, its floor contact.
+    Ref<SceneObject> floorContact;
+    Ref<Collider> fallCol;
+    // Where it last stood on firm ground.
+    Vec2 preFallPos;
+
+    bool disableFallTransition = false;
+    // Walks over pits: for good or, with `hasIgnorePitsItem`, for `ignoreFallDuration` at a time.
+    BoolVarStat ignoreFall;
+    bool hasIgnorePitsItem = false;
+    float ignoreFallDuration = 2;
+
+    Ref<Player> selfPlayer;
+    Ref<PlayerHUD> playerHUD;  // Shows how long such a walk has left.
+
+private:
+    bool IsReady() const { return fallCol != nullptr && parentFSM != nullptr; }
+    void WalkOnAir();
+    void EndWalkOnAir();
+    void RecordSafePosition();
+
+    bool ignoreFallStarted = false;
+    int ignoreFallStopwatchID = noTimer;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+// Keeps its object at an offset from another, or from the camera.
+class FollowTransform : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Start() override;
+    void LateUpdate() override;
+
+    Ref<SceneObject> followTransform;
+    Vec2 followOffset;
+    bool followCamera = false;
+    // Stays put while the place to be lies below the first of `minMaxYPos` or above the second.
+    bool useMinMaxYPos = false;
+    Vec2 minMaxYPos;
+};
