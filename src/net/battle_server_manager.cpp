@@ -1,0 +1,84 @@
+#include "net/battle_server_manager.h"
+
+#include "engine/engine.h"
+#include "engine/net/transport.h"
+#include "net/room_discovery.h"
+
+REGISTER_COMPONENT(BattleServerManager);
+
+namespace {
+
+// Long enough for a phone that was put away for a moment.
+constexpr int peerTimeoutMs = 300000;
+
+}  // namespace
+
+void BattleServerManager::Bind(Fields& f) {
+    NetManager::Bind(f);
+    f("enemyCtrl", enemyCtrl);
+}
+
+void BattleServerManager::Awake() {
+    cur_playerTemplate = playerTemplate;
+    NetManager::Awake();
+    instance = this;
+    networkDiscovery = Get<DiscoveryHelper>();
+    timeoutMs = peerTimeoutMs;
+    networkAddress = localIP = LocalNetworkAddress().value_or("localhost");
+}
+
+std::string BattleServerManager::GetSelfName() {
+    userName = "PLAYER";
+    NotBuiltYet("SDKManager");  // if a user is logged in: userName = SDKManager::GetUsername();
+    return userName;
+}
+
+void BattleServerManager::OpenDisconnectPanel() {
+    if (Scenes::Active() == "TitleScreen") return;
+    NotBuiltYet("DisconnectUI");  // the game controller's disconnect panel->ShowDisconnect();
+}
+
+void BattleServerManager::RegisterTemplates() {
+    ClearTemplates();
+    RegisterTemplate(cur_playerTemplate);
+    NotBuiltYet("Player");  // RegisterTemplate(Player::PlayerTemplate());
+    RegisterTemplate(enemyCtrl);
+}
+
+void BattleServerManager::DropRole() {
+    State = NETWORKSTATE::NONE;
+    networkAddress = localIP;
+}
+
+void BattleServerManager::OnStartHost() { State = NETWORKSTATE::HOST; }
+
+void BattleServerManager::OnStartServer() {
+    networkDiscovery->AdvertiseServer();
+    RegisterTemplates();
+}
+
+void BattleServerManager::OnStartClient() { RegisterTemplates(); }
+void BattleServerManager::OnStopHost() { DropRole(); }
+void BattleServerManager::OnStopServer() { networkDiscovery->StopDiscovery(); }
+
+void BattleServerManager::OnStopClient() {
+    Log::Info("关闭了连接");
+    DropRole();
+}
+
+void BattleServerManager::OnClientConnect() {
+    if (State == NETWORKSTATE::NONE) State = NETWORKSTATE::CLIENT;
+}
+
+void BattleServerManager::OnClientDisconnect() {
+    Log::Info("失去了连接");
+    onClicentDisconnect();
+}
+
+void BattleServerManager::OnServerDisconnect() {
+    Log::Info("服务器断开连接");
+    onClicentDisconnect();
+}
+
+void BattleServerManager::OnClientError(const std::string& message) { Log::Warning("错误连接{}", message); }
+void BattleServerManager::OnServerError(const std::string& message) { Log::Warning("服务器错误连接{}", message); }

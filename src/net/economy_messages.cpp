@@ -1,0 +1,38 @@
+// The messages that keep pickups, wallets, stores and loadouts in step. Each arrives on both devices, the sender's too.
+
+#include "engine/engine.h"
+#include "net/player_sync.h"
+
+void TramsportObject::RunSpawnItemInfo(const std::string&) { NotBuiltYet("ItemSpawner"); }
+void TramsportObject::RunOnPickupItem(const PoolInfo&) { NotBuiltYet("ItemSpawner"); }
+void TramsportObject::RunOnPlayerDrop(const std::string&) { NotBuiltYet("Inventory"); }
+void TramsportObject::RunGetChangeSkill(const std::string&, int) { NotBuiltYet("Player"); }
+void TramsportObject::RunGetChangeItem(const std::string&) { NotBuiltYet("Player"); }
+void TramsportObject::RunGetChangeWardrobe(const std::string&) { NotBuiltYet("Player"); }
+void TramsportObject::RunGetWallCost(const std::string&) { NotBuiltYet("Wallet"); }
+void TramsportObject::RunGetWalletDis(const std::string&) { NotBuiltYet("Wallet"); }
+
+void TramsportObject::RunOnSkillItemStoreItemInfo(int standIndex, const std::string& skillID) {
+    Log::Info("-----------index {}-- skilld {}---------------------", standIndex, skillID);
+    if (BattleServerManager::IsClient())
+        BattleServerManager::Server()->skillStoreItemInfo.push_back({standIndex, "", skillID});
+}
+
+void TramsportObject::RunSetItemStoreItemInfo(const StoreItemInfo& offer) {
+    Log::Info("----set------SetItemStoreItemInfo------info.index-{}-    newid-{}-   oldid {}", offer.index, offer.newId,
+              offer.oldId);
+    OnItemStoreItemInfo(offer.ToJson());
+}
+
+void TramsportObject::RunOnItemStoreItemInfo(const std::string& json) {
+    if (!BattleServerManager::IsClient()) return;
+    const StoreItemInfo offer = StoreItemInfo::FromJson(json);
+    BattleServerManager::Server()->itemStoreItemInfo.push_back(offer);
+    Log::Info("-----get-----SetItemStoreItemInfo------info.index-{}-    newid-{}-   oldid {}", offer.index, offer.newId,
+              offer.oldId);
+}
+
+void TramsportObject::RunOnBuyStoreItem(const std::string&, int) { NotBuiltYet("StoreItem"); }
+void TramsportObject::RunGetUpgradeOutfit(bool) { NotBuiltYet("TailorNpc"); }
+void TramsportObject::RunOnVaveVuradAzadevNpcLockLevelBuy(const std::string&) { NotBuiltYet("VaveVuradAzadevNpc"); }
+void TramsportObject::RunOnNetOutfitMerchantNpc(int) { NotBuiltYet("OutfitMerchantNpc"); }

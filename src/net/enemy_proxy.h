@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/net/net_behaviour.h"
+
+class Enemy;
+class Entity;
+struct TargetInfo;
+
+// Makes a guest's enemy follow the host's: its place, name, target, state and health. The host spawns one for each of
+// its enemies, and on each device it binds to the first enemy of that kind that has none. Destroying it destroys that
+// enemy.
+class NetEnemyController : public NetBehaviour {
+public:
+    void OnStartServer() override;
+    void OnStartClient() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    Synced<bool> isP2Connect{this};
+    Synced<std::optional<std::string>> parentTrName{this};
+    Synced<Vec3> position{this};
+    Synced<std::string> hostEnemyName{this};
+    Synced<int> HealthValue{this};
+
+    bool isTracked = false;
+    // The kind of enemy to bind.
+    std::string trackName;
+    bool isTrackType = false;
+    Ref<Enemy> trackTarget;
+
+    static inline int enemyCount = 0;
+
+    NET_COMMAND(SetP2Connect);
+    NET_COMMAND(SetEnemyPos);
+    // An object that is not there is named "null".
+    NET_RELAY(SetTargetName, GetTargetName, float distance, const std::string& targetName, Vec3 targetPosition,
+              Vec3 hurtBoxPosition, const std::string& hurtBoxName);
+    NET_RELAY(SetUnTargetName, GetNullTarget);
+    NET_RELAY(SetNextState, OnSetNextState, const std::string& stateName);
+    NET_RELAY(SetTargetChange, GetTargetChange, const std::string& name);
+    NET_COMMAND(DestorySelf);
+    NET_REMOTE_CALL(NetConnent);
+
+private:
+    void TryToBind();
+    void Lead();
+    void Follow();
+    void OnHealthReceived();
+
+    // A target that arrived before the enemy was bound.
+    std::shared_ptr<TargetInfo> tempTargetinfo;
+    Ref<Entity> target;
+    // How long the host still waits for the binding to be confirmed.
+    [[maybe_unused]] float downtimeToSpaw = 5.0f;
+};

@@ -1,0 +1,87 @@
+#include "net/player_sync.h"
+
+#include "engine/engine.h"
+#include "net/enemy_proxy.h"
+#include "net/room_discovery.h"
+
+REGISTER_COMPONENT(TramsportObject);
+
+namespace {
+
+constexpr uint32_t hostObjectId = 1;
+constexpr float brokenLifetime = 5.0f;
+
+}  // namespace
+
+std::string SurvivalPlan::ToJson() const {
+    return Data::Map({{"survivalRoomIndex", survivalRoomIndex},
+                      {"enemyNames", Data::ListOf(enemyNames)},
+                      {"enemySpawnTimes", Data::ListOf(enemySpawnTimes)}})
+        .Json();
+}
+
+SurvivalPlan SurvivalPlan::FromJson(std::string_view json) {
+    const Data record = ParseNetRecord(json);
+    SurvivalPlan plan{record["survivalRoomIndex"].Int()};
+    for (int i = 0; i < record["enemyNames"].Size(); ++i) {
+        plan.enemyNames.push_back(record["enemyNames"][i].String());
+        plan.enemySpawnTimes.push_back(record["enemySpawnTimes"][i].Float());
+    }
+    return plan;
+}
+
+// Out of line, so that the code that receives each message is compiled once.
+TramsportObject::TramsportObject() = default;
+
+void TramsportObject::OnStartClient() {
+    const Ref<BattleServerManager> manager = BattleServerManager::Instance();
+    Object().SurviveLoads();
+    IsClient = NetId() != hostObjectId;
+    Object().SetName(IsClient ? "客户端 " : "服务器 ");
+    (IsClient ? manager->ClientObject : manager->ServerObject) = this;
+    if (IsLocalPlayer()) {
+        manager->SelfObject = this;
+        SetSdkName(manager->GetSelfName());
+    }
+    if (!IsClient) {
+        IsReady = IsServer();
+        SetRoomId(manager->networkDiscovery->response.roomid);
+    }
+}
+
+void TramsportObject::OnDestroy() {
+    if (IsLocalPlayer()) Manager()->Shutdown();
+}
+
+// One a frame, and only once its object exists here.
+void TramsportObject::Update() {
+    for (auto name = scene_breakName.begin(); name != scene_breakName.end(); ++name) {
+        const Ref<SceneObject> broken = Scenes::Find(*name);
+        if (!broken) continue;
+        scene_breakName.erase(name);
+        if (broken->Call("Break")) broken->Destroy(brokenLifetime);
+        return;
+    }
+}
+
+void TramsportObject::ResetSceneCounters() {
+    NetEnemyController::enemyCount = 0;
+    netSpawnItemIndex = netSpawnFactoryIndex = netTreasureChestIndex = survivalRoomIndex = 0;
+    skillStoreItemInfo.clear();
+    itemStoreItemInfo.clear();
+    factoryInfos.clear();
+}
+
+void TramsportObject::ClearScene() {
+    ResetSceneCounters();
+    treasureChestColltion.clear();
+    Log::Info("<color=#00ff00>清理场景</color>");
+}
+
+Routine TramsportObject::OnWaitLoadSceneOver() {
+    const auto isWaitingFor = [](Ref<TramsportObject> object) { return object && !object->isLoadedScene; };
+    while (isWaitingFor(BattleServerManager::Server()) || isWaitingFor(BattleServerManager::Client()))
+        co_await NextFrame();
+    NotBuiltYet("Player");  // each active player with a hurt-box object: activate it
+    NotBuiltYet("GameUI");  // GameUI::TurnBtnConfig(true);
+}

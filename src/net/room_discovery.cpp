@@ -1,0 +1,27 @@
+#include "net/room_discovery.h"
+
+#include "engine/base/log.h"
+
+REGISTER_COMPONENT(DiscoveryHelper);
+
+ServerInfoResponse DiscoveryHelper::ProcessRequest() const {
+    ServerInfoResponse room = response;
+    room.password.clear();
+    return room;
+}
+
+void DiscoveryHelper::ProcessResponse(ServerInfoResponse answer, const std::string& source) {
+    answer.url = source;
+    Log::Info("{}--{}--{}--", answer.autioMatic, answer.gameMode, source);
+    OnServerFound(answer);
+}
+
+bool DiscoveryHelper::Answer(NetReader& request, NetWriter& answer) {
+    request.Read<std::optional<ServerInfoRequest>>();
+    answer(std::optional(ProcessRequest()));
+    return true;
+}
+
+void DiscoveryHelper::ReadAnswer(NetReader& answer, const std::string& source) {
+    if (const auto room = answer.Read<std::optional<ServerInfoResponse>>()) ProcessResponse(*room, source);
+}

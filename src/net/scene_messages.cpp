@@ -1,0 +1,69 @@
+// The messages that hold both devices in the same scene and share what happens in it.
+
+#include "engine/engine.h"
+#include "net/player_sync.h"
+
+void TramsportObject::RunOnChangeScene(const DataInfo& change) {
+    ResetSceneCounters();
+    BattleServerManager::Server()->SceneDataInfo = change;
+    Log::Info("<color=#00ff00>清理场景221</color>");
+}
+
+void TramsportObject::RunSendEnterNextScene() {
+    if (isLoadedScene) OnEnterNextScene();
+}
+
+void TramsportObject::RunOnEnterNextScene() {
+    ResetSceneCounters();
+    NotBuiltYet("LevelSummary");  // the level summary->NetDeactivate();
+    Log::Info("<color=#00ff00>清理场景3</color>");
+}
+
+void TramsportObject::RunGetGamePorgessChange(const std::string&) { NotBuiltYet("GameController"); }
+
+void TramsportObject::RunGetlayoutGeneratortempStr(const std::string& json) {
+    if (const Ref<TramsportObject> guest = BattleServerManager::Client()) guest->layoutGeneratortempStr = json;
+}
+
+void TramsportObject::RunReCallMapCreatState() {
+    isMapCreated = true;
+    Log::Info("{} isMapCreated true  ", Name());
+}
+
+void TramsportObject::RunOnSnycGCIntVector(IntVect3) {}
+
+void TramsportObject::RunGetSpawnEnemyInfo(const std::string& json) {
+    if (BattleServerManager::IsClient()) factoryInfos.push_back(SurvivalPlan::FromJson(json));
+}
+
+void TramsportObject::RunSetSurvivalEnableNextRooms(int roomIndex) {
+    if (BattleServerManager::IsClient()) BattleServerManager::Self()->survivalRoomFreeId = roomIndex;
+}
+
+void TramsportObject::RunGetminiBossSelected(int groupIndex) { miniBossSelectedIndex = groupIndex; }
+
+void TramsportObject::RunOnDestructibleBreak(const std::string& objectName) {
+    if (BattleServerManager::IsClient()) scene_breakName.push_back(objectName);
+}
+
+void TramsportObject::RunOnCreatTreasureChest(const std::string& chestName) {
+    Log::Info("--------------Online--------treauseName----------------------{}", chestName);
+    BattleServerManager::Self()->treasureChestColltion.push_back(chestName);
+}
+
+void TramsportObject::RunAttackTreasureChestElemental(const std::string&, bool) {
+    NotBuiltYet("TreasureChestElemental");
+}
+void TramsportObject::RunPortalTeleportPlayer(const std::string&) { NotBuiltYet("Portal"); }
+void TramsportObject::RunOnBossRoomEventTrigger(int) { NotBuiltYet("BossRoomEventHandler"); }
+
+void TramsportObject::RunGetPvPEnter(const std::string& exitName) {
+    const Ref<SceneObject> exit = Scenes::Find(exitName);
+    if (!exit) return;
+    exit->Call("Deactivate");
+    exit->Call("Close");
+}
+
+void TramsportObject::RunGetGoHome() { NotBuiltYet("EndingAltar"); }
+void TramsportObject::RunOnLevelChange(const std::string&) { NotBuiltYet("GameController"); }
+void TramsportObject::RunOnSetDeathNext(int option) { BattleServerManager::Server()->deathLevelIndex = option; }

@@ -1,0 +1,28 @@
+// The messages that set up a two-device game: names, readiness, the host's save and difficulty, and the players.
+
+#include "engine/engine.h"
+#include "net/player_sync.h"
+
+void TramsportObject::RunSetSdkName(const std::string& name) { sdkName = name; }
+void TramsportObject::RunSetRoomId(int64_t id) { roomID = id; }
+void TramsportObject::RunSetLoadedState(bool loaded) { isLoadedScene = loaded; }
+void TramsportObject::RunSetPVPState(bool over) { isPVPOver = over; }
+void TramsportObject::RunReady() { IsReady = true; }
+void TramsportObject::RunSendSkillOrder() {}
+
+void TramsportObject::RunSetPVPCreat(bool created) {
+    Log::Info("{}{}", IsClient ? "副创" : "主创", created ? "True" : "False");
+    isPVPCreat = created;
+}
+
+void TramsportObject::RunSpawnPlayer(bool) { NotBuiltYet("Player"); }
+void TramsportObject::RunOnSpawnPlayers(Ref<SceneObject>, bool) { NotBuiltYet("CharacterSelectUI"); }
+void TramsportObject::RunSendHostData(const NetBytes&) { NotBuiltYet("GameDataManager"); }
+void TramsportObject::RunGetPvPResust(int choice) { BattleServerManager::Server()->pvpselectIndex = choice; }
+void TramsportObject::RunOnGameLevelSet(int, int) { NotBuiltYet("DifficultyNpc"); }
+void TramsportObject::RunGameLevelSet2() { NotBuiltYet("DifficultyNpc"); }
+void TramsportObject::RunOnGameLevelSet2(bool, bool, bool) { NotBuiltYet("DifficultyNpc"); }
+void TramsportObject::RunOnSetNextDialog() { NotBuiltYet("DialogManager"); }
+void TramsportObject::RunGetMuseumExit() { NotBuiltYet("MuseumTutorial"); }
+void TramsportObject::RunOnSkipCredits() { BattleServerManager::Self()->isNetSkipCredits = true; }
+void TramsportObject::RunOnNetOnWakeup() { NotBuiltYet("Epilogue"); }
