@@ -56,6 +56,8 @@ void Animator::OnFieldsSet() {
 
 void Animator::OnEnable() {
     if (!std::exchange(listed, true)) Running().push_back(this);
+    // Before the next physics step can meet a hit box that was on when the object was put away.
+    if (HasStarted()) ShowPose();
 }
 
 void Animator::OnDisable() {

@@ -1,0 +1,158 @@
+#include "engine/animation/animator.h"
+
+#include "engine/physics/collider.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+constexpr std::string_view fencerClips = R"({"default": "Idle", "clips": {
+    "Idle": {"length": 0.5, "loop": true, "events": [{"time": 0.25, "call": "Note", "arg": "breath"}]},
+    "Swing": {"length": 1,
+        "tracks": [{"path": "Blade", "property": "active", "keys": [[0, false], [0.4, true], [0.6, false]]},
+                   {"path": "Blade", "property": "CircleCollider.radius", "keys": [[0, 1], [1, 3]]},
+                   {"path": "Blade", "property": "position.y", "ease": "in", "keys": [[0, 0], [1, 4]]},
+                   {"property": "alpha", "keys": [[0, 1], [1, 0]]},
+                   {"path": "Cape", "property": "active", "keys": [[0, true]]}],
+        "events": [{"time": 0, "call": "Note", "arg": "start"}, {"time": 0.5, "call": "Note", "arg": "cut"},
+                   {"time": 1, "call": "Note", "arg": "end"}]},
+    "SwingUp": {"length": 1, "events": [{"time": 0.5, "call": "Note", "arg": "cut"}]},
+    "Feint": {"length": 0.1, "events": [{"time": 0.02, "call": "Play", "arg": "Bow"}, {"time": 0.03, "destroy": true}]},
+    "Bow": {"length": 0.1, "next": "Idle"},
+    "Die": {"length": 0.1, "events": [{"time": 0.1, "destroy": true}]}},
+    "transitions": [{"from": "Idle", "to": "Swing", "when": "angry"}]})";
+
+class Fencer : public Component {
+public:
+    void Bind(Fields& f) override { f("color", color).Method("Note", this, &Fencer::Note); }
+    void Note(std::string note) { notes.push_back(std::move(note)); }
+
+    Color color;
+    std::vector<std::string> notes;
+};
+
+class Animators : public testing::Test {
+protected:
+    using Notes = std::vector<std::string>;
+
+    Animators() {
+        Assets::Provide("Clips/Test/Fencer.clips", std::string(fencerClips));
+        blade->SetActive(false);
+        blade->SetLocalPosition(Vec2(7, 0));
+        animator->SetClips(ClipSet::Find("Test/Fencer"));
+        animator->EnsureStarted();
+    }
+
+    Ref<Fencer> fencer = MakeObjectWith<Fencer>();
+    Ref<SceneObject> blade = SceneObject::Create("Blade", &fencer->Object());
+    Ref<CircleCollider> edge = blade->Add<CircleCollider>();
+    Ref<Animator> animator = fencer->Object().Add<Animator>();
+};
+
+}  // namespace
+
+TEST_F(Animators, TimeKeepsGrowingPastOneWhetherOrNotTheClipLoops) {
+    RunFrames(60);
+    EXPECT_NEAR(animator->NormalizedTime(), 2, 0.001f);
+    EXPECT_EQ(fencer->notes, (Notes{"breath", "breath"}));
+
+    animator->Play("Swing");
+    animator->SetSpeed(4);
+    RunFrames(120);
+    EXPECT_NEAR(animator->NormalizedTime(), 8, 0.001f);
+    EXPECT_EQ(fencer->notes, (Notes{"breath", "breath", "start", "cut", "end"}));
+    EXPECT_EQ(edge->Radius(), 3);
+}
+
+TEST_F(Animators, PlayRestartsOnlyWhenGivenATimeAndIgnoresUnknownNames) {
+    animator->Play("Swing", 0.25f);
+    EXPECT_EQ(animator->NormalizedTime(), 0.25f);
+    RunFrames(15);
+    animator->Play("Swing");
+    animator->Play("Pirouette", 0);
+    EXPECT_TRUE(animator->IsPlaying("Swing"));
+    EXPECT_NEAR(animator->NormalizedTime(), 0.5f, 0.001f);
+    animator->Play("Swing", 0);
+    EXPECT_EQ(animator->NormalizedTime(), 0);
+}
+
+TEST_F(Animators, PlayingEveryFrameHoldsThePoseExactlyAndRepeatsNoEvent) {
+    for (int frame = 0; frame < 5; ++frame) {
+        animator->Play("Swing", 0.5f);
+        RunFrames(1);
+        EXPECT_TRUE(blade->IsActive());
+        EXPECT_EQ(edge->Radius(), 2);
+        EXPECT_EQ(blade->LocalPosition(), Vec2(7, 1));
+        EXPECT_EQ(fencer->color, Color::White.WithAlpha(0.5f));
+    }
+    EXPECT_EQ(fencer->notes, Notes{"cut"});
+}
+
+TEST_F(Animators, CarryingTheTimeFromClipToClipNeitherStallsNorLosesEvents) {
+    animator->Play("SwingUp", 0.01f);
+    for (int frame = 0; frame < 45; ++frame) {
+        animator->Play(frame % 2 ? "Swing" : "SwingUp", animator->NormalizedTime());
+        RunFrames(1);
+    }
+    EXPECT_NEAR(animator->NormalizedTime(), 0.76f, 0.001f);
+    EXPECT_EQ(fencer->notes, Notes{"cut"});
+}
+
+TEST_F(Animators, AnInterruptedClipGivesBackWhatItDrove) {
+    animator->Play("Swing", 0.5f);
+    animator->Play("Idle");
+    EXPECT_FALSE(blade->IsActive());
+    EXPECT_EQ(edge->Radius(), 0.5f);
+    EXPECT_EQ(fencer->color, Color::White);
+}
+
+TEST_F(Animators, EventsFireInOrderWhenAFrameJumpsOverThemUntilOneChangesTheClip) {
+    animator->SetSpeed(9999);
+    animator->Play("Swing");
+    RunFrames(3);
+    EXPECT_EQ(fencer->notes, (Notes{"start", "cut", "end"}));
+
+    animator->Play("Feint");
+    RunFrames(2);
+    ASSERT_TRUE(fencer);
+    EXPECT_TRUE(animator->IsPlaying("Bow"));
+    animator->Play("Die");
+    RunFrames(2);
+    EXPECT_FALSE(fencer);
+}
+
+TEST_F(Animators, ClipsFollowOnAndParametersSwitchThem) {
+    animator->Play("Bow");
+    animator->SetBool("angry", true);
+    RunFrames(5);
+    EXPECT_TRUE(animator->IsPlaying("Bow"));
+    RunFrames(5);
+    EXPECT_TRUE(animator->IsPlaying("Swing"));
+}
+
+TEST_F(Animators, OnlyRealTimeGoesOnWhileTheGameIsPaused) {
+    Time::SetScale(0);
+    RunFrames(15);
+    EXPECT_EQ(animator->NormalizedTime(), 0);
+    animator->SetRealTime(true);
+    RunFrames(15);
+    EXPECT_NEAR(animator->NormalizedTime(), 0.5f, 0.001f);
+}
+
+TEST_F(Animators, DisablingPausesAndDeactivatingRewinds) {
+    animator->Play("Swing", 0.5f);
+    animator->SetEnabled(false);
+    RunFrames(5);
+    animator->SetEnabled(true);
+    EXPECT_EQ(animator->NormalizedTime(), 0.5f);
+
+    fencer->Object().SetActive(false);
+    fencer->Object().SetActive(true);
+    EXPECT_FALSE(blade->IsActive());
+    RunFrames(30);
+    EXPECT_TRUE(animator->IsPlaying("Idle"));
+    EXPECT_NEAR(animator->NormalizedTime(), 1, 0.001f);
+}
+
+TEST_F(Animators, ListWhatTheirClipsNameInVain) {
+    EXPECT_EQ(animator->LooseEnds(), Notes{"there is no active at \"Cape\""});
+}

@@ -1,0 +1,130 @@
+#include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_frame.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+Data TreeWith(std::string_view fields, std::string_view children = "") {
+    return *Data::Parse(Format(R"({{"name": "Effect", "components": [{{"type": "ParticleSystem", "fields": {{{}}}}}],
+                                   "children": [{}]}})",
+                               fields, children));
+}
+
+Ref<ParticleSystem> MakeEffect(std::string_view fields, std::string_view children = "") {
+    static int count = 0;
+    const std::string id = Format("Test/Effect{}", ++count);
+    Assets::Provide(Format("Templates/{}.template", id), TreeWith(fields, children).Json());
+    return Instantiate<ParticleSystem>(id);
+}
+
+}  // namespace
+
+TEST(Particles, EmitWorksWhileStoppedAndPlayingLastsAsLongAsTheyLive) {
+    const auto effect = MakeEffect(R"("rate": 50, "lifetime": 0.5, "maxParticles": 8)");
+    effect->Stop();
+    effect->Object().SetActive(false);
+    effect->Object().SetActive(true);
+    EXPECT_FALSE(effect->IsPlaying());
+
+    effect->Emit(20);
+    RunSeconds(0.4f);
+    EXPECT_EQ(effect->ParticleCount(), 8);
+    EXPECT_TRUE(effect->IsPlaying());
+    RunSeconds(0.2f);
+    EXPECT_FALSE(effect->IsPlaying());
+}
+
+TEST(Particles, AreBornAsTheEmissionSettingsSay) {
+    const struct {
+        const char* fields;
+        int born;
+        bool emitting;
+    } cases[] = {{R"("rate": 10)", 25, true},
+                 {R"("rate": 10, "simulationSpeed": 2)", 51, true},
+                 {R"("rate": 10.5, "loop": false)", 10, false},
+                 {R"("rate": 10, "emission": false)", 0, true},
+                 {R"("burst": 4, "loop": false)", 4, false},
+                 {R"("bursts": [[0, 4], [0.75, 1]])", 14, true},
+                 {R"("ratePerUnit": 2)", 30, true},
+                 {R"("burst": 4, "autoPlay": false)", 0, false}};
+    for (const auto& [fields, born, emitting] : cases) {
+        const auto effect = MakeEffect(fields);
+        effect->lifetime = 100.0f;
+        for (int frame = 0; frame < 154; ++frame) {
+            effect->Object().Translate({0.1f, 0});
+            RunFrames(1);
+        }
+        EXPECT_EQ(effect->ParticleCount(), born) << fields;
+        EXPECT_EQ(effect->IsEmitting(), emitting) << fields;
+    }
+}
+
+TEST(Particles, APrewarmedLoopIsFullOnItsFirstFrame) {
+    const auto effect = MakeEffect(R"("rate": 20, "lifetime": 2, "prewarm": true)");
+    RunFrames(1);
+    EXPECT_NEAR(effect->ParticleCount(), 40, 2);
+}
+
+TEST(Particles, ShootAlongLocalZAndOnlyLocalOnesFollowTheEmitter) {
+    for (const SimulationSpace space : EnumValues<SimulationSpace>()) {
+        const auto effect = MakeEffect(R"("shape": "Cone", "angle": 0, "radius": 0, "speed": 4, "lifetime": 2)");
+        effect->space = space;
+        effect->Object().SetLocalRotation(Quat::Euler(0, -90, 0));
+        effect->Emit(1);
+        effect->SetPosition({0, 10});
+        RunFrames(60);
+        EXPECT_NEAR_VEC2(effect->Bounds().Center(), Vec2(-4, space == SimulationSpace::Local ? 10 : 0), 0.01f);
+    }
+}
+
+TEST(Particles, ChildrenShareBurstsInheritTheDeadAndObeyTheirParent) {
+    const auto child = [](std::string_view name, std::string_view fields) {
+        Data tree = TreeWith(fields);
+        tree.Set("name", name);
+        return tree.Json();
+    };
+    const auto effect =
+        MakeEffect(R"("lifetime": 0.1, "onDeath": "Ash")", child("Smoke", R"("share": 0.5)") + "," + child("Ash", ""));
+    effect->Stop();
+    effect->Emit(6);
+    RunSeconds(0.2f);
+    EXPECT_EQ(effect->Find<ParticleSystem>("Smoke")->ParticleCount(), 3);
+    EXPECT_EQ(effect->Find<ParticleSystem>("Ash")->ParticleCount(), 6);
+    EXPECT_FALSE(effect->IsPlaying());
+    EXPECT_TRUE(effect->IsPlaying(ParticleSystem::Children::Include));
+    effect->Clear();
+    EXPECT_FALSE(effect->IsPlaying(ParticleSystem::Children::Include));
+}
+
+TEST(Particles, NeverDrawFromTheGamesGenerator) {
+    Rng untouched = Random::Game();
+    MakeEffect(R"("rate": 100, "speed": [1, 2])");
+    RunFrames(10);
+    EXPECT_EQ(Random::Game().Next(), untouched.Next());
+}
+
+TEST(Particles, AreDrawnInOneBatchWithTheColoursAndSizesOfTheirAge) {
+    MakeObjectWith<Camera>();
+    const auto effect = MakeEffect(R"("lifetime": 1, "size": 2, "grow": [1, 3], "fade": [1, 0],
+                                      "tint": {"steps": ["ff0000", "00ff00", "0000ff"]})");
+    effect->Emit(50);
+    RunFrames(30);
+    RenderFrame frame;
+    frame.Build();
+    const auto batches = frame.List().Batches(frame.Passes().at(0).world);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].quadCount, 50u);
+    const auto quad = frame.List().Vertices().subspan(batches[0].firstQuad * 4, 4);
+    EXPECT_NEAR_VEC2(quad[2].position - quad[0].position, Vec2(0.25f, 0.25f), 0.001f);
+    EXPECT_EQ(quad[0].color[0], 0);
+    EXPECT_EQ(quad[0].color[1], DrawList::colorOne);
+    EXPECT_NEAR(quad[0].color[3], 2048, 4);
+}
+
+TEST(Particles, MalformedSettingsAreNamed) {
+    for (const char* field : {R"("speed": [1, 2, 3])", R"("grow": "big")", R"("color": {"steps": []})",
+                              R"("bursts": [3])", R"("sprite": "No/Such")"}) {
+        EXPECT_EQ(Template::Validate(TreeWith(field)).size(), 1u) << field;
+    }
+}

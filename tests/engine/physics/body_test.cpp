@@ -1,0 +1,157 @@
+#include "physics_fixture.h"
+#include "support/allocation_counter.h"
+
+namespace {
+
+Ref<Body> MakeBall(Vec2 position, float radius = 0.35f, Layer layer = {}) {
+    const auto circle = MakeSolid("Ball", position, layer);
+    circle->SetRadius(radius);
+    return circle->Object().Add<Body>();
+}
+
+}  // namespace
+
+TEST(Bodies, SlideSpeedOverDragAndComeToRest) {
+    const auto ball = MakeBall({});
+    ball->Object().SetPosition(Vec3(266, -266, 3));
+    ball->SetDrag(10);
+    ball->SetMass(2);
+    ball->AddImpulse({20, 0});
+    EXPECT_EQ(ball->Velocity(), Vec2(10, 0));
+    RunSteps(100);
+    EXPECT_NEAR_VEC2(ball->Position(), Vec2(267, -266), 0.01f);
+    EXPECT_EQ(ball->Object().Position3().z, 3);
+    EXPECT_EQ(ball->Velocity(), Vec2::Zero);
+}
+
+TEST(Bodies, EachKindAnswersToWhatItShould) {
+    const struct {
+        Body::Kind kind;
+        float speed;
+    } cases[] = {{Body::Kind::Dynamic, 4}, {Body::Kind::Kinematic, 1}, {Body::Kind::Static, 0}};
+    const auto ball = MakeBall({});
+    for (const auto& [kind, speed] : cases) {
+        ball->SetKind(kind);
+        ball->SetPosition({});
+        ball->SetVelocity({1, 0});
+        ball->AddImpulse({2, 0});
+        ball->AddForce({100, 0});
+        RunSteps(10);
+        EXPECT_NEAR_VEC2(ball->Velocity(), Vec2(speed, 0), 0.001f) << EnumName(kind);
+        EXPECT_NEAR_VEC2(ball->Position(), Vec2(speed / 10, 0), 0.001f) << EnumName(kind);
+    }
+}
+
+TEST(Bodies, MoveToKeepsTheVelocityAndStopsAtWalls) {
+    MakeCave();
+    const auto ball = MakeBall({2, 2});
+    ball->SetDrag(10);
+    ball->SetVelocity({0, 3});
+    ball->MoveTo({1, 2});
+    RunSteps(1);
+    EXPECT_NEAR_VEC2(ball->Position(), Vec2(1, 2), 0.001f);
+    ball->MoveTo({-0.5f, 2});
+    RunSteps(1);
+    EXPECT_NEAR_VEC2(ball->Position(), Vec2(0.35f, 2), 0.03f);
+    ball->MoveTo({8, 2});
+    RunSteps(1);
+    EXPECT_NEAR_VEC2(ball->Position(), Vec2(8, 2), 0.001f);
+    EXPECT_EQ(ball->Velocity(), Vec2(0, 3));
+}
+
+TEST(Bodies, NothingLeavesAConcaveRoomAtTopSpeedEvenMirroredAndMoved) {
+    const auto cave = MakeCave();
+    RunSteps(1);
+    cave->Object().SetLocalScale(Vec2(-1, 1));
+    cave->SetPosition({266, -266});
+    const auto speck = MakeBall(cave->Object().ToWorld({2, 2}), 0.05f);
+    for (int dash = 0; dash < 100; ++dash) {
+        const Vec2 velocity = Random::Game().Direction() * 75;
+        for (int step = 0; step < 20; ++step) {
+            speck->SetVelocity(velocity);
+            RunSteps(1);
+            ASSERT_FALSE(cave->Contains(speck->Position()));
+        }
+    }
+}
+
+TEST(Bodies, SlideAlongAWallWithoutCatchingOrLosingSpeed) {
+    MakeCave();
+    const auto crate = MakeSolid<BoxCollider>("Crate", {1, 0.52f})->Object().Add<Body>();
+    for (int step = 0; step < 100; ++step) {
+        crate->SetVelocity({6, -6});
+        RunSteps(1);
+    }
+    EXPECT_NEAR_VEC2(crate->Position(), Vec2(7, 0.5f), 0.06f);
+    EXPECT_EQ(LogOf(crate).bumps.size(), 1u);
+}
+
+TEST(Bodies, BounceAndTellWhereTheyStruck) {
+    const auto wall = MakeSolid<BoxCollider>("Wall", {3, 0}, "Wall");
+    const auto ball = MakeBall({0, 0.2f});
+    ball->SetBounce(1);
+    ball->SetVelocity({20, 0});
+    RunSteps(30);
+    EXPECT_NEAR_VEC2(ball->Velocity(), Vec2(-20, 0), 0.01f);
+    ASSERT_EQ(LogOf(ball).bumps.size(), 1u);
+    EXPECT_NEAR_VEC2(LogOf(ball).bumps[0].point, Vec2(2.5f, 0.2f), 0.03f);
+    EXPECT_EQ(LogOf(ball).bumps[0].normal, Vec2::Left);
+    EXPECT_EQ(LogOf(wall).bumps.at(0).normal, Vec2::Right);
+    EXPECT_EQ(LogOf(ball).exits, 1);
+}
+
+TEST(Bodies, ADashPushesByMassUnlessItsFeetAreSwitchedToPassThrough) {
+    const std::pair<const char*, std::function<void(Collider&)>> ways[] = {
+        {"layer", [](Collider& feet) { feet.Object().SetLayer("IgnoreEnemyAllyFloorContact"); }},
+        {"trigger", [](Collider& feet) { feet.SetTrigger(true); }},
+        {"off", [](Collider& feet) { feet.SetEnabled(false); }}};
+    for (const auto& [name, passThrough] : ways) {
+        const auto hero = MakeObjectWith<Body>();
+        const auto feet = MakeSolid("Feet", {}, "AllyFloorContact", &hero->Object());
+        const auto brute = MakeBall({2.3f, 0}, 0.35f, "EnemyFloorContact");
+        brute->SetMass(49);
+        hero->SetVelocity({75, 0});
+        RunSteps(10);
+        EXPECT_NEAR(brute->Velocity().x, 1.5f, 0.01f);
+        EXPECT_LT(hero->Position().x, brute->Position().x);
+
+        passThrough(*feet);
+        hero->SetVelocity({10, 0});
+        RunSteps(30);
+        EXPECT_GT(hero->Position().x, brute->Position().x) << name;
+        Engine::Reset();
+    }
+}
+
+TEST(Bodies, ASolidOutlivesTheBodyThatItWasOn) {
+    const auto post = MakeBall({2, 0});
+    const auto ball = MakeBall({});
+    RunSteps(1);
+    post->DestroyComponentNow();
+    ball->SetVelocity({10, 0});
+    RunSteps(50);
+    EXPECT_NEAR(ball->Position().x, 1.3f, 0.02f);
+}
+
+TEST(Bodies, RefuseAVelocityThatIsNoNumber) {
+    const auto ball = MakeBall({});
+    ExpectError("no number");
+    ball->SetVelocity(Vec2::Zero / ball->Drag());
+    RunSteps(1);
+    EXPECT_EQ(ball->Position(), Vec2::Zero);
+}
+
+TEST(Bodies, ASteadyStepAllocatesNextToNothing) {
+    MakeCave();
+    for (int i = 0; i < 10; ++i) {
+        const auto ball = MakeBall(Vec2(2.5f, 2.5f) + Random::InsideUnitCircle() * 2);
+        ball->SetBounce(1);
+        ball->SetVelocity(Random::Game().Direction() * 10);
+        MakeTrigger("Aura", {}, {}, &ball->Object());
+    }
+    for (ContactLog* log : Scenes::FindComponents<ContactLog>()) log->DestroyComponentNow();
+    RunSteps(200);
+    const long before = AllocationCount();
+    RunSteps(200);
+    EXPECT_LT(AllocationCount() - before, 10);
+}

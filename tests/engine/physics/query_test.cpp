@@ -1,0 +1,77 @@
+#include "physics_fixture.h"
+
+TEST(Queries, SeeTriggersAsTheyAreAtThisMomentOnTheLayersAsked) {
+    const auto pit = MakeTrigger("Pit", {3, 0}, "Pit");
+    EXPECT_EQ(Physics::OverlapPoint({3, 0.4f}, {"Pit", "Wall"}), pit);
+    EXPECT_FALSE(Physics::OverlapPoint({3, 0}, {"Wall"}));
+    EXPECT_FALSE(Physics::LineCast({}, {9, 0}, {}));
+
+    pit->SetPosition({6, 0});
+    EXPECT_FALSE(Physics::OverlapCircle({3, 0}, 2.4f, {"Pit"}));
+    EXPECT_TRUE(Physics::OverlapCircle({3, 0}, 2.6f, {"Pit"}));
+    pit->SetEnabled(false);
+    EXPECT_FALSE(Physics::RayCast({}, Vec2::Right, Math::Infinity, {"Pit"}));
+    EXPECT_EQ(pit->Bounds(), (Rect{5.5f, -0.5f, 1, 1}));
+}
+
+TEST(Queries, CastsFindTheFirstTouch) {
+    MakeCave();
+    MakeTrigger("Post", {2, 8}, "Wall");
+    const struct {
+        const char* what;
+        Vec2 origin, direction;
+        float radius, distance;
+        Vec2 point, normal;
+    } cases[] = {{"a line to a wall", {1, 2}, {7, 0}, 0, 9, {10, 2}, Vec2::Left},
+                 {"a line into a corner", {2, 2}, {-1, -1}, 0, std::sqrt(8.0f), {0, 0}, {}},
+                 {"a line to a circle", {2, 2}, Vec2::Up, 0, 5.5f, {2, 7.5f}, Vec2::Down},
+                 {"a line from inside", {7, 7}, Vec2::Left, 0, 0, {7, 7}, Vec2::Right},
+                 {"a circle to a wall", {7, 2}, Vec2::Up, 1, 2, {7, 5}, Vec2::Down},
+                 {"a circle to a corner", {4.4f, 2}, Vec2::Up, 1, 2.2f, {5, 5}, {-0.6f, -0.8f}},
+                 {"a circle that stays put", {9.5f, 2}, Vec2::Zero, 1, 0, {10, 2}, {}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const auto hit = Physics::CircleCast(each.origin, each.radius, each.direction, 30, {"Wall"});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, each.distance, 0.001f);
+        EXPECT_NEAR_VEC2(hit->point, each.point, 0.001f);
+        if (each.normal != Vec2::Zero) EXPECT_NEAR_VEC2(hit->normal, each.normal, 0.001f);
+    }
+    EXPECT_FALSE(Physics::LineCast({1, 2}, {9.9f, 2}, {"Wall"}));
+    EXPECT_FALSE(Physics::LineCast({1, 2}, {1, 2}, {"Wall"}));
+}
+
+TEST(Queries, AllHitsComeNearestFirstAndEachColliderOnce) {
+    MakeTrigger("Far", {8, 2}, "Enemy");
+    MakeCave();
+    MakeTrigger<BoxCollider>("Near", {4, 2}, "Enemy");
+    std::vector<std::string> names;
+    for (const CastHit& hit : Physics::LineCastAll({1, 2}, {19, 2}, {"Wall", "Enemy"}))
+        names.push_back(hit.collider->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Near", "Far", "Cave"}));
+    EXPECT_EQ(Physics::OverlapCircleAll({5, 5}, 12, {"Wall", "Enemy"}).size(), 3u);
+}
+
+TEST(Queries, PolygonsAreFilledByTheEvenOddRule) {
+    // Outlines that share edges and corners, as those of a tile map do, inside a diamond that makes holes of them.
+    constexpr int side = 16;
+    bool cut[side][side];
+    std::vector<Outline> paths{{{8, -12}, {28, 8}, {8, 28}, {-12, 8}}};
+    const auto corner = [](int x, int y) { return Vec2(static_cast<float>(x), static_cast<float>(y)); };
+    for (int i = 0; i < side * side; ++i) {
+        const int x = i % side, y = i / side;
+        if ((cut[x][y] = Random::Value() < 0.5f)) paths.push_back(Square(corner(x, y), corner(x + 1, y + 1)));
+    }
+    const auto pits = MakeTrigger<PolygonCollider>("Pits", {}, "Pit");
+    pits->SetPaths(paths);
+    for (int i = 0; i < side * side; ++i) {
+        const int x = i % side, y = i / side;
+        ASSERT_EQ(!Physics::OverlapCircle(corner(x, y) + Vec2(0.5f, 0.5f), 0.45f, {"Pit"}), cut[x][y])
+            << x << ", " << y;
+    }
+    EXPECT_TRUE(pits->Contains({-1.9f, -2}));
+    EXPECT_FALSE(pits->Contains({-2.1f, -2}));
+
+    pits->SetPaths({});
+    EXPECT_FALSE(Physics::OverlapCircle({8, 8}, 50, {"Pit"}));
+}

@@ -1,0 +1,143 @@
+#include "physics_fixture.h"
+
+using Names = std::vector<std::string>;
+
+TEST(Triggers, EnterOnceStayEveryStepAndExitOnPartingWithNoBodyAnywhere) {
+    const auto zone = MakeTrigger<BoxCollider>("Zone", {});
+    const auto visitor = MakeTrigger("Visitor", {0.9f, 0});
+    RunSteps(3);
+    EXPECT_EQ(LogOf(zone).entered, Names{"Visitor"});
+    EXPECT_EQ(LogOf(visitor).entered, Names{"Zone"});
+    EXPECT_EQ(LogOf(zone).stays, 3);
+
+    visitor->SetRadius(3);
+    visitor->Object().SetLocalScale(Vec2(-2, 2));
+    visitor->SetPosition({5, 0});
+    RunSteps(1);
+    EXPECT_EQ(LogOf(zone).entered.size(), 1u);
+    EXPECT_EQ(LogOf(zone).exits, 0);
+
+    visitor->SetPosition({50, 0});
+    RunSteps(2);
+    EXPECT_EQ(LogOf(zone).exits, 1);
+    EXPECT_EQ(LogOf(zone).stays, 4);
+}
+
+TEST(Triggers, SwitchingOffForgetsWithoutAnExitAndSwitchingOnEntersAfresh) {
+    const auto blade = MakeTrigger("Blade", {});
+    const auto target = MakeSolid("Target", {});
+    RunSteps(1);
+    blade->Rearm();
+    RunSteps(1);
+    blade->Object().SetActive(false);
+    blade->Object().SetActive(true);
+    RunSteps(1);
+    blade->SetEnabled(false);
+    RunSteps(2);
+    blade->SetEnabled(true);
+    RunSteps(1);
+    blade->Object().DestroyNow();
+    RunSteps(1);
+    EXPECT_EQ(LogOf(target).entered.size(), 4u);
+    EXPECT_EQ(LogOf(target).exits, 0);
+}
+
+TEST(Triggers, ChildCollidersReportToTheirBodyAndNeverTouchEachOther) {
+    const auto root = MakeSolid("Root", {});
+    const auto body = root->Object().Add<Body>();
+    const auto hand = MakeTrigger("Hand", {0.8f, 0}, {}, &root->Object());
+    MakeTrigger("Coin", {1.5f, 0});
+    LogOf(root).SetEnabled(false);
+    RunSteps(1);
+    EXPECT_EQ(LogOf(hand).entered, Names{"Coin"});
+    EXPECT_EQ(LogOf(root).entered, Names{"Coin"});
+
+    hand->Object().Add<Body>();
+    RunSteps(1);
+    EXPECT_EQ(LogOf(hand).entered, (Names{"Coin", "Root"}));
+    hand->Get<Body>()->DestroyComponentNow();
+    RunSteps(1);
+    EXPECT_EQ(hand->AttachedBody(), body);
+    EXPECT_EQ(LogOf(hand).exits, 1);
+}
+
+TEST(Triggers, FollowAMirroredAndTurnedParent) {
+    const auto actor = SceneObject::Create("Actor");
+    const auto lance = MakeTrigger<BoxCollider>("Lance", {}, {}, actor);
+    lance->SetSize({4, 0.2f});
+    lance->SetOffset({2, 0});
+    lance->Object().SetLocalAngle(45);
+    MakeTrigger<BoxCollider>("UpLeft", {-2, 2});
+    MakeTrigger<BoxCollider>("Left", {-2, 0});
+    RunSteps(1);
+    actor->SetLocalScale(Vec2(-1, 1));
+    RunSteps(1);
+    EXPECT_EQ(LogOf(lance).entered, Names{"UpLeft"});
+
+    actor->SetLocalScale(Vec2::Zero);
+    RunSteps(1);
+    EXPECT_EQ(LogOf(lance).exits, 1);
+}
+
+TEST(Triggers, ChangingLayerKeepsThePairsThatStillMeet) {
+    const auto feet = MakeSolid("Feet", {}, "AllyFloorContact");
+    const auto door = MakeTrigger("Door", {}, "PlayerDetector");
+    const auto foe = MakeTrigger("Foe", {}, "EnemyFloorContact");
+    MakeTrigger("Map", {}, "Minimap");
+    RunSteps(1);
+    feet->Object().SetLayer("IgnoreEnemyAllyFloorContact");
+    RunSteps(1);
+    feet->Object().SetLayer("AllyFloorContact");
+    RunSteps(1);
+    EXPECT_EQ(LogOf(feet).entered, (Names{"Door", "Foe", "Foe"}));
+    EXPECT_EQ(LogOf(door).exits, 0);
+    EXPECT_EQ(LogOf(foe).exits, 1);
+}
+
+TEST(Triggers, AShotThatDisarmsItselfHitsOneTargetWhichStillFeelsIt) {
+    const auto shot = MakeTrigger("Shot", {}, "Attack");
+    const auto first = MakeTrigger("First", {}, "Enemy"), second = MakeTrigger("Second", {}, "Enemy");
+    LogOf(shot).onEnter = [&](Collider&) {
+        shot->SetEnabled(false);
+        MakeTrigger("Blast", {}, "Attack");
+    };
+    LogOf(second).onEnter = [&](Collider& other) { other.Object().DestroyNow(); };
+    RunSteps(1);
+    EXPECT_EQ(LogOf(first).entered, Names{"Shot"});
+    EXPECT_EQ(LogOf(second).entered, Names{});
+    RunSteps(2);
+    EXPECT_EQ(LogOf(second).entered, Names{"Blast"});
+}
+
+TEST(Triggers, AHandlerThatThrowsCostsOnlyItself) {
+    const auto faulty = MakeTrigger("Faulty", {}), sound = MakeTrigger("Sound", {});
+    LogOf(faulty).onEnter = [](Collider&) { Ref<Body>()->SetMass(1); };
+    ExpectError("Faulty, touching Sound");
+    RunSteps(1);
+    EXPECT_EQ(LogOf(sound).entered, Names{"Faulty"});
+}
+
+TEST(Triggers, ACrowdHasExactlyTheContactsThatTestingEveryPairFinds) {
+    std::vector<Ref<Collider>> crowd;
+    std::vector<Vec2> strides;
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 place = Random::InsideUnitCircle() * 5;
+        crowd.push_back(i % 2 ? Ref<Collider>(MakeTrigger("Disc", place))
+                              : Ref<Collider>(MakeTrigger<BoxCollider>("Box", place)));
+        strides.push_back(i % 5 ? Random::InsideUnitCircle() * 0.3f : Vec2::Zero);
+    }
+    for (int step = 0; step < 200; ++step) {
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            if (crowd[i]->Position().Length() > 6) strides[i] = -strides[i];
+            crowd[i]->Object().Translate(strides[i]);
+            crowd[i]->Object().Rotate(strides[i].x * 20);
+            LogOf(crowd[i]).stays = 0;
+        }
+        RunSteps(1);
+        for (Collider* one : crowd) {
+            const auto touches = [&](Collider* other) { return other != one && one->Overlaps(*other); };
+            ASSERT_EQ(LogOf(one).stays, std::count_if(crowd.begin(), crowd.end(), touches));
+            ASSERT_EQ(std::ssize(LogOf(one).entered) - LogOf(one).exits, LogOf(one).stays);
+        }
+    }
+}
