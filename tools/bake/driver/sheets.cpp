@@ -107,12 +107,18 @@ std::vector<fs::path> WriteSheets(const Content& content, const fs::path& folder
         palette = Image::FromPng(*file->second.bytes).value_or(Image());
     }
     const std::regex pattern(filter, std::regex::icase);
-    std::vector<std::vector<fs::path>> written(content.tasks.size());
-    ParallelFor(content.tasks.size(), [&](size_t index) {
-        const Task& task = content.tasks[index];
-        std::string name = fs::path(task.path).replace_extension().generic_string() + task.variant;
+    std::map<std::string, std::vector<Strip>> byFolder;
+    for (const Task& task : content.tasks) {
+        for (Strip& strip : StripsOf(task, pattern, palette)) {
+            byFolder[fs::path(task.path).parent_path().generic_string()].push_back(std::move(strip));
+        }
+    }
+    std::vector<std::vector<fs::path>> written(byFolder.size());
+    ParallelFor(byFolder.size(), [&](size_t index) {
+        const auto& [sourceFolder, strips] = *std::next(byFolder.begin(), std::ptrdiff_t(index));
+        std::string name = sourceFolder;
         std::replace(name.begin(), name.end(), '/', '-');
-        for (const Image& sheet : LayOut(StripsOf(task, pattern, palette), zoom)) {
+        for (const Image& sheet : LayOut(strips, zoom)) {
             size_t number = written[index].size() + 1;
             fs::path path = folder / (number > 1 ? fmt::format("{}-{}.png", name, number) : name + ".png");
             if (!WriteFileAtomically(path, sheet.Png())) throw Error({path.string()}, "the sheet cannot be written");

@@ -8,7 +8,7 @@
 namespace bake {
 
 // Writes enlarged, labelled pictures of the sprites and textures whose id or source path matches the regular
-// expression `filter`, a sheet or more for each source. Returns the files.
+// expression `filter`, a sheet or more for each source folder. Returns the files.
 std::vector<fs::path> WriteSheets(const Content& content, const fs::path& folder, const std::string& filter, int zoom);
 
 }  // namespace bake

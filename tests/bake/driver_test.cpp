@@ -1,0 +1,134 @@
+#include "bake/check/check.h"
+#include "bake/driver/archives.h"
+#include "bake_fixture.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/content_check.h"
+
+namespace bake {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+using testing::UnorderedElementsAre;
+
+const std::map<std::string, std::string> family = {{"Templates/Base.template", "tag: Old"},
+                                                   {"Templates/Heir.template", "base: Base"},
+                                                   {"Templates/Other.template", "tag: Other"}};
+
+TEST_F(Baking, RemakesOnlyWhatReadAChangedSource) {
+    Bake(family);
+    Bake({{"Templates/Base.template", "tag: New"}});
+    EXPECT_THAT(Remade(), UnorderedElementsAre("Templates/Base.template", "Templates/Heir.template"));
+    EXPECT_EQ(Json("Templates/Heir.template")["tag"].String(), "New");
+
+    Bake(family, "another checkout");
+    EXPECT_THAT(Remade(), IsEmpty());
+    EXPECT_EQ(Json("Templates/Heir.template")["tag"].String(), "Old");
+}
+
+TEST_F(Baking, RemakesWhatADamagedCacheHeld) {
+    Bake(family);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / "cache")) {
+        if (entry.is_regular_file()) fs::resize_file(entry, entry.file_size() / 2);
+    }
+    Bake({});
+    EXPECT_EQ(Json("Templates/Heir.template")["tag"].String(), "Old");
+}
+
+TEST_F(Baking, NamesTheFileLineAndCauseOfAFault) {
+    const std::pair<Files, std::string> cases[] = {
+        {{{"Templates/A.template", "tag: x\nbase: Gone"}}, "Templates/A.template:2: unknown base 'Gone'"},
+        {{{"Templates/A.template", "base: A"}}, "Templates/A.template:1: the template is its own base"},
+        {{{"Templates/A.template", "tag: x\n\ntag: y"}}, "Templates/A.template:3: 'tag' is written twice"},
+        {{{"Templates/A.template", "tag: x\nBody: {a: 1]"}}, "Templates/A.template:2: "},
+        {{{"Templates/A.template", "base: B"}, {"Templates/B.template", "\npostion: [1, 2]"}},
+         "Templates/B.template:2: unknown key 'postion'"},
+        {{{"Sprites/F/a.sprites", "A:\n  grid: 4?"}}, "Sprites/F/a.sprites:2: '?' in row 1"},
+        {{{"Sprites/F/a.sprites", "A: {size: 4, layers: {use: A}}"}}, "Sprites/F/a.sprites:1: the sprite uses itself"},
+        {{{"Sprites/F/a.sprites", "A: X"}, {"Sprites/F/b.sprites", "A: X"}},
+         "Sprites/F/b.sprites: the sprite F/A is also made by Sprites/F/a.sprites"},
+        {{{"Clips/A.clips", "clips:\n  Idle: {frames: Gone}"}}, "Clips/A.clips:2: unknown sprite 'Gone'"},
+        {{{"Data/T.table", "{list: l, id: id, fields: {n: int}}"}, {"Data/T/a.rows", "A:\n  n: 1.5"}},
+         "Data/T/a.rows:2: expected a whole number"},
+        {{{"Data/Typo/a.rows", "A: {}"}}, "Data/Typo/a.rows: no table gathers"},
+        {{{"Texts/a.texts", "key: {en: Well, well}"}}, "Texts/a.texts:1: unknown language 'well'"},
+        {{{"Texts/a.texts", "key: A"}, {"Texts/b.texts", "key: B"}}, "Texts/b.texts:1: 'key' is already in Texts/a"},
+    };
+    for (const auto& [files, error] : cases) {
+        fs::remove_all(root / "assets");
+        EXPECT_THAT(Bake(files).errors, ElementsAre(StartsWith(error)));
+    }
+}
+
+TEST_F(Baking, WritesOnlyTheArchivesThatChanged) {
+    const fs::path out = root / "out";
+    WriteArchives(Bake({{"Data/a.json", "1"}, {"Sounds/a.wav", "a"}, {"Sounds/BGM/a.mp3", "b"}}), out, "first");
+    const auto musicWritten = fs::last_write_time(out / "bgm.zip");
+    WriteArchives(Bake({{"Sounds/a.wav", "changed"}}), out, "second");
+    EXPECT_EQ(fs::last_write_time(out / "bgm.zip"), musicWritten);
+    EXPECT_TRUE(ArchivesAreCurrent(out, "second"));
+    EXPECT_FALSE(ArchivesAreCurrent(out, "first"));
+
+    Assets::SetFolder(out);
+    ASSERT_TRUE(Assets::Mount("sfx"));
+    EXPECT_EQ(Assets::Read("Sounds/a.wav"), "changed");
+    EXPECT_THAT(Assets::List("Sounds/"), ElementsAre("Sounds/a.wav"));
+    fs::remove(out / "core.zip");
+    EXPECT_FALSE(ArchivesAreCurrent(out, "second"));
+}
+
+class Checking : public Baking {
+protected:
+    const Content& BakeAndMount(const Files& files) {
+        WriteArchives(Bake(files), root / "out", "stamp");
+        Assets::SetFolder(root / "out");
+        EXPECT_FALSE(Assets::MountAll());
+        return *content;
+    }
+};
+
+TEST_F(Checking, PointsAtTheLineInTheBaseOnce) {
+    BakeAndMount(
+        {{"Templates/Base.template", "children:\n  Box:\n    CircleCollider:\n      radios: 1\n    Nonsense: {}"},
+         {"Templates/Heir.template", "base: Base"}});
+    EXPECT_THAT(CheckObjects(*content),
+                UnorderedElementsAre(StartsWith("Templates/Base.template:4: Base/Box: CircleCollider.radios"),
+                                     StartsWith("Templates/Base.template:5: Base/Box: Nonsense")));
+}
+
+TEST_F(Checking, FaultsATrackOnlyIfNoPlayerOfTheSetHasItsTarget) {
+    BakeAndMount(
+        {{"Clips/Set.clips", "clips: {Idle: {tracks: {'Hat:active': true, 'Tail:active': true}}}"},
+         {"Templates/all.templates", "Bare: {Animator: {clips: Set}}\nHatted: {base: Bare, children: {Hat: }}"}});
+    EXPECT_THAT(CheckObjects(*content), ElementsAre(HasSubstr("Tail")));
+}
+
+TEST_F(Checking, FindsNamesInTheCodeThatHaveNoSource) {
+    BakeAndMount({{"Templates/Here.template", ""},
+                  {"Sprites/UI/Sheet/a.sprites", "Icon: X"},
+                  {"Texts/a.texts", "known: Known"},
+                  {"not_built_yet.txt", "# Templates/Gone.template\nTemplates/Later/*"}});
+    WriteFileAtomically(root / "src/a.cpp",
+                        R"(Get("Assets/Templates/Here.template"); Get("Assets/Sprites/UI/Sheet.png");
+        Instantiate<Shot>("Gone"); Instantiate("Later/Shot"); Instantiate("Part" + rest);  // Instantiate("Remark")
+        GetUIText("known"); Split('"'); GetUIText("unknown");
+        SoundManager::PlayAudio(
+            "Silence");)");
+    EXPECT_THAT(CheckCode(*content, root / "src"),
+                ElementsAre(HasSubstr("a.cpp:2: no source makes the template 'Templates/Gone.template'"),
+                            HasSubstr("a.cpp:3: no source makes the text 'unknown'"),
+                            HasSubstr("a.cpp:5: no source makes the sound 'Silence'")));
+}
+
+TEST_F(Checking, LetsACatalogueAskForItsRows) {
+    BakeAndMount({{"Data/T.json", R"({"rows": [{"ID": ["Listed"]}]})"}, {"not_built_yet.txt", "Planned"}});
+    ContentCheck::Register([](ContentCheck& check) {
+        for (const char* id : {"Listed", "Planned", "Forgotten"}) check.RequireRecord("Data/T.json", "ID", id);
+    });
+    EXPECT_THAT(ContentCheck::RunAll(), testing::Contains(HasSubstr("Data/T.json")).Times(1));
+}
+
+}  // namespace
+}  // namespace bake
