@@ -21,6 +21,7 @@ constexpr Slot slots[] = {
     {"torso", &Figure::torso, bottom}, {"skirt", &Figure::skirt, top},      {"cape", &Figure::cape, top},
     {"pack", &Figure::pack, middle},   {"hand", &Figure::hand, middle},     {"pauldron", &Figure::pauldron, middle},
     {"boot", &Figure::boot, bottom},   {"weapon", &Figure::weapon, bottom}, {"offhand", &Figure::offhand, middle},
+    {"plume", &Figure::plume, bottom},
 };
 
 Point ReadPair(const Node& node) {

@@ -63,7 +63,7 @@ struct Figure {
 
     Legend legend;
     std::vector<View> views;
-    Part head, hat, tail, torso, skirt, cape, pack, pauldron, hand, boot, weapon, offhand;
+    Part head, hat, plume, tail, torso, skirt, cape, pack, pauldron, hand, boot, weapon, offhand;
     Limb arm, leg;
     float neck = 0;           // rows by which the head sinks into the torso
     std::vector<Rgba> magic;  // edge, middle and core of smears and sparks

@@ -75,7 +75,10 @@ private:
         return ShoulderAtRest(side) + Point{twist, 0};
     }
 
-    Point Hand(float side) const { return Rounded(ShoulderAtRest(side) + Project(HandReach(side), handDepth)); }
+    Point Hand(float side) const {
+        const Point hand = Rounded(ShoulderAtRest(side) + Project(HandReach(side), handDepth));
+        return view == View::Right ? Point{hand.x, std::min(hand.y, -1.0f)} : hand;  // never through the floor
+    }
     Point Crown() const { return chin + Point{0, -float(figure.head.Picture(view).Height())}; }
 
     Point Foot(float side) const {
@@ -141,10 +144,21 @@ private:
         DrawArms(ArmLayer::BeforeHead);
     }
 
+    // A leg with length to spare bends: forward in profile, otherwise outward.
+    Point Knee(Point hip, Point ankle, float side) const {
+        const Point span{ankle.x - hip.x, ankle.y - hip.y}, middle{hip.x + span.x / 2, hip.y + span.y / 2};
+        const float distance = std::hypot(span.x, span.y), length = figure.leg.length - 1;
+        if (distance >= length || distance == 0) return middle;
+        const float way = view == View::Right ? 1 : Project({side * 0.5f, 0, 0}, 0).x;
+        const float bulge = std::sqrt(length * length - distance * distance) / 2 / distance * way;
+        return {middle.x + span.y * bulge, std::min(middle.y - span.x * bulge, -2.0f)};
+    }
+
     void DrawLeg(float side) {
         const Point hip = hips + Project({figure.leg.spread * side, 0, 0}, bodyDepth, 0.6f);
         const Point foot = Foot(side);
-        stage.DrawLimb(figure.leg, hip, foot + Point{0, -1});
+        const Point ankle = foot + Point{0, -1};
+        stage.DrawLimb(figure.leg, {hip, Knee(hip, ankle, side), ankle});
         Place(figure.boot, foot);
     }
 
@@ -163,15 +177,30 @@ private:
                 const auto change = std::ranges::find(mood->second, pixel, &std::pair<Rgba, Rgba>::first);
                 if (change != mood->second.end()) pixel = change->second;
             }
+        if (view != View::Up) DrawPlume();
         stage.Place(head, figure.head.pin, Shifted(figure.head, chin));
         Place(figure.hat, Crown());
+        if (view == View::Up) DrawPlume();
+    }
+
+    // Flames and feathers stand on the crown, flicker, and bend away from the wind.
+    void DrawPlume() {
+        const Part& plume = figure.plume;
+        if (!plume.Exists()) return;
+        const float height = float(plume.Picture(view).Height());
+        const float bend = view == View::Right ? pose.wind * height * 0.5f : 0;
+        stage.PlaceBent(plume.Picture(view), plume.pin, Shifted(plume, Crown()), [&](Point point) {
+            const float along = std::clamp(-point.y / height, 0.0f, 1.0f);
+            const float flicker = std::sin((time * 2 - along) * 2 * pi);
+            return Point{point.x + along * (flicker * 1.3f - bend * along), point.y};
+        });
     }
 
     void DrawArms(ArmLayer layer) {
         if (pose.Hides("arms")) return;
         for (float side : {mainSide, offSide}) {
             if (LayerOf(side) != layer) continue;
-            stage.DrawLimb(figure.arm, Shoulder(side), Hand(side));
+            stage.DrawLimb(figure.arm, {Shoulder(side), Hand(side)});
             if (figure.pauldron.Exists()) {
                 const Image& pauldron = figure.pauldron.Picture(view);
                 const bool onLeft = ShoulderAtRest(side).x < collar.x;

@@ -78,13 +78,18 @@ void Stage::PlaceTurned(const Image& picture, Point pin, Point at, float degrees
     Stamp(dots);
 }
 
-void Stage::DrawLimb(const Limb& limb, Point from, Point to) {
+void Stage::DrawLimb(const Limb& limb, const std::vector<Point>& joints) {
     if (limb.tones.empty()) return;
+    std::vector<Dot> dots;
+    for (size_t index = 1; index < joints.size(); index++) AddBone(dots, limb, joints[index - 1], joints[index]);
+    Stamp(dots);
+}
+
+void Stage::AddBone(std::vector<Dot>& dots, const Limb& limb, Point from, Point to) {
     from = {std::round(from.x), std::round(from.y)};
     to = {std::round(to.x), std::round(to.y)};
     const int steps = std::max(1, Round(std::max(std::abs(to.x - from.x), std::abs(to.y - from.y))));
     const bool upright = std::abs(to.y - from.y) >= std::abs(to.x - from.x);
-    std::vector<Dot> dots;
     for (int step = 0; step <= steps; step++) {
         const float along = float(step) / float(steps);
         const int x = Round(std::lerp(from.x, to.x, along)) - limb.width / 2;
@@ -94,7 +99,6 @@ void Stage::DrawLimb(const Limb& limb, Point from, Point to) {
             dots.push_back(upright ? Dot{x + across, y, tone} : Dot{x, y + across, tone});
         }
     }
-    Stamp(dots);
 }
 
 void Stage::Roll(float degrees) {

@@ -20,7 +20,7 @@ public:
     void Place(const Image& picture, Point pin, Point at);
     void PlaceBent(const Image& picture, Point pin, Point at, const Bend& bend);
     void PlaceTurned(const Image& picture, Point pin, Point at, float degrees);
-    void DrawLimb(const Limb& limb, Point from, Point to);
+    void DrawLimb(const Limb& limb, const std::vector<Point>& joints);
 
     // Turns all that is drawn so far, then rests it on the ground, centred.
     void Roll(float degrees);
@@ -36,6 +36,7 @@ private:
         int x, y;
         Rgba color;
     };
+    static void AddBone(std::vector<Dot>& dots, const Limb& limb, Point from, Point to);
     void Stamp(const std::vector<Dot>& dots);
 
     static constexpr int size = 112, originX = 56, originY = 76;
