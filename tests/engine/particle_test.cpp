@@ -78,6 +78,12 @@ TEST(Particles, ShootAlongLocalZAndOnlyLocalOnesFollowTheEmitter) {
     }
 }
 
+TEST(Particles, AnAimInThePlaneLosesNoSpeedToDepth) {
+    const auto effect = MakeEffect(R"("shape": "Cone", "aim": [0, 1], "angle": 0, "speed": 4)");
+    effect->Emit(1);
+    EXPECT_NEAR_VEC2(effect->Particles()[0].velocity.XY(), Vec2(0, 4), 0.001f);
+}
+
 TEST(Particles, ChildrenShareBurstsInheritTheDeadAndObeyTheirParent) {
     const auto child = [](std::string_view name, std::string_view fields) {
         Data tree = TreeWith(fields);

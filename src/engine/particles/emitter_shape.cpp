@@ -22,9 +22,8 @@ Vec3 DrawOnSphere(Rng& rng) {
     return {rng.Direction() * std::sqrt(1.0f - z * z), z};
 }
 
-// Turns +z onto `aim` by the shortest way.
-Vec3 Aimed(Vec3 vector, Vec3 aim) {
-    const Vec3 target = aim.Normalized();
+// Turns +z onto the unit vector `target` by the shortest way.
+Vec3 Aimed(Vec3 vector, Vec3 target) {
     const Vec3 axis = Cross(Vec3::Forward, target);
     if (axis == Vec3::Zero) return {vector.XY(), vector.z * Math::Sign(target.z)};
     return Quat::AngleAxis(std::acos(Math::Clamp(target.z, -1.0f, 1.0f)) * Math::RadToDeg, axis.Normalized()) * vector;
@@ -34,6 +33,7 @@ Vec3 Aimed(Vec3 vector, Vec3 aim) {
 
 EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeInBurst) const {
     const Vec2 outward = Vec2::FromAngle(arc * ShareOfArc(*this, rng, time, placeInBurst));
+    const Vec3 forward = aim == Vec3::Zero ? Vec3::Forward : aim.Normalized();
     const float depth = DrawDepth(thickness, rng);
     Birth birth{outward * (depth * radius), outward};
     switch (kind) {
@@ -47,10 +47,10 @@ EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeInBurst)
             break;
         case Kind::Cone: {
             const Vec2 lean = Vec2::FromAngle(angle * depth);
-            birth = {Aimed(birth.position, aim), Aimed({outward * lean.y, lean.x}, aim)};
+            birth = {Aimed(birth.position, forward), Aimed({outward * lean.y, lean.x}, forward)};
             break;
         }
-        case Kind::Box: birth = {{rng.Value() - 0.5f, rng.Value() - 0.5f, rng.Value() - 0.5f}, aim.Normalized()}; break;
+        case Kind::Box: birth = {{rng.Value() - 0.5f, rng.Value() - 0.5f, rng.Value() - 0.5f}, forward}; break;
     }
     birth.position = birth.position * scale + offset;
     return birth;

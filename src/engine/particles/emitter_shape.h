@@ -32,5 +32,5 @@ struct EmitterShape {
     float arcSpeed = 1.0f;
     Vec3 scale = Vec3::One;
     Vec3 offset;
-    Vec3 aim = Vec3::Forward;
+    Vec3 aim;  // Zero stands for +z.
 };

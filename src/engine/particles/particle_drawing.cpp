@@ -52,7 +52,7 @@ float ParticleSystem::EmitterScale() const {
 float ParticleSystem::ScaleOf(const Particle& particle, const Sprite* frame, float emitterScale) const {
     float scale = particle.size * grow.At(particle.Progress()) * (particle.local ? emitterScale : 1.0f);
     if (sizeInUnits) scale /= frame ? frame->Bounds().width : pixel;
-    return frame ? scale : std::ceil(scale - 0.25f);
+    return frame ? scale : Math::Round(scale);
 }
 
 Rect ParticleSystem::Bounds() const {
