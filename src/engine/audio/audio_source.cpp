@@ -99,3 +99,8 @@ void AudioSource::Advance(float seconds) {
 void AudioSource::UpdateVoice() {
     if (voice) voice->Adjust(volume * (group ? group->Gain() : 1.0f), Speed(), loop);
 }
+
+void AudioSource::GiveUpVoice() {
+    Stop();
+    voice.reset();
+}

@@ -16,7 +16,8 @@ public:
     ~AudioSource() override;
     void Bind(Fields& f) override;
     void OnEnable() override;
-    void OnDisable() override { Stop(); }
+    void OnDisable() override { GiveUpVoice(); }
+    void OnQuit() override { GiveUpVoice(); }
 
     // Starts the clip again, or carries on if it is paused. Without a clip nothing plays.
     void Play();
@@ -53,6 +54,7 @@ private:
     float Speed() const;
     void Advance(float seconds);
     void UpdateVoice();
+    void GiveUpVoice();
 
     const AudioClip* clip = nullptr;
     float volume = 1.0f, pitch = 1.0f;

@@ -162,5 +162,6 @@ void SoundManager::ResetAllAudioSources(const std::string&) {
     currentAudioSourceIndex = 0;
     audioWithDistVars = {};
     for (AudioSource* source : audioSources) source->Stop();
+    NotBuiltYet("NextLevelLoader");  // inBossScene = NextLevelLoader::InBossScene(); in place of the next line
     inBossScene = Contains(Scenes::Active(), "Boss");
 }

@@ -1,0 +1,54 @@
+#include <set>
+
+#include "engine/audio/audio_decoder.h"
+#include "game/sound/sound_manager.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+float Peak(const std::vector<float>& samples) {
+    return std::max(std::ranges::max(samples), -std::ranges::min(samples));
+}
+
+// In dB below full scale.
+float LoudestStretch(const std::vector<float>& samples, size_t length) {
+    double energy = 0, loudest = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        energy += samples[i] * samples[i] - (i < length ? 0 : samples[i - length] * samples[i - length]);
+        loudest = std::max(loudest, energy);
+    }
+    return static_cast<float>(10 * std::log10(loudest / static_cast<double>(length)));
+}
+
+TEST(SoundContent, EverySoundIsItsOwnAudibleUnclippedAndFreeOfClicks) {
+    const auto& catalogue = Instantiate<SoundManager>("SoundManager")->Catalogue();
+    EXPECT_EQ(catalogue.size(), 414u);
+    std::set<std::vector<float>> seen;
+    for (const auto& [id, sound] : catalogue) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(sound.audioClip, nullptr);
+        const auto decoder = sound.audioClip->Open();
+        const std::vector<float> samples = decoder->ReadToEnd();
+        EXPECT_LT(Peak(samples), 0.95f);
+        EXPECT_NEAR(LoudestStretch(samples, static_cast<size_t>(decoder->SampleRate() / 10)), -16.5f, 8.5f);
+        EXPECT_LT(std::abs(samples.front()) + std::abs(samples.back()), 0.03f);
+        EXPECT_TRUE(seen.insert(samples).second);
+    }
+}
+
+TEST(SoundContent, EveryTrackRunsAMinuteAndArrangementsAreAsLoudAsEachOtherInTheGame) {
+    const std::vector<std::string> files = Assets::List("Sounds/BGM/");
+    EXPECT_EQ(files.size(), 39u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const AudioClip& clip = *AudioClip::Find(file);
+        EXPECT_GE(clip.Length(), 60.0f);
+        std::vector<float> opening(1'000'000);
+        clip.Open()->Read(opening);
+        const float volume = Contains(clip.Name(), "_") ? 0.9f : 0.25f;
+        EXPECT_NEAR(LoudestStretch(opening, 200'000) + 20 * std::log10(volume), -30.0f, 4.0f);
+        EXPECT_LT(Peak(opening), 0.98f);
+    }
+}
+
+}  // namespace

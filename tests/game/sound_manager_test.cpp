@@ -1,0 +1,184 @@
+#include "game/sound/sound_manager.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class Sound : public testing::Test {
+protected:
+    void SetUp() override {
+        Instantiate("SoundManager");
+        MakeObjectWith<Camera>(listener)->Object().SurviveLoads();
+    }
+
+    static void LoadEmptyScene(const std::string& name) {
+        Assets::Provide("Scenes/" + name + ".scene", R"({"children": []})");
+        Scenes::Load(name);
+        RunFrames(1);
+    }
+    static Ref<SceneObject> ObjectAt(float distance) {
+        const Ref<SceneObject> object = SceneObject::Create("Origin");
+        object->SetPosition(Away(distance));
+        return object;
+    }
+    static Vec2 Away(float distance) { return listener + Vec2(distance, 0.0f); }
+    static std::string Track() { return SoundManager::BGMPaused() ? "" : SoundManager::CurrentBGM()->Clip()->Name(); }
+
+    static inline const Vec2 listener{100.0f, 100.0f};
+};
+
+TEST_F(Sound, AnEffectPlaysAtItsCatalogueVolumeOnItsGroup) {
+    const Ref<AudioMixer> mixer = SoundManager::Instance()->masterMixer;
+    const Ref<AudioSource> coin = SoundManager::PlayAudio("Coin");
+    EXPECT_FLOAT_EQ(coin->Volume(), 0.12f);
+    EXPECT_EQ(coin->Group(), mixer->FindGroup("Master/SFX/Game"));
+    const Ref<AudioSource> wood = SoundManager::PlayAudio("WoodPickUp", 1.0f, false, -1.0f, 0.5f);
+    EXPECT_FLOAT_EQ(wood->Volume(), 0.5f);
+    EXPECT_EQ(wood->Group(), mixer->FindGroup("Master/SFX/UI"));
+    EXPECT_FLOAT_EQ(SoundManager::PlayAudio("Gem", 1.0f, false, 0.8f, 0.5f)->Volume(), 0.4f);
+
+    mixer->SetFloat("sfxVolume", AudioMixer::Silence);
+    EXPECT_EQ(coin->Group()->Gain() + wood->Group()->Gain(), 0.0f);
+    EXPECT_GT(mixer->FindGroup("Master/BGM")->Gain(), 0.0f);
+}
+
+TEST_F(Sound, NothingStartsWhenUnknownMutedOrJustPlayed) {
+    const std::string unknown = "EnemyHurt";
+    EXPECT_FALSE(SoundManager::PlayAudio(unknown));
+    const Ref<AudioSource> first = SoundManager::PlayAudio("Coin");
+    Time::SetScale(0.0f);
+    RunSeconds(0.1f);
+    EXPECT_FALSE(SoundManager::PlayAudio("Coin"));
+    const Ref<AudioSource> forced = SoundManager::PlayAudio("Coin", 1.0f, true);
+    EXPECT_TRUE(forced && forced != first);
+    Time::SetScale(1.0f);
+    RunSeconds(0.1f);
+    EXPECT_TRUE(SoundManager::PlayAudio("Coin"));
+
+    SoundManager::muteAudio = true;
+    EXPECT_FALSE(SoundManager::PlayAudio("Gem"));
+    SoundManager::PlayBGM("Hub");
+    EXPECT_EQ(Track(), "");
+    SoundManager::muteAudio = false;
+}
+
+TEST_F(Sound, VolumeFollowsTheOriginsDistanceFromTheCamera) {
+    EXPECT_FALSE(SoundManager::PlayAudioWithDistance("Chime"));
+    EXPECT_FALSE(SoundManager::PlayAudioWithDistance("Chime", Away(24.0f)));
+    const Ref<AudioSource> everywhere = SoundManager::PlayAudioWithDistance("Chime", Vec2());
+    const Ref<SceneObject> origin = ObjectAt(12.0f);
+    const Ref<AudioSource> moving = SoundManager::PlayAudioWithDistance("ColdWind", Away(0.0f), origin);
+    EXPECT_FLOAT_EQ(moving->Volume(), 0.125f);
+    origin->SetPosition(Away(18.0f));
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(moving->Volume(), 0.0625f);
+    EXPECT_FLOAT_EQ(everywhere->Volume(), 0.25f);
+}
+
+TEST_F(Sound, InABossLevelEffectsStartAtFullVolume) {
+    LoadEmptyScene("FireBossLevel");
+    const Ref<AudioSource> source = SoundManager::PlayAudioWithDistance("Chime", Away(30.0f));
+    EXPECT_FLOAT_EQ(source->Volume(), 0.25f);
+    RunFrames(1);
+    EXPECT_EQ(source->Volume(), 0.0f);
+}
+
+TEST_F(Sound, ALoopKeepsItsSourceUntilItsOriginIsGone) {
+    const Ref<SceneObject> origin = ObjectAt(1.0f);
+    const Ref<AudioSource> loop = SoundManager::PlayIfNotPlaying("WaterLoop", nullptr, origin);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_NE(SoundManager::PlayAudio("Coin", 1.0f, true), loop);
+        RunFrames(1);
+    }
+    EXPECT_EQ(SoundManager::PlayIfNotPlaying("WaterLoop", loop, origin), loop);
+    origin->DestroyNow();
+    RunFrames(1);
+    EXPECT_FALSE(loop->IsPlaying());
+}
+
+TEST_F(Sound, StoppedLoopsOfALivingOriginDoNotUseUpThePool) {
+    const Ref<SceneObject> origin = ObjectAt(1.0f);
+    const Ref<AudioSource> kept = SoundManager::PlayIfNotPlaying("EarthLoop", nullptr, origin);
+    for (int i = 0; i < 120; ++i) {
+        SoundManager::PlayIfNotPlaying("WaterLoop", nullptr, origin)->Stop();
+        RunFrames(4);
+    }
+    EXPECT_TRUE(kept->IsPlaying());
+    EXPECT_EQ(kept->Clip()->Name(), "EarthLoop");
+}
+
+TEST_F(Sound, PauseHoldsEffectsButNotMenusOrMusic) {
+    SoundManager::PlayBGM("Hub");
+    const Ref<AudioSource> effect = SoundManager::PlayAudioWithDistance("Chime", Away(1.0f));
+    SoundManager::TogglePause(true);
+    EXPECT_FALSE(SoundManager::PlayIfNotPlaying("WaterLoop", nullptr, ObjectAt(1.0f)));
+    for (int i = 0; i < 120; ++i) {
+        EXPECT_TRUE(SoundManager::PlayAudio("MenuMove", 1.0f, true)->IsPlaying());
+        RunFrames(1);
+    }
+    EXPECT_FALSE(effect->IsPlaying());
+    EXPECT_EQ(Track(), "Hub");
+    SoundManager::TogglePause(false);
+    EXPECT_TRUE(effect->IsPlaying());
+    EXPECT_EQ(effect->Clip()->Name(), "Chime");
+
+    SoundManager::TogglePause(true);
+    LoadEmptyScene("Hub");
+    SoundManager::TogglePause(false);
+    EXPECT_FALSE(effect->IsPlaying());
+}
+
+TEST_F(Sound, MusicCrossFadesInASecondOfGameTimeAndChangesWaitTheirTurn) {
+    SoundManager::PlayBGM("Hub");
+    const Ref<AudioSource> hub = SoundManager::CurrentBGM();
+    RunSeconds(1.0f);
+    SoundManager::PlayBGM("Hub");
+    EXPECT_GT(hub->Playhead(), 0.9f);
+
+    SoundManager::PlayBGM("Fire");
+    SoundManager::PlayBGM("Boss");
+    RunSeconds(0.5f);
+    Time::SetScale(0.0f);
+    RunSeconds(2.0f);
+    EXPECT_NEAR(hub->Volume(), 0.125f, 0.01f);
+    Time::SetScale(1.0f);
+    RunSeconds(0.6f);
+    EXPECT_EQ(Track(), "Fire");
+    RunSeconds(1.1f);
+    EXPECT_EQ(Track(), "Boss");
+    EXPECT_FLOAT_EQ(SoundManager::CurrentBGM()->Volume(), 0.25f);
+    EXPECT_FALSE(SoundManager::BGMTransitionInProgress());
+}
+
+TEST_F(Sound, ScenesChooseTheirMusicInTheChosenArrangement) {
+    SoundManager::bgmTrack = BGMTrackType::Jazz;
+    const std::pair<std::string, std::string> cases[] = {
+        {"Fire", "Fire_Jazz"}, {"FireBossLevel", ""}, {"PvP", "Hub_Jazz"}, {"Credits", "Credits"}, {"Epilogue", ""}};
+    for (const auto& [scene, track] : cases) {
+        LoadEmptyScene(scene);
+        RunSeconds(1.2f);
+        EXPECT_EQ(Track(), track) << scene;
+    }
+    SoundManager::PlayEpilogueBGM();
+    EXPECT_EQ(Track(), "Credits_Jazz");
+    EXPECT_FLOAT_EQ(SoundManager::CurrentBGM()->Volume(), 0.9f);
+}
+
+TEST_F(Sound, AFileInTheDataFolderCanStandInForASound) {
+    const std::string folder = MakeTemporaryFolder();
+    Platform::SetPersistentDataPath(folder);
+    std::filesystem::create_directory(folder + "/Sounds");
+    std::ofstream(folder + "/Sounds/Coin.wav") << *Assets::Read("Sounds/Other/Rumble.wav");
+    SoundManager::Instance()->LoadExternal("Coin");
+    SoundManager::Instance()->LoadExternal("Gem");
+    EXPECT_GT(SoundManager::PlayAudio("Coin")->Clip()->Length(), 1.5f);
+    EXPECT_FLOAT_EQ(SoundManager::PlayAudio("Gem")->Volume(), 0.12f);
+}
+
+}  // namespace
