@@ -11,7 +11,7 @@ float Now(bool realTime) { return realTime ? Time::Real() : Time::Now(); }
 Graphic::Graphic() : material(Material::Unlit()) {}
 
 void Graphic::Bind(Fields& f) {
-    f("color", color)("outline", outline)("hitTest", hitTest)("blocks", blocks)("fade", fade.to);
+    f("color", color)("outlineColor", outlineColor)("hitTest", hitTest)("blocks", blocks)("fade", fade.to);
     material.Bind(f("material", material));
 }
 

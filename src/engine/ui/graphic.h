@@ -30,7 +30,7 @@ public:
     virtual void Draw(DrawList& list, const FlatPose& pose, const Rect& area, Color tint) = 0;
 
     Color color;
-    Color outline = Color::Clear;
+    Color outlineColor = Color::Clear;
     // Whether ray casts find it.
     bool hitTest = true;
     // Stops pointers although it belongs to no widget, as a panel or a dimmed backdrop should.

@@ -102,7 +102,7 @@ Rect Image::FilledPart(const Rect& area) const {
 
 Material Image::Shading() const {
     Material shading = material;
-    if (outline.a > 0) shading.outlineColor = outline;
+    if (outlineColor.a > 0) shading.outlineColor = outlineColor;
     if (fill == Fill::clockwise || fill == Fill::counterClockwise) {
         shading.fillInverted = fill == Fill::counterClockwise;
         shading.fillPercentage = shading.fillInverted ? 1 - FillAmount() : FillAmount();

@@ -81,11 +81,17 @@ void FieldTraits<Margins>::Read(Margins& field, const Data& value, FieldReader& 
 }
 
 void Layout::Bind(Fields& f) {
-    f("anchor", anchor)("pivot", pivot)("at", at)("size", size)("inset", inset).Copied(placedAt);
+    f("anchor", anchor)("pivot", pivot)("at", at)("size", size)("inset", inset);
+    f.Copied(sizeIsFinal).Copied(placedAt);
 }
 
 void Layout::OnFieldsSet() {
     if (!pivot) pivot = (anchor.min + anchor.max) / 2;
+    if (!std::exchange(sizeIsFinal, true)) {
+        // A template that stretches its base does not mean to keep the base's size on top of that.
+        if (anchor.min.x != anchor.max.x) size.x = std::min(size.x, 0.0f);
+        if (anchor.min.y != anchor.max.y) size.y = std::min(size.y, 0.0f);
+    }
     // An inset is only a way of writing `at` and `size`.
     at += Vec2(inset.left, inset.bottom) - inset.Total() * Pivot();
     size -= inset.Total();
@@ -93,6 +99,7 @@ void Layout::OnFieldsSet() {
 }
 
 void Layout::Awake() {
+    sizeIsFinal = true;
     WatchObject();
     Place(ParentArea());
     for (SceneObject* child : Object().ChildList()) {

@@ -88,6 +88,7 @@ private:
     Vec2 at;
     Vec2 size;
     Margins inset;
+    bool sizeIsFinal = false;
     // Where this last put the object. Any other position was set from outside.
     Vec2 placedAt;
 };

@@ -8,7 +8,7 @@ REGISTER_COMPONENT(WorldText);
 
 void TextContent::BindContent(Fields& f) {
     f("text", text)("font", font)("size", fontSize)("lineSpacing", lineSpacing);
-    f("align", align)("shadow", shadow)("bold", bold)("markup", markup);
+    f("align", align)("shadowColor", shadowColor)("bold", bold)("markup", markup);
 }
 
 TextFormat TextContent::BaseFormat() const {
@@ -50,7 +50,7 @@ float Text::PreferredHeight() {
 }
 
 void Text::Draw(DrawList& list, const FlatPose& pose, const Rect& area, Color tint) {
-    BlockIn(area).Draw(list, pose, material, {color, tint, outline, shadow});
+    BlockIn(area).Draw(list, pose, material, {color, tint, outlineColor, shadowColor});
 }
 
 WorldText::WorldText() {
@@ -61,7 +61,7 @@ WorldText::WorldText() {
 void WorldText::Bind(Fields& f) {
     Renderer::Bind(f);
     BindContent(f);
-    f("color", color)("outline", outline)("width", width);
+    f("color", color)("outlineColor", outlineColor)("width", width);
 }
 
 Rect WorldText::Bounds() const {
@@ -76,5 +76,5 @@ void WorldText::Draw(DrawList& list) {
     format.box = {-width * align.x, 0, width, 0};
     format.wrap = width > 0;
     block.Set(GetText(), format);
-    block.Draw(list, WorldPose(), material, {color, Color::White, outline, shadow});
+    block.Draw(list, WorldPose(), material, {color, Color::White, outlineColor, shadowColor});
 }

@@ -20,7 +20,7 @@ public:
     void SetLineSpacing(float value) { lineSpacing = value; }
 
     Align align{0.5f, 0.5f};
-    Color shadow = Color::Clear;
+    Color shadowColor = Color::Clear;
     bool bold = false;
     bool markup = true;  // Reads <color=...>, <b> and <u>. Switch it off for what players type.
 
@@ -76,6 +76,6 @@ public:
     void Draw(DrawList& list) override;
 
     Color color;
-    Color outline = Color::Clear;
+    Color outlineColor = Color::Clear;
     float width = 0;  // In world units; above zero, lines wrap at it.
 };

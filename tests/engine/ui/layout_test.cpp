@@ -1,0 +1,73 @@
+#include "engine/ui/ui_fixture.h"
+
+namespace {
+
+using LayoutTest = InterfaceTest;
+
+TEST_F(LayoutTest, AnchorsHoldFromFourThirdsToUltraWide) {
+    const Ref<Layout> corner = AddBox(R"({"anchor": "topRight", "at": [-8, -8], "size": [120, 20]})");
+    const Ref<Layout> inner = AddBox(R"({"anchor": "fill", "inset": [1, 2, 3, 4]})");
+    const struct {
+        float width, height, scale;
+    } screens[] = {{1280, 720, 3}, {1920, 1080, 4}, {1024, 768, 2}, {3440, 1440, 6}, {320, 180, 0.75f}};
+    for (const auto& [width, height, scale] : screens) {
+        SCOPED_TRACE(width);
+        Screen::SetSize(Math::ToInt(width), Math::ToInt(height));
+        RunFrames(1);
+        EXPECT_RECT(corner->WorldArea(), width - 128 * scale, height - 28 * scale, 120 * scale, 20 * scale);
+        EXPECT_RECT(inner->WorldArea(), scale, 4 * scale, width - 4 * scale, height - 6 * scale);
+    }
+}
+
+TEST_F(LayoutTest, ATemplateThatStretchesItsBaseDropsTheBasesSize) {
+    EXPECT_EQ(Layout::AreaOf(*Instantiate("UI/Kit/Gallery")->Find("Window/Page")).Size(), Vec2(276 - 24, 220 - 83));
+}
+
+TEST_F(LayoutTest, MovingByPoseAndReparentingAreKept) {
+    const Ref<Layout> panel = AddBox(R"({"anchor": "left", "size": [100, 100]})");
+    const Ref<Layout> card = AddBox(R"({"anchor": "topLeft", "size": [10, 10]})", &panel->Object());
+    card->SetPosition({30, 360});
+    EXPECT_NEAR_VEC2(card->At(), Vec2(10, -50), 0.01f);
+    card->Object().SetParent(screen);
+    RunFrames(1);
+    EXPECT_NEAR_VEC2(card->Position(), Vec2(30, 360), 0.01f);
+
+    const Ref<SceneObject> copy = Clone(card->Object(), {.parent = screen});
+    card->Object().SetParent(&panel->Object(), Keep::LocalPose);
+    card->PinToEdge(Layout::Edge::Right, 5, 20);
+    RunFrames(1);
+    EXPECT_NEAR_VEC2(copy->Position(), Vec2(30, 360), 0.01f);
+    EXPECT_NEAR(card->WorldArea().x, 75 * 3, 0.01f);
+}
+
+TEST_F(LayoutTest, AGridWithFixedRowsGrowsSidewaysAndSkipsHiddenChildren) {
+    const Ref<Layout> content = AddBox(R"({"anchor": "bottomLeft", "size": [5, 50]})");
+    const Ref<GridLayout> grid = content->Object().Add<GridLayout>();
+    grid->cell = {10, 20};
+    grid->spacing = {2, 2};
+    grid->rows = 2;
+    grid->byColumn = grid->fit = true;
+    std::vector<Ref<Layout>> cells;
+    for (int i = 0; i < 6; ++i) cells.push_back(AddBox("{}", &content->Object()));
+    cells[0]->Object().SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(content->Size(), Vec2(34, 50));
+    EXPECT_RECT(cells[4]->WorldArea(), 12 * 3, 8 * 3, 10 * 3, 20 * 3);
+}
+
+TEST_F(LayoutTest, AStackFollowsTextsThatSizeThemselvesInTheSameFrame) {
+    const Ref<Layout> column = AddBox(R"({"size": [60, 0]})");
+    const Ref<StackLayout> stack = column->Object().Add<StackLayout>();
+    stack->fit = true;
+    stack->spacing = 4;
+    for (const char* words : {"one", "one\ntwo"}) {
+        SceneObject& row = AddBox(R"({"anchor": "fillX"})", &column->Object())->Object();
+        row.Add<Text>()->SetText(words);
+        row.Add<FitToText>();
+    }
+    RunFrames(1);
+    EXPECT_RECT(column->Area(), -30, -17, 60, 34);
+    EXPECT_NEAR(column->Object().Child(1)->Get<Layout>()->WorldArea().y, column->WorldArea().y, 0.01f);
+}
+
+}  // namespace
