@@ -169,6 +169,21 @@ TEST_F(SceneTest, AMirroredParentMirrorsItsChildrenAndReparentingKeepsThePose) {
     EXPECT_NEAR(child->LocalAngle(), 30, 1e-3f);
 }
 
+class Drifter : public Component {
+public:
+    void FixedUpdate() override { Object().Translate(Vec2(6, 0) * Time::Delta()); }
+};
+
+TEST_F(SceneTest, WhatStepsMoveIsDrawnMovingEvenly) {
+    const Ref<SceneObject> child = SceneObject::Create("Child", &MakeObjectWith<Drifter>()->Object());
+    const auto drawnAt = [&] { return RunFrames(1), (child->Position() + child->DrawOffset()).x; };
+    float last = drawnAt();
+    for (int frame = 0; frame < 6; ++frame) {
+        const float before = std::exchange(last, drawnAt());
+        EXPECT_NEAR(last - before, 0.1f, 1e-3f);
+    }
+}
+
 TEST_F(SceneTest, AHundredStepsPassEachRealSecondInSlowMotionAndNoneInAPause) {
     const Ref<StepCounter> counter = MakeObjectWith<StepCounter>();
     for (const auto& [scale, steps] : {std::pair{1.0f, 100}, {0.1f, 100}, {0.0f, 0}}) {

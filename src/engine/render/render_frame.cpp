@@ -25,6 +25,7 @@ constexpr uint64_t fineBit = uint64_t{1} << 63;
 Rect SnappedView(const Camera& camera) {
     const float scale = camera.PixelsPerUnit();
     Rect view = camera.View();
+    view = Rect::FromCenter(view.Center() + camera.Object().DrawOffset(), view.Size());
     view.x = Math::Round(view.x * scale) / scale;
     view.y = Math::Round(view.y * scale) / scale;
     return view;

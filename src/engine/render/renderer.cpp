@@ -18,5 +18,5 @@ FlatPose Renderer::WorldPose() const { return PoseOf(Object()); }
 
 FlatPose PoseOf(const SceneObject& object) {
     const Affine& matrix = object.WorldMatrix();
-    return {matrix.origin.XY(), matrix.xAxis.XY(), matrix.yAxis.XY()};
+    return {matrix.origin.XY() + object.DrawOffset(), matrix.xAxis.XY(), matrix.yAxis.XY()};
 }

@@ -13,6 +13,9 @@ public:
     // Game time at the latest physics step.
     static float StepClock() { return static_cast<float>(stepClock); }
     static bool InPhysicsStep() { return inPhysicsStep; }
+    // Counts the physics steps, and how far the frame is from the latest to the next, in 0..1.
+    static int Step() { return step; }
+    static float StepProgress() { return stepsDue > 0 ? static_cast<float>(stepsDue) : 0.0f; }
     static int Frame() { return frame; }
 
     static float Scale() { return scale; }
@@ -32,6 +35,6 @@ private:
     static inline double gameClock = 0, stepClock = 0, realClock = 0;
     static inline double stepsDue = 0;
     static inline float delta = 0.0f, unscaledDelta = 0.0f, scale = 1.0f, stepLength = DefaultStepLength;
-    static inline int frame = 0;
+    static inline int frame = 0, step = 0;
     static inline bool inPhysicsStep = false;
 };

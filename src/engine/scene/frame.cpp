@@ -91,6 +91,7 @@ void Engine::RunDueSteps() {
 
 void Engine::RunPhysicsStep() {
     Time::inPhysicsStep = true;
+    ++Time::step;
     World::Get().RunList(World::FixedUpdateList);
     World::Get().RunPendingStarts();
     RunHooks(Phase::Physics);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -63,6 +64,7 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
         SetRotation(rotation);
         SetPosition(position);
     }
+    stepMotion = {};
     NotifyParentChanged();
     World::Get().UpdateActivity(*this);
 }
@@ -121,7 +123,23 @@ void SceneObject::SetPosition(Vec3 value) { SetLocalPosition(parent ? parent->To
 void SceneObject::SetLocalPosition(Vec3 value) {
     if (!std::isfinite(value.x + value.y + value.z))
         return Log::Error("{} was given a position that is no number", Path());
-    if (!Identical(std::exchange(localPosition, value), value)) MarkMoved();
+    if (Identical(localPosition, value)) return;
+    if (Time::InPhysicsStep() && active) {
+        if (std::exchange(movedInStep, Time::Step()) != Time::Step()) stepMotion = {};
+        stepMotion += (value - localPosition).XY();
+    }
+    localPosition = value;
+    MarkMoved();
+}
+
+Vec2 SceneObject::DrawOffset() const {
+    constexpr float teleportFrom = 1.0f;
+    Vec2 motion;
+    for (const SceneObject* object = this; object; object = object->parent) {
+        if (object->movedInStep != Time::Step() || object->stepMotion.Length() > teleportFrom) continue;
+        motion += object->parent ? object->parent->WorldMatrix().Vector(object->stepMotion) : object->stepMotion;
+    }
+    return motion * (Time::StepProgress() - 1.0f);
 }
 
 Quat SceneObject::Rotation() const {

@@ -101,6 +101,8 @@ public:
         if (matrixIsStale) UpdateMatrix();
         return matrix;
     }
+    // Steps and frames do not keep time with each other, so what a step has moved is drawn this far back along its way.
+    Vec2 DrawOffset() const;
     Vec2 ToWorld(Vec2 localPoint) const { return WorldMatrix().Point(localPoint); }
     Vec2 ToLocal(Vec2 worldPoint) const { return ToLocal(Vec3(worldPoint, Position3().z)).XY(); }
     Vec3 ToLocal(Vec3 worldPoint) const;
@@ -190,6 +192,8 @@ private:
 
     Vec3 localPosition, localScale = Vec3::One;
     Quat localRotation;
+    Vec2 stepMotion;  // how far the step `movedInStep` took it, in its parent's space
+    int movedInStep = -1;
     mutable Affine matrix;
     mutable bool matrixIsStale = true;
 
