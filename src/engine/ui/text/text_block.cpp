@@ -39,28 +39,27 @@ public:
 
     void Paint(const TextGlyph& glyph, Color color, bool bordered, bool dropped) {
         if (!glyph.glyph.face || color.a <= 0) return;
-        const float thickness = static_cast<float>(border) * unitsPerTexel;
-        FlatPose pen = pose;
-        pen.origin = pose.Apply(glyph.pen - Vec2(0, dropped ? thickness : 0));
-        if (upright) pen.origin = list.Snap(pen.origin);
-
         const FontFace::Bitmap& bitmap =
             glyph.glyph.face->Render(glyph.glyph.index, emPixels, glyph.bold, bordered ? border : 0);
-        if (bitmap.texture) {
-            const Vec2 corner = bitmap.offset * unitsPerTexel;
-            Add(*bitmap.texture, pen, Rect::FromCorners(corner, corner + bitmap.texels.Size() * unitsPerTexel),
-                bitmap.texels, color);
-        }
-        if (glyph.underlined && !bordered) {
-            const Rect line{0, -underlineDepth * glyph.em, glyph.advance + unitsPerTexel, thickness};
-            Add(Texture::White(), pen, line, {0, 0, 1, 1}, color);
-        }
+        if (!bitmap.texture) return;
+        const Vec2 corner = bitmap.offset * unitsPerTexel;
+        Add(*bitmap.texture, glyph.pen - Vec2(0, dropped ? Thickness() : 0),
+            Rect::FromCorners(corner, corner + bitmap.texels.Size() * unitsPerTexel), bitmap.texels, color);
+    }
+
+    void Underline(const TextGlyph& glyph, Color color) {
+        if (!glyph.underlined || !glyph.glyph.face) return;
+        const Rect line{0, -underlineDepth * glyph.em, glyph.advance + unitsPerTexel, Thickness()};
+        Add(Texture::White(), glyph.pen, line, {0, 0, 1, 1}, color);
     }
 
 private:
-    void Add(const Texture& texture, const FlatPose& pen, const Rect& area, const Rect& texels, Color color) {
+    float Thickness() const { return static_cast<float>(border) * unitsPerTexel; }
+
+    void Add(const Texture& texture, Vec2 pen, const Rect& area, const Rect& texels, Color color) {
         if (std::exchange(brush, &texture) != &texture) list.SetBrush(texture, material);
-        list.AddRect(pen, area, texels, color);
+        const Vec2 origin = upright ? list.Snap(pose.Apply(pen)) : pose.Apply(pen);
+        list.AddRect({origin, pose.right, pose.up}, area, texels, color);
     }
 
     DrawList& list;
@@ -171,4 +170,5 @@ void TextBlock::Draw(DrawList& list, const FlatPose& pose, const Material& mater
     for (const TextGlyph& glyph : glyphs) painter.Paint(glyph, backing(paint.shadow, glyph), outlined, true);
     for (const TextGlyph& glyph : glyphs) painter.Paint(glyph, backing(paint.outline, glyph), true, false);
     for (const TextGlyph& glyph : glyphs) painter.Paint(glyph, colorOf(glyph), false, false);
+    for (const TextGlyph& glyph : glyphs) painter.Underline(glyph, colorOf(glyph));
 }
