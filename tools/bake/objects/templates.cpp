@@ -1,7 +1,10 @@
+#include "bake/objects/templates.h"
+
 #include <cctype>
 
 #include "bake/data/color_names.h"
 #include "bake/kit/catalogue.h"
+#include "bake/rooms/room_source.h"
 
 namespace bake {
 namespace {
@@ -69,12 +72,14 @@ private:
         return children;
     }
 
-    const Node& FindBase(const Node& id) {
+    Node FindBase(const Node& id) {
         std::string path = "Templates/" + id.String() + ".template";
         if (job.Exists(path)) return job.ReadYaml(path);
         const Node* entry = FindEntry(job, "Templates", ".templates", id.String()).node;
-        if (!entry) id.Fail("unknown base '" + id.String() + "'");
-        return *entry;
+        if (entry) return *entry;
+        const std::optional<RoomSource> room = RoomSource::Find(job, id.String());
+        if (!room) id.Fail("unknown base '" + id.String() + "'");
+        return room->TemplateSource();
     }
 
     Job& job;
@@ -124,9 +129,7 @@ Node BakeObject(const Node& object, const std::string& name) {
 
 // One template, or a scene: a root whose children are the scene's objects.
 class TreeKind : public Kind {
-    void Bake(Job& job) const override {
-        job.AddObjectTree(job.Path(), BakeObject(Inheritance(job).Resolve(job.Yaml()), job.Name()));
-    }
+    void Bake(Job& job) const override { job.AddObjectTree(job.Path(), BakeTree(job, job.Yaml(), job.Name())); }
 };
 
 class SceneKind : public TreeKind {};
@@ -135,8 +138,7 @@ class SceneKind : public TreeKind {};
 class TemplatesKind : public Kind {
     void Bake(Job& job) const override {
         for (const Node& source : job.Yaml()) {
-            job.AddObjectTree(job.Folder() + "/" + source.Key() + ".template",
-                              BakeObject(Inheritance(job).Resolve(source), source.Key()));
+            job.AddObjectTree(job.Folder() + "/" + source.Key() + ".template", BakeTree(job, source, source.Key()));
         }
     }
 };
@@ -146,4 +148,9 @@ REGISTER_KIND(SceneKind, ".scene");
 REGISTER_KIND(TemplatesKind, ".templates");
 
 }  // namespace
+
+Node BakeTree(Job& job, const Node& source, const std::string& name) {
+    return BakeObject(Inheritance(job).Resolve(source), name);
+}
+
 }  // namespace bake

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "level/grid/grid.h"
+
+// A waypoint at the centre of a cell.
+struct Node {
+    float GetTotalDist() const { return distToTargetNode + heuristicDist; }
+    bool LinksTo(const Node* other) const { return std::ranges::find(connectedNodes, other) != connectedNodes.end(); }
+
+    IntVec2 cell;
+    Vec2 coordinate;
+    std::vector<Node*> connectedNodes;
+
+    // Notes of the search numbered `search`.
+    unsigned search = 0;
+    bool closed = false;
+    float distToTargetNode = 0, heuristicDist = 0;
+    Node* previousNode = nullptr;
+};
+
+// The nodes of one grid, in row-major order. A removed node can still be read through the links that are left to it.
+class NodeMap {
+public:
+    NodeMap() = default;
+    NodeMap(int rows, int cols) : byCell(rows, cols) {}
+    NodeMap(NodeMap&&) = default;
+    NodeMap& operator=(NodeMap&&) = default;
+
+    // Cells must come in row-major order.
+    Node& Add(IntVec2 cell, Vec2 coordinate) {
+        Node& node = storage.emplace_back(Node{cell, coordinate});
+        nodes.push_back(byCell(cell.x, cell.y) = &node);
+        return node;
+    }
+    void Remove(const Node& node) {
+        byCell(node.cell.x, node.cell.y) = nullptr;
+        hasGaps = true;
+    }
+
+    Node* Find(IntVec2 cell) const { return byCell.InBounds(cell.x, cell.y) ? byCell(cell.x, cell.y) : nullptr; }
+    bool Holds(const Node& node) const { return Find(node.cell) == &node; }
+    const std::vector<Node*>& Nodes() const {
+        if (std::exchange(hasGaps, false)) std::erase_if(nodes, [this](const Node* node) { return !Holds(*node); });
+        return nodes;
+    }
+
+private:
+    std::deque<Node> storage;
+    Grid<Node*> byCell;
+    mutable std::vector<Node*> nodes;
+    mutable bool hasGaps = false;
+};

@@ -1,0 +1,290 @@
+#include "level/pathfinding/pathfinder.h"
+
+#include "core/collisions.h"
+#include "engine/physics/physics.h"
+#include "level/grid/tile_grid.h"
+#include "level/pathfinding/node_map.h"
+
+NodeMap Pathfinder::nodeMap, Pathfinder::connectedNodeMap;
+
+namespace {
+
+constexpr float minDistanceStartPoint = 4.5f;
+// Above 1 the search heads for its goal, and gives up the shortest way for a quick answer.
+constexpr float heuristicModifier = 2.5f;
+// Half the side of the largest square that one node absorbs.
+constexpr int maxScalingValue = 2;
+constexpr size_t mergesPerFrame = 8, pitLinksPerFrame = 128;
+
+bool InSight(Vec2 from, Vec2 to, LayerMask layers) {
+    return Distance(from, to) <= Pathfinder::maxDistBetweenNodes && !Physics::LineCast(from, to, layers);
+}
+
+void AddWalkableCells(NodeMap& map, const TileGrid& grid, Vec2 origin) {
+    grid.ForEachTile([&](const Tile& tile, int row, int col) {
+        if (row > 0 && col > 0 && tile.IsFloor() && !tile.obstacle)
+            map.Add({row, col}, origin + CellCenter({row, col}));
+    });
+}
+
+// A diagonal needs both of the cells beside it.
+void LinkNeighbours(const NodeMap& map) {
+    constexpr IntVec2 steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (Node* node : map.Nodes()) {
+        node->connectedNodes.reserve(std::size(steps));
+        for (IntVec2 step : steps) {
+            Node* other = map.Find(node->cell + step);
+            if (other && map.Find(node->cell + IntVec2(step.x, 0)) && map.Find(node->cell + IntVec2(0, step.y)))
+                node->connectedNodes.push_back(other);
+        }
+    }
+}
+
+// Links are mutual, so each is tested from its earlier end only.
+void PruneBlockedLinks(const NodeMap& map) {
+    for (Node* node : map.Nodes()) {
+        std::erase_if(node->connectedNodes, [node](Node* other) {
+            const bool blocked = other->cell > node->cell && Physics::LineCast(node->coordinate, other->coordinate,
+                                                                               ChaosCollisions::layerAllWallAndObst);
+            if (blocked) std::erase(other->connectedNodes, node);
+            return blocked;
+        });
+    }
+}
+
+// One pass of thinning, in which nodes absorb those in the square around them and take over their links.
+class MergePass {
+public:
+    MergePass(NodeMap& map, const TileGrid& grid, int halfSize)
+        : map(map),
+          halfSize(halfSize),
+          marks(grid.RowCount(), grid.ColCount()),
+          seenFrom(grid.RowCount(), grid.ColCount()) {}
+
+    bool IsMarked(const Node& node) const { return marks(node.cell.x, node.cell.y); }
+
+    bool HasFullSquare(const Node& centre) const {
+        return WalkSquare(centre, [](const Node* node) { return node != nullptr; });
+    }
+
+    // Stops at the first node with a link that the centre cannot see.
+    void Absorb(Node& centre) {
+        WalkSquare(centre, [&](Node* node) {
+            if (!node || node == &centre) return true;
+            if (!std::ranges::all_of(node->connectedNodes, [&](Node* linked) { return Sees(*linked, centre); }))
+                return false;
+            Merge(*node, centre);
+            return true;
+        });
+    }
+
+    void RemoveMarked() {
+        for (Node* node : marked) Pathfinder::RemoveNode(*node, map);
+    }
+
+private:
+    // Column by column from the west, each from the south, for as long as `visit` gives true.
+    template <class Visit>
+    bool WalkSquare(const Node& centre, Visit visit) const {
+        for (int east = -halfSize; east <= halfSize; ++east) {
+            for (int north = -halfSize; north <= halfSize; ++north) {
+                if (!visit(map.Find(centre.cell + IntVec2(-north, east)))) return false;
+            }
+        }
+        return true;
+    }
+
+    // The nodes of a square share most of their links, so what a centre has seen is remembered.
+    bool Sees(const Node& node, const Node& centre) {
+        const Node*& lastSeen = seenFrom(node.cell.x, node.cell.y);
+        if (lastSeen != &centre && !InSight(node.coordinate, centre.coordinate, ChaosCollisions::layerAll))
+            return false;
+        lastSeen = &centre;
+        return true;
+    }
+
+    void Merge(Node& node, Node& centre) {
+        for (Node* linked : node.connectedNodes) {
+            if (linked == &centre || linked == &node) continue;
+            if (!centre.LinksTo(linked)) centre.connectedNodes.push_back(linked);
+            if (!linked->LinksTo(&centre)) linked->connectedNodes.push_back(&centre);
+        }
+        if (!std::exchange(marks(node.cell.x, node.cell.y), true)) marked.push_back(&node);
+    }
+
+    NodeMap& map;
+    int halfSize;
+    BoolGrid marks;
+    Grid<const Node*> seenFrom;
+    std::vector<Node*> marked;
+};
+
+void CoarsenOpenAreas(NodeMap& map, const TileGrid& grid) {
+    for (int halfSize = maxScalingValue; halfSize >= 1; --halfSize) {
+        MergePass pass(map, grid, halfSize);
+        for (Node* node : map.Nodes()) {
+            if (!pass.IsMarked(*node) && pass.HasFullSquare(*node)) pass.Absorb(*node);
+        }
+        pass.RemoveMarked();
+    }
+}
+
+void DropDanglingLinks(const NodeMap& map) {
+    for (Node* node : map.Nodes()) std::erase_if(node->connectedNodes, [&](Node* other) { return !map.Holds(*other); });
+}
+
+NodeMap CopyOf(const NodeMap& map, const TileGrid& grid) {
+    NodeMap copy(grid.RowCount(), grid.ColCount());
+    for (const Node* node : map.Nodes()) copy.Add(node->cell, node->coordinate);
+    for (const Node* node : map.Nodes()) {
+        for (const Node* other : node->connectedNodes)
+            copy.Find(node->cell)->connectedNodes.push_back(copy.Find(other->cell));
+    }
+    return copy;
+}
+
+void LinkOverPits(Node& node, const NodeMap& map) {
+    constexpr int reach = static_cast<int>(Pathfinder::maxDistBetweenNodes);
+    for (int row = -reach; row <= reach; ++row) {
+        for (int col = -reach; col <= reach; ++col) {
+            Node* other = map.Find(node.cell + IntVec2(row, col));
+            if (!other || other == &node || (node.LinksTo(other) && other->LinksTo(&node))) continue;
+            const Vec2 from = node.coordinate, to = other->coordinate;
+            if (Distance(from, to) < Pathfinder::maxDistBetweenNodes &&
+                Physics::LineCast(from, to, ChaosCollisions::layerPit) &&
+                !Physics::LineCast(from, to, ChaosCollisions::layerAllWall)) {
+                node.connectedNodes.push_back(other);
+                other->connectedNodes.push_back(&node);
+            }
+        }
+    }
+}
+
+void RemoveLoneNodes(NodeMap& map) {
+    for (Node* node : std::vector(map.Nodes())) {
+        if (node->connectedNodes.empty()) map.Remove(*node);
+    }
+}
+
+// A search that runs from the destination's node towards whoever asks, so that the way back is in walking order.
+class Search {
+public:
+    Search(Node& first, Vec2 goal, LayerMask layers) : goal(goal), layers(layers), current(&first) {
+        Reach(first, nullptr, 0);
+        first.closed = true;
+        for (Node* next : first.connectedNodes) Consider(*next);
+    }
+
+    // The first node found that sees the goal.
+    const Node* Run() {
+        while (!open.empty()) {
+            if (InSight(current->coordinate, goal, layers)) return current;
+            const auto best = std::ranges::min_element(open, {}, &Node::GetTotalDist);
+            current = *best;
+            current->closed = true;
+            open.erase(best);
+            for (Node* next : current->connectedNodes) {
+                if (!IsClosed(*next) && !Physics::LineCast(current->coordinate, next->coordinate, layers))
+                    Consider(*next);
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    bool IsClosed(const Node& node) const { return node.search == number && node.closed; }
+
+    void Consider(Node& node) {
+        const float cost = current->distToTargetNode + Distance(current->coordinate, node.coordinate);
+        const bool isNew = node.search != number;
+        if (isNew) open.push_back(&node);
+        if (isNew || cost < node.distToTargetNode) Reach(node, current, cost);
+    }
+
+    void Reach(Node& node, Node* from, float cost) const {
+        node.search = number;
+        node.closed = false;
+        node.previousNode = from;
+        node.distToTargetNode = cost;
+        node.heuristicDist = Distance(node.coordinate, goal) * heuristicModifier;
+    }
+
+    static inline unsigned searchCount = 0;
+    const unsigned number = ++searchCount;
+    Vec2 goal;
+    LayerMask layers;
+    Node* current;
+    std::vector<Node*> open;
+};
+
+}  // namespace
+
+Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Vec2 origin) {
+    // A newer build takes the maps over, and frees the nodes that an older one was working on.
+    static unsigned latestBuild = 0;
+    const unsigned build = ++latestBuild;
+
+    nodeMapGenerated = false;
+    nodeMap = NodeMap(tileGrid->RowCount(), tileGrid->ColCount());
+    AddWalkableCells(nodeMap, *tileGrid, origin);
+    LinkNeighbours(nodeMap);
+    PruneBlockedLinks(nodeMap);
+    CoarsenOpenAreas(nodeMap, *tileGrid);
+
+    MergePass remainder(nodeMap, *tileGrid, maxScalingValue);
+    std::vector<Node*> nodes = nodeMap.Nodes();
+    for (size_t index = 1; index < nodes.size(); ++index) {
+        if (remainder.IsMarked(*nodes[index])) continue;
+        remainder.Absorb(*nodes[index]);
+        if (index % mergesPerFrame == 0) co_await NextFrame();
+        if (build != latestBuild) co_return;
+    }
+    remainder.RemoveMarked();
+    co_await NextFrame();
+    if (build != latestBuild) co_return;
+    DropDanglingLinks(nodeMap);
+    co_await NextFrame();
+    if (build != latestBuild) co_return;
+
+    connectedNodeMap = CopyOf(nodeMap, *tileGrid);
+    nodes = connectedNodeMap.Nodes();
+    co_await NextFrame();
+    for (size_t index = 1; index < nodes.size() && build == latestBuild; ++index) {
+        LinkOverPits(*nodes[index], connectedNodeMap);
+        if (index % pitLinksPerFrame == 0) co_await NextFrame();
+    }
+    if (build != latestBuild) co_return;
+    RemoveLoneNodes(nodeMap);
+    RemoveLoneNodes(connectedNodeMap);
+    nodeMapGenerated = true;
+}
+
+std::optional<Pathfinder::PathObject> Pathfinder::GetPath(NodeMap& givenMap, Vec2 start, Vec2 end,
+                                                          LayerMask layerMask) {
+    Node* nearEnd = GetClosestNode(end, givenMap, layerMask);
+    const Node* node = nearEnd ? Search(*nearEnd, start, layerMask).Run() : nullptr;
+    if (!node) return std::nullopt;
+    PathObject path{{}, node->distToTargetNode};
+    for (; node; node = node->previousNode) path.pathVecList.push_back(node->coordinate);
+    path.pathVecList.push_back(end);
+    return path;
+}
+
+Node* Pathfinder::GetClosestNode(Vec2 position, const NodeMap& givenMap, LayerMask layerMask) {
+    Node* closest = nullptr;
+    float minDist = Math::Infinity;
+    for (Node* node : givenMap.Nodes()) {
+        const float distance = Distance(position, node->coordinate);
+        if (distance >= minDist || !InSight(position, node->coordinate, layerMask)) continue;
+        closest = node;
+        minDist = distance;
+        if (minDist < minDistanceStartPoint) break;
+    }
+    return closest;
+}
+
+void Pathfinder::RemoveNode(Node& node, NodeMap& givenMap) {
+    if (!givenMap.Holds(node)) return;
+    for (Node* other : node.connectedNodes) std::erase(other->connectedNodes, &node);
+    givenMap.Remove(node);
+}

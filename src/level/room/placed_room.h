@@ -1,0 +1,9 @@
+#pragma once
+
+#include "level/room/room.h"
+
+// A room or hallway in a floor, and its window on the floor's grid, which is larger by Room::roomPadding.
+struct PlacedRoom {
+    TileGridSection section;
+    Ref<Room> room;
+};

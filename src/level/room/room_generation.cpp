@@ -1,0 +1,3 @@
+#include "level/room/room.h"
+
+void Room::Generate() { NotBuiltYet("MeshGenerator"); }
