@@ -32,9 +32,8 @@ bool IsTrack(std::string_view name) {
 
 void SoundManager::InitBGMSettings() {
     constexpr float startingVolume = 0.125f;
-    NotBuiltYet(
-        "GameDataManager");  // bgmTrack =
-                             // static_cast<BGMTrackType>(GameDataManager::gameVars.GetIntValue(GameVarsKey::BgmTrack));
+    // bgmTrack = static_cast<BGMTrackType>(GameDataManager::gameVars.GetIntValue(GameVarsKey::BgmTrack));
+    NotBuiltYet("GameDataManager");  // the line above, in place of the next
     bgmTrack = BGMTrackType::Original;
     const Ref<SceneObject> player = SceneObject::Create("BgmPlayer", &Object());
     for (Ref<AudioSource>& source : bgmSourceArr) {
