@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
+#include "game/game_controller.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ void DororEruzer::LoadBGM(std::string_view givenName) {
     static std::string lastBGM;
     if (givenName.empty() || givenName == lastBGM) return;
     lastBGM = givenName;
-    NotBuiltYet("GameController");  // if (GameController::instance)
-                                    // GameController::instance->StartRoutine(LoadBGMAsync(lastBGM));
+    if (GameController::instance) GameController::instance->StartRoutine(LoadBGMAsync(lastBGM));
 }
 
 Routine DororEruzer::LoadBGMAsync(std::string givenName) {

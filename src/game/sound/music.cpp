@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_lookup.h"
 #include "engine/audio/audio_mixer.h"
+#include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 
 // The sound manager's music.
@@ -32,9 +33,7 @@ bool IsTrack(std::string_view name) {
 
 void SoundManager::InitBGMSettings() {
     constexpr float startingVolume = 0.125f;
-    // bgmTrack = static_cast<BGMTrackType>(GameDataManager::gameVars.GetIntValue(GameVarsKey::BgmTrack));
-    NotBuiltYet("GameDataManager");  // the line above, in place of the next
-    bgmTrack = BGMTrackType::Original;
+    bgmTrack = static_cast<BGMTrackType>(GameDataManager::gameVars.GetIntValue(GameVarsKey::BgmTrack));
     const Ref<SceneObject> player = SceneObject::Create("BgmPlayer", &Object());
     for (Ref<AudioSource>& source : bgmSourceArr) {
         source = player->Add<AudioSource>();

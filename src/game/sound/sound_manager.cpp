@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/render/camera.h"
+#include "game/flow/next_level_loader.h"
 
 REGISTER_COMPONENT(SoundManager);
 
@@ -162,6 +163,5 @@ void SoundManager::ResetAllAudioSources(const std::string&) {
     currentAudioSourceIndex = 0;
     audioWithDistVars = {};
     for (AudioSource* source : audioSources) source->Stop();
-    NotBuiltYet("NextLevelLoader");  // inBossScene = NextLevelLoader::InBossScene(); in place of the next line
-    inBossScene = Contains(Scenes::Active(), "Boss");
+    inBossScene = NextLevelLoader::InBossScene();
 }

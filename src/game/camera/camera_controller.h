@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Blur;
+class CameraHurtEffect;
+
+// Keeps the main camera on the players. It can hold an axis still, be taken over by a scripted move, and shake.
+class CameraController : public Component {
+public:
+    // Half the height of the view, in units.
+    static constexpr float normalCameraSize = 7.382813f, ipadCameraSize = 9.843751f;
+    static constexpr float defaultShakeIntensity = 12;
+    static constexpr int pixelsPerUnit = 16;
+
+    // A scripted move: `camera->OverrideAndMoveCameraToLocation({.targetLoc = door, .duration = 2})`.
+    struct Move {
+        // The target is the object, else the players if they are followed, else the point.
+        Ref<SceneObject> targetTrans{};
+        std::optional<Vec2> targetLoc{};
+        float duration = 1;
+        bool followPlayer = false;
+        // Releases both axes for the move, and afterwards holds y (`vertLockStatus`) and x (`horiLockStatus`) as asked.
+        bool setLocks = false;
+        bool vertLockStatus = false;
+        bool horiLockStatus = false;
+    };
+
+    static Ref<CameraController> Instance() { return instance; }
+    // The origin while there is no camera.
+    static Vec2 V2Position() { return instance ? instance->Position() : Vec2::Zero; }
+    // At most four shakes run at once, unless the count is ignored.
+    static void ShakeCamera(float intensityMultiplier = 1, bool ignoreShakeCount = false);
+    static void SnapCameraToPixelUnit(SceneObject& trans);
+    static bool IsPad();
+
+    void Awake() override;
+    void Update() override;
+
+    // Setting one holds the other axis where it is now.
+    bool HoriMoveOnly() const { return horiMoveOnly; }
+    void SetHoriMoveOnly(bool value);
+    bool VertMoveOnly() const { return vertMoveOnly; }
+    void SetVertMoveOnly(bool value);
+    // Back to plain following.
+    void ReleaseLocks();
+
+    // A held axis keeps its value.
+    void SetCameraPosition(Vec2 newPosition);
+    void LerpCamera(Vec2 targetPosition, float speed);
+    // Moves take turns in order of arrival, and a waiting one makes the running one jump to its end.
+    void OverrideAndMoveCameraToLocation(const Move& move);
+    // Keeps two players within one view, or in versus play widens the view to hold them.
+    void LockP1AndP2();
+
+    // The size of the view, which is put back every frame.
+    static inline float originalCameraSize = normalCameraSize;
+    // Twice the options' slider; 0 switches shakes off.
+    static inline float shakeIntensityMultiplier = 1;
+    static inline int shakeCounter = 0;
+    static inline int currentOverrideAndMoveCount = 0;
+    static inline Ref<CameraHurtEffect> cameraHurtEffect;
+
+    Vec2 spawnPos;  // where it rests
+    bool disablePlayerTracking = false;
+    bool lockToSpawnPos = false;  // while tracking is off
+    bool horiMoveOnly = false, vertMoveOnly = false;
+    Vec2 moveLockVector;
+    bool overrideCameraUpdate = false;      // a scripted move owns the camera
+    bool overrideCameraInProgress = false;  // and is moving it
+    Vec2 avgPlayerPos;                      // the point framed last
+    Ref<Blur> blur;
+    // What is fixed to the screen hangs from this.
+    Ref<SceneObject> cameraWorldTrans;
+
+private:
+    void Follow();
+    Routine Shake(float strength, bool ignoreShakeCounter);
+    Routine OverrideAndMoveToLocation(Move move);
+
+    static inline Ref<CameraController> instance;
+
+    bool overrideCameraFollowPlayer = true;
+    int finishedMoveCount = 0;
+    // While shakes run, the camera keeps the offset from the players that it had when they began.
+    bool lockCamera = false;
+    bool disableLockCamera = false;
+    std::optional<Vec2> lockedLocDistToPlayer;
+};

@@ -1,0 +1,57 @@
+// Taking the run's checkpoint, and going on from it.
+
+#include "engine/engine.h"
+#include "game/game_controller.h"
+#include "game/run/player_build.h"
+#include "game/save/game_data_manager.h"
+
+void GameController::SetGameLevelData() {
+    GameLevelData& checkpoint = GameDataManager::gameLevelData;
+    checkpoint.hasGameLevelData = true;
+    checkpoint.levelNameList = levelNameList;
+    checkpoint.stageCount = stageCount;
+    checkpoint.tierCount = tierCount;
+    checkpoint.loopCount = loopCount;
+
+    Player* player = ActivePlayer(0);
+    if (!player) return;
+    const PlayerBuild build = PlayerBuild::Of(*player);
+    checkpoint.itemList = build.relicIDs;
+    checkpoint.skillList = build.SlotIDs();
+    checkpoint.stockSkill = build.stock.id.empty() ? std::nullopt : std::optional(build.stock.id);
+    NotBuiltYet("Player");  // checkpoint.currentHealthValue = player->health->CurrentHealthValue();
+    NotBuiltYet("Wallet");  // checkpoint.goldWallet = Player::goldWallet->balance;
+}
+
+std::vector<std::string> GameController::GetPlayerSkillIdList() {
+    Player* player = ActivePlayer(0);
+    return player ? PlayerBuild::Of(*player).SlotIDs() : std::vector<std::string>();
+}
+
+void GameController::GetGameLevelData() {
+    const GameLevelData& checkpoint = GameDataManager::gameLevelData;
+    if (!checkpoint.levelNameList) return;
+    levelNameList = *checkpoint.levelNameList;
+    stageCount = checkpoint.stageCount;
+    tierCount = checkpoint.tierCount;
+    loopCount = checkpoint.loopCount;
+}
+
+void GameController::GetGameLevelPlayerData() {
+    const GameLevelData& checkpoint = GameDataManager::gameLevelData;
+    Player* player = ActivePlayer(0);
+    if (!checkpoint.levelNameList || !player) return;
+    NotBuiltYet("Inventory");
+    // player->inventory->itemDict.clear();
+    // for (const std::string& id : checkpoint.itemList.value_or(std::vector<std::string>()))
+    // player->GiveDesignatedItem(id);
+    NotBuiltYet("Player");
+    // player->health->SetCurrentHealthValue(checkpoint.currentHealthValue);
+    // const std::vector<std::string> skills = checkpoint.skillList.value_or(std::vector<std::string>());
+    // for (size_t slot = 0; slot < std::min(skills.size(), player->assignedSkills.size()); ++slot) {
+    //     if (auto* skill = player->skillsDict.Find(skills[slot])) player->assignedSkills[slot] = *skill;
+    // }
+    // if (auto* skill = player->skillsDict.Find(checkpoint.stockSkill.value_or(""))) player->stockSkill = *skill;
+    NotBuiltYet("Wallet");      // Player::goldWallet->balance = checkpoint.goldWallet;
+    NotBuiltYet("CooldownUI");  // player->lowerHUD->cooldownUI->RefreshEntries();
+}

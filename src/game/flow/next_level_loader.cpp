@@ -1,0 +1,246 @@
+#include "game/flow/next_level_loader.h"
+
+#include <algorithm>
+
+#include "core/element_type.h"
+#include "engine/engine.h"
+#include "game/flow/party.h"
+#include "game/flow/scene_names.h"
+#include "game/game_controller.h"
+#include "game/run/run_data.h"
+#include "level/level.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+
+REGISTER_COMPONENT(NextLevelLoader);
+REGISTER_COMPONENT(PvpStageLoader);
+
+namespace {
+
+bool InBossLevel() { return Contains(Scenes::Active(), "BossLevel"); }
+
+void FinishTier() {
+    GameController::stageCount = 0;
+    Log::Info("++++++++++++++++++++ GameController.tierCount{}", ++GameController::tierCount);
+}
+
+// Where the count of beaten bosses leads.
+std::string SceneAfterBosses() {
+    const int beyondTiers = GameController::tierCount - GameController::MaxTierCount();
+    if (beyondTiers == 0) return "FinalBossLevel";
+    if (beyondTiers == 1) return GameController::IsBossRush() ? "TitleScreen" : "Ending";
+    return NextLevelLoader::GetCurrentTierScene();
+}
+
+bool IsBossDue() {
+    return GameController::stageCount >
+           (GameController::IsBossRush() ? GameController::stagesPerRush : GameController::stagesPerTier);
+}
+
+std::string ChooseNextScene() {
+    if (GameController::IsBossRush()) RunData::AddTimeStamp();
+    if (Scenes::IsLoaded("Excessive")) {
+        const std::string scene = SceneAfterBosses();
+        return NextLevelLoader::InTierScene(scene) && IsBossDue() ? GameController::bossLevelNameDict.at(scene) : scene;
+    }
+    if (NextLevelLoader::InTierScene() && IsBossDue()) return GameController::bossLevelNameDict.at(Scenes::Active());
+    if (!InBossLevel()) return NextLevelLoader::GetCurrentTierScene();
+    // Two devices each do this when the choice comes back to them.
+    if (!BattleServerManager::IsNetworked()) FinishTier();
+    return SceneAfterBosses();
+}
+
+bool IsLocal([[maybe_unused]] Player& player) {
+    NotBuiltYet("Player");  // return BattleServerManager::IsLocalPlayer(player.playerID);
+    return false;
+}
+
+bool IsAvailable([[maybe_unused]] Player& player) {
+    NotBuiltYet("Player");  // return player.IsAvailable();
+    return false;
+}
+
+Player* PlayerOf([[maybe_unused]] Collider& collider) {
+    NotBuiltYet("Player");  // return Player::CheckForPlayer(collider);
+    return nullptr;
+}
+
+}  // namespace
+
+std::string NextLevelLoader::GetCurrentTierScene(int tierCount) {
+    const std::vector<std::string>& order = GameController::levelNameList;
+    const int last = std::min(GameController::MaxTierCount(), static_cast<int>(order.size()) - 1);
+    return order[static_cast<size_t>(std::clamp(tierCount == -1 ? GameController::tierCount : tierCount, 0, last))];
+}
+
+bool NextLevelLoader::InTierScene(std::string_view levelName) {
+    return std::ranges::count(GameController::levelNameList, levelName.empty() ? Scenes::Active() : levelName) > 0;
+}
+
+bool NextLevelLoader::InBossScene(std::string_view levelName) {
+    if (levelName.empty()) levelName = Scenes::Active();
+    return levelName.ends_with("BossLevel") && SceneNames::IsKnown(levelName);
+}
+
+void NextLevelLoader::SetLevelInfo(std::string_view nextLevelName) {
+    struct Theme {
+        std::string_view scene, tileSet;
+        ElementType element;
+    };
+    constexpr Theme themes[] = {
+        {"Fire", "FireTileSet", ElementType::Fire},
+        {"Ice", "IceTileSet", ElementType::Water},
+        {"Air", "AirTileSet", ElementType::Air},
+        {"Lightning", "LightningTileSet", ElementType::Lightning},
+        {"Earth", "EarthTileSet", ElementType::Earth},
+        {"Forest", "ForestTileSet", ElementType::Earth},
+        {"PlayerRoom", "HomeTileSet", ElementType::Neutral},
+    };
+    const auto found = std::ranges::find(themes, nextLevelName, &Theme::scene);
+    const Theme theme = found != std::end(themes) ? *found : Theme{"", "CastleBaseTileSet", ElementType::Neutral};
+    Level::tileSetName = theme.tileSet;
+    Level::element = theme.element;
+}
+
+void NextLevelLoader::Bind(Fields& f) {
+    f("nextLevelName", nextLevelName)("showLevelSummary", showLevelSummary);
+    f("forceTriggerExit", forceTriggerExit)("overheadPromptHeight", overheadPromptHeight);
+    f.Method("LoadNextLevel", this, &NextLevelLoader::LoadNextLevel);
+}
+
+void NextLevelLoader::Awake() {
+    NotBuiltYet("ExitPortal");  // if (const Ref<SceneObject> parent = Object().Parent()) exitPortal =
+                                // parent->Get<ExitPortal>();
+}
+
+void NextLevelLoader::Update() {
+    if (ReceiveLoad() || !player || portalEntered || Decative()) return;
+    LoadNextLev();
+}
+
+void NextLevelLoader::LoadNextLevel() {
+    if (nextLevelName.empty()) nextLevelName = ChooseNextScene();
+    if (!BattleServerManager::IsNetworked()) return LoadLev();
+    DataInfo change;
+    change.info = nextLevelName;
+    if (const auto self = BattleServerManager::Self()) self->SendChangeScene(change);
+}
+
+void NextLevelLoader::LoadLev() {
+    NotBuiltYet("LevelSummary");  // if (showLevelSummary) return GameController::levelSummary->Activate(nextLevelName);
+    GameController::LoadLevel(nextLevelName);
+}
+
+bool NextLevelLoader::ReceiveLoad() {
+    if (!BattleServerManager::IsNetworked() || Scenes::IsLoaded("TitleScreen")) return false;
+    const Ref<TramsportObject> server = BattleServerManager::Server();
+    return server && server->SceneDataInfo && FollowSceneRecord(std::exchange(server->SceneDataInfo, {})->info);
+}
+
+bool NextLevelLoader::FollowSceneRecord(std::string_view info) {
+    constexpr std::string_view arenaPrefix = "PvPArena,";
+    const bool namesArena = Contains(info, arenaPrefix);
+    const std::string_view scene = namesArena ? "PvPArena" : info;
+    if (!SceneNames::IsKnown(scene)) {
+        Log::Warning("The other device named a scene that the game does not have");
+        return false;
+    }
+    if (namesArena) NotBuiltYet("PvpController");  // PvpController::selectedRoomName = Replace(info, arenaPrefix, "");
+    nextLevelName = scene;
+    Log::Info("nextLevelName:{}", nextLevelName);
+    if (InBossLevel()) {
+        Party::MoveTo(Vec2::Zero);
+        FinishTier();
+        nextLevelName = SceneAfterBosses();
+    }
+    LoadLev();
+    portalEntered = true;
+    Log::Info("{}-{}", GameController::tierCount, GameController::stageCount);
+    return true;
+}
+
+bool NextLevelLoader::Decative() {
+    if (!IsLocal(*player)) return false;
+    NotBuiltYet("Player");
+    // constexpr float reach = 2;
+    // if (!player->IsDead() && Distance(player->Position(), Position()) <= reach) return false;
+    Release();
+    return true;
+}
+
+void NextLevelLoader::LoadNextLev() {
+    if (!IsLocal(*player) || !IsAvailable(*player)) return;
+    NotBuiltYet("Player");  // if (!player->inputDevice || !player->inputDevice->GetButtonDown("Interact")) return;
+    portalEntered = true;
+    HidePrompt();
+    Party::MoveTo(Position());
+    Party::SetHoldsAtExit(true);
+    Party::SetHurtBoxesActive(false);
+    if (!exitPortal) return LoadNextLevel();
+
+    const std::string& portalName = Object().Parent()->Name();
+    if (BattleServerManager::IsNetworked() && Contains(Scenes::Active(), "PvP")) {
+        if (const auto self = BattleServerManager::Self()) self->SetPvPEnter(portalName);
+    } else if (BattleServerManager::IsNetworked() && Contains(portalName, "EndingAltar")) {
+        if (const auto self = BattleServerManager::Self()) self->SetGoHome();
+    } else {
+        NotBuiltYet("ExitPortal");  // exitPortal->Deactivate(); exitPortal->Close();
+    }
+}
+
+void NextLevelLoader::OnTriggerStay(Collider& other) {
+    if (forceTriggerExit || portalEntered || player) return;
+    Player* visitor = PlayerOf(other);
+    NotBuiltYet("Player");  // player = visitor;
+    if (!visitor || !IsLocal(*visitor) || !IsAvailable(*visitor)) return;
+    NotBuiltYet("OverheadPrompt");
+    // CurrentOverheadPrompt()->Initialize(&Object(), player->inputDevice, overheadPromptHeight);
+    // CurrentOverheadPrompt()->DisplayPrompt("Interact");
+    NotBuiltYet("ExitPortal");  // if (exitPortal) exitPortal->Prepare();
+}
+
+void NextLevelLoader::OnTriggerExit(Collider& other) {
+    if (!PlayerOf(other)) return;
+    forceTriggerExit = false;
+    if (player && IsAvailable(*player)) Release();
+}
+
+void NextLevelLoader::Release() {
+    player = nullptr;
+    HidePrompt();
+    NotBuiltYet("ExitPortal");  // if (exitPortal) exitPortal->Deactivate();
+}
+
+Ref<OverheadPrompt> NextLevelLoader::CurrentOverheadPrompt() {
+    NotBuiltYet("OverheadPrompt");  // if (!overHeadPrompt) overHeadPrompt = PoolManager::GetPoolItem<OverheadPrompt>();
+    return overHeadPrompt;
+}
+
+void NextLevelLoader::HidePrompt() {
+    NotBuiltYet("OverheadPrompt");  // if (overHeadPrompt) overHeadPrompt->HidePrompt();
+    overHeadPrompt = nullptr;
+}
+
+void PvpStageLoader::Bind(Fields& f) {
+    NextLevelLoader::Bind(f);
+    f("pvpRoomName", pvpRoomName);
+}
+
+void PvpStageLoader::Update() {
+    portalIsReady = GameController::coopOn && GameController::p1Joined && GameController::p2Joined;
+    if (portalIsReady) NextLevelLoader::Update();
+}
+
+void PvpStageLoader::OnTriggerStay(Collider& other) {
+    if (portalIsReady) NextLevelLoader::OnTriggerStay(other);
+}
+
+void PvpStageLoader::OnTriggerExit(Collider& other) {
+    if (portalIsReady) NextLevelLoader::OnTriggerExit(other);
+}
+
+void PvpStageLoader::LoadNextLevel() {
+    Log::Info("loadPvPArena:{}", pvpRoomName);
+    NotBuiltYet("PvpController");  // PvpController::selectedRoomName = pvpRoomName;
+    GameController::LoadLevel("PvPArena");
+}

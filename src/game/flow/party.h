@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/base/vector.h"
+
+// What a scene change does to all the active players at once.
+class Party {
+public:
+    static void Hide();
+    static void MoveTo(Vec2 position);
+    static void SetHurtBoxesActive(bool active);
+    // Keeps them from falling between an exit and the next scene, where there may be no floor under them.
+    static void SetHoldsAtExit(bool holds);
+    // Readies them for the next scene of the run, and revives the dead.
+    static void CarryOver(bool resetOrigins, bool moveToCentre);
+    static void Destroy();
+};

@@ -1,0 +1,72 @@
+// Opening and closing the pause menu.
+
+#include "engine/engine.h"
+#include "game/game_controller.h"
+
+namespace {
+
+bool IsLoadingScreenUp() {
+    NotBuiltYet("LoadingScreen");  // return LoadingScreen::loading;
+    return false;
+}
+
+bool IsLevelSummaryOpen() {
+    NotBuiltYet("LevelSummary");  // return GameController::levelSummary && GameController::levelSummary->activated;
+    return false;
+}
+
+bool IsMenuOpen() {
+    NotBuiltYet("GameUI");  // return GameUI::optionsMenuTouch && GameUI::optionsMenuTouch->IsActive();
+    return false;
+}
+
+void ToggleMenu() {
+    NotBuiltYet("GameUI");  // GameController::gameUI->OptionsMenuTouchPause();
+}
+
+bool AsksToOpen([[maybe_unused]] Player& player) {
+    // A paused keyboard player is in some other menu, which the same key closes.
+    NotBuiltYet("Player");
+    // if (player.fsm->CurrentStateName() == "Paused" && player.IsKeyboardInput()) return false;
+    // return player.inputDevice && player.inputDevice->GetButtonDown("Menu");
+    return false;
+}
+
+bool AsksToClose([[maybe_unused]] Player& player) {
+    NotBuiltYet("Player");
+    // const auto& device = player.inputDevice;
+    // return device && (device->GetButtonUp("Menu") || device->GetButtonUp("View") || device->GetButtonUp("Cancel"));
+    return false;
+}
+
+}  // namespace
+
+void GameController::HandlePauseRequests() {
+    if (std::exchange(pauseQueued, false)) return ToggleMenu();
+    if (IsLoadingScreenUp()) return;
+    if (std::exchange(loadingPauseQueued, false)) ToggleMenu();
+    if (IsLevelSummaryOpen() || currentLevelName == "Credits") return;
+
+    const bool isOpen = IsMenuOpen();
+    const auto asks = [=](const Ref<Player>& player) { return player && (isOpen ? AsksToClose : AsksToOpen)(*player); };
+    if (std::ranges::none_of(activePlayers, asks) || AllPlayersDead()) return;
+    if (isOpen) {
+        // The first release belongs to the press that opened the menu.
+        pauseQueued = !std::exchange(pausePressed, false);
+    } else {
+        ToggleMenu();
+        pausePressed = true;
+    }
+}
+
+void GameController::HandleLostFocus(bool hasFocus) {
+    if (activePlayers.empty()) return;
+    if (hasFocus) {
+        loadingPauseQueued = false;
+        return;
+    }
+    NotBuiltYet("PauseMenu");  // if (GameUI::pauseMenu->paused) return;
+    if (!IsLoadingScreenUp()) return ToggleMenu();
+    loadingPauseQueued = true;
+    Log::Info("loading queued");
+}

@@ -1,0 +1,156 @@
+// The controller's questions about the players, and its orders to them.
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "core/skills/stat_manager.h"
+#include "engine/engine.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/run/player_build.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+
+namespace {
+
+bool IsDown([[maybe_unused]] Player* player) {
+    NotBuiltYet("Player");  // return Contains(player->fsm->CurrentStateName(), "Dead");
+    return false;
+}
+
+bool IsBeyondHelp(Player* player) {
+    if (!IsDown(player)) return false;
+    NotBuiltYet("Inventory");  // return !player->inventory->GetResurrectItem();
+    return true;
+}
+
+// Nothing for a player that this device's camera does not follow.
+std::optional<Vec2> FramingPointOf([[maybe_unused]] Player* player) {
+    NotBuiltYet("Player");
+    // if (!BattleServerManager::IsLocalPlayer(player->playerID)) return {};
+    // if (!IsDown(player)) return player->cameraLockTransform->Position();
+    // if (!BattleServerManager::IsNetworked()) return {};
+    // return Ghost::instance ? Ghost::instance->Position() : player->cameraLockTransform->Position();
+    return {};
+}
+
+std::string SkillCategoryOf([[maybe_unused]] Player* player) {
+    NotBuiltYet("Player");  // return player->skillCategory;
+    return "";
+}
+
+void SetHitsAllies(std::vector<std::string>& targets, bool hitsAllies) {
+    for (const auto& [enemy, ally] :
+         {std::pair(Globals::enemyHBStr, Globals::allyHBStr), {Globals::enemyFCStr, Globals::allyFCStr}}) {
+        const auto found = std::ranges::find(targets, ally);
+        if (found != targets.end()) {
+            if (!hitsAllies) targets.erase(found);
+        } else if (hitsAllies && std::ranges::count(targets, enemy) > 0) {
+            targets.emplace_back(ally);
+        }
+    }
+}
+
+}  // namespace
+
+Player* GameController::ActivePlayer(int index) {
+    return index >= 0 && index < std::ssize(activePlayers) ? activePlayers[static_cast<size_t>(index)].Get() : nullptr;
+}
+
+std::vector<Player*> GameController::LivePlayers() {
+    std::vector<Player*> live;
+    for (const Ref<Player>& player : activePlayers) {
+        if (player) live.push_back(player.Get());
+    }
+    return live;
+}
+
+void GameController::PauseAllPlayers(bool state) {
+    NotBuiltYet("LowerHUD");  // for (Player* player : LivePlayers()) if (player->lowerHUD)
+                              // player->lowerHUD->SetEquipMenuAllowed(!state);
+    NotBuiltYet("Player");
+    // for (Player* player : LivePlayers()) {
+    //     player->fsm->defaultStateName = state ? "Paused" : "Idle";
+    //     if (!IsDown(player)) player->fsm->ChangeState(player->fsm->defaultStateName);
+    // }
+    if (!state && cameraController) cameraController->overrideCameraUpdate = false;
+    Log::Info("玩家暂停状态改变{}", state ? "True" : "False");
+}
+
+int GameController::GetAlivePlayerCount() {
+    const auto isAlive = [](const Ref<Player>& player) { return player && !IsDown(player); };
+    return static_cast<int>(std::ranges::count_if(activePlayers, isAlive));
+}
+
+bool GameController::PlayerIsDead() { return std::ranges::any_of(LivePlayers(), IsDown); }
+
+bool GameController::AllPlayersDead() {
+    const std::vector<Player*> live = LivePlayers();
+    return !live.empty() && std::ranges::all_of(live, IsBeyondHelp);
+}
+
+Vec2 GameController::GetPlayerPositionAverage() {
+    Vec2 sum;
+    float weight = 0;
+    const float playerWeight = bosses.empty() ? 1 : 2;
+    for (const Ref<Player>& player : activePlayers) {
+        const std::optional<Vec2> point = player ? FramingPointOf(player) : std::nullopt;
+        if (!point) continue;
+        sum += *point * playerWeight;
+        weight += playerWeight;
+    }
+    for (const Ref<SceneObject>& boss : bosses) {
+        if (!boss) continue;
+        sum += boss->Position();
+        weight += 1;
+    }
+    return weight > 0 ? sum / weight : Vec2::Zero;
+}
+
+void GameController::TogglePvpMode(bool pvpStatus) {
+    pvp = pvpStatus;
+    for (Player* player : LivePlayers()) {
+        for (const auto& skill : StatManager::GetAllStatData(StatManager::statFieldStr, SkillCategoryOf(player))) {
+            SetHitsAllies(skill->targetNames, pvp);
+        }
+    }
+}
+
+GameController::SkillChangeInfo GameController::SkillChangeInfo::FromJson(std::string_view json) {
+    const Data data = Data::Parse(json).value_or(Data());
+    SkillChangeInfo info;
+    for (size_t slot = 0; slot < info.id.size(); ++slot) {
+        info.id[slot] = data["id"][static_cast<int>(slot)].String();
+        info.isSig[slot] = data["isSig"][static_cast<int>(slot)].Bool();
+    }
+    return info;
+}
+
+std::string GameController::SkillChangeInfo::Json() const {
+    return Data::Map({{"id", Data::ListOf(id)}, {"isSig", Data::ListOf(isSig)}}).Json();
+}
+
+void GameController::SocketSendChangeItem(const std::string& item) {
+    if (const auto self = BattleServerManager::Self()) self->SetChangeItem(item);
+}
+
+void GameController::SocketSendChangeWardrobe(const std::string& item) {
+    if (const auto self = BattleServerManager::Self()) self->SetChangeWardrobe(item);
+}
+
+void GameController::SocketSendChangeSkill() {
+    if (!BattleServerManager::IsNetworked() || std::ssize(LivePlayers()) != maxPlayerCount) return;
+    const PlayerBuild build = PlayerBuild::Of(*ActivePlayer(BattleServerManager::IsHost() ? 0 : 1));
+    SkillChangeInfo info;
+    for (size_t slot = 0; slot < build.slots.size(); ++slot) {
+        info.id[slot] = build.slots[slot].id;
+        info.isSig[slot] = build.slots[slot].isSignature;
+    }
+    if (const auto self = BattleServerManager::Self()) self->SetChangeSkill(info.Json(), build.playerID);
+}
+
+void GameController::SocketRecSurvivalRoom() {
+    // With UdpSocket::Instance(): take the pending survival message from UdpServer (p1) or UdpClient (p2), read its
+    // text as an IntVect3, and call RequestTeleportMoveToLocation({x, y}, true) on every active player.
+    NotBuiltYet("UdpSocket");
+}

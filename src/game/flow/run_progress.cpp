@@ -1,0 +1,104 @@
+#include "game/flow/run_progress.h"
+
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/next_level_loader.h"
+#include "game/flow/party.h"
+#include "game/game_controller.h"
+#include "game/run/achievement_manager.h"
+#include "game/run/run_data.h"
+#include "game/save/game_data_manager.h"
+#include "level/level.h"
+
+namespace {
+
+constexpr float speedRunTime = 1500;
+
+// The player has chosen to go on with the saved run.
+bool IsContinuing() {
+    NotBuiltYet("TitleScreen");  // return TitleScreen::firstInGame;
+    return false;
+}
+
+bool ResetsRun(std::string_view scene) {
+    if (scene == "PlayerRoom") return GameController::prevLevelName != "Hub";
+    return scene == "TitleScreen" || scene == "Tutorial" || scene == "PlayerRoomTutorial" || scene == "Epilogue" ||
+           scene == "Excessive";
+}
+
+// The epilogue still shows the run that led to it, and a saved run must outlast the scenes on the way back into it.
+bool KeepsRunRecord(std::string_view scene) {
+    if (scene == "Excessive") return IsContinuing() && GameDataManager::gameLevelData.hasGameLevelData;
+    if (scene == "TitleScreen") return IsContinuing();
+    return scene == "Epilogue";
+}
+
+void ForgetRun() {
+    GameController::tierCount = GameController::loopCount = GameController::stageCount = 0;
+    GameController::SetNextLevelName("");
+    RunData::Reset();
+    GameController::runResetEventHandlers();
+    GameDataManager::ResetGameLevelData();
+    GameDataManager::SaveGameLevelData();
+    NotBuiltYet("TitleScreen");  // TitleScreen::firstInGame = false;
+}
+
+void EnterStage(const std::string& scene) {
+    if (NextLevelLoader::InTierScene(scene)) GameController::lastTierName = scene;
+    Log::Info("<color> stageCount =  </color>{}", ++GameController::stageCount);
+    NotBuiltYet("EnemyGlobalStatManager");  // EnemyGlobalStatManager::CalculateScaling();
+}
+
+}  // namespace
+
+void RunProgress::Enter(const std::string& scene) { ResetsRun(scene) ? Reset(scene) : Advance(scene); }
+
+void RunProgress::Reset(const std::string& scene) {
+    Party::Destroy();
+    GameController::p1Joined = GameController::p2Joined = false;
+    Level::isBossRushMode = Level::removeAllPits = false;
+    Level::resetUsedRooms = true;
+    NotBuiltYet("HealStoreItem");   // HealStoreItem::healBuyCount = 0;
+    NotBuiltYet("SkillStoreItem");  // SkillStoreItem::empoweredBuyCount = 0;
+    if (!IsContinuing()) {
+        NotBuiltYet("Wallet");  // if (Player::goldWallet) Player::goldWallet->balance = 0;
+        GameDataManager::gameLevelData.goldWallet = 0;
+    }
+    NotBuiltYet("HubEventHandler");     // HubEventHandler::cursePurchased = false;
+    NotBuiltYet("HubDiffcultNpcAlet");  // HubDiffcultNpcAlet::cursePurchased = false;
+    if (!KeepsRunRecord(scene)) ForgetRun();
+    NotBuiltYet("EnemyGlobalStatManager");  // EnemyGlobalStatManager::ResetScaling();
+    GameController::resetHubVars = true;
+}
+
+void RunProgress::Advance(const std::string& scene) {
+    NotBuiltYet(
+        "CharacterSelectUI");  // if (GameController::characterSelectUI) GameController::characterSelectUI->Disable();
+    GameController::p1Joined = GameController::playerScripts[0];
+    GameController::p2Joined = GameController::playerScripts[1];
+    const bool isStage = Globals::InGameScene(scene);
+    if (isStage) EnterStage(scene);
+    NotBuiltYet("LootManager");  // LootManager::SetCoopGoldMod(GameController::coopOn);
+
+    // These halls are laid out along x = 0.
+    const bool isHall = Contains(scene, "BossLevel") || Contains(scene, "Ending");
+    if (const Ref<CameraController> camera = GameController::cameraController; camera && isHall) {
+        camera->SetPosition({0, 1});
+        camera->SetVertMoveOnly(true);
+    }
+    Party::CarryOver(isHall, scene != GameController::prevLevelName);
+
+    if (scene != "Hub") {
+        GameController::resetHubVars = false;
+        if (scene != "PlayerRoom") RunData::InitRun();
+    }
+    if (isStage) AchievementManager::UnlockAchievement(Achievement::StartCoopRun);
+}
+
+void RunProgress::Win() {
+    RunData::EndRun();
+    if (GameController::totalTime < speedRunTime) AchievementManager::UnlockAchievement(Achievement::SpeedRun, true);
+    GameController::lastTotalTime = GameController::totalTime;
+    RunHistoryEntry::Save();
+}

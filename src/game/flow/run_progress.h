@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// What a scene change does to the run: it starts over, goes a stage further, or is won.
+class RunProgress {
+public:
+    // Resets or advances the run, as going from GameController::prevLevelName to that scene demands.
+    static void Enter(const std::string& scene);
+    static void Win();
+
+private:
+    static void Reset(const std::string& scene);
+    static void Advance(const std::string& scene);
+};

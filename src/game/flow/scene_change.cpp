@@ -1,0 +1,200 @@
+// A scene change from the request to the lifting of the loading screen.
+
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "engine/render/light.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/next_level_loader.h"
+#include "game/flow/party.h"
+#include "game/flow/run_progress.h"
+#include "game/flow/scene_names.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+
+namespace {
+
+// Nobody may be hit from here until both devices have the new scene.
+void AnnounceSceneChangeToNetwork() {
+    NotBuiltYet("DisconnectUI");  // DisconnectUI::lastState = BattleServerManager::State;
+    if (const auto self = BattleServerManager::Self()) self->SetLoadedState(false);
+    if (BattleServerManager* network = BattleServerManager::Instance()) {
+        network->onClicentDisconnect.Clear();
+        network->onClicentDisconnect.Add(network, &BattleServerManager::OpenDisconnectPanel);
+    }
+    for (const auto& object : {BattleServerManager::Server(), BattleServerManager::Client()}) {
+        if (object) object->isMapCreated = false;
+    }
+    Log::Info("ServerObject isMapCreated false  ");
+    Log::Info("ClientObject isMapCreated false  ");
+    Party::SetHurtBoxesActive(false);
+}
+
+void ClearInterface([[maybe_unused]] std::string_view nextScene) {
+    NotBuiltYet(
+        "OverlayEffects");  // if (GameController::overlayEffects) GameController::overlayEffects->anim->Play("Hidden");
+    NotBuiltYet("DialogManager");  // GameUI::dialogManager->Deactivate(true);
+    NotBuiltYet("GameUI");         // GameUI::SetMoneyStatus(nextScene != "Tutorial" && nextScene != "Epilogue");
+}
+
+void ClearFloorOffers() {
+    NotBuiltYet("SkillStoreItem");  // SkillStoreItem::ResetSpawnedSkills();
+    NotBuiltYet("ItemStoreItem");   // ItemStoreItem::ResetSpawnedItems();
+    NotBuiltYet("LootManager");     // LootManager::Reset();
+}
+
+void TakeUpSceneMarkers() {
+    if (const Ref<CameraController> camera = GameController::cameraController) {
+        const Ref<SceneObject> area = Scenes::Find("CameraSpawnArea");
+        camera->SetPosition(area ? area->Position() : camera->spawnPos);
+    }
+    if (const Ref<SceneObject> light = Scenes::Find("StageLight")) GameController::stageLight = light->Get<Light>();
+    if (const Ref<SceneObject> area = Scenes::Find("PlayerSpawnArea")) Party::MoveTo(area->Position());
+}
+
+void FadeLoadingScreenOut() {
+    NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->FadeOut();
+}
+
+void ShowTouchButtons(std::string_view scene) {
+    if (scene == "Epilogue") {
+        NotBuiltYet("GameUI");  // GameController::gameUI->IfShowJump(true);
+        return;
+    }
+    [[maybe_unused]] const bool canGoBack =
+        Globals::InGameScene(scene) || scene == "Tutorial" || scene == "PlayerRoom" || scene == "Hub";
+    NotBuiltYet("GameUI");  // GameController::gameUI->IfShowBack(canGoBack);
+}
+
+// It is earned in the thick of a boss fight, so its notice waits for the next scene.
+void ShowComboNotice() {
+    GameData& data = GameDataManager::gameData;
+    if (data.hitSpellComboIsShow || !data.GetAchievementData(Achievement::HitSpellCombo).isUnlock) return;
+    NotBuiltYet("UnlockNotifier");  // GameController::unlockNotifier->Notify("HitSpellCombo",
+                                    // UnlockNotifier::NoticeType::Achievement);
+    data.hitSpellComboIsShow = true;
+}
+
+}  // namespace
+
+void GameController::LoadLevel(std::string givenLevelName) {
+    if (!Scenes::Exists(SceneNames::StandIn(givenLevelName))) {
+        Log::Error("There is no scene \"{}\"", givenLevelName);
+        return;
+    }
+    instance->skillIndex = instance->cursedIndex = instance->itemIndex = instance->outfitIndex = 0;
+    NotBuiltYet(
+        "DialogManager");  // if (DialogManager::Instance()->IsActive()) DialogManager::Instance()->Deactivate();
+    if (BattleServerManager::IsNetworked()) AnnounceSceneChangeToNetwork();
+    queuedLevelName.empty() ? QueueLevel(givenLevelName) : LoadQueuedLevel(givenLevelName);
+}
+
+bool GameController::IsChangingScene() {
+    NotBuiltYet("LoadingScreen");  // if (LoadingScreen::loading) return true;
+    return !queuedLevelName.empty() || Scenes::IsLoading();
+}
+
+// The frames between the two phases get the loading screen drawn before the long one.
+void GameController::QueueLevel(const std::string& name) {
+    curSkipLevelLoadFrame = skipLevelLoadFrames;
+    queuedLevelName = name;
+    DisplayLoadingScreen(SceneNames::StandIn(name));
+    for (Objects* list : {&players, &ghosts, &allies, &enemies, &bosses}) list->clear();
+    previousPlayers.clear();
+    ClearLevelStats();
+    NotBuiltYet("ItemSpawner");  // if (itemSpawner) itemSpawner->Reset();
+}
+
+void GameController::LoadQueuedLevel(const std::string& name) {
+    const std::string scene = SceneNames::StandIn(name);
+    queuedLevelName.clear();
+    curSkipLevelLoadFrame = 0;
+    prevLevelName = Scenes::Active();
+
+    ClearInterface(scene);
+    NextLevelLoader::SetLevelInfo(scene);
+    PauseAllPlayers(true);
+    GameDataManager::Save(true, prevLevelName == "PlayerRoom" || prevLevelName == "PvP");
+    ClearFloorOffers();
+    if (resetCameraOnLoadLevel && cameraController) cameraController->ReleaseLocks();
+    NotBuiltYet("Outfit");  // Outfit::UpdateStarterOutfits(scene);
+    pauseTimer = false;
+    NotBuiltYet("LoadingScreen");  // loadingScreen->loadCompleteEventHandlers.Add(OnLoadComplete);
+
+    RunProgress::Enter(scene);
+    if (SceneNames::EndsRun(name)) RunProgress::Win();
+
+    levelLoadEventHandlers(scene, prevLevelName);
+    currentLevelName = scene;
+    Scenes::Load(scene);
+    if (BattleServerManager::Self() && scene != "TitleScreen") {
+        BattleServerManager::Instance()->StartRoutine(TramsportObject::OnWaitLoadSceneOver());
+    } else {
+        Party::SetHurtBoxesActive(true);
+    }
+}
+
+void GameController::DisplayLoadingScreen(std::string_view levelName) {
+    PauseAllPlayers(true);
+    Party::Hide();
+    const bool showsProgress = NextLevelLoader::InTierScene(levelName) || NextLevelLoader::InBossScene(levelName);
+    const bool isSilent = showsProgress || levelName == "Credits" || levelName == "PlayerRoomTutorial";
+    const std::string prompt = isSilent ? "" : TextManager::GetUIText("loadingScreen-loading");
+    NotBuiltYet("LoadingScreen");
+    // loadingScreen->SetPromptText(prompt);
+    // loadingScreen->SetProgressText("");
+    // loadingScreen->Enable(showsProgress);
+}
+
+void GameController::OnSceneLoaded(const std::string& scene) {
+    // The first scene adds the title screen to itself, which is no scene change.
+    if (instance != this || scene != Scenes::Active()) return;
+    NotBuiltYet("GameUI");
+    // gameUI->btnBack->Object().Parent()->SetActive(false);
+    // gameUI->TurnBtnConfig(false);
+    // GameUI::RefreshCDUI();
+    const float brightness = GameDataManager::gameSettings.brightness;
+    Light::SetAmbient({brightness, brightness, brightness, brightness});
+    inGameScene = Globals::InGameScene(scene);
+    Party::SetHoldsAtExit(false);
+    TakeUpSceneMarkers();
+
+    if (NextLevelLoader::InTierScene(scene)) {
+        // The generator lifts the loading screen when the floor is built.
+        NotBuiltYet("LevelGenerator");  // StartRoutine(LevelGenerator::Generate(*this, 512, 512));
+    } else if (scene == "TitleScreen") {
+        FadeLoadingScreenOut();
+    } else if (scene == "Excessive") {
+        NotBuiltYet("TitleScreen");  // TitleScreen::firstInGame = false;
+        StartRoutine(WaitForDependiesToLoadDontFadeOut());
+    } else {
+        StartRoutine(WaitForDependiesToLoad());
+    }
+}
+
+Routine GameController::WaitForDependiesToLoad() {
+    co_await Until([] { return coreDependenciesLoaded && secondaryDependenciesLoaded && effectsPoolsLoaded; });
+    FadeLoadingScreenOut();
+}
+
+// Continues a saved run. The player joins in this empty scene, unseen, and is then taken to the right floor.
+Routine GameController::WaitForDependiesToLoadDontFadeOut() {
+    constexpr float joinTime = 1, arrivalTime = 3;
+    NotBuiltYet("LoadingScreen");  // loadingScreen->StopLoading();
+    co_await Seconds(joinTime);
+    SceneObject::Create("ContinuedRunExit")->Add<NextLevelLoader>()->LoadNextLevel();
+    co_await Seconds(arrivalTime);
+    GetGameLevelPlayerData();
+}
+
+void GameController::OnLoadComplete() {
+    ShowTouchButtons(Scenes::Active());
+    if (!prevLevelName.empty() && NextLevelLoader::InBossScene(prevLevelName)) ShowComboNotice();
+    if (const auto self = BattleServerManager::Self()) {
+        self->SetLoadedState(true);
+        if (BattleServerManager::IsHost()) self->GameLevelSet2();
+    }
+    Log::Info("加载地图完成");
+}

@@ -1,0 +1,49 @@
+#include "game/flow/scene_names.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace {
+
+constexpr std::string_view otherScenes[] = {
+    "InitialLoad", "TitleScreen", "Tutorial", "PlayerRoomTutorial", "PlayerRoom", "Hub",      "FinalBossLevel",
+    "Ending",      "Epilogue",    "Credits",  "Excessive",          "PvP",        "PvPArena", "DevHub"};
+
+// Each row stops applying when its scene is added. Without the final boss, the third boss leads to the credits, which
+// end in the victory summary.
+constexpr std::pair<std::string_view, std::string_view> standIns[] = {
+    {"Ice", "Fire"},
+    {"Earth", "Fire"},
+    {"Air", "Fire"},
+    {"Lightning", "Fire"},
+    {"IceBossLevel", "FireBossLevel"},
+    {"EarthBossLevel", "FireBossLevel"},
+    {"AirBossLevel", "FireBossLevel"},
+    {"LightningBossLevel", "FireBossLevel"},
+    {"FinalBossLevel", "Credits"},
+    {"Ending", "Credits"},
+    {"Epilogue", "PlayerRoom"},
+};
+
+}  // namespace
+
+bool SceneNames::IsKnown(std::string_view name) {
+    constexpr std::string_view bossSuffix = "BossLevel";
+    if (std::ranges::count(otherScenes, name) > 0) return true;
+    if (name.ends_with(bossSuffix)) name.remove_suffix(bossSuffix.size());
+    return std::ranges::count(tiers, name) > 0;
+}
+
+std::string SceneNames::StandIn(std::string_view name) {
+    for (const auto& [scene, standIn] : standIns) {
+        if (scene != name || Scenes::Exists(scene)) continue;
+        NotBuiltYet(scene);
+        return std::string(standIn);
+    }
+    return std::string(name);
+}
+
+bool SceneNames::EndsRun(std::string_view name) {
+    return name == "Ending" || (name == "FinalBossLevel" && StandIn(name) != name);
+}

@@ -1,0 +1,159 @@
+// The controller's creation, and with it the creation of everything that outlives a scene.
+
+#include "core/collisions.h"
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "core/skills/stat_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/assets/content_check.h"
+#include "engine/engine.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/run/achievement_manager.h"
+#include "game/run/run_modifier.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+
+namespace {
+
+// Behind the title screen the start-up takes one step a frame, so that the screen keeps moving.
+Wait Pace(bool runAsync) {
+    return runAsync ? NextFrame() : Until([] { return true; });
+}
+
+}  // namespace
+
+void GameController::Awake() {
+    if (instance && instance != this) {
+        SetEnabled(false);
+        DestroyObject();
+        return;
+    }
+    instance = this;
+    Object().SurviveLoads();
+
+    DororEruzer::LoadBundle();
+    VodezUzavaduzu::InitStopwatch();
+    GameDataManager::LoadSettings();
+    GameDataManager::Load();
+    GameDataManager::LoadGameVars();
+    GameDataManager::LoadGameLevelData();
+    InitData();
+    InitializeScene();
+    NotBuiltYet("LootManager");  // LootManager::Initialize();
+    ChaosCollisions::InitializeLayermasks();
+    AchievementManager::Initialize();
+    SetNextLevelName("");
+    NotBuiltYet("InputController");  // InputController::touchStick snaps to the first touch =
+                                     // !gameSettings.fixJoystickPosition;
+}
+
+void GameController::Start() {
+    p1Joined = p1Joined || playerScripts[0];
+    p2Joined = p2Joined || playerScripts[1];
+    TextManager::SetAllUITexts();
+}
+
+void GameController::InitData() {
+    StatManager::LoadPlayerSkills();
+    for (const char* category : {"", "FFA", "Only", "Scaled", "AsAlly"}) StatManager::LoadEnemySkills(category);
+}
+
+void GameController::InitializeScene() {
+    // A scene may bring the camera with it, but none has to.
+    cameraController = CameraController::Instance();
+    InstantiateIfNotPresent(cameraController, "MainCamera", "Assets/Templates/MainCamera.template");
+
+    LoadCoreDependencies();
+    const bool runAsync = Scenes::Active() == "TitleScreen" || Scenes::Active() == "InitialLoad";
+    StartRoutine(LoadSecondaryDependencies(runAsync));
+    StartRoutine(LoadEffectsPools(runAsync));
+}
+
+Ref<SceneObject> GameController::InstantiateIfNotPresent(std::string_view gameObjName, std::string_view resourcePath) {
+    if (const Ref<SceneObject> present = Scenes::Find(gameObjName)) return present;
+    const std::string_view id = DororEruzer::IdOf(resourcePath);
+    if (!Template::Find(id) && IsListedAsNotBuilt(Format("Templates/{}.template", id))) return nullptr;
+    const Ref<SceneObject> object = Instantiate(id);
+    object->SetName(std::string(gameObjName));
+    object->SurviveLoads();
+    return object;
+}
+
+void GameController::LoadCoreDependencies() {
+    if (coreDependenciesLoaded) return;
+    InstantiateIfNotPresent("InputController", "Assets/Templates/InputController.template");
+    InstantiateIfNotPresent(soundManager, "SoundManager", "Assets/Templates/SoundManager.template");
+    TextManager::SetLanguage(GameDataManager::gameSettings.ravudUvez);
+    InstantiateIfNotPresent("EventSystem", "Assets/Templates/UI/EventSystem.template");
+    NotBuiltYet("RuvirAzoraZivuzo");  // Pass mouseCursor as the first argument:
+    InstantiateIfNotPresent("MouseCursor", "Assets/Templates/UI/RuvirAzoraZivuzo.template");
+    InstantiateIfNotPresent("ConfirmHandlerUI", "Assets/Templates/UI/ConfirmHandlerUI.template");
+    NotBuiltYet("GameUI");  // Pass gameUI as the first argument:
+    InstantiateIfNotPresent("GameUI", "Assets/Templates/UI/GameUI.template");
+    NotBuiltYet("OptionsMenu");    // optionsMenu = gameUI->Find<OptionsMenu>("OptionsMenu");
+    NotBuiltYet("LoadingScreen");  // Pass loadingScreen as the first argument:
+    InstantiateIfNotPresent("LoadingScreen", "Assets/Templates/UI/LoadingScreen.template");
+    NotBuiltYet("Minimap");  // Pass minimap as the first argument:
+    InstantiateIfNotPresent("MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template");
+    NotBuiltYet("MinimapFullscreen");  // Pass minimapFullscreen as the first argument:
+    InstantiateIfNotPresent("MinimapFullscreenCamera", "Assets/Templates/Environment/MinimapFullscreenCamera.template");
+    NotBuiltYet("RunHistoryUI");  // Pass runHistoryUI as the first argument:
+    InstantiateIfNotPresent("RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template");
+    coreDependenciesLoaded = true;
+}
+
+Routine GameController::LoadSecondaryDependencies(bool runAsync) {
+    InstantiateIfNotPresent("TimeScaleController", "Assets/Templates/TimeScaleController.template");
+    co_await Pace(runAsync);
+    NotBuiltYet("ItemSpawner");  // Pass itemSpawner as the first argument:
+    InstantiateIfNotPresent("ItemSpawner", "Assets/Templates/Items/ItemSpawner.template");
+    co_await Pace(runAsync);
+    InstantiateIfNotPresent(runModifier, "RunModifier", "Assets/Templates/RunModifier.template");
+    co_await Pace(runAsync);
+    NotBuiltYet("CharacterSelectUI");  // Pass characterSelectUI as the first argument:
+    InstantiateIfNotPresent("CharacterSelectUI", "Assets/Templates/UI/CharacterSelectUI.template");
+    co_await Pace(runAsync);
+    NotBuiltYet("LevelSummary");  // Pass levelSummary as the first argument:
+    InstantiateIfNotPresent("LevelSummary", "Assets/Templates/UI/LevelSummary.template");
+    co_await Pace(runAsync);
+    NotBuiltYet("StageTitleUI");  // Pass stageTitleUI as the first argument:
+    InstantiateIfNotPresent("StageTitleUI", "Assets/Templates/UI/StageTitleUI.template");
+    co_await Pace(runAsync);
+    NotBuiltYet("UnlockNotifier");  // Pass unlockNotifier as the first argument:
+    InstantiateIfNotPresent("UnlockNotifier", "Assets/Templates/UI/UnlockNotifier.template");
+    co_await Pace(runAsync);
+    NotBuiltYet("OverlayEffects");  // Pass overlayEffects as the first argument:
+    InstantiateIfNotPresent("OverlayEffects", "Assets/Templates/UI/OverlayEffects.template");
+    co_await Pace(runAsync);
+    NotBuiltYet("DisconnectUI");  // Pass disconnectUI as the first argument:
+    InstantiateIfNotPresent("DisconnectUI", "Assets/Templates/UI/DisconnectUI.template");
+    co_await Pace(runAsync);
+    NotBuiltYet("Compass");  // Pass compass as the first argument:
+    InstantiateIfNotPresent("Compass", "Assets/Templates/UI/Compass.template");
+    co_await Pace(runAsync);
+    NotBuiltYet(
+        "ParticleEffect");  // PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/StunRecoverEmote.template",
+                            // 4);
+    co_await Pace(runAsync);
+    NotBuiltYet(
+        "ParticleEffect");  // PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/AlertEmote.template",
+                            // 4);
+    co_await Pace(runAsync);
+    NotBuiltYet("Enemy");            // if (runAsync) Enemy::EnemyTemplateObjects();
+    NotBuiltYet("PlayerStatusBar");  // Pass playerStatusBars[i] as the first argument:
+    for (size_t i = 0; i < playerStatusBars.size(); ++i) {
+        InstantiateIfNotPresent(Format("PlayerStatusBar{}", i + 1), "Assets/Templates/UI/PlayerStatusBar.template");
+    }
+    co_await Pace(runAsync);
+    NotBuiltYet("DebugMenu");  // Pass debugMenu as the first argument:
+    InstantiateIfNotPresent("DebugMenu", "Assets/Templates/UI/DebugMenu.template");
+    secondaryDependenciesLoaded = true;
+}
+
+Routine GameController::LoadEffectsPools(bool runAsync) {
+    NotBuiltYet("EffectPools");  // For each step of the catalogue of effect pools: create its pools, then
+    co_await Pace(runAsync);
+    effectsPoolsLoaded = true;
+}

@@ -1,0 +1,98 @@
+// The traffic between the game data and the live game: arcana, outfits, platinum, builds, and the other device.
+
+#include "engine/base/log.h"
+#include "game/game_controller.h"
+#include "game/records/game_data.h"
+#include "game/run/achievement_manager.h"
+#include "game/run/player_build.h"
+#include "game/save/game_data_manager.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+
+void GameData::UpdateData() {
+    gameStats.UpdatePlayTime();
+    PushSkillData();
+    PushOutfitData();
+    PushPlatinumBalance();
+}
+
+void GameData::PushSkillData() {
+    NotBuiltYet("Player");
+    // for (Player* player : GameController::LivePlayers()) {
+    //     for (const auto& [id, skill] : player->skillsDict) {
+    //         StoredSkillData& stored = skillDataDictionary[id];
+    //         stored.isUnlocked |= skill->isUnlocked;
+    //         stored.signatureUnlocked |= skill->signatureUnlocked;
+    //     }
+    // }
+}
+
+void GameData::PullSkillData() {
+    NotBuiltYet("Player");
+    // for (Player* player : GameController::LivePlayers()) {
+    //     for (const auto& [id, skill] : player->skillsDict) {
+    //         const StoredSkillData* stored = skillDataDictionary.Find(id);
+    //         if (!stored) continue;
+    //         skill->isUnlocked = stored->isUnlocked;
+    //         skill->signatureUnlocked = stored->signatureUnlocked;
+    //     }
+    // }
+}
+
+void GameData::ResetOutfitData() {
+    outfitDataDictionary.clear();
+    NotBuiltYet("Outfit");  // for (const auto& [id, outfit] : Outfit::OutfitDict()) outfitDataDictionary[id] = false;
+    outfitDataDictionary["Hope"] = true;
+    outfitDataDictionary["Patience"] = true;
+    PullOutfitData();
+}
+
+// The catalogue must have been pulled since the record was loaded, or this would lock the saved outfits again.
+void GameData::PushOutfitData() {
+    NotBuiltYet("Outfit");
+    // for (const auto& [id, outfit] : Outfit::OutfitDict()) outfitDataDictionary[id] = outfit && outfit->unlocked;
+}
+
+void GameData::PullOutfitData() {
+    NotBuiltYet("Outfit");
+    // for (const auto& [id, unlocked] : outfitDataDictionary) {
+    //     if (Outfit::OutfitExists(id)) {
+    //         Outfit::OutfitDict().at(id)->unlocked = unlocked;
+    //     } else if (id == Outfit::normalID && unlocked) {
+    //         Outfit::SetNormal();
+    //     }
+    // }
+}
+
+void GameData::ResetPlatinumBalance() {
+    platinumWallet = {};
+    NotBuiltYet("Wallet");  // Player::platWallet = a new PlatWallet(platinumWallet.balance);
+}
+
+void GameData::PushPlatinumBalance() {
+    NotBuiltYet("Wallet");  // if (Player::platWallet) platinumWallet.balance = Player::platWallet->balance;
+    AchievementManager::UnlockAchievement(Achievement::MaxGems);
+}
+
+void GameData::SavePlayerData() {
+    const auto& players = GameController::activePlayers;
+    for (size_t i = 0; i < std::min(players.size(), playerData.size()); ++i) {
+        if (players[i]) playerData[i].Store(PlayerBuild::Of(*players[i]));
+    }
+}
+
+void GameData::SendGameData(const std::function<void()>& callback) {
+    if (const auto guest = BattleServerManager::Client()) guest->SendHostData(GameDataManager::GetLocalData());
+    if (callback) callback();
+}
+
+void GameData::ReceiveGameData(SendData sendData) {
+    GameDataManager::SetIsSelfData(false);
+    outfitDataDictionary = std::move(sendData.outfitDataDictionary);
+    npcDataDictionary = std::move(sendData.npcDataDictionary);
+    skillDataDictionary = std::move(sendData.skillDataDictionary);
+    itemDataDictionary = std::move(sendData.itemDataDictionary);
+    gameStats.enemiesDefeatedDictionary = std::move(sendData.enemiesDefeatedDictionary);
+    platinumWallet.balance = sendData.platinumWallet;
+    ResetPlayerData();
+}

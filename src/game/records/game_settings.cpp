@@ -1,0 +1,79 @@
+#include "game/records/game_settings.h"
+
+#include "engine/base/log.h"
+#include "engine/platform/app_window.h"
+#include "game/game_controller.h"
+
+InputSettings& InputSettings::Reset() {
+    inputKeyDict = {
+        {"MoveUp", KeyCode::W},      {"MoveDown", KeyCode::S},    {"MoveLeft", KeyCode::A},
+        {"MoveRight", KeyCode::D},   {"Skill0", KeyCode::Mouse0}, {"Skill1", KeyCode::Space},
+        {"Skill2", KeyCode::Mouse1}, {"Skill3", KeyCode::Q},      {"Skill4", KeyCode::E},
+        {"Skill5", KeyCode::R},      {"Interact", KeyCode::F},    {"LeftTrigger", KeyCode::Tab},
+        {"Map", KeyCode::M},
+    };
+    useMouseAim = true;
+    return *this;
+}
+
+std::string InputSettings::GetKeyStr(std::string_view givenKey) const {
+    const KeyCode* key = inputKeyDict.Find(givenKey);
+    return key ? EnumName(*key) : "";
+}
+
+std::vector<GameSettings::InputTouchTemp> GameSettings::FactoryLayouts() {
+    constexpr float fade = 10;
+    struct Button {
+        float x, y, size;
+    };
+    constexpr Button buttons[touchLayoutCount][6] = {
+        {{-20.2f, 20.1f, 7},
+         {-47.4f, 13.5f, 9},
+         {-55.1f, 35.6f, 6},
+         {-35.2f, 43, 6},
+         {-69.9f, 17, 6},
+         {-13.8f, 45.4f, 6}},
+        {{-17.5f, 16.5f, 7},
+         {-44.7f, 13.5f, 9},
+         {-38.8f, 38.6f, 7},
+         {-16.3f, 43.2f, 7},
+         {-70, 12.7f, 7},
+         {-61.2f, 35.8f, 7}},
+        {{-40.7f, 17.4f, 7},
+         {-20.2f, 41.2f, 9},
+         {-45.4f, 41.8f, 6},
+         {-13.7f, 17.8f, 6},
+         {-66.1f, 10.5f, 6},
+         {-64.2f, 29.8f, 6}},
+    };
+    std::vector<InputTouchTemp> layouts;
+    for (const auto& row : buttons) {
+        InputTouchTemp& layout = layouts.emplace_back();
+        layout.leftStick = {{33.3f, 24, fade, 6}};
+        for (size_t i = 0; i < layout.skill.size(); ++i) layout.skill[i] = {{row[i].x, row[i].y, fade, row[i].size}};
+    }
+    return layouts;
+}
+
+void GameSettings::Reset() {
+    GameSettings defaults;
+    defaults.fullScreen = AppWindow::FullScreen();
+    defaults.isEasyMode = isEasyMode;
+    defaults.isHardMode = isHardMode;
+    defaults.runModsCount = runModsCount;
+    defaults.inputTouchInit = inputTouchInit;
+    *this = std::move(defaults);
+    ResetInputTouch();
+}
+
+void GameSettings::ResetInputTouch() {
+    if (inputTouchInit.empty()) inputTouchInit = FactoryLayouts();
+}
+
+void GameSettings::SetEasyMode() {
+    isEasyMode = isEasyMode && !GameController::IsBossRush();
+    ifAttackDmg = isEasyMode;
+    ifHealth = isEasyMode;
+    GameController::EasyModeSet(isEasyMode);
+    Log::Info("EasyMode is {}", isEasyMode ? "True" : "False");
+}

@@ -1,0 +1,36 @@
+#include "game/records/game_vars.h"
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "engine/base/log.h"
+#include "game/save/game_data_manager.h"
+
+namespace {
+
+constexpr const char* defaultOutfitID = "Hope";
+
+}  // namespace
+
+void LoadoutEntry::Reset() {
+    outfitID = defaultOutfitID;
+    relicID = "PlayerStart";
+    std::ranges::copy(defaultArcanaIDs, arcanaIDs.begin());
+}
+
+void LoadoutEntry::Sanitize(Player* curPlayer) {
+    if (!GameDataManager::gameData.CheckItemDataEntry(relicID)) relicID = Globals::startingItemID;
+    if (!curPlayer) return;
+    NotBuiltYet("Player");
+    // for (size_t i = 0; i < arcanaIDs.size(); ++i) {
+    //     const auto* skill = curPlayer->skillsDict.Find(arcanaIDs[i]);
+    //     if (!skill || !(*skill)->isUnlocked) arcanaIDs[i] = defaultArcanaIDs[i];
+    // }
+    NotBuiltYet("Outfit");  // if (!Outfit::OutfitIsAvailable(outfitID)) outfitID = defaultOutfitID;
+}
+
+std::string LoadoutEntry::ToString() const {
+    std::string text = Format("Outfit: {}\nRelic: {}", outfitID, relicID);
+    for (size_t i = 0; i < arcanaIDs.size(); ++i) text += Format("\nArcana{}: {}", i, arcanaIDs[i]);
+    return text;
+}

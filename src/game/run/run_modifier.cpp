@@ -1,0 +1,52 @@
+#include "game/run/run_modifier.h"
+
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+
+REGISTER_COMPONENT(RunModifier);
+
+void RunModifier::Awake() {
+    if (instance && instance != this) return DestroyObject();
+    instance = this;
+    Object().SurviveLoads();
+}
+
+void RunModifier::Start() {
+    NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->loadCompleteEventHandlers.Add(this,
+                                   // &RunModifier::OnLoadComplete);
+}
+
+void RunModifier::AddMod(std::unique_ptr<RunMod> mod) {
+    RunMod& added = *mod;
+    runMods[added.modID] = std::move(mod);
+    ++GameDataManager::gameSettings.runModsCount;
+    if (added.activateImmediately) added.Activate();
+}
+
+void RunModifier::DeactivateAllMods() {
+    for (const auto& [id, mod] : runMods) mod->Deactivate();
+}
+
+void RunModifier::RemoveAllMods() {
+    DeactivateAllMods();
+    runMods.clear();
+    GameDataManager::gameSettings.runModsCount = 0;
+}
+
+void RunModifier::OnSceneLoaded(const std::string& scene) {
+    if (runMods.empty()) return;
+    if (GameController::resetHubVars) return RemoveAllMods();
+    if (!Globals::InGameScene(scene)) return;
+    for (const auto& [id, mod] : runMods) {
+        if (mod->useOnLevelWasLoaded) mod->OnLevelWasLoaded();
+    }
+}
+
+void RunModifier::OnLoadComplete() {
+    if (!Globals::InGameScene()) return;
+    for (const auto& [id, mod] : runMods) {
+        if (mod->useOnLoadComplete) mod->OnLoadComplete();
+    }
+}

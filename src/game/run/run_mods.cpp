@@ -1,0 +1,89 @@
+#include "game/run/run_mods.h"
+
+#include "engine/engine.h"
+#include "game/game_controller.h"
+#include "game/run/run_data.h"
+#include "game/save/game_data_manager.h"
+#include "level/level.h"
+
+namespace {
+
+void ScaleEnemiesByDifficulty() {
+    NotBuiltYet("EnemyGlobalStatManager");  // EnemyGlobalStatManager::useDiffScaling = true;
+}
+
+}  // namespace
+
+void EasyRunMod::SetEasyModeStatus(bool status) {
+    GameDataManager::gameSettings.SetEasyMode();
+    if (status) ScaleEnemiesByDifficulty();
+}
+
+void HardRunMod::SetHardModeStatus(bool status) {
+    constexpr int hardDifficulty = 3;
+    GameDataManager::gameSettings.isHardMode = status;
+    GameController::startingDifficulty = status ? hardDifficulty : 0;
+    if (status) ScaleEnemiesByDifficulty();
+}
+
+RandRunMod::RandRunMod() : RunMod(staticID) {
+    useOnLevelWasLoaded = useOnLoadComplete = true;
+    activateImmediately = false;
+}
+
+void RandRunMod::OnLevelWasLoaded() {
+    Activate();
+    useOnLevelWasLoaded = false;
+}
+
+void RandRunMod::Activate() {
+    NotBuiltYet("Player");  // for (Player* player : GameController::LivePlayers())
+                            // player->RandomizeBuild(player->outfitID != "Pride", true, true);
+    // The run's record starts from the new builds.
+    RunData::Reset();
+    RunData::InitRun();
+    NotBuiltYet("LootManager");  // LootManager::Reset();
+}
+
+void RandRunMod::OnLoadComplete() {
+    RunModifier::Instance()->StartRoutine(AnnounceRandItems());
+    useOnLoadComplete = false;
+}
+
+Routine RandRunMod::AnnounceRandItems() {
+    co_await Seconds(0.25f);
+    NotBuiltYet("NewItemNoticeUI");
+    // for (Player* player : GameController::LivePlayers()) {
+    //     const std::vector<std::string> relics = player->inventory->GetItemIDList();
+    //     if (relics.empty()) continue;
+    //     player->newItemNoticeUI->Display(TextManager::GetItemName(relics[0]), IconManager::GetItemIcon(relics[0]),
+    //     nullptr,
+    //                                      false, false, false, true);
+    // }
+}
+
+void RushRunMod::SetRushStatus(bool status) {
+    Level::isBossRushMode = Level::removeAllPits = status;
+    if (status) ScaleEnemiesByDifficulty();
+    NotBuiltYet("PitDecoration");
+    // for (const auto& [name, decorator] : Decorator::TileSetDecorators()) {
+    //     for (const auto& decoration : decorator->globalDecorations0) {
+    //         if (!dynamic_cast<PitDecoration*>(decoration.get())) continue;
+    //         decoration->spawnChance = status ? 0 : HallwayPitDecoration::defaultPitSpawnChance;
+    //     }
+    // }
+}
+
+void RushRunMod::OnLevelWasLoaded() {
+    if (GameController::prevLevelName != "Hub") return;
+    NotBuiltYet("Wallet");  // Player::goldWallet->balance = 0;
+    NotBuiltYet("Inventory");
+    // for (Player* player : GameController::LivePlayers()) {
+    //     for (const std::string& id : player->inventory->GetItemIDList()) {
+    //         const auto* item = player->inventory->itemDict.Find(id);
+    //         if (item && (*item)->isCursed) player->inventory->RemoveItem(id, true, false);
+    //     }
+    //     player->health->RestoreHealth(0, false, false, true, false);
+    // }
+    useOnLevelWasLoaded = false;
+}

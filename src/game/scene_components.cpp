@@ -1,0 +1,25 @@
+#include "game/scene_components.h"
+
+#include "core/globals.h"
+#include "engine/platform/app_window.h"
+#include "engine/platform/platform.h"
+
+REGISTER_COMPONENT(Qvn2Linker);
+REGISTER_COMPONENT(HideHubNpc);
+REGISTER_COMPONENT(IOSRate);
+
+void Qvn2Linker::Bind(Fields& f) {
+    f("bgObject", bgObject);
+    f.Method("OpenLink", this, &Qvn2Linker::OpenLink);
+}
+
+void Qvn2Linker::Awake() { Globals::QuorvaneTwoURL.empty() ? Object().SetActive(false) : bgObject->SetActive(true); }
+
+void Qvn2Linker::OpenLink() { Platform::OpenUrl(Globals::QuorvaneTwoURL); }
+
+void HideHubNpc::Bind(Fields& f) {
+    f("itemMerchant", itemMerchant)("skillMerchant", skillMerchant)("outfitMerchant", outfitMerchant);
+    f("difficultyNpc", difficultyNpc)("bossRush", bossRush)("hubDiffcultNpcAlet", hubDiffcultNpcAlet);
+}
+
+void IOSRate::Start() { AppWindow::SetTargetFrameRate(60); }

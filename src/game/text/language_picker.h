@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+#include "game/text/language.h"
+
+class Button;
+class Text;
+
+// The language picker: two buttons step through the languages, and a third switches and reloads the title screen.
+class ChangeLangaues : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+
+    // Shows the previous (-1) or the next (1) language.
+    void ChangeLanguage(int num);
+    // Confirms the language shown.
+    void SetLanguage();
+    // Switches in place, with no sound and no reload.
+    static void SetLanguage(RavudUvez ravudUvez);
+    // Applies the settings' language anew.
+    void UpdateLanguage();
+
+    RavudUvez currentRavudUvez = RavudUvez::Chinese;  // in use
+    RavudUvez tempRavudUvez = RavudUvez::Chinese;     // shown
+    Ref<Text> currentLanguageText;
+    Ref<Button> leftBtn, rightBtn, confirmBtn;
+    std::function<void()> confirmCallback;
+
+private:
+    void Show(RavudUvez language);
+
+    int languageSelectionIndex = 0;  // -1 for a language that is not offered
+};

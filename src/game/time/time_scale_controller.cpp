@@ -1,0 +1,80 @@
+#include "game/time/time_scale_controller.h"
+
+#include "engine/engine.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(TimeScaleController);
+
+void TimeScaleController::Awake() {
+    if (instance && instance != this) return DestroyObject();
+    instance = this;
+    Object().SurviveLoads();
+    originalTimeScale = Time::Scale();
+    delayInProgress = false;
+}
+
+void TimeScaleController::SetCurrentTimeScale(float value) {
+    Time::SetScale(value);
+    Time::SetStepLength(value * Time::DefaultStepLength);
+}
+
+void TimeScaleController::Pause(bool status) {
+    if (status && !paused) timeScaleAtPause = Time::Scale();
+    paused = status;
+    SoundManager::TogglePause(status);
+    SetCurrentTimeScale(paused ? 0 : delayInProgress ? timeScaleAtPause : originalTimeScale);
+}
+
+void TimeScaleController::SetTimeScaleDelayOverRealTime(float realTime, float timeScale, bool useEaseOut,
+                                                        bool ignoreAllPrevDelays) {
+    if (!instance) return;
+    easeOut = useEaseOut;
+    if (ignoreAllPrevDelays || Time::Scale() > timeScale) SetCurrentTimeScale(timeScale);
+    if (ignoreAllPrevDelays) {
+        realTimeDelay = baseRealTimeDelay = realTime;
+    } else if (realTime > realTimeDelay) {
+        realTimeDelay = baseRealTimeDelay = realTimeDelay + realTime;
+    }
+    if (!delayInProgress) instance->StartRoutine(TimeScaleDelayOverRealTime(timeScale));
+}
+
+Routine TimeScaleController::TimeScaleDelayOverRealTime(float targetTimeScale) {
+    delayInProgress = true;
+    while (realTimeDelay > 0 && Time::Scale() < originalTimeScale) {
+        if (!paused) {
+            const float depth = std::sqrt(realTimeDelay / baseRealTimeDelay);
+            if (easeOut) SetCurrentTimeScale(Math::Lerp(originalTimeScale, targetTimeScale, depth));
+            realTimeDelay -= Time::UnscaledDelta();
+        }
+        co_await NextFrame();
+    }
+    delayInProgress = false;
+    // A pause may have begun in the very frame in which the span ran out.
+    if (!paused) SetCurrentTimeScale(originalTimeScale);
+}
+
+void TimeScaleController::StopTimeScaleDelay() {
+    realTimeDelay = 0;
+    delayInProgress = false;
+    SetCurrentTimeScale(originalTimeScale);
+}
+
+void TimeScaleController::StandardFreezeIntoEaseOutTimeScale() {
+    StopTimeScaleDelay();
+    if (instance) instance->StartRoutine(FreezeEaseOut());
+}
+
+Routine TimeScaleController::FreezeEaseOut() {
+    constexpr float frozenScale = 0.01f, holdTime = 0.35f, easeTime = 0.5f;
+    CameraController::ShakeCamera();
+    SetTimeScaleDelayOverRealTime(holdTime, frozenScale, false, true);
+    co_await Until([] { return !delayInProgress && !paused; });
+    SetTimeScaleDelayOverRealTime(easeTime, frozenScale, true, true);
+}
+
+void TimeScaleController::FreezeForFrames(int frames, bool ignoreAllPrevious) {
+    constexpr float frameTime = 0.01666f;
+    StopTimeScaleDelay();
+    SetTimeScaleDelayOverRealTime(static_cast<float>(frames) * frameTime, 0, false, ignoreAllPrevious);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/timers/timer_service.h"
+#include "engine/scene/scene_object.h"
+
+// Removes its object a fixed span of game time after its creation.
+class TimedSelfDestruction : public Component {
+public:
+    void Bind(Fields& f) override { f("lifeTime", lifeTime); }
+    void Awake() override;
+    void Update() override;
+
+    float lifeTime = 1;
+    int lifeTimeStopwatchID = noTimer;
+};

@@ -1,0 +1,23 @@
+#include "support/game_fixture.h"
+
+#include "engine/platform/platform.h"
+
+GameTest::GameTest() { Platform::SetPersistentDataPath(MakeTemporaryFolder()); }
+
+void GameTest::Boot() {
+    if (GameController::Instance()) return;
+    Instantiate("GameController");
+    RunFrames(1);
+}
+
+void GameTest::EnterScene(const std::string& name) {
+    Boot();
+    GameDataManager::gameData.tutorialCleared = true;
+    GameController::LoadLevel(name);
+    FinishSceneChange();
+}
+
+void GameTest::FinishSceneChange() {
+    constexpr float longestLoad = 120;
+    ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad));
+}

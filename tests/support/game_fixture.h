@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "support/engine_fixture.h"
+
+// The real game, with an empty folder for its saved files. The game keeps its state in statics, so each test needs a
+// process of its own, as ctest gives it.
+class GameTest : public testing::Test {
+protected:
+    GameTest();
+
+    // Creates the game controller and with it all that outlives a scene. Write any saved files before.
+    static void Boot();
+    // Boots if need be, goes to the scene as a player who has cleared the tutorial, and returns when play begins.
+    // "DevHub" is a flat, walled arena of 40 x 24 units around the origin.
+    static void EnterScene(const std::string& name = "DevHub");
+    // Runs the scene change that is under way to its end.
+    static void FinishSceneChange();
+};

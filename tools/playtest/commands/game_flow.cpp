@@ -1,0 +1,30 @@
+// Scenes, the run's counters and the language.
+
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/text/language_picker.h"
+#include "net/battle_server_manager.h"
+#include "playtest/script.h"
+
+PLAYTEST_COMMAND("scene") {
+    constexpr int longestLoad = 7200;
+    const std::string name = words.Word();
+    if (!GameController::Instance() && !Scenes::IsLoaded("InitialLoad")) Instantiate("GameController");
+    Script::RunFrames(1);
+    GameDataManager::gameData.tutorialCleared = true;
+    GameController::LoadLevel(name);
+    if (!Script::RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad)) {
+        throw ScriptFailure("the scene {} does not finish loading", name);
+    }
+    NotBuiltYet(
+        "Player");  // Where the scene has a spawn area and nobody plays yet, join the first player and wait for it.
+}
+
+PLAYTEST_COMMAND("language") { ChangeLangaues::SetLanguage(words.Enum<RavudUvez>()); }
+
+PLAYTEST_STATE("1 game flow") {
+    state.Set("loading", GameController::IsChangingScene());
+    state.Set("stage", GameController::stageCount);
+    state.Set("tier", GameController::tierCount);
+    state.Set("network", EnumName(BattleServerManager::State));
+}
