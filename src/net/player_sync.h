@@ -7,6 +7,7 @@
 
 class NetEnemyController;
 class Player;
+struct PlayerData;
 
 // The enemies that the host drew for one survival room; SurvivalRoom::SendInfo.
 struct SurvivalPlan {
@@ -66,6 +67,8 @@ public:
     // On the guest's own object: raised once, when the host's saved game has arrived.
     Event<> willGameStart;
     Ref<Player> selfPlayer;
+    // The build that this object's player leaves home with, once it has been chosen.
+    std::shared_ptr<PlayerData> selfPlayerData;
     bool isMapCreated = false;
     Vec2 inputMove, currentVet;
     // The number of the latest move vector that the host relayed, and of the latest that was applied.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+
+#include "core/util/shared.h"
+#include "engine/scene/component.h"
+#include "input/player_input.h"
+
+class Button;
+class Sprite;
+class TouchButton;
+
+// Ties the devices to the game: hands players their input, pauses when a pad is pulled, and switches the interface
+// between touch mode and controller mode. Its object carries the on-screen controls, which ActionsController runs.
+class InputController : public Component {
+public:
+    using Device = Shared<VadovEdureDerora>;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Both give nothing when the device is taken.
+    static Device ClaimInputDevice(Player* player);
+    static Device ClaimInputDevice(const Device& givenDevice);
+    static void ReleaseInputDevice(const Device& givenDevice);
+
+    // A view of the device on which the button went down, or up, in this frame; otherwise nothing.
+    static Device GetAnyDeviceButtonDown(std::string_view buttonName);
+    static Device GetAnyDeviceButtonUp(std::string_view buttonName);
+    static Device GetAnyDeviceButton(std::string_view buttonName);
+
+    // Closes the panels that belong to one of the two modes.
+    static void ResetUI();
+    // Hands the saved key bindings and the mouse-aim setting to the keyboard.
+    static void ApplyKeyBindings();
+
+    static inline std::vector<Device> claimedInputDevices;
+    static inline Ref<SceneObject> touchStick;
+
+private:
+    void HandOverControls();
+    void EnterControllerMode();
+    void EnterTouchMode();
+    void OnClickTouch();
+    void OnDeviceAttached();
+    void OnDeviceDetached(InputDevice& device);
+
+    std::array<Ref<TouchButton>, 6> skills;
+    Ref<TouchButton> interactBtn;
+    const Sprite* talkSprite = nullptr;
+    const Sprite* handSprite = nullptr;
+    std::vector<const Sprite*> splitBg;
+    Ref<Button> clickTouch;  // Shown in controller mode; it brings the touch controls back.
+    bool ifClickTouch = false;
+};
