@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "level/tilesets/marker_tile_sets.h"
+
+namespace {
+
+using Terrain = Tile::TerrainType;
+
+// '.' is floor, '~' pit, 'W' wall face, '#' impassable.
+TileGrid GridOf(const std::vector<std::string>& rows) {
+    TileGrid grid(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const size_t terrain = std::string_view(" .W#~").find(rows[row][col]);
+            if (terrain > 0) grid.Set(row, col, Tile::Make(static_cast<Terrain>(terrain)));
+        }
+    }
+    return grid;
+}
+
+struct Expected {
+    int row, col, first, last = first;
+};
+
+void ExpectTiles(std::string_view theme, const TileGrid& grid, std::initializer_list<Expected> cases) {
+    const auto tileSet = TileSet::WithoutAtlas(theme);
+    for (const auto& [row, col, first, last] : cases) {
+        const int id = tileSet->TerrainTypeToTileSetID(grid(row, col)->terrain, row, col, grid);
+        EXPECT_TRUE(id >= first && id <= last) << theme << " has " << id << " at " << row << ", " << col;
+    }
+}
+
+const std::vector<std::string> hall = {"WWWWWWWWW", "WWWWWWWWW", "WWWWWWWWW", "......~~.", "......~~.", ".~~~~....",
+                                       ".~~~~....", ".~~~~.~..", ".~~~~....", ".~~~~....", "........."};
+
+TEST(TileSets, WallsRimsAndCliffsFollowTheirNeighbours) {
+    ExpectTiles("CastleBaseTileSet", GridOf(hall),
+                {{0, 1, 34, 39},
+                 {1, 1, 66, 75},
+                 {2, 1, 98, 107},
+                 {2, 6, 66, 75},
+                 {3, 0, 130},
+                 {3, 2, 131, 138},
+                 {4, 0, 423},
+                 {4, 2, 514, 516},
+                 {10, 2, 418, 420},
+                 {10, 0, 455},
+                 {3, 5, 487},
+                 {3, 8, 488},
+                 {3, 6, 66, 71},
+                 {5, 2, 545, 549},
+                 {6, 2, 577, 581},
+                 {7, 2, 609, 613},
+                 {9, 2, 609},
+                 {7, 6, 577, 581},
+                 {10, 8, 331}});
+    ExpectTiles("PrisonTileSet", GridOf(hall), {{3, 6, 545, 549}});
+}
+
+TEST(TileSets, LavaMeetsItsCliffsAndBanks) {
+    ExpectTiles("FireTileSet", GridOf(hall),
+                {{7, 6, 546, 548},
+                 {8, 1, 674},
+                 {8, 2, 642, 644},
+                 {8, 4, 675},
+                 {9, 2, 705},
+                 {9, 1, 550, 614},
+                 {9, 4, 422, 486}});
+}
+
+TEST(TileSets, EarthWallsRunOnIntoTheFloorExceptBesideAPit) {
+    const TileGrid grid = GridOf(hall);
+    const auto earth = TileSet::WithoutAtlas("EarthTileSet");
+    const int wall = earth->TerrainTypeToTileSetID(Terrain::Wall, 2, 1, grid);
+    EXPECT_EQ(grid(3, 1)->layers[TileLayer::Floor].tileSetID, wall + 32);
+    EXPECT_EQ(grid(3, 1)->layers[TileLayer::Floor].flipX, grid(2, 1)->layers[TileLayer::Wall].flipX);
+    earth->TerrainTypeToTileSetID(Terrain::Wall, 2, 5, grid);
+    EXPECT_EQ(grid(3, 5)->layers[TileLayer::Floor].tileSetID, 0);
+    ExpectTiles("EarthTileSet", grid, {{4, 6, 585, 589}});
+}
+
+TEST(TileSets, LightningRimsTurnTheCornerAtTheVoid) {
+    ExpectTiles("LightningTileSet", GridOf({"#~~~#", "#...#", "#...#"}), {{1, 1, 417}, {1, 2, 418, 420}, {1, 3, 421}});
+}
+
+TEST(TileSets, APathDrawsItsUnderlayAndAnUnknownOneIsDropped) {
+    const TileGrid grid = GridOf({"...", "...", "..."});
+    Tile& tile = *grid(1, 1);
+    tile.path = Tile::FloorType::TopLeftCorner;
+    tile.pathTileSetID = "water";
+    ExpectTiles("ForestTileSet", grid, {{1, 1, 934}});
+    EXPECT_EQ(tile.layers[TileLayer::SubFloor].tileSetID, 932);
+    ExpectTiles("HomeTileSet", grid, {{1, 1, 194, 208}});
+    EXPECT_FALSE(tile.IsPath());
+}
+
+TEST(TileSets, TheMinimapOutlinesPits) {
+    ExpectTiles("MinimapTileSet", GridOf(hall),
+                {{5, 1, 524},
+                 {5, 2, 522},
+                 {5, 4, 525},
+                 {6, 1, 458},
+                 {6, 2, 578},
+                 {6, 4, 459},
+                 {9, 1, 556},
+                 {9, 2, 554},
+                 {2, 1, 2},
+                 {1, 1, 1024}});
+}
+
+}  // namespace
