@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
+#include "engine/render/sprite.h"
 #include "game/game_controller.h"
 
 namespace {
@@ -27,9 +28,8 @@ std::string_view DororEruzer::IdOf(std::string_view assetPath) {
     return file.substr(0, file.rfind('.'));
 }
 
-std::vector<const Sprite*> DororEruzer::GetWithSubAssets([[maybe_unused]] std::string_view assetPath) {
-    NotBuiltYet("Sprite");  // return Sprite::FindAll(IdOf(assetPath));
-    return {};
+std::vector<const Sprite*> DororEruzer::GetWithSubAssets(std::string_view assetPath) {
+    return Sprite::FindAllUnder(IdOf(assetPath));
 }
 
 std::optional<std::string> DororEruzer::GetText(std::string_view assetPath) {

@@ -60,6 +60,7 @@ public:
     Ref<FollowTransform> followScript;
 
 private:
+    bool WarnIfBusy() const;
     void Strike(Collider& shape, Vec2 position, float seconds);
     Routine EnableForSeconds(Ref<Collider> shape, float seconds);
 

@@ -4,6 +4,7 @@
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
+#include "fx/effect_kinds.h"
 
 class Destructible;
 class Enemy;
@@ -29,6 +30,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     // -- Damage
 
@@ -44,6 +46,8 @@ public:
     void MakeCritical(AttackInfo& hit) const;
     void SetHurtDirection(const AttackInfo& hit) const;
     Routine FlashRed();
+    // Red on a player.
+    void ShowHitSpark(HitSparkType type, Vec2 from, Vec2 at) const;
     // Fills the attacking player's overdrive meter for a hit that has been taken.
     void HandleOverdriveProgress(AttackInfo& hit);
     // An attack object that is gone no longer needs its overdrive reward remembered.
@@ -178,12 +182,14 @@ private:
     class StatusRolls;
 
     Routine SetInvulnerable(float duration, bool showMsg);
+    void EndInvulnerability();
     void ShowHeal(int amount, bool critical) const;
     void PlayHealSounds(int amount, int overheal, bool critical) const;
 
     Shared<AttackInfo> lastAttackEnd;  // The last hit to get through the status rolls.
     int invulnerabilityStopwatchID = noTimer;
     bool invulnerableRoutineActive = false;
+    bool wasInvulnerable = false, showedInvulnerableMsg = true;  // What that routine puts back.
 };
 
 // A Health on a part of a larger actor: it shows a hit itself, and passes the bare damage on.

@@ -39,7 +39,7 @@ public:
     Ref<PlayerHUD> playerHUD;  // Shows how long such a walk has left.
 
 private:
-    bool IsReady() const { return fallCol != nullptr && parentFSM != nullptr; }
+    bool IsReady() const { return fallCol != nullptr && ParentFSM() != nullptr; }
     void WalkOnAir();
     void EndWalkOnAir();
     void RecordSafePosition();

@@ -23,7 +23,6 @@ protected:
 
     SlowDotEffect(Entity* target, float duration, NumVarStatMod mod);
     virtual void SetSlowValues(int givenLevel);
-    virtual void ToggleMovementMods(bool status);
     virtual void CreateEffectObject();
     virtual void PlayAudio() const { PlayAtTarget("SlowEffect"); }
 
@@ -31,6 +30,8 @@ protected:
 
 private:
     void SlowAnimation(bool status);
+    // A buff leaves dashes alone.
+    void ToggleMovementMods(bool status);
 
     bool animationIsSlowed = false;
 };
@@ -42,7 +43,6 @@ public:
 
 private:
     void SetSlowValues(int) override {}
-    void ToggleMovementMods(bool status) override;
     void CreateEffectObject() override;
     void PlayAudio() const override;
 };

@@ -41,6 +41,12 @@ Catalogue ReadCatalogue() {
     return catalogue;
 }
 
+const Catalogue& TheCatalogue() {
+    static Catalogue catalogue;
+    if (catalogue.empty()) catalogue = ReadCatalogue();
+    return catalogue;
+}
+
 bool ContainsPalettePixel(const Texture& texture, const Rect& region) {
     if (texture.PixelFormat() != Texture::Format::Rgba) return false;
     for (int row = Math::ToInt(region.y); row < Math::ToInt(region.Max().y); ++row) {
@@ -62,8 +68,7 @@ Sprite::Sprite(std::string id, const Texture& texture, Rect region, Vec2 pivot, 
       bounds(Rect::FromCorners(-this->pivot / pixelsPerUnit, (region.Size() - this->pivot) / pixelsPerUnit)) {}
 
 const Sprite* Sprite::Find(std::string_view id) {
-    static Catalogue catalogue;
-    if (catalogue.empty()) catalogue = ReadCatalogue();
+    const Catalogue& catalogue = TheCatalogue();
     auto found = catalogue.find(id);
     if (found == catalogue.end()) found = catalogue.find(fmt::format("{}/0", id));
     return found == catalogue.end() ? nullptr : &found->second;
@@ -74,6 +79,16 @@ std::vector<const Sprite*> Sprite::FindFrames(std::string_view id) {
     while (const Sprite* frame = Find(fmt::format("{}/{}", id, frames.size()))) frames.push_back(frame);
     if (const Sprite* single = Find(id); single && frames.empty()) frames.push_back(single);
     return frames;
+}
+
+std::vector<const Sprite*> Sprite::FindAllUnder(std::string_view folder) {
+    const std::string prefix = fmt::format("{}/", folder);
+    std::vector<const Sprite*> sprites;
+    for (const auto& [id, sprite] : TheCatalogue()) {
+        if (id.starts_with(prefix)) sprites.push_back(&sprite);
+    }
+    std::sort(sprites.begin(), sprites.end(), [](const Sprite* a, const Sprite* b) { return a->id < b->id; });
+    return sprites;
 }
 
 std::string_view Sprite::Name() const { return std::string_view(id).substr(id.rfind('/') + 1); }

@@ -27,6 +27,8 @@ public:
     static const Sprite* Find(std::string_view id);
     // The frames "<id>/0", "<id>/1" and so on, or else the one sprite of that id; empty when there is neither.
     static std::vector<const Sprite*> FindFrames(std::string_view id);
+    // Every sprite whose id begins with "<folder>/", in order of id.
+    static std::vector<const Sprite*> FindAllUnder(std::string_view folder);
 
     const std::string& Id() const { return id; }
     // The id without its folders.

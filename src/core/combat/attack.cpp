@@ -1,0 +1,235 @@
+#include "core/core.h"
+#include "core/util/fixed_size_queue.h"
+#include "engine/physics/collider.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(Attack);
+
+namespace {
+
+constexpr int attackHistoryQueueSize = 15;
+constexpr float maxCameraShake = 2;
+
+struct PastHit {
+    int targetObjID = -1;
+    int atkObjID = 0;
+    float time = 0;
+};
+
+// The latest hits of all attacks, by hit key.
+auto& AttackHistory() {
+    static std::unordered_map<std::string, FixedSizeQueue<PastHit>> history;
+    return history;
+}
+
+int ScaleDown(int damage, float factor) { return Math::FloorToInt(factor * static_cast<float>(damage)); }
+
+// A hit on the other device's player is not felt on this one.
+bool IsRemotePlayer(const Health& target) {
+    return target.playerEntity && !BattleServerManager::IsLocalPlayer(target.playerEntity->playerID);
+}
+
+void ShakeCamera(const AttackInfo& hit) {
+    const float strength =
+        std::min(Attack::CamShakeMultiplier().CurrentValue() * static_cast<float>(hit.damage), maxCameraShake);
+    CameraController::ShakeCamera(strength, false);
+}
+
+void ShowEvadeText(const AttackInfo& hit, [[maybe_unused]] SceneObject& target) {
+    [[maybe_unused]] const Color color =
+        Contains(hit.skillCategory, "Player") ? Globals::evadeEnemyColor : Globals::evadeColor;
+    NotBuiltYet("OverheadNumberPool");
+    // OverheadNumberPool::DisplayOverheadNumber(TextManager::GetUIText("combat-evade"), target.Position(), color,
+    //                                           OverheadNumber::defaultBorderColor, target.Position(), &target, 0.5f);
+}
+
+}  // namespace
+
+const Template* Attack::CircleTemplate() { return DororEruzer::Get("Assets/Templates/AttackCircle.template"); }
+
+const Template* Attack::BoxTemplate() { return DororEruzer::Get("Assets/Templates/AttackBox.template"); }
+
+SyncedNumVarStat& Attack::CamShakeMultiplier() {
+    static SyncedNumVarStat multiplier(0.02f);
+    return multiplier;
+}
+
+void Attack::Bind(Fields& f) {
+    f("damageOverride", damageOverride)("damageModifier", damageModifier)("knockbackMultiplierOverride",
+                                                                          knockbackMultiplierOverride);
+}
+
+void Attack::Awake() {
+    collider = Get<Collider>();
+    const SceneObject& owner = Object().Parent() ? *Object().Parent() : Object();
+    attackerName = Format("{}{}", owner.Name(), owner.InstanceId());
+}
+
+void Attack::OnDestroy() {
+    if (atkInfo) Health::ForgetAttackObject(atkInfo->atkObjID);
+}
+
+Shared<AttackInfo> Attack::SetAttackInfo(std::string_view newSkillCat, std::string_view newSkillID, int newSkillLevel,
+                                         bool newIsUltimate) {
+    statData = StatManager::GetSkillData(newSkillCat, newSkillID);
+    return atkInfo = GenerateAttackInfo(statData, newSkillLevel, newIsUltimate);
+}
+
+Shared<AttackInfo> Attack::SetAttackInfo(const AttackInfo& givenInfo, int level) {
+    statData = StatManager::GetSkillData(givenInfo.skillCategory, givenInfo.skillID);
+    atkInfo = givenInfo.Copy();
+    return level >= 0 ? ChangeAttackInfoLevel(level) : atkInfo;
+}
+
+Shared<AttackInfo> Attack::ChangeAttackInfoLevel(int level) {
+    return atkInfo ? SetAttackInfo(atkInfo->skillCategory, atkInfo->skillID, level, atkInfo->isUltimate) : nullptr;
+}
+
+Shared<AttackInfo> Attack::GetAtkInfoAtLevel(int givenLevel) {
+    return atkInfo ? GenerateAttackInfo(statData, givenLevel, atkInfo->isUltimate) : nullptr;
+}
+
+Shared<AttackInfo> Attack::GenerateAttackInfo(const Shared<StatData>& curStatData, int skillLevel, bool isUltimate) {
+    if (!curStatData) return nullptr;
+    const auto info =
+        AttackInfo::GetInfoFromData(ChooseOwner(curStatData->category), curStatData, skillLevel, isUltimate);
+    info->knockbackOverwrite = info->knockbackOverwrite && !disableKnockbackOverwrite;
+    info->attacker = attackerName;
+    info->atkObjID = AttackerObjID();
+    const Ref<SceneObject> source = entityScript ? Ref(&entityScript->Object()) : Object().Parent();
+    info->gameObject = source ? source : Ref(&Object());
+    return info;
+}
+
+// Hits in a player's category count as that player's, whoever carries the hit box.
+Entity* Attack::ChooseOwner(std::string_view category) {
+    if (!Contains(category, "Player")) {
+        generatedEntity = entityScript;
+    } else if (category.ends_with('0') || category.ends_with('1')) {
+        generatedEntity = GameController::playerScripts[category.ends_with('0') ? 0 : 1];
+    }
+    return generatedEntity;
+}
+
+void Attack::EnableForOneFrame(bool destroyOnDisable, bool enableComponent) {
+    if (enableComponent) SetEnabled(true);
+    StartRoutine(RunOneStep(destroyOnDisable));
+}
+
+Routine Attack::RunOneStep(bool destroyOnDisable) {
+    collider->SetEnabled(true);
+    co_await WaitForContacts();
+    collider->SetEnabled(false);
+    if (destroyOnDisable) DestroyObject();
+}
+
+// Two waits, as the first may end with a step whose contacts had been found already.
+Routine Attack::WaitForContacts() {
+    co_await PhysicsStep();
+    co_await PhysicsStep();
+}
+
+void Attack::OnTriggerEnter(Collider& other) {
+    if (CheckCollision(other, other.Object().InstanceId())) ExecuteAttack(other);
+}
+
+bool Attack::CheckCollision(const Collider& target, int targetID) {
+    return atkInfo && IsActiveAndEnabled() && Contains(*atkInfo->targetNames, target.Name()) &&
+           !IsAllyCheck(atkInfo->skillCategory, target.Name()) && !IsSkillOriginator(target.Object()) &&
+           !Contains(*ignoreTargetsList, targetID) && CheckAttackHistory(targetID);
+}
+
+bool Attack::IsAllyCheck(std::string_view attackName, std::string_view targetName) {
+    if (GameController::pvp) return false;
+    return attackName.starts_with("Player") && targetName.starts_with("Ally");
+}
+
+bool Attack::IsSkillOriginator(const SceneObject& target) const {
+    const Ref<SceneObject> owner = target.Parent();
+    return owner && (owner == parentObject || (atkInfo && Contains(owner->Name(), atkInfo->skillCategory)));
+}
+
+bool Attack::CheckAttackHistory(int targetID) {
+    const auto queue = AttackHistory().find(atkInfo->attackInfoKey);
+    if (queue == AttackHistory().end()) return true;
+    for (const PastHit& past : queue->second.GetArray()) {
+        if (past.targetObjID != targetID) continue;
+        // The frame's clock runs ahead of the physics step's, so an entry can seem to lie a moment in the future.
+        const float age = std::max(Time::Now() - past.time, 0.0f);
+        if (age < atkInfo->sameTargetImmunityTime) return false;
+        if (age < atkInfo->sameAttackImmunityTime && past.atkObjID == AttackerObjID()) return false;
+    }
+    return true;
+}
+
+void Attack::UpdateAttackHistory(const std::string& key, const AttackInfo& hit) {
+    AttackHistory()
+        .try_emplace(key, attackHistoryQueueSize)
+        .first->second.Enqueue({hit.targetObjID, hit.atkObjID, hit.time});
+}
+
+void Attack::ExecuteAttack(Collider& target) {
+    Health* const health = GetOnSelfOrParent<Health>(target.Object());
+    if (!health) return;
+
+    const int armedDamage = atkInfo->damage;
+    const Shared<AttackInfo> copy = atkInfo->Copy();
+    AttackInfo& hit = *copy;
+    hit.time = Time::Now();
+    hit.targetObjID = target.Object().InstanceId();
+    hit.attackerPosition = Position();
+    hit.targetPosition = target.Position();
+    if (health->passThroughAttack) {
+        health->TakeDamage(hit, hit.entity);
+        return;
+    }
+    if (Globals::Roll(health->evadeStat.CurrentValue())) return EvadeAttack(hit, target, *health);
+
+    AdjustDamage(hit);
+    hit.attackingVector = (hit.targetPosition - hit.attackerPosition).Normalized();
+    hit.knockbackVector = GetKnockbackVector(hit.targetPosition, hit.attackerPosition, hit.knockbackMultiplier,
+                                             hit.knockbackOverwrite, attackerPosOffet);
+    if (IsRemotePlayer(*health)) hit.shakeCamera = false;
+    if (hit.shakeCamera) ShakeCamera(hit);
+    AnnounceCollisionEvent(target, health->entityScript);
+
+    if (!health->invulnerable && Globals::Roll(hit.critHitChance)) {
+        if (health->evadeCrit) return EvadeAttack(hit, target, *health);
+        health->MakeCritical(hit);
+    }
+    if (hit.isUltimate) hit.damage = ScaleDown(hit.damage, hit.odDmgModifier);
+    if (hit.isDamageOverride) hit.damage = armedDamage;
+    health->TakeDamage(hit, hit.entity);
+    UpdateAttackHistory(hit.attackInfoKey, hit);
+}
+
+void Attack::AdjustDamage(AttackInfo& hit) {
+    if (!damageModifierApplied && hit.damage >= 1) {
+        damageModifierApplied = true;
+        hit.damage = std::max(ScaleDown(hit.damage, damageModifier), 1);
+    }
+    if (damageOverride >= 0) hit.damage = damageOverride;
+    if (damageOverride == 0) hit.canHitStun = hit.showDamageNumber = hit.showDamageEffect = false;
+}
+
+// It goes into the history like a hit, and so starts the same immunity windows.
+void Attack::EvadeAttack(const AttackInfo& hit, Collider& target, Health& targetHealth) const {
+    ShowEvadeText(hit, target.Object());
+    UpdateAttackHistory(hit.attackInfoKey, hit);
+    targetHealth.AnnounceEvadeEvent();
+    SoundManager::PlayWithDistAndSPR("ImpactEvade", Position());
+}
+
+Vec2 Attack::GetKnockbackVector(Vec2 targetPosition, Vec2 attackPosition, float strength, bool overwrite,
+                                Vec2 offset) const {
+    const Vec2 direction = overwrite ? knockbackOverwriteVector : targetPosition - attackPosition + offset;
+    return direction.Normalized() * (knockbackMultiplierOverride >= 0 ? knockbackMultiplierOverride : strength);
+}
+
+void Attack::AnnounceCollisionEvent(Collider& target, Entity* targetEntity) const {
+    attackCollisionEventHandlers(target);
+    entityCollisionEventHandlers(targetEntity);
+}

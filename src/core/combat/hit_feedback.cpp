@@ -1,0 +1,141 @@
+#include "core/combat/health_hit.h"
+#include "core/core.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "net/enemy_proxy.h"
+#include "net/player_sync.h"
+
+namespace {
+
+constexpr Color shieldedColor{0, 1, 1, 0.6f};
+constexpr Color playerHurtColor{0.6f, 0, 0, 0.5f};
+constexpr Color boostedDmgColor{1, 0.7f, 0.2f, 1};
+constexpr Color reducedDmgColor{0.2f, 0.7f, 1, 1};
+
+constexpr float guardTextSize = 0.5f;
+// A number's size for a hit that takes all of the target's health.
+constexpr float fullHealthTextSize = 5;
+constexpr int mediumSparkDamage = 25, largeSparkDamage = 50;
+
+Color DefaultBorderColor() {
+    NotBuiltYet("OverheadNumber");  // return OverheadNumber::defaultBorderColor;
+    return Color::Black;
+}
+
+const char* ImpactSound(ElementType subElement) {
+    switch (subElement) {
+        case ElementType::Fire: return "ImpactFire";
+        case ElementType::Water: return "ImpactWater";
+        case ElementType::Air: return "ImpactAir";
+        case ElementType::Lightning: return "ImpactLightning";
+        case ElementType::Earth: return "ImpactEarth";
+        case ElementType::Rered: return "ImpactChaos";
+        case ElementType::Ice: return "ImpactIce";
+        case ElementType::Poison: return "ImpactPoison";
+        default: return "ImpactPhysicalLight";
+    }
+}
+
+void ShowElementSplash(const AttackInfo& info, [[maybe_unused]] Vec2 position) {
+    if (info.subElementType == ElementType::Water) {
+        NotBuiltYet("WaterHitEffect");
+        // if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>()) {
+        //     splash->EmitSingle(1, position, {}, Globals::GetRotationVector(info.attackerPosition - position));
+        // }
+    } else if (info.subElementType == ElementType::Lightning && !info.isStatusEffect) {
+        NotBuiltYet("ParticleEffect");
+        // if (const auto sparks = PoolManager::GetPoolItem<ParticleEffect>("LightningHitEffect")) sparks->Emit(3,
+        // position);
+    }
+}
+
+}  // namespace
+
+void Health::Hit::ShowNumber() {
+    report.d_calcShowDamageNumbers = info.showDamageNumber && health.showDamageNumbers;
+    if (!report.d_calcShowDamageNumbers) return;
+    report.d_borderColor = DefaultBorderColor();
+    health.invulnerable || guarded ? ComposeGuardText() : ComposeNumber();
+    report.d_dpos = info.attackerPosition;
+    report.d_currentPosition = position;
+    report.d_cur = shownAt ? shownAt->Name() : "";
+    report.d_isCritical = info.isCritical;
+    NotBuiltYet("OverheadNumberPool");
+    // OverheadNumberPool::DisplayOverheadNumber(report.d_dmgStr, report.d_dpos, report.d_textColor,
+    // report.d_borderColor,
+    //                                           position, shownAt, report.d_textSize, report.d_isCritical,
+    //                                           report.d_icon);
+}
+
+void Health::Hit::ComposeGuardText() {
+    if (!health.invulnerable || health.showInvulnerableMsg) {
+        report.d_dmgStr = TextManager::GetUIText("combat-guard");
+    }
+    report.d_textColor = health.invulnerable ? Color::Gray : Color::White;
+    report.d_textSize = guardTextSize;
+    info.isCritical = false;
+}
+
+void Health::Hit::ComposeNumber() {
+    report.d_dmgStr = std::to_string(info.damage);
+    report.d_textColor = health.playerEntity && !shielded ? playerHurtColor : Color::White;
+    if (shielded) report.d_borderColor = shieldedColor;
+    report.d_textSize = fullHealthTextSize * static_cast<float>(info.damage) / health.healthStat.ModifiedValue();
+    if (info.isCritical) report.d_textSize *= info.critDmgModifier;
+    if (info.damage == damageBeforeDefences) return;
+
+    const bool boosted = info.damage > damageBeforeDefences;
+    report.d_icon = boosted ? OverheadNumberIcon::DamageUp : OverheadNumberIcon::DamageDown;
+    report.d_textColor = boosted ? boostedDmgColor : reducedDmgColor;
+    report.d_textSize *= boosted ? 1.1f : 0.9f;
+}
+
+void Health::Hit::ShowImpact() {
+    if (health.passThroughAttack) info.showDamageEffect = false;
+    if (!info.showDamageEffect) return;
+    report.e_impactAudioID = guarded ? "ImpactGuard" : shielded ? "ImpactShield" : ImpactSound(info.subElementType);
+    SoundManager::PlayWithDistAndSPR(report.e_impactAudioID, position);
+    if (info.isCritical) SoundManager::PlayWithDistAndSPR("ImpactPhysicalHeavy", position);
+    ShowElementSplash(info, position);
+    if (guarded) return;
+    if (health.showHitSpark) ShowSpark();
+    if (!shielded && health.flashRedOnHit) ShowFlash();
+}
+
+void Health::Hit::ShowSpark() {
+    using enum HitSparkType;
+    report.e_showHitSpark = true;
+    report.hitType = info.damage >= largeSparkDamage ? Large : info.damage >= mediumSparkDamage ? Medium : Small;
+    report.attackPos = info.attackerPosition;
+    health.ShowHitSpark(report.hitType, report.attackPos, position);
+}
+
+void Health::ShowHitSpark([[maybe_unused]] HitSparkType type, [[maybe_unused]] Vec2 from,
+                          [[maybe_unused]] Vec2 at) const {
+    NotBuiltYet("HitSparkEmitter");
+    // ParticleSystemOverride look;
+    // if (playerEntity) look.startColor = Color::FromBytes(214, 11, 11);
+    // if (const auto emitter = PoolManager::GetPoolItem<HitSparkEmitter>()) emitter->EmitSingle(type, from, at, look);
+}
+
+// The screen's red flash is a clip that fades out, so a lighter hit starts further into it.
+void Health::Hit::ShowFlash() {
+    constexpr float severityPerHealthShare = 5.5f, leastSeverity = 0.525f;
+    const float severity = static_cast<float>(info.damage) / health.healthStat.ModifiedValue() * severityPerHealthShare;
+    report.isFlash = true;
+    report.flashTime = 1 - Math::Clamp(severity, leastSeverity, 1.0f);
+    health.StartRoutine(health.FlashRed());
+    if (health.playerEntity) {
+        NotBuiltYet("CameraHurtEffect");
+        // if (const auto effect = CameraController::cameraHurtEffect) effect->FlashRed(health.playerEntity->playerID,
+        // report.flashTime);
+    }
+}
+
+void Health::Hit::SetNetDamage() const {
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (!self || !BattleServerManager::IsHost()) return;
+    Ref<NetEnemyController> proxy;
+    if (health.enemyEntity) NotBuiltYet("Enemy");  // proxy = health.enemyEntity->netController;
+    self->SetTakeDamage(health.Name(), report.ToJson(), proxy);
+}

@@ -1,0 +1,225 @@
+#include "core/core.h"
+#include "core/entity/head_position.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/level.h"
+#include "level/room/room.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(Entity);
+
+namespace {
+
+constexpr float preventFallRadius = 0.05f;
+constexpr float outlineFlashTime = 0.08f;
+constexpr float outerOutlineShare = 0.3f;
+
+// Depth first, a parent before its children.
+template <class Visitor>
+void VisitActive(SceneObject& object, const Visitor& visit) {
+    visit(object);
+    for (SceneObject* child : object.ChildList()) {
+        if (child->IsActiveSelf()) VisitActive(*child, visit);
+    }
+}
+
+}  // namespace
+
+void Entity::Bind(Fields& f) {
+    f("element", element)("elementFromTileSet", elementFromTileSet)("skillCategory", skillCategory);
+    f("multiAnimHurt", multiAnimHurt)("disablePreventFallCollider", disablePreventFallCollider)("quality", quality);
+    f.Copied(preventFallCollider);
+}
+
+void Entity::Awake() {
+    lineOfSightLayerMask = ChaosCollisions::layerAll;
+    myOrigin = Position();
+    originalRotation = Object().Rotation().EulerAngles();
+    originalScale = Object().LocalScale3();
+    InitComponents();
+    NotBuiltYet("LevelGenerator");  // LevelGenerator::levelGeneratedEventHandlers.Add(this, &Entity::OnLevelGenerated);
+}
+
+void Entity::InitComponents() {
+    rigidbody2D = Get<Body>();
+    anim = Get<Animator>();
+    if (anim) animSpeedHandler = Shared<AnimSpeedHandler>::Make(anim);
+    health = Get<Health>();
+    if (health) health->evadeEventHandlers.Add(this, &Entity::OnEvade);
+    movement = Get<Movement>();
+    fall = Get<Fall>();
+    attack = GetInChildren<Attack>();
+    headPosition = GetInChildren<HeadPosition>();
+    spriteRenderer = Find<SpriteRenderer>("Sprite");
+    if (!spriteRenderer) spriteRenderer = GetInChildren<SpriteRenderer>();
+    FindNamedChildren();
+    if (!preventFallCollider && !disablePreventFallCollider) AddPreventFallCollider();
+    dotManager = Shared<DoTManager>::Make(this);
+    NotBuiltYet("Inventory");  // inventory = Shared<Inventory>::Make(this);
+}
+
+void Entity::FindNamedChildren() {
+    hurtBoxTransform = Object();
+    VisitActive(Object(), [&](SceneObject& object) {
+        if (Contains(object.Name(), "HurtBox")) {
+            hurtBoxTransform = object;
+            hurtBoxCollider = object.Get<Collider>();
+        } else if (Contains(object.Name(), "FloorContact")) {
+            floorContact = object;
+            floorCollider = object.Get<Collider>();
+        } else if (object.Name() == "ShadowSprite") {
+            shadowSprite = object.Get<SpriteRenderer>();
+        }
+    });
+}
+
+void Entity::AddPreventFallCollider() {
+    const Ref<SceneObject> child = SceneObject::Create("PreventFallCollider", &Object());
+    child->SetLayer("PreventFall");
+    preventFallCollider = child->Add<CircleCollider>();
+    preventFallCollider->SetRadius(preventFallRadius);
+}
+
+void Entity::Start() {
+    if (elementFromTileSet) element = Level::element;
+}
+
+void Entity::Update() {
+    if (fsm) {
+        fsm->Update();
+        currentStateName = fsm->CurrentStateName();
+    }
+    SetXScale();
+    if (dotManager) dotManager->Update();
+    RecordTilePos();
+}
+
+void Entity::LateUpdate() {
+    if (fsm) fsm->LateUpdate();
+}
+
+void Entity::OnSceneLoaded(const std::string&) { worldInfoInitialized = false; }
+
+// The generated floor or, in a hand-made scene, its first room.
+void Entity::FindFloor() {
+    if (Level::levelContainer) {
+        worldTransform = Level::levelContainer;
+        worldTileGrid = Level::tileGrid;
+        return;
+    }
+    worldTileGrid = nullptr;
+    for (const Ref<SceneObject>& object : Scenes::FindAllWithTag("Room")) {
+        const Ref<Room> room = object->Get<Room>();
+        if (!room || !room->IsActiveAndEnabled()) continue;
+        worldTransform = object;
+        worldTileGrid = room->tileGrid;
+        return;
+    }
+}
+
+void Entity::RecordTilePos() {
+    if (!worldInfoInitialized || !worldTransform) FindFloor();
+    worldInfoInitialized = true;
+    if (!worldTransform || !worldTileGrid) {
+        lastTileRow = lastTileCol = -1;
+        return;
+    }
+    const Vec2 offset = Position() - worldTransform->Position();
+    lastTileRow = Math::FloorToInt(-offset.y);
+    lastTileCol = Math::CeilToInt(offset.x) - 1;
+}
+
+bool Entity::MovementEnabled() const { return movement && movement->moveSpeedStat.CurrentValue() > 0; }
+
+void Entity::Flip() { Object().SetLocalScale(Object().LocalScale3() * Globals::ScaleVecFlipX); }
+
+void Entity::SetXScale() {
+    isFacingRight = facingDirection != FacingDirection::Left;
+    const float x = Object().LocalScale().x;
+    if (isFacingRight ? x < 0 : x > 0) Flip();
+}
+
+void Entity::SetDirectionByStateName(std::string_view direction) {
+    using enum FacingDirection;
+    for (const FacingDirection facing : {Up, Right, Down, Left}) {
+        if (direction.ends_with(EnumName(facing))) facingDirection = facing;
+    }
+}
+
+FacingDirection Entity::FaceTarget(Vec2 targetPosition, int validAxisCount, bool useHurtBox) {
+    using enum FacingDirection;
+    const Vec2 offset = targetPosition - (useHurtBox ? HurtBoxPosition() : Position());
+    if (validAxisCount == 2 || std::abs(offset.x) > std::abs(offset.y)) {
+        facingDirection = offset.x >= 0 ? Right : Left;
+    } else {
+        facingDirection = offset.y > 0 ? Up : Down;
+    }
+    isFacingRight = facingDirection != Left;
+    return facingDirection;
+}
+
+bool Entity::PlayAnimOnFaceDirChange(std::string_view animName, Vec2 targetPosition, int validAxisCount,
+                                     bool appendFacingDirection, float animStartTime) {
+    previousFacingDirection = facingDirection;
+    if (FaceTarget(targetPosition, validAxisCount) == previousFacingDirection) return false;
+    if (appendFacingDirection) {
+        PlayDirectional(anim, animName, facingDirection, animStartTime);
+    } else {
+        PlayDirectional(anim, animName, animStartTime);
+    }
+    return true;
+}
+
+void Entity::Endure(bool ignoreKnockback, bool ignoreHurtState, bool faceHurtDirection) {
+    if (!health) return;
+    health->ignoreKnockbackVarStat.Modify(Health::baseIgnoreMod, ignoreKnockback);
+    health->ignoreHurtVarStat.Modify(Health::baseIgnoreMod, ignoreHurtState);
+    health->faceHurtDirection = faceHurtDirection;
+}
+
+bool Entity::ApplyKnockback(const AttackInfo& atkInfo) {
+    const bool canBePushed = rigidbody2D && rigidbody2D->IsDynamic() && health && !health->IgnoreKnockback();
+    if (!canBePushed || !atkInfo.canHitStun || atkInfo.knockbackVector == Vec2::Zero) return false;
+    // The guest's device moves its own player, so it has to be told.
+    if (health->playerEntity && BattleServerManager::IsHost()) {
+        const auto self = BattleServerManager::Self();
+        if (self && health->playerEntity->playerID == 1) self->SetPlayerAttackVect(atkInfo.knockbackVector);
+    }
+    rigidbody2D->SetVelocity(atkInfo.knockbackVector);
+    return true;
+}
+
+void Entity::ApplyLastKnockback() {
+    if (const Shared<AttackInfo> hit = health ? health->lastAttack : nullptr) ApplyKnockback(*hit);
+}
+
+void Entity::TogglePreventFallCollider(bool status) {
+    if (disablePreventFallCollider || !preventFallCollider) return;
+    preventFallCollider->SetEnabled(status && fall && !fall->CheckForFall());
+}
+
+void Entity::AnnounceStatusEffectEvent(ElementType givenElement, bool givenStatus) const {
+    (givenStatus ? statusApplyEventHandlers : statusRemoveEventHandlers)(givenElement);
+}
+
+Routine Entity::FlashInOutline(Color givenColor, std::optional<Color> givenColor2) {
+    const int timer = VodezUzavaduzu::Begin(outlineFlashTime);
+    while (spriteRenderer) {
+        Material& material = spriteRenderer->GetMaterial();
+        if (VodezUzavaduzu::Check(timer)) {
+            material.outlineColor = givenColor;
+            if (givenColor2) material.outlineColor2 = *givenColor2;
+            co_return;
+        }
+        if (IsInState("Dead")) {
+            material.outlineColor = material.outlineColor2 = Color::Clear;
+            co_return;
+        }
+        const float alpha = Math::Clamp01(VodezUzavaduzu::GetTimePercentage(timer) + 0.5f);
+        material.outlineColor = Color::White.WithAlpha(alpha);
+        material.outlineColor2 = Color::White.WithAlpha(alpha * outerOutlineShare);
+        co_await NextFrame();
+    }
+}

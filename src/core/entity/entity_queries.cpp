@@ -1,0 +1,121 @@
+#include "core/core.h"
+#include "engine/physics/physics.h"
+#include "game/game_controller.h"
+#include "level/pathfinding/pathfinder.h"
+
+namespace {
+
+constexpr float searchLimit = 9999;
+constexpr float standingRadius = 0.25f;
+
+// The list that is searched besides the given one: in versus mode, summoned allies are targets too.
+const ObjectList* ExtraTargets(const ObjectList& targetList) {
+    if (GameController::pvp && &targetList != &GameController::allies) return &GameController::allies;
+    return nullptr;
+}
+
+// Visits each living object that the filter does not rule out by who it is.
+template <class Visitor>
+void VisitCandidates(const ObjectList& targetList, const TargetFilter& filter, const Visitor& visit) {
+    for (const ObjectList* list : {&targetList, ExtraTargets(targetList)}) {
+        if (!list) continue;
+        for (const Ref<SceneObject>& object : *list) {
+            if (!object || object == filter.excludeTarget) continue;
+            if (filter.excludeList && Contains(*filter.excludeList, object)) continue;
+            if (!filter.playerTagOnly || object->Tag() == "Player") visit(*object);
+        }
+    }
+}
+
+std::vector<Vec2> PlanPath(NodeMap& map, Vec2 start, Vec2 end, LayerMask layerMask) {
+    if (const auto path = Pathfinder::GetPath(map, start, end, layerMask)) return path->pathVecList;
+    return {};
+}
+
+}  // namespace
+
+bool Entity::HasLineOfSight(Vec2 position, Vec2 targetPosition, float maxRange, LayerMask layerMask,
+                            bool adjustToRange) {
+    if (Distance(position, targetPosition) > maxRange) {
+        if (!adjustToRange) return false;
+        targetPosition = MoveTowards(position, targetPosition, maxRange);
+    }
+    return Globals::CheckLine(position, targetPosition, layerMask);
+}
+
+bool Entity::TargetInRange(Vec2 position, Vec2 targetPosition, float range, bool requireLOS, LayerMask LOSLayerMask) {
+    return Distance(position, targetPosition) <= range &&
+           (!requireLOS || Globals::CheckLine(position, targetPosition, LOSLayerMask));
+}
+
+ObjectList Entity::GetAllTargetsInRange(const ObjectList& targetList, Vec2 originatorPosition, float range,
+                                        const TargetFilter& filter) {
+    ObjectList found;
+    VisitCandidates(targetList, filter, [&](SceneObject& object) {
+        if (TargetInRange(originatorPosition, object.Position(), range, filter.requireLOS, filter.LOSLayerMask))
+            found.emplace_back(object);
+    });
+    return found;
+}
+
+TargetInfo Entity::GetClosestTarget(const ObjectList& targetList, Vec2 originatorPosition, float range,
+                                    const TargetFilter& filter) {
+    SceneObject* best = nullptr;
+    float bestDistance = searchLimit;
+    VisitCandidates(targetList, filter, [&](SceneObject& object) {
+        const float distance = Distance(originatorPosition, object.Position());
+        if (distance >= bestDistance) return;
+        if (!TargetInRange(originatorPosition, object.Position(), range, filter.requireLOS, filter.LOSLayerMask))
+            return;
+        best = &object;
+        bestDistance = distance;
+    });
+    return GetTargetInfoFromObject(best, bestDistance);
+}
+
+TargetInfo Entity::GetTargetInfoFromObject(SceneObject* givenObj, float givenDist) {
+    if (!givenObj) return {};
+    const Ref<Entity> entity = GetEntityFromObject(givenObj);
+    SceneObject* hurtBox = entity && entity->hurtBoxTransform ? entity->hurtBoxTransform.Get() : givenObj;
+    return {givenDist, givenObj->Position(), hurtBox->Position(), entity, hurtBox, givenObj};
+}
+
+Ref<Entity> Entity::GetEntityFromObject(const SceneObject* givenObj) {
+    return givenObj ? GetOnSelfOrParent<Entity>(*givenObj) : nullptr;
+}
+
+bool Entity::IsPathObstructed(Vec2 origin, Vec2 dir, float dist, std::optional<LayerMask> layerMask) {
+    return Physics::RayCast(origin, dir, dist, layerMask.value_or(ChaosCollisions::layerAll)).has_value();
+}
+
+std::vector<Vec2> Entity::GetAvailableNearbyLocations(Vec2 origin, bool excludeOrigin) {
+    std::vector<Vec2> spots;
+    if (!excludeOrigin) spots.push_back(origin);
+    for (const Vec2 offset : Globals::Vector2DirectionalArray) spots.push_back(origin + offset);
+    std::erase_if(spots,
+                  [](Vec2 spot) { return !Globals::CheckCircle(spot, standingRadius, ChaosCollisions::layerAll); });
+    return spots;
+}
+
+Vec2 Entity::GetAvailableNearbyLocation(Vec2 origin, bool excludeOrigin, bool randomize) {
+    const std::vector<Vec2> spots = GetAvailableNearbyLocations(origin, excludeOrigin);
+    if (spots.empty()) return {};
+    return randomize ? Random::Pick(spots) : spots.front();
+}
+
+Entity::PathProgress Entity::FindAndTraversePath(NodeMap& map, Vec2 start, Vec2 end, float boundRadius,
+                                                 std::string_view animationName, bool appendFacingDirection,
+                                                 int validAxisCount, bool startNew) {
+    if (!movement) return PathProgress::NoPath;
+    if (startNew || pathIndex >= std::ssize(foundPath)) {
+        foundPath = PlanPath(map, start, end, lineOfSightLayerMask);
+        pathIndex = 0;
+        if (foundPath.empty()) return PathProgress::NoPath;
+    }
+    const Vec2 waypoint = foundPath[static_cast<size_t>(pathIndex)];
+    if (!animationName.empty()) PlayAnimOnFaceDirChange(animationName, waypoint, validAxisCount, appendFacingDirection);
+    if (!movement->MoveToTarget(waypoint, boundRadius) || ++pathIndex < std::ssize(foundPath))
+        return PathProgress::OnTheWay;
+    foundPath.clear();
+    return PathProgress::Arrived;
+}

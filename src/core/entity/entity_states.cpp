@@ -1,0 +1,108 @@
+#include "core/core.h"
+#include "engine/animation/clip.h"
+#include "game/sound/sound_manager.h"
+
+namespace {
+
+// A stun this long is a skill holding its target, which shows no stars.
+constexpr float holdingStunModifier = 10;
+
+std::string HurtClipName(const Entity& actor) {
+    return actor.multiAnimHurt ? "Hurt" + EnumName(actor.facingDirection) : "Hurt";
+}
+
+}  // namespace
+
+void Entity::DeadState::OnEnter() {
+    PlayDirectional(parent->anim, name);
+    animPlayed = false;
+    firstFrame = true;
+    parent->ApplyLastKnockback();
+}
+
+void Entity::DeadState::Update() {
+    if (std::exchange(firstFrame, false)) return;
+    animPlayed = animPlayed || AnimPlayed(parent->anim);
+}
+
+void Entity::FrozenState::OnEnter() {
+    const Ref<Health> health = parent->health;
+    if (!health || !health->IgnoreHurtState()) PlayDirectional(parent->anim, HurtClipName(*parent));
+    NotBuiltYet("FrozenOverlay");  // if ((currentFO = PoolManager::GetPoolItem<FrozenOverlay>()))
+                                   // currentFO->Freeze(&parent->Object());
+    parent->ApplyLastKnockback();
+    freezeDuration = health && health->lastAttack ? health->lastAttack->freezeDuration : 1;
+    freezeStopwatchID = VodezUzavaduzu::Begin(freezeDuration * durationMultiplier);
+    parent->TogglePreventFallCollider(false);
+    if (WasReentered()) return;
+    parent->AnnounceStatusEffectEvent(ElementType::Water, true);
+    SoundManager::PlayAudioWithDistance("IceSolidify", parent->Position());
+}
+
+void Entity::FrozenState::Update() {
+    if (VodezUzavaduzu::Check(freezeStopwatchID)) fsm->ChangeState(fsm->defaultStateName);
+}
+
+void Entity::FrozenState::OnExit() {
+    NotBuiltYet("FrozenOverlay");  // if (currentFO) currentFO->LetItGo(Contains(fsm->NextStateName(), "Frozen"));
+    parent->TogglePreventFallCollider(true);
+    parent->AnnounceStatusEffectEvent(ElementType::Water, false);
+}
+
+void Entity::HurtState::OnEnter() {
+    parent->ApplyLastKnockback();
+    if (playHurtAnim) BeginStun();
+    parent->ignorePrevHitStunDuration = false;
+    exitHurtState = false;
+    firstFrame = true;
+    // So that the hit can knock it into a pit.
+    parent->TogglePreventFallCollider(false);
+}
+
+void Entity::HurtState::BeginStun() {
+    float& plays = parent->hitStunDurationModifier;
+    if (WasReentered() && !parent->ignorePrevHitStunDuration) {
+        plays = std::max(plays, prevHitStunDuration - GetAnimTime(parent->anim));
+    }
+    prevHitStunDuration = plays;
+
+    const std::string clipName = HurtClipName(*parent);
+    if (const Clip* clip = animLength == 0 ? GetAnimClip(parent->anim, clipName) : nullptr) animLength = clip->length;
+    hurtAnimDuration = animLength * plays;
+    ShowStars();
+    if (parent->animSpeedHandler) parent->animSpeedHandler->Modify(animSpeedMod, true);
+    PlayDirectional(parent->anim, clipName);
+}
+
+void Entity::HurtState::ShowStars() {
+    if (WasReentered() && IsStunned()) {
+        NotBuiltYet("StunEffect");  // stunEffect->Readjust(hurtAnimDuration);
+    } else if (parent->hitStunDurationModifier < holdingStunModifier && hurtAnimDuration >= Globals::stunThreshold) {
+        NotBuiltYet("StunEffect");
+        // stunEffect = PoolManager::GetPoolItem<StunEffect>();
+        // if (!stunEffect) return;
+        // stunEffect->duration = hurtAnimDuration;
+        // stunEffect->Play(noTimer, &parent->Object(), Vec2(0, 2.5f));
+    }
+}
+
+void Entity::HurtState::Update() {
+    if (std::exchange(firstFrame, false)) return;
+    exitHurtState = !playHurtAnim || AnimPlayed(parent->anim, parent->hitStunDurationModifier);
+    if (exitHurtState) ExitTransition();
+}
+
+void Entity::HurtState::ExitTransition() { fsm->ChangeState(fsm->defaultStateName); }
+
+void Entity::HurtState::OnExit() {
+    if (fsm->nextState != this) {
+        if (IsStunned()) {
+            NotBuiltYet("StunEffect");
+            // const std::string& next = fsm->NextStateName();
+            // stunEffect->Stop(useStunRecoveryFX && !Contains(next, "Dead") && !Contains(next, "Fall"));
+        }
+        stunEffect = nullptr;
+        if (parent->animSpeedHandler) parent->animSpeedHandler->Modify(animSpeedMod, false);
+    }
+    parent->TogglePreventFallCollider(true);
+}

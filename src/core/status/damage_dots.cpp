@@ -1,0 +1,108 @@
+#include "core/status/damage_dots.h"
+
+#include "core/core.h"
+#include "game/sound/sound_manager.h"
+
+BurnDoTEffect::BurnDoTEffect(std::string_view newCat, int newLvl, Entity* newEnt, Entity* atkEnt)
+    : DoTEffect(newCat, burnStatusStr, newLvl, newEnt, atkEnt) {
+    dotElement = ElementType::Fire;
+}
+
+void BurnDoTEffect::Init() {
+    InitDotVars();
+    visual = SpawnVisual("Effects/BurnEffect", Anchor::Feet);
+    PlayAtTarget("FlameLight");
+}
+
+PoisonDotEffect::PoisonDotEffect(std::string_view newCat, int newLvl, Entity* newEnt, Entity* atkEnt)
+    : DoTEffect(newCat, poisonStatusStr, newLvl, newEnt, atkEnt) {
+    dotElement = ElementType::Earth;
+    randomFacingDir = true;
+    sfxName = "PoisonEffect";
+}
+
+void PoisonDotEffect::Init() {
+    InitDotVars();
+    visual = SpawnVisual("Effects/PoisonEffect", Anchor::Feet);
+    NotBuiltYet("PoisonEffect");
+    // if (const auto cloud = visual.As<PoisonEffect>()) cloud->poisonType = Contains(category, "Enemy") ?
+    // PoisonType::Purple : PoisonType::Green;
+}
+
+void PoisonDotEffect::InitDotVars() {
+    DoTEffect::InitDotVars();
+    PlayAtTarget("ImpactPoison", true);
+}
+
+ShockDotEffect::ShockDotEffect(std::string_view newCat, int newLvl, Entity* newEnt, Entity* atkEnt)
+    : DoTEffect(newCat, shockStatusStr, newLvl, newEnt, atkEnt) {
+    dotElement = ElementType::Lightning;
+}
+
+void ShockDotEffect::Init() {
+    if (IsVersusAgainstPlayer()) skillLevel = std::max(skillLevel - 1, 1);
+    InitDotVars();
+    visual = SpawnVisual("Effects/ShockEffect", Anchor::Feet);
+}
+
+ChaosDotEffect::ChaosDotEffect(std::string_view newCat, int newLvl, Entity* newEnt, Entity* atkEnt)
+    : DoTEffect(newCat, chaosStatusStr, newLvl, newEnt, atkEnt, false) {
+    dotElement = ElementType::Rered;
+    randomFacingDir = true;
+}
+
+void ChaosDotEffect::Init() {
+    InitDotVars();
+    if (!parentEntity) return;
+    visual = SpawnVisual("Effects/ChaosEffect", Anchor::Feet);
+    currentTrans = parentEntity->hurtBoxTransform;
+    NotBuiltYet("ChaosLungeMarker");
+    // marker = Globals::ChaosInst("Effects/ChaosLungeMarker", nullptr, parentEntity->Position());
+    if (marker) marker->Get<FollowTransform>()->followTransform = currentTrans;
+}
+
+void ChaosDotEffect::InitDotVars() {
+    DoTEffect::InitDotVars();
+    BeginTicks(initDelay, hitCount);
+    if (currentTrans) SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", currentTrans->Position());
+}
+
+void ChaosDotEffect::OnDamageTick() {
+    if (!currentTrans) return;
+    const Vec2 offset = Random::Looks().InsideUnitCircle() * 0.5f;
+    if (marker) marker->Get<FollowTransform>()->followOffset = offset;
+    NotBuiltYet("ParticleEffect");
+    // if (const auto burst = PoolManager::GetPoolItem<ParticleEffect>("ChaosLightningBurst")) burst->Emit(2,
+    // currentTrans->Position() + offset);
+}
+
+void ChaosDotEffect::CleanUp() {
+    DoTEffect::CleanUp();
+    if (marker) marker->Destroy();
+}
+
+CreepingTendrilDotEffect::CreepingTendrilDotEffect(std::string_view skillCat, std::string_view skillID,
+                                                   int newSkillLevel, Entity* parentEntity, Entity* attackEntity)
+    : DoTEffect(skillCat, skillID, newSkillLevel, parentEntity, attackEntity, false) {
+    dotElement = ElementType::Water;
+}
+
+void CreepingTendrilDotEffect::Init() {
+    InitDotVars();
+    if (IsVersusAgainstPlayer()) BeginTicks(damageInterval, (hitCount + 1) / 2);
+    visual = SpawnVisual("Effects/CreepingTendrilEffect", Anchor::HurtBox);
+    if (visual && Random::Looks().Value() < 0.5f) {
+        NotBuiltYet("BaseEffect");  // visual->Object().SetLocalScale(Globals::ScaleVecFlipX);
+    }
+}
+
+void CreepingTendrilDotEffect::CleanUp() {
+    if (!visual) return;
+    NotBuiltYet("WaterDropEmitter");
+    // if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>()) {
+    //     drops->Emit(5, visual->Position());
+    //     drops->Emit(3, visual->Position() + Vec2::Up);
+    //     drops->Emit(3, visual->Position() + Vec2::Down);
+    // }
+    DoTEffect::CleanUp();
+}

@@ -1,0 +1,113 @@
+#include "core/status/dot_effect.h"
+
+#include "core/core.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+
+DoTEffect::DoTEffect(std::string_view skillCat, std::string_view skillID, int newSkillLevel, Entity* hurtEntity,
+                     Entity* attackerEntity, bool instant)
+    : ID(skillID),
+      category(skillCat),
+      skillLevel(newSkillLevel),
+      parentEntity(hurtEntity),
+      attackEntity(attackerEntity),
+      statData(StatManager::GetSkillData(skillCat, skillID)),
+      applyInstantly(instant) {}
+
+void DoTEffect::InitDotVars() {
+    if (!statData) return;
+    skillLevel = std::clamp(skillLevel, 1, SkillStats::maxSkillLevel);
+    atkInfo = AttackInfo::GetInfoFromData(attackEntity, statData, skillLevel);
+    firstHit = true;
+    baseShowDamageEffect = atkInfo->showDamageEffect;
+    damageInterval = statData->GetValue<float>(StatData::intervalStr, skillLevel);
+    // An entry with no interval ticks once.
+    hitCount =
+        damageInterval > 0 ? Math::ToInt(statData->GetValue<float>(StatData::durStr, skillLevel) / damageInterval) : 1;
+    BeginTicks(applyInstantly ? 0 : damageInterval, hitCount);
+}
+
+void DoTEffect::BeginTicks(float delay, int count) {
+    VodezUzavaduzu::Stop(damageStopwatchID);
+    damageStopwatchID = VodezUzavaduzu::Begin(delay, useInterval, damageInterval, count);
+}
+
+void DoTEffect::Refresh(int hits, float time) {
+    if (!useInterval) return VodezUzavaduzu::Refresh(damageStopwatchID, time == 0 ? damageInterval : time);
+    if (hits == 0) hits = hitCount;
+    if (VodezUzavaduzu::GetRemainingIntervals(damageStopwatchID) < hits)
+        VodezUzavaduzu::RefreshIntervals(damageStopwatchID, hits);
+}
+
+bool DoTEffect::Update() {
+    const StopwatchState state =
+        atkInfo && TargetIsAlive() ? VodezUzavaduzu::CheckInterval(damageStopwatchID) : StopwatchState::Done;
+    if (state == StopwatchState::Ready) Tick();
+    if (state == StopwatchState::Done) CleanUp();
+    return state == StopwatchState::Done;
+}
+
+void DoTEffect::Tick() {
+    // Held here, as the tick may apply this effect again and so replace the record.
+    const Shared<AttackInfo> hit = atkInfo;
+    // An instant first tick comes together with the hit that caused it, which has shown an impact already.
+    hit->showDamageEffect = baseShowDamageEffect && !(firstHit && applyInstantly);
+    firstHit = false;
+    hit->attackerPosition = parentEntity->HurtBoxPosition();
+    if (randomFacingDir) {
+        const Vec2 from = Random::InsideUnitCircle();
+        hit->attackerPosition += from;
+        hit->knockbackVector = -from * hit->knockbackMultiplier;
+    }
+    parentEntity->health->TakeDamage(*hit, attackEntity);
+    if (!sfxName.empty()) PlayAtTarget(sfxName);
+    OnDamageTick();
+}
+
+void DoTEffect::CleanUp() { EndVisual(visual); }
+
+bool DoTEffect::TargetIsAlive() const {
+    return parentEntity && parentEntity->health && parentEntity->health->CurrentHealthValue() > 0;
+}
+
+bool DoTEffect::IsVersusAgainstPlayer() const {
+    return GameController::pvp && parentEntity && parentEntity->health && parentEntity->health->playerEntity;
+}
+
+void DoTEffect::PlayAtTarget(std::string_view audioID, bool varyPitch) const {
+    if (!parentEntity) return;
+    const Vec2 position = parentEntity->Position();
+    varyPitch ? SoundManager::PlayWithDistAndSPR(audioID, position)
+              : SoundManager::PlayAudioWithDistance(audioID, position);
+}
+
+Ref<BaseEffect> DoTEffect::SpawnVisual([[maybe_unused]] std::string_view templateId,
+                                       [[maybe_unused]] Anchor anchor) const {
+    if (!parentEntity) return nullptr;
+    NotBuiltYet("BaseEffect");
+    // SceneObject* holder = anchor == Anchor::HurtBox ? parentEntity->Object().Parent().Get() : nullptr;
+    // const Vec2 position = anchor == Anchor::Feet ? parentEntity->Position() : parentEntity->HurtBoxPosition();
+    // const auto shown = Globals::ChaosInst<BaseEffect>(templateId, holder, position);
+    // shown->entity = parentEntity;
+    // return shown;
+    return nullptr;
+}
+
+void DoTEffect::EndVisual(Ref<BaseEffect>& shown) {
+    if (shown) NotBuiltYet("BaseEffect");  // shown->Disable();
+    shown = nullptr;
+}
+
+TimedDotEffect::TimedDotEffect(std::string_view id, Entity* target, float duration, std::string_view skillCat,
+                               int level, Entity* attacker)
+    : DoTEffect(skillCat, id, level, target, attacker) {
+    useInterval = false;
+    damageInterval = duration;
+    damageStopwatchID = VodezUzavaduzu::Begin(duration);
+}
+
+bool TimedDotEffect::Update() {
+    const bool over = IsOver();
+    if (over) CleanUp();
+    return over;
+}
