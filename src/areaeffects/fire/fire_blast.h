@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/template.h"
+
+class Animator;
+class Attack;
+class BoxCollider;
+class ParticleSystem;
+
+// A breath of fire along its object's up axis. Its clips shape the hit box, re-arm it, and end it.
+class FireBlast : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireBlast"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void Blast();
+    // All round first, pushing outward, and then the breath.
+    void CircleBlast();
+    void EndAllAttacks();
+
+    bool skipParticleEmission = false;
+    bool attackInProgress = true;
+    Ref<Animator> anim;
+    Ref<Attack> attack;
+    Ref<BoxCollider> attackTrigger;
+
+private:
+    // Called by the clips.
+    void Breath();
+    void ToggleAttack();
+
+    std::vector<Ref<ParticleSystem>> pEmitters;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/timers/timer_service.h"
+#include "engine/scene/template.h"
+
+class Attack;
+class SpriteRenderer;
+
+// Scattered embers that go off one by one, tossing whoever stands among them, and then all together.
+class FlakField : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlakField"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Disable();
+
+    Ref<Attack> attack;
+    float atkRadius = 2;
+    int maxHitCount = 5;  // At most one for each of `flakSprites`.
+    float hitInterval = 0.125f;
+    bool isEmpowered = false;
+    bool destroyQueued = false;
+
+private:
+    static void PlayFX(Vec2 position);
+
+    void OnColHit();
+    void Detonate();
+
+    std::vector<Ref<SpriteRenderer>> flakSprites;
+    int hitStopwatchID = noTimer;
+    int hitIndex = 0;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the kinds of attack objects and area effects do alike.
+
+#include "core/timers/timer_service.h"
+#include "engine/scene/scene_object.h"
+
+class AudioSource;
+class ParticleEffect;
+class ParticleSystem;
+
+// -- Repeated hits. Poll one of these once a physics step with an interval timer. Each returns what the timer said, and
+// leaves the hit box off when it is done.
+
+// On only in the step of a tick: whoever walks in waits for the next.
+StopwatchState PulseRearm(int stopwatchID, Collider& hitBox);
+// Off only in the step of a tick: whoever walks in is struck at once.
+StopwatchState GapRearm(int stopwatchID, Collider& hitBox);
+
+// -- Looks
+
+// Stops a particle system, if there is one, and moves it out of its owner so that its particles can finish their lives.
+void LeaveToFade(ParticleSystem* particles, float seconds = 1, SceneObject* newParent = nullptr);
+
+// A pooled plume of smoke that follows an object. It lets go when it is destroyed.
+class SmokeTrail {
+public:
+    SmokeTrail() = default;
+    SmokeTrail(const SmokeTrail&) = delete;
+    ~SmokeTrail() { Stop(); }
+
+    // Takes an emitter from the pool, without starting it.
+    void Follow(SceneObject& object);
+    // Does nothing unless it follows an object.
+    void Play(int rate, bool shortLived = false);
+    void Stop();
+
+private:
+    bool HoldsEmitter() const;
+
+    Ref<ParticleEffect> emitter;
+    Ref<SceneObject> followed;
+};
+
+// -- Sounds
+
+// Like SoundManager::PlayAudioWithDistance, at a given pitch or at one drawn from a range.
+void PlayAtPitch(std::string_view audioID, Vec2 position, float pitch);
+void PlayAtPitch(std::string_view audioID, Vec2 position, float lowest, float highest);
+
+// A sound that its owner starts again whenever it has run out. Make it static where all of a kind share one.
+class SoundLoop {
+public:
+    constexpr explicit SoundLoop(std::string_view audioID) : audioID(audioID) {}
+
+    // Call either every frame: at a place, or following an object.
+    void Sustain(Vec2 position);
+    void Sustain(SceneObject& origin);
+    void Stop();
+    bool IsPlaying() const;
+
+private:
+    std::string_view audioID;
+    Ref<AudioSource> source;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/stopwatch.h"
+
+// An ember that a dash throws out behind. It swings round towards `targetVector`, gathering speed, and flies on.
+class FireMine : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/FireMine"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+    void HandleWallCollision(Collider& other) override;
+    void ResetProjectile() override;
+
+    Vec2 targetVector;
+
+private:
+    void Swing();
+
+    Vec2 originalVector;
+    RivuzEraviVirezozuv changeStopwatch{0.75f};
+    float changeLerpValue = 0;
+    bool changeCompleted = false;
+    Ref<ParticleSystem> firePartSys;
+    SmokeTrail smokeEmitter;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/plain/shuriken.h"
+
+class FlakField;
+
+// The flame archer's arrow.
+class FireArrow : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FireArrow"); }
+
+    void ResetProjectile() override;
+};
+
+// The burning star of the Fire boss and the flame rogues.
+class FireShuriken : public Shuriken {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FireShuriken"); }
+
+    void Start() override;
+    void ResetProjectile() override;
+};
+
+// The fire minion's spit, which fizzles out where it stops.
+class FireMinionProjectile : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FireMinionProjectile"); }
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void ResetProjectile() override;
+
+    bool destroyQueued = false;
+
+private:
+    SmokeTrail smokeEmitter;
+};
+
+// A shell that leaves a field of flak where it ends.
+class FlakFieldProjectile : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FlakFieldProjectile"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void ResetProjectile() override;
+    void CreateFlakField();
+
+    bool isEmpowered = false;
+    Ref<FlakField> curField;
+
+private:
+    Ref<ParticleSystem> trailEmitter;
+    SmokeTrail smokeEmitter;
+};
+
+// A crescent of fire, whose flames drift on after it has ended.
+class FlameSlash : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FlameSlash"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void ResetProjectile() override;
+
+private:
+    void FlingFlames();
+
+    Ref<SceneObject> partSysTrans;
+    std::vector<Ref<ParticleSystem>> firePartSystems;
+    bool partSysReset = false;
+};
+
+// The flame mages' slow, roaring orb. With `lerpMoveSpeed` it starts from rest.
+class IgnitionOrb : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/IgnitionOrb"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void ResetProjectile() override;
+    // Keeps up, or stops, the roar that all orbs share.
+    void HandleAudio(bool status) const;
+
+    bool lerpMoveSpeed = false;
+    float lerpTime = 2;
+
+private:
+    static inline SoundLoop burnAudio{"IgnitionOrbLoop"};
+
+    Ref<ParticleSystem> firePartSys;
+    int lerpStopwatchID = noTimer;
+    float baseMoveSpeed = 0;
+};

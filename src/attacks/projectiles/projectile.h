@@ -1,0 +1,214 @@
+#pragma once
+
+#include "core/entity/target_info.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
+#include "engine/scene/template.h"
+
+class Animator;
+class Attack;
+class Body;
+class ParticleSystem;
+class SpriteRenderer;
+class StatData;
+
+// The base of everything that flies by itself and carries a hit box; docs/attack-objects.md shows how to add a kind. It
+// flies at `moveSpeed` along `moveVector` until its fly time is over, it hits something or it loses a clash, and then
+// ends in ResetProjectile or, as a boomerang, turns for home.
+//
+//     const auto shot = Projectile::CreateProjectile<Fireball>(this, Fireball::Template(), muzzle);
+//     shot->attackBox->SetAttackInfo(skillCategory, skillID);
+//     shot->Aim(direction);
+//
+// The timers and the clash damage are taken in Start, so a creator may change anything until then.
+class Projectile : public Component {
+public:
+    // What is left of a clash must be at least this much for its projectile to fly on.
+    static constexpr int minCollisionDiff = 10;
+
+    template <class Kind = Projectile>
+    static Ref<Kind> CreateProjectile(Entity* parentEntity, const Template* source, Vec2 givenPosition = {},
+                                      Quat givenQuaternion = {}, SceneObject* givenTrans = nullptr) {
+        return Spawn(parentEntity, source, {givenPosition, givenQuaternion, givenTrans}).As<Kind>();
+    }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override { CallOnDisable(); }
+    void OnTriggerEnter(Collider& other) override { HandleProjectileCollision(other); }
+
+    // -- Flight
+
+    // Sends it that way: it flies, pushes and, if it points, turns along the unit vector.
+    void Aim(Vec2 direction);
+    // Turns its up axis to the point.
+    void RotateTowardsTarget(Vec2 targetPosition);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Switches the objects of the hit box and the wall collider, as for a shot that is held before it is loosed.
+    void SetArmed(bool armed);
+    float GetFlightTime() const { return flyTime - VodezUzavaduzu::GetRemainingTime(flyStopwatchID); }
+    // Restarts the timers, unless it has been forced back.
+    virtual void RefreshFlightTime(bool flyTimeOnly = false);
+    virtual void SetTimedIgnoreWalls(float givenTime) { StartRoutine(TimedIgnoreWalls(givenTime)); }
+
+    // -- Ending
+
+    // Destroys or deactivates it. It is called again every frame until this class's version has run, so a kind may
+    // put that off to play an ending.
+    virtual void ResetProjectile();
+    // Its holder takes it back unfired. For kinds that are held.
+    virtual void RecycleProjectile() {}
+    // Ends the flight for good: a boomerang flies home, anything else resets.
+    virtual void ForceProjectileToReturn();
+    // It has been reset, and waits to be destroyed or to be used again.
+    bool IsSpent() const { return destroyed || !Object().IsActiveSelf(); }
+
+    // -- Contacts
+
+    // A hit that its attack has accepted, a wall, or a lost clash.
+    virtual void HandleCollision(Collider& other);
+    virtual void HandleWallCollision(Collider& other);
+    // Takes a reflector's direction and damage factor, or refuses to.
+    virtual bool OnReflect(Vec2 reflectedMoveVector, float damageModifer);
+    // Settles a clash for this projectile and, with `doCalculations`, for the other one too.
+    virtual void OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations);
+    // Works out the clash damage from the hit record; the flag first undoes what earlier clashes have cost it.
+    virtual void UpdateCalculatedDamage(bool initDamageOverride);
+    // Whether the object is its thrower, a part of it, or on its side.
+    bool IsParentObject(const SceneObject& other) const;
+    ObjectList& TargetsHitList() { return targetsHitList; }
+
+    // -- Set by the template or the creator
+
+    Ref<SceneObject> parentObject;  // The thrower.
+    Ref<Entity> parentEntity;
+    Vec2 moveVector;
+    float moveSpeed = 1;
+    float flyTime = 1;
+    float lifeTime = 10;  // Bounds everything, a boomerang's way back included.
+    bool updateVelocity = true;
+
+    bool pointTowardMoveVector = false;  // It is hidden until it has turned.
+    bool flipPointTowardMoveVector = false;
+    bool rotation = false;  // Spins the sprite.
+    float rotationsPerSecond = 1;
+
+    bool disableOnHit = true;
+    bool returnOnHit = false;
+    bool goThroughWalls = false;
+    std::string impactAudioID;
+
+    bool boomerang = false;
+    bool resetAttackOnBoomerangReturn = true;  // Re-arms the hit box at the turn.
+    float returningSnapDistance = 0.5f;
+
+    bool ricochet = false;  // Needs `disableOnHit` off.
+    float ricochetRadius = 8;
+    int ricochetAmount = 8;
+    const ObjectList* targetGroup = nullptr;  // Each activation makes it the enemies.
+
+    bool ignoreReflect = false;
+    bool ignoreNegate = false;
+    bool ignoreProjectileCollisions = false;
+    bool alwaysWinCollision = false;
+    float projectileCollisionModifier = 1;  // From hit damage to clash damage.
+
+    bool destroyOnDisable = false;  // Otherwise a reset only deactivates it, for its holder to use again.
+    bool particleEffectOnReset = false;
+    std::string particleEffectName;
+    int particleEmitCount = 0;
+    Vec2 particleEmitOffset;
+
+    // -- Found in Awake
+
+    Ref<Body> rigidbody2D;
+    Ref<Animator> anim;
+    Ref<Attack> attackBox;
+    Ref<SceneObject> projectileSprite;
+    Ref<SpriteRenderer> projectileSpriteRenderer;
+    Ref<SceneObject> projectileLight;
+    Ref<Collider> wallCollider;
+    Ref<ParticleSystem> trail;  // The child "Trail", which is left to fade when the projectile is destroyed.
+    float thickness = 0;        // The wall collider's radius or width.
+
+    // -- State
+
+    int flyStopwatchID = noTimer;
+    bool flagForReset = false;
+    bool forcedReturn = false;
+    bool boomerangReturning = false;
+    bool isPointedAtMoveVector = false;  // Clear it to make it turn again.
+    bool shootAnnounced = false;
+    Vec3 rotationVector;  // The sprite's spin, in degrees a second.
+    TargetInfo nextTargetInfo;
+    int calculatedDamage = 0;  // Its strength in a clash.
+    std::vector<Ref<Projectile>> collidedProjectiles;
+
+    // -- Events
+
+    static inline Event<Projectile&> projectileSpawnEvent;
+    static inline Event<Projectile&> projectileShootEvent;  // Once, when it first moves.
+    static inline Event<Projectile&, Projectile&> globalProjectileCollisionEvents;
+    static inline Event<Projectile&> globalProjectileWallCollisionEvents;
+    Event<Projectile&> wallCollisionEvents;
+
+protected:
+    virtual void InitTimers();
+    // Resets it if its life is over or a reset is flagged, and says whether it did.
+    virtual bool CheckMaxLifeTime();
+    virtual void HandleRotation();
+    virtual void CallOnDisable();
+    virtual void OnBoomerangReturn();
+    // Steers home, in every frame of the way back.
+    virtual void HandleBoomerang();
+    virtual void OnRicochet() {}
+    // Starts a clash if the collider belongs to a hostile projectile.
+    virtual void HandleProjectileCollision(Collider& other);
+    void OffsetSortingLayer() const;
+
+    int lifeStopwatchID = noTimer;
+    int ricochetCounter = 0;
+    int calcDamageActual = 0;  // What a clash has left of the hit damage.
+    int calcDamageDiff = 0;
+    int startAttackBoxDamageOverride = -1;
+    Shared<StatData> projectileStatData;
+    Ref<Projectile> colProj;  // The projectile touched last.
+
+private:
+    static Ref<Projectile> Spawn(Entity* parentEntity, const Template* source, const Placement& placement);
+
+    void MeasureWallCollider();
+    void SetVisible(bool visible);
+    void AnnounceShot();
+    void EndFlight();
+    void FlyHome();
+    void PointAlongFlight();
+    void Ricochet(SceneObject& struck);
+    bool ClashesWith(const Projectile& other) const;
+    void TradeDamage(Projectile& other);
+    Routine TimedIgnoreWalls(float seconds);
+
+    bool visualsOn = true;
+    bool destroyed = false;
+    ObjectList targetsHitList;
+};
+
+// On a projectile's "WallCollider": reports the walls that it touches.
+class ProjectileWallDetector : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    Ref<Projectile> parentProjectile;
+    LayerMask collisionLayermask;
+    bool forceParentHandleWallCol = false;  // Reports walls even while the projectile goes through them.
+    bool collideWithRailings = false;
+};
