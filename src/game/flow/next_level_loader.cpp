@@ -37,19 +37,6 @@ bool IsBossDue() {
            (GameController::IsBossRush() ? GameController::stagesPerRush : GameController::stagesPerTier);
 }
 
-std::string ChooseNextScene() {
-    if (GameController::IsBossRush()) RunData::AddTimeStamp();
-    if (Scenes::IsLoaded("Excessive")) {
-        const std::string scene = SceneAfterBosses();
-        return NextLevelLoader::InTierScene(scene) && IsBossDue() ? GameController::bossLevelNameDict.at(scene) : scene;
-    }
-    if (NextLevelLoader::InTierScene() && IsBossDue()) return GameController::bossLevelNameDict.at(Scenes::Active());
-    if (!InBossLevel()) return NextLevelLoader::GetCurrentTierScene();
-    // Two devices each do this when the choice comes back to them.
-    if (!BattleServerManager::IsNetworked()) FinishTier();
-    return SceneAfterBosses();
-}
-
 bool IsLocal([[maybe_unused]] Player& player) {
     NotBuiltYet("Player");  // return BattleServerManager::IsLocalPlayer(player.playerID);
     return false;
@@ -100,6 +87,19 @@ void NextLevelLoader::SetLevelInfo(std::string_view nextLevelName) {
     const Theme theme = found != std::end(themes) ? *found : Theme{"", "CastleBaseTileSet", ElementType::Neutral};
     Level::tileSetName = theme.tileSet;
     Level::element = theme.element;
+}
+
+std::string NextLevelLoader::ChooseNextScene() {
+    if (GameController::IsBossRush()) RunData::AddTimeStamp();
+    if (Scenes::IsLoaded("Excessive")) {
+        const std::string scene = SceneAfterBosses();
+        return InTierScene(scene) && IsBossDue() ? GameController::bossLevelNameDict.at(scene) : scene;
+    }
+    if (InTierScene() && IsBossDue()) return GameController::bossLevelNameDict.at(Scenes::Active());
+    if (!InBossLevel()) return GetCurrentTierScene();
+    // Two devices each do this when the choice comes back to them.
+    if (!BattleServerManager::IsNetworked()) FinishTier();
+    return SceneAfterBosses();
 }
 
 void NextLevelLoader::Bind(Fields& f) {

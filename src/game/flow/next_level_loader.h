@@ -17,6 +17,8 @@ public:
     static bool InBossScene(std::string_view levelName = {});
     // Sets the tile set and element for the scene that is about to load.
     static void SetLevelInfo(std::string_view nextLevelName);
+    // Where the run goes from the scene in play. Leaving a boss level this way finishes its tier.
+    static std::string ChooseNextScene();
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/assets/content_check.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
@@ -63,6 +64,12 @@ std::string Today() {
 }
 
 }  // namespace
+
+CONTENT_CHECK(AchievementsHaveTexts) {
+    for (const Achievement achievement : EnumValues<Achievement>()) {
+        check.RequireRecord("Data/Achievement/Achievement_eng.json", "ID", EnumName(achievement));
+    }
+}
 
 void AchievementManager::Initialize() {
     if (std::exchange(initialized, true)) return;

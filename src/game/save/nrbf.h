@@ -94,7 +94,8 @@ struct NrbfGraph {
     // Hundreds of times the largest real file. Everything that the reader allocates is in proportion to its input.
     static constexpr size_t maxStreamSize = size_t{2} << 20;
 
-    // Takes any bytes, and ignores whatever follows the stream's end record. Throws NrbfError.
+    // Takes any bytes, and ignores whatever follows the stream's end record. Throws NrbfError. The result is for
+    // reading only: it has lost what writing needs to know about libraries and inline instances.
     static NrbfGraph Parse(std::span<const uint8_t> bytes);
     std::vector<uint8_t> Serialize() const;
 

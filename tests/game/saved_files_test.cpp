@@ -1,0 +1,293 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "engine/platform/files.h"
+#include "game/save/record_codec.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Saves = GameDataManager;
+using SavedFiles = GameTest;
+
+// Spells a stream out by hand, from the published format.
+struct Stream {
+    Stream() { Byte(0).Int(1).Int(-1).Int(1).Int(0); }
+    Stream& Byte(std::integral auto... values) {
+        (bytes.push_back(static_cast<uint8_t>(values)), ...);
+        return *this;
+    }
+    Stream& Int(int value) { return Byte(value, value >> 8, value >> 16, value >> 24); }
+    Stream& Text(std::string_view text) {
+        Byte(text.size());
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+    // An object of the system library whose members are all declared as plain objects.
+    Stream& Class(int id, std::string_view name, std::initializer_list<const char*> members) {
+        Byte(4).Int(id).Text(name).Int(static_cast<int>(members.size()));
+        for (const char* member : members) Text(member);
+        bytes.insert(bytes.end(), members.size(), 2);
+        return *this;
+    }
+    Stream& Link(int id) { return Byte(9).Int(id); }
+    Stream& Boxed(int value) { return Byte(8, 8).Int(value); }
+    Bytes End() { return Byte(11).bytes; }
+
+    Bytes bytes;
+};
+
+Bytes BytesOf(const std::string& path) { return Files::Read(path, NrbfGraph::maxStreamSize); }
+
+NrbfGraph GraphOfGameData() {
+    NrbfGraph graph;
+    graph.root = std::get<NrbfLink>(RecordCodec<GameData>::Write(graph, Saves::gameData));
+    return graph;
+}
+
+// The value of a member in the first object of a class.
+NrbfValue& MemberOf(NrbfGraph& graph, std::string_view className, std::string_view member) {
+    for (NrbfObject& object : graph.objects) {
+        if (!object.type || object.type->name != className) continue;
+        for (size_t i = 0; i < object.values.size(); ++i) {
+            if (object.type->members[i].name == member) return object.values[i];
+        }
+    }
+    throw std::logic_error("no such member");
+}
+
+void PlayAWhile() {
+    Saves::Load();
+    Saves::gameSettings.sfxVolume = 0.125f;
+    Saves::gameSettings.ravudUvez = RavudUvez::Korean;
+    Saves::gameSettings.inputTouchTemp[2].skill[5].offsetY = -3.5f;
+    Saves::gameSettings.inputSettings.inputKeyDict["Map"] = KeyCode::Mouse2;
+    Saves::gameData.gameStats.EnemyDefeated("骑士" + std::string(200, 'x'));
+    Saves::gameData.elementUsage[ElementType::Rered] = 7;
+    Saves::gameData.playerData[1].skills[5] = "UseFrostFan";
+    Saves::gameData.GetAchievementData(Achievement::UnlockThreeChaos) = {"2031-04-05", true};
+    RunHistoryEntry run;
+    run.gameMode = GameMode::Endless;
+    run.relicIDs[3] = "ArmorUp";
+    run.arcanaTypes[6] = 1;
+    Saves::gameVars.SetRunEntry(run);
+    Saves::gameVars.SetLoadoutEntry({}, 4, 1);
+    Saves::gameLevelData = {true,
+                            2,
+                            1,
+                            0,
+                            321,
+                            {{"Air", "Fire", "Ice", "Lightning", "Earth"}},
+                            {{"ArmorUp"}},
+                            {{"Dash", "", "ShootFireArc"}},
+                            "UseFrostFan",
+                            77};
+    Saves::SaveSettings();
+    Saves::Save(false);
+    Saves::SaveGameVars();
+    Saves::SaveGameLevelData();
+}
+
+TEST_F(SavedFiles, AFirstStartWritesOnlyTheGameDataWithTheStartingUnlocks) {
+    Boot();
+    EXPECT_TRUE(Files::Exists(Saves::SaveDataPathString()));
+    for (const auto& path :
+         {Saves::SaveSettingsPathString(), Saves::SaveVarsPathString(), Saves::SaveLevelDataPathString()}) {
+        EXPECT_FALSE(Files::Exists(path)) << path;
+    }
+    ASSERT_TRUE(Saves::Load());
+    EXPECT_EQ(Saves::gameData.GetUnlockedOutfitCount(), 2);
+    EXPECT_EQ(Saves::gameData.GetUnlockedSkillCount(), 6);
+    EXPECT_EQ(Saves::gameData.GetUnlockedSkillCount(true), 2);
+    EXPECT_TRUE(Saves::gameData.CheckItemDataEntry("PlayerStart"));
+}
+
+TEST_F(SavedFiles, AllFourRecordsComeBackAsTheyWereSaved) {
+    PlayAWhile();
+    Saves::gameSettings = {};
+    Saves::gameData = {};
+    Saves::gameVars = {};
+    Saves::gameLevelData = {};
+    ASSERT_TRUE(Saves::LoadSettings() && Saves::Load() && Saves::LoadGameVars() && Saves::LoadGameLevelData());
+
+    EXPECT_EQ(WriteRecord(Saves::gameSettings), BytesOf(Saves::SaveSettingsPathString()));
+    EXPECT_EQ(WriteRecord(Saves::gameData), BytesOf(Saves::SaveDataPathString()));
+    EXPECT_EQ(WriteRecord(Saves::gameVars), BytesOf(Saves::SaveVarsPathString()));
+    EXPECT_EQ(WriteRecord(Saves::gameLevelData), BytesOf(Saves::SaveLevelDataPathString()));
+    EXPECT_EQ(Saves::gameSettings.inputSettings.GetKeyStr("Map"), "Mouse2");
+    EXPECT_EQ(Saves::gameSettings.inputTouchTemp[2].skill[5].offsetY, -3.5f);
+    EXPECT_EQ(Saves::gameData.elementUsage.at(ElementType::Rered), 7);
+    EXPECT_EQ(Saves::gameVars.runEntries[2]->relicIDs[3], "ArmorUp");
+    EXPECT_FALSE(Saves::gameVars.runEntries[0] || Saves::gameVars.p1Loadouts[4]);
+    EXPECT_EQ(Saves::gameLevelData.skillList->at(2), "ShootFireArc");
+}
+
+TEST(SavedFormat, IsThePublishedOneByteForByte) {
+    LoadoutEntry loadout;
+    loadout.arcanaIDs = {"a", "b", "", "d"};
+    Stream s;
+    s.Byte(12).Int(2).Text("Quorvane, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+    s.Byte(5)
+        .Int(1)
+        .Text("LoadoutEntry")
+        .Int(3)
+        .Text("outfitID")
+        .Text("relicID")
+        .Text("arcanaIDs")
+        .Byte(1, 1, 6)
+        .Int(2);
+    s.Byte(6).Int(3).Text("Hope").Byte(6).Int(4).Text("PlayerStart").Link(5);
+    s.Byte(17).Int(5).Int(4);
+    for (int id = 6; const std::string& arcana : loadout.arcanaIDs) s.Byte(6).Int(id++).Text(arcana);
+    EXPECT_EQ(WriteRecord(loadout), s.End());
+}
+
+TEST(SavedFormat, ReadsSpareCapacitySharedStringsUnknownMembersAndAStaleTail) {
+    Stream s;
+    s.Class(1, "GameLevelData", {"later", "itemList", "stockSkill"}).Boxed(9).Link(2).Link(4);
+    s.Class(2, "System.Collections.Generic.List`1[[System.String, elsewhere]]", {"_items", "_size"}).Link(3).Boxed(2);
+    s.Byte(17).Int(3).Int(8).Byte(6).Int(4).Text("Twin").Link(4).Byte(13, 6);
+    s.Byte(11).Text("what a longer file left behind");
+    const auto checkpoint = ReadRecord<GameLevelData>(s.bytes);
+    EXPECT_EQ(checkpoint.itemList, (std::vector<std::string>{"Twin", "Twin"}));
+    EXPECT_EQ(checkpoint.stockSkill, "Twin");
+    EXPECT_EQ(checkpoint.currentHealthValue, 500);
+}
+
+TEST(SavedFormat, RefusesHostileStreams) {
+    const auto checkpointWith = [](const char* list, int size) {
+        Stream s;
+        s.Class(1, "GameLevelData", {list}).Link(2);
+        return s.Class(2, "System.Collections.Generic.List`1", {"_items", "_size"}).Link(3).Boxed(size);
+    };
+    Stream deep;
+    for (int id = 1; id < 20000; ++id) deep.Byte(16).Int(id).Int(1);
+    Stream amplifying = checkpointWith("itemList", 5000);
+    amplifying.Byte(17).Int(3).Int(5000);
+    for (int i = 0; i < 5000; ++i) amplifying.Link(4);
+    amplifying.Byte(6).Int(4).Text(std::string(127, 'x'));
+
+    const std::pair<const char*, Bytes> streams[] = {
+        {"two billion nulls", Stream().Byte(16).Int(1).Int(INT_MAX).Byte(14).Int(INT_MAX).End()},
+        {"a negative length", Stream().Byte(17).Int(1).Int(-1).End()},
+        {"two billion members", Stream().Byte(4).Int(1).Text("A").Int(INT_MAX).End()},
+        {"an endless text", Stream().Byte(6).Int(1).Byte(255, 255, 255, 255, 127).End()},
+        {"nulls past the end", Stream().Byte(16).Int(1).Int(1).Byte(13, 2).End()},
+        {"deep nesting", deep.End()},
+        {"a dangling reference", Stream().Class(1, "GameLevelData", {"itemList"}).Link(7).End()},
+        {"a cycle", Stream().Class(1, "GameLevelData", {"itemList"}).Link(1).End()},
+        {"an undescribed class", Stream().Byte(1).Int(1).Int(5).End()},
+        {"a mistyped member", Stream().Class(1, "GameLevelData", {"stockSkill"}).Boxed(1).End()},
+        {"a list beyond its array", checkpointWith("itemList", 9).Byte(17).Int(3).Int(0).End()},
+        {"one text many times over", amplifying.End()},
+        {"a path for a tier",
+         checkpointWith("levelNameList", 1).Byte(17).Int(3).Int(1).Byte(6).Int(4).Text("../x").End()},
+    };
+    for (const auto& [what, bytes] : streams) EXPECT_THROW(ReadRecord<GameLevelData>(bytes), NrbfError) << what;
+
+    GameVars vars;
+    const Bytes whole = WriteRecord(vars);
+    for (size_t length = 0; length < whole.size(); ++length) {
+        EXPECT_THROW(ReadRecord<GameVars>({whole.data(), length}), NrbfError) << length;
+    }
+}
+
+TEST_F(SavedFiles, ShortArraysArePaddedAndWildSettingsMended) {
+    PlayAWhile();
+    NrbfGraph graph = GraphOfGameData();
+    graph.objects[std::get<NrbfLink>(MemberOf(graph, "GameData", "achievementDatas")).index].values.resize(2);
+    Saves::LoadOtherData(graph.Serialize());
+    EXPECT_FALSE(Saves::gameData.GetAchievementData(Achievement::UnlockThreeChaos).isUnlock);
+
+    Saves::gameSettings.currentIndex = 3;
+    Saves::gameSettings.brightness = NAN;
+    Saves::gameSettings.ravudUvez = RavudUvez::Zzyzx;
+    Saves::SaveSettings();
+    ASSERT_TRUE(Saves::LoadSettings());
+    EXPECT_EQ(Saves::gameSettings.currentIndex, 0);
+    EXPECT_EQ(Saves::gameSettings.brightness, 0.5f);
+    EXPECT_EQ(Saves::gameSettings.ravudUvez, RavudUvez::Chinese);
+}
+
+TEST_F(SavedFiles, UnusableGameDataIsSetAsideAndNeverTakenFromAHost) {
+    PlayAWhile();
+    const std::string path = Saves::SaveDataPathString();
+    NrbfGraph incomplete = GraphOfGameData();
+    MemberOf(incomplete, "GameData+GameStats", "enemiesDefeatedDictionary") = {};
+    const std::pair<const char*, Bytes> cases[] = {{".damaged", BytesOf(Saves::SaveSettingsPathString())},
+                                                   {".damaged2", incomplete.Serialize()},
+                                                   {".damaged3", {}}};
+    for (const auto& [suffix, bytes] : cases) {
+        Saves::gameData.tutorialCleared = true;
+        Saves::LoadOtherData(bytes);
+        EXPECT_TRUE(Saves::gameData.tutorialCleared);
+
+        Files::Replace(path, bytes);
+        EXPECT_FALSE(Saves::Load());
+        EXPECT_FALSE(Saves::gameData.tutorialCleared);
+        EXPECT_EQ(BytesOf(path + suffix), bytes);
+        EXPECT_TRUE(Saves::Load());
+    }
+}
+
+TEST_F(SavedFiles, AGuestNeverWritesTheHostsProgress) {
+    Boot();
+    const Bytes own = Saves::GetLocalData();
+    GameData host = Saves::gameData;
+    host.chaosSpellsAvailable = true;
+    host.platinumWallet.balance = 999;  // Merging may unlock an achievement, and that saves.
+    Saves::LoadOtherData(WriteRecord(host));
+    Saves::Save();
+    Saves::SaveGameVars();
+    EXPECT_TRUE(Saves::gameData.chaosSpellsAvailable);
+    EXPECT_EQ(Saves::GetLocalData(), own);
+    EXPECT_FALSE(Files::Exists(Saves::SaveVarsPathString()));
+
+    Saves::Load();
+    EXPECT_TRUE(Saves::IsSelfData());
+    EXPECT_FALSE(Saves::gameData.chaosSpellsAvailable);
+}
+
+TEST_F(SavedFiles, ErasedProgressStaysErasedAfterARestart) {
+    PlayAWhile();
+    Saves::ResetAllData();
+    ASSERT_TRUE(Saves::Load() && Saves::LoadGameVars() && Saves::LoadGameLevelData());
+    EXPECT_TRUE(Saves::gameData.gameStats.enemiesDefeatedDictionary.empty());
+    EXPECT_FALSE(Saves::gameVars.runEntries[2] || Saves::gameVars.p2Loadouts[4] ||
+                 Saves::gameLevelData.hasGameLevelData);
+}
+
+TEST_F(SavedFiles, AFullDiskLeavesTheOldFileAndIsReported) {
+    PlayAWhile();
+    const Bytes before = Saves::GetLocalData();
+    rlimit unlimited;
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlimit full{before.size() / 2, unlimited.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);
+    ExpectError("Could not save /GameData.gd");
+
+    setrlimit(RLIMIT_FSIZE, &full);
+    Saves::gameData.tutorialCleared = true;
+    Saves::Save();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_EQ(Saves::GetLocalData(), before);
+    EXPECT_FALSE(Files::Exists(Saves::SaveDataPathString() + ".tmp"));
+}
+
+TEST_F(SavedFiles, ASaveSurvivesAKillAtAnyInstant) {
+    PlayAWhile();
+    const Bytes bytes = Saves::GetLocalData();
+    for (int round = 0; round < 30; ++round) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        while (saver == 0) Files::Replace(Saves::SaveDataPathString(), bytes);
+        usleep(500 + round * 170);
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+        ASSERT_EQ(Saves::GetLocalData(), bytes);
+    }
+}
+
+}  // namespace
