@@ -84,6 +84,12 @@ void Health::TakeDamage(int newHealth) {
     AnnounceDeathEvent(entityScript);
 }
 
+void Health::SendDie([[maybe_unused]] std::function<void()> callback) const {
+    NotBuiltYet("UdpSocket");
+    // Room player 1: UdpServer::ServerSend(CMD_type::dead, Name(), true, callback);
+    // Room player 2: UdpClient::ClientSend(CMD_type::dead, Name(), true, callback);
+}
+
 void Health::SetCurrentShieldValue(int value) {
     shieldStat.SetCurrentValue(static_cast<float>(value));
     if (value < 1) return;

@@ -42,6 +42,8 @@ public:
     // Sets (not lowers) the health past every rule, and sends the owner to "Dead" if that leaves none.
     void TakeDamage(int newHealth);
     void TakeDie() { TakeDamage(0); }
+    // Reports a death through the older room code's sockets.
+    void SendDie(std::function<void()> callback = {}) const;
     // Marks the hit as critical against this target, and multiplies its damage.
     void MakeCritical(AttackInfo& hit) const;
     void SetHurtDirection(const AttackInfo& hit) const;

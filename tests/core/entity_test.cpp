@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+
+#include "core/entity/object_respawner.h"
+#include "core/motion/gravity_effector.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/game_controller.h"
+#include "level/grid/tile_grid.h"
+#include "level/level.h"
+#include "support/combat_fixture.h"
+
+namespace {
+
+using enum FacingDirection;
+using testing::ElementsAre;
+
+class Actors : public CombatTest {
+protected:
+    void Stun(float plays, Vec2 push = {}) {
+        AttackInfo hit = MakeHit(1);
+        hit.hitStunDurationModifier = plays;
+        hit.knockbackVector = push;
+        Deal(*actor, hit);
+    }
+    // Calls a move in each physics step until it says that it is over.
+    static int StepsUntil(const std::function<bool()>& move) {
+        int steps = 0;
+        for (; steps < 1000 && !move(); ++steps) Engine::RunPhysicsStep();
+        return steps;
+    }
+
+    Ref<Entity> actor = SpawnDummy();
+    Movement& movement = *actor->movement;
+};
+
+TEST_F(Actors, FaceAlongTheLongerAxisAndAreMirroredOnlyToTheLeft) {
+    const std::tuple<Vec2, int, FacingDirection> cases[] = {
+        {{1, 1}, 4, Up}, {{0, 0}, 4, Down}, {{-2, 1}, 4, Left}, {{0, 5}, 2, Right}, {{-1, 5}, 2, Left}};
+    for (const auto& [point, axes, facing] : cases) {
+        EXPECT_EQ(actor->FaceTarget(point, axes), facing);
+        RunFrames(1);
+        EXPECT_EQ(actor->Object().LocalScale().x, facing == Left ? -1 : 1);
+    }
+}
+
+TEST_F(Actors, KnowTheTileUnderfoot) {
+    RunFrames(1);
+    EXPECT_EQ(actor->lastTileRow, -1);
+    Level::levelContainer = SceneObject::Create("Floor");
+    Level::levelContainer->SetPosition(Vec2(-3, 2.5f));
+    Level::tileGrid = std::make_shared<TileGrid>(8, 8);
+    RunFrames(1);
+    EXPECT_EQ(IntVec2(actor->lastTileRow, actor->lastTileCol), IntVec2(2, 2))
+        << "an edge belongs to the tile on its left";
+}
+
+TEST_F(Actors, ANewHitNeverShortensAStun) {
+    Stun(2);
+    ASSERT_TRUE(RunUntil([&] { return AnimPlayed(actor->anim, 0.5f); }));
+    Stun(1);
+    EXPECT_NEAR(actor->hitStunDurationModifier, 1.5, 0.05);
+    actor->animSpeedHandler->Modify({"slow", -0.5f, 10, VarStatModType::Multiplicative}, true);
+    RunSeconds(0.55f);
+    EXPECT_EQ(actor->currentStateName, "Hurt");
+    RunSeconds(0.1f);
+    EXPECT_EQ(actor->currentStateName, "Idle") << "slows do not stretch it";
+}
+
+TEST_F(Actors, ThatEndureAreNeitherStunnedNorPushed) {
+    actor->Endure(true, true);
+    Stun(1, {20, 0});
+    EXPECT_EQ(actor->fsm->CurrentStateName(), "Idle");
+    EXPECT_FALSE(actor->ApplyKnockback(*actor->health->lastAttack));
+    actor->Endure();
+    Stun(1, {20, 0});
+    EXPECT_EQ(actor->rigidbody2D->Velocity(), Vec2(20, 0));
+}
+
+TEST_F(Actors, StopAtAPitButCanBeKnockedInAndComeBackWhole) {
+    AddGround("Pit", {4, 0}, {4, 8});
+    movement.moveVector = Vec2::Right;
+    for (int frame = 0; frame < 60; ++frame) {
+        movement.MoveToMoveVector();
+        RunFrames(1);
+    }
+    EXPECT_LT(actor->Position().x, 2);
+
+    actor->floorCollider->SetTrigger(true);
+    Stun(1, {15, 0});
+    const auto falling = actor->fsm->GetState<Entity::FallState>("Fall");
+    ASSERT_TRUE(RunUntil([&] { return falling->finishedFalling; }));
+    EXPECT_EQ(actor->Object().LocalScale(), Vec2::Zero);
+    EXPECT_EQ(actor->spriteRenderer->SortingLayer(), "SubFloor");
+    EXPECT_FALSE(actor->hurtBoxCollider->Enabled());
+    Stun(1);
+    EXPECT_TRUE(falling->IsCurrent());
+
+    actor->SetPosition(actor->fall->preFallPos);
+    actor->fsm->ChangeState("Idle");
+    RunFrames(5);
+    EXPECT_EQ(actor->currentStateName, "Idle");
+    EXPECT_EQ(actor->Object().LocalScale().y, 1);
+    EXPECT_EQ(actor->spriteRenderer->SortingLayer(), "Actor");
+    EXPECT_EQ(actor->spriteRenderer->Object().LocalPosition(), Vec2::Zero);
+    EXPECT_TRUE(actor->hurtBoxCollider->Enabled() && actor->preventFallCollider->Enabled());
+}
+
+TEST_F(Actors, CrossPitsWhenFastOrForAWhileWithTheRelic) {
+    AddGround("Pit", {}, {200, 200});
+    actor->TogglePreventFallCollider(false);
+    actor->floorCollider->SetEnabled(false);
+    actor->rigidbody2D->SetDrag(0);
+    actor->rigidbody2D->SetVelocity({20, 0});
+    RunSeconds(0.5f);
+    EXPECT_EQ(actor->currentStateName, "Idle");
+
+    actor->rigidbody2D->SetVelocity({19.9f, 0});
+    actor->fall->ignoreFall.SetBaseValue(true);
+    actor->fall->hasIgnorePitsItem = true;
+    RunSeconds(1.9f);
+    EXPECT_EQ(actor->currentStateName, "Idle");
+    RunSeconds(0.2f);
+    EXPECT_EQ(actor->currentStateName, "Fall");
+}
+
+TEST_F(Actors, WalkUntilWithinTheRadiusAndSnapOnlyWithoutOne) {
+    StepsUntil([&] { return movement.MoveToTarget(Vec2(5, 0), 2); });
+    EXPECT_NEAR(actor->Position().x, 3, 0.05);
+    EXPECT_EQ(actor->rigidbody2D->Velocity(), Vec2::Zero);
+    EXPECT_TRUE(movement.MoveToTarget(Vec2(9, 0), -2, 0, true));
+    StepsUntil([&] { return movement.MoveToTarget(Vec2(5, 1)); });
+    EXPECT_EQ(actor->Position(), Vec2(5, 1));
+}
+
+TEST_F(Actors, DashForTheirDashDurationButNotInABarredDirection) {
+    movement.dashVector = {0.6f, 0.8f};
+    movement.preventUpMovement = true;
+    EXPECT_NEAR(StepsUntil([&] { return movement.DashToTarget(); }), 25, 1);
+    EXPECT_GT(actor->Position().x, 2);
+    EXPECT_EQ(actor->Position().y, 0);
+    EXPECT_FALSE(movement.dashInitiated);
+}
+
+TEST_F(Actors, OrbitFromTheGivenSideInTheGivenSense) {
+    for (const Vec2 side : {Vec2::Right, Vec2::Left, Vec2::Down, Vec2::Up}) {
+        movement.InitOrbitAngle(side, true);
+        movement.OrbitTarget({}, true);
+        EXPECT_NEAR_VEC2(actor->Position(), side * 3, 1e-4);
+    }
+    movement.orbit = true;
+    movement.orbitSpeed = Math::Pi / 2;
+    for (int frame = 0; frame <= 60; ++frame) movement.OrbitTarget({}, true);
+    EXPECT_NEAR_VEC2(actor->Position(), Vec2(3, 0), 1e-2);
+}
+
+TEST_F(Actors, AreDrawnToAGravityWellUntilTheyEscape) {
+    const auto well = MakeObjectWith<GravityEffector>({3, 0});
+    const auto reach = well->Object().Add<CircleCollider>();
+    reach->SetTrigger(true);
+    reach->SetRadius(4);
+    well->maxForce = 5;
+    const auto spared = SpawnDummy({6, 0});
+    well->ignoreList.emplace_back(spared->Object());
+    RunSeconds(0.2f);
+    EXPECT_NEAR(actor->Position().x, 0.9, 0.15);
+    EXPECT_EQ(spared->Position(), Vec2(6, 0));
+    actor->SetPosition({9, 0});
+    RunFrames(1);
+    EXPECT_TRUE(well->rbList.empty());
+}
+
+TEST_F(Actors, AreFoundByDistanceSightAndFilter) {
+    const auto behindWall = SpawnDummy({3, 0}), far = SpawnDummy({-6, 0}), asFar = SpawnDummy({0, 6}),
+               gone = SpawnDummy({-2, 0});
+    AddGround("Wall", {1.5f, 0}, {1, 2});
+    const ObjectList list = {gone->Object(), behindWall->Object(), far->Object(), asFar->Object()};
+    gone->Object().DestroyNow();
+    const auto closest = [&](const TargetFilter& filter) {
+        return Entity::GetClosestTarget(list, {}, 6, filter).entity;
+    };
+
+    EXPECT_EQ(closest({}), behindWall);
+    EXPECT_EQ(closest({.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerAll}), far);
+    const ObjectList struck = {behindWall->Object()};
+    EXPECT_EQ(closest({.excludeList = &struck, .excludeTarget = &far->Object()}), asFar);
+    EXPECT_FALSE(Entity::GetClosestTarget(list, {}, 6, {.playerTagOnly = true}));
+    EXPECT_EQ(Entity::GetClosestTarget(list, {}, 6).hurtBoxPosition, behindWall->HurtBoxPosition());
+
+    GameController::allies = {actor->Object()};
+    GameController::pvp = true;
+    EXPECT_THAT(Entity::GetAllTargetsInRange(list, {}, 5), ElementsAre(list[1], GameController::allies[0]));
+    EXPECT_EQ(Entity::GetAllTargetsInRange(GameController::allies, {}, 5).size(), 1u);
+}
+
+TEST_F(Actors, FindRoomShortOfWalls) {
+    AddGround("Wall", {-3.5f, 0}, {1, 20});
+    const LayerMask walls = ChaosCollisions::layerAllWall;
+    EXPECT_FALSE(Entity::HasLineOfSight({}, {-9, 0}, 2, walls));
+    EXPECT_TRUE(Entity::HasLineOfSight({}, {-9, 0}, 2, walls, true));
+    EXPECT_NEAR_VEC2(Globals::GetSafeLinecastVector({}, Vec2::Left, 9, walls), Vec2(-2.7f, 0), 0.02);
+    EXPECT_EQ(Globals::GetSafeLinecastVector({-2, 0}, Vec2::Left, 9, walls), Vec2(-2, 0));
+    EXPECT_EQ(Globals::GetFailSafeLinecastVector({}, Vec2::Left, 9, walls), Vec2::Zero);
+    EXPECT_EQ(Entity::GetAvailableNearbyLocation({-3, 4}, false, false), Vec2(-2, 4));
+}
+
+TEST_F(Actors, ARespawnerCanWaitUntilItsLastCopyIsGone) {
+    const auto respawner = MakeObjectWith<ObjectRespawner>({20, 0});
+    respawner->respawnedObject = Template::Find("Actors/Breakable");
+    respawner->respawnTime = 1;
+    respawner->spawnOnlyOnDestroy = true;
+    RunSeconds(2.5f);
+    EXPECT_EQ(respawner->Object().ChildCount(), 1);
+    respawner->spawnedObject->Destroy();
+    RunSeconds(1);
+    EXPECT_EQ(respawner->spawnedObject->Position(), Vec2(20, 0));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "core/core.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class Actor : public Component {
+public:
+    std::string diary;
+};
+
+class Noting : public State<Actor> {
+public:
+    using State::State;
+    void OnEnter() override { parent->diary += Format("+{} ", name); }
+    void Update() override { parent->diary += Format("{} ", name); }
+    void OnExit() override {
+        parent->diary += Format("-{}>{} ", name, fsm->NextStateName());
+        if (!detour.empty()) fsm->ChangeState(std::exchange(detour, {}));
+    }
+    std::string detour;
+};
+
+class StateMachine : public testing::Test {
+protected:
+    StateMachine() {
+        for (const char* name : {"Idle", "Run", "EnemyHurt"}) fsm.AddState<Noting>(name, actor.Get());
+        fsm.ChangeState("Idle");
+        Diary();
+    }
+    std::string Diary() { return std::exchange(actor->diary, {}); }
+
+    Ref<Actor> actor = MakeObjectWith<Actor>();
+    FSM fsm{"Idle"};
+};
+
+TEST_F(StateMachine, OnlyHurtAndFrozenStatesRestartUnasked) {
+    fsm.ChangeState("Idle");
+    fsm.ChangeState("Nowhere");
+    EXPECT_EQ(Diary(), "");
+    fsm.ChangeState("Idle", true);
+    EXPECT_TRUE(fsm.currentState->WasReentered());
+    fsm.ChangeState("EnemyHurt");
+    fsm.ChangeState("EnemyHurt");
+    EXPECT_EQ(Diary(), "-Idle>Idle +Idle -Idle>EnemyHurt +EnemyHurt -EnemyHurt>EnemyHurt +EnemyHurt ");
+    EXPECT_EQ(fsm.NextStateName(), "");
+}
+
+TEST_F(StateMachine, TheLastQueuedChangeTakesThePlaceOfOneUpdate) {
+    fsm.QueueChangeState("EnemyHurt");
+    fsm.QueueChangeState("Run");
+    fsm.Update();
+    fsm.Update();
+    EXPECT_EQ(Diary(), "-Idle>Run +Run Run ");
+}
+
+TEST_F(StateMachine, AChangeMadeWhileLeavingStands) {
+    fsm.GetState<Noting>("Idle")->detour = "EnemyHurt";
+    fsm.ChangeState("Run");
+    EXPECT_EQ(fsm.CurrentStateName(), "EnemyHurt");
+    EXPECT_EQ(fsm.PreviousStateName(), "Idle");
+    EXPECT_FALSE(Contains(Diary(), "+Run"));
+}
+
+TEST_F(StateMachine, AGuestsEnemyFollowsOnlyTheHostAndSurvivesAnUnknownName) {
+    fsm.isNetEnemy = true;
+    fsm.ChangeState("Run");
+    EXPECT_FALSE(fsm.ChangeNetState("Nowhere"));
+    EXPECT_EQ(Diary(), "");
+    EXPECT_TRUE(fsm.ChangeNetState("Run"));
+    EXPECT_EQ(fsm.CurrentStateName(), "Run");
+}
+
+TEST_F(StateMachine, AStateIsAddedOnceAndCanBeReplacedEvenWhileItRuns) {
+    EXPECT_THROW(fsm.AddState<Noting>("Idle", actor.Get()), std::invalid_argument);
+    EXPECT_THROW(fsm.ReplaceState<Noting>("Nowhere", actor.Get()), std::invalid_argument);
+    fsm.ReplaceState<State<Actor>>("Idle", actor.Get());
+    fsm.ChangeState("Run");
+    fsm.ChangeState("Idle");
+    EXPECT_EQ(Diary(), "-Idle>Run +Run -Run>Idle ");
+}
+
+}  // namespace
