@@ -90,8 +90,8 @@ BabylonScalesDotEffect::BabylonScalesDotEffect(Entity* newEnt, float newDuration
 
 void BabylonScalesDotEffect::CreateEffectObject() {
     visual = SpawnVisual("Effects/BabylonScalesEffect", Anchor::HurtBox);
-    NotBuiltYet(
-        "BabylonScalesEffect");  // if (const auto scales = visual.As<BabylonScalesEffect>()) scales->isBuff = isBuff;
+    NotBuiltYet("BabylonScalesEffect");
+    // if (const auto scales = visual.As<BabylonScalesEffect>()) scales->isBuff = isBuff;
 }
 
 void BabylonScalesDotEffect::PlayAudio() const { isBuff ? PlayAtTarget("WindArrowEnd") : SlowDotEffect::PlayAudio(); }
