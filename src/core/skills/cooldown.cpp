@@ -10,9 +10,8 @@ Cooldown::Cooldown(std::string_view givenID, float givenMaxTime, Shared<StatData
 float Cooldown::MaxTime() const {
     if (!statData) return maxTime;
     int level = statData->currentLevel;
-    if (skillState)
-        NotBuiltYet(
-            "Player");  // if (const auto skill = skillState.As<Player::SkillState>()) level = skill->currentLevel;
+    NotBuiltYet("Player");
+    // if (const auto skill = skillState.As<Player::SkillState>()) level = skill->currentLevel;
     return statData->GetValue<float>(StatData::cdStr, level);
 }
 
