@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/level.h"
+#include "level/level_generator.h"
 #include "level/room/room.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -39,7 +40,7 @@ void Entity::Awake() {
     originalRotation = Object().Rotation().EulerAngles();
     originalScale = Object().LocalScale3();
     InitComponents();
-    NotBuiltYet("LevelGenerator");  // LevelGenerator::levelGeneratedEventHandlers.Add(this, &Entity::OnLevelGenerated);
+    LevelGenerator::levelGeneratedEventHandlers.Add(this, &Entity::OnLevelGenerated);
 }
 
 void Entity::InitComponents() {

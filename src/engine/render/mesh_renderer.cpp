@@ -25,6 +25,15 @@ Rect ToTexels(const Rect& uv, Vec2 textureSize) {
     return Rect::FromCorners(texel(uv.x, uv.Max().y), texel(uv.Max().x, uv.y));
 }
 
+Quad FadingQuad(const FlatPose& pose, const Mesh::Tile& tile, const Rect& texels, Color bottom) {
+    const Color top = bottom.WithAlpha(bottom.a * tile.topOpacity);
+    const Vec2 low = tile.area.Min(), high = tile.area.Max();
+    return {{{pose.Apply(low), {texels.x, texels.Max().y}, bottom},
+             {pose.Apply(Vec2(high.x, low.y)), texels.Max(), bottom},
+             {pose.Apply(high), {texels.Max().x, texels.y}, top},
+             {pose.Apply(Vec2(low.x, high.y)), texels.Min(), top}}};
+}
+
 }  // namespace
 
 Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()) {
@@ -64,7 +73,12 @@ void MeshRenderer::Draw(DrawList& list) {
         for (const uint32_t index : std::span(mesh->drawOrder).subspan(chunk.first, chunk.count)) {
             const Mesh::Tile& tile = mesh->tiles[index];
             if (!pose.Apply(tile.area).Overlaps(list.View())) continue;
-            list.AddRect(pose, tile.area, ToTexels(tile.uv, texture.Size()), tile.color * color);
+            const Rect texels = ToTexels(tile.uv, texture.Size());
+            if (tile.topOpacity == 1) {
+                list.AddRect(pose, tile.area, texels, tile.color * color);
+            } else {
+                list.AddQuad(FadingQuad(pose, tile, texels, tile.color * color));
+            }
         }
     }
 }

@@ -14,6 +14,7 @@ public:
         Rect uv;  // 0 to 1 from the texture's bottom left; drawn to the nearest whole texel. A negative size mirrors.
         Color color{1, 1, 1, 1};
         int subMesh = 0;
+        float topOpacity = 1;  // Below 1, the tile fades towards its top edge.
     };
 
     Mesh() = default;

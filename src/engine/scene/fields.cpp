@@ -159,6 +159,11 @@ void FieldTraits<Layer>::Read(Layer& field, const Data& value, FieldReader& read
 }
 
 void FieldTraits<LayerMask>::Read(LayerMask& field, const Data& value, FieldReader& reader) {
+    if (value.Has("except")) {
+        Read(field, value["except"], reader);
+        field = ~field;
+        return;
+    }
     field = value.String() == "all" ? LayerMask::Everything() : LayerMask();
     if (value.String() == "all") return;
     for (const Data& name : value.IsList() ? value.Items() : std::vector<Data>(1, value)) {

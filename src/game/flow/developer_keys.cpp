@@ -4,6 +4,7 @@
 #include "engine/input/keyboard.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "level/minimap/minimap_fullscreen.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ void GameController::InitDebugOptions() {
     if (Keyboard::WasPressed(KeyCode::Equals)) CameraController::originalCameraSize -= 1;
     if (Keyboard::WasPressed(KeyCode::Minus)) CameraController::originalCameraSize += 1;
     if (Keyboard::WasPressed(KeyCode::Alpha3)) StepThroughSpeeds();
-    NotBuiltYet("MinimapFullscreen");
-    // if (Keyboard::WasPressed(KeyCode::Alpha4)) minimapFullscreen->IsActive() ? minimapFullscreen->Disable() :
-    // minimapFullscreen->Activate();
+    if (Keyboard::WasPressed(KeyCode::Alpha4))
+        minimapFullscreen->IsActive() ? minimapFullscreen->Disable() : minimapFullscreen->Activate();
     NotBuiltYet("DebugMenu");
     // if (Keyboard::WasPressed(KeyCode::Alpha1)) debugMenu->MaxDiff();
     // if (Keyboard::WasPressed(KeyCode::Alpha2)) debugMenu->GodMode();

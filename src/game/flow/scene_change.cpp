@@ -11,6 +11,7 @@
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
+#include "level/level_generator.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 
@@ -93,7 +94,7 @@ void GameController::LoadLevel(std::string givenLevelName) {
 
 bool GameController::IsChangingScene() {
     NotBuiltYet("LoadingScreen");  // if (LoadingScreen::loading) return true;
-    return !queuedLevelName.empty() || Scenes::IsLoading();
+    return !queuedLevelName.empty() || Scenes::IsLoading() || LevelGenerator::IsBuilding();
 }
 
 // The frames between the two phases get the loading screen drawn before the long one.
@@ -163,7 +164,7 @@ void GameController::OnSceneLoaded(const std::string& scene) {
 
     if (NextLevelLoader::InTierScene(scene)) {
         // The generator lifts the loading screen when the floor is built.
-        NotBuiltYet("LevelGenerator");  // StartRoutine(LevelGenerator::Generate(*this, 512, 512));
+        StartRoutine(LevelGenerator::Generate(this));
     } else if (scene == "TitleScreen") {
         FadeLoadingScreenOut();
     } else if (scene == "Excessive") {

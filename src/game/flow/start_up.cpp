@@ -14,6 +14,8 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
+#include "level/minimap/minimap.h"
+#include "level/minimap/minimap_fullscreen.h"
 
 namespace {
 
@@ -95,10 +97,9 @@ void GameController::LoadCoreDependencies() {
     NotBuiltYet("OptionsMenu");    // optionsMenu = gameUI->Find<OptionsMenu>("OptionsMenu");
     NotBuiltYet("LoadingScreen");  // Pass loadingScreen as the first argument:
     InstantiateIfNotPresent("LoadingScreen", "Assets/Templates/UI/LoadingScreen.template");
-    NotBuiltYet("Minimap");  // Pass minimap as the first argument:
-    InstantiateIfNotPresent("MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template");
-    NotBuiltYet("MinimapFullscreen");  // Pass minimapFullscreen as the first argument:
-    InstantiateIfNotPresent("MinimapFullscreenCamera", "Assets/Templates/Environment/MinimapFullscreenCamera.template");
+    InstantiateIfNotPresent(minimap, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template");
+    InstantiateIfNotPresent(minimapFullscreen, "MinimapFullscreenCamera",
+                            "Assets/Templates/Environment/MinimapFullscreenCamera.template");
     NotBuiltYet("RunHistoryUI");  // Pass runHistoryUI as the first argument:
     InstantiateIfNotPresent("RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template");
     coreDependenciesLoaded = true;

@@ -3,9 +3,10 @@
 #include "core/util/collections.h"
 #include "engine/base/log.h"
 #include "level/level.h"
+#include "level/tilesets/tile_set.h"
 
 const std::string& TileLayerData::TileSetName() const {
-    static const std::string defaultTileSetName = "CastleBaseTileSet";
+    static const std::string defaultTileSetName(TileSet::defaultTileSetName);
     if (!tileSetName.empty()) return tileSetName;
     return Level::tileSetName.empty() ? defaultTileSetName : Level::tileSetName;
 }

@@ -7,10 +7,12 @@ namespace {
 
 using Terrain = Tile::TerrainType;
 
-int SubMeshOf(std::vector<std::string>& names, const std::string& name) {
-    const auto place = std::ranges::find(names, name) - names.begin();
-    if (place == std::ssize(names)) names.push_back(name);
-    return static_cast<int>(place);
+void AddQuad(LayerVertexData& data, const Tile& tile, IntVec2 cell, TileLayer layer, const std::string& forceTileSet) {
+    if (TileGrid::SkipTile(&tile, layer)) return;
+    const std::string& name = forceTileSet.empty() ? tile.layers[layer].TileSetName() : forceTileSet;
+    const auto place = std::ranges::find(data.tileSetNames, name) - data.tileSetNames.begin();
+    if (place == std::ssize(data.tileSetNames)) data.tileSetNames.push_back(name);
+    data.quads.push_back({cell, static_cast<int>(place)});
 }
 
 // None for an option that does not exist.
@@ -116,14 +118,14 @@ void TileGrid::InitLayerVertices(bool forceVertexUpdate, const std::string& forc
     if (!layerVertexData.empty() && !forceVertexUpdate) return;
     layerVertexData.assign(tileLayerCount, {});
     ForEachTile([&](const Tile& tile, int row, int col) {
-        for (size_t index = 0; index < tileLayerCount; ++index) {
-            const auto layer = static_cast<TileLayer>(index);
-            if (SkipTile(&tile, layer)) continue;
-            LayerVertexData& data = layerVertexData[index];
-            const std::string& name = forceTileSet.empty() ? tile.layers[layer].TileSetName() : forceTileSet;
-            data.quads.push_back({{row, col}, SubMeshOf(data.tileSetNames, name)});
-        }
+        for (size_t layer = 0; layer < tileLayerCount; ++layer)
+            AddQuad(layerVertexData[layer], tile, {row, col}, static_cast<TileLayer>(layer), forceTileSet);
     });
+}
+
+void TileGrid::InitVertices(TileLayer layer, const std::string& forceTileSet) {
+    LayerVertexData& data = layerVertexData.at(static_cast<size_t>(layer)) = {};
+    ForEachTile([&](const Tile& tile, int row, int col) { AddQuad(data, tile, {row, col}, layer, forceTileSet); });
 }
 
 void TileGrid::Print(std::string_view layerName, std::optional<TileLayer> tileLayer) const {

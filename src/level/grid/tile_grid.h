@@ -58,6 +58,8 @@ public:
     Tile* Find(int row, int col) const { return InBounds(row, col) ? Row(row)[col].get() : nullptr; }
     Tile* Find(IntVec2 cell) const { return Find(cell.x, cell.y); }
     bool IsValidTile(int row, int col) const { return Find(row, col); }
+    // For another grid or a list to hold the same tile.
+    const TilePtr& Share(int row, int col) const { return Checked(row, col); }
     // Stores a tile, or none, and tells it its row and column (a section does not).
     Tile* Set(int row, int col, TilePtr tile);
     // The cell's tile, which is made, with no terrain, if there is none.
@@ -110,6 +112,8 @@ public:
     static bool SkipTile(const Tile* curTile, TileLayer layer);
     // Fills layerVertexData, unless it is filled already.
     void InitLayerVertices(bool forceVertexUpdate = false, const std::string& forceTileSet = {});
+    // Brings one layer of it up to date.
+    void InitVertices(TileLayer layer, const std::string& forceTileSet = {});
 
     // Logs a mark for each cell: "terrain", "overlay", "connection", "tilesetid", "obstacle", "hasenemy" or
     // "hasdoodad".

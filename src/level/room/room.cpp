@@ -43,7 +43,7 @@ RoomConnectionInfo Room::GetConnectionInfo(const TileGrid& tileGrid) {
                        : side == MapDirections::South ? info.bottomConnections
                        : side == MapDirections::East  ? info.rightConnections
                                                       : info.leftConnections;
-        ofSide.push_back(tileGrid.TileMap::operator()(row, col));
+        ofSide.push_back(tileGrid.Share(row, col));
         info.allConnections.push_back(ofSide.back());
     });
     return info;
@@ -70,10 +70,6 @@ void Room::Bind(Fields& f) {
 void Room::OnFieldsSet() {
     if (!tileGrid && !tmxPath.empty()) return LoadTMXFile(tmxPath);
     SetConnectionInfo();
-}
-
-void Room::Awake() {
-    if (standalone && tileGrid) Generate();
 }
 
 Vec2 Room::GetWorldOrigin(const TileGrid& grid) const {

@@ -42,7 +42,7 @@ public:
     void Bind(Fields& f) override;
     void OnFieldsSet() override;
     void Awake() override;
-    void Start() override { InitEntityLists(); }
+    void Start() override;
 
     int Width() const { return tileGrid ? tileGrid->ColCount() : 0; }
     int Height() const { return tileGrid ? tileGrid->RowCount() : 0; }

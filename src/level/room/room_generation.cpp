@@ -1,3 +1,61 @@
-#include "level/room/room.h"
+// Building one room by itself, outside a floor.
 
-void Room::Generate() { NotBuiltYet("MeshGenerator"); }
+#include "engine/base/log.h"
+#include "level/builders/collider_generators.h"
+#include "level/builders/mesh_generator.h"
+#include "level/builders/organic_path_generator.h"
+#include "level/builders/overlay_generator.h"
+#include "level/pathfinding/pathfinder.h"
+#include "level/room/placed_room.h"
+#include "level/tilesets/tile_set.h"
+#include "net/battle_server_manager.h"
+
+void Room::Awake() {
+    if (!standalone || !tileGrid) return;
+    if (generateWalls || generateOverlay) Object().Translate(-CellCorner({levelPadding.top, levelPadding.left}));
+    Generate();
+}
+
+void Room::Start() {
+    InitEntityLists();
+    if (standalone && tileGrid) StartRoutine(Pathfinder::GenerateNodeMap(tileGrid, Position()));
+}
+
+void Room::Generate() {
+    if (!tileGrid) return Log::Error("The room {} has no map to generate from", name);
+    if (generateWalls || generateOverlay) {
+        tileGrid = std::make_shared<TileGrid>(
+            tileGrid->Padd(levelPadding.top, levelPadding.right, levelPadding.bottom, levelPadding.left));
+        tileGrid->FinalizeTerrain();
+        if (generateOverlay) OverlayGenerator::GenerateOverlay(*tileGrid);
+        OffsetChildren(Object(), levelPadding);
+    }
+    Decorate();
+    if (generateWalls) WallGenerator::GenerateWalls(*tileGrid, &Object());
+    if (generateMeshes) {
+        tileGrid->InitLayerVertices(true, forceTileSet);
+        MeshGenerator::GenerateMeshes(*tileGrid, Object(), forceTileSet);
+    }
+    if (generatePits) PitGenerator::GeneratePits(*tileGrid, Object());
+    if (generateCheckpoints) CheckpointGenerator::GenerateCheckpoints(*tileGrid, Object());
+}
+
+void Room::Decorate() {
+    const std::string tileSetName = forceTileSet.empty() ? std::string(TileSet::defaultTileSetName) : forceTileSet;
+    NotBuiltYet("DecorationApplier");  // DecorationApplier::ApplyAllDecorations(Object(), *tileGrid, this);
+    if (const TileSet* tileSet = TileSet::GetTileSet(tileSetName))
+        OrganicPathGenerator::GenerateOrganicPaths(*tileGrid, *tileSet);
+    NotBuiltYet("Decorator");       // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Global, this, 0);
+    NotBuiltYet("EnemyDecorator");  // LevelGenerator::GetEnemyDecorator().InitializeDecorator();
+    if (type == RoomType::Hallway) {
+        NotBuiltYet("HallwayDecorator");
+        // HallwayDecorator::DecorateByTileSet(tileSetName, {PlacedRoom{{*tileGrid, 0, 0, Height(), Width()}, this}});
+    } else {
+        if (randomEnemies)
+            NotBuiltYet("EnemyDecorator");  // LevelGenerator::GetEnemyDecorator().Decorate(*tileGrid, *this);
+        if (randomInteractables && !BattleServerManager::IsNetworked())
+            NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Room, this, 0);
+    }
+    NotBuiltYet("Decorator");   // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Global, this, 1);
+    NotBuiltYet("Decoration");  // Decoration::ClearGlobalPositions();
+}

@@ -5,6 +5,7 @@
 
 #include "core/assets/asset_lookup.h"
 #include "core/util/collections.h"
+#include "level/tilesets/tile_set.h"
 
 namespace {
 
@@ -54,12 +55,6 @@ public:
     }
 
 private:
-    // What a tile of the meta-data set stands for.
-    struct Meaning {
-        Tile::TerrainType terrain{};
-        Tile::ConnectionType connection{};
-    };
-
     void ParseTileSetData(pugi::xml_node element) {
         const int firstID = IntAttribute(element, "firstgid");
         pugi::xml_document external;
@@ -80,9 +75,15 @@ private:
         }
     }
 
-    static void CheckImage([[maybe_unused]] const std::string& name, pugi::xml_node image) {
-        [[maybe_unused]] const int width = IntAttribute(image, "width"), height = IntAttribute(image, "height");
-        NotBuiltYet("TileSet");  // level joins this up: the name must be known, and the size the atlas's.
+    static void CheckImage(const std::string& name, pugi::xml_node image) {
+        const TileSet* tileSet = TileSet::GetTileSet(name);
+        if (!tileSet) throw MapError(Format("there is no tile set \"{}\"", name));
+        const int width = IntAttribute(image, "width"), height = IntAttribute(image, "height");
+        if (!tileSet->material || (width == tileSet->imageWidth && height == tileSet->imageHeight)) return;
+        Log::Warning(
+            "Warning: TileSet image width and height from TMX file does not match with loaded material resourse\n"
+            "Resource: {0} ({1}x{2})\nTMX Image: {0} ({3}x{4})",
+            name, tileSet->imageWidth, tileSet->imageHeight, width, height);
     }
 
     void ParseTileProperties(pugi::xml_node element) {
@@ -110,7 +111,7 @@ private:
         }
     }
 
-    void ParseLayer(pugi::xml_node layer, void (MapReader::*apply)(int, int, const Meaning&)) {
+    void ParseLayer(pugi::xml_node layer, void (MapReader::*apply)(int, int, const TileSetMetaData&)) {
         const int width = IntAttribute(layer, "width"), height = IntAttribute(layer, "height");
         const std::vector<std::string> ids = Split(layer.child_value("data"), ",");
         if (width < 0 || height < 0 || std::ssize(ids) < static_cast<int64_t>(width) * height)
@@ -124,11 +125,11 @@ private:
         }
     }
 
-    void ParseTerrainLayer(int row, int col, const Meaning& meaning) {
+    void ParseTerrainLayer(int row, int col, const TileSetMetaData& meaning) {
         if (meaning.terrain != Tile::TerrainType::None) tileMap->GetOrAdd(row, col).terrain = meaning.terrain;
     }
 
-    void ParseConnectionsLayer(int row, int col, const Meaning& meaning) {
+    void ParseConnectionsLayer(int row, int col, const TileSetMetaData& meaning) {
         if (meaning.connection == Tile::ConnectionType::None) return;
         if (!tileMap->IsValidTile(row, col)) {
             Log::Warning("Warning: Connection detected on a tile without previously defined terrain");
@@ -140,7 +141,7 @@ private:
     pugi::xml_document document;
     pugi::xml_node terrainLayer, connectionsLayer;
     std::optional<int> metaFirstID;
-    std::map<int64_t, Meaning> metaData;  // By place in the set, from 0.
+    std::map<int64_t, TileSetMetaData> metaData;  // By place in the set, from 0.
     bool hasBackgroundSet = false;
     std::optional<TileGrid> tileMap;
 };

@@ -1,5 +1,6 @@
 #include "level/tilesets/tile_set.h"
 
+#include "engine/assets/content_check.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/render/material.h"
@@ -63,6 +64,7 @@ std::unique_ptr<TileSet> TileSet::WithoutAtlas(std::string_view name) {
 
 void TileSet::LoadAtlas() {
     material = Material::Find("TileSets/" + name);
+    if (!material && IsListedAsNotBuilt(Format("Materials/TileSets/{}.mat", name))) return;
     if (!material || !material->texture) return Log::Error("Unable to load TileSet material: {}", name);
     imageWidth = material->texture->Width();
     imageHeight = material->texture->Height();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "level/grid/tile_grid.h"
+
+class MeshRenderer;
+class SceneObject;
+
+// Draws a grid as one mesh for each tile layer, with a sub-mesh for each tile set on it.
+class MeshGenerator {
+public:
+    // The grid's layer vertices must have been built with the same forced tile set. Layer objects are reused by name.
+    static void GenerateMeshes(TileGrid& tileGrid, SceneObject& parentTrans, const std::string& forceTileSet = {},
+                               bool createChildContainer = true);
+
+private:
+    static MeshRenderer& CreateLayerMeshObj(TileLayer layer, SceneObject& parentTrans);
+    static void CreateLayerMesh(const TileGrid& tileGrid, TileLayer layer, MeshRenderer& renderer);
+};

@@ -1,0 +1,98 @@
+#include "level/builders/overlay_generator.h"
+
+namespace {
+
+using enum Tile::OverlayType;
+
+// The visible neighbours that decide a cell's overlay; those to the north never do.
+struct Neighbours {
+    bool west, east, south, southWest, southEast;
+
+    bool IsTopOfWall() const { return south && (southWest || southEast) && !west && !east; }
+};
+
+Tile::OverlayType OverVisibleTerrain(Neighbours has) {
+    if (has.south) return has.IsTopOfWall() ? TopWall : None;
+    if (!has.southWest && !has.southEast) return BottomWall;
+    if (has.southEast && !has.east) return TopLeftCorner;
+    if (has.southWest && !has.west) return TopRightCorner;
+    if (has.southWest && has.southEast) return None;
+    return has.southWest ? TopLeftWall : TopRightWall;
+}
+
+Tile::OverlayType OverSolidGround(Neighbours has) {
+    if (has.IsTopOfWall()) return TopWall;
+    if (has.south) return has.east ? BottomRightWall : has.west ? BottomLeftWall : None;
+    if (has.east && has.southEast) return LeftWall;
+    if (has.west && has.southWest) return RightWall;
+    if (has.southEast && !has.east) return TopLeftCorner;
+    if (has.southWest && !has.west) return TopRightCorner;
+    return has.east ? BottomLeftCorner : has.west ? BottomRightCorner : None;
+}
+
+// The way in which black spreads from an edge piece: along a line, or over a square for a diagonal.
+IntVec2 SpreadOf(Tile::OverlayType overlay) {
+    switch (overlay) {
+        case TopWall: return {-1, 0};
+        case BottomWall: return {1, 0};
+        case RightWall: return {0, 1};
+        case LeftWall: return {0, -1};
+        case TopRightCorner: return {-1, 1};
+        case TopLeftCorner: return {-1, -1};
+        case BottomRightCorner: return {1, 1};
+        case BottomLeftCorner: return {1, -1};
+        default: return {};
+    }
+}
+
+void Blacken(TileGrid& grid, IntVec2 from, IntVec2 spread, int thickness) {
+    for (int i = 0; i < (spread.x != 0 ? thickness : 1); ++i) {
+        for (int j = 0; j < (spread.y != 0 ? thickness : 1); ++j) {
+            Tile& tile = grid.GetOrAdd(from.x + i * spread.x, from.y + j * spread.y);
+            if (tile.overlay == None && !tile.IsVisibleTerrain()) tile.overlay = Complete;
+        }
+    }
+}
+
+void OverlayRow(TileGrid& grid, int row, int thickness) {
+    for (int col = thickness - 1; col <= grid.ColCount() - thickness; ++col) {
+        const Tile::OverlayType overlay = OverlayGenerator::GetOverlayType(row, col, grid);
+        if (overlay == None) continue;
+        grid.GetOrAdd(row, col).overlay = overlay;
+        Blacken(grid, {row, col}, SpreadOf(overlay), thickness);
+    }
+}
+
+}  // namespace
+
+void OverlayGenerator::GenerateOverlay(TileGrid& tileGrid, int thickness) {
+    for (int row = thickness - 1; row <= tileGrid.RowCount() - thickness; ++row) OverlayRow(tileGrid, row, thickness);
+}
+
+Routine OverlayGenerator::GenerateOverlay(std::shared_ptr<TileGrid> tileGrid, int thickness, int yieldInterval) {
+    for (int row = thickness - 1; row <= tileGrid->RowCount() - thickness; ++row) {
+        OverlayRow(*tileGrid, row, thickness);
+        if (yieldInterval >= 1 && row % yieldInterval == 0) co_await PhysicsStep();
+    }
+}
+
+void OverlayGenerator::GenerateDirectionalOverlay(TileGrid& tileGrid) {
+    for (int row = 0; row < tileGrid.RowCount(); ++row) {
+        for (int col = 0; col < tileGrid.ColCount(); ++col) {
+            const Tile::OverlayType overlay = GetOverlayType(row, col, tileGrid);
+            if (overlay != None || tileGrid(row, col)) tileGrid.GetOrAdd(row, col).overlay = overlay;
+        }
+    }
+}
+
+Tile::OverlayType OverlayGenerator::GetOverlayType(int row, int col, const TileGrid& tileGrid) {
+    const auto isVisible = [](const Tile& tile) { return tile.IsVisibleTerrain(); };
+    return GetOverlayTypeBase(tileGrid.Find(row, col), tileGrid.CheckAdjacentTiles(row, col, isVisible));
+}
+
+Tile::OverlayType OverlayGenerator::GetOverlayTypeBase(const Tile* curTile, MapOrdinalDirections validDirs) {
+    using Dir = MapOrdinalDirections;
+    const Neighbours has{HasFlag(validDirs, Dir::West), HasFlag(validDirs, Dir::East), HasFlag(validDirs, Dir::South),
+                         HasFlag(validDirs, Dir::SouthWest), HasFlag(validDirs, Dir::SouthEast)};
+    return curTile && curTile->IsVisibleTerrain() ? OverVisibleTerrain(has) : OverSolidGround(has);
+}

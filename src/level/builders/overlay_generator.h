@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/routine.h"
+#include "level/grid/tile_grid.h"
+
+// Gives the cells around the floors, pits and wall faces their overlay: a wall top, and a band of black beyond it.
+class OverlayGenerator {
+public:
+    static constexpr int defaultThickness = 8;
+
+    // Leaves out the outer thickness - 1 cells of the grid, so that the band always fits.
+    static void GenerateOverlay(TileGrid& tileGrid, int thickness = defaultThickness);
+    // The same, with a wait for a physics step at every `yieldInterval` rows.
+    static Routine GenerateOverlay(std::shared_ptr<TileGrid> tileGrid, int thickness, int yieldInterval);
+    // The wall tops alone, over the whole grid.
+    static void GenerateDirectionalOverlay(TileGrid& tileGrid);
+
+    static Tile::OverlayType GetOverlayType(int row, int col, const TileGrid& tileGrid);
+    // `validDirs` are the neighbours that are floor, pit or wall.
+    static Tile::OverlayType GetOverlayTypeBase(const Tile* curTile, MapOrdinalDirections validDirs);
+};

@@ -1,0 +1,128 @@
+#include "level/layout/layout_grids.h"
+
+#include "core/globals.h"
+#include "level/layout/layout_generator.h"
+#include "level/level.h"
+
+namespace {
+
+using Fit = LayoutGeneratorHelper::Fit;
+using Terrain = Tile::TerrainType;
+
+constexpr int block = LayoutGenerator::floorBlockSize, margin = LayoutGenerator::stagePadding;
+constexpr GridPadding border = Room::roomPadding;
+
+bool IsValidPosition(IntVec2 cell, const TileGrid& floor) {
+    return cell.x >= margin && cell.y >= margin && cell.x < floor.RowCount() - margin / 2 &&
+           cell.y < floor.ColCount() - margin / 2;
+}
+
+bool IsHallway(const Tile& tile) { return tile.roomStub && tile.roomStub->type == RoomType::Hallway; }
+
+Fit CanPlaceTile(IntVec2 cell, const TileGrid& floor, const Tile& tile) {
+    if (!IsValidPosition(cell, floor)) return Fit::Blocked;
+    const Tile* existing = floor.Find(cell);
+    if (!existing) return Fit::Free;
+    return existing->terrain != Terrain::Impassable && IsHallway(*existing) && IsHallway(tile) ? Fit::Merges
+                                                                                               : Fit::Blocked;
+}
+
+// The cover keeps decorations off, since it is not really floor.
+void CoverPit(Tile& tile) {
+    tile.terrain = Terrain::Floor;
+    tile.pitOverrideType = Tile::FloorType::Center;
+    for (TileLayer layer : {TileLayer::Floor, TileLayer::FloorDoodad, TileLayer::FloorDoodad2, TileLayer::FloorDoodad3})
+        tile.layers[layer].hasDoodad = true;
+    tile.layers[TileLayer::Floor].flipX = true;
+}
+
+bool IsGapBetweenFloors(const TileGrid& floor, IntVec2 corner) {
+    const auto isFloor = [&](int down, int right) {
+        return floor.Holds(corner.x + down * block, corner.y + right * block, &Tile::IsFloor);
+    };
+    const bool up = isFloor(-1, 0), down = isFloor(1, 0), left = isFloor(0, -1), right = isFloor(0, 1);
+    if ((up && down && !left && !right) || (left && right && !up && !down)) return true;
+    return (up && right && !isFloor(-1, 1)) || (up && left && !isFloor(-1, -1)) || (down && right && !isFloor(1, 1)) ||
+           (down && left && !isFloor(1, -1));
+}
+
+}  // namespace
+
+IntVec2 LayoutGeneratorHelper::Outward(MapDirections side) {
+    return Globals::GetDirectionalOffset(static_cast<MapOrdinalDirections>(side));
+}
+
+WorkingGrid LayoutGeneratorHelper::GetAdjustedTileGrid(const TileGrid& source, const RoomStub::Ptr& stub, bool isRoom) {
+    WorkingGrid grid{source};
+    if (isRoom) grid.tiles = grid.tiles.Padd(border.top, border.right, border.bottom, border.left);
+    for (int row = 0; row < grid.tiles.RowCount(); ++row) {
+        for (int col = 0; col < grid.tiles.ColCount(); ++col) {
+            Tile* tile = grid.tiles(row, col);
+            if (!tile && isRoom) tile = grid.tiles.Set(row, col, Tile::Make(Terrain::Impassable));
+            if (!tile) continue;
+            tile->roomStub = stub;
+            if (tile->connection != Tile::ConnectionType::None) grid.foundConnDict[{row, col}] = tile->connection;
+        }
+    }
+    return grid;
+}
+
+void LayoutGeneratorHelper::PaveConnectionPaths(WorkingGrid& grid, MapDirections facing) {
+    std::map<IntVec2, int> placeInDoorway;
+    for (const auto& [cell, connection] : grid.foundConnDict) {
+        const IntVec2 step = Outward(SideOf(connection));
+        for (IntVec2 beyond = cell + step; grid.tiles.InBounds(beyond.x, beyond.y); beyond = beyond + step)
+            grid.tiles.Set(beyond.x, beyond.y, nullptr);
+        if (SideOf(connection) != facing) continue;
+        const auto previous = placeInDoorway.find(cell - Along(facing));
+        const int place = placeInDoorway[cell] = previous == placeInDoorway.end() ? 0 : previous->second + 1;
+        if (place % block == 0) grid.anchors.push_back(cell);
+    }
+    for (const auto& entry : placeInDoorway) grid.foundConnDict.erase(entry.first);
+}
+
+Fit LayoutGeneratorHelper::CanPlaceGrid(const TileGrid& grid, const TileGrid& floor, IntVec2 offset) {
+    Fit fit = Fit::Free;
+    for (int row = 0; row < grid.RowCount() && fit != Fit::Blocked; ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            if (const Tile* tile = grid(row, col))
+                fit = std::max(fit, CanPlaceTile(offset + IntVec2(row, col), floor, *tile));
+        }
+    }
+    return fit;
+}
+
+void LayoutGeneratorHelper::CopyOntoFloor(const TileGrid& grid, TileGrid& floor, IntVec2 offset) {
+    grid.ForEachTile([&](Tile& tile, int row, int col) {
+        if (Level::removeAllPits && tile.IsPit()) CoverPit(tile);
+        floor.Set(offset.x + row, offset.y + col, grid.Share(row, col));
+    });
+}
+
+void LayoutGeneratorHelper::FillMissedConnections(TileGrid& floor) {
+    // Blocks line up with the first room's own cells, which lie inside its border.
+    std::vector<IntVec2> gaps;
+    for (int row = margin; row < floor.RowCount() - margin; row += block) {
+        for (int col = margin + border.left; col < floor.ColCount() - margin; col += block) {
+            if (!floor.IsValidTile(row, col) && IsGapBetweenFloors(floor, {row, col})) gaps.emplace_back(row, col);
+        }
+    }
+    const auto filler = std::make_shared<const RoomStub>(RoomType::Hallway);
+    for (IntVec2 corner : gaps) {
+        if (TileGridSection(floor, corner.x, corner.y, block, block).ValidTileCount() > 0) continue;
+        for (int n = 0; n < block * block; ++n)
+            floor.Set(corner.x + n / block, corner.y + n % block, Tile::Make(Terrain::Floor))->roomStub = filler;
+    }
+}
+
+void LayoutGeneratorHelper::RemoveExtraConnectionsFromSectionList(const TileGrid& floor,
+                                                                  const std::vector<PlacedRoom>& rooms) {
+    for (const auto& [section, room] : rooms) {
+        room->SetConnectionInfo();
+        const IntVec2 origin(section.rowOffset + border.top, section.colOffset + border.left);
+        for (const TilePtr& mark : room->allConnections) {
+            const IntVec2 beyond = origin + IntVec2(mark->row, mark->col) + Outward(SideOf(mark->connection));
+            if (!floor.Holds(beyond.x, beyond.y, &Tile::IsFloorOrPit)) mark->connection = Tile::ConnectionType::None;
+        }
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+
+#include "level/room/placed_room.h"
+
+// A room's or hallway's own copy of its tiles, on its way onto a floor.
+struct WorkingGrid {
+    TileGrid tiles;
+    // The doorway marks on every side but the one that faces the connection, in row-major order.
+    std::map<IntVec2, Tile::ConnectionType> foundConnDict;
+    // The cells of the facing side that may land on the connection: every fourth of each doorway.
+    std::vector<IntVec2> anchors;
+};
+
+// The steps of a layout that need nothing but grids.
+class LayoutGeneratorHelper {
+public:
+    // Merges is a hallway that crosses another.
+    enum class Fit { Free, Merges, Blocked };
+
+    // A room becomes a solid block with a border; a hallway stays as it is.
+    static WorkingGrid GetAdjustedTileGrid(const TileGrid& source, const RoomStub::Ptr& stub, bool isRoom);
+    // Clears the way out of each doorway, and finds the anchors.
+    static void PaveConnectionPaths(WorkingGrid& grid, MapDirections facing);
+    static Fit CanPlaceGrid(const TileGrid& grid, const TileGrid& floor, IntVec2 offset);
+    static void CopyOntoFloor(const TileGrid& grid, TileGrid& floor, IntVec2 offset);
+
+    // Floors over each empty block that parts two floors or lies in the crook between them.
+    static void FillMissedConnections(TileGrid& floor);
+    // Takes the marks off the rooms' doorways that lead nowhere.
+    static void RemoveExtraConnectionsFromSectionList(const TileGrid& floor, const std::vector<PlacedRoom>& rooms);
+
+    // One step out through a side, and one along it.
+    static IntVec2 Outward(MapDirections side);
+    static IntVec2 Along(MapDirections side) { return Outward(side).x != 0 ? IntVec2(0, 1) : IntVec2(1, 0); }
+};

@@ -1,0 +1,62 @@
+// The host's record of a layout, and the guest's replay of it.
+
+#include "engine/engine.h"
+#include "level/layout/layout_generator.h"
+#include "level/level.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+
+void LayoutGenerator::StartRecord() {
+    layoutGeneratorTemp = {};
+    for (int i = 0; i < LayoutRecord::randomValueCount; ++i) layoutGeneratorTemp.randomValue.push_back(Random::Value());
+}
+
+float LayoutGenerator::NextSharedRandomValue() {
+    const std::vector<float>& values = layoutGeneratorTemp.randomValue;
+    if (values.empty()) return Random::Value();
+    int& index = layoutGeneratorTemp.currentRandomIndex;
+    return values[std::exchange(index, (index + 1) % static_cast<int>(values.size()))];
+}
+
+void LayoutGenerator::SendConnectionInfo() {
+    if (const auto self = BattleServerManager::Self()) self->SetlayoutGeneratortempStr(layoutGeneratorTemp.ToJson());
+}
+
+void LayoutGenerator::ReceiveConnectionInfo() {
+    const Ref<TramsportObject> guest = BattleServerManager::Client();
+    if (!guest || guest->layoutGeneratortempStr.empty()) return;
+    std::optional<LayoutRecord> record =
+        LayoutRecord::FromJson(std::exchange(guest->layoutGeneratortempStr, {}),
+                               [](const std::string& name) { return stubsByName.contains(name); });
+    if (!record) return Log::Error("The host's floor layout is malformed, or names a room that does not exist");
+    layoutGeneratorTemp = std::move(*record);
+    ifReceive = true;
+}
+
+// The record itself stays whole until its floor stands, so an aborted attempt can be made again.
+Routine LayoutGenerator::StartArchitectReceive() {
+    for (ReceiveConnectionInfo(); !ifReceive; ReceiveConnectionInfo()) {
+        if (forceQuitGenerate) co_return;
+        co_await NextFrame();
+    }
+    Log::Info("-----------StartArchitectReceive");
+    const LayoutRecord record = layoutGeneratorTemp;
+    offsetsToReplay.assign(record.roomConnOffset.begin(), record.roomConnOffset.end());
+    slotsToReplay.assign(record.connStartIndex.begin(), record.connStartIndex.end());
+    Level::ClearRoomPositions();
+
+    bool isWhole = true;
+    for (const RoomStub& entry : record.stubs) {
+        co_await NextFrame();
+        if (forceQuitGenerate) co_return;
+        const ConnectionInfo at{entry.givenDirection, entry.startPosition};
+        const Stub stub = stubsByName.at(entry.name);
+        const bool placed = stub->type == RoomType::Hallway ? PlaceHallway(at, stub) : PlaceRoom(at, stub);
+        if (!placed) Log::Warning(" false :{}", entry.name);
+        isWhole = isWhole && placed;
+        CloseConnection(at);
+    }
+    // A floor with a piece missing is not the host's; it waits to be thrown away.
+    while (!isWhole && !forceQuitGenerate) co_await NextFrame();
+    if (!forceQuitGenerate) ifReceive = false;
+}

@@ -1,0 +1,276 @@
+#include "level/level_generator.h"
+
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
+#include "level/builders/collider_generators.h"
+#include "level/builders/mesh_generator.h"
+#include "level/builders/organic_path_generator.h"
+#include "level/builders/overlay_generator.h"
+#include "level/layout/layout_generator.h"
+#include "level/level.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "level/minimap/minimap.h"
+#include "level/minimap/minimap_section.h"
+#include "level/pathfinding/pathfinder.h"
+#include "level/room/placed_room.h"
+#include "level/tilesets/tile_set.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+
+namespace {
+
+// An attempt may take this many times the estimate, and then has this weight in the next estimate.
+constexpr float failsafeFactor = 1.75f, latestAttemptWeight = 0.2f;
+constexpr int overlayRowsPerStep = 64;
+constexpr float cameraDepth = -10;
+
+// The loading screen's list of what has been done, dimmed, and of what is being done.
+class ProgressText {
+public:
+    static void Restart() {
+        NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->SetPromptText("");
+        index = 0;
+        earlierLines = currentLine = "";
+        ShowNext();
+    }
+    static void ShowNext() {
+        earlierLines += currentLine;
+        currentLine = "\n" + TextManager::GetUIText(Format("loadingScreen-generation{}", index++));
+        [[maybe_unused]] const std::string text = Format("<color=#333333>{}</color>{}...", earlierLines, currentLine);
+        NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->SetProgressText(text);
+    }
+    // There is a last line for each difficulty mode.
+    static void ShowLast() {
+        const GameSettings& settings = GameDataManager::gameSettings;
+        index += settings.isHardMode ? 2 : settings.isEasyMode ? 0 : 1;
+        ShowNext();
+    }
+
+private:
+    static inline int index = 0;
+    static inline std::string earlierLines, currentLine;
+};
+
+TileGrid& Floor() { return *Level::tileGrid; }
+SceneObject& Container() { return *Level::levelContainer; }
+
+void ApplyPlacedDecorations() {
+    NotBuiltYet("DecorationApplier");  // DecorationApplier::ApplyAllDecorations(Container(), Floor(), nullptr);
+}
+
+void LayPaths() {
+    if (const TileSet* tileSet = TileSet::GetTileSet(Level::tileSetName))
+        OrganicPathGenerator::GenerateOrganicPaths(Floor(), *tileSet);
+}
+
+void DecorateFloor([[maybe_unused]] int pass) {
+    NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(Level::tileSetName, Floor(), Global, nullptr, pass);
+}
+
+void PopulateRooms() {
+    NotBuiltYet("EnemyDecorator");  // the shared EnemyDecorator's DecorateTupleList(Level::GridRoomTupleList());
+}
+
+void DecorateRooms() {
+    for (auto& [section, room] : Level::GridRoomTupleList()) {
+        if (room->randomInteractables || room->type == RoomType::FloorPlan)
+            NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(Level::tileSetName, section, Room, room, 0);
+    }
+}
+
+void DecorateHallways() {
+    NotBuiltYet(
+        "HallwayDecorator");  // HallwayDecorator::DecorateByTileSet(Level::tileSetName, Level::GridHallTupleList());
+}
+
+void FinishDecorating() {
+    NotBuiltYet("Decoration");  // Decoration::ClearGlobalPositions();
+}
+
+void ClearSceneOf(Ref<TramsportObject> object) {
+    if (object) object->ClearScene();
+}
+
+void DiscardAttempt() {
+    Log::Warning("Error creating floor. Retrying...");
+    ClearSceneOf(BattleServerManager::Self());
+    if (Level::levelContainer) Container().Destroy();
+    LayoutGenerator::ClearLists();
+    if (const Ref<GameController> game = GameController::Instance())
+        game->skillIndex = game->cursedIndex = game->itemIndex = game->outfitIndex = 0;
+    ProgressText::Restart();
+}
+
+void RevealEverything() {
+    for (const Ref<CompassIndicatorTrigger>& trigger : CompassIndicatorTrigger::Triggers()) trigger->Activate(false);
+    for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) section->Reveal(true);
+}
+
+// A partner who has left is not waited for.
+Routine WaitForOtherDevice() {
+    Log::Info("本地加载完成");
+    if (const auto self = BattleServerManager::Self()) self->SetMapCreatState();
+    const auto isBusy = [](Ref<TramsportObject> object) { return object && !object->isMapCreated; };
+    while (isBusy(BattleServerManager::Server()) || isBusy(BattleServerManager::Client())) co_await NextFrame();
+    if (!Contains(Scenes::Active(), "Ending")) co_return;
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->IsInState("Dead")) NotBuiltYet("Player");  // player->ResetPlayer(false, false, true, true, 0);
+        player->spawnGhostOnDeath = true;
+    }
+}
+
+}  // namespace
+
+Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
+    std::shared_ptr<void> building = std::make_shared<bool>();
+    buildUnderWay = building;
+    NotBuiltYet("EnemyDecorator");  // the shared EnemyDecorator's InitializeDecorator();
+    Level::prevElement = Level::element;
+    GameController::pauseTimer = true;
+    ProgressText::Restart();
+    ClearSceneOf(BattleServerManager::Server());
+    ClearSceneOf(BattleServerManager::Client());
+
+    co_await LayOutFloor(inst, width, height, Scenes::Active());
+    if (LayoutGenerator::forceQuitGenerate) co_return;
+    const Ref<SceneObject> container = Level::levelContainer;
+    ProgressText::ShowNext();
+    co_await NextFrame();
+
+    Floor().FinalizeTerrain();
+    ProgressText::ShowNext();
+    co_await OverlayGenerator::GenerateOverlay(Level::tileGrid, OverlayGenerator::defaultThickness, overlayRowsPerStep);
+
+    const std::function<void()> stages[] = {
+        ProgressText::ShowNext,
+        ApplyPlacedDecorations,
+        LayPaths,
+        ProgressText::ShowNext,
+        [] { DecorateFloor(0); },
+        ProgressText::ShowNext,
+        PopulateRooms,
+        ProgressText::ShowNext,
+        DecorateRooms,
+        DecorateHallways,
+        [] { DecorateFloor(1); },
+        FinishDecorating,
+        ProgressText::ShowNext,
+        [] { Floor().InitLayerVertices(true); },
+        [] { WallGenerator::GenerateWalls(Floor(), &Container()); },
+        [] { MeshGenerator::GenerateMeshes(Floor(), Container()); },
+        [] { PitGenerator::GeneratePits(Floor(), Container()); },
+        [] { CheckpointGenerator::GenerateCheckpoints(Floor(), Container()); },
+        SetMinMaxPositions,
+        [] {
+            if (GameController::minimap) GameController::minimap->InitStageVars(Level::tileGrid);
+        },
+        [inst] { inst->StartRoutine(Pathfinder::GenerateNodeMap(Level::tileGrid)); },
+        [] {
+            SetStartPosition();
+            SetExitAndStorePositions();
+            ProgressText::ShowLast();
+        }};
+    // A stage that fails is logged, and the players get the rest of the floor rather than an endless loading screen.
+    for (const std::function<void()>& stage : stages) {
+        co_await NextFrame();
+        if (!container) co_return;
+        Guarded("LevelGenerator", stage);
+    }
+    co_await Seconds(1);
+
+    if (Level::isBossRushMode) RevealEverything();
+    if (BattleServerManager::IsNetworked()) co_await WaitForOtherDevice();
+    if (!container) co_return;
+    NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->SetPromptText("");
+                                   // GameController::loadingScreen->FadeOut();
+    GameController::pauseTimer = false;
+    co_await NextFrame();
+    building.reset();
+    levelGeneratedEventHandlers();
+}
+
+// Leaves forceQuitGenerate set if the scene has gone.
+Routine LevelGenerator::LayOutFloor(Ref<Component> inst, int width, int height, std::string sceneName) {
+    for (;; DiscardAttempt()) {
+        co_await NextFrame();
+        LayoutGenerator::forceQuitGenerate = !Scenes::IsLoaded(sceneName);
+        if (LayoutGenerator::forceQuitGenerate) co_return;
+
+        const Ref<SceneObject> container = Level::levelContainer = SceneObject::Create("LevelContainer");
+        Level::tileGrid = std::make_shared<TileGrid>(width, height);
+        Level::totalEnemyCount = Level::enemiesDefeatedCount = 0;
+        LayoutGenerator::StartGenerator(*inst, Level::tileGrid);
+        const float started = Time::Now();
+        const int failsafe = VodezUzavaduzu::Begin(failsafeTime * failsafeFactor);
+        do {
+            co_await NextFrame();
+        } while (container && LayoutGenerator::isGenerating && LayoutGenerator::ConnectionsExist() &&
+                 !VodezUzavaduzu::Check(failsafe));
+
+        LayoutGenerator::forceQuitGenerate = !container || LayoutGenerator::isGenerating;
+        if (LayoutGenerator::forceQuitGenerate) Log::Info("LayoutGenerator.forceQuitGenerate = true");
+        if (!container) co_return;
+        UpdateLastLoadTime(started);
+        if (!LayoutGenerator::forceQuitGenerate) co_return;
+    }
+}
+
+void LevelGenerator::UpdateLastLoadTime(float attemptStart) {
+    failsafeTime = Math::Lerp(failsafeTime, Time::Now() - attemptStart, latestAttemptWeight);
+}
+
+void LevelGenerator::SetStartPosition() {
+    for (const Ref<Player>& player : GameController::playerScripts) {
+        if (!player) continue;
+        player->Object().SetPosition(Vec3(Level::startPosition, 0));
+        player->myOrigin = player->lastCheckpoint = Level::startPosition;
+        player->facingDirection = FacingDirection::Down;
+        player->anim->Play("IdleDown");
+    }
+    if (const Ref<Camera> camera = Camera::Main())
+        camera->Object().SetPosition(Vec3(Level::startPosition, cameraDepth));
+}
+
+void LevelGenerator::SetExitAndStorePositions() {
+    for (const PlacedRoom& placed : Level::GridRoomTupleList()) {
+        const Room& room = *placed.room;
+        const auto positionOf = [&](const char* path) {
+            const Ref<SceneObject> child = room.Find(path);
+            if (!child) Log::Error("The room {} has no {}", room.name, path);
+            return child ? child->Position() : room.Position();
+        };
+        const auto notePortal = [&](Vec2& in, Vec2& out) {
+            in = positionOf("Interactables/Portal/Spawn");
+            out = positionOf("Interactables/Portal/Exit");
+        };
+        switch (room.type) {
+            case RoomType::Exit: Level::exitPosition = positionOf("Enemies/ExitRoomEventHandler"); break;
+            case RoomType::ItemStore:
+                notePortal(Level::itemStorePortalInPosition, Level::itemStorePortalOutPosition);
+                break;
+            case RoomType::SkillStore:
+                notePortal(Level::skillStorePortalInPosition, Level::skillStorePortalOutPosition);
+                break;
+            case RoomType::Misc: notePortal(Level::miscRoomPortalInPosition, Level::miscRoomPortalOutPosition); break;
+            default: break;
+        }
+    }
+    Level::exitFound = Level::itemStoreFound = Level::skillStoreFound = Level::miscRoomFound = Level::isBossRushMode;
+}
+
+void LevelGenerator::SetMinMaxPositions() {
+    IntVec2 first = IntVec2(Floor().RowCount(), Floor().ColCount()) * 0.5f, last = first;
+    Floor().ForEachTile([&](const Tile&, int row, int col) {
+        first = {std::min(first.x, row), std::min(first.y, col)};
+        last = {std::max(last.x, row), std::max(last.y, col)};
+    });
+    Level::minTileGridPosition = CellCorner(first);
+    Level::maxTileGridPosition = CellCorner(last);
+}

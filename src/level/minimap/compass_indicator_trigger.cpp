@@ -1,0 +1,82 @@
+#include "level/minimap/compass_indicator_trigger.h"
+
+#include "core/util/collections.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/level.h"
+#include "level/minimap/minimap_section.h"
+
+REGISTER_COMPONENT(CompassIndicatorTrigger);
+
+namespace {
+
+// These show on the minimap only.
+constexpr CompassIndicatorType compassIgnoreArray[] = {
+    CompassIndicatorType::Arcana,   CompassIndicatorType::Relic,     CompassIndicatorType::HealthPowerup,
+    CompassIndicatorType::MiscRoom, CompassIndicatorType::StartRoom, CompassIndicatorType::TreasureChest};
+
+}  // namespace
+
+void MinimapIcon::Bind(Fields& f) { f("indicatorType", indicatorType)("minimapSprite", minimapSprite); }
+
+Ref<CompassIndicatorTrigger> CompassIndicatorTrigger::Spawn(CompassIndicatorType indicatorType, Vec2 position,
+                                                            SceneObject* parentTrans, float scaleOverride,
+                                                            float colliderScale) {
+    const auto trigger = Instantiate<CompassIndicatorTrigger>("UI/CompassIndicatorTrigger");
+    SceneObject& object = trigger->Object();
+    object.SetParent(parentTrans);
+    object.SetPosition(Vec3(position, cameraZPos));
+    object.SetName(Format("CompassIndicatorTrigger ({})", indicatorType));
+    trigger->indicatorType = indicatorType;
+    trigger->iconRenderer->Object().SetLocalScale(Vec2::One * scaleOverride);
+    if (colliderScale != -1) trigger->revealCol->SetSize(trigger->revealCol->Size() * colliderScale);
+
+    RemoveNullValues(triggers);
+    triggers.push_back(trigger);
+    Level::ctDict[indicatorType] = trigger;
+    if (IsMiscRoomType(indicatorType)) Level::miscType = indicatorType;
+    return trigger;
+}
+
+std::vector<Ref<CompassIndicatorTrigger>> CompassIndicatorTrigger::Triggers() {
+    RemoveNullValues(triggers);
+    return triggers;
+}
+
+void CompassIndicatorTrigger::Bind(Fields& f) {
+    f("minimapIcons", minimapIcons)("iconRenderer", iconRenderer)("revealCol", revealCol);
+}
+
+void CompassIndicatorTrigger::OnTriggerEnter(Collider& other) {
+    if (other.Name() == minimapRevealerName) Activate(false);
+}
+
+void CompassIndicatorTrigger::Activate(bool revealedByStageMapVal) {
+    iconRenderer->sprite = Icon();
+    iconRenderer->SetEnabled(true);
+    revealed = true;
+    revealedByStageMap = revealedByStageMapVal;
+    if (!revealedByStageMap) revealCol->SetEnabled(false);
+    if (!Contains(compassIgnoreArray, indicatorType))
+        NotBuiltYet("Compass");  // Compass::Activate(indicatorType, nullptr, Position(), revealedByStageMap);
+}
+
+void CompassIndicatorTrigger::Deactivate() {
+    iconRenderer->SetEnabled(false);
+    revealCol->SetEnabled(true);
+    revealed = revealedByStageMap = false;
+    if (!Contains(compassIgnoreArray, indicatorType)) NotBuiltYet("Compass");  // Compass::Deactivate(indicatorType);
+}
+
+void CompassIndicatorTrigger::SetIconOverride(const Sprite* newIcon) {
+    iconOverride = newIcon;
+    iconRenderer->sprite = Icon();
+    iconRenderer->SetEnabled(false);
+}
+
+const Sprite* CompassIndicatorTrigger::Icon() const {
+    if (iconOverride) return iconOverride;
+    const auto found = std::ranges::find(minimapIcons, indicatorType, &MinimapIcon::indicatorType);
+    return found == minimapIcons.end() ? nullptr : found->minimapSprite;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+#include "level/minimap/compass_indicator_type.h"
+
+class BoxCollider;
+class Sprite;
+class SpriteRenderer;
+
+// The picture of one kind of place.
+struct MinimapIcon {
+    void Bind(Fields& f);
+
+    CompassIndicatorType indicatorType{};
+    const Sprite* minimapSprite = nullptr;
+};
+
+// Marks a place of interest. Once a player comes near, or a map shows it, its icon is on the minimap and, for most
+// kinds, the compass points to it.
+class CompassIndicatorTrigger : public Component {
+public:
+    static constexpr float cameraZPos = -45;
+
+    // The scales are the icon's and the reveal box's; -1 leaves the box as it is.
+    static Ref<CompassIndicatorTrigger> Spawn(CompassIndicatorType indicatorType, Vec2 position,
+                                              SceneObject* parentTrans = nullptr, float scaleOverride = 1,
+                                              float colliderScale = -1);
+    // Those that are alive, oldest first.
+    static std::vector<Ref<CompassIndicatorTrigger>> Triggers();
+
+    void Bind(Fields& f) override;
+    void OnTriggerEnter(Collider& other) override;
+
+    void Activate(bool revealedByStageMapVal);
+    void Deactivate();
+    // In place of its kind's icon; none restores that. It is hidden until the next Activate.
+    void SetIconOverride(const Sprite* newIcon);
+
+    CompassIndicatorType indicatorType{};
+    bool revealed = false, revealedByStageMap = false;
+
+private:
+    const Sprite* Icon() const;
+
+    static inline std::vector<Ref<CompassIndicatorTrigger>> triggers;
+
+    std::vector<MinimapIcon> minimapIcons;
+    Ref<SpriteRenderer> iconRenderer;
+    Ref<BoxCollider> revealCol;
+    const Sprite* iconOverride = nullptr;
+};

@@ -1,0 +1,179 @@
+#include "level/minimap/minimap.h"
+
+#include "core/util/object_tools.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui.h"
+#include "game/flow/next_level_loader.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "level/level.h"
+#include "level/level_generator.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "level/minimap/minimap_fullscreen.h"
+#include "level/minimap/minimap_section.h"
+#include "level/tilesets/tile_set.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+
+REGISTER_COMPONENT(Minimap);
+
+namespace {
+
+constexpr Color sectionColor{1, 1, 1, 0.65f};
+constexpr float startIconScale = 2.75f;
+// Where the map's bottom left corner is, unless that would push it past the limit.
+constexpr Vec2 viewportCorner{0.89f, 0.58f}, viewportLimit{0.99f, 0.98f};
+
+// Floors, pits, and the first ring around the floors.
+std::optional<TileLayer> LayerOnMap(const TileGrid& grid, IntVec2 cell) {
+    const Tile* tile = grid.Find(cell);
+    if (!tile) return std::nullopt;
+    if (tile->IsPit()) return TileLayer::Pit;
+    if (grid.CheckAdjacentTiles(cell.x, cell.y, &Tile::IsFloor, true) == MapOrdinalDirections::None)
+        return std::nullopt;
+    if (tile->overlay != Tile::OverlayType::None) return TileLayer::Overlay;
+    if (tile->IsWall()) return TileLayer::Wall;
+    return tile->IsFloor() ? std::optional(TileLayer::Floor) : std::nullopt;
+}
+
+std::vector<Mesh::Tile> SectionQuads(const TileGrid& grid, const TileSet& tileSet, IntVec2 corner) {
+    std::vector<Mesh::Tile> quads;
+    for (int row = 0; row < Minimap::revealDistance; ++row) {
+        for (int col = 0; col < Minimap::revealDistance; ++col) {
+            const IntVec2 cell = corner + IntVec2(row, col);
+            const std::optional<TileLayer> layer = LayerOnMap(grid, cell);
+            if (!layer) continue;
+            const Vec2 position = tileSet.GetTilePositionInGrid(*grid.Find(cell), *layer, cell.x, cell.y, grid);
+            quads.push_back({CellArea({row, col}), tileSet.GetUVFromTilePosition(position), sectionColor});
+        }
+    }
+    return quads;
+}
+
+void AddSection(SceneObject& parent, IntVec2 corner, std::vector<Mesh::Tile> quads, const Material* material) {
+    constexpr IntVec2 size{Minimap::revealDistance, Minimap::revealDistance};
+    const Ref<SceneObject> section = SceneObject::Create(Format("MinimapSection{}", Minimap::sectionCount++), &parent);
+    section->SetLayer("Minimap");
+    section->SetTag("Minimap");
+    section->SetLocalPosition(CellCorner(corner));
+
+    const Ref<BoxCollider> box = section->Add<BoxCollider>();
+    box->SetTrigger(true);
+    box->SetSize(Vec2(size));
+    box->SetOffset(CellCorner(size) / 2);
+    const Ref<MeshRenderer> renderer = section->Add<MeshRenderer>();
+    renderer->SetEnabled(false);
+    renderer->mesh = std::make_shared<Mesh>(std::move(quads));
+    renderer->SetMaterial(material);
+    renderer->GetMaterial().lit = false;
+    section->Add<MinimapSection>();
+}
+
+}  // namespace
+
+float Minimap::RevealedVal() {
+    const float local = sectionCount > 0
+                            ? Math::Clamp01(static_cast<float>(revealedSectionCount) / static_cast<float>(sectionCount))
+                            : 0;
+    const Ref<TramsportObject> host = BattleServerManager::IsNetworked() ? BattleServerManager::Server() : nullptr;
+    if (!host) return local;
+    if (BattleServerManager::IsHost()) host->mapProgess = local;
+    return host->mapProgess;
+}
+
+std::string Minimap::RevealedPercentage() { return Format("{}%", Math::RoundToInt(RevealedVal() * 100)); }
+
+void Minimap::SetSizePercentage(float value) {
+    minimapSizePercentage = 2 * value;
+    if (!instance) return;
+    const Vec2 size = minimapOriginalRect.Size() * value, furthest = viewportLimit - size;
+    instance->SetMinimapRect(
+        {std::min(viewportCorner.x, furthest.x), std::min(viewportCorner.y, furthest.y), size.x, size.y});
+}
+
+void Minimap::SetMinimapRect(Rect viewport) {
+    minimapCamera->viewport = viewport;
+    Layout::Of(*transparentBG).SetAnchor({viewport.Min(), viewport.Max()});
+    transparentBG->SetActive(viewport.width > 0);
+}
+
+void Minimap::Bind(Fields& f) {
+    MapView::Bind(f);
+    f("mode", mode)("transparentBG", transparentBG)("buttonMapFull", buttonMapFull);
+}
+
+void Minimap::Awake() {
+    if (!BecomeInstance(instance)) return;
+    minimapOriginalRect = minimapCamera->viewport;
+    buttonMapFull->onClick.Add(this, [] {
+        if (const auto fullscreen = MinimapFullscreen::Instance()) fullscreen->Activate();
+    });
+}
+
+void Minimap::Start() {
+    SetSizePercentage(GameDataManager::gameSettings.miniMapSize);
+    LevelGenerator::levelGeneratedEventHandlers.Add(this, &Minimap::OnLevelGenerated);
+}
+
+void Minimap::Update() {
+    if (revealPercentageText->Object().IsActive()) revealPercentageText->SetText(RevealedPercentage());
+}
+
+void Minimap::LateUpdate() {
+    if (const Ref<Camera> main = Camera::Main()) SetPosition(main->Position());
+}
+
+void Minimap::OnSceneLoaded(const std::string& scene) {
+    const bool isFloor = NextLevelLoader::InTierScene(scene);
+    floorIndicatorText->SetText(isFloor ? GameController::CurrentStageStr() : "");
+    Show(isFloor);
+}
+
+void Minimap::OnLevelGenerated() {
+    if (!NextLevelLoader::InTierScene()) return;
+    CompassIndicatorTrigger::Spawn(CompassIndicatorType::StartRoom, Level::startPosition, nullptr, startIconScale);
+}
+
+void Minimap::InitStageVars(std::shared_ptr<TileGrid> newTileGrid) {
+    tileGrid = newTileGrid ? std::move(newTileGrid) : Level::tileGrid;
+    if (!Level::levelContainer) return;
+    const Ref<SceneObject> meshes = Level::levelContainer->Find("Meshes");
+    if (!meshes) {
+        return Log::Warning(
+            "Minimap: Unable to find mesh container. If custom scene, please reload tileGrid to generate proper mesh "
+            "containers");
+    }
+    minimapTrans = meshes->Find("Minimap");
+    if (!minimapTrans) {
+        constexpr Vec2 paddedRoomOffset = CellCorner({TileGrid::wallHeight + 8, 8});
+        minimapTrans = SceneObject::Create("Minimap", meshes);
+        minimapTrans->SetLocalPosition(
+            Vec3(mode == MinimapMode::CRAFTED_ROOM_FINAL ? paddedRoomOffset : Vec2::Zero, minimapZVal));
+    }
+    GenerateMinimapMeshes();
+}
+
+void Minimap::GenerateMinimapMeshes() {
+    DestroyChildren(*minimapTrans, true);
+    sectionCount = revealedSectionCount = 0;
+    if (!tileGrid) return;
+    const TileSet& tileSet = *TileSet::GetTileSet("MinimapTileSet");
+    for (int row = 0; row < tileGrid->RowCount(); row += revealDistance) {
+        for (int col = 0; col < tileGrid->ColCount(); col += revealDistance) {
+            std::vector<Mesh::Tile> quads = SectionQuads(*tileGrid, tileSet, {row, col});
+            if (!quads.empty()) AddSection(*minimapTrans, {row, col}, std::move(quads), tileSet.material);
+        }
+    }
+}
+
+std::span<const MapView::LabelFit> Minimap::LabelFits() const {
+    using enum RavudUvez;
+    static constexpr LabelFit fits[] = {{Japanese, 1.1f, 1.1f, -72}, {Korean, 1.1f, 1.1f, -72},
+                                        {Chinese, 1.1f, 1.1f, -50},  {ChineseTraditional, 1.1f, 1.1f, -50},
+                                        {Spanish, 1.1f, 1.1f, 24},   {French, 1, 1, 10},
+                                        {Russian, 1, 1, -18}};
+    return fits;
+}

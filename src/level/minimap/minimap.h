@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/base/vector.h"
+#include "level/minimap/map_view.h"
+
+class Button;
+class TileGrid;
+
+// The map in the corner of the screen, shown on element floors. It cuts the floor into sections for the players to
+// uncover, and counts how many they have.
+class Minimap : public MapView {
+public:
+    // A generated floor, or a room that was built by itself before or after its padding.
+    NESTED_ENUM(MinimapMode, STAGE_ARCHITECT, CRAFTED_ROOM, CRAFTED_ROOM_FINAL);
+
+    // The side of a section, in cells.
+    static constexpr int revealDistance = 4;
+    static constexpr float minimapZVal = -40;
+
+    static Ref<Minimap> Instance() { return instance; }
+    // The explored share, from 0 to 1. In two-device play it is the host's.
+    static float RevealedVal();
+    // "42%".
+    static std::string RevealedPercentage();
+    // From the options' slider: 0 to 1.
+    static void SetSizePercentage(float value);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnSceneLoaded(const std::string& scene) override;
+
+    // Builds the sections of this grid, or of the floor's, under the level's meshes.
+    void InitStageVars(std::shared_ptr<TileGrid> newTileGrid = {});
+    void GenerateMinimapMeshes();
+    void Activate() { Show(true); }
+    void Disable() { Show(false); }
+    // As shares of the screen.
+    void SetMinimapRect(Rect viewport);
+
+    static inline int sectionCount = 0, revealedSectionCount = 0;
+    // The viewport at the slider's end, and twice the slider's value.
+    static inline Rect minimapOriginalRect;
+    static inline float minimapSizePercentage = 1;
+
+    MinimapMode mode = MinimapMode::STAGE_ARCHITECT;
+    Ref<SceneObject> minimapTrans;  // Holds the sections.
+
+private:
+    std::span<const LabelFit> LabelFits() const override;
+    void OnLevelGenerated();
+
+    static inline Ref<Minimap> instance;
+
+    std::shared_ptr<TileGrid> tileGrid;
+    Ref<SceneObject> transparentBG;
+    Ref<Button> buttonMapFull;
+};

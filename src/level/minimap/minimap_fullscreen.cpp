@@ -1,0 +1,108 @@
+#include "level/minimap/minimap_fullscreen.h"
+
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "game/flow/next_level_loader.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "input/actions_controller.h"
+#include "level/level.h"
+#include "level/minimap/minimap.h"
+
+REGISTER_COMPONENT(MinimapFullscreen);
+
+namespace {
+
+bool IsGamePaused() {
+    NotBuiltYet("GameUI");  // return whether the pause menu is up;
+    return false;
+}
+
+void ShowCompass([[maybe_unused]] bool shown) {
+    NotBuiltYet("Compass");  // show or hide GameController::compass
+}
+
+}  // namespace
+
+void MinimapFullscreen::Bind(Fields& f) {
+    MapView::Bind(f);
+    f("closeBtnMap", closeBtnMap)("stageIndicators", stageIndicators)("tierSprites", tierSprites);
+    f.Method("Activate", this, &MinimapFullscreen::Activate);
+}
+
+void MinimapFullscreen::Awake() {
+    if (!BecomeInstance(instance)) return;
+    closeBtnMap->onClick.Add(this, &MinimapFullscreen::Disable);
+    ResetPosition();
+}
+
+void MinimapFullscreen::Update() {
+    if (!inTierScene || !Minimap::Instance() || GameController::IsChangingScene() || IsGamePaused()) {
+        if (IsActive()) Disable();
+        return;
+    }
+    NotBuiltYet("ActionsController");
+    // if (ActionsController::Instance().Map.WasReleased()) IsActive() ? Disable() : Activate();
+    revealPercentageText->SetText(Minimap::RevealedPercentage());
+}
+
+// It leans from the start towards the middle of the floor and towards the players.
+void MinimapFullscreen::LateUpdate() {
+    if (!IsActive() || !inTierScene) return;
+    SetPosition(stageOrigin * 0.5f + (stageAvgPos + Camera::Main()->Position()) * 0.25f);
+}
+
+void MinimapFullscreen::OnSceneLoaded(const std::string& scene) {
+    floorIndicatorText->SetText(GameController::StageTitle());
+    inTierScene = NextLevelLoader::InTierScene(scene);
+    if (inTierScene) return ResetPosition();
+    if (IsActive()) Disable();
+}
+
+void MinimapFullscreen::Activate() {
+    if (!inTierScene) {
+        SoundManager::PlayAudio("MenuError");
+        return;
+    }
+    if (IsActive()) return;
+    ResetPosition();
+    ShowCompass(false);
+    UpdateStageOrder();
+    Show(true);
+    const Ref<Minimap> corner = Minimap::Instance();
+    minimapWasEnabled = corner && corner->IsActive();
+    if (corner) corner->Disable();
+}
+
+void MinimapFullscreen::Disable() {
+    Show(false);
+    if (!minimapWasEnabled || !inTierScene) return;
+    if (const Ref<Minimap> corner = Minimap::Instance()) corner->Activate();
+    ShowCompass(true);
+}
+
+void MinimapFullscreen::ResetPosition() {
+    if (inTierScene) stageAvgPos = Level::AvgTileGridPosition();
+    SetPosition(inTierScene ? stageAvgPos : stageOrigin);
+}
+
+void MinimapFullscreen::UpdateStageOrder() {
+    const std::vector<std::string>& tiers = GameController::levelNameList;
+    for (int place = 0; place < std::ssize(stageIndicators); ++place) {
+        const bool isInRun = place < GameController::MaxTierCount() && place < std::ssize(tiers);
+        stageIndicators[place]->Object().SetActive(isInRun);
+        if (isInRun && tierSprites.contains(tiers[place]))
+            stageIndicators[place]->sprite = tierSprites.at(tiers[place]);
+    }
+}
+
+std::span<const MapView::LabelFit> MinimapFullscreen::LabelFits() const {
+    using enum RavudUvez;
+    static constexpr LabelFit fits[] = {{Chinese, 0.9f, 0.9f, -16}, {ChineseTraditional, 0.9f, 0.9f, -16},
+                                        {Spanish, 1.1f, 1.2f, 5},   {Korean, 1.1f, 1.1f, -24},
+                                        {Japanese, 1, 1, -24},      {French, 1, 1, 4},
+                                        {Russian, 1, 1, -8}};
+    return fits;
+}

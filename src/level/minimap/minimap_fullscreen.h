@@ -1,0 +1,39 @@
+#pragma once
+
+#include "level/minimap/map_view.h"
+
+class Button;
+class Image;
+class Sprite;
+
+// The whole floor's map, laid over the game, with the order of the run's tiers. It opens on element floors only.
+class MinimapFullscreen : public MapView {
+public:
+    // Where the players start on a floor.
+    static constexpr Vec2 stageOrigin{268, -270};
+
+    static Ref<MinimapFullscreen> Instance() { return instance; }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnSceneLoaded(const std::string& scene) override;
+
+    void Activate();
+    void Disable();
+    void ResetPosition();
+    void UpdateStageOrder();
+
+private:
+    std::span<const LabelFit> LabelFits() const override;
+
+    static inline Ref<MinimapFullscreen> instance;
+
+    Ref<Button> closeBtnMap;
+    std::vector<Ref<Image>> stageIndicators;
+    OrderedMap<std::string, const Sprite*> tierSprites;  // By scene.
+    Vec2 stageAvgPos;
+    bool inTierScene = false;
+    bool minimapWasEnabled = true;
+};

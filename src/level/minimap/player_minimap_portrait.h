@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/template.h"
+
+class SpriteRenderer;
+
+// A player's marker on the maps, in the colour of the outfit.
+class PlayerMinimapPortrait : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Player/PlayerMinimapPortrait"); }
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    void Initialize(SceneObject* playerTrans, Color playerCapeColor);
+
+private:
+    Ref<SceneObject> playerTransform;
+    Ref<SpriteRenderer> portraitCircleRenderer, portraitHoodRenderer;
+};
