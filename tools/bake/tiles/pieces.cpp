@@ -1,0 +1,217 @@
+#include "bake/tiles/pieces.h"
+
+#include <cmath>
+#include <map>
+
+#include "bake/paint/noise.h"
+
+namespace bake {
+namespace {
+
+struct Order {
+    const Theme& theme;
+    int width, height;  // in pixels
+    int seed;
+};
+
+// The outlined front of a block that stands out from the wall.
+void Block(Image& image, Box box, const Ramp& ramp) {
+    image.FillBox({box.x + box.width, box.y + 1, 2, box.height}, ink.WithAlpha(110));
+    image.FillBox({box.x - 1, box.y, 1, box.height}, Shaded(ramp[Joint], 0.4f));
+    image.Draw(Slab(box.width, box.height, ramp, Plain, box.y), box.x, box.y);
+    image.FillBox({box.x + box.width - 3, box.y + 1, 2, box.height - 2}, ramp[Dull]);
+}
+
+// From the wall's cap down to the floor.
+Image Pilaster(const Order& order) {
+    Image image(order.width, order.height);
+    const Ramp& stone = order.theme.cap;
+    image.FillBox({2, 69, 14, 4}, ink.WithAlpha(90));
+    for (int y = 22; y < 60; y += 10) Block(image, {3, y, 10, 10}, stone);
+    image.FillBox({3, 24, 10, 3}, ink.WithAlpha(90));
+    Block(image, {2, 19, 12, 5}, stone);
+    Block(image, {1, 9, 14, 11}, stone);
+    image.FillBox({2, 10, 12, 6}, stone[Fair]);
+    image.FillBox({1, 16, 13, 1}, stone[Lit]);
+    Block(image, {1, 60, 14, 10}, order.theme.trim);
+    image.FillBox({1, 60, 13, 2}, order.theme.trim[Lit]);
+    return image;
+}
+
+// A pit prop with iron straps, as tall as the pilaster.
+Image Timber(const Order& order) {
+    Image image(order.width, order.height);
+    const Ramp &wood = *FindRamp("wood"), &iron = order.theme.trim;
+    image.FillBox({4, 14, 11, 56}, ink.WithAlpha(100));
+    image.Draw(Picture(10, 57,
+                       [&](int x, int y) {
+                           if (x == 0 || x == 9 || y == 0 || y == 56) return Shaded(wood[0], 0.5f);
+                           if (y < 6) return wood[y == 5 ? 3 : 2];
+                           const float grain = Noise(float(x), float(y) / 7, order.seed);
+                           return x == 1                    ? wood[2]
+                                  : x == 8 || grain < 0.25f ? Mix(wood[0], wood[1], 0.4f)
+                                  : grain > 0.7f            ? Mix(wood[1], wood[2], 0.5f)
+                                                            : wood[1];
+                       }),
+               3, 11);
+    for (const int y : {22, 41, 60}) {
+        image.Draw(Slab(11, 5, iron, Fair, y), 3, y);
+        for (const int x : {5, 10}) image.Set(x, y + 2, order.theme.cap[Lit]);
+    }
+    return image;
+}
+
+// The dark of a corner to the west.
+Image CornerShade(const Order& order) {
+    return Picture(order.width, order.height, [](int x, int) {
+        return ink.WithAlpha(x < 2 ? 150 : x < 6 ? 100 : x < 11 ? 50 : 0);
+    });
+}
+
+// Long and short corner stones at a wall's western end.
+Image Quoins(const Order& order) {
+    Image image(order.width, order.height);
+    for (int y = 0; y < order.height; y += 8) image.Draw(Slab(y % 16 == 0 ? 8 : 5, 8, order.theme.cap, Dull, y), 1, y);
+    image.FillBox({0, 0, 1, order.height}, Shaded(order.theme.cap[Joint], 0.6f));
+    return image;
+}
+
+Image Flagstone(const Order& order) {
+    return Slab(order.width, order.height, order.theme.floor, order.seed % 2 ? Fair : Dull, order.seed);
+}
+
+Image WallStone(const Order& order) {
+    Image image = Slab(order.width, order.height, order.theme.wall, Fair, order.seed);
+    image.FillBox({4, 4, order.width - 9, order.height - 9}, order.theme.wall[Dark]);
+    image.FillBox({5, 5, order.width - 10, order.height - 10}, order.theme.wall[Plain]);
+    return image;
+}
+
+// A stretch of the top or the foot of a wall, with a spray of ivy.
+template <WallRow row>
+Image Ivy(const Order& order) {
+    Image image(order.width, order.height);
+    for (int x = 0; x < order.width; x += tileSize) image.Draw(order.theme.Wall(order.seed + x, row), x, 0);
+    Dice dice(order.seed);
+    for (int leaf = 0; leaf < 26; ++leaf) {
+        const int x = dice.Between(1, order.width - 4);
+        const int reach = dice.Between(0, 11 - std::abs(x - order.width / 2) * 2 / 3);
+        const int y = row == WallRow::Top ? 1 + reach : order.height - 3 - reach;
+        image.FillBox({x, y + 1, 3, 2}, order.theme.accent[0]);
+        image.FillBox({x, y, 2, 2}, order.theme.accent[dice.Between(1, 2)]);
+    }
+    return image;
+}
+
+// A slab that is engraved with a ring, a lozenge or a sun, by its seed.
+Image Medallion(const Order& order) {
+    const Ramp& stone = order.theme.floor;
+    const auto isCut = [&](int x, int y) {
+        const float dx = std::abs(float(x) - float(order.width - 2) / 2),
+                    dy = std::abs(float(y) - float(order.height - 2) / 2);
+        const int round = int(std::lround(std::hypot(dx, dy))), diamond = int(dx + dy);
+        switch (order.seed / 2 % 3) {
+            case 0: return round == 11 || diamond == 6 || diamond == 0;
+            case 1: return diamond == 12 || (std::max(dx, dy) == 3) || (diamond == 22 && std::max(dx, dy) < 13);
+            default: return round == 5 || (round > 7 && round < 13 && (dx == dy || dx == 0 || dy == 0));
+        }
+    };
+    const Image slab = Slab(order.width, order.height, stone, Plain, order.seed);
+    return Picture(order.width, order.height, [&](int x, int y) {
+        return isCut(x, y) ? stone[Joint] : isCut(x, y - 1) ? stone[Lit] : slab.Get(x, y);
+    });
+}
+
+// Its middle and edge tiles can be repeated.
+Image Rug(const Order& order) {
+    const Ramp &cloth = *FindRamp("ruby"), &thread = *FindRamp("gold");
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const int depth = std::min({x, y, order.width - 1 - x, order.height - 1 - y});
+        const int lozenge = std::abs(x % tileSize - 8) + std::abs(y % tileSize - 8);
+        if (depth < 2) return depth == 1 ? ink.WithAlpha(90) : clear;
+        if (depth == 4 || depth == 10 || (depth == 7 && (x + y) % 4 < 2)) return thread[1];
+        if (depth < 11) return cloth[0];
+        return Mix(cloth[0], cloth[1], lozenge == 6 || lozenge < 2 ? 0.8f : 0.5f);
+    });
+}
+
+Image Grass(const Order& order) {
+    Image image(order.width, order.height);
+    Dice dice(order.seed);
+    const Ramp& green = order.theme.accent;
+    for (int tuft = 0; tuft < order.width * order.height / 110; ++tuft) {
+        const int x = dice.Between(3, order.width - 4), y = dice.Between(0, order.height / 8 - 1) * 8 + 7;
+        image.FillBox({x - 2, y, 5, 1}, green[1]);
+        for (int blade = -1; blade <= 1; ++blade)
+            image.DrawLine(x + blade, y - 1, x + 2 * blade, y - dice.Between(2, 4), green[blade < 1 ? 2 : 1]);
+    }
+    return image;
+}
+
+Image OpenLava(const Order& order) {
+    const Image tile = order.theme.Lava(order.seed);
+    return Picture(order.width, order.height, [&](int x, int y) { return tile.Get(x % tileSize, y % tileSize); });
+}
+
+Image Bubbles(const Order& order) {
+    Image image = OpenLava(order);
+    Dice dice(order.seed);
+    for (const float radius : {3.0f, 1.6f}) {
+        const Point at{float(radius > 2 ? dice.Between(5, 6) : 12), float(dice.Between(4, 11))};
+        image.FillEllipse({at.x, at.y + 1}, radius + 1, radius, order.theme.lava[1]);
+        image.FillEllipse(at, radius, radius * 0.8f, order.theme.lava[3]);
+        image.Set(int(at.x) - 1, int(at.y) - 1, order.theme.lava[4]);
+    }
+    return image;
+}
+
+// Plates of cooled rock, afloat.
+Image Crust(const Order& order) {
+    const Image melt = OpenLava(order);
+    const auto thickness = [&](int x, int y) {
+        const float out = std::hypot(2 * float(x) / float(order.width) - 1, 2 * float(y) / float(order.height) - 1);
+        return 0.45f + 0.5f * Noise(float(x) / 6, float(y) / 4, order.seed) - out;
+    };
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const Ramp &lava = order.theme.lava, &rock = order.theme.rock;
+        if (thickness(x, y) < 0.05f) return thickness(x, y) > -0.04f ? lava[3] : melt.Get(x, y);
+        const float seam = std::abs(Noise(float(x) / 8, float(y) / 6, order.seed + 1) - 0.5f);
+        if (seam < 0.035f) return lava[2];
+        if (seam < 0.08f || thickness(x, y + 2) < 0.05f) return lava[0];
+        return rock[thickness(x, y - 1) < 0.05f ? Plain : Dark];
+    });
+}
+
+struct Painter {
+    Image (*paint)(const Order&);
+    int columns, rows;
+    bool needsLava = false;
+};
+
+}  // namespace
+
+Image PaintPiece(const Theme& theme, const Node& piece, int seed) {
+    static const std::map<std::string, Painter> painters = {{"pilaster", {Pilaster, 1, 5}},
+                                                            {"timber", {Timber, 1, 5}},
+                                                            {"cornerShade", {CornerShade, 1, 3}},
+                                                            {"quoins", {Quoins, 1, 3}},
+                                                            {"flagstone", {Flagstone, 2, 2}},
+                                                            {"medallion", {Medallion, 2, 2}},
+                                                            {"wallStone", {WallStone, 2, 1}},
+                                                            {"hangingIvy", {Ivy<WallRow::Top>, 2, 1}},
+                                                            {"climbingIvy", {Ivy<WallRow::Lower>, 2, 1}},
+                                                            {"rug", {Rug, 4, 5}},
+                                                            {"grass", {Grass, 1, 1}},
+                                                            {"bubbles", {Bubbles, 1, 1, true}},
+                                                            {"crust", {Crust, 2, 2, true}}};
+    const Node &name = piece.Need("draw"), &size = piece["size"];
+    const auto found = painters.find(name.String());
+    if (found == painters.end()) name.Fail("there is no piece \"" + name.String() + "\"");
+    const Painter& painter = found->second;
+    if (painter.needsLava && theme.lava.Size() == 0) name.Fail("this piece needs the ramp \"lava\"");
+    const int columns = size ? size.At(0).Int() : painter.columns, rows = size ? size.At(1).Int() : painter.rows;
+    if (columns < 1 || rows < 1) size.Fail("a piece is at least one tile large");
+    return painter.paint({theme, columns * tileSize, rows * tileSize, seed});
+}
+
+}  // namespace bake

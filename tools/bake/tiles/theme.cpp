@@ -1,0 +1,51 @@
+#include "bake/tiles/theme.h"
+
+#include <numeric>
+
+namespace bake {
+namespace {
+
+Ramp ReadTones(const Node& node, int count) {
+    const Ramp ramp = ReadRamp(node);
+    if (ramp.Size() != count) node.Fail("this ramp needs " + std::to_string(count) + " tones");
+    return ramp;
+}
+
+Bond ReadBond(const Node& node) {
+    node.AllowKeys({"courses", "lengths", "tall", "wear", "grained"});
+    Bond bond;
+    for (const Node& course : node.Need("courses")) {
+        if (course.Int() < 2) course.Fail("a course is at least 2 pixels high");
+        bond.courses.push_back(course.Int());
+    }
+    if (std::accumulate(bond.courses.begin(), bond.courses.end(), 0) != tileSize)
+        node["courses"].Fail("the courses must add up to 16 pixels");
+    bond.shortest = node.Need("lengths").At(0).Int();
+    bond.longest = node["lengths"].At(1).Int();
+    if (bond.shortest < 1 || bond.longest < bond.shortest) node["lengths"].Fail("lengths are [shortest, longest]");
+    bond.tallChance = node["tall"].Float(0);
+    bond.wear = node["wear"].Float(bond.wear);
+    bond.grained = node["grained"].Bool(false);
+    return bond;
+}
+
+}  // namespace
+
+Theme::Theme(const Node& source)
+    : floorBond(ReadBond(source.Need("floorBond"))),
+      wallBond(ReadBond(source.Need("wallBond"))),
+      panelled(source["panelled"].Bool(false)) {
+    const Node& ramps = source.Need("ramps");
+    ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava"});
+    for (const auto& [name, ramp] : {std::pair{"floor", &floor},
+                                     {"wall", &wall},
+                                     {"cap", &cap},
+                                     {"trim", &trim},
+                                     {"rock", &rock},
+                                     {"path", &path}})
+        *ramp = ReadTones(ramps.Need(name), Lit + 1);
+    accent = ReadTones(ramps.Need("accent"), 5);
+    if (ramps["lava"]) lava = ReadTones(ramps["lava"], 5);
+}
+
+}  // namespace bake

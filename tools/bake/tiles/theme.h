@@ -1,0 +1,43 @@
+#pragma once
+
+#include "bake/kit/node.h"
+#include "bake/tiles/brush.h"
+
+namespace bake {
+
+enum class WallRow { Top, Middle, Lower };
+
+// The materials of one theme, and the tiles that are made of them. Each `seed` gives another variant.
+class Theme {
+public:
+    explicit Theme(const Node& source);
+
+    // floors.cpp. The sides are those on which the floor meets a wall, a pit, or the paving round a path.
+    Image Floor(int seed, Sides walls = {}) const;
+    Image WornFloor(int seed) const;
+    Image Rim(int seed, Sides pits, Sides walls = {}) const;
+    Image Path(int seed, Sides paving) const;
+    Image PitCover(int seed) const;
+
+    // walls.cpp. The sides of a cap are those on which the room lies open.
+    Image Wall(int seed, WallRow row) const;
+    Image Cap(int seed, Sides open) const;
+
+    // pits.cpp. A cliff has the rows 0 to 2. The sides of lava are those on which it meets rock.
+    Image Cliff(int seed, int row) const;
+    Image Lava(int seed, Sides rock = {}) const;
+
+    Ramp floor, wall, cap, trim, rock, path;  // six tones each: see Tone
+    Ramp accent;                              // five tones: embers, moss, cloth
+    Ramp lava;                                // five tones, or none for a theme whose pits are dark
+
+private:
+    void CastShadows(Image& tile, Sides walls) const;
+    Image Masonry(int seed, WallRow row) const;
+    Image Panelling(int seed, WallRow row) const;
+
+    Bond floorBond, wallBond;
+    bool panelled;
+};
+
+}  // namespace bake

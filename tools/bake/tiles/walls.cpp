@@ -1,0 +1,97 @@
+#include "bake/paint/noise.h"
+#include "bake/tiles/theme.h"
+
+namespace bake {
+namespace {
+
+using enum MapOrdinalDirections;
+
+// The cap of a southern wall lies over the last row of floor. It leaves this much free, to hide less of the actors.
+constexpr int southernCapInset = 4;
+constexpr int copingWidth = 8;
+
+// A horizontal moulding with a tone for each line.
+void Moulding(Image& tile, int top, const Ramp& ramp, std::initializer_list<Tone> lines) {
+    for (const Tone tone : lines) tile.FillBox({0, top++, tileSize, 1}, ramp[tone]);
+}
+
+void ShadeLines(Image& tile, int top, std::initializer_list<float> amounts) {
+    for (const float amount : amounts) tile.FillBox({0, top++, tileSize, 1}, ink.WithAlpha(uint8_t(amount * 255)));
+}
+
+}  // namespace
+
+// The game mirrors wall tiles at random, so their light comes from straight above.
+Image Theme::Wall(int seed, WallRow row) const {
+    Image tile = panelled ? Panelling(seed, row) : Masonry(seed, row);
+    if (row == WallRow::Lower) ShadeLines(tile, 13, {0.1f, 0.25f, 0.6f});
+    return tile;
+}
+
+Image Theme::Masonry(int seed, WallRow row) const {
+    Image tile = LayStones(wallBond, wall, seed);
+    Dice dice(seed + 2000);
+    if (row == WallRow::Top) {
+        Moulding(tile, 0, cap, {Dull, Dark, Dark});
+        ShadeLines(tile, 3, {0.75f, 0.55f, 0.5f, 0.3f, 0.3f, 0.15f, 0.15f, 0.15f});
+        // Corbels carry the cap.
+        tile.FillBox({5, 3, 6, 3}, cap[Dark]);
+        tile.FillBox({6, 6, 4, 1}, cap[Joint]);
+        tile.FillBox({6, 3, 4, 2}, cap[Dull]);
+    } else if (row == WallRow::Middle) {
+        if (seed % 5 == 0) Crack(tile, dice.Between(3, 11), 1, 6, wall[Joint], wall[Plain], dice);
+    } else {
+        tile.Draw(LayStones({.courses = {9, 7}, .shortest = 13, .longest = 16, .wear = 0.3f}, trim, seed), 0, 7);
+        Moulding(tile, 5, trim, {Joint, Lit, Fair});
+    }
+    return tile;
+}
+
+// Plaster between a beam and a wainscot.
+Image Theme::Panelling(int seed, WallRow row) const {
+    Image tile = Picture(tileSize, tileSize, [&](int x, int y) {
+        const float blot = Blots(x, y, 4, 3, seed);
+        const int fromPattern = std::abs(2 * x - 15) / 2 + std::abs(2 * y - 15) / 2;
+        if (row == WallRow::Middle && fromPattern == 2) return wall[Lit];
+        if (x == 0 || x == tileSize - 1) return wall[Dull];
+        return wall[blot < 0.2f ? Dull : blot > 0.8f ? Fair : Plain];
+    });
+    if (row == WallRow::Top) {
+        Moulding(tile, 0, trim, {Dark, Fair, Plain, Plain, Dull, Joint});
+        ShadeLines(tile, 6, {0.45f, 0.3f, 0.3f, 0.15f, 0.15f});
+    } else if (row == WallRow::Lower) {
+        tile.FillBox({0, 0, tileSize, tileSize}, trim[Plain]);
+        Moulding(tile, 0, trim, {Lit, Fair, Joint});
+        tile.FillBox({2, 4, 12, 8}, trim[Dark]);
+        tile.FillBox({3, 6, 10, 5}, trim[Dull]);
+        tile.FillBox({2, 11, 12, 1}, trim[Fair]);
+    }
+    return tile;
+}
+
+// Coping stones along the room, and behind them rubble that is lost in the dark.
+Image Theme::Cap(int seed, Sides open) const {
+    const int joint = Dice(seed).Between(4, 11);
+    return Picture(tileSize, tileSize, [&](int x, int y) {
+        const auto [depth, along, side] = PlaceAgainst(open, x, y, southernCapInset);
+        if (depth < 0) return depth == -1 ? ink.WithAlpha(90) : clear;
+        if (depth == 0) return side == South ? cap[Lit] : Shaded(cap[Joint], 0.6f);
+        if (depth < copingWidth - 1) {
+            const bool facesLight = side == North || side == West;
+            if (along == joint) return cap[Joint];
+            if (depth == 1) return cap[facesLight ? Lit : Fair];
+            if (depth == copingWidth - 2) return cap[facesLight ? Dull : Fair];
+            if (along == joint + 1) return cap[Fair];
+            return cap[Plain - (Blots(x, y, 2.5f, 2, seed) < 0.3f)];
+        }
+        if (depth == copingWidth - 1) return Shaded(cap[Joint], 0.6f);
+
+        const int rubbleWidth = tileSize - copingWidth - (side == North ? southernCapInset : 0);
+        const float light = 1 - float(depth - copingWidth + 1) / float(rubbleWidth);
+        const float lump = Noise(float(x) / 2, float(y) / 2, seed);
+        const int band = int(light * (1.6f + 3 * lump));
+        return Mix(black, rock[Dull], float(std::min(band, 3)) / 3);
+    });
+}
+
+}  // namespace bake
