@@ -103,7 +103,8 @@ void Canvas::FitToScreen() {
     const bool fits = space == Space::screen && IsRoot();
     if (!std::exchange(fitted, fits) && !fits) return;
     // One that has been put inside another gives up the pose that it had on the screen.
-    const Vec2 position = fits ? Screen::Size() / 2 : Vec2::Zero;
+    const Ref<SceneObject> parent = Object().Parent();
+    const Vec2 position = fits ? Screen::Size() / 2 - (parent ? parent->Position() : Vec2::Zero) : Vec2::Zero;
     const Vec2 scale = Vec2::One * (fits ? ScreenScale() : 1.0f);
     if (Object().LocalPosition() != position) Object().SetLocalPosition(position);
     if (Object().LocalScale() != scale) Object().SetLocalScale(scale);

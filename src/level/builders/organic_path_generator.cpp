@@ -117,6 +117,7 @@ private:
 
     void Mark(IntVec2 cell) {
         Tile& tile = *grid.Find(cell);
+        if (!tile.IsPath()) newTiles.push_back(&tile);
         tile.path = Tile::FloorType::Center;
         tile.terrainMaterial = kind.terrainMaterial;
         tile.pathTileSetID = kind.name;
@@ -124,11 +125,11 @@ private:
     }
 
     void TakeBack() {
-        for (IntVec2 cell : std::exchange(cells, {})) {
-            Tile& tile = *grid.Find(cell);
-            tile.path = Tile::FloorType::None;
-            tile.terrainMaterial = Tile::TerrainMaterial::Stone;
-            tile.pathTileSetID.clear();
+        cells.clear();
+        for (Tile* tile : newTiles) {
+            tile->path = Tile::FloorType::None;
+            tile->terrainMaterial = Tile::TerrainMaterial::Stone;
+            tile->pathTileSetID.clear();
         }
     }
 
@@ -136,6 +137,7 @@ private:
     const PathTileSet& kind;
     IntVec2 seed;
     std::vector<IntVec2> cells;
+    std::vector<Tile*> newTiles;  // A seed may overlap an earlier path, which must keep its cells.
 };
 
 using Paths = std::vector<std::vector<IntVec2>>;

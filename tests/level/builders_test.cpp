@@ -1,0 +1,115 @@
+#include "core/collisions.h"
+#include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
+#include "level/builders/collider_generators.h"
+#include "level/builders/organic_path_generator.h"
+#include "level/map_fixture.h"
+#include "level/pathfinding/pathfinder.h"
+#include "level/room/room.h"
+#include "level/tilesets/tile_set.h"
+
+namespace {
+
+// As the room of a hand-made scene is built, with its own cell (0, 0) at `corner`.
+Ref<Room> BuildRoom(const std::vector<std::string>& rows, Vec2 corner = {}) {
+    ChaosCollisions::InitializeLayermasks();
+    const Ref<SceneObject> object = SceneObject::Create("Room");
+    object->SetActive(false);
+    object->SetPosition(corner);
+    const Ref<Room> room = object->Add<Room>();
+    room->tileGrid = std::make_shared<TileGrid>(GridOf(rows));
+    room->standalone = room->generateWalls = room->generateOverlay = room->generateMeshes = room->generatePits = true;
+    object->SetActive(true);
+    return room;
+}
+
+TEST(Builders, CollidersAndMeshesCoverExactlyTheirCells) {
+    const Vec2 corner(-20, 7);
+    const Ref<Room> room = BuildRoom({"~~~.....", "~.~.....", "~~~.....", "...~....", ".....#..", ".....#..",
+                                      ".....#..", ".....#..", ".....#..", "........"},
+                                     corner);
+    EXPECT_TRUE(Physics::OverlapPoint(corner + CellCenter({0, 0}), Layer("Pit")));
+    const TileGrid& grid = *room->tileGrid;
+    for (int row = -2; row < grid.RowCount() + 2; ++row) {
+        for (int col = -2; col < grid.ColCount() + 2; ++col) {
+            const auto isOn = [&](Layer layer) {
+                return !!Physics::OverlapPoint(room->Position() + CellCenter({row, col}), layer);
+            };
+            const bool isFoot = grid.Holds(row, col, &Tile::IsWall) && !grid.Holds(row + 1, col, &Tile::IsWall);
+            SCOPED_TRACE(Format("row {}, column {}", row, col));
+            EXPECT_EQ(isOn("LowerWall"), isFoot);
+            EXPECT_EQ(isOn("Wall"), !isFoot && !grid.Holds(row, col, &Tile::IsFloorOrPit));
+            EXPECT_EQ(isOn("Pit"), grid.Holds(row, col, &Tile::IsPit));
+            EXPECT_EQ(isOn("PreventFallPitCollider"), grid.Holds(row, col, &Tile::IsPit));
+        }
+    }
+    EXPECT_EQ(room->Find("Meshes")->ChildCount(), 14);
+    EXPECT_EQ(room->Find<MeshRenderer>("Meshes/Pit")->mesh->Tiles().size(), 9u);
+    EXPECT_EQ(room->Find<MeshRenderer>("Meshes/Pit")->SortingLayer(), "SubFloor");
+}
+
+TEST(Builders, EachDoorwayGetsOneCheckpointJustOutsideIt) {
+    const Ref<SceneObject> parent = SceneObject::Create("Floor");
+    for (int run = 0; run < 2; ++run)
+        CheckpointGenerator::GenerateCheckpoints(GridOf({".^^^", "<...", "<..."}), *parent);
+    const auto strips = parent->GetAllInChildren<BoxCollider>();
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_EQ(strips[0]->Bounds(), (Rect{1, 0, 3, 1}));
+    EXPECT_EQ(strips[1]->Bounds(), (Rect{-1, -3, 1, 2}));
+}
+
+TEST(Builders, PathsKeepClearOfEdgesPitsObstaclesAndEachOther) {
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    rows[20][20] = '~';
+    const TileGrid grid = GridOf(rows);
+    grid(10, 10)->obstacle = true;
+    const std::unique_ptr<TileSet> tileSet = TileSet::WithoutAtlas("CastleBaseTileSet");
+    tileSet->pathTileSets.clear();
+    for (const char* name : {"moss", "sand"})
+        tileSet->pathTileSets[name] = {
+            .weight = 1, .name = name, .maxTileCount = 20, .minTileCount = 6, .newPathSpawnChance = 0.5f};
+    OrganicPathGenerator::GenerateOrganicPaths(grid, *tileSet);
+
+    int pathCells = 0;
+    grid.ForEachTile([&](const Tile& tile, int row, int col) {
+        if (!tile.IsPath()) return;
+        ++pathCells;
+        const auto mayAdjoin = [&](const Tile& other) {
+            return other.IsFloor() && (!other.IsPath() || other.pathTileSetID == tile.pathTileSetID);
+        };
+        EXPECT_FALSE(tile.obstacle);
+        EXPECT_EQ(grid.CheckAdjacentTiles(row, col, mayAdjoin), MapOrdinalDirections::Everything);
+        EXPECT_EQ(tile.path, grid.GetFloorType(row, col, &Tile::IsPath));
+    });
+    EXPECT_GT(pathCells, 200);
+}
+
+// Three bays of 10 x 16 cells: a wall with a gap at its south end parts the first two, and a pit the last two.
+class Paths : public testing::Test {
+protected:
+    Paths() {
+        std::vector<std::string> rows(16, "..........##..........~~~..........");
+        std::fill(rows.begin() + 12, rows.end(), "......................~~~..........");
+        BuildRoom(rows);
+        EXPECT_TRUE(RunUntil([] { return Pathfinder::nodeMapGenerated; }));
+    }
+
+    static constexpr Vec2 firstBay{3, -2}, secondBay{18, -2}, thirdBay{33, -2};
+};
+
+TEST_F(Paths, ARouteGoesRoundWallsAndOutlivesOtherRequests) {
+    const auto path = Pathfinder::GetPath(Pathfinder::nodeMap, firstBay, secondBay, ChaosCollisions::layerAll);
+    ASSERT_TRUE(path);
+    EXPECT_FALSE(Pathfinder::GetPath(Pathfinder::nodeMap, firstBay, {500, 500}, ChaosCollisions::layerAll));
+    Vec2 at = firstBay;
+    for (Vec2 next : path->pathVecList)
+        EXPECT_FALSE(Physics::LineCast(std::exchange(at, next), next, ChaosCollisions::layerAll));
+    EXPECT_EQ(at, secondBay);
+}
+
+TEST_F(Paths, OnlyTheCrossingMapLeadsOverAPit) {
+    EXPECT_FALSE(Pathfinder::GetPath(Pathfinder::nodeMap, firstBay, thirdBay, ChaosCollisions::layerAll));
+    EXPECT_TRUE(Pathfinder::GetPath(Pathfinder::connectedNodeMap, firstBay, thirdBay, ChaosCollisions::layerAllWall));
+}
+
+}  // namespace

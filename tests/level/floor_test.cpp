@@ -1,0 +1,132 @@
+#include "engine/physics/collider.h"
+#include "level/level.h"
+#include "level/level_generator.h"
+#include "level/map_fixture.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "level/minimap/minimap.h"
+#include "level/minimap/minimap_fullscreen.h"
+#include "level/minimap/minimap_section.h"
+#include "level/room/placed_room.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class Floors : public GameTest {
+protected:
+    // The first floor of a run.
+    static void Generate(uint64_t seed) {
+        Boot();
+        GameController::stageCount = 0;
+        Level::resetUsedRooms = true;
+        LevelGenerator::failsafeTime = 10;
+        Random::Seed(seed);
+        EnterScene("Fire");
+    }
+
+    // On foot, and by dashing over up to three cells of pit.
+    static BoolGrid ReachableFromStart() {
+        const TileGrid& grid = *Level::tileGrid;
+        BoolGrid reached(grid.RowCount(), grid.ColCount());
+        std::vector<IntVec2> open = {CellAt(Level::startPosition)};
+        while (!open.empty()) {
+            const IntVec2 cell = open.back();
+            open.pop_back();
+            if (!Tile::CheckTerrainType(grid.Find(cell)) || std::exchange(reached(cell.x, cell.y), true)) continue;
+            for (const NeighbourStep& step : std::span(neighbourSteps).first(4)) {
+                IntVec2 next = cell + step.offset;
+                for (int pits = 0; pits < 3 && grid.Holds(next.x, next.y, &Tile::IsPit); ++pits)
+                    next = next + step.offset;
+                open.push_back(next);
+            }
+        }
+        return reached;
+    }
+
+    static std::vector<std::string> Description() {
+        std::vector<std::string> lines = PictureOf(*Level::tileGrid);
+        for (const Ref<SceneObject>& enemy : GameController::enemies) {
+            if (enemy) lines.push_back(enemy->Name() + CellAt(enemy->Position()).ToString());
+        }
+        return lines;
+    }
+};
+
+// Two hundred seeds, in batches that can run side by side.
+class FloorSeeds : public Floors, public testing::WithParamInterface<int> {
+public:
+    static constexpr int batch = 25;
+};
+INSTANTIATE_TEST_SUITE_P(From, FloorSeeds, testing::Range(0, 200, FloorSeeds::batch));
+
+TEST_P(FloorSeeds, EveryFloorFinishesAndCanBePlayed) {
+    for (int seed = GetParam(); seed < GetParam() + batch; ++seed) {
+        SCOPED_TRACE(Format("seed {}", seed));
+        ASSERT_NO_FATAL_FAILURE(Generate(seed));
+        const BoolGrid reached = ReachableFromStart();
+        for (Vec2 goal : {Level::exitPosition, Level::itemStorePortalInPosition, Level::skillStorePortalInPosition,
+                          Level::miscRoomPortalInPosition}) {
+            EXPECT_TRUE(reached(CellAt(goal).x, CellAt(goal).y)) << testing::PrintToString(goal);
+        }
+        for (const Ref<SceneObject>& enemy : GameController::enemies) {
+            if (enemy)
+                EXPECT_TRUE(Tile::CheckTerrainType(Level::tileGrid->Find(CellAt(enemy->Position())))) << enemy->Path();
+        }
+    }
+}
+
+TEST_F(Floors, TheSameSeedGivesTheSameFloor) {
+    Generate(1);
+    Generate(7);
+    const std::vector<std::string> first = Description();
+    Generate(8);
+    EXPECT_FALSE(Description() == first);
+    Generate(7);
+    EXPECT_TRUE(Description() == first);
+}
+
+TEST_F(Floors, ALayoutThatTakesTooLongIsTriedAgainWithMoreTime) {
+    Generate(1);
+    LevelGenerator::failsafeTime = 0.1f;
+    EnterScene("Fire");
+    EXPECT_GT(LevelGenerator::failsafeTime, 0.2f);
+    EXPECT_EQ(std::ranges::count(Scenes::Roots(), "LevelContainer", [](SceneObject* root) { return root->Name(); }), 1);
+    const IntVec2 exit = CellAt(Level::exitPosition);
+    EXPECT_TRUE(ReachableFromStart()(exit.x, exit.y));
+}
+
+TEST_F(Floors, LeavingDuringGenerationEndsItQuietly) {
+    Generate(1);
+    GameController::LoadLevel("Fire");
+    RunFrames(20);
+    ASSERT_TRUE(LevelGenerator::IsBuilding());
+    EnterScene("DevHub");
+    RunSeconds(3);
+    EXPECT_FALSE(Level::levelContainer);
+    EXPECT_FALSE(Minimap::Instance()->IsActive());
+}
+
+TEST_F(Floors, WhatAPlayerUncoversStaysOnTheMinimapWhenAMapIsTakenAway) {
+    Generate(1);
+    const auto chest = CompassIndicatorTrigger::Spawn(CompassIndicatorType::TreasureChest, Level::exitPosition);
+    const float before = Minimap::RevealedVal();
+    const Ref<BoxCollider> revealer = MakeObjectWith<BoxCollider>(Level::exitPosition);
+    revealer->Object().SetName("AllyMinimapRevealer");
+    revealer->Object().SetLayer("MinimapRevealer");
+    revealer->SetTrigger(true);
+    RunFrames(2);
+    const float explored = Minimap::RevealedVal();
+    EXPECT_GT(explored, before);
+    EXPECT_TRUE(chest->revealed);
+
+    for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) section->Reveal(false);
+    EXPECT_EQ(Minimap::RevealedPercentage(), "100%");
+    for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) section->Hide(true);
+    EXPECT_EQ(Minimap::RevealedVal(), explored);
+
+    MinimapFullscreen::Instance()->Activate();
+    EXPECT_FALSE(Minimap::Instance()->IsActive());
+    MinimapFullscreen::Instance()->Disable();
+    EXPECT_TRUE(Minimap::Instance()->IsActive());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <set>
+
+#include "level/layout/layout_generator.h"
+#include "level/layout/layout_grids.h"
+#include "level/level.h"
+#include "level/map_fixture.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+
+namespace {
+
+class Layouts : public testing::Test {
+protected:
+    void Start() {
+        if (Level::levelContainer) Level::levelContainer->DestroyNow();
+        Level::levelContainer = SceneObject::Create("LevelContainer");
+        grid = std::make_shared<TileGrid>(512, 512);
+        LayoutGenerator::StartGenerator(*owner, grid);
+    }
+    [[nodiscard]] static bool Finishes(float seconds = 60) {
+        return RunUntil([] { return !LayoutGenerator::isGenerating; }, seconds);
+    }
+    // Lays out a floor as the host, and becomes its guest. Gives the record's text.
+    std::string HostAFloor() {
+        BattleServerManager::State = NETWORKSTATE::HOST;
+        Start();
+        EXPECT_TRUE(Finishes());
+        MakeObjectWith<BattleServerManager>()->ClientObject = guest = MakeObjectWith<TramsportObject>();
+        BattleServerManager::State = NETWORKSTATE::CLIENT;
+        return std::exchange(LayoutGenerator::layoutGeneratorTemp, {}).ToJson();
+    }
+
+    Ref<Component> owner = MakeObjectWith<Component>();
+    Ref<TramsportObject> guest;
+    std::shared_ptr<TileGrid> grid;
+};
+
+TEST_F(Layouts, TheGuestBuildsTheHostsFloorEvenAfterAnAbortedAttempt) {
+    const std::string record = HostAFloor();
+    const std::vector<std::string> hostsFloor = PictureOf(*grid);
+    Start();
+    EXPECT_FALSE(Finishes(2));
+    guest->layoutGeneratortempStr = record;
+    RunFrames(8);
+    LayoutGenerator::forceQuitGenerate = true;
+    EXPECT_FALSE(Finishes(2));
+
+    Start();
+    ASSERT_TRUE(Finishes());
+    EXPECT_TRUE(PictureOf(*grid) == hostsFloor);
+    const Data values = (*Data::Parse(record))["randomValue"];
+    for (int roll = 0; roll < 25; ++roll)
+        EXPECT_EQ(LayoutGenerator::NextSharedRandomValue(), values[roll % 10].Float());
+
+    Start();
+    EXPECT_FALSE(Finishes(5)) << "the next floor must wait for its own record";
+}
+
+TEST_F(Layouts, TheGuestRefusesARecordThatIsMalformedOrNamesAnUnknownRoom) {
+    const std::string record = HostAFloor();
+    ExpectError("floor layout is malformed");
+    Start();
+    for (const std::string& bad : {record.substr(10), Replace(record, "ExitRoom", "../Player/Player"),
+                                   Replace(record, "\"x\":256", "\"x\":2147483647")}) {
+        guest->layoutGeneratortempStr = bad;
+        RunFrames(3);
+        EXPECT_FALSE(LayoutGenerator::ifReceive);
+    }
+    EXPECT_EQ(grid->ValidTileCount(), 0);
+}
+
+TEST_F(Layouts, ABossRushFloorNeedsNoRecordAndPutsAStoreOnEachSideOfTheExit) {
+    Level::isBossRushMode = true;
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    Start();
+    ASSERT_TRUE(Finishes());
+    std::vector<RoomType> types;
+    for (const PlacedRoom& placed : Level::GridRoomTupleList()) types.push_back(placed.room->type);
+    using enum RoomType;
+    EXPECT_EQ(types, std::vector({Exit, ItemStore, Misc, SkillStore, Misc}));
+    EXPECT_EQ(Level::startPosition, Vec2(268, -273));
+    EXPECT_NE(LayoutGenerator::NextSharedRandomValue(), LayoutGenerator::NextSharedRandomValue());
+}
+
+TEST_F(Layouts, AGridWithNoDoorwayOnTheFacingSideIsNotPlaced) {
+    Start();
+    ASSERT_TRUE(Finishes());
+    RoomStub eastWest(RoomType::Hallway);
+    eastWest.name = "ge_EW_stHoriHall";
+    const auto stub = std::make_shared<const RoomStub>(eastWest);
+    ExpectError("doesn't have connections");
+    EXPECT_FALSE(LayoutGenerator::PlaceHallway({MapDirections::North, {20, 20}}, stub));
+    EXPECT_TRUE(LayoutGenerator::PlaceHallway({MapDirections::East, {20, 20}}, stub));
+}
+
+TEST_F(Layouts, ARunUsesEachNormalRoomOnceAndMayDoWithoutPits) {
+    Level::removeAllPits = true;
+    std::set<std::string> used;
+    for (int floor = 0; floor < 3; ++floor) {
+        Start();
+        ASSERT_TRUE(Finishes());
+        for (const PlacedRoom& placed : Level::GridRoomTupleList()) {
+            const Room& room = *placed.room;
+            const bool isOnceOnly =
+                room.type == RoomType::Standard || (room.type == RoomType::Misc && room.name != "CursedStore");
+            EXPECT_TRUE(!isOnceOnly || used.insert(room.name).second) << room.name;
+        }
+        EXPECT_FALSE(Contains(Join(PictureOf(*grid), ""), "~"));
+    }
+}
+
+TEST(LayoutGrids, ARoomGetsABorderWithOpenDoorwaysAndAnAnchorEveryFourCells) {
+    WorkingGrid grid = LayoutGeneratorHelper::GetAdjustedTileGrid(GridOf({" ^^^^^", "<....."}), nullptr, true);
+    LayoutGeneratorHelper::PaveConnectionPaths(grid, MapDirections::North);
+    const std::vector<std::string> picture = PictureOf(grid.tiles);
+    ASSERT_EQ(picture.size(), 10u);
+    EXPECT_EQ(picture[0], "###     ##");
+    EXPECT_EQ(picture[4], "###.....##");
+    EXPECT_EQ(picture[5], "  ......##");
+    EXPECT_EQ(grid.anchors, std::vector<IntVec2>({{4, 3}, {4, 7}}));
+    EXPECT_EQ(grid.foundConnDict.size(), 1u);
+}
+
+}  // namespace
