@@ -119,6 +119,9 @@ void Minimap::Start() {
 }
 
 void Minimap::Update() {
+    // A change of language empties the label.
+    if (IsActive() && floorIndicatorText->GetText().empty())
+        floorIndicatorText->SetText(GameController::CurrentStageStr());
     if (revealPercentageText->Object().IsActive()) revealPercentageText->SetText(RevealedPercentage());
 }
 

@@ -15,6 +15,9 @@ REGISTER_COMPONENT(MinimapFullscreen);
 
 namespace {
 
+// Half the height of the view, in cells.
+constexpr float closestViewSize = 120;
+
 bool IsGamePaused() {
     NotBuiltYet("GameUI");  // return whether the pause menu is up;
     return false;
@@ -48,14 +51,17 @@ void MinimapFullscreen::Update() {
     revealPercentageText->SetText(Minimap::RevealedPercentage());
 }
 
-// It leans from the start towards the middle of the floor and towards the players.
+// It leans from the start towards the middle of the floor and towards the players, and backs away from a floor too
+// tall to fit.
 void MinimapFullscreen::LateUpdate() {
     if (!IsActive() || !inTierScene) return;
     SetPosition(stageOrigin * 0.5f + (stageAvgPos + Camera::Main()->Position()) * 0.25f);
+    const float y = Position().y;
+    minimapCamera->size =
+        std::max({closestViewSize, Level::minTileGridPosition.y - y, y - Level::maxTileGridPosition.y});
 }
 
 void MinimapFullscreen::OnSceneLoaded(const std::string& scene) {
-    floorIndicatorText->SetText(GameController::StageTitle());
     inTierScene = NextLevelLoader::InTierScene(scene);
     if (inTierScene) return ResetPosition();
     if (IsActive()) Disable();
@@ -70,6 +76,7 @@ void MinimapFullscreen::Activate() {
     ResetPosition();
     ShowCompass(false);
     UpdateStageOrder();
+    floorIndicatorText->SetText(GameController::StageTitle());
     Show(true);
     const Ref<Minimap> corner = Minimap::Instance();
     minimapWasEnabled = corner && corner->IsActive();
