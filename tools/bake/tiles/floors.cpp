@@ -8,7 +8,7 @@ namespace {
 
 using enum MapOrdinalDirections;
 
-constexpr int kerbWidth = 5;
+constexpr int kerbWidth = 6;
 
 // How far a pixel is inside an area that ends on those sides, with its corners rounded off.
 float DepthInPatch(Sides ends, int x, int y) {
@@ -80,17 +80,19 @@ Image Theme::WornFloor(int seed) const {
 // A kerb of pale stones, so that the edge of a pit reads at a glance.
 Image Theme::Rim(int seed, Sides pits, Sides walls) const {
     Image tile = Floor(seed);
+    Ramp kerb;
+    for (int tone = Joint; tone <= Lit; ++tone) kerb.tones.push_back(Mix(floor[tone], white, 0.05f * float(tone)));
     const int joint = Dice(seed).Between(5, 10);
     tile = Picture(tileSize, tileSize, [&](int x, int y) {
         const auto [depth, along, side] = PlaceAgainst(pits, x, y);
         if (depth > kerbWidth) return tile.Get(x, y);
         if (depth == kerbWidth) return floor[Joint];
         const bool atJoint = along == joint || along == tileSize - 1;
-        if (depth == 0) return side == South && !atJoint ? cap[Dark] : Shaded(rock[Joint], 0.5f);
-        if (atJoint) return cap[Joint];
+        if (depth == 0) return side == South && !atJoint ? kerb[Dark] : Shaded(rock[Joint], 0.5f);
+        if (atJoint) return kerb[Joint];
         const bool facesLight = side == North || side == West;
-        if (depth == 1) return cap[facesLight || side == South ? Fair : Dull];
-        return cap[Dull + (Hash01(x / 2, y, seed) < (along < joint ? 0.85f : 0.2f))];
+        if (depth == 1) return kerb[facesLight || side == South ? Lit : Dull];
+        return kerb[Dull + (Hash01(x / 2, y, seed) < (along < joint ? 0.85f : 0.2f))];
     });
     CastShadows(tile, walls);
     return tile;

@@ -1,9 +1,28 @@
+#include <algorithm>
 #include <cmath>
 
 #include "bake/paint/noise.h"
 #include "bake/tiles/theme.h"
 
 namespace bake {
+namespace {
+
+// How far a pixel lies from the nearest seam between the plates of skin on the lava, which repeat from tile to tile.
+float SeamDistance(int x, int y) {
+    constexpr Point plates[] = {{3, 2}, {11.5f, 6}, {5, 11.5f}};
+    std::vector<float> distances;
+    for (const Point plate : plates) {
+        for (int copy = 0; copy < 9; ++copy) {
+            const float dx = plate.x + float((copy % 3 - 1) * tileSize - x);
+            const float dy = plate.y + float((copy / 3 - 1) * tileSize - y);
+            distances.push_back(std::hypot(dx, dy * 1.4f));
+        }
+    }
+    std::ranges::sort(distances);
+    return distances[1] - distances[0];
+}
+
+}  // namespace
 
 // Columns of rock that sink into the dark, or into the glow of the lava.
 Image Theme::Cliff(int seed, int row) const {
@@ -21,27 +40,29 @@ Image Theme::Cliff(int seed, int row) const {
         if (inColumn > 0 && y == ledge + 1) ++tone;
 
         const int depth = row * tileSize + y + (column == 1 ? 2 : 0);
-        if (depth < 4) return Shaded(rock[tone], y < 2 ? 0.6f : 0.3f);
+        if (depth < 4) return Shaded(rock[tone], y < 2 ? 0.55f : 0.25f);
         const float sunk = float(depth / 5 * 5) / height;
         if (!overLava) return Mix(rock[tone], black, std::min(sunk * 1.5f, 1.0f));
-        const Rgba dark = Shaded(rock[tone], std::min(sunk * 1.7f, 0.7f));
+        const Rgba dark = Shaded(rock[tone], std::clamp((sunk - 0.1f) * 2.2f, 0.0f, 0.75f));
         const float glow = std::max(sunk - 0.35f, 0.0f) * (0.35f + 0.22f * float(tone));
         return Mix(dark, lava[sunk > 0.8f ? 2 : 1], glow);
     });
 }
 
-// Slow swirls that repeat from tile to tile, and boil up brightest against the rock.
+// A skin of plates, which melts away against the rock.
 Image Theme::Lava(int seed, Sides rock) const {
     return Picture(tileSize, tileSize, [&](int x, int y) {
         const auto [depth, along, side] = PlaceAgainst(rock, x, y);
         const int shore = depth - int(std::lround(4 * (Blots(along, 8, 3, 3, seed) - 0.5f)));
         if (depth < tileSize - 4) {
             if (shore < 1) return lava[0];
-            if (shore < 2) return lava[4];
-            if (shore < 4) return lava[3];
+            if (shore < 2) return Mix(lava[3], lava[4], 0.4f);
+            if (shore < 3) return lava[3];
+            if (shore < 5) return lava[2];
         }
-        const float swirl = Noise(float(x) / 8 + float(y) / 8, float(y) / 4, 7, 2, 4);
-        return swirl > 0.72f ? Mix(lava[2], lava[3], 0.4f) : swirl < 0.3f ? Mix(lava[2], lava[1], 0.35f) : lava[2];
+        const float seam = SeamDistance(x, y);
+        if (seam < 0.8f) return Mix(lava[2], lava[3], Noise(float(x) / 4, float(y) / 4, 3, 4, 4) > 0.55f ? 0.5f : 0);
+        return seam < 2.2f ? Mix(lava[1], lava[2], 0.55f) : seam < 4.5f ? Mix(lava[1], lava[2], 0.2f) : lava[1];
     });
 }
 

@@ -71,7 +71,8 @@ Image Theme::Panelling(int seed, WallRow row) const {
 
 // Coping stones along the room, and behind them rubble that is lost in the dark.
 Image Theme::Cap(int seed, Sides open) const {
-    const int joint = Dice(seed).Between(4, 11);
+    const bool isStraight = open == North || open == South || open == West || open == East;
+    const int joint = isStraight ? Dice(seed).Between(3, 12) : -tileSize;
     return Picture(tileSize, tileSize, [&](int x, int y) {
         const auto [depth, along, side] = PlaceAgainst(open, x, y, southernCapInset);
         if (depth < 0) return depth == -1 ? ink.WithAlpha(90) : clear;
@@ -87,10 +88,10 @@ Image Theme::Cap(int seed, Sides open) const {
         if (depth == copingWidth - 1) return Shaded(cap[Joint], 0.6f);
 
         const int rubbleWidth = tileSize - copingWidth - (side == North ? southernCapInset : 0);
-        const float light = 1 - float(depth - copingWidth + 1) / float(rubbleWidth);
-        const float lump = Noise(float(x) / 2, float(y) / 2, seed);
-        const int band = int(light * (1.6f + 3 * lump));
-        return Mix(black, rock[Dull], float(std::min(band, 3)) / 3);
+        const int left = rubbleWidth - 1 - (depth - copingWidth);
+        const auto lump = [&](int dy) { return Noise(float(x) / 2.7f, float(y + dy) / 2, seed) > 0.45f; };
+        const Rgba rubble = rock[!lump(0) ? Dull : lump(-1) ? Plain : Fair];
+        return Mix(black, rubble, std::min(float(left + lump(0)) / 5, 1.0f) * (left > 0));
     });
 }
 
