@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "level/tilesets/marker_tile_sets.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -106,6 +109,24 @@ TEST(TileSets, TheMinimapOutlinesPits) {
                  {9, 2, 554},
                  {2, 1, 2},
                  {1, 1, 1024}});
+}
+
+using TileAtlases = GameTest;
+
+TEST_F(TileAtlases, EveryTileOfARoomShowsAPaintedCell) {
+    const TileGrid grid = GridOf(hall);
+    for (const char* name : {"CastleBaseTileSet", "FireTileSet", "HomeTileSet", "MuseumTileSet", "PlazaTileSet"}) {
+        const TileSet& tileSet = *TileSet::GetTileSet(name);
+        const bool hasPits = !tileSet.pitTiles.Has(tileSet.blackTile);
+        grid.ForEachTile([&](Tile& tile, int row, int col) {
+            if (!hasPits && (tile.IsPit() || tileSet.PitFloorToTileSetID(row, col, grid) != -1)) return;
+            const TileLayer layer = tile.IsWall() ? TileLayer::Wall : tile.IsPit() ? TileLayer::Pit : TileLayer::Floor;
+            const Vec2 uv =
+                tileSet.GetUVFromTilePosition(tileSet.GetTilePositionInGrid(tile, layer, row, col, grid)).Center();
+            const IntVec2 pixel = IntVec2::Floor(Vec2(uv.x, 1 - uv.y) * 512);
+            EXPECT_EQ(tileSet.material->texture->GetPixel(pixel.x, pixel.y).a, 1) << name << " " << row << ", " << col;
+        });
+    }
 }
 
 }  // namespace

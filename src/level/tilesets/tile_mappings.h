@@ -42,7 +42,7 @@ struct PathTileSet {
     int Draw(Tile::FloorType place) const;
 };
 
-// Which atlas cell shows each situation of the tile world. docs/tiles.md has a picture of the names.
+// Which atlas cell shows each situation of the tile world. See docs/tiles.md.
 struct TileMappings {
     int transparentTile = 1024, blackTile = 993;
 

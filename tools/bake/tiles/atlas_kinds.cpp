@@ -151,7 +151,7 @@ class ThemeKind : public Kind {
 public:
     void Bake(Job& job) const override {
         const Node& own = job.Yaml();
-        own.AllowKeys({"base", "ramps", "floorBond", "wallBond", "panelled", "pieces"});
+        own.AllowKeys({"base", "ramps", "floorBond", "wallBond", "panelled", "shadow", "pieces"});
         const Node source =
             own["base"] ? job.ReadYaml(job.Folder() + "/" + own["base"].String() + ".theme").Merged(own) : own;
         const std::unique_ptr<TileSet> ids = TileSet::WithoutAtlas(job.Name());

@@ -48,7 +48,7 @@ void Theme::CastShadows(Image& tile, Sides walls) const {
                                              {NorthEast, std::min(north, east)}}) {
             if (HasFlag(walls, side)) band = std::max(band, strength);
         }
-        return Shaded(tile.Get(x, y), std::array{0.0f, 0.2f, 0.4f, 0.62f}[size_t(band)]);
+        return Shaded(tile.Get(x, y), std::array{0.0f, 0.2f, 0.4f, 0.62f}[size_t(band)] * shadow);
     });
 }
 
@@ -58,15 +58,15 @@ Image Theme::WornFloor(int seed) const {
     Dice dice(seed + 1000);
     const int x = dice.Between(3, 10), y = dice.Between(1, 6);
     const bool isHot = lava.Size() > 0;
-    switch (seed % (isHot ? 4 : 8)) {
+    const Rgba filling = Mix(floor[Joint], accent[1], isHot ? 0.4f : 0.5f);
+    switch (seed % (isHot ? 4 : 11)) {
         case 0: Crack(tile, x, y, dice.Between(5, 8), floor[Joint], floor[Fair], dice); break;
         case 1:
             Pebble(tile, x, y, 2, floor);
             Pebble(tile, 14 - x, y + 5, 1, floor);
             break;
         case 2:  // Something has settled in a crack.
-            Crack(tile, x, y, 7, Mix(floor[Joint], accent[1], 0.6f), floor[Dull], dice);
-            if (isHot) tile.Set(x, y + 2, accent[2]);
+            Crack(tile, x, y, 7, filling, isHot ? floor[Joint] : floor[Dull], dice);
             break;
         case 3:
             tile.FillEllipse({float(x + 1), float(y + 5)}, 3, 2, floor[Lit]);

@@ -40,10 +40,10 @@ Image Theme::Cliff(int seed, int row) const {
         if (inColumn > 0 && y == ledge + 1) ++tone;
 
         const int depth = row * tileSize + y + (column == 1 ? 2 : 0);
-        if (depth < 4) return Shaded(rock[tone], y < 2 ? 0.55f : 0.25f);
+        if (depth < 4) return Shaded(rock[tone], y < 2 ? 0.7f : 0.45f);
         const float sunk = float(depth / 5 * 5) / height;
-        if (!overLava) return Mix(rock[tone], black, std::min(sunk * 1.5f, 1.0f));
-        const Rgba dark = Shaded(rock[tone], std::clamp((sunk - 0.1f) * 2.2f, 0.0f, 0.75f));
+        if (!overLava) return Mix(rock[tone], black, std::min(sunk * 1.3f, 1.0f));
+        const Rgba dark = Shaded(rock[tone], std::min(0.1f + sunk * 2.2f, 0.78f));
         const float glow = std::max(sunk - 0.35f, 0.0f) * (0.35f + 0.22f * float(tone));
         return Mix(dark, lava[sunk > 0.8f ? 2 : 1], glow);
     });

@@ -34,7 +34,8 @@ Bond ReadBond(const Node& node) {
 Theme::Theme(const Node& source)
     : floorBond(ReadBond(source.Need("floorBond"))),
       wallBond(ReadBond(source.Need("wallBond"))),
-      panelled(source["panelled"].Bool(false)) {
+      panelled(source["panelled"].Bool(false)),
+      shadow(source["shadow"].Float(1)) {
     const Node& ramps = source.Need("ramps");
     ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava"});
     for (const auto& [name, ramp] : {std::pair{"floor", &floor},

@@ -38,6 +38,7 @@ private:
 
     Bond floorBond, wallBond;
     bool panelled;
+    float shadow;  // how dark the foot of a wall is, from 0 to 1
 };
 
 }  // namespace bake
