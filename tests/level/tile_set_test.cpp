@@ -2,24 +2,13 @@
 
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "level/map_fixture.h"
 #include "level/tilesets/marker_tile_sets.h"
 #include "support/game_fixture.h"
 
 namespace {
 
 using Terrain = Tile::TerrainType;
-
-// '.' is floor, '~' pit, 'W' wall face, '#' impassable.
-TileGrid GridOf(const std::vector<std::string>& rows) {
-    TileGrid grid(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        for (int col = 0; col < grid.ColCount(); ++col) {
-            const size_t terrain = std::string_view(" .W#~").find(rows[row][col]);
-            if (terrain > 0) grid.Set(row, col, Tile::Make(static_cast<Terrain>(terrain)));
-        }
-    }
-    return grid;
-}
 
 struct Expected {
     int row, col, first, last = first;
@@ -33,7 +22,7 @@ void ExpectTiles(std::string_view theme, const TileGrid& grid, std::initializer_
     }
 }
 
-const std::vector<std::string> hall = {"WWWWWWWWW", "WWWWWWWWW", "WWWWWWWWW", "......~~.", "......~~.", ".~~~~....",
+const std::vector<std::string> hall = {"=========", "=========", "=========", "......~~.", "......~~.", ".~~~~....",
                                        ".~~~~....", ".~~~~.~..", ".~~~~....", ".~~~~....", "........."};
 
 TEST(TileSets, WallsRimsAndCliffsFollowTheirNeighbours) {
