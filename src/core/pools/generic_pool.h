@@ -8,7 +8,7 @@
 class PoolBase {
 public:
     // Picks the component that the pool hands out from a new copy.
-    using ItemFinder = Ref<Component> (*)(const SceneObject& copy);
+    using ItemFinder = std::function<Ref<Component>(const SceneObject& copy)>;
 
     template <class T>
     static Ref<Component> FindItem(const SceneObject& copy) {

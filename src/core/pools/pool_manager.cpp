@@ -32,6 +32,13 @@ std::string NameFromPath(std::string_view path) {
     return Replace(path.substr(path.rfind('/') + 1), ".template", "") + "Pool";
 }
 
+PoolBase* FindPool(std::string_view name) {
+    auto& pools = Pools().pools;
+    auto found = pools.find(name);
+    if (found == pools.end()) found = pools.find(std::string(name) + "Pool");
+    return found == pools.end() ? nullptr : &found->second;
+}
+
 Ref<Component> NoSuchPool(std::string_view name) {
     Log::Info("Error, pool doesn't exist: {}", name);
     return nullptr;
@@ -58,14 +65,25 @@ void PoolManager::Create(const std::type_info& kind, PoolBase::ItemFinder findIt
     registry.poolOfKind[kind] = &registry.pools.emplace(name, std::move(pool)).first->second;
 }
 
+void PoolManager::CreatePool(const ComponentType& type, std::string_view templatePath, int itemCount) {
+    const auto findItem = [&type](const SceneObject& copy) -> Ref<Component> {
+        for (Component* component : copy.GetAllInChildren<Component>(Inactive::Include)) {
+            if (typeid(*component) == type.type) return component;
+        }
+        return nullptr;
+    };
+    Create(type.type, findItem, templatePath, itemCount, {}, true);
+}
+
 Ref<Component> PoolManager::Next(std::string_view poolName) {
-    auto& pools = Pools().pools;
-    auto found = pools.find(poolName);
-    if (found == pools.end()) found = pools.find(std::string(poolName) + "Pool");
-    return found == pools.end() ? NoSuchPool(poolName) : found->second.Next();
+    if (!FindPool(poolName) && fillMissingPool) fillMissingPool(poolName);
+    PoolBase* pool = FindPool(poolName);
+    return pool ? pool->Next() : NoSuchPool(poolName);
 }
 
 Ref<Component> PoolManager::Next(const std::type_info& kind) {
-    const auto found = Pools().poolOfKind.find(kind);
-    return found == Pools().poolOfKind.end() ? NoSuchPool(ClassNameOf(kind)) : found->second->Next();
+    const auto& poolOfKind = Pools().poolOfKind;
+    if (!poolOfKind.contains(kind) && fillMissingPool) fillMissingPool(ClassNameOf(kind));
+    const auto found = poolOfKind.find(kind);
+    return found == poolOfKind.end() ? NoSuchPool(ClassNameOf(kind)) : found->second->Next();
 }

@@ -20,6 +20,9 @@ public:
         Create(typeid(T), PoolBase::FindItem<T>, templatePath, itemCount, poolName, silentlyFailDuplicate);
     }
 
+    // For a class that is only known at run time.
+    static void CreatePool(const ComponentType& type, std::string_view templatePath, int itemCount);
+
     // The name may leave out its "Pool".
     template <class T>
     static Ref<T> GetPoolItem(std::string_view poolName) {
@@ -30,6 +33,9 @@ public:
     static Ref<T> GetPoolItem() {
         return Next(typeid(T)).As<T>();
     }
+
+    // Gets the name of a pool or class that was asked for in vain, and may yet create it.
+    static inline void (*fillMissingPool)(std::string_view name) = nullptr;
 
 private:
     static void Create(const std::type_info& kind, PoolBase::ItemFinder findItem, std::string_view templatePath,

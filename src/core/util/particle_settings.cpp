@@ -17,6 +17,12 @@ FloatRange WithLongest(FloatRange range, float longest) {
 
 }  // namespace
 
+void ParticleSystemOverride::Bind(Fields& f) {
+    f("startRotation", startRotation)("startColor", startColor)("startSize", startSize)("startSpeed", startSpeed);
+    f("localScale", localScale)("radius", radius)("boxThickness", boxThickness)("angle", angle);
+    f("startLifetime", startLifetime);
+}
+
 ParticleSystemSnapshot GetSnapshot(const ParticleSystem& pSys) {
     const SceneObject& object = pSys.Object();
     return {.position = object.Position(),
@@ -74,7 +80,7 @@ void ApplyOverrides(ParticleSystem& pSys, const ParticleSystemOverride& override
     if (overrides.startLifetime) pSys.lifetime = WithLongest(pSys.lifetime, *overrides.startLifetime);
 }
 
-void SetSortingLayer(Renderer& renderer, const std::optional<std::string>& sortingLayer,
+void SetSortingLayer(Renderer& renderer, const std::optional<std::string_view>& sortingLayer,
                      std::optional<int> sortingOrder) {
     if (sortingLayer) renderer.SetSortingLayer(*sortingLayer);
     if (sortingOrder) renderer.SetSortingOrder(*sortingOrder);

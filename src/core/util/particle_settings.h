@@ -8,6 +8,8 @@
 // The settings that one play of a particle effect changes: {.startColor = red, .startSize = 2}. The fields are in the
 // order in which they apply. Rotations are in degrees, clockwise for a particle's.
 struct ParticleSystemOverride {
+    void Bind(Fields& f);
+
     std::optional<Vec2> position;
     std::optional<Vec3> localEulerAngles;
     std::optional<float> startRotation;
@@ -21,7 +23,7 @@ struct ParticleSystemOverride {
     std::optional<float> radius;
     std::optional<Vec3> boxThickness;  // The shape's scale.
     std::optional<float> angle;
-    std::optional<std::string> sortingLayer;
+    std::optional<std::string_view> sortingLayer;  // A literal, as the record may be kept.
     std::optional<int> sortingOrder;
     std::optional<SimulationSpace> simulationSpace;
     // For a system with a range of lifetimes this is the new longest, and the shortest shrinks by the ratio of the two.
@@ -52,5 +54,5 @@ ParticleSystemSnapshot GetSnapshot(const ParticleSystem& pSys);
 void LoadSnapshot(ParticleSystem& pSys, const ParticleSystemSnapshot& snapshot);
 void ApplyOverrides(ParticleSystem& pSys, const ParticleSystemOverride& overrides);
 // Sets whichever of the two is given.
-void SetSortingLayer(Renderer& renderer, const std::optional<std::string>& sortingLayer,
+void SetSortingLayer(Renderer& renderer, const std::optional<std::string_view>& sortingLayer,
                      std::optional<int> sortingOrder = {});

@@ -44,12 +44,18 @@ const Sprite* ParticleSystem::FrameOf(const Particle& particle) const {
     return frames[std::min(static_cast<size_t>(particle.Progress() * count), frames.size() - 1)];
 }
 
+int ParticleSystem::RowNearest(float width) const {
+    const auto misfit = [=](const auto& frames) { return std::abs(frames.front()->Bounds().width - width); };
+    return static_cast<int>(std::ranges::min_element(sprite.rows, {}, misfit) - sprite.rows.begin());
+}
+
 float ParticleSystem::EmitterScale() const {
     const Vec3 scale = Object().WorldScale();
     return std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
 float ParticleSystem::ScaleOf(const Particle& particle, const Sprite* frame, float emitterScale) const {
+    if (rowBySize) return grow.At(particle.Progress());
     float scale = particle.size * grow.At(particle.Progress()) * (particle.local ? emitterScale : 1.0f);
     if (sizeInUnits) scale /= frame ? frame->Bounds().width : pixel;
     return frame ? scale : Math::Round(scale);

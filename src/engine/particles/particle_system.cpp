@@ -60,6 +60,7 @@ void ParticleSystem::Bind(Fields& f) {
     f("velocityX", velocityX)("velocityY", velocityY);
     f("sprite", sprite)("row", row)("fps", fps)("randomFrame", randomFrame)("randomFlip", randomFlip);
     f("align", align)("stretch", stretch)("sizeInUnits", sizeInUnits)("grow", grow)("fade", fade)("tint", tint);
+    f("rowBySize", rowBySize)("turnWithEmitter", turnWithEmitter);
 }
 
 void ParticleSystem::OnFieldsSet() {
@@ -119,11 +120,15 @@ void ParticleSystem::Begin() {
 
 void ParticleSystem::Emit(int count, const EmitParams& params) {
     EmitTogether(count, params);
+    EmitFollowers(count, params.position);
+}
+
+void ParticleSystem::EmitFollowers(int count, std::optional<Vec3> position) {
     for (const SceneObject* child : Object().ChildList()) {
         ParticleSystem* follower = child->Get<ParticleSystem>();
         if (!follower || follower->share <= 0.0f || !follower->IsActiveAndEnabled()) continue;
         const int due = Math::FloorToInt(static_cast<float>(count) * follower->share + rng.Range(0.0f, 0.999f));
-        follower->Emit(due, {.position = params.position});
+        follower->Emit(due, {.position = position});
     }
 }
 
@@ -155,6 +160,8 @@ Particle* ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params
         particle.velocity = pose.Vector(particle.velocity);
         particle.size *= EmitterScale();
     }
+    if (turnWithEmitter && !params.rotation) particle.rotation -= Object().Angle();
+    if (rowBySize) particle.row = RowNearest(particle.size * (particle.local ? EmitterScale() : 1.0f));
     particle.position = params.position.value_or(particle.position);
     return &particle;
 }
@@ -233,6 +240,7 @@ void ParticleSystem::RunEmitter(float seconds) {
             if (!particle->local) particle->position -= travel * earlier;
             Move(*particle, seconds * earlier);
         }
+        if (count > 0) EmitFollowers(count, {});
     }
     time = to;
     if (!loop && time >= duration) running = false;

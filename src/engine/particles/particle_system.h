@@ -94,7 +94,7 @@ public:
     bool loop = true;                   // Otherwise it stops after one.
     bool prewarm = false;               // A loop starts as if it had been playing all along.
     int maxParticles = 1000;
-    float share = 0.0f;            // Emits this many for each that Emit asks of the system on the parent object.
+    float share = 0.0f;            // Emits this many for each that Emit or a rate asks of the parent object's system.
     Ref<ParticleSystem> onDeath;   // Emits one where each of these dies.
     float simulationSpeed = 1.0f;  // Scales its time.
 
@@ -129,7 +129,9 @@ public:
     bool align = false;        // The sprite's +x points the way that it moves.
     float stretch = 0.0f;      // Lengthens aligned particles by the distance covered in so many seconds.
     bool sizeInUnits = false;  // `size` is the width in the world instead.
-    Curve grow = 1.0f;         // Times the size, over their lives.
+    bool rowBySize = false;    // Likewise, but it shows the row nearest in width, unscaled, so pixels keep their size.
+    bool turnWithEmitter = false;                      // The emitter's angle in the world is added to `rotation`.
+    Curve grow = 1.0f;                                 // Times the size, over their lives.
     Curve fade = Curve({{0.7f, 1.0f}, {1.0f, 0.0f}});  // Times the opacity.
     Gradient tint;                                     // Times the colour.
 
@@ -141,6 +143,8 @@ private:
     void Simulate(float seconds);
     void RunEmitter(float seconds);
     void FireBursts(float from, float to);
+    void EmitFollowers(int count, std::optional<Vec3> position);
+    int RowNearest(float width) const;
     void EmitTogether(int count, const EmitParams& params);
     // Null if there is no room.
     Particle* GiveBirth(float placeInBurst, const EmitParams& params);

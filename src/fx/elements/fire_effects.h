@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/element_type.h"
+#include "core/timers/stopwatch.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
+
+class Animator;
+class Attack;
+class Entity;
+class FollowTransform;
+
+// The pooled blast of everything fiery that hits or bursts. At scale 1 it is four units across.
+class FireExplosion : public Component {
+public:
+    // Counts below 1 are the usual ones.
+    static void SpawnExplosion(Vec2 spawnPosition, float newScale = 1, float particleSizeMod = 1,
+                               int firstEmitCount = 0, int secondEmitCount = 0);
+
+    void Bind(Fields& f) override { f.Method("Disable", this, &FireExplosion::Disable); }
+    void Start() override;
+    void Disable() { Object().SetActive(false); }
+
+    static inline Ref<FireExplosion> currentExplosion;
+
+private:
+    void Explode(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount);
+
+    static constexpr int defaultEmitCount = 15;
+
+    bool exploded = false;
+};
+
+// A bomb that sticks to an entity and goes off when its fuse ends, unless the entity has died by then.
+class FireBomb : public Component {
+public:
+    static void SpawnFireBomb(Vec2 spawnPos, std::string_view skillCategory, std::string_view skillID, Entity* entity,
+                              float fuseTime = 1, bool isEmpowered = false,
+                              std::optional<Vec2> knockbackOverwriteVector = {});
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    Routine Explode();
+
+    Ref<Attack> attack;
+    Ref<Entity> targetEntity;
+    Ref<SceneObject> targetTrans;
+    RivuzEraviVirezozuv fuseTimer;
+    bool exploding = false;
+};
+
+// Velocities over life that replace the template's for one burst: 0 is the main emitter, 1 the secondary one.
+struct FireBurstCurves {
+    std::optional<Curve> xVelCurve0, yVelCurve0, xVelCurve1, yVelCurve1;
+};
+
+// Tongues of flame with embers: the wake of fire spells, and the fire boss's aura.
+class FireBurst : public ParticleEffect {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/FireBurst"); }
+
+    void Awake() override;
+
+    void EmitSingle(const EmitOptions& options = {}, const FireBurstCurves& curves = {}, bool useSorter = false);
+    // Follows up with two thirds as many, a moment later.
+    void EmitDouble(EmitOptions options, const FireBurstCurves& curves = {}, bool useSorter = false);
+    void SetXYCurves(const FireBurstCurves& curves);
+
+private:
+    Ref<ParticleSystem> secondaryEmitter;
+    FireBurstCurves startCurves;
+};
+
+// A great explosion, with its dust, rubble, smoke and burn marks.
+class FireExplosionEffect : public ParticleEffect {
+public:
+    void Bind(Fields& f) override;
+    void EmitSingle(const EmitOptions& options = {});
+
+private:
+    Ref<ParticleEffect> subEffect;
+};
+
+// The pop of a small fireball: red for Fire, and purple for anything else.
+class SmallFireballExplosion : public ParticleEffect {
+public:
+    void EmitSingle(const EmitOptions& options = {}, ElementType element = ElementType::Neutral);
+};
+
+// The flames around a leaping caster.
+class FireRapidEffect : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/FireRapidEffect"); }
+
+    // Leaves them behind to burn out.
+    void Reset();
+};
+
+// The fire boss's wings, which the boss animates and moves.
+class FireWings : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/Fire/FireWings"); }
+
+    void Awake() override;
+
+    Ref<FollowTransform> followTrans;
+    Ref<Animator> anim;
+};

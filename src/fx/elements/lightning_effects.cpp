@@ -1,0 +1,68 @@
+#include "fx/elements/lightning_effects.h"
+
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(LightningBlastEffect);
+REGISTER_COMPONENT(LightningBossBat);
+REGISTER_COMPONENT(LightningWarning);
+
+void LightningBlastEffect::Update() {
+    if (!disableStopwatch.IsRunning()) Object().SetActive(false);
+}
+
+void LightningBlastEffect::Play(Vec2 position, Vec3 localEulerAngles) {
+    Object().SetActive(true);
+    SetPosition(position);
+    Object().SetLocalRotation(Quat::Euler(localEulerAngles));
+    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) emitter->Play();
+    disableStopwatch.Refresh();
+}
+
+void LightningBossBat::Bind(Fields& f) {
+    f("spriteTrans", spriteTrans);
+    f.Method("Break", this, &LightningBossBat::Break);
+}
+
+void LightningBossBat::Throw(Vec2 startPos, bool flipX) {
+    SetPosition(startPos + Vec2(flipX ? 0.75f : -0.75f, 1.625f));
+    Object().SetLocalScale(flipX ? Globals::ScaleVecFlipX : Vec3::One);
+    Get<Animator>()->Play("Spin", 0);
+}
+
+void LightningBossBat::Break() {
+    const Vec2 spot = spriteTrans->Position();
+    EmitEffect("MetalDebrisEmitter", {6, spot, ParticleEffectOverrides::Radius0p25});
+    EmitEffect("MetalSparkEmitter", {8, spot});
+    NotBuiltYet("LightningStrike");  // One at `spot`, with spawnLightningBurst set and spawnBurnMark clear.
+    SoundManager::PlayWithDistAndSPR("MetalBreak", Position());
+}
+
+void LightningWarning::Bind(Fields& f) { f("ionPartSys", ionPartSys)("isPoolItem", isPoolItem); }
+
+void LightningWarning::Init(Vec2 givenStart, Vec2 givenEnd, float givenDuration) {
+    constexpr float ionsPerUnit = 50;
+    const float length = Distance(givenStart, givenEnd);
+    Object().SetLocalAngle(Globals::GetRotationAngle(givenEnd - givenStart));
+    ionPartSys->SetPosition((givenStart + givenEnd) / 2);
+    ionPartSys->shape.radius = length / 2;
+    ionPartSys->rate = length * ionsPerUnit;
+    lifeStopwatchID = VodezUzavaduzu::Begin(givenDuration);
+    resetQueued = false;
+    if (isPoolItem) Object().SetActive(true);
+    ionPartSys->Play();
+}
+
+void LightningWarning::Update() {
+    if (resetQueued) {
+        if (!resetStopwatch.IsRunning()) Reset();
+    } else if (VodezUzavaduzu::Check(lifeStopwatchID)) {
+        resetQueued = true;
+        resetStopwatch.SetIsRunning(true);
+        ionPartSys->Stop();
+    }
+}
+
+void LightningWarning::Reset() { isPoolItem ? Object().SetActive(false) : DestroyObject(); }

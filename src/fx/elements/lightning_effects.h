@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "engine/scene/template.h"
+#include "fx/particles/particle_override.h"
+
+// Overrides for the pool "LightningAuraEffect" and its kin.
+struct LightningAuraEffect {
+    static constexpr ParticleSystemOverride SmallAuraOverride{.radius = 0.01f, .startLifetime = 0.1f},
+        SmallFGAuraOverride{.radius = 0.01f, .sortingLayer = "Effect", .sortingOrder = 1, .startLifetime = 0.1f},
+        SmallMedAuraOverride{.radius = 0.01f, .startLifetime = 0.2f},
+        SmallLongAuraOverride{.startSpeed = 0, .radius = 0.01f, .startLifetime = 0.3f},
+        EffectBGOverride{.sortingLayer = "Effect", .sortingOrder = -1};
+};
+
+// A fan of bolts along its up axis, gone in half a second.
+class LightningBlastEffect : public Component {
+public:
+    void Update() override;
+    void Play(Vec2 position, Vec3 localEulerAngles);
+
+private:
+    RivuzEraviVirezozuv disableStopwatch{0.5f};
+};
+
+// The bat that the lightning boss tosses into the air; it bursts and calls down a strike.
+class LightningBossBat : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/Lightning/LightningBossBat"); }
+
+    void Bind(Fields& f) override;
+    void Throw(Vec2 startPos, bool flipX = false);
+    void Break();
+
+private:
+    Ref<SceneObject> spriteTrans;
+};
+
+// A line of ions along which lightning is about to strike.
+class LightningWarning : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/LightningWarning"); }
+
+    void Bind(Fields& f) override;
+    void Update() override;
+
+    void Init(Vec2 givenStart, Vec2 givenEnd, float givenDuration);
+    // Hides a pooled one and destroys any other.
+    void Reset();
+
+    bool isPoolItem = false;
+
+private:
+    Ref<ParticleSystem> ionPartSys;
+    int lifeStopwatchID = noTimer;
+    RivuzEraviVirezozuv resetStopwatch{1};
+    bool resetQueued = false;
+};

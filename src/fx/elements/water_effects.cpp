@@ -1,0 +1,141 @@
+#include "fx/elements/water_effects.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/sprites/randomizers.h"
+#include "fx/sprites/sorting.h"
+
+REGISTER_COMPONENT(WaterDropEmitter);
+REGISTER_COMPONENT(WaterHitEffect);
+REGISTER_COMPONENT(WaterStreakEffect);
+REGISTER_COMPONENT(IcicleFormEffect);
+REGISTER_COMPONENT(BlizzardIcicle);
+REGISTER_COMPONENT(FrostWing);
+
+void WaterDropEmitter::EmitCircle(Vec2 position, int particleCount, int circlePointCount, float radius,
+                                  const ParticleSystemOverride& overrides, float delayTime) {
+    for (int i = 0; i < circlePointCount; ++i) {
+        const Vec2 point = position + Globals::GetCirclePositionVector(circlePointCount, i) * radius;
+        PoolManager::GetPoolItem<WaterDropEmitter>()->Emit({particleCount, point, overrides, {}, delayTime});
+    }
+}
+
+void WaterHitEffect::EmitSingle(EmitOptions options) {
+    if (const std::optional<Vec3> angles = std::exchange(options.localEulerAngles, {})) {
+        options.overrides.startRotation = -angles->z;
+        Find("WaterParticleEffect")->SetLocalRotation(Quat::Euler(*angles));
+    }
+    Emit(options);
+}
+
+void WaterStreakEffect::Initialize(SceneObject* target) {
+    Object().SetLocalPosition(Vec2::Zero);
+    targetTrans = target;
+    active = true;
+    const std::string clip = Format("Streak{}", Random::Looks().Range(0, 2));
+    Get<Animator>()->Play(clip, Random::Looks().Value());
+}
+
+void WaterStreakEffect::Update() {
+    constexpr float arrival = 0.15f;
+    if (!active) return;
+    Object().SetLocalPosition(Object().LocalPosition() + Vec2::Up * moveSpeed * Time::Delta());
+    if (!targetTrans || targetTrans->LocalPosition().y - Object().LocalPosition().y <= arrival) Disable();
+}
+
+void WaterStreakEffect::Disable() {
+    Get<Animator>()->Play("Hidden");
+    active = false;
+}
+
+void IcicleFormEffect::Awake() {
+    partSys = Get<ParticleSystem>();
+    original = GetSnapshot(*partSys);
+}
+
+void IcicleFormEffect::Play(int emitRate, float startSpeed, float startLife, float startRadius,
+                            SceneObject* givenTrans) {
+    Object().SetActive(true);
+    parentTrans = givenTrans;
+    if (givenTrans) SetPosition(givenTrans->Position());
+    partSys->speed = GivenOr(startSpeed, original.startSpeed);
+    partSys->lifetime = GivenOr(startLife, original.startLifetime);
+    partSys->shape.radius = GivenOr(startRadius, original.shape.radius).max;
+    partSys->rate = static_cast<float>(emitRate);
+    SetEmitting(*partSys, true);
+    durationStopwatchID = VodezUzavaduzu::Begin(maxDuration);
+}
+
+void IcicleFormEffect::LateUpdate() {
+    if (parentTrans) SetPosition(parentTrans->Position());
+    if (VodezUzavaduzu::Check(durationStopwatchID)) Stop();
+}
+
+void IcicleFormEffect::Stop() {
+    SetEmitting(*partSys, false);
+    parentTrans = nullptr;
+    Object().SetActive(false);
+}
+
+void BlizzardIcicle::Bind(Fields& f) {
+    f.Method("PlayBreakEffect", this, &BlizzardIcicle::PlayBreakEffect);
+    f.Method("DisableSceneObject", this, &BlizzardIcicle::DisableSceneObject);
+}
+
+void BlizzardIcicle::Start() {
+    if (!emitted) DisableSceneObject();
+}
+
+void BlizzardIcicle::Emit(Vec2 position, float distance, bool playFlashEffect) {
+    constexpr float shareOfFallPerUnit = 0.09f;
+    emitted = true;
+    Object().SetActive(true);
+    SetPosition(position);
+    Find<SpriteRandomizer>("Sprite")->Randomize();
+
+    StopAllRoutines();
+    const float fallSpeed = Random::Looks().Range(2.0f, 5.0f);
+    Get<Animator>()->SetSpeed(fallSpeed);
+    Get<Animator>()->Play("Fall", 1 - Math::Clamp01(shareOfFallPerUnit * distance));
+    if (playFlashEffect) StartRoutine(FlashThenFall(fallSpeed));
+}
+
+Routine BlizzardIcicle::FlashThenFall(float fallSpeed) {
+    RivuzEraviVirezozuv flash(0.1f);
+    Get<Animator>()->SetSpeed(0);
+    for (flash.SetIsRunning(true);; co_await NextFrame()) {
+        Find<SpriteRenderer>("Sprite")->GetMaterial().flashAmount = 1.1f - flash.TimePercentage();
+        if (!flash.IsRunning()) break;
+    }
+    Get<Animator>()->SetSpeed(fallSpeed);
+}
+
+void BlizzardIcicle::PlayBreakEffect() { EmitEffect("IcicleFloorBreakEffect", {15, Position()}); }
+
+void FrostWing::Bind(Fields& f) {
+    f("leftSprite", leftSprite)("rightSprite", rightSprite);
+    f.Method("EndAnim", this, &FrostWing::EndAnim);
+}
+
+void FrostWing::Initialize(Entity* parentEnt, SceneObject* followTrans) {
+    const auto follow = Get<FollowTransform>();
+    follow->followTransform = followTrans;
+    if (const FacingDirection facing = parentEnt->facingDirection; facing != FacingDirection::Neutral) {
+        const auto place = [](Renderer& wing, bool isFarSide) {
+            wing.SetSortingLayer(isFarSide ? "Actor" : "Effect");
+            wing.Get<SortSpriteLayer>()->sortingLayer = wing.SortingLayer();
+        };
+        place(*leftSprite, facing == FacingDirection::Right);
+        place(*rightSprite, facing == FacingDirection::Left);
+        static constexpr float heights[] = {0.15f, 0.2f, 0.4f, 0.2f};
+        follow->followOffset = {0, heights[static_cast<int>(facing)]};
+    }
+    Get<Animator>()->Play("Spread", 0);
+}
+
+void FrostWing::EndAnim() {
+    for (const Renderer* wing : {leftSprite.Get(), rightSprite.Get()})
+        EmitEffect("IcicleBreakEffect", {4, wing->Position()});
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/template.h"
+#include "fx/particles/particle_effect.h"
+
+NAMED_ENUM(EmoteType, EvilLaugh, AwwYis, Alert, Laugh, Hmm, Aaahh, Hum, Urgh, OMG, No, None, Woo, Heart, Correct,
+           Wrong);
+
+// Speech bubbles. Each is the effect on the child that has the emote's name.
+class EmoteEmitter : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/UI/EmoteEmitter"); }
+
+    virtual void Emit(EmoteType emoteType, const EmitOptions& options = {});
+};

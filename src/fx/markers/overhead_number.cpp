@@ -1,0 +1,106 @@
+#include "fx/markers/overhead_number.h"
+
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
+#include "fx/markers/pixel_digits.h"
+#include "game/text/text_manager.h"
+
+REGISTER_COMPONENT(OverheadNumberPool);
+REGISTER_COMPONENT(OverheadNumber);
+
+Ref<OverheadNumberPool> OverheadNumberPool::Instance() {
+    return instance ? instance : Instantiate<OverheadNumberPool>("Effects/OverheadNumberPool");
+}
+
+void OverheadNumberPool::Awake() {
+    if (instance) return DestroyObject();
+    instance = this;
+    Object().SurviveLoads();
+    for (int i = 0; i < overheadNumberCount; ++i) Instantiate("Effects/OverheadNumber", {.parent = &Object()});
+}
+
+void OverheadNumberPool::DisplayOverheadNumber(std::string displayText, Vec2 originVector, Color fillColor,
+                                               Color borderColor, Vec2 parentPosition, SceneObject* parentTransform,
+                                               float scaleVal, bool showCritSplash, OverheadNumberIcon icon,
+                                               CritType critType) {
+    if (!showNumbers) return;
+    Instance()->Enqueue({std::move(displayText), originVector, fillColor, borderColor, parentPosition, parentTransform,
+                         scaleVal, showCritSplash, icon, critType});
+}
+
+// What cannot be added to the target's first number is dropped, so that texts never pile up.
+void OverheadNumberPool::Enqueue(DisplayQueueObject number) {
+    const auto first = std::ranges::find_if(damageNumberList, [&](const DisplayQueueObject& queued) {
+        return queued.parentTransform == number.parentTransform;
+    });
+    if (first == damageNumberList.end()) return damageNumberList.push_back(std::move(number));
+    const std::optional<int> sum = ParseInt(first->displayString), more = ParseInt(number.displayString);
+    if (!sum || !more || first->fillColor != number.fillColor) return;
+    first->displayString = std::to_string(int64_t{*sum} + *more);
+    first->scaleValue = std::max(first->scaleValue, number.scaleValue);
+    first->isCritical |= number.isCritical;
+}
+
+void OverheadNumberPool::LateUpdate() {
+    for (const DisplayQueueObject& number : damageNumberList) {
+        overheadNumberIndex = (overheadNumberIndex + 1) % overheadNumberCount;
+        Object().Child(overheadNumberIndex)->Get<OverheadNumber>()->Activate(number);
+    }
+    damageNumberList.clear();
+}
+
+void OverheadNumber::Bind(Fields& f) {
+    f("digits", digits)("numberText", numberText)("damageUpIcon", damageUpIcon)("damageDownIcon", damageDownIcon);
+    f("critSplash", critSplash)("healCritSplash", healCritSplash);
+    f.Method("Deactivate", this, &OverheadNumber::Deactivate);
+}
+
+void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& number, bool activeXval) {
+    Object().SetActive(true);
+    activationPosition = number.parentTransform ? number.parentTransform->Position() : number.parentPosition;
+    const float side = number.originVector.x < activationPosition.x ? flyDist : -flyDist;
+    finalPosition = activationPosition + Vec2(activeXval ? side : 0, 0);
+    SetPosition(activationPosition);
+
+    text = number.displayString;
+    ShowText(number.fillColor, number.borderColor);
+    const float dynamicScale = Math::Clamp(number.scaleValue, 1.0f, 1.5f);
+    const float textScale = PixelDigits::CanShow(text) ? dynamicScale : dynamicScale * globalScaleMultiplier;
+    digits->Object().SetLocalScale(Vec3::One * textScale);
+
+    const Vec2 iconPlace(-digits->Width() * textScale / 2 - 0.35f, 0);
+    for (SpriteRenderer* icon : {damageUpIcon.Get(), damageDownIcon.Get()}) icon->Object().SetLocalPosition(iconPlace);
+    damageUpIcon->SetEnabled(number.icon == OverheadNumberIcon::DamageUp);
+    damageDownIcon->SetEnabled(number.icon == OverheadNumberIcon::DamageDown);
+    critSplash->Object().SetLocalScale(Vec3::One * dynamicScale);
+    critSplash->SetEnabled(number.isCritical && number.critType == CritType::Default);
+    healCritSplash->SetEnabled(number.isCritical && number.critType == CritType::Heal);
+
+    // The newest is in front, each with its splash behind it.
+    static int order = 0;
+    order = (order + 2) % 30000;
+    for (Renderer* part : GetAllInChildren<Renderer>())
+        part->SetSortingOrder(part == critSplash || part == healCritSplash ? order : order + 1);
+
+    Get<Animator>()->Play("OverheadText", 0);
+    flyStopwatch.Refresh();
+}
+
+void OverheadNumber::ShowText(Color fillColor, Color borderColor) {
+    // An outline of one pixel has to be solid to hold a number together over a busy fight.
+    if (borderColor.a > 0) borderColor.a = 1;
+    const bool inPixels = PixelDigits::CanShow(text);
+    digits->SetEnabled(inPixels);
+    digits->text = text;
+    digits->color = fillColor;
+    digits->GetMaterial().outlineColor = borderColor;
+    numberText->SetEnabled(!inPixels);
+    if (!inPixels) TextManager::SetUITextMeshFromDict(numberText);
+    numberText->SetText(text);
+    numberText->color = fillColor;
+    numberText->outlineColor = borderColor;
+}
+
+void OverheadNumber::Update() { SetPosition(Lerp(activationPosition, finalPosition, flyStopwatch.TimePercentage())); }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "engine/scene/scene_object.h"
+#include "fx/effect_kinds.h"
+
+class PixelDigits;
+class SpriteRenderer;
+class WorldText;
+
+// Queues the numbers and words that pop up over a target. Those of one frame, target and colour add up to one.
+class OverheadNumberPool : public Component {
+public:
+    struct DisplayQueueObject {
+        std::string displayString;
+        Vec2 originVector;  // Where the hit came from; the number drifts away from there.
+        Color fillColor, borderColor;
+        Vec2 parentPosition;  // For when the target is gone.
+        Ref<SceneObject> parentTransform;
+        float scaleValue = 1;
+        bool isCritical = false;
+        OverheadNumberIcon icon = OverheadNumberIcon::None;
+        CritType critType = CritType::Default;
+    };
+
+    static Ref<OverheadNumberPool> Instance();
+    static void DisplayOverheadNumber(std::string displayText, Vec2 originVector, Color fillColor, Color borderColor,
+                                      Vec2 parentPosition, SceneObject* parentTransform, float scaleVal = 1,
+                                      bool showCritSplash = false, OverheadNumberIcon icon = OverheadNumberIcon::None,
+                                      CritType critType = CritType::Default);
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    static inline bool showNumbers = true;
+
+private:
+    void Enqueue(DisplayQueueObject number);
+
+    static constexpr int overheadNumberCount = 40;
+    static inline Ref<OverheadNumberPool> instance;
+
+    std::vector<DisplayQueueObject> damageNumberList;  // One for each target.
+    int overheadNumberIndex = 0;
+};
+
+// Shows one of them: it pops, drifts a unit sideways and fades. Numbers are drawn in pixels and words in the font.
+class OverheadNumber : public Component {
+public:
+    static constexpr Color defaultBorderColor{0, 0, 0, 0.5f};
+    static inline float globalScaleMultiplier = 1;
+
+    void Bind(Fields& f) override;
+    void Awake() override { Deactivate(); }
+    void Update() override;
+
+    void Activate(const OverheadNumberPool::DisplayQueueObject& number, bool activeXval = true);
+    void Deactivate() { Object().SetActive(false); }
+    const std::string& Text() const { return text; }
+
+private:
+    void ShowText(Color fillColor, Color borderColor);
+
+    static constexpr float flyDist = 1;
+
+    Ref<PixelDigits> digits;
+    Ref<WorldText> numberText;
+    Ref<SpriteRenderer> damageUpIcon, damageDownIcon, critSplash, healCritSplash;
+    std::string text;
+    Vec2 activationPosition, finalPosition;
+    RivuzEraviVirezozuv flyStopwatch{0.5f};
+};

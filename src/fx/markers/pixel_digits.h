@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/render/renderer.h"
+
+// A number in the game's own pixel figures, centred on its object.
+class PixelDigits : public Renderer {
+public:
+    static bool CanShow(std::string_view text);
+
+    void Bind(Fields& f) override;
+    Rect Bounds() const override;
+    void Draw(DrawList& list) override;
+
+    // In its own units.
+    float Width() const;
+
+    std::string text;
+    Color color;
+};

@@ -1,0 +1,22 @@
+#include "fx/sprites/sized_sprite.h"
+
+#include <algorithm>
+
+REGISTER_COMPONENT(SizedSprite);
+
+void SizedSprite::Bind(Fields& f) {
+    SpriteRenderer::Bind(f);
+    f("sizes", sizes);
+}
+
+void SizedSprite::Draw(DrawList& list) {
+    if (!sprite || sizes.empty()) return;
+    FlatPose pose = SpritePose();
+    const float width = sprite->Bounds().width * pose.right.Length();
+    const Sprite* best = std::ranges::min(
+        sizes, {}, [=](const Sprite* each) { return std::abs(std::log(width / each->Bounds().width)); });
+    const float fit = sprite->Bounds().width / best->Bounds().width;
+    pose.right *= fit;
+    pose.up *= fit;
+    list.AddSprite(*best, pose, color, material);
+}

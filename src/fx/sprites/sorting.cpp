@@ -1,0 +1,75 @@
+#include "fx/sprites/sorting.h"
+
+#include "engine/engine.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+
+REGISTER_COMPONENT(SortSpriteLayer);
+REGISTER_COMPONENT(SortParticleLayer);
+REGISTER_COMPONENT(SortCanvasLayer);
+REGISTER_COMPONENT(SortTrailLayer);
+
+void SortGenericLayer::Bind(Fields& f) {
+    f("sortingLayer", sortingLayer)("yValueOffset", yValueOffset)("yLayerOffset", yLayerOffset);
+    f("sortOnlyOnce", sortOnlyOnce)("sortBySpriteTransform", sortBySpriteTransform);
+}
+
+void SortGenericLayer::Awake() {
+    if (sortingLayer.empty()) {
+        sortingLayer = "Default";
+        const Ref<SceneObject> parent = Object().Parent();
+        Log::Info("Sorting Layer not set for: {}{}. Setting to Default.", parent ? parent->Name() + "/" : "", Name());
+    }
+    if (!baseTransform) baseTransform = Object();
+    iList = GetAllInChildren<Renderer>(Inactive::Include);
+    std::erase_if(iList, [this](const Renderer* renderer) { return !Handles(*renderer); });
+    childSorterList = GetAllInChildren<SortGenericLayer>(Inactive::Include);
+}
+
+void SortGenericLayer::Start() {
+    std::erase_if(childSorterList, [this](const SortGenericLayer* other) {
+        return !other || &other->Object() == &Object() || typeid(*other) != typeid(*this) ||
+               other->sortingLayer != sortingLayer;
+    });
+    std::erase_if(iList, [this](const Renderer* renderer) {
+        const auto claims = [=](const SortGenericLayer* child) { return renderer->Object().IsUnder(child->Object()); };
+        return !renderer || renderer->SortingLayer() != sortingLayer || std::ranges::any_of(childSorterList, claims);
+    });
+    std::erase_if(childSorterList, [](const SortGenericLayer* child) { return child->sortBySpriteTransform; });
+    SetChildBaseTransforms(baseTransform);
+}
+
+// The list holds the sorters of every depth, so there is no need to go further down.
+void SortGenericLayer::SetChildBaseTransforms(SceneObject* base) {
+    for (SortGenericLayer* child : childSorterList) {
+        if (child) child->baseTransform = base;
+    }
+}
+
+int SortGenericLayer::GetSortingOrder(float yPosition) const {
+    constexpr int orderAtOrigin = 1024;
+    constexpr float stepsPerUnit = 16;
+    const float height = sortBySpriteTransform || !baseTransform ? yPosition : baseTransform->Position().y;
+    return Math::ToInt(static_cast<float>(orderAtOrigin + yLayerOffset) - stepsPerUnit * (yValueOffset + height));
+}
+
+void SortGenericLayer::Update() {
+    for (Renderer* renderer : iList) {
+        if (renderer) renderer->SetSortingOrder(GetSortingOrder(renderer->Position().y));
+    }
+    if (sortOnlyOnce) DestroyComponent();
+}
+
+bool SortSpriteLayer::Handles(const Renderer& renderer) const { return dynamic_cast<const SpriteRenderer*>(&renderer); }
+
+bool SortParticleLayer::Handles(const Renderer& renderer) const {
+    return dynamic_cast<const ParticleSystem*>(&renderer);
+}
+
+bool SortCanvasLayer::Handles(const Renderer& renderer) const { return dynamic_cast<const Canvas*>(&renderer); }
+
+void SortTrailLayer::Awake() {
+    for (TrailRenderer* trail : GetAllInChildren<TrailRenderer>()) trail->SetSortingLayer(sortingLayer);
+}

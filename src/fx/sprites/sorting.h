@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Renderer;
+
+// Orders the renderers at and under its object that are on one sorting layer, so that what stands lower on the screen
+// is drawn in front. Renderers under another sorter of the same kind and layer are left to that one.
+//
+//     SortSpriteLayer: {sortingLayer: Actor, sortOnlyOnce: true}
+class SortGenericLayer : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Sixteen steps to a unit.
+    int GetSortingOrder(float yPosition) const;
+    void SetChildBaseTransforms(SceneObject* base);
+
+    std::string sortingLayer;
+    float yValueOffset = 0;  // Added to the height.
+    int yLayerOffset = 0;    // Added to the order.
+    bool sortOnlyOnce = false;
+    // Otherwise all go by the height of `baseTransform`: its own object, or that of the sorter above it.
+    bool sortBySpriteTransform = true;
+    Ref<SceneObject> baseTransform;
+
+protected:
+    virtual bool Handles(const Renderer& renderer) const = 0;
+
+private:
+    std::vector<Ref<Renderer>> iList;
+    std::vector<Ref<SortGenericLayer>> childSorterList;
+};
+
+class SortSpriteLayer : public SortGenericLayer {
+protected:
+    bool Handles(const Renderer& renderer) const override;
+};
+
+class SortParticleLayer : public SortGenericLayer {
+protected:
+    bool Handles(const Renderer& renderer) const override;
+};
+
+class SortCanvasLayer : public SortGenericLayer {
+protected:
+    bool Handles(const Renderer& renderer) const override;
+};
+
+// Puts the trails at and under its object on a sorting layer.
+class SortTrailLayer : public Component {
+public:
+    void Bind(Fields& f) override { f("sortingLayer", sortingLayer); }
+    void Awake() override;
+
+    std::string sortingLayer = "Default";
+};

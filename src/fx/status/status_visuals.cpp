@@ -1,0 +1,120 @@
+#include "fx/status/status_visuals.h"
+
+#include "core/entity/entity.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/elements/poison.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(BaseEffect);
+REGISTER_COMPONENT(BurnEffect);
+REGISTER_COMPONENT(BabylonScalesEffect);
+REGISTER_COMPONENT(MindControlCloudEffect);
+REGISTER_COMPONENT(SkillLockEffect);
+REGISTER_COMPONENT(PoisonEffect);
+REGISTER_COMPONENT(ElementalStatusEffect);
+REGISTER_COMPONENT(FrozenOverlay);
+REGISTER_COMPONENT(ChaosLungeMarker);
+REGISTER_COMPONENT(FallMoveEffect);
+
+void BaseEffect::LateUpdate() {
+    if (entity) {
+        SetPosition(entity->HurtBoxPosition());
+    } else if (followTrans) {
+        SetPosition(followTrans->Position() + followOffset);
+    } else {
+        Disable();
+    }
+}
+
+void BurnEffect::LateUpdate() { entity ? SetPosition(entity->Position() + Vec2(0, 0.25f)) : Disable(); }
+
+void BurnEffect::Burst() { Get<ParticleSystem>()->Emit(10); }
+
+void BabylonScalesEffect::Start() {
+    Find("SpeedEffect")->SetActive(isBuff);
+    Find("SlowEffect")->SetActive(!isBuff);
+}
+
+void PoisonEffect::Bind(Fields& f) {
+    f("bgEmitter", bgEmitter)("fgEmitter", fgEmitter)("skullEmitter", skullEmitter);
+    f("poisonType", poisonType)("destroyDelay", destroyDelay);
+}
+
+void PoisonEffect::Start() {
+    fgEmitter->color = bgEmitter->color = PoisonPalette::Of(poisonType).EffectColor();
+    if (worldSpaceSkulls) skullEmitter->space = SimulationSpace::World;
+    if (prewarm && worldSpace) return;
+    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) {
+        emitter->Clear();
+        emitter->prewarm = prewarm;
+        emitter->space = worldSpace ? SimulationSpace::World : SimulationSpace::Local;
+    }
+}
+
+void PoisonEffect::Disable() {
+    for (ParticleSystem* emitter : GetAllInChildren<ParticleSystem>()) SetEmitting(*emitter, false);
+    DestroyObject(destroyDelay);
+}
+
+void PoisonEffect::DisableSkullEmitter() { SetEmitting(*skullEmitter, false); }
+
+static Color StatusColor(ElementType element) {
+    switch (element) {
+        case ElementType::Fire: return {1, 0.5f, 0, 1};
+        case ElementType::Air: return Color::White;
+        case ElementType::Earth: return {0.45f, 0.75f, 0.5f, 1};
+        case ElementType::Lightning: return {1, 0.92156863f, 0.015686275f, 1};
+        case ElementType::Water: return {0.4f, 0.6f, 1, 1};
+        default: return Color::Black;
+    }
+}
+
+void ElementalStatusEffect::Start() {
+    constexpr int burstCount = 200;
+    constexpr float duration = 0.5f, destroyDelay = 1;
+    const auto particleSys = Get<ParticleSystem>();
+    particleSys->color = StatusColor(element);
+    particleSys->Emit(burstCount);
+    particleSys->Play();
+    CallLater(duration, [=] { particleSys->Stop(); });
+    DestroyObject(duration + destroyDelay);
+}
+
+void ElementalStatusEffect::LateUpdate() {
+    if (followTrans) SetPosition(followTrans->Position());
+}
+
+void FrozenOverlay::Freeze(SceneObject* givenTrans) {
+    Object().SetActive(true);
+    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    targetTrans = givenTrans;
+}
+
+void FrozenOverlay::LateUpdate() {
+    if (!targetTrans || VodezUzavaduzu::Check(lifeStopwatchID)) return LetItGo();
+    SetPosition(targetTrans->Position());
+}
+
+void FrozenOverlay::LetItGo(bool refreeze) {
+    if (!refreeze && targetTrans) {
+        const Vec2 middle = targetTrans->Position() + Vec2(0, 0.5f);
+        EmitEffect("IcicleBreakEffect", {15, middle, {.startSpeed = 15, .startLifetime = 0.33f}});
+        SoundManager::PlayAudioWithDistance("IceBreak", middle);
+    }
+    lifeStopwatchID = noTimer;
+    targetTrans = nullptr;
+    Object().SetActive(false);
+}
+
+void ChaosLungeMarker::Update() {
+    if (!followTransform || !followTransform->followTransform) DestroyObject();
+}
+
+void FallMoveEffect::Reset() {
+    followTransform = nullptr;
+    Find<SpriteRenderer>("Sprite")->SetEnabled(false);
+    Find<Light>("Light")->SetEnabled(false);
+    DestroyObject(1);
+}

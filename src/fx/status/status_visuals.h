@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/element_type.h"
+#include "core/motion/follow_transform.h"
+#include "core/timers/timer_service.h"
+#include "engine/scene/template.h"
+#include "fx/effect_kinds.h"
+
+class Entity;
+class ParticleSystem;
+
+// The look of a status. It sits on an entity's hurt box, or follows another object, and ends when that is gone; so set
+// one of the two in the frame in which it is made.
+class BaseEffect : public Component {
+public:
+    void LateUpdate() override;
+    virtual void Disable() { DestroyObject(); }
+
+    Ref<Entity> entity;
+    Ref<SceneObject> followTrans;
+    Vec2 followOffset;
+};
+
+// Flames on a burning entity. They rise from its feet.
+class BurnEffect : public BaseEffect {
+public:
+    void Bind(Fields& f) override { f.Method("Burst", this, &BurnEffect::Burst); }
+    void LateUpdate() override;
+    void Burst();
+};
+
+// Hastened or weighed down.
+class BabylonScalesEffect : public BaseEffect {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/BabylonScalesEffect"); }
+
+    void Start() override;
+
+    bool isBuff = false;
+};
+
+class MindControlCloudEffect : public BaseEffect {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/MindControlCloudEffect"); }
+};
+
+class SkillLockEffect : public BaseEffect {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/SkillLockEffect"); }
+};
+
+// Fumes and skulls, on the poisoned and on what carries poison. Set its fields before its first frame.
+class PoisonEffect : public BaseEffect {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/PoisonEffect"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    // Lets the fumes clear before it goes.
+    void Disable() override;
+    void DisableSkullEmitter();
+
+    PoisonType poisonType = PoisonType::Green;
+    float destroyDelay = 1.5f;
+    bool worldSpaceSkulls = false;
+    bool prewarm = true;
+    bool worldSpace = true;
+
+private:
+    Ref<ParticleSystem> bgEmitter, fgEmitter, skullEmitter;
+};
+
+// The flash that marks a status of another element than the hit's own.
+class ElementalStatusEffect : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/ElementalStatusEffect"); }
+
+    void Start() override;
+    void LateUpdate() override;
+
+    ElementType element = ElementType::Neutral;
+    Ref<SceneObject> followTrans;
+};
+
+// The pooled block of ice around a frozen entity.
+class FrozenOverlay : public Component {
+public:
+    void Bind(Fields& f) override { f("lifeTime", lifeTime); }
+    void LateUpdate() override;
+
+    void Freeze(SceneObject* givenTrans);
+    // Shatters, unless another block is about to take its place.
+    void LetItGo(bool refreeze = false);
+
+private:
+    Ref<SceneObject> targetTrans;
+    float lifeTime = 60;
+    int lifeStopwatchID = noTimer;
+};
+
+// The sigil on a target of chaos. It goes when what it follows is gone.
+class ChaosLungeMarker : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/ChaosLungeMarker"); }
+
+    void Awake() override { followTransform = Get<FollowTransform>(); }
+    void Update() override;
+
+    Ref<FollowTransform> followTransform;
+};
+
+// The wisp that carries a fallen player back to safe ground.
+class FallMoveEffect : public FollowTransform {
+public:
+    static const ::Template* Template() { return ::Template::Find("Effects/FallMoveEffect"); }
+
+    // Leaves the trail to fade where it stopped.
+    void Reset();
+};

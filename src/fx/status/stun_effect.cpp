@@ -1,0 +1,66 @@
+#include "fx/status/stun_effect.h"
+
+#include "core/globals.h"
+#include "core/motion/follow_transform.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/particles/particle_effect.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(StunEffect);
+
+void StunEffect::Awake() {
+    for (size_t i = 0; i < sprites.size(); ++i) sprites[i] = Find<SpriteRenderer>(Format("StarSprite{}", i));
+}
+
+void StunEffect::Start() {
+    if (!playing) playOnStart ? Play() : Stop();
+}
+
+void StunEffect::Play(int externalStopwatchID, SceneObject* parentTransform, Vec2 followOffset) {
+    Object().SetActive(true);
+    playing = true;
+    Get<Animator>()->Play("SpinAll");
+    for (SpriteRenderer* star : sprites) star->SetEnabled(true);
+    stopwatchID = VodezUzavaduzu::Check(externalStopwatchID) ? VodezUzavaduzu::Begin(duration) : externalStopwatchID;
+    if (!parentTransform) return;
+    const auto follow = Get<FollowTransform>();
+    follow->followTransform = parentTransform;
+    follow->followOffset = followOffset;
+    stunAudio = SoundManager::PlayAudioWithDistance("StunEffect", parentTransform->Position());
+}
+
+void StunEffect::Update() {
+    if (playing) VodezUzavaduzu::Check(stopwatchID) ? Stop() : ShowRemainingStars();
+}
+
+void StunEffect::ShowRemainingStars() {
+    constexpr float starUnitRatio = 0.2f;
+    const float stretch = fullStunOverride > 0 ? fullStunOverride : Globals::fullStunThreshold;
+    const float spent = useDurationAsFullStun ? VodezUzavaduzu::GetTimePercentage(stopwatchID)
+                                              : 1 - VodezUzavaduzu::GetRemainingTime(stopwatchID) / stretch;
+    for (size_t i = 0; i < sprites.size(); ++i)
+        sprites[i]->SetEnabled(spent < static_cast<float>(i + 1) * starUnitRatio);
+}
+
+void StunEffect::Readjust(float timeRemaining, int givenStopwatchID) {
+    if (givenStopwatchID >= 0) stopwatchID = givenStopwatchID;
+    if (timeRemaining != -1) {
+        VodezUzavaduzu::Stop(stopwatchID);
+        stopwatchID = VodezUzavaduzu::Begin(timeRemaining);
+    }
+    ShowRemainingStars();
+}
+
+void StunEffect::Stop(bool playRecoveryFX) {
+    playing = useDurationAsFullStun = false;
+    fullStunOverride = 0;
+    VodezUzavaduzu::Stop(std::exchange(stopwatchID, noTimer));
+    Get<FollowTransform>()->followTransform = nullptr;
+    if (const Ref<AudioSource> sound = std::exchange(stunAudio, nullptr)) sound->Stop();
+    if (playRecoveryFX) {
+        SoundManager::PlayAudioWithDistance("StunRecover", Position());
+        EmitEffect("StunRecoverEmote", {1, Position()});
+    }
+    Object().SetActive(false);
+}
