@@ -2,12 +2,15 @@
 
 // What the kinds of attack objects and area effects do alike.
 
+#include "core/element_type.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/scene_object.h"
+#include "fx/effect_kinds.h"
 
 class AudioSource;
 class ParticleEffect;
 class ParticleSystem;
+struct ParticleSystemOverride;
 
 // -- Repeated hits. Poll one of these once a physics step with an interval timer. Each returns what the timer said, and
 // leaves the hit box off when it is done.
@@ -18,6 +21,13 @@ StopwatchState PulseRearm(int stopwatchID, Collider& hitBox);
 StopwatchState GapRearm(int stopwatchID, Collider& hitBox);
 
 // -- Looks
+
+// The pooled effects that are wanted most. Like EmitEffect, they do nothing without their pool.
+void EmitHitSpark(HitSparkType type, Vec2 attackerPosition, Vec2 victimPosition);
+void EmitDustCircle(int count, float radius, Vec2 position);
+void EmitFireBurst(int count, Vec2 position);
+void EmitDoubleFireBurst(int count, Vec2 position);
+void EmitSmallExplosion(Vec2 position, ElementType element, std::optional<int> count = {});
 
 // Stops a particle system, if there is one, and moves it out of its owner so that its particles can finish their lives.
 void LeaveToFade(ParticleSystem* particles, float seconds = 1, SceneObject* newParent = nullptr);
@@ -32,7 +42,8 @@ public:
     // Takes an emitter from the pool, without starting it.
     void Follow(SceneObject& object);
     // Does nothing unless it follows an object.
-    void Play(int rate, bool shortLived = false);
+    void Play(float rate);
+    void Play(float rate, const ParticleSystemOverride& overrides);
     void Stop();
 
 private:

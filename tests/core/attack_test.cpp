@@ -12,6 +12,7 @@ protected:
     Ref<Attack> MakeAttack(const AttackInfo& record) {
         const auto attack =
             Globals::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, target->HurtBoxPosition() + Vec2::Left);
+        attack->Get<CircleCollider>()->SetRadius(1);
         attack->SetAttackInfo(record);
         attack->atkInfo->atkObjID = attack->AttackerObjID();
         return attack;

@@ -30,8 +30,9 @@ public:
     Ref<BoxCollider> attackTrigger;
 
 private:
+    void PushOutward(bool outward);
     // Called by the clips.
-    void Breath();
+    void Breath() { PushOutward(false); }
     void ToggleAttack();
 
     std::vector<Ref<ParticleSystem>> pEmitters;

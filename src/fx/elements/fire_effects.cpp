@@ -19,6 +19,7 @@ REGISTER_COMPONENT(FireWings);
 void FireExplosion::SpawnExplosion(Vec2 spawnPosition, float newScale, float particleSizeMod, int firstEmitCount,
                                    int secondEmitCount) {
     currentExplosion = PoolManager::GetPoolItem<FireExplosion>();
+    if (!currentExplosion) return;
     currentExplosion->SetPosition(spawnPosition);
     currentExplosion->Object().SetLocalScale(Vec3::One * newScale);
     currentExplosion->Explode(particleSizeMod, firstEmitCount < 1 ? defaultEmitCount : firstEmitCount,

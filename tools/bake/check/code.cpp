@@ -24,6 +24,7 @@ constexpr Lookup lookups[] = {
     {"Sprite::FindFrames", Subject::Sprite},
     {"GetUIText", Subject::Text},
     {"AddUIRef", Subject::Text},
+    {"PlayAtPitch", Subject::Sound},
     {"SoundManager::PlayAudio", Subject::Sound},
     {"SoundManager::PlayIfNotPlaying", Subject::Sound},
     {"SoundManager::PlayAudioWithDistance", Subject::Sound},

@@ -1,0 +1,119 @@
+#include "areaeffects/bursts/elemental_burst.h"
+
+#include "core/core.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "fx/fx.h"
+
+// -- ElementalBurst
+
+REGISTER_COMPONENT(ElementalBurst);
+
+Ref<ElementalBurst> ElementalBurst::CreateBurst(const Template* source, Vec2 position, std::string_view skillCategory,
+                                                std::string_view skillID, int level, float scale, bool isUltimate) {
+    const Ref<ElementalBurst> burst = CreateBurst(source, position, nullptr, scale);
+    if (!skillID.empty()) burst->attack->SetAttackInfo(skillCategory, skillID, level, isUltimate);
+    return burst;
+}
+
+Ref<ElementalBurst> ElementalBurst::CreateBurst(const Template* source, Vec2 position, const AttackInfo* record,
+                                                float scale) {
+    const auto burst = Globals::ChaosInst<ElementalBurst>(source, nullptr, position);
+    if (record) burst->attack->SetAttackInfo(*record);
+    burst->scaleValue = scale;
+    return burst;
+}
+
+void ElementalBurst::Bind(Fields& f) { f("scaleValue", scaleValue)("destroyDelay", destroyDelay); }
+
+void ElementalBurst::Awake() {
+    attack = Find<Attack>("Attack");
+    atkCollider = Find<CircleCollider>("Attack");
+}
+
+void ElementalBurst::Start() {
+    atkStopwatch.SetIsRunning(true);
+    atkCollider->SetRadius(scaleValue);
+    // A kind whose particles do not show its reach draws a rim.
+    if (const auto rim = Find<ParticleSystem>("Shock")) rim->Emit(1, {.size = 2 * scaleValue});
+    DestroyObject(destroyDelay);
+}
+
+void ElementalBurst::FixedUpdate() {
+    if (atkCompleted || atkStopwatch.IsRunning()) return;
+    atkCompleted = true;
+    attack->Object().SetActive(false);
+}
+
+// -- FlameBurst
+
+REGISTER_COMPONENT(FlameBurst);
+
+Ref<FlameBurst> FlameBurst::CreateBurst(Vec2 position, std::string_view skillCategory, std::string_view skillID,
+                                        int level, float scale, bool useEffects) {
+    const Ref<FlameBurst> burst = BurstOf::CreateBurst(position, skillCategory, skillID, level, scale);
+    burst->playEffect = useEffects;
+    return burst;
+}
+
+Ref<FlameBurst> FlameBurst::CreateBurst(Vec2 position, const AttackInfo* record, float scale, bool useEffects) {
+    const Ref<FlameBurst> burst = BurstOf::CreateBurst(position, record, scale);
+    burst->playEffect = useEffects;
+    return burst;
+}
+
+void FlameBurst::Start() {
+    ElementalBurst::Start();
+    if (playEffect) FireExplosion::SpawnExplosion(Position(), scaleValue, 1, Scaled(15), Scaled(25));
+}
+
+// -- EarthBurst
+
+REGISTER_COMPONENT(EarthBurst);
+
+void EarthBurst::Awake() {
+    ElementalBurst::Awake();
+    partSys = Find<ParticleSystem>("RockEmitter");
+    subPartSys = Find<ParticleSystem>("RockEmitter/SmallRockEmitter");
+}
+
+void EarthBurst::Start() {
+    ElementalBurst::Start();
+    if (skipParticleEmit) return;
+    partSys->speed = scaleValue * 9;
+    partSys->Emit(Scaled(10));
+    subPartSys->speed = scaleValue * 7;
+    subPartSys->Emit(Scaled(6));
+}
+
+// -- IceBurst
+
+REGISTER_COMPONENT(IceBurst);
+
+void IceBurst::Awake() {
+    ElementalBurst::Awake();
+    partSys = Find<ParticleSystem>("IceEmitter");
+}
+
+void IceBurst::Start() {
+    ElementalBurst::Start();
+    // The fastest shards come to rest at the rim.
+    partSys->drag = scaleValue * 10;
+    partSys->speed = {partSys->speed.min * scaleValue, partSys->drag * scaleValue};
+    partSys->Emit(Scaled(28));
+}
+
+// -- ChaoticBurst
+
+REGISTER_COMPONENT(ChaoticBurst);
+
+void ChaoticBurst::Bind(Fields& f) {
+    ElementalBurst::Bind(f);
+    f("chaosPartSys", chaosPartSys)("floorPartSys", floorPartSys);
+}
+
+void ChaoticBurst::Start() {
+    ElementalBurst::Start();
+    floorPartSys->speed = scaleValue * 9;
+    floorPartSys->Emit(Scaled(20));
+}

@@ -1,0 +1,83 @@
+#include "areaeffects/fire/fire_pillar.h"
+
+#include "core/core.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(FirePillar);
+
+FirePillar::FirePillar() : castingCircleColor(CastingCircle::enemyColor) {}
+
+void FirePillar::Bind(Fields& f) {
+    f("attack", attack)("warningEmitter", warningEmitter)("fireEmitter", fireEmitter)("fireBaseEmitter",
+                                                                                      fireBaseEmitter);
+    f("attackRadius", attackRadius)("delay", delay)("duration", duration)("atkInterval", atkInterval);
+    f("useCastingCircle", useCastingCircle);
+}
+
+void FirePillar::Start() {
+    if (destroyQueued) return;
+    atkStopwatch.SetDelay(atkInterval);
+    attack->Get<CircleCollider>()->SetRadius(attackRadius);
+    SizeFlames();
+    warningEmitter->Play();
+    delayStopwatchID = VodezUzavaduzu::Begin(delay);
+    if (useCastingCircle)
+        castingCircle = CastingCirclePool::Spawn(
+            "Draw", Position(),
+            {.parentObj = Object(), .unitSizeX = attackRadius, .color = castingCircleColor, .drawTime = delay});
+}
+
+void FirePillar::SizeFlames() {
+    warningEmitter->shape.radius = fireEmitter->shape.radius = fireBaseEmitter->shape.radius = attackRadius - 0.25f;
+    fireEmitter->rate = std::trunc(attackRadius * 300);
+    fireBaseEmitter->rate = std::trunc(attackRadius * 100);
+}
+
+void FirePillar::Update() {
+    if (destroyQueued) return;
+    if (delayComplete) {
+        Burn();
+    } else if (VodezUzavaduzu::Check(delayStopwatchID)) {
+        Erupt();
+    }
+}
+
+void FirePillar::Erupt() {
+    delayComplete = true;
+    attack->collider->SetEnabled(true);
+    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    warningEmitter->Stop();
+    fireEmitter->Play();
+    fireBaseEmitter->Play();
+    fireEmitter->Get<Light>()->SetEnabled(true);
+
+    EmitEffect("BurnMarkLargeEmitter", {1, Position(), {.startLifetime = duration + 2}});
+    EmitEffect("FlameCircleBurstEmitter", {30, Position(), {.radius = 1.25f}});
+    EmitDustCircle(30, 1.5f, Position());
+    SoundManager::PlayAudioWithDistance("FireBlast", Position());
+    CameraController::ShakeCamera(1);
+}
+
+void FirePillar::Burn() {
+    const bool rearming = !atkStopwatch.IsRunning();
+    if (rearming) atkStopwatch.SetIsRunning(true);
+    attack->collider->SetEnabled(!rearming);
+    audioSource.Sustain(Position());
+    durationComplete = VodezUzavaduzu::Check(durationStopwatchID);
+    if (durationComplete) Reset();
+}
+
+void FirePillar::Reset() {
+    if (std::exchange(destroyQueued, true)) return;
+    attack->collider->SetEnabled(false);
+    for (ParticleSystem* flames : {warningEmitter, fireEmitter, fireBaseEmitter}) flames->Stop();
+    fireEmitter->Get<Light>()->SetEnabled(false);
+    if (castingCircle) castingCircle->Reset(true);
+    audioSource.Stop();
+    DestroyObject(1);
+}

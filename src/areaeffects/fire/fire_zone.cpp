@@ -1,0 +1,67 @@
+#include "areaeffects/fire/fire_zone.h"
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_tools.h"
+#include "core/core.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(FireZone);
+
+void FireZone::Bind(Fields& f) {
+    f("attack", attack)("attackCol", attackCol)("firePartSys", firePartSys);
+    f("minRadius", minRadius)("maxRadius", maxRadius)("attackCount", attackCount)("attackInterval", attackInterval);
+}
+
+void FireZone::Start() {
+    SoundManager::PlayAudioWithDistance("FlameSlam", Position());
+    // One tick more than it has hits: the last only waits for the burst.
+    attackStopwatchID = VodezUzavaduzu::Begin(0, true, attackInterval, attackCount + 1);
+    expandStopwatch.SetIsRunning(true);
+}
+
+void FireZone::FixedUpdate() {
+    if (durationCompleted) return;
+    if (PulseRearm(attackStopwatchID, *attackCol) == StopwatchState::Done) return End();
+    if (VodezUzavaduzu::GetRemainingIntervals(attackStopwatchID) == 0) attackCol->SetEnabled(false);
+    if (!expandCompleted) Expand();
+}
+
+void FireZone::Expand() {
+    const float progress = expandStopwatch.TimePercentage();
+    const float radius = Math::Lerp(minRadius, maxRadius, progress);
+    attackCol->SetRadius(radius);
+    firePartSys->shape.radius = radius - 0.5f;
+    firePartSys->shape.arcSpeed = Math::Lerp(0.5f, 2, progress);
+    expandCompleted = progress >= 1;
+}
+
+void FireZone::End() {
+    constexpr int puffCount = 12;
+    durationCompleted = true;
+    firePartSys->shape.radius = 0.25f;
+    firePartSys->shape.arcMode = EmitterShape::ArcMode::Random;
+    firePartSys->speed = 3;
+    firePartSys->Stop();
+    if (createBurst && attack->atkInfo) Burst();
+    for (int i = 0; i < puffCount; ++i)
+        EmitEffect("SmokeEmitter",
+                   {3, Position() + Globals::GetCirclePositionVector(puffCount, i) * (maxRadius * 0.9f)});
+    DestroyObject(1);
+}
+
+void FireZone::Burst() const {
+    firePartSys->Emit(50);
+    FlameBurst::CreateBurst(Position(), attack->atkInfo->skillCategory, attack->atkInfo->skillID, 2, maxRadius + 0.25f);
+    EmitEffect("BurnMarkLargeEmitter", {1, Position(), ParticleEffectOverrides::StartLifeTimeTwo});
+    CameraController::ShakeCamera(0.3f);
+}
+
+void FireZone::Reset() {
+    VodezUzavaduzu::Stop(attackStopwatchID);
+    createBurst = false;
+    expandCompleted = true;
+}

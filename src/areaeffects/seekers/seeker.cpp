@@ -1,0 +1,164 @@
+#include "areaeffects/seekers/seeker.h"
+
+#include "areaeffects/summon_bars.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "game/game_controller.h"
+
+REGISTER_COMPONENT(Seeker);
+
+void Seeker::Bind(Fields& f) {
+    Entity::Bind(f);
+    f("followDistance", followDistance)("homingRadius", homingRadius);
+    f("startingHealth", startingHealth)("splitTargets", splitTargets);
+}
+
+void Seeker::Awake() {
+    disablePreventFallCollider = true;
+    Entity::Awake();
+    thrownItem = Get<ThrownItem>();
+    facingDirection = FacingDirection::Neutral;
+    InitFSM();
+}
+
+void Seeker::InitFSM() {
+    fsm = Shared<FSM>::Make("Idle");
+    fsm->AddState<SeekerIdleState>("Idle", this);
+    fsm->AddState<SeekerFallState>("Fall", this);
+    fsm->AddState<SeekerDeadState>("Dead", this);
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void Seeker::SetClusterID(std::string id) {
+    clusterID = std::move(id);
+    targetDict.try_emplace(clusterID);
+}
+
+void Seeker::SetTransforms(SceneObject* parent, SceneObject* follow, const ObjectList* excludeList) {
+    parentObject = parentTrans = parent;
+    followTrans = follow;
+    if (!excludeList) return;
+    ObjectList& claimed = ClaimedTargets();
+    claimed.insert(claimed.end(), excludeList->begin(), excludeList->end());
+    RemoveNullValues(claimed);
+}
+
+void Seeker::SetThrowPosition(Vec2 point) { thrownItem->targetPosition = point; }
+
+Ref<SceneObject> Seeker::FollowTransform() const {
+    return followTrans ? followTrans : parentTrans ? parentTrans : Ref(&Object());
+}
+
+void Seeker::Start() {
+    Entity::Start();
+    SetSummonHealth(*health, startingHealth);
+    attack->entityCollisionEventHandlers.Add(this, &Seeker::HandleCollision);
+    atkCollider = attack->collider;
+    SetAttackCollider(false);
+    JoinSide();
+}
+
+void Seeker::JoinSide() {
+    hurtBoxTransform->SetName(std::string(isEnemy ? Globals::enemyHBStr : Globals::allyHBStr));
+    hurtBoxTransform->SetLayer(isEnemy ? "Enemy" : "Player");
+    floorContact->SetName(std::string(isEnemy ? Globals::enemyFCStr : Globals::allyFCStr));
+    targetList = isEnemy ? &GameController::allies : &GameController::enemies;
+    if (!isEnemy) {
+        healthBar = ShowSummonHealth(Object(), *health);
+        durationBar = ShowSummonTime(Object(), durationStopwatch.ID());
+        return;
+    }
+    splitTargets = false;
+    followDistance = 5;
+    homingRadius = 10;
+    NotBuiltYet("EnemyGlobalStatManager");  // health->healthStat.AddMod(EnemyGlobalStatManager::healthMod);
+    movement->moveSpeedStat.AddMod({"EnemySeeker", -0.6f, 10, VarStatModType::Multiplicative});
+    Globals::SetOutlineColor(spriteRenderer, outlineColor);
+}
+
+// While it hunts, its hit box blinks off for one step in every quarter second.
+void Seeker::FixedUpdate() {
+    Entity::FixedUpdate();
+    if (!atkColActivated || atkStopwatch.IsRunning()) return;
+    SetAttackCollider(!atkColEnabled);
+    if (atkColEnabled) atkStopwatch.SetIsRunning(true);
+}
+
+void Seeker::SetAttackCollider(bool enabled) {
+    atkColEnabled = enabled;
+    atkCollider->SetEnabled(enabled);
+}
+
+void Seeker::HandleCollision(Entity*) { fsm->ChangeState("Dead"); }
+
+void Seeker::Reset() {
+    fsm->ChangeState(fsm->defaultStateName, true);
+    SetAttackCollider(false);
+    atkColActivated = false;
+}
+
+void Seeker::OnDead() {
+    attack->entityCollisionEventHandlers.Remove(this, &Seeker::HandleCollision);
+    onDeadEventHandlers(*this);
+    DestroyObject();
+}
+
+// -- States
+
+void Seeker::SeekerIdleState::OnEnter() {
+    homing = false;
+    parent->movement->moveSpeedStat.AddMod(followMod);
+    if (!targetDict.contains(parent->clusterID)) parent->SetClusterID("Empty");
+}
+
+void Seeker::SeekerIdleState::Update() {
+    if (!parent->thrownItem->throwComplete) return;
+    if (!std::exchange(collidersEnabled, true)) {
+        parent->hurtBoxCollider->SetEnabled(true);
+        parent->floorCollider->SetEnabled(true);
+    }
+    if (!parent->durationStopwatch.IsRunning()) return fsm->ChangeState("Dead");
+
+    if (!homing) LookForTarget();
+    if (!homing) return Trail();
+    targetInfo.gameObject ? MoveToward(*targetInfo.gameObject) : fsm->ChangeState("Dead");
+}
+
+void Seeker::SeekerIdleState::LookForTarget() {
+    ObjectList& claimed = parent->ClaimedTargets();
+    targetInfo = GetClosestTarget(*parent->targetList, parent->Position(), parent->homingRadius,
+                                  {.excludeList = &claimed,
+                                   .excludeTarget = parent->parentObject,
+                                   .requireLOS = true,
+                                   .LOSLayerMask = parent->lineOfSightLayerMask});
+    if (!targetInfo) return;
+    homing = parent->atkColActivated = true;
+    parent->movement->moveSpeedStat.RemoveMod(followMod);
+    parent->animSpeedHandler->Modify(animSpeedMod, true);
+    if (parent->splitTargets) AddUnique(claimed, targetInfo.gameObject);
+}
+
+void Seeker::SeekerIdleState::Trail() {
+    const SceneObject& leader = *parent->FollowTransform();
+    if (Distance(parent->Position(), leader.Position()) > parent->followDistance) MoveToward(leader);
+}
+
+void Seeker::SeekerIdleState::MoveToward(const SceneObject& destination) {
+    parent->movement->MoveToTarget(&destination);
+    const FacingDirection heading = Globals::GetPrimaryDirection(parent->movement->moveVector);
+    if (heading == currentDirection || heading == FacingDirection::Neutral) return;
+    parent->facingDirection = currentDirection = heading;
+    PlayDirectional(parent->anim, "Roll", heading);
+}
+
+void Seeker::SeekerIdleState::OnExit() {
+    ObjectList& claimed = parent->ClaimedTargets();
+    RemoveFirst(claimed, targetInfo.gameObject);
+    RemoveNullValues(claimed);
+}
+
+void Seeker::SeekerFallState::Update() {
+    FallState::Update();
+    if (finishedFalling) fsm->ChangeState("Dead");
+}

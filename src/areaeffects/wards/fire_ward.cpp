@@ -1,0 +1,44 @@
+#include "areaeffects/wards/fire_ward.h"
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_tools.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(FireWard);
+
+namespace {
+
+constexpr int flamesPerPulse = 100;
+
+}  // namespace
+
+void FireWard::Awake() {
+    Ward::Awake();
+    element = ElementType::Fire;
+    firePartSys = Find<ParticleSystem>("AttackPartSys");
+}
+
+void FireWard::Start() {
+    if (isEmpowered) firePartSys->speed = 16;
+    Ward::Start();
+    firePartSys->Emit(flamesPerPulse);
+    FlameBurst::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
+    EmitDoubleFireBurst(25, spawnPosition);
+    SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", spawnPosition);
+}
+
+void FireWard::OnPulseActivate() {
+    // Its arrival was the first pulse.
+    if (std::exchange(isFirstAtk, false)) return;
+    Ward::OnPulseActivate();
+    firePartSys->Emit(flamesPerPulse);
+    PlayAtPitch("HomingMissile", spawnPosition, 1.15f);
+}
+
+void FireWard::DestroyWard() {
+    if (destroyQueued) return;
+    Ward::DestroyWard();
+    SoundManager::PlayAudioWithDistance("Fizzle", spawnPosition);
+}

@@ -1,0 +1,90 @@
+#include "areaeffects/wards/ward.h"
+
+#include "areaeffects/summon_bars.h"
+#include "core/core.h"
+#include "core/status/timed_dots.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+
+REGISTER_COMPONENT(Ward);
+
+void Ward::Bind(Fields& f) {
+    f("startingHealth", startingHealth)("duration", duration)("pulseInterval", pulseInterval);
+    f("dotDuration", dotDuration)("eleDmgBoost", eleDmgBoost);
+}
+
+void Ward::Awake() {
+    attack = Find<Attack>("Attack");
+    attackCollider = Find<CircleCollider>("Attack");
+    attack->entityCollisionEventHandlers.Add(this, &Ward::OnTargetHit);
+    anim = Get<Animator>();
+    health = Get<Health>();
+    hurtBoxObj = Find(Globals::allyHBStr);
+    floorContactObj = Find(Globals::allyFCStr);
+    aoeSprite = Find<SpriteRenderer>("AoESprite");
+}
+
+void Ward::Start() {
+    constexpr float empoweredRadius = 4;
+    spawnPosition = Position();
+    attackInfo = attack->atkInfo;
+    if (attackInfo) element = attackInfo->elementType;
+
+    pulseCount = Math::CeilToInt(duration / pulseInterval) + 1;
+    pulseStopwatchID = VodezUzavaduzu::Begin(0, true, pulseInterval, pulseCount);
+    durationStopwatchID = VodezUzavaduzu::Begin(pulseInterval * static_cast<float>(pulseCount));
+
+    SetSummonHealth(*health, startingHealth);
+    healthBar = ShowSummonHealth(Object(), *health);
+    durationBar = ShowSummonTime(Object(), durationStopwatchID);
+    if (isEmpowered) {
+        aoeSprite->Object().SetLocalScale(Vec3::One);
+        attackCollider->SetRadius(empoweredRadius);
+    }
+    attackCollider->SetEnabled(true);
+}
+
+void Ward::FixedUpdate() {
+    if (destroyQueued) return;
+    if (health->CurrentHealthValue() <= 0) return DestroyWard();
+    aoeSprite->color =
+        Lerp(aoeMinColor, aoeMaxColor, Math::PingPong(VodezUzavaduzu::GetRemainingTime(durationStopwatchID), 1));
+    if (!pulseCompleted) {
+        Pulse();
+    } else if (VodezUzavaduzu::Check(pulseStopwatchID)) {
+        DestroyWard();
+    }
+}
+
+void Ward::Pulse() {
+    const StopwatchState tick = VodezUzavaduzu::CheckInterval(pulseStopwatchID);
+    if (tick == StopwatchState::Ready) return OnPulseActivate();
+    attackCollider->SetEnabled(false);
+    pulseCompleted = tick == StopwatchState::Done;
+    if (pulseCompleted) pulseStopwatchID = VodezUzavaduzu::Begin(pulseInterval);
+}
+
+void Ward::OnPulseActivate() { attackCollider->SetEnabled(true); }
+
+void Ward::OnTargetHit(Entity* entity) {
+    if (!entity || !entity->dotManager || (entity->health && entity->health->destructibleEntity)) return;
+    const auto weakenTo = [&](ElementType weakness) {
+        entity->dotManager->AddDot<ElementalWeaknessDotEffect>(entity, weakness, eleDmgBoost, dotDuration);
+    };
+    weakenTo(element);
+    for (const auto& [own, added] : addedWeakenessDict) {
+        if (isEmpowered && own == element) weakenTo(added);
+    }
+}
+
+void Ward::DestroyWard() {
+    if (std::exchange(destroyQueued, true)) return;
+    hurtBoxObj->SetActive(false);
+    floorContactObj->SetActive(false);
+    attackCollider->SetEnabled(false);
+    attack->entityCollisionEventHandlers.Remove(this, &Ward::OnTargetHit);
+    anim->Play("Dead", 0);
+    NotBuiltYet("HealthBar");  // if (healthBar) healthBar->Hide();
+    DestroyObject(1);
+}

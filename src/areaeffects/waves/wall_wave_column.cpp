@@ -1,0 +1,32 @@
+#include "areaeffects/waves/wall_wave_column.h"
+
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(WallWaveColumn);
+
+namespace {
+
+constexpr int rockCount = 50;
+
+}  // namespace
+
+void WallWaveColumn::Bind(Fields& f) { f("destroyerName", destroyerName)("destroyDelay", destroyDelay); }
+
+void WallWaveColumn::Awake() {
+    rockEmitter = Find<ParticleSystem>("RockEmitter");
+    sprite = Find<SpriteRenderer>("Sprite");
+    wallCollider = Find<Collider>("WallCollider");
+    rockEmitter->Emit(rockCount);
+}
+
+void WallWaveColumn::OnTriggerEnter(Collider& other) {
+    if (other.Name() != destroyerName || std::exchange(destroyQueued, true)) return;
+    rockEmitter->Emit(rockCount);
+    SoundManager::PlayAudioWithDistance("Rumble", Position());
+    sprite->SetEnabled(false);
+    wallCollider->SetEnabled(false);
+    DestroyObject(destroyDelay);
+}

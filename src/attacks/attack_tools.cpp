@@ -1,0 +1,103 @@
+#include "attacks/attack_tools.h"
+
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "fx/fx.h"
+#include "game/sound/sound_manager.h"
+
+namespace {
+
+StopwatchState Rearm(int stopwatchID, Collider& hitBox, StopwatchState onWhile) {
+    const StopwatchState state = VodezUzavaduzu::CheckInterval(stopwatchID);
+    hitBox.SetEnabled(state == onWhile);
+    return state;
+}
+
+}  // namespace
+
+StopwatchState PulseRearm(int stopwatchID, Collider& hitBox) {
+    return Rearm(stopwatchID, hitBox, StopwatchState::Ready);
+}
+
+StopwatchState GapRearm(int stopwatchID, Collider& hitBox) {
+    return Rearm(stopwatchID, hitBox, StopwatchState::Running);
+}
+
+void EmitHitSpark(HitSparkType type, Vec2 attackerPosition, Vec2 victimPosition) {
+    if (const auto spark = PoolManager::GetPoolItem<HitSparkEmitter>())
+        spark->EmitSingle(type, attackerPosition, victimPosition);
+}
+
+void EmitDustCircle(int count, float radius, Vec2 position) {
+    if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(count, radius, -1, -1, position);
+}
+
+void EmitFireBurst(int count, Vec2 position) {
+    if (const auto flames = PoolManager::GetPoolItem<FireBurst>()) flames->EmitSingle({count, position});
+}
+
+void EmitDoubleFireBurst(int count, Vec2 position) {
+    if (const auto flames = PoolManager::GetPoolItem<FireBurst>()) flames->EmitDouble({count, position});
+}
+
+void EmitSmallExplosion(Vec2 position, ElementType element, std::optional<int> count) {
+    if (const auto pop = PoolManager::GetPoolItem<SmallFireballExplosion>())
+        pop->EmitSingle({count, position}, element);
+}
+
+void LeaveToFade(ParticleSystem* particles, float seconds, SceneObject* newParent) {
+    if (!particles) return;
+    particles->Stop();
+    particles->Object().SetParent(newParent);
+    particles->DestroyObject(seconds);
+}
+
+void SmokeTrail::Follow(SceneObject& object) {
+    emitter = PoolManager::GetPoolItem<ParticleEffect>("SmokeEmitter");
+    if (!emitter) return;
+    emitter->followTransform = followed = object;
+    emitter->SetPosition(object.Position());
+}
+
+void SmokeTrail::Play(float rate) { Play(rate, {}); }
+
+void SmokeTrail::Play(float rate, const ParticleSystemOverride& overrides) {
+    if (!HoldsEmitter()) return;
+    emitter->Play({.emissionRate = rate, .position = followed->Position(), .overrides = overrides});
+}
+
+void SmokeTrail::Stop() {
+    if (HoldsEmitter()) emitter->Stop();
+    emitter = nullptr;
+}
+
+// The pool hands its emitters out in turn, so this one may have gone to somebody else.
+bool SmokeTrail::HoldsEmitter() const { return emitter && emitter->followTransform == followed; }
+
+void PlayAtPitch(std::string_view audioID, Vec2 position, float pitch) {
+    SoundManager::PlayAudioWithDistance(audioID, position, nullptr, SoundManager::standardMaxDistance, -1, pitch);
+}
+
+void PlayAtPitch(std::string_view audioID, Vec2 position, float lowest, float highest) {
+    PlayAtPitch(audioID, position, Random::Looks().Range(lowest, highest));
+}
+
+void SoundLoop::Sustain(Vec2 position) {
+    if (!IsPlaying()) source = SoundManager::PlayAudioWithDistance(audioID, position);
+}
+
+void SoundLoop::Sustain(SceneObject& origin) {
+    if (!IsPlaying()) source = SoundManager::PlayAudioWithDistance(audioID, {}, &origin);
+}
+
+void SoundLoop::Stop() {
+    if (IsPlaying()) source->Stop();
+    source = nullptr;
+}
+
+// Sources are pooled: once this sound is over, its source may be playing another.
+bool SoundLoop::IsPlaying() const {
+    if (!source || !source->IsPlaying()) return false;
+    const SoundClip* entry = SoundManager::FindClip(audioID);
+    return entry && source->Clip() == entry->audioClip;
+}

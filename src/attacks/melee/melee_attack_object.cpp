@@ -1,0 +1,51 @@
+#include "attacks/melee/melee_attack_object.h"
+
+#include "attacks/projectiles/negate_projectiles.h"
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(MeleeAttackObject);
+REGISTER_COMPONENT(SlicingBarrage);
+
+void MeleeAttackObject::Bind(Fields& f) {
+    f("useAnimTime", useAnimTime)("endAnimTime", endAnimTime)("useLifeTime", useLifeTime)("lifeTime", lifeTime);
+    f("audioID", audioID);
+    f.Method("EndAttack", this, &MeleeAttackObject::EndAttack);
+}
+
+void MeleeAttackObject::Awake() {
+    anim = Get<Animator>();
+    sprite = Find<SpriteRenderer>("Sprite");
+    attack = Find<Attack>("AttackBox");
+    attackCol = Find<Collider>("AttackBox");
+    negateScript = Find<NegateProjectiles>("AttackBox");
+    if (attack) attack->attackCollisionEventHandlers.Add(this, &MeleeAttackObject::CheckCollision);
+    if (useLifeTime) lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+}
+
+void MeleeAttackObject::Start() {
+    if (!audioID.empty()) SoundManager::PlayWithDistAndSPR(audioID, Position());
+}
+
+void MeleeAttackObject::Update() {
+    if ((useAnimTime && AnimPlayed(anim, endAnimTime)) || (useLifeTime && VodezUzavaduzu::Check(lifeStopwatchID)))
+        EndAttack();
+}
+
+void MeleeAttackObject::EndAttack() {
+    if (attack) attack->attackCollisionEventHandlers.Remove(this, &MeleeAttackObject::CheckCollision);
+    DestroyObject();
+}
+
+void MeleeAttackObject::CheckCollision(Collider&) { collisionOccurred = true; }
+
+void MeleeAttackObject::ChangeAttackLevel(int newLevel) const {
+    if (attack) attack->ChangeAttackInfoLevel(newLevel);
+}
+
+void MeleeAttackObject::IncrementAttackLevel() const {
+    if (attack && attack->atkInfo) ChangeAttackLevel(attack->atkInfo->skillLevel + 1);
+}

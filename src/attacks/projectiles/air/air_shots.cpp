@@ -1,0 +1,56 @@
+#include "attacks/projectiles/air/air_shots.h"
+
+#include "attacks/attack_tools.h"
+#include "engine/particles/particle_system.h"
+#include "fx/fx.h"
+#include "game/sound/sound_manager.h"
+
+// -- SonicBoom
+
+REGISTER_COMPONENT(SonicBoom);
+
+void SonicBoom::Start() {
+    Projectile::Start();
+    slowStopwatch.SetIsRunning(true);
+    slowSpeed = Random::Range(5.0f, 9.0f);
+    oriSpeed = moveSpeed;
+}
+
+void SonicBoom::Update() {
+    Projectile::Update();
+    if (slowCompleted) return;
+    const float progress = slowStopwatch.TimePercentage();
+    moveSpeed = Math::Lerp(oriSpeed, slowSpeed, progress);
+    slowCompleted = progress >= 1;
+}
+
+void SonicBoom::ResetProjectile() {
+    Projectile::ResetProjectile();
+    const float tilt = Random::Looks().Range(-30.0f, 30.0f) + (Random::Looks().Value() < 0.5f ? 180.0f : 0.0f);
+    EmitEffect("WindTwirlSmallEffect", {1, Position(), ParticleEffectOverrides::FlipX, Vec3(0, 0, tilt)});
+    EmitDustCircle(30, 0.05f, Position());
+    SoundManager::PlayAudioWithDistance("WindArrowEnd", Position());
+}
+
+// -- CupidArrow
+
+REGISTER_COMPONENT(CupidArrow);
+
+void CupidArrow::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("heartEmitter", heartEmitter);
+}
+
+void CupidArrow::Start() {
+    Projectile::Start();
+    if (heartEmitter) heartEmitter->Emit(10);
+    SoundManager::PlayAudioWithDistance("PopClear", Position());
+    SoundManager::PlayWithDistAndSPR("WindArrowStart", Position());
+}
+
+void CupidArrow::ResetProjectile() {
+    if (heartEmitter) heartEmitter->Emit(25);
+    LeaveToFade(heartEmitter);
+    SoundManager::PlayAudioWithDistance("PopClear", Position());
+    Projectile::ResetProjectile();
+}

@@ -1,0 +1,60 @@
+#include "attacks/projectiles/fire/fire_mine.h"
+
+#include "core/combat/attack.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/body.h"
+#include "fx/fx.h"
+
+REGISTER_COMPONENT(FireMine);
+
+namespace {
+
+constexpr float firstSpeed = 4, lastSpeed = 32;
+
+}  // namespace
+
+void FireMine::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("firePartSys", firePartSys);
+}
+
+void FireMine::Start() {
+    Projectile::Start();
+    anim->Play("Spawn", 0);
+    changeStopwatch.SetIsRunning(true);
+    originalVector = moveVector;
+    // Beyond the target's direction, so that a fan of mines closes again.
+    targetVector = (2 * targetVector - moveVector).Normalized();
+    smokeEmitter.Follow(Object());
+}
+
+void FireMine::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (!changeCompleted) Swing();
+}
+
+void FireMine::Swing() {
+    changeLerpValue = changeStopwatch.TimePercentage();
+    changeCompleted = changeLerpValue >= 1;
+    Aim(Lerp(originalVector, targetVector, changeLerpValue));
+    moveSpeed = Math::Lerp(firstSpeed, lastSpeed, changeLerpValue);
+    if (!changeCompleted) return;
+    isPointedAtMoveVector = true;
+    smokeEmitter.Play(90);
+}
+
+// On its way out, a wall only turns it round.
+void FireMine::HandleWallCollision(Collider& other) {
+    if (changeCompleted || changeLerpValue > 0.5f) return Projectile::HandleWallCollision(other);
+    rigidbody2D->SetVelocity(Vec2::Zero);
+    originalVector = Vec2::Zero;
+}
+
+void FireMine::ResetProjectile() {
+    LeaveToFade(firePartSys, 1, Object().Parent());
+    smokeEmitter.Stop();
+    FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f);
+    PlayAtPitch("FireArcEnd", Position(), 1, 1.1f);
+    Projectile::ResetProjectile();
+}

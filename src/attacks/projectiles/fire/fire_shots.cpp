@@ -1,0 +1,164 @@
+#include "attacks/projectiles/fire/fire_shots.h"
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/fire/flak_field.h"
+#include "core/core.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/body.h"
+#include "fx/fx.h"
+#include "game/sound/sound_manager.h"
+
+// -- FireArrow
+
+REGISTER_COMPONENT(FireArrow);
+
+void FireArrow::ResetProjectile() {
+    Projectile::ResetProjectile();
+    EmitSmallExplosion(Position(), ElementType::Fire);
+}
+
+// -- FireShuriken
+
+REGISTER_COMPONENT(FireShuriken);
+
+void FireShuriken::Start() {
+    Shuriken::Start();
+    SoundManager::PlayWithDistAndSPR("FireBlastODEnd", Position());
+}
+
+void FireShuriken::ResetProjectile() {
+    Shuriken::ResetProjectile();
+    FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f);
+}
+
+// -- FireMinionProjectile
+
+REGISTER_COMPONENT(FireMinionProjectile);
+
+void FireMinionProjectile::Start() {
+    Projectile::Start();
+    smokeEmitter.Follow(Object());
+    smokeEmitter.Play(50);
+    SoundManager::PlayWithDistAndSPR("FireChargeup", Object());
+}
+
+void FireMinionProjectile::Update() {
+    if (!destroyQueued) Projectile::Update();
+}
+
+void FireMinionProjectile::FixedUpdate() {
+    if (!destroyQueued) Projectile::FixedUpdate();
+}
+
+void FireMinionProjectile::ResetProjectile() {
+    if (std::exchange(destroyQueued, true)) return;
+    smokeEmitter.Stop();
+    rigidbody2D->SetVelocity(Vec2::Zero);
+    Hide();
+    SetArmed(false);
+    FireExplosion::SpawnExplosion(Position(), 0.25f, 0.5f, 6, 8);
+    SoundManager::PlayWithDistAndSPR("FireArcEnd", Position());
+    DestroyObject(0.5f);
+}
+
+// -- FlakFieldProjectile
+
+REGISTER_COMPONENT(FlakFieldProjectile);
+
+void FlakFieldProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("trailEmitter", trailEmitter);
+}
+
+void FlakFieldProjectile::Start() {
+    Projectile::Start();
+    smokeEmitter.Follow(Object());
+    smokeEmitter.Play(80, ParticleEffectOverrides::StartLifeTime0p5);
+}
+
+void FlakFieldProjectile::ResetProjectile() {
+    smokeEmitter.Stop();
+    trailEmitter->Stop();
+    CreateFlakField();
+    Projectile::ResetProjectile();
+}
+
+void FlakFieldProjectile::CreateFlakField() {
+    constexpr Vec2 toTheFloor{0, -0.9f};
+    curField =
+        Globals::ChaosInst<FlakField>(FlakField::Template(), nullptr, Position() + toTheFloor + moveVector * 0.35f);
+    curField->isEmpowered = isEmpowered;
+    if (attackBox->atkInfo)
+        AttackInfo::SetFloorTargets(*curField->attack->SetAttackInfo(*attackBox->atkInfo)->targetNames);
+}
+
+// -- FlameSlash
+
+REGISTER_COMPONENT(FlameSlash);
+
+void FlameSlash::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("partSysTrans", partSysTrans)("firePartSystems", firePartSystems);
+}
+
+void FlameSlash::Start() {
+    Projectile::Start();
+    PlayAtPitch("VacuumExplosion", Position(), 0.85f, 0.95f);
+}
+
+void FlameSlash::ResetProjectile() {
+    if (!std::exchange(partSysReset, true)) FlingFlames();
+    Projectile::ResetProjectile();
+}
+
+void FlameSlash::FlingFlames() {
+    for (const auto& flames : firePartSystems) flames->Stop();
+    partSysTrans->SetParent(nullptr);
+    partSysTrans->Add<Body>()->AddForce(moveVector * moveSpeed * 35);
+    partSysTrans->Destroy(0.75f);
+    SoundManager::PlayAudioWithDistance("FireBlastODEnd", Position());
+}
+
+// -- IgnitionOrb
+
+REGISTER_COMPONENT(IgnitionOrb);
+
+void IgnitionOrb::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("lerpMoveSpeed", lerpMoveSpeed)("lerpTime", lerpTime);
+}
+
+void IgnitionOrb::Awake() {
+    Projectile::Awake();
+    firePartSys = Find<ParticleSystem>("FireEmitter");
+}
+
+void IgnitionOrb::Start() {
+    Projectile::Start();
+    FlameBurst::CreateBurst(Position(), nullptr);
+    if (!lerpMoveSpeed) return;
+    baseMoveSpeed = std::exchange(moveSpeed, 0.0f);
+    lerpStopwatchID = VodezUzavaduzu::Begin(lerpTime);
+}
+
+void IgnitionOrb::Update() {
+    Projectile::Update();
+    if (!IsSpent()) HandleAudio(true);
+}
+
+void IgnitionOrb::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (!lerpMoveSpeed) return;
+    const float lerpValue = VodezUzavaduzu::GetTimePercentage(lerpStopwatchID);
+    lerpMoveSpeed = lerpValue < 1;
+    moveSpeed = Math::Lerp(0, baseMoveSpeed, lerpValue);
+}
+
+void IgnitionOrb::ResetProjectile() {
+    LeaveToFade(firePartSys, 1, Object().Parent());
+    FlameBurst::CreateBurst(Position(), nullptr);
+    Projectile::ResetProjectile();
+    HandleAudio(false);
+}
+
+void IgnitionOrb::HandleAudio(bool status) const { status ? burnAudio.Sustain(Position()) : burnAudio.Stop(); }

@@ -1,0 +1,42 @@
+#include "attacks/projectiles/plain/shuriken.h"
+
+#include "core/combat/attack.h"
+#include "engine/scene/clock.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(Shuriken);
+
+void Shuriken::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("homingBias", homingBias)("homingDuration", homingDuration);
+}
+
+void Shuriken::Start() {
+    Projectile::Start();
+    baseMoveSpeed = moveSpeed;
+    SoundManager::PlayWithDistAndSPR("StandardThrow", Position());
+    SoundManager::PlayAudioWithDistance("StandardSpin", {}, &Object());
+    if (targetTrans) durationStopwatch.SetDelay(homingDuration, false, true);
+}
+
+void Shuriken::FixedUpdate() {
+    Projectile::FixedUpdate();
+    HandleSpeedUp();
+    if (TargetExists()) HandleHomingMovement();
+}
+
+void Shuriken::HandleSpeedUp() {
+    if (moveSpeed < baseMoveSpeed) moveSpeed = std::min(moveSpeed + Time::Delta(), baseMoveSpeed);
+}
+
+void Shuriken::HandleHomingMovement() {
+    constexpr float slowingPerDegree = 0.00555f;
+    const float progress = durationStopwatch.TimePercentage();
+    homingCompleted = progress >= 1;
+
+    const float steering = Math::Lerp(1, homingBias, 2 * std::min(progress, 1 - progress));
+    const Vec2 toTarget = (targetTrans->Position() - Position()).Normalized();
+    const Vec2 previous = moveVector;
+    attackBox->knockbackOverwriteVector = moveVector = (moveVector + toTarget * steering * Time::Delta()).Normalized();
+    moveSpeed = Math::Lerp(baseMoveSpeed, 0, AngleBetween(previous, moveVector) * slowingPerDegree);
+}

@@ -1,0 +1,225 @@
+// A projectile's life and flight. What it does on contact is in projectile_hits.cpp.
+
+#include "attacks/projectiles/projectile.h"
+
+#include "attacks/attack_tools.h"
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+
+REGISTER_COMPONENT(Projectile);
+
+namespace {
+
+// Shots fly at chest height, but are sorted by the floor beneath them.
+constexpr float flightHeight = 0.5f;
+constexpr float leastThickness = 0.0625f;
+
+}  // namespace
+
+Ref<Projectile> Projectile::Spawn(Entity* parentEntity, const Template* source, const Placement& placement) {
+    const Ref<Projectile> projectile = Instantiate<Projectile>(source, placement);
+    projectile->parentEntity = parentEntity;
+    if (parentEntity) projectile->parentObject = parentEntity->Object();
+    return projectile;
+}
+
+void Projectile::Bind(Fields& f) {
+    f("moveVector", moveVector)("moveSpeed", moveSpeed)("updateVelocity", updateVelocity);
+    f("flyTime", flyTime)("lifeTime", lifeTime);
+    f("pointTowardMoveVector", pointTowardMoveVector)("flipPointTowardMoveVector", flipPointTowardMoveVector);
+    f("rotation", rotation)("rotationsPerSecond", rotationsPerSecond);
+    f("disableOnHit", disableOnHit)("returnOnHit", returnOnHit)("goThroughWalls", goThroughWalls);
+    f("impactAudioID", impactAudioID);
+    f("boomerang", boomerang)("resetAttackOnBoomerangReturn", resetAttackOnBoomerangReturn);
+    f("returningSnapDistance", returningSnapDistance);
+    f("ricochet", ricochet)("ricochetRadius", ricochetRadius)("ricochetAmount", ricochetAmount);
+    f("ignoreReflect", ignoreReflect)("ignoreNegate", ignoreNegate);
+    f("ignoreProjectileCollisions", ignoreProjectileCollisions)("alwaysWinCollision", alwaysWinCollision);
+    f("projectileCollisionModifier", projectileCollisionModifier)("destroyOnDisable", destroyOnDisable);
+    f("particleEffectOnReset", particleEffectOnReset)("particleEffectName", particleEffectName);
+    f("particleEmitCount", particleEmitCount)("particleEmitOffset", particleEmitOffset);
+    f.Copied(parentObject).Copied(parentEntity);
+}
+
+void Projectile::Awake() {
+    anim = Get<Animator>();
+    rigidbody2D = Get<Body>();
+    attackBox = GetInChildren<Attack>(Inactive::Include);
+    if (attackBox) attackBox->attackCollisionEventHandlers.Add(this, &Projectile::HandleCollision);
+    projectileSprite = Find("ProjectileSprite");
+    projectileSpriteRenderer = Find<SpriteRenderer>("ProjectileSprite");
+    projectileLight = Find("ProjectileLight");
+    trail = Find<ParticleSystem>("Trail");
+
+    if (pointTowardMoveVector) Hide();
+    OffsetSortingLayer();
+    MeasureWallCollider();
+}
+
+void Projectile::OffsetSortingLayer() const {
+    for (const auto& sorter : GetAllInChildren<SortSpriteLayer>()) sorter->yValueOffset -= flightHeight;
+    for (const auto& sorter : GetAllInChildren<SortParticleLayer>()) sorter->yValueOffset -= flightHeight;
+}
+
+void Projectile::MeasureWallCollider() {
+    const Vec2 scale = Object().LocalScale();
+    if (const auto circle = Find<CircleCollider>("WallCollider")) {
+        wallCollider = circle;
+        thickness = circle->Radius() * std::max(scale.x, scale.y);
+    } else if (const auto box = Find<BoxCollider>("WallCollider")) {
+        wallCollider = box;
+        thickness = box->Size().x * scale.x;
+    }
+    if (thickness > 0) thickness = std::max(thickness, leastThickness);
+}
+
+void Projectile::OnEnable() {
+    targetGroup = &GameController::enemies;
+    InitTimers();
+}
+
+void Projectile::InitTimers() {
+    flyStopwatchID = VodezUzavaduzu::Begin(flyTime);
+    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+}
+
+void Projectile::Start() {
+    if (parentObject && !parentEntity) parentEntity = parentObject->GetInParents<Entity>();
+    InitTimers();
+    startAttackBoxDamageOverride = attackBox->damageOverride;
+    UpdateCalculatedDamage(true);
+    rotationVector = {0, 0, rotationsPerSecond * 360};
+    projectileSpawnEvent(*this);
+}
+
+void Projectile::Update() {
+    if (IsSpent()) return;
+    AnnounceShot();
+    if (CheckMaxLifeTime()) return;
+    if (VodezUzavaduzu::Check(flyStopwatchID)) {
+        if (!boomerang || !boomerangReturning || !parentObject) return EndFlight();
+        FlyHome();
+    }
+    if (boomerangReturning && (!parentObject || Distance(Position(), parentObject->Position()) < returningSnapDistance))
+        ResetProjectile();
+}
+
+void Projectile::AnnounceShot() {
+    if (shootAnnounced || moveSpeed <= 0 || moveVector == Vec2::Zero || !projectileShootEvent.HasHandlers()) return;
+    projectileShootEvent(*this);
+    shootAnnounced = true;
+}
+
+bool Projectile::CheckMaxLifeTime() {
+    const bool over = flagForReset || VodezUzavaduzu::Check(lifeStopwatchID);
+    if (over) ResetProjectile();
+    return over;
+}
+
+void Projectile::EndFlight() {
+    if (!boomerang) {
+        ResetProjectile();
+    } else if (!parentObject) {
+        Log::Info("{} has no parent, but is set to boomerang.", Name());
+        boomerang = false;
+    } else {
+        boomerangReturning = true;
+        OnBoomerangReturn();
+    }
+}
+
+void Projectile::OnBoomerangReturn() {
+    if (!attackBox || !resetAttackOnBoomerangReturn) return;
+    attackBox->Object().SetActive(false);
+    UpdateCalculatedDamage(true);
+}
+
+void Projectile::FlyHome() {
+    if (resetAttackOnBoomerangReturn) attackBox->Object().SetActive(true);
+    HandleBoomerang();
+}
+
+void Projectile::HandleBoomerang() {
+    if (parentObject) moveVector = (parentObject->Position() - Position()).Normalized();
+}
+
+void Projectile::ForceProjectileToReturn() {
+    forcedReturn = true;
+    VodezUzavaduzu::Stop(flyStopwatchID);
+    if (parentObject) boomerangReturning = true;
+}
+
+void Projectile::FixedUpdate() {
+    if (updateVelocity) rigidbody2D->SetVelocity(moveVector * moveSpeed);
+    HandleRotation();
+    if (pointTowardMoveVector) PointAlongFlight();
+}
+
+void Projectile::HandleRotation() {
+    if (!rotation) return;
+    projectileSprite->SetLocalRotation(projectileSprite->LocalRotation() * Quat::Euler(rotationVector * Time::Delta()));
+}
+
+void Projectile::PointAlongFlight() {
+    if (!isPointedAtMoveVector && moveVector != Vec2::Zero) {
+        RotateTowardsTarget(Position() + (flipPointTowardMoveVector ? -moveVector : moveVector));
+        isPointedAtMoveVector = true;
+    }
+    if (isPointedAtMoveVector && !visualsOn) Show();
+}
+
+void Projectile::Aim(Vec2 direction) {
+    attackBox->knockbackOverwriteVector = moveVector = direction;
+    isPointedAtMoveVector = false;
+}
+
+void Projectile::RotateTowardsTarget(Vec2 targetPosition) {
+    Object().SetRotation(Globals::GetRotationQuaternion((targetPosition - Position()).Normalized()));
+}
+
+void Projectile::SetVisible(bool visible) {
+    projectileSpriteRenderer->SetEnabled(visible);
+    if (projectileLight) projectileLight->SetActive(visible);
+    visualsOn = visible;
+}
+
+void Projectile::SetArmed(bool armed) {
+    attackBox->Object().SetActive(armed);
+    if (wallCollider) wallCollider->Object().SetActive(armed);
+}
+
+void Projectile::RefreshFlightTime(bool flyTimeOnly) {
+    if (forcedReturn) return;
+    VodezUzavaduzu::Refresh(flyStopwatchID, flyTime);
+    if (!flyTimeOnly) VodezUzavaduzu::Refresh(lifeStopwatchID, lifeTime);
+}
+
+Routine Projectile::TimedIgnoreWalls(float seconds) {
+    goThroughWalls = true;
+    co_await Seconds(seconds);
+    goThroughWalls = false;
+}
+
+void Projectile::ResetProjectile() {
+    VodezUzavaduzu::Stop(flyStopwatchID);
+    VodezUzavaduzu::Stop(lifeStopwatchID);
+    if (particleEffectOnReset && !particleEffectName.empty())
+        EmitEffect(particleEffectName, {particleEmitCount, Position() + particleEmitOffset});
+    if (projectileSprite) projectileSprite->SetRotation(Quat::Identity);
+    boomerangReturning = flagForReset = forcedReturn = false;
+
+    if (!destroyOnDisable) return Object().SetActive(false);
+    destroyed = true;
+    LeaveToFade(trail);
+    DestroyObject();
+}
+
+void Projectile::CallOnDisable() {
+    isPointedAtMoveVector = false;
+    moveVector = Vec2::Zero;
+}

@@ -1,0 +1,158 @@
+// What a projectile does when it touches a target, a wall, another projectile or a reflector.
+
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(ProjectileWallDetector);
+
+namespace {
+
+bool IsPlayer(const Entity* entity) { return entity && entity->health && entity->health->playerEntity; }
+
+}  // namespace
+
+// -- Targets
+
+void Projectile::HandleCollision(Collider& other) {
+    const Ref<SceneObject> struck = other.Object().Parent();
+    if (!struck || IsParentObject(other.Object())) return;
+    if (!impactAudioID.empty()) SoundManager::PlayAudioWithDistance(impactAudioID, Position());
+
+    if (disableOnHit || calculatedDamage == 0) {
+        // A wall has reset it already, and the flag must not wait for its next flight.
+        flagForReset = !IsSpent();
+    } else if (returnOnHit) {
+        VodezUzavaduzu::Stop(flyStopwatchID);
+    } else if (ricochet && ricochetAmount >= 1 && !boomerangReturning) {
+        Ricochet(*struck);
+    }
+}
+
+bool Projectile::IsParentObject(const SceneObject& other) const {
+    if (parentObject && (parentObject == &other || other.Parent() == parentObject)) return true;
+    const Ref<Entity> entity = other.GetInParents<Entity>();
+    if (!entity) return false;
+    return entity == parentEntity || (attackBox->atkInfo && entity->skillCategory == attackBox->atkInfo->skillCategory);
+}
+
+void Projectile::Ricochet(SceneObject& struck) {
+    ++ricochetCounter;
+    targetsHitList.push_back(struck);
+    const TargetFilter unhitInSight{
+        .excludeList = &targetsHitList, .requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst};
+    nextTargetInfo =
+        targetGroup ? Entity::GetClosestTarget(*targetGroup, Position(), ricochetRadius, unhitInSight) : TargetInfo();
+    if (!nextTargetInfo || ricochetCounter >= ricochetAmount) {
+        VodezUzavaduzu::Stop(flyStopwatchID);
+        ricochetCounter = 0;
+        return;
+    }
+    OnRicochet();
+    VodezUzavaduzu::Refresh(flyStopwatchID, flyTime);
+    moveVector = (nextTargetInfo.hurtBoxPosition - Position()).Normalized();
+    isPointedAtMoveVector = false;
+}
+
+// -- Walls
+
+void Projectile::HandleWallCollision(Collider& other) {
+    const Vec2 contact = wallCollider ? wallCollider->Position() : Position();
+    EmitHitSpark(HitSparkType::Small, contact, contact);
+    if (!goThroughWalls) boomerang ? VodezUzavaduzu::Stop(flyStopwatchID) : ResetProjectile();
+    globalProjectileWallCollisionEvents(*this);
+    wallCollisionEvents(*this);
+    HandleCollision(other);
+}
+
+void ProjectileWallDetector::Bind(Fields& f) {
+    f("forceParentHandleWallCol", forceParentHandleWallCol)("collideWithRailings", collideWithRailings);
+}
+
+void ProjectileWallDetector::Awake() { collisionLayermask = ChaosCollisions::layerUpperWall; }
+
+void ProjectileWallDetector::Start() {
+    if (!parentProjectile) parentProjectile = Find<Projectile>("..");
+}
+
+void ProjectileWallDetector::OnTriggerEnter(Collider& other) {
+    if (!parentProjectile || parentProjectile->IsSpent()) return;
+    const bool feelsWalls = !parentProjectile->goThroughWalls || forceParentHandleWallCol;
+    const bool isWall = feelsWalls && collisionLayermask.Has(other.Object().GetLayer());
+    if (isWall || (collideWithRailings && other.Tag() == "Railing")) parentProjectile->HandleWallCollision(other);
+}
+
+// -- Clashes
+
+void Projectile::UpdateCalculatedDamage(bool initDamageOverride) {
+    if (initDamageOverride) attackBox->damageOverride = startAttackBoxDamageOverride;
+    const Shared<AttackInfo>& record = attackBox->atkInfo;
+    projectileStatData = record ? StatManager::GetSkillData(record->skillCategory, record->skillID) : nullptr;
+    if (!projectileStatData) return;
+    const int damage = attackBox->damageOverride >= 0 ? attackBox->damageOverride : record->damage;
+    calculatedDamage = Math::ToInt(projectileCollisionModifier * static_cast<float>(damage));
+}
+
+void Projectile::HandleProjectileCollision(Collider& other) {
+    colProj = other.GetInParents<Projectile>();
+    if (!colProj || !ClashesWith(*colProj)) return;
+    Projectile& rival = *colProj;
+    OnProjectileCollision(other, rival, true);
+    globalProjectileCollisionEvents(*this, rival);
+    EmitHitSpark(HitSparkType::Large, other.Position(), attackBox->Position());
+    CameraController::ShakeCamera(0.25f);
+}
+
+bool Projectile::ClashesWith(const Projectile& other) const {
+    if (ignoreProjectileCollisions || other.ignoreProjectileCollisions || IsSpent() || other.IsSpent()) return false;
+    if (Contains(collidedProjectiles, &other)) return false;
+    const Shared<AttackInfo>&own = attackBox->atkInfo, &theirs = other.attackBox->atkInfo;
+    if (!own || !theirs || own->skillCategory == theirs->skillCategory) return false;
+    return GameController::pvp || !IsPlayer(parentEntity) || !IsPlayer(other.parentEntity);
+}
+
+void Projectile::TradeDamage(Projectile& other) {
+    if (alwaysWinCollision || other.alwaysWinCollision) {
+        if (alwaysWinCollision) other.calculatedDamage = 0;
+        if (other.alwaysWinCollision) calculatedDamage = 0;
+        return;
+    }
+    calcDamageDiff = calculatedDamage - other.calculatedDamage;
+    calculatedDamage = std::max(calcDamageDiff, 0);
+    other.calculatedDamage = std::max(-calcDamageDiff, 0);
+}
+
+void Projectile::OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations) {
+    if (doCalculations) {
+        TradeDamage(otherProjectile);
+        otherProjectile.OnProjectileCollision(other, *this, false);
+    }
+    const bool winsOutright = alwaysWinCollision && !otherProjectile.alwaysWinCollision;
+    if (calculatedDamage < minCollisionDiff && !winsOutright) {
+        calculatedDamage = 0;
+        HandleCollision(other);
+    }
+
+    calcDamageActual = Math::CeilToInt(static_cast<float>(calculatedDamage) / projectileCollisionModifier);
+    const bool weakened =
+        projectileStatData && calcDamageActual < projectileStatData->GetValue<int>(StatData::damageStr);
+    attackBox->damageOverride = weakened ? calcDamageActual : -1;
+    collidedProjectiles.push_back(otherProjectile);
+    SoundManager::PlayAudioWithDistance("ImpactNegate", Position());
+}
+
+// -- Reflectors
+
+bool Projectile::OnReflect(Vec2 reflectedMoveVector, float damageModifer) {
+    if (ignoreReflect) return false;
+    Aim(reflectedMoveVector.Normalized());
+    parentObject = nullptr;
+    parentEntity = nullptr;
+    attackBox->damageModifier = damageModifer;
+    if (attackBox->atkInfo) attackBox->atkInfo->knockbackVector = moveVector;
+    return true;
+}

@@ -1,0 +1,133 @@
+#include "attacks/thrown/thrown_fire.h"
+
+#include "areaeffects/fire/fire_pillar.h"
+#include "areaeffects/waves/fire_waves.h"
+#include "attacks/attack_tools.h"
+#include "core/core.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+// -- ThrownFireball
+
+REGISTER_COMPONENT(ThrownFireball);
+
+void ThrownFireball::Awake() {
+    ThrownItem::Awake();
+    spriteTrans = Find("ItemSprite");
+    spriteRenderer = spriteTrans->Get<SpriteRenderer>();
+}
+
+void ThrownFireball::Initialize(std::string_view givenCat, std::string_view givenID, int givenLv, Vec3 givenRoteVec) {
+    skillCat = givenCat;
+    skillID = givenID;
+    skillLv = givenLv;
+    endAngleVec = startAngleVec = givenRoteVec;
+    endAngleVec.z = std::copysign(180 - std::abs(givenRoteVec.z), givenRoteVec.z);
+    initialized = true;
+}
+
+void ThrownFireball::Start() {
+    ThrownItem::Start();
+    if (useCastCircle)
+        currentCC = CastingCirclePool::Spawn("Draw", targetPosition,
+                                             {.parentObj = Object(),
+                                              .trackParent = false,
+                                              .unitSizeX = atkRadius,
+                                              .color = CastingCircle::enemyColor,
+                                              .drawTime = 0.05f});
+    EmitFireBurst(3, Position());
+    if (Globals::GetPrimaryDirection(atkVector) == FacingDirection::Left)
+        spriteTrans->SetLocalScale(Globals::ScaleVecFlipX);
+    SoundManager::PlayWithDistAndSPR("FireballCast", Position(), 1.1f);
+}
+
+// High up, it passes over the walls.
+void ThrownFireball::LateUpdate() { spriteRenderer->SetSortingLayer(heightLerpValue > 3 ? "UI" : "Actor"); }
+
+void ThrownFireball::OnLanding() {
+    ThrownItem::OnLanding();
+    if (const auto circle = std::exchange(currentCC, nullptr)) circle->Reset();
+    FireExplosion::SpawnExplosion(Position(), 1, 1, 40, 40);
+
+    const auto pillar = Globals::ChaosInst<FirePillar>(FirePillar::Template(), nullptr, Position());
+    pillar->attack->SetAttackInfo(skillCat, skillID, skillLv);
+    pillar->attack->knockbackOverwriteVector = atkVector;
+    pillar->attackRadius = atkRadius;
+    pillar->delay = 0;
+    pillar->duration = atkDuration;
+    pillar->useCastingCircle = false;
+}
+
+// -- ThrownFireTrail
+
+REGISTER_COMPONENT(ThrownFireTrail);
+
+void ThrownFireTrail::Bind(Fields& f) {
+    ThrownItem::Bind(f);
+    f("rotationsPerSecond", rotationsPerSecond)("trailCount", trailCount)("explosionSize", explosionSize);
+}
+
+void ThrownFireTrail::Awake() {
+    ThrownItem::Awake();
+    castColor = CastingCircle::enemyColor;
+}
+
+void ThrownFireTrail::Initialize(std::string_view givenCategory, std::string_view givenID, Vec2 givenVector,
+                                 FacingDirection givenFacing) {
+    skillCategory = givenCategory;
+    skillID = givenID;
+    trailVector = givenVector;
+    facingDir = givenFacing;
+    initialized = true;
+}
+
+void ThrownFireTrail::Start() {
+    if (!initialized) return DestroyObject();
+    ThrownItem::Start();
+    MarkTheLine();
+}
+
+void ThrownFireTrail::MarkTheLine() {
+    for (int i = 1 - trailCount; i < trailCount; ++i) {
+        const Vec2 spot = targetPosition + trailVector * static_cast<float>(i);
+        CastingCirclePool::Spawn(i == 0 ? "Draw" : "Spin", spot,
+                                 {.parentObj = Object(),
+                                  .trackParent = false,
+                                  .unitSizeX = i == 0 ? explosionSize : 0.5f,
+                                  .color = castColor,
+                                  .drawTime = baseFlightTime});
+    }
+}
+
+void ThrownFireTrail::FixedUpdate() {
+    ThrownItem::FixedUpdate();
+    const float turn = rotationsPerSecond * 360 * Time::Delta();
+    spriteTrans->Rotate(facingDir == FacingDirection::Right ? turn : -turn);
+}
+
+void ThrownFireTrail::OnLanding() {
+    ThrownItem::OnLanding();
+    Explode();
+    CreateFireTrail(trailVector);
+    CreateFireTrail(-trailVector);
+}
+
+void ThrownFireTrail::Explode() {
+    const auto blast = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), Object().Parent(), Position());
+    blast->SetAttackInfo(skillCategory, skillID);
+    blast->Object().SetLocalScale(Vec3::One * (2 * explosionSize));
+    blast->DestroyObject(0.125f);
+    FireExplosion::SpawnExplosion(Position());
+    CameraController::ShakeCamera(1);
+}
+
+void ThrownFireTrail::CreateFireTrail(Vec2 direction) const {
+    const auto wall = Globals::ChaosInst<FireWall>(FireWall::Template(), Object().Parent(), Position());
+    wall->SetSkillData(skillCategory, skillID, 2);
+    wall->SetColumnCount(trailCount);
+    wall->moveVector = direction;
+    wall->spawnRate = 0.025f;
+    wall->destroyDelay = 0.0625f;
+}

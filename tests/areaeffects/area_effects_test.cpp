@@ -1,0 +1,148 @@
+#include "areaeffects/beams/element_beams.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/fire/fire_aura.h"
+#include "areaeffects/fire/fire_blast.h"
+#include "areaeffects/fire/fire_pillar.h"
+#include "areaeffects/fire/fire_zone.h"
+#include "areaeffects/fire/flak_field.h"
+#include "areaeffects/seekers/seeker.h"
+#include "areaeffects/wards/fire_ward.h"
+#include "support/attack_fixture.h"
+
+namespace {
+
+class AreaEffectTest : public AttackTest {
+protected:
+    template <class Kind>
+    static Ref<Kind> Cast(Vec2 position = {}, const Template* source = Kind::Template()) {
+        const auto effect = Globals::ChaosInst<Kind>(source, nullptr, position);
+        effect->attack->SetAttackInfo("Red", "Hit10");
+        return effect;
+    }
+
+    static Ref<Seeker> ThrowSeeker(Vec2 point) {
+        const auto seeker = Cast<Seeker>({}, Template::Find("AreaEffects/Seeker"));
+        *seeker->attack->atkInfo->targetNames = {"EnemyHurtBox"};
+        seeker->SetClusterID("Cast");
+        seeker->SetThrowPosition(point);
+        seeker->SetDuration(3);
+        return seeker;
+    }
+};
+
+TEST_F(AreaEffectTest, DISABLED_EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
+    struct Case {
+        const Template* source;
+        int damage;  // At 10 a hit, and 20 for a final burst.
+    };
+    const Case cases[] = {
+        {FlameBurst::Template(), 10},   {EarthBurst::Template(), 10}, {IceBurst::Template(), 10},
+        {ChaoticBurst::Template(), 10}, {AquaBeam::Template(), 200},  {FireBeam::Template(), 200},
+        {IceBeam::Template(), 100},     {FirePillar::Template(), 40}, {FireZone::Template(), 100},
+        {FlakField::Template(), 70},    {FireBlast::Template(), 20},
+    };
+    Vec2 place;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source->Id());
+        place.x += 20;
+        const auto target = SpawnEnemy(place + Vec2(0, 1));
+        const Ref<SceneObject> effect = Globals::ChaosInst(c.source, nullptr, place);
+        effect->GetInChildren<Attack>()->SetAttackInfo("Red", "Hit10");
+        if (const auto waiting = effect->Get<IceBeam>()) waiting->StartBeam();
+        EXPECT_TRUE(RunUntil([&] { return !effect; }));
+        EXPECT_EQ(HealthLost(*target), c.damage);
+    }
+}
+
+TEST_F(AreaEffectTest, ABurstStrikesItsRadiusOnlyAtFirst) {
+    const auto inside = SpawnEnemy({2.8f, 0}), late = SpawnEnemy({-3, 0});
+    FlameBurst::CreateBurst({}, "Red", "Hit10", 1, 2.5f);
+    FlameBurst::CreateBurst({}, "", "", 1, 5);
+    RunSeconds(0.2f);
+    late->SetPosition({});
+    RunSeconds(0.5f);
+    EXPECT_EQ(HealthLost(*inside), 10);
+    EXPECT_EQ(HealthLost(*late), 0);
+}
+
+TEST_F(AreaEffectTest, ABeamEndsAtAWallAndGrowsAgainOncePastIt) {
+    AddWall({0, 5.5f}, {4, 1});
+    const auto sheltered = SpawnEnemy({0, 7});
+    const auto beam = Cast<FireBeam>();
+    RunSeconds(0.5f);
+    EXPECT_NEAR(beam->attackCollider->Size().y, 5, 0.02f);
+    EXPECT_EQ(HealthLost(*sheltered), 0);
+
+    beam->Object().SetAngle(90);
+    RunSeconds(0.1f);
+    EXPECT_NEAR(beam->currentRange, 5 + 4.8f, 0.5f);
+    RunSeconds(0.2f);
+    EXPECT_NEAR_VEC2(beam->beamTipTrans->Position(), Vec2(-16, 0), 0.01f);
+    EXPECT_NEAR_VEC2(beam->attack->knockbackOverwriteVector, Vec2::Left, 0.01f);
+}
+
+TEST_F(AreaEffectTest, AWardPulsesWeakensAndCanBeBroken) {
+    const auto enemy = SpawnEnemy({4, 0});
+    const auto ward = Cast<FireWard>();
+    ward->duration = 3.5f;
+    ward->isEmpowered = true;
+    RunSeconds(0.5f);
+    EXPECT_EQ(enemy->dotManager->ActiveDotCount(), 2);
+    ASSERT_TRUE(RunUntil([&] { return !ward; }));
+    EXPECT_EQ(HealthLost(*enemy), 5 * 12) << "five pulses, each strengthened by the weakness that it brings";
+
+    const auto broken = Cast<FireWard>({20, 0});
+    RunFrames(2);
+    AttackInfo blow = MakeHit(50);
+    broken->health->TakeDamage(blow);
+    EXPECT_TRUE(RunUntil([&] { return !broken; }, 1.1f));
+}
+
+TEST_F(AreaEffectTest, SeekersOfOneClusterShareOutTheTargets) {
+    const auto near = SpawnEnemy({4, 0}), far = SpawnEnemy({0, 7});
+    const auto first = ThrowSeeker({1, 0}), second = ThrowSeeker({1, 0.5f}), spare = ThrowSeeker({1, -0.5f});
+    RunSeconds(0.45f);
+    EXPECT_NEAR_VEC2(spare->Position(), Vec2(1, -0.5f), 0.1f);
+    ASSERT_TRUE(RunUntil([&] { return !first && !second && !spare; }, 2));
+    EXPECT_EQ(HealthLost(*near), 20) << "the third took the first target to come free";
+    EXPECT_EQ(HealthLost(*far), 10);
+}
+
+TEST_F(AreaEffectTest, ASeekerDiesInAPitOrWithItsTarget) {
+    AddGround("Pit", {-5, 0}, {3, 3});
+    const auto fallen = ThrowSeeker({-5, 0});
+    EXPECT_TRUE(RunUntil([&] { return !fallen; }, 1.2f));
+
+    const auto enemy = SpawnEnemy({9, 0});
+    const auto hunter = ThrowSeeker({1, 0});
+    RunSeconds(0.5f);
+    enemy->DestroyObject();
+    RunFrames(3);
+    EXPECT_FALSE(hunter);
+}
+
+TEST_F(AreaEffectTest, ACircleBlastPushesOutwardBeforeItBreathesAhead) {
+    LoadSkills(R"({"ID": ["Blast"], "damage": [10], "knockbackOverwrite": [true], "targetNames": ["EnemyHurtBox"]})",
+               "Green");
+    const auto behind = SpawnEnemy({0, -3});
+    const auto blast = Globals::ChaosInst<FireBlast>(FireBlast::Template());
+    blast->attack->SetAttackInfo("Green", "Blast");
+    blast->CircleBlast();
+    EXPECT_FALSE(blast->attack->atkInfo->knockbackOverwrite);
+    RunSeconds(0.6f);
+    EXPECT_TRUE(blast->attack->atkInfo->knockbackOverwrite);
+    EXPECT_GE(HealthLost(*behind), 30);
+    EXPECT_TRUE(RunUntil([&] { return !blast; }, 2.2f));
+}
+
+TEST_F(AreaEffectTest, AnAuraStrikesUntilItIsDisabled) {
+    const auto enemy = SpawnEnemy({1, 0});
+    const auto aura = Cast<FireAura>();
+    RunSeconds(1.3f);
+    aura->Disable();
+    RunSeconds(1.1f);
+    EXPECT_FALSE(aura);
+    EXPECT_EQ(HealthLost(*enemy), 20);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "areaeffects/waves/fire_waves.h"
+#include "support/attack_fixture.h"
+
+namespace {
+
+class WaveTest : public AttackTest {
+protected:
+    template <class Kind = Wave>
+    static Ref<Kind> Send(Vec2 from, Vec2 direction, int damage = 20, std::string_view side = "Red",
+                          const Template* source = Template::Find("AreaEffects/Wave")) {
+        const auto wave = Globals::ChaosInst<Kind>(source, nullptr, from);
+        wave->SetSkillData(side, Format("Hit{}", damage));
+        wave->moveVector = direction;
+        return wave;
+    }
+
+    // The x of each standing column, from left to right.
+    static std::vector<int> Columns(const Wave& wave) {
+        std::vector<int> places;
+        for (const auto& column : wave.wavePoolTrans) {
+            if (column && column->IsActive()) places.push_back(Math::RoundToInt(column->Position().x));
+        }
+        std::ranges::sort(places);
+        return places;
+    }
+};
+
+TEST_F(WaveTest, AWallStopsItUnlessItMaySkipTheSpot) {
+    AddWall({3, 0}, {0.5f, 10});
+    const auto stopped = Send({}, Vec2::Right), skipping = Send({0, 3}, Vec2::Right),
+               fromOrigin = Send({0, -3}, Vec2::Left);
+    skipping->spawnWaveThroughStopLayermask = true;
+    fromOrigin->spawnAtOrigin = true;
+    fromOrigin->wavePoolSize = 2;
+    RunSeconds(0.4f);
+    EXPECT_EQ(Columns(*stopped), (std::vector{1, 2}));
+    EXPECT_EQ(Columns(*skipping), (std::vector{1, 2, 4, 5}));
+    EXPECT_EQ(Columns(*fromOrigin), (std::vector{-4, -3})) << "two columns take turns";
+    RunSeconds(0.5f);
+    EXPECT_FALSE(stopped || skipping || fromOrigin);
+}
+
+TEST_F(WaveTest, TheStrongerOfTwoGoesOnWithTheDifference) {
+    const auto target = SpawnEnemy({9.6f, 0});
+    const auto strong = Send({}, Vec2::Right, 30), weak = Send({7, 0}, Vec2::Left, 20, "Blue");
+    strong->SetColumnCount(9);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(weak);
+    RunSeconds(0.4f);
+    EXPECT_EQ(HealthLost(*target), 10);
+
+    const auto one = Send({0, 9}, Vec2::Right), equal = Send({7, 9}, Vec2::Left, 20, "Blue");
+    const auto friendly = Send({0, 18}, Vec2::Right), ally = Send({7, 18}, Vec2::Left);
+    RunSeconds(0.35f);
+    EXPECT_FALSE(one || equal);
+    EXPECT_TRUE(friendly && ally);
+}
+
+TEST_F(WaveTest, ABeatenFireWallClashesNoMoreWhileItGoesOut) {
+    const auto strong = Send<FireWall>({}, Vec2::Right, 50, "Red", FireWall::Template());
+    const auto weak = Send<FireWall>({7, 0}, Vec2::Left, 20, "Blue", FireWall::Template());
+    RunSeconds(0.8f);
+    EXPECT_EQ(strong->calculatedDamage, 30);
+    EXPECT_TRUE(weak->setToDestroy);
+}
+
+TEST_F(WaveTest, NegationRemovesOnlyAWaveThatHasJustBegun) {
+    const auto young = Send({}, Vec2::Right), old = Send({0, 5}, Vec2::Right);
+    RunFrames(2);
+    young->OnNegate();
+    RunFrames(4);
+    old->OnNegate();
+    RunSeconds(0.3f);
+    EXPECT_FALSE(young);
+    EXPECT_EQ(Columns(*old), (std::vector{1, 2}));
+}
+
+TEST_F(WaveTest, HomingTurnsItByOnePartInTheBias) {
+    SpawnEnemy({0, 4});
+    const auto wave = Send({}, Vec2::Right);
+    wave->homing = wave->autoTarget = true;
+    wave->targetGroup = &GameController::enemies;
+    wave->initSpawnRate = 0.03f;
+    ASSERT_TRUE(RunUntil([&] { return wave->wavesElapsed == 1; }));
+    EXPECT_NEAR_VEC2(wave->activationPosition, Vec2(0.8f, 0.2f), 0.001f);
+}
+
+TEST_F(WaveTest, AKeptWaveStartsOverAndStillStopsOnAHit) {
+    const auto wave = Send({}, Vec2::Right);
+    wave->destroyWaveOnStop = false;
+    wave->stopWaveOnHit = true;
+    ASSERT_TRUE(RunUntil([&] { return !wave->Object().IsActive(); }));
+    SpawnEnemy({2.4f, 0});
+    wave->ResetWave();
+    RunSeconds(0.4f);
+    EXPECT_EQ(Columns(*wave), (std::vector{1, 2}));
+}
+
+TEST_F(WaveTest, AFireWallOfOneColumnBurnsInRhythmAndGoesOut) {
+    const auto target = SpawnEnemy({1, 0});
+    const auto wall = Send<FireWall>({}, Vec2::Right, 10, "Red", FireWall::Template());
+    wall->SetColumnCount(1);
+    wall->destroyDelay = 0.9f;
+    RunSeconds(0.5f);
+    EXPECT_EQ(wall->middleWave, 0);
+    EXPECT_TRUE(RunUntil([&] { return !wall; }, 2));
+    EXPECT_EQ(HealthLost(*target), 50);
+}
+
+}  // namespace

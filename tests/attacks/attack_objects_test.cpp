@@ -1,0 +1,111 @@
+#include "attacks/melee/melee_attack_object.h"
+#include "attacks/projectiles/projectile.h"
+#include "attacks/target_line.h"
+#include "attacks/thrown/thrown_fire.h"
+#include "support/attack_fixture.h"
+
+namespace {
+
+using AttackObjectTest = AttackTest;
+
+// New projectiles join this test by being in the folder.
+TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBehind) {
+    int kinds = 0;
+    for (const std::string& path : Assets::List("Templates/Projectiles/")) {
+        SCOPED_TRACE(path);
+        const Template* source = DororEruzer::Get("Assets/" + path);
+        ASSERT_TRUE(source);
+        const Vec2 muzzle(0, 10.0f * static_cast<float>(++kinds));
+        const auto enemy = SpawnEnemy(muzzle + Vec2(4, 0));
+        const auto shot = Projectile::CreateProjectile(nullptr, source, muzzle);
+        shot->attackBox->SetAttackInfo("Red", "Hit10");
+        shot->Aim(Vec2::Right);
+        EXPECT_TRUE(RunUntil([&] { return !shot; }));
+        EXPECT_GE(HealthLost(*enemy), 10);
+    }
+    EXPECT_GT(kinds, 0);
+    RunSeconds(2);
+    EXPECT_TRUE(Scenes::FindComponents<Attack>().empty());
+    EXPECT_FALSE(Scenes::Find("Trail"));
+}
+
+TEST_F(AttackObjectTest, AThrowArcsToItsTargetAndLandsOnce) {
+    const auto item = Globals::ChaosInst<ThrownItem>("ThrownItems/ThrownItem");
+    item->destroyAfterLanding = false;
+    item->targetPosition = {8, 0};
+    int landings = 0;
+    item->onLandingEventHandlers.Add(item.Get(), [&] { ++landings; });
+    RunSeconds(0.26f);
+    EXPECT_NEAR(item->Position().x, 4, 0.4f);
+    EXPECT_NEAR(item->spriteTrans->LocalPosition().y, 1.5f, 0.02f);
+
+    item->PauseThrow();
+    RunSeconds(1);
+    EXPECT_EQ(landings, 0);
+    item->ResumeThrow();
+    RunSeconds(0.4f);
+    EXPECT_EQ(landings, 1);
+    EXPECT_NEAR_VEC2(item->Position(), Vec2(8, 0), 0.001f);
+    EXPECT_EQ(item->spriteTrans->LocalPosition(), Vec2::Zero);
+
+    AddWall({11.5f, 0});
+    item->useLineCastPosition = true;
+    item->ThrowToTargetVector({20, 0});
+    ASSERT_TRUE(RunUntil([&] { return landings == 2; }));
+    EXPECT_NEAR(item->Position().x, 11, 0.05f);
+}
+
+TEST_F(AttackObjectTest, DISABLED_AFlaskBurstsAtLevelOneAndBurnsBothWaysAtLevelTwo) {
+    const auto north = SpawnEnemy({5, 4.5f}), south = SpawnEnemy({5, -4.5f}), east = SpawnEnemy({6.6f, 0}),
+               clear = SpawnEnemy({7.2f, 0});
+    const auto flask = Globals::ChaosInst<ThrownFireTrail>(ThrownFireTrail::Template());
+    flask->Initialize("Red", "Hit10", Vec2::Up, FacingDirection::Right);
+    flask->targetPosition = {5, 0};
+    RunSeconds(3);
+    EXPECT_FALSE(flask);
+    EXPECT_EQ(HealthLost(*east), 10);
+    EXPECT_EQ(HealthLost(*clear), 0);
+    EXPECT_GE(HealthLost(*north), 20);
+    EXPECT_GE(HealthLost(*south), 20);
+}
+
+TEST_F(AttackObjectTest, ASwingStrikesWhatIsBeforeItAndEndsWithItsClip) {
+    const auto ahead = SpawnEnemy({1.2f, 0}), behind = SpawnEnemy({-1.2f, 0});
+    const auto swing = Globals::ChaosInst<MeleeAttackObject>(SlicingBarrage::Template(), nullptr, {},
+                                                             Globals::GetRotationQuaternion(Vec2::Right));
+    swing->attack->SetAttackInfo("Red", "Hit10");
+    swing->IncrementAttackLevel();
+    RunSeconds(0.1f);
+    EXPECT_TRUE(swing->collisionOccurred);
+    RunSeconds(0.15f);
+    EXPECT_FALSE(swing);
+    EXPECT_EQ(HealthLost(*ahead), 20);
+    EXPECT_EQ(HealthLost(*behind), 0);
+}
+
+TEST_F(AttackObjectTest, TheAimLineStopsAtTheFirstThingThatCounts) {
+    const auto line = Globals::ChaosInst<TargetLine>(TargetLine::Template());
+    line->aimVector = Vec2::Right;
+    line->IsVisible(true);
+    const auto measured = [&] {
+        RunFrames(1);
+        return line->range;
+    };
+    EXPECT_EQ(measured(), 20);
+    EXPECT_FALSE(line->collisionOccurred);
+
+    AddWall({8.5f, 0.6f}, {1, 1});
+    EXPECT_NEAR(measured(), 8, 0.02f) << "its edge grazes the corner";
+    line->skipSideCheck = true;
+    EXPECT_EQ(measured(), 20);
+
+    SpawnEnemy({3.4f, 0})->health->passThroughAttack = true;
+    SpawnEnemy({5.4f, 0});
+    const std::vector<std::string> names{"EnemyHurtBox"};
+    line->SetCollisionLayerMask("", false, true, &names);
+    EXPECT_NEAR(measured(), 5, 0.02f);
+    line->minRange = 6;
+    EXPECT_EQ(measured(), 6);
+}
+
+}  // namespace

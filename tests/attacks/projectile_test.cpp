@@ -1,0 +1,227 @@
+#include "attacks/projectiles/projectile.h"
+
+#include "areaeffects/fire/flak_field.h"
+#include "attacks/projectiles/fire/fire_shots.h"
+#include "attacks/projectiles/fire/fireballs.h"
+#include "attacks/projectiles/negate_projectiles.h"
+#include "engine/render/sprite_renderer.h"
+#include "support/attack_fixture.h"
+
+namespace {
+
+class ProjectileTest : public AttackTest {
+protected:
+    template <class Kind = Projectile>
+    static Ref<Kind> Shoot(Vec2 from, Vec2 direction, int damage = 20, std::string_view side = "Red",
+                           const Template* source = Template::Find("Projectiles/BaseArrow")) {
+        const auto shot = Projectile::CreateProjectile<Kind>(nullptr, source, from);
+        shot->attackBox->SetAttackInfo(side, Format("Hit{}", damage));
+        shot->Aim(direction);
+        shot->moveSpeed = 10;
+        shot->flyTime = 1;
+        return shot;
+    }
+
+    static Ref<NegateProjectiles> AddShield(Vec2 position, std::string side = "Blue") {
+        const auto shield = Globals::ChaosInst(Attack::CircleTemplate(), nullptr, position)->Add<NegateProjectiles>();
+        shield->skillCategory = std::move(side);
+        return shield;
+    }
+};
+
+TEST_F(ProjectileTest, AppearsOnceTurnedAndFliesForTheTimeThatItsCreatorSet) {
+    const auto shot = Shoot({}, Vec2::Right);
+    EXPECT_FALSE(shot->projectileSpriteRenderer->Enabled());
+    RunSeconds(0.9f);
+    EXPECT_TRUE(shot->projectileSpriteRenderer->Enabled());
+    EXPECT_NEAR_VEC2(shot->Object().Up(), Vec2::Right, 0.001f);
+    EXPECT_NEAR(shot->Position().x, 9, 0.2f);
+    RunSeconds(0.15f);
+    EXPECT_FALSE(shot);
+}
+
+TEST_F(ProjectileTest, EndsAtItsFirstTargetUnlessItPierces) {
+    const auto near = SpawnEnemy({3, 0}), far = SpawnEnemy({6, 0});
+    Shoot({}, Vec2::Right);
+    RunSeconds(1.1f);
+    EXPECT_EQ(HealthLost(*near), 20);
+    EXPECT_EQ(HealthLost(*far), 0);
+
+    Shoot({}, Vec2::Right)->disableOnHit = false;
+    RunSeconds(1.1f);
+    EXPECT_EQ(HealthLost(*near), 40);
+    EXPECT_EQ(HealthLost(*far), 20);
+}
+
+TEST_F(ProjectileTest, AWallEndsItOnceAndAKeptShotFliesAgain) {
+    AddWall({3, 0});
+    AddWall({3, 0.05f});
+    const auto shot = Shoot({}, Vec2::Right);
+    shot->destroyOnDisable = false;
+    int wallHits = 0;
+    shot->wallCollisionEvents.Add(shot.Get(), [&] { ++wallHits; });
+    RunSeconds(0.5f);
+    EXPECT_FALSE(shot->Object().IsActive());
+    EXPECT_EQ(wallHits, 1);
+
+    shot->SetPosition({});
+    shot->Object().SetActive(true);
+    shot->Aim(Vec2::Right);
+    shot->SetTimedIgnoreWalls(0.5f);
+    RunSeconds(0.6f);
+    EXPECT_GT(shot->Position().x, 5);
+}
+
+TEST_F(ProjectileTest, ABoomerangStrikesBothWaysAndEndsAtItsThrower) {
+    const auto enemy = SpawnEnemy({4.5f, 0});
+    const auto shot = Shoot({}, Vec2::Right);
+    shot->parentObject = SceneObject::Create("Thrower");
+    shot->boomerang = true;
+    shot->disableOnHit = false;
+    shot->flyTime = 0.45f;
+    Vec2 last;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (shot) last = shot->Position();
+            return !shot;
+        },
+        1.2f));
+    EXPECT_LT(last.Length(), 0.8f);
+    EXPECT_EQ(HealthLost(*enemy), 40);
+}
+
+TEST_F(ProjectileTest, ARicochetVisitsEachVisibleTargetOnceUpToItsLimit) {
+    const Ref<Entity> inTurn[] = {SpawnEnemy({3, 0}), SpawnEnemy({3, 4}), SpawnEnemy({-1, 4})};
+    const auto behindWall = SpawnEnemy({6, 0}), oneTooMany = SpawnEnemy({-5, 4});
+    AddWall({4.5f, 0});
+    const auto shot = Shoot({}, Vec2::Right);
+    shot->ricochet = true;
+    shot->ricochetAmount = 3;
+    shot->disableOnHit = false;
+    ASSERT_TRUE(RunUntil([&] { return !shot; }));
+    for (const auto& enemy : inTurn) EXPECT_EQ(HealthLost(*enemy), 20);
+    EXPECT_EQ(HealthLost(*behindWall) + HealthLost(*oneTooMany), 0);
+}
+
+TEST_F(ProjectileTest, AClashLeavesTheStrongerWithTheDifference) {
+    struct Case {
+        int left, right;
+        bool leftAlwaysWins, rightAlwaysWins;
+        std::string_view rightSide;
+        int leftDeals;
+        bool rightSurvives;
+    };
+    const Case cases[] = {
+        {50, 20, false, false, "Blue", 30, false}, {30, 25, false, false, "Blue", 0, false},
+        {20, 50, false, false, "Blue", 0, true},   {10, 50, true, false, "Blue", 10, false},
+        {50, 20, true, true, "Blue", 0, false},    {50, 20, false, false, "Red", 50, true},
+    };
+    float y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("{} against {} of {}", c.left, c.right, c.rightSide));
+        y += 5;
+        const auto target = SpawnEnemy({6, y});
+        Shoot({0, y}, Vec2::Right, c.left)->alwaysWinCollision = c.leftAlwaysWins;
+        const auto right = Shoot({4, y}, Vec2::Left, c.right, c.rightSide);
+        right->alwaysWinCollision = c.rightAlwaysWins;
+        RunSeconds(0.8f);
+        EXPECT_EQ(HealthLost(*target), c.leftDeals);
+        EXPECT_EQ(right != nullptr, c.rightSurvives);
+    }
+}
+
+TEST_F(ProjectileTest, AShieldNegatesOnlyHostileShots) {
+    const auto shield = AddShield({3, 0});
+    int negated = 0;
+    shield->negateEventHandlers.Add(shield.Get(), [&] { ++negated; });
+    const auto passes = [](const Ref<Projectile>& shot) {
+        RunSeconds(0.6f);
+        const bool passed = shot;
+        RunSeconds(0.5f);
+        return passed;
+    };
+    EXPECT_FALSE(passes(Shoot({}, Vec2::Right)));
+    EXPECT_EQ(negated, 1);
+    EXPECT_TRUE(passes(Shoot({}, Vec2::Right, 20, "Blue")));
+
+    auto shot = Shoot({}, Vec2::Right);
+    shot->ignoreNegate = true;
+    EXPECT_TRUE(passes(shot));
+
+    shield->skillCategory = "Player0";
+    shot = Shoot({}, Vec2::Right);
+    *shot->attackBox->atkInfo->targetNames = {"EnemyHurtBox"};
+    EXPECT_TRUE(passes(shot)) << "it could not have hurt a player";
+
+    shield->SetEnabled(false);
+    EXPECT_TRUE(passes(Shoot({}, Vec2::Right)));
+}
+
+TEST_F(ProjectileTest, AReflectedShotChangesSidesAndStrikesItsShooter) {
+    const auto shooter = SpawnEnemy({-1.5f, 0});
+    const auto shield = AddShield({3, 0});
+    shield->reflect = true;
+    shield->damageModifier = 1.5f;
+    const auto shot = Shoot({}, Vec2::Right);
+    shot->attackBox->parentObject = shot->parentObject = shooter->Object();
+    *shot->attackBox->atkInfo->targetNames = {"AllyHurtBox"};
+    RunSeconds(0.3f);
+    EXPECT_EQ(shot->attackBox->atkInfo->skillCategory, "Blue");
+    EXPECT_NEAR_VEC2(shot->Object().Up(), Vec2::Left, 0.001f);
+    RunSeconds(0.5f);
+    EXPECT_EQ(HealthLost(*shooter), 30);
+
+    const auto stubborn = Shoot({}, Vec2::Right);
+    stubborn->ignoreReflect = true;
+    RunSeconds(0.3f);
+    EXPECT_FALSE(stubborn) << "what cannot be reflected is negated";
+}
+
+TEST_F(ProjectileTest, AShieldRollsItsChanceOnceForEachShot) {
+    const auto shield = AddShield({2, 0});
+    shield->reflect = true;
+    shield->reflectChance = 0.3f;
+    std::vector<Ref<Projectile>> shots;
+    for (int i = 0; i < 200; ++i) shots.push_back(Shoot({}, Vec2::Right));
+    RunSeconds(0.4f);
+    const auto reflected = std::ranges::count_if(shots, [](const auto& shot) { return shot->moveVector.x < 0; });
+    EXPECT_GT(reflected, 40);
+    EXPECT_LT(reflected, 80);
+}
+
+TEST_F(ProjectileTest, AFireballsBlastReachesBystandersAndGrowsOnlyOnce) {
+    const auto struck = SpawnEnemy({3, 0}), beside = SpawnEnemy({2.5f, 1.9f});
+    const auto ball = Shoot<Fireball>({}, Vec2::Right, 20, "Red", Fireball::Template());
+    ball->isEmpowered = true;
+    ASSERT_TRUE(RunUntil([&] { return ball->impactPlayed; }));
+    RunSeconds(0.2f);
+    EXPECT_EQ(ball->Object().LocalScale(), Vec2(1.5f, 1.5f));
+    EXPECT_EQ(HealthLost(*struck), 20);
+    EXPECT_EQ(HealthLost(*beside), 20);
+    EXPECT_TRUE(RunUntil([&] { return !ball; }, 0.3f));
+}
+
+TEST_F(ProjectileTest, AFlakShellAtAWallLeavesOneFieldThatAimsAtFeet) {
+    AddWall({3, 0});
+    Shoot({}, Vec2::Right, 20, "Red", FlakFieldProjectile::Template());
+    RunSeconds(0.4f);
+    const auto fields = Scenes::FindComponents<FlakField>();
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_TRUE(Contains(*fields[0]->attack->atkInfo->targetNames, Globals::enemyFCStr));
+}
+
+TEST_F(ProjectileTest, AShurikenCurvesTowardsItsTargetForALimitedTime) {
+    const auto star = Shoot<Shuriken>({}, Vec2::Right, 20, "Red", Shuriken::Template());
+    star->flyTime = 2;
+    star->targetTrans = SceneObject::Create("Target");
+    star->targetTrans->SetPosition(Vec2(0, 100));
+    RunSeconds(0.8f);
+    const Vec2 heading = star->moveVector;
+    EXPECT_GT(heading.y, 0.9f);
+    star->targetTrans->SetPosition(Vec2(0, -100));
+    RunSeconds(0.5f);
+    EXPECT_EQ(star->moveVector, heading);
+    EXPECT_FLOAT_EQ(star->moveSpeed, 10);
+}
+
+}  // namespace

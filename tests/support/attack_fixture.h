@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/physics/collider.h"
+#include "game/game_controller.h"
+#include "support/combat_fixture.h"
+
+// Two hostile sides, "Red" and "Blue", with the skills "Hit10" to "Hit50", which strike anybody for that much.
+class AttackTest : public CombatTest {
+protected:
+    AttackTest() {
+        std::vector<std::string> entries;
+        for (int damage : {10, 20, 25, 30, 50}) {
+            entries.push_back(
+                Format(R"({{"ID": ["Hit{0}"], "damage": [{0}, {1}], "criticalHitChance": [0], "elementType": ["Fire"],
+                "targetNames": ["EnemyHurtBox", "AllyHurtBox"]}})",
+                       damage, damage * 2));
+        }
+        for (const char* side : {"Red", "Blue"}) LoadSkills(Join(entries, ","), side);
+    }
+
+    static Ref<Entity> SpawnEnemy(Vec2 hurtBoxPosition) {
+        const Ref<Entity> enemy = SpawnDummy(hurtBoxPosition - Vec2(0, 0.65f));
+        enemy->health->ignoreKnockbackVarStat.Initialize(true);
+        GameController::enemies.push_back(enemy->Object());
+        return enemy;
+    }
+
+    // As in a level, it is a part of something larger.
+    static void AddWall(Vec2 center, Vec2 size = {1, 10}) {
+        const Ref<BoxCollider> box = SceneObject::Create("Wall", SceneObject::Create("Level"))->Add<BoxCollider>();
+        box->Object().SetLayer("Wall");
+        box->SetPosition(center);
+        box->SetSize(size);
+    }
+};
