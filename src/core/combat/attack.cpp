@@ -1,9 +1,11 @@
 #include "core/core.h"
 #include "core/util/fixed_size_queue.h"
 #include "engine/physics/collider.h"
+#include "fx/markers/overhead_number.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(Attack);
@@ -38,12 +40,10 @@ void ShakeCamera(const AttackInfo& hit) {
     CameraController::ShakeCamera(strength, false);
 }
 
-void ShowEvadeText(const AttackInfo& hit, [[maybe_unused]] SceneObject& target) {
-    [[maybe_unused]] const Color color =
-        Contains(hit.skillCategory, "Player") ? Globals::evadeEnemyColor : Globals::evadeColor;
-    NotBuiltYet("OverheadNumberPool");
-    // OverheadNumberPool::DisplayOverheadNumber(TextManager::GetUIText("combat-evade"), target.Position(), color,
-    //                                           OverheadNumber::defaultBorderColor, target.Position(), &target, 0.5f);
+void ShowEvadeText(const AttackInfo& hit, SceneObject& target) {
+    const Color color = Contains(hit.skillCategory, "Player") ? Globals::evadeEnemyColor : Globals::evadeColor;
+    OverheadNumberPool::DisplayOverheadNumber(TextManager::GetUIText("combat-evade"), target.Position(), color,
+                                              OverheadNumber::defaultBorderColor, target.Position(), &target, 0.5f);
 }
 
 }  // namespace

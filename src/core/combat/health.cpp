@@ -1,5 +1,6 @@
 #include "core/core.h"
 #include "engine/render/sprite_renderer.h"
+#include "fx/markers/overhead_number.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
@@ -125,15 +126,13 @@ void Health::RestoreHealth(int restoredHealth, bool showDisplayText, bool playSo
     if (playSound) PlayHealSounds(amount, overheal, critical);
 }
 
-void Health::ShowHeal([[maybe_unused]] int amount, [[maybe_unused]] bool critical) const {
-    NotBuiltYet("OverheadNumberPool");
-    // constexpr Color healColor{0, 0.8f, 0, 1};
-    // const Vec2 position = entityScript->HurtBoxPosition();
-    // OverheadNumberPool::DisplayOverheadNumber(std::to_string(amount), position, healColor,
-    // OverheadNumber::defaultBorderColor,
-    //                                           position, entityScript->hurtBoxTransform, critical ? 2.0f : 1.0f,
-    //                                           critical, OverheadNumberIcon::None, critical ? CritType::Heal :
-    //                                           CritType::Default);
+void Health::ShowHeal(int amount, bool critical) const {
+    constexpr Color healColor{0, 0.8f, 0, 1};
+    const Vec2 position = entityScript->HurtBoxPosition();
+    OverheadNumberPool::DisplayOverheadNumber(std::to_string(amount), position, healColor,
+                                              OverheadNumber::defaultBorderColor, position,
+                                              entityScript->hurtBoxTransform, critical ? 2.0f : 1.0f, critical,
+                                              OverheadNumberIcon::None, critical ? CritType::Heal : CritType::Default);
 }
 
 void Health::PlayHealSounds(int amount, int overheal, bool critical) const {

@@ -1,5 +1,9 @@
 #include "core/combat/health_hit.h"
 #include "core/core.h"
+#include "fx/elements/water_effects.h"
+#include "fx/markers/overhead_number.h"
+#include "fx/particles/emitters.h"
+#include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "net/enemy_proxy.h"
@@ -17,11 +21,6 @@ constexpr float guardTextSize = 0.5f;
 constexpr float fullHealthTextSize = 5;
 constexpr int mediumSparkDamage = 25, largeSparkDamage = 50;
 
-Color DefaultBorderColor() {
-    NotBuiltYet("OverheadNumber");  // return OverheadNumber::defaultBorderColor;
-    return Color::Black;
-}
-
 const char* ImpactSound(ElementType subElement) {
     switch (subElement) {
         case ElementType::Fire: return "ImpactFire";
@@ -36,16 +35,12 @@ const char* ImpactSound(ElementType subElement) {
     }
 }
 
-void ShowElementSplash(const AttackInfo& info, [[maybe_unused]] Vec2 position) {
+void ShowElementSplash(const AttackInfo& info, Vec2 position) {
     if (info.subElementType == ElementType::Water) {
-        NotBuiltYet("WaterHitEffect");
-        // if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>()) {
-        //     splash->EmitSingle(1, position, {}, Globals::GetRotationVector(info.attackerPosition - position));
-        // }
+        PoolManager::GetPoolItem<WaterHitEffect>()->EmitSingle(
+            {1, position, {}, Globals::GetRotationVector(info.attackerPosition - position)});
     } else if (info.subElementType == ElementType::Lightning && !info.isStatusEffect) {
-        NotBuiltYet("ParticleEffect");
-        // if (const auto sparks = PoolManager::GetPoolItem<ParticleEffect>("LightningHitEffect")) sparks->Emit(3,
-        // position);
+        EmitEffect("LightningHitEffect", {3, position});
     }
 }
 
@@ -54,17 +49,14 @@ void ShowElementSplash(const AttackInfo& info, [[maybe_unused]] Vec2 position) {
 void Health::Hit::ShowNumber() {
     report.d_calcShowDamageNumbers = info.showDamageNumber && health.showDamageNumbers;
     if (!report.d_calcShowDamageNumbers) return;
-    report.d_borderColor = DefaultBorderColor();
+    report.d_borderColor = OverheadNumber::defaultBorderColor;
     health.invulnerable || guarded ? ComposeGuardText() : ComposeNumber();
     report.d_dpos = info.attackerPosition;
     report.d_currentPosition = position;
     report.d_cur = shownAt ? shownAt->Name() : "";
     report.d_isCritical = info.isCritical;
-    NotBuiltYet("OverheadNumberPool");
-    // OverheadNumberPool::DisplayOverheadNumber(report.d_dmgStr, report.d_dpos, report.d_textColor,
-    // report.d_borderColor,
-    //                                           position, shownAt, report.d_textSize, report.d_isCritical,
-    //                                           report.d_icon);
+    OverheadNumberPool::DisplayOverheadNumber(report.d_dmgStr, report.d_dpos, report.d_textColor, report.d_borderColor,
+                                              position, shownAt, report.d_textSize, report.d_isCritical, report.d_icon);
 }
 
 void Health::Hit::ComposeGuardText() {
@@ -110,12 +102,10 @@ void Health::Hit::ShowSpark() {
     health.ShowHitSpark(report.hitType, report.attackPos, position);
 }
 
-void Health::ShowHitSpark([[maybe_unused]] HitSparkType type, [[maybe_unused]] Vec2 from,
-                          [[maybe_unused]] Vec2 at) const {
-    NotBuiltYet("HitSparkEmitter");
-    // ParticleSystemOverride look;
-    // if (playerEntity) look.startColor = Color::FromBytes(214, 11, 11);
-    // if (const auto emitter = PoolManager::GetPoolItem<HitSparkEmitter>()) emitter->EmitSingle(type, from, at, look);
+void Health::ShowHitSpark(HitSparkType type, Vec2 from, Vec2 at) const {
+    ParticleSystemOverride look;
+    if (playerEntity) look.startColor = Color::FromBytes(214, 11, 11);
+    PoolManager::GetPoolItem<HitSparkEmitter>()->EmitSingle(type, from, at, look);
 }
 
 // The screen's red flash is a clip that fades out, so a lighter hit starts further into it.

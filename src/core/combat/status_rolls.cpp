@@ -2,6 +2,7 @@
 #include "core/core.h"
 #include "core/status/damage_dots.h"
 #include "core/status/timed_dots.h"
+#include "fx/status/status_visuals.h"
 
 using enum ElementType;
 
@@ -85,9 +86,10 @@ void Health::StatusRolls::RollRoot() {
                                                            health.entityScript, attacker, hit.rootDuration);
 }
 
-void Health::StatusRolls::ShowSecondary([[maybe_unused]] ElementType element) const {
-    NotBuiltYet("ElementalStatusEffect");
-    // const Entity& target = *health.entityScript;
-    // const auto burst = Globals::ChaosInst<ElementalStatusEffect>("Effects/ElementalStatusEffect", nullptr,
-    // target.HurtBoxPosition()); burst->followTrans = target.hurtBoxTransform; burst->element = element;
+void Health::StatusRolls::ShowSecondary(ElementType element) const {
+    const Entity& target = *health.entityScript;
+    const auto burst =
+        Globals::ChaosInst<ElementalStatusEffect>("Effects/ElementalStatusEffect", nullptr, target.HurtBoxPosition());
+    burst->followTrans = target.hurtBoxTransform;
+    burst->element = element;
 }

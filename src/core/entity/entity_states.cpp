@@ -1,5 +1,7 @@
 #include "core/core.h"
 #include "engine/animation/clip.h"
+#include "fx/status/status_visuals.h"
+#include "fx/status/stun_effect.h"
 #include "game/sound/sound_manager.h"
 
 namespace {
@@ -28,8 +30,8 @@ void Entity::DeadState::Update() {
 void Entity::FrozenState::OnEnter() {
     const Ref<Health> health = parent->health;
     if (!health || !health->IgnoreHurtState()) PlayDirectional(parent->anim, HurtClipName(*parent));
-    NotBuiltYet("FrozenOverlay");  // if ((currentFO = PoolManager::GetPoolItem<FrozenOverlay>()))
-                                   // currentFO->Freeze(&parent->Object());
+    currentFO = PoolManager::GetPoolItem<FrozenOverlay>();
+    currentFO->Freeze(&parent->Object());
     parent->ApplyLastKnockback();
     freezeDuration = health && health->lastAttack ? health->lastAttack->freezeDuration : 1;
     freezeStopwatchID = VodezUzavaduzu::Begin(freezeDuration * durationMultiplier);
@@ -44,7 +46,7 @@ void Entity::FrozenState::Update() {
 }
 
 void Entity::FrozenState::OnExit() {
-    NotBuiltYet("FrozenOverlay");  // if (currentFO) currentFO->LetItGo(Contains(fsm->NextStateName(), "Frozen"));
+    if (currentFO) currentFO->LetItGo(Contains(fsm->NextStateName(), "Frozen"));
     parent->TogglePreventFallCollider(true);
     parent->AnnounceStatusEffectEvent(ElementType::Water, false);
 }
@@ -76,13 +78,11 @@ void Entity::HurtState::BeginStun() {
 
 void Entity::HurtState::ShowStars() {
     if (WasReentered() && IsStunned()) {
-        NotBuiltYet("StunEffect");  // stunEffect->Readjust(hurtAnimDuration);
+        stunEffect->Readjust(hurtAnimDuration);
     } else if (parent->hitStunDurationModifier < holdingStunModifier && hurtAnimDuration >= Globals::stunThreshold) {
-        NotBuiltYet("StunEffect");
-        // stunEffect = PoolManager::GetPoolItem<StunEffect>();
-        // if (!stunEffect) return;
-        // stunEffect->duration = hurtAnimDuration;
-        // stunEffect->Play(noTimer, &parent->Object(), Vec2(0, 2.5f));
+        stunEffect = PoolManager::GetPoolItem<StunEffect>();
+        stunEffect->duration = hurtAnimDuration;
+        stunEffect->Play(noTimer, &parent->Object(), Vec2(0, 2.5f));
     }
 }
 
@@ -97,9 +97,8 @@ void Entity::HurtState::ExitTransition() { fsm->ChangeState(fsm->defaultStateNam
 void Entity::HurtState::OnExit() {
     if (fsm->nextState != this) {
         if (IsStunned()) {
-            NotBuiltYet("StunEffect");
-            // const std::string& next = fsm->NextStateName();
-            // stunEffect->Stop(useStunRecoveryFX && !Contains(next, "Dead") && !Contains(next, "Fall"));
+            const std::string& next = fsm->NextStateName();
+            stunEffect->Stop(useStunRecoveryFX && !Contains(next, "Dead") && !Contains(next, "Fall"));
         }
         stunEffect = nullptr;
         if (parent->animSpeedHandler) parent->animSpeedHandler->Modify(animSpeedMod, false);

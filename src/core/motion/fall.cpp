@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "engine/physics/physics.h"
+#include "fx/particles/emitters.h"
 #include "net/player_sync.h"
 #include "player/player.h"
 
@@ -48,10 +49,8 @@ void Fall::RecordSafePosition() {
 }
 
 void Fall::WalkOnAir() {
-    NotBuiltYet("AirWalkEmitter");
-    // if (const auto puffs = PoolManager::GetPoolItem<AirWalkEmitter>()) {
-    //     puffs->EmitSingle(1, Vec2(IntVec2(entityScript->lastTileCol, -entityScript->lastTileRow)));
-    // }
+    const Vec2 tile(IntVec2(entityScript->lastTileCol, -entityScript->lastTileRow));
+    PoolManager::GetPoolItem<AirWalkEmitter>()->EmitSingle({1, tile});
     if (!std::exchange(ignoreFallStarted, true)) {
         ignoreFallStopwatchID = VodezUzavaduzu::Begin(ignoreFallDuration);
         if (playerHUD) NotBuiltYet("CastBar");  // playerHUD->castBar->StartCast(ignoreFallStopwatchID);

@@ -1,6 +1,9 @@
 #include "core/status/damage_dots.h"
 
 #include "core/core.h"
+#include "fx/elements/water_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/status/status_visuals.h"
 #include "game/sound/sound_manager.h"
 
 BurnDoTEffect::BurnDoTEffect(std::string_view newCat, int newLvl, Entity* newEnt, Entity* atkEnt)
@@ -24,9 +27,8 @@ PoisonDotEffect::PoisonDotEffect(std::string_view newCat, int newLvl, Entity* ne
 void PoisonDotEffect::Init() {
     InitDotVars();
     visual = SpawnVisual("Effects/PoisonEffect", Anchor::Feet);
-    NotBuiltYet("PoisonEffect");
-    // if (const auto cloud = visual.As<PoisonEffect>()) cloud->poisonType = Contains(category, "Enemy") ?
-    // PoisonType::Purple : PoisonType::Green;
+    if (const auto cloud = visual.As<PoisonEffect>())
+        cloud->poisonType = Contains(category, "Enemy") ? PoisonType::Purple : PoisonType::Green;
 }
 
 void PoisonDotEffect::InitDotVars() {
@@ -56,9 +58,8 @@ void ChaosDotEffect::Init() {
     if (!parentEntity) return;
     visual = SpawnVisual("Effects/ChaosEffect", Anchor::Feet);
     currentTrans = parentEntity->hurtBoxTransform;
-    NotBuiltYet("ChaosLungeMarker");
-    // marker = Globals::ChaosInst("Effects/ChaosLungeMarker", nullptr, parentEntity->Position());
-    if (marker) marker->Get<FollowTransform>()->followTransform = currentTrans;
+    marker = Globals::ChaosInst("Effects/ChaosLungeMarker", nullptr, parentEntity->Position());
+    marker->Get<FollowTransform>()->followTransform = currentTrans;
 }
 
 void ChaosDotEffect::InitDotVars() {
@@ -71,9 +72,7 @@ void ChaosDotEffect::OnDamageTick() {
     if (!currentTrans) return;
     const Vec2 offset = Random::Looks().InsideUnitCircle() * 0.5f;
     if (marker) marker->Get<FollowTransform>()->followOffset = offset;
-    NotBuiltYet("ParticleEffect");
-    // if (const auto burst = PoolManager::GetPoolItem<ParticleEffect>("ChaosLightningBurst")) burst->Emit(2,
-    // currentTrans->Position() + offset);
+    EmitEffect("ChaosLightningBurst", {2, currentTrans->Position() + offset});
 }
 
 void ChaosDotEffect::CleanUp() {
@@ -92,17 +91,15 @@ void CreepingTendrilDotEffect::Init() {
     if (IsVersusAgainstPlayer()) BeginTicks(damageInterval, (hitCount + 1) / 2);
     visual = SpawnVisual("Effects/CreepingTendrilEffect", Anchor::HurtBox);
     if (visual && Random::Looks().Value() < 0.5f) {
-        NotBuiltYet("BaseEffect");  // visual->Object().SetLocalScale(Globals::ScaleVecFlipX);
+        visual->Object().SetLocalScale(Globals::ScaleVecFlipX);
     }
 }
 
 void CreepingTendrilDotEffect::CleanUp() {
     if (!visual) return;
-    NotBuiltYet("WaterDropEmitter");
-    // if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>()) {
-    //     drops->Emit(5, visual->Position());
-    //     drops->Emit(3, visual->Position() + Vec2::Up);
-    //     drops->Emit(3, visual->Position() + Vec2::Down);
-    // }
+    const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>();
+    drops->Emit({5, visual->Position()});
+    drops->Emit({3, visual->Position() + Vec2::Up});
+    drops->Emit({3, visual->Position() + Vec2::Down});
     DoTEffect::CleanUp();
 }

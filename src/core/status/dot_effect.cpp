@@ -1,6 +1,7 @@
 #include "core/status/dot_effect.h"
 
 #include "core/core.h"
+#include "fx/status/status_visuals.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 
@@ -81,20 +82,17 @@ void DoTEffect::PlayAtTarget(std::string_view audioID, bool varyPitch) const {
               : SoundManager::PlayAudioWithDistance(audioID, position);
 }
 
-Ref<BaseEffect> DoTEffect::SpawnVisual([[maybe_unused]] std::string_view templateId,
-                                       [[maybe_unused]] Anchor anchor) const {
+Ref<BaseEffect> DoTEffect::SpawnVisual(std::string_view templateId, Anchor anchor) const {
     if (!parentEntity) return nullptr;
-    NotBuiltYet("BaseEffect");
-    // SceneObject* holder = anchor == Anchor::HurtBox ? parentEntity->Object().Parent().Get() : nullptr;
-    // const Vec2 position = anchor == Anchor::Feet ? parentEntity->Position() : parentEntity->HurtBoxPosition();
-    // const auto shown = Globals::ChaosInst<BaseEffect>(templateId, holder, position);
-    // shown->entity = parentEntity;
-    // return shown;
-    return nullptr;
+    SceneObject* holder = anchor == Anchor::HurtBox ? parentEntity->Object().Parent().Get() : nullptr;
+    const Vec2 position = anchor == Anchor::Feet ? parentEntity->Position() : parentEntity->HurtBoxPosition();
+    const auto shown = Globals::ChaosInst<BaseEffect>(templateId, holder, position);
+    shown->entity = parentEntity;
+    return shown;
 }
 
 void DoTEffect::EndVisual(Ref<BaseEffect>& shown) {
-    if (shown) NotBuiltYet("BaseEffect");  // shown->Disable();
+    if (shown) shown->Disable();
     shown = nullptr;
 }
 

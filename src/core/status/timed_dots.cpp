@@ -1,6 +1,8 @@
 #include "core/status/timed_dots.h"
 
 #include "core/core.h"
+#include "engine/animation/animator.h"
+#include "fx/status/status_visuals.h"
 
 using enum VarStatModType;
 
@@ -90,8 +92,7 @@ BabylonScalesDotEffect::BabylonScalesDotEffect(Entity* newEnt, float newDuration
 
 void BabylonScalesDotEffect::CreateEffectObject() {
     visual = SpawnVisual("Effects/BabylonScalesEffect", Anchor::HurtBox);
-    NotBuiltYet("BabylonScalesEffect");
-    // if (const auto scales = visual.As<BabylonScalesEffect>()) scales->isBuff = isBuff;
+    if (const auto scales = visual.As<BabylonScalesEffect>()) scales->isBuff = isBuff;
 }
 
 void BabylonScalesDotEffect::PlayAudio() const { isBuff ? PlayAtTarget("WindArrowEnd") : SlowDotEffect::PlayAudio(); }
@@ -114,7 +115,7 @@ void RootDotEffect::Init() {
 void RootDotEffect::CleanUp() {
     if (!std::exchange(rootApplied, false)) return;
     ToggleMovementMods(parentEntity, false);
-    if (visual) NotBuiltYet("BaseEffect");  // PlayDirSimple(visual->Get<Animator>(), "Destroy");
+    if (visual) PlayDirSimple(visual->Get<Animator>(), "Destroy");
 }
 
 void RootDotEffect::ToggleMovementMods(Entity* givenEntity, bool status, bool setMovement, bool setKnockback,

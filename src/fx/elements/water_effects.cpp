@@ -90,6 +90,7 @@ void BlizzardIcicle::Start() {
 
 void BlizzardIcicle::Emit(Vec2 position, float distance, bool playFlashEffect) {
     constexpr float shareOfFallPerUnit = 0.09f;
+    constexpr float leastFall = 0.02f;  // It must not begin past the moment at which it shatters.
     emitted = true;
     Object().SetActive(true);
     SetPosition(position);
@@ -98,7 +99,7 @@ void BlizzardIcicle::Emit(Vec2 position, float distance, bool playFlashEffect) {
     StopAllRoutines();
     const float fallSpeed = Random::Looks().Range(2.0f, 5.0f);
     Get<Animator>()->SetSpeed(fallSpeed);
-    Get<Animator>()->Play("Fall", 1 - Math::Clamp01(shareOfFallPerUnit * distance));
+    Get<Animator>()->Play("Fall", 1 - Math::Clamp(shareOfFallPerUnit * distance, leastFall, 1.0f));
     if (playFlashEffect) StartRoutine(FlashThenFall(fallSpeed));
 }
 

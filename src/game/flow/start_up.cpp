@@ -7,6 +7,8 @@
 #include "core/timers/timer_service.h"
 #include "engine/assets/content_check.h"
 #include "engine/engine.h"
+#include "fx/effect_pools.h"
+#include "fx/particles/particle_effect.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/run/achievement_manager.h"
@@ -134,13 +136,9 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     NotBuiltYet("Compass");  // Pass compass as the first argument:
     InstantiateIfNotPresent("Compass", "Assets/Templates/UI/Compass.template");
     co_await Pace(runAsync);
-    NotBuiltYet(
-        "ParticleEffect");  // PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/StunRecoverEmote.template",
-                            // 4);
+    PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/StunRecoverEmote.template", 4);
     co_await Pace(runAsync);
-    NotBuiltYet(
-        "ParticleEffect");  // PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/AlertEmote.template",
-                            // 4);
+    PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/AlertEmote.template", 4);
     co_await Pace(runAsync);
     NotBuiltYet("Enemy");            // if (runAsync) Enemy::EnemyTemplateObjects();
     NotBuiltYet("PlayerStatusBar");  // Pass playerStatusBars[i] as the first argument:
@@ -154,7 +152,6 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
 }
 
 Routine GameController::LoadEffectsPools(bool runAsync) {
-    NotBuiltYet("EffectPools");  // For each step of the catalogue of effect pools: create its pools, then
-    co_await Pace(runAsync);
+    co_await EffectPools::Load(runAsync);
     effectsPoolsLoaded = true;
 }

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/font.h"
+#include "fx/markers/overhead_number.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void TextManager::SetLanguage(RavudUvez givenLang) {
     LoadText(true);
     SetAllUITexts();
     SetAnnounceLineSpacing(givenLang);
-    NotBuiltYet("OverheadNumber");  // OverheadNumber::globalScaleMultiplier = CurrentFontOptions().overheadMultiplier;
+    OverheadNumber::globalScaleMultiplier = CurrentFontOptions().overheadMultiplier;
 }
 
 void TextManager::SetAnnounceLineSpacing([[maybe_unused]] RavudUvez givenLang) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "fx/effect_pools.h"
+#include "fx/fx.h"
+
+// Sets off a pool's item in the way of its class. What would last is tied to `owner`, or is ended by the result.
+// None for a class that is no visual effect.
+inline std::optional<std::function<void()>> PlayAny(Ref<Component> item, SceneObject& owner) {
+    const Vec2 at = owner.Position();
+    std::function<void()> end = [] {};
+    if (const auto trail = item.As<SectionedTrailEmitter>()) {
+        trail->Emit(at - Vec2(2, 1), at + Vec2(2, 1));
+    } else if (const auto drops = item.As<TrailEmitter>()) {
+        drops->Emit(at - Vec2(2, 1), at + Vec2(2, 1));
+    } else if (const auto blast = item.As<FireExplosionEffect>()) {
+        blast->EmitSingle({.position = at});
+    } else if (const auto spark = item.As<HitSparkEmitter>()) {
+        spark->EmitSingle(HitSparkType::Medium, at, at);
+    } else if (const auto leaves = item.As<LeafEmitter>()) {
+        leaves->EmitSingle({.position = at});
+    } else if (const auto effect = item.As<ParticleEffect>()) {
+        effect->Emit({.position = at});
+    } else if (const auto dust = item.As<DustEmitter>()) {
+        dust->EmitCircle(40, 1, -1, -1, at);
+    } else if (const auto glow = item.As<PowerUpEffect>()) {
+        glow->Activate(&owner, Color::Rgb(0xff6040));
+    } else if (const auto stars = item.As<StunEffect>()) {
+        stars->Play(noTimer, &owner, {0, 1});
+    } else if (const auto clip = item.As<AnimEffect>()) {
+        clip->Play(at);
+    } else if (const auto crack = item.As<FloorCrackEffect>()) {
+        crack->Crack(at, 0.2f);
+    } else if (const auto emotes = item.As<EmoteEmitter>()) {
+        emotes->Emit(EmoteType::Hum, {.position = at});
+    } else if (const auto crystals = item.As<IcicleFormEffect>()) {
+        crystals->Play(30, -1, -1, -1, &owner);
+        end = [=] { crystals->Stop(); };
+    } else if (const auto icicle = item.As<BlizzardIcicle>()) {
+        icicle->Emit(at, 2);
+    } else if (const auto ice = item.As<FrozenOverlay>()) {
+        ice->Freeze(&owner);
+    } else if (item.As<FireExplosion>()) {
+        FireExplosion::SpawnExplosion(at);
+    } else if (const auto vortex = item.As<VortexParticleEffect>()) {
+        vortex->rotationTime = 0.5f;
+        vortex->Play(&owner);
+    } else if (const auto gas = item.As<PoisonCircle>()) {
+        gas->Play(at, 2);
+        end = [=] { gas->Stop(); };
+    } else if (const auto bolts = item.As<LightningBlastEffect>()) {
+        bolts->Play(at, {0, 0, -60});
+    } else if (const auto puff = item.As<DashAirBurst>()) {
+        puff->Burst(at, Vec2::Right, false);
+    } else if (const auto curse = item.As<CursedAura>()) {
+        curse->Play(&owner);
+    } else if (const auto aura = item.As<MiniBossAura>()) {
+        aura->Play(2, at, &owner);
+        end = [=] { aura->Stop(); };
+    } else {
+        return {};
+    }
+    return end;
+}
