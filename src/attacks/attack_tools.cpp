@@ -61,8 +61,9 @@ void SmokeTrail::Follow(SceneObject& object) {
 
 void SmokeTrail::Play(float rate) { Play(rate, {}); }
 
-void SmokeTrail::Play(float rate, const ParticleSystemOverride& overrides) {
+void SmokeTrail::Play(float rate, ParticleSystemOverride overrides) {
     if (!HoldsEmitter()) return;
+    overrides.sortingLayer = "Trail";  // Behind what it follows.
     emitter->Play({.emissionRate = rate, .position = followed->Position(), .overrides = overrides});
 }
 

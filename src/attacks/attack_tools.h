@@ -43,7 +43,7 @@ public:
     void Follow(SceneObject& object);
     // Does nothing unless it follows an object.
     void Play(float rate);
-    void Play(float rate, const ParticleSystemOverride& overrides);
+    void Play(float rate, ParticleSystemOverride overrides);
     void Stop();
 
 private:

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(AreaEffectTest, DISABLED_EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
+TEST_F(AreaEffectTest, EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
     struct Case {
         const Template* source;
         int damage;  // At 10 a hit, and 20 for a final burst.
@@ -38,7 +38,7 @@ TEST_F(AreaEffectTest, DISABLED_EachKindStrikesAsOftenAsItShouldAndRemovesItself
     const Case cases[] = {
         {FlameBurst::Template(), 10},   {EarthBurst::Template(), 10}, {IceBurst::Template(), 10},
         {ChaoticBurst::Template(), 10}, {AquaBeam::Template(), 200},  {FireBeam::Template(), 200},
-        {IceBeam::Template(), 100},     {FirePillar::Template(), 40}, {FireZone::Template(), 100},
+        {IceBeam::Template(), 100},     {FirePillar::Template(), 50}, {FireZone::Template(), 100},
         {FlakField::Template(), 70},    {FireBlast::Template(), 20},
     };
     Vec2 place;

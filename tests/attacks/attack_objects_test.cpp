@@ -55,7 +55,7 @@ TEST_F(AttackObjectTest, AThrowArcsToItsTargetAndLandsOnce) {
     EXPECT_NEAR(item->Position().x, 11, 0.05f);
 }
 
-TEST_F(AttackObjectTest, DISABLED_AFlaskBurstsAtLevelOneAndBurnsBothWaysAtLevelTwo) {
+TEST_F(AttackObjectTest, AFlaskBurstsAtLevelOneAndBurnsBothWaysAtLevelTwo) {
     const auto north = SpawnEnemy({5, 4.5f}), south = SpawnEnemy({5, -4.5f}), east = SpawnEnemy({6.6f, 0}),
                clear = SpawnEnemy({7.2f, 0});
     const auto flask = Globals::ChaosInst<ThrownFireTrail>(ThrownFireTrail::Template());

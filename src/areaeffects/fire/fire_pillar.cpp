@@ -1,9 +1,9 @@
 #include "areaeffects/fire/fire_pillar.h"
 
 #include "core/core.h"
+#include "engine/animation/animator.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
-#include "engine/render/light.h"
 #include "fx/fx.h"
 #include "game/camera/camera_controller.h"
 #include "game/sound/sound_manager.h"
@@ -13,10 +13,10 @@ REGISTER_COMPONENT(FirePillar);
 FirePillar::FirePillar() : castingCircleColor(CastingCircle::enemyColor) {}
 
 void FirePillar::Bind(Fields& f) {
-    f("attack", attack)("warningEmitter", warningEmitter)("fireEmitter", fireEmitter)("fireBaseEmitter",
-                                                                                      fireBaseEmitter);
+    f("attack", attack)("warningEmitter", warningEmitter);
+    f("fireEmitter", fireEmitter)("fireBaseEmitter", fireBaseEmitter);
     f("attackRadius", attackRadius)("delay", delay)("duration", duration)("atkInterval", atkInterval);
-    f("useCastingCircle", useCastingCircle);
+    f("useCastingCircle", useCastingCircle)("column", column);
 }
 
 void FirePillar::Start() {
@@ -33,6 +33,7 @@ void FirePillar::Start() {
 }
 
 void FirePillar::SizeFlames() {
+    column->Object().SetLocalScale(Vec2::One * (attackRadius / 1.5f));
     warningEmitter->shape.radius = fireEmitter->shape.radius = fireBaseEmitter->shape.radius = attackRadius - 0.25f;
     fireEmitter->rate = std::trunc(attackRadius * 300);
     fireBaseEmitter->rate = std::trunc(attackRadius * 100);
@@ -54,7 +55,7 @@ void FirePillar::Erupt() {
     warningEmitter->Stop();
     fireEmitter->Play();
     fireBaseEmitter->Play();
-    fireEmitter->Get<Light>()->SetEnabled(true);
+    column->Object().SetActive(true);
 
     EmitEffect("BurnMarkLargeEmitter", {1, Position(), {.startLifetime = duration + 2}});
     EmitEffect("FlameCircleBurstEmitter", {30, Position(), {.radius = 1.25f}});
@@ -76,7 +77,7 @@ void FirePillar::Reset() {
     if (std::exchange(destroyQueued, true)) return;
     attack->collider->SetEnabled(false);
     for (ParticleSystem* flames : {warningEmitter, fireEmitter, fireBaseEmitter}) flames->Stop();
-    fireEmitter->Get<Light>()->SetEnabled(false);
+    column->Play("Out");
     if (castingCircle) castingCircle->Reset(true);
     audioSource.Stop();
     DestroyObject(1);

@@ -4,6 +4,7 @@
 #include "core/timers/stopwatch.h"
 #include "engine/scene/template.h"
 
+class Animator;
 class Attack;
 class CastingCircle;
 
@@ -37,6 +38,7 @@ private:
     void Burn();
 
     Ref<ParticleSystem> warningEmitter, fireEmitter, fireBaseEmitter;
+    Ref<Animator> column;  // Drawn for a radius of 1.5.
     Ref<CastingCircle> castingCircle;
     SoundLoop audioSource{"FireWallLoop"};
     int delayStopwatchID = noTimer;

@@ -12,7 +12,7 @@
 REGISTER_COMPONENT(FireZone);
 
 void FireZone::Bind(Fields& f) {
-    f("attack", attack)("attackCol", attackCol)("firePartSys", firePartSys);
+    f("attack", attack)("attackCol", attackCol)("firePartSys", firePartSys)("whirl", whirl);
     f("minRadius", minRadius)("maxRadius", maxRadius)("attackCount", attackCount)("attackInterval", attackInterval);
 }
 
@@ -34,6 +34,7 @@ void FireZone::Expand() {
     const float progress = expandStopwatch.TimePercentage();
     const float radius = Math::Lerp(minRadius, maxRadius, progress);
     attackCol->SetRadius(radius);
+    whirl->SetLocalScale(Vec2::One * (radius / 3));
     firePartSys->shape.radius = radius - 0.5f;
     firePartSys->shape.arcSpeed = Math::Lerp(0.5f, 2, progress);
     expandCompleted = progress >= 1;
@@ -42,6 +43,7 @@ void FireZone::Expand() {
 void FireZone::End() {
     constexpr int puffCount = 12;
     durationCompleted = true;
+    whirl->SetActive(false);
     firePartSys->shape.radius = 0.25f;
     firePartSys->shape.arcMode = EmitterShape::ArcMode::Random;
     firePartSys->speed = 3;

@@ -33,6 +33,7 @@ private:
 
     Ref<CircleCollider> attackCol;
     Ref<ParticleSystem> firePartSys;
+    Ref<SceneObject> whirl;  // Drawn for a radius of 3.
     int attackStopwatchID = noTimer;
     RivuzEraviVirezozuv expandStopwatch{0.75f};
     bool expandCompleted = false;

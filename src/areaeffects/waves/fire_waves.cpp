@@ -93,7 +93,7 @@ void FlameCrossWave::ActivateWave() {
     if (layerMaskHit) return;
     StartRoutine(DisableObject(CurrentAttack()->Object()));
     EmitEffect("BurnMarkSmallEmitter", {1, activationPosition, {.startLifetime = 0.5f}});
-    EmitEffect("SmokeEmitter", {2, activationPosition});
+    EmitEffect("SmokeEmitter", {2, activationPosition, {.sortingLayer = "Trail"}});
 }
 
 Routine FlameCrossWave::DisableObject(Ref<SceneObject> object) {

@@ -13,8 +13,8 @@ REGISTER_COMPONENT(WaveCollisionDetector);
 void Wave::Bind(Fields& f) {
     f("template", columnTemplate)("templateFilePath", templateFilePath);
     f("maxWaveCount", maxWaveCount)("wavePoolSize", wavePoolSize)("waveAnimName", waveAnimName);
-    f("waveSoundID", waveSoundID)("playSoundOnce", playSoundOnce)("ignoreSoundTimeRestriction",
-                                                                  ignoreSoundTimeRestriction);
+    f("waveSoundID", waveSoundID)("playSoundOnce", playSoundOnce);
+    f("ignoreSoundTimeRestriction", ignoreSoundTimeRestriction);
     f("spawnAtOrigin", spawnAtOrigin)("initSpacing", initSpacing)("spacing", spacing);
     f("lerpSpacing", lerpSpacing)("lerpSpacingTime", lerpSpacingTime);
     f("initSpawnRate", initSpawnRate)("spawnRate", spawnRate);

@@ -11,8 +11,8 @@
 REGISTER_COMPONENT(NegateProjectiles);
 
 void NegateProjectiles::Bind(Fields& f) {
-    f("skillCategory", skillCategory)("reflect", reflect)("reflectChance", reflectChance)("damageModifier",
-                                                                                          damageModifier);
+    f("skillCategory", skillCategory)("reflect", reflect);
+    f("reflectChance", reflectChance)("damageModifier", damageModifier);
 }
 
 void NegateProjectiles::Awake() { attack = Get<Attack>(); }

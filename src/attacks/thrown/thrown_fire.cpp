@@ -128,6 +128,7 @@ void ThrownFireTrail::CreateFireTrail(Vec2 direction) const {
     wall->SetSkillData(skillCategory, skillID, 2);
     wall->SetColumnCount(trailCount);
     wall->moveVector = direction;
+    wall->spawnAtOrigin = true;  // So that it burns exactly where its circles warned.
     wall->spawnRate = 0.025f;
     wall->destroyDelay = 0.0625f;
 }

@@ -1,5 +1,6 @@
 #include "core/motion/gravity_effector.h"
 
+#include "attacks/projectiles/projectile.h"
 #include "core/core.h"
 #include "engine/physics/physics.h"
 
@@ -9,7 +10,7 @@ static bool CanBePulled(const Body& body) {
     NotBuiltYet("TreasureChest");  // if (body.Get<TreasureChest>()) return false;
     NotBuiltYet("Boss");           // if (body.Get<Boss>()) return false;
     NotBuiltYet("MiniBoss");       // if (body.Get<MiniBoss>()) return false;
-    NotBuiltYet("Projectile");     // if (body.Get<Projectile>()) return true;
+    if (body.Get<Projectile>()) return true;
     return body.Get<Entity>() != nullptr;
 }
 
