@@ -5,7 +5,7 @@
 
 // Sets off a pool's item in the way of its class. What would last is tied to `owner`, or is ended by the result.
 // None for a class that is no visual effect.
-inline std::optional<std::function<void()>> PlayAny(Ref<Component> item, SceneObject& owner) {
+inline std::optional<std::function<void()>> PlayAny(Ref<Component>& item, SceneObject& owner) {
     const Vec2 at = owner.Position();
     std::function<void()> end = [] {};
     if (const auto trail = item.As<SectionedTrailEmitter>()) {
@@ -41,6 +41,7 @@ inline std::optional<std::function<void()>> PlayAny(Ref<Component> item, SceneOb
         ice->Freeze(&owner);
     } else if (item.As<FireExplosion>()) {
         FireExplosion::SpawnExplosion(at);
+        item = FireExplosion::currentExplosion;  // It takes the next for itself.
     } else if (const auto vortex = item.As<VortexParticleEffect>()) {
         vortex->rotationTime = 0.5f;
         vortex->Play(&owner);

@@ -84,9 +84,8 @@ void Card::CopyMaterial(SpriteRenderer& parentRenderer, Entity* entity, int pale
     entitySpriteRenderer->SetMaterial(source.palette ? Globals::PaletteSwapMasked() : Globals::SpriteDiffuseMasked());
     Material& copy = entitySpriteRenderer->GetMaterial();
     if (source.palette) {
-        if (entity)
-            NotBuiltYet(
-                "Enemy");  // if (auto* enemy = dynamic_cast<Enemy*>(entity)) enemy->SetPaletteIndex(&parentRenderer);
+        // if (auto* enemy = dynamic_cast<Enemy*>(entity)) enemy->SetPaletteIndex(&parentRenderer);
+        if (entity) NotBuiltYet("Enemy");
         copy.palette = source.palette;
         copy.paletteCount = source.paletteCount;
         copy.paletteIndex = paletteIndexOverride == -1 ? source.paletteIndex : static_cast<float>(paletteIndexOverride);

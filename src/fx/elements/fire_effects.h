@@ -10,7 +10,7 @@ class Attack;
 class Entity;
 class FollowTransform;
 
-// The pooled blast of everything fiery that hits or bursts. At scale 1 it is four units across.
+// The pooled blast of everything fiery that hits or bursts. At scale 1 it is about three units across.
 class FireExplosion : public Component {
 public:
     // Counts below 1 are the usual ones.

@@ -38,8 +38,8 @@ void CastingCircle::Activate(std::string_view animName, Vec2 spawnPos, const Cir
     if (x > 0 || y > 0) SetUnitSize(x > 0 ? x : y, y > 0 ? y : x);
     SetColor(options.color);
     SetPosition(spawnPos);
-    // Turning the picture inside the scaled object keeps an oval level.
-    Find("CastingCircleCanvas")->SetLocalAngle(Random::Looks().Range(0.0f, 360.0f));
+    // Turning the picture inside the scaled object keeps an oval level, and quarter turns keep it crisp.
+    Find("CastingCircleCanvas")->SetLocalAngle(90 * static_cast<float>(Random::Looks().Range(0, 4)));
     anim->Play(animName, 0);
     anim->SetSpeed(Contains(animName, "Draw") && options.drawTime > 0 ? 1 / options.drawTime : 1);
 }

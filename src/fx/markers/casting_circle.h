@@ -13,7 +13,7 @@ struct CircleOptions {
     bool trackParent = true;
     bool useCastTime = false;  // Closes after `castTime`.
     float castTime = 0;
-    float unitSizeX = 0, unitSizeY = 0;  // Across, in units. One alone serves for both.
+    float unitSizeX = 0, unitSizeY = 0;  // How far it reaches, in units. One alone serves for both.
     std::optional<Color> color;
     float drawTime = 0;  // Seconds that a drawing clip takes; 0 for one.
 };
@@ -66,7 +66,7 @@ private:
 class CastingCirclePool : public Component {
 public:
     static Ref<CastingCirclePool> Instance();
-    // The next circle in turn, four units across unless told otherwise. Reset it when the spell is cast or broken off.
+    // The next circle in turn, of size four unless told otherwise. Reset it when the spell is cast or broken off.
     static Ref<CastingCircle> Spawn(std::string_view animName, Vec2 spawnPos, CircleOptions options = {});
 
     void Awake() override;

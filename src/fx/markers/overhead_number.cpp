@@ -91,6 +91,7 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
 void OverheadNumber::ShowText(Color fillColor, Color borderColor) {
     // An outline of one pixel has to be solid to hold a number together over a busy fight.
     if (borderColor.a > 0) borderColor.a = 1;
+    fillColor = Lerp(fillColor, Color::White, 0.2f);  // Pure red and green are too dark against it.
     const bool inPixels = PixelDigits::CanShow(text);
     digits->SetEnabled(inPixels);
     digits->text = text;

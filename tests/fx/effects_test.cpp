@@ -1,0 +1,205 @@
+#include "engine/render/sprite_renderer.h"
+#include "fx/cards/card.h"
+#include "fx/fx.h"
+#include "fx/sprites/elemental_variants.h"
+#include "fx/sprites/randomizers.h"
+#include "support/combat_fixture.h"
+
+namespace {
+
+class Effects : public CombatTest {
+protected:
+    static std::vector<std::string> NumbersShown() {
+        std::vector<std::string> texts;
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) texts.push_back(number->Text());
+        return texts;
+    }
+    static int EnabledSprites(const Component& effect) {
+        return static_cast<int>(std::ranges::count_if(effect.GetAllInChildren<SpriteRenderer>(),
+                                                      [](const SpriteRenderer* each) { return each->Enabled(); }));
+    }
+};
+
+TEST_F(Effects, AnOverrideLastsForOneUse) {
+    const auto smoke = EmitEffect("SmokeEmitter", {1, Vec2(3, 4), {.startColor = Color::Red, .radius = 0}});
+    smoke->Emit({1, Vec2(30, 40)});
+    const std::span<Particle> puffs = smoke->effectEmitter->Particles();
+    ASSERT_EQ(puffs.size(), 2u);
+    EXPECT_EQ(puffs[0].color, Color::Red);
+    EXPECT_EQ(puffs[0].position.XY(), Vec2(3, 4));
+    EXPECT_NE(puffs[1].color, Color::Red);
+    EXPECT_NEAR_VEC2(puffs[1].position.XY(), Vec2(30, 40), 1);
+}
+
+TEST_F(Effects, ADelayedBurstWaitsAndIsAimedOnlyOnce) {
+    const auto rocks = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
+    rocks->EmitSingle({10, Vec2::Zero, {}, Globals::GetRotationVector(Vec2::Left), 0.5f});
+    RunSeconds(0.4f);
+    EXPECT_EQ(rocks->effectEmitter->ParticleCount(), 0);
+    RunSeconds(0.3f);
+    ASSERT_EQ(rocks->effectEmitter->ParticleCount(), 10);
+    for (const Particle& rock : rocks->effectEmitter->Particles()) EXPECT_LT(rock.position.x, -0.3f);
+}
+
+TEST_F(Effects, AStreamEndsWithItsTimeOrItsRequiredTarget) {
+    const auto timed = PlayEffect("SnowEmitter", {.playTime = 1});
+    const auto target = SceneObject::Create("Target");
+    const auto tied = PlayEffect("SnowEmitter", {.followTransform = target});
+    tied->reqFollowTrans = true;
+    target->SetPosition(Vec2(7, 0));
+    RunSeconds(1.1f);
+    EXPECT_FALSE(timed->playing);
+    EXPECT_TRUE(tied->playing);
+    EXPECT_EQ(tied->effectEmitter->Position(), Vec2(7, 0));
+    target->Destroy();
+    EXPECT_TRUE(RunUntil([&] { return !tied->Object().IsActive() && !timed->Object().IsActive(); }, 2));
+}
+
+TEST_F(Effects, ConfettiTakesTheColoursAskedFor) {
+    const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>();
+    confetti->EmitSingle({1}, Gradient(Color::Magenta));
+    confetti->EmitSingle({1});
+    EXPECT_EQ(confetti->effectEmitter->Particles()[0].color, Color::Magenta);
+    EXPECT_NE(confetti->effectEmitter->Particles()[1].color, Color::Magenta);
+}
+
+TEST_F(Effects, TrailPiecesRunFromTheEndAndCloseTheGapAtTheStart) {
+    const struct {
+        float length;
+        SectionOptions options;
+        std::vector<float> fromEnd;
+    } cases[] = {{2.8f, {}, {0.5f, 1, 1.5f, 2, 2.3f}},
+                 {2.8f, {.snapToFit = false}, {0.5f, 1, 1.5f, 2}},
+                 {2.8f, {.emitEveryOther = true}, {0.5f, 1.5f, 2.3f}},
+                 {0.8f, {}, {0.3f}},
+                 {0, {}, {}}};
+    for (const auto& [length, options, fromEnd] : cases) {
+        const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift");
+        rift->Emit({length, 0}, {0, 0}, options);
+        const std::span<Particle> pieces = rift->effectEmitter->Particles();
+        ASSERT_EQ(pieces.size(), fromEnd.size());
+        for (size_t i = 0; i < pieces.size(); ++i) EXPECT_NEAR(pieces[i].position.x, fromEnd[i], 1e-4f);
+    }
+}
+
+TEST_F(Effects, NumbersOfOneFrameTargetAndColourAddUp) {
+    const auto first = SceneObject::Create("First"), second = SceneObject::Create("Second");
+    const auto show = [](const char* text, Color color, SceneObject* target) {
+        OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, color, Color::Black, {}, target);
+    };
+    show("10", Color::White, first);
+    show("Evade", Color::White, second);
+    show("+15", Color::White, first);
+    show("30", Color::Yellow, first);
+    show("5", Color::White, second);
+    RunSeconds(0.6f);
+    EXPECT_EQ(NumbersShown(), (std::vector<std::string>{"25", "Evade"}));
+    EXPECT_EQ(Scenes::FindComponent<OverheadNumber>()->Position(), Vec2(1, 0));
+    RunSeconds(0.5f);
+    EXPECT_TRUE(NumbersShown().empty());
+}
+
+TEST_F(Effects, ACircleReusedWhileClosingStaysUntilItsOwnerGoes) {
+    const auto owner = SceneObject::Create("Owner");
+    const auto circle = CastingCirclePool::Spawn("Draw", {}, {.parentObj = owner});
+    circle->Reset();
+    circle->Activate("Draw", {}, {.parentObj = owner, .drawTime = 0.25f});
+    owner->SetPosition(Vec2(2, 3));
+    RunSeconds(1);
+    EXPECT_TRUE(circle->Object().IsActive());
+    EXPECT_EQ(circle->Position(), Vec2(2, 3));
+    owner->SetActive(false);
+    EXPECT_TRUE(RunUntil([&] { return !circle->Object().IsActive(); }, 0.5f));
+}
+
+TEST_F(Effects, AWarningLineGoesASecondAfterItsTime) {
+    const auto warning = Instantiate<LightningWarning>(LightningWarning::Template());
+    warning->Init({0, 0}, {4, 0}, 0.5f);
+    RunSeconds(1.4f);
+    EXPECT_TRUE(warning);
+    RunSeconds(0.2f);
+    EXPECT_FALSE(warning);
+}
+
+TEST_F(Effects, StunStarsGoOutTowardsTheEndAndComeBackWithAFreshHit) {
+    const auto stars = PoolManager::GetPoolItem<StunEffect>();
+    stars->duration = 3;
+    stars->Play();
+    RunSeconds(1.9f);
+    EXPECT_EQ(EnabledSprites(*stars), 5);
+    RunSeconds(0.7f);
+    EXPECT_EQ(EnabledSprites(*stars), 2);
+    stars->Readjust(2);
+    EXPECT_EQ(EnabledSprites(*stars), 5);
+}
+
+TEST_F(Effects, ABombHitsAtItsLevelUnlessItsCarrierDiesFirst) {
+    LoadSkills(R"({"ID": ["Bomb"], "targetNames": ["EnemyHurtBox"], "damage": [1, 20, 30], "criticalHitChance": [0]})");
+    const Ref<Entity> plain = SpawnDummy({0, 0}), empowered = SpawnDummy({10, 0});
+    const Ref<Entity> doomed = SpawnDummy({20, 0}), bystander = SpawnDummy({20.8f, 0});
+    for (Entity* carrier : {plain, empowered, doomed})
+        FireBomb::SpawnFireBomb(carrier->Position(), "Test", "Bomb", carrier, 0.5f, carrier == empowered);
+    RunSeconds(0.4f);
+    EXPECT_EQ(HealthLost(*plain), 0);
+    doomed->fsm->ChangeState("Dead");
+    RunSeconds(0.3f);
+    EXPECT_EQ(HealthLost(*plain), 20);
+    EXPECT_EQ(HealthLost(*empowered), 30);
+    EXPECT_EQ(HealthLost(*bystander), 0);
+    EXPECT_FALSE(Scenes::FindComponent<FireBomb>());
+}
+
+TEST_F(Effects, FourCardsRevealALargeEnemyAndLeaveNothingBehind) {
+    const Ref<Entity> enemy = SpawnDummy();
+    enemy->Object().SetActive(false);
+    Instantiate<MultiCard>(MultiCard::Template())->InitCardSettings({enemy, enemy->Object(), enemy->spriteRenderer});
+    RunSeconds(0.8f);
+    EXPECT_EQ(Scenes::FindComponents<Card>().size(), 4u);
+    EXPECT_FALSE(enemy->Object().IsActive());
+    EXPECT_TRUE(RunUntil([&] { return enemy->Object().IsActive(); }, 2));
+    RunSeconds(1);
+    EXPECT_FALSE(Scenes::FindComponent<Card>() || Scenes::FindComponent<MultiCard>());
+}
+
+TEST_F(Effects, SpritesSortByHeightAndAChildSorterMayGoByItsRoot) {
+    const auto root = SceneObject::Create("Root");
+    root->SetActive(false);
+    root->SetPosition(Vec2(0, -3.3f));
+    const auto addPart = [&](const char* layer) {
+        const auto sprite = SceneObject::Create("Part", root)->Add<SpriteRenderer>();
+        sprite->Object().SetLocalPosition(Vec2(0, 1));
+        sprite->SetSortingLayer(layer);
+        return sprite;
+    };
+    const auto loose = addPart("Actor"), hat = addPart("Actor"), shadow = addPart("Shadow");
+    root->Add<SortSpriteLayer>()->sortingLayer = "Actor";
+    const auto hatSorter = hat->Object().Add<SortSpriteLayer>();
+    hatSorter->sortingLayer = "Actor";
+    hatSorter->sortBySpriteTransform = false;
+    hatSorter->yLayerOffset = 1;
+    root->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(loose->SortingOrder(), 1060);
+    EXPECT_EQ(hat->SortingOrder(), 1077);
+    EXPECT_EQ(shadow->SortingOrder(), 0);
+}
+
+TEST_F(Effects, AnElementWithoutALookFallsBackToTheNeutralOne) {
+    const Sprite *neutral = Sprite::Find("Effects/Cards/EmblemNeutral"),
+                 *fire = Sprite::Find("Effects/Cards/EmblemFire");
+    ElementalSpriteVariation looks{.sprites = {{ElementType::Neutral, neutral}, {ElementType::Fire, fire}}};
+    EXPECT_EQ(looks.GetSpriteOfElement(ElementType::Fire), fire);
+    EXPECT_EQ(looks.GetSpriteOfElement(ElementType::Air), neutral);
+    looks.sprites.erase(looks.sprites.begin());
+    EXPECT_EQ(looks.GetSpriteOfElement(ElementType::Air), nullptr);
+}
+
+TEST_F(Effects, TwoDevicesFlipByAFixedRound) {
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    std::string flips;
+    for (int i = 0; i < 10; ++i) flips += MakeObjectWith<RandomizeXY>()->Object().LocalScale().x < 0 ? 'x' : '.';
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    EXPECT_EQ(flips, "xxx....x.x");
+}
+
+}  // namespace
