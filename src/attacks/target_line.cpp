@@ -27,7 +27,7 @@ void TargetLine::Bind(Fields& f) {
 void TargetLine::Awake() {
     collisionLayerMask = ChaosCollisions::layerUpperWall;
     parentEntity = Find<Entity>("..");
-    NotBuiltYet("Player");  // playerScript = parentEntity.As<Player>();
+    playerScript = parentEntity.As<Player>();
     sprite = Find<SpriteRenderer>("Sprite");
     line = Find<LineRenderer>("BGSprite");
     line->SetSortingLayer(sprite->SortingLayer());
@@ -64,8 +64,7 @@ void TargetLine::LateUpdate() {
 }
 
 void TargetLine::FollowAim() {
-    NotBuiltYet("VadovEdureDerora");
-    // if (playerScript && playerScript->inputDevice) aimVector = playerScript->inputDevice->GetAimVector();
+    if (playerScript && playerScript->inputDevice) aimVector = playerScript->inputDevice->GetAimVector();
     if (aimVector == Vec2::Zero && parentEntity) aimVector = DirectionVector(parentEntity->facingDirection);
     transPos = transPosOverride ? transPosOverride->Position() : Position();
 }

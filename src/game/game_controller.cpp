@@ -10,6 +10,7 @@
 #include "game/text/text_manager.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
+#include "player/player.h"
 
 REGISTER_COMPONENT(GameController);
 
@@ -83,7 +84,7 @@ void GameController::SetNextLevelName(std::string value) {
 }
 
 void GameController::ClearLevelStats(bool fullReset) {
-    NotBuiltYet("Player");  // for (Player* player : LivePlayers()) player->stats.ResetStats(fullReset);
+    for (Player* player : LivePlayers()) player->stats.ResetStats(fullReset);
     levelGold = levelPlat = 0;
     levelTime = 0;
     if (!fullReset) return;

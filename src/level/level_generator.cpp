@@ -121,7 +121,7 @@ Routine WaitForOtherDevice() {
     while (isBusy(BattleServerManager::Server()) || isBusy(BattleServerManager::Client())) co_await NextFrame();
     if (!Contains(Scenes::Active(), "Ending")) co_return;
     for (Player* player : GameController::LivePlayers()) {
-        if (player->IsInState("Dead")) NotBuiltYet("Player");  // player->ResetPlayer(false, false, true, true, 0);
+        if (player->IsInState("Dead")) player->ResetPlayer(false, false, true, true, 0);
         player->spawnGhostOnDeath = true;
     }
 }

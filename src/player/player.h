@@ -332,6 +332,8 @@ public:
     // Where to cast: the aim or the stick, turned towards a locked enemy during a cast. With `ignoreZero`, no input
     // gives the way that it faces.
     Vec2 GetInputVector(bool faceInputVector = true, bool useAimVector = true, bool ignoreZero = true);
+    // Whether the stick is pushed.
+    bool WantsToMove() const;
 
     static constexpr float diagonalInputDiffRange = 0.35f;
 
@@ -419,7 +421,7 @@ public:
 
 private:
     // player.cpp
-    bool IsWaitingForSpawn() const;
+    bool EnsureSetUp();
     void InitData();
     void InitWallets();
     void InitInterface();
@@ -473,7 +475,7 @@ private:
     // player_two_devices.cpp
     void ExchangePosition();
     void SendMaxSkill() const;
-    void ReceiveSocketSkill();
+    bool ReceiveSocketSkill();
 
     SyncedNumVarStat fallDamage{25};
     RivuzEraviVirezozuv stuckInWallTimer{1}, emoteStopwatch{0.75f};

@@ -1,6 +1,8 @@
 #include "support/game_fixture.h"
 
 #include "engine/platform/platform.h"
+#include "game/flow/party.h"
+#include "player/player.h"
 
 GameTest::GameTest() { Platform::SetPersistentDataPath(MakeTemporaryFolder()); }
 
@@ -20,4 +22,13 @@ void GameTest::EnterScene(const std::string& name) {
 void GameTest::FinishSceneChange() {
     constexpr float longestLoad = 120;
     ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad));
+    if (!GameController::loadingScreen) Party::Release();
+}
+
+Ref<Player> GameTest::SpawnPlayer(Vec2 position) {
+    if (!GameController::Instance()) EnterScene();
+    const Ref<Player> player = Party::Join();
+    player->SetPosition(position);
+    RunFrames(1);
+    return player;
 }

@@ -15,6 +15,8 @@ protected:
     // Boots if need be, goes to the scene as a player who has cleared the tutorial, and returns when play begins.
     // "DevHub" is a flat, walled arena of 40 x 24 units around the origin.
     static void EnterScene(const std::string& name = "DevHub");
+    // Adds a player, the first or the second, and returns when it is set up. Enters "DevHub" if the game has not begun.
+    static Ref<Player> SpawnPlayer(Vec2 position = {});
     // Runs the scene change that is under way to its end.
     static void FinishSceneChange();
 };

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 
+class Player;
+
 // Thrown by a command that cannot do what its line says.
 class ScriptFailure : public std::runtime_error {
 public:
@@ -68,6 +70,8 @@ public:
     static void SetRealTime(bool on);
 
     static Data State();
+    // The first player that this device steers; fails if there is none.
+    static Player& LocalPlayer();
     // An active object by name or path; fails if there is none.
     static Ref<SceneObject> RequireObject(const std::string& path);
 };

@@ -1,5 +1,7 @@
 #include "core/combat/health_hit.h"
 #include "core/core.h"
+#include "net/player_sync.h"
+#include "player/player.h"
 
 namespace {
 
@@ -162,17 +164,16 @@ void Health::Hit::TakeHealth() {
 }
 
 void Health::Hit::CountEndStats() const {
-    NotBuiltYet("PlayerEndStats");
-    // const auto count = [&](Player& player, PlayerEndStats::Stat stat) {
-    //     player.stats.ModifyValue(stat, info.damage);
-    //     const auto self = BattleServerManager::Self();
-    //     if (self && BattleServerManager::IsHost()) self->SetPlayersStat(player.playerID, stat, info.damage);
-    // };
-    // if (const auto player = attacker.As<Player>(); player && health.enemyEntity) {
-    //     count(*player, Contains(info.skillID, "Basic") ? PlayerEndStats::Stat::Basic : PlayerEndStats::Stat::Spell);
-    // } else if (health.playerEntity && Contains(info.skillCategory, "Enemy")) {
-    //     count(*health.playerEntity, PlayerEndStats::Stat::Taken);
-    // }
+    const auto count = [&](Player& player, PlayerEndStats::Stat stat) {
+        player.stats.ModifyValue(stat, info.damage);
+        const auto self = BattleServerManager::Self();
+        if (self && BattleServerManager::IsHost()) self->SetPlayersStat(player.playerID, stat, info.damage);
+    };
+    if (const auto player = attacker.As<Player>(); player && health.enemyEntity) {
+        count(*player, Contains(info.skillID, "Basic") ? PlayerEndStats::Stat::Basic : PlayerEndStats::Stat::Spell);
+    } else if (health.playerEntity && Contains(info.skillCategory, "Enemy")) {
+        count(*health.playerEntity, PlayerEndStats::Stat::Taken);
+    }
 }
 
 bool Health::Hit::React(bool wasDying) {

@@ -50,7 +50,7 @@ void Health::Awake() {
 
 void Health::Start() {
     ComponentBase::Start();
-    NotBuiltYet("Player");        // playerEntity = entityScript.As<Player>();
+    playerEntity = entityScript.As<Player>();
     NotBuiltYet("Enemy");         // enemyEntity = entityScript.As<Enemy>();
     NotBuiltYet("Destructible");  // destructibleEntity = entityScript.As<Destructible>();
     if (enemyEntity && GameDataManager::gameSettings.ifHealth) {

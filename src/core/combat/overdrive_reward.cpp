@@ -1,5 +1,8 @@
 #include "core/core.h"
 
+#include "net/player_sync.h"
+#include "player/player.h"
+
 namespace {
 
 constexpr float overdrivePerDamage = 0.25f;
@@ -35,16 +38,14 @@ float RewardFor(const Health& target, const AttackInfo& hit) {
 }
 
 // The attacker, if it is a player whose meter is not full.
-Player* PlayerWithRoom([[maybe_unused]] Entity* attacker) {
-    NotBuiltYet("Player");  // if (auto* player = dynamic_cast<Player*>(attacker); player && !player->overdriveReady)
-                            // return player;
+Player* PlayerWithRoom(Entity* attacker) {
+    if (auto* player = dynamic_cast<Player*>(attacker); player && !player->overdriveReady) return player;
     return nullptr;
 }
 
-void Grant([[maybe_unused]] Player& player, [[maybe_unused]] float amount) {
-    NotBuiltYet("Player");
-    // if (!BattleServerManager::IsHost()) return player.SetOverdriveProgress(player.overdriveValue + amount);
-    // if (const auto self = BattleServerManager::Self()) self->SetPlayerOverdriveProgress(player.playerID, amount);
+void Grant(Player& player, float amount) {
+    if (!BattleServerManager::IsHost()) return player.SetOverdriveProgress(player.overdriveValue + amount);
+    if (const auto self = BattleServerManager::Self()) self->SetPlayerOverdriveProgress(player.playerID, amount);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void Fall::Start() {
         fallCol = child->Get<Collider>();
         break;
     }
-    NotBuiltYet("Player");  // selfPlayer = Get<Player>();
+    selfPlayer = Get<Player>();
 }
 
 void Fall::Update() {

@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "engine/physics/body.h"
+#include "input/player_input.h"
 
 REGISTER_COMPONENT(Movement);
 
@@ -10,13 +11,6 @@ namespace {
 constexpr float circlePi = 2 * Math::Pi;
 
 Vec2 OrbitOffset(float angle) { return {std::cos(angle), -std::sin(angle)}; }
-
-Vec2 SteeringOf([[maybe_unused]] VadovEdureDerora& device) {
-    NotBuiltYet("VadovEdureDerora");
-    // if (BattleServerManager::IsLocalPlayer(device.player->playerID)) return device.GetMoveVector();
-    // if (const auto partner = BattleServerManager::Partner()) return partner->currentVet.Normalized();
-    return {};
-}
 
 }  // namespace
 
@@ -35,7 +29,7 @@ Body& Movement::OwnBody() {
 }
 
 void Movement::MoveOnInput(VadovEdureDerora& inputDev, bool useAddForce) {
-    moveVector = SteeringOf(inputDev);
+    moveVector = inputDev.GetMoveVector();
     if (moveVector == Vec2::Zero) return;
     PreventMovementInDirection();
     MoveToMoveVector(0, useAddForce);

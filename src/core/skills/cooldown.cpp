@@ -3,6 +3,7 @@
 #include "core/fsm/state.h"
 #include "core/skills/stat_data.h"
 #include "engine/base/log.h"
+#include "player/skills/skill_state.h"
 
 Cooldown::Cooldown(std::string_view givenID, float givenMaxTime, Shared<StatData> givenData, IState* givenSkill)
     : ID(givenID), statData(std::move(givenData)), skillState(givenSkill), maxTime(givenMaxTime) {}
@@ -10,8 +11,7 @@ Cooldown::Cooldown(std::string_view givenID, float givenMaxTime, Shared<StatData
 float Cooldown::MaxTime() const {
     if (!statData) return maxTime;
     int level = statData->currentLevel;
-    NotBuiltYet("Player");
-    // if (const auto skill = skillState.As<Player::SkillState>()) level = skill->currentLevel;
+    if (const auto skill = skillState.As<Player::SkillState>()) level = skill->currentLevel;
     return statData->GetValue<float>(StatData::cdStr, level);
 }
 

@@ -1,6 +1,8 @@
 #include "core/skills/cooldown_manager.h"
 
 #include "engine/base/log.h"
+#include "player/player.h"
+#include "player/player_hud.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ void Shorten(Cooldown& cooldown, float amount, bool normalized) {
 }
 
 void ShowHourglass(Player* player) {
-    if (player) NotBuiltYet("PlayerHUD");  // player->hud->MiscPing("HourglassUI");
+    if (player) player->hud->MiscPing("HourglassUI");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "game/camera/camera_controller.h"
 
+#include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "game/game_controller.h"
+#include "player/player.h"
 
 REGISTER_COMPONENT(CameraController);
 
@@ -150,23 +152,22 @@ Routine CameraController::OverrideAndMoveToLocation(Move move) {
 void CameraController::LockP1AndP2() {
     const auto& [first, second] = GameController::playerScripts;
     if (!first || !second) return;
-    NotBuiltYet("Player");
-    // constexpr float versusZoom = 0.42f, teleportToOtherPlayerRange = 32;
-    // constexpr float maxHorizontalDistBetweenPlayers = 25, maxVerticalDistBetweenPlayers = 15;
-    // Vec2 playerDiff = first->Position() - second->Position();
-    // if (GameController::pvp || Contains(Scenes::Active(), "PvP")) {
-    //     Get<Camera>()->size = std::max(playerDiff.Length() * versusZoom, originalCameraSize);
-    //     return;
-    // }
-    // if (!GameController::coopOn) return;
-    // if (GameController::PlayerIsDead()) playerDiff = Vec2::Zero;
-    // if (playerDiff.Length() > teleportToOtherPlayerRange && second->IsAvailable()) {
-    //     second->RequestTeleportMoveToLocation(first->Position());
-    // }
-    // for (const auto& [movement, lead] : {std::pair(first->movement, playerDiff), {second->movement, -playerDiff}}) {
-    //     movement->preventUpMovement = lead.y > maxVerticalDistBetweenPlayers;
-    //     movement->preventDownMovement = lead.y < -maxVerticalDistBetweenPlayers;
-    //     movement->preventRightMovement = lead.x > maxHorizontalDistBetweenPlayers;
-    //     movement->preventLeftMovement = lead.x < -maxHorizontalDistBetweenPlayers;
-    // }
+    constexpr float versusZoom = 0.42f, teleportToOtherPlayerRange = 32;
+    constexpr float maxHorizontalDistBetweenPlayers = 25, maxVerticalDistBetweenPlayers = 15;
+    Vec2 playerDiff = first->Position() - second->Position();
+    if (GameController::pvp || Contains(Scenes::Active(), "PvP")) {
+        Get<Camera>()->size = std::max(playerDiff.Length() * versusZoom, originalCameraSize);
+        return;
+    }
+    if (!GameController::coopOn) return;
+    if (GameController::PlayerIsDead()) playerDiff = Vec2::Zero;
+    if (playerDiff.Length() > teleportToOtherPlayerRange && second->IsAvailable()) {
+        second->RequestTeleportMoveToLocation(first->Position());
+    }
+    for (const auto& [movement, lead] : {std::pair(first->movement, playerDiff), {second->movement, -playerDiff}}) {
+        movement->preventUpMovement = lead.y > maxVerticalDistBetweenPlayers;
+        movement->preventDownMovement = lead.y < -maxVerticalDistBetweenPlayers;
+        movement->preventRightMovement = lead.x > maxHorizontalDistBetweenPlayers;
+        movement->preventLeftMovement = lead.x < -maxHorizontalDistBetweenPlayers;
+    }
 }

@@ -1,9 +1,11 @@
 // Taking the run's checkpoint, and going on from it.
 
+#include "core/combat/health.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/run/player_build.h"
 #include "game/save/game_data_manager.h"
+#include "player/skills/skill_state.h"
 
 void GameController::SetGameLevelData() {
     GameLevelData& checkpoint = GameDataManager::gameLevelData;
@@ -19,7 +21,7 @@ void GameController::SetGameLevelData() {
     checkpoint.itemList = build.relicIDs;
     checkpoint.skillList = build.SlotIDs();
     checkpoint.stockSkill = build.stock.id.empty() ? std::nullopt : std::optional(build.stock.id);
-    NotBuiltYet("Player");  // checkpoint.currentHealthValue = player->health->CurrentHealthValue();
+    checkpoint.currentHealthValue = player->health->CurrentHealthValue();
     NotBuiltYet("Wallet");  // checkpoint.goldWallet = Player::goldWallet->balance;
 }
 
@@ -45,13 +47,12 @@ void GameController::GetGameLevelPlayerData() {
     // player->inventory->itemDict.clear();
     // for (const std::string& id : checkpoint.itemList.value_or(std::vector<std::string>()))
     // player->GiveDesignatedItem(id);
-    NotBuiltYet("Player");
-    // player->health->SetCurrentHealthValue(checkpoint.currentHealthValue);
-    // const std::vector<std::string> skills = checkpoint.skillList.value_or(std::vector<std::string>());
-    // for (size_t slot = 0; slot < std::min(skills.size(), player->assignedSkills.size()); ++slot) {
-    //     if (auto* skill = player->skillsDict.Find(skills[slot])) player->assignedSkills[slot] = *skill;
-    // }
-    // if (auto* skill = player->skillsDict.Find(checkpoint.stockSkill.value_or(""))) player->stockSkill = *skill;
-    NotBuiltYet("Wallet");      // Player::goldWallet->balance = checkpoint.goldWallet;
-    NotBuiltYet("CooldownUI");  // player->lowerHUD->cooldownUI->RefreshEntries();
+    player->health->SetCurrentHealthValue(checkpoint.currentHealthValue);
+    const std::vector<std::string> skills = checkpoint.skillList.value_or(std::vector<std::string>());
+    for (size_t slot = 0; slot < std::min(skills.size(), player->assignedSkills.size()); ++slot) {
+        if (player->GetSkill(skills[slot])) player->AssignSkillSlot(static_cast<int>(slot), skills[slot]);
+    }
+    if (auto* skill = player->skillsDict.Find(checkpoint.stockSkill.value_or(""))) player->stockSkill = *skill;
+    NotBuiltYet("Wallet");  // Player::goldWallet->balance = checkpoint.goldWallet;
+    player->RefreshCooldownEntries();
 }

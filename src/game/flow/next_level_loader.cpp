@@ -8,9 +8,11 @@
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
+#include "input/player_input.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "player/player.h"
 
 REGISTER_COMPONENT(NextLevelLoader);
 REGISTER_COMPONENT(PvpStageLoader);
@@ -35,21 +37,6 @@ std::string SceneAfterBosses() {
 bool IsBossDue() {
     return GameController::stageCount >
            (GameController::IsBossRush() ? GameController::stagesPerRush : GameController::stagesPerTier);
-}
-
-bool IsLocal([[maybe_unused]] Player& player) {
-    NotBuiltYet("Player");  // return BattleServerManager::IsLocalPlayer(player.playerID);
-    return false;
-}
-
-bool IsAvailable([[maybe_unused]] Player& player) {
-    NotBuiltYet("Player");  // return player.IsAvailable();
-    return false;
-}
-
-Player* PlayerOf([[maybe_unused]] Collider& collider) {
-    NotBuiltYet("Player");  // return Player::CheckForPlayer(collider);
-    return nullptr;
 }
 
 }  // namespace
@@ -160,17 +147,16 @@ bool NextLevelLoader::FollowSceneRecord(std::string_view info) {
 }
 
 bool NextLevelLoader::Decative() {
-    if (!IsLocal(*player)) return false;
-    NotBuiltYet("Player");
-    // constexpr float reach = 2;
-    // if (!player->IsDead() && Distance(player->Position(), Position()) <= reach) return false;
+    if (!player->IsLocal()) return false;
+    constexpr float reach = 2;
+    if (!player->IsDead() && Distance(player->Position(), Position()) <= reach) return false;
     Release();
     return true;
 }
 
 void NextLevelLoader::LoadNextLev() {
-    if (!IsLocal(*player) || !IsAvailable(*player)) return;
-    NotBuiltYet("Player");  // if (!player->inputDevice || !player->inputDevice->GetButtonDown("Interact")) return;
+    if (!player->IsLocal() || !player->IsAvailable()) return;
+    if (!player->inputDevice || !player->inputDevice->GetButtonDown("Interact")) return;
     portalEntered = true;
     HidePrompt();
     Party::MoveTo(Position());
@@ -190,9 +176,10 @@ void NextLevelLoader::LoadNextLev() {
 
 void NextLevelLoader::OnTriggerStay(Collider& other) {
     if (forceTriggerExit || portalEntered || player) return;
-    Player* visitor = PlayerOf(other);
-    NotBuiltYet("Player");  // player = visitor;
-    if (!visitor || !IsLocal(*visitor) || !IsAvailable(*visitor)) return;
+    const Ref<Player> visitor = Player::CheckForPlayer(other);
+    // One who cannot use the exit yet must not keep it from whoever can.
+    if (!visitor || !visitor->IsLocal() || !visitor->IsAvailable()) return;
+    player = visitor;
     NotBuiltYet("OverheadPrompt");
     // CurrentOverheadPrompt()->Initialize(&Object(), player->inputDevice, overheadPromptHeight);
     // CurrentOverheadPrompt()->DisplayPrompt("Interact");
@@ -200,9 +187,9 @@ void NextLevelLoader::OnTriggerStay(Collider& other) {
 }
 
 void NextLevelLoader::OnTriggerExit(Collider& other) {
-    if (!PlayerOf(other)) return;
+    if (!Player::CheckForPlayer(other)) return;
     forceTriggerExit = false;
-    if (player && IsAvailable(*player)) Release();
+    if (player && player->IsAvailable()) Release();
 }
 
 void NextLevelLoader::Release() {

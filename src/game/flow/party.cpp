@@ -1,47 +1,60 @@
 #include "game/flow/party.h"
 
+#include "core/combat/health.h"
+#include "core/motion/fall.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
+#include "player/player.h"
+
+Player& Party::Join() {
+    const Ref<Player> player = Player::Spawn();
+    player->AssignPlayerID();
+    Player::UpdateActivePlayers();
+    (player->playerID == 0 ? GameController::p1Joined : GameController::p2Joined) = true;
+    GameController::coopOn = GameController::activePlayers.size() > 1;
+    return *player;
+}
 
 void Party::Hide() {
-    NotBuiltYet("Player");  // for (Player* player : GameController::LivePlayers()) player->Hide();
+    for (Player* player : GameController::LivePlayers()) player->Hide();
 }
 
-void Party::MoveTo([[maybe_unused]] Vec2 position) {
-    NotBuiltYet("Player");  // for (Player* player : GameController::LivePlayers()) player->SetPosition(position);
+void Party::Release() {
+    for (Player* player : GameController::LivePlayers()) player->Show();
+    GameController::PauseAllPlayers(false);
 }
 
-void Party::SetHurtBoxesActive([[maybe_unused]] bool active) {
-    NotBuiltYet("Player");
-    // for (Player* player : GameController::LivePlayers()) {
-    //     if (player->hurtBoxObj) player->hurtBoxObj->SetActive(active);
-    // }
+void Party::MoveTo(Vec2 position) {
+    for (Player* player : GameController::LivePlayers()) player->SetPosition(position);
 }
 
-void Party::SetHoldsAtExit([[maybe_unused]] bool holds) {
-    NotBuiltYet("Player");
-    // const BoolVarStatMod mod("LevelLoad", true, 0);
-    // for (Player* player : GameController::LivePlayers()) player->fall->ignoreFall.Modify(mod, holds);
+void Party::SetHurtBoxesActive(bool active) {
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->hurtBoxObj) player->hurtBoxObj->SetActive(active);
+    }
 }
 
-void Party::CarryOver([[maybe_unused]] bool resetOrigins, [[maybe_unused]] bool moveToCentre) {
+void Party::SetHoldsAtExit(bool holds) {
+    const BoolVarStatMod mod("LevelLoad", true, 0);
+    for (Player* player : GameController::LivePlayers()) player->fall->ignoreFall.Modify(mod, holds);
+}
+
+void Party::CarryOver(bool resetOrigins, bool moveToCentre) {
     GameController::previousPlayers = GameController::activePlayers;
-    NotBuiltYet("Player");
-    // constexpr float coopReviveShare = 0.15f;
-    // for (Player* player : GameController::LivePlayers()) {
-    //     player->RegisterPlayer();
-    //     if (resetOrigins) player->myOrigin = Vec2::Zero;
-    //     player->lastCheckpoint = Vec2::Zero;
-    //     const bool isDead = player->health->CurrentHealthValue() <= 0;
-    //     const bool revives = isDead && GameController::coopOn;
-    //     player->ResetPlayer(true, isDead && !revives, revives, true, revives ? coopReviveShare : 0);
-    //     player->Hide();
-    //     if (moveToCentre) player->SetPosition(Vec2::Zero);
-    //     player->overheadPrompt->HidePrompt();
-    // }
+    constexpr float coopReviveShare = 0.15f;
+    for (Player* player : GameController::LivePlayers()) {
+        player->RegisterPlayer();
+        if (resetOrigins) player->myOrigin = Vec2::Zero;
+        player->lastCheckpoint = Vec2::Zero;
+        const bool isDead = player->health->CurrentHealthValue() <= 0;
+        const bool revives = isDead && GameController::coopOn;
+        player->ResetPlayer(true, isDead && !revives, revives, true, revives ? coopReviveShare : 0);
+        player->Hide();
+        if (moveToCentre) player->SetPosition(Vec2::Zero);
+    }
 }
 
 void Party::Destroy() {
-    NotBuiltYet("Player");  // for (Player* player : GameController::LivePlayers()) player->Object().DestroyNow();
+    for (Player* player : GameController::LivePlayers()) player->Object().DestroyNow();
     GameController::activePlayers.clear();
 }

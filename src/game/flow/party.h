@@ -2,10 +2,16 @@
 
 #include "engine/base/vector.h"
 
+class Player;
+
 // What a scene change does to all the active players at once.
 class Party {
 public:
+    // A further player, at the scene's spawn area and without the character screen. It is set up in the next frame.
+    static Player& Join();
     static void Hide();
+    // Shows them and gives them control.
+    static void Release();
     static void MoveTo(Vec2 position);
     static void SetHurtBoxesActive(bool active);
     // Keeps them from falling between an exit and the next scene, where there may be no floor under them.

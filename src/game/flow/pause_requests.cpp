@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 #include "game/game_controller.h"
+#include "input/player_input.h"
+#include "player/player.h"
 
 namespace {
 
@@ -24,19 +26,15 @@ void ToggleMenu() {
     NotBuiltYet("GameUI");  // GameController::gameUI->OptionsMenuTouchPause();
 }
 
-bool AsksToOpen([[maybe_unused]] Player& player) {
+bool AsksToOpen(Player& player) {
     // A paused keyboard player is in some other menu, which the same key closes.
-    NotBuiltYet("Player");
-    // if (player.fsm->CurrentStateName() == "Paused" && player.IsKeyboardInput()) return false;
-    // return player.inputDevice && player.inputDevice->GetButtonDown("Menu");
-    return false;
+    if (player.IsInState("Paused") && player.IsKeyboardInput()) return false;
+    return player.inputDevice && player.inputDevice->GetButtonDown("Menu");
 }
 
-bool AsksToClose([[maybe_unused]] Player& player) {
-    NotBuiltYet("Player");
-    // const auto& device = player.inputDevice;
-    // return device && (device->GetButtonUp("Menu") || device->GetButtonUp("View") || device->GetButtonUp("Cancel"));
-    return false;
+bool AsksToClose(Player& player) {
+    const auto& device = player.inputDevice;
+    return device && (device->GetButtonUp("Menu") || device->GetButtonUp("View") || device->GetButtonUp("Cancel"));
 }
 
 }  // namespace

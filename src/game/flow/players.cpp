@@ -10,13 +10,11 @@
 #include "game/run/player_build.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "player/player.h"
 
 namespace {
 
-bool IsDown([[maybe_unused]] Player* player) {
-    NotBuiltYet("Player");  // return Contains(player->fsm->CurrentStateName(), "Dead");
-    return false;
-}
+bool IsDown(Player* player) { return player->IsInState("Dead"); }
 
 bool IsBeyondHelp(Player* player) {
     if (!IsDown(player)) return false;
@@ -25,18 +23,13 @@ bool IsBeyondHelp(Player* player) {
 }
 
 // Nothing for a player that this device's camera does not follow.
-std::optional<Vec2> FramingPointOf([[maybe_unused]] Player* player) {
-    NotBuiltYet("Player");
-    // if (!BattleServerManager::IsLocalPlayer(player->playerID)) return {};
-    // if (!IsDown(player)) return player->cameraLockTransform->Position();
-    // if (!BattleServerManager::IsNetworked()) return {};
-    // return Ghost::instance ? Ghost::instance->Position() : player->cameraLockTransform->Position();
-    return {};
-}
-
-std::string SkillCategoryOf([[maybe_unused]] Player* player) {
-    NotBuiltYet("Player");  // return player->skillCategory;
-    return "";
+std::optional<Vec2> FramingPointOf(Player* player) {
+    if (!BattleServerManager::IsLocalPlayer(player->playerID)) return {};
+    if (!IsDown(player)) return player->cameraLockTransform->Position();
+    if (!BattleServerManager::IsNetworked()) return {};
+    NotBuiltYet("Ghost");
+    // if (Ghost::instance) return Ghost::instance->Position();
+    return player->cameraLockTransform->Position();
 }
 
 void SetHitsAllies(std::vector<std::string>& targets, bool hitsAllies) {
@@ -68,11 +61,11 @@ std::vector<Player*> GameController::LivePlayers() {
 void GameController::PauseAllPlayers(bool state) {
     NotBuiltYet("LowerHUD");  // for (Player* player : LivePlayers()) if (player->lowerHUD)
                               // player->lowerHUD->SetEquipMenuAllowed(!state);
-    NotBuiltYet("Player");
-    // for (Player* player : LivePlayers()) {
-    //     player->fsm->defaultStateName = state ? "Paused" : "Idle";
-    //     if (!IsDown(player)) player->fsm->ChangeState(player->fsm->defaultStateName);
-    // }
+    for (Player* player : LivePlayers()) {
+        if (!player->fsm) continue;
+        player->fsm->defaultStateName = state ? "Paused" : "Idle";
+        if (!IsDown(player)) player->fsm->ChangeState(player->fsm->defaultStateName);
+    }
     if (!state && cameraController) cameraController->overrideCameraUpdate = false;
     Log::Info("玩家暂停状态改变{}", state ? "True" : "False");
 }
@@ -110,7 +103,7 @@ Vec2 GameController::GetPlayerPositionAverage() {
 void GameController::TogglePvpMode(bool pvpStatus) {
     pvp = pvpStatus;
     for (Player* player : LivePlayers()) {
-        for (const auto& skill : StatManager::GetAllStatData(StatManager::statFieldStr, SkillCategoryOf(player))) {
+        for (const auto& skill : StatManager::GetAllStatData(StatManager::statFieldStr, player->skillCategory)) {
             SetHitsAllies(skill->targetNames, pvp);
         }
     }

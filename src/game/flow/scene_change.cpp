@@ -14,6 +14,7 @@
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "player/outfits/outfit.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void GameController::LoadQueuedLevel(const std::string& name) {
     GameDataManager::Save(true, prevLevelName == "PlayerRoom" || prevLevelName == "PvP");
     ClearFloorOffers();
     if (resetCameraOnLoadLevel && cameraController) cameraController->ReleaseLocks();
-    NotBuiltYet("Outfit");  // Outfit::UpdateStarterOutfits(scene);
+    Outfit::UpdateStarterOutfits(scene);
     pauseTimer = false;
     NotBuiltYet("LoadingScreen");  // loadingScreen->loadCompleteEventHandlers.Add(OnLoadComplete);
 

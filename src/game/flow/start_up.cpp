@@ -49,8 +49,6 @@ void GameController::Awake() {
     ChaosCollisions::InitializeLayermasks();
     AchievementManager::Initialize();
     SetNextLevelName("");
-    NotBuiltYet("InputController");  // InputController::touchStick snaps to the first touch =
-                                     // !gameSettings.fixJoystickPosition;
 }
 
 void GameController::Start() {

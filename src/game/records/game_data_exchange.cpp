@@ -8,6 +8,8 @@
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "player/outfits/outfit.h"
+#include "player/skills/skill_state.h"
 
 void GameData::UpdateData() {
     gameStats.UpdatePlayTime();
@@ -17,31 +19,29 @@ void GameData::UpdateData() {
 }
 
 void GameData::PushSkillData() {
-    NotBuiltYet("Player");
-    // for (Player* player : GameController::LivePlayers()) {
-    //     for (const auto& [id, skill] : player->skillsDict) {
-    //         StoredSkillData& stored = skillDataDictionary[id];
-    //         stored.isUnlocked |= skill->isUnlocked;
-    //         stored.signatureUnlocked |= skill->signatureUnlocked;
-    //     }
-    // }
+    for (Player* player : GameController::LivePlayers()) {
+        for (const auto& [id, skill] : player->skillsDict) {
+            StoredSkillData& stored = skillDataDictionary[id];
+            stored.isUnlocked |= skill->isUnlocked;
+            stored.signatureUnlocked |= skill->signatureUnlocked;
+        }
+    }
 }
 
 void GameData::PullSkillData() {
-    NotBuiltYet("Player");
-    // for (Player* player : GameController::LivePlayers()) {
-    //     for (const auto& [id, skill] : player->skillsDict) {
-    //         const StoredSkillData* stored = skillDataDictionary.Find(id);
-    //         if (!stored) continue;
-    //         skill->isUnlocked = stored->isUnlocked;
-    //         skill->signatureUnlocked = stored->signatureUnlocked;
-    //     }
-    // }
+    for (Player* player : GameController::LivePlayers()) {
+        for (const auto& [id, skill] : player->skillsDict) {
+            const StoredSkillData* stored = skillDataDictionary.Find(id);
+            if (!stored) continue;
+            skill->isUnlocked = stored->isUnlocked;
+            skill->signatureUnlocked = stored->signatureUnlocked;
+        }
+    }
 }
 
 void GameData::ResetOutfitData() {
     outfitDataDictionary.clear();
-    NotBuiltYet("Outfit");  // for (const auto& [id, outfit] : Outfit::OutfitDict()) outfitDataDictionary[id] = false;
+    for (const auto& [id, outfit] : Outfit::OutfitDict()) outfitDataDictionary[id] = false;
     outfitDataDictionary["Hope"] = true;
     outfitDataDictionary["Patience"] = true;
     PullOutfitData();
@@ -49,19 +49,17 @@ void GameData::ResetOutfitData() {
 
 // The catalogue must have been pulled since the record was loaded, or this would lock the saved outfits again.
 void GameData::PushOutfitData() {
-    NotBuiltYet("Outfit");
-    // for (const auto& [id, outfit] : Outfit::OutfitDict()) outfitDataDictionary[id] = outfit && outfit->unlocked;
+    for (const auto& [id, outfit] : Outfit::OutfitDict()) outfitDataDictionary[id] = outfit && outfit->unlocked;
 }
 
 void GameData::PullOutfitData() {
-    NotBuiltYet("Outfit");
-    // for (const auto& [id, unlocked] : outfitDataDictionary) {
-    //     if (Outfit::OutfitExists(id)) {
-    //         Outfit::OutfitDict().at(id)->unlocked = unlocked;
-    //     } else if (id == Outfit::normalID && unlocked) {
-    //         Outfit::SetNormal();
-    //     }
-    // }
+    for (const auto& [id, unlocked] : outfitDataDictionary) {
+        if (Outfit::OutfitExists(id)) {
+            Outfit::OutfitDict().at(id)->unlocked = unlocked;
+        } else if (id == Outfit::normalID && unlocked) {
+            Outfit::SetNormal();
+        }
+    }
 }
 
 void GameData::ResetPlatinumBalance() {

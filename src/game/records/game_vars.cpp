@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "engine/base/log.h"
 #include "game/save/game_data_manager.h"
+#include "player/outfits/outfit.h"
+#include "player/skills/skill_state.h"
 
 namespace {
 
@@ -21,12 +23,11 @@ void LoadoutEntry::Reset() {
 void LoadoutEntry::Sanitize(Player* curPlayer) {
     if (!GameDataManager::gameData.CheckItemDataEntry(relicID)) relicID = Globals::startingItemID;
     if (!curPlayer) return;
-    NotBuiltYet("Player");
-    // for (size_t i = 0; i < arcanaIDs.size(); ++i) {
-    //     const auto* skill = curPlayer->skillsDict.Find(arcanaIDs[i]);
-    //     if (!skill || !(*skill)->isUnlocked) arcanaIDs[i] = defaultArcanaIDs[i];
-    // }
-    NotBuiltYet("Outfit");  // if (!Outfit::OutfitIsAvailable(outfitID)) outfitID = defaultOutfitID;
+    for (size_t i = 0; i < arcanaIDs.size(); ++i) {
+        const auto* skill = curPlayer->skillsDict.Find(arcanaIDs[i]);
+        if (!skill || !(*skill)->isUnlocked) arcanaIDs[i] = defaultArcanaIDs[i];
+    }
+    if (!Outfit::OutfitIsAvailable(outfitID)) outfitID = defaultOutfitID;
 }
 
 std::string LoadoutEntry::ToString() const {

@@ -1,10 +1,12 @@
 #include "game/run/run_mods.h"
 
+#include "core/combat/health.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
+#include "player/player.h"
 
 namespace {
 
@@ -37,8 +39,9 @@ void RandRunMod::OnLevelWasLoaded() {
 }
 
 void RandRunMod::Activate() {
-    NotBuiltYet("Player");  // for (Player* player : GameController::LivePlayers())
-                            // player->RandomizeBuild(player->outfitID != "Pride", true, true);
+    for (Player* player : GameController::LivePlayers()) {
+        player->RandomizeBuild(player->outfitID != "Pride", true, true);
+    }
     // The run's record starts from the new builds.
     RunData::Reset();
     RunData::InitRun();

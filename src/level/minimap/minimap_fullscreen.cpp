@@ -46,8 +46,7 @@ void MinimapFullscreen::Update() {
         if (IsActive()) Disable();
         return;
     }
-    NotBuiltYet("ActionsController");
-    // if (ActionsController::Instance().Map.WasReleased()) IsActive() ? Disable() : Activate();
+    if (ActionsController::Instance().Map.WasReleased()) IsActive() ? Disable() : Activate();
     revealPercentageText->SetText(Minimap::RevealedPercentage());
 }
 

@@ -1,5 +1,6 @@
 // Scenes, the run's counters and the language.
 
+#include "game/flow/party.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
@@ -16,8 +17,13 @@ PLAYTEST_COMMAND("scene") {
     if (!Script::RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad)) {
         throw ScriptFailure("the scene {} does not finish loading", name);
     }
-    NotBuiltYet(
-        "Player");  // Where the scene has a spawn area and nobody plays yet, join the first player and wait for it.
+    // Play begins when the loading screen says so, if there is one.
+    if (!GameController::loadingScreen) Party::Release();
+    if (GameController::activePlayers.empty() && !BattleServerManager::IsNetworked() &&
+        Scenes::Find("PlayerSpawnArea")) {
+        Party::Join();
+        Script::RunFrames(1);
+    }
 }
 
 PLAYTEST_COMMAND("language") { ChangeLangaues::SetLanguage(words.Enum<RavudUvez>()); }

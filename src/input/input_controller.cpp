@@ -1,0 +1,179 @@
+#include "input/input_controller.h"
+
+#include "core/util/collections.h"
+#include "engine/input/input.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/touch_controls.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/widgets/widget.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "input/actions_controller.h"
+
+REGISTER_COMPONENT(InputController);
+
+namespace {
+
+// What each saved key binding presses on the keyboard device.
+constexpr std::pair<std::string_view, ControlType> boundControls[] = {
+    {"MoveUp", ControlType::LeftStickUp},     {"MoveDown", ControlType::LeftStickDown},
+    {"MoveLeft", ControlType::LeftStickLeft}, {"MoveRight", ControlType::LeftStickRight},
+    {"Skill0", ControlType::Action3},         {"Skill1", ControlType::Action1},
+    {"Skill2", ControlType::Action4},         {"Skill3", ControlType::Action2},
+    {"Skill4", ControlType::LeftBumper},      {"Skill5", ControlType::RightBumper},
+    {"Interact", ControlType::Button10},      {"LeftTrigger", ControlType::LeftTrigger},
+    {"Map", ControlType::RightStickButton},
+};
+
+bool IsClaimed(const InputDevice& device) {
+    return std::ranges::any_of(InputController::claimedInputDevices,
+                               [&](const auto& claimed) { return &claimed->InputDev() == &device; });
+}
+
+InputController::Device FindPresser(std::string_view buttonName, bool (VadovEdureDerora::*test)(std::string_view)) {
+    VadovEdureDerora probe;
+    return (probe.*test)(buttonName) ? InputController::Device::Make(probe) : nullptr;
+}
+
+// Whether the keys and the mouse are working a menu, not a player.
+bool IsInMenu() {
+    const std::vector<Player*> players = GameController::LivePlayers();
+    const auto isHeld = [](const Player* player) { return player->IsInState("Paused"); };
+    return TimeScaleController::paused || GameController::AllPlayersDead() || std::ranges::all_of(players, isHeld);
+}
+
+}  // namespace
+
+void InputController::Bind(Fields& f) {
+    f("skills", skills)("interactBtn", interactBtn)("clickTouch", clickTouch);
+    f("talkSprite", talkSprite)("handSprite", handSprite)("splitBg", splitBg);
+}
+
+void InputController::Awake() {
+    claimedInputDevices.clear();
+    Input::deviceAttached.Add(this, &InputController::OnDeviceAttached);
+    Input::deviceDetached.Add(this, &InputController::OnDeviceDetached);
+    ApplyKeyBindings();
+    Keyboard::SetMenuTest(IsInMenu);
+    VadovEdureDerora::lockControllerAim = GameDataManager::gameSettings.lockControllerAim;
+
+    touchStick = Find("TouchManager/TouchStick");
+    HandOverControls();
+    clickTouch->onClick.Add(this, &InputController::OnClickTouch);
+    clickTouch->Object().SetActive(false);
+}
+
+void InputController::HandOverControls() {
+    ActionsController& actions = ActionsController::Instance();
+    actions.skills = skills;
+    actions.interactBtn = interactBtn;
+    actions.touchStick = touchStick;
+    actions.talkSprite = talkSprite;
+    actions.handSprite = handSprite;
+    actions.splitBg = splitBg;
+    actions.currentDeviceClass = DeviceClass::TouchScreen;
+    actions.AddAction(
+        this, [] { ActionsController::Instance().ShowUI(true); }, [] { ActionsController::Instance().ShowUI(false); });
+    actions.ApplySavedLayout();
+    actions.IfShowInteract(false);
+    actions.HideSprite();
+}
+
+void InputController::OnDestroy() { claimedInputDevices.clear(); }
+
+void InputController::ApplyKeyBindings() {
+    const InputSettings& settings = GameDataManager::gameSettings.inputSettings;
+    std::vector<Keyboard::Binding> bindings;
+    for (const auto& [action, control] : boundControls) {
+        if (const KeyCode* key = settings.inputKeyDict.Find(action)) bindings.push_back({*key, control});
+    }
+    Keyboard::SetBindings(std::move(bindings));
+    VadovEdureDerora::allowMouseAim = settings.useMouseAim;
+}
+
+void InputController::Update() {
+    ActionsController& actions = ActionsController::Instance();
+    actions.PressSkill();
+    for (const InputDevice* device : Input::DevicesUsedThisFrame()) {
+        if (device->Class() == DeviceClass::Controller) {
+            if (actions.IsTouchMode()) EnterControllerMode();
+        } else if (!actions.IsTouchMode() || ifClickTouch) {
+            EnterTouchMode();
+            clickTouch->Object().SetActive(false);
+            ifClickTouch = false;
+        }
+    }
+}
+
+void InputController::EnterControllerMode() {
+    ActionsController& actions = ActionsController::Instance();
+    ResetUI();
+    actions.currentDeviceClass = DeviceClass::Controller;
+    actions.hideAction();
+    clickTouch->Object().SetActive(true);
+}
+
+void InputController::EnterTouchMode() {
+    ActionsController& actions = ActionsController::Instance();
+    actions.currentDeviceClass = DeviceClass::TouchScreen;
+    ResetUI();
+    actions.showAction();
+}
+
+void InputController::OnClickTouch() {
+    Input::SetActiveDevice(Input::TouchDevice());
+    EnterTouchMode();
+    ifClickTouch = true;
+}
+
+void InputController::ResetUI() {
+    NotBuiltYet("DialogManager");  // Hide the dialog box.
+    NotBuiltYet("LowerHUD");       // The first player's lowerHUD->SetClose();
+    NotBuiltYet("LoadoutUI");      // Hide the loadout screen, and the touch spell book, relic chest and wardrobe.
+}
+
+InputController::Device InputController::ClaimInputDevice(Player* player) {
+    for (InputDevice* device : Input::Devices()) {
+        if (!IsClaimed(*device)) return claimedInputDevices.emplace_back(Device::Make(*device, player));
+    }
+    return nullptr;
+}
+
+InputController::Device InputController::ClaimInputDevice(const Device& givenDevice) {
+    return IsClaimed(givenDevice->InputDev()) ? nullptr : claimedInputDevices.emplace_back(givenDevice);
+}
+
+void InputController::ReleaseInputDevice(const Device& givenDevice) { RemoveFirst(claimedInputDevices, givenDevice); }
+
+InputController::Device InputController::GetAnyDeviceButtonDown(std::string_view buttonName) {
+    return FindPresser(buttonName, &VadovEdureDerora::GetButtonDown);
+}
+
+InputController::Device InputController::GetAnyDeviceButtonUp(std::string_view buttonName) {
+    return FindPresser(buttonName, &VadovEdureDerora::GetButtonUp);
+}
+
+InputController::Device InputController::GetAnyDeviceButton(std::string_view buttonName) {
+    return FindPresser(buttonName, &VadovEdureDerora::GetButton);
+}
+
+void InputController::OnDeviceAttached() {
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->inputDevice) continue;
+        player->inputDevice = ClaimInputDevice(player);
+        return;
+    }
+}
+
+void InputController::OnDeviceDetached(InputDevice& device) {
+    for (Player* player : GameController::LivePlayers()) {
+        if (!player->inputDevice || player->inputDevice->InputDev().Id() != device.Id()) continue;
+        ReleaseInputDevice(player->inputDevice);
+        player->inputDevice->ForgetDevice();
+        NotBuiltYet("PauseMenuUI");  // if (GameUI::pauseMenu && GameUI::pauseMenu->paused) return;
+        // The request toggles the menu, so it must not be made while that is open.
+        if (!TimeScaleController::paused) GameController::pauseQueued = true;
+        return;
+    }
+}

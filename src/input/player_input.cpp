@@ -1,0 +1,136 @@
+#include "input/player_input.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+
+namespace {
+
+using enum ControlType;
+
+// The controls behind one button name. Unused places hold None.
+struct ButtonMapping {
+    std::string_view name;
+    std::array<ControlType, 4> gamepad, keyboard = gamepad;
+};
+
+constexpr ButtonMapping buttonMapping[] = {
+    {"Skill0", {Action3}},
+    {"Skill1", {Action1}},
+    {"Skill2", {Action4}},
+    {"Skill3", {Action2}},
+    {"Skill4", {LeftBumper}},
+    {"Skill5", {RightBumper}},
+    {"EquipMenu", {LeftTrigger}},
+    {"Overdrive", {RightTrigger}},
+    {"Map", {RightStickButton}},
+    {"Confirm", {Action1}, {Button13}},
+    {"Cancel", {Action2}, {Menu}},
+    {"Interact", {Action3}, {Button10}},
+    {"Menu", {Menu, Start, Options, Home}, {Menu}},
+    {"View", {View, TouchPadButton}},
+};
+
+bool MentionsAny(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::ranges::any_of(words, [&](std::string_view word) { return Contains(text, word); });
+}
+
+}  // namespace
+
+VadovEdureDerora::VadovEdureDerora(Player* owner) : player(owner) {}
+
+VadovEdureDerora::VadovEdureDerora(InputDevice& device, Player* owner) : player(owner) { SetDevice(device); }
+
+std::string_view VadovEdureDerora::SkillButton(int slot) {
+    return slot >= 0 && slot < Player::maxSkillCount ? buttonMapping[slot].name : "";
+}
+
+VadovEdureDerora::GamePadType VadovEdureDerora::PadTypeOf(std::string_view deviceName) {
+    const std::string name = ToLower(deviceName);
+    if (MentionsAny(name, {"playstation", "ps5", "ps4", "ps3", "ps2", "dualshock", "dualsense"}))
+        return GamePadType::PS;
+    if (MentionsAny(name, {"xbox", "360", "one", "x-box"})) return GamePadType::XBox;
+    return Contains(name, "switch") ? GamePadType::Switch : GamePadType::XBox;
+}
+
+void VadovEdureDerora::SetDevice(InputDevice& device) {
+    inputDev = device;
+    inputScheme = Contains(device.Name(), "Keyboard") ? InputScheme::Keyboard : InputScheme::Gamepad;
+    if (inputScheme == InputScheme::Gamepad) gamePadType = PadTypeOf(device.Name());
+}
+
+InputDevice& VadovEdureDerora::InputDev() {
+    InputDevice& active = Input::ActiveDevice();
+    if (inputDev != &active) SetDevice(active);
+    return active;
+}
+
+bool VadovEdureDerora::AnyControl(std::string_view name, bool (InputControl::*test)() const) {
+    const InputDevice& device = InputDev();
+    const auto* mapping = std::ranges::find(buttonMapping, name, &ButtonMapping::name);
+    if (mapping == std::end(buttonMapping)) return false;
+    return std::ranges::any_of(inputScheme == InputScheme::Keyboard ? mapping->keyboard : mapping->gamepad,
+                               [&](ControlType type) { return type != None && (device.Control(type).*test)(); });
+}
+
+bool VadovEdureDerora::GetButton(std::string_view name) { return AnyControl(name, &InputControl::IsHeld); }
+
+bool VadovEdureDerora::GetButtonDown(std::string_view name) { return AnyControl(name, &InputControl::WasPressed); }
+
+bool VadovEdureDerora::GetButtonUp(std::string_view name) { return AnyControl(name, &InputControl::WasReleased); }
+
+bool VadovEdureDerora::DirectionWasPressed(InputDirection direction) {
+    switch (direction) {
+        case InputDirection::Up: return InputDev().WasPressed(DirectionUp);
+        case InputDirection::Down: return InputDev().WasPressed(DirectionDown);
+        case InputDirection::Left: return InputDev().WasPressed(DirectionLeft);
+        case InputDirection::Right: return InputDev().WasPressed(DirectionRight);
+        default: return false;
+    }
+}
+
+Vec2 VadovEdureDerora::GetMoveVector() {
+    currentInputVector = InputDev().LeftStick();
+    if (player && BattleServerManager::IsNetworked()) MoveVecSocket();
+    return currentInputVector.Normalized();
+}
+
+void VadovEdureDerora::MoveVecSocket() {
+    if (!player->IsLocal()) {
+        const Ref<TramsportObject> partner = BattleServerManager::Partner();
+        currentInputVector = partner ? partner->currentVet : Vec2::Zero;
+        if (partner) lastValidMoveVec = partner->playerLastMove;
+    } else if (const auto self = BattleServerManager::Self(); self && currentInputVector != currentVet) {
+        currentVet = currentInputVector;
+        self->SetCurrentVet(currentVet);
+    }
+}
+
+Vec2 VadovEdureDerora::GetAimVector() {
+    const bool isRemote = player && !player->IsLocal();
+    curMoveVec = IsMouseAim() ? ToMouse().Normalized() : GetMoveVector();
+    if (const auto partner = BattleServerManager::Partner(); partner && isRemote) {
+        // A partner with a mouse does not aim where it runs.
+        const Vec2 reported = partner->playerMove;
+        if (reported != Vec2::Zero) curMoveVec = reported.Normalized();
+    }
+    if (curMoveVec != Vec2::Zero) lastValidMoveVec = curMoveVec;
+    if (const auto self = BattleServerManager::Self(); self && player && !isRemote) {
+        self->SetPlayerMove(curMoveVec, lastValidMoveVec);
+    }
+    return lockControllerAim ? lastValidMoveVec : curMoveVec;
+}
+
+bool VadovEdureDerora::IsMouseAim() {
+    InputDev();
+    return allowMouseAim && inputScheme == InputScheme::Keyboard && (!player || player->IsLocal());
+}
+
+Vec2 VadovEdureDerora::ToMouse() const {
+    const Ref<Camera> camera = Camera::Main();
+    if (!player || !camera) return Vec2::Zero;
+    return camera->ScreenToWorld(Input::MousePosition()) - player->AttackOrigin();
+}

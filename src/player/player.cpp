@@ -1,0 +1,352 @@
+#include "player/player.h"
+
+#include "attacks/target_line.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/cards/card.h"
+#include "fx/fx.h"
+#include "fx/sprites/elemental_variants.h"
+#include "fx/sprites/sprite_trail.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "input/input_controller.h"
+#include "level/minimap/player_minimap_portrait.h"
+#include "net/player_sync.h"
+#include "player/player_hud.h"
+#include "player/player_marker.h"
+#include "player/skills/skill_state.h"
+
+// Keeps what follows a player through scene loads.
+class PlayerObjects : public Component {
+public:
+    void Awake() override { Object().SurviveLoads(); }
+};
+
+REGISTER_COMPONENT(Player);
+REGISTER_COMPONENT(PlayerObjects);
+
+namespace {
+
+constexpr Vec2 emoteOffset{0, 2.25f};
+constexpr float coopDegenInterval = 0.4f;
+
+// In two-device play a player wears what its own device chose, once that has arrived.
+Shared<PlayerData> BuildOf(int playerID) {
+    const Ref<TramsportObject> self = BattleServerManager::Self(), owner = BattleServerManager::ObjectOf(playerID);
+    if (self && self->selfPlayerData && owner && owner->selfPlayerData) return owner->selfPlayerData;
+    // The saved record lasts as long as the process, so nothing needs to own it.
+    return {std::shared_ptr<void>(), &GameDataManager::gameData.GetPlayerData(playerID)};
+}
+
+}  // namespace
+
+const Template* Player::PlayerTemplate() { return &Template::Require("Player/Player"); }
+
+const Template* Player::PlayerHUDTemplate() { return &Template::Require("UI/PlayerHUD"); }
+
+const Template* Player::PlayerObjectsTemplate() { return &Template::Require("Player/PlayerObjects"); }
+
+// -- Joining the game
+
+Ref<Player> Player::Spawn(Shared<VadovEdureDerora> newInputDev, bool ifP2, Player* player) {
+    const bool isNetworked = BattleServerManager::IsNetworked();
+    if (!player) player = Instantiate<Player>(PlayerTemplate());
+    player->inputDevice = newInputDev && !isNetworked ? newInputDev : Shared<VadovEdureDerora>::Make();
+    player->inputDevice->player = player;
+
+    const char* areaPath = !isNetworked ? "PlayerSpawnArea" : ifP2 ? "PlayerSpawnArea/p2" : "PlayerSpawnArea/p1";
+    const Ref<SceneObject> area = Scenes::Find(areaPath);
+    player->myOrigin = area ? area->Position() : Vec2::Zero;
+    player->SetPosition(player->myOrigin);
+
+    playerSpawnEventHandlers(player);
+    player->isNetReady = true;
+    return player;
+}
+
+void Player::AssignPlayerID(int newPlayerID) {
+    auto& places = GameController::playerScripts;
+    if (newPlayerID == -1) {
+        const auto free = std::ranges::find(places, nullptr, &Ref<Player>::Get);
+        if (free == places.end()) return;
+        newPlayerID = static_cast<int>(free - places.begin());
+    }
+    places.at(static_cast<size_t>(newPlayerID)) = this;
+    playerID = newPlayerID;
+    // Side by side, the first player is in front.
+    if (playerID > 0) spriteSorter->yLayerOffset = -1;
+}
+
+void Player::UpdateActivePlayers() {
+    GameController::activePlayers.assign(GameController::playerScripts.begin(), GameController::playerScripts.end());
+    RemoveNullValues(GameController::activePlayers);
+}
+
+void Player::RegisterPlayer() {
+    AddUnique(GameController::players, &Object());
+    AddUnique(GameController::allies, &Object());
+    if (inputDevice) AddUnique(InputController::claimedInputDevices, inputDevice);
+}
+
+Ref<Player> Player::CheckForPlayer(const Collider& collider) {
+    if (collider.Name() != Globals::allyFCStr || collider.Tag() != "Player") return nullptr;
+    return GetOnSelfOrParent<Player>(collider.Object());
+}
+
+// -- Setting up
+
+void Player::Bind(Fields& f) {
+    Entity::Bind(f);
+    f("overdriveCard", overdriveCard);
+}
+
+void Player::Awake() {
+    Entity::Awake();
+    playerSummonsList = {Object()};
+    cooldownManager = Shared<CooldownManager>::Make();
+    multiAnimHurt = true;
+    Object().SurviveLoads();
+    healthRegenStat.statChangedEventHandlers.Add(this, &Player::OnRegenStatChanged);
+}
+
+void Player::InitComponents() {
+    Entity::InitComponents();
+    spriteRenderer = Find<SpriteRenderer>("PlayerSprite");
+    spriteSorter = spriteRenderer->Get<SortSpriteLayer>();
+    playerLight = Find<Light>("PlayerLight");
+    initLightIntensity = currentLightIntensity = playerLight->intensity;
+    throwScript = Get<ThrownItem>();
+    cameraLockTransform = Find("CameraLockPosition");
+    attackOriginTrans = Find("PlayerAttackOrigin");
+    leftHandTransform = Find("LeftHand");
+    rightHandTransform = Find("RightHand");
+    hurtBoxObj = Find(Globals::allyHBStr);
+    dashTrails = Find("DashTrails");
+    targetLine = Find<TargetLine>("TargetLine");
+
+    playerObjTrans = Instantiate(PlayerObjectsTemplate());
+    playerObjTrans->SetName(Format("Player{}Objects", playerID));
+    playerMarker = Instantiate<PlayerMarker>(PlayerMarker::PlayerMarkerTemplate(), {.parent = playerObjTrans});
+    playerMarker->Disable();
+}
+
+void Player::Start() {
+    if (isStarted || (BattleServerManager::IsNetworked() && !isNetReady)) return;
+    isStarted = true;
+    playerData = BuildOf(playerID);
+    degenAtkInfo = AttackInfo::GetInfo(this, StatManager::enemyBaseCategory, "DegenStatus");
+    if (GameController::coopOn) degenStopwatch.SetDelay(coopDegenInterval);
+    Entity::Start();
+    health->EnsureStarted();
+
+    InitData();
+    InitFSM();
+    InitSkills();
+    InitWallets();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWall;
+    if (!inputDevice) inputDevice = InputController::ClaimInputDevice(this);
+    if (!inputDevice) inputDevice = Shared<VadovEdureDerora>::Make(this);
+    InitInterface();
+    InitEffects();
+
+    RegisterPlayer();
+    floorContact->SetActive(true);
+    lastCheckpoint = myOrigin;
+    InitOutfitAndRelic();
+    health->RestoreHealth(0, false, false, true, false);
+    Show();
+}
+
+// In two-device play the first frame may come before Spawn, and the set-up then waits for it.
+bool Player::EnsureSetUp() {
+    if (!isStarted) Start();
+    return isStarted;
+}
+
+void Player::InitData() {
+    skillCategory = Format("{}{}", StatManager::playerBaseCategory, playerID);
+    Object().SetName(skillCategory);
+    StatManager::LoadPlayerSkills(std::to_string(playerID));
+}
+
+void Player::InitWallets() {
+    NotBuiltYet("Wallet");
+    // goldWallet = Shared<GoldWallet>::Make(GameDataManager::gameLevelData.goldWallet);
+    // goldDebtWallet = Shared<DebtWallet>::Make();
+    // platWallet = Shared<PlatWallet>::Make(GameDataManager::gameData.GetPlatinumBalance());
+}
+
+void Player::InitInterface() {
+    hud = Instantiate<PlayerHUD>(PlayerHUDTemplate(), {.position = HurtBoxPosition(), .parent = playerObjTrans});
+    hud->parentPlayer = Object();
+    fall->playerHUD = hud;
+    deathMenu = hud->Find("PlayerDeathMenu");
+    deathMenu->SetActive(false);
+
+    NotBuiltYet("LowerHUD");
+    // lowerHUD = the one that GameUI lets this player claim, if any;
+    // statusBar = the one that GameUI has for this player's side.
+    NotBuiltYet("OverheadPrompt");
+    // overheadPrompt = Instantiate<OverheadPrompt>(OverheadPrompt::Template(), {.parent = playerObjTrans});
+    // overheadPrompt->Object().SetName(Format("PlayerOverheadPrompt{}", playerID));
+    // overheadPrompt->Initialize(&Object(), inputDevice, 2.75f);
+    NotBuiltYet("NewItemNoticeUI");
+    // newItemNoticeUI = Instantiate<NewItemNoticeUI>(NewItemNoticeUI::Template(), {.parent = playerObjTrans});
+    // It follows Object().
+    playerMinimapPortrait =
+        Instantiate<PlayerMinimapPortrait>(PlayerMinimapPortrait::Template(), {.parent = playerObjTrans});
+}
+
+void Player::InitEffects() {
+    throwScript->spriteTrans = spriteRenderer->Object();
+    throwScript->floorContact = floorContact;
+    overdriveEffects = Instantiate<OverdriveEffects>(OverdriveEffects::Template(), {.parent = playerObjTrans});
+    overdriveEffects->Initialize(&Object(), spriteRenderer);
+    dustEmitter = Instantiate<DustEmitter>(DustEmitter::Template(), {.parent = playerObjTrans});
+    dustEmitter->parentTrans = Object();
+    emoteEmitter = Instantiate<EmoteEmitter>(EmoteEmitter::Template(),
+                                             {.position = Position() + emoteOffset, .parent = &Object()});
+    spriteTrail = Instantiate<SpriteTrail>(SpriteTrail::Template(), {.parent = playerObjTrans});
+    spriteTrail->InitRenderers(spriteRenderer);
+    spriteTrail->Toggle(false);
+}
+
+void Player::InitOutfitAndRelic() {
+    if (Globals::IsMuseum()) {
+        EquipOutfit("default");
+        GiveDesignatedItem(Globals::startingItemID);
+        health->deathProof.AddMod({"tutorial", true});
+        return;
+    }
+    if (!EquipOutfit(playerData->outfitName)) EquipOutfit("default");
+    if (!Globals::IsPvPScene()) return GiveDesignatedItem();
+    NotBuiltYet("Inventory");
+    // inventory->ClearInventory();
+}
+
+// -- Every frame
+
+void Player::Update() {
+    if (!EnsureSetUp()) return;
+    HandleHealthRegen();
+    HandleOverdrive();
+    Entity::Update();
+    HandleHealthDegen();
+    HandleEmote();
+}
+
+void Player::FixedUpdate() {
+    if (EnsureSetUp()) fsm->FixedUpdate();
+}
+
+void Player::LateUpdate() {
+    if (!isStarted || !playerMarker->Enabled()) return;
+    Entity::LateUpdate();
+    if (BattleServerManager::IsNetworked()) ExchangePosition();
+}
+
+bool Player::IsAvailable() const {
+    return fsm && fsm->CurrentStateName() != "TeleToLoc" && fsm->CurrentStateName() != "Paused";
+}
+
+bool Player::InInterruptState() const {
+    constexpr std::string_view interrupts[] = {deadStateName, "Fall", "Frozen"};
+    return fsm && Contains(interrupts, fsm->CurrentStateName());
+}
+
+bool Player::IsKeyboardInput() const {
+    if (!inputDevice) return false;
+    inputDevice->InputDev();
+    return inputDevice->inputScheme == VadovEdureDerora::InputScheme::Keyboard;
+}
+
+bool Player::IsLocal() const { return BattleServerManager::IsLocalPlayer(playerID); }
+
+// -- Showing, hiding and resetting
+
+void Player::Show() {
+    SetVisible(true);
+    playerShowEventHandlers(this);
+}
+
+void Player::Hide() {
+    SetVisible(false);
+    playerHideEventHandlers(this);
+}
+
+void Player::SetVisible(bool visible) {
+    spriteRenderer->SetEnabled(visible);
+    shadowSprite->SetEnabled(visible);
+    playerLight->SetEnabled(visible);
+    visible ? playerMarker->Activate() : playerMarker->Disable();
+    if (!isStarted) return;
+    NotBuiltYet("LowerHUD");
+    // if (lowerHUD) lowerHUD->SetEquipMenuAllowed(visible);
+    hud->Object().SetActive(visible);
+    hud->ToggleBars(visible);
+    if (visible && overdriveValue != overdriveMaxValue) return;
+    overdriveEffects->ToggleAura(visible);
+    spriteTrail->Toggle(visible);
+}
+
+void Player::ResetPlayer(bool originPosition, bool fullyRestoreHealth, bool resetState, bool resetOverdrive,
+                         float restoreHealthPercentage) {
+    if (!EnsureSetUp()) return;
+    Show();
+    deathMenu->SetActive(false);
+    if (resetState) fsm->ChangeState(fsm->defaultStateName);
+    if (originPosition) {
+        SetPosition(myOrigin);
+        lastCheckpoint = myOrigin;
+    }
+    movement->EndMovement();
+
+    const float share = fullyRestoreHealth ? 1 : std::min(restoreHealthPercentage, 1.0f);
+    if (share > 0) health->SetCurrentHealthValue(Math::CeilToInt(share * health->healthStat.ModifiedValue()));
+    if (resetOverdrive) {
+        SetOverdriveProgress(0);
+        ToggleOverdriveEffects(false);
+    }
+
+    hurtBoxObj->SetActive(true);
+    NotBuiltYet("OverheadPrompt");
+    // overheadPrompt->HidePrompt();
+    ResetPlayerCooldowns();
+    RegisterPlayer();
+    floorContact->SetActive(true);
+}
+
+void Player::ResetPlayerCooldowns(bool showCooldownPing) {
+    cooldownManager->ResetCooldowns();
+    if (showCooldownPing) hud->MiscPing("HourglassUI");
+}
+
+void Player::CleanUpPlayerSummonsList() { RemoveNullValues(playerSummonsList); }
+
+void Player::OnEnable() {
+    if (hud) hud->Object().SetActive(true);
+}
+
+void Player::OnDisable() {
+    if (hud) hud->Object().SetActive(false);
+}
+
+void Player::OnDestroy() {
+    InputController::ReleaseInputDevice(inputDevice);
+    NotBuiltYet("LowerHUD");
+    // Release lowerHUD to GameUI.
+    if (playerObjTrans) playerObjTrans->Destroy();
+    std::ranges::replace(GameController::playerScripts, Ref(this), Ref<Player>());
+    std::erase(GameController::players, &Object());
+    std::erase(GameController::allies, &Object());
+    UpdateActivePlayers();
+
+    healthRegenStat.statChangedEventHandlers.Remove(this, &Player::OnRegenStatChanged);
+    NotBuiltYet("Inventory");
+    // inventory->ClearInventory();
+    for (const Ref<SkillState>& skill : skillStates) skill->SetEmpowered(false, EmpowerStatMods::DefaultEmpowerMod());
+    playerDestroyEventHandlers(this);
+}

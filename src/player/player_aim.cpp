@@ -1,0 +1,90 @@
+// Where the player is steering and aiming, and the lock that turns casts towards an enemy.
+
+#include "core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "input/player_input.h"
+#include "player/skills/skill_state.h"
+
+namespace {
+
+constexpr std::string_view lockMarkerName = "SelectBg";
+constexpr float aroundRadius = 10, aheadRadius = 6;
+
+// The living enemy in the circle that is nearest to a point.
+Ref<SceneObject> NearestEnemyIn(Vec2 center, float radius, Vec2 from) {
+    Ref<SceneObject> nearest;
+    for (const Ref<Collider>& hurtBox : Physics::OverlapCircleAll(center, radius, ChaosCollisions::layerEnemy)) {
+        const Ref<Health> health = GetOnSelfOrParent<Health>(hurtBox->Object());
+        if (!health || health->CurrentHealthValue() <= 0) continue;
+        if (!nearest || Distance(health->Position(), from) < Distance(nearest->Position(), from))
+            nearest = health->Object();
+    }
+    return nearest;
+}
+
+}  // namespace
+
+Vec2 Player::GetDirectionalVector(VadovEdureDerora& inputDev, bool cardinalDirectionsOnly) {
+    const Vec2 stick = inputDev.GetMoveVector();
+    if (stick == Vec2::Zero) return Vec2::Zero;
+    const Vec2 signs(Math::Sign(stick.x), Math::Sign(stick.y));
+    const float lean = std::abs(stick.x) - std::abs(stick.y);
+    if (!cardinalDirectionsOnly && std::abs(lean) <= diagonalInputDiffRange) return signs.Normalized();
+    return lean < 0 ? Vec2(0, signs.y) : Vec2(signs.x, 0);
+}
+
+FacingDirection Player::GetInputDirection(VadovEdureDerora& inputDev) {
+    return Globals::GetPrimaryDirection(GetDirectionalVector(inputDev, true));
+}
+
+bool Player::WantsToMove() const { return inputDevice && inputDevice->GetMoveVector() != Vec2::Zero; }
+
+Vec2 Player::GetInputVector(bool faceInputVector, bool useAimVector, bool ignoreZero) {
+    if (!inputDevice) return Vec2::Zero;
+    dushVec = tempInputVec = useAimVector ? inputDevice->GetAimVector() : inputDevice->GetMoveVector();
+    LockAttackEnemy();
+    skillVector = SkillVector();
+    if (skillVector != Vec2::Zero && currentSkill != "UseWhirlwind") tempInputVec = skillVector;
+
+    if (tempInputVec == Vec2::Zero) {
+        if (ignoreZero) dushVec = tempInputVec = DirectionVector(facingDirection);
+    } else if (faceInputVector) {
+        FaceTarget(Position() + tempInputVec);
+    }
+    return tempInputVec;
+}
+
+void Player::LockAttackEnemy() {
+    const AttackEnum mode = GameDataManager::gameSettings.ifAttack;
+    Ref<SceneObject> enemy;
+    // A mouse needs no help, and would be fought by it.
+    if (mode != AttackEnum::DontAutoAttack && !inputDevice->IsMouseAim()) {
+        enemy = mode == AttackEnum::AutoAttack2
+                    ? NearestEnemyIn(Position(), aroundRadius, Position())
+                    : NearestEnemyIn(Position() + tempInputVec * aheadRadius, aheadRadius, Position());
+    }
+    ifHaveEnemy = enemy != nullptr;
+    if (enemy) currentLockEnemy = enemy;
+    if (IsLocal()) ShowLockMarker(enemy);
+}
+
+// An enemy keeps its own copy of the marker from the first time that it is locked.
+void Player::ShowLockMarker(SceneObject* enemy) {
+    if (selectObject && selectObject->Parent() != enemy) selectObject->SetActive(false);
+    selectObject = enemy ? enemy->Find(lockMarkerName) : nullptr;
+    if (!enemy) return;
+    if (!selectObject) selectObject = Clone(*Find(lockMarkerName), {enemy->Position(), Quat::Identity, enemy});
+    selectObject->Get<SpriteRenderer>()->color = GameController::currentEquipColor;
+    selectObject->SetActive(true);
+}
+
+Vec2 Player::SkillVector() {
+    if (!ifHaveEnemy || currentSkill.empty()) return Vec2::Zero;
+    const Ref<SkillState> skill = GetSkill(currentSkill);
+    if (skill && skill->isDash) return dushVec;
+    if (skill && ifExeSkill) FaceTarget(currentLockEnemy->Position());
+    return (currentLockEnemy->Position() - Position()).Normalized();
+}

@@ -1,0 +1,68 @@
+#include "player/player_hud.h"
+
+#include "core/combat/health.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(PlayerHUD);
+
+void PlayerHUD::Awake() {
+    cdPingAnimator = Find<Animator>("CooldownPing");
+    cooldownPingImage = Find<Image>("CooldownPing/Cooldown");
+    miscPingAnimator = Find<Animator>("MiscPing");
+    miscPingImage = Find<Image>("MiscPing/Misc");
+    respawnImage = Find("PlayerDeathMenu/RespawnImage");
+    playerShieldBar = Find<Image>("PlayerShieldBar");
+    playerShieldBarBG = Find<Image>("PlayerShieldBarBG");
+    playerShieldBar->SetEnabled(false);
+    playerShieldBarBG->SetEnabled(false);
+}
+
+void PlayerHUD::Start() {
+    playerScript = parentPlayer->Get<Player>();
+    playerHealth = playerScript->health;
+    if (!castBar) CreateCastBar();
+    ShowRespawnButton();
+}
+
+void PlayerHUD::CreateCastBar() {
+    NotBuiltYet("CastBar");
+    // castBar = Instantiate<CastBar>(CastBar::Template(), {.position = Position(), .parent = Object().Parent()});
+    // It follows parentPlayer, with SetDimensions x 0.44 to 0.56 and y 0.7 to 0.71, and its canvas sorts itself.
+}
+
+void PlayerHUD::ShowRespawnButton() {
+    NotBuiltYet("GameUI");
+    // respawnImage->Get<Image>()->sprite = playerScript->IsKeyboardInput() ? GameUI::KeyboardKeyIcons["Space"]
+    //                                                                      :
+    //                                                                      GameUI::UIButtonIcons["GamepadButtonGreen"];
+}
+
+void PlayerHUD::LateUpdate() {
+    if (!playerScript) return;
+    SetPosition(playerScript->HurtBoxPosition());
+    HandleShieldBar();
+}
+
+void PlayerHUD::HandleShieldBar() {
+    const bool hasShield = playerHealth->CurrentShieldValue() >= 1;
+    playerShieldBar->SetEnabled(hasShield);
+    playerShieldBarBG->SetEnabled(hasShield);
+    playerShieldBar->SetFillAmount(playerHealth->ShieldPercentage());
+}
+
+void PlayerHUD::MiscPing(std::string_view itemID) {
+    miscPingImage->sprite = Sprite::Find(Format("Items/ItemIcons/{}", itemID));
+    miscPingAnimator->Play("MiscPing", 0);
+}
+
+void PlayerHUD::CooldownPing(std::string_view skillID) {
+    cooldownPingImage->sprite = Sprite::Find(Format("UI/Skills/{}", skillID));
+    cdPingAnimator->Play("CooldownReady", 0);
+}
+
+void PlayerHUD::ToggleBars([[maybe_unused]] bool enable) {
+    NotBuiltYet("CastBar");  // if (castBar) castBar->Object().SetActive(enable);
+}

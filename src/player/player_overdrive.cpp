@@ -1,0 +1,151 @@
+// The overdrive meter. Hits fill it and time drains it; while it is full the signature arcana is cast as the ultimate.
+
+#include "core/core.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/cards/card.h"
+#include "fx/fx.h"
+#include "fx/sprites/sprite_trail.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "net/player_sync.h"
+#include "player/skills/skill_state.h"
+
+namespace {
+
+constexpr float readyLightIntensity = 4;
+constexpr Vec2 cardOffset{0, 2.125f};
+
+}  // namespace
+
+void Player::SetOverdriveProgress(float value) {
+    if (value > overdriveValue) {
+        if (ignoreODValMod.CurrentValue()) return;
+        odPauseStopwatch.SetIsRunning(true);
+    }
+    overdriveValue = Math::Clamp(value, overdriveMinValue, overdriveMaxValue);
+}
+
+void Player::SetODPauseValue(const NumVarStatMod& givenStatMod, bool givenStatus) {
+    odPauseValStat.Modify(givenStatMod, givenStatus);
+    odPauseStopwatch.SetDelay(odPauseValStat.CurrentValue());
+}
+
+void Player::ToggleOverdriveEffects(bool status) {
+    playerLight->color = status ? capeColor : Color::White;
+    playerLight->intensity = currentLightIntensity = status ? readyLightIntensity : initLightIntensity;
+    overdriveEffects->ToggleAura(status);
+    spriteTrail->Toggle(status);
+}
+
+void Player::SetOutlines(Color inner, Color outer) const {
+    SpriteMaterial().outlineColor = inner;
+    SpriteMaterial().outlineColor2 = outer;
+}
+
+void Player::HandleOverdrive() {
+    WatchUltimate();
+    if (!overdriveReady && overdriveValue >= overdriveMaxValue) return BeginOverdrive();
+    if (overdriveReady && overdriveValue <= overdriveMinValue) {
+        EndOverdrive();
+        if (!GameController::IsChangingScene() && Time::Scale() >= 1) SoundManager::PlayAudio("PlayerOverdriveExpire");
+        return;
+    }
+    if (overdriveReady) {
+        // An ultimate that is under way stays the one to watch, whatever happens to the slots.
+        if (!overdriveSkillRef) overdriveSkillRef = GetSignatureSkill();
+        if (UltimateIsPressed() && CanCastUltimate()) {
+            if (const auto own = BattleServerManager::ObjectOf(playerID)) own->isMaxSkill = false;
+            if (overdriveResetsCD.CurrentValue()) ResetPlayerCooldowns(true);
+            if (overdriveForceInstead.CurrentValue()) return SpendOverdriveWithoutCast();
+            CastUltimate();
+        }
+    }
+    if (odPauseStopwatch.IsRunning() || overdriveValue <= overdriveMinValue) return;
+    const SyncedNumVarStat& decayRate = overdriveReady ? overdriveActiveDecayRate : overdriveBuildDecayRate;
+    SetOverdriveProgress(overdriveValue - Time::Delta() * decayRate.CurrentValue());
+}
+
+void Player::WatchUltimate() {
+    if (!overdriveSkillRef) return;
+    if (overdriveSkillRef->IsCurrent()) {
+        if (overdriveCard) overdriveCard->SetPosition(Position() + cardOffset);
+        return;
+    }
+    std::exchange(overdriveSkillRef, nullptr)->isUltimate = false;
+    if (overdriveCard) overdriveCard->ForceFadeOut();
+}
+
+void Player::BeginOverdrive() {
+    overdriveReady = true;
+    overdriveEventHandlers(true, false);
+    ToggleOverdriveEffects(true);
+    overdriveEffects->Burst(10, true, false);
+    SetOutlines(OutlineColor, OutlineColor2);
+    if (const Ref<SkillState> signature = GetSignatureSkill()) signature->cooldownRef->Reset();
+    overdriveDoubleUsed = false;
+}
+
+void Player::EndOverdrive() {
+    overdriveReady = false;
+    overdriveEventHandlers(false, overdriveTimedOut);
+    ToggleOverdriveEffects(false);
+    SetOutlines(OutlineColorDisabled, OutlineColor2Disabled);
+    overdriveTimedOut = true;
+}
+
+void Player::ForceOverdriveExpire() {
+    overdriveValue = overdriveMinValue;
+    overdriveTimedOut = false;
+    EndOverdrive();
+    SoundManager::PlayAudio("PlayerOverdriveExpire");
+}
+
+bool Player::UltimateIsPressed() {
+    if (!overdriveSkillRef) return false;
+    if (IsLocal()) return overdriveSkillRef->SetSkillSlot() >= 0 && overdriveSkillRef->IsButtonHeld();
+    const Ref<TramsportObject> partner = BattleServerManager::ObjectOf(playerID);
+    return partner && partner->isMaxSkill;
+}
+
+bool Player::CanCastUltimate() const {
+    return !airborneStat.CurrentValue() && overdriveSkillRef->IsOverdriveReady() && !overdriveSkillRef->IsCurrent() &&
+           IsAvailable() && !InInterruptState() && health->CurrentHealthValue() > 0;
+}
+
+// Whether a relic keeps the meter full for one more use.
+bool Player::UseSecondOverdrive() {
+    if (!overdriveDoubleStat.CurrentValue() || std::exchange(overdriveDoubleUsed, true)) return false;
+    odPauseStopwatch.SetIsRunning(true);
+    return true;
+}
+
+void Player::SpendOverdriveWithoutCast() {
+    SendMaxSkill();
+    if (!UseSecondOverdrive()) ForceOverdriveExpire();
+    if (!overdriveHealsInstead.CurrentValue()) return;
+    health->RestoreHealth(overdriveHealValue);
+    SoundManager::PlayAudio("Powerup");
+    ShowHealEffect();
+}
+
+void Player::CastUltimate() {
+    SendMaxSkill();
+    TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
+    health->SetInvulnerabilityDuration(overdriveInvincibleTime, false);
+    overdriveEffects->Burst();
+    dustEmitter->EmitCircle(80, 1.5f, 22);
+    overdriveSkillRef->isUltimate = true;
+    fsm->QueueChangeState(overdriveSkillRef->name);
+    CameraController::ShakeCamera();
+
+    if (UseSecondOverdrive()) return;
+    if (overdriveMultiStat.CurrentValue() && overdriveRaffleStat.CurrentValue() > Random::Value()) {
+        odPauseStopwatch.SetIsRunning(true);
+    } else {
+        overdriveValue = overdriveMinValue;
+        overdriveTimedOut = false;
+    }
+}

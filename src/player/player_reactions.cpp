@@ -1,0 +1,96 @@
+// Parries, emotes and the news of a kill.
+
+#include "core/core.h"
+#include "engine/input/keyboard.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "net/player_sync.h"
+#include "player/skills/skill_state.h"
+#include "player/states/movement_states.h"
+
+namespace {
+
+constexpr float widestParryAngle = 50;
+
+struct Emote {
+    KeyCode key;
+    EmoteType type;
+    std::vector<std::string_view> sounds;
+};
+
+const std::vector<Emote>& Emotes() {
+    static const std::vector<Emote> emoteTupleArray = {
+        {KeyCode::Alpha1, EmoteType::Correct, {"Correct"}},
+        {KeyCode::Alpha2, EmoteType::Wrong, {"MenuError"}},
+        {KeyCode::Alpha3, EmoteType::Heart, {"CharmShort"}},
+        {KeyCode::Alpha4, EmoteType::Laugh, {"BossRush0", "Banker0", "Looper0"}},
+        {KeyCode::Alpha5, EmoteType::AwwYis, {"Collector0", "Jeweler0"}},
+        {KeyCode::Alpha6,
+         EmoteType::OMG,
+         {"AirBossHurt0", "EarthBossHurt1", "FinalBossHurt3", "FireBossHurt0", "IceBossHurt1"}},
+        {KeyCode::Alpha7, EmoteType::EvilLaugh, {"Artisan0", "Banker1", "CursedMerchant0", "IceBossLaugh"}},
+        {KeyCode::Alpha8, EmoteType::Hmm, {"Doctor0", "Doctor1", "OldWizard0", "OldWizard1"}},
+        {KeyCode::Alpha9, EmoteType::Hum, {"Tailor0", "Virtuoso0"}},
+        {KeyCode::Alpha0, EmoteType::Alert, {"HealthLow"}},
+    };
+    return emoteTupleArray;
+}
+
+}  // namespace
+
+void Player::SetParryCheckStatus(const BoolVarStatMod& givenMod, bool givenStatus) {
+    parryAvailStat.Modify(givenMod, givenStatus);
+    health->takeDamageEnterHandlers.Set(parryAvailStat.CurrentValue(), this, &Player::CheckForParry);
+}
+
+bool Player::CanParry() const {
+    if (const auto skill = fsm->currentState.As<SkillState>()) return skill->isDash;
+    const std::string& state = fsm->CurrentStateName();
+    return state == "Idle" || state == SlideState::staticID || state == ParryState::staticID ||
+           (state == "Run" && parryActive);
+}
+
+void Player::CheckForParry(AttackInfo& givenAtkInfo, Entity*) {
+    if (givenAtkInfo.isStatusEffect || health->guardNextAtk || !CanParry()) return;
+    parryInputVec = GetInputVector(false, false, false);
+    if (parryInputVec == Vec2::Zero || givenAtkInfo.attackingVector == Vec2::Zero) return;
+    if (AngleBetween(parryInputVec, -givenAtkInfo.attackingVector) > widestParryAngle) return;
+
+    health->guardNextAtk = true;
+    if (const auto sparks = PoolManager::GetPoolItem<HitSparkEmitter>()) {
+        sparks->EmitSingle(HitSparkType::Large, givenAtkInfo.attackerPosition, givenAtkInfo.targetPosition);
+    }
+    CameraController::ShakeCamera(0.1f);
+    TimeScaleController::SetTimeScaleDelayOverRealTime(0.0625f, 0.01f, true, true);
+    movement->dashVector = -parryInputVec;
+    fsm->ChangeState(ParryState::staticID, true);
+    parryEventHandlers(givenAtkInfo, parryInputVec);
+}
+
+void Player::HandleEmote() {
+    if (!Keyboard::IsHeld(KeyCode::RightControl) || emoteStopwatch.IsRunning() || IsDead() || !IsLocal()) return;
+    const auto emote = std::ranges::find_if(Emotes(), Keyboard::WasPressed, &Emote::key);
+    if (emote != Emotes().end()) ShowEmote(static_cast<int>(emote - Emotes().begin()));
+}
+
+void Player::ShowEmote(int givenIndex) {
+    const Emote& emote = Emotes().at(static_cast<size_t>(givenIndex));
+    emoteStopwatch.SetIsRunning(true);
+    emoteEmitter->Emit(emote.type, {.position = emoteEmitter->Position(),
+                                    .overrides = {.simulationSpace = SimulationSpace::Local},
+                                    .followTransform = emoteEmitter->Object()});
+    SoundManager::PlayAudio(Random::Looks().Pick(emote.sounds));
+}
+
+void Player::OnEnemyKill(Entity* givenEntity) {
+    stats.ModifyValue(PlayerEndStats::Stat::Enemies, 1);
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (self && BattleServerManager::IsHost()) self->SetPlayersStat(playerID, PlayerEndStats::Stat::Enemies, 1);
+    enemyKillEventHandlers(givenEntity);
+}
+
+void Player::OnEnemyKillAbs(Entity* givenEntity, AttackInfo& givenInfo) {
+    absEnemyKillEventHandlers(givenEntity, givenInfo);
+}

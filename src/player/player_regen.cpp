@@ -1,0 +1,68 @@
+// Health that comes back by itself after a while unhurt, and health that drains away. Relics and outfits switch both.
+
+#include "core/core.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+
+void Player::OnRegenStatChanged() {
+    regenEnabled = healthRegenStat.CurrentValue();
+    regenStarted = regenCompleted = !regenEnabled;
+    health->takeDamageEventHandlers.Set(regenEnabled, this, &Player::StopRegenEvent);
+    regenEnabled ? StopRegenEvent() : health->shieldStat.SetCurrentValue(0);
+}
+
+void Player::StopRegenEvent() {
+    regenStarted = regenCompleted = regenEffectPlayed = false;
+    VodezUzavaduzu::Stop(regenStopwatchID);
+    StopRegenEffect();
+}
+
+void Player::StopRegenEffect() {
+    if (const Ref<ParticleEffect> effect = std::exchange(regenEffect, nullptr)) effect->Stop();
+}
+
+void Player::HandleHealthRegen() {
+    if (!regenEnabled || regenCompleted || IsDead()) return StopRegenEffect();
+    const int missing = Math::ToInt(health->healthStat.ModifiedValue()) - health->CurrentHealthValue();
+    if (missing <= 0) return StopRegenEffect();
+    if (!std::exchange(regenStarted, true)) {
+        regenStopwatchID = VodezUzavaduzu::Begin(regenDelay, true, regenInterval, missing);
+        regenAudioInterval = 0;
+    }
+    switch (VodezUzavaduzu::CheckInterval(regenStopwatchID)) {
+        case StopwatchState::Done: return OnRegenCompleted();
+        case StopwatchState::Running: return;
+        case StopwatchState::Ready: RegenOnePoint();
+    }
+    if (missing == 1) OnRegenCompleted();
+}
+
+void Player::RegenOnePoint() {
+    constexpr int pointsPerSound = 5;
+    health->SetCurrentHealthValue(health->CurrentHealthValue() + 1);
+    if (++regenAudioInterval % pointsPerSound == 0) SoundManager::PlayAudio("HealRegen");
+    if (std::exchange(regenEffectPlayed, true)) return;
+    SoundManager::PlayAudio("Heal");
+    ShowHealEffect();
+    regenEffect = PlayEffect("RegenEffect", {.emissionRate = 40, .followTransform = Object()});
+}
+
+void Player::OnRegenCompleted() {
+    StopRegenEffect();
+    regenCompleted = true;
+    SoundManager::PlayAudio("FullHealth");
+    ShowHealEffect();
+}
+
+void Player::ShowHealEffect() {
+    NotBuiltYet("HealthPowerup");
+    // Instantiate(HealthPowerup::EffectTemplate(), {.position = Position(), .parent = &Object()});
+}
+
+void Player::HandleHealthDegen() {
+    if (!degenHealth.CurrentValue() || GameController::pauseTimer || degenStopwatch.IsRunning()) return;
+    degenStopwatch.SetIsRunning(true);
+    if (health->CurrentHealthValue() > 1) health->TakeDamage(*degenAtkInfo);
+}

@@ -1,0 +1,108 @@
+// Moving the player without walking: to its partner, to a checkpoint, or out of a wall.
+
+#include "core/core.h"
+#include "game/flow/next_level_loader.h"
+#include "game/game_controller.h"
+#include "level/grid/tile_grid.h"
+#include "player/player.h"
+
+namespace {
+
+constexpr float standingRadius = 0.25f;
+constexpr int floorSearchRange = 12;
+
+// As (row, column), clockwise from up.
+constexpr IntVec2 searchSteps[] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
+
+std::optional<IntVec2> FirstFloorAlong(const TileGrid& grid, IntVec2 cell, IntVec2 step) {
+    for (int i = 0; i < floorSearchRange; ++i, cell = cell + step) {
+        if (const Tile* tile = grid.Find(cell); tile && tile->IsFloor() && !tile->obstacle) return cell;
+    }
+    return {};
+}
+
+// Says whether there was one.
+bool CloseOpenDialog() {
+    NotBuiltYet("DialogManager");
+    // if (the dialog box is open) { close it without resetting it; return true; }
+    return false;
+}
+
+}  // namespace
+
+void Player::SpawnAllyPortal([[maybe_unused]] Vec2 spawnPos, [[maybe_unused]] float scale,
+                             [[maybe_unused]] bool shakeCamera) {
+    NotBuiltYet("SpawnPortal");
+    // PoolManager::GetPoolItem<SpawnPortal>() shows at spawnPos, in its ally colour, with scale and shakeCamera.
+}
+
+bool Player::TeleportToArea(Vec2 teleLoc, bool showSpawnPortal, bool randomize, bool excludeOrigin) {
+    const Vec2 spot = GetAvailableNearbyLocation(teleLoc, excludeOrigin, randomize);
+    if (spot == Vec2::Zero) return false;
+    if (showSpawnPortal) SpawnAllyPortal(spot, 1, IsLocal());
+    Object().SetPosition(Vec3(spot));
+    reqTeleLocation = spot;
+    return true;
+}
+
+bool Player::TeleportToPartner(int partnerID, bool showSpawnPortal, bool excludeOrigin) {
+    if (IsInState(deadStateName)) return false;
+    for (const Player* other : GameController::LivePlayers()) {
+        const bool isPartner = partnerID == -1 ? other->playerID != playerID : other->playerID == partnerID;
+        if (isPartner) return TeleportToArea(other->Position(), showSpawnPortal, true, excludeOrigin);
+    }
+    return false;
+}
+
+void Player::RequestTeleportMoveToLocation(Vec2 givenLocation, bool useCheck) {
+    if (!fsm || IsInState(deadStateName)) return;
+    if (IsLocal() && CloseOpenDialog()) {
+        fsm->QueueChangeState("Idle");
+        StartRoutine(RetryTeleportRequest(givenLocation, useCheck));
+        return;
+    }
+    const bool isBlocked = useCheck && !Globals::CheckCircle(givenLocation, standingRadius, ChaosCollisions::layerAll);
+    reqTeleLocation = isBlocked ? lastCheckpoint : givenLocation;
+    fsm->ChangeState("TeleToLoc", true);
+    Log::Info("传送");
+}
+
+Routine Player::RetryTeleportRequest(Vec2 givenLocation, bool useCheck) {
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    RequestTeleportMoveToLocation(givenLocation, useCheck);
+}
+
+void Player::ToggleEnemyFloorCollisions(bool status) {
+    floorContact->SetLayer(status ? "AllyFloorContact" : "IgnoreEnemyAllyFloorContact");
+}
+
+void Player::OnSurvivalRoomEnter(Vec3 checkPointPosition) {
+    for (const Ref<Player>& player : GameController::playerScripts) {
+        if (player) player->onSurvivalRoomEnterHandlers(checkPointPosition);
+    }
+}
+
+void Player::RecordTilePos() {
+    Entity::RecordTilePos();
+    if (stuckInWallTimer.IsRunning() || !NextLevelLoader::InTierScene() || GameController::IsChangingScene()) return;
+    stuckInWallTimer.SetIsRunning(true);
+    if (IsStuckInWall()) TeleportToNearestFloor();
+}
+
+bool Player::IsStuckInWall() const {
+    if (!worldTileGrid) return false;
+    const Tile* tile = worldTileGrid->Find(lastTileRow, lastTileCol);
+    return !tile || (!tile->IsFloorOrPit() && !airborneStat.CurrentValue());
+}
+
+void Player::TeleportToNearestFloor() {
+    const IntVec2 here(lastTileRow, lastTileCol);
+    std::optional<IntVec2> nearest;
+    for (const IntVec2 step : searchSteps) {
+        const std::optional<IntVec2> found = FirstFloorAlong(*worldTileGrid, here, step);
+        if (found && (!nearest || IntVec2::Distance(here, *found) < IntVec2::Distance(here, *nearest))) nearest = found;
+    }
+    const Vec2 corner = worldTransform ? worldTransform->Position() : Vec2::Zero;
+    if (nearest) TeleportToArea(corner + CellCenter(*nearest), false, false);
+}

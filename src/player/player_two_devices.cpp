@@ -1,0 +1,35 @@
+// Both devices run both players. Each steers its own, and moves the partner by what arrives.
+
+#include "engine/physics/body.h"
+#include "net/player_sync.h"
+#include "player/skills/skill_state.h"
+
+void Player::ExchangePosition() {
+    constexpr float catchUp = 0.2f, snapDistance = 10;
+    const Ref<TramsportObject> own = BattleServerManager::ObjectOf(playerID);
+    if (!own) return;
+    if (IsLocal()) return own->SetCurrentPos(Position());
+
+    const Vec2 target = own->currentPos;
+    Vec3 next = Lerp(Object().Position3(), Vec3(target), catchUp);
+    if (Distance(next.XY(), target) > snapDistance) next = target;
+    Object().SetPosition(next);
+    rigidbody2D->MoveTo(next.XY());
+}
+
+void Player::SendMaxSkill() const {
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (!self || !IsLocal()) return;
+    self->SetMaxSkill();
+    Log::Info("max");
+}
+
+bool Player::ReceiveSocketSkill() {
+    const Ref<TramsportObject> partner = BattleServerManager::ObjectOf(playerID);
+    if (!partner || !std::exchange(partner->skillinfo.isNetSend, false)) return false;
+    const SocketSkillInfo& cast = partner->skillinfo;
+    const Ref<SkillState> skill = GetSkill(cast.skillId);
+    if (!skill || cast.index < 0 || cast.index >= maxSkillCount || !assignedSkills[cast.index]) return false;
+    skill->ReceiveSocketSkill(cast);
+    return skill->Transition();
+}

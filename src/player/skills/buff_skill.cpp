@@ -1,0 +1,49 @@
+#include "player/skills/buff_skill.h"
+
+#include "engine/engine.h"
+#include "game/camera/camera_controller.h"
+
+Player::UseBuffSkill::UseBuffSkill(std::string newName, FSM* newFSM, Player* newEnt)
+    : SkillState(std::move(newName), newFSM, newEnt) {
+    isBuffSkill = true;
+    disableStartCooldown = true;
+    SetAnimTimes(0.25f, 0.2f, 0.3f, 0.35f, 0.4f, 1);
+}
+
+void Player::UseBuffSkill::OnEnter() {
+    SkillState::OnEnter();
+    SetBuffDuration();
+    durationStopwatch.SetDelay(buffDuration);
+}
+
+void Player::UseBuffSkill::SetBuffDuration() {
+    buffDuration = skillData->GetValue<float>(StatData::durStr, currentLevel);
+}
+
+void Player::UseBuffSkill::SetBuffStatus(bool givenStatus) {
+    currentPosition = parent->Position();
+    attackPosition = parent->AttackOrigin();
+    buffIsActive = givenStatus;
+}
+
+void Player::UseBuffSkill::ExecuteSkill() {
+    SkillState::ExecuteSkill();
+    CameraController::ShakeCamera(0.2f);
+    StartRoutine(ActivateBuff());
+}
+
+Routine Player::UseBuffSkill::ActivateBuff() {
+    SetBuffStatus(true);
+    durationStopwatch.SetIsRunning(true);
+    NotBuiltYet("CastBar");  // parent->hud->castBar->StartCast(durationStopwatch.ID(), false);
+    while (durationStopwatch.IsRunning()) {
+        if (!whileStopwatch.IsRunning()) {
+            whileStopwatch.SetIsRunning(true);
+            WhileBuffActive();
+        }
+        co_await NextFrame();
+    }
+    NotBuiltYet("CastBar");  // parent->hud->castBar->EndCast();
+    StartCooldownTimer();
+    SetBuffStatus(false);
+}

@@ -1,0 +1,244 @@
+#include "player/skills/skill_state.h"
+
+#include "attacks/target_line.h"
+#include "core/core.h"
+#include "game/save/game_data_manager.h"
+#include "input/player_input.h"
+#include "net/player_sync.h"
+
+Player::SkillState::SkillState(std::string newName, FSM* newFSM, Player* newEnt)
+    : State(std::move(newName), newFSM, newEnt), skillID(name) {
+    SetSkillData();
+    RegisterSkill();
+}
+
+void Player::SkillState::SetSkillData() {
+    skillData = StatManager::GetSkillData(parent->skillCategory, skillID);
+    if (!skillData) {
+        Log::Error("No skillData found in StatManager for skillID: {} in category: {}", skillID, parent->skillCategory);
+        return;
+    }
+    element = Globals::StrToElement(skillData->GetValue<std::string>(StatData::eleStr));
+    AddUnique(ElementSkillDict()[element], skillID);
+}
+
+void Player::SkillState::RegisterSkill() {
+    parent->skillsDict[skillID] = this;
+    const float cooldown = skillData ? skillData->GetValue<float>(StatData::cdStr, currentLevel) : 0;
+    parent->cooldownManager->Add(skillID, cooldown, skillData, this);
+    cooldownRef = parent->cooldownManager->Find(skillID);
+}
+
+void Player::SkillState::InitChargeSkillSettings(int maxCharges, float delayBetweenCharges) {
+    isChargeSkill = cooldownRef->isChargeSkill = true;
+    cooldownRef->chargeCount = maxCharges;
+    cooldownRef->SetMaxChargeCount(maxCharges);
+    cooldownRef->chargeDelayTime = delayBetweenCharges;
+}
+
+void Player::SkillState::SetAnimTimes(float newStart, float newHold, float newExecute, float newCancel, float newRun,
+                                      float newExit) {
+    animStartTime = newStart;
+    animHoldTime = newHold;
+    animExecTime = newExecute;
+    cancelThreshold = newCancel;
+    runThreshold = newRun;
+    exitThreshold = newExit;
+}
+
+void Player::SkillState::SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) {
+    empoweredStat.Modify(givenMod, givenStatus);
+    parent->skillEmpowerEventHandlers(this);
+}
+
+void Player::SkillState::SetSkillLevel(int skillLevel) {
+    currentLevel = skillLevel;
+    if (skillData) skillData->currentLevel = skillLevel;
+}
+
+int Player::SkillState::SetSkillSlot() {
+    const auto& slots = parent->assignedSkills;
+    const auto found = std::ranges::find(slots, this, &Ref<SkillState>::Get);
+    return skillSlot = found == slots.end() ? -1 : static_cast<int>(found - slots.begin());
+}
+
+// -- Getting in
+
+bool Player::SkillState::IsReady() {
+    if (!skillData || (isMovementSkill && !parent->MovementEnabled())) return false;
+    if (!(isUltimate ? IsOverdriveReady() : cooldownRef->Ready())) return false;
+    return !(allowSelfTransition && !allowRepeating && repeatLock);
+}
+
+bool Player::SkillState::Transition() {
+    if (!IsReady() || (!allowSelfTransition && IsCurrent())) return false;
+    fsm->ChangeState(skillID, true);
+    SendSocketSkill();
+    return true;
+}
+
+void Player::SkillState::SendSocketSkill() const {
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (self && parent->IsLocal())
+        self->SetSkillInfo(SocketSkillInfo{skillSlot, skillID, parent->Object().Position3()});
+}
+
+void Player::SkillState::ReceiveSocketSkill(const SocketSkillInfo& socketSkillInfo) {
+    skillSlot = socketSkillInfo.index;
+    SceneObject& body = parent->Object();
+    if (body.Position3() != socketSkillInfo.currentPos) body.SetPosition(socketSkillInfo.currentPos);
+}
+
+void Player::SkillState::BaseOnEnter() {
+    parent->ifExeSkill = true;
+    parent->currentSkill = skillID;
+    repeatLock = true;
+    SetSkillSlot();
+    parent->skillEnterEventHandlers(this);
+    AnnounceCancel();
+    cdStarted = false;
+    if (!disableStartCooldown && startCooldownOnEnter) StartCooldownTimer();
+    if (applyStopElementStatus) ApplyStopElement();
+}
+
+void Player::SkillState::AnnounceCancel() {
+    const Ref<SkillState> previous = fsm->previousState.As<SkillState>();
+    if (!previous) return;
+    prevSkillState = previous;
+    if (isBasic && !previous->isBasic) {
+        parent->cancelToBasicEventHandlers(this, previous);
+    } else if (!isBasic && previous->isBasic && parent->cancelFromBasicEventHandlers.HasHandlers()) {
+        parent->cancelFromBasicEventHandlers(this, previous);
+    } else if (isDash) {
+        parent->cancelToDashEventHandlers(this, previous);
+    }
+}
+
+void Player::SkillState::OnEnter() {
+    VadovEdureDerora::lockControllerAim = false;
+    BaseOnEnter();
+    inputVector = GetInputVector();
+    PlayAnim(OnEnterAnimStr(), animStartTime);
+    holdStarted = holdReleased = skillExecuted = false;
+}
+
+// -- The cast
+
+void Player::SkillState::Update() {
+    UpdateRepeatLock();
+    if (skillExecuted) {
+        ConcludeSkill();
+    } else if (!isHoldSkill) {
+        if (AnimTime() >= animExecTime) ExecuteSkill();
+    } else if (holdReleased) {
+        ExecuteSkill();
+    } else if (holdStarted) {
+        HandleHoldButton();
+    } else {
+        holdStarted = AnimTime() >= animHoldTime;
+    }
+}
+
+void Player::SkillState::HandleHoldButton() {
+    inputVector = GetInputVector();
+    if (updateHoldAnim) PlayAnim(OnHoldAnimStr(), animHoldTime);
+    holdReleased = !IsButtonHeld();
+}
+
+void Player::SkillState::ExecuteSkill() {
+    skillExecuted = true;
+    AnnounceSkillExecuteEvent();
+}
+
+void Player::SkillState::UpdateRepeatLock(std::string_view buttonName) {
+    if (skillSlot == -1) return;
+    // The partner's buttons cannot be seen from here, and it only reports casts that its own lock allowed.
+    if (!parent->IsLocal() || parent->inputDevice->GetButtonUp(buttonName.empty() ? ButtonName() : buttonName)) {
+        repeatLock = false;
+    }
+}
+
+// -- Getting out
+
+bool Player::SkillState::ExitToSkillOrRunOrIdle() {
+    currentAnimTime = AnimTime();
+    if (currentAnimTime >= cancelThreshold && parent->HandleSkills(true)) return true;
+    if (currentAnimTime >= runThreshold && parent->WantsToMove()) {
+        fsm->ChangeState("Run");
+        return true;
+    }
+    if (currentAnimTime < exitThreshold) return false;
+    fsm->ChangeState(fsm->defaultStateName);
+    return true;
+}
+
+bool Player::SkillState::CancelToDash(bool enableButtonHeld) {
+    cancelToDashSkill = parent->GetDashSkill();
+    return cancelToDashSkill && parent->TransitionToSkill(cancelToDashSkill->SetSkillSlot(), enableButtonHeld);
+}
+
+bool Player::SkillState::CancelToSkills(bool overrideThresholdReq) {
+    return (overrideThresholdReq || AnimTime() >= cancelThreshold) && parent->HandleSkills(true);
+}
+
+void Player::SkillState::OnExit() {
+    parent->ifExeSkill = false;
+    parent->currentSkill.clear();
+    if (allowSelfTransition && !allowRepeating && fsm->nextState != this) repeatLock = false;
+    if (!disableStartCooldown && !startCooldownOnEnter) StartCooldownTimer();
+    parent->skillExitEventHandlers(this);
+    VadovEdureDerora::lockControllerAim = GameDataManager::gameSettings.lockControllerAim;
+}
+
+// -- Cooldown
+
+void Player::SkillState::StartCooldownTimer(float overrideValue, bool expendCharge) {
+    if (useSmartCD && std::exchange(cdStarted, true)) return;
+    if (overrideValue == -1 && cooldownRef->MaxTime() == 0) return;
+    if (!parent->Object().IsActive()) return;
+    if (!isChargeSkill) return parent->cooldownManager->StartCooldownTimer(skillID, overrideValue);
+    if (expendCharge) SpendCharges(overrideValue > 0 ? Math::ToInt(overrideValue) : 1);
+    StartRoutine(parent->cooldownManager->StartChargeCounter(skillID));
+}
+
+void Player::SkillState::SpendCharges(int count) {
+    cooldownRef->chargeCount = std::max(cooldownRef->chargeCount - count, 0);
+}
+
+// -- Tools
+
+std::string Player::SkillState::ButtonName() const { return std::string(VadovEdureDerora::SkillButton(skillSlot)); }
+
+bool Player::SkillState::IsButtonHeld() const {
+    return parent->IsLocal() && parent->inputDevice->GetButton(VadovEdureDerora::SkillButton(skillSlot));
+}
+
+float Player::SkillState::AnimTime() const { return GetAnimTime(parent->anim); }
+
+void Player::SkillState::PlayAnim(std::string_view animName, float normalizedTime) const {
+    PlayDirectional(parent->anim, animName, normalizedTime);
+}
+
+void Player::SkillState::ApplyStopElement() const {
+    if (parent->dotManager) parent->dotManager->ApplyStopElement(element);
+}
+
+void Player::SkillState::SetTargetLineVars(bool groundBased, bool stopOnDestructible, bool stopOnEnemy) const {
+    parent->targetLine->SetCollisionLayerMask(groundBased ? "TargetLineGround" : "TargetLineAir", stopOnDestructible,
+                                              stopOnEnemy, skillData ? &skillData->targetNames : nullptr);
+}
+
+void Player::SkillState::SetAttackInfo(Attack* givenAtk) const {
+    if (givenAtk) givenAtk->SetAttackInfo(parent->skillCategory, skillID, currentLevel, isUltimate);
+}
+
+Ref<SceneObject> Player::SkillState::Spawn(const Template* source, std::optional<Vec2> position, Quat rotation,
+                                           SceneObject* under) const {
+    return Globals::ChaosInst(source, under ? under : parent->Object().Parent().Get(),
+                              position.value_or(parent->AttackOrigin()), rotation);
+}
+
+Ref<SceneObject> Player::SkillState::Spawn(std::string_view path, std::optional<Vec2> position, Quat rotation,
+                                           SceneObject* under) const {
+    return Spawn(&Template::Require(DororEruzer::IdOf(path)), position, rotation, under);
+}

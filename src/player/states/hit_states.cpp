@@ -1,0 +1,49 @@
+#include "player/states/hit_states.h"
+
+#include "core/combat/health.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "input/player_input.h"
+#include "net/player_sync.h"
+
+Player::PlayerHurtState::PlayerHurtState(std::string stateName, FSM* parentFSM, Player* player)
+    : State(std::move(stateName), parentFSM, player) {
+    useStunRecoveryFX = true;
+}
+
+void Player::PlayerHurtState::OnEnter() {
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (self && BattleServerManager::IsHost()) self->SetHurtState(parent->playerID);
+    HurtState::OnEnter();
+    parent->health->evadeStat.AddMod(evadeMod);
+}
+
+void Player::PlayerHurtState::OnExit() {
+    HurtState::OnExit();
+    parent->health->evadeStat.RemoveMod(evadeMod);
+}
+
+void Player::PlayerFrozenState::OnEnter() {
+    constexpr float versusShare = 0.375f;
+    durationMultiplier = GameController::pvp ? versusShare : 1;
+    FrozenState::OnEnter();
+    lastInputDir = GetInputDirection(*parent->inputDevice);
+    NotBuiltYet("OverheadPrompt");
+    // parent->overheadPrompt->PlayShakeAnalog(2);
+    SoundManager::PlayAudio("Frozen");
+}
+
+void Player::PlayerFrozenState::Update() {
+    constexpr float secondsPerShake = 0.05f;
+    if (VodezUzavaduzu::Check(freezeStopwatchID)) return fsm->ChangeState(fsm->defaultStateName);
+    const FacingDirection curInputDir = GetInputDirection(*parent->inputDevice);
+    if (std::exchange(lastInputDir, curInputDir) == curInputDir) return;
+    SoundManager::PlayAudio("Frozen");
+    VodezUzavaduzu::ReduceTimeRemaining(freezeStopwatchID, secondsPerShake);
+}
+
+void Player::PlayerFrozenState::OnExit() {
+    FrozenState::OnExit();
+    NotBuiltYet("OverheadPrompt");
+    // parent->overheadPrompt->HidePrompt("ShakeAnalog");
+}

@@ -1,0 +1,166 @@
+#include "player/states/movement_states.h"
+
+#include "core/core.h"
+#include "fx/fx.h"
+#include "game/sound/sound_manager.h"
+#include "input/player_input.h"
+#include "player/skills/skill_state.h"
+
+namespace {
+
+void PlayFacing(const Player& player, std::string_view baseName) {
+    PlayDirectional(player.anim, player.AnimStr(baseName));
+}
+
+// Into any arcana whose button is held, except the dash, which would repeat for ever; otherwise into a run or to rest.
+void RegainControl(Player& player) {
+    const Ref<Player::SkillState> dash = player.GetDashSkill();
+    if (player.HandleSkills(true, dash ? std::string_view(dash->skillID) : "")) return;
+    player.fsm->ChangeState(player.MovementEnabled() && player.WantsToMove() ? "Run" : player.fsm->defaultStateName);
+}
+
+}  // namespace
+
+void Player::IdleState::OnEnter() { PlayFacing(*parent, "Idle"); }
+
+void Player::IdleState::Update() {
+    if (!parent->HandleSkills() && parent->WantsToMove() && parent->MovementEnabled()) {
+        fsm->ChangeState("Run");
+        // The first step is taken in the frame of the push.
+        fsm->currentState->Update();
+    }
+}
+
+void Player::PausedState::OnEnter() {
+    parent->movement->EndMovement();
+    PlayFacing(*parent, "Idle");
+}
+
+// -- Run
+
+void Player::RunState::OnEnter() {
+    PlayFacing(*parent, "Run");
+    speedupStopwatchID = VodezUzavaduzu::Begin(parent->runSpeedupStat.CurrentValue());
+    moveSpeedApplied = false;
+    if (parent->parryAvailStat.CurrentValue()) OpenParryWindow();
+}
+
+void Player::RunState::Update() {
+    if (parent->HandleSkills()) return;
+    const FacingDirection inputDir = GetInputDirection(*parent->inputDevice);
+    if (inputDir == FacingDirection::Neutral) return Stop();
+    if (std::exchange(parent->facingDirection, inputDir) != inputDir) PlayFacing(*parent, "Run");
+
+    parent->movement->MoveOnInput(*parent->inputDevice);
+    lastMoveVec = std::exchange(currMoveVec, parent->movement->moveVector);
+    if (!moveSpeedApplied && VodezUzavaduzu::Check(speedupStopwatchID) && parent->GetDashSkill()) BeginSprint();
+    if (!animStopwatch.IsRunning()) MatchAnimToSpeed();
+}
+
+void Player::RunState::Stop() const {
+    if (!moveSpeedApplied) return fsm->ChangeState(fsm->defaultStateName);
+    parent->movement->dashVector = parent->movement->moveVector;
+    fsm->ChangeState(SlideState::staticID);
+}
+
+void Player::RunState::BeginSprint() {
+    moveSpeedApplied = true;
+    parent->movement->moveSpeedStat.AddMod(moveSpeedMod);
+    if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>()) burst->Burst(parent->AttackOrigin(), currMoveVec);
+    SoundManager::PlayWithDistAndSPR("RunSpeed", parent->Position());
+}
+
+void Player::RunState::MatchAnimToSpeed() {
+    const SyncedNumVarStat& speed = parent->movement->moveSpeedStat;
+    animStopwatch.SetIsRunning(true);
+    animSpeedMod->modValue = speed.CurrentValue() / speed.BaseValue();
+    parent->animSpeedHandler->Modify(animSpeedMod, true);
+}
+
+void Player::RunState::OpenParryWindow() {
+    parent->parryActive = true;
+    parryStopwatch.SetIsRunning(true);
+}
+
+void Player::RunState::FixedUpdate() {
+    constexpr float aboutTurn = 100;
+    if (!parent->parryAvailStat.CurrentValue()) return;
+    if (parent->parryActive) {
+        parent->parryActive = parryStopwatch.IsRunning();
+    } else if (AngleBetween(currMoveVec, lastMoveVec) > aboutTurn) {
+        OpenParryWindow();
+    }
+}
+
+void Player::RunState::OnExit() {
+    parent->movement->EndMovement();
+    parent->movement->moveSpeedStat.RemoveMod(moveSpeedMod);
+    parent->animSpeedHandler->Modify(animSpeedMod, false);
+    parent->parryActive = false;
+}
+
+// -- Slide
+
+void Player::SlideState::OnEnter() {
+    PlayFacing(*parent, slideAnimStr);
+    Movement& movement = *parent->movement;
+    movement.moveVector = movement.dashVector;
+    parent->dashSlideIgnored = false;
+    ignoreSlide = parent->ignoreDashSlide.CurrentValue() && currentIgnoreCount < maxIgnoreCount;
+    if (ignoreSlide) {
+        parent->airborneStat.AddMod(airborneMod);
+        parent->TogglePreventFallCollider(false);
+    }
+    dashSkill = parent->GetDashSkill();
+    dustAngle = Globals::GetRotationAngle(movement.dashVector);
+    slideStopwatch.SetIsRunning(true);
+    finishedSliding = false;
+}
+
+void Player::SlideState::FixedUpdate() {
+    if (finishedSliding) return;
+    finishedSliding = !slideStopwatch.IsRunning();
+    slideMoveSpeedMod->modValue = Math::Lerp(slideSpeed / 2, slideSpeed, slideStopwatch.TimePercentage());
+    parent->movement->moveSpeedStat.AddMod(slideMoveSpeedMod);
+    parent->movement->MoveToMoveVector();
+    parent->dustEmitter->EmitDirBurst(1, -dustAngle, 10, -1, 0.75f);
+}
+
+void Player::SlideState::Update() {
+    if (finishedSliding) return RegainControl(*parent);
+    if (!ignoreSlide || !dashSkill) return;
+    if (!parent->IsLocal() || dashSkill->IsButtonHeld()) {
+        parent->dashSlideIgnored = true;
+        parent->TransitionToSkill(dashSkill->skillSlot, true);
+    }
+}
+
+void Player::SlideState::OnExit() {
+    currentIgnoreCount = dashSkill && fsm->nextState == dashSkill ? currentIgnoreCount + 1 : 0;
+    parent->airborneStat.RemoveMod(airborneMod);
+    parent->TogglePreventFallCollider(true);
+    parent->movement->moveSpeedStat.RemoveMod(slideMoveSpeedMod);
+    parent->movement->EndMovement();
+}
+
+// -- Parry
+
+void Player::ParryState::OnEnter() {
+    constexpr float swingTime = 0.27f;
+    Movement& movement = *parent->movement;
+    parent->FaceTarget(parent->Position() - movement.dashVector);
+    PlayDirectional(parent->anim, parent->BackhandAnimStr(), swingTime);
+    movement.moveVector = movement.dashVector;
+    movement.moveSpeedStat.AddMod(parryMoveSpeedMod);
+    movement.MoveToMoveVector();
+    parryStopwatch.SetIsRunning(true);
+}
+
+void Player::ParryState::FixedUpdate() {
+    if (!parryStopwatch.IsRunning()) RegainControl(*parent);
+}
+
+void Player::ParryState::OnExit() {
+    parent->movement->moveSpeedStat.RemoveMod(parryMoveSpeedMod);
+    parent->movement->EndMovement();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "player/player.h"
+
+// How the player gets about between casts.
+
+class Player::IdleState : public State<Player> {
+public:
+    using State::State;
+
+    void OnEnter() override;
+    void Update() override;
+};
+
+// Held by a menu or a scene change, until the holder changes the state again.
+class Player::PausedState : public State<Player> {
+public:
+    using State::State;
+
+    void OnEnter() override;
+};
+
+// After a while the run becomes a sprint, which ends in a slide. Setting off and turning about open the parry window.
+class Player::RunState : public State<Player> {
+public:
+    static constexpr std::string_view modStrID = "PlayerRunState";
+
+    using State::State;
+
+    void OnEnter() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnExit() override;
+
+    bool moveSpeedApplied = false;  // It is sprinting.
+
+private:
+    void Stop() const;
+    void BeginSprint();
+    void MatchAnimToSpeed();
+    void OpenParryWindow();
+
+    int speedupStopwatchID = noTimer;
+    NumVarStatMod moveSpeedMod{modStrID, 0.4f, 10, VarStatModType::LateMultiplicative};
+    NumVarStatMod animSpeedMod{modStrID, 1, 1, VarStatModType::Override};
+    RivuzEraviVirezozuv animStopwatch{0.25f}, parryStopwatch{parent->parryActiveTime};
+    Vec2 currMoveVec, lastMoveVec;
+};
+
+// The skid after a sprint or a dash, along the movement's `dashVector`. A relic lets further dashes start from it.
+class Player::SlideState : public State<Player> {
+public:
+    static constexpr std::string_view staticID = "PlayerSlide";
+    static constexpr float slideSpeed = 5;
+    static constexpr int maxIgnoreCount = 2;
+
+    using State::State;
+
+    void OnEnter() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnExit() override;
+
+private:
+    RivuzEraviVirezozuv slideStopwatch{0.25f};
+    bool finishedSliding = false;
+    bool ignoreSlide = false;    // This slide may be cut short by a dash.
+    int currentIgnoreCount = 0;  // Dashes chained so far.
+    Ref<SkillState> dashSkill;
+    float dustAngle = 0;
+    NumVarStatMod slideMoveSpeedMod{staticID, 0, 10, VarStatModType::OverrideWithMods};
+    BoolVarStatMod airborneMod{staticID, true};
+};
+
+// The recoil from a parried attack, along the movement's `dashVector`.
+class Player::ParryState : public State<Player> {
+public:
+    static constexpr std::string_view staticID = "PlayerParry";
+
+    using State::State;
+
+    void OnEnter() override;
+    void FixedUpdate() override;
+    void OnExit() override;
+
+private:
+    RivuzEraviVirezozuv parryStopwatch{0.25f};
+    NumVarStatMod parryMoveSpeedMod{staticID, 7, 10, VarStatModType::OverrideWithMods};
+};

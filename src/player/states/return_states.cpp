@@ -1,0 +1,230 @@
+#include "player/states/return_states.h"
+
+#include "attacks/thrown/thrown_item.h"
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "input/player_input.h"
+#include "player/player_hud.h"
+
+namespace {
+
+bool IsVersus() { return GameController::pvp || Globals::IsPvPScene(); }
+
+// Enemies only look for those who are in the list of allies.
+void SetTargetable(Player& player, bool targetable) {
+    std::erase(GameController::allies, &player.Object());
+    if (targetable) GameController::allies.push_back(player.Object());
+}
+
+}  // namespace
+
+// -- Dead
+
+void Player::DeadState::OnEnter() {
+    constexpr std::string_view afterFall = "Fall";
+    const bool isOverPit = parent->fall->CheckOnPit() && fsm->PreviousStateName() != afterFall;
+    if (isOverPit && !BattleServerManager::IsNetworked()) return fsm->ChangeState("Fall");
+
+    parent->facingDirection = FacingDirection::Right;
+    PlayDirectional(parent->anim, "DeadDown");
+    std::erase(GameController::players, &parent->Object());
+    SetTargetable(*parent, false);
+    parent->hud->ToggleBars(false);
+    SetCollidersEnabled(false);
+    resAvailable = resQueued = deathSummaryQueued = deathSummaryActivated = kneesHitFloor = bodyHitFloor = false;
+    if (IsVersus()) return;
+
+    TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
+    NotBuiltYet("Inventory");
+    // resAvailable = parent->inventory->GetResurrectItem() != nullptr;
+    if (resAvailable) return resurrectStopwatch.SetIsRunning(true);
+
+    if (GameController::AllPlayersDead()) {
+        SoundManager::SetBGMPaused(true);
+        deathSummaryQueued = true;
+        deathSummaryStopwatch.SetIsRunning(true);
+    } else if (parent->spawnGhostOnDeath && !currentGhost) {
+        SpawnGhost();
+    }
+    GameDataManager::gameData.UpdateIntStat(GameData::Stat::Death);
+    GameDataManager::Save(true, false);
+}
+
+void Player::DeadState::SetCollidersEnabled(bool enabled) const {
+    parent->hurtBoxCollider->SetEnabled(enabled);
+    parent->floorCollider->SetEnabled(enabled);
+}
+
+void Player::DeadState::SpawnGhost() {
+    NotBuiltYet("Ghost");
+    // const Ref<Ghost> ghost = Instantiate<Ghost>("Player/Ghost", {.position = parent->Position()});
+    // ghost->parentPlayer = parent;
+    // ghost->inputDevice = parent->inputDevice;
+    // currentGhost = ghost->Object();
+}
+
+void Player::DeadState::Update() {
+    RaiseDustOnce(kneesHitFloor, 0.33f);
+    RaiseDustOnce(bodyHitFloor, 0.94f);
+    if (resAvailable) return HandleResurrect();
+    if (deathSummaryQueued && !deathSummaryActivated && !deathSummaryStopwatch.IsRunning()) ShowDeathSummary();
+}
+
+void Player::DeadState::RaiseDustOnce(bool& raised, float animTime) const {
+    if (raised || !AnimPlayed(parent->anim, animTime)) return;
+    raised = true;
+    parent->dustEmitter->EmitCircle(10, 0.25f, 3);
+}
+
+void Player::DeadState::HandleResurrect() {
+    if (resurrectStopwatch.IsRunning()) return;
+    if (resQueued) {
+        if (!AnimPlayed(parent->anim)) return;
+        NotBuiltYet("Inventory");
+        // if (ResurrectItem* relic = parent->inventory->GetResurrectItem()) relic->ResurrectPlayer();
+        return;
+    }
+    NotBuiltYet("OverheadPrompt");
+    // parent->overheadPrompt->DisplayPrompt("Confirm", looping, as a skill prompt);
+    if (!parent->inputDevice->GetButtonDown("Confirm")) return;
+    resQueued = true;
+    NotBuiltYet("OverheadPrompt");
+    // parent->overheadPrompt->HidePrompt();
+    PlayDirectional(parent->anim, "GetUp");
+    SoundManager::PlayAudio("Resurrect");
+}
+
+void Player::DeadState::ShowDeathSummary() {
+    deathSummaryActivated = true;
+    GameController::pauseTimer = true;
+    NotBuiltYet("DeathSummaryUI");
+    // DeathSummaryUI::Activate(-1);
+    if (!GameController::IsBossRush() && GameController::loopCount >= 1) RunHistoryEntry::Save();
+}
+
+void Player::DeadState::OnExit() {
+    if (parent->deathMenu) parent->deathMenu->SetActive(false);
+    SetCollidersEnabled(true);
+}
+
+// -- Fall
+
+void Player::PlayerFallState::OnEnter() {
+    FallState::OnEnter();
+    playerAlive = true;
+    damageTaken = false;
+    PlayDirectional(parent->anim, parent->AnimStr(hurtAnimStr));
+    GameDataManager::gameData.UpdateIntStat(GameData::Stat::Fall);
+    parent->hurtBoxCollider->SetEnabled(false);
+    SetTargetable(*parent, false);
+}
+
+void Player::PlayerFallState::Update() {
+    FallState::Update();
+    if (!finishedFalling) return;
+    if (!std::exchange(damageTaken, true)) {
+        playerAlive = TakeFallDamage();
+        returnStopwatch.SetIsRunning(true);
+    }
+    if (playerAlive) {
+        if (!returnStopwatch.IsRunning()) parent->RequestTeleportMoveToLocation(ChooseRespawnPoint());
+        return;
+    }
+    parent->Object().SetPosition(Vec3(ChooseRespawnPoint()));
+    SpawnAllyPortal(parent->Position(), 1, parent->IsLocal());
+    // One who was dead before the fall has had no death queued by its damage.
+    fsm->QueueChangeState(deadStateName);
+}
+
+bool Player::PlayerFallState::TakeFallDamage() const {
+    AttackInfo fallAtkInfo;
+    fallAtkInfo.skillID = "Pit";
+    fallAtkInfo.damage = Math::FloorToInt(parent->FallDamage().CurrentValue());
+    fallAtkInfo.canHitStun = false;
+    fallAtkInfo.isStatusEffect = true;
+
+    Health& health = *parent->health;
+    health.showHitSpark = false;
+    health.TakeDamage(fallAtkInfo);
+    health.showHitSpark = true;
+    health.ShowHitSpark(HitSparkType::Medium, parent->Position(), parent->Position() + Vec2::Down * 2);
+    return health.CurrentHealthValue() > 0;
+}
+
+Vec2 Player::PlayerFallState::ChooseRespawnPoint() const {
+    if (const std::optional<Vec2> partner = FindDistantPartner()) return *partner;
+    const Vec2 spot = GetAvailableNearbyLocation(parent->fall->preFallPos);
+    return spot != Vec2::Zero ? spot : parent->lastCheckpoint;
+}
+
+// Two players on one screen cannot be left far apart.
+std::optional<Vec2> Player::PlayerFallState::FindDistantPartner() const {
+    constexpr float farApart = 30, standingRadius = 0.25f;
+    if (!GameController::coopOn || IsVersus() || BattleServerManager::IsNetworked()) return {};
+    for (const Player* other : GameController::LivePlayers()) {
+        if (other == parent || other->IsInState("Dead") || other->IsInState("Fall")) continue;
+        const Vec2 place = other->Position();
+        const bool isFirm = Globals::CheckCircle(place, standingRadius, ChaosCollisions::layerPit);
+        if (isFirm && Distance(place, parent->Position()) >= farApart) return place;
+    }
+    return {};
+}
+
+void Player::PlayerFallState::OnExit() {
+    FallState::OnExit();
+    parent->hurtBoxCollider->SetEnabled(true);
+    SetTargetable(*parent, true);
+}
+
+// -- Teleport
+
+void Player::PlayerTeleToLocState::OnEnter() {
+    PlayDirectional(parent->anim, parent->AnimStr(hurtAnimStr));
+    ToggleTeleVars(false);
+    moveStopwatch.SetIsRunning(true);
+    moveCompleted = false;
+
+    currentFMEffect = Instantiate<FallMoveEffect>(
+        FallMoveEffect::Template(), {.position = parent->AttackOrigin(), .parent = parent->playerObjTrans});
+    currentFMEffect->followTransform = parent->Object();
+    SoundManager::PlayAudioWithDistance("FallRecover", parent->Position());
+    if (parent->throwScript->throwInitiated) parent->throwScript->EndThrow(parent->Position());
+}
+
+void Player::PlayerTeleToLocState::ToggleTeleVars(bool givenStatus) const {
+    parent->spriteRenderer->SetEnabled(givenStatus);
+    parent->shadowSprite->SetEnabled(givenStatus);
+    parent->airborneStat.Modify(airborneMod, !givenStatus);
+    parent->hurtBoxCollider->SetEnabled(givenStatus);
+    parent->floorContact->SetActive(givenStatus);
+    parent->TogglePreventFallCollider(givenStatus);
+    SetTargetable(*parent, givenStatus);
+}
+
+void Player::PlayerTeleToLocState::FixedUpdate() {
+    if (moveCompleted) return;
+    const float progress = moveStopwatch.TimePercentage();
+    parent->Object().SetPosition(Vec3(Lerp(parent->Position(), parent->reqTeleLocation, progress)));
+    moveCompleted = progress >= 1;
+}
+
+void Player::PlayerTeleToLocState::Update() {
+    if (!moveCompleted) return;
+    SpawnAllyPortal(parent->Position());
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void Player::PlayerTeleToLocState::OnExit() {
+    ToggleTeleVars(true);
+    EndStreak();
+}
+
+void Player::PlayerTeleToLocState::EndStreak() {
+    if (const Ref<FallMoveEffect> streak = std::exchange(currentFMEffect, nullptr)) streak->Reset();
+}

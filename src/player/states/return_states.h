@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/combat/attack_info.h"
+#include "core/entity/entity_states.h"
+#include "player/player.h"
+
+class FallMoveEffect;
+
+// The states that take the player out of the fight, and bring it back.
+
+// What follows the collapse: getting up again by a relic, a ghost while the partner fights on, or the run's summary.
+class Player::DeadState : public State<Player> {
+public:
+    using State::State;
+
+    void OnEnter() override;
+    void Update() override;
+    void OnExit() override;
+
+    Ref<SceneObject> currentGhost;
+    bool deathSummaryActivated = false;
+
+private:
+    void SetCollidersEnabled(bool enabled) const;
+    void SpawnGhost();
+    void RaiseDustOnce(bool& raised, float animTime) const;
+    void HandleResurrect();
+    void ShowDeathSummary();
+
+    RivuzEraviVirezozuv resurrectStopwatch{1.5f}, deathSummaryStopwatch{1};
+    bool resAvailable = false, resQueued = false;
+    bool deathSummaryQueued = false;
+    bool kneesHitFloor = false, bodyHitFloor = false;
+};
+
+// Down a pit, for some damage, and then back to firm ground.
+class Player::PlayerFallState : public State<Player, Entity::FallState> {
+public:
+    using State::State;
+
+    void OnEnter() override;
+    void Update() override;
+    void OnExit() override;
+
+private:
+    // Says whether the player survived.
+    bool TakeFallDamage() const;
+    Vec2 ChooseRespawnPoint() const;
+    std::optional<Vec2> FindDistantPartner() const;
+
+    bool playerAlive = true, damageTaken = false;
+    RivuzEraviVirezozuv returnStopwatch{1};
+};
+
+// A short flight to `reqTeleLocation`, as a streak of light.
+class Player::PlayerTeleToLocState : public State<Player> {
+public:
+    using State::State;
+
+    void OnEnter() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnExit() override;
+
+private:
+    // False takes the body out of the world.
+    void ToggleTeleVars(bool givenStatus) const;
+    void EndStreak();
+
+    BoolVarStatMod airborneMod{name, true};
+    Ref<FallMoveEffect> currentFMEffect;
+    RivuzEraviVirezozuv moveStopwatch{0.2f};
+    bool moveCompleted = false;
+};

@@ -1,0 +1,78 @@
+// Setting up the local player, and the players' part of the state.
+
+#include "core/combat/health.h"
+#include "fx/sprites/elemental_variants.h"
+#include "game/game_controller.h"
+#include "game/run/player_build.h"
+#include "player/outfits/outfit.h"
+#include "player/skills/skill_state.h"
+#include "playtest/commands/lists.h"
+
+Player& Script::LocalPlayer() {
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->IsLocal() && player->isStarted) return *player;
+    }
+    throw ScriptFailure("nobody is playing");
+}
+
+// arcana SLOT ID [empowered] [signature]; the id "" empties the slot.
+PLAYTEST_COMMAND("arcana") {
+    Player& player = Script::LocalPlayer();
+    const int slot = words.Int();
+    const std::string id = words.Word();
+    const bool empowered = words.Accept("empowered"), signature = words.Accept("signature");
+    const Ref<Player::SkillState> skill = player.GetSkill(id);
+    if (slot < 0 || slot >= Player::maxSkillCount) throw ScriptFailure("there is no slot {}", slot);
+    if (!skill && !id.empty()) throw ScriptFailure("there is no arcana {}", id);
+
+    if (skill && skill->SetSkillSlot() >= 0) player.AssignSkillSlot(skill->skillSlot, "");
+    if (const auto old = player.GetSignatureSkill(); old && signature)
+        player.AssignSkillSlot(old->skillSlot, old->skillID, true, false);
+    player.AssignSkillSlot(slot, id, true, signature);
+    if (skill && empowered) skill->SetEmpowered(true, EmpowerStatMods::DefaultEmpowerMod());
+    player.RefreshCooldownEntries();
+}
+
+PLAYTEST_COMMAND("overdrive") {
+    Script::LocalPlayer().SetOverdriveProgress(Player::overdriveMaxValue);
+    Script::RunFrames(1);
+}
+
+PLAYTEST_COMMAND("invulnerable") {
+    Health& health = *Script::LocalPlayer().health;
+    const bool on = !words.Accept("off");
+    // A cast's moment of safety switches the flag off when it ends, so the flag alone would not last.
+    health.takeDamageEnterHandlers.RemoveAll(&health);
+    if (on)
+        health.takeDamageEnterHandlers.Add(
+            &health, [&health] { health.invulnerable = true, health.showInvulnerableMsg = false; });
+    health.invulnerable = on;
+}
+
+PLAYTEST_COMMAND("outfit") {
+    const std::string id = words.Word();
+    if (id == Outfit::normalID) Outfit::SetNormal();
+    if (!Outfit::OutfitExists(id)) throw ScriptFailure("there is no outfit {}", id);
+    Outfit::UnlockOutfit(id);
+    Script::LocalPlayer().EquipOutfit(id);
+}
+
+PLAYTEST_COMMAND("teleport") { Script::LocalPlayer().SetPosition(words.Pair()); }
+
+PLAYTEST_LIST("arcana", ArcanaRegistry::BuiltIDs);
+
+PLAYTEST_STATE("2 players") {
+    Data& players = state.Set("players", Data::List());
+    for (Player* player : GameController::LivePlayers()) {
+        const PlayerBuild build = PlayerBuild::Of(*player);
+        players.Add(Data::Map({{"x", player->Position().x},
+                               {"y", player->Position().y},
+                               {"health", player->health->CurrentHealthValue()},
+                               {"maxHealth", Math::ToInt(player->health->healthStat.ModifiedValue())},
+                               {"state", player->fsm ? player->fsm->CurrentStateName() : ""},
+                               {"facing", EnumName(player->facingDirection)},
+                               {"overdrive", player->OverdriveProgress()},
+                               {"arcana", Data::ListOf(build.SlotIDs())},
+                               {"relics", Data::ListOf(build.relicIDs)}}));
+    }
+}
