@@ -1,0 +1,109 @@
+#include "input/input_controller.h"
+
+#include "engine/input/touch_controls.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/time/time_scale_controller.h"
+#include "input/actions_controller.h"
+#include "player/player_fixture.h"
+
+class PlayerInput : public PlayerTest {
+protected:
+    // A touch where there is no control.
+    static void UseTouchScreen() {
+        InputFeed::Touch(0, {700, 420});
+        InputFeed::Lift(0);
+        RunFrames(2);
+    }
+    static Vec2 OnScreen(const TouchControl& control) {
+        return control.GetInParents<TouchManager>()->camera->WorldToScreen(control.Position());
+    }
+    bool Shows(std::string_view part) const { return actions.skills[2]->Find(part)->IsActive(); }
+    SpriteRenderer& Picture(std::string_view part) const { return *actions.skills[2]->Find<SpriteRenderer>(part); }
+
+    ActionsController& actions = ActionsController::Instance();
+};
+
+TEST(PadTypes, AreToldByTheDevicesName) {
+    using enum VadovEdureDerora::GamePadType;
+    EXPECT_EQ(VadovEdureDerora::PadTypeOf("DualSense Wireless Controller"), PS);
+    EXPECT_EQ(VadovEdureDerora::PadTypeOf("Switch Pro Controller"), Switch);
+    EXPECT_EQ(VadovEdureDerora::PadTypeOf("Wireless Controller"), XBox);
+}
+
+TEST_F(PlayerInput, TheMouseAimsAndCastsForAKeyboardPlayer) {
+    InputFeed::SetKey(KeyCode::F, true);
+    InputFeed::MoveMouse({640, 700});
+    RunFrames(1);
+    EXPECT_TRUE(player->IsKeyboardInput() && player->inputDevice->GetButtonDown("Interact"));
+    EXPECT_EQ(State(), "Idle") << "on a keyboard, Interact is not the basic attack";
+    InputFeed::TapKey(KeyCode::Mouse0);
+    RunFrames(1);
+    EXPECT_EQ(State(), basic);
+    EXPECT_EQ(player->facingDirection, FacingDirection::Up);
+}
+
+TEST_F(PlayerInput, OneFingerSteersWhileAnotherCasts) {
+    UseTouchScreen();
+    actions.SetSprite(Sprite::Find("UI/Skills/ShootFireball"), 2);
+    InputFeed::Touch(0, {200, 200});
+    RunFrames(1);
+    InputFeed::Touch(0, {100, 200});
+    RunFrames(1);
+    EXPECT_EQ(State(), "Run");
+    InputFeed::Touch(1, OnScreen(*actions.skills[2]));
+    RunFrames(1);
+    EXPECT_EQ(State(), standard);
+    EXPECT_EQ(player->GetSkill(standard)->inputVector, Vec2::Left);
+}
+
+TEST_F(PlayerInput, TheControlsFollowTheDeviceInUse) {
+    int shows = 0, hides = 0;
+    actions.AddAction(
+        this, [&] { ++shows; }, [&] { ++hides; });
+    actions.SetSprite(Sprite::Find("UI/Skills/ShootFireball"), 0);
+    actions.ShowUI(true);
+    EXPECT_EQ(actions.skills[0]->Offset(), ActionsController::hiddenOffset);
+
+    for (int i = 0; i < 2; ++i) UseTouchScreen();
+    EXPECT_TRUE(actions.Stick()->Enabled());
+    EXPECT_EQ(actions.skills[0]->Offset(), Vec2(-20.2f, 20.1f));
+    EXPECT_EQ(actions.skills[5]->Offset(), ActionsController::hiddenOffset) << "its slot is empty";
+
+    for (int i = 0; i < 2; ++i) Tap(ControlType::LeftStickButton);
+    EXPECT_FALSE(actions.Stick()->Enabled());
+    EXPECT_EQ(std::pair(shows, hides), std::pair(1, 1));
+}
+
+TEST_F(PlayerInput, PullingThePadInUseAsksForAPauseUnlessThereIsOne) {
+    InputFeed::Unplug(InputFeed::PlugGamepad("Spare"));
+    EXPECT_FALSE(GameController::pauseQueued);
+
+    TimeScaleController::Pause(true);
+    InputFeed::Unplug(InputFeed::VirtualPad());
+    EXPECT_FALSE(GameController::pauseQueued);
+    TimeScaleController::Pause(false);
+
+    Tap(ControlType::LeftStickButton);
+    InputFeed::Unplug(InputFeed::VirtualPad());
+    EXPECT_TRUE(GameController::pauseQueued);
+}
+
+TEST_F(PlayerInput, AButtonShowsSecondsAsAShadeAndChargesAsARing) {
+    using enum ActionsController::CdValue;
+    actions.SetSkillCd(2, "15", Seconds, 20);
+    EXPECT_TRUE(Shows("OverMask") && !Shows("ChargeCount"));
+    EXPECT_FLOAT_EQ(Picture("OverMask").GetMaterial().fillPercentage, 0.25f);
+    EXPECT_EQ(Picture("icon").color.a, 0.5f);
+
+    actions.SetSkillCd(2, "2", Charges, 20, 3);
+    EXPECT_TRUE(!Shows("OverMask") && Shows("SplitBg"));
+    EXPECT_FLOAT_EQ(Picture("ChargeCount").GetMaterial().fillPercentage, 2.0f / 3);
+    EXPECT_EQ(Picture("SplitBg").sprite->Name(), "Split3");
+    EXPECT_EQ(Picture("icon").color, Color::White);
+
+    actions.SetSkillCd(2, "11", Charges, 20, 12);
+    EXPECT_TRUE(Shows("ChargeCount") && !Shows("SplitBg"));
+    actions.SetSkillCd(2, "");
+    EXPECT_FALSE(Shows("ChargeCount"));
+}
