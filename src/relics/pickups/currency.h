@@ -1,0 +1,67 @@
+#pragma once
+
+#include "relics/pickups/pickup_item.h"
+
+class Animator;
+class ParticleSystem;
+class SpriteRenderer;
+
+NAMED_ENUM(CoinType, Bronze, Silver, Gold);
+
+// Money on the floor. Any player's touch pays it in; its clip "Pickup" then sparkles and disables it.
+class Currency : public PickupItem {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Reset() override;
+    void OnTriggerStay(Collider& other) override;
+
+    virtual void Pickup() = 0;
+
+    bool isCollected = false;
+
+protected:
+    virtual void PayIn() = 0;
+    void ShowAmount(int amount, Color color) const;
+
+    Ref<Animator> anim;
+    Ref<SpriteRenderer> sprite;
+    Ref<ParticleSystem> particleSystem;
+
+private:
+    void Vanish() { Disable(); }
+};
+
+// A coin. It pays off debt first.
+class Gold : public Currency {
+public:
+    static constexpr int bronzeCoinValue = 1, silverCoinValue = 5, goldCoinValue = 10;
+    static constexpr Color goldTextColor{0.9f, 0.85f, 0, 1};
+
+    Gold() { autoPickupDelay = 0.5f; }
+    void Bind(Fields& f) override;
+    void Activate(bool disableActivationSFX = false) override;
+    void Pickup() override;
+    void SetValue(CoinType coinType = CoinType::Bronze);
+
+    int value = 0;  // Once collected, what went into the wallet.
+
+private:
+    void PayIn() override;
+    void PayOffDebt();
+
+    Color bronzeColor, silverColor, goldColor;
+};
+
+// A gem that is worth one platinum.
+class Platinum : public Currency {
+public:
+    static constexpr Color platinumColor{0.8f, 1, 1, 1};
+
+    Platinum() { autoPickupDelay = 0.75f; }
+    void Activate(bool disableActivationSFX = false) override;
+    void Pickup() override;
+
+private:
+    void PayIn() override;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "level/minimap/compass_indicator_type.h"
+#include "relics/pickups/pickup_item.h"
+
+class CompassIndicatorTrigger;
+class Light;
+class Sprite;
+class SpriteRenderer;
+class Template;
+
+// What relics and arcana on the floor share: they glow, show on the map, cannot be taken for a moment, and fade towards
+// the end of a lifetime.
+class FloorDrop : public PickupItem {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    void OnTriggerStay(Collider& other) override;
+
+    bool noPickUpMode = true;
+    Ref<Light> itemLight;
+
+protected:
+    virtual bool IsOfUseTo(const Player&) const { return true; }
+    void Present(const Sprite* icon, CompassIndicatorType markerType);
+
+    float spawnEnableTime = 0.4f;
+    float faintestAlpha = 0;
+
+private:
+    void FadeOut();
+
+    Ref<SpriteRenderer> itemIcon;
+    Ref<CompassIndicatorTrigger> compassTrigger;
+    int enableStopwatchID = noTimer;
+    float itemLightInitIntensity = 0, spriteInitAlpha = 1;
+    float fadeoutStartVal = 0;  // The seconds of life left at which it begins to fade.
+};
+
+// A relic on the floor.
+class ItemDrop : public FloorDrop {
+public:
+    static const ::Template* Template();
+
+    ItemDrop() { overheadPromptHeight = 1.25f; }
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Activate(bool disableActivationSFX = false) override;
+    void OnInteract(Player* player) override;
+    void OnNetInteract(Player* player) override;
+
+    std::string itemID;
+
+private:
+    bool IsOfUseTo(const Player& player) const override;
+};
+
+// An arcana on the floor.
+class SkillDrop : public FloorDrop {
+public:
+    SkillDrop();
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Activate(bool disableActivationSFX = false) override;
+    void Reset() override;
+    void OnInteract(Player* player) override;
+    void OnNetInteract(Player* player) override;
+
+    // Takes the id and the variant from a spawn's `otherValue`.
+    void SetFromMarkedID(std::string_view markedID);
+
+    std::string skillID;
+    bool isSignature = false, isEmpowered = false;
+    bool lockedSkillSelected = false;  // It is new to the player, and wears a badge.
+    Ref<SpriteRenderer> standardSR, empoweredSR, sigSR;
+
+private:
+    bool startActivated = false;
+    Ref<SceneObject> newSkillIndicator;
+};
+
+// A spot in a room at which a relic lies from the start: the given one, or a drawn one.
+class RelicDrop : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Start() override;
+
+    std::string itemID;
+    float cursedChance = 0.1f;
+
+private:
+    void LayDown() const;
+};

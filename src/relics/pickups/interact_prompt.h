@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class OverheadPrompt;
+class Player;
+
+// The pooled "take it" prompt over a drop or a stand.
+class InteractPrompt {
+public:
+    void Show(SceneObject& over, Player& player, float height);
+    void Hide();
+
+    // Whether the player, standing or running, has just pressed the button. That stops the player.
+    static bool IsAnsweredBy(Player& player);
+
+private:
+    Ref<OverheadPrompt> CurrentOverheadPrompt();
+
+    Ref<OverheadPrompt> overHeadPrompt;
+};

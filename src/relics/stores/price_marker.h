@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Sprite;
+class SpriteRenderer;
+class Text;
+
+// The price tag under a stand.
+class PriceMarker : public Component {
+public:
+    static constexpr std::string_view soldText = "x";
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+    bool PlatinumMarker() const { return platinum; }
+    void SetPlatinumMarker(bool value);
+    void SetSprite() const;
+    void Show();
+    // Sorts it as if it stood that much higher or lower.
+    void OffsetSortValue(float value = 0) const;
+    const std::string& GetText() const;
+    void SetText(std::string_view value) const;
+
+    bool visible = false;
+
+private:
+    std::array<const Sprite*, 2> spriteVars{};  // For gold, and for platinum.
+    Ref<SpriteRenderer> spriteRenderer, shadowSpriteRenderer;
+    Ref<Text> text;
+    bool platinum = false;
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/stats/var_stat.h"
+#include "relics/pickups/interact_prompt.h"
+
+class Animator;
+class Image;
+class Light;
+class Npc;
+class PriceMarker;
+class SpriteRenderer;
+class Template;
+class Text;
+
+// The base of every shop stand: its price, the shoppers who stand at it, and the payment. It fades away while an enemy
+// is near. In two-device play a purchase is made on both devices, on the stand of the same name.
+class StoreItem : public Component {
+public:
+    using BalanceCheckEvent = Event<Player*, StoreItem*>;
+    using GlobalPreBuyEvent = Event<Player*, StoreItem*, int&>;  // May change what is paid.
+    using BuyEventHandler = Event<Player*, StoreItem*>;
+
+    static const NumVarStatMod& SaleMod();
+    // On both devices. It is ignored unless it names an unsold stand and an active player who may shop there.
+    static void ReceivePurchase(std::string_view standName, int playerID);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // The payment in gold.
+    virtual bool Buy(Player* givenPlayer);
+    virtual void HandleGoldEndStat(Player* givenPlayer = nullptr);
+    virtual void OnChangeItemID(std::string_view) {}
+
+    int Cost() const { return Math::FloorToInt(costStat.CurrentValue()); }
+    // Shows a changed price, and optionally another line above the stand.
+    void UpdatePrice(std::optional<std::string_view> forceTopText = {});
+    bool IsSold() const { return sold; }
+    void ToggleItemInfo(bool status = true);
+    // True hides the stand.
+    void ToggleVisibility(bool status);
+    void RemoveShopper(Player* shopper);
+    void SetAllowedPlayerID(int givenID) { allowedShopperID = givenID; }
+    bool PlayerIsValid(const Player* givenPlayer) const;
+
+    void SetCanvasStatus(bool status) const;
+    void SetPromptTriggerStatus(bool status) const;
+    void SetLightStatus(bool status) const;
+    void SetPriceMarkerStatus(bool status) const;
+
+    void AnnounceBalanceCheckEvent(Player* player) { globalBalanceCheckEventHandlers(player, this); }
+    void AnnouncePreBuyEvent(Player* player, int& finalCost) { globalPreBuyEventHandlers(player, this, finalCost); }
+    void AnnounceBuyEvent(Player* player);
+
+    Ref<Npc> parentNpc;  // The merchant, who reacts to purchases and refusals.
+    SyncedNumVarStat costStat;
+    bool usePlatinumCost = false;
+    bool isOnSale = false;
+    float saleChance = 0.15f;
+    Color saleColor{1, 0, 0.3f, 1};
+    float disableRange = 7;
+    bool visible = true;
+    int allowedShopperID = -1;
+    std::vector<Ref<Player>> shoppers;
+
+    Ref<PriceMarker> priceMarker;  // From its first frame on. It stays behind, crossed out, when the stand is gone.
+    float priceMarkerYOffset = -1.5f;
+    bool disablePriceMarker = false;
+    float overheadPromptHeight = 1.75f;
+    Ref<Animator> anim;
+    Ref<SpriteRenderer> itemSpriteRenderer, itemBGSpriteRenderer;
+    Ref<Text> topText, itemText, descText;
+
+    // Raised in this order by a purchase in gold, and by none in platinum.
+    static inline BalanceCheckEvent globalBalanceCheckEventHandlers;
+    static inline GlobalPreBuyEvent globalPreBuyEventHandlers;
+    BuyEventHandler buyEventHandlers;
+    static inline BuyEventHandler globalBuyEventHandlers;
+
+protected:
+    // How many stands of a kind get a network index: in the hub, and on a floor of two devices.
+    static int NumberedStandLimit();
+    // Teleports a character in, with a blast that clears the spot.
+    static void BringInCharacter(std::string_view templateID, Vec2 spot, float blastScale);
+
+    bool BuyWithPlat();
+    void PlayDenyBuyEffects() const;
+    void PlayOwnerEmote() const;
+    // Whether a stand with that network index is the one on sale or, on one device, whether chance says so.
+    bool RollSale(int netIndex) const;
+    void ShowSale();
+    void SetTopText(std::string_view text) const;
+    void ShowCost() const;
+    void MarkSold();
+    // Crosses out its price and destroys it.
+    void Close();
+
+    Ref<Collider> promptTrigger;
+    InteractPrompt prompt;
+
+private:
+    void FindTexts();
+    bool EnemyIsNear() const;
+    Ref<Player> ShopperOf(const Collider& collider) const;
+    void ServeShoppers();
+    void RequestPurchase(Player& shopper);
+    Routine HideSelf();
+    Routine ShowSelf();
+    Routine Fade(bool shown);
+
+    Ref<SceneObject> canvasTrans, infoBoxObj;
+    Ref<Light> itemLight;
+    float itemSpriteAlpha = 1, itemBGAlpha = 1, itemLightIntensity = 0;
+    bool sold = false;
+};
