@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/net/transport.h"
 #include "net/room_discovery.h"
+#include "player/player.h"
 
 REGISTER_COMPONENT(BattleServerManager);
 
@@ -41,7 +42,7 @@ void BattleServerManager::OpenDisconnectPanel() {
 void BattleServerManager::RegisterTemplates() {
     ClearTemplates();
     RegisterTemplate(cur_playerTemplate);
-    NotBuiltYet("Player");  // RegisterTemplate(Player::PlayerTemplate());
+    RegisterTemplate(Player::PlayerTemplate());
     RegisterTemplate(enemyCtrl);
 }
 

@@ -1,9 +1,38 @@
 // The messages of movement and combat. Each device reports its own player's input, place, casts and falls; the host
 // decides every hit.
 
+#include "core/core.h"
 #include "engine/engine.h"
+#include "engine/physics/body.h"
+#include "game/game_controller.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
+#include "player/player.h"
+
+namespace {
+
+// None for an index that names nobody, and for a player that has not set itself up yet.
+Player* StartedPlayer(int playerID) {
+    Player* player = GameController::ActivePlayer(playerID);
+    return player && player->isStarted ? player : nullptr;
+}
+
+// The same, but none on the host, which has acted already.
+Player* PlayerOnGuest(int playerID) { return BattleServerManager::IsClient() ? StartedPlayer(playerID) : nullptr; }
+
+void Die(Player& player) {
+    player.health->AnnounceDeathEvent(&player);
+    player.fsm->QueueChangeState(Player::deadStateName);
+}
+
+// False if that leaves it no health.
+bool TakeHostHealth(Player& player, int health) {
+    player.health->SetCurrentHealthValue(health);
+    if (health > 0 && player.IsDead()) player.fsm->QueueChangeState("Idle");
+    return health > 0;
+}
+
+}  // namespace
 
 void TramsportObject::RunSetPlayerMove(Vec2 move, Vec2 lastMove) {
     playerMove = move;
@@ -23,17 +52,38 @@ void TramsportObject::RunGetGhostInput(const std::string& input) {
     BattleServerManager::Server()->emojoList.push_back(input);
 }
 
-void TramsportObject::RunGetPlayerAttackVect(Vec2) { NotBuiltYet("Player"); }
-void TramsportObject::RunOnFallState(int) { NotBuiltYet("Player"); }
-void TramsportObject::RunOnHurtState(int) { NotBuiltYet("Player"); }
-void TramsportObject::RunPlayerSetFallLastPos(int, Vec3) { NotBuiltYet("Player"); }
-void TramsportObject::RunOnPlayer1HealthChange(int) { NotBuiltYet("Player"); }
-void TramsportObject::RunOnPlayer2HealthChange(int) { NotBuiltYet("Player"); }
-void TramsportObject::RunGetTakeDamage(const std::string&, const std::string&, Ref<NetEnemyController>) {
-    NotBuiltYet("Health");
+void TramsportObject::RunGetPlayerAttackVect(Vec2 velocity) {
+    if (Player* player = PlayerOnGuest(1)) player->rigidbody2D->SetVelocity(velocity);
+}
+
+void TramsportObject::RunOnFallState(int playerID) {
+    if (Player* player = StartedPlayer(playerID)) player->fsm->QueueChangeState("Fall");
+}
+
+void TramsportObject::RunOnHurtState(int playerID) {
+    if (Player* player = PlayerOnGuest(playerID)) player->fsm->QueueChangeState("Hurt");
+}
+
+void TramsportObject::RunPlayerSetFallLastPos(int playerID, Vec3 position) {
+    if (Player* player = StartedPlayer(playerID)) player->fall->preFallPos = position.XY();
+}
+
+void TramsportObject::RunOnPlayer1HealthChange(int health) {
+    Player* player = PlayerOnGuest(0);
+    if (player && !TakeHostHealth(*player, health) && !player->IsInState("Fall") && !player->IsDead()) Die(*player);
+}
+
+void TramsportObject::RunOnPlayer2HealthChange(int health) {
+    Player* player = PlayerOnGuest(1);
+    if (!player || (health <= 0 && player->IsDead()) || TakeHostHealth(*player, health)) return;
+    if (player->IsInState("Fall")) Log::Info("falling");
+    player->paused = false;
+    player->SetPosition(player->fall->preFallPos);
+    Die(*player);
 }
 
 void TramsportObject::RunSetSkillInfo(SocketSkillInfo cast) {
+    if (cast.index < 0 || cast.index >= Player::maxSkillCount) return;
     cast.isNetSend = true;
     SaveSkillState(cast);
 }
@@ -44,9 +94,18 @@ void TramsportObject::RunOnMaxSkill() {
     if (IsPartner()) isMaxSkill = true;
 }
 
-void TramsportObject::RunGetPlayerOverProgress(int, float) { NotBuiltYet("Player"); }
-void TramsportObject::RunSetPlayerOverdriveProgress(int, float) { NotBuiltYet("Player"); }
-void TramsportObject::RunGetPlayersStat(int, EndStat, int) { NotBuiltYet("Player"); }
+void TramsportObject::RunGetPlayerOverProgress(int playerID, float value) {
+    if (Player* player = PlayerOnGuest(playerID); player && StartedPlayer(1)) player->SetOverdriveProgress(value);
+}
+
+void TramsportObject::RunSetPlayerOverdriveProgress(int playerID, float increase) {
+    if (Player* player = StartedPlayer(playerID)) player->SetOverdriveProgress(player->OverdriveProgress() + increase);
+}
+
+void TramsportObject::RunGetPlayersStat(int playerID, EndStat stat, int value) {
+    Player* player = PlayerOnGuest(playerID);
+    if (player && stat >= EndStat::Basic && stat <= EndStat::Spent) player->stats.ModifyValue(stat, value);
+}
 
 void TramsportObject::RunCreatEnemyController(bool isEnum, const std::string& enemyName) {
     // Enemies are the host's alone.

@@ -1,14 +1,37 @@
 // The messages that keep pickups, wallets, stores and loadouts in step. Each arrives on both devices, the sender's too.
 
+#include "core/combat/health.h"
 #include "engine/engine.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
+#include "player/player.h"
+
+Player* TramsportObject::SendingPartner() const {
+    return IsPartner() ? GameController::ActivePlayer(PlayerIndex()) : nullptr;
+}
 
 void TramsportObject::RunSpawnItemInfo(const std::string&) { NotBuiltYet("ItemSpawner"); }
 void TramsportObject::RunOnPickupItem(const PoolInfo&) { NotBuiltYet("ItemSpawner"); }
 void TramsportObject::RunOnPlayerDrop(const std::string&) { NotBuiltYet("Inventory"); }
-void TramsportObject::RunGetChangeSkill(const std::string&, int) { NotBuiltYet("Player"); }
+
+void TramsportObject::RunGetChangeSkill(const std::string& json, int playerID) {
+    Player* player = SendingPartner();
+    if (!player || playerID != PlayerIndex()) return;
+    const auto slots = GameController::SkillChangeInfo::FromJson(json);
+    for (int slot = 0; slot < Player::maxSkillCount; ++slot)
+        player->AssignSkillSlot(slot, slots.id[slot], true, slots.isSig[slot]);
+}
+
 void TramsportObject::RunGetChangeItem(const std::string&) { NotBuiltYet("Player"); }
-void TramsportObject::RunGetChangeWardrobe(const std::string&) { NotBuiltYet("Player"); }
+
+void TramsportObject::RunGetChangeWardrobe(const std::string& outfitID) {
+    Player* player = SendingPartner();
+    if (!player) return;
+    player->EquipOutfit(outfitID);
+    GameDataManager::Save(true, true);
+}
+
 void TramsportObject::RunGetWallCost(const std::string&) { NotBuiltYet("Wallet"); }
 void TramsportObject::RunGetWalletDis(const std::string&) { NotBuiltYet("Wallet"); }
 

@@ -16,6 +16,11 @@ void NetEnemyController::Update() {
     IsServer() ? Lead() : Follow();
 }
 
+Ref<Entity> NetEnemyController::TrackedEntity() const {
+    NotBuiltYet("Enemy");
+    return nullptr;
+}
+
 void NetEnemyController::OnDestroy() { NotBuiltYet("Enemy"); }
 void NetEnemyController::TryToBind() { NotBuiltYet("Enemy"); }
 void NetEnemyController::Lead() { NotBuiltYet("Enemy"); }

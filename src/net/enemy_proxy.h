@@ -16,6 +16,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // `trackTarget`, for those who need no more of it than that.
+    Ref<Entity> TrackedEntity() const;
+
     Synced<bool> isP2Connect{this};
     Synced<std::optional<std::string>> parentTrName{this};
     Synced<Vec3> position{this};

@@ -1,6 +1,7 @@
 #include "net/player_sync.h"
 
 #include "engine/engine.h"
+#include "game/flow/party.h"
 #include "net/enemy_proxy.h"
 #include "net/room_discovery.h"
 
@@ -82,6 +83,6 @@ Routine TramsportObject::OnWaitLoadSceneOver() {
     const auto isWaitingFor = [](Ref<TramsportObject> object) { return object && !object->isLoadedScene; };
     while (isWaitingFor(BattleServerManager::Server()) || isWaitingFor(BattleServerManager::Client()))
         co_await NextFrame();
-    NotBuiltYet("Player");  // each active player with a hurt-box object: activate it
+    Party::SetHurtBoxesActive(true);
     NotBuiltYet("GameUI");  // GameUI::TurnBtnConfig(true);
 }

@@ -24,7 +24,8 @@ struct SurvivalPlan {
 //
 //     if (const auto self = BattleServerManager::Self()) self->SetFallState(playerID);
 //
-// The bodies are in session_messages.cpp, scene_messages.cpp, combat_messages.cpp and economy_messages.cpp.
+// The bodies are in session_messages.cpp, scene_messages.cpp, combat_messages.cpp, hit_replay.cpp and
+// economy_messages.cpp.
 class TramsportObject : public NetBehaviour {
 public:
     TramsportObject();
@@ -188,4 +189,6 @@ private:
     void ResetSceneCounters();
     // Whether the message that is being handled came from the other device, and is not the echo of this one's.
     bool IsPartner() const { return !IsLocalPlayer(); }
+    // The player of such a message; none for an echo.
+    Player* SendingPartner() const;
 };

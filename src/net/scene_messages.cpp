@@ -1,6 +1,8 @@
 // The messages that hold both devices in the same scene and share what happens in it.
 
 #include "engine/engine.h"
+#include "game/flow/scene_names.h"
+#include "game/game_controller.h"
 #include "net/player_sync.h"
 
 void TramsportObject::RunOnChangeScene(const DataInfo& change) {
@@ -19,7 +21,15 @@ void TramsportObject::RunOnEnterNextScene() {
     Log::Info("<color=#00ff00>清理场景3</color>");
 }
 
-void TramsportObject::RunGetGamePorgessChange(const std::string&) { NotBuiltYet("GameController"); }
+void TramsportObject::RunGetGamePorgessChange(const std::string& json) {
+    const Data record = ParseNetRecord(json);
+    std::vector<std::string> order;
+    for (const Data& tier : record["tierName"].Items()) order.push_back(tier.String());
+    if (!std::is_permutation(order.begin(), order.end(), SceneNames::tiers.begin(), SceneNames::tiers.end())) {
+        throw WireError("it is no order of the tiers");
+    }
+    GameController::levelNameList = std::move(order);
+}
 
 void TramsportObject::RunGetlayoutGeneratortempStr(const std::string& json) {
     if (const Ref<TramsportObject> guest = BattleServerManager::Client()) guest->layoutGeneratortempStr = json;
@@ -65,5 +75,10 @@ void TramsportObject::RunGetPvPEnter(const std::string& exitName) {
 }
 
 void TramsportObject::RunGetGoHome() { NotBuiltYet("EndingAltar"); }
-void TramsportObject::RunOnLevelChange(const std::string&) { NotBuiltYet("GameController"); }
+
+void TramsportObject::RunOnLevelChange(const std::string& levelName) {
+    if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
+    GameController::LoadLevel(levelName);
+}
+
 void TramsportObject::RunOnSetDeathNext(int option) { BattleServerManager::Server()->deathLevelIndex = option; }

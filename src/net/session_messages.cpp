@@ -1,7 +1,9 @@
 // The messages that set up a two-device game: names, readiness, the host's save and difficulty, and the players.
 
 #include "engine/engine.h"
+#include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
+#include "player/player.h"
 
 void TramsportObject::RunSetSdkName(const std::string& name) { sdkName = name; }
 void TramsportObject::RunSetRoomId(int64_t id) { roomID = id; }
@@ -15,9 +17,24 @@ void TramsportObject::RunSetPVPCreat(bool created) {
     isPVPCreat = created;
 }
 
-void TramsportObject::RunSpawnPlayer(bool) { NotBuiltYet("Player"); }
+void TramsportObject::RunSpawnPlayer(bool isHost) {
+    // A device asks only for its own player.
+    if (isHost == IsClient) return;
+    OnSpawnPlayers(Manager()->Spawn(Player::PlayerTemplate()), isHost);
+    Log::Info("创建 用户  {}", isHost ? "True" : "False");
+}
+
 void TramsportObject::RunOnSpawnPlayers(Ref<SceneObject>, bool) { NotBuiltYet("CharacterSelectUI"); }
-void TramsportObject::RunSendHostData(const NetBytes&) { NotBuiltYet("GameDataManager"); }
+
+void TramsportObject::RunSendHostData(const NetBytes& data) {
+    if (IsClient && IsLocalPlayer()) {
+        GameDataManager::LoadOtherData(data);
+        Log::Info("同步完成");
+        willGameStart();
+    }
+    willGameStart.Clear();
+}
+
 void TramsportObject::RunGetPvPResust(int choice) { BattleServerManager::Server()->pvpselectIndex = choice; }
 void TramsportObject::RunOnGameLevelSet(int, int) { NotBuiltYet("DifficultyNpc"); }
 void TramsportObject::RunGameLevelSet2() { NotBuiltYet("DifficultyNpc"); }

@@ -10,6 +10,8 @@ struct Health::DamageInfo {
     std::string ToJson() const;
     // None if the text is not a JSON object. A member that is missing or mistyped keeps its default.
     static std::optional<DamageInfo> FromJson(std::string_view json);
+    // The splash of a water or lightning hit; the host and the guest show the same.
+    static void ShowElementSplash(ElementType subElement, bool isStatusEffect, Vec2 from, Vec2 at);
 
     // The overhead number.
     bool d_calcShowDamageNumbers = false;

@@ -35,16 +35,15 @@ const char* ImpactSound(ElementType subElement) {
     }
 }
 
-void ShowElementSplash(const AttackInfo& info, Vec2 position) {
-    if (info.subElementType == ElementType::Water) {
-        PoolManager::GetPoolItem<WaterHitEffect>()->EmitSingle(
-            {1, position, {}, Globals::GetRotationVector(info.attackerPosition - position)});
-    } else if (info.subElementType == ElementType::Lightning && !info.isStatusEffect) {
-        EmitEffect("LightningHitEffect", {3, position});
+}  // namespace
+
+void Health::DamageInfo::ShowElementSplash(ElementType subElement, bool isStatusEffect, Vec2 from, Vec2 at) {
+    if (subElement == ElementType::Water) {
+        PoolManager::GetPoolItem<WaterHitEffect>()->EmitSingle({1, at, {}, Globals::GetRotationVector(from - at)});
+    } else if (subElement == ElementType::Lightning && !isStatusEffect) {
+        EmitEffect("LightningHitEffect", {3, at});
     }
 }
-
-}  // namespace
 
 void Health::Hit::ShowNumber() {
     report.d_calcShowDamageNumbers = info.showDamageNumber && health.showDamageNumbers;
@@ -88,7 +87,7 @@ void Health::Hit::ShowImpact() {
     report.e_impactAudioID = guarded ? "ImpactGuard" : shielded ? "ImpactShield" : ImpactSound(info.subElementType);
     SoundManager::PlayWithDistAndSPR(report.e_impactAudioID, position);
     if (info.isCritical) SoundManager::PlayWithDistAndSPR("ImpactPhysicalHeavy", position);
-    ShowElementSplash(info, position);
+    DamageInfo::ShowElementSplash(info.subElementType, info.isStatusEffect, info.attackerPosition, position);
     if (guarded) return;
     if (health.showHitSpark) ShowSpark();
     if (!shielded && health.flashRedOnHit) ShowFlash();

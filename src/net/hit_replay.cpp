@@ -1,0 +1,75 @@
+// A guest runs no damage rules. It shows each hit as the host describes it; health arrives by other messages.
+
+#include "core/combat/damage_info.h"
+#include "core/core.h"
+#include "fx/markers/overhead_number.h"
+#include "game/sound/sound_manager.h"
+#include "net/enemy_proxy.h"
+#include "net/player_sync.h"
+
+namespace {
+
+Ref<Health> FindTarget(const std::string& name, const NetEnemyController* proxy) {
+    if (const Ref<Entity> enemy = proxy ? proxy->TrackedEntity() : nullptr) return enemy->health;
+    const Ref<SceneObject> object = Scenes::Find(name);
+    if (!object) Log::Info("错误！！！ 无法找到{}", name);
+    return object ? object->Get<Health>() : nullptr;
+}
+
+Shared<AttackInfo> RecordOf(const Health::DamageInfo& report) {
+    const bool named = !report.attackEntityName.empty() && report.attackEntityName != "null";
+    const Ref<SceneObject> attacker = named ? Scenes::Find(report.attackEntityName) : nullptr;
+    const auto hit = Shared<AttackInfo>::Make();
+    hit->entity = attacker ? attacker->Get<Entity>() : nullptr;
+    hit->attackerPosition = report.attackPos;
+    hit->damage = report.atkDamage;
+    hit->canHitStun = report.canHitStun;
+    hit->isCritical = report.d_isCritical;
+    hit->isStatusEffect = report.isStatusEffect;
+    return hit;
+}
+
+void ShowImpact(Health& target, const Health::DamageInfo& report) {
+    const Vec2 at = report.d_currentPosition;
+    const std::string& sound = report.e_impactAudioID;
+    if (sound.starts_with("Impact")) SoundManager::PlayWithDistAndSPR(sound, at);
+    if (report.d_isCritical) SoundManager::PlayWithDistAndSPR("ImpactPhysicalHeavy", at);
+    if (sound == "ImpactWater" || sound == "ImpactLightning") {
+        const ElementType element = sound == "ImpactWater" ? ElementType::Water : ElementType::Lightning;
+        Health::DamageInfo::ShowElementSplash(element, report.isStatusEffect, report.attackPos, at);
+    }
+    OverheadNumberPool::DisplayOverheadNumber(report.d_dmgStr, report.attackPos, report.d_textColor,
+                                              report.d_borderColor, at, &target.Object(), report.d_textSize,
+                                              report.d_isCritical, report.d_icon);
+    if (!report.attackGuarded) target.ShowHitSpark(report.hitType, report.attackPos, at);
+    if (!report.isFlash) return;
+    target.StartRoutine(target.FlashRed());
+    if (target.playerEntity) NotBuiltYet("CameraHurtEffect");  // as in Health::Hit::ShowFlash, with report.flashTime
+}
+
+void RaiseEvents(Health& target, const Health::DamageInfo& report, AttackInfo& hit) {
+    if (report.attackShielded) {
+        target.SetCurrentShieldValue(target.CurrentShieldValue() - std::max(hit.damage, 0));
+        if (hit.canHitStun) target.AnnounceShieldEvent(hit);
+    }
+    report.attackGuarded ? target.AnnounceGuardEvent(hit) : target.AnnouncePreShieldEvent(hit, hit.entity);
+    target.AnnounceTakeDamageEvent(hit, hit.entity);
+    target.AnnounceTakeDamageActual(hit, hit.entity);
+}
+
+}  // namespace
+
+void TramsportObject::RunGetTakeDamage(const std::string& targetName, const std::string& json,
+                                       Ref<NetEnemyController> proxy) {
+    if (!BattleServerManager::IsClient()) return;
+    const std::optional<Health::DamageInfo> report = Health::DamageInfo::FromJson(json);
+    if (!report) throw WireError("its text is no hit");
+    const Ref<Health> target = FindTarget(targetName, proxy);
+    if (!target) return;
+
+    const Shared<AttackInfo> hit = target->lastAttack = RecordOf(*report);
+    ShowImpact(*target, *report);
+    RaiseEvents(*target, *report, *hit);
+    const Ref<Entity> entity = target->GetInParents<Entity>();
+    if (report->isFaceTarget && entity) entity->facingDirection = report->faceTarget;
+}

@@ -1,0 +1,55 @@
+#include "engine/scene/template.h"
+#include "net/player_sync.h"
+#include "net/room_discovery.h"
+#include "player/player.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// The real game as a host, whose relays come back to it as they would to a guest.
+class HostTest : public GameTest {
+protected:
+    HostTest() {
+        player = SpawnPlayer();
+        manager = Instantiate<BattleServerManager>("Network/SocketManager");
+        manager->port = manager->networkDiscovery->port = 0;
+        manager->networkDiscovery->response.roomid = 42;
+        manager->StartHost();
+        RunFrames(1);
+    }
+
+    Ref<Player> player;
+    Ref<BattleServerManager> manager;
+};
+
+TEST_F(HostTest, HasItsOwnObjectUntilItStops) {
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self, BattleServerManager::Server());
+    EXPECT_TRUE(BattleServerManager::IsHost());
+    EXPECT_TRUE(self->IsReady);
+    EXPECT_EQ(self->roomID, 42);
+
+    self->DestroyObject();
+    RunFrames(1);
+    EXPECT_FALSE(BattleServerManager::IsNetworked());
+    EXPECT_FALSE(manager->IsServerActive());
+}
+
+TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const std::vector<std::string> tiers = GameController::levelNameList;
+    self->LevelChange("../../etc/passwd");
+    self->OnGamePorgessChange(R"({"tierName": ["Fire", "../Ice"]})");
+    self->SetSkillInfo({.index = 6});
+    self->SetFallState(-1);
+    self->SetPlayerOverdriveProgress(7, 50);
+    self->SetPlayerOverdriveProgress(0, 20);
+    RunFrames(1);
+    EXPECT_FALSE(GameController::IsChangingScene());
+    EXPECT_EQ(GameController::levelNameList, tiers);
+    EXPECT_FALSE(self->skillinfo.isNetSend);
+    EXPECT_NEAR(player->OverdriveProgress(), 20, 1);
+}
+
+}  // namespace
