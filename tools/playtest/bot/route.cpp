@@ -1,0 +1,79 @@
+#include "playtest/bot/route.h"
+
+#include <queue>
+#include <unordered_map>
+
+#include "core/collisions.h"
+#include "engine/physics/physics.h"
+
+namespace {
+
+constexpr float cellSize = 0.5f, bodyRadius = 0.4f, arrivalDistance = 0.4f;
+constexpr float pitCost = 30, smashCost = 6;
+constexpr size_t maxCells = 120000;
+
+struct Cell {
+    int x = 0, y = 0;
+
+    static Cell At(Vec2 position) {
+        return {Math::RoundToInt(position.x / cellSize), Math::RoundToInt(position.y / cellSize)};
+    }
+    Vec2 Centre() const { return Vec2(static_cast<float>(x), static_cast<float>(y)) * cellSize; }
+    int64_t Key() const { return int64_t{x} * (1 << 20) + y; }
+    auto operator<=>(const Cell&) const = default;
+};
+
+struct Visit {
+    float costToEnter = 0;
+    float costSoFar = Math::Infinity;
+    Cell from;
+};
+
+float CostToEnter(Cell cell) {
+    if (Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerAllWallAndObst)) return Math::Infinity;
+    if (Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerPit)) return pitCost;
+    return Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerDestructible) ? smashCost : 1;
+}
+
+}  // namespace
+
+bool Route::Plan(Vec2 from, Vec2 goal, float reach) {
+    const Cell start = Cell::At(from);
+    const auto remaining = [&](Cell cell) { return Distance(cell.Centre(), goal); };
+    std::unordered_map<int64_t, Visit> visits{{start.Key(), {1, 0, start}}};
+    std::priority_queue<std::pair<float, Cell>, std::vector<std::pair<float, Cell>>, std::greater<>> open;
+    open.emplace(0.0f, start);
+
+    Cell nearest = start;
+    while (!open.empty() && remaining(nearest) > reach && visits.size() < maxCells) {
+        const Cell cell = open.top().second;
+        open.pop();
+        if (remaining(cell) < remaining(nearest)) nearest = cell;
+        const float costSoFar = visits[cell.Key()].costSoFar;
+        for (const Cell next :
+             {Cell{cell.x + 1, cell.y}, {cell.x - 1, cell.y}, {cell.x, cell.y + 1}, {cell.x, cell.y - 1}}) {
+            const auto [entry, isNew] = visits.try_emplace(next.Key());
+            Visit& visit = entry->second;
+            if (isNew) visit.costToEnter = CostToEnter(next);
+            if (costSoFar + visit.costToEnter >= visit.costSoFar) continue;
+            visit.costSoFar = costSoFar + visit.costToEnter;
+            visit.from = cell;
+            open.emplace(visit.costSoFar + remaining(next) / cellSize, next);
+        }
+    }
+
+    points.clear();
+    for (Cell cell = nearest; cell != start; cell = visits[cell.Key()].from) points.push_front(cell.Centre());
+    return remaining(nearest) <= reach;
+}
+
+Vec2 Route::Heading(Vec2 position) {
+    // A dash may have carried it past several points.
+    constexpr size_t lookAhead = 12;
+    for (size_t i = std::min(points.size(), lookAhead); i-- > 0;) {
+        if (Distance(points[i], position) > arrivalDistance) continue;
+        points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        break;
+    }
+    return points.empty() ? Vec2::Zero : (points.front() - position).Normalized();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/base/vector.h"
+
+// A way on foot over half-unit cells, found by asking the physics what is in the way now. It crosses a pit only where
+// it must, and goes through whatever can be smashed.
+class Route {
+public:
+    // Ends within `reach` of the goal or, failing that, as near as the search came. False in the second case.
+    bool Plan(Vec2 from, Vec2 goal, float reach);
+    // Where to head from here; zero at the end.
+    Vec2 Heading(Vec2 position);
+
+private:
+    std::deque<Vec2> points;
+};
