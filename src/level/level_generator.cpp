@@ -23,6 +23,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "services/start/loading_screen.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr float cameraDepth = -10;
 class ProgressText {
 public:
     static void Restart() {
-        NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->SetPromptText("");
+        if (const Ref<LoadingScreen> screen = LoadingScreen::Instance()) screen->SetPromptText("");
         index = 0;
         earlierLines = currentLine = "";
         ShowNext();
@@ -43,8 +44,8 @@ public:
     static void ShowNext() {
         earlierLines += currentLine;
         currentLine = "\n" + TextManager::GetUIText(Format("loadingScreen-generation{}", index++));
-        [[maybe_unused]] const std::string text = Format("<color=#333333>{}</color>{}...", earlierLines, currentLine);
-        NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->SetProgressText(text);
+        const std::string text = Format("<color=#333333>{}</color>{}...", earlierLines, currentLine);
+        if (const Ref<LoadingScreen> screen = LoadingScreen::Instance()) screen->SetProgressText(text);
     }
     // There is a last line for each difficulty mode.
     static void ShowLast() {
@@ -188,8 +189,10 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     if (Level::isBossRushMode) RevealEverything();
     if (BattleServerManager::IsNetworked()) co_await WaitForOtherDevice();
     if (!container) co_return;
-    NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->SetPromptText("");
-                                   // GameController::loadingScreen->FadeOut();
+    if (const Ref<LoadingScreen> screen = LoadingScreen::Instance()) {
+        screen->SetPromptText("");
+        screen->FadeOut();
+    }
     GameController::pauseTimer = false;
     co_await NextFrame();
     building.reset();

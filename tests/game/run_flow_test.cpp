@@ -27,7 +27,7 @@ protected:
     static void Enter(const std::string& scene) {
         ProvideEmptyScene(scene);
         Game::prevLevelName = Scenes::Active();
-        RunProgress::Enter(scene);
+        RunProgress::Enter(scene, scene);
         Scenes::Load(scene);
         RunFrames(1);
     }

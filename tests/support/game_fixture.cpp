@@ -22,7 +22,6 @@ void GameTest::EnterScene(const std::string& name) {
 void GameTest::FinishSceneChange() {
     constexpr float longestLoad = 120;
     ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad));
-    if (!GameController::loadingScreen) Party::Release();
 }
 
 Ref<Player> GameTest::SpawnPlayer(Vec2 position) {

@@ -6,6 +6,7 @@
 #include "game/sound/sound_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "services/start/loading_screen.h"
 
 REGISTER_COMPONENT(Health);
 
@@ -136,7 +137,7 @@ void Health::ShowHeal(int amount, bool critical) const {
 }
 
 void Health::PlayHealSounds(int amount, int overheal, bool critical) const {
-    NotBuiltYet("LoadingScreen");  // if (LoadingScreen::loading) return;
+    if (LoadingScreen::loading) return;
     SoundManager::PlayAudio("Heal", 1, false, -1, critical ? criticalHealVolume : 1);
     if (overheal < amount && HealthPercentage() >= 1) SoundManager::PlayAudio("FullHealth");
 }

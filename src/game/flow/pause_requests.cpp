@@ -4,13 +4,9 @@
 #include "game/game_controller.h"
 #include "input/player_input.h"
 #include "player/player.h"
+#include "services/start/loading_screen.h"
 
 namespace {
-
-bool IsLoadingScreenUp() {
-    NotBuiltYet("LoadingScreen");  // return LoadingScreen::loading;
-    return false;
-}
 
 bool IsLevelSummaryOpen() {
     NotBuiltYet("LevelSummary");  // return GameController::levelSummary && GameController::levelSummary->activated;
@@ -41,7 +37,7 @@ bool AsksToClose(Player& player) {
 
 void GameController::HandlePauseRequests() {
     if (std::exchange(pauseQueued, false)) return ToggleMenu();
-    if (IsLoadingScreenUp()) return;
+    if (LoadingScreen::loading) return;
     if (std::exchange(loadingPauseQueued, false)) ToggleMenu();
     if (IsLevelSummaryOpen() || currentLevelName == "Credits") return;
 
@@ -64,7 +60,7 @@ void GameController::HandleLostFocus(bool hasFocus) {
         return;
     }
     NotBuiltYet("PauseMenu");  // if (GameUI::pauseMenu->paused) return;
-    if (!IsLoadingScreenUp()) return ToggleMenu();
+    if (!LoadingScreen::loading) return ToggleMenu();
     loadingPauseQueued = true;
     Log::Info("loading queued");
 }

@@ -52,7 +52,11 @@ void EnterStage(const std::string& scene) {
 
 }  // namespace
 
-void RunProgress::Enter(const std::string& scene) { ResetsRun(scene) ? Reset(scene) : Advance(scene); }
+void RunProgress::Enter(const std::string& scene, const std::string& asked) {
+    if (ResetsRun(scene)) return Reset(scene);
+    if (ResetsRun(asked)) Reset(asked);
+    Advance(scene);
+}
 
 void RunProgress::Reset(const std::string& scene) {
     Party::Destroy();

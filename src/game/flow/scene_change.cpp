@@ -15,6 +15,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/outfits/outfit.h"
+#include "services/start/loading_screen.h"
 
 namespace {
 
@@ -56,10 +57,6 @@ void TakeUpSceneMarkers() {
     if (const Ref<SceneObject> area = Scenes::Find("PlayerSpawnArea")) Party::MoveTo(area->Position());
 }
 
-void FadeLoadingScreenOut() {
-    NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->FadeOut();
-}
-
 void ShowTouchButtons(std::string_view scene) {
     if (scene == "Epilogue") {
         NotBuiltYet("GameUI");  // GameController::gameUI->IfShowJump(true);
@@ -94,8 +91,7 @@ void GameController::LoadLevel(std::string givenLevelName) {
 }
 
 bool GameController::IsChangingScene() {
-    NotBuiltYet("LoadingScreen");  // if (LoadingScreen::loading) return true;
-    return !queuedLevelName.empty() || Scenes::IsLoading() || LevelGenerator::IsBuilding();
+    return LoadingScreen::loading || !queuedLevelName.empty() || Scenes::IsLoading() || LevelGenerator::IsBuilding();
 }
 
 // The frames between the two phases get the loading screen drawn before the long one.
@@ -123,9 +119,9 @@ void GameController::LoadQueuedLevel(const std::string& name) {
     if (resetCameraOnLoadLevel && cameraController) cameraController->ReleaseLocks();
     Outfit::UpdateStarterOutfits(scene);
     pauseTimer = false;
-    NotBuiltYet("LoadingScreen");  // loadingScreen->loadCompleteEventHandlers.Add(OnLoadComplete);
+    loadingScreen->loadCompleteEventHandlers.Add(OnLoadComplete);
 
-    RunProgress::Enter(scene);
+    RunProgress::Enter(scene, name);
     if (SceneNames::EndsRun(name)) RunProgress::Win();
 
     levelLoadEventHandlers(scene, prevLevelName);
@@ -144,10 +140,9 @@ void GameController::DisplayLoadingScreen(std::string_view levelName) {
     const bool showsProgress = NextLevelLoader::InTierScene(levelName) || NextLevelLoader::InBossScene(levelName);
     const bool isSilent = showsProgress || levelName == "Credits" || levelName == "PlayerRoomTutorial";
     const std::string prompt = isSilent ? "" : TextManager::GetUIText("loadingScreen-loading");
-    NotBuiltYet("LoadingScreen");
-    // loadingScreen->SetPromptText(prompt);
-    // loadingScreen->SetProgressText("");
-    // loadingScreen->Enable(showsProgress);
+    loadingScreen->SetPromptText(prompt);
+    loadingScreen->SetProgressText("");
+    loadingScreen->Enable(showsProgress);
 }
 
 void GameController::OnSceneLoaded(const std::string& scene) {
@@ -167,7 +162,7 @@ void GameController::OnSceneLoaded(const std::string& scene) {
         // The generator lifts the loading screen when the floor is built.
         StartRoutine(LevelGenerator::Generate(this));
     } else if (scene == "TitleScreen") {
-        FadeLoadingScreenOut();
+        loadingScreen->FadeOut();
     } else if (scene == "Excessive") {
         NotBuiltYet("TitleScreen");  // TitleScreen::firstInGame = false;
         StartRoutine(WaitForDependiesToLoadDontFadeOut());
@@ -178,13 +173,13 @@ void GameController::OnSceneLoaded(const std::string& scene) {
 
 Routine GameController::WaitForDependiesToLoad() {
     co_await Until([] { return coreDependenciesLoaded && secondaryDependenciesLoaded && effectsPoolsLoaded; });
-    FadeLoadingScreenOut();
+    loadingScreen->FadeOut();
 }
 
 // Continues a saved run. The player joins in this empty scene, unseen, and is then taken to the right floor.
 Routine GameController::WaitForDependiesToLoadDontFadeOut() {
     constexpr float joinTime = 1, arrivalTime = 3;
-    NotBuiltYet("LoadingScreen");  // loadingScreen->StopLoading();
+    loadingScreen->StopLoading();
     co_await Seconds(joinTime);
     SceneObject::Create("ContinuedRunExit")->Add<NextLevelLoader>()->LoadNextLevel();
     co_await Seconds(arrivalTime);

@@ -24,6 +24,11 @@ constexpr std::pair<std::string_view, std::string_view> standIns[] = {
     {"FinalBossLevel", "Credits"},
     {"Ending", "Credits"},
     {"Epilogue", "PlayerRoom"},
+    {"Credits", "TitleScreen"},
+    {"Tutorial", "PlayerRoom"},
+    {"PlayerRoomTutorial", "PlayerRoom"},
+    {"PlayerRoom", "Fire"},
+    {"Hub", "Fire"},
 };
 
 }  // namespace
@@ -39,7 +44,7 @@ std::string SceneNames::StandIn(std::string_view name) {
     for (const auto& [scene, standIn] : standIns) {
         if (scene != name || Scenes::Exists(scene)) continue;
         NotBuiltYet(scene);
-        return std::string(standIn);
+        return StandIn(standIn);
     }
     return std::string(name);
 }

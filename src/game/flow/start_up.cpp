@@ -18,6 +18,7 @@
 #include "game/text/text_manager.h"
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
+#include "services/start/loading_screen.h"
 
 namespace {
 
@@ -94,9 +95,8 @@ void GameController::LoadCoreDependencies() {
     InstantiateIfNotPresent("ConfirmHandlerUI", "Assets/Templates/UI/ConfirmHandlerUI.template");
     NotBuiltYet("GameUI");  // Pass gameUI as the first argument:
     InstantiateIfNotPresent("GameUI", "Assets/Templates/UI/GameUI.template");
-    NotBuiltYet("OptionsMenu");    // optionsMenu = gameUI->Find<OptionsMenu>("OptionsMenu");
-    NotBuiltYet("LoadingScreen");  // Pass loadingScreen as the first argument:
-    InstantiateIfNotPresent("LoadingScreen", "Assets/Templates/UI/LoadingScreen.template");
+    NotBuiltYet("OptionsMenu");  // optionsMenu = gameUI->Find<OptionsMenu>("OptionsMenu");
+    InstantiateIfNotPresent(loadingScreen, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template");
     InstantiateIfNotPresent(minimap, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template");
     InstantiateIfNotPresent(minimapFullscreen, "MinimapFullscreenCamera",
                             "Assets/Templates/Environment/MinimapFullscreenCamera.template");

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
+#include "services/start/loading_screen.h"
 
 REGISTER_COMPONENT(RunModifier);
 
@@ -14,8 +15,8 @@ void RunModifier::Awake() {
 }
 
 void RunModifier::Start() {
-    NotBuiltYet("LoadingScreen");  // GameController::loadingScreen->loadCompleteEventHandlers.Add(this,
-                                   // &RunModifier::OnLoadComplete);
+    if (const Ref<LoadingScreen> screen = LoadingScreen::Instance())
+        screen->loadCompleteEventHandlers.Add(this, &RunModifier::OnLoadComplete);
 }
 
 void RunModifier::AddMod(std::unique_ptr<RunMod> mod) {

@@ -17,8 +17,6 @@ PLAYTEST_COMMAND("scene") {
     if (!Script::RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad)) {
         throw ScriptFailure("the scene {} does not finish loading", name);
     }
-    // Play begins when the loading screen says so, if there is one.
-    if (!GameController::loadingScreen) Party::Release();
     if (GameController::activePlayers.empty() && !BattleServerManager::IsNetworked() &&
         Scenes::Find("PlayerSpawnArea")) {
         Party::Join();

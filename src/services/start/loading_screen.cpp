@@ -1,0 +1,155 @@
+#include "services/start/loading_screen.h"
+
+#include "core/pools/pool_manager.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "fx/sprites/animated_effects.h"
+#include "game/flow/party.h"
+#include "game/game_controller.h"
+#include "game/text/text_manager.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(LoadingScreen);
+
+void LoadingScreen::Bind(Fields& f) {
+    f("useFlickering", useFlickering);
+    f.Method("Disable", this, &LoadingScreen::Disable);
+}
+
+void LoadingScreen::Awake() {
+    if (instance && instance != this) {
+        SetEnabled(false);
+        DestroyObject();
+        return;
+    }
+    instance = this;
+    canvas = Get<Canvas>();
+    anim = Get<Animator>();
+    bgOverlay = Find("BlackOverlay");
+    progressText = Find<Text>("BlackOverlay/Progress");
+    promptText = Find<Text>("BlackOverlay/Prompt");
+    loopCounterText = Find<Text>("GameProgress/StartCircle/LoopCounter/Text");
+    NotBuiltYet("GameProgressBoard");  // gameProgressBoard = Find<GameProgressBoard>("GameProgress");
+    for (const Ref<Text>& text : {progressText, promptText, loopCounterText}) TextManager::AddUIRef("", text);
+    Object().SurviveLoads();
+}
+
+void LoadingScreen::Start() {
+    if (!loading) Disable();
+}
+
+void LoadingScreen::SetProgressText(std::string_view text) { progressText->SetText(text); }
+void LoadingScreen::SetPromptText(std::string_view text) { promptText->SetText(text); }
+
+void LoadingScreen::Enable(bool gameProgressMode) {
+    canvas->SetEnabled(true);
+    waitingForTPAnim = tpFrameSkipped = isnetReady = false;
+    bgOverlay->SetActive(true);
+    anim->Play("Enabled", 0);
+    if (gameProgressMode) NotBuiltYet("GameProgressBoard");  // gameProgressBoard->Enable();
+    NotBuiltYet("RuvirAzoraZivuzo");  // mouseWasVisible = !GameController::mouseCursor->hidden; if so, hide it.
+
+    prevLevelName = Scenes::Active();
+    prevStageCount = GameController::stageCount;
+    prevTierCount = GameController::tierCount;
+    loopCounterText->SetEnabled(true);
+    loopCounterText->SetText(GameController::loopCount > 0 ? Format("x{}", GameController::loopCount + 1) : "");
+    loading = true;
+}
+
+bool LoadingScreen::IsBoardBusy() const {
+    NotBuiltYet("GameProgressBoard");  // return the board is visible and its piece has not finished moving;
+    return false;
+}
+
+void LoadingScreen::FadeOut() {
+    fadeOutQueued = IsBoardBusy();
+    if (fadeOutQueued) return;
+    anim->Play("FadeOut", 0);
+    NotBuiltYet("GameProgressBoard");  // gameProgressBoard->Disable();
+    progressText->SetText("");
+    loopCounterText->SetEnabled(false);
+    if (std::exchange(mouseWasVisible, false)) NotBuiltYet("RuvirAzoraZivuzo");  // Show GameController::mouseCursor.
+}
+
+void LoadingScreen::Disable() {
+    canvas->SetEnabled(false);
+    bgOverlay->SetActive(false);
+    if (std::exchange(queueDisableOnly, false)) return StopLoading();
+
+    levelName = Scenes::Active();
+    if (levelName == "Credits" || levelName == "PlayerRoomTutorial") return StopLoading();
+    if (levelName == "PvPArena") {
+        StopLoading();
+        return Party::Release();
+    }
+    TeleportPlayersIn();
+    if (waitingForTPAnim) return;
+    StopLoading();
+    // The tutorial's player joins later, and is brought in then.
+    waitingForTPAnim = levelName == "Tutorial";
+}
+
+void LoadingScreen::TeleportPlayersIn() {
+    const std::vector<Player*> players = GameController::LivePlayers();
+    if (players.empty()) return;
+    const Player* first = players.front();
+    tpEffect = PoolManager::GetPoolItem<AnimEffect>("TeleportEffect");
+    tpEffect->Play(first->Position());
+    for (Player* player : players) {
+        if (player != first) player->TeleportToPartner(first->playerID, false, true);
+    }
+    waitingForTPAnim = true;
+}
+
+void LoadingScreen::Update() {
+    NotBuiltYet("PauseMenu");  // if (loading && GameUI::pauseMenu->paused) GameUI::TogglePause();
+    if (fadeOutQueued && !IsBoardBusy()) return FadeOut();
+    if (useFlickering && loading) FlickerPrompt();
+
+    if (!waitingForTPAnim || !std::exchange(tpFrameSkipped, true)) return;
+    if (!HavePlayersArrived() || !OnNetworkLoadOver()) return;
+    waitingForTPAnim = false;
+    StopLoading();
+    tpFrameSkipped = false;
+    tpEffect = nullptr;
+    Party::Release();
+}
+
+void LoadingScreen::FlickerPrompt() {
+    if (!VodezUzavaduzu::Check(fadeStopwatchID)) return;
+    constexpr float dimmed = 0.6f;
+    fadeStopwatchID = VodezUzavaduzu::Begin(fadeTime);
+    promptText->CrossFadeAlpha(promptFadeIn ? 1 : dimmed, fadeTime / 2, true);
+    promptFadeIn = !promptFadeIn;
+}
+
+bool LoadingScreen::HavePlayersArrived() const {
+    constexpr float arrival = 0.25f;  // of the teleport's clip
+    const bool effectIsOver = !tpEffect || !tpEffect->playing || tpEffect->GetAnimTime() >= arrival;
+    return effectIsOver && !GameController::LivePlayers().empty();
+}
+
+bool LoadingScreen::OnNetworkLoadOver() {
+    if (!BattleServerManager::IsNetworked()) return true;
+    if (!std::exchange(isnetReady, true)) {
+        if (const auto self = BattleServerManager::Self()) self->SetMapCreatState();
+        return false;
+    }
+    const auto server = BattleServerManager::Server(), client = BattleServerManager::Client();
+    if (!server || !client || !server->isMapCreated || !client->isMapCreated) return false;
+    isnetReady = false;
+    return true;
+}
+
+void LoadingScreen::StopLoading() {
+    loading = false;
+    if (prevLevelName != levelName || prevStageCount != GameController::stageCount ||
+        prevTierCount != GameController::tierCount) {
+        loadCompleteEventHandlers();
+    }
+}
