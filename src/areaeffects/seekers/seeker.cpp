@@ -3,6 +3,7 @@
 #include "areaeffects/summon_bars.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/core.h"
+#include "enemies/global_stats.h"
 #include "engine/physics/collider.h"
 #include "game/game_controller.h"
 
@@ -72,7 +73,7 @@ void Seeker::JoinSide() {
     splitTargets = false;
     followDistance = 5;
     homingRadius = 10;
-    NotBuiltYet("EnemyGlobalStatManager");  // health->healthStat.AddMod(EnemyGlobalStatManager::healthMod);
+    health->healthStat.AddMod(EnemyGlobalStatManager::healthMod);
     movement->moveSpeedStat.AddMod({"EnemySeeker", -0.6f, 10, VarStatModType::Multiplicative});
     Globals::SetOutlineColor(spriteRenderer, outlineColor);
 }

@@ -1,6 +1,7 @@
 #include "core/animation/anim_event_receiver.h"
 
 #include "core/util/collections.h"
+#include "enemies/enemy.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
@@ -33,9 +34,7 @@ void AnimEventReceiver::PlayAudioWithDistance(const std::string& audioID) {
 
 void AnimEventReceiver::AddToAlliesList() { AddUnique(GameController::allies, &Object()); }
 
-void AnimEventReceiver::AddToEnemiesList() {
-    NotBuiltYet("Enemy");  // Enemy::AddEnemy(&Object());
-}
+void AnimEventReceiver::AddToEnemiesList() { Enemy::AddEnemy(&Object()); }
 
 void AnimEventReceiver::RemoveFromAlliesList() { RemoveFirst(GameController::allies, &Object()); }
 

@@ -1,9 +1,11 @@
 #include "core/core.h"
+#include "enemies/enemy.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/markers/overhead_number.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "services/start/loading_screen.h"
@@ -52,7 +54,7 @@ void Health::Awake() {
 void Health::Start() {
     ComponentBase::Start();
     playerEntity = entityScript.As<Player>();
-    NotBuiltYet("Enemy");         // enemyEntity = entityScript.As<Enemy>();
+    enemyEntity = entityScript.As<Enemy>();
     NotBuiltYet("Destructible");  // destructibleEntity = entityScript.As<Destructible>();
     if (enemyEntity && GameDataManager::gameSettings.ifHealth) {
         healthStat.SetModifiedValue(healthStat.ModifiedValue() * GameController::healthModifiedValue);
@@ -68,8 +70,7 @@ void Health::Update() {
         playerEntity->playerID == 0 ? self->Set1PHealthValue(CurrentHealthValue())
                                     : self->Set2PHealthValue(CurrentHealthValue());
     } else if (enemyEntity) {
-        NotBuiltYet("Enemy");  // if (enemyEntity->netController) enemyEntity->netController->HealthValue =
-                               // CurrentHealthValue();
+        if (enemyEntity->netController) enemyEntity->netController->HealthValue = CurrentHealthValue();
     }
 }
 

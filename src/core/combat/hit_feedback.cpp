@@ -1,5 +1,6 @@
 #include "core/combat/health_hit.h"
 #include "core/core.h"
+#include "enemies/enemy.h"
 #include "fx/elements/water_effects.h"
 #include "fx/markers/overhead_number.h"
 #include "fx/particles/emitters.h"
@@ -125,6 +126,6 @@ void Health::Hit::SetNetDamage() const {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (!self || !BattleServerManager::IsHost()) return;
     Ref<NetEnemyController> proxy;
-    if (health.enemyEntity) NotBuiltYet("Enemy");  // proxy = health.enemyEntity->netController;
+    if (health.enemyEntity) proxy = health.enemyEntity->netController;
     self->SetTakeDamage(health.Name(), report.ToJson(), proxy);
 }

@@ -1,8 +1,9 @@
 #include "core/fsm/state.h"
 
 #include "core/fsm/fsm.h"
-#include "engine/base/log.h"
+#include "enemies/enemy.h"
 #include "net/battle_server_manager.h"
+#include "net/enemy_proxy.h"
 
 bool IState::IsCurrent() const { return fsm->currentState == this; }
 
@@ -10,7 +11,6 @@ bool IState::WasReentered() const { return IsCurrent() && fsm->previousState == 
 
 void IState::OnNetStart() {
     if (!BattleServerManager::IsHost()) return;
-    NotBuiltYet("NetEnemyController");
-    // auto* enemy = dynamic_cast<Enemy*>(owner);
-    // if (enemy && !dynamic_cast<Dove*>(enemy) && enemy->netController) enemy->netController->SetNextState(name);
+    const auto* enemy = dynamic_cast<Enemy*>(owner);
+    if (enemy && enemy->netController) enemy->netController->SetNextState(name);
 }

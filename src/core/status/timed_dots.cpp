@@ -1,6 +1,7 @@
 #include "core/status/timed_dots.h"
 
 #include "core/core.h"
+#include "enemies/enemy.h"
 #include "engine/animation/animator.h"
 #include "fx/status/status_visuals.h"
 
@@ -175,12 +176,11 @@ void MindControlCloudDotEffect::CleanUp() {
 }
 
 void MindControlCloudDotEffect::SetControlled(bool status) {
-    NotBuiltYet("Enemy");
-    // const auto enemy = parentEntity.As<Enemy>();
-    // if (!enemy) return;
-    // enemy->SetAffiliation(!status);
-    // if (applyBuffs && status) enemy->cooldownManager->ResetCooldowns();
-    if (!applyBuffs || !parentEntity) return;
+    const auto enemy = parentEntity.As<Enemy>();
+    if (!enemy) return;
+    enemy->SetAffiliation(!status);
+    if (applyBuffs && status) enemy->cooldownManager->ResetCooldowns();
+    if (!applyBuffs) return;
     if (parentEntity->animSpeedHandler) parentEntity->animSpeedHandler->Modify(speedMod, status);
     if (parentEntity->movement) parentEntity->movement->moveSpeedStat.Modify(speedMod, status);
 }

@@ -1,6 +1,7 @@
 #include "fx/cards/card.h"
 
 #include "core/core.h"
+#include "enemies/enemy.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/sprites/elemental_variants.h"
@@ -84,8 +85,7 @@ void Card::CopyMaterial(SpriteRenderer& parentRenderer, Entity* entity, int pale
     entitySpriteRenderer->SetMaterial(source.palette ? Globals::PaletteSwapMasked() : Globals::SpriteDiffuseMasked());
     Material& copy = entitySpriteRenderer->GetMaterial();
     if (source.palette) {
-        // if (auto* enemy = dynamic_cast<Enemy*>(entity)) enemy->SetPaletteIndex(&parentRenderer);
-        if (entity) NotBuiltYet("Enemy");
+        if (auto* enemy = dynamic_cast<Enemy*>(entity)) enemy->SetPaletteIndex(&parentRenderer);
         copy.palette = source.palette;
         copy.paletteCount = source.paletteCount;
         copy.paletteIndex = paletteIndexOverride == -1 ? source.paletteIndex : static_cast<float>(paletteIndexOverride);

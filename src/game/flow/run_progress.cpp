@@ -1,6 +1,7 @@
 #include "game/flow/run_progress.h"
 
 #include "core/globals.h"
+#include "enemies/global_stats.h"
 #include "engine/engine.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
@@ -47,7 +48,7 @@ void ForgetRun() {
 void EnterStage(const std::string& scene) {
     if (NextLevelLoader::InTierScene(scene)) GameController::lastTierName = scene;
     Log::Info("<color> stageCount =  </color>{}", ++GameController::stageCount);
-    NotBuiltYet("EnemyGlobalStatManager");  // EnemyGlobalStatManager::CalculateScaling();
+    EnemyGlobalStatManager::CalculateScaling();
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ void RunProgress::Reset(const std::string& scene) {
     NotBuiltYet("HubEventHandler");     // HubEventHandler::cursePurchased = false;
     NotBuiltYet("HubDiffcultNpcAlet");  // HubDiffcultNpcAlet::cursePurchased = false;
     if (!KeepsRunRecord(scene)) ForgetRun();
-    NotBuiltYet("EnemyGlobalStatManager");  // EnemyGlobalStatManager::ResetScaling();
+    EnemyGlobalStatManager::ResetScaling();
     GameController::resetHubVars = true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/pools/pool_manager.h"
 #include "core/skills/stat_manager.h"
 #include "core/timers/timer_service.h"
+#include "enemies/enemy.h"
 #include "engine/assets/content_check.h"
 #include "engine/engine.h"
 #include "fx/effect_pools.h"
@@ -138,7 +139,7 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     co_await Pace(runAsync);
     PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/AlertEmote.template", 4);
     co_await Pace(runAsync);
-    NotBuiltYet("Enemy");            // if (runAsync) Enemy::EnemyTemplateObjects();
+    if (runAsync) Enemy::EnemyTemplateObjects();
     NotBuiltYet("PlayerStatusBar");  // Pass playerStatusBars[i] as the first argument:
     for (size_t i = 0; i < playerStatusBars.size(); ++i) {
         InstantiateIfNotPresent(Format("PlayerStatusBar{}", i + 1), "Assets/Templates/UI/PlayerStatusBar.template");

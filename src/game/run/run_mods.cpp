@@ -1,6 +1,7 @@
 #include "game/run/run_mods.h"
 
 #include "core/combat/health.h"
+#include "enemies/global_stats.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
@@ -10,9 +11,7 @@
 
 namespace {
 
-void ScaleEnemiesByDifficulty() {
-    NotBuiltYet("EnemyGlobalStatManager");  // EnemyGlobalStatManager::useDiffScaling = true;
-}
+void ScaleEnemiesByDifficulty() { EnemyGlobalStatManager::useDiffScaling = true; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "level/room/room.h"
 
 #include "core/globals.h"
+#include "enemies/enemy.h"
 #include "level/level.h"
 #include "level/room/tmx_file.h"
 
@@ -101,7 +102,7 @@ void Room::InitEntityLists() {
     enemies.clear();
     enemyFactories.clear();
     if (EnemiesTrans()) {
-        NotBuiltYet("Enemy");         // enemies = EnemiesTrans()->GetAllInChildren<Enemy>();
+        enemies = EnemiesTrans()->GetAllInChildren<Enemy>();
         NotBuiltYet("EnemyFactory");  // enemyFactories = EnemiesTrans()->GetAllInChildren<EnemyFactory>();
     }
     totalEnemyCount = static_cast<int>(enemies.size());

@@ -1,16 +1,15 @@
 #include "player/outfits/outfit.h"
 
+#include "enemies/enemy.h"
 #include "engine/engine.h"
 #include "player/player.h"
 
 namespace {
 
 // Kills that could be farmed do not level an outfit.
-bool CountsForLeveling([[maybe_unused]] Entity* entity) {
-    NotBuiltYet("Enemy");
-    // const auto* enemy = dynamic_cast<Enemy*>(entity);
-    // return enemy && enemy->ClassName() != "Blob" && !enemy->summoned && !enemy->parentSummoner;
-    return false;
+bool CountsForLeveling(Entity* entity) {
+    const auto* enemy = dynamic_cast<Enemy*>(entity);
+    return enemy && enemy->ClassName() != "Blob" && !enemy->summoned && !enemy->parentSummoner;
 }
 
 }  // namespace

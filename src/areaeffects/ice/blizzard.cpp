@@ -1,0 +1,80 @@
+#include "areaeffects/ice/blizzard.h"
+
+#include "attacks/attack_tools.h"
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "fx/fx.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(Blizzard);
+
+namespace {
+
+constexpr int firstVolleySize = 10;
+constexpr float cloudHeight = 4;
+constexpr float fadeTime = 2;
+
+}  // namespace
+
+void Blizzard::Bind(Fields& f) {
+    f("duration", duration)("maxHitCount", maxHitCount)("disableHitStun", disableHitStun);
+    f("icicleSpawnInterval", icicleSpawnInterval)("showCastCircle", showCastCircle)("playSound", playSound);
+}
+
+void Blizzard::Awake() {
+    attackBox = Find<Attack>("BlizzardAttack");
+    attackCollider = Find<CircleCollider>("BlizzardAttack");
+    attackCollider->SetEnabled(false);
+    movement = Get<Movement>();
+}
+
+float Blizzard::Radius() const { return attackCollider->Radius() * Object().LocalScale().x; }
+
+void Blizzard::Start() {
+    if (showCastCircle) TakeCircle();
+    if (maxHitCount > 0) {
+        const float hitDelay = duration / static_cast<float>(maxHitCount);
+        hitCDStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, maxHitCount);
+    }
+    if (disableHitStun && attackBox->atkInfo) attackBox->atkInfo->canHitStun = false;
+    if (playSound) SoundManager::PlayAudioWithDistance("Blizzard", {}, &Object());
+    icicleStopwatch.SetDelay(icicleSpawnInterval);
+}
+
+void Blizzard::TakeCircle() {
+    if (!castingCircle) {
+        castingCircle = CastingCirclePool::Spawn(
+            "DrawInsideOut", Position(), {.unitSizeX = Radius(), .color = castingCircleColor, .drawTime = 0.05f});
+    }
+    castingCircle->SetParent(&Object());
+    castingCircle->disableWithParent = true;
+    castingCircle->trackParent = useMovement;
+}
+
+void Blizzard::Update() {
+    if (queuedForDestroy || icicleStopwatch.IsRunning()) return;
+    icicleStopwatch.SetIsRunning(true);
+    const bool isFirst = std::exchange(initialSpawnInterval, false);
+    const int count = isFirst ? firstVolleySize : Math::CeilToInt(Object().LocalScale().x);
+    for (int i = 0; i < count; ++i) {
+        const Vec2 offset = Random::Looks().InsideUnitCircle() * Radius();
+        PoolManager::GetPoolItem<BlizzardIcicle>()->Emit(Position() + offset, cloudHeight - offset.y, isFirst);
+    }
+}
+
+void Blizzard::FixedUpdate() {
+    if (queuedForDestroy) return;
+    if (useMovement) movement->MoveToMoveVector();
+    const StopwatchState tick = GapRearm(hitCDStopwatchID, *attackCollider);
+    if (tick == StopwatchState::Ready) SoundManager::PlayWithDistAndSPR("BlizzardLoop", Position());
+    if (tick == StopwatchState::Done) End();
+}
+
+void Blizzard::End() {
+    queuedForDestroy = true;
+    if (const auto light = GetInChildren<Light>()) light->SetEnabled(false);
+    if (const Ref<CastingCircle> circle = std::exchange(castingCircle, nullptr)) circle->Reset();
+    for (ParticleSystem* particles : GetAllInChildren<ParticleSystem>()) particles->Stop();
+    DestroyObject(fadeTime);
+}

@@ -1,0 +1,36 @@
+#include "areaeffects/lances/lance_strike.h"
+
+#include "attacks/attack_tools.h"
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/camera/camera_controller.h"
+
+REGISTER_COMPONENT(LanceStrike);
+
+void LanceStrike::Bind(Fields& f) {
+    f("attackRadius", attackRadius)("lanceSprite", lanceSprite);
+    f.Method("OnImpact", this, &LanceStrike::OnImpact);
+}
+
+void LanceStrike::Awake() {
+    anim = Get<Animator>();
+    attack = Find<Attack>("AttackBox");
+    attackCol = Find<CircleCollider>("AttackBox");
+}
+
+void LanceStrike::Start() {
+    anim->Play("Strike", 0);
+    attackCol->SetRadius(attackRadius);
+    // The pictures of its reach are drawn for a radius of 2.
+    Find("Reach")->SetLocalScale(Vec2::One * (attackRadius / 2));
+}
+
+void LanceStrike::SetPaletteIndex(int index) { lanceSprite->GetMaterial().paletteIndex = static_cast<float>(index); }
+
+void LanceStrike::OnImpact() {
+    CameraController::ShakeCamera(0.125f);
+    EmitDustCircle(50, 0.25f, Position());
+    PlayAtPitch("GroundSlam", Position(), 1.15f, 1.25f);
+}

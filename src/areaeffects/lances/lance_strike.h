@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/scene/template.h"
+
+class Animator;
+class Attack;
+class CircleCollider;
+class SpriteRenderer;
+
+// A lance that comes down from above and strikes a circle. Its clip does the timing, and removes it.
+class LanceStrike : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/LanceStrike"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+
+    void SetPaletteIndex(int index);
+    void OnImpact();
+
+    float attackRadius = 1.5f;
+    Ref<Animator> anim;
+    Ref<Attack> attack;
+    Ref<CircleCollider> attackCol;
+    Ref<SpriteRenderer> lanceSprite;
+};

@@ -1,0 +1,247 @@
+#include "enemies/archetypes/archer.h"
+
+#include "attacks/projectiles/projectile.h"
+#include "attacks/target_line.h"
+#include "enemies/enemies.h"
+#include "engine/render/line_renderer.h"
+
+REGISTER_ENEMY(Archer);
+
+namespace {
+
+constexpr float lineWidth = 0.0625f;
+constexpr float drawSoundShare = 0.25f;
+
+void UsePlainArrow(Archer::ArcherAttackSkillState& shot) {
+    shot.projectileTemplate = Template::Find("Projectiles/BaseArrow");
+    shot.shootAudioID = "ArcherArrow";
+}
+
+void SetPlainFlight(Projectile& arrow) {
+    arrow.moveSpeed = 28;
+    arrow.flyTime = 0.5f;
+    arrow.RefreshFlightTime();
+    arrow.goThroughWalls = false;
+}
+
+}  // namespace
+
+void Archer::InitComponents() {
+    Enemy::InitComponents();
+    bowArm = Find("BowArm");
+    arrowSpawn = Find("BowArm/ArrowSpawn");
+    targetLine = Find<TargetLine>("TargetLine");
+}
+
+void Archer::Start() {
+    Enemy::Start();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+}
+
+void Archer::InitElement() {
+    Enemy::InitElement();
+    InitElement(
+        {Find<SpriteRenderer>("LeftArm"), Find<SpriteRenderer>("BowArm/Arm"), Find<SpriteRenderer>("BowArm/Bow")});
+}
+
+void Archer::InitAudio() {
+    minPitch = 1;
+    maxPitch = 1.1f;
+    Enemy::InitAudio();
+}
+
+Enemy::DashState& Archer::AddRetreatDash() {
+    auto& dash = AddSkill<DashState>("Dash", {.difficulty = 1, .priority = 10, .maxRadius = 5, .cooldown = 4});
+    dash.dashAway = dash.dashOverPits = true;
+    dash.randomOffSet = 1;
+    dash.castingAnimName = "Dash";
+    return dash;
+}
+
+void Archer::InitFSM() {
+    attackSkillID = "NeutralArcherAttack";
+    AddStandardStates();
+    AddSkill<NeutralArcherAttackState>("Attack");
+    AddRetreatDash();
+    doubleState = AddSkill<NeutralArcherDoubleState>(
+        "Double", {.difficulty = 2, .priority = 10, .maxRadius = 1.5f * attackRadius, .autoRegister = false});
+}
+
+// -- The aimed shot
+
+Archer::ArcherAttackSkillState::ArcherAttackSkillState(std::string stateName, FSM* parentFSM, Archer* owner,
+                                                       const SkillRules& rules)
+    : State(std::move(stateName), parentFSM, owner, rules), targetLineRange(owner->targetLine->maxRange) {
+    usePowerUpEffect = false;
+}
+
+void Archer::ArcherAttackSkillState::OnEnter() {
+    SkillState::OnEnter();
+    // Another skill may cut the draw short.
+    parent->enemySkillUseInProgress = false;
+    currentProjectile = nullptr;
+    projectileCreated = projectileReleased = shootAnimComplete = lineLocked = drawSoundPlayed = false;
+    flashRed = true;
+    parent->targetLine->maxRange = targetLineRange;
+    parent->targetLine->line->SetWidth(lineWidth);
+    chargeDelay = 0.5f * StdWindupTime();
+    attackDelay = 1.5f * StdExitTime();
+    StartDeadlines();
+    AimTowardsTarget();
+    PlayDirectional(parent->anim, "AttackWindup");
+}
+
+void Archer::ArcherAttackSkillState::StartDeadlines() {
+    chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+    chargeDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay);
+    attackDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay + attackDelay);
+}
+
+void Archer::ArcherAttackSkillState::Update() {
+    if (!std::exchange(projectileCreated, true)) CreateProjectile();
+    if (projectileReleased) return HandleAttackExit();
+    if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * attackRangeModifier))
+        return ExitTransition();
+
+    parent->targetLine->SetPosition(parent->arrowSpawn->Position());
+    if (!VodezUzavaduzu::Check(chargeStopwatchID)) {
+        DrawBow();
+    } else if (!VodezUzavaduzu::Check(chargeDelayStopwatchID)) {
+        if (!std::exchange(lineLocked, true)) ShowLine(lineColorRed);
+        HoldProjectile();
+    } else {
+        parent->targetLine->IsVisible(false);
+        ReleaseProjectile();
+        PlayDirectional(parent->anim, "AttackRelease");
+    }
+}
+
+void Archer::ArcherAttackSkillState::DrawBow() {
+    if (parent->HandleExtraSkills(true, true, true)) return;
+    AimTowardsTarget();
+    if (drawSoundPlayed || VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) <= drawSoundShare) return;
+    drawSoundPlayed = true;
+    windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
+}
+
+void Archer::ArcherAttackSkillState::HandleAttackExit() {
+    if (shootAnimComplete) {
+        if (VodezUzavaduzu::Check(attackDelayStopwatchID)) ExitTransition();
+    } else if (AnimPlayed(parent->anim)) {
+        shootAnimComplete = true;
+        PlayDirSimple(parent->anim, "Idle");
+    }
+}
+
+Vec2 Archer::ArcherAttackSkillState::AimTowardsTarget(bool updateAimVector, bool updateTargetLine) {
+    if (updateAimVector && parent->HasLiveTarget()) {
+        parent->FaceCurrentTarget();
+        parent->SetXScale();
+        aimVector =
+            (parent->closestTargetInfo().hurtBoxTransform->Position() - parent->bowArm->Position()).Normalized();
+        // The arm is drawn pointing right, and is mirrored with the archer.
+        parent->bowArm->SetLocalAngle(Vec2(parent->isFacingRight ? aimVector.x : -aimVector.x, aimVector.y).Angle());
+    }
+    if (updateTargetLine) {
+        parent->targetLine->aimVector = aimVector;
+        FlashTargetLine(VodezUzavaduzu::GetTimePercentage(chargeStopwatchID));
+    }
+    HoldProjectile();
+    return aimVector;
+}
+
+void Archer::ArcherAttackSkillState::FlashTargetLine(float givenValue) {
+    if (givenValue < flashThreshold) return ShowLine(lineColorRed.WithAlpha(targetLineMaxOpacity * givenValue));
+    if (flashTimer.IsRunning()) return ShowLine(lineColor);
+    flashTimer.SetDelay(flashTime, false, true);
+    ShowLine(flashRed ? lineColorRed : lineColorFlash);
+    flashRed = !flashRed;
+}
+
+void Archer::ArcherAttackSkillState::ShowLine(Color color) {
+    lineColor = color;
+    parent->targetLine->line->SetColor(color);
+    parent->targetLine->IsVisible(true);
+}
+
+Ref<Projectile> Archer::ArcherAttackSkillState::CreateProjectile() {
+    const auto arrow = ChaosInst<Projectile>(projectileTemplate, parent->arrowSpawn->Position(),
+                                             Globals::GetRotationQuaternion(aimVector));
+    arrow->parentObject = parent->Object();
+    arrow->parentEntity = parent;
+    arrow->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
+    arrow->isPointedAtMoveVector = true;
+    arrow->Show();
+    arrow->SetArmed(false);
+    return currentProjectile = arrow;
+}
+
+void Archer::ArcherAttackSkillState::HoldProjectile() {
+    if (!currentProjectile) return;
+    currentProjectile->RefreshFlightTime();
+    currentProjectile->SetPosition(parent->arrowSpawn->Position());
+    currentProjectile->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+}
+
+void Archer::ArcherAttackSkillState::ReleaseProjectile() {
+    // Also when something has destroyed the arrow on the string, or the shot would never end.
+    projectileReleased = true;
+    if (!currentProjectile) return;
+    currentProjectile->Aim(aimVector);
+    currentProjectile->SetArmed(true);
+    SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
+    SetReleaseVars();
+    if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
+}
+
+void Archer::ArcherAttackSkillState::OnExit() {
+    SkillState::OnExit();
+    if (currentProjectile && !projectileReleased) currentProjectile->DestroyObject();
+    parent->targetLine->IsVisible(false);
+    const Ref<AudioSource> source = std::exchange(windupAudio, nullptr);
+    // The source is pooled, and may be playing another sound by now.
+    const SoundClip* drawSound = SoundManager::FindClip("ArcherAttackWindup");
+    if (source && drawSound && source->Clip() == drawSound->audioClip) source->Stop();
+}
+
+// -- The neutral archer's two shots
+
+void Archer::NeutralArcherAttackState::SetVars() { UsePlainArrow(*this); }
+
+void Archer::NeutralArcherAttackState::SetReleaseVars() { SetPlainFlight(*currentProjectile); }
+
+void Archer::NeutralArcherAttackState::OnEnter() {
+    ArcherAttackSkillState::OnEnter();
+    useDouble = parent->CanUseSkills() && parent->doubleState && parent->doubleState->IsReady();
+    if (useDouble) VodezUzavaduzu::Stop(attackDelayStopwatchID);
+}
+
+void Archer::NeutralArcherAttackState::ExitTransition() {
+    useDouble && parent->UpdateTargetInfo(0, true) ? fsm->ChangeState("Double") : SkillState::ExitTransition();
+}
+
+void Archer::NeutralArcherDoubleState::SetVars() {
+    UsePlainArrow(*this);
+    flashThreshold = chargeTime = 0;
+}
+
+void Archer::NeutralArcherDoubleState::SetReleaseVars() { SetPlainFlight(*currentProjectile); }
+
+void Archer::NeutralArcherDoubleState::OnEnter() {
+    ArcherAttackSkillState::OnEnter();
+    parent->enemySkillUseInProgress = true;
+    chargeDelay = 1.25f * StdWindupTime();
+    StartDeadlines();
+}
+
+Ref<Projectile> Archer::NeutralArcherDoubleState::CreateProjectile() {
+    const Ref<Projectile> arrow = ArcherAttackSkillState::CreateProjectile();
+    arrow->attackBox->SetAttackInfo(parent->skillCategory, parent->doubleSkillID);
+    return arrow;
+}
+
+void Archer::NeutralArcherDoubleState::HoldProjectile() {
+    if (!currentProjectile) return;
+    ArcherAttackSkillState::HoldProjectile();
+    FlashTargetLine(VodezUzavaduzu::GetTimePercentage(chargeDelayStopwatchID));
+}

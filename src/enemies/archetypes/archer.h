@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "enemies/skills/skill_state.h"
+
+class AudioSource;
+class TargetLine;
+
+// The marksman: it draws along an aim line, locks it and shoots. At higher difficulties it backs off and shoots twice.
+class Archer : public Enemy {
+public:
+    class ArcherAttackSkillState;
+    class NeutralArcherAttackState;
+    class NeutralArcherDoubleState;
+
+    void Start() override;
+    void InitComponents() override;
+    using Enemy::InitElement;
+    void InitElement() override;
+
+    Ref<SceneObject> bowArm;  // Turns with the aim.
+    Ref<SceneObject> arrowSpawn;
+    Ref<TargetLine> targetLine;
+    Ref<NeutralArcherDoubleState> doubleState;
+    std::string doubleSkillID = "NeutralArcherDouble";
+
+protected:
+    void InitFSM() override;
+    void InitAudio() override;
+    // "Dash", away from a target that has come close.
+    DashState& AddRetreatDash();
+};
+
+// One aimed shot. The line fades in and flashes during the draw, and then holds still for a moment before the release.
+// A kind sets the arrow's template in SetVars and its flight in SetReleaseVars.
+class Archer::ArcherAttackSkillState : public State<Archer, Enemy::SkillState> {
+public:
+    ArcherAttackSkillState(std::string stateName, FSM* parentFSM, Archer* owner, const SkillRules& rules);
+
+    void OnEnter() override;
+    void Update() override;
+    void OnExit() override;
+
+    virtual Vec2 AimTowardsTarget(bool updateAimVector = true, bool updateTargetLine = true);
+    // Shows the line as it is that far, from 0 to 1, through a phase.
+    virtual void FlashTargetLine(float givenValue);
+    // The arrow, harmless until it is released.
+    virtual Ref<Projectile> CreateProjectile();
+    virtual void HoldProjectile();
+    virtual void ReleaseProjectile();
+    virtual void SetReleaseVars() {}
+    virtual void HandleAttackExit();
+
+    const Template* projectileTemplate = nullptr;
+    std::string shootAudioID;
+    float chargeTime = 1;           // The draw.
+    float chargeDelay = 0;          // From its end to the release, and
+    float attackDelay = 0;          // from there to the exit; each entry sets these two.
+    float attackRangeModifier = 2;  // On the attack radius, for replacing a lost target.
+
+    float targetLineRange;
+    float targetLineMaxOpacity = 0.6f;
+    float flashThreshold = 0.8f;
+    float flashTime = 0.025f;
+    Color lineColorRed{0.8f, 0, 0, 1};
+    Color lineColorFlash{1, 1, 1, 0.75f};
+
+    Ref<Projectile> currentProjectile;
+    Vec2 aimVector;
+    Color lineColor;
+    bool projectileCreated = false, projectileReleased = false, lineLocked = false, shootAnimComplete = false;
+    int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
+
+protected:
+    // Counts the three phases from now.
+    void StartDeadlines();
+    void ShowLine(Color color);
+
+private:
+    void DrawBow();
+
+    RivuzEraviVirezozuv flashTimer;
+    bool flashRed = true;
+    bool drawSoundPlayed = false;
+    Ref<AudioSource> windupAudio;
+};
+
+class Archer::NeutralArcherAttackState : public ArcherAttackSkillState {
+public:
+    using ArcherAttackSkillState::ArcherAttackSkillState;
+
+    void SetVars() override;
+    void SetReleaseVars() override;
+    void OnEnter() override;
+    void ExitTransition() override;
+
+    bool useDouble = false;
+};
+
+// The quick second shot. It has no draw, and its line flashes from the start.
+class Archer::NeutralArcherDoubleState : public ArcherAttackSkillState {
+public:
+    using ArcherAttackSkillState::ArcherAttackSkillState;
+
+    void SetVars() override;
+    void SetReleaseVars() override;
+    void OnEnter() override;
+    Ref<Projectile> CreateProjectile() override;
+    void HoldProjectile() override;
+};

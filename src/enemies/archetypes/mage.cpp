@@ -1,0 +1,232 @@
+#include "enemies/archetypes/mage.h"
+
+#include "attacks/projectiles/projectile.h"
+#include "enemies/enemies.h"
+
+REGISTER_COMPONENT(Mage);
+REGISTER_ENEMY_KEY(SkeletonMage);
+
+void Mage::Start() {
+    Enemy::Start();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+}
+
+void Mage::InitAudio() {
+    Enemy::InitAudio();
+    minPitch = 1.1f;
+    maxPitch = 1.2f;
+}
+
+Mage::BaseAttackCheckState& Mage::AddCasterStates(std::string_view attackStateName) {
+    AddStandardStates();
+    AddState<RepositionState>("Reposition");
+    auto& check = AddState<BaseAttackCheckState>("Attack");
+    check.attackStateName = attackStateName;
+    return check;
+}
+
+void Mage::InitFSM() {
+    AddCasterStates(CurrentDifficulty() > 1 ? "NeutralMageDelayAttack" : "NeutralMageAttack");
+    const auto makeFan = [](BaseSpreadShotState& shot) {
+        shot.totalPositionCount = 15;
+        shot.projectileCount = 5;
+        shot.castingAnimName = "Backhand";
+    };
+    makeFan(AddSkill<MageSpreadShotState>("NeutralMageAttack"));
+    makeFan(AddSkill<MageDelayShotState>("NeutralMageDelayAttack"));
+
+    auto& teleport = AddSkill<RandomTeleportState>(
+        "RandomTeleport", {.difficulty = 1, .priority = 5, .maxRadius = attackRadius, .cooldown = 7.5f});
+    teleport.exitTime = 1;
+    teleport.castingAnimName = "CrossArms";
+}
+
+// -- Waiting for the next cast
+
+void Mage::BaseAttackCheckState::OnEnter() {
+    PlayDirSimple(parent->anim, "Idle");
+    parent->movement->EndMovement();
+    if (std::exchange(queueAttackCD, false)) StartCooldownTimer();
+}
+
+void Mage::BaseAttackCheckState::Update() {
+    if (!parent->UpdateTargetInfo(0, true)) return fsm->ChangeState(fsm->defaultStateName);
+    if (parent->HandleExtraSkills(true, true, true)) return;
+    if (parent->closestTargetInfo().distance > parent->attackRadius) return fsm->ChangeState("Chase");
+    if (!VodezUzavaduzu::Check(attackCDStopwatchID)) return;
+    queueAttackCD = true;
+    fsm->ChangeState(attackStateName);
+}
+
+void Mage::BaseAttackCheckState::StartCooldownTimer() {
+    attackCDStopwatchID = VodezUzavaduzu::Begin(attackCD * (1 - 0.25f * Math::Clamp01(parent->DifficultyValue())));
+}
+
+// -- The spread shot
+
+void Mage::BaseSpreadShotState::OnEnter() {
+    if (!TargetFound()) return;
+    SkillState::OnEnter();
+    parent->movement->EndMovement();
+    PlayCastingAnim();
+    if (castTime < 0) castTime = StdWindupTime();
+    if (holdTime < 0) holdTime = 0.5f * StdWindupTime();
+    attackInitalized = projectilesFired = false;
+    waveCountdown = waveCount - 1;
+}
+
+bool Mage::BaseSpreadShotState::TargetFound() {
+    if (!parent->UpdateTargetInfo(0, true)) {
+        ExitTransition();
+        return false;
+    }
+    parent->FaceCurrentTarget();
+    PlayDirSimple(parent->anim, castingAnimName);
+    targetVector = parent->AimAtTarget();
+    return true;
+}
+
+void Mage::BaseSpreadShotState::ExecuteSkill() {
+    if (!attackInitalized) {
+        if (trackTarget && !TargetFound()) return SkillState::ExecuteSkill();
+        attackInitalized = true;
+        InitalizeAttack();
+    }
+    if (!AdvanceWave()) return;
+    if (waveCountdown < 1) return SkillState::ExecuteSkill();
+    if (!VodezUzavaduzu::Check(waveStopwatchID)) return;
+    attackInitalized = false;
+    --waveCountdown;
+}
+
+bool Mage::BaseSpreadShotState::AdvanceWave() {
+    if (projectilesFired) return true;
+    if (!projectilesCreated) {
+        if (!loopingCastingAnim) PlayCastingAnim();
+        projectilesCreated = CreateAllProjectiles();
+        if (projectilesCreated) holdStopwatchID = VodezUzavaduzu::Begin(holdTime);
+        return false;
+    }
+    if (!VodezUzavaduzu::Check(holdStopwatchID)) {
+        OnProjectileHold();
+        return false;
+    }
+    projectilesFired = true;
+    FireAllProjectiles();
+    // Casting clips strike halfway through, and then hold their finish.
+    if (!loopingCastingAnim) PlayCastingAnim(0.5f);
+    waveStopwatchID = VodezUzavaduzu::Begin(waveTime);
+    return true;
+}
+
+void Mage::BaseSpreadShotState::InitalizeAttack() {
+    projectileList.clear();
+    projectilesCreated = projectilesFired = false;
+    BeginFan(projectileCount);
+}
+
+void Mage::BaseSpreadShotState::BeginFan(int count) {
+    castStopwatchID = VodezUzavaduzu::Begin(0, true, castTime / static_cast<float>(count), count);
+    positionCount = totalPositionCount - count / 2;
+}
+
+bool Mage::BaseSpreadShotState::ConjureFan(Vec2 middle) {
+    const StopwatchState tick = VodezUzavaduzu::CheckInterval(castStopwatchID);
+    if (tick == StopwatchState::Ready) {
+        const int place = positionCount++ % totalPositionCount;
+        projectileList.push_back(CreateProjectile(Globals::GetRotatedCircleVector(totalPositionCount, place, middle)));
+    }
+    return tick == StopwatchState::Done;
+}
+
+bool Mage::BaseSpreadShotState::CreateAllProjectiles() { return ConjureFan(targetVector); }
+
+Ref<Projectile> Mage::BaseSpreadShotState::CreateProjectile(Vec2 direction) {
+    const auto shot = InstProjectile(projectileTemplate, parent->HurtBoxPosition() + direction * spawnRange, direction);
+    shot->Aim(direction);
+    shot->attackBox->collider->SetEnabled(false);
+    originalMoveSpeed = std::exchange(shot->moveSpeed, 0.0f);
+    ExtraCreateSettings(*shot);
+    shot->Show();
+    return shot;
+}
+
+void Mage::BaseSpreadShotState::OnProjectileHold() {
+    RefreshAllProjectiles();
+    if (!loopingCastingAnim) PlayCastingAnim();
+}
+
+void Mage::BaseSpreadShotState::RefreshAllProjectiles() {
+    for (Projectile* shot : projectileList) {
+        if (shot) shot->RefreshFlightTime();
+    }
+}
+
+void Mage::BaseSpreadShotState::FireAllProjectiles() {
+    for (Projectile* shot : std::exchange(projectileList, {})) {
+        if (shot) FireProjectile(*shot);
+    }
+}
+
+void Mage::BaseSpreadShotState::FireProjectile(Projectile& shot) {
+    shot.attackBox->collider->SetEnabled(true);
+    shot.moveSpeed = originalMoveSpeed;
+    ExtraFireSettings(shot);
+}
+
+void Mage::BaseSpreadShotState::ExitTransition() {
+    fsm->HasState("Reposition") ? fsm->ChangeState("Reposition") : SkillState::ExitTransition();
+}
+
+void Mage::BaseSpreadShotState::OnExit() {
+    SkillState::OnExit();
+    if (projectilesFired) return;
+    for (Projectile* shot : std::exchange(projectileList, {})) {
+        if (shot) shot->ResetProjectile();
+    }
+}
+
+void Mage::MageSpreadShotState::ExtraCreateSettings(Projectile& shot) {
+    constexpr float orbPaletteIndex = 3;
+    shot.projectileSpriteRenderer->GetMaterial().paletteIndex = orbPaletteIndex;
+    PlayDirectional(shot.anim, "Spawn");
+    SoundManager::PlayAudioWithDistance("MageFireballForm", parent->Position());
+}
+
+void Mage::MageSpreadShotState::ExtraFireSettings(Projectile&) {
+    SoundManager::PlayAudioWithDistance("MageFireballRelease", parent->Position());
+}
+
+// -- The double fan
+
+void Mage::MageDelayShotState::OnEnter() {
+    MageSpreadShotState::OnEnter();
+    currentWaveCount = 0;
+    castTime = 0.7f * StdWindupTime();
+}
+
+void Mage::MageDelayShotState::InitalizeAttack() {
+    MageSpreadShotState::InitalizeAttack();
+    delayProjCount = projectileCount;
+    delayVector = targetVector;
+    spawnRange = 1.5f;
+}
+
+bool Mage::MageDelayShotState::CreateAllProjectiles() {
+    if (!ConjureFan(delayVector)) return false;
+    if (currentWaveCount >= extraWaveCount || !parent->CanUseSkills()) return true;
+    BeginHalfWave();
+    return false;
+}
+
+void Mage::MageDelayShotState::BeginHalfWave() {
+    constexpr float rowSpacing = 0.75f;
+    ++currentWaveCount;
+    delayProjCount = std::max(delayProjCount / 2, 1);
+    spawnRange += rowSpacing;
+    BeginFan(delayProjCount);
+    // An even row has no middle. Counted from behind the caster, an odd circle's places lie in the gaps.
+    const bool flip = delayProjCount % 2 == 0;
+    delayVector = flip ? -targetVector : targetVector;
+    if (flip) positionCount += (totalPositionCount + 1) / 2;
+}

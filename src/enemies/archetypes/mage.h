@@ -1,0 +1,116 @@
+#pragma once
+
+#include "enemies/skills/skill_state.h"
+
+// The caster: from a distance it conjures a fan of orbs, looses them together, and moves on.
+class Mage : public Enemy {
+public:
+    class BaseAttackCheckState;
+    class BaseSpreadShotState;
+    class MageSpreadShotState;
+    class MageDelayShotState;
+
+    void Start() override;
+
+protected:
+    void InitFSM() override;
+    void InitAudio() override;
+    // The standard states, "Reposition", and an "Attack" that leads to the state of that name.
+    BaseAttackCheckState& AddCasterStates(std::string_view attackStateName);
+};
+
+// A caster's "Attack": it stands in range, free to choose a skill, until its next cast is due.
+class Mage::BaseAttackCheckState : public State<Enemy> {
+public:
+    using State::State;
+
+    void OnEnter() override;
+    void Update() override;
+    virtual void StartCooldownTimer();
+
+    std::string attackStateName = "AttackExecute";
+    float attackCD = 4;  // From its return here after a cast. Full difficulty takes a quarter off.
+    int attackCDStopwatchID = noTimer;
+    bool queueAttackCD = false;
+};
+
+// Conjures projectiles one by one in a fan about its aim, holds them a moment and fires them, in one wave or several.
+class Mage::BaseSpreadShotState : public Enemy::SkillState {
+public:
+    using SkillState::SkillState;
+
+    void OnEnter() override;
+    void ExecuteSkill() override;
+    void ExitTransition() override;
+    void OnExit() override;
+
+    // Aims at a target in sight or, with none, leaves the state.
+    virtual bool TargetFound();
+    // Begins a wave.
+    virtual void InitalizeAttack();
+    // Called every frame; true once the wave is complete.
+    virtual bool CreateAllProjectiles();
+    virtual Ref<Projectile> CreateProjectile(Vec2 direction);
+    virtual void OnProjectileHold();
+    virtual void RefreshAllProjectiles();
+    virtual void FireAllProjectiles();
+    virtual void FireProjectile(Projectile& shot);
+    virtual void ExtraCreateSettings(Projectile&) {}
+    virtual void ExtraFireSettings(Projectile&) {}
+
+    const Template* projectileTemplate = Template::Find("Projectiles/EnemyFireball");
+    int projectileCount = 1;
+    int totalPositionCount = 12;  // Places on the full circle; the fan takes those nearest to the aim.
+    float spawnRange = 1.5f;
+    int waveCount = 1;
+    float waveTime = 0.2f;
+    // To conjure a wave, and to hold it. Below 0, the first cast sets them.
+    float castTime = -1, holdTime = -1;
+    bool trackTarget = true;  // Aims each wave anew.
+    bool loopingCastingAnim = false;
+
+    std::vector<Ref<Projectile>> projectileList;  // Those that are held.
+    int waveCountdown = 0;
+    int positionCount = 0;  // The place of the next.
+    float originalMoveSpeed = -1;
+    bool attackInitalized = false, projectilesCreated = false, projectilesFired = false;
+    int castStopwatchID = noTimer, holdStopwatchID = noTimer, waveStopwatchID = noTimer;
+
+protected:
+    // Paces so many over the cast time, in the places around the first.
+    void BeginFan(int count);
+    // Conjures the next of them if it is due; true when there are no more.
+    bool ConjureFan(Vec2 middle);
+
+private:
+    // True once the wave is on its way.
+    bool AdvanceWave();
+};
+
+// The same with the neutral mage's orbs and sounds.
+class Mage::MageSpreadShotState : public BaseSpreadShotState {
+public:
+    using BaseSpreadShotState::BaseSpreadShotState;
+
+    void ExtraCreateSettings(Projectile& shot) override;
+    void ExtraFireSettings(Projectile& shot) override;
+};
+
+// Adds rows of half as many orbs farther out, in the gaps of the fan.
+class Mage::MageDelayShotState : public MageSpreadShotState {
+public:
+    using MageSpreadShotState::MageSpreadShotState;
+
+    void OnEnter() override;
+    void InitalizeAttack() override;
+    bool CreateAllProjectiles() override;
+
+    int extraWaveCount = 1;
+
+private:
+    void BeginHalfWave();
+
+    int currentWaveCount = 0;
+    int delayProjCount = 0;
+    Vec2 delayVector;
+};

@@ -1,0 +1,87 @@
+#include "enemies/archetypes/zone_enemy.h"
+
+#include "enemies/enemies.h"
+
+REGISTER_COMPONENT(ZoneEnemy);
+
+void ZoneEnemy::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f("isStationary", isStationary);
+}
+
+void ZoneEnemy::Awake() {
+    atkTrans = Find("AttackOrigin");
+    Enemy::Awake();
+}
+
+void ZoneEnemy::Start() {
+    Enemy::Start();
+    if (isStationary) health->healthStat.AddMod(stationaryHealthMod);
+}
+
+void ZoneEnemy::InitFSM() {
+    AddState<ZoneIdleState>("Idle");
+    AddState<ZoneRepositionState>("Reposition");
+    AddState<ZoneHurtState>("Hurt");
+    AddState<ZoneDeadState>("Dead");
+    AddState<EnemyFrozenState>("Frozen");
+}
+
+void ZoneEnemy::ZoneIdleState::OnEnter() { PlayDirSimple(parent->anim, "Idle"); }
+
+void ZoneEnemy::ZoneIdleState::Update() {
+    if (checkQSW.IsRunning()) return;
+    checkQSW.SetIsRunning(true);
+    const bool castsAtOnce = std::exchange(firstUpdate, false) || parent->isStationary;
+    if (TargetFound()) fsm->ChangeState(castsAtOnce ? "Attack" : "Reposition");
+}
+
+void ZoneEnemy::ZoneRepositionState::OnEnter() {
+    PlayDirSimple(parent->anim, "Run");
+    const Vec2 spot = parent->myOrigin + Random::InsideUnitCircle() * maxRange;
+    targetLocation = Globals::GetLinecastVector(parent->Position(), spot, parent->lineOfSightLayerMask);
+    parent->FaceTarget(targetLocation, 2);
+    giveUpStopwatch.SetIsRunning(true);
+}
+
+void ZoneEnemy::ZoneRepositionState::FixedUpdate() {
+    constexpr float arrivalRadius = 1;
+    if (parent->movement->MoveToTarget(targetLocation, arrivalRadius) || !giveUpStopwatch.IsRunning())
+        fsm->ChangeState("Attack");
+}
+
+void ZoneEnemy::ZoneAttackState::OnEnter() {
+    PlayDirectional(parent->anim, "Attack");
+    enterStopwatchID = VodezUzavaduzu::Begin(EnterTime());
+    atkCompleted = false;
+}
+
+void ZoneEnemy::ZoneAttackState::Update() {
+    if (!VodezUzavaduzu::Check(enterStopwatchID)) {
+        if (freezeAnimOnWindup) PlayDirectional(parent->anim, "Attack");
+    } else if (!atkCompleted) {
+        ExecuteAttack();
+    } else if (VodezUzavaduzu::Check(exitStopwatchID)) {
+        fsm->ChangeState("Idle");
+    }
+}
+
+float ZoneEnemy::ZoneAttackState::EnterTime() const {
+    return parent->isStationary ? Random::Range(0.125f, 0.5f) : Random::Range(0.5f, 0.75f);
+}
+
+float ZoneEnemy::ZoneAttackState::ExitTime() const {
+    return parent->isStationary ? Random::Range(0.5f, 0.75f) : Random::Range(1.0f, 1.25f);
+}
+
+void ZoneEnemy::ZoneAttackState::ExecuteAttack() {
+    atkCompleted = true;
+    exitStopwatchID = VodezUzavaduzu::Begin(ExitTime());
+}
+
+void ZoneEnemy::ZoneHurtState::OnEnter() {
+    EnemyHurtState::OnEnter();
+    parent->isStationary = false;
+}
+
+void ZoneEnemy::ZoneDeadState::PlayDeadAudio() { PlayAtPitch("EnemyDead", parent->Position(), 1.25f, 1.5f); }

@@ -1,0 +1,223 @@
+#include "enemies/enemies.h"
+#include "enemies/global_stats.h"
+#include "level/pathfinding/pathfinder.h"
+#include "net/player_sync.h"
+
+REGISTER_COMPONENT(Enemy);
+
+namespace {
+
+constexpr int hurtAudioCount = 5, deadAudioCount = 7;
+// Neutral enemies have a look for each of the first difficulties.
+constexpr int lastNeutralPaletteIndex = 2;
+
+}  // namespace
+
+void Enemy::Bind(Fields& f) {
+    Entity::Bind(f);
+    f("animFacingDirections", animFacingDirections)("canMove", canMove)("onlyTargetPlayers", onlyTargetPlayers);
+    f("useExitTransitions", useExitTransitions)("minNodeDist", minNodeDist);
+    f("alertRadius", alertRadius)("maxAlertDistance", maxAlertDistance)("escapeRadius", escapeRadius);
+    f("canAlertOthers", canAlertOthers)("alertNearbyEnemiesRadius", alertNearbyEnemiesRadius);
+    f("spawnAlerted", spawnAlerted)("attackRadius", attackRadius)("attackSkillID", attackSkillID);
+    f("surroundTarget", surroundTarget)("surroundRadius", surroundRadius);
+    f("attackAudioID", attackAudioID)("attackAnimAudioPlayTime", attackAnimAudioPlayTime);
+    f("minPitch", minPitch)("maxPitch", maxPitch);
+    f("destroyOnDeath", destroyOnDeath)("countDeathInStats", countDeathInStats);
+    f("dropLoot", dropLoot)("dropLootChest", dropLootChest)("chestLootTableID", chestLootTableID);
+    f.Copied(enemyTemplateName);
+}
+
+void Enemy::Awake() {
+    skillCategory = globalEnemySkillCategory;
+    Entity::Awake();
+    multiAnimHurt = false;
+    cooldownManager = Shared<CooldownManager>::Make();
+    traversableNodeMap = &Pathfinder::nodeMap;
+    // Each has a period of its own, so that a group does not ask for its paths in one frame.
+    requestPathTime = Random::Range(1.5f, 2.0f);
+    enemyTypeString = ClassName();
+
+    if (const auto body = Find<SpriteRenderer>("EnemySprite")) spriteRenderer = body;
+    leftHandTrans = Find("EnemyLeftHand");
+    rightHandTrans = Find("EnemyRightHand");
+    if (floorContact) originalFloorContactLayermask = floorContact->GetLayer();
+
+    fsm = Shared<FSM>::Make("Idle");
+    InitAudio();
+    InitFSM();
+    if (!fsm->currentState && fsm->HasState(fsm->defaultStateName)) fsm->ChangeState(fsm->defaultStateName);
+}
+
+void Enemy::Start() {
+    Entity::Start();
+    ApplyGlobalStats();
+    if (!targetGroup) targetGroup = &GameController::allies;
+    if (!currentGroup) currentGroup = &GameController::enemies;
+    AddUnique(*currentGroup, &Object());
+    myOrigin = Position();
+    InitElement();
+    InitNearbyEnemyList();
+    // Its idle state was entered before its spawner could say so.
+    if (spawnAlerted) BecomeAlerted();
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (self && BattleServerManager::IsHost() && needsNetProxy) self->CreatEnemyController(false, enemyTypeString);
+    enemySpawnEventHandlers(this);
+}
+
+void Enemy::FixedUpdate() {
+    Entity::FixedUpdate();
+    fsm->FixedUpdate();
+}
+
+void Enemy::LateUpdate() {
+    Entity::LateUpdate();
+    WatchProxy();
+}
+
+// The places around a target outlast the scene, so one that is held must go back.
+void Enemy::OnDestroy() {
+    ReleaseSurroundPoint();
+    Entity::OnDestroy();
+}
+
+void Enemy::WatchProxy() {
+    if (!fsm->isNetEnemy) return;
+    deleyNoConnectTime = netController ? proxyGraceTime : deleyNoConnectTime - Time::Delta();
+    if (deleyNoConnectTime < 0) DestroyObject();
+}
+
+void Enemy::InitAudio() {
+    hurtAudioIDs.clear();
+    deadAudioIDs.clear();
+    for (int i = 0; i < hurtAudioCount; ++i) hurtAudioIDs.push_back(Format("EnemyHurt{}", i));
+    for (int i = 0; i < deadAudioCount; ++i) deadAudioIDs.push_back(Format("EnemyDead{}", i));
+}
+
+void Enemy::AddReactionStates() {
+    AddState<EnemyHurtState>("Hurt");
+    AddState<EnemyFrozenState>("Frozen");
+    AddState<EnemyDeadState>("Dead");
+    AddState<EnemyFallState>("Fall");
+}
+
+void Enemy::AddStandardStates() {
+    AddState<IdleState>("Idle");
+    AddState<GoBackState>("GoBack");
+    AddState<ChaseState>("Chase");
+    AddReactionStates();
+}
+
+Enemy::DashState& Enemy::AddPitDash(int requiredDifficulty) {
+    auto& dash = AddSkill<DashState>(
+        "Dash", {.difficulty = requiredDifficulty, .priority = 10, .maxRadius = 16, .cooldown = 0.35f});
+    dash.allowReset = dash.dashOverPits = dash.onlyDashOverPits = true;
+    dash.castingAnimName = "Dash";
+    return dash;
+}
+
+int Enemy::CurrentDifficulty() { return GameController::CurrentDifficulty(); }
+
+void Enemy::ApplyGlobalStats() {
+    if (health) health->healthStat.AddMod(EnemyGlobalStatManager::healthMod);
+}
+
+void Enemy::ToggleFloorContact(bool allyCollisionOn) {
+    if (!floorContact) return;
+    floorContact->SetLayer(allyCollisionOn ? originalFloorContactLayermask : Layer("IgnoreAllyEnemyFloorContact"));
+}
+
+void Enemy::ToggleEnemyFloorContact(bool givenStatus) {
+    if (!floorContact) return;
+    floorContact->SetLayer(givenStatus ? originalFloorContactLayermask : Layer("IgnoreEnemyFloorContact"));
+}
+
+void Enemy::RandomizeFacingDir() {
+    if (fsm->previousState) return;
+    facingDirection = Random::Value() < 0.5f ? FacingDirection::Left : FacingDirection::Right;
+}
+
+void Enemy::ResetEnemy() {
+    SetPosition(myOrigin);
+    Object().SetLocalScale(originalScale);
+    Object().SetRotation(Quat::Euler(originalRotation));
+    health->healthStat.SetCurrentValue(health->healthStat.ModifiedValue());
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void Enemy::SetAffiliation(bool isEnemy) {
+    myOrigin = Position();
+    if (currentGroup) std::erase(*currentGroup, &Object());
+    skillCategory = isEnemy ? globalEnemySkillCategory : "EnemyOnly";
+    targetGroup = isEnemy ? &GameController::allies : &GameController::enemies;
+    currentGroup = isEnemy ? &GameController::enemies : &GameController::allies;
+    if (hurtBoxCollider) hurtBoxTransform->SetName(std::string(isEnemy ? Globals::enemyHBStr : Globals::ffaHBStr));
+    if (floorContact) floorContact->SetName(std::string(isEnemy ? Globals::enemyFCStr : Globals::ffaFCStr));
+    std::erase(*targetGroup, &Object());
+    // Control also ends with death, and a corpse is nobody's target.
+    if (!IsInState("Dead")) AddUnique(*currentGroup, &Object());
+}
+
+void Enemy::ArmAttack(std::string_view skillID, int level) {
+    if (attack && !skillID.empty()) attack->SetAttackInfo(skillCategory, skillID, level);
+}
+
+void Enemy::TurnAttackBox(Vec2 direction) {
+    if (facingDirection == FacingDirection::Left) direction.x = -direction.x;
+    if (attack) attack->Object().SetLocalAngle(Globals::GetRotationAngle(direction));
+}
+
+int Enemy::SetPaletteIndex(SpriteRenderer* renderer) {
+    const int* elementRow = elementToPalette.Find(element);
+    if (!renderer || !elementRow || !renderer->GetMaterial().palette) return 0;
+    Material& material = renderer->GetMaterial();
+    const bool showsDifficulty = element == ElementType::Neutral && CurrentDifficulty() >= 1 &&
+                                 Math::ToInt(material.paletteCount) > EnemyElementCount() + 1;
+    paletteIndex = showsDifficulty ? std::min(CurrentDifficulty(), lastNeutralPaletteIndex) : *elementRow;
+    material.paletteIndex = static_cast<float>(paletteIndex);
+    return paletteIndex;
+}
+
+void Enemy::InitElement() { SetPaletteIndex(spriteRenderer); }
+
+void Enemy::InitElement(const std::vector<Ref<SpriteRenderer>>& renderers) {
+    for (SpriteRenderer* renderer : renderers) SetPaletteIndex(renderer);
+}
+
+void Enemy::SetOutlineColor(Color color, std::optional<Color> secondColor) {
+    armorFlashInRoutine.Stop();
+    if (!spriteRenderer) return;
+    Material& material = spriteRenderer->GetMaterial();
+    if (material.outlineColor == color && (!secondColor || material.outlineColor2 == *secondColor)) return;
+    if (color == armorCastColor) {
+        armorFlashInRoutine = StartRoutine(FlashInOutline(color, secondColor));
+        return;
+    }
+    material.outlineColor = color;
+    if (secondColor) material.outlineColor2 = *secondColor;
+}
+
+void Enemy::PlayOwnAudio(std::string_view audioID) const { PlayAtPitch(audioID, Position(), minPitch, maxPitch); }
+
+void Enemy::SpawnEnemyPortal([[maybe_unused]] Vec2 position) {
+    NotBuiltYet("SpawnPortal");
+    // PoolManager::GetPoolItem<SpawnPortal>()->Spawn(position, SpawnPortal::enemyColor, 1, true);
+}
+
+void Enemy::PlayTeleportSmokeEffect(Vec2 position) {
+    struct Puff {
+        std::string_view pool;
+        int count;
+        Vec2 offset;
+    };
+    static constexpr Puff puffs[] = {{"SmokeEmitter", 10, {-0.5f, 0}},    {"SmokeEmitter", 10, {0.5f, 0}},
+                                     {"SmokeEmitter", 10, {0, 0.75f}},    {"SmokeEmitter", 10, {0, 1.5f}},
+                                     {"SmokeEmitter", 10, {0, 2.25f}},    {"SmokeSmallEmitter", 10, {0, 2}},
+                                     {"SmokeSmallEmitter", 8, {0, 2.75f}}};
+    EmitEffect("CursedAuraBurstEffect",
+               {6, position + Globals::Vector2UpHalf, ParticleEffectOverrides::StartColorBlackAlpha0p25});
+    for (const Puff& puff : puffs) {
+        EmitEffect(puff.pool, {puff.count, position + puff.offset, ParticleEffectOverrides::StartLifeTimeOne});
+    }
+    PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(30, 1, 0.15f, -1, position);
+}

@@ -1,0 +1,297 @@
+#pragma once
+
+#include "core/entity/entity.h"
+#include "enemies/enemy_spawn.h"
+#include "enemies/skill_rules.h"
+
+class CooldownManager;
+class NetEnemyController;
+class Template;
+
+// The base of every hostile actor, from a rat to a boss; docs/adding-an-enemy.md shows how to write one. It finds and
+// approaches targets, and after every action chooses the next in HandleExitTransitions. A kind registers its states:
+//
+//     void Brute::InitFSM() {
+//         attackSkillID = "BrutePunch";
+//         AddStandardStates();
+//         AddState<AttackState>("Attack");
+//         AddSkill<RushState>("Rush", {.difficulty = 1, .priority = 5, .minRadius = 4, .maxRadius = 12, .cooldown =
+//         6});
+//     }
+class Enemy : public Entity {
+public:
+    // states/travel_states.h
+    class IdleState;
+    class IdleRoamState;
+    class GoBackState;
+    class ChaseState;
+    class RoamState;
+    class RepositionState;
+    class FleeState;
+    class WaitState;
+    class SurroundState;
+    // states/attack_states.h
+    class AttackState;
+    class AttackStateRotational;
+    // states/reaction_states.h
+    class EnemyHurtState;
+    class EnemyFrozenState;
+    class EnemyDeadState;
+    class EnemyFallState;
+    // skills/skill_state.h, the base of the rest
+    class SkillState;
+    // skills/movement_skills.h
+    class DashState;
+    class DiagonalDashState;
+    class RushState;
+    class LungeState;
+    // skills/utility_skills.h
+    class BlizzardState;
+    class StealthState;
+    class RandomTeleportState;
+    class RegenState;
+    class SummonState;
+
+    using EName = EnemyName;
+    using List = std::vector<Ref<Enemy>>;
+
+    static constexpr std::string_view globalEnemySkillCategory = "EnemyScaled";
+    static constexpr Color defaultCastColor{0, 1, 1, 0.9f};
+    // The outline of a skill that hits do not interrupt.
+    static constexpr Color armorCastColor{1, 0.92f, 0.016f, 0.75f};
+    static constexpr Color armorCastColor2 = Color::FromBytes(255, 242, 92, 58);
+    static constexpr int elitePaletteIndex = 3;
+
+    void Bind(Fields& f) override;
+    // Calls InitAudio and InitFSM, and enters the default state unless InitFSM has entered one.
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // -- Kinds and spawning: enemy_spawn.cpp
+
+    // Empty for a kind that is not built yet.
+    //
+    //     Enemy::Spawn("FlameKnight", spot, {.alerted = true, .spawnCard = true});
+    static Ref<Enemy> Spawn(std::string_view key, Vec2 position, const EnemySpawnOptions& options = {});
+    static Ref<Enemy> Spawn(EName name, Vec2 position, const EnemySpawnOptions& options = {}) {
+        return Spawn(EnumName(name), position, options);
+    }
+    static bool IsBuilt(std::string_view key) { return EnemyKinds::IsRegistered(key); }
+    // The templates of the kinds that are built, by key.
+    static const OrderedMap<std::string, const Template*>& EnemyTemplateObjects();
+    // One of the built element variants of a neutral archetype or, while it has none, that key itself.
+    static std::string GetRandomElementalEnemyTemplate(std::string_view neutralKey);
+    // Puts the object on the game's list of enemies, and announces it.
+    static void AddEnemy(SceneObject* object);
+
+    static constexpr std::string_view neutralEnemyIDs[] = {"Knight", "Archer", "SkeletonMage",
+                                                           "Rogue",  "Lancer", "Summoner"};
+    // From each of those to its five variants, and back.
+    static const OrderedMap<std::string, std::vector<std::string>>& enemyElementalVars();
+    static const OrderedMap<std::string, std::string>& baseEnemyName();
+
+    static inline Event<SceneObject*> addEnemyEventHandlers;
+    // In the first frame of every enemy.
+    static inline Event<Enemy*> enemySpawnEventHandlers;
+
+    // -- Difficulty
+
+    static int CurrentDifficulty();
+    // 0 at difficulty 0, and 1 from difficulty 2.
+    virtual float DifficultyValue() const { return Math::Clamp01(0.5f * static_cast<float>(CurrentDifficulty())); }
+    virtual bool IsLegendary() const { return CurrentDifficulty() > 3; }
+    virtual void ApplyGlobalStats();
+
+    // -- Targets: enemy_decisions.cpp
+
+    // As of the latest search; false when that found none. A guest's enemy has the host's target.
+    const TargetInfo& closestTargetInfo() const { return target; }
+    void SetClosestTargetInfo(const TargetInfo& info);
+    void ReceiveNetTarget(const TargetInfo& info) { target = info; }
+    // Whether it has a target that still exists.
+    bool HasLiveTarget() const { return target.gameObject && target.hurtBoxTransform; }
+
+    float CurrentAlertRadius() const { return alerted ? maxAlertDistance : alertRadius; }
+    // Searches `targetGroup`, by default within the current alert radius.
+    virtual const TargetInfo& UpdateTargetInfo(float rangeOverride = 0, bool reqLOS = false);
+    virtual bool HasTargetInfoLOS() const;
+    // Turns to the target, if there is one: in as many directions as its clips have, unless told.
+    void FaceCurrentTarget(int validAxisCount = 0);
+    // The unit vector from its hurt box to the target's; zero without a target.
+    Vec2 AimAtTarget() const;
+
+    void InitNearbyEnemyList();
+    // Hands its target to the neighbours that stand idle.
+    void AlertNearbyEnemies(bool setAlert = true, bool callExitTransitions = false);
+
+    // -- Choosing what to do
+
+    // Enters the state that suits the moment: going back, chasing, a skill, surrounding, attacking or the default.
+    virtual void HandleExitTransitions(bool setAlert = false);
+    // Enters the ready skill of the highest priority, if there is one, and says so.
+    bool HandleExtraSkills(bool lineOfSight, bool updateTarget = false, bool updateLOS = false);
+    // Holds the ready skills back for a moment, so that a group does not open with all of them at once.
+    virtual void RandomizeExtraSkillCDs(float min = 0, float max = 1.5f);
+    // The default state, if it has none of that name.
+    void ChangeStateOrDefault(std::string_view stateName);
+
+    // Forbids, or allows again, the skills of all enemies of exactly that class.
+    static void PreventSkills(const std::type_info& enemyClass, const BoolVarStatMod& mod, bool status);
+    bool CanUseSkills() const;
+
+    // -- Moving
+
+    bool CanMove() const { return canMove && MovementEnabled(); }
+    // In sight, or at the end of a path.
+    static bool CanApproachTarget(Vec2 start, Vec2 end, float maxDistance, LayerMask losMask, NodeMap& map);
+    // One frame's walk, straight or along a path. True if that ended in another state.
+    bool MoveToTargetOrFollowPath(bool chasingTarget, Vec2 start, Vec2 end, float losRange, float moveToRadius,
+                                  std::string_view moveAnimName = "Run", bool faceTarget = true);
+    // Takes one of the eight places around a target that all enemies share, or trades its own for a nearer one.
+    Vec2 GetSurroundPoint();
+    void ReleaseSurroundPoint();
+    // Off, it passes through all actors.
+    void ToggleFloorContact(bool allyCollisionOn);
+    // Off, it passes through other enemies.
+    void ToggleEnemyFloorContact(bool givenStatus);
+    void RandomizeFacingDir();
+    virtual void ResetEnemy();
+    // False turns it against its own side.
+    virtual void SetAffiliation(bool isEnemy);
+
+    // -- Its own hit box
+
+    // Arms `attack` with one of its skills.
+    void ArmAttack(std::string_view skillID, int level = 1);
+    // Turns the hit box's up axis that way, whichever way the enemy is mirrored.
+    void TurnAttackBox(Vec2 direction);
+
+    // -- Looks and sounds
+
+    // Gives the sprite the palette row of the enemy's element, and returns that row.
+    int SetPaletteIndex(SpriteRenderer* renderer);
+    virtual void InitElement();
+    virtual void InitElement(const std::vector<Ref<SpriteRenderer>>& renderers);
+    int EnemyElementCount() const { return static_cast<int>(elementToPalette.size()); }
+    virtual void SetOutlineColor(Color color, std::optional<Color> secondColor = {});
+    // At its place, in its own range of pitch.
+    void PlayOwnAudio(std::string_view audioID) const;
+    static void SpawnEnemyPortal(Vec2 position);
+    static void PlayTeleportSmokeEffect(Vec2 position);
+
+    // -- Set by templates
+
+    int animFacingDirections = 2;  // Or 4, with clips for Up and Down.
+    bool canMove = true;
+    bool onlyTargetPlayers = false;
+    bool useExitTransitions = true;
+
+    float alertRadius = 10;       // How far it notices a target,
+    float maxAlertDistance = 30;  // and how far once alerted.
+    float escapeRadius = 10;      // Beyond it a target escapes an unalerted chase, or being surrounded.
+    bool canAlertOthers = true;
+    float alertNearbyEnemiesRadius = 8;
+    bool spawnAlerted = false;
+
+    float attackRadius = 2;
+    std::string attackSkillID;
+    bool surroundTarget = false;  // It takes a place around the target before it attacks,
+    float surroundRadius = 2;     // from this far off.
+
+    std::string attackAudioID;
+    float attackAnimAudioPlayTime = 0;  // A share of the attack clip.
+    float minPitch = 0.95f, maxPitch = 1.05f;
+
+    bool destroyOnDeath = true;
+    bool countDeathInStats = true;
+    bool dropLoot = true;
+    bool dropLootChest = false;  // A chest takes the place of its loot row.
+    std::string chestLootTableID;
+
+    // -- What it is
+
+    std::string enemyTypeString;    // The class's name: the key of its loot, of its kill count and of its proxy.
+    std::string enemyTemplateName;  // The key that it was spawned by.
+    OrderedMap<ElementType, int> elementToPalette{{ElementType::Neutral, 0}, {ElementType::Water, 4},
+                                                  {ElementType::Fire, 5},    {ElementType::Earth, 6},
+                                                  {ElementType::Air, 7},     {ElementType::Lightning, 8}};
+    int paletteIndex = 0;
+    std::vector<std::string> hurtAudioIDs, deadAudioIDs;
+    Ref<SceneObject> leftHandTrans, rightHandTrans;
+    Layer originalFloorContactLayermask;
+
+    // -- State
+
+    // Whom it may target, and the list that it is on: the game's allies and enemies, unless set.
+    ObjectList* targetGroup = nullptr;
+    ObjectList* currentGroup = nullptr;
+    bool alerted = false;
+    bool hasLOS = false;  // At the latest exit transition.
+    List nearbyEnemyList;
+    Shared<List> parentFactoryList;
+    Ref<SceneObject> parentSummoner;
+    bool summoned = false;
+
+    // The skills that it may choose by itself. Of two with one priority, the earlier wins.
+    OrderedMap<std::string, Ref<SkillState>> availableEnemySkillsDict;
+    Ref<SkillState> currentPrioritySkill;
+    bool enemySkillUseInProgress = false;
+    Shared<CooldownManager> cooldownManager;
+
+    NodeMap* traversableNodeMap = nullptr;
+    float minNodeDist = 0.25f;
+    float requestPathTime = 0;
+    int requestPathStopwatchID = 0;
+    bool followingPath = false;
+    Vec2 currentSurroundPoint;  // From the target; zero for none.
+    RoutineHandle armorFlashInRoutine;
+
+    // Through which a guest's copy follows the host's. Without `needsNetProxy` each device has an enemy of its own.
+    Ref<NetEnemyController> netController;
+    bool needsNetProxy = true;
+    // How long a guest's copy may yet live without its proxy.
+    float deleyNoConnectTime = proxyGraceTime;
+
+protected:
+    // Fills `fsm`, whose default state is "Idle".
+    virtual void InitFSM() {}
+    virtual void InitAudio();
+
+    // Registers a state, in place of any that has the name.
+    template <class S, class... Args>
+    S& AddState(std::string_view stateName, Args&&... args) {
+        using Owner = std::remove_const_t<decltype(S::parent)>;
+        auto state = std::make_unique<S>(std::string(stateName), fsm.get(), static_cast<Owner>(this),
+                                         std::forward<Args>(args)...);
+        S& added = fsm->HasState(stateName) ? fsm->ReplaceState(std::move(state)) : fsm->AddState(std::move(state));
+        if constexpr (requires { added.SetVars(); }) added.SetVars();
+        return added;
+    }
+    // With no rules, only the enemy's own code enters it.
+    template <class S, class... Args>
+    S& AddSkill(std::string_view skillID, const SkillRules& rules = SkillRules::Scripted(), Args&&... args) {
+        return AddState<S>(skillID, rules, std::forward<Args>(args)...);
+    }
+    // "Hurt", "Frozen", "Dead" and "Fall".
+    void AddReactionStates();
+    // Those, and "Idle", "GoBack" and "Chase".
+    void AddStandardStates();
+    // "Dash", with which a melee enemy crosses a pit that lies in its way.
+    DashState& AddPitDash(int requiredDifficulty = 1);
+
+private:
+    static constexpr float proxyGraceTime = 3;
+
+    void WatchProxy();
+    void SendTarget(const TargetInfo& info) const;
+    void BecomeAlerted();
+    // True if the choice is made: it has no target, or must get nearer first.
+    bool GoBackOrChase();
+    bool WalkStraight(bool chasingTarget, Vec2 end, float moveToRadius, std::string_view moveAnimName, bool faceTarget);
+    bool WalkPath(bool chasingTarget, Vec2 start, Vec2 end, std::string_view moveAnimName, bool faceTarget);
+
+    TargetInfo target;
+};

@@ -1,0 +1,241 @@
+// How an enemy finds a target, chooses what to do about it, and gets there.
+
+#include <map>
+#include <typeindex>
+
+#include "enemies/enemies.h"
+#include "level/pathfinding/pathfinder.h"
+#include "net/enemy_proxy.h"
+
+namespace {
+
+constexpr int surroundPointCount = 8;
+
+std::map<std::type_index, BoolVarStat>& PreventSkillDict() {
+    static std::map<std::type_index, BoolVarStat> stats;
+    return stats;
+}
+
+// The offsets that nobody holds.
+std::vector<Vec2>& SurroundPoints() {
+    static std::vector<Vec2> points = [] {
+        std::vector<Vec2> all;
+        for (int i = 0; i < surroundPointCount; ++i)
+            all.push_back(Globals::GetCirclePositionVector(surroundPointCount, i));
+        return all;
+    }();
+    return points;
+}
+
+}  // namespace
+
+// -- Targets
+
+void Enemy::SetClosestTargetInfo(const TargetInfo& info) {
+    if (BattleServerManager::IsClient() && needsNetProxy) return;
+    if (netController && BattleServerManager::IsHost()) SendTarget(info);
+    target = info;
+}
+
+void Enemy::SendTarget(const TargetInfo& info) const {
+    if (!info) return netController->SetUnTargetName();
+    const Ref<SceneObject> hurtBox = info.hurtBoxTransform;
+    const bool hasPath = hurtBox && hurtBox->Parent();
+    netController->SetTargetName(info.distance, info.gameObject ? info.gameObject->Name() : "null", info.position,
+                                 info.hurtBoxPosition,
+                                 hasPath ? Format("{0}/{1}", hurtBox->Parent()->Name(), hurtBox->Name()) : "null");
+}
+
+const TargetInfo& Enemy::UpdateTargetInfo(float rangeOverride, bool reqLOS) {
+    // One that is still behind its card can be given orders before it has joined a side.
+    const ObjectList& candidates = targetGroup ? *targetGroup : GameController::allies;
+    SetClosestTargetInfo(GetClosestTarget(candidates, Position(),
+                                          rangeOverride > 0 ? rangeOverride : CurrentAlertRadius(),
+                                          {.playerTagOnly = onlyTargetPlayers,
+                                           .excludeTarget = &Object(),
+                                           .requireLOS = reqLOS,
+                                           .LOSLayerMask = lineOfSightLayerMask}));
+    return target;
+}
+
+bool Enemy::HasTargetInfoLOS() const {
+    return target && HasLineOfSight(Position(), target.position, CurrentAlertRadius(), lineOfSightLayerMask);
+}
+
+void Enemy::FaceCurrentTarget(int validAxisCount) {
+    if (target) FaceTarget(target.position, validAxisCount > 0 ? validAxisCount : animFacingDirections);
+}
+
+Vec2 Enemy::AimAtTarget() const { return target ? (target.hurtBoxPosition - HurtBoxPosition()).Normalized() : Vec2(); }
+
+// -- Alerting
+
+void Enemy::InitNearbyEnemyList() {
+    for (auto other = GameController::enemies.rbegin(); other != GameController::enemies.rend(); ++other) {
+        if (!*other || *other == &Object()) continue;
+        if (Distance((*other)->Position(), Position()) >= alertNearbyEnemiesRadius) continue;
+        if (const Ref<Enemy> neighbour = (*other)->Get<Enemy>()) {
+            AddUnique(nearbyEnemyList, neighbour);
+            AddUnique(neighbour->nearbyEnemyList, this);
+        }
+    }
+}
+
+void Enemy::BecomeAlerted() {
+    if (!alerted) RandomizeExtraSkillCDs();
+    alerted = true;
+}
+
+void Enemy::AlertNearbyEnemies(bool setAlert, bool callExitTransitions) {
+    if (UpdateTargetInfo(maxAlertDistance).gameObject) {
+        for (auto entry = nearbyEnemyList.rbegin(); entry != nearbyEnemyList.rend(); ++entry) {
+            Enemy* const neighbour = *entry;
+            if (!neighbour || neighbour->alerted || !neighbour->canAlertOthers) continue;
+            if (!neighbour->IsInState("Idle") && !neighbour->IsInState("GoBack")) continue;
+            neighbour->SetClosestTargetInfo(target);
+            neighbour->BecomeAlerted();
+        }
+    }
+    if (setAlert) BecomeAlerted();
+    const std::string& state = fsm->CurrentStateName();
+    if (callExitTransitions && useExitTransitions && (state == "Idle" || state == "GoBack")) HandleExitTransitions();
+}
+
+// -- Choosing
+
+void Enemy::ChangeStateOrDefault(std::string_view stateName) {
+    fsm->ChangeState(fsm->HasState(stateName) ? stateName : fsm->defaultStateName);
+}
+
+void Enemy::HandleExitTransitions(bool setAlert) {
+    if (!useExitTransitions) return;
+    if (!alerted && canAlertOthers) AlertNearbyEnemies(false);
+    if (setAlert) alerted = true;
+    UpdateTargetInfo();
+    if (GoBackOrChase()) return;
+
+    hasLOS = HasTargetInfoLOS();
+    if (HandleExtraSkills(hasLOS)) return;
+    if (surroundTarget && fsm->HasState("Surround") && !IsInState("Surround") && target.distance <= surroundRadius) {
+        fsm->ChangeState("Surround");
+    } else if (hasLOS && target.distance <= attackRadius && fsm->HasState("Attack")) {
+        fsm->ChangeState("Attack", true);
+    } else {
+        fsm->ChangeState(fsm->defaultStateName);
+    }
+}
+
+bool Enemy::GoBackOrChase() {
+    if (!target) {
+        ChangeStateOrDefault(CanMove() ? "GoBack" : fsm->defaultStateName);
+        return true;
+    }
+    const Ref<ChaseState> chase = CanMove() ? fsm->GetState<ChaseState>("Chase") : nullptr;
+    if (!chase || chase->IsAtTarget()) return false;
+    fsm->ChangeState("Chase");
+    return true;
+}
+
+bool Enemy::HandleExtraSkills(bool lineOfSight, bool updateTarget, bool updateLOS) {
+    if (enemySkillUseInProgress || !CanUseSkills()) return false;
+    if (updateTarget) UpdateTargetInfo();
+    if (updateLOS) lineOfSight = HasTargetInfoLOS();
+    if (!target) return false;
+
+    currentPrioritySkill = nullptr;
+    for (const auto& [id, skill] : availableEnemySkillsDict) {
+        // IsReady comes last, as it may search the room and start a short cooldown.
+        if (!skill->Suits(target.distance, lineOfSight) || !skill->IsReady()) continue;
+        if (!currentPrioritySkill || skill->priorityLevel > currentPrioritySkill->priorityLevel)
+            currentPrioritySkill = skill;
+    }
+    return currentPrioritySkill && currentPrioritySkill->Transition(false);
+}
+
+void Enemy::RandomizeExtraSkillCDs(float min, float max) {
+    const float delay = Random::Range(min, max);
+    for (const auto& [id, skill] : availableEnemySkillsDict) {
+        if (skill->IsReady()) skill->StartCooldown(delay);
+    }
+}
+
+void Enemy::PreventSkills(const std::type_info& enemyClass, const BoolVarStatMod& mod, bool status) {
+    PreventSkillDict()[enemyClass].Modify(mod, status);
+}
+
+bool Enemy::CanUseSkills() const {
+    const auto prevented = PreventSkillDict().find(typeid(*this));
+    return prevented == PreventSkillDict().end() || !prevented->second.CurrentValue();
+}
+
+// -- Moving
+
+bool Enemy::CanApproachTarget(Vec2 start, Vec2 end, float maxDistance, LayerMask losMask, NodeMap& map) {
+    return HasLineOfSight(start, end, maxDistance, losMask) || Pathfinder::GetPath(map, end, start, losMask);
+}
+
+bool Enemy::MoveToTargetOrFollowPath(bool chasingTarget, Vec2 start, Vec2 end, float losRange, float moveToRadius,
+                                     std::string_view moveAnimName, bool faceTarget) {
+    return HasLineOfSight(start, end, losRange, lineOfSightLayerMask)
+               ? WalkStraight(chasingTarget, end, moveToRadius, moveAnimName, faceTarget)
+               : WalkPath(chasingTarget, start, end, moveAnimName, faceTarget);
+}
+
+bool Enemy::WalkStraight(bool chasingTarget, Vec2 end, float moveToRadius, std::string_view moveAnimName,
+                         bool faceTarget) {
+    VodezUzavaduzu::Stop(requestPathStopwatchID);
+    followingPath = false;
+    PlayAnimOnFaceDirChange(moveAnimName, end, animFacingDirections, faceTarget);
+    if (chasingTarget && HandleExtraSkills(true)) return true;
+    if (!movement->MoveToTarget(end, moveToRadius)) return false;
+
+    if (faceTarget) FaceTarget(end, animFacingDirections);
+    if (!chasingTarget) {
+        fsm->ChangeState(fsm->defaultStateName);
+    } else {
+        ChangeStateOrDefault(surroundTarget && fsm->HasState("Surround") ? "Surround" : "Attack");
+    }
+    return true;
+}
+
+bool Enemy::WalkPath(bool chasingTarget, Vec2 start, Vec2 end, std::string_view moveAnimName, bool faceTarget) {
+    if (chasingTarget && HandleExtraSkills(false)) return true;
+    const bool startNew = VodezUzavaduzu::Check(requestPathStopwatchID);
+    if (startNew) {
+        requestPathStopwatchID = VodezUzavaduzu::Begin(requestPathTime);
+    } else if (!followingPath) {
+        return false;
+    }
+
+    const PathProgress progress = FindAndTraversePath(*traversableNodeMap, start, end, minNodeDist, moveAnimName,
+                                                      faceTarget, animFacingDirections, startNew);
+    followingPath = startNew ? progress != PathProgress::NoPath : progress == PathProgress::OnTheWay;
+    if (followingPath) return false;
+
+    if (!chasingTarget) {
+        fsm->ChangeState(fsm->defaultStateName);
+    } else if (startNew) {
+        ChangeStateOrDefault("GoBack");
+    } else {
+        HandleExitTransitions(true);
+    }
+    return true;
+}
+
+Vec2 Enemy::GetSurroundPoint() {
+    std::vector<Vec2>& free = SurroundPoints();
+    if (!target || free.empty()) return currentSurroundPoint;
+    const Vec2 toTarget = target.position - Position();
+    const auto farness = [=](Vec2 offset) { return (toTarget + offset).LengthSquared(); };
+    const Vec2 best = *std::ranges::min_element(free.rbegin(), free.rend(), {}, farness);
+    if (farness(best) < farness(currentSurroundPoint)) {
+        ReleaseSurroundPoint();
+        RemoveFirst(free, best);
+        currentSurroundPoint = best;
+    }
+    return currentSurroundPoint;
+}
+
+void Enemy::ReleaseSurroundPoint() {
+    if (currentSurroundPoint != Vec2::Zero) SurroundPoints().push_back(std::exchange(currentSurroundPoint, {}));
+}

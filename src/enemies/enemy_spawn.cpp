@@ -1,0 +1,138 @@
+#include <set>
+
+#include "enemies/enemies.h"
+#include "engine/assets/content_check.h"
+#include "fx/cards/card.h"
+
+namespace {
+
+constexpr float survivalSight = 999;
+constexpr Vec2 cardOffset{0, -0.25f};
+
+std::set<std::string, std::less<>>& RegisteredKeys() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+
+std::string TemplateId(std::string_view key) { return Format("Enemies/{}", key); }
+
+void HideBehindCard(Enemy& enemy, std::string_view key) {
+    SceneObject& object = enemy.Object();
+    object.SetActive(false);
+    enemy.InitElement();
+    object.SetName(Format("{}{}", object.Name(), Enemy::EnemyTemplateObjects().size()));
+
+    const CardSettings settings{.entityScript = enemy,
+                                .objRef = object,
+                                .objSpriteRenderer = enemy.spriteRenderer,
+                                .element = enemy.element,
+                                .objPos = enemy.Position() + cardOffset,
+                                .paletteIndexOverride = Contains(key, "Super") ? Enemy::elitePaletteIndex : -1};
+    if (Contains(MultiCard::validEnemies, key)) {
+        Instantiate<MultiCard>(MultiCard::Template(), {.position = enemy.Position()})->InitCardSettings(settings);
+        return;
+    }
+    NotBuiltYet("Arcana");
+    object.SetActive(true);
+}
+
+}  // namespace
+
+bool EnemyKinds::Register(std::string_view key) { return RegisteredKeys().emplace(key).second; }
+
+bool EnemyKinds::IsRegistered(std::string_view key) { return RegisteredKeys().contains(key); }
+
+std::vector<std::string> EnemyKinds::Keys() {
+    std::vector<std::string> keys(RegisteredKeys().begin(), RegisteredKeys().end());
+    std::ranges::stable_sort(keys, {}, [](const std::string& key) {
+        const std::optional<EnemyName> name = ParseEnum<EnemyName>(key);
+        return name ? static_cast<int>(*name) : std::numeric_limits<int>::max();
+    });
+    return keys;
+}
+
+const OrderedMap<std::string, const Template*>& Enemy::EnemyTemplateObjects() {
+    static const auto templates = [] {
+        OrderedMap<std::string, const Template*> loaded;
+        for (const std::string& key : EnemyKinds::Keys()) {
+            const Template& source = Template::Require(TemplateId(key));
+            source.Root().GetInChildren<Enemy>(Inactive::Include)->enemyTemplateName = key;
+            loaded[key] = &source;
+        }
+        return loaded;
+    }();
+    return templates;
+}
+
+Ref<Enemy> Enemy::Spawn(std::string_view key, Vec2 position, const EnemySpawnOptions& options) {
+    if (!options.newEnemyObj && !IsBuilt(key)) {
+        NotBuiltYet(key);
+        return nullptr;
+    }
+    const Ref<SceneObject> object = options.newEnemyObj
+                                        ? Ref(options.newEnemyObj)
+                                        : Instantiate(EnemyTemplateObjects().at(key), {.position = position});
+    object->SetParent(options.parent);
+    object->SetPosition(position);
+
+    const Ref<Enemy> enemy = object->GetInChildren<Enemy>();
+    enemy->dropLoot = options.dropLoot;
+    if (options.overrideCountDeath) enemy->countDeathInStats = false;
+    enemy->spawnAlerted = options.alerted;
+    if (options.survivalMode) {
+        enemy->alertRadius = enemy->maxAlertDistance = enemy->escapeRadius = survivalSight;
+        enemy->alerted = true;
+    }
+    if (options.spawnCard) HideBehindCard(*enemy, key);
+    return enemy;
+}
+
+void Enemy::AddEnemy(SceneObject* object) {
+    AddUnique(GameController::enemies, object);
+    addEnemyEventHandlers(object);
+}
+
+const OrderedMap<std::string, std::vector<std::string>>& Enemy::enemyElementalVars() {
+    static const auto variants = [] {
+        OrderedMap<std::string, std::vector<std::string>> all;
+        for (const std::string_view key : neutralEnemyIDs) {
+            for (const std::string_view family : {"Frost", "Earth", "Flame", "Wind", "Thunder"}) {
+                all[std::string(key)].push_back(Format("{}{}", family, key == "SkeletonMage" ? "Mage" : key));
+            }
+        }
+        return all;
+    }();
+    return variants;
+}
+
+const OrderedMap<std::string, std::string>& Enemy::baseEnemyName() {
+    static const auto archetypes = [] {
+        OrderedMap<std::string, std::string> all;
+        for (const auto& [archetype, variants] : enemyElementalVars()) {
+            for (const std::string& variant : variants) all[variant] = archetype;
+        }
+        return all;
+    }();
+    return archetypes;
+}
+
+std::string Enemy::GetRandomElementalEnemyTemplate(std::string_view neutralKey) {
+    std::vector<std::string> built = enemyElementalVars().at(neutralKey);
+    std::erase_if(built, std::not_fn(IsBuilt));
+    return built.empty() ? std::string(neutralKey) : Random::Pick(built);
+}
+
+CONTENT_CHECK(EnemiesHaveTemplatesAndLoot) {
+    for (const std::string& key : EnemyKinds::Keys()) {
+        const Template* source = Template::Find(TemplateId(key));
+        const Ref<Enemy> enemy = source ? source->Root().GetInChildren<Enemy>(Inactive::Include) : nullptr;
+        check.Require(enemy != nullptr, key, "has no template under Enemies/ with an Enemy in it");
+        if (!enemy) continue;
+        const Ref<Animator> anim = enemy->Get<Animator>();
+        check.Require(anim && anim->Clips(), key, "has no clips");
+        check.Require(enemy->Get<Health>() != nullptr, key, "has no Health");
+        if (!enemy->attackSkillID.empty()) check.RequireRecord("Data/Enemy/Skills.json", "ID", enemy->attackSkillID);
+        if (enemy->dropLoot && !enemy->dropLootChest)
+            check.RequireRecord("Data/Loot/LootTable.json", "name", enemy->ClassName());
+    }
+}

@@ -1,0 +1,107 @@
+#include "enemies/objects/air_volley_arrow.h"
+
+#include "enemies/enemies.h"
+
+REGISTER_COMPONENT(AirVolleyArrow);
+
+namespace {
+
+constexpr float dustRadius = 0.05f;
+
+}  // namespace
+
+void AirVolleyArrow::Bind(Fields& f) {
+    f("attack", attack)("anim", anim)("windPartSys", windPartSys)("dustEffect", dustEffect);
+    f("targetOffsetRange", targetOffsetRange)("landDelay", landDelay)("useCastingCircle", useCastingCircle);
+    f("atkRadius", atkRadius)("hitDelay", hitDelay)("maxHitCount", maxHitCount)("isLarge", isLarge);
+}
+
+void AirVolleyArrow::Start() {
+    Shoot();
+    attack->Get<CircleCollider>()->SetRadius(atkRadius);
+    PlayAtPitch("WindArrowEnd", Position(), 1.1f);
+}
+
+void AirVolleyArrow::Shoot() { anim->Play("Shoot", 0); }
+
+void AirVolleyArrow::Update() {
+    if (!landStarted) {
+        if (AnimPlayed(anim)) Hover();
+    } else if (!landAnimStarted) {
+        if (!landTimer.IsRunning()) Dive();
+    } else if (!landCompleted && AnimPlayed(anim)) {
+        Land();
+    }
+}
+
+bool AirVolleyArrow::SetLandingPosition() {
+    constexpr int maxTries = 5;
+    constexpr float tipRadius = 0.125f;
+    if (targetTransform) targetPosition = targetTransform->Position();
+    for (int attempt = 0; attempt < maxTries; ++attempt) {
+        const Vec2 spot = targetPosition + Random::Game().Direction() * targetOffsetRange;
+        if (!Globals::CheckCircle(spot, tipRadius, ChaosCollisions::layerPit)) continue;
+        targetPosition = spot;
+        return true;
+    }
+    return false;
+}
+
+void AirVolleyArrow::Hover() {
+    landStarted = true;
+    anim->Play("Hidden");
+    if (!SetLandingPosition()) return ResetVolley();
+    landTimer.SetDelay(landDelay, false, true);
+    SetPosition(targetPosition);
+    if (!useCastingCircle) return;
+    castingCircle = CastingCirclePool::Spawn(
+        "Draw", targetPosition,
+        {.parentObj = Object(), .unitSizeX = atkRadius, .color = CastingCircle::enemyColor, .drawTime = 0.05f});
+}
+
+void AirVolleyArrow::Dive() {
+    landAnimStarted = true;
+    anim->Play("Land", 0);
+    PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail")
+        ->Emit(targetPosition + Vec2(0, 6), targetPosition + Vec2(0, 2.5f), {.startLifetime = 0.33f});
+}
+
+void AirVolleyArrow::Land() {
+    landCompleted = true;
+    anim->Play("Hidden");
+    hitCDStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, maxHitCount);
+    if (const Ref<CastingCircle> circle = std::exchange(castingCircle, nullptr)) circle->Reset();
+    windPartSys->Play();
+    dustEffect->Play();
+    EmitEffect("SpinningAirBurst", {1, targetPosition + Vec2(0, 0.25f)});
+    EmitEffect("SpinningAirBurst", {1, targetPosition + Vec2(0, 0.5f), {}, Globals::Vector3AngleDown});
+    EmitEffect("SpinningAirBurst", {1, targetPosition + Vec2(0, 0.75f)});
+    EmitEffect("SpinningCircleBurst", {1, targetPosition});
+    EmitDustCircle(40, dustRadius, targetPosition);
+    CameraController::ShakeCamera(0.2f);
+    if (isLarge)
+        NotBuiltYet("TumbleFist");  // Globals::ChaosInst(TumbleFist::Template(), Object().Parent(), targetPosition);
+    SoundManager::PlayAudioWithDistance("WindArrowEnd", targetPosition);
+}
+
+void AirVolleyArrow::FixedUpdate() {
+    if (!landCompleted || finished) return;
+    const StopwatchState tick = GapRearm(hitCDStopwatchID, *attack->collider);
+    if (tick == StopwatchState::Done) return DieDown();
+    if (tick == StopwatchState::Ready && VodezUzavaduzu::GetRemainingIntervals(hitCDStopwatchID) == 1) {
+        CameraController::ShakeCamera(0.25f);
+        attack->ChangeAttackInfoLevel(2);
+    }
+}
+
+void AirVolleyArrow::DieDown() {
+    finished = true;
+    LeaveToFade(windPartSys);
+    LeaveToFade(dustEffect);
+    EmitDustCircle(12, dustRadius, Position());
+    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+    const Vec3 turn = Random::Looks().Value() < 0.5f ? Vec3::Zero : Globals::Vector3AngleDown;
+    EmitEffect("WindTwirlSmallEffect",
+               {1, Position() + Vec2(0, 0.25f), ParticleEffectOverrides::StartColorAlpha0p25, turn});
+    ResetVolley();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "engine/scene/template.h"
+
+class Animator;
+class Attack;
+class CastingCircle;
+class ParticleSystem;
+
+// An arrow of wind that is shot into the sky, comes down on a spot and strikes it several times, the last at level 2.
+class AirVolleyArrow : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("EnemySkills/AirVolleyArrow"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void Shoot();
+    // False if it finds only pits.
+    bool SetLandingPosition();
+    void ResetVolley() { DestroyObject(); }
+
+    Vec2 targetPosition;
+    Ref<SceneObject> targetTransform;  // If set, it aims at that instead.
+    float targetOffsetRange = 0;       // How far from the aim it lands.
+    float landDelay = 0.5f;            // Its time out of sight.
+    bool useCastingCircle = true;
+    float atkRadius = 1;
+    float hitDelay = 0.125f;
+    int maxHitCount = 5;
+    bool isLarge = false;  // It raises a whirlwind too.
+
+    Ref<Attack> attack;
+    Ref<Animator> anim;
+    Ref<ParticleSystem> windPartSys, dustEffect;
+    bool landStarted = false, landAnimStarted = false, landCompleted = false;
+
+private:
+    void Hover();
+    void Dive();
+    void Land();
+    void DieDown();
+
+    Ref<CastingCircle> castingCircle;
+    RivuzEraviVirezozuv landTimer;
+    int hitCDStopwatchID = noTimer;
+    bool finished = false;
+};

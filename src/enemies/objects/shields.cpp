@@ -1,0 +1,297 @@
+#include "enemies/objects/shields.h"
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/projectiles/negate_projectiles.h"
+#include "enemies/enemies.h"
+
+REGISTER_COMPONENT(ReflectShield);
+REGISTER_COMPONENT(FlameShield);
+REGISTER_COMPONENT(ExplosionShield);
+REGISTER_COMPONENT(ChaosBarrier);
+REGISTER_COMPONENT(IceBarrier);
+
+namespace {
+
+void Follow(const Component& shield, const SceneObject* followed) {
+    if (followed) shield.SetPosition(followed->Position());
+}
+
+}  // namespace
+
+// -- Reflect shield
+
+void ReflectShield::Awake() {
+    anim = Get<Animator>();
+    reflectScript = Find<NegateProjectiles>("Reflect");
+    reflectCol = Find<Collider>("Reflect");
+}
+
+void ReflectShield::Start() {
+    reflectScript->parentObject = parentObject;
+    reflectScript->damageModifier = reflectDamageModifier;
+    reflectScript->skillCategory = skillCategory;
+    reflectScript->Object().SetLocalScale(Object().LocalScale() * shieldScale);
+    if (useReflectCount) reflectScript->reflectEventHandlers.Add(this, &ReflectShield::OnReflect);
+    ogReflectCount = availableReflectCount;
+    Renew();
+    SoundManager::PlayAudioWithDistance("ReflectShieldForm", Position());
+}
+
+void ReflectShield::Renew() {
+    waitingForRefresh = spawnAnimPlayed = false;
+    durationStopwatch.SetDelay(duration, true, useDuration);
+    availableReflectCount = ogReflectCount;
+}
+
+void ReflectShield::Update() {
+    if (waitingForRefresh) {
+        if (VodezUzavaduzu::Check(refreshStopwatchID)) Renew();
+    } else if (spawnAnimPlayed) {
+        if (IsSpent()) Reset();
+    } else if (!markedForDestroy && AnimPlayed(anim)) {
+        spawnAnimPlayed = true;
+        reflectCol->SetEnabled(true);
+        anim->Play("Spawn");
+    }
+}
+
+bool ReflectShield::IsSpent() const {
+    return !parentEntity || parentEntity->IsInState("Dead") || (useDuration && !durationStopwatch.IsRunning()) ||
+           (useReflectCount && availableReflectCount <= 0);
+}
+
+void ReflectShield::LateUpdate() { Follow(*this, followTrans); }
+
+void ReflectShield::OnReflect() {
+    --availableReflectCount;
+    anim->Play("Flash", 0);
+}
+
+void ReflectShield::Reset() {
+    constexpr float fadeTime = 1.5f;
+    if (markedForDestroy) return;
+    reflectCol->SetEnabled(false);
+    shieldBrokenEventHandlers();
+    anim->Play("Destroyed");
+    EmitEffect("GlassCircleBreakEffect", {30, Position()});
+    SoundManager::PlayAudioWithDistance("ReflectShieldBreak", Position());
+    waitingForRefresh = useRefreshTimer && parentEntity;
+    markedForDestroy = !waitingForRefresh;
+    if (waitingForRefresh) refreshStopwatchID = VodezUzavaduzu::Begin(refreshTime);
+    if (markedForDestroy) DestroyObject(fadeTime);
+}
+
+void ReflectShield::SetActiveStatus(bool status) { reflectScript->Object().SetActive(status); }
+
+// -- Flame shield
+
+void FlameShield::Awake() { attack = Find<Attack>("Attack"); }
+
+void FlameShield::SetBurstVars(std::string category, std::string id, int level, float scale) {
+    burstCategory = std::move(category);
+    burstID = std::move(id);
+    burstLevel = level;
+    burstScale = scale;
+    burstOnReset = true;
+}
+
+void FlameShield::Start() {
+    SoundManager::PlayAudioWithDistance("FlameLight", Position());
+    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    EmitEffect("FlameCircleBurstEmitter", {30, Position(), ParticleEffectOverrides::Radius0p75});
+}
+
+void FlameShield::Update() {
+    if (destroyQueued) return;
+    if (VodezUzavaduzu::Check(durationStopwatchID) || !followTrans || (parentEntity && parentEntity->IsInState("Dead")))
+        return End();
+    audioSource = SoundManager::PlayIfNotPlaying("FireWallLoop", audioSource, &Object(), false, 1);
+}
+
+void FlameShield::FixedUpdate() {
+    if (atkStopwatch.IsRunning()) return;
+    atkStopwatch.SetIsRunning(true);
+    if (attack->collider->Enabled()) attack->collider->Rearm();
+}
+
+void FlameShield::LateUpdate() { Follow(*this, followTrans); }
+
+void FlameShield::End() {
+    destroyQueued = true;
+    DestroyObject(1);
+    attack->Object().SetActive(false);
+    Find<ParticleSystem>("FireEmitter")->Stop();
+    Get<Animator>()->Play("Hidden");
+    if (audioSource) audioSource->Stop();
+
+    const Vec2 center = Position();
+    EmitEffect("SmokeEmitter", {3, center});
+    for (const Vec2 side : {Vec2::Right, Vec2::Left, Vec2::Up}) EmitEffect("SmokeEmitter", {2, center + side});
+    EmitEffect("FlameCircleBurstEmitter", {10, center, ParticleEffectOverrides::Radius0p25});
+    if (!burstOnReset) return;
+    FlameBurst::CreateBurst(center, burstCategory, burstID, burstLevel, burstScale);
+    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", center);
+}
+
+// -- Explosion shield
+
+void ExplosionShield::Awake() {
+    spriteRenderer = Find<SpriteRenderer>("Sprite");
+    attack = Find<Attack>("Attack");
+    attackCollider = Find<CircleCollider>("Attack");
+}
+
+void ExplosionShield::Start() {
+    PlayFormEffect();
+    explodeStopwatchID = VodezUzavaduzu::Begin(explodeTime);
+    earthShieldAnim = Globals::ChaosInst<Animator>(ShieldTemplate(), &Object(), Position());
+    AdjustAnimSpeed(earthShieldAnim, "Fortify", explodeTime / 4);
+    earthShieldAnim->Play("Fortify", 0);
+    SoundManager::PlayWithDistAndSPR("RockForm", Position());
+}
+
+void ExplosionShield::PlayFormEffect() const {
+    static constexpr ParticleSystemOverride drawnIn{.startSpeed = -10, .radius = 4, .startLifetime = 0.3f};
+    const Vec2 low = spriteRenderer->Position(), high = low + Vec2(0, 0.15f);
+    EmitEffect("RockFormEffect", {4, low, drawnIn});
+    for (const float delay : {0.025f, 0.05f}) EmitEffect("RockFormEffect", {3, high, drawnIn, {}, delay});
+}
+
+void ExplosionShield::Update() {
+    if (exploded) return attackCollider->SetEnabled(attackStopwatch.IsRunning());
+    const float progress = VodezUzavaduzu::GetTimePercentage(explodeStopwatchID);
+    progress >= 1 ? Explode() : BurnFuse(progress);
+}
+
+void ExplosionShield::BurnFuse(float progress) {
+    constexpr float formedAt = 0.08f, warnsAt = 0.4f, armedAt = 0.8f;
+    if (!stopFX && !formFXStopwatch.IsRunning()) {
+        stopFX = progress > formedAt;
+        formFXStopwatch.SetIsRunning(true);
+        PlayFormEffect();
+    }
+    if (progress >= warnsAt && !std::exchange(circleCast, true)) {
+        const float timeLeft = (1 - progress) * explodeTime;
+        CastingCirclePool::Spawn("Draw", Position(),
+                                 {.parentObj = Object(),
+                                  .useCastTime = true,
+                                  .castTime = timeLeft,
+                                  .unitSizeX = attackRadius,
+                                  .color = CastingCircle::enemyColor,
+                                  .drawTime = timeLeft});
+    }
+    if (progress >= armedAt && !std::exchange(armed, true)) {
+        earthShieldAnim->SetSpeed(1);
+        earthShieldAnim->Play("Armed");
+    }
+    spriteRenderer->color.a = Math::Lerp(0.6f, 1, progress + 0.5f);
+}
+
+void ExplosionShield::Explode() {
+    struct Spray {
+        int count;
+        Vec2 offset;
+    };
+    static constexpr Spray sprays[] = {{6, {0, 3}}, {10, {0, 1.5f}}, {6, {}}, {3, {-0.25f, 0}}, {3, {0.25f, 0}}};
+    exploded = true;
+    attackStopwatch.SetIsRunning(true);
+    attackCollider->SetRadius(attackRadius);
+    attackCollider->SetEnabled(true);
+    earthShieldAnim->SetSpeed(1);
+    earthShieldAnim->Play("Unfortify");
+    spriteRenderer->SetEnabled(false);
+
+    const Vec2 center = Position();
+    const auto debris = PoolManager::GetPoolItem<RockMedDebrisEmitter>();
+    for (const Spray& spray : sprays)
+        debris->EmitSingle({spray.count, center + spray.offset, RockMedDebrisEmitter::CircleExplosionOverride});
+    EmitEffect("FloorCrater", {1, center});
+    SoundManager::PlayWithDistAndSPR("GroundSlam", center);
+    SoundManager::PlayWithDistAndSPR("RockExplode", center);
+    CameraController::ShakeCamera();
+    DestroyObject(1);
+}
+
+void ExplosionShield::LateUpdate() {
+    if (!exploded) Follow(*this, followTrans);
+}
+
+// -- Chaos barrier
+
+void ChaosBarrier::Initialize(SceneObject* follow, Health* shielded, Enemy* boss) {
+    followTrans = follow;
+    health = shielded;
+    finalBoss = boss;
+}
+
+void ChaosBarrier::Start() {
+    if (!health) return BreakShield();
+    health->takeDamageEventHandlers.Add(this, &ChaosBarrier::OnTakeDamage);
+    SoundManager::PlayAudioWithDistance("ChaosBarrier", Position());
+}
+
+void ChaosBarrier::Update() {
+    if (!health || health->CurrentShieldValue() < 1) BreakShield();
+}
+
+void ChaosBarrier::LateUpdate() { Follow(*this, followTrans); }
+
+Routine ChaosBarrier::Flash() {
+    SetFlash(0.35f);
+    co_await Seconds(0.1f);
+    SetFlash(0);
+}
+
+void ChaosBarrier::SetFlash(float amount) const {
+    for (SpriteRenderer* sprite : GetAllInChildren<SpriteRenderer>()) sprite->GetMaterial().flashAmount = amount;
+}
+
+void ChaosBarrier::BreakShield() {
+    static constexpr ParticleSystemOverride violetShards{
+        .startColor = Color::FromBytes(186, 145, 195, 191), .radius = 2, .startLifetime = 0.66f};
+    if (std::exchange(destroyQueued, true)) return;
+    if (health) health->takeDamageEventHandlers.Remove(this, &ChaosBarrier::OnTakeDamage);
+    EmitEffect("GlassBreakEffectLarge", {40, Position() + Vec2(0, 1.25f), violetShards});
+    Get<Animator>()->Play("Break");
+    if (!finalBoss) return;
+    NotBuiltYet("FinalBoss");  // finalBoss.As<FinalBoss>()->ToggleShieldHurtBox(false);
+    if (!finalBoss->IsInState("Hurt")) finalBoss->fsm->QueueChangeState("Hurt");
+}
+
+// -- Ice barrier
+
+void IceBarrier::Awake() { anim = Get<Animator>(); }
+
+void IceBarrier::Start() {
+    constexpr int crystalRate = 15;
+    if (destroyQueued || !followTrans) return DestroyBarrier();
+    anim->Play("Form", 0);
+    icicleFormEffect = PoolManager::GetPoolItem<IcicleFormEffect>();
+    icicleFormEffect->Play(crystalRate, -1, -1, -1, followTrans);
+    formStopwatchID = VodezUzavaduzu::Begin(formTime);
+}
+
+void IceBarrier::Update() {
+    if (destroyQueued || finishedForming || !VodezUzavaduzu::Check(formStopwatchID)) return;
+    finishedForming = true;
+    anim->Play("Idle");
+    StopForming();
+}
+
+void IceBarrier::LateUpdate() {
+    if (!destroyQueued) followTrans ? Follow(*this, followTrans) : DestroyBarrier();
+}
+
+void IceBarrier::StopForming() {
+    if (const Ref<IcicleFormEffect> crystals = std::exchange(icicleFormEffect, nullptr)) crystals->Stop();
+}
+
+void IceBarrier::DestroyBarrier() {
+    constexpr float breakTime = 0.3f;
+    if (std::exchange(destroyQueued, true)) return;
+    DestroyObject(breakTime);
+    StopForming();
+    anim->Play("Break");
+    EmitEffect("IcicleBreakEffect", {30, Position()});
+    SoundManager::PlayAudioWithDistance("Shatter", Position());
+}

@@ -1,0 +1,302 @@
+#include "enemies/enemies.h"
+
+namespace {
+
+constexpr float landingRadius = 0.25f;
+
+void SeeAcrossPitsOnceUnlocked(Enemy::SkillState& dash) {
+    dash.playPowerUpAudio = false;
+    if (Enemy::CurrentDifficulty() >= dash.requiredDifficultyLevel)
+        dash.parent->lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+}
+
+}  // namespace
+
+DashOverride::DashOverride(Enemy& enemy, std::string_view modID, std::string_view skillID)
+    : dashSpeedMod(modID, 0, 10, VarStatModType::OverrideWithMods),
+      dashDurationMod(modID, 0, 10, VarStatModType::OverrideWithMods),
+      airborneStatMod(skillID, true, 5),
+      enemy(enemy) {}
+
+void DashOverride::Begin(Vec2 direction, float speed, float duration) {
+    Movement& movement = *enemy.movement;
+    dashSpeedMod->modValue = speed;
+    dashDurationMod->modValue = duration;
+    movement.dashSpeedStat.AddMod(dashSpeedMod);
+    movement.dashDurationStat.AddMod(dashDurationMod);
+    movement.dashVector = direction;
+    movement.dashTimer = duration;
+    enemy.TogglePreventFallCollider(false);
+}
+
+void DashOverride::SetAirborne(bool status) { enemy.airborneStat.Modify(airborneStatMod, status); }
+
+void DashOverride::End() {
+    enemy.movement->dashSpeedStat.RemoveMod(dashSpeedMod);
+    enemy.movement->dashDurationStat.RemoveMod(dashDurationMod);
+    enemy.movement->EndMovement();
+    enemy.ToggleFloorContact(true);
+    SetAirborne(false);
+    enemy.TogglePreventFallCollider(true);
+}
+
+void DashOverride::PlayEffects(Vec2 direction) const {
+    constexpr int dustCount = 15;
+    SoundManager::PlayWithDistAndSPR("StandardDash", enemy.Position());
+    PoolManager::GetPoolItem<DashAirBurst>()->Burst(enemy.HurtBoxPosition(), direction);
+    PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(dustCount, Globals::GetRotationAngle(-direction), -1, -1, -1,
+                                                          enemy.Position());
+}
+
+// -- Dash
+
+Enemy::DashState::DashState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules)
+    : SkillState(std::move(stateName), parentFSM, owner, rules) {
+    SeeAcrossPitsOnceUnlocked(*this);
+}
+
+bool Enemy::DashState::IsReady() {
+    constexpr float retryAfterFailure = 1, retryWithoutPit = 0.5f;
+    if (!SkillState::IsReady()) return false;
+    const bool possible = parent->CanMove() && PlanDash();
+    if (possible && (!onlyDashOverPits || (dashOverPits && allowReset && PitLiesAhead()))) return true;
+    StartCooldown(possible ? retryWithoutPit : retryAfterFailure);
+    return false;
+}
+
+bool Enemy::DashState::PlanDash() {
+    const TargetInfo& target = parent->closestTargetInfo();
+    if (!target) return false;
+    dashVector = GetDashVector(target.position);
+    destinationPosition = GetDestinationVector(parent->Position(), target.position);
+    return destinationPosition != Vec2::Zero &&
+           Globals::CheckCircle(destinationPosition, landingRadius, ChaosCollisions::layerPit);
+}
+
+bool Enemy::DashState::PitLiesAhead() const {
+    constexpr float lookAhead = 1.5f;
+    return !HasLineOfSight(parent->Position(), parent->closestTargetInfo().position, lookAhead,
+                           ChaosCollisions::layerPit, true);
+}
+
+Vec2 Enemy::DashState::GetRandomVector() { return Random::InsideUnitCircle() * randomOffSet; }
+
+Vec2 Enemy::DashState::GetDashVector(Vec2 targetPoint) {
+    if (dashRandom) dashAway = Globals::RandBool();
+    const Vec2 toTarget = targetPoint - parent->Position();
+    return ((dashAway ? -toTarget : toTarget) + GetRandomVector()).Normalized();
+}
+
+Vec2 Enemy::DashState::GetDestinationVector(Vec2 start, Vec2 targetPoint) {
+    const bool stopsAtTarget = !dashAway && trackTarget && Distance(start, targetPoint) < dashRange;
+    const Vec2 end = stopsAtTarget ? targetPoint : start + dashVector * dashRange;
+    return Globals::GetLinecastVector(start, end, ChaosCollisions::layerAllWallAndObst) - dashVector * landingRadius;
+}
+
+void Enemy::DashState::OnEnter() {
+    // A guest's copy is sent here without having been asked whether it is ready.
+    if (fsm->isNetEnemy && !PlanDash()) destinationPosition = parent->Position();
+    SkillState::OnEnter();
+    PlayCastingAnim();
+    const Vec2 way = destinationPosition - parent->Position();
+    dashVector = way.Normalized();
+    dashDuration = way.Length() / dashSpeed;
+    allowReset = dashOverPits;
+    dash.Begin(dashVector, dashSpeed, dashDuration);
+    dash.SetAirborne(true);
+    if (disableFloorContact) parent->ToggleFloorContact(false);
+    if (playDashEffects) PlayDashEffects();
+    isDashing = true;
+}
+
+void Enemy::DashState::FixedUpdate() {
+    if (isDashing) isDashing = IsDashing();
+}
+
+bool Enemy::DashState::IsDashing() {
+    constexpr float lookAhead = 2;
+    if (!parent->movement->DashToTarget()) {
+        const bool clearsPits = dashSpeed * dashSpeed > Fall::minSqrVelocityToNotFall;
+        if (clearsPits || !IsPathObstructed(parent->Position(), dashVector, lookAhead)) return true;
+    }
+    exitStopwatchID = VodezUzavaduzu::Begin(exitTime);
+    return false;
+}
+
+void Enemy::DashState::Update() {
+    if (!isDashing && VodezUzavaduzu::Check(exitStopwatchID)) ExitTransition();
+}
+
+void Enemy::DashState::OnExit() {
+    SkillState::OnExit();
+    dash.End();
+}
+
+// -- Diagonal dash
+
+Enemy::DiagonalDashState::DiagonalDashState(std::string stateName, FSM* parentFSM, Enemy* owner,
+                                            const SkillRules& rules)
+    : SkillState(std::move(stateName), parentFSM, owner, rules) {
+    SeeAcrossPitsOnceUnlocked(*this);
+}
+
+void Enemy::DiagonalDashState::OnEnter() {
+    constexpr float legShare = 0.7071f;
+    const TargetInfo& target = parent->closestTargetInfo();
+    targetLocation = target ? GetAvailableNearbyLocation(target.position) : Vec2::Zero;
+    dashComplete = targetLocation == Vec2::Zero;
+    isDashing = !dashComplete;
+    if (dashComplete) {
+        StartCooldown();
+        return ExitTransition();
+    }
+
+    SkillState::OnEnter();
+    const Vec2 way = targetLocation - parent->Position(), forward = way.Normalized();
+    const Vec2 side = Globals::GetPerpendicular(forward, Random::Value() < 0.5f);
+    primaryDashVector = (forward + side).Normalized();
+    secondaryDashVector = (forward - side).Normalized();
+    dashDuration = way.Length() * legShare / dashSpeed;
+    dash.Begin(primaryDashVector, dashSpeed, dashDuration);
+    dash.SetAirborne(true);
+    parent->ToggleFloorContact(false);
+    delayStopwatch.SetIsRunning(false);
+    firstDashComplete = false;
+    repeatChecked = repeatChance <= 0;
+    TurnTo(primaryDashVector);
+    PlayCastingAnim();
+}
+
+void Enemy::DiagonalDashState::TurnTo(Vec2 direction) {
+    targetVector = parent->movement->dashVector = direction;
+    parent->FaceTarget(parent->Position() + direction, parent->animFacingDirections);
+    dashEffectPlayed = false;
+}
+
+void Enemy::DiagonalDashState::FixedUpdate() {
+    if (!isDashing) return;
+    if (!parent->movement->DashToTarget({}, false, false, false)) return PlayDirSimple(parent->anim, castingAnimName);
+
+    dashComplete = firstDashComplete || singleDash;
+    firstDashComplete = true;
+    isDashing = !dashComplete && dashDelay <= 0;
+    if (!isDashing) parent->movement->EndMovement();
+    if (dashComplete) return;
+    TurnTo(secondaryDashVector);
+    if (isDashing) return;
+    delayStopwatch.SetDelay(dashDelay, true, true);
+    PlayDirSimple(parent->anim, "Idle");
+}
+
+void Enemy::DiagonalDashState::Update() {
+    if (delayStopwatch.IsRunning()) return;
+    if (!std::exchange(dashEffectPlayed, true)) dash.PlayEffects(targetVector);
+    if (firstDashComplete && !std::exchange(repeatChecked, true) && Globals::Roll(repeatChance))
+        return fsm->ChangeState(name, true);
+    isDashing = !dashComplete;
+    if (dashComplete) ExitTransition();
+}
+
+void Enemy::DiagonalDashState::OnExit() {
+    SkillState::OnExit();
+    dash.End();
+}
+
+// -- Rush
+
+void Enemy::RushState::OnEnter() {
+    SkillState::OnEnter();
+    parent->movement->EndMovement();
+    chargeUpComplete = false;
+    SoundManager::PlayAudioWithDistance("RushChargeUp", parent->Position());
+    rushSpeedMod->modValue = Math::Lerp(1, rushSpeedIncrease, currentDiffValue);
+    StartRoutine(Rushing());
+}
+
+void Enemy::RushState::Update() {
+    PlayDirectional(parent->anim, "Attack", parent->facingDirection);
+    if (chargeUpComplete) ExitTransition();
+}
+
+Routine Enemy::RushState::Rushing() {
+    parent->enemySkillUseInProgress = true;
+    const Ref<SceneObject> trail =
+        ChaosInst(rushTrailTemplate, parent->HurtBoxPosition(), {}, parent->hurtBoxTransform);
+    co_await Seconds(StdWindupTime());
+
+    chargeUpComplete = true;
+    const int timer = VodezUzavaduzu::Begin(maxRushTime);
+    ToggleSpeed(true);
+    while (!VodezUzavaduzu::Check(timer) && ShouldRushOn()) co_await NextFrame();
+
+    DeactivatePowerUpEffect();
+    if (trail) trail->Destroy();
+    ToggleSpeed(false);
+    parent->enemySkillUseInProgress = false;
+}
+
+bool Enemy::RushState::ShouldRushOn() {
+    if (fsm->IsIn("Attack") || fsm->IsIn("Hurt") || fsm->IsIn("Dead")) return false;
+    const TargetInfo& target = parent->UpdateTargetInfo();
+    return target && target.distance > parent->attackRadius;
+}
+
+void Enemy::RushState::ToggleSpeed(bool status) {
+    parent->movement->moveSpeedStat.Modify(rushSpeedMod, status);
+    parent->animSpeedHandler->Modify(animSpeedMod, status);
+}
+
+// -- Lunge
+
+void Enemy::LungeState::OnEnter() {
+    SkillState::OnEnter();
+    lungeStarted = lungeCompleted = false;
+    if (!parent->CanMove()) return ExitTransition();
+    parent->movement->EndMovement();
+    if (windupTime < 0) windupTime = 2 * StdWindupTime();
+    BeginWindup();
+    parent->ArmAttack(attackSkillID);
+    dash.Begin(targetVector, dashSpeed, dashDuration);
+    SoundManager::PlayWithDistAndSPR("AirWindup", parent->Position());
+}
+
+std::string Enemy::LungeState::DirectionalAttackAnim() const {
+    return appendFacingDirectionToAtkAnim ? attackAnimName + EnumName(parent->facingDirection) : attackAnimName;
+}
+
+void Enemy::LungeState::WindupUpdate() {
+    castingAnimName.empty() ? PlayDirectional(parent->anim, DirectionalAttackAnim())
+                            : PlayDirSimple(parent->anim, castingAnimName);
+}
+
+void Enemy::LungeState::ExecuteSkill() {
+    if (lungeCompleted) return SkillState::ExecuteSkill();
+    if (!std::exchange(lungeStarted, true)) Leap();
+}
+
+void Enemy::LungeState::Leap() {
+    dash.SetAirborne(true);
+    parent->ToggleFloorContact(false);
+    if (rotationalAttackAnim) parent->TurnAttackBox(targetVector);
+    PlayDirectional(parent->anim, rotationalAttackAnim ? attackAnimName : DirectionalAttackAnim(),
+                    attackAnimActiveTime);
+    if (!parent->attackAudioID.empty()) parent->PlayOwnAudio(parent->attackAudioID);
+}
+
+void Enemy::LungeState::FixedUpdate() {
+    if (lungeStarted && !lungeCompleted && parent->movement->DashToTarget()) OnLungeComplete();
+}
+
+void Enemy::LungeState::OnLungeComplete() {
+    lungeCompleted = true;
+    DeactivatePowerUpEffect();
+    dash.SetAirborne(false);
+    if (exitTime < 0) exitTime = StdExitTime();
+    exitStopwatchID = VodezUzavaduzu::Begin(exitTime);
+}
+
+void Enemy::LungeState::OnExit() {
+    SkillState::OnExit();
+    dash.End();
+    parent->ArmAttack(parent->attackSkillID);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "enemies/enemy.h"
+
+class Attack;
+class Cooldown;
+class PowerUpEffect;
+class Projectile;
+
+// The base of every skill of an enemy or boss: a state whose name is the skill's id. It winds up, executes, waits a
+// moment and hands the choice back to its owner. A skill that starts no wind-up executes in its first frame.
+//
+//     class Brute::StompState : public SkillState {
+//     public:
+//         using SkillState::SkillState;
+//         void OnEnter() override { SkillState::OnEnter(); BeginWindup(); }
+//         void ExecuteSkill() override {
+//             SkillState::ExecuteSkill();
+//             EarthBurst::CreateBurst(parent->Position(), parent->skillCategory, skillID, 1, 2.5f);
+//         }
+//     };
+class Enemy::SkillState : public State<Enemy> {
+public:
+    static constexpr float minCooldown = 2;
+
+    // Factors on all enemies' skills. A cooldown takes its factor when the skill is made.
+    static SyncedNumVarStat& WindupMultiStat();
+    static SyncedNumVarStat& ExitMultiStat();
+    static SyncedNumVarStat& CooldownMultiStat();
+    static void ApplyGlobalMods(const NumVarStatMod& cooldownMod, const NumVarStatMod& windupMod,
+                                const NumVarStatMod& exitMod, bool status);
+
+    SkillState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules);
+    // Run by AddSkill once the skill is whole, so that a kind can change inherited fields without a constructor.
+    virtual void SetVars() {}
+
+    // -- Being chosen
+
+    // Offers it to its owner's choice or withdraws it, and gives it a fresh cooldown.
+    void RegisterSkill(bool makeAvailableToAI = true, bool addToCooldowns = true);
+    // Makes it store several uses, which come back one at a time.
+    void InitChargeSkillSettings(int maxCharges, float rechargeTime);
+    // By the difficulty, and by where the target is.
+    bool Suits(float targetDistance, bool lineOfSight) const;
+    bool BaseSkillIsReady() const;
+    virtual bool IsReady() { return BaseSkillIsReady(); }
+    // An override above 0 replaces its length this once.
+    void StartCooldown(float overrideValue = -1);
+    // Enters it, unless it is running, and says whether it did.
+    bool Transition(bool checkIsReady = true);
+
+    // -- Running
+
+    // Starts the cooldown, aims, faces the target and glows.
+    void OnEnter() override;
+    void Update() override;
+    void OnExit() override;
+
+    // Both shorten with the difficulty, as it was at the latest entry.
+    virtual float StdWindupTime() const;
+    virtual float StdExitTime() const;
+    // For `windupTime` or, if that is not set, the standard time.
+    void BeginWindup() { BeginWindup(windupTime >= 0 ? windupTime : StdWindupTime()); }
+    void BeginWindup(float seconds) { windupStopwatchID = VodezUzavaduzu::Begin(seconds); }
+    virtual bool WindupCheck() const { return windupComplete; }
+    virtual void WindupUpdate() {}
+    // Called every frame from the end of the wind-up until this class's version has run, which starts the exit delay.
+    virtual void ExecuteSkill();
+    virtual void ExitTransition() { parent->HandleExitTransitions(); }
+
+    virtual void ActivatePowerUpEffect(Color color, std::optional<Color> secondColor = {}, bool skipOutline = false);
+    virtual void DeactivatePowerUpEffect(bool skipBreakEffect = false);
+    // Aims `targetVector`: after a new search if asked, and at where the target now is rather than where it was found.
+    virtual Vec2 UpdateTargetVector(bool updateInfo = false, bool useTransform = false);
+
+    // -- Tools
+
+    // A copy of a template beside its owner: at the owner's place and under the owner's parent, unless told.
+    template <class T = SceneObject, class Source>
+    Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
+                     SceneObject* parentObject = nullptr) const {
+        return Globals::ChaosInst<T>(source, parentObject ? parentObject : parent->Object().Parent().Get(),
+                                     position.value_or(parent->Position()), rotation);
+    }
+    // The owner's projectile, turned that way and armed with this skill, but not yet aimed.
+    Ref<Projectile> InstProjectile(const Template* source, Vec2 position, Vec2 direction) const;
+    // Gives a hit box this skill's row.
+    void Arm(Attack* hitBox, int level = 1) const;
+    // From that point of the clip, if there is one.
+    void PlayCastingAnim(float normalizedTime = 0) const;
+
+    std::string skillID = name;
+    int requiredDifficultyLevel;
+    int priorityLevel;
+    float minActivationRadius, maxActivationRadius;
+    bool requireLineOfSight = true;
+    float cooldownTime;
+    Shared<Cooldown> cooldownRef;
+    bool registered = false;
+    bool isChargeSkill = false;
+
+    std::string castingAnimName;
+    // Below 0, the standard ones.
+    float windupTime = -1;
+    float exitTime = -1;
+    bool useTargetHurtBox = true;  // Aims from body to body, not from feet to feet.
+
+    Color spellCastColor = defaultCastColor;
+    bool usePowerUpEffect = true;       // It glows from entry to exit.
+    bool disablePowerUpEffect = false;  // It never glows, even when told to.
+    bool playPowerUpAudio = true;
+    Ref<SceneObject> powerUpTrans;  // Where an owner without a sprite glows.
+    Ref<PowerUpEffect> powerUpEffect;
+
+    // As of the latest entry.
+    Vec2 targetVector;
+    bool isLegendary = false;
+    float currentDiffValue = 0;
+
+    int windupStopwatchID = noTimer;
+    int exitStopwatchID = noTimer;
+    bool windupComplete = false;
+    bool exitQueued = false;
+};

@@ -1,0 +1,288 @@
+#include "areaeffects/ice/blizzard.h"
+#include "enemies/enemies.h"
+
+namespace {
+
+bool ContainsAny(std::string_view stateName, const std::vector<std::string>& parts) {
+    return std::ranges::any_of(parts, [=](const std::string& part) { return Contains(stateName, part); });
+}
+
+}  // namespace
+
+// -- Blizzard
+
+void Enemy::BlizzardState::OnEnter() {
+    SkillState::OnEnter();
+    PlayCastingAnim();
+    const TargetInfo& target = parent->closestTargetInfo();
+    targetLocation = target ? MoveTowards(parent->Position(), target.position, castRange) : parent->Position();
+    if (windupTime < 0) windupTime = 2 * StdExitTime();
+    BeginWindup();
+    castingCircle = CastingCirclePool::Spawn(
+        "Draw", targetLocation,
+        {.disableWithParent = false, .unitSizeX = blizzardRadius, .color = castingCircleColor, .drawTime = windupTime});
+    SoundManager::PlayAudioWithDistance("WindHowl", parent->Position());
+}
+
+void Enemy::BlizzardState::ExecuteSkill() {
+    SkillState::ExecuteSkill();
+    const auto blizzard = ChaosInst<Blizzard>(Blizzard::Template(), targetLocation);
+    Arm(blizzard->attackBox);
+    blizzard->maxHitCount = maxHits;
+    blizzard->castingCircle = std::exchange(castingCircle, nullptr);
+    blizzard->castingCircleColor = castingCircleColor;
+    CameraController::ShakeCamera();
+}
+
+void Enemy::BlizzardState::OnExit() {
+    SkillState::OnExit();
+    if (const Ref<CastingCircle> circle = std::exchange(castingCircle, nullptr)) circle->Reset();
+}
+
+// -- Stealth
+
+Enemy::StealthState::StealthState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules)
+    : SkillState(std::move(stateName), parentFSM, owner, rules) {
+    usePowerUpEffect = playPowerUpAudio = false;
+}
+
+void Enemy::StealthState::OnEnter() {
+    // While hidden, what it would remember is the stealth look itself.
+    if (!stealthRoutine) {
+        const Material& material = parent->spriteRenderer->GetMaterial();
+        prevFlashColor = material.flashColor;
+        prevFlashAmount = material.flashAmount;
+        prevOutlineColor = material.outlineColor;
+    }
+    SkillState::OnEnter();
+    PlayCastingAnim();
+    ActivatePowerUpEffect(spellCastColor);
+    stealthStopwatchID = VodezUzavaduzu::Begin(stealthEnterTime);
+    endStealth = effectDeactivated = false;
+}
+
+void Enemy::StealthState::Update() {
+    if (!effectDeactivated && VodezUzavaduzu::GetTimePercentage(stealthStopwatchID) > 0.5f) {
+        effectDeactivated = true;
+        DeactivatePowerUpEffect(true);
+        ToggleStealthEffects(true);
+    }
+    if (!stealthRoutine && !VodezUzavaduzu::Check(stealthStopwatchID)) return;
+    BeginStealth();
+    ExitTransition();
+}
+
+void Enemy::StealthState::BeginStealth() {
+    if (!stealthRoutine) stealthRoutine = StartRoutine(StealthMode());
+}
+
+void Enemy::StealthState::OnExit() {
+    SkillState::OnExit();
+    if (!effectDeactivated) return DeactivatePowerUpEffect();
+    const bool goesOn = StealthCheck(false);
+    // The host's word may reach a guest's copy just before its own timer has run out.
+    if (goesOn && fsm->isNetEnemy && fsm->NextStateName() != "Frozen") BeginStealth();
+    // Without the routine, as when it is frozen while fading, nothing else would bring it back into sight.
+    if (!goesOn || !stealthRoutine) ToggleStealthEffects(false);
+}
+
+void Enemy::StealthState::EndStealth() {
+    endStealth = true;
+    isStealthed = false;
+}
+
+void Enemy::StealthState::ToggleStealthEffects(bool status, bool ignoreFlash) {
+    Material& material = parent->spriteRenderer->GetMaterial();
+    material.flashColor = status ? stealthColor : prevFlashColor;
+    if (status || !ignoreFlash) material.flashAmount = status ? 1 : prevFlashAmount;
+    parent->SetOutlineColor(status ? outlineColor : prevOutlineColor);
+}
+
+void Enemy::StealthState::ToggleStealth(bool status, bool ignoreFlash) {
+    if (disableParentSprite && parentSprite) parentSprite->Object().SetActive(!status);
+    if (disableShadowSprite && parentShadowSprite) parentShadowSprite->Object().SetActive(!status);
+    if (disableHurtBox && parent->hurtBoxCollider) parent->hurtBoxTransform->SetActive(!status);
+    if (disableFloorCollider && parent->floorCollider) parent->floorContact->SetActive(!status);
+    isStealthed = status;
+    ToggleStealthEffects(status, ignoreFlash);
+}
+
+bool Enemy::StealthState::StealthCheck(bool checkCurrentState) const {
+    return !ContainsAny(checkCurrentState ? fsm->CurrentStateName() : fsm->NextStateName(), interruptStates);
+}
+
+Routine Enemy::StealthState::StealthMode() {
+    const NumVarStatMod slow{"StealthSlow", stealthMoveSpeedReduction, 5, VarStatModType::Multiplicative};
+    noHitStunInterrupt = false;
+    ToggleStealth(true);
+    stealthStopwatchID = VodezUzavaduzu::Begin(stealthDuration);
+    parent->movement->moveSpeedStat.AddMod(slow);
+    std::erase(GameController::enemies, &parent->Object());
+    parent->health->takeDamageActualHandlers.Add(this, &StealthState::OnTakeDamage);
+
+    while (!VodezUzavaduzu::Check(stealthStopwatchID) && !endStealth && StealthCheck()) co_await NextFrame();
+
+    const bool isFlashing = !ignoreFlashAlteringStates && ContainsAny(fsm->CurrentStateName(), flashAlteringStates);
+    parent->health->takeDamageActualHandlers.Remove(this, &StealthState::OnTakeDamage);
+    ToggleStealth(false, isFlashing && !noHitStunInterrupt);
+    StartCooldown();
+    parent->movement->moveSpeedStat.RemoveMod(slow);
+    if (!fsm->IsIn("Dead") && parent->currentGroup == &GameController::enemies) AddEnemy(&parent->Object());
+}
+
+// A hit that stuns ends it by way of "Hurt".
+void Enemy::StealthState::OnTakeDamage(AttackInfo& hit, Entity*) {
+    if (hit.canHitStun) return;
+    EndStealth();
+    noHitStunInterrupt = true;
+}
+
+// -- Teleport
+
+Enemy::RandomTeleportState::RandomTeleportState(std::string stateName, FSM* parentFSM, Enemy* owner,
+                                                const SkillRules& rules)
+    : SkillState(std::move(stateName), parentFSM, owner, rules) {
+    usePowerUpEffect = false;
+    windupTime = exitTime = 0;
+}
+
+bool Enemy::RandomTeleportState::LocationIsReady() {
+    constexpr int maxTries = 3;
+    constexpr float roomToStand = 0.25f;
+    if (!parent->closestTargetInfo()) return false;
+    targetPosition = parent->closestTargetInfo().position;
+    for (int attempt = 0; attempt < maxTries; ++attempt) {
+        teleportLocation = GetTeleportLocation(targetPosition);
+        if (Globals::CheckCircle(teleportLocation, roomToStand, ChaosCollisions::layerAll) &&
+            Globals::CheckLine(parent->Position(), teleportLocation, ChaosCollisions::layerAllWall)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Vec2 Enemy::RandomTeleportState::GetTeleportLocation(Vec2 center) const {
+    constexpr float clearance = 0.3f;
+    const Vec2 direction = Random::Game().Direction();
+    const Vec2 end = center + direction * teleportRange;
+    return Globals::GetLinecastVector(center, end, parent->lineOfSightLayerMask) - direction * clearance;
+}
+
+void Enemy::RandomTeleportState::OnEnter() {
+    SkillState::OnEnter();
+    if (spawnInitialPortal) CreatePortalEffect();
+    PlayCastingAnim();
+    parent->movement->EndMovement();
+    parent->ToggleFloorContact(false);
+    // A guest's copy has chosen no spot, and is moved by its proxy.
+    if (!fsm->isNetEnemy) parent->SetPosition(teleportLocation);
+}
+
+void Enemy::RandomTeleportState::ExecuteSkill() {
+    SkillState::ExecuteSkill();
+    if (spawnExitPortal) CreatePortalEffect();
+    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", parent->Position());
+    parent->FaceCurrentTarget();
+}
+
+void Enemy::RandomTeleportState::CreatePortalEffect(std::optional<Vec2> position) const {
+    const Vec2 place = position.value_or(parent->Position());
+    SpawnEnemyPortal(place);
+    PlayAtPitch("EnemyDead", place, 1.1f, 1.2f);
+}
+
+void Enemy::RandomTeleportState::OnExit() {
+    SkillState::OnExit();
+    parent->ToggleFloorContact(true);
+}
+
+// -- Regeneration
+
+bool Enemy::RegenState::IsReady() {
+    return parent->health->HealthPercentage() < healThreshold && SkillState::IsReady();
+}
+
+void Enemy::RegenState::OnEnter() {
+    SkillState::OnEnter();
+    PlayCastingAnim();
+    const NumVarStat& health = parent->health->healthStat;
+    const int healAmount = Math::ToInt(health.ModifiedValue() - health.CurrentValue());
+    healStopwatchID = VodezUzavaduzu::Begin(0, true, intervalTime, healAmount / healthPerInterval);
+}
+
+void Enemy::RegenState::Update() {
+    const StopwatchState tick = VodezUzavaduzu::CheckInterval(healStopwatchID);
+    if (tick == StopwatchState::Done) return ExitTransition();
+    if (tick != StopwatchState::Ready) return;
+    parent->health->RestoreHealth(healthPerInterval, true, false);
+    PlayAtPitch("Heal", parent->Position(), 1.15f);
+}
+
+// -- Summoning
+
+Enemy::SummonState::SummonState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules)
+    : SkillState(std::move(stateName), parentFSM, owner, rules), cdResetTime(rules.cooldown) {}
+
+void Enemy::SummonState::OnEnter() {
+    // One that fell into a pit, or ran out of time, has announced no death.
+    RemoveNullValues(*minions);
+    curMinionCount = static_cast<int>(minions->size());
+    if (curMinionCount >= maxMinionCount) {
+        StartCooldown();
+        return fsm->ChangeState(fsm->defaultStateName);
+    }
+    SkillState::OnEnter();
+    PlayCastingAnim();
+    BeginWindup(StdWindupTime());
+    exitTime = 1.5f * StdExitTime();
+    if (!summonOnExecute) SummonEnemies();
+}
+
+void Enemy::SummonState::ExecuteSkill() {
+    SkillState::ExecuteSkill();
+    if (summonOnExecute) SummonEnemies();
+}
+
+void Enemy::SummonState::ExitTransition() {
+    parent->ChangeStateOrDefault(fsm->HasState("Flee") ? "Flee" : "Reposition");
+}
+
+// The place straight above the summoner stays empty.
+void Enemy::SummonState::SummonEnemies() {
+    healthMod->modValue = static_cast<float>(healthValue);
+    const int spawnCount = maxMinionCount - curMinionCount;
+    const Vec2 center = parent->Position();
+    for (int i = 1; i <= spawnCount; ++i) {
+        const Vec2 place = center + Globals::GetCirclePositionVector(spawnCount + 1, i) * spawnRange;
+        SummonEnemy(Globals::GetLinecastVector(center, place, ChaosCollisions::layerAllWallAndObst));
+    }
+}
+
+void Enemy::SummonState::SummonEnemy(Vec2 position) {
+    Log::Info("spawn:{}", enemyTemplateKey);
+    const Ref<Enemy> minion = Spawn(enemyTemplateKey, position,
+                                    {.parent = parent->Object().Parent(),
+                                     .dropLoot = false,
+                                     .alerted = true,
+                                     .spawnCard = true,
+                                     .overrideCountDeath = true});
+    if (!minion) return;
+    minion->health->deathEventHandlers.Add(this, &SummonState::RemoveMinion);
+    minion->health->healthStat.AddMod(healthMod);
+    minion->parentSummoner = parent->Object();
+    minion->summoned = true;
+    parent->nearbyEnemyList.push_back(minion);
+    AddMinion(minion);
+}
+
+void Enemy::SummonState::AddMinion(Entity* minion) {
+    minions->push_back(minion);
+    if (parentSummonsList) parentSummonsList->push_back(minion);
+}
+
+void Enemy::SummonState::RemoveMinion(Entity* minion) {
+    const auto isGone = [=](const Ref<Entity>& entry) { return !entry || entry == minion; };
+    std::erase_if(*minions, isGone);
+    if (parentSummonsList) std::erase_if(*parentSummonsList, isGone);
+    if (useCDResetTime) StartCooldown(cdResetTime);
+}

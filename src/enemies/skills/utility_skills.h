@@ -1,0 +1,144 @@
+#pragma once
+
+#include "enemies/skills/skill_state.h"
+#include "fx/markers/casting_circle.h"
+
+// Ready-made skills other than dashes.
+
+// Draws a circle at the target, or as near as it reaches, and calls a blizzard down on it.
+class Enemy::BlizzardState : public SkillState {
+public:
+    using SkillState::SkillState;
+
+    void OnEnter() override;
+    void ExecuteSkill() override;
+    void OnExit() override;
+
+    float blizzardRadius = 4;
+    int maxHits = 10;
+    float castRange = 5;
+    Color castingCircleColor = CastingCircle::enemyColor;
+
+    Vec2 targetLocation;
+    Ref<CastingCircle> castingCircle;
+};
+
+// Fades to an outline and leaves the list of enemies, so that nothing aims at it. The stealth outlasts the state, until
+// its time is up or the enemy attacks or is hit.
+class Enemy::StealthState : public SkillState {
+public:
+    StealthState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules);
+
+    void OnEnter() override;
+    void Update() override;
+    void OnExit() override;
+
+    // It shows again in the next frame.
+    void EndStealth();
+    // With `ignoreFlash` the sprite's flash is left to the hit that has set it.
+    virtual void ToggleStealthEffects(bool status, bool ignoreFlash = false);
+    virtual void ToggleStealth(bool status, bool ignoreFlash = false);
+    // Whether the current state, or else the next, lets it stay hidden.
+    virtual bool StealthCheck(bool checkCurrentState = true) const;
+
+    float stealthEnterTime = 1;
+    float stealthDuration = 3;
+    float stealthMoveSpeedReduction = -0.25f;
+    Color stealthColor = Color::FromBytes(0, 0, 0, 30);
+    Color outlineColor = Color::FromBytes(200, 200, 200, 30);
+    std::vector<std::string> interruptStates{"Attack", "Hurt", "Dead", "Fall"};
+    std::vector<std::string> flashAlteringStates{"Hurt", "Dead", "Fall"};
+    bool ignoreFlashAlteringStates = false;
+
+    // What is switched off meanwhile.
+    Ref<SpriteRenderer> parentSprite, parentShadowSprite;
+    bool disableParentSprite = false, disableShadowSprite = true;
+    bool disableHurtBox = false, disableFloorCollider = false;
+
+    bool isStealthed = false;
+    bool endStealth = false;
+    bool effectDeactivated = false;  // The glow has given way to the stealth look.
+    int stealthStopwatchID = noTimer;
+
+protected:
+    virtual Routine StealthMode();
+
+    bool noHitStunInterrupt = false;
+
+private:
+    void BeginStealth();
+    void OnTakeDamage(AttackInfo& hit, Entity* attacker);
+
+    RoutineHandle stealthRoutine;
+    Color prevFlashColor, prevOutlineColor;
+    float prevFlashAmount = 0;
+};
+
+// Jumps to a free spot some way from the target.
+class Enemy::RandomTeleportState : public SkillState {
+public:
+    RandomTeleportState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules);
+
+    bool IsReady() override { return SkillState::IsReady() && LocationIsReady(); }
+    void OnEnter() override;
+    void ExecuteSkill() override;
+    void OnExit() override;
+
+    // Looks for `teleportLocation`.
+    bool LocationIsReady();
+    Vec2 GetTeleportLocation(Vec2 center) const;
+    void CreatePortalEffect(std::optional<Vec2> position = {}) const;
+
+    float teleportRange = 6.5f;
+    bool spawnInitialPortal = true, spawnExitPortal = true;
+
+    Vec2 targetPosition, teleportLocation;
+};
+
+// Stands and heals in steps, when badly hurt.
+class Enemy::RegenState : public SkillState {
+public:
+    using SkillState::SkillState;
+
+    bool IsReady() override;
+    void OnEnter() override;
+    void Update() override;
+
+    float healThreshold = 0.5f;  // The share of its health below which it is ready.
+    int healthPerInterval = 5;
+    float intervalTime = 1;
+    int healStopwatchID = noTimer;
+};
+
+// Calls as many minions as it lacks into a ring around the enemy, which then flees or steps aside.
+class Enemy::SummonState : public SkillState {
+public:
+    using Minions = std::vector<Ref<Entity>>;
+
+    SummonState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules);
+
+    void OnEnter() override;
+    void ExecuteSkill() override;
+    void ExitTransition() override;
+
+    virtual void SummonEnemies();
+    virtual void SummonEnemy(Vec2 position);
+    // When one has been killed.
+    virtual void RemoveMinion(Entity* minion);
+
+    std::string enemyTemplateKey;
+    int maxMinionCount = 1;
+    int healthValue = 25;
+    float spawnRange = 2;
+    bool summonOnExecute = false;  // After the wind-up, not before it.
+    bool useCDResetTime = true;    // The loss of a minion restarts the cooldown,
+    float cdResetTime;             // with this length.
+
+    Shared<Minions> minions = Shared<Minions>::Make();
+    Shared<Minions> parentSummonsList;  // If set, it gets them too.
+    int curMinionCount = 0;
+    NumVarStatMod healthMod{name, 0, 10, VarStatModType::Override, true};
+
+protected:
+    void AddMinion(Entity* minion);
+};

@@ -1,0 +1,89 @@
+#include "enemies/enemies.h"
+#include "game/save/game_data_manager.h"
+#include "level/level.h"
+#include "player/player.h"
+
+namespace {
+
+void PlayOneOf(const Enemy& enemy, const std::vector<std::string>& audioIDs) {
+    if (!audioIDs.empty()) enemy.PlayOwnAudio(Random::Looks().Pick(audioIDs));
+}
+
+}  // namespace
+
+void Enemy::EnemyHurtState::OnEnter() {
+    HurtState::OnEnter();
+    if (!std::exchange(parent->alerted, true) && parent->canAlertOthers) parent->AlertNearbyEnemies();
+    PlayHurtAudio();
+}
+
+void Enemy::EnemyHurtState::ExitTransition() {
+    if (fsm->NextStateName() != name) parent->HandleExitTransitions();
+}
+
+void Enemy::EnemyHurtState::PlayHurtAudio() { PlayOneOf(*parent, parent->hurtAudioIDs); }
+
+void Enemy::EnemyFrozenState::Update() {
+    if (VodezUzavaduzu::Check(freezeStopwatchID)) parent->HandleExitTransitions(true);
+}
+
+void Enemy::EnemyDeadState::OnEnter() {
+    if (std::exchange(isDead, true)) return;
+    DeadState::OnEnter();
+    if (parent->canAlertOthers) parent->AlertNearbyEnemies();
+    EnemyDropLoot();
+    if (playDeadEffectAudio) PlayDeadAudio();
+    parent->ReleaseSurroundPoint();
+    if (parent->currentGroup) std::erase(*parent->currentGroup, &parent->Object());
+    RecordKill();
+}
+
+void Enemy::EnemyDeadState::RecordKill() {
+    GameDataManager::gameData.gameStats.EnemyDefeated(parent->enemyTypeString);
+    ++Level::enemiesDefeatedCount;
+    lastAtk = parent->health ? parent->health->lastAttack : nullptr;
+    const Ref<Player> killer = lastAtk ? lastAtk->entity.As<Player>() : nullptr;
+    if (!killer) return;
+    if (parent->countDeathInStats) killer->OnEnemyKill(parent);
+    killer->OnEnemyKillAbs(parent, *lastAtk);
+}
+
+void Enemy::EnemyDeadState::Update() {
+    DeadState::Update();
+    if (animPlayed) parent->destroyOnDeath ? parent->DestroyObject() : parent->SetEnabled(false);
+}
+
+void Enemy::EnemyDeadState::EnemyDropLoot() {
+    if (lootSpawnLocation == Vec2::Zero) lootSpawnLocation = parent->Position();
+    if (!parent->dropLoot) return;
+    if (!parent->dropLootChest) {
+        NotBuiltYet("LootManager");  // LootManager::DropLoot(parent->enemyTypeString, lootSpawnLocation);
+        return;
+    }
+    NotBuiltYet("TreasureChest");
+    // const auto chest = Globals::ChaosInst<TreasureChest>(TreasureChest::Template(), nullptr, lootSpawnLocation);
+    // if (!parent->chestLootTableID.empty()) chest->lootTableName = parent->chestLootTableID;
+}
+
+void Enemy::EnemyDeadState::PlayDeadAudio() {
+    SoundManager::PlayAudioWithDistance("EnemyDead", parent->Position());
+    PlayOneOf(*parent, parent->deadAudioIDs);
+}
+
+void Enemy::EnemyFallState::OnEnter() {
+    FallState::OnEnter();
+    if (parent->health) parent->health->SetCurrentHealthValue(-1);
+    parent->ReleaseSurroundPoint();
+    std::erase(GameController::enemies, &parent->Object());
+    PlayDirectional(parent->anim, parent->multiAnimHurt ? "Hurt" + EnumName(parent->facingDirection) : "Hurt");
+    if (parent->hurtBoxCollider) parent->hurtBoxTransform->SetActive(false);
+    if (parent->floorContact) parent->floorContact->SetActive(false);
+}
+
+void Enemy::EnemyFallState::Update() {
+    if (finishedFalling) return;
+    FallState::Update();
+    if (!finishedFalling) return;
+    fsm->ChangeState("Dead");
+    EmitHitSpark(HitSparkType::Medium, parent->Position(), parent->Position() + Vec2::Down * 2);
+}

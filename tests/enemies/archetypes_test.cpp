@@ -1,0 +1,145 @@
+#include "attacks/projectiles/projectile.h"
+#include "enemies/archetypes/rogue.h"
+#include "enemies/archetypes/summoner.h"
+#include "enemies/archetypes/zone_enemy.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+using Archetypes = EnemyTest;
+
+std::vector<Ref<Projectile>> Shots() { return Scenes::FindComponents<Projectile>(); }
+
+void WithdrawSkills(Enemy& enemy) { enemy.availableEnemySkillsDict.clear(); }
+
+TEST_F(Archetypes, MeleeAttacksLandFromEverySide) {
+    for (const char* key : {"Knight", "Lancer", "Rogue"}) {
+        for (int side = 0; side < 8; ++side) {
+            player->SetPosition({});
+            const int before = PlayerHealthLost();
+            const Ref<Enemy> enemy = SpawnEnemy(key, Globals::GetCirclePositionVector(8, side) * 3.5f);
+            ASSERT_TRUE(Reaches(enemy, "Attack"));
+            RunSeconds(0.8f);
+            EXPECT_GT(PlayerHealthLost(), before) << key << " misses from side " << side;
+            enemy->DestroyObject();
+            RunSeconds(1);
+        }
+    }
+}
+
+TEST_F(Archetypes, AnArcherShootsTwiceFromDifficultyTwoAndDropsAnArrowThatItCannotLoose) {
+    SetDifficulty(2);
+    const Ref<Enemy> archer = SpawnEnemy("Archer", {7, 0});
+    ASSERT_TRUE(Reaches(archer, "Double", 3));
+    RunSeconds(0.3f);
+    EXPECT_GT(PlayerHealthLost(), 0);
+    ASSERT_EQ(Shots().size(), 1u);
+    Strike(*archer, PlayerHit(1));
+    RunFrames(3);
+    EXPECT_TRUE(Shots().empty());
+}
+
+TEST_F(Archetypes, AMagesSecondRowFillsTheGapsOfItsFan) {
+    SetDifficulty(2);
+    const Ref<Enemy> mage = Enemy::Spawn("SkeletonMage", {-6, 0});
+    WithdrawSkills(*mage);
+    ASSERT_TRUE(RunUntil([] { return Shots().size() == 7; }));
+    std::vector<int> angles;
+    for (const auto& shot : Shots())
+        angles.push_back(Math::RoundToInt(SignedAngle(mage->AimAtTarget(), shot->moveVector)));
+    std::ranges::sort(angles);
+    EXPECT_EQ(angles, (std::vector{-48, -24, -12, 0, 12, 24, 48}));
+
+    Strike(*mage, PlayerHit(1));
+    RunFrames(3);
+    EXPECT_TRUE(Shots().empty()) << "unfired orbs are left hanging";
+}
+
+TEST_F(Archetypes, ALancerBroughtDownInMidLeapComesDownThere) {
+    SetDifficulty(1);
+    const Ref<Enemy> lancer = SpawnEnemy("Lancer", {9, 0});
+    lancer->fsm->ChangeState("NeutralLancerLeapAttack");
+    ASSERT_TRUE(RunUntil([&] { return lancer->Position().x < 6; }));
+    EXPECT_FALSE(lancer->hurtBoxTransform->IsActive());
+    lancer->fsm->ChangeState("Frozen");
+    RunSeconds(0.6f);
+    EXPECT_GT(lancer->Position().x, 5);
+    EXPECT_TRUE(lancer->hurtBoxTransform->IsActive());
+    EXPECT_FALSE(lancer->airborneStat.CurrentValue());
+    EXPECT_EQ(lancer->spriteRenderer->Object().LocalPosition(), Vec2::Zero);
+}
+
+TEST_F(Archetypes, AHiddenRogueIsNoTargetUntilItsPairOfStabs) {
+    const Ref<Rogue> rogue = SpawnEnemy("Rogue", {9, 0}).As<Rogue>();
+    std::vector<int> levels;
+    player->health->takeDamageActualHandlers.Add(rogue.Get(),
+                                                 [&](AttackInfo& hit, Entity*) { levels.push_back(hit.skillLevel); });
+    rogue->stealthState->Transition(false);
+    ASSERT_TRUE(RunUntil([&] { return rogue->IsStealthed(); }));
+    EXPECT_FALSE(Contains(GameController::enemies, &rogue->Object()));
+    ASSERT_TRUE(Reaches(rogue, "Attack"));
+    RunSeconds(1);
+    EXPECT_EQ(levels, (std::vector{2, 1}));
+    EXPECT_TRUE(Contains(GameController::enemies, &rogue->Object()));
+    EXPECT_GT(rogue->stealthState->cooldownRef->RemainingTime(), 6.5f);
+}
+
+TEST_F(Archetypes, ARogueFrozenWhileFadingShowsAgain) {
+    const Ref<Rogue> rogue = SpawnEnemy("Rogue", {9, 0}).As<Rogue>();
+    const Material& look = rogue->spriteRenderer->GetMaterial();
+    rogue->stealthState->Transition(false);
+    ASSERT_TRUE(RunUntil([&] { return look.flashAmount == 1; }));
+    rogue->fsm->ChangeState("Frozen");
+    EXPECT_EQ(look.flashAmount, 0);
+}
+
+TEST_F(Archetypes, ARogueHitFromAfarVanishesAndLungesBack) {
+    SetDifficulty(1);
+    const Ref<Enemy> rogue = SpawnEnemy("Rogue", {9, 0});
+    Strike(*rogue, PlayerHit(1));
+    ASSERT_TRUE(Reaches(rogue, "Lunge", 0.2f));
+    RunSeconds(1);
+    EXPECT_GT(PlayerHealthLost(), 0);
+}
+
+TEST_F(Archetypes, ASummonerIsStunnedByItsLastLossAndTakesItsSummonsWithIt) {
+    const Ref<Summoner> summoner = SpawnEnemy("Summoner", {16, 0}).As<Summoner>();
+    WithdrawSkills(*summoner);
+    const auto summon = summoner->fsm->GetState<Enemy::SummonState>("SummonChargeOrbs");
+    summon->enemyTemplateKey = "Knight";
+    const auto summonAll = [&] {
+        summoner->fsm->ChangeState(summon->name, true);
+        RunSeconds(3);
+        return *summoner->summonedEnemies;
+    };
+
+    auto minions = summonAll();
+    ASSERT_EQ(minions.size(), 3u);
+    for (const Ref<Entity>& minion : minions) {
+        EXPECT_FALSE(summoner->IsInState("Hurt"));
+        EXPECT_EQ(minion->health->CurrentHealthValue(), summon->healthValue);
+        Strike(*minion, PlayerHit(999));
+        RunFrames(3);
+    }
+    EXPECT_TRUE(summoner->IsInState("Hurt"));
+
+    minions = summonAll();
+    Strike(*summoner, PlayerHit(999));
+    RunSeconds(2);
+    EXPECT_EQ(std::ranges::count(minions, nullptr), 3);
+}
+
+TEST_F(Archetypes, AStationaryZoneEnemyIsSturdierAndOnlyMovesOnceHurt) {
+    const auto zone = Globals::ChaosInst<ZoneEnemy>("Enemies/ZoneEnemy", nullptr, {5, 0});
+    const int health = zone->health->CurrentHealthValue();
+    zone->isStationary = true;
+    zone->fsm->AddState<ZoneEnemy::ZoneAttackState>("Attack", zone.Get());
+    EXPECT_TRUE(Reaches(zone, "Attack", 0.2f));
+    EXPECT_FALSE(Reaches(zone, "Reposition", 5));
+    EXPECT_EQ(zone->health->CurrentHealthValue(), health + 25);
+    Strike(*zone, PlayerHit(1));
+    EXPECT_TRUE(Reaches(zone, "Reposition", 5));
+    EXPECT_TRUE(Reaches(zone, "Attack", 5));
+}
+
+}  // namespace

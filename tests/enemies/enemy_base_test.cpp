@@ -1,0 +1,171 @@
+#include "enemies/archetypes/knight.h"
+#include "enemies/global_stats.h"
+#include "level/level.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+using EnemyBase = EnemyTest;
+
+template <class Skill>
+Skill& Teach(Enemy& enemy, std::string_view id, const SkillRules& rules = {.maxRadius = 20, .cooldown = 60}) {
+    return enemy.fsm->AddState<Skill>(id, &enemy, rules);
+}
+
+TEST_F(EnemyBase, TheReadySkillOfTheHighestPriorityIsChosenAndATieGoesToTheFirst) {
+    const Ref<Enemy> knight = SpawnEnemy("Knight", {6, 0});
+    knight->fsm->ChangeState("Idle");
+    knight->cooldownManager->ResetCooldowns();
+    Teach<Enemy::SkillState>(*knight, "Low", {.priority = 1, .maxRadius = 20});
+    Teach<Enemy::SkillState>(*knight, "First", {.priority = 5, .maxRadius = 20});
+    Teach<Enemy::SkillState>(*knight, "Second", {.priority = 5, .maxRadius = 20});
+    Teach<Enemy::SkillState>(*knight, "TooFar", {.priority = 9, .maxRadius = 3});
+    Teach<Enemy::SkillState>(*knight, "Locked", {.difficulty = 1, .priority = 9, .maxRadius = 20});
+
+    const BoolVarStatMod ban{"Ban", true};
+    Enemy::PreventSkills(typeid(Knight), ban, true);
+    EXPECT_FALSE(knight->HandleExtraSkills(true, true));
+    Enemy::PreventSkills(typeid(Knight), ban, false);
+    EXPECT_FALSE(knight->HandleExtraSkills(false, true)) << "out of sight";
+
+    for (const char* expected : {"First", "Second", "Low"}) {
+        ASSERT_TRUE(knight->HandleExtraSkills(true, true));
+        EXPECT_EQ(knight->fsm->CurrentStateName(), expected);
+        EXPECT_FALSE(knight->HandleExtraSkills(true, true)) << "one skill at a time";
+        knight->fsm->ChangeState("Idle");
+    }
+}
+
+TEST_F(EnemyBase, AChargeSkillIsUsedInARowAndComesBackOneAtATime) {
+    auto& skill = Teach<Enemy::SkillState>(*SpawnEnemy("Knight", {18, 0}), "Volley", SkillRules::Scripted());
+    skill.InitChargeSkillSettings(3, 1.5f);
+    for (int use = 0; use < 3; ++use) {
+        EXPECT_TRUE(skill.Transition());
+        skill.fsm->ChangeState("Idle");
+    }
+    EXPECT_FALSE(skill.IsReady());
+    RunSeconds(1.6f);
+    EXPECT_EQ(skill.cooldownRef->chargeCount, 1);
+}
+
+TEST_F(EnemyBase, HurtingOneAlertsItsNeighboursButNotTheirs) {
+    const Ref<Enemy> near = SpawnEnemy("Knight", {18, -10}), middle = SpawnEnemy("Knight", {18, -3}),
+                     far = SpawnEnemy("Knight", {18, 4});
+    Strike(*near, PlayerHit(1));
+    RunFrames(2);
+    EXPECT_TRUE(middle->alerted);
+    EXPECT_FALSE(far->alerted);
+    EXPECT_TRUE(Reaches(middle, "Chase", 1));
+}
+
+TEST_F(EnemyBase, SurroundPointsOfDestroyedEnemiesAreFreeAgain) {
+    const auto surround = [] {
+        Enemy::List holders;
+        for (int i = 0; i < 9; ++i) {
+            const Ref<Enemy> knight = Enemy::Spawn("Knight", Globals::GetCirclePositionVector(8, i) * 3);
+            knight->UpdateTargetInfo();
+            if (knight->GetSurroundPoint() != Vec2::Zero) holders.push_back(knight);
+        }
+        return holders;
+    };
+    const Enemy::List first = surround();
+    EXPECT_EQ(first.size(), 8u);
+    for (const Ref<Enemy>& knight : first) knight->Object().DestroyNow();
+    EXPECT_EQ(surround().size(), 8u);
+}
+
+TEST_F(EnemyBase, ADeathCountsOnceHoweverOftenItIsEntered) {
+    const Ref<Enemy> knight = SpawnEnemy("Knight", {18, 0});
+    for (int i = 0; i < 2; ++i) knight->fsm->ChangeState("Dead", true);
+    EXPECT_EQ(Level::enemiesDefeatedCount, 1);
+    EXPECT_EQ(GameDataManager::gameData.gameStats.GetEnemyDefeatedCount("Knight"), 1);
+}
+
+TEST_F(EnemyBase, ScalingReplacesItselfAndSparesStatusEffects) {
+    const auto damage = [](std::string_view id) {
+        return StatManager::GetSkillData(Enemy::globalEnemySkillCategory, id)->GetValue<int>(StatData::damageStr);
+    };
+    const auto knightHealth = [] { return SpawnEnemy("Knight", {18, 0})->health->CurrentHealthValue(); };
+    EnemyGlobalStatManager::ResetScaling();
+    const int health = knightHealth(), slash = damage("NeutralKnightAttack"), burn = damage("BurnStatus");
+
+    for (const auto& [difficulty, bonus] : {std::pair{0, -10}, {2, 30}, {5, 70}}) {
+        SetDifficulty(difficulty);
+        EnemyGlobalStatManager::CalculateScaling();
+        EXPECT_EQ(knightHealth(), health + bonus);
+    }
+    EnemyGlobalStatManager::useDiffScaling = true;
+    for (int stage = 0; stage < 2; ++stage) EnemyGlobalStatManager::CalculateScaling();
+    EXPECT_EQ(knightHealth(), health + 25);
+    EXPECT_EQ(damage("NeutralKnightAttack"), Math::CeilToInt(static_cast<float>(slash) * 1.15f));
+    EXPECT_EQ(damage("BurnStatus"), burn);
+    EXPECT_NEAR(Enemy::SkillState::WindupMultiStat().CurrentValue(), 0.85f, 1e-4);
+
+    EnemyGlobalStatManager::ResetScaling();
+    EXPECT_EQ(damage("NeutralKnightAttack"), slash);
+}
+
+TEST_F(EnemyBase, ATurnedEnemyFightsItsOwnSide) {
+    player->SetPosition({-18, 0});
+    const Ref<Enemy> traitor = SpawnEnemy("Lancer", {10, 0}), loyal = SpawnEnemy("SkeletonMage", {13, 0});
+    traitor->SetAffiliation(false);
+    EXPECT_TRUE(RunUntil([&] { return loyal->health->HealthPercentage() < 1; }));
+    EXPECT_EQ(PlayerHealthLost(), 0);
+}
+
+TEST_F(EnemyBase, AGuestsCopyFollowsTheHostAndGoesWithoutItsProxy) {
+    const Ref<Enemy> archer = SpawnEnemy("Archer", {18, 0});
+    archer->fsm->isNetEnemy = true;
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    EXPECT_FALSE(archer->UpdateTargetInfo(99));
+    BattleServerManager::State = NETWORKSTATE::NONE;
+
+    // It has planned none of these, and may have no target yet.
+    for (const char* state : {"Dash", "Attack", "Double", "Chase", "Hurt"}) {
+        ASSERT_TRUE(archer->fsm->ChangeNetState(state));
+        RunSeconds(0.4f);
+        EXPECT_EQ(archer->fsm->CurrentStateName(), state);
+    }
+    EXPECT_NEAR_VEC2(archer->Position(), Vec2(18, 0), 0.1f);
+    EXPECT_TRUE(RunUntil([&] { return !archer; }, 1.2f));
+}
+
+TEST_F(EnemyBase, ARushDoublesTheSpeedUntilTheTargetIsInReach) {
+    const Ref<Enemy> knight = Enemy::Spawn("Knight", {9, 0});
+    const float speed = knight->movement->moveSpeedStat.CurrentValue();
+    const auto speedIs = [&](float value) {
+        return [=] { return knight->movement->moveSpeedStat.CurrentValue() == value; };
+    };
+    Teach<Enemy::RushState>(*knight, "Rush").Transition();
+    ASSERT_TRUE(RunUntil(speedIs(2 * speed), 1));
+    ASSERT_TRUE(RunUntil(speedIs(speed), 1.5f));
+    EXPECT_LT(Distance(knight->Position(), player->Position()), 2);
+    EXPECT_FALSE(knight->enemySkillUseInProgress);
+}
+
+TEST_F(EnemyBase, RegenerationMakesUpTheMissingHealthInWholeSteps) {
+    const Ref<Enemy> knight = SpawnEnemy("Knight", {18, 0});
+    knight->health->critHealModStat.Initialize(0);
+    const int full = knight->health->CurrentHealthValue();
+    auto& regen = Teach<Enemy::RegenState>(*knight, "Regen");
+    regen.intervalTime = 0.1f;
+    EXPECT_FALSE(regen.Transition());
+    knight->health->SetCurrentHealthValue(full - 83);
+    ASSERT_TRUE(regen.Transition());
+    ASSERT_TRUE(RunUntil([&] { return !regen.IsCurrent(); }));
+    EXPECT_EQ(knight->health->CurrentHealthValue(), full - 3);
+}
+
+TEST_F(EnemyBase, ABlizzardStrikesItsCountWithoutStunning) {
+    const Ref<Enemy> mage = Enemy::Spawn("SkeletonMage", {7, 0});
+    auto& blizzard = Teach<Enemy::BlizzardState>(*mage, "NeutralKnightAttack");
+    int hits = 0;
+    player->health->takeDamageActualHandlers.Add(&blizzard, [&](AttackInfo& hit, Entity*) { hits += !hit.canHitStun; });
+    mage->useExitTransitions = false;
+    mage->UpdateTargetInfo();
+    blizzard.Transition();
+    RunSeconds(5);
+    EXPECT_EQ(hits, blizzard.maxHits);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Every registered enemy, at three difficulties. What can be read from the enemy itself (its states, its immunities) is
+// not repeated here; only a kind that breaks the usual habits needs a line in the table.
+
+#include <map>
+
+#include "level/level.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+struct Habits {
+    bool harmless = false;
+    bool dormant = false;  // It must be hit before it takes notice.
+};
+
+Habits HabitsOf(const std::string& key) {
+    static const std::map<std::string, Habits> exceptions{
+        {"Dove", {.harmless = true}},
+        {"Rat", {.harmless = true}},
+        {"MimicEnemy", {.dormant = true}},
+        {"MimicEnemyLarge", {.dormant = true}},
+    };
+    const auto found = exceptions.find(key);
+    return found == exceptions.end() ? Habits{} : found->second;
+}
+
+constexpr float longestState = 12;
+
+class EveryEnemy : public EnemyTest, public testing::WithParamInterface<std::tuple<std::string, int>> {
+protected:
+    EveryEnemy() { SetDifficulty(std::get<1>(GetParam())); }
+
+    // A fresh enemy, alone in the arena with the player.
+    Ref<Enemy> Begin(float distance, ObjectList* targets = nullptr) {
+        for (const Ref<Enemy>& old : Scenes::FindComponents<Enemy>(Inactive::Include)) old->DestroyObject();
+        RunFrames(1);
+        player->SetPosition({});
+        const Ref<Enemy> enemy = Enemy::Spawn(key, {distance, 0.5f});
+        enemy->targetGroup = targets;
+        RunFrames(1);
+        if (habits.dormant) {
+            AttackInfo poke = PlayerHit(1);
+            poke.canHitStun = false;
+            Strike(*enemy, poke);
+        }
+        return enemy;
+    }
+
+    // Standing about, or walking home.
+    static bool IsAtRest(const Enemy& enemy) {
+        const std::string& state = enemy.fsm->CurrentStateName();
+        return state == enemy.fsm->defaultStateName || state == "GoBack" || state == "Roam";
+    }
+
+    void ExpectToHuntAndHurt() {
+        const Ref<Enemy> enemy = Begin(8);
+        EXPECT_TRUE(RunUntil([&] { return PlayerHealthLost() > 0; }, 30)) << "it never hurts the player";
+        // It goes on fighting, from one state to the next. A repeated attack restarts its clip.
+        for (int round = 0; round < 8 && enemy; ++round) {
+            const std::string state = enemy->fsm->CurrentStateName();
+            float clipTime = GetAnimTime(enemy->anim);
+            const auto movesOn = [&] {
+                if (!enemy || enemy->fsm->CurrentStateName() != state) return true;
+                const float before = std::exchange(clipTime, GetAnimTime(enemy->anim));
+                return enemy->fsm->currentState->WasReentered() && clipTime < before;
+            };
+            EXPECT_TRUE(RunUntil(movesOn, longestState)) << "it hangs in " << state;
+        }
+    }
+
+    std::vector<std::string> UnlockedSkills() {
+        std::vector<std::string> ids;
+        for (const auto& [id, skill] : Begin(8)->availableEnemySkillsDict) {
+            if (skill->requiredDifficultyLevel <= Enemy::CurrentDifficulty()) ids.push_back(id);
+        }
+        return ids;
+    }
+
+    // Gives the skill its occasion, until the enemy takes it: no rivals, the right distance, a wound, a pit to cross.
+    bool Provoke(Enemy& enemy, const std::string& id) {
+        Enemy::SkillState& skill = *enemy.availableEnemySkillsDict.at(id);
+        for (const Ref<Enemy::SkillState>& rival : enemy.availableEnemySkillsDict.Values()) {
+            if (rival != &skill) rival->RegisterSkill(false, false);
+        }
+        enemy.alerted = true;
+        enemy.health->SetCurrentHealthValue(enemy.health->CurrentHealthValue() * 2 / 5);
+        const auto* dash = dynamic_cast<Enemy::DashState*>(&skill);
+        const float farthest = std::min(skill.maxActivationRadius - 0.25f, skill.minActivationRadius + 5);
+        const Ref<SceneObject> pit = dash && dash->onlyDashOverPits ? AddPit({farthest / 2, 0}, {2, 24}) : nullptr;
+
+        bool used = false;
+        for (int attempt = 0; attempt < 10 && !used; ++attempt) {
+            player->SetPosition({});
+            enemy.SetPosition({farthest, 0});
+            used = Reaches(enemy, id, 3);
+        }
+        if (pit) pit->Destroy(1);
+        return used;
+    }
+
+    void ExpectToUse(const std::string& id) {
+        const Ref<Enemy> enemy = Begin(8);
+        ASSERT_TRUE(Provoke(*enemy, id)) << "it never uses " << id;
+        EXPECT_TRUE(RunUntil([&] { return !enemy || enemy->fsm->CurrentStateName() != id; }, 2 * longestState))
+            << "it hangs in " << id;
+        EXPECT_TRUE(enemy && !enemy->IsInState("Fall")) << id << " is the end of it";
+        RunSeconds(1);
+    }
+
+    // `begin` says whether the attack has begun; the target is destroyed that many seconds later.
+    void ExpectToOutliveItsTarget(float delay, const std::function<bool(Enemy&)>& begin) {
+        const Ref<SceneObject> victim = Instantiate("Actors/Ally");
+        victim->SetTag("Player");
+        victim->Get<Health>()->invulnerable = true;
+        victims = {victim};
+        const Ref<Enemy> enemy = Begin(4, &victims);
+        const bool begun = begin(*enemy);
+        victim->Destroy(delay);
+        RunSeconds(delay + 0.1f);
+        if (!begun) return;
+        EXPECT_TRUE(RunUntil([&] { return !enemy || IsAtRest(*enemy); }, 2 * longestState))
+            << "without a target it hangs in " << enemy->fsm->CurrentStateName();
+    }
+
+    void ExpectToBeStunnedAndFrozen() {
+        const Ref<Enemy> enemy = Begin(8, &nobody);
+        const auto expectSpell = [&](const AttackInfo& hit, std::string_view state) {
+            Strike(*enemy, hit);
+            ASSERT_TRUE(Reaches(enemy, state, 0.1f)) << "it is not " << state;
+            EXPECT_TRUE(RunUntil([&] { return !enemy->IsInState(state); })) << "it stays " << state;
+        };
+        if (enemy->health->CurrentHealthValue() < 5) return;
+        AttackInfo hit = PlayerHit(1);
+        hit.hitStunDurationModifier = 3;
+        if (enemy->fsm->HasState("Hurt") && !enemy->health->IgnoreHurtState()) expectSpell(hit, "Hurt");
+        hit.freezeChance = 1;
+        if (enemy->fsm->HasState("Frozen") && !enemy->health->ignoreFreeze.CurrentValue()) expectSpell(hit, "Frozen");
+    }
+
+    void ExpectToFallIntoAPit() {
+        const Ref<Enemy> enemy = Begin(8, &nobody);
+        const bool canFall = enemy->fall && enemy->fsm->HasState("Fall") && !enemy->fall->ignoreFall.CurrentValue();
+        if (!canFall || enemy->health->IgnoreKnockback() || enemy->health->IgnoreHurtState()) return;
+        const Ref<SceneObject> pit = AddPit(enemy->Position() + Vec2(3.25f, 0), {6, 6});
+        AttackInfo shove = PlayerHit(1);
+        shove.knockbackVector = {35, 0};
+        const int defeated = Level::enemiesDefeatedCount;
+        Strike(*enemy, shove);
+        EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->Enabled(); }, 5)) << "it survives the pit";
+        EXPECT_GT(Level::enemiesDefeatedCount, defeated);
+        pit->Destroy();
+    }
+
+    void ExpectToDie() {
+        const Ref<Enemy> enemy = Begin(8, &nobody);
+        const Ref<SceneObject> object = enemy->Object();
+        int kills = 0;
+        player->absEnemyKillEventHandlers.Add(player.Get(),
+                                              [&](Entity* slain, AttackInfo&) { kills += enemy == slain; });
+        for (int blow = 0; blow < 20 && !enemy->IsInState("Dead"); ++blow) {
+            Strike(*enemy, PlayerHit(playerHealth));
+            RunFrames(2);
+        }
+        EXPECT_FALSE(Contains(GameController::enemies, object));
+        EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->Enabled(); })) << "its body stays";
+        EXPECT_EQ(kills, 1);
+        player->absEnemyKillEventHandlers.RemoveAll(player.Get());
+    }
+
+    const std::string key = std::get<0>(GetParam());
+    const Habits habits = HabitsOf(key);
+    static inline ObjectList nobody, victims;
+};
+
+TEST_P(EveryEnemy, FightsWithAllItHasAndCanBeBeaten) {
+    if (!habits.harmless) ExpectToHuntAndHurt();
+    for (const std::string& id : UnlockedSkills()) {
+        ExpectToUse(id);
+        ExpectToOutliveItsTarget(0.05f, [&](Enemy& enemy) { return Provoke(enemy, id); });
+    }
+    for (const float delay : {0.05f, 0.6f, 1.3f}) {
+        ExpectToOutliveItsTarget(delay, [](Enemy& enemy) {
+            return RunUntil([&] { return !IsAtRest(enemy) && !enemy.IsInState("Chase"); });
+        });
+    }
+    ExpectToBeStunnedAndFrozen();
+    ExpectToFallIntoAPit();
+    ExpectToDie();
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemies, EveryEnemy,
+                         testing::Combine(testing::ValuesIn(EnemyKinds::Keys()), testing::Values(0, 2, 4)),
+                         [](const auto& test) {
+                             return Format("{}AtDifficulty{}", std::get<0>(test.param), std::get<1>(test.param));
+                         });
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "enemies/enemies.h"
+#include "player/player.h"
+#include "support/game_fixture.h"
+
+// The real game in the arena "DevHub", with a player at the origin who stands still and does not die.
+class EnemyTest : public GameTest {
+protected:
+    EnemyTest();
+
+    // For the enemies that are made from here on.
+    static void SetDifficulty(int difficulty) { GameController::startingDifficulty = difficulty; }
+    // One that has had its first frame.
+    static Ref<Enemy> SpawnEnemy(std::string_view key, Vec2 position);
+    static Ref<SceneObject> AddPit(Vec2 center, Vec2 size);
+    // A hit of the player's that stuns, and never is critical.
+    AttackInfo PlayerHit(int damage) const;
+    static void Strike(Entity& target, AttackInfo hit) { target.health->TakeDamage(hit, hit.entity); }
+    int PlayerHealthLost() const { return playerHealth - player->health->CurrentHealthValue(); }
+    // Runs until the actor is in the state of exactly that name.
+    [[nodiscard]] static bool Reaches(Ref<Entity> actor, std::string_view stateName, float maxSeconds = 10);
+
+    static constexpr int playerHealth = 100000;
+    Ref<Player> player;
+};
