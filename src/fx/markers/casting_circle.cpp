@@ -95,3 +95,8 @@ Ref<CastingCircle> CastingCirclePool::Spawn(std::string_view animName, Vec2 spaw
     circle->Activate(animName, spawnPos, options);
     return circle;
 }
+
+void CastingCirclePool::Release(Ref<CastingCircle>& circle, const SceneObject& owner) {
+    if (circle && circle->parentObject == &owner) circle->Reset();
+    circle = nullptr;
+}

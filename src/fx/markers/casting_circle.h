@@ -68,6 +68,8 @@ public:
     static Ref<CastingCirclePool> Instance();
     // The next circle in turn, of size four unless told otherwise. Reset it when the spell is cast or broken off.
     static Ref<CastingCircle> Spawn(std::string_view animName, Vec2 spawnPos, CircleOptions options = {});
+    // Closes the circle and forgets it, unless the pool has given it to another owner by now.
+    static void Release(Ref<CastingCircle>& circle, const SceneObject& owner);
 
     void Awake() override;
 

@@ -1,0 +1,71 @@
+#include "areaeffects/fire/meteor_strike.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(MeteorStrike);
+
+void MeteorStrike::Bind(Fields& f) {
+    f("anim", anim)("sprite", sprite)("attack", attack)("attackCol", attackCol);
+    f.Method("PlayMeteorAudio", this, &MeteorStrike::PlayMeteorAudio);
+    f.Method("DropMeteor", this, &MeteorStrike::DropMeteor);
+    f.Method("Explode", this, &MeteorStrike::Explode);
+    f.Method("Reset", this, &MeteorStrike::Reset);
+}
+
+Ref<MeteorStrike> MeteorStrike::Initialize(Vec2 position, bool useCastingCircle, bool useEnemyColor) {
+    // The pool may hand out one that is still falling.
+    Reset();
+    SetPosition(position);
+    sprite->SetSortingLayer("OverlayDoodad");
+    shakeIntensity = 1;
+    forceAnimDirection.clear();
+    Object().SetActive(true);
+    anim->SetSpeed(1);
+    anim->Play("Spawn", 0);
+    if (useCastingCircle) {
+        currentCC = CastingCirclePool::Spawn(
+            "Draw", position,
+            {.parentObj = Object(),
+             .unitSizeX = Object().LocalScale().x * attackCol->Radius(),
+             .color = useEnemyColor ? CastingCircle::enemyColor : CastingCircle::defaultColor});
+    }
+    return this;
+}
+
+void MeteorStrike::PlayMeteorAudio() {
+    currentAudio = SoundManager::PlayAudioWithDistance("MeteorLoop", {}, &Object(), SoundManager::standardMaxDistance,
+                                                       -1, 1, true);
+}
+
+void MeteorStrike::DropMeteor() {
+    anim->SetSpeed(1);
+    anim->Play(forceAnimDirection.empty() ? "Drop" : forceAnimDirection, 0);
+}
+
+void MeteorStrike::Explode() {
+    atkStopwatch.SetIsRunning(true);
+    attackCol->SetEnabled(true);
+    sprite->SetSortingLayer("Actor");
+    PoolManager::GetPoolItem<FireExplosionEffect>()->EmitSingle({100, Position()});
+    if (const Ref<AudioSource> roar = std::exchange(currentAudio, nullptr)) roar->Stop();
+    SoundManager::PlayWithDistAndSPR("MeteorExplosion", Position());
+    if (shakeIntensity > 0) CameraController::ShakeCamera(shakeIntensity);
+    CastingCirclePool::Release(currentCC, Object());
+}
+
+void MeteorStrike::FixedUpdate() {
+    if (!atkStopwatch.IsRunning()) attackCol->SetEnabled(false);
+}
+
+void MeteorStrike::Reset() {
+    if (const Ref<AudioSource> roar = std::exchange(currentAudio, nullptr)) roar->Stop();
+    CastingCirclePool::Release(currentCC, Object());
+    attackCol->SetEnabled(false);
+    Object().SetActive(false);
+}

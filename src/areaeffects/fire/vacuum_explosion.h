@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/template.h"
+
+class Attack;
+class CastingCircle;
+class ParticleSystem;
+
+// The Fire boss's delayed blast. It strikes twice: as it forms and draws its victim in, and when its fuse has burnt.
+class VacuumExplosion : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/VacuumExplosion"); }
+
+    void Bind(Fields& f) override;
+    void Start() override { StartRoutine(Run()); }
+    void OnDestroy() override;
+
+    Ref<Attack> attack;
+    float delayDuration = 1, fuseDuration = 1, attackDuration = 0.125f;
+    int explosionAttackLevel = 2;
+
+private:
+    Routine Run();
+    void Explode();
+
+    Ref<ParticleSystem> fireEmitter;
+    Ref<CastingCircle> castingCircle;
+};

@@ -1,0 +1,60 @@
+#include "areaeffects/waves/combustion_wave.h"
+
+#include "areaeffects/fire/fire_pillar.h"
+#include "attacks/attack_tools.h"
+#include "core/core.h"
+#include "engine/physics/physics.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(CombustionWave);
+
+void CombustionWave::Awake() {
+    Wave::Awake();
+    stopLayerMask = ChaosCollisions::layerAllWallAndObst;
+}
+
+void CombustionWave::ActivateWave() {
+    if (!IsSpawning()) return;
+    if (!Globals::CheckCircle(lastWavePosition + moveVector * calculatedSpacing, 0.25f, stopLayerMask)) {
+        moveVector = {};
+        wavesElapsed = maxWaveCount;
+    }
+    Wave::ActivateWave();
+    wavesElapsed < maxWaveCount ? Pop() : Finish();
+
+    if (const Ref<Attack> attack = CurrentAttack(); attack && attack->collider) attack->collider->Rearm();
+    EmitFireBurst(10, activationPosition);
+    EmitEffect("SmokeEmitter", {4, activationPosition + Vec2::Up, SmokeEmitter::SmokeSmallOverride, {}, 0.15f});
+}
+
+void CombustionWave::Pop() const {
+    FireExplosion::SpawnExplosion(activationPosition, 0.5f, 0.5f);
+    EmitEffect("BurnMarkMedEmitter", {1, activationPosition, ParticleEffectOverrides::StartLifeTimeOne});
+    if (playAudio)
+        SoundManager::PlayAudioWithDistance("CombustionWave", activationPosition, nullptr,
+                                            SoundManager::standardMaxDistance, -1, 1, true);
+}
+
+void CombustionWave::Finish() {
+    StopWave();
+    if (const Ref<Attack> attack = CurrentAttack()) {
+        attack->SetAttackInfo(waveSkillCategory, waveSkillID, 2);
+        attack->Object().SetLocalScale(attack->Object().LocalScale() * (isEmpowered ? 1.75f : 1.5f));
+    }
+    CameraController::ShakeCamera(0.5f);
+    FireExplosion::SpawnExplosion(activationPosition, 1.75f, 1, 50, 30);
+    if (playAudio) SoundManager::PlayWithDistAndSPR("CombustionWaveEnd", activationPosition);
+    if (isEmpowered) return RaisePillar();
+    EmitEffect("BurnMarkLargeEmitter", {1, activationPosition, ParticleEffectOverrides::StartLifeTimeOne});
+}
+
+void CombustionWave::RaisePillar() const {
+    const auto pillar = Globals::ChaosInst<FirePillar>(FirePillar::Template(), Object().Parent(), activationPosition);
+    pillar->attack->SetAttackInfo(waveSkillCategory, waveSkillID, 3);
+    pillar->delay = 0.125f;
+    pillar->duration = 1.25f;
+    pillar->attackRadius = 1.75f;
+    pillar->castingCircleColor = CastingCircle::defaultColor;
+}
