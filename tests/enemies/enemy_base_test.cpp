@@ -1,6 +1,8 @@
 #include "enemies/archetypes/knight.h"
 #include "enemies/global_stats.h"
 #include "level/level.h"
+#include "level/pathfinding/node_map.h"
+#include "level/pathfinding/pathfinder.h"
 #include "support/enemy_fixture.h"
 
 namespace {
@@ -56,6 +58,22 @@ TEST_F(EnemyBase, HurtingOneAlertsItsNeighboursButNotTheirs) {
     EXPECT_TRUE(middle->alerted);
     EXPECT_FALSE(far->alerted);
     EXPECT_TRUE(Reaches(middle, "Chase", 1));
+}
+
+TEST_F(EnemyBase, AnAlertedEnemyFindsItsWayRoundWallsAndPits) {
+    EnterScene("Fire");
+    ASSERT_TRUE(RunUntil([] { return Pathfinder::nodeMapGenerated; }));
+    const std::vector<Node*>& nodes = Pathfinder::nodeMap.Nodes();
+    const auto isRoundACorner = [&](const Node* node) {
+        const auto path =
+            Pathfinder::GetPath(Pathfinder::nodeMap, node->coordinate, player->Position(), ChaosCollisions::layerAll);
+        return path && path->totalDistance > 25 && path->totalDistance < 50 &&
+               !Globals::CheckLine(node->coordinate, player->Position(), ChaosCollisions::layerAll);
+    };
+    const auto start = std::ranges::find_if(nodes, isRoundACorner);
+    ASSERT_NE(start, nodes.end());
+    const Ref<Enemy> knight = Enemy::Spawn("Knight", (*start)->coordinate, {.survivalMode = true});
+    EXPECT_TRUE(Reaches(knight, "Attack", 25));
 }
 
 TEST_F(EnemyBase, SurroundPointsOfDestroyedEnemiesAreFreeAgain) {

@@ -74,7 +74,7 @@ void Blizzard::FixedUpdate() {
 void Blizzard::End() {
     queuedForDestroy = true;
     if (const auto light = GetInChildren<Light>()) light->SetEnabled(false);
-    if (const Ref<CastingCircle> circle = std::exchange(castingCircle, nullptr)) circle->Reset();
+    CastingCirclePool::Release(castingCircle, Object());
     for (ParticleSystem* particles : GetAllInChildren<ParticleSystem>()) particles->Stop();
     DestroyObject(fadeTime);
 }

@@ -170,6 +170,8 @@ Ref<Projectile> Archer::ArcherAttackSkillState::CreateProjectile() {
     arrow->parentObject = parent->Object();
     arrow->parentEntity = parent;
     arrow->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
+    // Sorted by its own height, it would be hidden behind the archer.
+    if (const auto sorter = arrow->GetInChildren<SortSpriteLayer>()) sorter->yValueOffset = -1;
     arrow->isPointedAtMoveVector = true;
     arrow->Show();
     arrow->SetArmed(false);

@@ -143,6 +143,4 @@ void Lancer::LancerLeapAttackState::OnExit() {
     HideCircle();
 }
 
-void Lancer::LancerLeapAttackState::HideCircle() {
-    if (const Ref<CastingCircle> circle = std::exchange(castingCircle, nullptr)) circle->Reset();
-}
+void Lancer::LancerLeapAttackState::HideCircle() { CastingCirclePool::Release(castingCircle, parent->Object()); }

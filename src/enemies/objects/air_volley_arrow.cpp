@@ -70,7 +70,7 @@ void AirVolleyArrow::Land() {
     landCompleted = true;
     anim->Play("Hidden");
     hitCDStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, maxHitCount);
-    if (const Ref<CastingCircle> circle = std::exchange(castingCircle, nullptr)) circle->Reset();
+    CastingCirclePool::Release(castingCircle, Object());
     windPartSys->Play();
     dustEffect->Play();
     EmitEffect("SpinningAirBurst", {1, targetPosition + Vec2(0, 0.25f)});

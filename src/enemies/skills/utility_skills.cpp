@@ -18,9 +18,12 @@ void Enemy::BlizzardState::OnEnter() {
     targetLocation = target ? MoveTowards(parent->Position(), target.position, castRange) : parent->Position();
     if (windupTime < 0) windupTime = 2 * StdExitTime();
     BeginWindup();
-    castingCircle = CastingCirclePool::Spawn(
-        "Draw", targetLocation,
-        {.disableWithParent = false, .unitSizeX = blizzardRadius, .color = castingCircleColor, .drawTime = windupTime});
+    castingCircle = CastingCirclePool::Spawn("Draw", targetLocation,
+                                             {.parentObj = parent->Object(),
+                                              .trackParent = false,
+                                              .unitSizeX = blizzardRadius,
+                                              .color = castingCircleColor,
+                                              .drawTime = windupTime});
     SoundManager::PlayAudioWithDistance("WindHowl", parent->Position());
 }
 
@@ -36,7 +39,7 @@ void Enemy::BlizzardState::ExecuteSkill() {
 
 void Enemy::BlizzardState::OnExit() {
     SkillState::OnExit();
-    if (const Ref<CastingCircle> circle = std::exchange(castingCircle, nullptr)) circle->Reset();
+    CastingCirclePool::Release(castingCircle, parent->Object());
 }
 
 // -- Stealth
@@ -94,6 +97,8 @@ void Enemy::StealthState::EndStealth() {
 void Enemy::StealthState::ToggleStealthEffects(bool status, bool ignoreFlash) {
     Material& material = parent->spriteRenderer->GetMaterial();
     material.flashColor = status ? stealthColor : prevFlashColor;
+    // A flash only recolours; it is the tint that lets the floor show through.
+    parent->spriteRenderer->color.a = status ? stealthColor.a : 1;
     if (status || !ignoreFlash) material.flashAmount = status ? 1 : prevFlashAmount;
     parent->SetOutlineColor(status ? outlineColor : prevOutlineColor);
 }
