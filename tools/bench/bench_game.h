@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+#include "game/game_controller.h"
+#include "level/level.h"
+#include "level/pathfinding/pathfinder.h"
+
+// The real game for the length of one benchmark, with saved files of its own.
+class BenchGame {
+public:
+    BenchGame() {
+        Platform::SetPersistentDataPath(savedFiles.string());
+        Log::SetThreshold(Log::Level::Warning);
+        Random::Seed(1);
+        Instantiate("GameController");
+        Engine::RunFrame();
+    }
+    ~BenchGame() {
+        Engine::Reset();
+        // So that the next controller of this process starts everything up again.
+        GameController::coreDependenciesLoaded = GameController::secondaryDependenciesLoaded = false;
+        GameController::effectsPoolsLoaded = false;
+        GameController::activePlayers.clear();
+        std::filesystem::remove_all(savedFiles);
+    }
+
+    // A first Fire floor, up to its node maps.
+    void GenerateFloor() const {
+        GameController::stageCount = 0;
+        Level::resetUsedRooms = true;
+        Pathfinder::nodeMapGenerated = false;
+        GameController::LoadLevel("Fire");
+        while (GameController::IsChangingScene() || !Pathfinder::nodeMapGenerated) Engine::RunFrame();
+    }
+
+private:
+    const std::filesystem::path savedFiles = std::filesystem::temp_directory_path() / "quorvane-bench";
+};
