@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/timers/timer_service.h"
+#include "decoration/enemies/enemy_decorator.h"
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -75,9 +76,7 @@ void DecorateFloor([[maybe_unused]] int pass) {
     NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(Level::tileSetName, Floor(), Global, nullptr, pass);
 }
 
-void PopulateRooms() {
-    NotBuiltYet("EnemyDecorator");  // the shared EnemyDecorator's DecorateTupleList(Level::GridRoomTupleList());
-}
+void PopulateRooms() { LevelGenerator::GetEnemyDecorator().DecorateTupleList(Level::GridRoomTupleList()); }
 
 void DecorateRooms() {
     for (auto& [section, room] : Level::GridRoomTupleList()) {
@@ -129,10 +128,15 @@ Routine WaitForOtherDevice() {
 
 }  // namespace
 
+EnemyDecorator& LevelGenerator::GetEnemyDecorator() {
+    static EnemyDecorator populator;
+    return populator;
+}
+
 Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     std::shared_ptr<void> building = std::make_shared<bool>();
     buildUnderWay = building;
-    NotBuiltYet("EnemyDecorator");  // the shared EnemyDecorator's InitializeDecorator();
+    GetEnemyDecorator().InitializeDecorator();
     Level::prevElement = Level::element;
     GameController::pauseTimer = true;
     ProgressText::Restart();

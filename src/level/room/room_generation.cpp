@@ -1,10 +1,12 @@
 // Building one room by itself, outside a floor.
 
+#include "decoration/enemies/enemy_decorator.h"
 #include "engine/base/log.h"
 #include "level/builders/collider_generators.h"
 #include "level/builders/mesh_generator.h"
 #include "level/builders/organic_path_generator.h"
 #include "level/builders/overlay_generator.h"
+#include "level/level_generator.h"
 #include "level/pathfinding/pathfinder.h"
 #include "level/room/placed_room.h"
 #include "level/tilesets/tile_set.h"
@@ -45,14 +47,13 @@ void Room::Decorate() {
     NotBuiltYet("DecorationApplier");  // DecorationApplier::ApplyAllDecorations(Object(), *tileGrid, this);
     if (const TileSet* tileSet = TileSet::GetTileSet(tileSetName))
         OrganicPathGenerator::GenerateOrganicPaths(*tileGrid, *tileSet);
-    NotBuiltYet("Decorator");       // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Global, this, 0);
-    NotBuiltYet("EnemyDecorator");  // LevelGenerator::GetEnemyDecorator().InitializeDecorator();
+    NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Global, this, 0);
+    LevelGenerator::GetEnemyDecorator().InitializeDecorator();
     if (type == RoomType::Hallway) {
         NotBuiltYet("HallwayDecorator");
         // HallwayDecorator::DecorateByTileSet(tileSetName, {PlacedRoom{{*tileGrid, 0, 0, Height(), Width()}, this}});
     } else {
-        if (randomEnemies)
-            NotBuiltYet("EnemyDecorator");  // LevelGenerator::GetEnemyDecorator().Decorate(*tileGrid, *this);
+        if (randomEnemies) LevelGenerator::GetEnemyDecorator().Decorate(*tileGrid, *this);
         if (randomInteractables && !BattleServerManager::IsNetworked())
             NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Room, this, 0);
     }

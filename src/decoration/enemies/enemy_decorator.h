@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/util/weighted_randomizer.h"
+#include "decoration/enemies/enemy_decoration.h"
+#include "enemies/enemy_spawn.h"
+
+struct PlacedRoom;
+
+// The enemy populator. A room's floor area gives it a budget; it gets one core group whose footprint fits, topped up
+// with single "adds" while the budget lasts. The group stands in formation, or comes in the waves of a survival room.
+// In two-device play choices take fixed items, so the order of the tables decides them.
+class EnemyDecorator {
+public:
+    struct EnemyGroup {
+        static constexpr int maxCenterEnemies = 4;
+
+        float GroupValue() const;
+        int GroupCount() const { return static_cast<int>(enemyList.size()); }
+        void Add(const std::vector<EnemyName>& members, bool isAdd);
+        bool IsAllowed(const std::vector<EnemyName>& allowed) const;
+
+        // How many of the first members stand in the middle or, in a survival room, come in one wave.
+        int centerCount = 0;
+        std::vector<EnemyName> enemyList = {};
+        bool allowAdds = true, isSurvivalRoom = false;
+        int addsCount = 0;  // The last members.
+    };
+    using GroupDict = OrderedMap<EnemyDecoration*, std::vector<EnemyGroup>>;
+
+    // Rebuilds the tables for the floor's element and the number of players. Kinds that are not built are left out.
+    void InitializeDecorator();
+    // Populates the rooms that ask for it.
+    void DecorateTupleList(const std::vector<PlacedRoom>& givenList);
+    void Decorate(const TileGrid& tileGrid, const Room& room);
+    // False if there is no place for it.
+    bool PlaceEnemyGroup(EnemyDecoration& deco, const EnemyGroup& group, const TileGrid& tileGrid, const Room& room,
+                         bool spawnAtCenter);
+
+    float GetRoomValue(const TileGrid& tileGrid) const;
+    // The threat of each kind.
+    static const OrderedMap<EnemyName, float>& EnemyValuesDict();
+
+    // Every enemy that has an elemental variant becomes one.
+    static inline bool useRandomElementalEnemies = false;
+
+    GroupDict enemyAddsGroupDict, enemyCoreGroupDict, enemySurvGroupDict;
+
+private:
+    // enemy_groups.cpp
+    void InitEnemyGroupDict();
+    void LoadElementalEnemies();
+    void UpdateEnemyDictWithElements(GroupDict& dict) const;
+    void CleanAllEnemyGroupDicts();
+
+    // enemy_decorator.cpp
+    static int AddCountRange();
+    std::vector<EnemyName> DrawAdds(const TileGrid& tileGrid, int draws, float budget, bool mayStopAtOnce) const;
+    void PopulateWithAddsAlone(const TileGrid& tileGrid, const Room& room);
+    static std::vector<IntVec2> GetValidPositionList(const TileGrid& tileGrid, EnemyDecoration& deco,
+                                                     float excludeRange = 0);
+    static std::optional<IntVec2> GetValidPosition(const TileGrid& tileGrid, EnemyDecoration& deco, bool spawnAtCenter);
+    void SpawnEnemies(const DecoSite& site, Vec2 size, const EnemyGroup& group);
+    std::optional<Vec2> ChooseSpot(Vec2 center, Vec2 size, int centerCount, int index) const;
+
+    // survival_rooms.cpp
+    void SpawnSurvivalRoom(const TileGrid& tileGrid, const EnemyGroup& group, const Room& room);
+
+    OrderedMap<EnemyName, std::vector<EnemyName>> eeDict;  // The substitutes on this floor.
+    float calcSizeValueRatio = 0;
+    bool initialize = true;
+    std::vector<Vec2> currentEnemyPositions;  // In the room at hand.
+};

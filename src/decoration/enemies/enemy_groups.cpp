@@ -1,0 +1,226 @@
+// What the populator chooses from: the value of each kind, the groups, and their elemental variants.
+
+#include "core/util/collections.h"
+#include "decoration/enemies/enemy_decorator.h"
+#include "enemies/enemy.h"
+#include "engine/scene/template.h"
+#include "level/level.h"
+
+namespace {
+
+using enum EnemyName;
+using Group = EnemyDecorator::EnemyGroup;
+using Kinds = std::vector<EnemyName>;
+
+constexpr float elementalReplacementChance = 0.55f;
+
+constexpr std::array archetypes = {Knight, SkeletonMage, Rogue, Archer, Lancer, Summoner};
+
+struct Family {
+    ElementType element;
+    std::array<EnemyName, archetypes.size()> variants;
+    EnemyName zoneEnemy;
+};
+
+constexpr Family families[] = {
+    {ElementType::Water, {FrostKnight, FrostMage, FrostRogue, FrostArcher, FrostLancer, FrostSummoner}, FrostZoneEnemy},
+    {ElementType::Earth, {EarthKnight, EarthMage, EarthRogue, EarthArcher, EarthLancer, EarthSummoner}, EarthZoneEnemy},
+    {ElementType::Fire, {FlameKnight, FlameMage, FlameRogue, FlameArcher, FlameLancer, FlameSummoner}, FlameZoneEnemy},
+    {ElementType::Air, {WindKnight, WindMage, WindRogue, WindArcher, WindLancer, WindSummoner}, WindZoneEnemy},
+    {ElementType::Lightning,
+     {ThunderKnight, ThunderMage, ThunderRogue, ThunderArcher, ThunderLancer, ThunderSummoner},
+     ThunderZoneEnemy}};
+
+// Open groups take adds.
+Group Open(int centerCount, Kinds members) { return {centerCount, std::move(members), true, false}; }
+Group Closed(int centerCount, Kinds members) { return {centerCount, std::move(members), false, false}; }
+Group OpenWaves(int waveSize, Kinds members) { return {waveSize, std::move(members), true, true}; }
+Group Waves(int waveSize, Kinds members) { return {waveSize, std::move(members), false, true}; }
+
+// clang-format off
+EnemyDecorator::GroupDict CoreGroups() {
+    EnemyDecorator::GroupDict groups;
+    groups[&EnemyCoreDecoration::Core4x4()] = {
+        Open(1, {GhoulLarge}),
+        Open(1, {Coffin}),
+        Open(1, {MovingStatue}),
+        Open(1, {SkeletonMage, Knight}),
+        Open(1, {Archer, Rogue}),
+        Open(1, {EnemyTurret, Ghoul, Ghoul}),
+        Open(1, {Lancer, Ghoul, Ghoul}),
+        Open(2, {Knight, Rogue}),
+        Open(2, {SkeletonMage, SkeletonMage}),
+        Open(2, {Archer, Archer}),
+        Open(2, {Archer, Lancer}),
+        Open(2, {Rogue, Rogue}),
+        Open(4, {Blob, Blob, Blob, Blob}),
+        Open(3, {Ghoul, Ghoul, Ghoul}),
+        Open(3, {Knight, Knight, Knight})};
+    groups[&EnemyCoreDecoration::Core6x6()] = {
+        Open(1, {GhoulLarge, Ghoul, Ghoul}),
+        Open(1, {Summoner, Ghoul, Ghoul}),
+        Open(1, {Archer, Knight, Knight}),
+        Open(1, {Lancer, Knight, Knight}),
+        Open(1, {Rogue, Knight, Knight}),
+        Open(1, {SkeletonMage, Knight, Knight}),
+        Open(2, {Coffin, Coffin}),
+        Open(2, {Lancer, Lancer}),
+        Open(2, {Coffin, Lancer}),
+        Open(2, {Archer, Rogue, Ghoul, Ghoul}),
+        Open(2, {SkeletonMage, SkeletonMage, Ghoul, Ghoul}),
+        Open(3, {Knight, Knight, Knight, Ghoul, Ghoul}),
+        Open(3, {Coffin, SkeletonMage, SkeletonMage}),
+        Open(3, {MovingStatue, EnemyTurret, EnemyTurret}),
+        Open(3, {EnemyTurret, EnemyTurret, EnemyTurret})};
+    groups[&EnemyCoreDecoration::Core8x8()] = {
+        Closed(1, {MovingStatue, Summoner, Ghoul, Ghoul}),
+        Closed(1, {MovingStatue, Lancer, Ghoul, Ghoul}),
+        Closed(2, {GhoulLarge, GhoulLarge, Ghoul, Ghoul, Ghoul, Ghoul}),
+        Closed(2, {Archer, Archer, Knight, Knight}),
+        Closed(2, {Summoner, Summoner}),
+        Closed(2, {SkeletonMage, SkeletonMage, Knight, Knight}),
+        Closed(3, {Ghoul, Ghoul, Ghoul, Ghoul, Ghoul, Ghoul}),
+        Closed(3, {Summoner, Coffin, Coffin}),
+        Closed(3, {Lancer, Coffin, Coffin}),
+        Closed(4, {Archer, SkeletonMage, Knight, Rogue})};
+    return groups;
+}
+
+EnemyDecorator::GroupDict SurvivalGroups() {
+    EnemyDecorator::GroupDict groups;
+    groups[&EnemySurvivalDecoration::Surv4x4()] = {
+        Open(3, {Knight, Ghoul, Ghoul}),
+        Open(3, {Lancer, Ghoul, Ghoul}),
+        Open(3, {SkeletonMage, Ghoul, Ghoul}),
+        Open(3, {Archer, Ghoul, Ghoul}),
+        Open(3, {Rogue, Ghoul, Ghoul}),
+        OpenWaves(4, {Blob, Blob, Blob, Blob}),
+        OpenWaves(4, {Blob, Blob, Ghoul, Ghoul}),
+        OpenWaves(3, {Ghoul, Ghoul, Ghoul}),
+        OpenWaves(2, {Knight, Knight}),
+        OpenWaves(2, {Lancer, Lancer}),
+        OpenWaves(2, {SkeletonMage, SkeletonMage}),
+        OpenWaves(2, {Archer, Archer}),
+        OpenWaves(2, {Rogue, Rogue}),
+        OpenWaves(3, {Summoner, Ghoul, Ghoul}),
+        OpenWaves(3, {GhoulLarge, Ghoul, Ghoul})};
+    groups[&EnemySurvivalDecoration::Surv6x6()] = {
+        Waves(3, {Ghoul, Ghoul, EnemyTurret, Knight, Knight, Archer}),
+        Waves(3, {Ghoul, Ghoul, Ghoul, Rogue, Rogue}),
+        Waves(3, {Ghoul, Ghoul, Rogue, Knight, Knight, Lancer}),
+        Waves(4, {Ghoul, Ghoul, Ghoul, Ghoul, Knight, Knight, Knight}),
+        Waves(3, {Ghoul, Ghoul, GhoulLarge, GhoulLarge, GhoulLarge}),
+        Waves(2, {SkeletonMage, SkeletonMage, Summoner, Summoner}),
+        Waves(2, {SkeletonMage, SkeletonMage, Archer, Archer}),
+        Waves(4, {Blob, Blob, EnemyTurret, EnemyTurret, Ghoul, Ghoul, Archer}),
+        OpenWaves(3, {Summoner, Ghoul, Ghoul, Summoner, Knight, Knight}),
+        OpenWaves(5, {Blob, Blob, Blob, Blob, Blob, Coffin, Ghoul, Ghoul, Ghoul})};
+    groups[&EnemySurvivalDecoration::Surv8x8()] = {
+        Waves(3, {Ghoul, Ghoul, EnemyTurret, Knight, Knight, SkeletonMage, Rogue, Rogue, Archer}),
+        Waves(2, {EnemyTurret, EnemyTurret, SkeletonMage, SkeletonMage, Summoner, Summoner}),
+        Waves(3, {Ghoul, Ghoul, Ghoul, Knight, Knight, Knight, Lancer, Lancer}),
+        Waves(3, {Knight, Ghoul, Ghoul, GhoulLarge, Coffin, Coffin, MovingStatue, GhoulLarge, GhoulLarge}),
+        Waves(4, {Blob, Blob, Ghoul, Ghoul, Coffin, Coffin, Ghoul, Ghoul, Lancer, Lancer, Ghoul, Ghoul})};
+    return groups;
+}
+// clang-format on
+
+bool BelongsOnThisFloor(EnemyName kind) {
+    const Template* const* source = Enemy::EnemyTemplateObjects().Find(EnumName(kind));
+    if (!source) return false;
+    const ElementType element = (*source)->Root().GetInChildren<Enemy>(Inactive::Include)->element;
+    return element == Level::element || element == ElementType::Neutral;
+}
+
+}  // namespace
+
+const OrderedMap<EnemyName, float>& EnemyDecorator::EnemyValuesDict() {
+    static const auto enemyValuesDict = [] {
+        OrderedMap<EnemyName, float> values;
+        const auto rate = [&](float value, const Kinds& kinds) {
+            for (const EnemyName kind : kinds) values[kind] = value;
+        };
+        rate(0.5f, {Blob});
+        rate(0.75f, {BlobSpitter, BlobRoller});
+        rate(1, {Ghoul});
+        rate(2, {Knight, EnemyTurret, OrbChargeFamiliar, OrbRevolveFamiliar, OrbShootFamiliar});
+        rate(2.5f, {Lancer});
+        rate(3, {Archer, SkeletonMage});
+        rate(4, {Rogue, Summoner, GhoulLarge, Coffin, MovingStatue});
+        for (const Family& family : families) {
+            rate(1, {family.zoneEnemy});
+            rate(4, Kinds(family.variants.begin(), family.variants.end()));
+        }
+        return values;
+    }();
+    return enemyValuesDict;
+}
+
+float EnemyDecorator::EnemyGroup::GroupValue() const {
+    float sum = 0;
+    for (const EnemyName kind : enemyList) sum += EnemyValuesDict().at(kind);
+    return sum;
+}
+
+void EnemyDecorator::EnemyGroup::Add(const Kinds& members, bool isAdd) {
+    enemyList.insert(enemyList.end(), members.begin(), members.end());
+    if (isAdd) addsCount += static_cast<int>(members.size());
+}
+
+bool EnemyDecorator::EnemyGroup::IsAllowed(const Kinds& allowed) const {
+    return std::ranges::all_of(enemyList, [&](EnemyName kind) { return Contains(allowed, kind); });
+}
+
+void EnemyDecorator::InitEnemyGroupDict() {
+    enemyAddsGroupDict.clear();
+    for (const EnemyName kind : {Blob, Ghoul, Knight, Lancer, Rogue, Archer, SkeletonMage, Summoner})
+        enemyAddsGroupDict[&EnemyAddsDecoration::Adds1x1()].push_back(Open(0, {kind}));
+    enemyCoreGroupDict = CoreGroups();
+    enemySurvGroupDict = SurvivalGroups();
+    LoadElementalEnemies();
+}
+
+void EnemyDecorator::LoadElementalEnemies() {
+    std::vector<Group>& adds = enemyAddsGroupDict[&EnemyAddsDecoration::Adds1x1()];
+    eeDict.clear();
+    Kinds zoneEnemies;
+    for (const auto& [element, variants, zoneEnemy] : families) {
+        zoneEnemies.push_back(zoneEnemy);
+        if (element != Level::element) continue;
+        for (size_t i = 0; i < archetypes.size(); ++i) {
+            if (Enemy::IsBuilt(EnumName(variants[i]))) eeDict[archetypes[i]] = {variants[i]};
+        }
+        adds.push_back(Open(0, {zoneEnemy}));
+    }
+    // A group that draws the zone enemy of another element drops out of this floor.
+    eeDict[Blob] = {BlobSpitter, BlobRoller};
+    eeDict[Blob].insert(eeDict[Blob].end(), zoneEnemies.begin(), zoneEnemies.end());
+    eeDict[EnemyTurret] = zoneEnemies;
+
+    UpdateEnemyDictWithElements(enemyCoreGroupDict);
+    UpdateEnemyDictWithElements(enemySurvGroupDict);
+    for (const auto& [kind, substitutes] : eeDict) {
+        for (const EnemyName substitute : substitutes) adds.push_back(Open(0, {substitute}));
+    }
+}
+
+void EnemyDecorator::UpdateEnemyDictWithElements(GroupDict& dict) const {
+    for (auto& [slot, groups] : dict) {
+        for (Group& group : groups) {
+            for (EnemyName& member : group.enemyList) {
+                const Kinds* substitutes = eeDict.Find(member);
+                if (substitutes && (useRandomElementalEnemies || Random::Value() < elementalReplacementChance))
+                    member = Random::Pick(*substitutes);
+            }
+        }
+    }
+}
+
+void EnemyDecorator::CleanAllEnemyGroupDicts() {
+    Kinds allowed = EnemyValuesDict().Keys();
+    std::erase_if(allowed, std::not_fn(BelongsOnThisFloor));
+    for (GroupDict* dict : {&enemyAddsGroupDict, &enemyCoreGroupDict, &enemySurvGroupDict}) {
+        for (auto& [slot, groups] : *dict)
+            std::erase_if(groups, [&](const Group& group) { return !group.IsAllowed(allowed); });
+    }
+}

@@ -1,0 +1,60 @@
+#include "decoration/rules/tile_tests.h"
+
+#include "core/util/collections.h"
+
+namespace {
+
+struct Ray {
+    MapOrdinalDirections direction;
+    IntVec2 step;
+    int OrdinalMagnitude::*field;
+};
+
+constexpr Ray rays[] = {{MapOrdinalDirections::South, {1, 0}, &OrdinalMagnitude::south},
+                        {MapOrdinalDirections::North, {-1, 0}, &OrdinalMagnitude::north},
+                        {MapOrdinalDirections::West, {0, -1}, &OrdinalMagnitude::west},
+                        {MapOrdinalDirections::East, {0, 1}, &OrdinalMagnitude::east},
+                        {MapOrdinalDirections::SouthWest, {1, -1}, &OrdinalMagnitude::southWest},
+                        {MapOrdinalDirections::SouthEast, {1, 1}, &OrdinalMagnitude::southEast},
+                        {MapOrdinalDirections::NorthWest, {-1, -1}, &OrdinalMagnitude::northWest},
+                        {MapOrdinalDirections::NorthEast, {-1, 1}, &OrdinalMagnitude::northEast}};
+
+}  // namespace
+
+bool HasDoodadTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {
+    const Tile* tile = grid.Find(cell.row, cell.col);
+    if (!tile) return false;
+    if (tileLayerNames.empty()) return tile->HasDoodad() == hasDoodad;
+    return std::ranges::all_of(tileLayerNames,
+                               [&](TileLayer layer) { return tile->layers[layer].hasDoodad == hasDoodad; });
+}
+
+bool RoomStubTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {
+    const Tile* tile = grid.Find(cell.row, cell.col);
+    return tile && tile->roomStub && tile->roomStub->type == type;
+}
+
+bool TileSetIDTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {
+    const Tile* tile = grid.Find(cell.row, cell.col);
+    return tile && std::ranges::any_of(tileLayerNames, [&](TileLayer layer) {
+               return Contains(tileSetIDs, tile->layers[layer].tileSetID);
+           });
+}
+
+bool AdjTileTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {
+    for (const auto& [direction, step, field] : rays) {
+        if (!HasFlag(testDirs, direction)) continue;
+        const int skipped = ordOffset.*field;
+        for (int distance = skipped + 1; distance <= skipped + ordMag.*field; ++distance) {
+            const Tile* tile = grid.Find(cell.row + distance * step.x, cell.col + distance * step.y);
+            if (!tile) return trueForInvalidTiles;
+            if (!testFunc(*tile)) return false;
+        }
+    }
+    return true;
+}
+
+bool CompositeTileGridTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {
+    const auto holds = [&](const TileRule& test) { return test->InternalTest(grid, cell); };
+    return passIfAnyTrue ? std::ranges::any_of(tests, holds) : std::ranges::all_of(tests, holds);
+}
