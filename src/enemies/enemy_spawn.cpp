@@ -32,7 +32,10 @@ void HideBehindCard(Enemy& enemy, std::string_view key) {
         Instantiate<MultiCard>(MultiCard::Template(), {.position = enemy.Position()})->InitCardSettings(settings);
         return;
     }
-    NotBuiltYet("Arcana");
+    NotBuiltYet("Arcana");  // In place of the last line:
+    // const Ref<Arcana> card = PoolManager::GetPoolItem<Arcana>();
+    // card->Spawn();
+    // card->InitCardSettings(settings);
     object.SetActive(true);
 }
 

@@ -186,6 +186,12 @@ TEST_P(EveryEnemy, FightsWithAllItHasAndCanBeBeaten) {
     ExpectToBeStunnedAndFrozen();
     ExpectToFallIntoAPit();
     ExpectToDie();
+    NotBuiltYet("LootManager");
+    // const Enemy& kind = *Enemy::EnemyTemplateObjects().at(key)->Root().GetInChildren<Enemy>(Inactive::Include);
+    // if (habits.harmless || !kind.dropLoot || kind.dropLootChest) return;
+    // // A row may drop nothing now and then.
+    // for (int kill = 0; kill < 20 && !Scenes::FindComponent<PickupItem>(); ++kill) ExpectToDie();
+    // EXPECT_TRUE(Scenes::FindComponent<PickupItem>()) << "it never drops anything";
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, EveryEnemy,
