@@ -4,6 +4,7 @@
 #include "engine/net/transport.h"
 #include "net/room_discovery.h"
 #include "player/player.h"
+#include "services/manager/sdk_manager.h"
 
 REGISTER_COMPONENT(BattleServerManager);
 
@@ -29,8 +30,8 @@ void BattleServerManager::Awake() {
 }
 
 std::string BattleServerManager::GetSelfName() {
-    userName = "PLAYER";
-    NotBuiltYet("SDKManager");  // if a user is logged in: userName = SDKManager::GetUsername();
+    const Ref<SDKManager> services = SDKManager::Instance();
+    userName = services && services->isLogin ? services->GetUsername() : "PLAYER";
     return userName;
 }
 

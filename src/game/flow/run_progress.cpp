@@ -11,16 +11,14 @@
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
+#include "services/title/title_screen.h"
 
 namespace {
 
 constexpr float speedRunTime = 1500;
 
 // The player has chosen to go on with the saved run.
-bool IsContinuing() {
-    NotBuiltYet("TitleScreen");  // return TitleScreen::firstInGame;
-    return false;
-}
+bool IsContinuing() { return TitleScreen::firstInGame; }
 
 bool ResetsRun(std::string_view scene) {
     if (scene == "PlayerRoom") return GameController::prevLevelName != "Hub";
@@ -42,7 +40,7 @@ void ForgetRun() {
     GameController::runResetEventHandlers();
     GameDataManager::ResetGameLevelData();
     GameDataManager::SaveGameLevelData();
-    NotBuiltYet("TitleScreen");  // TitleScreen::firstInGame = false;
+    TitleScreen::firstInGame = false;
 }
 
 void EnterStage(const std::string& scene) {

@@ -16,6 +16,7 @@
 #include "net/player_sync.h"
 #include "player/outfits/outfit.h"
 #include "services/start/loading_screen.h"
+#include "services/title/title_screen.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void GameController::OnSceneLoaded(const std::string& scene) {
     } else if (scene == "TitleScreen") {
         loadingScreen->FadeOut();
     } else if (scene == "Excessive") {
-        NotBuiltYet("TitleScreen");  // TitleScreen::firstInGame = false;
+        TitleScreen::firstInGame = false;
         StartRoutine(WaitForDependiesToLoadDontFadeOut());
     } else {
         StartRoutine(WaitForDependiesToLoad());

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
+#include "services/manager/sdk_manager.h"
 
 namespace {
 
@@ -96,6 +97,5 @@ void AchievementManager::CallUnlock(Achievement givenAC) {
     }
     GameDataManager::gameData.GetAchievementData(givenAC) = {Today(), true};
     GameDataManager::Save(true, false);
-    NotBuiltYet("SDKManager");  // if (SDKManager::achievementSDKInitSuccess)
-                                // SDKManager::Instance()->HandleOnAchievementUnlocked(givenAC);
+    if (SDKManager::achievementSDKInitSuccess) SDKManager::Instance()->HandleOnAchievementUnlocked(givenAC);
 }

@@ -166,8 +166,6 @@ void GameDataManager::OnCloudArchivingLoaded() {
     LoadSettings();
     LoadGameVars();
     gameData.PullOutfitData();
-    Log::Info("云存档加载完毕，载入存档。");
-    NotBuiltYet("SDKManager");  // SDKManager::OnCloudArchivingLoadedAll();
 }
 
 bool GameDataManager::GameCleared() { return gameData.gameStats.GetEnemyDefeatedCount("FinalBoss") > 0; }

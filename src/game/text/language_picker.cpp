@@ -55,7 +55,6 @@ void ChangeLangaues::SetLanguage() {
     SoundManager::PlayConfirmAudio();
     if (confirmCallback) confirmCallback();
     GameController::LoadLevel("TitleScreen");
-    NotBuiltYet("TitleScreen");  // TitleScreen::isSet = true;
 }
 
 void ChangeLangaues::SetLanguage(RavudUvez ravudUvez) {

@@ -1,0 +1,146 @@
+// Copying the saved files to the platform's game-save records, and back.
+
+#include <chrono>
+
+#include "engine/engine.h"
+#include "engine/net/web_request.h"
+#include "engine/platform/files.h"
+#include "game/save/game_data_manager.h"
+#include "game/save/record_codec.h"
+#include "services/manager/sdk_manager.h"
+
+namespace {
+
+// Throws unless the bytes are a usable record of that kind.
+template <class Record>
+void Check(std::span<const uint8_t> bytes) {
+    [[maybe_unused]] const Record record = ReadRecord<Record>(bytes);
+    if constexpr (std::is_same_v<Record, GameData>) {
+        if (!record.IsValid()) throw std::runtime_error("the game data is invalid");
+    }
+}
+
+struct Slot {
+    const char* summary;
+    std::string (*path)();
+    void (*save)();
+    void (*check)(std::span<const uint8_t>);
+};
+
+// By GamedataName.
+constexpr std::array<Slot, 3> slots{{
+    {"Vantrel游戏数据", GameDataManager::SaveDataPathString, [] { GameDataManager::Save(); }, Check<GameData>},
+    {"Vantrel设置数据", GameDataManager::SaveSettingsPathString, GameDataManager::SaveSettings, Check<GameSettings>},
+    {"Vantrel数值数据", GameDataManager::SaveVarsPathString, GameDataManager::SaveGameVars, Check<GameVars>},
+}};
+
+bool Restore(GamedataName name, const std::string& download) {
+    const Slot& slot = slots.at(static_cast<size_t>(name));
+    const std::vector<uint8_t> bytes(download.begin(), download.end());
+    try {
+        slot.check(bytes);
+        Files::Replace(slot.path(), bytes);
+    } catch (const std::runtime_error& failure) {
+        Log::Error("The cloud copy of {} was not restored: {}", name, failure.what());
+        return false;
+    }
+    Log::Info("{} 写入完成", name);
+    return true;
+}
+
+}  // namespace
+
+void SDKManager::UseCloudArchivingAll(UploadCallback callback) {
+    if (!callback) callback = [](bool) {};
+    isUseCloud&& isLogin ? UploadFrom(0, true, callback) : callback(false);
+}
+
+void SDKManager::UseCloudArchiving(GamedataName slot) {
+    if (isUseCloud && isLogin) CreateGameSaveAsync(slot, [](bool) {});
+}
+
+void SDKManager::UploadFrom(size_t slotIndex, bool succeeded, UploadCallback done) {
+    // After a logout the files are blank, and must not become the newest copies.
+    if (!isLogin) return done(false);
+    if (slotIndex == slots.size()) return done(succeeded);
+    CreateGameSaveAsync(static_cast<GamedataName>(slotIndex),
+                        WhileAlive([=, this](bool saved) { UploadFrom(slotIndex + 1, succeeded && saved, done); }));
+}
+
+void SDKManager::CreateGameSaveAsync(GamedataName name, UploadCallback done) {
+    using namespace std::chrono;
+    const Slot& slot = slots.at(static_cast<size_t>(name));
+    // The settings, say, have no file until the player changes one.
+    if (!Files::Exists(slot.path())) slot.save();
+    const int64_t now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    ServiceProvider::Current().SaveGameRecord({EnumName(name), slot.summary, now, slot.path()},
+                                              [=](const auto& failure) {
+                                                  if (failure) Log::Error("{}云存档上传失败！", name);
+                                                  done(!failure);
+                                              });
+}
+
+void SDKManager::GetCloudData() {
+    if (isDownloading) return;
+    if (!isUseCloud || !isLogin || !cloudUser) return EndDownload(false);
+    isDownloading = true;
+    CloudLoadedCount = restoredCount = 0;
+    QueryGameData(0);
+}
+
+void SDKManager::QueryGameData(size_t slotIndex) {
+    if (slotIndex == slots.size()) {
+        isCloudArchivingLoaded = true;
+        return;
+    }
+    const auto name = static_cast<GamedataName>(slotIndex);
+    const auto onFound = [=, this, number = downloadNumber](const auto& url, const PlatformFailure& failure) {
+        if (number != downloadNumber) return;
+        if (failure) {
+            Log::Error("The cloud copy of {} could not be looked up: {}", name, failure->description);
+            return EndDownload(false);
+        }
+        Log::Info("获得的{}存档中有{}条数据", name, url ? 1 : 0);
+        if (url) cloudArchivingMap[name] = *url;
+        if (!url) Log::Info("云存档中没有{}的数据！", name);
+        QueryGameData(slotIndex + 1);
+    };
+    ServiceProvider::Current().FindNewestGameRecord(*cloudUser, EnumName(name), WhileAlive(onFound));
+}
+
+void SDKManager::Update() {
+    if (!std::exchange(isCloudArchivingLoaded, false)) return;
+    if (cloudArchivingMap.empty()) return EndDownload(false);
+    // A copy, as the last file may end the download at once.
+    for (const auto& [name, url] : OrderedMap(cloudArchivingMap)) StartRoutine(GetFileByWebRequest(name, url));
+}
+
+Routine SDKManager::GetFileByWebRequest(GamedataName slot, std::string url) {
+    const int number = downloadNumber;
+    // The query of a download address may grant access.
+    Log::Info("{}    {}", slot, url.substr(0, url.find('?')));
+    WebRequest request({.url = url, .allowsFiles = ServiceProvider::Current().Settings().servesLocalFiles});
+    while (!request.IsDone()) co_await NextFrame();
+    if (number != downloadNumber) co_return;
+    if (!request.Error().empty()) Log::Error("{}", request.Error());
+    OnCloudArchivingLoading(request.Error().empty() && Restore(slot, request.Response()));
+}
+
+void SDKManager::OnCloudArchivingLoading(bool restored) {
+    if (restored) ++restoredCount;
+    if (++CloudLoadedCount < cloudArchivingMap.size()) return;
+    if (restoredCount > 0) OnCloudArchivingLoaded();
+    EndDownload(restoredCount == CloudLoadedCount);
+}
+
+void SDKManager::AbandonDownload() {
+    if (isDownloading) EndDownload(false);
+}
+
+void SDKManager::EndDownload(bool succeeded) {
+    ++downloadNumber;
+    isDownloading = isCloudArchivingLoaded = false;
+    cloudArchivingMap.clear();
+    if (succeeded) Log::Info("云存档加载完毕，载入存档。");
+    OnCloudArchivingLoadedAll(succeeded);
+}

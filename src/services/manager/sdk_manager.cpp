@@ -1,0 +1,104 @@
+#include "services/manager/sdk_manager.h"
+
+#include "engine/engine.h"
+#include "game/save/game_data_manager.h"
+#include "services/publisher/common.h"
+#include "services/system_language.h"
+
+REGISTER_COMPONENT(SDKManager);
+
+void SDKManager::Awake() {
+    if (instance && instance != this) {
+        SetEnabled(false);
+        DestroyObject();
+        return;
+    }
+    instance = this;
+    Object().SurviveLoads();
+}
+
+void SDKManager::OnEnable() { OnCloudArchivingLoaded.Add(GameDataManager::OnCloudArchivingLoaded); }
+void SDKManager::OnDisable() { OnCloudArchivingLoaded.Remove(GameDataManager::OnCloudArchivingLoaded); }
+void SDKManager::Start() { ZoGCommon::SetLanguage(LangType::ZH_CN); }
+void SDKManager::CheckSystemLanguage() { ZoGCommon::SetLanguage(SystemLanguage().ofServices); }
+
+void SDKManager::InitSDK() {
+    ZoGCommon::InitSDK(WhileAlive([this](bool success, const std::string& message) {
+        logText = (success ? "初始化成功 True " : "初始化失败 False ") + message;
+        isInitSuccess = success;
+        if (success) {
+            InitBillboard();
+            AutoLogin();
+        }
+        Log::Info("{}", logText);
+    }));
+}
+
+void SDKManager::AutoLogin() {
+    if (!isInitSuccess) return Log::Info("ZomeiSDK初始化失败！");
+    const auto onUser = [this](const ZoGUser& loggedIn) {
+        logText = "登陆成功：" + loggedIn.name;
+        BeginSession(loggedIn);
+    };
+    const auto onError = [this](const ZoGError& error) { FailLogin("登陆失败：" + error.error_msg); };
+    ZoGAccount::LoginByType(LoginType::Default, WhileAlive(onUser), WhileAlive(onError));
+    Log::Info("{}", logText);
+}
+
+void SDKManager::PopUpToLogin() {
+    const auto onUser = [this](const ZoGUser& loggedIn) {
+        BeginSession(loggedIn);
+        logText = "登陆成功";
+    };
+    const auto onError = [this](const ZoGError& error) {
+        FailLogin(Format("登陆失败：{}   错误代码：{}", error.error_msg, error.code));
+    };
+    ZoGAccount::LoginByType(LoginType::Korvel, WhileAlive(onUser), WhileAlive(onError));
+    Log::Info("{}", logText);
+}
+
+void SDKManager::BeginSession(const ZoGUser& loggedIn) {
+    ZoGCommon::TrackUser();
+    isLogin = true;
+    user = loggedIn;
+    cloudUser.reset();
+    ServiceProvider::Current().LoadAchievements(achievementCallback);
+    GetKDSUser();
+    ZoGAccount::AddUserStatusChangeCallback(
+        WhileAlive([this](ZoGUserStatusCodeType code, const std::string& message) { OnUserStatus(code, message); }));
+    OnLogin(true);
+}
+
+void SDKManager::FailLogin(std::string status) {
+    logText = std::move(status);
+    isLogin = false;
+    OnLogin(false);
+}
+
+void SDKManager::GetKDSUser() {
+    const auto isMissing = [](const std::optional<CloudUser>& found, const PlatformFailure& failure) {
+        if (!found) Log::Error("There is no cloud user: {}", failure ? failure->description : "nobody is logged in");
+        return !found;
+    };
+    const auto onFetched = WhileAlive([=, this](const auto& fetched, const auto& failure) {
+        if (isMissing(fetched, failure) || fetched->objectId != GetUserID()) return;
+        cloudUser = fetched;
+        AntiAddictionInit();
+    });
+    ServiceProvider::Current().GetCurrentUser([=](const auto& current, const auto& failure) {
+        if (!isMissing(current, failure)) ServiceProvider::Current().FetchUser(*current, onFetched);
+    });
+}
+
+void SDKManager::OnUserStatus(ZoGUserStatusCodeType code, const std::string& message) {
+    if (code == ZoGUserStatusCodeType::LOGOUT) {
+        isLogin = false;
+        cloudUser.reset();
+        AbandonDownload();
+        GameDataManager::ResetAllData();
+        ServiceProvider::Current().ExitPlayTime();
+        OnLogin(false);
+        OnLogout();
+    }
+    logText = Format("用户状态回调 code: {}  msg:{}", code, message);
+}

@@ -1,0 +1,174 @@
+#include "services/publisher/account.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "services/platform/provider.h"
+#include "services/publisher/cloud_session.h"
+#include "services/publisher/common.h"
+#include "services/publisher/sdk_log.h"
+
+namespace {
+
+// Logs the answer under the operation's name before the handler gets it.
+void Ask(const char* method, Data args, std::string name, AnswerHandler handler, bool onceTime = true) {
+    const auto onAnswer = [=](const Answer& answer) {
+        ZoGTool::Log(Format("{} 方法结果: {}", name, answer.Text()));
+        handler(answer);
+    };
+    Bridge::Ask(ZoGBridgeNames::loginService, method, args, onAnswer, onceTime);
+}
+
+// A request for the user, and how its three kinds of failure are logged.
+struct UserRequest {
+    const char *method, *name, *refused, *hasError, *hasNoUser;
+};
+
+constexpr UserRequest login{"login", "Login", "Login 登录失败1 :", "Login 登录失败2 :", "Login 登录失败3 :"};
+constexpr UserRequest loginByType{"loginByType", "LoginByType", "LoginByType 登录失败1：", "LoginByType 登录失败2：",
+                                  "LoginByType 登录失败3 wrapper user 是空 ："};
+constexpr UserRequest getUser{"getUser", "GetUser", "GetUser 失败1 :", "GetUser 失败2 :", "GetUser 失败3 :"};
+
+void AskForUser(const UserRequest& request, Data args, std::function<void(const std::optional<ZoGUser>&)> onUser,
+                ZoGAccount::ErrorCallback onError) {
+    Ask(request.method, args, request.name, [=](const Answer& answer) {
+        if (!ZoGTool::checkResultSuccess(answer)) {
+            ZoGTool::LogError(request.refused + answer.Text());
+            return onError(ZoGError::Of(answer));
+        }
+        const ZoGUserWrapper result(answer.Content());
+        if (result.error) {
+            ZoGTool::LogError(request.hasError + answer.Text());
+            return onError(*result.error);
+        }
+        if (!result.user) ZoGTool::LogError(request.hasNoUser + answer.Text());
+        try {
+            onUser(result.user);
+        } catch (const std::exception& failure) {
+            onError(ZoGError::Of(answer));
+            ZoGTool::LogError(Format("{} 报错{}", request.name, failure.what()));
+        }
+    });
+}
+
+// `keepTokens` runs last, after the caller and the core have heard of the success.
+void LogIn(const UserRequest& request, Data args, ZoGAccount::UserCallback onUser, ZoGAccount::ErrorCallback onError,
+           ZoGAccount::UserCallback keepTokens) {
+    const auto succeed = [=](const ZoGUser& user) {
+        ZoGCommon::UserId = user.userId;
+        if (onUser) onUser(user);
+        ZoGCommon::LoginSuccessEvent();
+        keepTokens(user);
+    };
+    const auto fail = [=](const ZoGError& error) {
+        onError(error);
+        ZoGCommon::LoginFailEvent(error.error_msg);
+    };
+    const auto activate = [=](const std::optional<ZoGUser>& user) { ActiveTavelinToken(user, succeed, fail); };
+    AskForUser(request, args, activate, fail);
+}
+
+// Hands over the content of a successful answer, and any error: the answer's own or the one in its content.
+void AskForResult(const char* method, Data args,
+                  std::function<void(const Data&, const std::optional<ZoGError>&)> onResult) {
+    Ask(method, args, method, [=](const Answer& answer) {
+        if (!ZoGTool::checkResultSuccess(answer)) {
+            ZoGTool::LogError(Format("{} 失败1：{} ", method, answer.Text()));
+            return onResult({}, ZoGError::Of(answer));
+        }
+        const Data content = answer.Content();
+        const std::optional<ZoGError> error = ZoGError::In(content);
+        if (error) ZoGTool::LogError(Format("{} 失败2：{} ", method, answer.Text()));
+        onResult(content, error);
+    });
+}
+
+// The account is logged out even if the platform could not forget its user; the next login replaces that one.
+void LogPlatformOut(std::function<void()> then) {
+    ServiceProvider::Current().LogOutCurrentUser([=](const PlatformFailure& failure) {
+        if (failure) Log::Error("The platform's logout failed: {}", failure->description);
+        then();
+    });
+}
+
+}  // namespace
+
+void ZoGAccount::Login(const std::vector<LoginType>& types, UserCallback onUser, ErrorCallback onError) {
+    LogIn(login, Data::Map({{"login", getLoginTypeStr(types)}}), onUser, onError, [](const ZoGUser& user) {
+        if (user.loginType == LoginType::Facebook) ZoGTokenManager::updateFacebookRefreshTime();
+    });
+}
+
+void ZoGAccount::LoginByType(LoginType type, UserCallback onUser, ErrorCallback onError) {
+    ZoGTool::Log("调用方法：loginByType ");
+    LogIn(loginByType, Data::Map({{"loginType", GetLoginTypeString(type)}}), onUser, onError, [=](const ZoGUser& user) {
+        if (type == LoginType::Facebook) ZoGTokenManager::updateFacebookRefreshTime();
+        if (type == LoginType::Default) ZoGTokenManager::updateFacebookToken(user);
+    });
+}
+
+void ZoGAccount::GetUser(UserCallback onUser, ErrorCallback onError) {
+    const auto deliver = [=](const std::optional<ZoGUser>& user) {
+        if (!user) return onError({GlobalUnKnowError::UN_KNOW, "user is null"});
+        ZoGCommon::UserId = user->userId;
+        if (onUser) onUser(*user);
+    };
+    AskForUser(getUser, {}, deliver, onError);
+}
+
+void ZoGAccount::Logout() {
+    ZoGCommon::UserId.clear();
+    LogPlatformOut([] { Bridge::Send(ZoGBridgeNames::loginService, "logout"); });
+}
+
+void ZoGAccount::AddUserStatusChangeCallback(std::function<void(ZoGUserStatusCodeType, const std::string&)> callback) {
+    using enum ZoGUserStatusCodeType;
+    const auto onStatus = [=](const Answer& answer) {
+        if (!ZoGTool::checkResultSuccess(answer)) return callback(ERROR, "Unknow error");
+        const ZoGUserStatusChangeWrapper status(answer.Content());
+        const auto code = static_cast<ZoGUserStatusCodeType>(status.code);
+        if (code == LOGOUT) return LogPlatformOut([=] { callback(LOGOUT, status.message); });
+        if (code == BIND || code == UNBIND || code == ProtocolAgreedAfterLogout) return callback(code, status.message);
+        ZoGTool::LogError("AddUserStatusChangeCallback 未知回调 :" + answer.Text());
+        callback(ERROR, status.message);
+    };
+    Ask("addUserStatusChangeCallback", {}, "AddUserStatusChangeCallback", onStatus, false);
+}
+
+void ZoGAccount::OpenUserCenter() { Bridge::Send(ZoGBridgeNames::loginService, "openUserCenter"); }
+void ZoGAccount::OpenUnregister() { Bridge::Send(ZoGBridgeNames::loginService, "accountCancellation"); }
+
+void ZoGAccount::IsTokenActiveWithType(LoginType type, FlagCallback callback) {
+    AskForResult("isTokenActiveWithType", Data::Map({{"isTokenActiveWithType", GetLoginTypeString(type)}}),
+                 [=](const Data& content, const auto&) { callback(content["success"].Bool()); });
+}
+
+void ZoGAccount::BindByType(LoginType type, std::function<void(bool, const std::optional<ZoGError>&)> callback) {
+    AskForResult("bindByType", Data::Map({{"bindByType", GetLoginTypeString(type)}}),
+                 [=](const Data& content, const auto& error) { callback(content["success"].Bool(), error); });
+}
+
+void ZoGAccount::updateThirdPlatformTokenWithCallback(FlagCallback callback) {
+    AskForResult("updateThirdPlatformTokenWithCallback", {},
+                 [=](const Data& content, const auto&) { callback(content["success"].Bool()); });
+}
+
+void ZoGAccount::GetFacebookToken(std::function<void(const std::string&, const std::string&)> onToken,
+                                  ErrorCallback onError) {
+    AskForResult("getFacebookToken", {}, [=](const Data& content, const auto& error) {
+        error ? onError(*error) : onToken(content["userID"].String(), content["access_token"].String());
+    });
+}
+
+std::string ZoGAccount::GetLoginTypeString(LoginType type) {
+    const bool isNamed = type != LoginType::WeChat && std::ranges::count(EnumValues<LoginType>(), type) > 0;
+    return EnumName(isNamed ? type : LoginType::Default);
+}
+
+std::string ZoGAccount::getLoginTypeStr(const std::vector<LoginType>& types) {
+    std::string list;
+    for (const LoginType type : types) {
+        if (const std::string name = GetLoginTypeString(type); name != "Default") list += ToUpper(name) + ",";
+    }
+    return list;
+}

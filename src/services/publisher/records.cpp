@@ -1,0 +1,68 @@
+#include "services/publisher/records.h"
+
+#include "services/publisher/account.h"
+#include "services/publisher/sdk_log.h"
+
+namespace {
+
+int NumberIn(const Data& value) { return value.IsString() ? ParseInt(value.String()).value_or(0) : value.Int(); }
+
+}  // namespace
+
+std::optional<ZoGError> ZoGError::In(const Data& content) {
+    const Data& error = content["error"];
+    if (!error.IsMap()) return {};
+    const std::string& message = error["error_msg"].String();
+    return ZoGError{NumberIn(error["code"]), message.empty() ? error["errorMsg"].String() : message,
+                    error["extra_data"].IsMap() ? error["extra_data"] : Data()};
+}
+
+ZoGRegionInfoWrapper::ZoGRegionInfoWrapper(const Data& content) {
+    if (!content.IsMap()) return;
+    const Data& given = content["info"];
+    info = ZoGRegionInfo{given["city"].String(), given["countryCode"].String(), given["timeZone"].String(),
+                         given["locationInfoType"].String()};
+}
+
+KorSdkConfig::KorSdkConfig(const Data& configInfo)
+    : region(NumberIn(configInfo["region"])),
+      clientId(configInfo["clientId"].String()),
+      clientToken(configInfo["clientToken"].String()),
+      serverUrl(configInfo["serverURL"].String()),
+      enableKorDB(configInfo["dbConfig"]["enableKorDB"].Bool()),
+      channel(configInfo["dbConfig"]["channel"].String()),
+      gameVersion(configInfo["dbConfig"]["gameVersion"].String()),
+      idfa(configInfo["dbConfig"]["idfa"].Bool()) {}
+
+ZoGInitResultWrapper::ZoGInitResultWrapper(const Answer& answer) {
+    const Data content = answer.Content();
+    isSuccess = content["success"].Bool();
+    message = content["message"].String();
+    if (content["configInfo"].IsMap()) korSdkConfig.emplace(content["configInfo"]);
+    if (!isSuccess) ZoGTool::LogError("初始化失败2 result json ：" + WithoutCredentials(answer.content));
+}
+
+ZoGUserStatusChangeWrapper::ZoGUserStatusChangeWrapper(const Data& content)
+    : code(NumberIn(content["code"])), message(content["message"].String()) {}
+
+ZoGUser::ZoGUser(const Data& record)
+    : userId(record["userId"].String()),
+      sub(record["sub"].String()),
+      name(record["name"].String()),
+      avatar(record["avatar"].String()),
+      nickName(record["nickName"].String()) {
+    for (const LoginType type : EnumValues<LoginType>()) {
+        const std::string typeName = ZoGAccount::GetLoginTypeString(type);
+        if (typeName != "Default" && ToLower(typeName) == ToLower(record["loginType"].String())) loginType = type;
+    }
+    for (const Data& account : record["boundAccounts"].Items()) boundAccounts.push_back(account.String());
+    const Data& given = record["token"];
+    token = {given["kid"].String(), given["tokenType"].String(), given["macKey"].String(),
+             given["macAlgorithm"].String()};
+}
+
+ZoGUserWrapper::ZoGUserWrapper(const Data& content) : error(ZoGError::In(content)) {
+    if (!content["user"].IsMap()) return;
+    user.emplace(content["user"]);
+    ZoGTool::Log("打印UserId: " + user->userId);
+}

@@ -1,0 +1,27 @@
+#include "services/publisher/sdk_log.h"
+
+#include "engine/base/log.h"
+#include "services/publisher/common.h"
+
+void ZoGTool::Log(const std::string& message) {
+    ::Log::Info("\n------------------ ZoGSDK Log V6.12.0------------------\n{}\n\n", message);
+}
+
+void ZoGTool::Print(const std::string& message) {
+    ::Log::Error("\n------------------ ZoGSDK Error V6.12.0------------------\n{}\n\n", message);
+}
+
+void ZoGTool::LogError(const std::string& message) {
+    const auto print = [message](const std::string& deviceId) {
+        zodid = deviceId;
+        Print(Format("userId:【{}】, did: 【{}】, msg:{}", userId, zodid, message));
+    };
+    if (!zodid.empty()) return print(zodid);
+    try {
+        ZoGCommon::GetDid(print);
+    } catch (const std::exception& failure) {
+        Print(Format("userId:【{}】, msg:{}。 get did error:{}", userId, message, failure.what()));
+    }
+}
+
+bool ZoGTool::IsEmpty(std::string_view text) { return Trim(text).empty(); }

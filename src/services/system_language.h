@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/text/language.h"
+#include "services/publisher/common.h"
+
+// The nearest to the device's language that the game and the publisher's services have.
+struct NearestLanguage {
+    RavudUvez ofGame = RavudUvez::English;
+    LangType ofServices = LangType::EN;
+};
+
+NearestLanguage SystemLanguage();

@@ -1,0 +1,149 @@
+// The title screen's two account panels: logging in, and what a logged-in user can do.
+
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/ui.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/language_picker.h"
+#include "game/text/text_manager.h"
+#include "input/input_controller.h"
+#include "services/manager/sdk_manager.h"
+#include "services/platform/account_page.h"
+#include "services/widgets/texts.h"
+
+// The platform's login button, which works only once the player has accepted the agreements.
+class LoginWithKorController : public Component {
+public:
+    void Start() override;
+
+private:
+    static void OnHyperlinkText(const std::string& link);
+    void ShowAgreementLine();
+};
+
+// The user's name, the language, and the account's pages.
+class ZoUserSettingPanel : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    // A stick must come back to the middle before it steps again.
+    struct StickAxis {
+        int Step(float deflection);
+
+        bool locked = false;
+    };
+
+    void SelectOption(int index);
+
+    Ref<Text> title, languageTitle, userNickName;
+    Ref<ChangeLangaues> changeLangaues;
+    Ref<Button> userCenterBtn, logOutBtn, AccountCancellationBtn;
+
+    std::array<Ref<Button>, 5> rows;  // The first is the language, which has no button.
+    int currentIndex = 0;
+    StickAxis horizontal, vertical;
+    bool hadInput = false;  // in the last frame
+};
+
+REGISTER_COMPONENT(LoginWithKorController);
+REGISTER_COMPONENT(ZoUserSettingPanel);
+
+void LoginWithKorController::Start() {
+    HyperlinkText::OnClickAction = OnHyperlinkText;
+    ShowAgreementLine();
+    TextManager::AddUIRef("login-reminder", Find<Text>("Pop-upsPanel/Pop-ups/Text"));
+    const Ref<SceneObject> popUps = Find("Pop-upsPanel");
+    Find<Button>("Pop-upsPanel/Pop-ups/Close")->onClick.Add(this, [popUps] { popUps->SetActive(false); });
+    Find<Button>("KorLoginBtn")->onClick.Add(this, [this, popUps] {
+        Find<Toggle>("TogglePanel/Toggle")->IsOn() ? SDKManager::Instance()->PopUpToLogin() : popUps->SetActive(true);
+    });
+}
+
+void LoginWithKorController::ShowAgreementLine() {
+    const ServiceSettings settings = ServiceProvider::Current().Settings();
+    std::string line = TextManager::GetUIText("login-agree");
+    for (const auto& [page, url] :
+         {std::pair("UserAgreement", settings.userAgreementUrl), {"PrivacyPolicy", settings.privacyPolicyUrl}}) {
+        if (!url.empty()) line += Format(" <a=Href#{}&{}/>", page, TextManager::GetUIText(Format("login-{}", page)));
+    }
+    const Ref<Text> text = Find<Text>("TogglePanel/Agreement");
+    TextManager::AddUIRef("", text);
+    text->SetText(line);
+}
+
+void LoginWithKorController::OnHyperlinkText(const std::string& link) {
+    const ServiceSettings settings = ServiceProvider::Current().Settings();
+    if (link.starts_with("Href_UserAgreement")) Platform::OpenUrl(settings.userAgreementUrl);
+    if (link.starts_with("Href_PrivacyPolicy")) Platform::OpenUrl(settings.privacyPolicyUrl);
+}
+
+int ZoUserSettingPanel::StickAxis::Step(float deflection) {
+    constexpr float minDeadRange = 0.3f;
+    const int step = deflection > minDeadRange ? 1 : deflection < -minDeadRange ? -1 : 0;
+    return std::exchange(locked, step != 0) ? 0 : step;
+}
+
+void ZoUserSettingPanel::Bind(Fields& f) {
+    f("title", title)("languageTitle", languageTitle)("userNickName", userNickName)("changeLangaues", changeLangaues);
+    f("userCenterBtn", userCenterBtn)("logOutBtn", logOutBtn)("AccountCancellationBtn", AccountCancellationBtn);
+}
+
+void ZoUserSettingPanel::Awake() {
+    rows = {nullptr, changeLangaues->confirmBtn, userCenterBtn, logOutBtn, AccountCancellationBtn};
+    for (const char* closer : {".", "Window/Close"}) {
+        Find<Button>(closer)->onClick.Add(this, [this] { Object().SetActive(false); });
+    }
+    userCenterBtn->onClick.Add(this, [] { SDKManager::Instance()->OpenUserCenter(); });
+    AccountCancellationBtn->onClick.Add(this, [] { SDKManager::Instance()->OpenUnregister(); });
+    logOutBtn->onClick.Add(this, [] {
+        AccountPage::Show("zoUserSetting-logOut", TextManager::GetUIText("zoUserSetting-logOutWarning"),
+                          [] { SDKManager::Instance()->LogOut(); });
+    });
+
+    TextManager::AddUIRef("titleScreen-options", title);
+    TextManager::AddUIRef("optionsMenu-language", languageTitle);
+    TextManager::AddUIRef("", userNickName);
+    TextManager::AddUIRef("zoUserSetting-userCenter", userCenterBtn->Find<Text>("Text"));
+    TextManager::AddUIRef("zoUserSetting-logOut", logOutBtn->Find<Text>("Text"));
+    TextManager::AddUIRef("zoUserSetting-accountCancellation", AccountCancellationBtn->Find<Text>("Text"));
+}
+
+void ZoUserSettingPanel::OnEnable() {
+    userNickName->SetText(SDKManager::Instance()->GetUsername());
+    hadInput = false;
+    SelectOption(0);
+}
+
+void ZoUserSettingPanel::Update() {
+    const bool hasInput = !AccountPage::IsOpen();
+    if (!std::exchange(hadInput, hasInput) || !hasInput) return;
+    if (InputController::GetAnyDeviceButtonDown("Confirm")) {
+        if (const Ref<Button> button = rows[static_cast<size_t>(currentIndex)]) button->Click();
+    } else if (InputController::GetAnyDeviceButtonDown("Cancel")) {
+        return Object().SetActive(false);
+    }
+
+    const Vec2 stick = Input::ActiveDevice().Direction();
+    if (const int step = horizontal.Step(stick.x); step != 0 && currentIndex == 0) changeLangaues->ChangeLanguage(step);
+    if (const int step = vertical.Step(-stick.y)) {
+        const int count = static_cast<int>(rows.size());
+        SelectOption((currentIndex + step + count) % count);
+        SoundManager::PlayAudio("MenuMove", 1, true);
+    }
+}
+
+void ZoUserSettingPanel::SelectOption(int index) {
+    currentIndex = index;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool isSelected = static_cast<int>(i) == index;
+        const Ref<Text> text = rows[i] ? rows[i]->Find<Text>("Text") : changeLangaues->currentLanguageText;
+        text->color = isSelected ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+        if (rows[i]) rows[i]->SetHighlighted(isSelected);
+    }
+}

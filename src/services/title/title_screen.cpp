@@ -1,0 +1,363 @@
+#include "services/title/title_screen.h"
+
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/files.h"
+#include "engine/platform/platform.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/language_picker.h"
+#include "game/text/text_manager.h"
+#include "input/actions_controller.h"
+#include "input/input_controller.h"
+#include "net/battle_server_manager.h"
+#include "services/manager/sdk_manager.h"
+#include "services/system_language.h"
+#include "services/title/two_player_menu.h"
+#include "services/widgets/input_mode.h"
+
+REGISTER_COMPONENT(TitleScreen);
+
+namespace {
+
+constexpr float fadeTime = 0.5f;
+constexpr int picturesShown = 9;
+
+bool WasPressed(std::string_view button) { return static_cast<bool>(InputController::GetAnyDeviceButtonDown(button)); }
+
+// The keyboard and the touch screen are always listed.
+bool AllowMultiplayer() { return Input::Devices().size() > 1; }
+
+void UseSnapshot(const std::string& snapshot, float seconds) {
+    if (const Ref<SoundManager> sound = SoundManager::Instance()) sound->masterMixer->TransitionTo(snapshot, seconds);
+}
+
+void ParkCamera(bool parked) {
+    const Ref<CameraController> camera = GameController::cameraController;
+    if (parked) camera->SetPosition(Vec2::Zero);
+    camera->spawnPos = Vec2::Zero;
+    camera->disablePlayerTracking = camera->lockToSpawnPos = parked;
+}
+
+void LeaveTwoDeviceGame() {
+    if (BattleServerManager::IsClient()) BattleServerManager::Instance()->StopClient();
+    if (BattleServerManager::IsHost()) BattleServerManager::Instance()->StopHost();
+    if (GameDataManager::IsSelfData()) return;
+    GameDataManager::Load();
+    GameDataManager::Save(true, true);
+}
+
+std::string FirstScene() {
+    if (!GameDataManager::gameData.tutorialCleared && Scenes::Exists("Tutorial")) return "Tutorial";
+    return TitleScreen::firstInGame && GameDataManager::gameLevelData.hasGameLevelData ? "Excessive" : "PlayerRoom";
+}
+
+}  // namespace
+
+void TitleScreen::ApplyLanguage() {
+    const bool hasSettings = Files::Exists(GameDataManager::SaveSettingsPathString());
+    ChangeLangaues::SetLanguage(hasSettings ? GameDataManager::gameSettings.ravudUvez : SystemLanguage().ofGame);
+}
+
+void TitleScreen::Bind(Fields& f) {
+    f("disabledFontSize", disabledFontSize)("enabledFontSize", enabledFontSize)("accountPanel", accountPanel);
+    f("btnCredit", btnCredit)("info", info)("infoClose", infoClose)("billboardButton", billboardButton);
+    f.Method("DetectArchiving", this, &TitleScreen::DetectArchiving);
+}
+
+void TitleScreen::Awake() {
+    ApplyLanguage();
+    FindParts();
+    RegisterTexts();
+    ConnectButtons();
+    Find<Text>("BGImage/ExtraInfo/Version")->SetText(Platform::Version());
+    NotBuiltYet("GameUI");  // GameController::gameUI->SwitchingLanguages = false;
+}
+
+void TitleScreen::FindParts() {
+    anim = Get<Animator>();
+    bgImages = {Find<Image>("BGImage/Background0"), Find<Image>("BGImage/Background1")};
+    startPrompt = Find("BGImage/StartPrompt");
+    clickMask = Find<Button>("UIMask");
+    titleMenu = Find("TitleMenu");
+    menuButtons = {Find<Button>("TitleMenu/Bg/SinglePlayer"), Find<Button>("TitleMenu/Bg/TwoPlayers")};
+    openZoUserSettingButton = Find<Button>("UserSettingsButton");
+    continuePlayingPanel = Find("ContinuePlayingPanel");
+    continueButtons = {continuePlayingPanel->Find<Button>("Background/ContinueButton"),
+                       continuePlayingPanel->Find<Button>("Background/AbandonButton")};
+    controlXBOXBg = Find("ControlXBOXBg");
+    controlPSBg = Find("ControlPSBg");
+    TwoPlayerButton = Find("TwoPlayerButton");
+    twoPlayerNotice = GetInChildren<TipAnima>(Inactive::Include);
+}
+
+void TitleScreen::RegisterTexts() {
+    constexpr std::pair<const char*, const char*> texts[] = {
+        {"titleScreen-startPrompt", "BGImage/StartPrompt/Text"},
+        {"titleScreen-singlePlayer", "TitleMenu/Bg/SinglePlayer/Text"},
+        {"titleScreen-twoPlayers", "TitleMenu/Bg/TwoPlayers/Text"},
+        {"titleScreen-LevelSaveTip", "ContinuePlayingPanel/Background/Text"},
+        {"titleScreen-LevelSaveTip-yes", "ContinuePlayingPanel/Background/ContinueButton/Text"},
+        {"titleScreen-LevelSaveTip-abandon", "ContinuePlayingPanel/Background/AbandonButton/Text"},
+        {"titleScreen-info", "InfoPanel/Window/Text"},
+    };
+    for (const auto& [key, path] : texts) TextManager::AddUIRef(key, Find<Text>(path));
+    for (const Ref<SceneObject>& hints : {controlXBOXBg, controlPSBg}) {
+        TextManager::AddUIRef("titleScreen-credits", hints->Find<Text>("TipCredit/Text"), false);
+        TextManager::AddUIRef("titleScreen-confirm", hints->Find<Text>("TipSure/Text"), false);
+        TextManager::AddUIRef("titleScreen-zoSetting", hints->Find<Text>("ZoSetting/Text"), false);
+    }
+}
+
+void TitleScreen::ConnectButtons() {
+    clickMask->onClick.Add(this, [this] {
+        EnterTouchMode();
+        Login();
+    });
+    Find<Button>("BGImage")->onClick.Add(this, &TitleScreen::EnterTouchMode);
+    menuButtons[0]->onClick.Add(this, &TitleScreen::OnePlayerBtn);
+    menuButtons[1]->onClick.Add(this, &TitleScreen::TwoPlayerBtn);
+    continueButtons[0]->onClick.Add(this, &TitleScreen::ContinueRun);
+    continueButtons[1]->onClick.Add(this, &TitleScreen::AbandonRun);
+    btnCredit->onClick.Add(this, &TitleScreen::OpenCredits);
+    billboardButton->onClick.Add(this, &TitleScreen::OpenBillboard);
+    openZoUserSettingButton->onClick.Add(this, &TitleScreen::OpenUserSettings);
+    info->onClick.Add(this, [this] { infoClose->Object().SetActive(true); });
+    infoClose->onClick.Add(this, [this] { infoClose->Object().SetActive(false); });
+    Find<Button>("TitleMenu/Bg/Tools/Account")->onClick.Add(this, [this] { accountPanel->SetActive(true); });
+}
+
+void TitleScreen::OnEnable() {
+    const bool isChinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
+    Find("Logo/Logo_cn")->SetActive(isChinese);
+    Find("Logo/Logo_en")->SetActive(!isChinese);
+    Find("UIMask/Login/KorLoginBtn/kor_china")->SetActive(isChinese);
+    Find("UIMask/Login/KorLoginBtn/kor_internal")->SetActive(!isChinese);
+    billboardButton->Object().SetActive(!ServiceProvider::Current().Settings().newsBoardUrl.empty());
+
+    // The title may be entered without the first scene, by a tool.
+    if (!SDKManager::Instance()) SceneObject::Create("SDKManager")->Add<SDKManager>()->InitSDK();
+    SDKManager::Instance()->OnLogin.Add(this, &TitleScreen::OnLogin);
+    OnLogin(SDKManager::Instance()->isLogin);
+    OpenBillboard();
+}
+
+void TitleScreen::Start() {
+    UseSnapshot("TitleScreen", 0);
+    ParkCamera(true);
+    LeaveTheGameBehind();
+    SetectBGIndex(GameDataManager::gameVars.GetIntValue(GameVarsKey::TitleBG));
+}
+
+void TitleScreen::LeaveTheGameBehind() {
+    NotBuiltYet("CharacterSelectUI");  // Disable(true) on P1CharacterSelectUI and P2CharacterSelectUI, if they exist.
+    GameController::coopOn = false;
+    GameController::TogglePvpMode(false);
+    NotBuiltYet("GameUI");        // GameUI::BroadcastNoticeMessage(" ", 3); GameUI::SetMoneyStatus(false);
+    NotBuiltYet("StageTitleUI");  // if (GameController::stageTitleUI) GameController::stageTitleUI->StopAnnounce();
+}
+
+void TitleScreen::OnLogin(bool isLogin) {
+    clickMask->SetInteractable(isLogin);
+    clickMask->Object().Child(0)->SetActive(!isLogin);
+    // The login controls are only there in standby.
+    if (!isLogin && currentState != TitleScreenState::Standby) {
+        for (const Ref<SceneObject>& panel : {accountPanel, continuePlayingPanel}) panel->SetActive(false);
+    }
+    if (!isLogin || currentState == TitleScreenState::Standby) SetState(TitleScreenState::Standby);
+}
+
+void TitleScreen::SetState(TitleScreenState state) {
+    const bool standsBy = state == TitleScreenState::Standby;
+    if (standsBy != (currentState == TitleScreenState::Standby)) anim->Play(standsBy ? "CancelMenu" : "Menu", 0);
+    currentState = state;
+    startPrompt->SetActive(standsBy && clickMask->Interactable());
+    clickMask->Object().SetActive(standsBy);
+    titleMenu->Find("Bg")->SetActive(!standsBy);
+    openZoUserSettingButton->Object().SetActive(!standsBy);
+}
+
+void TitleScreen::Update() {
+    isController = !lockController && DecideIsControllerOrTouchScreen::DecideIsController();
+    HandleMenuStates();
+    ShowMenuLook();
+    ShowControllerHints();
+    billboardButton->Object().Child(1)->SetActive(SDKManager::Instance()->billboardRedDot);
+}
+
+void TitleScreen::HandleMenuStates() {
+    const bool wasClear = isTitleScreen;
+    isTitleScreen = !TipAnima::noticeOpen && !TwoPlayerButton->IsActive() && !accountPanel->IsActive() &&
+                    currentState != TitleScreenState::Options && !GameController::IsChangingScene();
+    if (!wasClear || !isTitleScreen || !clickMask->Interactable()) return;
+
+    if (currentState == TitleScreenState::Standby) {
+        // Sideways browses the pictures; anything else goes on.
+        if (PressedSideways() != 0) return HandleBGChange();
+        if (ActionsController::Instance().AnyActionWasPressed() || Input::ActiveDevice().WasPressed(ControlType::Start))
+            Login();
+    } else if (isController) {
+        continuePlayingPanel->IsActive() ? HandleContinuePanel() : HandleNavigation();
+    }
+}
+
+void TitleScreen::HandleBGChange() {
+    if (bgStopwatch.IsRunning()) return;
+    bgStopwatch.SetIsRunning(true);
+    SetectBGIndex(currentBGIndex + PressedSideways());
+    FadeLogoAndExtra(true);
+}
+
+void TitleScreen::HandleNavigation() {
+    if (infoClose->Object().IsActive()) {
+        if (ActionsController::Instance().AnyActionWasPressed()) infoClose->Click();
+        return;
+    }
+    if (PressedSideways() != 0) {
+        currentMenuIndex = (currentMenuIndex + 1) % menuButtons.size();
+        SoundManager::PlayAudio("MenuMove");
+    }
+    if (WasPressed("Confirm")) return menuButtons[currentMenuIndex]->Click();
+    if (WasPressed("Cancel")) return SetState(TitleScreenState::Standby);
+    if (WasPressed("Interact")) return OpenUserSettings();
+    if (WasPressed("Skill2")) return OpenCredits();
+    if (WasPressed("Skill4")) return info->Click();
+    if (WasPressed("Skill5")) return accountPanel->SetActive(true);
+    if (WasPressed("Overdrive")) OpenBillboard();
+}
+
+void TitleScreen::HandleContinuePanel() {
+    if (const int step = PressedSideways()) {
+        currentcontinueIndex = step > 0 ? 1 : 0;
+        SoundManager::PlayAudio("MenuMove");
+    }
+    if (WasPressed("Confirm")) continueButtons[currentcontinueIndex]->Click();
+}
+
+// With a controller one entry is selected; to a finger both are equally ready.
+void TitleScreen::ShowMenuLook() {
+    for (size_t i = 0; i < menuButtons.size(); ++i) {
+        const bool isSelected = !isController || i == currentMenuIndex;
+        const bool isAvailable = i == 0 || AllowMultiplayer();
+        const Ref<Text> text = menuButtons[i]->Find<Text>("Text");
+        text->color = isSelected && isAvailable ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+        text->SetFontSize(TextManager::GetAdjustedFontSize(isSelected ? enabledFontSize : disabledFontSize));
+        menuButtons[i]->SetHighlighted(isController && isSelected);
+        continueButtons[i]->SetHighlighted(isController && i == currentcontinueIndex);
+    }
+}
+
+void TitleScreen::ShowControllerHints() {
+    const InputDevice& device = Input::ActiveDevice();
+    const bool shows = showControllerIcon && isController && &device != &Input::KeyboardDevice() &&
+                       currentState == TitleScreenState::Menu;
+    controlPSBg->SetActive(shows && device.Style() == DeviceStyle::PlayStation);
+    controlXBOXBg->SetActive(shows && device.Style() != DeviceStyle::PlayStation);
+}
+
+// A keyboard player's mouse is no finger.
+void TitleScreen::EnterTouchMode() {
+    if (&Input::ActiveDevice() == &Input::TouchDevice()) {
+        ActionsController::Instance().currentDeviceClass = DeviceClass::TouchScreen;
+    }
+}
+
+void TitleScreen::Login() {
+    if (currentState != TitleScreenState::Standby) return;
+    Player::goldWallet = nullptr;
+    Player::platWallet = nullptr;
+    LeaveTwoDeviceGame();
+    SoundManager::PlayConfirmAudio();
+    SetState(TitleScreenState::Menu);
+    GameDataManager::SaveGameVars();
+    FadeLogoAndExtra(false);
+}
+
+void TitleScreen::DetectArchiving() {
+    if (lockController) return;
+    firstInGame = firstInGame && GameDataManager::gameLevelData.hasGameLevelData;
+    continuePlayingPanel->SetActive(firstInGame);
+}
+
+void TitleScreen::ContinueRun() {
+    firstInGame = true;
+    continuePlayingPanel->SetActive(false);
+    OnePlayerBtn();
+}
+
+void TitleScreen::AbandonRun() {
+    firstInGame = false;
+    continuePlayingPanel->SetActive(false);
+}
+
+void TitleScreen::OnePlayerBtn() {
+    if (std::exchange(lockController, true)) return;
+    SoundManager::PlayConfirmAudio();
+    StartGame(false);
+}
+
+void TitleScreen::StartGame(bool loadPvP) {
+    constexpr float mixTime = 0.3f;
+    UseSnapshot("Default", mixTime);
+    ParkCamera(false);
+    GameController::ClearLevelStats(true);
+    NotBuiltYet("GameUI");  // GameUI::SetMoneyStatus(!loadPvP);
+    ActionsController::Instance().ApplySavedLayout();
+    const std::string scene = loadPvP ? "PvP" : FirstScene();
+    // Also for a player who was quicker than the offer to continue.
+    if (scene == "Excessive") GameController::GetGameLevelData();
+    GameController::LoadLevel(scene);
+}
+
+void TitleScreen::TwoPlayerBtn() {
+    firstInGame = false;
+    twoPlayerNotice->SetActive([this] {
+        SoundManager::PlayConfirmAudio();
+        TwoPlayerButton->SetActive(true);
+        titleMenu->SetActive(false);
+    });
+}
+
+void TitleScreen::OpenCredits() {
+    NotBuiltYet("Credits");  // Credits::transitionToTitle = true;
+    GameController::LoadLevel("Credits");
+    SoundManager::PlayConfirmAudio();
+}
+
+void TitleScreen::OpenBillboard() {
+    SDKManager::Instance()->billboardRedDot = false;
+    SDKManager::Instance()->OpenKorBillboard();
+}
+
+void TitleScreen::OpenUserSettings() {
+    NotBuiltYet("GameUI");
+    // Unless GameUI's SwitchingLanguages is set, and in place of the account panel:
+    // SetState(TitleScreenState::Options);
+    // GameUI::OpenOptionsMenu([self = Ref(this)] { if (self) self->SetState(TitleScreenState::Menu); });
+    accountPanel->SetActive(true);
+}
+
+void TitleScreen::SetectBGIndex(int givenIndex) {
+    currentBGIndex = (givenIndex % bgCount + bgCount) % bgCount;
+    GameDataManager::gameVars.SetValue(GameVarsKey::TitleBG, currentBGIndex);
+    const Ref<Image> incoming = bgImages[bgImageIndexZero ? 0 : 1], outgoing = bgImages[bgImageIndexZero ? 1 : 0];
+    bgImageIndexZero = !bgImageIndexZero;
+    incoming->sprite = Sprite::Find(Format("UI/TitleScreen/Background{}", Random::Looks().Range(0, picturesShown)));
+    incoming->CrossFadeAlpha(1, fadeTime);
+    outgoing->CrossFadeAlpha(0, fadeTime);
+}
+
+void TitleScreen::FadeLogoAndExtra(bool fadeOut) {
+    for (const char* part : {"Logo", "BGImage/ExtraInfo"}) {
+        for (const Ref<Graphic>& graphic : Find(part)->GetAllInChildren<Graphic>()) {
+            graphic->CrossFadeAlpha(fadeOut ? 0 : 1, fadeTime);
+        }
+    }
+}

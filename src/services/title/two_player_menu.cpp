@@ -1,0 +1,105 @@
+#include "services/title/two_player_menu.h"
+
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "input/input_controller.h"
+#include "services/title/title_screen.h"
+#include "services/widgets/input_mode.h"
+
+REGISTER_COMPONENT(TipAnima);
+REGISTER_COMPONENT(TwoPlayerBtn);
+
+void TipAnima::Awake() {
+    Find<Button>("ok")->onClick.Add(this, &TipAnima::OnHide);
+    TextManager::AddUIRef("twoPlayerMode-sameNetwork", Find<Text>("t"));
+    TextManager::AddUIRef("titleScreen-confirm", Find<Text>("ok/Text"));
+}
+
+void TipAnima::SetActive(std::function<void()> continuation) {
+    Object().SetActive(true);
+    callback = std::move(continuation);
+}
+
+void TipAnima::OnEnable() {
+    noticeOpen = true;
+    timer = 1;
+}
+
+void TipAnima::Update() {
+    constexpr float perFrame = 0.02f;
+    timer -= perFrame;
+    if (timer <= 0 && InputController::GetAnyDeviceButtonUp("Confirm")) OnHide();
+}
+
+void TipAnima::OnHide() {
+    Object().SetActive(false);
+    if (callback) callback();
+}
+
+void TwoPlayerBtn::Awake() {
+    buttons = {Find<Button>("Createbtn/create"), Find<Button>("JoinBtn/join"), Find<Button>("ReturnBtn/return")};
+    TextManager::AddUIRef("twoPlayerMode-creatRoom", buttons[0]->Find<Text>("Text"));
+    TextManager::AddUIRef("twoPlayerMode-joinRoom", buttons[1]->Find<Text>("Text"));
+    TextManager::AddUIRef("twoPlayerMode-return", buttons[2]->Find<Text>("Text"));
+    buttons[0]->onClick.Add(this, [this] { OpenRoomScreen("CreatRoom"); });
+    buttons[1]->onClick.Add(this, [this] { OpenRoomScreen("JoinRoom"); });
+    buttons[2]->onClick.Add(this, &TwoPlayerBtn::Return);
+}
+
+void TwoPlayerBtn::OnEnable() {
+    currentIndex = 0;
+    hadInput = false;
+    ControllerIcon(false);
+    InitTwoPlayer();
+}
+
+void TwoPlayerBtn::InitTwoPlayer() {
+    if (const Template* network = Template::Find("Socket/SocketManager")) socketManager = Instantiate(network);
+    if (const Template* screens = Template::Find("Socket/GameRoom")) {
+        gameRoom = Instantiate(screens, {.parent = Object().Parent()});
+    } else {
+        NotBuiltYet("CreateRoom");  // and JoinRoom: the template of the two room screens.
+    }
+    for (size_t i : {0u, 1u}) buttons[i]->SetInteractable(gameRoom != nullptr);
+}
+
+void TwoPlayerBtn::ControllerIcon(bool isOpen) { Object().Parent()->Get<TitleScreen>()->showControllerIcon = isOpen; }
+
+void TwoPlayerBtn::OpenRoomScreen(std::string_view name) { gameRoom->Find(name)->SetActive(true); }
+
+bool TwoPlayerBtn::IsRoomScreenOpen() const {
+    return gameRoom && (gameRoom->Find("CreatRoom")->IsActive() || gameRoom->Find("JoinRoom")->IsActive());
+}
+
+void TwoPlayerBtn::Return() {
+    Find("../TitleMenu")->SetActive(true);
+    Object().SetActive(false);
+    for (const Ref<SceneObject>& object : {socketManager, gameRoom}) {
+        if (object) object->Destroy();
+    }
+}
+
+void TwoPlayerBtn::Update() {
+    const bool isController = DecideIsControllerOrTouchScreen::DecideIsController();
+    const bool hasInput = isController && !IsRoomScreenOpen();
+    if (std::exchange(hadInput, hasInput) && hasInput) ControllerHandle();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool isSelected = !isController || static_cast<int>(i) == currentIndex;
+        buttons[i]->Find<Text>("Text")->color = isSelected ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+        buttons[i]->SetHighlighted(isController && isSelected);
+    }
+}
+
+void TwoPlayerBtn::ControllerHandle() {
+    if (InputController::GetAnyDeviceButtonDown("Confirm")) return buttons[static_cast<size_t>(currentIndex)]->Click();
+    if (InputController::GetAnyDeviceButtonUp("Cancel")) return Return();
+    if (const int step = PressedSideways()) {
+        const int count = static_cast<int>(buttons.size());
+        currentIndex = (currentIndex + step + count) % count;
+        SoundManager::PlayAudio("MenuMove", 1, true);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Button;
+
+// The notice that two devices must share a network, with one button.
+class TipAnima : public Component {
+public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override { noticeOpen = false; }
+    void Update() override;
+
+    // Shows it. The continuation runs when the player closes it.
+    void SetActive(std::function<void()> continuation);
+    void OnHide();
+
+    static inline bool noticeOpen = false;
+
+private:
+    std::function<void()> callback;
+    float timer = 0;  // Until a controller may close it.
+};
+
+// The submenu for two players: create a room, join one, or return. The network objects live as long as it is open.
+class TwoPlayerBtn : public Component {
+public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override { ControllerIcon(true); }
+    void Update() override;
+
+private:
+    void InitTwoPlayer();
+    void ControllerIcon(bool isOpen);
+    void ControllerHandle();
+    void OpenRoomScreen(std::string_view name);
+    bool IsRoomScreenOpen() const;
+    void Return();
+
+    std::array<Ref<Button>, 3> buttons;  // create, join, return
+    int currentIndex = 0;
+    bool hadInput = false;  // in the last frame; the press that closes a room screen is not for this menu
+    Ref<SceneObject> gameRoom, socketManager;
+};

@@ -1,0 +1,11 @@
+#include "services/widgets/input_mode.h"
+
+#include "engine/input/input.h"
+#include "input/actions_controller.h"
+
+bool DecideIsControllerOrTouchScreen::DecideIsController() { return !ActionsController::Instance().IsTouchMode(); }
+
+int PressedSideways() {
+    const InputDevice& device = Input::ActiveDevice();
+    return device.WasPressed(ControlType::DirectionRight) ? 1 : device.WasPressed(ControlType::DirectionLeft) ? -1 : 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/ui/widgets/widget.h"
+
+// A button that also tells of presses and releases, of a long press and of a double click.
+class MyButton : public Button {
+public:
+    void Bind(Fields& f) override;
+    void Update() override;
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+    void OnPointerExit(const PointerEvent& event) override;
+    void OnPointerClick(const PointerEvent& event) override;
+
+    WidgetEvent<> OnPointerDownEvent, OnPointerUpEvent, OnDoubleClick;
+    // No click follows it.
+    WidgetEvent<> OnLongPress;
+
+private:
+    static constexpr float longPressTime = 0.6f;  // of game time
+
+    std::optional<float> pressedAt;
+    bool wasLongPress = false;
+};

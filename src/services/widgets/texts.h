@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/text.h"
+
+// A text with links, which are coloured and underlined. A link is written
+//
+//     <a=Method#argument&what is shown#color|ffb238/>
+//
+// of which only the method is needed. Whatever is given to SetText is read for links before it is next used.
+class HyperlinkText : public Text, public PressHandler {
+public:
+    void Draw(DrawList& list, const FlatPose& pose, const Rect& area, Color tint) override;
+    void OnPointerClick(const PointerEvent& event) override;
+
+    // The link at a point of the text's own space, as "Method_argument_what is shown"; none if there is none.
+    std::optional<std::string> LinkAt(Vec2 point);
+
+    // Hears of every click on any text's link, in the form that LinkAt gives.
+    static inline std::function<void(const std::string&)> OnClickAction;
+
+private:
+    struct HrefInfo {
+        std::string methodName, arg, content;
+        size_t startIndex = 0, endIndex = 0;  // of its glyphs
+    };
+
+    // Replaces the tags of a new text by the engine's markup, and notes the links.
+    void ReadLinks();
+
+    std::string outputText;
+    std::vector<HrefInfo> hrefInfos;
+};
+
+// A text that is set in columns, from the top right. A line feed begins a new column.
+class TextVerticalComponent : public Text {
+public:
+    void Bind(Fields& f) override;
+
+protected:
+    void EditGlyphs(std::vector<TextGlyph>& glyphs) override;
+
+private:
+    bool m_Virtical = true;
+};
