@@ -35,7 +35,7 @@ void Player::UseBuffSkill::ExecuteSkill() {
 Routine Player::UseBuffSkill::ActivateBuff() {
     SetBuffStatus(true);
     durationStopwatch.SetIsRunning(true);
-    NotBuiltYet("CastBar");  // parent->hud->castBar->StartCast(durationStopwatch.ID(), false);
+    StartCastBar(durationStopwatch.ID(), false);
     while (durationStopwatch.IsRunning()) {
         if (!whileStopwatch.IsRunning()) {
             whileStopwatch.SetIsRunning(true);
@@ -43,7 +43,7 @@ Routine Player::UseBuffSkill::ActivateBuff() {
         }
         co_await NextFrame();
     }
-    NotBuiltYet("CastBar");  // parent->hud->castBar->EndCast();
+    EndCastBar();
     StartCooldownTimer();
     SetBuffStatus(false);
 }

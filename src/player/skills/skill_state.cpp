@@ -232,6 +232,30 @@ void Player::SkillState::SetAttackInfo(Attack* givenAtk) const {
     if (givenAtk) givenAtk->SetAttackInfo(parent->skillCategory, skillID, currentLevel, isUltimate);
 }
 
+void Player::SkillState::Arm(Attack* givenAtk, int level, bool ultimate) const {
+    givenAtk->SetAttackInfo(parent->skillCategory, skillID, level, ultimate);
+    givenAtk->knockbackOverwriteVector = inputVector;
+}
+
+void Player::SkillState::ReAim() {
+    if (GetInputVector(false, true, false) != Vec2::Zero) inputVector = GetInputVector(true, true, false);
+}
+
+Quat Player::SkillState::AimRotation() const { return Globals::GetRotationQuaternion(inputVector); }
+
+void Player::SkillState::Surge(Vec2 direction, float speed) const {
+    parent->movement->moveVector = direction;
+    parent->movement->MoveToMoveVector(speed);
+}
+
+void Player::SkillState::StartCastBar([[maybe_unused]] int stopwatchID, [[maybe_unused]] bool filling) const {
+    NotBuiltYet("CastBar");  // parent->hud->castBar->StartCast(stopwatchID, filling);
+}
+
+void Player::SkillState::EndCastBar() const {
+    NotBuiltYet("CastBar");  // parent->hud->castBar->EndCast();
+}
+
 Ref<SceneObject> Player::SkillState::Spawn(const Template* source, std::optional<Vec2> position, Quat rotation,
                                            SceneObject* under) const {
     return Globals::ChaosInst(source, under ? under : parent->Object().Parent().Get(),

@@ -93,6 +93,26 @@ public:
     void SetTargetLineVars(bool groundBased, bool stopOnDestructible, bool stopOnEnemy) const;
     // Arms a hit box with this arcana at its current level.
     void SetAttackInfo(Attack* givenAtk) const;
+    // The same at any level, pushing along the aim.
+    void Arm(Attack* givenAtk, int level, bool ultimate = false) const;
+    // Turns to the aim between two shots, if there is any.
+    void ReAim();
+    Quat AimRotation() const;
+    // Sets the player sliding that way; a speed of 0 is its move speed.
+    void Surge(Vec2 direction, float speed = 0) const;
+    // Shows a timer over the player's head, filling or draining.
+    void StartCastBar(int stopwatchID, bool filling) const;
+    void EndCastBar() const;
+    // The value for this kind of cast.
+    template <class T>
+    T ByCast(T plain, T empowered, T ultimate) const {
+        return isUltimate ? ultimate : IsEmpowered() ? empowered : plain;
+    }
+    // A new attack object or area effect of a class that names its template.
+    template <class Kind>
+    Ref<Kind> Place(Vec2 position, Quat rotation = {}) const {
+        return ChaosInst<Kind>(Kind::Template(), position, rotation);
+    }
     // A copy of a template, from a Template* or an id. By default it appears at the player's attack origin.
     template <class T = SceneObject, class Source>
     Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},

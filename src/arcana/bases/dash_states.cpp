@@ -1,0 +1,146 @@
+#include "arcana/arcana.h"
+#include "game/save/game_data_manager.h"
+#include "input/player_input.h"
+
+// -- BaseDashState
+
+Player::BaseDashState::BaseDashState(std::string id, FSM* fsm, Player* player)
+    : SkillState(std::move(id), fsm, player) {
+    isDash = isMovementSkill = true;
+}
+
+bool Player::BaseDashState::IsReady() {
+    if (!parent->MovementEnabled() || (allowSelfTransition && !allowRepeating && repeatLock)) return false;
+    return !isUltimate || IsOverdriveReady();
+}
+
+void Player::BaseDashState::OnEnter() {
+    DecideEffect();
+    BaseOnEnter();
+    if (forceEvadeStat.CurrentValue()) parent->health->evadeStat.AddMod(evadeMod);
+    if (GameDataManager::gameSettings.useDashInvulnerable) parent->health->SetInvulnerabilityDuration(dashDuration);
+    TakeOff();
+    if (showEffects && !cooldownReady) ShowPlainDash();
+    if (playSFX) SoundManager::PlayWithDistAndSPR("StandardDash", parent->Position());
+    AnnounceSkillExecuteEvent();
+}
+
+void Player::BaseDashState::DecideEffect() {
+    const bool chained = std::exchange(parent->dashSlideIgnored, false);
+    if (!chained) prevCDWasReady = cooldownRef->Ready();
+    cooldownReady = prevCDWasReady;
+    disableStartCooldown = chained || !cooldownReady;
+}
+
+void Player::BaseDashState::TakeOff() {
+    Movement& movement = *parent->movement;
+    finishedDashing = false;
+    movement.dashTimer = dashDurationMod->modValue = dashDuration;
+    movement.dashDurationStat.AddMod(dashDurationMod);
+    movement.dashVector = inputVector = GetInputVector();
+    PlayAnim(parent->DashAnimStr());
+
+    parent->TogglePreventFallCollider(false);
+    parent->ToggleEnemyFloorCollisions(false);
+    parent->airborneStat.AddMod(airborneMod);
+}
+
+void Player::BaseDashState::ShowPlainDash() const {
+    PoolManager::GetPoolItem<DashAirBurst>()->Burst(parent->AttackOrigin(), inputVector);
+    parent->dustEmitter->EmitDirBurst(15, Globals::GetRotationAngle(-inputVector));
+    parent->dashTrails->SetActive(true);
+}
+
+void Player::BaseDashState::FixedUpdate() {
+    if (!finishedDashing) finishedDashing = parent->movement->DashToTarget();
+}
+
+void Player::BaseDashState::Update() {
+    if (finishedDashing) ExitTransition();
+}
+
+void Player::BaseDashState::ExitTransition() { fsm->ChangeState("PlayerSlide"); }
+
+void Player::BaseDashState::OnExit() {
+    SkillState::OnExit();
+    parent->movement->dashDurationStat.RemoveMod(dashDurationMod);
+    DashFinished();
+    parent->health->evadeStat.RemoveMod(evadeMod->ID);
+}
+
+void Player::BaseDashState::DashFinished() {
+    parent->dashTrails->SetActive(false);
+    parent->TogglePreventFallCollider(true);
+    parent->airborneStat.RemoveMod(airborneMod);
+    parent->ToggleEnemyFloorCollisions(true);
+    parent->movement->EndMovement();
+}
+
+// -- NegDashState
+
+Player::NegDashState::NegDashState(std::string id, FSM* fsm, Player* player)
+    : BaseDashState(std::move(id), fsm, player) {
+    isHoldSkill = true;
+    startCooldownOnEnter = showEffects = playSFX = false;
+    SetAnimTimes(0, 0, 0.3f, 0.55f, 0.75f, 1);
+}
+
+void Player::NegDashState::OnEnter() {
+    BaseDashState::OnEnter();
+    holdReleased = chargeStarted = isCharged = dashExecuted = false;
+}
+
+void Player::NegDashState::Update() {
+    if (cooldownReady && !holdReleased) {
+        HandleHoldButton();
+        if (!holdReleased) return;
+    }
+    BaseDashState::Update();
+}
+
+void Player::NegDashState::HandleHoldButton() {
+    holdReleased = !IsButtonHeld();
+    if (!finishedDashing) return;
+    if (!std::exchange(chargeStarted, true)) {
+        chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+        if (useCastBar) StartCastBar(chargeStopwatchID, true);
+        PlayChargeEffects();
+    }
+    inputVector = GetInputVector(true, VadovEdureDerora::lockControllerAim);
+    PlayAnim(OnHoldAnimStr(), animHoldTime);
+    if (isCharged) {
+        HandlePostStopwatch();
+    } else if (VodezUzavaduzu::Check(chargeStopwatchID)) {
+        isCharged = true;
+        PlayChargeEffects();
+        postStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+        holdReleased = autoReleaseHold;
+    }
+}
+
+void Player::NegDashState::HandlePostStopwatch() {
+    if (!VodezUzavaduzu::Check(postStopwatchID)) return;
+    postStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+    PlayChargeEffects();
+}
+
+void Player::NegDashState::ExitTransition() {
+    if (!chargeStarted) {
+        BaseDashState::ExitTransition();
+    } else if (dashExecuted) {
+        ExitToSkillOrRunOrIdle();
+    } else {
+        ExecuteDash();
+    }
+}
+
+void Player::NegDashState::ExecuteDash() {
+    dashExecuted = true;
+    EndCastBar();
+    PlayAnim(OnHoldAnimStr(), animExecTime);
+}
+
+void Player::NegDashState::OnExit() {
+    BaseDashState::OnExit();
+    if (chargeStarted && useCastBar) EndCastBar();
+}

@@ -1,0 +1,182 @@
+// The fire arcana that throw a shot, or a volley of them, and are done.
+
+#include "attacks/projectiles/fire/fire_shots.h"
+
+#include "arcana/arcana.h"
+#include "attacks/projectiles/fire/fireballs.h"
+
+// A ball that forms in the hand and bursts where it ends. The ultimate throws two more, each aimed afresh.
+class Player::ShootFireball : public ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "ShootFireball";
+
+    ShootFireball(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        skillData->ModifyMod(StatData::kbMultiStr, kbMod, IsEmpowered());
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        ultCounter = 0;
+        CreateFireball(parent->rightHandTransform->Position());
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        CameraController::ShakeCamera(0.25f);
+        ReleaseFireball();
+        ultFinished = !isUltimate;
+        if (isUltimate) ultStopwatchID = BeginTicks(ultCount, ultInterval, ultInterval);
+    }
+
+    void ConcludeSkill() override {
+        if (ultFinished) return SkillState::ConcludeSkill();
+        if (CancelToDash()) return;
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        ultFinished = state == StopwatchState::Done;
+        if (state != StopwatchState::Ready) return;
+        ++ultCounter;
+        ReAim();
+        PlayAnim(parent->NextHandAnimStr(), animExecTime);
+        CreateFireball(parent->AttackOrigin());
+        ReleaseFireball();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        if (!skillExecuted && currentFB) currentFB->BaseResetOnly();
+    }
+
+private:
+    static constexpr int ultCount = 2;
+    static constexpr float ultInterval = 0.2f;
+
+    void CreateFireball(Vec2 position) {
+        currentLevel = !isUltimate ? 1 : ultCounter == ultCount ? 3 : 2;
+        currentFB = Create<Fireball>(position, inputVector);
+        currentFB->SetArmed(false);
+        currentFB->isEmpowered = IsEmpowered();
+    }
+
+    void ReleaseFireball() {
+        if (!currentFB) return;
+        currentFB->SetPosition(parent->AttackOrigin());
+        FireProjectile(currentFB, inputVector);
+        currentFB->SetArmed(true);
+        currentFB->autoEmitSmoke = true;
+        EmitMuzzleBurst(3, parent->AttackOrigin(), inputVector);
+    }
+
+    NumVarStatMod kbMod{staticID, 0.25f, 10, VarStatModType::Multiplicative};
+    Ref<Fireball> currentFB;
+    int ultStopwatchID = noTimer, ultCounter = 0;
+    bool ultFinished = false;
+};
+
+REGISTER_ARCANA(ShootFireball);
+
+// A shell that leaves a field of flak.
+class Player::UseFlakField : public ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseFlakField";
+
+    UseFlakField(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        const Vec2 origin = parent->AttackOrigin();
+        CreateProj(origin, inputVector);
+        EmitMuzzleBurst(3, origin, inputVector);
+        EmitEffect("SmokeEmitter", {4, origin + inputVector});
+        SoundManager::PlayWithDistAndSPR("FireballCast", origin);
+        CameraController::ShakeCamera(0.25f);
+    }
+
+private:
+    void CreateProj(Vec2 position, Vec2 direction) {
+        const auto shell = Create<FlakFieldProjectile>(position + direction * 0.5f, direction);
+        shell->isEmpowered = IsEmpowered();
+        FireProjectile(shell, direction);
+    }
+};
+
+REGISTER_ARCANA(UseFlakField);
+
+// A crescent of fire, or a pair when empowered. The ultimate is six volleys, each a wider fan.
+class Player::UseFlameSlash : public ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseFlameSlash";
+
+    UseFlameSlash(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.25f, 0.2f, 0.3f, 0.6f, 0.75f, 1);
+        InitChargeSkillSettings(2, 0.125f);
+    }
+
+    std::string OnEnterAnimStr() override { return IsEmpowered() ? parent->PBAoEAnimStr() : parent->NextHandAnimStr(); }
+
+    void OnEnter() override {
+        SetSkillLevel(isUltimate ? 2 : 1);
+        if (isUltimate) cooldownRef->chargeCount = 0;
+        ultStarted = false;
+        SkillState::OnEnter();
+    }
+
+    void ExecuteSkill() override {
+        if (isUltimate) return KeepUpVolleys();
+        SkillState::ExecuteSkill();
+        IsEmpowered() ? SlashTwice() : CreateFlameSlash(SpawnPosition(), inputVector, !parent->forehandAnimPlayed);
+    }
+
+private:
+    Vec2 SpawnPosition() const { return parent->AttackOrigin() + inputVector * 0.5f; }
+
+    void KeepUpVolleys() {
+        if (!std::exchange(ultStarted, true)) {
+            ultCounter = 0;
+            ultStopwatchID = BeginTicks(6, 0.1f);
+        }
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (state == StopwatchState::Done) {
+            SkillState::ExecuteSkill();
+            PlayAnim(parent->PBAoEAnimStr(), animExecTime);
+        } else if (state == StopwatchState::Ready) {
+            Volley(ultCounter++);
+            PlayAnim(parent->NextHandAnimStr(), animExecTime);
+        }
+    }
+
+    void Volley(int number) {
+        if (number == 0) return SlashTwice();
+        for (int step = -number; step <= number; ++step)
+            CreateFlameSlash(SpawnPosition(), Globals::GetRotatedCircleVector(24, step, inputVector), false);
+    }
+
+    void SlashTwice() {
+        const Vec2 side = inputVector.Perpendicular() * 0.5f;
+        CreateFlameSlash(SpawnPosition() + side, inputVector, true);
+        CreateFlameSlash(SpawnPosition() - side, inputVector, false);
+    }
+
+    void CreateFlameSlash(Vec2 position, Vec2 direction, bool flip) {
+        CameraController::ShakeCamera(0.4f);
+        const auto slash = Create<FlameSlash>(position, inputVector);
+        slash->flyTime = IsEmpowered() ? 0.45f : 0.35f;
+        if (flip) slash->Object().SetLocalScale(Globals::ScaleVecFlipX);
+        FireProjectile(slash, direction);
+    }
+
+    int ultStopwatchID = noTimer, ultCounter = 0;
+    bool ultStarted = false;
+};
+
+REGISTER_ARCANA(UseFlameSlash);

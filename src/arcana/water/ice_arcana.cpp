@@ -1,0 +1,167 @@
+#include "arcana/arcana.h"
+#include "areaeffects/waves/ice_wave.h"
+#include "attacks/projectiles/ice/ice_shots.h"
+
+// Hops back and throws a fan of five shards, which pierce when empowered. The ultimate throws a second fan the other
+// way round, and then two at once.
+class Player::UseFrostFan : public ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseFrostFan";
+
+    UseFrostFan(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.5f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override {
+        return parent->isFacingRight ? parent->BackhandAnimStr() : parent->ForehandAnimStr();
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        for (int i = 0; i < projectileCount; ++i)
+            targetVecList[i] = Globals::GetRotatedCircleVector(24, projectileCount / 2 - i, inputVector);
+        shotStarted = shotFinished = ultFinalShot = false;
+        ultCounter = isUltimate ? 2 : 0;
+        SetSkillLevel(ByCast(1, 2, 3));
+        Surge(-inputVector, moveSpeed);
+    }
+
+    void ExecuteSkill() override {
+        if (!shotStarted) StartFan();
+        if (!shotFinished) return;
+        ultCounter > 0 ? WindUpAgain() : SkillState::ExecuteSkill();
+    }
+
+    void FixedUpdate() override {
+        if (!shotStarted || shotFinished) return;
+        if (ultFinalShot) {
+            if (VodezUzavaduzu::Check(shotStopwatchID)) ThrowDoubleFan();
+            return;
+        }
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+        if (state == StopwatchState::Ready)
+            ThrowFrostFanProjectile(parent->AttackOrigin(), targetVecList[shotCounter++]);
+        shotFinished = state == StopwatchState::Done;
+    }
+
+private:
+    static constexpr int projectileCount = 5;
+    static constexpr float moveSpeed = 12;
+
+    void StartFan() {
+        shotStarted = true;
+        shotCounter = 0;
+        shotStopwatchID = BeginTicks(projectileCount, 0.025f);
+        parent->movement->EndMovement();
+        SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
+        SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
+        CameraController::ShakeCamera(0.3f);
+    }
+
+    void WindUpAgain() {
+        shotFinished = false;
+        ultFinalShot = --ultCounter == 0;
+        if (ultFinalShot) {
+            shotStopwatchID = VodezUzavaduzu::Begin(0.15f);
+            PlayAnim(parent->PBAoEAnimStr());
+        } else {
+            shotStarted = false;
+            std::ranges::reverse(targetVecList);
+            PlayAnim(parent->NextHandAnimStr(), animStartTime);
+        }
+        Surge(-inputVector, moveSpeed);
+    }
+
+    void ThrowDoubleFan() {
+        shotFinished = true;
+        const Vec2 origin = parent->AttackOrigin(), perpendOffset = inputVector.Perpendicular() * 0.5f;
+        SoundManager::PlayWithDistAndSPR("StandardThrow", origin);
+        for (int i = 0; i < projectileCount; ++i) {
+            ThrowFrostFanProjectile(origin + perpendOffset, targetVecList[i]);
+            ThrowFrostFanProjectile(origin - perpendOffset, targetVecList[projectileCount - 1 - i]);
+        }
+    }
+
+    void ThrowFrostFanProjectile(Vec2 position, Vec2 direction) {
+        const auto shard = Create<FrostFanProjectile>(position + direction, direction);
+        if (IsEmpowered()) {
+            shard->disableOnHit = false;
+            shard->flyTime *= 1.25f;
+        }
+        FireProjectile(shard, direction);
+        EmitEffect("IcicleBreakEffect", {2, position + direction});
+    }
+
+    std::array<Vec2, projectileCount> targetVecList;
+    int shotStopwatchID = noTimer, shotCounter = 0;
+    int ultCounter = 0;  // The throws still to come after this one.
+    bool shotStarted = false, shotFinished = false, ultFinalShot = false;
+};
+
+REGISTER_ARCANA(UseFrostFan);
+
+// A line of ice spikes that runs out and back. The ultimate sends a long one after each enemy nearby.
+class Player::SummonIceWaveState : public SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonIceWave";
+
+    SummonIceWaveState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+        InitChargeSkillSettings(2, 0);
+    }
+
+    std::string OnEnterAnimStr() override { return isUltimate ? parent->GSlamAnimStr() : SkillState::OnEnterAnimStr(); }
+
+    void OnEnter() override {
+        constexpr float allCharges = 10;
+        SkillState::OnEnter();
+        if (isUltimate) StartCooldownTimer(allCharges);
+        SetSkillLevel(isUltimate ? 2 : 1);
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        CameraController::ShakeCamera(0.2f);
+        if (isUltimate) return HuntEnemies();
+        CreateIceWave(parent->Position(), inputVector);
+    }
+
+private:
+    Ref<IceWaveBase> CreateIceWave(Vec2 position, Vec2 direction) const {
+        const auto wave = Place<IceWaveBase>(position + direction);
+        wave->moveVector = direction;
+        wave->SetSkillData(parent->skillCategory, skillID, currentLevel, isUltimate);
+        wave->spacing = 1.25f;
+        wave->spawnRate = 0.05f;
+        wave->maxWaveCount = IsEmpowered() ? 7 : 5;
+        wave->spawnReturnWave = !isUltimate;
+        return wave;
+    }
+
+    void HuntEnemies() const {
+        constexpr size_t mostWaves = 6;
+        const Vec2 origin = parent->Position();
+        const ObjectList targets = Entity::GetAllTargetsInRange(
+            GameController::enemies, origin, 12,
+            {.excludeList = &parent->playerSummonsList, .excludeTarget = &parent->Object()});
+        for (size_t i = 0; i < std::min(targets.size(), mostWaves); ++i)
+            SetUltVars(*CreateIceWave(i == 0 ? origin : origin + Random::Game().Direction(), inputVector), targets[i]);
+        if (!targets.empty()) return;
+        // With nobody to hunt they circle the caster.
+        for (int i = 0; i < 3; ++i)
+            SetUltVars(*CreateIceWave(origin, Globals::GetRotatedCircleVector(3, i, inputVector)), parent->Object());
+    }
+
+    void SetUltVars(IceWaveBase& wave, Ref<SceneObject> target) const {
+        wave.maxWaveCount = 40;
+        wave.spawnWaveThroughStopLayermask = wave.homing = true;
+        wave.homingBias = 8;
+        wave.homingDelay = 0;
+        wave.parentObject = parent->Object();
+        wave.targetTrans = target;
+    }
+};
+
+REGISTER_ARCANA(SummonIceWaveState);

@@ -1,0 +1,58 @@
+#include "areaeffects/air/wind_strikes.h"
+
+#include "attacks/attack_kit.h"
+
+// -- AirChannel
+
+REGISTER_COMPONENT(AirChannel);
+
+void AirChannel::Awake() {
+    attack = Find<Attack>("Attack");
+    attack->knockbackMultiplierOverride = firstPush;
+}
+
+void AirChannel::Start() {
+    const Vec2 start = Position();
+    const Vec2 end =
+        Globals::GetLinecastVector(start, start + targetVector * range, ChaosCollisions::layerUpperWallAndObst);
+    rangePercentage = Distance(start, end) / range;
+    atkStopwatchID = VodezUzavaduzu::Begin(atkDuration);
+    SoundManager::PlayAudioWithDistance("WindBlastSharp", start);
+    if (!useShockwaveEffect) return;
+    PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail")
+        ->Emit(start, start + targetVector * 5, {.startLifetime = 0.3f});
+}
+
+void AirChannel::Update() {
+    if (atkComplete || !useShockwaveEffect || !VodezUzavaduzu::Check(shockwaveTimer)) return;
+    EmitEffect("AirWaveShockwave", {1, attack->Position(), {}, Globals::GetRotationVector(targetVector)});
+    shockwaveTimer = VodezUzavaduzu::Begin(shockwaveInterval);
+}
+
+void AirChannel::FixedUpdate() {
+    if (atkComplete) return;
+    const float progress = VodezUzavaduzu::GetTimePercentage(atkStopwatchID);
+    attack->knockbackMultiplierOverride = Math::Lerp(firstPush, lastPush, progress);
+    if (progress <= rangePercentage) attack->Object().SetLocalPosition(Vec2(0, range * progress * progress));
+    if (progress < 1) return;
+    atkComplete = true;
+    attack->collider->SetEnabled(false);
+    DestroyObject(1);
+}
+
+// -- WindSlam
+
+REGISTER_COMPONENT(WindSlam);
+
+void WindSlam::Bind(Fields& f) { f("attack", attack); }
+
+void WindSlam::Start() {
+    atkStopwatch.SetIsRunning(true);
+    PlayAtPitch("WindArrowEnd", Position(), 0.7f, 0.75f);
+}
+
+void WindSlam::Update() {
+    if (atkStopwatch.IsRunning() || std::exchange(destroyQueued, true)) return;
+    attack->collider->SetEnabled(false);
+    DestroyObject(0.5f);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "engine/scene/template.h"
+
+class Attack;
+
+// A gust that races along its object's up axis, pushing hardest at the start.
+class AirChannel : public Component {
+public:
+    static constexpr float range = 5.5f;
+
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/AirChannel"); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    Ref<Attack> attack;
+    Vec2 targetVector;
+    float atkDuration = 0.2f;
+    bool useShockwaveEffect = false;
+
+private:
+    static constexpr float firstPush = 45, lastPush = 15, shockwaveInterval = 0.05f;
+
+    int atkStopwatchID = noTimer, shockwaveTimer = noTimer;
+    float rangePercentage = 1;  // The share of its range that is free of walls.
+    bool atkComplete = false;
+};
+
+// One heavy blow of wind.
+class WindSlam : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindSlam"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Update() override;
+
+    Ref<Attack> attack;
+
+private:
+    RivuzEraviVirezozuv atkStopwatch{0.125f};
+    bool destroyQueued = false;
+};

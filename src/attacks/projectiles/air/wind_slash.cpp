@@ -1,0 +1,43 @@
+#include "attacks/projectiles/air/wind_slash.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(WindSlashProjectile);
+
+void WindSlashProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("multiHitAttack", multiHitAttack)("multiHitInterval", multiHitInterval)("playBlastAudio", playBlastAudio);
+    f("fasterOvertime", fasterOvertime)("speedUpThreshold", speedUpThreshold)("speedUpPerTick", speedUpPerTick);
+}
+
+void WindSlashProjectile::Start() {
+    Projectile::Start();
+    if (multiHitAttack) multiHitStopwatch.SetDelay(multiHitInterval, false, true);
+    if (!playBlastAudio) return;
+    SoundManager::PlayAudioWithDistance("WindBlastDeep", Position(), nullptr, SoundManager::standardMaxDistance, 0.15f,
+                                        SoundManager::StandardPitchRange());
+}
+
+void WindSlashProjectile::Update() {
+    Projectile::Update();
+    if (fasterOvertime && VodezUzavaduzu::GetTimePercentage(flyStopwatchID) >= speedUpThreshold)
+        moveSpeed += Time::Delta() * speedUpPerTick;
+}
+
+void WindSlashProjectile::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (!multiHitAttack || movementStopped || multiHitStopwatch.IsRunning()) return;
+    multiHitStopwatch.SetIsRunning(true);
+    attackBox->collider->Rearm();
+}
+
+void WindSlashProjectile::ResetProjectile() {
+    if (!std::exchange(movementStopped, true)) {
+        moveVector = Vec2::Zero;
+        rigidbody2D->SetVelocity(Vec2::Zero);
+        anim->Play("Break", 0);
+        flagForReset = true;
+    } else if (AnimPlayed(anim)) {
+        Projectile::ResetProjectile();
+    }
+}

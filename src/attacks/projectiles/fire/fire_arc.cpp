@@ -1,0 +1,70 @@
+#include "attacks/projectiles/fire/fire_arc.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(FireArc);
+
+void FireArc::Awake() {
+    Projectile::Awake();
+    spriteRotation = projectileSprite->LocalRotation();
+}
+
+void FireArc::Start() {
+    Projectile::Start();
+    initMoveVector = targetVector == Vec2::Zero ? moveVector : targetVector;
+    boundVector = initMoveVector.Perpendicular();
+    moveSpeed = std::max(moveSpeed, 1.0f);
+    arcStopwatch.SetDelay(arcRange / moveSpeed, true);
+    FlipSprite(initMoveVector);
+    attackBox->entityCollisionEventHandlers.Add(this, &FireArc::OnTargetHit);
+    SoundManager::PlayWithDistAndSPR("FireArcStart", Object());
+    if (goThroughWalls) wallStopwatch.SetIsRunning(true);
+}
+
+void FireArc::FlipSprite(Vec2 direction) const {
+    // The art points up, so its flanks lie along x.
+    projectileSprite->SetLocalScale(Vec2(direction.x < 0 ? -1.0f : 1.0f, projectileSprite->LocalScale().y));
+}
+
+void FireArc::Update() {
+    Projectile::Update();
+    if (!wallStopwatch.IsRunning()) goThroughWalls = false;
+}
+
+void FireArc::FixedUpdate() {
+    if (!arcStopwatch.IsRunning()) {
+        positiveApproach = !positiveApproach;
+        arcStopwatch.SetIsRunning(true);
+    }
+    const float sweep = Math::Lerp(-accuracyOffset, accuracyOffset, arcStopwatch.TimePercentage());
+    moveVector = (initMoveVector + boundVector * (positiveApproach ? sweep : -sweep)).Normalized();
+    Projectile::FixedUpdate();
+    Object().SetAngle(Globals::GetRotationAngle(moveVector));
+    attackBox->knockbackOverwriteVector = moveVector;
+}
+
+void FireArc::OnTargetHit(Entity*) { FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f, 4, 4); }
+
+void FireArc::ResetProjectile() {
+    FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f, 8, 8);
+    EmitEffect("SmokeEmitter", {3, Position() + moveVector * 0.5f});
+    SoundManager::PlayWithDistAndSPR("FireArcEnd", Position());
+    Projectile::ResetProjectile();
+}
+
+bool FireArc::OnReflect(Vec2 reflectedMoveVector, float damageModifer) {
+    const Vec2 direction = reflectedMoveVector.Normalized();
+    if (!Projectile::OnReflect(direction, damageModifer)) return false;
+    initMoveVector = direction;
+    FlipSprite(direction);
+    return true;
+}
+
+void FireArc::RecycleProjectile() {
+    destroyOnDisable = false;
+    Projectile::ResetProjectile();
+    goThroughWalls = true;
+    Object().SetActive(true);
+    Start();
+    projectileSprite->SetLocalRotation(spriteRotation);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/stopwatch.h"
+
+// A bolt of fire that weaves from side to side along `targetVector`.
+class FireArc : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FireArc"); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void ResetProjectile() override;
+    bool OnReflect(Vec2 reflectedMoveVector, float damageModifer) override;
+    // Starts one of a pool afresh where it is; it passes through walls for a moment.
+    void RecycleProjectile() override;
+    // Keeps its head the right way up when it flies left.
+    void FlipSprite(Vec2 direction) const;
+
+    Vec2 targetVector;   // Left zero, it is the move vector.
+    float arcRange = 5;  // The length of one sweep.
+    bool positiveApproach = true;
+    float accuracyOffset = 0.707f;  // How far it veers.
+
+private:
+    void OnTargetHit(Entity*);
+
+    RivuzEraviVirezozuv arcStopwatch, wallStopwatch{0.25f};
+    Vec2 initMoveVector, boundVector;
+    Quat spriteRotation;
+};
