@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "ui/menus/character_select.h"
 
 REGISTER_COMPONENT(GameController);
 
@@ -36,8 +37,7 @@ void GameController::HandleTimeUpdate(float givenDeltaTime) {
 }
 
 void GameController::Update() {
-    NotBuiltYet("CharacterSelectUI");
-    // if (activePlayers.empty() && !LoadingScreen::loading && characterSelectUI) characterSelectUI->Activate();
+    if (activePlayers.empty() && !IsChangingScene() && characterSelectUI) characterSelectUI->Activate();
     if (curSkipLevelLoadFrame > 0) {
         --curSkipLevelLoadFrame;
     } else if (!queuedLevelName.empty()) {

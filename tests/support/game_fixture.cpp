@@ -3,12 +3,14 @@
 #include "engine/platform/platform.h"
 #include "game/flow/party.h"
 #include "player/player.h"
+#include "ui/menus/character_select.h"
 
 GameTest::GameTest() { Platform::SetPersistentDataPath(MakeTemporaryFolder()); }
 
 void GameTest::Boot() {
     if (GameController::Instance()) return;
     Instantiate("GameController");
+    if (!playersJoinByThemselves) GameController::characterSelectUI->SetEnabled(false);
     RunFrames(1);
 }
 

@@ -19,4 +19,7 @@ protected:
     static Ref<Player> SpawnPlayer(Vec2 position = {});
     // Runs the scene change that is under way to its end.
     static void FinishSceneChange();
+
+    // Set before Boot to have players appear as in the game. Otherwise there are only those of SpawnPlayer.
+    static inline bool playersJoinByThemselves = false;
 };

@@ -13,6 +13,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/menus/level_summary.h"
 
 REGISTER_COMPONENT(NextLevelLoader);
 REGISTER_COMPONENT(PvpStageLoader);
@@ -114,7 +115,7 @@ void NextLevelLoader::LoadNextLevel() {
 }
 
 void NextLevelLoader::LoadLev() {
-    NotBuiltYet("LevelSummary");  // if (showLevelSummary) return GameController::levelSummary->Activate(nextLevelName);
+    if (showLevelSummary) return GameController::levelSummary->Activate(nextLevelName);
     GameController::LoadLevel(nextLevelName);
 }
 

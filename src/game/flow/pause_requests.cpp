@@ -5,13 +5,12 @@
 #include "input/player_input.h"
 #include "player/player.h"
 #include "services/start/loading_screen.h"
+#include "ui/menus/level_summary.h"
+#include "ui/menus/notices.h"
 
 namespace {
 
-bool IsLevelSummaryOpen() {
-    NotBuiltYet("LevelSummary");  // return GameController::levelSummary && GameController::levelSummary->activated;
-    return false;
-}
+bool IsLevelSummaryOpen() { return GameController::levelSummary && GameController::levelSummary->activated; }
 
 bool IsMenuOpen() {
     NotBuiltYet("GameUI");  // return GameUI::optionsMenuTouch && GameUI::optionsMenuTouch->IsActive();
@@ -40,6 +39,7 @@ void GameController::HandlePauseRequests() {
     if (LoadingScreen::loading) return;
     if (std::exchange(loadingPauseQueued, false)) ToggleMenu();
     if (IsLevelSummaryOpen() || currentLevelName == "Credits") return;
+    if (const auto dialog = SelectDialogManager::Instance(); dialog && dialog->Displayed()) return;
 
     const bool isOpen = IsMenuOpen();
     const auto asks = [=](const Ref<Player>& player) { return player && (isOpen ? AsksToClose : AsksToOpen)(*player); };

@@ -12,6 +12,7 @@
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
 #include "services/title/title_screen.h"
+#include "ui/menus/character_select.h"
 
 namespace {
 
@@ -76,8 +77,7 @@ void RunProgress::Reset(const std::string& scene) {
 }
 
 void RunProgress::Advance(const std::string& scene) {
-    NotBuiltYet(
-        "CharacterSelectUI");  // if (GameController::characterSelectUI) GameController::characterSelectUI->Disable();
+    if (GameController::characterSelectUI) GameController::characterSelectUI->Disable();
     GameController::p1Joined = GameController::playerScripts[0];
     GameController::p2Joined = GameController::playerScripts[1];
     const bool isStage = Globals::InGameScene(scene);

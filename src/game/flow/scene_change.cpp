@@ -17,12 +17,14 @@
 #include "player/outfits/outfit.h"
 #include "services/start/loading_screen.h"
 #include "services/title/title_screen.h"
+#include "ui/menus/credits.h"
+#include "ui/menus/notices.h"
 
 namespace {
 
 // Nobody may be hit from here until both devices have the new scene.
 void AnnounceSceneChangeToNetwork() {
-    NotBuiltYet("DisconnectUI");  // DisconnectUI::lastState = BattleServerManager::State;
+    DisconnectUI::lastState = BattleServerManager::State;
     if (const auto self = BattleServerManager::Self()) self->SetLoadedState(false);
     if (BattleServerManager* network = BattleServerManager::Instance()) {
         network->onClicentDisconnect.Clear();
@@ -123,7 +125,12 @@ void GameController::LoadQueuedLevel(const std::string& name) {
     loadingScreen->loadCompleteEventHandlers.Add(OnLoadComplete);
 
     RunProgress::Enter(scene, name);
-    if (SceneNames::EndsRun(name)) RunProgress::Win();
+    if (SceneNames::EndsRun(name)) {
+        RunProgress::Win();
+        Credits::transitionToTitle = false;
+        // Watching the credits is no part of the run's time.
+        pauseTimer = scene == "Credits";
+    }
 
     levelLoadEventHandlers(scene, prevLevelName);
     currentLevelName = scene;

@@ -20,6 +20,9 @@
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "services/start/loading_screen.h"
+#include "ui/menus/character_select.h"
+#include "ui/menus/level_summary.h"
+#include "ui/menus/notices.h"
 
 namespace {
 
@@ -94,6 +97,9 @@ void GameController::LoadCoreDependencies() {
     NotBuiltYet("RuvirAzoraZivuzo");  // Pass mouseCursor as the first argument:
     InstantiateIfNotPresent("MouseCursor", "Assets/Templates/UI/RuvirAzoraZivuzo.template");
     InstantiateIfNotPresent("ConfirmHandlerUI", "Assets/Templates/UI/ConfirmHandlerUI.template");
+    InstantiateIfNotPresent("SelectDialog", "Assets/Templates/UI/SelectDialog.template");
+    InstantiateIfNotPresent("GlobalDialog", "Assets/Templates/UI/GlobalDialog.template");
+    InstantiateIfNotPresent("DeathSummary", "Assets/Templates/UI/DeathSummary.template");
     NotBuiltYet("GameUI");  // Pass gameUI as the first argument:
     InstantiateIfNotPresent("GameUI", "Assets/Templates/UI/GameUI.template");
     NotBuiltYet("OptionsMenu");  // optionsMenu = gameUI->Find<OptionsMenu>("OptionsMenu");
@@ -114,11 +120,9 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     co_await Pace(runAsync);
     InstantiateIfNotPresent(runModifier, "RunModifier", "Assets/Templates/RunModifier.template");
     co_await Pace(runAsync);
-    NotBuiltYet("CharacterSelectUI");  // Pass characterSelectUI as the first argument:
-    InstantiateIfNotPresent("CharacterSelectUI", "Assets/Templates/UI/CharacterSelectUI.template");
+    InstantiateIfNotPresent(characterSelectUI, "CharacterSelectUI", "Assets/Templates/UI/CharacterSelectUI.template");
     co_await Pace(runAsync);
-    NotBuiltYet("LevelSummary");  // Pass levelSummary as the first argument:
-    InstantiateIfNotPresent("LevelSummary", "Assets/Templates/UI/LevelSummary.template");
+    InstantiateIfNotPresent(levelSummary, "LevelSummary", "Assets/Templates/UI/LevelSummary.template");
     co_await Pace(runAsync);
     NotBuiltYet("StageTitleUI");  // Pass stageTitleUI as the first argument:
     InstantiateIfNotPresent("StageTitleUI", "Assets/Templates/UI/StageTitleUI.template");
@@ -129,8 +133,7 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     NotBuiltYet("OverlayEffects");  // Pass overlayEffects as the first argument:
     InstantiateIfNotPresent("OverlayEffects", "Assets/Templates/UI/OverlayEffects.template");
     co_await Pace(runAsync);
-    NotBuiltYet("DisconnectUI");  // Pass disconnectUI as the first argument:
-    InstantiateIfNotPresent("DisconnectUI", "Assets/Templates/UI/DisconnectUI.template");
+    InstantiateIfNotPresent(disconnectUI, "DisconnectUI", "Assets/Templates/UI/DisconnectUI.template");
     co_await Pace(runAsync);
     NotBuiltYet("Compass");  // Pass compass as the first argument:
     InstantiateIfNotPresent("Compass", "Assets/Templates/UI/Compass.template");

@@ -11,6 +11,7 @@
 #include "game/time/time_scale_controller.h"
 #include "input/player_input.h"
 #include "player/player_hud.h"
+#include "ui/menus/death_summary.h"
 
 namespace {
 
@@ -103,8 +104,7 @@ void Player::DeadState::HandleResurrect() {
 void Player::DeadState::ShowDeathSummary() {
     deathSummaryActivated = true;
     GameController::pauseTimer = true;
-    NotBuiltYet("DeathSummaryUI");
-    // DeathSummaryUI::Activate(-1);
+    DeathSummaryUI::Instance()->Activate();
     if (!GameController::IsBossRush() && GameController::loopCount >= 1) RunHistoryEntry::Save();
 }
 

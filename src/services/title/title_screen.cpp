@@ -22,6 +22,8 @@
 #include "services/system_language.h"
 #include "services/title/two_player_menu.h"
 #include "services/widgets/input_mode.h"
+#include "ui/menus/character_select.h"
+#include "ui/menus/credits.h"
 
 REGISTER_COMPONENT(TitleScreen);
 
@@ -157,7 +159,9 @@ void TitleScreen::Start() {
 }
 
 void TitleScreen::LeaveTheGameBehind() {
-    NotBuiltYet("CharacterSelectUI");  // Disable(true) on P1CharacterSelectUI and P2CharacterSelectUI, if they exist.
+    for (const auto& panel : {CharacterSelectUI::P1CharacterSelectUI, CharacterSelectUI::P2CharacterSelectUI}) {
+        if (panel) panel->Disable(true);
+    }
     GameController::coopOn = false;
     GameController::TogglePvpMode(false);
     NotBuiltYet("GameUI");        // GameUI::BroadcastNoticeMessage(" ", 3); GameUI::SetMoneyStatus(false);
@@ -326,7 +330,7 @@ void TitleScreen::TwoPlayerBtn() {
 }
 
 void TitleScreen::OpenCredits() {
-    NotBuiltYet("Credits");  // Credits::transitionToTitle = true;
+    Credits::transitionToTitle = true;
     GameController::LoadLevel("Credits");
     SoundManager::PlayConfirmAudio();
 }

@@ -1,0 +1,135 @@
+#include "ui/menus/character_select.h"
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "input/input_controller.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "ui/menus/menu_tools.h"
+
+REGISTER_COMPONENT(CharacterSelectUI);
+REGISTER_COMPONENT(PlayerCharacterSelectUI);
+
+namespace {
+
+constexpr std::string_view availableSceneList[] = {
+    "PlayerRoom", "Tutorial", "Design", "Test", "Boss", "Hub", "Dev", "SSS", "PvP", "Ending", "Epilogue", "Excessive"};
+
+bool IsReadyForPlayers(TramsportObject* device) {
+    return device && device->isLoadedScene &&
+           (device->isPVPCreat || !Contains(GameController::currentLevelName, "PvPA"));
+}
+
+}  // namespace
+
+bool CharacterSelectUI::IsAvailableIn(std::string_view scene) {
+    return std::ranges::any_of(availableSceneList, [&](std::string_view word) { return Contains(scene, word); });
+}
+
+void CharacterSelectUI::Awake() {
+    if (!Menus::BecomeInstance(instance, *this)) return;
+    P1CharacterSelectUI = Find<PlayerCharacterSelectUI>("P1CharacterSelect");
+    P2CharacterSelectUI = Find<PlayerCharacterSelectUI>("P2CharacterSelect");
+    canvas = Get<Canvas>();
+    Object().SetActive(false);
+}
+
+void CharacterSelectUI::Activate() {
+    Object().SetActive(true);
+    canvas->SetEnabled(true);
+}
+
+void CharacterSelectUI::Disable() {
+    P1CharacterSelectUI->Disable(false);
+    P2CharacterSelectUI->Disable(false);
+    canvas->SetEnabled(false);
+    Object().SetActive(false);
+}
+
+void CharacterSelectUI::Update() {
+    if (!IsAvailableIn(Scenes::Active()) || GameController::IsChangingScene()) return;
+    BattleServerManager::IsNetworked() ? AskServerToJoin() : JoinLocally();
+}
+
+void CharacterSelectUI::JoinLocally() {
+    if (!P1CharacterSelectUI->activated && !GameController::p1Joined) P1CharacterSelectUI->Activate(false);
+    if (GameController::coopOn && !P2CharacterSelectUI->activated && !GameController::p2Joined)
+        P2CharacterSelectUI->Activate(true);
+}
+
+void CharacterSelectUI::AskServerToJoin() {
+    if (!IsReadyForPlayers(BattleServerManager::Server()) || !IsReadyForPlayers(BattleServerManager::Client())) return;
+    const bool isHost = BattleServerManager::IsHost();
+    PlayerCharacterSelectUI& panel = isHost ? *P1CharacterSelectUI : *P2CharacterSelectUI;
+    if (panel.activated || (isHost ? GameController::p1Joined : GameController::p2Joined)) return;
+    Log::Info("{}", isHost ? "主创建" : "副创建");
+    panel.activated = true;
+    BattleServerManager::Self()->SpawnPlayer(isHost);
+}
+
+void PlayerCharacterSelectUI::Awake() {
+    joinPrompt = Find("JoinPrompt");
+    joinPromptImage = Find<Image>("JoinPrompt/Text/GamepadButton");
+    joinPromptBG = Get<Image>();
+    Object().SetActive(false);
+}
+
+void PlayerCharacterSelectUI::Activate(bool ifOrther, Player* player) {
+    DisplayJoinPrompt(!playerInputDev);
+    Object().SetActive(true);
+    activated = true;
+    ExeCreatePlayer(ifOrther, player);
+}
+
+void PlayerCharacterSelectUI::ExeCreatePlayer(bool ifOrther, Player* player) {
+    ClaimInputDevice(Shared<VadovEdureDerora>::Make(*Input::Devices().front(), nullptr));
+    ActivateOrther(ifOrther, player);
+}
+
+void PlayerCharacterSelectUI::ActivateOrther(bool ifOrther, Player* player) {
+    SpawnPlayer(ifOrther, player);
+    Disable(false);
+}
+
+void PlayerCharacterSelectUI::SpawnPlayer(bool ifOrther, Player* given) {
+    const Ref<Player> player = Player::Spawn(playerInputDev, ifOrther, given);
+    player->AssignPlayerID(playerID);
+    Player::UpdateActivePlayers();
+    SoundManager::PlayAudio("Equip");
+    (player->playerID == 0 ? GameController::p1Joined : GameController::p2Joined) = true;
+    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")->Play(player->Position());
+    player->EnsureStarted();
+}
+
+void PlayerCharacterSelectUI::Disable(bool releaseInputDevice) {
+    if (releaseInputDevice) ReleaseInputDevice();
+    activated = false;
+    Object().SetActive(false);
+}
+
+bool PlayerCharacterSelectUI::ClaimInputDevice(const Shared<VadovEdureDerora>& newInputDevice) {
+    // A claim left from the last run would block this one, and then be forgotten without ever being released.
+    if (playerInputDev) InputController::ReleaseInputDevice(playerInputDev);
+    playerInputDev = InputController::ClaimInputDevice(newInputDevice);
+    if (!playerInputDev) return false;
+    SoundManager::PlayAudio("Equip");
+    DisplayJoinPrompt(false);
+    return true;
+}
+
+void PlayerCharacterSelectUI::ReleaseInputDevice() {
+    if (playerInputDev) InputController::ReleaseInputDevice(playerInputDev);
+    playerInputDev = nullptr;
+    DisplayJoinPrompt(true);
+}
+
+void PlayerCharacterSelectUI::DisplayJoinPrompt(bool enable) {
+    inputDeviceClaimed = !enable;
+    joinPromptBG->SetEnabled(enable);
+    joinPrompt->SetActive(false);
+    if (enable) joinPromptImage->sprite = Menus::ButtonSprite("Confirm");
+}

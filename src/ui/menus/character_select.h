@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/util/shared.h"
+#include "engine/scene/scene_object.h"
+
+class Canvas;
+class Image;
+class Player;
+class VadovEdureDerora;
+
+// One player's way into the world: it claims a device, spawns the player and closes, all in one frame.
+class PlayerCharacterSelectUI : public Component {
+public:
+    void Bind(Fields& f) override { f("playerID", playerID); }
+    void Awake() override;
+
+    // `ifOrther` marks the second player. In two-device play the server has made the player already.
+    void Activate(bool ifOrther, Player* player = nullptr);
+    // The same without claiming a device.
+    void ActivateOrther(bool ifOrther, Player* player = nullptr);
+    void Disable(bool releaseInputDevice);
+    // False if another player has that device.
+    bool ClaimInputDevice(const Shared<VadovEdureDerora>& newInputDevice);
+    void ReleaseInputDevice();
+
+    int playerID = 0;
+    bool activated = false;  // Open, or waiting for the server to spawn its player.
+    bool inputDeviceClaimed = false;
+    Shared<VadovEdureDerora> playerInputDev;
+
+private:
+    void DisplayJoinPrompt(bool enable);
+    void ExeCreatePlayer(bool ifOrther, Player* player);
+    void SpawnPlayer(bool ifOrther, Player* player);
+
+    Ref<SceneObject> joinPrompt;
+    Ref<Image> joinPromptImage, joinPromptBG;
+};
+
+// Brings the players into a scene that has none. The game controller shows it whenever nobody is playing.
+class CharacterSelectUI : public Component {
+public:
+    static Ref<CharacterSelectUI> Instance() { return instance; }
+    // Whether players join in that scene. Into all others they are carried.
+    static bool IsAvailableIn(std::string_view scene);
+
+    void Awake() override;
+    void Update() override;
+
+    void Activate();
+    // The panels keep their devices.
+    void Disable();
+
+    static inline Ref<PlayerCharacterSelectUI> P1CharacterSelectUI, P2CharacterSelectUI;
+    Ref<Canvas> canvas;
+
+private:
+    static void JoinLocally();
+    static void AskServerToJoin();
+
+    static inline Ref<CharacterSelectUI> instance;
+};

@@ -1,0 +1,64 @@
+#include "ui/menus/credits.h"
+
+#include "core/animation/animation_tools.h"
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "input/input_controller.h"
+#include "net/player_sync.h"
+#include "ui/menus/death_summary.h"
+
+REGISTER_COMPONENT(Credits);
+
+namespace {
+
+void PlayOverlay([[maybe_unused]] std::string_view clip) {
+    NotBuiltYet("OverlayEffects");  // GameController::overlayEffects->anim->Play(clip, 0);
+}
+
+bool HasOverlayPlayed() {
+    NotBuiltYet("OverlayEffects");  // return AnimPlayed(GameController::overlayEffects->anim);
+    return true;
+}
+
+}  // namespace
+
+void Credits::Bind(Fields& f) { f("skipButton", skipButton); }
+
+void Credits::Awake() {
+    anim = Get<Animator>();
+    skipButton->onClick.Add(this, [this] { skip = true; });
+}
+
+void Credits::Start() {
+    PlayOverlay("BlackToTrans");
+    delayStopwatch.SetIsRunning(true);
+}
+
+void Credits::Update() {
+    if (!transitionToNextScene) {
+        transitionToNextScene = AnimPlayed(anim) || SkipRequested();
+        if (transitionToNextScene) PlayOverlay("FadeToBlack");
+    } else if (!transitionCalled && HasOverlayPlayed()) {
+        Finish();
+    }
+}
+
+bool Credits::SkipRequested() const {
+    if (delayStopwatch.IsRunning()) return false;
+    const bool asked =
+        skip || InputController::GetAnyDeviceButtonDown("Confirm") || InputController::GetAnyDeviceButtonDown("Cancel");
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (!self) return asked;
+    if (asked) self->SkipCredits();
+    return std::exchange(self->isNetSkipCredits, false);
+}
+
+void Credits::Finish() {
+    transitionCalled = true;
+    PlayOverlay("Hidden");
+    anim->Play("Hide");
+    skipButton->Object().SetActive(false);
+    transitionToTitle ? GameController::LoadLevel("TitleScreen") : DeathSummaryUI::Instance()->Activate(0);
+}

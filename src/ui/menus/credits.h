@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "engine/scene/scene_object.h"
+
+class Animator;
+class Button;
+
+// Runs the credits to their end or until they are skipped, and goes on to the title screen or to the victory summary.
+class Credits : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // With two devices a skip counts when it has come back from the server.
+    bool SkipRequested() const;
+
+    // Whoever loads the scene sets it: false at the end of a run.
+    static inline bool transitionToTitle = true;
+
+private:
+    void Finish();
+
+    Ref<Animator> anim;
+    Ref<Button> skipButton;
+    RivuzEraviVirezozuv delayStopwatch{2};
+    bool skip = false, transitionToNextScene = false, transitionCalled = false;
+};

@@ -1,0 +1,211 @@
+#include "ui/menus/level_summary.h"
+
+#include "core/combat/health.h"
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "game/run/run_data.h"
+#include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "input/input_controller.h"
+#include "level/minimap/minimap.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "ui/menus/menu_tools.h"
+
+REGISTER_COMPONENT(LevelSummary);
+
+namespace {
+
+using Stat = PlayerEndStats::Stat;
+
+bool IsRace() { return GameController::coopOn && GameController::LivePlayers().size() == 2; }
+
+bool InBossScene() { return Contains(Scenes::Active(), "Boss"); }
+
+// The share of the bonus that is left after using up so much of the whole.
+int BonusLeft(int used, float whole, int bonus) {
+    return Math::CeilToInt((1 - static_cast<float>(used) / whole) * static_cast<float>(bonus));
+}
+
+std::string Title() {
+    if (InBossScene()) {
+        return Format("{} {}", TextManager::GetUIText("levelSummary-titlePrefixBoss"),
+                      TextManager::GetUIText("levelSummary-titleSuffixBoss"));
+    }
+    return Format("{} {} {}", TextManager::GetUIText("levelSummary-titlePrefixStandard"),
+                  GameController::CurrentStageStr(), TextManager::GetUIText("levelSummary-titleSuffixStandard"));
+}
+
+}  // namespace
+
+LevelSummary::Score LevelSummary::Score::Of(Player& player, int spentSum, bool wonDuel) {
+    const auto stat = [&](Stat which) { return player.stats.GetStatValue(which); };
+    const float maxHealth = player.health->healthStat.ModifiedValue();
+    return {.damage = stat(Stat::Basic) + stat(Stat::Spell),
+            .enemies = stat(Stat::Enemies) * enemiesDefeatedMulti,
+            .health = std::min(0, BonusLeft(stat(Stat::Taken), maxHealth, healthBonusAmount)),
+            .gold = BonusLeft(stat(Stat::Spent), static_cast<float>(spentSum == 0 ? 1 : spentSum), goldBonusAmount),
+            .versus = wonDuel ? pvpPointAmount : 0};
+}
+
+void LevelSummary::Bind(Fields& f) { f("btnClick", btnClick); }
+
+void LevelSummary::Awake() {
+    TimeScaleIndependentUpdate::Awake();
+    if (!Menus::BecomeInstance(instance, *this)) return;
+    anim = Get<Animator>();
+    titleText = Menus::ValueLabel(Object(), "TitleText");
+    timeValue = Menus::ValueLabel(Object(), "SideStats/Time/Value");
+    mapValue = Menus::ValueLabel(Object(), "SideStats/Map/Value");
+    goldValue = Menus::ValueLabel(Object(), "SideStats/Gold/Value");
+    platValue = Menus::ValueLabel(Object(), "SideStats/Plat/Value");
+    continueText = Menus::ValueLabel(Object(), "Continue/Text");
+    continueImage = Find<Image>("Continue/Icon");
+    pvpStatsObj = Find("StatTexts/ValuePvp");
+    for (int number = 1; PlayerStatRef & refs : playerStatRefs) {
+        SceneObject& column = *Find(Format("P{}StatNumbers", number++));
+        refs = {column,
+                Menus::ValueLabel(column, "Title"),
+                Menus::ValueLabel(column, "Value"),
+                Menus::ValueLabel(column, "ValuePvp"),
+                Menus::ValueLabel(column, "ValueTotal"),
+                column.Find<Animator>("Crown")};
+    }
+    firstColumnPlace = Layout::Of(*playerStatRefs[0].column).At();
+    btnClick->onClick.Add(this, &LevelSummary::TryContinue);
+    Object().SetActive(false);
+}
+
+void LevelSummary::Activate(std::string nextLevel) {
+    NotBuiltYet("GameUI");  // if (GameController::gameUI) GameController::gameUI->IfShowBack(false);
+    TimeScaleController::Pause(true);
+    nextLevelName = std::move(nextLevel);
+    SetValues(GameController::levelTime, Minimap::RevealedPercentage(), GameController::levelGold,
+              GameController::levelPlat);
+    activated = true;
+    Object().SetActive(true);
+    GameController::PauseAllPlayers(true);
+    ShowContinuePrompt();
+
+    GameController::SetGameLevelData();
+    GameDataManager::SaveGameLevelData();
+    GameDataManager::gameData.tutorialCleared = true;
+    PlayProgressAnim();
+}
+
+void LevelSummary::ShowContinuePrompt() {
+    const bool isController = Menus::IsController();
+    continueImage->sprite = Menus::ButtonSprite("Confirm");
+    continueImage->Object().SetActive(isController);
+    continueText->SetText(isController ? TextManager::GetUIText("levelSummary-controller-continue")
+                                       : TextManager::GetUIText("levelSummary-touch-continue"));
+}
+
+void LevelSummary::PlayProgressAnim() {
+    const int stage = GameController::stageCount;
+    if (InBossScene()) return anim->Play("IdleLevel4", 0);
+    anim->Play(stage >= 1 && stage <= 3 ? Format("Level{}To{}", stage, stage + 1) : "Idle", 0);
+}
+
+void LevelSummary::PlayIdleAnim() {
+    const int stage = GameController::stageCount;
+    anim->Play(stage >= 1 && stage <= 3 ? Format("IdleLevel{}", stage + 1) : "Idle");
+}
+
+void LevelSummary::SetValues(float givenTime, std::string_view givenMap, int givenGold, int givenPlat) {
+    timeValue->SetText(Globals::TimeToString(givenTime));
+    mapValue->SetText(GameController::minimap && GameController::minimap->IsActive() ? givenMap : "--");
+    goldValue->SetText(std::to_string(givenGold));
+    platValue->SetText(std::to_string(givenPlat));
+    SetValue();
+}
+
+void LevelSummary::SetValue() {
+    showPvpStat = GameController::coopOn && Contains(Scenes::Active(), "BossLevel");
+    pvpStatsObj->SetActive(showPvpStat);
+    const int pvpWinnerID = showPvpStat ? RunData::GetPvpWinnerID() : -1;
+
+    const std::vector<Player*> players = GameController::LivePlayers();
+    int spentSum = 0;
+    for (const Player* player : players) spentSum += player->stats.GetStatValue(Stat::Spent);
+    std::array<int, 2> totals{};
+    for (Player* player : players) {
+        const Score score = Score::Of(*player, spentSum, player->playerID == pvpWinnerID);
+        totals.at(player->playerID) = score.Total();
+        FillColumn(*player, score);
+    }
+
+    const bool isRace = IsRace();
+    if (isRace) {
+        player1Wins = (totals[0] > totals[1]) - (totals[0] < totals[1]);
+        DetermineWinner(player1Wins);
+    }
+    SceneObject& second = *playerStatRefs[1].column;
+    second.SetActive(isRace);
+    Layout::Of(*playerStatRefs[0].column).SetAt(isRace ? firstColumnPlace : Layout::Of(second).At());
+    titleText->SetText(Title());
+}
+
+void LevelSummary::FillColumn(Player& player, const Score& score) {
+    const auto stat = [&](Stat which) { return player.stats.GetStatValue(which); };
+    const PlayerStatRef& refs = playerStatRefs.at(player.playerID);
+    refs.buildName->SetText(TextManager::GetUIText(player.playerID == 0 ? "playerName-0" : "playerName-1"));
+    refs.baseStat->SetText(Format("{}\n{}\n{} ({})\n{} ({})\n{} ({})", stat(Stat::Basic), stat(Stat::Spell),
+                                  score.enemies, stat(Stat::Enemies), score.health, stat(Stat::Taken), score.gold,
+                                  stat(Stat::Spent)));
+    refs.pvpStat->SetText(!showPvpStat ? "" : score.versus > 0 ? std::to_string(score.versus) : "--");
+    refs.totalStat->SetText(std::to_string(score.Total()));
+}
+
+void LevelSummary::DetermineWinner(int winnerValue) {
+    if (winnerValue != -1) RunData::GiveWinToken(0);
+    if (winnerValue != 1) RunData::GiveWinToken(1);
+}
+
+void LevelSummary::Update() {
+    TimeScaleIndependentUpdate::Update();
+    // The first frame's step covers all the time that the panel was hidden.
+    if (!activated || !std::exchange(frameSkipped, true)) return;
+    ShowContinuePrompt();
+    HandleCrown();
+    if (buttonDelayTimer > 0) buttonDelayTimer -= DeltaTime();
+    btnClick->SetInteractable(buttonDelayTimer <= 0);
+    if (InputController::GetAnyDeviceButtonUp("Confirm")) TryContinue();
+}
+
+void LevelSummary::HandleCrown() {
+    if (crownAnimPlayed || !IsRace()) return;
+    crownDelayTimer -= DeltaTime();
+    if (crownDelayTimer > 0) return;
+    crownAnimPlayed = true;
+    if (player1Wins != -1) playerStatRefs[0].crownAnim->Play("CrownSpawn", 0);
+    if (player1Wins != 1) playerStatRefs[1].crownAnim->Play("CrownSpawn", 0);
+}
+
+void LevelSummary::TryContinue() {
+    if (buttonDelayTimer > 0) return;
+    Deactivate();
+    buttonDelayTimer = buttonDelay;
+}
+
+void LevelSummary::Deactivate() {
+    if (!BattleServerManager::IsNetworked()) return NetDeactivate();
+    if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        self->SendEnterNextScene();
+}
+
+void LevelSummary::NetDeactivate() {
+    TimeScaleController::Pause(false);
+    Reset();
+    GameController::LoadLevel(nextLevelName);
+}
+
+void LevelSummary::Reset() {
+    activated = frameSkipped = crownAnimPlayed = false;
+    buttonDelayTimer = buttonDelay;
+    crownDelayTimer = crownDelay;
+}

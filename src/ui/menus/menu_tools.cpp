@@ -1,0 +1,49 @@
+#include "ui/menus/menu_tools.h"
+
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "engine/ui/text.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "input/player_input.h"
+#include "player/player.h"
+#include "services/widgets/input_mode.h"
+
+REGISTER_COMPONENT(TextKey);
+
+bool Menus::IsController() { return DecideIsControllerOrTouchScreen::DecideIsController(); }
+
+void Menus::FreezeGame(bool frozen) {
+    TimeScaleController::Pause(frozen);
+    for (const Ref<Player>& player : GameController::playerScripts) {
+        if (player) player->SetEnabled(!frozen);
+    }
+}
+
+void Menus::Highlight(std::span<const Ref<Text>> labels, int index) {
+    for (int i = 0; const Ref<Text>& label : labels)
+        label->color = i++ == index ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+}
+
+void Menus::PlayMoveSound() { SoundManager::PlayAudio("MenuMove"); }
+
+const Sprite* Menus::ButtonSprite([[maybe_unused]] std::string_view action) {
+    VadovEdureDerora device;
+    device.InputDev();
+    NotBuiltYet("GameUI");  // return GameUI::GetInputSprite(&device, action);
+    return nullptr;
+}
+
+void Menus::ShowOptionsButton([[maybe_unused]] bool shown) {
+    NotBuiltYet("GameUI");  // if (GameController::gameUI) GameController::gameUI->TurnBtnConfig(shown);
+}
+
+Ref<Text> Menus::ValueLabel(const SceneObject& root, std::string_view path) {
+    const Ref<Text> label = root.Find<Text>(path);
+    TextManager::AddUIRef("", label);
+    return label;
+}
+
+void TextKey::Awake() { TextManager::AddUIRef(key, Get<Text>()); }

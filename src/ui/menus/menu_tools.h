@@ -1,0 +1,50 @@
+#pragma once
+
+#include <span>
+
+#include "engine/scene/scene_object.h"
+
+class Sprite;
+class Text;
+
+// What the menus and summaries have in common.
+class Menus {
+public:
+    // Whether a gamepad or the keyboard is in use, and not the touch screen.
+    static bool IsController();
+    // Stops time and the players' components, or lets both go on.
+    static void FreezeGame(bool frozen);
+    // Lights the label at the index and dims the others; -1 dims them all.
+    static void Highlight(std::span<const Ref<Text>> labels, int index);
+    static void PlayMoveSound();
+    // The picture of an action's button on the device in use.
+    static const Sprite* ButtonSprite(std::string_view action);
+    // The HUD's button that opens the options.
+    static void ShowOptionsButton(bool shown);
+    // The label at the path, set up to follow the language's font. Its owner writes the text.
+    static Ref<Text> ValueLabel(const SceneObject& root, std::string_view path);
+
+    // Makes a component the one of its class, kept through scene loads; or destroys it if there is one already.
+    template <class T>
+    static bool BecomeInstance(Ref<T>& instance, T& self) {
+        if (instance && instance != &self) {
+            self.DestroyObject();
+            return false;
+        }
+        instance = &self;
+        self.Object().SurviveLoads();
+        return true;
+    }
+};
+
+// Makes the Text on its object show a key's text in every language.
+//
+//     Title: {base: UI/Kit/Title, TextKey: {key: optionsMenu-title}}
+class TextKey : public Component {
+public:
+    void Bind(Fields& f) override { f("key", key); }
+    void Awake() override;
+
+private:
+    std::string key;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <deque>
+
+#include "core/timers/stopwatch.h"
+#include "engine/ui/widgets/scroll_view.h"
+#include "net/battle_server_manager.h"
+
+class Animator;
+class Text;
+
+// A banner that shows notices for a while, one after the other.
+class GlobalDialog : public Component {
+public:
+    struct GlobalNotice {
+        std::string uiTextID;
+        float duration = 0;
+    };
+
+    static Ref<GlobalDialog> Instance() { return instance; }
+    // A duplicate is a key that is on the screen or waiting.
+    static void Display(std::string_view uiTextID, float duration, bool skipDuplicates = false);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void DisplayImmediate(std::string_view uiTextID, float duration);
+    // Removes the notice on the screen. Those that wait stay.
+    void Reset();
+
+    std::string currentUITextID;
+
+private:
+    static inline Ref<GlobalDialog> instance;
+
+    Ref<Animator> anim;
+    Ref<Text> noticeText;
+    RivuzEraviVirezozuv noticeTimer{1};
+    std::deque<GlobalNotice> noticeQueue;
+    bool noticeActive = false, hideAnimPlaying = false;
+};
+
+// Asks whether to skip a scene, with the game frozen meanwhile.
+class SelectDialogManager : public Component {
+public:
+    static Ref<SelectDialogManager> Instance() { return instance; }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+    // Yes runs the action before the dialog closes.
+    void Show(std::function<void()> onYes);
+    void Hide();
+    bool Displayed() const { return displayed; }
+
+private:
+    static inline Ref<SelectDialogManager> instance;
+
+    Ref<Button> yesBtn, noBtn;
+    bool displayed = false;
+};
+
+// Says that the other device is lost. Any press then leads to the title screen.
+class DisconnectUI : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+    void ShowDisconnect();
+    void BackToTitle();
+
+    // This device's role at the last scene change; the role itself is gone by the time that the notice shows.
+    static inline NETWORKSTATE lastState = NETWORKSTATE::NONE;
+
+private:
+    Ref<SceneObject> showPanel;
+    Ref<Text> disconnectedText;
+};
+
+// A scroll view that only code, its bar and the wheel move.
+class DisabledDragScrollRect : public ScrollView {
+public:
+    void OnBeginDrag(const PointerEvent&) override {}
+    void OnDrag(const PointerEvent&) override {}
+    void OnEndDrag(const PointerEvent&) override {}
+};

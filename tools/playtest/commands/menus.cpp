@@ -1,0 +1,53 @@
+// Reaching the screens that end a floor or a run, and the settings' part of the state.
+
+#include "core/combat/health.h"
+#include "game/flow/party.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "player/player.h"
+#include "playtest/script.h"
+#include "ui/menus/level_summary.h"
+
+PLAYTEST_COMMAND("second-player") {
+    Party::Join();
+    Script::RunFrames(1);
+}
+
+// level-summary NEXT_SCENE
+PLAYTEST_COMMAND("level-summary") {
+    GameController::levelSummary->Activate(words.Word());
+    Script::RunFrames(1);
+}
+
+PLAYTEST_COMMAND("fall-dead") {
+    Player& player = Script::LocalPlayer();
+    player.health->SetCurrentHealthValue(0);
+    player.fsm->ChangeState("Dead");
+    Script::RunFrames(1);
+}
+
+// Forgets the settings and reads their file, as a restart would.
+PLAYTEST_COMMAND("reload-settings") {
+    GameDataManager::gameSettings = {};
+    if (!GameDataManager::LoadSettings()) throw ScriptFailure("no settings were saved");
+}
+
+PLAYTEST_STATE("5 menus") {
+    const GameSettings& settings = GameDataManager::gameSettings;
+    const GameSettings::InputTouchTemp& layout = settings.inputTouchTemp.at(settings.currentIndex);
+    const auto describe = [](const GameSettings::TouchControl& control) {
+        return Data::Map(
+            {{"x", control.offsetX}, {"y", control.offsetY}, {"size", control.size}, {"fade", control.fade}});
+    };
+    state.Set("paused", TimeScaleController::paused);
+    state.Set("settings", Data::Map({{"music", settings.bgmVolume},
+                                     {"sounds", settings.sfxVolume},
+                                     {"safeDash", settings.useDashInvulnerable},
+                                     {"aim", EnumName(settings.ifAttack)},
+                                     {"fixedStick", settings.fixJoystickPosition},
+                                     {"seconds", settings.ifSkillCount},
+                                     {"layout", settings.currentIndex},
+                                     {"stick", describe(layout.leftStick)},
+                                     {"firstButton", describe(layout.skill[0])}}));
+}
