@@ -11,6 +11,7 @@
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
+#include "player/player.h"
 #include "services/title/title_screen.h"
 #include "ui/menus/character_select.h"
 
@@ -54,7 +55,12 @@ void EnterStage(const std::string& scene) {
 
 void RunProgress::Enter(const std::string& scene, const std::string& asked) {
     if (ResetsRun(scene)) return Reset(scene);
-    if (ResetsRun(asked)) Reset(asked);
+    if (ResetsRun(asked)) {
+        // The scene in which the player would have joined is skipped.
+        Reset(asked);
+        Party::Join().EnsureStarted();
+        GameController::PauseAllPlayers(true);
+    }
     Advance(scene);
 }
 

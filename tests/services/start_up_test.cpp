@@ -1,0 +1,126 @@
+#include "core/combat/health.h"
+#include "engine/input/input_feed.h"
+#include "engine/ui/ui.h"
+#include "game/flow/scene_names.h"
+#include "game/text/language_picker.h"
+#include "game/text/text_manager.h"
+#include "player/player.h"
+#include "services/start/loading_screen.h"
+#include "services/title/title_screen.h"
+#include "services/widgets/texts.h"
+#include "services_fixture.h"
+
+class Title : public GameTest {
+protected:
+    static void Launch() {
+        Scenes::Load("InitialLoad");
+        ASSERT_TRUE(RunUntil([] { return Scenes::Find("StartPrompt") != nullptr; }));
+    }
+    static void Press(KeyCode key) {
+        InputFeed::TapKey(key);
+        RunSeconds(0.5f);
+    }
+    static void Click(std::string_view path) { Scenes::Find(path)->Get<Button>()->Click(); }
+};
+
+TEST_F(Title, KeepsTheChosenLanguageThroughItsReload) {
+    Launch();
+    Press(KeyCode::Return);
+    Click("Tools/Account");
+    const Ref<ChangeLangaues> picker = Scenes::FindComponent<ChangeLangaues>();
+    while (picker->tempRavudUvez != RavudUvez::German) picker->ChangeLanguage(1);
+    picker->SetLanguage();
+    FinishSceneChange();
+    EXPECT_EQ(TextManager::currentLanguage, RavudUvez::German);
+    EXPECT_TRUE(Scenes::Find("Logo_en"));
+    EXPECT_TRUE(Scenes::Find("StartPrompt"));
+}
+
+TEST_F(Title, ALogoutLocksItUntilTheAgreementIsTickedAndTheLoginPressed) {
+    Launch();
+    Press(KeyCode::Return);
+    SDKManager::Instance()->LogOut();
+    Press(KeyCode::Return);
+    EXPECT_FALSE(Scenes::Find("SinglePlayer"));
+
+    Click("KorLoginBtn");
+    EXPECT_TRUE(Scenes::Find("Pop-upsPanel"));
+    EXPECT_FALSE(SDKManager::Instance()->isLogin);
+    Scenes::Find("TogglePanel/Toggle")->Get<Toggle>()->SetOn(true);
+    Click("KorLoginBtn");
+    Press(KeyCode::Return);
+    EXPECT_TRUE(Scenes::Find("SinglePlayer"));
+}
+
+class SavedRun : public Title {
+protected:
+    SavedRun() {
+        GameDataManager::Load();
+        GameDataManager::gameData.tutorialCleared = true;
+        GameDataManager::Save(false);
+        GameController::stageCount = 1;
+        GameController::SetGameLevelData();
+        GameController::stageCount = 0;
+        GameDataManager::gameLevelData.currentHealthValue = 123;
+        GameDataManager::SaveGameLevelData();
+        Launch();
+        Press(KeyCode::Return);
+    }
+};
+
+TEST_F(SavedRun, IsContinuedOnItsNextFloor) {
+    Press(KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !GameController::IsChangingScene(); }, 60));
+    EXPECT_EQ(GameController::stageCount, 2);
+    ASSERT_TRUE(GameController::ActivePlayer(0));
+    EXPECT_TRUE(RunUntil([] { return GameController::ActivePlayer(0)->health->CurrentHealthValue() == 123; }, 4));
+}
+
+TEST_F(SavedRun, IsForgottenWhenAbandoned) {
+    Press(KeyCode::RightArrow);
+    Press(KeyCode::Return);
+    EXPECT_FALSE(GameController::IsChangingScene());
+    Press(KeyCode::Return);
+    FinishSceneChange();
+    EXPECT_EQ(Scenes::Active(), SceneNames::StandIn("PlayerRoom"));
+    EXPECT_FALSE(TitleScreen::firstInGame);
+    EXPECT_NE(GameDataManager::gameLevelData.currentHealthValue, 123);
+}
+
+using Loading = GameTest;
+
+TEST_F(Loading, HoldsThePlayersUntilItEndsAndAnnouncesOnlyRealChanges) {
+    const Ref<Player> player = SpawnPlayer();
+    const Ref<LoadingScreen> screen = LoadingScreen::Instance();
+    int announced = 0;
+    screen->loadCompleteEventHandlers.Add(this, [&] { ++announced; });
+
+    GameController::LoadLevel("Fire");
+    EXPECT_TRUE(player->IsInState("Paused"));
+    FinishSceneChange();
+    EXPECT_TRUE(player->IsInState("Idle"));
+    EXPECT_EQ(announced, 1);
+
+    // As a portal does it.
+    screen->Enable(false);
+    screen->queueDisableOnly = true;
+    screen->FadeOut();
+    ASSERT_TRUE(RunUntil([] { return !LoadingScreen::loading; }));
+    EXPECT_EQ(announced, 1);
+}
+
+TEST(HyperlinkText, ShowsItsLinksAndFindsThemAcrossLines) {
+    const Ref<HyperlinkText> text = MakeObjectWith<HyperlinkText>();
+    text->GetLayout().SetSize({60, 100});
+    text->SetText("<b>I</b> <a=Href#Terms|1&accept the terms of it all#color|red/> <a=Unseen/>now");
+    EXPECT_FALSE(text->LinkAt({999, 999}));
+    EXPECT_EQ(text->GetText(),
+              "<b>I</b> <color=#FF0000><u>accept the terms of it all</u></color> <color=#0091C8><u></u></color>now");
+
+    const std::vector<TextGlyph> glyphs = text->Block().Glyphs();
+    ASSERT_GT(glyphs[27].line, glyphs[2].line);
+    for (const size_t inside : {2u, 27u}) {
+        EXPECT_EQ(text->LinkAt(glyphs[inside].Box().Center()), "Href_Terms_accept the terms of it all");
+    }
+    for (const TextGlyph& outside : {glyphs.front(), glyphs.back()}) EXPECT_FALSE(text->LinkAt(outside.Box().Center()));
+}
