@@ -2,6 +2,7 @@
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/player.h"
+#include "services/start/loading_screen.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -34,6 +35,17 @@ TEST_F(HostTest, HasItsOwnObjectUntilItStops) {
     RunFrames(1);
     EXPECT_FALSE(BattleServerManager::IsNetworked());
     EXPECT_FALSE(manager->IsServerActive());
+}
+
+TEST_F(HostTest, ReportsItsMapAgainAfterAWaitThatNeverEnded) {
+    for (int load = 0; load < 2; ++load) {
+        BattleServerManager::Self()->isMapCreated = false;
+        GameController::DisplayLoadingScreen("DevHub");
+        LoadingScreen::Instance()->FadeOut();
+        EXPECT_TRUE(RunUntil([] { return BattleServerManager::Self()->isMapCreated; })) << load;
+        RunSeconds(1);
+        EXPECT_TRUE(LoadingScreen::loading) << "no guest has reported";
+    }
 }
 
 TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {

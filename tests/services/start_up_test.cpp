@@ -4,6 +4,7 @@
 #include "game/flow/scene_names.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
+#include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "services/start/loading_screen.h"
 #include "services/title/title_screen.h"
@@ -50,6 +51,34 @@ TEST_F(Title, ALogoutLocksItUntilTheAgreementIsTickedAndTheLoginPressed) {
     Click("KorLoginBtn");
     Press(KeyCode::Return);
     EXPECT_TRUE(Scenes::Find("SinglePlayer"));
+}
+
+TEST_F(Title, ComesBackWithBlankProgressAfterAQueuedReset) {
+    Launch();
+    const Ref<SDKManager> services = SDKManager::Instance();
+    GameDataManager::gameData.tutorialCleared = true;
+    GameController::resetGameDataQueued = true;
+    GameController::LoadLevel("InitialLoad");
+    FinishSceneChange();
+    ASSERT_TRUE(RunUntil([] { return !Scenes::Find("Cover"); }));
+    EXPECT_FALSE(GameDataManager::gameData.tutorialCleared);
+    EXPECT_EQ(Scenes::FindComponents<SDKManager>(), std::vector{services});
+    Press(KeyCode::Return);
+    EXPECT_TRUE(Scenes::Find("SinglePlayer"));
+}
+
+TEST_F(Title, KeepsTheNetworkObjectsOnlyWhileTheTwoPlayerMenuIsOpen) {
+    Launch();
+    Press(KeyCode::Return);
+    for (int visit = 0; visit < 2; ++visit) {
+        Click("TwoPlayers");
+        Click("TwoPlayerNotice/ok");
+        RunFrames(2);
+        EXPECT_TRUE(BattleServerManager::Instance());
+        Press(KeyCode::Escape);
+        EXPECT_FALSE(BattleServerManager::Instance());
+        EXPECT_TRUE(Scenes::Find("SinglePlayer"));
+    }
 }
 
 class SavedRun : public Title {

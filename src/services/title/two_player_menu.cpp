@@ -58,8 +58,8 @@ void TwoPlayerBtn::OnEnable() {
 }
 
 void TwoPlayerBtn::InitTwoPlayer() {
-    if (const Template* network = Template::Find("Socket/SocketManager")) socketManager = Instantiate(network);
-    if (const Template* screens = Template::Find("Socket/GameRoom")) {
+    socketManager = Instantiate("Network/SocketManager");
+    if (const Template* screens = Template::Find("Network/GameRoom")) {
         gameRoom = Instantiate(screens, {.parent = Object().Parent()});
     } else {
         NotBuiltYet("CreateRoom");  // and JoinRoom: the template of the two room screens.
