@@ -3,6 +3,7 @@
 #include "enemies/enemies.h"
 #include "engine/assets/content_check.h"
 #include "fx/cards/card.h"
+#include "relics/card/arcana_card.h"
 
 namespace {
 
@@ -32,11 +33,9 @@ void HideBehindCard(Enemy& enemy, std::string_view key) {
         Instantiate<MultiCard>(MultiCard::Template(), {.position = enemy.Position()})->InitCardSettings(settings);
         return;
     }
-    NotBuiltYet("Arcana");  // In place of the last line:
-    // const Ref<Arcana> card = PoolManager::GetPoolItem<Arcana>();
-    // card->Spawn();
-    // card->InitCardSettings(settings);
-    object.SetActive(true);
+    const Ref<Arcana> card = PoolManager::GetPoolItem<Arcana>();
+    card->Spawn();
+    card->InitCardSettings(settings);
 }
 
 }  // namespace

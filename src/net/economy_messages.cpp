@@ -6,14 +6,30 @@
 #include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "relics/inventory.h"
+#include "relics/pickups/item_spawner.h"
+#include "relics/stores/store_item.h"
+#include "relics/wallet.h"
 
 Player* TramsportObject::SendingPartner() const {
     return IsPartner() ? GameController::ActivePlayer(PlayerIndex()) : nullptr;
 }
 
-void TramsportObject::RunSpawnItemInfo(const std::string&) { NotBuiltYet("ItemSpawner"); }
-void TramsportObject::RunOnPickupItem(const PoolInfo&) { NotBuiltYet("ItemSpawner"); }
-void TramsportObject::RunOnPlayerDrop(const std::string&) { NotBuiltYet("Inventory"); }
+void TramsportObject::RunSpawnItemInfo(const std::string& json) {
+    const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
+    if (spawner && BattleServerManager::IsClient()) spawner->SpawnItem(ItemSpawner::ItemInfo::FromJson(json));
+}
+
+void TramsportObject::RunOnPickupItem(const PoolInfo& pickup) {
+    if (const Ref<ItemSpawner> spawner = ItemSpawner::Instance()) spawner->ReceivePickup(pickup);
+}
+
+void TramsportObject::RunOnPlayerDrop(const std::string& itemID) {
+    Player* player = GameController::ActivePlayer(PlayerIndex());
+    if (!player) return;
+    player->inventory->DropItem(itemID);
+    NotBuiltYet("InventoryUI");  // Reload the open inventory menu, if there is one, for that player.
+}
 
 void TramsportObject::RunGetChangeSkill(const std::string& json, int playerID) {
     Player* player = SendingPartner();
@@ -32,8 +48,11 @@ void TramsportObject::RunGetChangeWardrobe(const std::string& outfitID) {
     GameDataManager::Save(true, true);
 }
 
-void TramsportObject::RunGetWallCost(const std::string&) { NotBuiltYet("Wallet"); }
-void TramsportObject::RunGetWalletDis(const std::string&) { NotBuiltYet("Wallet"); }
+void TramsportObject::RunGetWallCost(const std::string& json) { RunGetWalletDis(json); }
+
+void TramsportObject::RunGetWalletDis(const std::string& json) {
+    if (IsPartner()) WalletData::FromJson(json).Apply();
+}
 
 void TramsportObject::RunOnSkillItemStoreItemInfo(int standIndex, const std::string& skillID) {
     Log::Info("-----------index {}-- skilld {}---------------------", standIndex, skillID);
@@ -55,7 +74,10 @@ void TramsportObject::RunOnItemStoreItemInfo(const std::string& json) {
               offer.oldId);
 }
 
-void TramsportObject::RunOnBuyStoreItem(const std::string&, int) { NotBuiltYet("StoreItem"); }
+void TramsportObject::RunOnBuyStoreItem(const std::string& standName, int playerID) {
+    StoreItem::ReceivePurchase(standName, playerID);
+}
+
 void TramsportObject::RunGetUpgradeOutfit(bool) { NotBuiltYet("TailorNpc"); }
 void TramsportObject::RunOnVaveVuradAzadevNpcLockLevelBuy(const std::string&) { NotBuiltYet("VaveVuradAzadevNpc"); }
 void TramsportObject::RunOnNetOutfitMerchantNpc(int) { NotBuiltYet("OutfitMerchantNpc"); }

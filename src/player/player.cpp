@@ -18,6 +18,8 @@
 #include "player/player_hud.h"
 #include "player/player_marker.h"
 #include "player/skills/skill_state.h"
+#include "relics/inventory.h"
+#include "relics/wallet.h"
 
 // Keeps what follows a player through scene loads.
 class PlayerObjects : public Component {
@@ -173,10 +175,9 @@ void Player::InitData() {
 }
 
 void Player::InitWallets() {
-    NotBuiltYet("Wallet");
-    // goldWallet = Shared<GoldWallet>::Make(GameDataManager::gameLevelData.goldWallet);
-    // goldDebtWallet = Shared<DebtWallet>::Make();
-    // platWallet = Shared<PlatWallet>::Make(GameDataManager::gameData.GetPlatinumBalance());
+    goldWallet = Shared<GoldWallet>::Make(GameDataManager::gameLevelData.goldWallet);
+    goldDebtWallet = Shared<DebtWallet>::Make();
+    platWallet = Shared<PlatWallet>::Make(GameDataManager::gameData.GetPlatinumBalance());
 }
 
 void Player::InitInterface() {
@@ -223,8 +224,7 @@ void Player::InitOutfitAndRelic() {
     }
     if (!EquipOutfit(playerData->outfitName)) EquipOutfit("default");
     if (!Globals::IsPvPScene()) return GiveDesignatedItem();
-    NotBuiltYet("Inventory");
-    // inventory->ClearInventory();
+    inventory->ClearInventory();
 }
 
 // -- Every frame
@@ -345,8 +345,7 @@ void Player::OnDestroy() {
     UpdateActivePlayers();
 
     healthRegenStat.statChangedEventHandlers.Remove(this, &Player::OnRegenStatChanged);
-    NotBuiltYet("Inventory");
-    // inventory->ClearInventory();
+    inventory->ClearInventory();
     for (const Ref<SkillState>& skill : skillStates) skill->SetEmpowered(false, EmpowerStatMods::DefaultEmpowerMod());
     playerDestroyEventHandlers(this);
 }

@@ -5,6 +5,7 @@
 
 #include "core/entity/entity.h"
 #include "core/timers/stopwatch.h"
+#include "engine/scene/clock.h"
 #include "player/player_end_stats.h"
 #include "player/skills/skill_equip_type.h"
 
@@ -257,6 +258,9 @@ public:
     // Enters the first ready arcana whose button went down, or is held if that is allowed, and says whether it did.
     bool HandleSkills(bool allowButtonHeld = false, std::string_view ignoreStr = {});
     bool TransitionToSkill(int skillNo, bool checkButtonHeld = false);
+    // "Interact" shares its button with the first slot. Whatever waits for it calls this in every step or frame, so
+    // that the press casts nothing and finds the player still standing or running.
+    void OfferInteraction() { interactionOfferFrame = Time::Frame(); }
 
     // The ids of each element's arcana, in the table's order.
     static OrderedMap<ElementType, std::vector<std::string>>& ElementSkillDict();
@@ -432,6 +436,7 @@ private:
     // player_states.cpp and player_skills.cpp
     void InitFSM();
     void InitSkills();
+    bool IsInteracting();
     int MakeRoomFor(const SkillState& skill);
     void ShowSkillNotice(const SkillState& skill, int slot, bool isSignature, bool acquired) const;
 
@@ -477,6 +482,7 @@ private:
     void SendMaxSkill() const;
     bool ReceiveSocketSkill();
 
+    int interactionOfferFrame = -2;
     SyncedNumVarStat fallDamage{25};
     RivuzEraviVirezozuv stuckInWallTimer{1}, emoteStopwatch{0.75f};
 

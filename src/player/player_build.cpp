@@ -9,6 +9,9 @@
 #include "player/outfits/outfit.h"
 #include "player/player_marker.h"
 #include "player/skills/skill_state.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
 
 namespace {
 
@@ -82,9 +85,8 @@ void Player::RegisterSpeaker() const {
 
 void Player::GiveDesignatedItem(std::string_view givenID) {
     std::string id(givenID.empty() ? GameDataManager::gameData.GetPlayerData(playerID).designatedItemName : givenID);
-    NotBuiltYet("Inventory");
-    // if (!LootManager::completeItemDict().contains(id) || Item::IsCursedItem(id)) id = Globals::startingItemID;
-    // inventory->AddItem(id);
+    if (!LootManager::completeItemDict().contains(id) || Item::IsCursedItem(id)) id = Globals::startingItemID;
+    inventory->AddItem(id);
     designatedItemID = id;
 }
 
@@ -92,20 +94,18 @@ void Player::GiveDesignatedItem(std::string_view givenID) {
 
 void Player::UpdateRandRelicIDs([[maybe_unused]] bool excludeCursed) {
     randRelicIDs.clear();
-    NotBuiltYet("LootManager");
-    // for (const auto& [id, relic] : LootManager::completeItemDict()) {
-    //     const bool isSpecial = relic->combineOnly || id == "BuffWithFriendship" || id == Globals::startingItemID;
-    //     if (!isSpecial && !(excludeCursed && relic->isCursed) && Item::IsUnlocked(id)) randRelicIDs.push_back(id);
-    // }
+    for (const auto& [id, relic] : LootManager::completeItemDict()) {
+        const bool isSpecial = relic->combineOnly || id == "BuffWithFriendship" || id == Globals::startingItemID;
+        if (!isSpecial && !(excludeCursed && relic->isCursed) && Item::IsUnlocked(id)) randRelicIDs.push_back(id);
+    }
 }
 
 std::string Player::RandomizeRelic() {
     UpdateRandRelicIDs(true);
     const int count = static_cast<int>(randRelicIDs.size());
     std::string id(count > 0 ? randRelicIDs[GetRandomForRand(count)] : Globals::startingItemID);
-    NotBuiltYet("Inventory");
-    // inventory->ClearInventory({.keepHubOnly = true});
-    // inventory->AddItem(id);
+    inventory->ClearInventory({.keepHubOnly = true});
+    inventory->AddItem(id);
     return id;
 }
 

@@ -5,6 +5,7 @@
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "player/player.h"
+#include "relics/pickups/orbs.h"
 
 void Player::OnRegenStatChanged() {
     regenEnabled = healthRegenStat.CurrentValue();
@@ -57,8 +58,7 @@ void Player::OnRegenCompleted() {
 }
 
 void Player::ShowHealEffect() {
-    NotBuiltYet("HealthPowerup");
-    // Instantiate(HealthPowerup::EffectTemplate(), {.position = Position(), .parent = &Object()});
+    Instantiate(HealthPowerup::EffectTemplate(), {.position = Position(), .parent = &Object()});
 }
 
 void Player::HandleHealthDegen() {

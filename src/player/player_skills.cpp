@@ -10,6 +10,8 @@
 #include "game/sound/sound_manager.h"
 #include "input/player_input.h"
 #include "player/skills/skill_state.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/wallet.h"
 
 namespace {
 
@@ -105,9 +107,7 @@ int Player::HandleSkillDrop(SkillState* givenSkill) {
     if (!givenSkill) return -1;
     skillDropEventHandlers(givenSkill);
     skillChangedEventHandlers(givenSkill);
-    NotBuiltYet("LootManager");
-    // LootManager::DropSkill(Position(), 1, givenSkill->skillID, 0, 0, Globals::IsPvPScene(),
-    // givenSkill->IsEmpowered());
+    LootManager::DropSkill(Position(), 1, givenSkill->skillID, 0, 0, Globals::IsPvPScene(), givenSkill->IsEmpowered());
     Empower(*givenSkill, false);
     return givenSkill->SetSkillSlot();
 }
@@ -219,8 +219,7 @@ bool Player::SkillStateExists(std::string_view skillID) {
 int Player::GetRandomForRand(int rand) const {
     if (!BattleServerManager::IsNetworked()) return Random::Range(0, rand);
     int agreed = playerID;
-    NotBuiltYet("Wallet");
-    // agreed += platWallet->balance + goldWallet->balance;
+    agreed += platWallet->balance + goldWallet->balance;
     return rand > 0 ? std::abs(agreed) % rand : agreed;
 }
 
@@ -251,9 +250,14 @@ bool Player::HandleSkills(bool allowButtonHeld, std::string_view ignoreStr) {
     return false;
 }
 
+bool Player::IsInteracting() {
+    return Time::Frame() - interactionOfferFrame <= 1 && (IsInState("Idle") || IsInState("Run")) &&
+           inputDevice->GetButtonDown("Interact");
+}
+
 bool Player::TransitionToSkill(int skillNo, bool checkButtonHeld) {
     if (!IsLocal()) return ReceiveSocketSkill();
-    if (!inputDevice) return false;
+    if (!inputDevice || (skillNo == 0 && IsInteracting())) return false;
     const std::string_view button = VadovEdureDerora::SkillButton(skillNo);
     const bool fires = checkButtonHeld ? inputDevice->GetButton(button) : inputDevice->GetButtonDown(button);
     return fires && assignedSkills[skillNo] && assignedSkills[skillNo]->Transition();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "level/level.h"
+#include "relics/pickups/pickup_item.h"
 #include "support/enemy_fixture.h"
 
 namespace {
@@ -186,12 +187,11 @@ TEST_P(EveryEnemy, FightsWithAllItHasAndCanBeBeaten) {
     ExpectToBeStunnedAndFrozen();
     ExpectToFallIntoAPit();
     ExpectToDie();
-    NotBuiltYet("LootManager");
-    // const Enemy& kind = *Enemy::EnemyTemplateObjects().at(key)->Root().GetInChildren<Enemy>(Inactive::Include);
-    // if (habits.harmless || !kind.dropLoot || kind.dropLootChest) return;
-    // // A row may drop nothing now and then.
-    // for (int kill = 0; kill < 20 && !Scenes::FindComponent<PickupItem>(); ++kill) ExpectToDie();
-    // EXPECT_TRUE(Scenes::FindComponent<PickupItem>()) << "it never drops anything";
+    const Enemy& kind = *Enemy::EnemyTemplateObjects().at(key)->Root().GetInChildren<Enemy>(Inactive::Include);
+    if (habits.harmless || !kind.dropLoot || kind.dropLootChest) return;
+    // A row may drop nothing now and then.
+    for (int kill = 0; kill < 20 && !Scenes::FindComponent<PickupItem>(); ++kill) ExpectToDie();
+    EXPECT_TRUE(Scenes::FindComponent<PickupItem>()) << "it never drops anything";
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, EveryEnemy,

@@ -8,6 +8,7 @@
 #include "level/room/room.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "relics/inventory.h"
 
 REGISTER_COMPONENT(Entity);
 
@@ -58,7 +59,7 @@ void Entity::InitComponents() {
     FindNamedChildren();
     if (!preventFallCollider && !disablePreventFallCollider) AddPreventFallCollider();
     dotManager = Shared<DoTManager>::Make(this);
-    NotBuiltYet("Inventory");  // inventory = Shared<Inventory>::Make(this);
+    inventory = Shared<Inventory>::Make(this);
 }
 
 void Entity::FindNamedChildren() {

@@ -2,6 +2,7 @@
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "relics/loot/loot_manager.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void Enemy::EnemyDeadState::EnemyDropLoot() {
     if (lootSpawnLocation == Vec2::Zero) lootSpawnLocation = parent->Position();
     if (!parent->dropLoot) return;
     if (!parent->dropLootChest) {
-        NotBuiltYet("LootManager");  // LootManager::DropLoot(parent->enemyTypeString, lootSpawnLocation);
+        LootManager::DropLoot(parent->enemyTypeString, lootSpawnLocation);
         return;
     }
     NotBuiltYet("TreasureChest");

@@ -5,7 +5,10 @@
 #include "game/game_controller.h"
 #include "game/run/player_build.h"
 #include "game/save/game_data_manager.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "relics/inventory.h"
+#include "relics/wallet.h"
 
 void GameController::SetGameLevelData() {
     GameLevelData& checkpoint = GameDataManager::gameLevelData;
@@ -22,7 +25,7 @@ void GameController::SetGameLevelData() {
     checkpoint.skillList = build.SlotIDs();
     checkpoint.stockSkill = build.stock.id.empty() ? std::nullopt : std::optional(build.stock.id);
     checkpoint.currentHealthValue = player->health->CurrentHealthValue();
-    NotBuiltYet("Wallet");  // checkpoint.goldWallet = Player::goldWallet->balance;
+    if (Player::goldWallet) checkpoint.goldWallet = Player::goldWallet->balance;
 }
 
 std::vector<std::string> GameController::GetPlayerSkillIdList() {
@@ -43,16 +46,15 @@ void GameController::GetGameLevelPlayerData() {
     const GameLevelData& checkpoint = GameDataManager::gameLevelData;
     Player* player = ActivePlayer(0);
     if (!checkpoint.levelNameList || !player) return;
-    NotBuiltYet("Inventory");
-    // player->inventory->itemDict.clear();
-    // for (const std::string& id : checkpoint.itemList.value_or(std::vector<std::string>()))
-    // player->GiveDesignatedItem(id);
+    player->inventory->ClearInventory();
+    for (const std::string& id : checkpoint.itemList.value_or(std::vector<std::string>()))
+        player->GiveDesignatedItem(id);
     player->health->SetCurrentHealthValue(checkpoint.currentHealthValue);
     const std::vector<std::string> skills = checkpoint.skillList.value_or(std::vector<std::string>());
     for (size_t slot = 0; slot < std::min(skills.size(), player->assignedSkills.size()); ++slot) {
         if (player->GetSkill(skills[slot])) player->AssignSkillSlot(static_cast<int>(slot), skills[slot]);
     }
     if (auto* skill = player->skillsDict.Find(checkpoint.stockSkill.value_or(""))) player->stockSkill = *skill;
-    NotBuiltYet("Wallet");  // Player::goldWallet->balance = checkpoint.goldWallet;
+    Player::goldWallet->balance = checkpoint.goldWallet;
     player->RefreshCooldownEntries();
 }

@@ -11,6 +11,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "relics/inventory.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ bool IsDown(Player* player) { return player->IsInState("Dead"); }
 
 bool IsBeyondHelp(Player* player) {
     if (!IsDown(player)) return false;
-    NotBuiltYet("Inventory");  // return !player->inventory->GetResurrectItem();
-    return true;
+    return !player->inventory->GetResurrectItem();
 }
 
 // Nothing for a player that this device's camera does not follow.

@@ -12,6 +12,10 @@
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/stores/heal_stand.h"
+#include "relics/wallet.h"
 #include "services/title/title_screen.h"
 #include "ui/menus/character_select.h"
 
@@ -69,10 +73,10 @@ void RunProgress::Reset(const std::string& scene) {
     GameController::p1Joined = GameController::p2Joined = false;
     Level::isBossRushMode = Level::removeAllPits = false;
     Level::resetUsedRooms = true;
-    NotBuiltYet("HealStoreItem");   // HealStoreItem::healBuyCount = 0;
-    NotBuiltYet("SkillStoreItem");  // SkillStoreItem::empoweredBuyCount = 0;
+    HealStoreItem::healBuyCount = 0;
+    SkillStoreItem::empoweredBuyCount = 0;
     if (!IsContinuing()) {
-        NotBuiltYet("Wallet");  // if (Player::goldWallet) Player::goldWallet->balance = 0;
+        if (Player::goldWallet) Player::goldWallet->balance = 0;
         GameDataManager::gameLevelData.goldWallet = 0;
     }
     NotBuiltYet("HubEventHandler");     // HubEventHandler::cursePurchased = false;
@@ -88,7 +92,7 @@ void RunProgress::Advance(const std::string& scene) {
     GameController::p2Joined = GameController::playerScripts[1];
     const bool isStage = Globals::InGameScene(scene);
     if (isStage) EnterStage(scene);
-    NotBuiltYet("LootManager");  // LootManager::SetCoopGoldMod(GameController::coopOn);
+    LootManager::SetCoopGoldMod(GameController::coopOn);
 
     // These halls are laid out along x = 0.
     const bool isHall = Contains(scene, "BossLevel") || Contains(scene, "Ending");

@@ -15,6 +15,10 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/outfits/outfit.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/pickups/item_spawner.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/stores/relic_stand.h"
 #include "services/start/loading_screen.h"
 #include "services/title/title_screen.h"
 #include "ui/menus/credits.h"
@@ -46,9 +50,9 @@ void ClearInterface([[maybe_unused]] std::string_view nextScene) {
 }
 
 void ClearFloorOffers() {
-    NotBuiltYet("SkillStoreItem");  // SkillStoreItem::ResetSpawnedSkills();
-    NotBuiltYet("ItemStoreItem");   // ItemStoreItem::ResetSpawnedItems();
-    NotBuiltYet("LootManager");     // LootManager::Reset();
+    SkillStoreItem::ResetSpawnedSkills();
+    ItemStoreItem::ResetSpawnedItems();
+    LootManager::Reset();
 }
 
 void TakeUpSceneMarkers() {
@@ -105,7 +109,7 @@ void GameController::QueueLevel(const std::string& name) {
     for (Objects* list : {&players, &ghosts, &allies, &enemies, &bosses}) list->clear();
     previousPlayers.clear();
     ClearLevelStats();
-    NotBuiltYet("ItemSpawner");  // if (itemSpawner) itemSpawner->Reset();
+    if (itemSpawner) itemSpawner->Reset();
 }
 
 void GameController::LoadQueuedLevel(const std::string& name) {

@@ -19,6 +19,8 @@
 #include "game/text/text_manager.h"
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/pickups/item_spawner.h"
 #include "services/start/loading_screen.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
@@ -50,7 +52,7 @@ void GameController::Awake() {
     GameDataManager::LoadGameLevelData();
     InitData();
     InitializeScene();
-    NotBuiltYet("LootManager");  // LootManager::Initialize();
+    LootManager::Initialize();
     ChaosCollisions::InitializeLayermasks();
     AchievementManager::Initialize();
     SetNextLevelName("");
@@ -115,8 +117,7 @@ void GameController::LoadCoreDependencies() {
 Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     InstantiateIfNotPresent("TimeScaleController", "Assets/Templates/TimeScaleController.template");
     co_await Pace(runAsync);
-    NotBuiltYet("ItemSpawner");  // Pass itemSpawner as the first argument:
-    InstantiateIfNotPresent("ItemSpawner", "Assets/Templates/Items/ItemSpawner.template");
+    InstantiateIfNotPresent(itemSpawner, "ItemSpawner", "Assets/Templates/Items/ItemSpawner.template");
     co_await Pace(runAsync);
     InstantiateIfNotPresent(runModifier, "RunModifier", "Assets/Templates/RunModifier.template");
     co_await Pace(runAsync);

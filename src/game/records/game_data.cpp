@@ -8,6 +8,7 @@
 #include "game/game_controller.h"
 #include "game/run/player_build.h"
 #include "game/save/game_data_manager.h"
+#include "relics/loot/loot_manager.h"
 
 namespace {
 
@@ -167,8 +168,7 @@ int GameData::GetUnlockedSkillCount(bool signaturesOnly) const {
 int GameData::GetUnlockedChaosCountCount() const {
     return CountIf(skillDataDictionary, [](const auto& entry) {
         if (!entry.second.isUnlocked) return false;
-        NotBuiltYet("LootManager");  // return std::ranges::count(LootManager::chaosSkillList, entry.first) > 0;
-        return false;
+        return std::ranges::count(LootManager::chaosSkillList, entry.first) > 0;
     });
 }
 

@@ -9,7 +9,9 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/outfits/outfit.h"
+#include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "relics/wallet.h"
 
 void GameData::UpdateData() {
     gameStats.UpdatePlayTime();
@@ -64,11 +66,11 @@ void GameData::PullOutfitData() {
 
 void GameData::ResetPlatinumBalance() {
     platinumWallet = {};
-    NotBuiltYet("Wallet");  // Player::platWallet = a new PlatWallet(platinumWallet.balance);
+    Player::platWallet = Shared<PlatWallet>::Make(platinumWallet.balance);
 }
 
 void GameData::PushPlatinumBalance() {
-    NotBuiltYet("Wallet");  // if (Player::platWallet) platinumWallet.balance = Player::platWallet->balance;
+    if (Player::platWallet) platinumWallet.balance = Player::platWallet->balance;
     AchievementManager::UnlockAchievement(Achievement::MaxGems);
 }
 

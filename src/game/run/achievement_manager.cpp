@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
+#include "player/player.h"
+#include "relics/inventory.h"
 #include "services/manager/sdk_manager.h"
 
 namespace {
@@ -15,18 +17,16 @@ bool DefeatedEnemy(std::string_view name, int minCount = 1) {
 }
 
 bool StartedCoopRun() {
-    NotBuiltYet("Inventory");
-    // for (Player* player : GameController::LivePlayers()) {
-    //     if (player->inventory->ContainsItem("BuffWithFriendship")) return true;
-    // }
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->inventory->ContainsItem("BuffWithFriendship")) return true;
+    }
     return GameController::coopOn;
 }
 
 bool HoldingFourCursed() {
-    NotBuiltYet("Inventory");
-    // for (Player* player : GameController::LivePlayers()) {
-    //     if (player->inventory->CursedCount() >= 4) return true;
-    // }
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->inventory->CursedCount() >= 4) return true;
+    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "player/skills/skill_state.h"
+#include "relics/inventory.h"
 
 PlayerBuild PlayerBuild::Of(Player& player) {
     PlayerBuild build;
@@ -21,7 +22,7 @@ PlayerBuild PlayerBuild::Of(Player& player) {
     build.designatedItemID = player.designatedItemID;
     build.outfitID = player.outfitID;
     build.outfitEnhanced = player.outfitEnhanced;
-    NotBuiltYet("Inventory");  // build.relicIDs = player.inventory->GetItemIDList();
+    build.relicIDs = player.inventory->GetItemIDList();
     return build;
 }
 

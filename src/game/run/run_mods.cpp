@@ -8,6 +8,10 @@
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/wallet.h"
 
 namespace {
 
@@ -44,7 +48,7 @@ void RandRunMod::Activate() {
     // The run's record starts from the new builds.
     RunData::Reset();
     RunData::InitRun();
-    NotBuiltYet("LootManager");  // LootManager::Reset();
+    LootManager::Reset();
 }
 
 void RandRunMod::OnLoadComplete() {
@@ -78,14 +82,13 @@ void RushRunMod::SetRushStatus(bool status) {
 
 void RushRunMod::OnLevelWasLoaded() {
     if (GameController::prevLevelName != "Hub") return;
-    NotBuiltYet("Wallet");  // Player::goldWallet->balance = 0;
-    NotBuiltYet("Inventory");
-    // for (Player* player : GameController::LivePlayers()) {
-    //     for (const std::string& id : player->inventory->GetItemIDList()) {
-    //         const auto* item = player->inventory->itemDict.Find(id);
-    //         if (item && (*item)->isCursed) player->inventory->RemoveItem(id, true, false);
-    //     }
-    //     player->health->RestoreHealth(0, false, false, true, false);
-    // }
+    if (Player::goldWallet) Player::goldWallet->balance = 0;
+    for (Player* player : GameController::LivePlayers()) {
+        for (const std::string& id : player->inventory->GetItemIDList()) {
+            const auto* item = player->inventory->itemDict.Find(id);
+            if (item && (*item)->isCursed) player->inventory->RemoveItem(id, true, false);
+        }
+        player->health->RestoreHealth(0, false, false, true, false);
+    }
     useOnLevelWasLoaded = false;
 }

@@ -7,6 +7,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text/font.h"
 #include "fx/markers/overhead_number.h"
+#include "relics/bases/group_item.h"
+#include "relics/inventory.h"
 
 namespace {
 
@@ -126,9 +128,8 @@ std::string TextManager::GetEmpoweredDescription(std::string_view givenID, bool 
 std::string TextManager::GetItemDescription(std::string_view givenID, int givenPlayerID) {
     std::string text = itemTexts.Get(givenID, &TextEntry::description);
     if (!itemTexts.Find(givenID) || givenPlayerID == -1 || currentLanguage == RavudUvez::Developer) return text;
-    NotBuiltYet("GroupItemManager");  // if (GroupItemManager::groupsDict.contains(givenID)) text =
-                                      // GetUIText("groupItem-contains");
-    NotBuiltYet("Inventory");         // text += Inventory::GetExtraInfo(givenPlayerID, givenID);
+    if (GroupItemManager::groupsDict.contains(givenID)) text = GetUIText("groupItem-contains");
+    text += Inventory::GetExtraInfo(givenPlayerID, givenID);
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include "level/layout/layout_generator.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "relics/inventory.h"
+#include "relics/wallet.h"
 
 namespace {
 
@@ -25,15 +27,9 @@ bool SomeoneMayEnhanceOutfit() {
     });
 }
 
-int PlatinumHeld() {
-    NotBuiltYet("Wallet");  // return Player::platWallet->Balance();
-    return 0;
-}
+int PlatinumHeld() { return Player::platWallet ? Player::platWallet->balance : 0; }
 
-std::string HeldNpcToken() {
-    NotBuiltYet("Inventory");  // return Inventory::GetNpcTokenID();
-    return {};
-}
+std::string HeldNpcToken() { return Inventory::GetNpcTokenID(); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "game/text/text_manager.h"
 #include "player/player.h"
+#include "relics/loot/loot_manager.h"
 
 namespace {
 
@@ -87,12 +88,8 @@ std::vector<NumVarStat*> OutfitModStat::NumberTargets(Player& player) const {
         case Kind::Pride: return {&player.health->shieldStat};
         case Kind::HealAmount: return {&player.health->healModifierStat};
         case Kind::HealCrit: return {&player.health->critHealModStat};
-        case Kind::Gold:
-            NotBuiltYet("LootManager");
-            // return {&LootManager::globalGoldModifier};
-        case Kind::Platinum:
-            NotBuiltYet("LootManager");
-            // return {&LootManager::globalPlatModifier};
+        case Kind::Gold: return {&LootManager::globalGoldModifier};
+        case Kind::Platinum: return {&LootManager::globalPlatModifier};
         default: return {};
     }
 }

@@ -11,6 +11,9 @@
 #include "game/time/time_scale_controller.h"
 #include "input/player_input.h"
 #include "player/player_hud.h"
+#include "relics/bases/resurrect_item.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
 #include "ui/menus/death_summary.h"
 
 namespace {
@@ -42,8 +45,7 @@ void Player::DeadState::OnEnter() {
     if (IsVersus()) return;
 
     TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
-    NotBuiltYet("Inventory");
-    // resAvailable = parent->inventory->GetResurrectItem() != nullptr;
+    resAvailable = parent->inventory->GetResurrectItem() != nullptr;
     if (resAvailable) return resurrectStopwatch.SetIsRunning(true);
 
     if (GameController::AllPlayersDead()) {
@@ -87,8 +89,7 @@ void Player::DeadState::HandleResurrect() {
     if (resurrectStopwatch.IsRunning()) return;
     if (resQueued) {
         if (!AnimPlayed(parent->anim)) return;
-        NotBuiltYet("Inventory");
-        // if (ResurrectItem* relic = parent->inventory->GetResurrectItem()) relic->ResurrectPlayer();
+        if (ResurrectItem* relic = parent->inventory->GetResurrectItem()) relic->ResurrectPlayer();
         return;
     }
     NotBuiltYet("OverheadPrompt");

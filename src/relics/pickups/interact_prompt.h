@@ -11,11 +11,10 @@ public:
     void Show(SceneObject& over, Player& player, float height);
     void Hide();
 
+    static bool IsPressedBy(Player& player);
     // Whether the player, standing or running, has just pressed the button. That stops the player.
     static bool IsAnsweredBy(Player& player);
 
 private:
-    Ref<OverheadPrompt> CurrentOverheadPrompt();
-
     Ref<OverheadPrompt> overHeadPrompt;
 };

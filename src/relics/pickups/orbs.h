@@ -13,7 +13,7 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
-    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
     void Activate(bool disableActivationSFX = false) override;
     void Reset() override;
     void OnNetInteract(Player* player) override;

@@ -78,6 +78,7 @@ private:
     static constexpr float maxMovingTime = 1;
 
     void FlyArc();
+    void Land();
     void HomeIn();
 
     int lifeStopwatchID = noTimer, movingStopwatchID = noTimer;

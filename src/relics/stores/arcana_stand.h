@@ -32,6 +32,8 @@ public:
     // Sets the stand up for its offer.
     void Initialize();
     void SetCardSprite() const;
+    // A stand of the same kind takes its place, and draws an offer of its own.
+    Ref<SkillStoreItem> Restock();
     void AnnounceSpawnEvent() { spawnEventHandlers(this); }
 
     float rollRadius = 14;
@@ -54,16 +56,16 @@ public:
 
 private:
     void SetNetIndex();
-    void SocketSend() const;
+    void SocketSend();
     void SocketRec();
+    void ReceiveOffer(const std::string& offer);
     bool PlayerIsInRange() const;
     void RollOffer();
-    void TryChaosOffer();
-    void TryOwnedOffer();
+    std::string TryChaosOffer();
+    std::string TryOwnedOffer();
     void SetPrice();
     bool SellUnlock(Player& player);
     bool SellForGold(Player& player);
-    void Restock();
     void Remove();
 
     std::string skillID;

@@ -11,7 +11,6 @@ public:
     static const ::Template* Template();
 
     void Bind(Fields& f) override;
-    void Awake() override;
     void Start() override;
     bool Buy(Player* player) override;
     // The players share the cost.

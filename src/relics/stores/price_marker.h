@@ -2,17 +2,16 @@
 
 #include "engine/scene/scene_object.h"
 
+class PixelDigits;
 class Sprite;
 class SpriteRenderer;
-class Text;
 
-// The price tag under a stand.
+// The price tag on the floor before a stand. It shows figures, or a cross once the stand is sold.
 class PriceMarker : public Component {
 public:
     static constexpr std::string_view soldText = "x";
 
     void Bind(Fields& f) override;
-    void Awake() override;
     void Update() override;
 
     bool PlatinumMarker() const { return platinum; }
@@ -29,6 +28,7 @@ public:
 private:
     std::array<const Sprite*, 2> spriteVars{};  // For gold, and for platinum.
     Ref<SpriteRenderer> spriteRenderer, shadowSpriteRenderer;
-    Ref<Text> text;
+    Ref<PixelDigits> text;
+    Ref<SceneObject> soldMark;
     bool platinum = false;
 };

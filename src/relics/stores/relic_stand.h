@@ -33,6 +33,8 @@ public:
     void Refresh();
     // Now and then, a missing part of a set that a player has begun; otherwise "".
     std::string GetCombinedID(bool findCursed) const;
+    // A stand of the same kind takes its place, and draws an offer of its own.
+    Ref<ItemStoreItem> Restock();
     void AnnounceSpawnEvent() { spawnEventHandlers(this); }
 
     bool cursedOnly = false;
@@ -61,8 +63,8 @@ private:
     bool SellForGold(Player& player);
     bool SellRunModifier(Player& player);
     bool SellUnlock();
+    void HandOver(Player& player) const;
     void CurseBuyEvent(bool inRun);
-    void Restock();
 
     std::string itemID;
     Ref<Light> lightAux;

@@ -4,13 +4,13 @@
 #include "relics/pickups/interact_prompt.h"
 
 class Animator;
-class Image;
 class Light;
 class Npc;
 class PriceMarker;
 class SpriteRenderer;
 class Template;
 class Text;
+struct StoreItemInfo;
 
 // The base of every shop stand: its price, the shoppers who stand at it, and the payment. It fades away while an enemy
 // is near. In two-device play a purchase is made on both devices, on the stand of the same name.
@@ -82,11 +82,17 @@ public:
     static inline BuyEventHandler globalBuyEventHandlers;
 
 protected:
+    static constexpr int leastPlatCost = 10;
+
+    // On a guest: removes the first of the host's records for that stand, and gives its offer.
+    static std::optional<std::string> TakeOffer(std::vector<StoreItemInfo>& records, int index, bool isCurse = false);
     // How many stands of a kind get a network index: in the hub, and on a floor of two devices.
     static int NumberedStandLimit();
     // Teleports a character in, with a blast that clears the spot.
     static void BringInCharacter(std::string_view templateID, Vec2 spot, float blastScale);
 
+    // A fresh stand in this one's place, for the same merchant and currency.
+    Ref<StoreItem> MakeSuccessor(const Template* source) const;
     bool BuyWithPlat();
     void PlayDenyBuyEffects() const;
     void PlayOwnerEmote() const;

@@ -1,0 +1,53 @@
+#include "relics/bases/hook_items.h"
+
+#include "core/core.h"
+#include "enemies/enemy.h"
+
+void ModWithHP::Activate() {
+    if (!SetParentAsPlayer()) return;
+    CheckActivatePowerup();
+    parentPlayer->health->healthStat.statChangedEventHandlers.Add(this, &ModWithHP::CheckActivatePowerup);
+}
+
+void ModWithHP::Deactivate() {
+    if (!SetParentAsPlayer() || !parentPlayer->health) return;
+    // First, or a bonus that touches the health would be switched back on by its own removal.
+    parentPlayer->health->healthStat.statChangedEventHandlers.Remove(this, &ModWithHP::CheckActivatePowerup);
+    DeactivatePowerup();
+}
+
+void ModWithHP::CheckActivatePowerup() {
+    if (!parentPlayer || !parentPlayer->health) return;
+    if (const bool holds = CheckHPThreshold(); holds != activated) holds ? ActivatePowerup() : DeactivatePowerup();
+}
+
+bool ModWithHP::CheckHPThreshold() {
+    return Compare(parentPlayer->health->HealthPercentage(), comparisonType, HPThreshold);
+}
+
+void ModWithKills::SetModStatus(bool givenStatus) {
+    if (!SetParentAsPlayer()) return;
+    SetExtraMods(givenStatus);
+    parentPlayer->absEnemyKillEventHandlers.Set(givenStatus, this, &ModWithKills::OnKillEvent);
+}
+
+void ModWithKills::OnKillEvent(Entity* givenEntity, AttackInfo& givenInfo) {
+    if (IsValidKill(givenEntity)) HandleKillEvent(givenEntity, givenInfo);
+}
+
+bool ModWithKills::IsValidKill(Entity* givenEntity) {
+    currentEnemy = dynamic_cast<Enemy*>(givenEntity);
+    if (!currentEnemy || currentEnemy->summoned || currentEnemy->parentSummoner) return false;
+    NotBuiltYet("Blob");  // if (const Ref<Blob> blob = currentEnemy.As<Blob>(); blob && blob->isMini) return false;
+    return true;
+}
+
+void OnTakeDamageItem::SetHandlers(bool givenStatus) {
+    if (!parentEntity || !parentEntity->health) return;
+    Health& health = *parentEntity->health;
+    using Self = OnTakeDamageItem;
+    if (activateOnEnter) health.takeDamageEnterHandlers.Set(givenStatus, this, &Self::OnTakeDamageEnter);
+    if (activateOnEvent) health.takeDamageEventHandlers.Set(givenStatus, this, &Self::OnTakeDamageEvent);
+    if (activateOnActual) health.takeDamageActualHandlers.Set(givenStatus, this, &Self::OnTakeDamageActual);
+    if (activateOnPreShield) health.preShieldEventHandlers.Set(givenStatus, this, &Self::OnPreShieldEvent);
+}

@@ -1,0 +1,108 @@
+// Which relics can be drawn on this floor.
+
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/relic.h"
+
+namespace {
+
+// What the players hold, with the parts of their sets and the members of their groups.
+LootManager::IDs HeldRelics() {
+    LootManager::IDs held;
+    const auto append = [&](const LootManager::IDs& ids) { held.insert(held.end(), ids.begin(), ids.end()); };
+    for (Player* player : GameController::LivePlayers()) {
+        for (const auto& [id, item] : player->inventory->itemDict) {
+            held.push_back(id);
+            if (const auto* parts = LootManager::excludeItemDict.Find(id)) append(*parts);
+            const auto* group = dynamic_cast<const GroupItem*>(item.get());
+            if (group && group->itemInven) append(group->itemInven->GetItemIDList());
+        }
+    }
+    return held;
+}
+
+LootManager::IDs LockedRelicsOfLowestTiers() {
+    LootManager::IDs locked;
+    for (auto& [tier, ids] : LootManager::itemTierDict()) {
+        Shuffle(ids);
+        for (const std::string& id : ids) {
+            if (RelicRegistry::IsBuilt(id) && !Item::IsUnlocked(id)) locked.push_back(id);
+        }
+        if (std::ssize(locked) >= LootManager::lockedOfferCount) break;
+    }
+    return locked;
+}
+
+}  // namespace
+
+void LootManager::Initialize() {
+    LoadDropTable();
+    for (const auto& [id, prototype] : completeItemDict()) GameDataManager::gameData.CheckItemDataEntry(id);
+    InitializeSkillList();
+    Reset();
+}
+
+void LootManager::Reset() {
+    ResetAvailableItems();
+    ResetAvailableSkills();
+    nonCompensatedGoldVal = 0;
+}
+
+const OrderedMap<std::string, Shared<Item>>& LootManager::completeItemDict() { return RelicRegistry::Prototypes(); }
+
+OrderedMap<int, LootManager::IDs>& LootManager::itemTierDict() {
+    static OrderedMap<int, IDs> tiers = [] {
+        OrderedMap<int, IDs> byTier;
+        for (int tier = 0; tier < maxItemTier; ++tier) byTier.emplace(tier);
+        for (const RelicRow& row : RelicRegistry::Table()) {
+            if (row.tier >= 0) byTier[row.tier].emplace_back(row.id);
+        }
+        return byTier;
+    }();
+    return tiers;
+}
+
+int LootManager::GetItemTier(std::string_view givenID) {
+    const RelicRow* row = RelicRegistry::FindRow(givenID);
+    return row ? std::max(row->tier, 0) : 0;
+}
+
+std::string LootManager::Draw(IDs& source) {
+    if (source.empty()) return {};
+    std::string id = Random::Pick(source);
+    RemoveFirst(source, id);
+    return id;
+}
+
+std::string LootManager::GetAvailableItemID(float givenCursedChance, bool hubOnly) {
+    if (givenCursedChance < Random::Value()) return Draw(availableItemIDList);
+    return Draw(hubOnly ? cursedHubOnlyItemIDList : cursedItemIDList);
+}
+
+std::string LootManager::GetLockedItemID() { return Draw(lockedItemIDList); }
+
+void LootManager::RemoveIDFromAvailableList(std::string_view givenID) {
+    const std::string id(givenID);
+    for (IDs* list : {&cursedHubOnlyItemIDList, &cursedItemIDList, &availableItemIDList}) RemoveFirst(*list, id);
+}
+
+void LootManager::ResetAvailableItems() {
+    lockedItemIDList = LockedRelicsOfLowestTiers();
+    availableItemIDList.clear();
+    cursedItemIDList.clear();
+    cursedHubOnlyItemIDList.clear();
+
+    const IDs held = HeldRelics();
+    for (const auto& [id, relic] : completeItemDict()) {
+        if (relic->isCursed && relic->hubOnly) {
+            cursedHubOnlyItemIDList.push_back(id);
+        } else if (relic->notForSale || relic->combineOnly || Contains(held, id)) {
+            continue;
+        } else if (relic->isCursed) {
+            cursedItemIDList.push_back(id);
+        } else if (Item::IsUnlocked(id) || Contains(lockedItemIDList, id)) {
+            availableItemIDList.push_back(id);
+        }
+    }
+}

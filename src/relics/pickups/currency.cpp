@@ -1,0 +1,109 @@
+#include "relics/pickups/currency.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "relics/wallet.h"
+
+REGISTER_COMPONENT(Gold);
+REGISTER_COMPONENT(Platinum);
+
+void Currency::Bind(Fields& f) {
+    PickupItem::Bind(f);
+    f.Method("Pickup", this, &Currency::Pickup).Method("Vanish", this, &Currency::Vanish);
+}
+
+void Currency::Awake() {
+    PickupItem::Awake();
+    anim = Get<Animator>();
+    sprite = GetInChildren<SpriteRenderer>();
+    particleSystem = Find<ParticleSystem>("Particle System");
+    movement->moveSpeedStat.SetInitialBaseValue(Random::Range(12.0f, 15.0f));
+    Reset();
+}
+
+void Currency::Reset() {
+    PickupItem::Reset();
+    isCollected = false;
+}
+
+void Currency::OnTriggerStay(Collider& other) {
+    if (autoPickupDelayTimer > 0 || isCollected || other.Tag() != "Player") return;
+    isCollected = true;
+    SetPosition(other.Position());
+    PayIn();
+    anim->Play("Pickup", 0);
+}
+
+void Currency::ShowAmount(int amount, Color color) const {
+    OverheadNumberPool::DisplayOverheadNumber(Format("+{}", amount), Position(), color,
+                                              OverheadNumber::defaultBorderColor, Position(), nullptr);
+}
+
+void Gold::Bind(Fields& f) {
+    Currency::Bind(f);
+    f("bronzeColor", bronzeColor)("silverColor", silverColor)("goldColor", goldColor);
+}
+
+void Gold::Activate(bool disableActivationSFX) {
+    Currency::Activate();
+    SetValue();
+    if (!disableActivationSFX) SoundManager::PlayAudio("GoldSpawn");
+}
+
+void Gold::SetValue(CoinType coinType) {
+    switch (coinType) {
+        case CoinType::Bronze: value = bronzeCoinValue, sprite->color = bronzeColor; break;
+        case CoinType::Silver: value = silverCoinValue, sprite->color = silverColor; break;
+        case CoinType::Gold: value = goldCoinValue, sprite->color = goldColor; break;
+    }
+    anim->Play("Spin", Random::Looks().Value());
+}
+
+void Gold::Pickup() {
+    particleSystem->color = sprite->color;
+    particleSystem->Emit(6);
+}
+
+void Gold::PayIn() {
+    PayOffDebt();
+    if (value == 0) return;
+    GameController::levelGold += value;
+    GameController::totalGold += value;
+    Player::goldWallet->Deposit(value);
+    ShowAmount(value, goldTextColor);
+    SoundManager::PlayAudio("Coin");
+}
+
+void Gold::PayOffDebt() {
+    const int debt = Player::goldDebtWallet->balance;
+    if (debt < 1) return;
+    if (value < debt) {
+        SoundManager::PlayAudio("CoinDebt");
+        ShowAmount(value, goldTextColor);
+    }
+    const int repaid = std::min(value, debt);
+    Player::goldDebtWallet->Withdraw(repaid);
+    value -= repaid;
+}
+
+void Platinum::Activate(bool disableActivationSFX) {
+    Currency::Activate();
+    anim->Play("Spin", Random::Looks().Value());
+    if (!disableActivationSFX) SoundManager::PlayAudio("GemSpawn");
+}
+
+void Platinum::Pickup() { particleSystem->Emit(50); }
+
+void Platinum::PayIn() {
+    ++GameController::levelPlat;
+    ++GameController::totalPlat;
+    Player::platWallet->Deposit(1);
+    ShowAmount(1, platinumColor);
+    SoundManager::PlayAudio("Gem");
+}

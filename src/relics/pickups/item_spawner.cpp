@@ -1,0 +1,225 @@
+#include "relics/pickups/item_spawner.h"
+
+#include "core/core.h"
+#include "engine/physics/physics.h"
+#include "game/game_controller.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "relics/pickups/currency.h"
+#include "relics/pickups/floor_drops.h"
+
+REGISTER_COMPONENT(ItemSpawner);
+REGISTER_COMPONENT(ItemRespawner);
+
+namespace {
+
+// Money is not sent to the other device: the wallets are kept in step instead.
+bool IsMoney(PickupPool kind) { return kind == PickupPool::Gold || kind == PickupPool::Platinum; }
+
+// At least a unit away along each axis.
+Vec2 DistantOffset(float range) {
+    const auto alongAxis = [range] {
+        return Random::Range(0, 2) == 1 ? Random::Range(1.0f, range) : Random::Range(-range, -1.0f);
+    };
+    const float x = alongAxis();
+    return {x, alongAxis()};
+}
+
+Vec2 NudgePoint(Vec2 origin) { return Randomize(origin, 1, 0.125f, 1); }
+
+void Nudge(PickupItem& pickup, Vec2 point) {
+    if (pickup.body && pickup.finishedMoving) pickup.body->MoveTo(point);
+}
+
+void LogPlace(int spawnIndex, Vec2 point) { Log::Info("物品{}的位置({}, {})", spawnIndex, point.x, point.y); }
+
+}  // namespace
+
+std::string ItemSpawner::ItemInfo::ToJson() const {
+    return Data::Map({{"poolType", static_cast<int>(poolType)},
+                      {"x", x},
+                      {"y", y},
+                      {"randomizeSpawnLocation", options.randomizeSpawnLocation},
+                      {"randomRange", options.randomRange},
+                      {"otherValue", options.otherValue},
+                      {"useMinDist", options.useMinDist},
+                      {"useLifeTime", options.useLifeTime},
+                      {"randomizeMovement", options.randomizeMovement},
+                      {"disableActivationSFX", options.disableActivationSFX},
+                      {"spawnIndex", spawnIndex},
+                      {"posRandom", Data::Map({{"x", posRandom.x}, {"y", posRandom.y}})},
+                      {"tempXval", tempXval},
+                      {"tempYval", tempYval}})
+        .Json();
+}
+
+ItemSpawner::ItemInfo ItemSpawner::ItemInfo::FromJson(std::string_view json) {
+    const Data record = ParseNetRecord(json);
+    return {static_cast<PoolType>(record["poolType"].Int()),
+            record["x"].Int(),
+            record["y"].Int(),
+            {record["randomizeSpawnLocation"].Bool(), record["randomRange"].Float(), record["otherValue"].String(),
+             record["useMinDist"].Bool(), record["useLifeTime"].Bool(), record["randomizeMovement"].Bool(),
+             record["disableActivationSFX"].Bool()},
+            record["spawnIndex"].Int(),
+            {record["posRandom"]["x"].Float(), record["posRandom"]["y"].Float()},
+            record["tempXval"].Float(),
+            record["tempYval"].Float()};
+}
+
+void ItemSpawner::Bind(Fields& f) { f("itemTemplates", itemTemplates); }
+
+void ItemSpawner::Awake() {
+    if (instance && instance != this) return DestroyObject();
+    instance = this;
+    Object().SurviveLoads();
+}
+
+void ItemSpawner::Start() {
+    for (const ItemPoolEntry& entry : itemTemplates) {
+        if (entry.itemTemplate) BuildPool(entry);
+    }
+    Reset();
+}
+
+void ItemSpawner::BuildPool(ItemPoolEntry entry) {
+    const Ref<SceneObject> holder = SceneObject::Create(EnumName(entry.poolType) + "Pool", &Object());
+    for (int i = 0; i < entry.itemPoolCount; ++i)
+        entry.itemArray.push_back(Instantiate<PickupItem>(entry.itemTemplate, {.parent = holder}));
+    itemPoolDict[entry.poolType] = entry;
+}
+
+void ItemSpawner::Reset() {
+    for (const auto& [kind, pool] : itemPoolDict) {
+        for (const Ref<PickupItem>& pickup : pool.itemArray) pickup->Disable();
+    }
+}
+
+Ref<PickupItem> ItemSpawner::GetCurrentItem(PoolType poolType) {
+    EnsureStarted();
+    ItemPoolEntry* pool = itemPoolDict.Find(poolType);
+    if (!pool || pool->itemArray.empty()) return nullptr;
+    pool->currentPoolIndex %= pool->itemPoolCount;
+    return pool->itemArray[static_cast<size_t>(pool->currentPoolIndex++)];
+}
+
+Ref<PickupItem> ItemSpawner::SpawnItem(PoolType poolType, Vec2 spawnLocation, const SpawnOptions& options) {
+    const bool isShared = !IsMoney(poolType);
+    if (isShared && BattleServerManager::IsClient()) return nullptr;
+
+    if (isShared) ++TramsportObject::netSpawnItemIndex;
+    const Vec2 offset = DistantOffset(options.randomRange);
+    const ItemInfo info{poolType,
+                        Math::ToInt(spawnLocation.x),
+                        Math::ToInt(spawnLocation.y),
+                        options,
+                        TramsportObject::netSpawnItemIndex,
+                        NudgePoint(spawnLocation),
+                        offset.x,
+                        offset.y};
+    if (isShared) SocketItem(info);
+    return Launch(info, spawnLocation);
+}
+
+void ItemSpawner::SpawnItem(const ItemInfo& itemInfo) {
+    Launch(itemInfo, {static_cast<float>(itemInfo.x), static_cast<float>(itemInfo.y)});
+}
+
+Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin) {
+    const Ref<PickupItem> pickup = GetCurrentItem(info.poolType);
+    if (!pickup) return nullptr;
+    const SpawnOptions& options = info.options;
+
+    // It may still be lying somewhere, with its clip running or its report under way.
+    pickup->Object().SetActive(false);
+    pickup->Reset();
+    pickup->isNetSended = false;
+    pickup->netspwanId = info.spawnIndex;
+    pickup->useLifeTime = options.useLifeTime || info.poolType == PoolType::SoulPowerup;
+    if (const auto relic = pickup.As<ItemDrop>()) relic->itemID = options.otherValue;
+    if (const auto arcana = pickup.As<SkillDrop>()) arcana->SetFromMarkedID(options.otherValue);
+
+    pickup->SetPosition(origin);
+    pickup->finishedMoving = true;
+    if (options.randomizeSpawnLocation) {
+        const Vec2 spot =
+            GetRandomSpawnLocation(origin, options.randomRange, options.useMinDist, {info.tempXval, info.tempYval});
+        pickup->targetVector = Entity::GetAvailableNearbyLocation(spot);
+        if (pickup->targetVector != Vec2::Zero) pickup->SetInitDistance();
+    }
+    pickup->Activate(options.disableActivationSFX);
+    if (options.randomizeMovement) Nudge(*pickup, info.posRandom);
+    if (BattleServerManager::IsNetworked() && !IsMoney(info.poolType)) LogPlace(info.spawnIndex, info.posRandom);
+    return pickup;
+}
+
+void ItemSpawner::SocketItem(const ItemInfo& itemInfo) {
+    if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        self->SetSpawnItemInfo(itemInfo.ToJson());
+}
+
+Vec2 ItemSpawner::GetRandomSpawnLocation(Vec2 spawnOrigin, float range, bool useMinDist, Vec2 sharedOffset) {
+    const Vec2 drawn = useMinDist ? DistantOffset(range) : GetRandom(range);
+    const Vec2 point = spawnOrigin + (BattleServerManager::IsNetworked() ? sharedOffset : drawn);
+    return Physics::OverlapPoint(point, ChaosCollisions::layerUpperWall) ? spawnOrigin : point;
+}
+
+void ItemSpawner::SpawnItemWithCount(PoolType poolType, Vec2 spawnLocation, int count, bool randomizedSpawnLocation,
+                                     float randomRange) {
+    for (int i = 0; i < count; ++i) SpawnItem(poolType, spawnLocation, {randomizedSpawnLocation, randomRange});
+}
+
+void ItemSpawner::SpawnItemBetweenMinMax(PoolType poolType, Vec2 spawnOrigin, int minCount, int maxCount) {
+    SpawnItemWithCount(poolType, spawnOrigin, Random::Range(minCount, maxCount));
+}
+
+void ItemSpawner::SpawnItemWithChance(PoolType poolType, Vec2 spawnOrigin, float spawnChance) {
+    if (Random::Value() > 1 - spawnChance) SpawnItem(poolType, spawnOrigin);
+}
+
+void ItemSpawner::SpawnGoldValue(int value, Vec2 spawnOrigin, bool randomizeSpawnLocation, float spawnRange) {
+    while (value > 0) {
+        const auto coin = SpawnItem(PoolType::Gold, spawnOrigin, {randomizeSpawnLocation, spawnRange}).As<Gold>();
+        if (!coin) return;
+        coin->SetValue(value >= Gold::silverCoinValue ? CoinType::Silver : CoinType::Bronze);
+        value -= coin->value;
+    }
+}
+
+void ItemSpawner::ReceivePickup(const PoolInfo& report) {
+    const ItemPoolEntry* pool = itemPoolDict.Find(report.poolType);
+    if (!pool) return;
+    const auto found = std::ranges::find_if(pool->itemArray, [&](const Ref<PickupItem>& pickup) {
+        return pickup->Object().IsActive() && pickup->netspwanId == report.spawnId;
+    });
+    if (found == pool->itemArray.end()) return;
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->playerID == report.givePlayerID) (*found)->OnNetInteract(player);
+    }
+}
+
+void ItemRespawner::Bind(Fields& f) {
+    f("itemType", itemType)("respawnTime", respawnTime)("useLifeTime", useLifeTime);
+    f("randomizeMovement", randomizeMovement)("disableActivationSFX", disableActivationSFX);
+}
+
+void ItemRespawner::Update() {
+    const auto bothPlayersAreIn = [] {
+        const auto isIn = [](const Ref<Player>& player) { return player && player->IsActiveAndEnabled(); };
+        return std::ranges::count_if(GameController::activePlayers, isIn) == GameController::maxPlayerCount;
+    };
+    if (BattleServerManager::IsClient() || (BattleServerManager::IsHost() && !bothPlayersAreIn())) return;
+    if (currentItem && currentItem->Object().IsActive()) return;
+
+    if (std::exchange(itemExists, false)) {
+        currentItem = nullptr;
+        respawnStopwatchID = VodezUzavaduzu::Begin(respawnTime);
+    } else if (VodezUzavaduzu::Check(respawnStopwatchID) && ItemSpawner::Instance()) {
+        currentItem = ItemSpawner::Instance()->SpawnItem(itemType, Position(),
+                                                         {.randomizeSpawnLocation = false,
+                                                          .useLifeTime = useLifeTime,
+                                                          .randomizeMovement = randomizeMovement,
+                                                          .disableActivationSFX = disableActivationSFX});
+        itemExists = true;
+    }
+}

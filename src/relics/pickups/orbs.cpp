@@ -1,0 +1,152 @@
+#include "relics/pickups/orbs.h"
+
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(HealthPowerup);
+REGISTER_COMPONENT(ManaPowerup);
+REGISTER_COMPONENT(SoulPowerup);
+
+namespace {
+
+constexpr ParticleSystemOverride SparkleOverride{.radius = 0.1f, .startLifetime = 1};
+constexpr ParticleSystemOverride AuraOverride{.startColor = Color::FromBytes(177, 253, 199, 52), .radius = 0.1f};
+
+void Sparkle(Vec2 position) { EmitEffect("SparkleAura", {4, position, SparkleOverride}); }
+
+void ShowTaken(const Template* effect, SceneObject& taker) {
+    SoundManager::PlayAudio("Powerup");
+    Instantiate(effect, {.position = taker.Position(), .parent = &taker});
+}
+
+bool CanUseHealing(const Entity& entity) {
+    return entity.health->allowOverheal.CurrentValue() || entity.health->HealthPercentage() < 1;
+}
+
+}  // namespace
+
+const Template* HealthPowerup::EffectTemplate() { return Template::Find("Effects/HealEffect"); }
+
+void HealthPowerup::Awake() {
+    PickupItem::Awake();
+    Reset();
+}
+
+void HealthPowerup::FixedUpdate() {
+    if (const TargetInfo nearest = NearestPlayer(); nearest.entity) {
+        const bool wasHoming = std::exchange(autoPickup, CanUseHealing(*nearest.entity));
+        if (wasHoming && !autoPickup && finishedMoving) ResetMovement();
+    }
+    PickupItem::FixedUpdate();
+}
+
+void HealthPowerup::Activate(bool) {
+    PickupItem::Activate();
+    CreateMinimapIndicator();
+    SoundManager::PlayAudioWithDistance("HealSpawn", Position());
+    Sparkle(Position());
+}
+
+void HealthPowerup::Reset() {
+    PickupItem::Reset();
+    DestroyMinimapIndicator();
+}
+
+// On staying and not just on entering, or a player who is hurt while standing on the orb would drag it along unused.
+void HealthPowerup::OnTriggerStay(Collider& other) {
+    const Ref<Player> player = PlayerOf(other);
+    if (other.Name() == Globals::allyHBStr && player && player->IsLocal() && CanUseHealing(*player))
+        Claim(player, PickupPool::HealthPowerup);
+}
+
+void HealthPowerup::OnNetInteract(Player* player) {
+    player->health->RestoreHealth(GameController::healAmount);
+    ShowTaken(EffectTemplate(), player->Object());
+    Disable();
+}
+
+void HealthPowerup::CreateMinimapIndicator() {
+    if (compassFollowTrans) return;
+    const auto marker = CompassIndicatorTrigger::Spawn(CompassIndicatorType::HealthPowerup, Position(), nullptr, 8);
+    compassFollowTrans = marker->Object().Add<FollowTransform>();
+    compassFollowTrans->followTransform = Object();
+}
+
+void HealthPowerup::DestroyMinimapIndicator() {
+    if (const auto marker = std::exchange(compassFollowTrans, nullptr)) marker->DestroyObject();
+}
+
+const Template* ManaPowerup::effectTemplate() { return Template::Find("Effects/ManaEffect"); }
+
+void ManaPowerup::Bind(Fields& f) {
+    PickupItem::Bind(f);
+    f("overdriveRecoverAmount", overdriveRecoverAmount);
+}
+
+void ManaPowerup::Awake() {
+    PickupItem::Awake();
+    Reset();
+}
+
+void ManaPowerup::OnTriggerStay(Collider& other) { Claim(PlayerOf(other), PickupPool::ManaPowerup); }
+
+void ManaPowerup::OnNetInteract(Player* player) {
+    player->ResetPlayerCooldowns(true);
+    player->SetOverdriveProgress(player->overdriveValue + overdriveRecoverAmount);
+    ShowTaken(effectTemplate(), player->Object());
+    Disable();
+}
+
+void SoulPowerup::Bind(Fields& f) {
+    PickupItem::Bind(f);
+    f("itemLight", itemLight)("lightIntensityValue", lightIntensityValue);
+}
+
+void SoulPowerup::Awake() {
+    PickupItem::Awake();
+    movement->moveSpeedStat.SetInitialBaseValue(9);
+    Reset();
+}
+
+void SoulPowerup::Activate(bool) {
+    PickupItem::Activate();
+    activated = true;
+    pickedUp = false;
+    itemLight->intensity = lightIntensityValue;
+    Sparkle(Position());
+}
+
+void SoulPowerup::OnTriggerStay(Collider& other) {
+    if (other.Tag() != "Ghost") return;
+    NotBuiltYet("Ghost");
+    // if (const Ref<Ghost> ghost = GetOnSelfOrParent<Ghost>(other.Object()))
+    //     Claim(ghost->parentPlayer, PickupPool::SoulPowerup);
+}
+
+void SoulPowerup::OnNetInteract(Player*) {
+    NotBuiltYet("Ghost");
+    // const Ref<Ghost> ghost = Ghost::currentGhost;
+    // if (!ghost) return;
+    // ShowTaken(SoulEffectTemplate(), ghost->Object());
+    // ghost->ModifySoulCount(1);
+    pickedUp = true;
+    Disable();
+}
+
+void SoulPowerup::Disable() {
+    if (activated) Burst();
+    activated = pickedUp = false;
+    PickupItem::Disable();
+}
+
+void SoulPowerup::Burst() const {
+    EmitEffect("CursedAuraBurstEffect", {2, Position(), AuraOverride});
+    if (!pickedUp) SoundManager::PlayAudioWithDistance("EnemyDead", Position(), nullptr, 24, -1, 0.7f);
+    EmitEffect("GenericSparkEmitter", {6, Position(), AuraOverride});
+}

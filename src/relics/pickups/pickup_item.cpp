@@ -1,0 +1,162 @@
+#include "relics/pickups/pickup_item.h"
+
+#include "core/core.h"
+#include "engine/physics/physics.h"
+#include "game/game_controller.h"
+#include "net/player_sync.h"
+#include "player/skills/skill_state.h"
+
+namespace {
+
+// The arc: the pickup chases a point that rises over the first half of the way and sinks over the second.
+constexpr float launchSpeed = 12, arcAcceleration = 10, arcClimbRate = 5, arcArrivalRadius = 0.02f;
+
+bool IsDashing(const Player& player) {
+    const auto skill = player.fsm->currentState.As<Player::SkillState>();
+    return skill && skill->isDash;
+}
+
+}  // namespace
+
+void PickupItem::Bind(Fields& f) {
+    f("useLifeTime", useLifeTime)("lifeTime", lifeTime)("requireInteract", requireInteract);
+    f("autoPickup", autoPickup)("autoPickupRange", autoPickupRange)("lockOnPlayer", lockOnPlayer);
+    f("increaseSpeedOverTime", increaseSpeedOverTime)("speedModifier", speedModifier);
+    f("stopMovementOnFall", stopMovementOnFall)("fallRadius", fallRadius);
+}
+
+void PickupItem::Awake() {
+    body = Get<Body>();
+    movement = Get<Movement>();
+    if (movement) currentSpeed = originalSpeed = movement->moveSpeedStat.CurrentValue();
+    itemFloorCollider = Find<Collider>("ItemFloorCollider");
+    pickupCollider = Find<CircleCollider>("ItemHitBox");
+}
+
+void PickupItem::Activate(bool) {
+    Object().SetActive(true);
+    if (itemFloorCollider) itemFloorCollider->SetEnabled(true);
+    movingStopwatchID = VodezUzavaduzu::Begin(maxMovingTime);
+    if (useLifeTime) lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+}
+
+void PickupItem::Disable() {
+    Reset();
+    isNetSended = false;
+    Object().SetActive(false);
+}
+
+void PickupItem::Reset() {
+    ResetMovement();
+    targetPlayerInfo = {};
+    autoPickupDelayTimer = autoPickupDelay;
+    netspwanId = -1;
+    prompt.Hide();
+    players.clear();
+}
+
+void PickupItem::ResetMovement() {
+    if (!movement) return;
+    movement->moveSpeedStat.RemoveMod(speedUpOverTimeMod);
+    currentSpeed = movement->moveSpeedStat.CurrentValue();
+    movement->EndMovement();
+}
+
+void PickupItem::OnInteract(Player* player) {
+    if (player) Disable();
+}
+
+void PickupItem::Update() {
+    if (useLifeTime && VodezUzavaduzu::Check(lifeStopwatchID)) return Disable();
+    if (Player* player = HandleInteractRequirement()) OnInteract(player);
+}
+
+Player* PickupItem::HandleInteractRequirement() const {
+    if (!requireInteract) return nullptr;
+    for (const Ref<Player>& player : players) {
+        if (!player) continue;
+        if (InteractPrompt::IsAnsweredBy(*player)) return player;
+        if (IsDashing(*player) && InteractPrompt::IsPressedBy(*player)) return player;
+    }
+    return nullptr;
+}
+
+void PickupItem::SetInitDistance() {
+    initXDistance = std::abs(targetVector.x - Position().x) * 0.5f;
+    initHeight = targetVector.y;
+    simGrav = launchSpeed;
+    finishedUpMove = finishedMoving = false;
+}
+
+void PickupItem::FixedUpdate() {
+    if (!finishedMoving) {
+        if (movement && !VodezUzavaduzu::Check(movingStopwatchID)) return FlyArc();
+        Land();
+    }
+    if (autoPickupDelayTimer > 0) {
+        autoPickupDelayTimer -= Time::Delta();
+    } else if (autoPickup && movement) {
+        HomeIn();
+    }
+}
+
+void PickupItem::FlyArc() {
+    if (stopMovementOnFall && !Globals::CheckCircle(Position(), fallRadius, ChaosCollisions::layerPit)) {
+        if (itemFloorCollider) itemFloorCollider->SetEnabled(false);
+        return Land();
+    }
+    movement->MoveToTarget(targetVector, arcArrivalRadius, simGrav);
+    const bool rising = std::abs(targetVector.x - Position().x) > initXDistance;
+    const float step = rising ? Time::Delta() : -Time::Delta();
+    simGrav -= arcAcceleration * step;
+    targetVector.y += arcClimbRate * step;
+    finishedUpMove = finishedUpMove || !rising;
+    if (finishedUpMove && Position().y < initHeight) Land();
+}
+
+void PickupItem::Land() {
+    finishedMoving = true;
+    if (movement) movement->EndMovement();
+}
+
+TargetInfo PickupItem::NearestPlayer() const {
+    return Entity::GetClosestTarget(GameController::players, Position(), autoPickupRange, {.playerTagOnly = true});
+}
+
+void PickupItem::HomeIn() {
+    if (!lockOnPlayer || !targetPlayerInfo) targetPlayerInfo = NearestPlayer();
+    if (!targetPlayerInfo && BattleServerManager::IsNetworked()) return;
+    if (!targetPlayerInfo.hurtBoxTransform) {
+        targetPlayerInfo = {};
+        return ResetMovement();
+    }
+    if (increaseSpeedOverTime) {
+        currentSpeed = Math::Clamp(currentSpeed + Time::Delta() * speedModifier, originalSpeed / 2, originalSpeed * 3);
+        speedUpOverTimeMod->modValue = currentSpeed;
+        movement->moveSpeedStat.AddMod(speedUpOverTimeMod);
+    }
+    movement->MoveToTarget(targetPlayerInfo.hurtBoxTransform->Position());
+}
+
+Ref<Player> PickupItem::PlayerOf(const Collider& collider) {
+    const Ref<SceneObject> parent = collider.Object().Parent();
+    return parent && collider.Tag() == "Player" ? parent->Get<Player>() : nullptr;
+}
+
+void PickupItem::BaseOnTriggerExit2D(const Collider& collider) {
+    if (const Ref<Player> player = PlayerOf(collider)) {
+        prompt.Hide();
+        RemoveFirst(players, player);
+    }
+}
+
+void PickupItem::Claim(Player* player, PickupPool poolType, const std::string& id) {
+    // One step can bring several contacts, of which the first has already taken it.
+    if (!player || !Object().IsActive()) return;
+    BattleServerManager::IsNetworked() ? SocketSend(poolType, id, player->playerID) : OnNetInteract(player);
+}
+
+void PickupItem::SocketSend(PickupPool poolType, const std::string& id, int playerID) {
+    const auto self = BattleServerManager::Self();
+    if (self && !std::exchange(isNetSended, true)) self->SetPickupItem(PoolInfo{poolType, id, netspwanId, playerID});
+}

@@ -1,0 +1,274 @@
+#include "relics/stores/relic_stand.h"
+
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "game/run/run_data.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "level/level.h"
+#include "net/player_sync.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/relic.h"
+#include "relics/stores/price_marker.h"
+#include "ui/hud/icon_manager.h"
+
+REGISTER_COMPONENT(ItemStoreItem);
+
+namespace {
+
+// What stands in for an offer: on a guest until the host's has arrived, and when nothing is left to offer.
+constexpr std::string_view awaitedOffer = "ReadySetItem", noOffer = "Destory";
+constexpr std::string_view firstBossRushCurse = "DoubleTrouble", restockRelic = "StoreRestock";
+
+bool HubCurseIsBought() {
+    NotBuiltYet("HubEventHandler");  // return HubEventHandler::cursePurchased;
+    return false;
+}
+
+}  // namespace
+
+const Template* ItemStoreItem::Template() { return ::Template::Find("Items/ItemStoreItem"); }
+
+void ItemStoreItem::ResetSpawnedItems() {
+    currentItemIDs.clear();
+    currentItems.clear();
+    cursedItems.clear();
+    mimicNpcSpawned = audioPlayed = brdtSpawned = false;
+}
+
+void ItemStoreItem::SpawnMimicNpc() { BringInCharacter("Npcs/MimicNpc", {-14, 8}, 4); }
+
+void ItemStoreItem::Bind(Fields& f) {
+    StoreItem::Bind(f);
+    f("cursedOnly", cursedOnly)("disableMarkerOffset", disableMarkerOffset)("lightAux", lightAux);
+}
+
+void ItemStoreItem::Awake() {
+    StoreItem::Awake();
+    storeItemInfo.oldId = "Init";
+    overheadPromptHeight = 1;
+}
+
+void ItemStoreItem::Start() {
+    SetNetIndex();
+    StoreItem::Start();
+    if (const auto sorter = Get<SortGenericLayer>(), shadow = Find<SortGenericLayer>("ItemShadow"); sorter && shadow)
+        shadow->yValueOffset = sorter->yValueOffset;
+    if (cursedOnly && usePlatinumCost && HubCurseIsBought()) return Close();
+
+    if (cursedOnly) {
+        PoolManager::GetPoolItem<CursedAura>()->Play(&Object(), {0, -0.25f});
+        EnableCursedLight();
+        cursedItems.emplace_back(this);
+    }
+    if (!usePlatinumCost && !disableMarkerOffset) priceMarker->OffsetSortValue(priceMarkerYOffset);
+
+    if (BattleServerManager::IsClient()) {
+        itemID = awaitedOffer;
+    } else {
+        OnChangeItemID(ChooseOffer());
+    }
+}
+
+void ItemStoreItem::Update() {
+    SocketRec();
+    StoreItem::Update();
+}
+
+void ItemStoreItem::EnableCursedLight() {
+    if (!lightAux) return;
+    lightAux->SetEnabled(true);
+    lightAux->color = {0.36078432f, 0, 0, 1};
+    lightAux->intensity = 4;
+    lightAux->range = 3;
+}
+
+// -- The offer
+
+std::string ItemStoreItem::ChooseOffer() const {
+    if (cursedOnly) return usePlatinumCost ? ChooseRunModifier() : ChooseCurse();
+    if (usePlatinumCost) {
+        const std::string locked = LootManager::GetLockedItemID();
+        return Contains(currentItemIDs, locked) ? "" : locked;
+    }
+    const std::string part = GetCombinedID(false);
+    return part.empty() ? LootManager::GetAvailableItemID(-1) : part;
+}
+
+std::string ItemStoreItem::ChooseRunModifier() {
+    if (lastUsedCursedHubItemID.empty()) return LootManager::GetAvailableItemID(1, true);
+    LootManager::RemoveIDFromAvailableList(lastUsedCursedHubItemID);
+    return std::exchange(lastUsedCursedHubItemID, {});
+}
+
+std::string ItemStoreItem::ChooseCurse() const {
+    const bool beginsBossRush =
+        Level::isBossRushMode && GameController::tierCount == 0 && GameController::stageCount == 1;
+    if (beginsBossRush && RelicRegistry::IsBuilt(firstBossRushCurse) && !std::exchange(brdtSpawned, true)) {
+        LootManager::RemoveIDFromAvailableList(firstBossRushCurse);
+        return std::string(firstBossRushCurse);
+    }
+    const std::string part = GetCombinedID(true);
+    return part.empty() ? LootManager::GetAvailableItemID(1) : part;
+}
+
+std::string ItemStoreItem::GetCombinedID(bool findCursed) const {
+    if (Random::Value() > CombinedItemChance) return {};
+    for (Player* player : GameController::LivePlayers()) {
+        for (const auto& [id, relic] : player->inventory->itemDict) {
+            const std::string part = ItemRecipe::GetMissingRecipeItem(id, findCursed);
+            if (!RelicRegistry::IsBuilt(part) || Contains(currentItemIDs, part)) continue;
+            if (Item::IsCursedItem(part) != findCursed) continue;
+            LootManager::RemoveIDFromAvailableList(part);
+            return part;
+        }
+    }
+    return {};
+}
+
+void ItemStoreItem::SetItemID(std::string_view value) {
+    if (BattleServerManager::IsClient()) return;
+    itemID = value;
+    if (!itemID.empty()) SocketSend();
+}
+
+void ItemStoreItem::OnChangeItemID(std::string_view itemid) {
+    SetItemID(itemid);
+    Refresh();
+}
+
+void ItemStoreItem::Refresh() {
+    if (itemID == awaitedOffer) return;
+    if (itemID.empty()) SetItemID(noOffer);
+    if (!RelicRegistry::IsBuilt(itemID)) return Close();
+
+    itemSpriteRenderer->sprite = IconManager::GetItemIcon(itemID);
+    itemText->SetText(TextManager::GetItemName(itemID));
+    if (descText) descText->SetText(TextManager::GetItemDescription(itemID));
+    SetPrice();
+    AddUnique(currentItems, this);
+    currentItemIDs.push_back(itemID);
+    AnnounceSpawnEvent();
+}
+
+void ItemStoreItem::SetPrice() {
+    const int platinum = cursedOnly ? CursedPlatCost : std::max(LootManager::GetPlatPrice(itemID, true), leastPlatCost);
+    costStat.Initialize(static_cast<float>(usePlatinumCost ? platinum : LootManager::GetPrice(itemID)));
+    isOnSale = !usePlatinumCost && !cursedOnly && RollSale(currentIndex);
+    ShowSale();
+    if (cursedOnly && Cost() == 0) SetPriceMarkerStatus(false);
+    ShowCost();
+}
+
+// -- Two devices. Both set up a scene's stands in the same order, and so give them the same numbers.
+
+void ItemStoreItem::SetNetIndex() {
+    const Ref<GameController> game = GameController::Instance();
+    int& counter = cursedOnly ? game->cursedIndex : game->itemIndex;
+    if (currentIndex != 0 || counter >= NumberedStandLimit()) return;
+    currentIndex = ++counter;
+    Object().SetName(Format("{}ItemStoreItem_{}", cursedOnly ? "Cursed" : "", currentIndex));
+}
+
+void ItemStoreItem::SocketSend() {
+    const auto self = BattleServerManager::Self();
+    if (!self || !BattleServerManager::IsHost()) return;
+    SetNetIndex();
+    storeItemInfo = {currentIndex, storeItemInfo.oldId, itemID, cursedOnly};
+    self->SetItemStoreItemInfo(storeItemInfo);
+}
+
+void ItemStoreItem::SocketRec() {
+    const auto host = BattleServerManager::Server();
+    if (!host || !BattleServerManager::IsClient() || IsSold()) return;
+    if (const auto offer = TakeOffer(host->itemStoreItemInfo, currentIndex, cursedOnly)) {
+        itemID = *offer;
+        Refresh();
+    }
+}
+
+// -- Selling
+
+bool ItemStoreItem::Buy(Player* player) {
+    // A guest's stand may still be waiting for its offer.
+    if (IsSold() || !RelicRegistry::IsBuilt(itemID)) return false;
+    const bool bought = !usePlatinumCost ? SellForGold(*player) : cursedOnly ? SellRunModifier(*player) : SellUnlock();
+    if (!bought) return false;
+
+    storeItemInfo.oldId = itemID;
+    if (!cursedOnly && !std::exchange(audioPlayed, true))
+        SoundManager::PlayAudio(Random::Looks().Value() < 0.5f ? "Artisan0" : "Artisan1");
+    if ((usePlatinumCost && !cursedOnly) || itemID == restockRelic) Restock();
+    PlayOwnerEmote();
+    DestroyObject();
+    return true;
+}
+
+bool ItemStoreItem::SellForGold(Player& player) {
+    Inventory& inventory = *player.inventory;
+    if (inventory.CursedCount() >= Inventory::MaxItemCount || inventory.ContainsItem(itemID)) {
+        PlayDenyBuyEffects();
+        return false;
+    }
+    if (!StoreItem::Buy(&player)) return false;
+    HandOver(player);
+    if (cursedOnly) {
+        CurseBuyEvent(true);
+    } else {
+        RunData::reqItemStoreFound = true;
+    }
+    return true;
+}
+
+bool ItemStoreItem::SellRunModifier(Player& player) {
+    if (player.inventory->IsFull() || player.inventory->ContainsItem(itemID)) {
+        PlayDenyBuyEffects();
+        return false;
+    }
+    if (!BuyWithPlat()) return false;
+    HandOver(player);
+    CurseBuyEvent(false);
+    return true;
+}
+
+// What has been paid for is never lost: if the inventory will not have it, it goes on the floor.
+void ItemStoreItem::HandOver(Player& player) const {
+    if (!player.inventory->AddItem(itemID, true)) LootManager::DropItem(Position(), 1, itemID);
+}
+
+bool ItemStoreItem::SellUnlock() {
+    if (!BuyWithPlat()) return false;
+    Item::IsUnlocked(itemID, true);
+    NotBuiltYet(
+        "UnlockNotifier");  // GameController::unlockNotifier->Notify(itemID, UnlockNotifier::NoticeType::Relic);
+    const ItemCategory category = LootManager::completeItemDict().at(itemID)->category;
+    Player::newItems.at(static_cast<size_t>(category)).push_back(itemID);
+    if (!std::exchange(mimicNpcSpawned, true)) SpawnMimicNpc();
+    return true;
+}
+
+void ItemStoreItem::CurseBuyEvent(bool inRun) {
+    SoundManager::PlayAudio("CursedMerchant0");
+    if (inRun) {
+        RunData::miscCursedStoreFound = true;
+    } else {
+        NotBuiltYet("HubEventHandler");  // HubEventHandler::cursePurchased = true;
+        lastUsedCursedHubItemID = itemID;
+    }
+    for (const Ref<ItemStoreItem>& stand : cursedItems) {
+        if (stand && stand != this) stand->Close();
+    }
+}
+
+Ref<ItemStoreItem> ItemStoreItem::Restock() {
+    const Ref<ItemStoreItem> next = MakeSuccessor(Template()).As<ItemStoreItem>();
+    next->cursedOnly = cursedOnly;
+    next->disableMarkerOffset = disableMarkerOffset;
+    next->currentIndex = currentIndex;
+    next->storeItemInfo.oldId = itemID;
+    next->Object().SetName(Format("{}ItemStoreItem{}", cursedOnly ? "Cursed" : "", currentIndex));
+    return next;
+}
