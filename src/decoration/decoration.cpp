@@ -142,9 +142,10 @@ Ref<SceneObject> Decoration::SpawnTemplate(const DecoSite& site) {
 }
 
 void Decoration::SpawnAuxDecos(const DecoSite& site) {
+    std::vector<AuxDeco> order = auxDecos;
     // Two devices would shuffle differently, and so disagree about obstacles.
-    if (shuffleAuxDecos && !BattleServerManager::IsNetworked()) Shuffle(auxDecos);
-    for (const auto& [deco, offset] : auxDecos) {
+    if (shuffleAuxDecos && !BattleServerManager::IsNetworked()) Shuffle(order);
+    for (const auto& [deco, offset] : order) {
         deco->spawnPositions.clear();
         deco->spawnOrigins.clear();
         const DecoSite beside = site.At(site.cell + offset);

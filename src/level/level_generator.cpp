@@ -2,6 +2,8 @@
 
 #include "core/globals.h"
 #include "core/timers/timer_service.h"
+#include "decoration/decoration_applier.h"
+#include "decoration/decorator.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
@@ -64,7 +66,9 @@ TileGrid& Floor() { return *Level::tileGrid; }
 SceneObject& Container() { return *Level::levelContainer; }
 
 void ApplyPlacedDecorations() {
-    NotBuiltYet("DecorationApplier");  // DecorationApplier::ApplyAllDecorations(Container(), Floor(), nullptr);
+    // A floor that was left half built has not cleared them.
+    Decoration::ClearGlobalPositions();
+    DecorationApplier::ApplyAllDecorations(Container(), Floor());
 }
 
 void LayPaths() {
@@ -72,8 +76,8 @@ void LayPaths() {
         OrganicPathGenerator::GenerateOrganicPaths(Floor(), *tileSet);
 }
 
-void DecorateFloor([[maybe_unused]] int pass) {
-    NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(Level::tileSetName, Floor(), Global, nullptr, pass);
+void DecorateFloor(int pass) {
+    Decorator::DecorateByTileSet(Level::tileSetName, Floor(), DecorationMode::Global, nullptr, pass);
 }
 
 void PopulateRooms() { LevelGenerator::GetEnemyDecorator().DecorateTupleList(Level::GridRoomTupleList()); }
@@ -81,18 +85,11 @@ void PopulateRooms() { LevelGenerator::GetEnemyDecorator().DecorateTupleList(Lev
 void DecorateRooms() {
     for (auto& [section, room] : Level::GridRoomTupleList()) {
         if (room->randomInteractables || room->type == RoomType::FloorPlan)
-            NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(Level::tileSetName, section, Room, room, 0);
+            Decorator::DecorateByTileSet(Level::tileSetName, section, DecorationMode::Room, room.Get());
     }
 }
 
-void DecorateHallways() {
-    NotBuiltYet(
-        "HallwayDecorator");  // HallwayDecorator::DecorateByTileSet(Level::tileSetName, Level::GridHallTupleList());
-}
-
-void FinishDecorating() {
-    NotBuiltYet("Decoration");  // Decoration::ClearGlobalPositions();
-}
+void DecorateHallways() { HallwayDecorator::DecorateByTileSet(Level::tileSetName, Level::GridHallTupleList()); }
 
 void ClearSceneOf(Ref<TramsportObject> object) {
     if (object) object->ClearScene();
@@ -165,7 +162,7 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
         DecorateRooms,
         DecorateHallways,
         [] { DecorateFloor(1); },
-        FinishDecorating,
+        Decoration::ClearGlobalPositions,
         ProgressText::ShowNext,
         [] { Floor().InitLayerVertices(true); },
         [] { WallGenerator::GenerateWalls(Floor(), &Container()); },

@@ -1,3 +1,4 @@
+#include "decoration/rules/tile_tests.h"
 #include "engine/physics/collider.h"
 #include "level/level.h"
 #include "level/level_generator.h"
@@ -23,7 +24,7 @@ protected:
         EnterScene("Fire");
     }
 
-    // On foot, and by dashing over up to three cells of pit.
+    // On foot, and by dashing over up to three cells of pit, or the four of a hallway's.
     static BoolGrid ReachableFromStart() {
         const TileGrid& grid = *Level::tileGrid;
         BoolGrid reached(grid.RowCount(), grid.ColCount());
@@ -34,7 +35,8 @@ protected:
             if (!Tile::CheckTerrainType(grid.Find(cell)) || std::exchange(reached(cell.x, cell.y), true)) continue;
             for (const NeighbourStep& step : std::span(neighbourSteps).first(4)) {
                 IntVec2 next = cell + step.offset;
-                for (int pits = 0; pits < 3 && grid.Holds(next.x, next.y, &Tile::IsPit); ++pits)
+                const bool inHallway = RoomStubTest::Hallway()->Test(grid, {next.x, next.y});
+                for (int pits = 0; pits < (inHallway ? 4 : 3) && grid.Holds(next.x, next.y, &Tile::IsPit); ++pits)
                     next = next + step.offset;
                 open.push_back(next);
             }

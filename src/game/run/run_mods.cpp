@@ -1,6 +1,7 @@
 #include "game/run/run_mods.h"
 
 #include "core/combat/health.h"
+#include "decoration/decorator.h"
 #include "enemies/global_stats.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
@@ -71,13 +72,7 @@ Routine RandRunMod::AnnounceRandItems() {
 void RushRunMod::SetRushStatus(bool status) {
     Level::isBossRushMode = Level::removeAllPits = status;
     if (status) ScaleEnemiesByDifficulty();
-    NotBuiltYet("PitDecoration");
-    // for (const auto& [name, decorator] : Decorator::TileSetDecorators()) {
-    //     for (const auto& decoration : decorator->globalDecorations0) {
-    //         if (!dynamic_cast<PitDecoration*>(decoration.get())) continue;
-    //         decoration->spawnChance = status ? 0 : HallwayPitDecoration::defaultPitSpawnChance;
-    //     }
-    // }
+    Decorator::SetPitsAllowed(!status);
 }
 
 void RushRunMod::OnLevelWasLoaded() {

@@ -1,5 +1,7 @@
 // Building one room by itself, outside a floor.
 
+#include "decoration/decoration_applier.h"
+#include "decoration/decorator.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "engine/base/log.h"
 #include "level/builders/collider_generators.h"
@@ -44,19 +46,18 @@ void Room::Generate() {
 
 void Room::Decorate() {
     const std::string tileSetName = forceTileSet.empty() ? std::string(TileSet::defaultTileSetName) : forceTileSet;
-    NotBuiltYet("DecorationApplier");  // DecorationApplier::ApplyAllDecorations(Object(), *tileGrid, this);
+    DecorationApplier::ApplyAllDecorations(Object(), *tileGrid, this);
     if (const TileSet* tileSet = TileSet::GetTileSet(tileSetName))
         OrganicPathGenerator::GenerateOrganicPaths(*tileGrid, *tileSet);
-    NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Global, this, 0);
+    Decorator::DecorateByTileSet(tileSetName, *tileGrid, DecorationMode::Global, this, 0);
     LevelGenerator::GetEnemyDecorator().InitializeDecorator();
     if (type == RoomType::Hallway) {
-        NotBuiltYet("HallwayDecorator");
-        // HallwayDecorator::DecorateByTileSet(tileSetName, {PlacedRoom{{*tileGrid, 0, 0, Height(), Width()}, this}});
+        HallwayDecorator::DecorateByTileSet(tileSetName, {PlacedRoom{{*tileGrid, 0, 0, Height(), Width()}, this}});
     } else {
         if (randomEnemies) LevelGenerator::GetEnemyDecorator().Decorate(*tileGrid, *this);
         if (randomInteractables && !BattleServerManager::IsNetworked())
-            NotBuiltYet("Decorator");  // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Room, this, 0);
+            Decorator::DecorateByTileSet(tileSetName, *tileGrid, DecorationMode::Room, this);
     }
-    NotBuiltYet("Decorator");   // Decorator::DecorateByTileSet(tileSetName, *tileGrid, Global, this, 1);
-    NotBuiltYet("Decoration");  // Decoration::ClearGlobalPositions();
+    Decorator::DecorateByTileSet(tileSetName, *tileGrid, DecorationMode::Global, this, 1);
+    Decoration::ClearGlobalPositions();
 }

@@ -1,0 +1,53 @@
+#include "decoration/decorator.h"
+
+#include "level/level.h"
+#include "level/room/placed_room.h"
+
+Decorator::Decorator(List firstPass, List rooms, List secondPass)
+    : globalDecorations0(std::move(firstPass)),
+      roomDecorations(std::move(rooms)),
+      globalDecorations1(std::move(secondPass)) {
+    for (List* list : {&globalDecorations0, &roomDecorations, &globalDecorations1})
+        std::ranges::stable_sort(*list, std::greater(), &Decoration::priority);
+}
+
+void Decorator::DecorateByTileSet(std::string_view tileSetName, const TileGrid& tileGrid, DecorationMode mode,
+                                  const Room* room, int pass) {
+    if (const auto* decorator = TileSetDecorators().Find(tileSetName))
+        (*decorator)->Decorate(tileGrid, mode, room, pass);
+}
+
+void Decorator::SetPitsAllowed(bool allowed) {
+    for (const auto& [name, decorator] : TileSetDecorators()) {
+        for (const auto& deco : decorator->globalDecorations0) {
+            if (dynamic_cast<PitDecoration*>(deco.get()))
+                deco->spawnChance = allowed ? HallwayPitDecoration::defaultPitSpawnChance : 0;
+        }
+    }
+}
+
+void Decorator::Decorate(const TileGrid& tileGrid, DecorationMode mode, const Room* room, int pass) const {
+    const List& list = mode == DecorationMode::Room ? roomDecorations
+                       : pass == 1                  ? globalDecorations1
+                                                    : globalDecorations0;
+    const Ref<SceneObject> parent = room ? room->InteractablesTrans() : Level::levelContainer;
+    for (const auto& deco : list) {
+        deco->spawnPositions.clear();
+        // Only a limit counts origins from one pass to the next.
+        if (deco->maxSpawns < 1) deco->spawnOrigins.clear();
+    }
+    tileGrid.ForEachTile([&](const Tile&, int row, int col) {
+        const DecoSite site{tileGrid, {row, col}, parent.Get(), room};
+        for (const auto& deco : list) {
+            if (deco->Roll() && deco->CanPlace(site)) deco->Place(site);
+        }
+    });
+}
+
+void HallwayDecorator::DecorateByTileSet(std::string_view tileSetName,
+                                         const std::vector<PlacedRoom>& gridHallTupleList) {
+    const auto* decorator = TileSetHallwayDecorators().Find(tileSetName);
+    if (!decorator) return;
+    for (const auto& [section, room] : gridHallTupleList)
+        (*decorator)->Decorate(section, DecorationMode::Room, room.Get());
+}

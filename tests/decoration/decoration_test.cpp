@@ -1,0 +1,154 @@
+#include "decoration/catalogue/recipe.h"
+#include "decoration/decoration_applier.h"
+#include "decoration/decorator.h"
+#include "level/layout/layout_generator.h"
+#include "level/map_fixture.h"
+#include "net/battle_server_manager.h"
+#include "support/game_fixture.h"
+
+using namespace recipe_words;
+
+namespace {
+
+using Picture = std::vector<std::string>;
+
+TileGrid OpenFloor(int rows, int cols) { return GridOf(Picture(rows, std::string(cols, '.'))); }
+
+template <class Test>
+Picture Where(const TileGrid& grid, Test test) {
+    Picture rows(grid.RowCount(), std::string(grid.ColCount(), '.'));
+    grid.ForEachTile([&](const Tile& tile, int row, int col) { rows[row][col] = std::invoke(test, tile) ? 'x' : '.'; });
+    return rows;
+}
+
+bool TryAt(Decoration& deco, const DecoSite& site) {
+    const bool fits = deco.CanPlace(site);
+    if (fits) deco.Place(site);
+    return fits;
+}
+
+class Decorations : public GameTest {
+protected:
+    void TearDown() override {
+        Decoration::ClearGlobalPositions();
+        BattleServerManager::State = NETWORKSTATE::NONE;
+        GameTest::TearDown();
+    }
+
+    // A thick northern wall, its top in row 4, with open floor from row 8 on.
+    static TileGrid Hall(int cols) {
+        TileGrid grid = OpenFloor(24, cols);
+        grid.ForEachTile([](Tile& tile, int row, int) {
+            if (row < 8) tile.terrain = row < 5 ? Tile::TerrainType::Impassable : Tile::TerrainType::Wall;
+            if (row < 5) tile.overlay = row < 4 ? Tile::OverlayType::Complete : Tile::OverlayType::TopWall;
+        });
+        return grid;
+    }
+};
+
+TEST(TileRules, ConditionsRaysAndCombinationsAnswerAsTheCatalogueExpects) {
+    const TileGrid grid = GridOf({"=====", "..~..", ".....", "....."});
+    const TileRule wall = TerrainTypeTest::Wall();
+    const struct {
+        const char* what;
+        TileRule rule;
+        FootprintCell cell;
+        bool passes;
+    } cases[] = {{"a rule passes rows that are not its own", wall.Rows({0}), {2, 2, 1, 0, 3, 1}, true},
+                 {"the last row follows the size", wall.Rows({lastLine}), {2, 2, 2, 0, 3, 1}, false},
+                 {"a lone tile has no last row", wall.Rows({lastLine}), {2, 2}, true},
+                 {"rows and columns must both match", wall.Rows({0}).Cols({lastLine}), {2, 2, 0, 0, 2, 2}, true},
+                 {"rows after the first", wall.RowsAfter(0), {2, 2, 1, 0, 3, 1}, false},
+                 {"inversion does not reach other rows", wall.Inverted().Rows({0}), {0, 0, 1, 0, 2, 1}, true},
+                 {"an inverted rule passes off the grid", TerrainTypeTest::NotPit(), {-1, 0}, true},
+                 {"a ray fails at the edge", AdjTileTest::NoPitSurround(), {3, 0}, false},
+                 {"a ray skips its offset", AdjTileTest::WallNorthOffset1(), {2, 2}, true},
+                 {"cells between the rays are not seen", Adjacent(IsFloor, North | NorthWest, 2), {3, 3}, true},
+                 {"the first ray off the grid decides", AdjTileTest(IsWall, South | East, 1, 0, true), {3, 1}, true},
+                 {"a composite ignores conditions", AllOf({wall.Rows({0})}), {2, 2, 1, 0, 2, 1}, false},
+                 {"a group keeps them", TileGridGroupTest({wall.Rows({0})}), {2, 2, 1, 0, 2, 1}, true},
+                 {"narrowing leaves the shared rule alone", wall, {2, 2, 1, 0, 3, 1}, false}};
+    for (const auto& [what, rule, cell, passes] : cases) EXPECT_EQ(rule->Test(grid, cell), passes) << what;
+}
+
+TEST_F(Decorations, AStampLiesAsOnTheMapWhicheverWayItGrows) {
+    for (const auto& [direction, origin] :
+         {std::pair(SouthEast, IntVec2(0, 0)), {NorthWest, {1, 2}}, {NorthEast, {1, 0}}}) {
+        const TileGrid grid = OpenFloor(2, 4);
+        ASSERT_TRUE(TryAt(*Recipe().Grows(direction).Group("L", "F . . / F F2 F").deco, {grid, origin}));
+        EXPECT_EQ(Where(grid, &Tile::HasDoodad), (Picture{"x...", "xxx."}));
+    }
+    EXPECT_THROW(Recipe().Group("A", "F").Group("A", "F F"), std::invalid_argument);
+    EXPECT_THROW(Recipe().deco->CanPlace({OpenFloor(1, 1), {}}), std::invalid_argument);
+}
+
+TEST_F(Decorations, SpacingHoldsWithinAKindAndAcrossItsGroup) {
+    const TileGrid grid = OpenFloor(10, 10);
+    SceneObject* parent = SceneObject::Create("Floor").Get();
+    const auto make = [] { return Recipe().Size(1, 1).Spacing(3).SpacingGroup("Lamps").deco; };
+    const auto first = make(), second = make();
+    EXPECT_TRUE(TryAt(*first, {grid, {0, 0}, parent}));
+    EXPECT_FALSE(TryAt(*first, {grid, {2, 2}, parent}));
+    EXPECT_FALSE(TryAt(*second, {grid, {2, 2}, parent}));
+    Decoration::ClearGlobalPositions();
+    EXPECT_TRUE(TryAt(*second, {grid, {2, 2}, parent}));
+    EXPECT_FALSE(TryAt(*first, {grid, {2, 2}, parent}));
+    EXPECT_TRUE(TryAt(*first, {grid, {2, 5}, parent}));
+}
+
+TEST_F(Decorations, TheHigherPriorityGetsTheCellAndALimitOutlastsThePass) {
+    const auto early = Like("ObstacleDecoration").deco, urgent = Like("ObstacleDecoration").Priority(10).deco;
+    urgent->maxSpawns = 2;
+    const Decorator decorator({early, urgent});
+    decorator.Decorate(OpenFloor(1, 3), DecorationMode::Global);
+    EXPECT_EQ(early->spawnPositions, (std::vector<IntVec2>{{0, 2}}));
+    decorator.Decorate(OpenFloor(1, 3), DecorationMode::Global);
+    EXPECT_EQ(early->spawnPositions.size(), 3u);
+}
+
+TEST_F(Decorations, AFurnaceTakesItsFloorAndBringsOneAnvil) {
+    const TileGrid grid = Hall(24);
+    const Ref<SceneObject> parent = SceneObject::Create("Floor");
+    const auto furnace = DecorationCatalogue::Make("WallFurnaceDeco");
+    EXPECT_FALSE(TryAt(*furnace, {grid, {6, 10}, parent.Get()}));
+    ASSERT_TRUE(TryAt(*furnace, {grid, {5, 10}, parent.Get()}));
+    EXPECT_EQ(parent->Find("WallFurnace(!)")->Position(), Vec2(12, -6));
+    EXPECT_TRUE(grid(9, 13)->obstacle && !grid(7, 13)->obstacle && !grid(10, 13)->obstacle);
+    EXPECT_LE(std::ranges::count(parent->ChildList(), "AnvilAndHammer(!)", &SceneObject::Name), 1);
+    EXPECT_GT(parent->ChildCount(), 1);
+}
+
+TEST_F(Decorations, TwoDevicesWithDifferentLuckGetTheSameObstacles) {
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    LayoutGenerator::layoutGeneratorTemp.randomValue = {0.1f, 0.9f, 0.4f, 0.2f, 0.7f, 0.05f, 0.6f};
+    const auto build = [](uint64_t seed) {
+        Random::Seed(seed);
+        LayoutGenerator::layoutGeneratorTemp.currentRandomIndex = 0;
+        Decoration::ClearGlobalPositions();
+        const TileGrid grid = Hall(200);
+        const Ref<SceneObject> parent = SceneObject::Create("Floor");
+        const auto track = DecorationCatalogue::Make("MineTrackDeco"),
+                   furnace = DecorationCatalogue::Make("WallFurnaceDeco");
+        for (int col = 5; col < 160; col += 40) {
+            EXPECT_TRUE(TryAt(*track, {grid, {4, col}, parent.Get()}));
+            EXPECT_TRUE(TryAt(*furnace, {grid, {5, col + 20}, parent.Get()}));
+        }
+        EXPECT_TRUE(parent->Find("MineCartVert(!)"));
+        return Where(grid, &Tile::obstacle);
+    };
+    EXPECT_EQ(build(1), build(2));
+    LayoutGenerator::layoutGeneratorTemp = {};
+}
+
+TEST_F(Decorations, APropPlacedByHandMarksTheCellsUnderItAndIsNotSpawnedAgain) {
+    const TileGrid grid = OpenFloor(4, 6);
+    const Ref<SceneObject> room = SceneObject::Create("Room");
+    room->SetPosition(Vec2(100, 50));
+    Instantiate("Environment/Pillar", {.position = Vec2(102, 47), .parent = room.Get()});
+    MarkAsGenerated(*Instantiate("Environment/Pillar", {.position = Vec2(105, 47), .parent = room.Get()}));
+    DecorationApplier::ApplyAllDecorations(*room, grid);
+    EXPECT_EQ(Where(grid, &Tile::obstacle), (Picture{"......", ".xx...", ".xx...", "......"}));
+    EXPECT_EQ(room->ChildCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "decoration/decorator.h"
+#include "engine/input/input_feed.h"
+#include "level/level.h"
+#include "level/room/placed_room.h"
+#include "player/player.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class HallwayPits : public GameTest {
+protected:
+    // The cells of those on a new floor.
+    static const std::vector<IntVec2>& Generate() {
+        Random::Seed(3);
+        EnterScene("Fire");
+        return Decorator::TileSetDecorators().at("FireTileSet")->globalDecorations0.front()->spawnPositions;
+    }
+};
+
+// They reach from wall to wall, so a floor cannot be finished otherwise.
+TEST_F(HallwayPits, ADashFromNearTheEdgeClearsThem) {
+    const std::vector<IntVec2>& cells = Generate();
+    ASSERT_FALSE(cells.empty());
+    const IntVec2 corner = cells.front();
+    const Vec2 middle = CellCorner(corner + IntVec2(2, 2));
+    const Vec2 along = Level::tileGrid->Holds(corner.x, corner.y - 1, &Tile::IsFloor) ? Vec2::Right : Vec2::Up;
+    Player& player = *SpawnPlayer(Level::startPosition);
+    RunSeconds(3);
+    for (const Vec2 way : {along, -along}) {
+        for (const float gap : {0.2f, 1.0f}) {
+            player.Object().SetPosition(middle - way * (2 + gap));
+            InputFeed::VirtualPad().SetLeftStick(way);
+            InputFeed::VirtualPad().SetButton(ControlType::Action1, true);
+            RunFrames(2);
+            InputFeed::VirtualPad().SetButton(ControlType::Action1, false);
+            InputFeed::VirtualPad().SetLeftStick({});
+            RunSeconds(0.45f);
+            const float past = Dot(player.Position() - middle, way) - 2;
+            EXPECT_GT(past, 0) << gap;
+            RunSeconds(3);
+        }
+    }
+}
+
+TEST_F(HallwayPits, NoneAreDugWhileTheyAreSwitchedOff) {
+    Decorator::SetPitsAllowed(false);
+    EXPECT_TRUE(Generate().empty());
+    Decorator::SetPitsAllowed(true);
+    EXPECT_FALSE(Generate().empty());
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "decoration/enemies/enemy_decorator.h"
+#include "enemies/enemy.h"
+#include "level/level.h"
+#include "level/map_fixture.h"
+#include "level/room/room.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using enum EnemyName;
+
+class Populator : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        EnterScene("DevHub");
+        Level::totalEnemyCount = 0;
+    }
+    void TearDown() override {
+        Level::doubleEnemies = EnemyDecorator::useRandomElementalEnemies = false;
+        GameTest::TearDown();
+    }
+
+    // A square of floor in the middle of a pit, at the world's origin.
+    const TileGrid& MakeIsland(int floorSize, int margin) {
+        const int size = floorSize + 2 * margin;
+        std::vector<std::string> rows(size, std::string(size, '~'));
+        for (int row = margin; row < size - margin; ++row) rows[row].replace(margin, floorSize, floorSize, '.');
+        room = MakeObjectWith<Room>(Vec2::Zero);
+        SceneObject::Create("Enemies", &room->Object());
+        room->tileGrid = std::make_shared<TileGrid>(GridOf(rows));
+        return *room->tileGrid;
+    }
+    std::vector<Ref<Enemy>> Enemies() const { return room->GetAllInChildren<Enemy>(); }
+
+    EnemyDecorator populator;
+    Ref<Room> room;
+};
+
+TEST_F(Populator, AGroupStandsInFormationAndClaimsItsFloor) {
+    const TileGrid& grid = MakeIsland(10, 4);
+    ASSERT_TRUE(
+        populator.PlaceEnemyGroup(EnemyCoreDecoration::Core8x8(), {2, {Archer, Archer, Knight}}, grid, *room, true));
+    ASSERT_EQ(Enemies().size(), 3u);
+    EXPECT_EQ(Enemies()[0]->Position(), Vec2(7, -9));
+    EXPECT_EQ(Enemies()[1]->Position(), Vec2(11, -9));
+    EXPECT_EQ(std::abs(Enemies()[2]->Position().x - 9), 3);
+    EXPECT_TRUE(grid(5, 5)->hasEnemy && grid(12, 12)->hasEnemy && !grid(4, 5)->hasEnemy);
+    EXPECT_EQ(Level::totalEnemyCount, 3);
+}
+
+TEST_F(Populator, CornersAndDoublesStayOutOfThePit) {
+    Level::doubleEnemies = true;
+    const TileGrid& grid = MakeIsland(4, 4);
+    populator.PlaceEnemyGroup(EnemyCoreDecoration::Core4x4(), {4, std::vector(7, Knight)}, grid, *room, true);
+    EXPECT_GE(Enemies().size(), 10u);
+    for (const Ref<Enemy>& enemy : Enemies()) EXPECT_TRUE(grid.Find(CellAt(enemy->Position()))->IsFloor());
+}
+
+TEST_F(Populator, AFloorsTablesHoldOnlyBuiltKindsOfItsElement) {
+    for (const ElementType element : {ElementType::Neutral, ElementType::Fire, ElementType::Water}) {
+        Level::element = element;
+        populator.InitializeDecorator();
+        for (const auto* dict :
+             {&populator.enemyAddsGroupDict, &populator.enemyCoreGroupDict, &populator.enemySurvGroupDict}) {
+            EXPECT_FALSE(dict->Values().front().empty());
+            for (const auto& [slot, groups] : *dict) {
+                for (const auto& group : groups) {
+                    for (const EnemyName kind : group.enemyList) {
+                        EXPECT_TRUE(Enemy::IsBuilt(EnumName(kind))) << EnumName(kind);
+                        EXPECT_TRUE(element == ElementType::Fire || !EnumName(kind).starts_with("Flame"));
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
