@@ -19,6 +19,7 @@ std::string TemplateId(std::string_view key) { return Format("Enemies/{}", key);
 
 void HideBehindCard(Enemy& enemy, std::string_view key) {
     SceneObject& object = enemy.Object();
+    if (enemy.anim) enemy.anim->EnsureStarted();  // Or it has no picture yet for the card to show.
     object.SetActive(false);
     enemy.InitElement();
     object.SetName(Format("{}{}", object.Name(), Enemy::EnemyTemplateObjects().size()));

@@ -1,5 +1,6 @@
 #include "relics/item.h"
 
+#include "arcana/bases/melee_states.h"
 #include "core/core.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
@@ -131,14 +132,10 @@ bool Item::IsProjectileSkill(Player::SkillState* skill) { return skill && skill-
 bool Item::IsSummonSkill(Player::SkillState* skill) { return skill && skill->isSummonSkill; }
 
 bool Item::IsBasicSkill(Player::SkillState* skill) {
-    NotBuiltYet("MeleeAttackState");  // if (!dynamic_cast<Player::MeleeAttackState*>(skill)) return false;
-    return skill && skill->isBasic;
+    return dynamic_cast<Player::MeleeAttackState*>(skill) && skill->isBasic;
 }
 
-bool Item::IsNegBasicSkill([[maybe_unused]] Player::SkillState* skill) {
-    NotBuiltYet("NegMeleeState");  // return dynamic_cast<Player::NegMeleeState*>(skill);
-    return false;
-}
+bool Item::IsNegBasicSkill(Player::SkillState* skill) { return dynamic_cast<Player::NegMeleeState*>(skill); }
 
 bool Item::IsMinionSkill([[maybe_unused]] Player::SkillState* skill) {
     NotBuiltYet("UseBaseMinion");  // return dynamic_cast<Player::UseBaseMinion*>(skill);

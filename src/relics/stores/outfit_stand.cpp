@@ -63,8 +63,8 @@ bool OutfitStoreItem::Buy(Player*) {
     if (IsSold() || !BuyWithPlat()) return false;
     Outfit::UnlockOutfit(outfitID);
     GameDataManager::Save();
-    NotBuiltYet(
-        "UnlockNotifier");  // GameController::unlockNotifier->Notify(outfitID, UnlockNotifier::NoticeType::Outfit);
+    NotBuiltYet("UnlockNotifier");
+    // GameController::unlockNotifier->Notify(outfitID, UnlockNotifier::NoticeType::Outfit);
     AchievementManager::UnlockAchievement(Achievement::UnlockAllOutfits);
     outfitID.clear();
     Sellout();

@@ -242,8 +242,8 @@ void ItemStoreItem::HandOver(Player& player) const {
 bool ItemStoreItem::SellUnlock() {
     if (!BuyWithPlat()) return false;
     Item::IsUnlocked(itemID, true);
-    NotBuiltYet(
-        "UnlockNotifier");  // GameController::unlockNotifier->Notify(itemID, UnlockNotifier::NoticeType::Relic);
+    NotBuiltYet("UnlockNotifier");
+    // GameController::unlockNotifier->Notify(itemID, UnlockNotifier::NoticeType::Relic);
     const ItemCategory category = LootManager::completeItemDict().at(itemID)->category;
     Player::newItems.at(static_cast<size_t>(category)).push_back(itemID);
     if (!std::exchange(mimicNpcSpawned, true)) SpawnMimicNpc();

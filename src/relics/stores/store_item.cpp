@@ -12,6 +12,7 @@
 #include "game/text/text_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "relics/pickups/currency.h"
 #include "relics/stores/price_marker.h"
 #include "relics/wallet.h"
 
@@ -52,7 +53,8 @@ void StoreItem::FindTexts() {
     topText = canvasTrans->Find<Text>("TopText");
     itemText = canvasTrans->Find<Text>(infoBoxObj ? "InfoContainer/InfoGroup/ItemName" : "ItemName");
     descText = canvasTrans->Find<Text>("InfoContainer/InfoGroup/DescText");
-    for (const Ref<Text>& text : {topText, itemText, descText}) {
+    costText = canvasTrans->Find<Text>("InfoContainer/InfoGroup/Cost");
+    for (const Ref<Text>& text : {topText, itemText, descText, costText}) {
         if (text) TextManager::SetUITextByScale(text);
     }
 }
@@ -239,7 +241,12 @@ void StoreItem::UpdatePrice(std::optional<std::string_view> forceTopText) {
     ShowCost();
 }
 
-void StoreItem::ShowCost() const { priceMarker->SetText(std::to_string(Cost())); }
+void StoreItem::ShowCost() const {
+    priceMarker->SetText(std::to_string(Cost()));
+    if (!costText) return;
+    costText->SetText(disablePriceMarker || Cost() == 0 ? "" : priceMarker->GetText());
+    costText->color = usePlatinumCost ? Platinum::platinumColor : Gold::goldTextColor;
+}
 
 void StoreItem::SetTopText(std::string_view text) const {
     if (topText) topText->SetText(text);

@@ -119,6 +119,7 @@ private:
     Routine Fade(bool shown);
 
     Ref<SceneObject> canvasTrans, infoBoxObj;
+    Ref<Text> costText;  // In the information box, as the shopper stands on the price tag.
     Ref<Light> itemLight;
     float itemSpriteAlpha = 1, itemBGAlpha = 1, itemLightIntensity = 0;
     bool sold = false;

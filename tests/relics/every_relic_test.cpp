@@ -1,0 +1,143 @@
+// Every registered relic is held through a short fight and then taken away, and must leave nothing behind.
+
+#include <map>
+
+#include "relics/loot/loot_manager.h"
+#include "relics/relic.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/stores/heal_stand.h"
+#include "relics/stores/relic_stand.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+// The ids of each stat's modifiers and the length of each list of handlers, by name.
+using Snapshot = std::map<std::string, std::string>;
+
+// By relic, the entries of a snapshot that it is meant to change for good.
+const std::multimap<std::string, std::string> lastingChanges = {};
+
+std::string Describe(const EventBase& event) { return std::to_string(event.Count()); }
+
+template <class T>
+std::string Describe(const VarStat<T>& stat) {
+    std::vector<std::string> ids;
+    for (const auto& mod : stat.Modifiers()) ids.push_back(mod->ID);
+    return Format("base {}, [{}], {} handlers", stat.BaseValue(), Join(ids, " "),
+                  Describe(stat.statChangedEventHandlers));
+}
+
+// Notes each of the listed stats and events under the words that name it.
+void Note(Snapshot& snapshot, std::string_view names, const auto&... things) {
+    const std::vector<std::string> keys = Split(names, ",");
+    size_t index = 0;
+    ((snapshot[std::string(Trim(keys[index++]))] = Describe(things)), ...);
+}
+#define NOTE(...) Note(snapshot, #__VA_ARGS__, __VA_ARGS__)
+
+void NoteSkillTables(Snapshot& snapshot, const std::string& category) {
+    for (const auto& data : StatManager::GetAllStatData(StatManager::statFieldStr, category)) {
+        const auto note = [&](const auto& stats) {
+            for (const auto& [field, stat] : stats) {
+                for (const auto& mod : stat.Modifiers()) snapshot[Format("{} {} {}", category, field, mod->ID)] += ".";
+            }
+        };
+        note(data->numVarStatDict);
+        note(data->boolVarStatDict);
+    }
+}
+
+Snapshot TakeSnapshot(Player& p) {
+    Snapshot snapshot;
+    Health& h = *p.health;
+    NOTE(h.healthStat, h.armorStat, h.evadeStat, h.shieldStat, h.damageTakenStat, h.damageCapStat,
+         h.hitStunModifierStat, h.knockbackModifierStat, h.healModifierStat, h.critHealModStat, h.deathProof,
+         h.allowOverheal, h.ignoreHurtVarStat, h.ignoreKnockbackVarStat, h.ignoreBurn, h.ignoreSlow, h.ignorePoison,
+         h.ignoreShock, h.ignoreFreeze);
+    NOTE(h.takeDamageEnterHandlers, h.preShieldEventHandlers, h.takeDamageEventHandlers, h.takeDamageActualHandlers,
+         h.guardEventHandlers, h.shieldEventHandlers, h.deathEventHandlers, h.evadeEventHandlers,
+         h.healEnterEventHandlers, h.healEventHandlers, Health::globalTakeDamageEnterHandlers,
+         Health::globalTakeDamageActualHandlers, Health::globalDoTEventHandlers, Attack::globalCritEventHandlers);
+    NOTE(p.movement->moveSpeedStat, p.movement->dashSpeedStat, p.movement->dashDurationStat, p.runSpeedupStat,
+         p.airborneStat, p.overdriveBuildDecayRate, p.overdriveActiveDecayRate, p.overdriveRaffleStat, p.ignoreODValMod,
+         p.healthRegenStat, p.degenHealth, p.ignoreDashSlide, p.parryAvailStat, p.outfitColorStat);
+    NOTE(p.skillPickUpEventHandlers, p.skillDropEventHandlers, p.skillRemoveEventHandlers, p.skillChangedEventHandlers,
+         p.assignSkillSlotEventHandlers, p.skillEnterEventHandlers, p.skillExecEventHandlers, p.skillExitEventHandlers,
+         p.skillEmpowerEventHandlers, p.overdriveEventHandlers, p.parryEventHandlers, p.enemyKillEventHandlers,
+         p.absEnemyKillEventHandlers, p.inventory->inventoryChangeEventHandler, p.inventory->itemAddEventHandler);
+    NOTE(p.goldWallet->preDepositEventHandlers, p.goldWallet->depositEventHandlers, p.goldWallet->withdrawEventHandlers,
+         p.platWallet->preDepositEventHandlers, p.platWallet->depositEventHandlers,
+         p.platWallet->withdrawEventHandlers);
+    NOTE(LootManager::globalGoldModifier, LootManager::globalPlatModifier, LootManager::itemDropModifier,
+         LootManager::maxHealthDropStat, HealStoreItem::healDecreaseStat, Enemy::enemySpawnEventHandlers,
+         GameController::levelLoadEventHandlers, StoreItem::globalBalanceCheckEventHandlers,
+         StoreItem::globalPreBuyEventHandlers, StoreItem::globalBuyEventHandlers, ItemStoreItem::spawnEventHandlers,
+         SkillStoreItem::spawnEventHandlers, HealStoreItem::spawnEventHandlers);
+    for (const auto& [element, stat] : h.elemModDict) snapshot[Format("{} damage", element)] = Describe(stat);
+    for (const auto& [element, stat] : h.statusResDict) snapshot[Format("{} status", element)] = Describe(stat);
+    for (const auto& [id, skill] : p.skillsDict) snapshot[id + " empowered"] = Describe(skill->empoweredStat);
+    snapshot["hats"] = std::to_string(p.GetAllInChildren<Headgear>().size());
+    NoteSkillTables(snapshot, p.skillCategory);
+    NoteSkillTables(snapshot, "EnemyScaled");
+    return snapshot;
+}
+
+class EveryRelic : public EnemyTest, public testing::WithParamInterface<std::string> {
+protected:
+    // Casts every arcana, is hurt almost to death and healed, kills, and picks up the loot.
+    void Fight() {
+        const Ref<Enemy> enemy = SpawnEnemy("Knight", player->Position() + Vec2(0, -1.5f));
+        for (const Ref<Player::SkillState>& skill : player->assignedSkills) {
+            if (skill) skill->Transition();
+            RunSeconds(0.5f);
+        }
+        AttackInfo hit;
+        hit.damage = player->health->CurrentHealthValue() * 9 / 10;
+        player->health->TakeDamage(hit, enemy);
+        RunSeconds(0.5f);
+        player->health->RestoreHealth(playerHealth);
+        if (enemy) Strike(*enemy, PlayerHit(9999));
+        LootManager::DropGold(player->Position(), 6);
+        LootManager::DropPlat(player->Position(), 1);
+        RunSeconds(2);
+    }
+};
+
+TEST_P(EveryRelic, LeavesNothingBehind) {
+    Inventory& inventory = *player->inventory;
+    inventory.ClearInventory();
+    Snapshot before = TakeSnapshot(*player);
+
+    ASSERT_TRUE(inventory.AddItem(GetParam(), true));
+    Fight();
+    Inventory::GetExtraInfo(player->playerID, GetParam());
+    inventory.RemoveItem(GetParam(), true, true);
+    inventory.ClearInventory();
+
+    Snapshot after;
+    const auto isAsBefore = [&] {
+        RunSeconds(1);  // A timed effect may still be running out.
+        after = TakeSnapshot(*player);
+        const auto [first, last] = lastingChanges.equal_range(GetParam());
+        for (auto change = first; change != last; ++change) before[change->second] = after[change->second] = {};
+        return after == before;
+    };
+    for (int second = 0; second < 20 && !isAsBefore(); ++second) {
+    }
+    for (const auto& [name, value] : after) EXPECT_EQ(value, before[name]) << name;
+    EXPECT_EQ(after.size(), before.size());
+}
+
+// From the table and not from the prototypes, which cannot be made before the archives are mounted.
+std::vector<std::string> BuiltRelics() {
+    std::vector<std::string> ids;
+    for (const RelicRow& row : RelicRegistry::Table()) {
+        if (RelicRegistry::IsBuilt(row.id)) ids.emplace_back(row.id);
+    }
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(Relics, EveryRelic, testing::ValuesIn(BuiltRelics()),
+                         [](const auto& test) { return test.param; });
+
+}  // namespace

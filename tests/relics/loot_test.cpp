@@ -1,0 +1,151 @@
+#include "engine/render/sprite_renderer.h"
+#include "level/level.h"
+#include "relic_fixture.h"
+#include "relics/card/arcana_card.h"
+#include "relics/pickups/currency.h"
+#include "relics/pickups/orbs.h"
+
+namespace {
+
+using LootTest = RelicTest;
+
+DropTableEntry Entry(std::string_view json) { return DropTableEntry::From(*Data::Parse(json)); }
+
+TEST_F(GameTest, DrawsOfferOnlyWhatIsBuilt) {
+    SpawnPlayer();
+    for (const auto* ids : {&LootManager::availableItemIDList, &LootManager::lockedItemIDList})
+        EXPECT_TRUE(std::ranges::all_of(*ids, RelicRegistry::IsBuilt));
+    EXPECT_TRUE(std::ranges::all_of(LootManager::availableSkillList, ArcanaRegistry::IsBuilt));
+    EXPECT_FALSE(LootManager::availableItemIDList.empty());
+    EXPECT_EQ(Entry(R"({"itemDropList": ["NoSuchRelic"]})").ItemID(), LootManager::noDropID);
+}
+
+TEST_F(LootTest, RelicListsFollowUnlocksAndWhatIsHeld) {
+    // The lowest tier alone has enough locked relics, and the starting relic is never offered.
+    GameDataManager::gameData.itemDataDictionary.clear();
+    LootManager::Reset();
+    EXPECT_EQ(LootManager::lockedItemIDList.size(), 25u);
+    EXPECT_EQ(LootManager::availableItemIDList.size(), 24u);
+
+    for (const std::string& id : RelicRegistry::BuiltIDs()) GameDataManager::gameData.UpdateItemDataEntry(id, true);
+    LootManager::Reset();
+    EXPECT_EQ(LootManager::GetLockedItemID(), "");
+    EXPECT_EQ(LootManager::availableItemIDList.size(), 207u);
+    EXPECT_EQ(LootManager::cursedItemIDList.size(), 50u);
+    EXPECT_EQ(LootManager::cursedHubOnlyItemIDList.size(), 18u);
+
+    Give({"GradSet", "FireAura", "FrostAura"});
+    LootManager::Reset();
+    std::set<std::string> drawn;
+    for (int i = 0; i < 207; ++i) drawn.insert(LootManager::GetAvailableItemID(-1));
+    EXPECT_EQ(drawn.size(), 204u + 1) << "each once, and then nothing";
+    for (const char* id : {"GradCap", "FireAura", "FrostAura"}) EXPECT_FALSE(drawn.contains(id)) << id;
+    EXPECT_FALSE(Contains(LootManager::cursedItemIDList, "GradBouquet"));
+    EXPECT_TRUE(Item::IsCursedItem(LootManager::GetAvailableItemID(1)));
+}
+
+TEST(Prices, FollowTheFileAndTheTier) {
+    Assets::Provide("Data/Loot/StorePrices.json", R"({"storePrices": [
+        {"name": "FireAura", "price": 2}, {"name": "FireAura", "price": 10}, {"name": "ChaosDash", "price": 3}]})");
+    const std::tuple<const char*, bool, int, int> cases[] = {{"FireAura", true, 250, 30},
+                                                             {"DamageUp", true, 25, 5},
+                                                             {"ChaosDash", false, 75, 8},
+                                                             {"FireDash", false, 25, 6},
+                                                             {"UseFlameWolf", false, 25, 21}};
+    for (const auto& [id, isRelic, gold, platinum] : cases) {
+        EXPECT_EQ(LootManager::GetPrice(id), gold) << id;
+        EXPECT_EQ(LootManager::GetPlatPrice(id, isRelic), platinum) << id;
+    }
+}
+
+TEST_F(LootTest, TablesBendToGoldDifficultyAndHealth) {
+    const DropTableEntry entry = Entry(R"({"minGold": 8, "minPlat": 3, "platDropRate": 1, "itemDropRate": 0.3})");
+    EXPECT_EQ(entry.maxItem, 1);
+    Level::totalEnemyCount = 10;
+    for (const auto& [defeated, levelGold, gold] : {std::tuple(4, 0, 8), {5, 100, 10}, {5, 500, 4}}) {
+        Level::enemiesDefeatedCount = defeated;
+        GameController::levelGold = levelGold;
+        EXPECT_EQ(entry.GoldAmount(), gold);
+    }
+    SetDifficulty(2);
+    EXPECT_EQ(entry.PlatAmount(), 4);
+    player->health->SetCurrentHealthValue(50);
+    EXPECT_FLOAT_EQ(LootManager::HealthDropCompensationVal(), 1.625f);
+}
+
+TEST(Wallets, CapDepositsAndRefuseOverdrafts) {
+    GoldWallet wallet(9990);
+    std::vector<int> changes;
+    wallet.preDepositEventHandlers.Add(&wallet, [](int& amount) { amount *= 2; });
+    wallet.depositEventHandlers.Add(&wallet, [&](int amount) { changes.push_back(amount); });
+    wallet.withdrawEventHandlers.Add(&wallet, [&](int amount) { changes.push_back(-amount); });
+    EXPECT_TRUE(wallet.Deposit(10));
+    EXPECT_FALSE(wallet.Deposit(1));
+    EXPECT_FALSE(wallet.Withdraw(10000));
+    EXPECT_TRUE(wallet.Withdraw(9998));
+    EXPECT_TRUE(wallet.WithdrawIfAny(3));
+    EXPECT_FALSE(wallet.WithdrawIfAny(3));
+    EXPECT_EQ(changes, (std::vector{9, -9998, -1}));
+}
+
+TEST(Wallets, AGuestsGoldWaitsForTheHostButItsDebtIsItsOwn) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    GoldWallet gold(10);
+    DebtWallet debt(10);
+    EXPECT_TRUE(gold.Withdraw(4) && debt.Withdraw(4));
+    EXPECT_EQ(gold.balance, 10);
+    EXPECT_EQ(debt.balance, 6);
+    BattleServerManager::State = NETWORKSTATE::NONE;
+}
+
+TEST_F(LootTest, CoinsFlyToThePlayerAndPayOffDebtFirst) {
+    Player::goldDebtWallet->Deposit(3);
+    LootManager::DropGold({0.5f, 0}, 12);
+    EXPECT_EQ(Scenes::FindComponents<Gold>().size(), 4u);
+    RunSeconds(0.5f);
+    EXPECT_EQ(Player::goldDebtWallet->balance, 3) << "they are still settling";
+    EXPECT_TRUE(RunUntil([] { return !Scenes::FindComponent<Gold>(); }));
+    EXPECT_EQ(Player::goldDebtWallet->balance, 0);
+    EXPECT_EQ(Player::goldWallet->balance, 9);
+    EXPECT_EQ(GameController::levelGold, 9);
+}
+
+TEST_F(LootTest, AHealthOrbWaitsUntilItIsNeeded) {
+    ItemSpawner::Instance()->SpawnItem(PickupPool::HealthPowerup, player->HurtBoxPosition(),
+                                       {.randomizeSpawnLocation = false, .randomizeMovement = false});
+    RunSeconds(2);
+    ASSERT_TRUE(Scenes::FindComponent<HealthPowerup>());
+    player->health->SetCurrentHealthValue(100);
+    RunSeconds(1);
+    EXPECT_EQ(player->health->CurrentHealthValue(), 125);
+    EXPECT_FALSE(Scenes::FindComponent<HealthPowerup>());
+}
+
+TEST_F(LootTest, AMarkedArcanaExpiresAndARespawnerReplacesWhatIsGone) {
+    const auto drop =
+        ItemSpawner::Instance()
+            ->SpawnItem(PickupPool::SkillDrop, {8, 0}, {.otherValue = "NewShootFireballSignature", .useLifeTime = true})
+            .As<SkillDrop>();
+    EXPECT_EQ(drop->skillID, "ShootFireball");
+    EXPECT_TRUE(drop->isSignature && drop->lockedSkillSelected && !drop->isEmpowered);
+
+    const auto respawner = Instantiate<ItemRespawner>("Items/ItemRespawner", {.position = Vec2(-8, 0)});
+    RunFrames(2);
+    respawner->currentItem->Disable();
+    RunSeconds(9.5f);
+    EXPECT_EQ(Scenes::FindComponent<PickupItem>(), drop);
+    RunSeconds(1);
+    EXPECT_FALSE(drop->Object().IsActive());
+    EXPECT_TRUE(Scenes::FindComponent<HealthPowerup>());
+}
+
+TEST_F(LootTest, ACardRevealsItsEnemyAndReturnsToItsPool) {
+    const Ref<Enemy> enemy = Enemy::Spawn("Knight", {9, 0}, {.spawnCard = true});
+    RunSeconds(0.5f);
+    EXPECT_FALSE(enemy->Object().IsActive());
+    EXPECT_TRUE(Scenes::FindComponent<Arcana>()->iconRenderer->sprite);
+    EXPECT_TRUE(RunUntil([&] { return enemy->Object().IsActive(); }, 1));
+    EXPECT_TRUE(RunUntil([] { return !Scenes::FindComponent<Arcana>(); }, 1));
+}
+
+}  // namespace
