@@ -182,7 +182,9 @@ void SkillStoreItem::Remove() {
 // -- Two devices
 
 void SkillStoreItem::SetNetIndex() {
-    int& counter = GameController::Instance()->skillIndex;
+    const Ref<GameController> game = GameController::Instance();
+    if (!game) return;
+    int& counter = game->skillIndex;
     if (currentIndex != 0 || counter >= NumberedStandLimit()) return;
     currentIndex = ++counter;
     Object().SetName(Format("SkillStoreItem_{}", currentIndex));

@@ -167,6 +167,7 @@ void ItemStoreItem::SetPrice() {
 
 void ItemStoreItem::SetNetIndex() {
     const Ref<GameController> game = GameController::Instance();
+    if (!game) return;
     int& counter = cursedOnly ? game->cursedIndex : game->itemIndex;
     if (currentIndex != 0 || counter >= NumberedStandLimit()) return;
     currentIndex = ++counter;

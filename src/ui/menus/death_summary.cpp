@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "relics/item.h"
+#include "ui/hud/icon_manager.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(DeathSummaryUI);
@@ -37,16 +38,6 @@ void HandBuildsToNetwork() {
         if (const auto device = BattleServerManager::ObjectOf(player->playerID))
             device->selfPlayerData = std::make_shared<PlayerData>(*player->playerData);
     }
-}
-
-const Sprite* SkillIcon(std::string_view id) {
-    NotBuiltYet("IconManager");  // IconManager::GetSkillIcon(id)
-    return Sprite::Find(Format("UI/Skills/{}", id));
-}
-
-const Sprite* ItemIcon(std::string_view id) {
-    NotBuiltYet("IconManager");  // IconManager::GetItemIcon(id)
-    return Sprite::Find(Format("Items/ItemIcons/{}", id));
 }
 
 }  // namespace
@@ -229,16 +220,15 @@ void DeathSummaryUI::PlayerBuildRefs::LoadPlayer(Player* givenPlayer, bool win) 
         const bool isHeld = i < build.relicIDs.size();
         itemIcons[i]->Object().Parent()->SetActive(isHeld);
         if (!isHeld) continue;
-        NotBuiltYet("Inventory");  // givenPlayer->inventory->GetItem(build.relicIDs[i])->isCursed
-        const bool isCursed = false;
-        itemIcons[i]->sprite = ItemIcon(build.relicIDs[i]);
+        const bool isCursed = Item::IsCursedItem(build.relicIDs[i]);
+        itemIcons[i]->sprite = IconManager::GetItemIcon(build.relicIDs[i]);
         itemBGs[i]->color = isCursed ? cursedItemBGColor : itemBGColor;
         itemBGs[i]->GetMaterial().outlineColor = isCursed ? cursedItemOutlineColor : itemOutlineColor;
     }
 }
 
 void DeathSummaryUI::PlayerBuildRefs::SetSkillIcon(size_t givenIndex, const PlayerBuild::Arcana& givenSkill) const {
-    skillIcons[givenIndex]->sprite = SkillIcon(givenSkill.id.empty() ? "Disabled" : givenSkill.id);
+    skillIcons[givenIndex]->sprite = IconManager::GetSkillIcon(givenSkill.id.empty() ? "Disabled" : givenSkill.id);
     skillBGs[givenIndex]->sprite = givenSkill.isSignature   ? owner->skillSig
                                    : givenSkill.isEmpowered ? owner->skillEmpowered
                                                             : owner->skillStandard;
