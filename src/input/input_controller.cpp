@@ -10,6 +10,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
+#include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(InputController);
 
@@ -171,9 +172,9 @@ void InputController::OnDeviceDetached(InputDevice& device) {
         if (!player->inputDevice || player->inputDevice->InputDev().Id() != device.Id()) continue;
         ReleaseInputDevice(player->inputDevice);
         player->inputDevice->ForgetDevice();
-        NotBuiltYet("PauseMenuUI");  // if (GameUI::pauseMenu && GameUI::pauseMenu->paused) return;
         // The request toggles the menu, so it must not be made while that is open.
-        if (!TimeScaleController::paused) GameController::pauseQueued = true;
+        if (!TimeScaleController::paused && !OptionsMenuSetting_New::Instance()->IsOpen())
+            GameController::pauseQueued = true;
         return;
     }
 }

@@ -2,23 +2,32 @@
 
 #include "engine/engine.h"
 #include "game/game_controller.h"
+#include "input/layout_editor.h"
 #include "input/player_input.h"
 #include "player/player.h"
 #include "services/start/loading_screen.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
+#include "ui/options/options_menu.h"
 
 namespace {
 
 bool IsLevelSummaryOpen() { return GameController::levelSummary && GameController::levelSummary->activated; }
 
-bool IsMenuOpen() {
-    NotBuiltYet("GameUI");  // return GameUI::optionsMenuTouch && GameUI::optionsMenuTouch->IsActive();
-    return false;
+bool IsMenuOpen() { return OptionsMenuSetting_New::Instance()->IsOpen(); }
+
+// Another window has the buttons, or the run is over.
+bool IsMenuBarred() {
+    return IsLevelSummaryOpen() || GameController::currentLevelName == "Credits" ||
+           SelectDialogManager::Instance()->Displayed() || OptionsMenuSetting_New::Instance()->IsAsking() ||
+           GameController::AllPlayersDead();
 }
 
 void ToggleMenu() {
-    NotBuiltYet("GameUI");  // GameController::gameUI->OptionsMenuTouchPause();
+    if (DIYKeyMenu::IsOpen()) return DIYKeyMenu::Instance()->Back();
+    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    if (menu.IsOpen()) return menu.Close();
+    if (!IsMenuBarred()) menu.Open();
 }
 
 bool AsksToOpen(Player& player) {
@@ -38,12 +47,11 @@ void GameController::HandlePauseRequests() {
     if (std::exchange(pauseQueued, false)) return ToggleMenu();
     if (LoadingScreen::loading) return;
     if (std::exchange(loadingPauseQueued, false)) ToggleMenu();
-    if (IsLevelSummaryOpen() || currentLevelName == "Credits") return;
-    if (const auto dialog = SelectDialogManager::Instance(); dialog && dialog->Displayed()) return;
+    if (IsMenuBarred()) return;
 
     const bool isOpen = IsMenuOpen();
     const auto asks = [=](const Ref<Player>& player) { return player && (isOpen ? AsksToClose : AsksToOpen)(*player); };
-    if (std::ranges::none_of(activePlayers, asks) || AllPlayersDead()) return;
+    if (std::ranges::none_of(activePlayers, asks)) return;
     if (isOpen) {
         // The first release belongs to the press that opened the menu.
         pauseQueued = !std::exchange(pausePressed, false);
@@ -59,7 +67,7 @@ void GameController::HandleLostFocus(bool hasFocus) {
         loadingPauseQueued = false;
         return;
     }
-    NotBuiltYet("PauseMenu");  // if (GameUI::pauseMenu->paused) return;
+    if (IsMenuOpen() || DIYKeyMenu::IsOpen()) return;
     if (!LoadingScreen::loading) return ToggleMenu();
     loadingPauseQueued = true;
     Log::Info("loading queued");

@@ -10,6 +10,7 @@
 #include "game/run/player_build.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "player/ghost.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 
@@ -27,8 +28,7 @@ std::optional<Vec2> FramingPointOf(Player* player) {
     if (!BattleServerManager::IsLocalPlayer(player->playerID)) return {};
     if (!IsDown(player)) return player->cameraLockTransform->Position();
     if (!BattleServerManager::IsNetworked()) return {};
-    NotBuiltYet("Ghost");
-    // if (Ghost::instance) return Ghost::instance->Position();
+    if (Ghost::currentGhost) return Ghost::currentGhost->Position();
     return player->cameraLockTransform->Position();
 }
 

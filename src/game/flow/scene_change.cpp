@@ -11,6 +11,7 @@
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
+#include "input/layout_editor.h"
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -23,6 +24,7 @@
 #include "services/title/title_screen.h"
 #include "ui/menus/credits.h"
 #include "ui/menus/notices.h"
+#include "ui/options/options_menu.h"
 
 namespace {
 
@@ -69,8 +71,9 @@ void ShowTouchButtons(std::string_view scene) {
         NotBuiltYet("GameUI");  // GameController::gameUI->IfShowJump(true);
         return;
     }
-    [[maybe_unused]] const bool canGoBack =
+    const bool canGoBack =
         Globals::InGameScene(scene) || scene == "Tutorial" || scene == "PlayerRoom" || scene == "Hub";
+    OptionsButton::Show(canGoBack);
     NotBuiltYet("GameUI");  // GameController::gameUI->IfShowBack(canGoBack);
 }
 
@@ -103,6 +106,9 @@ bool GameController::IsChangingScene() {
 
 // The frames between the two phases get the loading screen drawn before the long one.
 void GameController::QueueLevel(const std::string& name) {
+    // With two devices the other one may lead on while a menu is open here.
+    DIYKeyMenu::Instance()->Object().SetActive(false);
+    if (OptionsMenuSetting_New::Instance()->IsOpen()) OptionsMenuSetting_New::Instance()->Close();
     curSkipLevelLoadFrame = skipLevelLoadFrames;
     queuedLevelName = name;
     DisplayLoadingScreen(SceneNames::StandIn(name));
@@ -160,9 +166,9 @@ void GameController::DisplayLoadingScreen(std::string_view levelName) {
 void GameController::OnSceneLoaded(const std::string& scene) {
     // The first scene adds the title screen to itself, which is no scene change.
     if (instance != this || scene != Scenes::Active()) return;
+    OptionsButton::Show(false);
     NotBuiltYet("GameUI");
     // gameUI->btnBack->Object().Parent()->SetActive(false);
-    // gameUI->TurnBtnConfig(false);
     // GameUI::RefreshCDUI();
     const float brightness = GameDataManager::gameSettings.brightness;
     Light::SetAmbient({brightness, brightness, brightness, brightness});

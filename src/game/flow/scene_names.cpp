@@ -24,7 +24,6 @@ constexpr std::pair<std::string_view, std::string_view> standIns[] = {
     {"FinalBossLevel", "Credits"},
     {"Ending", "Credits"},
     {"Epilogue", "PlayerRoom"},
-    {"Credits", "TitleScreen"},
     {"Tutorial", "PlayerRoom"},
     {"PlayerRoomTutorial", "PlayerRoom"},
     {"PlayerRoom", "Fire"},

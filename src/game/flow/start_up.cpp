@@ -102,6 +102,9 @@ void GameController::LoadCoreDependencies() {
     InstantiateIfNotPresent("SelectDialog", "Assets/Templates/UI/SelectDialog.template");
     InstantiateIfNotPresent("GlobalDialog", "Assets/Templates/UI/GlobalDialog.template");
     InstantiateIfNotPresent("DeathSummary", "Assets/Templates/UI/DeathSummary.template");
+    InstantiateIfNotPresent("OptionsMenuSetting_new", "Assets/Templates/UI/OptionsMenuSetting_new.template");
+    InstantiateIfNotPresent("OptionsButton", "Assets/Templates/UI/OptionsButton.template");
+    InstantiateIfNotPresent("DIYKeyMenu", "Assets/Templates/UI/DIYKeyMenu.template");
     NotBuiltYet("GameUI");  // Pass gameUI as the first argument:
     InstantiateIfNotPresent("GameUI", "Assets/Templates/UI/GameUI.template");
     NotBuiltYet("OptionsMenu");  // optionsMenu = gameUI->Find<OptionsMenu>("OptionsMenu");

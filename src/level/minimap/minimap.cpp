@@ -159,6 +159,12 @@ void Minimap::InitStageVars(std::shared_ptr<TileGrid> newTileGrid) {
     GenerateMinimapMeshes();
 }
 
+void Minimap::SetOpacity(float alpha) const {
+    if (!minimapTrans) return;
+    for (const auto& section : minimapTrans->GetAllInChildren<MeshRenderer>(Inactive::Include))
+        section->color.a = alpha;
+}
+
 void Minimap::GenerateMinimapMeshes() {
     DestroyChildren(*minimapTrans, true);
     sectionCount = revealedSectionCount = 0;

@@ -39,6 +39,8 @@ public:
     void Disable() { Show(false); }
     // As shares of the screen.
     void SetMinimapRect(Rect viewport);
+    // Of this floor's map.
+    void SetOpacity(float alpha) const;
 
     static inline int sectionCount = 0, revealedSectionCount = 0;
     // The viewport at the slider's end, and twice the slider's value.

@@ -10,6 +10,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/player_input.h"
+#include "player/ghost.h"
 #include "player/player_hud.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/inventory.h"
@@ -65,11 +66,10 @@ void Player::DeadState::SetCollidersEnabled(bool enabled) const {
 }
 
 void Player::DeadState::SpawnGhost() {
-    NotBuiltYet("Ghost");
-    // const Ref<Ghost> ghost = Instantiate<Ghost>("Player/Ghost", {.position = parent->Position()});
-    // ghost->parentPlayer = parent;
-    // ghost->inputDevice = parent->inputDevice;
-    // currentGhost = ghost->Object();
+    const Ref<Ghost> ghost = Instantiate<Ghost>("Player/Ghost", {.position = parent->Position()});
+    ghost->parentPlayer = parent;
+    ghost->inputDevice = parent->inputDevice;
+    currentGhost = ghost->Object();
 }
 
 void Player::DeadState::Update() {

@@ -1,8 +1,10 @@
 // Puts loot on the floor.
 
+#include "fx/markers/emote_emitter.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "net/battle_server_manager.h"
+#include "player/ghost.h"
 #include "player/skills/skill_state.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/item_spawner.h"
@@ -51,10 +53,9 @@ void LootManager::DropLoot(std::string_view entryName, Vec2 location) {
 void LootManager::DropSoul(Vec2 spawnLocation, int amount) {
     if (!Spawner() || amount < 1) return;
     Spawner()->SpawnItemWithCount(Kind::SoulPowerup, spawnLocation, amount);
-    NotBuiltYet("Ghost");
-    // if (const Ref<Ghost> ghost = Ghost::currentGhost)
-    //     ghost->emoteEmitter->Emit(EmoteType::Alert, {.overrides = ParticleEffectOverrides::LayerOverlayDoodad,
-    //                                                  .followTransform = ghost->emoteTrans});
+    if (const Ref<Ghost> ghost = Ghost::currentGhost)
+        ghost->emoteEmitter->Emit(EmoteType::Alert, {.overrides = ParticleEffectOverrides::LayerOverlayDoodad,
+                                                     .followTransform = ghost->emoteTrans});
 }
 
 void LootManager::DropGold(Vec2 spawnLocation, int amount) {

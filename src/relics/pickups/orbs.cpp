@@ -7,6 +7,7 @@
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "player/ghost.h"
 #include "player/player.h"
 
 REGISTER_COMPONENT(HealthPowerup);
@@ -124,17 +125,15 @@ void SoulPowerup::Activate(bool) {
 
 void SoulPowerup::OnTriggerStay(Collider& other) {
     if (other.Tag() != "Ghost") return;
-    NotBuiltYet("Ghost");
-    // if (const Ref<Ghost> ghost = GetOnSelfOrParent<Ghost>(other.Object()))
-    //     Claim(ghost->parentPlayer, PickupPool::SoulPowerup);
+    if (const Ref<Ghost> ghost = GetOnSelfOrParent<Ghost>(other.Object()))
+        Claim(ghost->parentPlayer, PickupPool::SoulPowerup);
 }
 
 void SoulPowerup::OnNetInteract(Player*) {
-    NotBuiltYet("Ghost");
-    // const Ref<Ghost> ghost = Ghost::currentGhost;
-    // if (!ghost) return;
-    // ShowTaken(SoulEffectTemplate(), ghost->Object());
-    // ghost->ModifySoulCount(1);
+    const Ref<Ghost> ghost = Ghost::currentGhost;
+    if (!ghost) return;
+    ShowTaken(SoulEffectTemplate(), ghost->Object());
+    ghost->ModifySoulCount(1);
     pickedUp = true;
     Disable();
 }

@@ -5,6 +5,7 @@
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "game/text/text_manager.h"
+#include "player/ghost.h"
 #include "player/player.h"
 #include "relics/pickups/orbs.h"
 #include "relics/stores/price_marker.h"
@@ -44,10 +45,9 @@ int HealStoreItem::GetHealValue(const Player& givenPlayer) const {
 bool HealStoreItem::Buy(Player* player) {
     if (IsSold() || !StoreItem::Buy(player)) return false;
     for (Player* patient : GameController::LivePlayers()) Treat(*patient);
-    NotBuiltYet("Ghost");
-    // for (const Ref<SceneObject>& ghost : ObjectList(GameController::ghosts)) {
-    //     if (ghost) ghost->Get<Ghost>()->DestroyGhost();
-    // }
+    for (const Ref<SceneObject>& ghost : ObjectList(GameController::ghosts)) {
+        if (ghost) ghost->Get<Ghost>()->DestroyGhost();
+    }
     RunData::reqItemStoreFound = true;
     ++healBuyCount;
     buyEventHandlers(this);

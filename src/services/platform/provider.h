@@ -55,7 +55,7 @@ protected:
 // The game's registration with the platform and the publisher. A link without an address is not shown.
 struct ServiceSettings {
     std::string clientId, newsClientToken, apiUrl, newsBoardUrl;
-    std::string userAgreementUrl, privacyPolicyUrl;
+    std::string userAgreementUrl, privacyPolicyUrl, registrationUrl;
     // Cloud saves are downloaded from "file:" addresses.
     bool servesLocalFiles = false;
 };

@@ -24,6 +24,7 @@
 #include "services/widgets/input_mode.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/credits.h"
+#include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(TitleScreen);
 
@@ -341,11 +342,10 @@ void TitleScreen::OpenBillboard() {
 }
 
 void TitleScreen::OpenUserSettings() {
-    NotBuiltYet("GameUI");
-    // Unless GameUI's SwitchingLanguages is set, and in place of the account panel:
-    // SetState(TitleScreenState::Options);
-    // GameUI::OpenOptionsMenu([self = Ref(this)] { if (self) self->SetState(TitleScreenState::Menu); });
-    accountPanel->SetActive(true);
+    SetState(TitleScreenState::Options);
+    OptionsMenuSetting_New::Instance()->OpenOnTitleScreen([self = Ref(this)] {
+        if (self) self->SetState(TitleScreenState::Menu);
+    });
 }
 
 void TitleScreen::SetectBGIndex(int givenIndex) {

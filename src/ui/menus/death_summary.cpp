@@ -220,7 +220,7 @@ void DeathSummaryUI::PlayerBuildRefs::LoadPlayer(Player* givenPlayer, bool win) 
         const bool isHeld = i < build.relicIDs.size();
         itemIcons[i]->Object().Parent()->SetActive(isHeld);
         if (!isHeld) continue;
-        const bool isCursed = Item::IsCursedItem(build.relicIDs[i]);
+        const bool isCursed = givenPlayer->inventory->GetItem(build.relicIDs[i])->isCursed;
         itemIcons[i]->sprite = IconManager::GetItemIcon(build.relicIDs[i]);
         itemBGs[i]->color = isCursed ? cursedItemBGColor : itemBGColor;
         itemBGs[i]->GetMaterial().outlineColor = isCursed ? cursedItemOutlineColor : itemOutlineColor;
@@ -228,7 +228,7 @@ void DeathSummaryUI::PlayerBuildRefs::LoadPlayer(Player* givenPlayer, bool win) 
 }
 
 void DeathSummaryUI::PlayerBuildRefs::SetSkillIcon(size_t givenIndex, const PlayerBuild::Arcana& givenSkill) const {
-    skillIcons[givenIndex]->sprite = IconManager::GetSkillIcon(givenSkill.id.empty() ? "Disabled" : givenSkill.id);
+    skillIcons[givenIndex]->sprite = givenSkill.id.empty() ? nullptr : IconManager::GetSkillIcon(givenSkill.id);
     skillBGs[givenIndex]->sprite = givenSkill.isSignature   ? owner->skillSig
                                    : givenSkill.isEmpowered ? owner->skillEmpowered
                                                             : owner->skillStandard;

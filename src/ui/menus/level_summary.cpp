@@ -15,6 +15,7 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(LevelSummary);
 
@@ -82,6 +83,8 @@ void LevelSummary::Awake() {
 
 void LevelSummary::Activate(std::string nextLevel) {
     NotBuiltYet("GameUI");  // if (GameController::gameUI) GameController::gameUI->IfShowBack(false);
+    OptionsMenuSetting_New::Instance()->Close();
+    OptionsButton::Show(false);
     TimeScaleController::Pause(true);
     nextLevelName = std::move(nextLevel);
     SetValues(GameController::levelTime, Minimap::RevealedPercentage(), GameController::levelGold,

@@ -8,8 +8,10 @@
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/player_input.h"
+#include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "services/widgets/input_mode.h"
+#include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(TextKey);
 
@@ -20,6 +22,10 @@ void Menus::FreezeGame(bool frozen) {
     for (const Ref<Player>& player : GameController::playerScripts) {
         if (player) player->SetEnabled(!frozen);
     }
+}
+
+void Menus::FreezeUnlessNetworked(bool frozen) {
+    BattleServerManager::IsNetworked() ? Log::Info("pause") : FreezeGame(frozen);
 }
 
 void Menus::Highlight(std::span<const Ref<Text>> labels, int index) {
@@ -36,9 +42,7 @@ const Sprite* Menus::ButtonSprite([[maybe_unused]] std::string_view action) {
     return nullptr;
 }
 
-void Menus::ShowOptionsButton([[maybe_unused]] bool shown) {
-    NotBuiltYet("GameUI");  // if (GameController::gameUI) GameController::gameUI->TurnBtnConfig(shown);
-}
+void Menus::ShowOptionsButton(bool shown) { OptionsButton::Show(shown); }
 
 Ref<Text> Menus::ValueLabel(const SceneObject& root, std::string_view path) {
     const Ref<Text> label = root.Find<Text>(path);

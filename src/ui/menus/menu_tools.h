@@ -14,6 +14,8 @@ public:
     static bool IsController();
     // Stops time and the players' components, or lets both go on.
     static void FreezeGame(bool frozen);
+    // The other device plays on, so with two nothing stops.
+    static void FreezeUnlessNetworked(bool frozen);
     // Lights the label at the index and dims the others; -1 dims them all.
     static void Highlight(std::span<const Ref<Text>> labels, int index);
     static void PlayMoveSound();

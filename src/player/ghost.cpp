@@ -1,0 +1,227 @@
+#include "player/ghost.h"
+
+#include "core/core.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "input/player_input.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(Ghost);
+
+namespace {
+
+constexpr std::string_view messagePrefix = "Ghost", danceButton = "Skill2";
+constexpr std::pair<std::string_view, EmoteType> emoteButtons[] = {{"Skill0", EmoteType::Heart},
+                                                                   {"Skill1", EmoteType::AwwYis},
+                                                                   {"Skill3", EmoteType::Laugh},
+                                                                   {"Skill4", EmoteType::No},
+                                                                   {"Skill5", EmoteType::OMG}};
+
+void ShowEmote(const Ghost& ghost, EmoteType emote) {
+    ghost.emoteEmitter->Emit(emote, {.position = ghost.emoteTrans->Position(),
+                                     .overrides = ParticleEffectOverrides::LayerOverlayDoodad,
+                                     .followTransform = ghost.emoteTrans});
+}
+
+}  // namespace
+
+// Floats about. With two devices its buttons only act when they have come back from the server.
+class Ghost::IdleState : public State<Ghost> {
+public:
+    using State::State;
+
+    void OnEnter() override { PlayDirectional(parent->anim, "Idle", parent->facingDirection); }
+
+    void Update() override {
+        if (parent->OtherPlayerDead()) return fsm->ChangeState("MoveOn");
+        if (!parent->parentPlayer || !parent->parentPlayer->IsDead()) return parent->DestroyGhost();
+        if (SocketRec()) return;
+
+        VadovEdureDerora& device = *parent->inputDevice;
+        if (parent->resurrect && device.GetButtonUp("Interact")) return Press("Interact");
+        if (!parent->resurrect && parent->soulCount >= parent->soulRequired) OfferRevival();
+        if (device.GetButtonDown(danceButton)) return Press(danceButton);
+        for (const auto& [button, emote] : emoteButtons) {
+            if (device.GetButtonDown(button)) return Press(button);
+        }
+
+        const FacingDirection facingDir = Player::GetInputDirection(device);
+        if (facingDir == FacingDirection::Neutral || facingDir == parent->facingDirection) return;
+        parent->facingDirection = facingDir;
+        OnEnter();
+    }
+
+    void FixedUpdate() override {
+        if (!parent->HandleMovementConstraints()) parent->movement->MoveOnInput(*parent->inputDevice, true);
+    }
+
+private:
+    void OfferRevival() {
+        parent->resurrect = true;
+        parent->soulBar->Find("Ready")->SetActive(true);
+        NotBuiltYet("OverheadPrompt");  // One that follows the ghost, 2.5 above it, and loops "Interact".
+    }
+
+    void Press(std::string_view button) {
+        if (!BattleServerManager::IsNetworked()) return OnInputInfo(button);
+        if (const auto self = BattleServerManager::Self(); self && parent->parentPlayer->IsLocal())
+            self->SetGhostInput(Format("{}{}", messagePrefix, button));
+    }
+
+    // Acts on the oldest relayed button, and says whether there was one.
+    bool SocketRec() {
+        const Ref<TramsportObject> server = BattleServerManager::Server();
+        if (!server || server->emojoList.empty()) return false;
+        const std::string message = server->emojoList.front();
+        server->emojoList.erase(server->emojoList.begin());
+        if (message.starts_with(messagePrefix)) OnInputInfo(std::string_view(message).substr(messagePrefix.size()));
+        return true;
+    }
+
+    void OnInputInfo(std::string_view pressed) {
+        if (pressed == "Interact") {
+            parent->resurrect = true;
+            fsm->ChangeState("MoveOn");
+        }
+        // The release that ends a dance is not relayed.
+        if (pressed == danceButton && !BattleServerManager::IsNetworked()) fsm->ChangeState("Dance");
+        for (const auto& [button, emote] : emoteButtons) {
+            if (button == pressed) ShowEmote(*parent, emote);
+        }
+    }
+};
+
+// Dances for as long as the button is held.
+class Ghost::DanceState : public State<Ghost> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        musicEmitTimer.SetIsRunning(false);
+        emitCounter = 0;
+        PlayDirectional(parent->anim, "DanceDown");
+        ShowEmote(*parent, EmoteType::Hum);
+    }
+
+    void Update() override {
+        if (parent->OtherPlayerDead()) return fsm->ChangeState("MoveOn");
+        if (!parent->inputDevice->GetButton(danceButton)) return fsm->ChangeState("Idle");
+        if (emitCounter >= emitCountMax || musicEmitTimer.IsRunning()) return;
+        ++emitCounter;
+        musicEmitTimer.SetIsRunning(true);
+        const Vec2 place = parent->emoteTrans->Position() + Vec2(0.75f, 0.75f);
+        EmitEffect("MusicNoteEmitter", {1, place, ParticleEffectOverrides::StartSpeed1p5});
+        PlayEffect("MusicNoteEmitter", {1, place, ParticleEffectOverrides::StartSpeed1p5, musicEmitTime});
+    }
+
+private:
+    static constexpr float musicEmitTime = 0.25f;
+    static constexpr int emitCountMax = 4;
+
+    RivuzEraviVirezozuv musicEmitTimer{musicEmitTime};
+    int emitCounter = 0;
+};
+
+// Leaves, with its player revived if that was earned. A guest waits here until the host's revival has arrived.
+class Ghost::MoveOnState : public State<Ghost> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        if (parent->resurrect && !parent->OtherPlayerDead()) {
+            if (BattleServerManager::IsClient()) return;
+            parent->parentPlayer->ResetPlayer(false, false, true, true, parent->respawnHealthPercentage);
+            PlacePlayer();
+        }
+        parent->queueDestroyGhost = true;
+    }
+
+    void Update() override {
+        if (parent->queueDestroyGhost || parent->parentPlayer->health->CurrentHealthValue() < 1) return;
+        PlacePlayer();
+        parent->queueDestroyGhost = true;
+    }
+
+private:
+    // The ghost may have drifted to where the partner cannot follow.
+    void PlacePlayer() const {
+        constexpr float sightRange = 15;
+        Player& player = *parent->parentPlayer;
+        const Vec2 here = parent->Position(), partner = parent->otherPlayer->Position();
+        if (HasLineOfSight(here, partner, sightRange, ChaosCollisions::layerAllWall) && player.TeleportToArea(here))
+            return;
+        if (!player.TeleportToPartner()) player.SetPosition(partner);
+    }
+};
+
+void Ghost::Bind(Fields& f) {
+    Entity::Bind(f);
+    f("emoteEmitter", emoteEmitter)("emoteTrans", emoteTrans);
+    f("soulRequired", soulRequired)("respawnHealthPercentage", respawnHealthPercentage);
+}
+
+void Ghost::Awake() {
+    Entity::Awake();
+    GameController::ghosts.emplace_back(Object());
+    spriteRenderer = Find<SpriteRenderer>("Sprite");
+    spriteRenderer->GetMaterial().outlineColor = {0.81f, 0.99f, 0.99f, 0.5f};
+    spriteRenderer->GetMaterial().outlineColor2 = {0.81f, 0.99f, 0.99f, 0.2f};
+}
+
+void Ghost::Start() {
+    Entity::Start();
+    fsm = Shared<FSM>::Make("Idle");
+    fsm->AddState<IdleState>("Idle", this);
+    fsm->AddState<MoveOnState>("MoveOn", this);
+    fsm->AddState<DanceState>("Dance", this);
+    fsm->ChangeState(fsm->defaultStateName);
+
+    // It is no child, so that it is not mirrored with the ghost.
+    soulBar = Instantiate("Player/SoulBar", {.position = Position()});
+    soulFill = soulBar->Find<Image>("Bar/Fill");
+    for (Player* player : GameController::LivePlayers()) {
+        if (player != parentPlayer && !player->IsInState("Dead")) otherPlayer = player;
+    }
+    TogglePreventFallCollider(false);
+    currentGhost = this;
+}
+
+void Ghost::Update() {
+    if (queueDestroyGhost) return DestroyGhost();
+    Entity::Update();
+    soulFill->SetFillAmount(static_cast<float>(soulCount) / static_cast<float>(soulRequired));
+}
+
+void Ghost::FixedUpdate() { fsm->FixedUpdate(); }
+
+void Ghost::LateUpdate() {
+    Entity::LateUpdate();
+    soulBar->SetPosition(Position());
+}
+
+void Ghost::DestroyGhost() {
+    if (soulBar) soulBar->Destroy();
+    std::erase(GameController::ghosts, Ref<SceneObject>(Object()));
+    DestroyObject();
+}
+
+bool Ghost::OtherPlayerDead() const {
+    if (!otherPlayer) return true;
+    return otherPlayer->IsDead() && GameController::AllPlayersDead();
+}
+
+bool Ghost::HandleMovementConstraints() {
+    if (!otherPlayer) return false;
+    const auto pulls = [](bool wasPulling, float gap, float length) {
+        return wasPulling ? std::abs(gap) >= length - resetDistDiff : std::abs(gap) > length;
+    };
+    const Vec2 gap = otherPlayer->Position() - Position();
+    trackOtherPlayerX = pulls(trackOtherPlayerX, gap.x, maxHoriDistFromPlayer);
+    trackOtherPlayerY = pulls(trackOtherPlayerY, gap.y, maxVertDistFromPlayer);
+    if (!trackOtherPlayerX && !trackOtherPlayerY) return false;
+    movement->MoveToTarget(otherPlayer->Position(), 0, gap.Length());
+    return true;
+}

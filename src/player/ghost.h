@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/entity/entity.h"
+
+class EmoteEmitter;
+class Image;
+class OverheadPrompt;
+class Player;
+class VadovEdureDerora;
+
+// What a fallen player steers while the partner fights on. It gathers souls, and with enough of them brings its player
+// back. Its creator sets `parentPlayer` and `inputDevice`.
+class Ghost : public Entity {
+public:
+    class IdleState;
+    class DanceState;
+    class MoveOnState;
+
+    // The leash pulls from these distances on, and lets go that much nearer.
+    static constexpr float maxHoriDistFromPlayer = 12, maxVertDistFromPlayer = 8, resetDistDiff = 2;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    void ModifySoulCount(int amount) { soulCount += amount; }
+    void DestroyGhost();
+    // Nobody is left who could fight on.
+    bool OtherPlayerDead() const;
+    // Draws it towards a partner who is too far away, and says whether it did.
+    bool HandleMovementConstraints();
+
+    static inline Ref<Ghost> currentGhost;
+
+    Ref<Player> parentPlayer, otherPlayer;
+    Shared<VadovEdureDerora> inputDevice;
+    Ref<EmoteEmitter> emoteEmitter;
+    Ref<SceneObject> emoteTrans;
+    float respawnHealthPercentage = 0;
+    int soulCount = 0, soulRequired = 1;
+    bool resurrect = false;  // The souls are complete.
+
+private:
+    Ref<SceneObject> soulBar;
+    Ref<Image> soulFill;
+    Ref<OverheadPrompt> overheadPrompt;
+    bool queueDestroyGhost = false, trackOtherPlayerX = false, trackOtherPlayerY = false;
+};

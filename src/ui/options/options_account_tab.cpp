@@ -1,0 +1,110 @@
+// The options menu's third tab: the account service, cloud saves and the publisher's pages.
+
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/ui.h"
+#include "game/text/text_manager.h"
+#include "services/manager/sdk_manager.h"
+#include "ui/menus/menu_tools.h"
+#include "ui/options/options_menu.h"
+
+namespace {
+
+enum Row { UserCenter, Unregister, CloudWrite, CloudRead, Agreement, Policy, Registration, rowCount };
+
+constexpr const char* rowPaths[rowCount] = {
+    "user", "logout", "cloudWrite", "cloudRead", "userinfo/Text_1", "userinfo/Text_2", "ICP"};
+
+// Empty for a page that this build does not have.
+std::string AddressOf(int row) {
+    const ServiceSettings settings = ServiceProvider::Current().Settings();
+    return row == Agreement ? settings.userAgreementUrl
+           : row == Policy  ? settings.privacyPolicyUrl
+                            : settings.registrationUrl;
+}
+
+}  // namespace
+
+void OptionsMenuSetting_New::AccountInit() {
+    for (int row = 0; row < rowCount; ++row) {
+        accountBtns[row] = optionObjs[Account]->Find<Button>(rowPaths[row]);
+        accountTexts[row] = accountBtns[row]->GetInChildren<Text>(Inactive::Include);
+        if (row >= Agreement) accountBtns[row]->onClick.Add(this, [this, row] { OpenLink(AddressOf(row)); });
+    }
+    accountBtns[UserCenter]->onClick.Add(this, [] { SDKManager::Instance()->OpenUserCenter(); });
+    accountBtns[Unregister]->onClick.Add(this, [] { SDKManager::Instance()->OpenUnregister(); });
+    accountBtns[CloudWrite]->onClick.Add(this, &OptionsMenuSetting_New::Upload);
+    accountBtns[CloudRead]->onClick.Add(this, &OptionsMenuSetting_New::Download);
+    TextManager::AddUIRef("", cloudOutcome);
+}
+
+void OptionsMenuSetting_New::IgnoreAccountBtn() {
+    timer1 = 0;
+    StopLoadingAnim();
+    // A download replaces the saved game, which must not happen under a run.
+    accountBtns[CloudRead]->Object().SetActive(isTitleScreen);
+    const Ref<SDKManager> services = SDKManager::Instance();
+    for (int row = 0; row < rowCount; ++row)
+        accountBtns[row]->SetInteractable(services && (row < Agreement || !AddressOf(row).empty()));
+    if (!services) return;
+    services->OnLogout.Add(this, &OptionsMenuSetting_New::BackHome);
+    services->OnCloudArchivingLoadedAll.Add(this, &OptionsMenuSetting_New::OnDownloaded);
+}
+
+void OptionsMenuSetting_New::AccountUpdate() {
+    if (!Menus::IsController()) return Menus::Highlight(accountTexts, -1);
+    const int step = stick.MoveCursor(accountIndex, rowCount);
+    if (accountIndex == CloudRead && !isTitleScreen) accountIndex += step;
+    Menus::Highlight(accountTexts, accountIndex);
+    if (Input::ActiveDevice().WasPressed(ControlType::Action1)) accountBtns[accountIndex]->Click();
+}
+
+void OptionsMenuSetting_New::Upload() {
+    PlayLoadingAnim();
+    Save();
+    const auto finish = [self = Ref(this)](bool succeeded) {
+        if (self) self->StopLoadingAnim(succeeded ? "optionsMenu-cloudSaved" : "optionsMenu-cloudSaveFailed");
+    };
+    try {
+        SDKManager::Instance()->UseCloudArchivingAll(finish);
+    } catch (const std::exception&) {
+        finish(false);
+        Log::Error("云存档上传失败");
+    }
+}
+
+void OptionsMenuSetting_New::Download() {
+    PlayLoadingAnim();
+    try {
+        SDKManager::Instance()->GetCloudData();
+    } catch (const std::exception&) {
+        OnDownloaded(false);
+        Log::Error("云存档读取失败");
+    }
+}
+
+void OptionsMenuSetting_New::OnDownloaded(bool succeeded) {
+    // Or closing the menu would write the old volumes over the restored ones.
+    if (succeeded) LoadGameSettings();
+    StopLoadingAnim(succeeded ? "optionsMenu-cloudLoaded" : "optionsMenu-cloudLoadFailed");
+}
+
+void OptionsMenuSetting_New::OpenLink(const std::string& url) {
+    constexpr float linkDelay = 2;
+    if (timer1 > 0) return;
+    timer1 = linkDelay;
+    Platform::OpenUrl(url);
+}
+
+void OptionsMenuSetting_New::PlayLoadingAnim() const {
+    cloudOutcome->SetText("");
+    loadingAnim->Object().SetActive(true);
+    loadingAnim->Play("Enabled", 0);
+}
+
+void OptionsMenuSetting_New::StopLoadingAnim(std::string_view outcomeKey) const {
+    loadingAnim->Object().SetActive(false);
+    cloudOutcome->SetText(outcomeKey.empty() ? "" : TextManager::GetUIText(outcomeKey));
+}

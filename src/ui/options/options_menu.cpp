@@ -1,0 +1,172 @@
+#include "ui/options/options_menu.h"
+
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "input/actions_controller.h"
+#include "net/battle_server_manager.h"
+#include "ui/menus/confirm_window.h"
+#include "ui/menus/menu_tools.h"
+#include "ui/options/dash_question.h"
+
+REGISTER_COMPONENT(OptionsMenuSetting_New);
+REGISTER_COMPONENT(OptionsButton);
+
+void OptionsMenuSetting_New::Bind(Fields& f) {
+    f("tabButtons", optionBtns)("tabPages", optionObjs)("sprintInvincibility", sprintInvincibility);
+    f("loadingAnim", loadingAnim)("cloudOutcome", cloudOutcome);
+}
+
+void OptionsMenuSetting_New::Awake() {
+    instance = this;
+    btnClose = Find<Button>("Back");
+    btnClose->onClick.Add(this, &OptionsMenuSetting_New::Close);
+    btnReturnInit = Find<Button>("ToHome");
+    btnReturnInit->onClick.Add(this, &OptionsMenuSetting_New::AskToLeave);
+    for (int tab = 0; tab < tabCount; ++tab) {
+        optionTexts[tab] = optionBtns[tab]->Find<Text>("Text");
+        optionBtns[tab]->onClick.Add(this, [this, tab] { ModuleChange(tab); });
+    }
+    for (const Ref<Layout>& part : GetAllInChildren<Layout>(Inactive::Include)) {
+        if (part->Name() == "xbox") xboxs.emplace_back(part->Object());
+        if (part->Name() == "PS") pss.emplace_back(part->Object());
+    }
+    GameSetInit();
+    OperateInit();
+    AccountInit();
+    // From the start of the game, and not only from the first opening, the saved volumes hold.
+    LoadGameSettings();
+    SetShown(false);
+}
+
+void OptionsMenuSetting_New::Open() {
+    ActionsController::Instance().ShowUI(false);
+    SetShown(true);
+}
+
+void OptionsMenuSetting_New::OpenOnTitleScreen(std::function<void()> onClosed) {
+    titleCancelCallback = std::move(onClosed);
+    isTitleScreen = true;
+    SetShown(true);
+}
+
+void OptionsMenuSetting_New::Close() {
+    if (isTitleScreen && titleCancelCallback) titleCancelCallback();
+    SetShown(false);
+}
+
+void OptionsMenuSetting_New::OnEnable() {
+    LoadGameSettings();
+    IgnoreAccountBtn();
+    optionObjs[Game]->Find("Languages")->SetActive(isTitleScreen);
+    btnReturnInit->Object().SetActive(!isTitleScreen);
+    optionBtns[Operate]->SetInteractable(!isTitleScreen);
+    ModuleChange(Game);
+    CheckIcon();
+    stick.Lock();
+    if (isTitleScreen) return;
+    OptionsButton::Show(false);
+    Menus::FreezeUnlessNetworked(true);
+}
+
+void OptionsMenuSetting_New::OnDisable() {
+    // It is being destroyed, as the program ends.
+    if (Object().Parent() && Object().Parent()->IsActiveSelf()) return;
+    if (lockPanel) sprintInvincibility->Cancel();
+    Save();
+    if (std::exchange(isTitleScreen, false)) return;
+    ActionsController::Instance().ShowUI(true);
+    isConfirming = false;
+    ConfirmHandlerUI::ForceQuitConfirmation();
+    GameController::pausePressed = false;
+    OptionsButton::Show(true);
+    Menus::FreezeUnlessNetworked(false);
+}
+
+void OptionsMenuSetting_New::Save() const {
+    GameDataManager::gameSettings.bgmVolume = bgmVolume->Value();
+    GameDataManager::gameSettings.sfxVolume = sfxVolume->Value();
+    GameDataManager::SaveSettings();
+}
+
+void OptionsMenuSetting_New::Update() {
+    timer1 -= Time::Delta();
+    if (isConfirming) return HandleConfirmationProgress();
+    if (lockPanel) return;
+    CheckIcon();
+    if (Menus::IsController()) HandleShortcuts();
+    if (!IsOpen()) return;
+    moduleIndex == Game ? GameSetUpdate() : moduleIndex == Operate ? OperateUpdate() : AccountUpdate();
+    stick.Update();
+}
+
+void OptionsMenuSetting_New::HandleShortcuts() {
+    const InputDevice& device = Input::ActiveDevice();
+    if (device.WasPressed(ControlType::RightBumper)) return StepTab(1);
+    if (device.WasPressed(ControlType::LeftBumper)) return StepTab(-1);
+    if (isTitleScreen) {
+        if (device.WasPressed(ControlType::Action2)) Close();
+    } else if (device.WasPressed(ControlType::Action4)) {
+        AskToLeave();
+        Menus::PlayMoveSound();
+    }
+}
+
+void OptionsMenuSetting_New::StepTab(int step) {
+    int tab = (moduleIndex + step + tabCount) % tabCount;
+    if (isTitleScreen && tab == Operate) tab += step;
+    ModuleChange(tab);
+    Menus::PlayMoveSound();
+}
+
+void OptionsMenuSetting_New::ModuleChange(int tab) {
+    if (isTitleScreen && tab == Operate) return;
+    moduleIndex = tab;
+    gamesetIndex = operateIndex = accountIndex = 0;
+    for (int each = 0; each < tabCount; ++each) {
+        optionObjs[each]->SetActive(each == tab);
+        optionBtns[each]->SetHighlighted(each == tab);
+    }
+    Menus::Highlight(optionTexts, tab);
+}
+
+void OptionsMenuSetting_New::AskToLeave() {
+    if (!std::exchange(isConfirming, true)) ConfirmHandlerUI::RequestConfirmation(ConfirmHandlerUI::restartCount);
+}
+
+void OptionsMenuSetting_New::HandleConfirmationProgress() {
+    const bool confirmed = ConfirmHandlerUI::RequestInProgress() && ConfirmHandlerUI::RequestConfirmation();
+    isConfirming = ConfirmHandlerUI::RequestInProgress();
+    stick.Lock();
+    if (confirmed) BackHome();
+}
+
+void OptionsMenuSetting_New::BackHome() {
+    SetShown(false);
+    if (const Ref<BattleServerManager> network = BattleServerManager::Instance(); network && network->IsNetworked()) {
+        network->onClicentDisconnect.Clear();
+        network->Shutdown();
+    }
+    GameController::LoadLevel("TitleScreen");
+}
+
+void OptionsMenuSetting_New::CheckIcon() const {
+    const InputDevice& device = Input::ActiveDevice();
+    const bool hasPad = Menus::IsController() && &device != &Input::KeyboardDevice();
+    const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
+    for (const Ref<SceneObject>& glyph : xboxs) glyph->SetActive(hasPad && !isPlayStation);
+    for (const Ref<SceneObject>& glyph : pss) glyph->SetActive(hasPad && isPlayStation);
+}
+
+void OptionsButton::Awake() {
+    instance = this;
+    GetInChildren<Button>()->onClick.Add(this, [] { OptionsMenuSetting_New::Instance()->Open(); });
+    Show(false);
+}
+
+void OptionsButton::Show(bool shown) {
+    if (instance) instance->Object().SetActive(shown);
+}

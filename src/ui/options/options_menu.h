@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+#include "ui/options/menu_stick.h"
+
+class Animator;
+class Button;
+class SetSprintInvincibility;
+class Slider;
+class Text;
+
+// The tabbed options menu, which is also the pause screen. Its parent is what is shown and hidden. Settings go into
+// their record at once, and into the file when the menu closes. Each tab has a file of its own.
+class OptionsMenuSetting_New : public Component {
+public:
+    enum Tab { Game, Operate, Account, tabCount };
+
+    static Ref<OptionsMenuSetting_New> Instance() { return instance; }
+    // A volume slider's value as the mixer takes it.
+    static float Decibels(float volume);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // During play.
+    void Open();
+    void OpenOnTitleScreen(std::function<void()> onClosed);
+    void Close();
+    bool IsOpen() const { return Object().IsActive(); }
+    // A window above the menu has the buttons.
+    bool IsAsking() const { return lockPanel || isConfirming; }
+
+    void ModuleChange(int tab);
+    void BackHome();
+
+    int moduleIndex = Game;
+    bool isTitleScreen = false;
+
+private:
+    // options_menu.cpp
+    void SetShown(bool shown) const { Object().Parent()->SetActive(shown); }
+    void HandleShortcuts();
+    void StepTab(int step);
+    void AskToLeave();
+    void HandleConfirmationProgress();
+    void CheckIcon() const;
+    void Save() const;
+
+    // options_settings_tabs.cpp
+    void GameSetInit();
+    void LoadGameSettings();
+    void GameSetUpdate();
+    void BindVolume(Slider& slider, Button& reset, const char* parameter);
+    void OpenSprintInvincibilityFramePanel(float value);
+    void OperateInit();
+    void OperateUpdate();
+    void AttackChange(int num);
+    void MoveChange(bool fixed);
+
+    // options_account_tab.cpp
+    void AccountInit();
+    void IgnoreAccountBtn();
+    void AccountUpdate();
+    void Upload();
+    void Download();
+    void OnDownloaded(bool succeeded);
+    void OpenLink(const std::string& url);
+    void PlayLoadingAnim() const;
+    void StopLoadingAnim(std::string_view outcomeKey = {}) const;
+
+    static inline Ref<OptionsMenuSetting_New> instance;
+
+    std::array<Ref<Button>, tabCount> optionBtns;
+    std::array<Ref<SceneObject>, tabCount> optionObjs;
+    std::array<Ref<Text>, tabCount> optionTexts;
+    Ref<Button> btnClose, btnReturnInit;
+    std::vector<Ref<SceneObject>> xboxs, pss;  // The button glyphs of the two families of pads.
+    std::function<void()> titleCancelCallback;
+    MenuStick stick;
+    bool lockPanel = false, isConfirming = false;
+
+    // The rows that a cursor reaches: the language is chosen by pointer.
+    std::array<Ref<Text>, 3> gamesetTexts;
+    int gamesetIndex = 0;
+    Ref<Slider> bgmVolume, sfxVolume, sprintInvincibilityFrame;
+    Ref<Button> musicReset, sfxReset;
+    Ref<SetSprintInvincibility> sprintInvincibility;
+
+    std::array<Ref<Text>, 2> operateTexts;
+    int operateIndex = 0;
+    Ref<Button> attackLBtn, attackRBtn, moveLBtn, moveRBtn, diyBtn;
+    Ref<SceneObject> attackTextParent, moveTextParent;
+    Ref<Text> autoAttackDesText;
+
+    std::array<Ref<Button>, 7> accountBtns;
+    std::array<Ref<Text>, 7> accountTexts;
+    int accountIndex = 0;
+    Ref<Animator> loadingAnim;
+    Ref<Text> cloudOutcome;
+    float timer1 = 0;  // Until a link may be opened again.
+};
+
+// The on-screen button that opens the options during play.
+class OptionsButton : public Component {
+public:
+    static void Show(bool shown);
+
+    void Awake() override;
+
+private:
+    static inline Ref<OptionsButton> instance;
+};

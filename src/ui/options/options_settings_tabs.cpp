@@ -1,0 +1,147 @@
+// The options menu's first two tabs: sound, language and the dash; and aiming and the touch controls.
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
+#include "engine/ui/ui.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/language_picker.h"
+#include "game/text/text_manager.h"
+#include "input/actions_controller.h"
+#include "input/layout_editor.h"
+#include "ui/menus/menu_tools.h"
+#include "ui/options/dash_question.h"
+#include "ui/options/options_menu.h"
+
+namespace {
+
+enum GameRow { MusicRow, SoundRow, DashRow };
+enum OperateRow { AimRow, StickRow };
+
+constexpr float defaultVolume = 0.5f, sliderIncrementAmount = 0.01f;
+constexpr std::string_view aimTips[] = {"optionsMenu-traditionalSpellTip", "optionsMenu-assistSpell1Tip",
+                                        "optionsMenu-assistSpell2Tip"};
+
+void SetVolume(const char* parameter, float volume) {
+    if (const auto sound = SoundManager::Instance())
+        sound->masterMixer->SetFloat(parameter, OptionsMenuSetting_New::Decibels(volume));
+}
+
+void ShowOnlyChild(const SceneObject& parent, int index) {
+    for (int child = 0; child < parent.ChildCount(); ++child) parent.Child(child)->SetActive(child == index);
+}
+
+}  // namespace
+
+float OptionsMenuSetting_New::Decibels(float volume) {
+    constexpr float span = 30, atDefault = -5;
+    return volume == 0 ? AudioMixer::Silence : (volume - defaultVolume) * span + atDefault;
+}
+
+void OptionsMenuSetting_New::GameSetInit() {
+    const SceneObject& page = *optionObjs[Game];
+    gamesetTexts = {page.Find<Text>("Music/Text"), page.Find<Text>("SFX/Text"),
+                    page.Find<Text>("SprintInvincibilityFrame/Text")};
+    bgmVolume = page.Find<Slider>("Music/Slider");
+    sfxVolume = page.Find<Slider>("SFX/Slider");
+    musicReset = page.Find<Button>("Music/Reset");
+    sfxReset = page.Find<Button>("SFX/Reset");
+    BindVolume(*bgmVolume, *musicReset, "bgmVolume");
+    BindVolume(*sfxVolume, *sfxReset, "sfxVolume");
+
+    const SceneObject& dashSwitch = *page.Find("SprintInvincibilityFrame/SprintInvincibilitySet");
+    sprintInvincibilityFrame = dashSwitch.Find<Slider>("Slider");
+    sprintInvincibilityFrame->onValueChanged.Add(this, &OptionsMenuSetting_New::OpenSprintInvincibilityFramePanel);
+    dashSwitch.Find<Button>("Button")->onClick.Add(
+        this, [this] { sprintInvincibilityFrame->SetValue(1 - sprintInvincibilityFrame->Value()); });
+    sprintInvincibility->OnCancel.Add(this, [this] { sprintInvincibilityFrame->SetValue(0); });
+    sprintInvincibility->OnClose.Add(this, [this] { lockPanel = false; });
+
+    page.Find<ChangeLangaues>("Languages")->confirmCallback = [this] { Close(); };
+}
+
+void OptionsMenuSetting_New::BindVolume(Slider& slider, Button& reset, const char* parameter) {
+    slider.onValueChanged.Add(this, [parameter](float volume) { SetVolume(parameter, volume); });
+    reset.onClick.Add(&slider, [&slider] { slider.SetValue(defaultVolume); });
+}
+
+void OptionsMenuSetting_New::LoadGameSettings() {
+    const GameSettings& settings = GameDataManager::gameSettings;
+    bgmVolume->SetValueSilently(settings.bgmVolume);
+    sfxVolume->SetValueSilently(settings.sfxVolume);
+    SetVolume("bgmVolume", settings.bgmVolume);
+    SetVolume("sfxVolume", settings.sfxVolume);
+    sprintInvincibilityFrame->SetValueSilently(settings.useDashInvulnerable ? 1 : 0);
+    AttackChange(0);
+    MoveChange(settings.fixJoystickPosition);
+}
+
+void OptionsMenuSetting_New::OpenSprintInvincibilityFramePanel(float value) {
+    if (value == 0) return SetSprintInvincibility::SetSprint(false);
+    lockPanel = true;
+    sprintInvincibility->Object().SetActive(true);
+}
+
+void OptionsMenuSetting_New::GameSetUpdate() {
+    if (!Menus::IsController()) return Menus::Highlight(gamesetTexts, -1);
+    stick.MoveCursor(gamesetIndex, std::ssize(gamesetTexts));
+    Menus::Highlight(gamesetTexts, gamesetIndex);
+    if (gamesetIndex == DashRow) {
+        if (const int step = stick.StepAcross()) sprintInvincibilityFrame->SetValue(step > 0 ? 1 : 0);
+        return;
+    }
+    Slider& volume = gamesetIndex == MusicRow ? *bgmVolume : *sfxVolume;
+    volume.SetValue(volume.Value() + static_cast<float>(MenuStick::HeldAcross()) * sliderIncrementAmount);
+    if (Input::ActiveDevice().WasPressed(ControlType::Action3))
+        (gamesetIndex == MusicRow ? musicReset : sfxReset)->Click();
+}
+
+void OptionsMenuSetting_New::OperateInit() {
+    const SceneObject& page = *optionObjs[Operate];
+    operateTexts = {page.Find<Text>("AutoAttack/Text"), page.Find<Text>("MoveSet/Text")};
+    attackTextParent = page.Find("AutoAttack/AttackTitle");
+    moveTextParent = page.Find("MoveSet/MoveTitle");
+    autoAttackDesText = Menus::ValueLabel(page, "AutoAttackDescriptionText");
+    const auto bind = [&](const char* path, auto action) {
+        const Ref<Button> button = page.Find<Button>(path);
+        button->onClick.Add(this, action);
+        return button;
+    };
+    attackLBtn = bind("AutoAttack/AttackLeftButton", [this] { AttackChange(-1); });
+    attackRBtn = bind("AutoAttack/AttackRightButton", [this] { AttackChange(1); });
+    moveLBtn = bind("MoveSet/MoveLeftButton", [this] { MoveChange(false); });
+    moveRBtn = bind("MoveSet/MoveRightButton", [this] { MoveChange(true); });
+    diyBtn = bind("DIYConfigText/Bg", [this] {
+        SetShown(false);
+        DIYKeyMenu::Instance()->Object().SetActive(true);
+    });
+}
+
+void OptionsMenuSetting_New::AttackChange(int num) {
+    constexpr int lastMode = static_cast<int>(AttackEnum::AutoAttack2);
+    AttackEnum& setting = GameDataManager::gameSettings.ifAttack;
+    const int mode = std::clamp(static_cast<int>(setting) + num, 0, lastMode);
+    setting = static_cast<AttackEnum>(mode);
+    ShowOnlyChild(*attackTextParent, mode);
+    autoAttackDesText->SetText(TextManager::GetUIText(aimTips[mode]));
+    attackLBtn->SetInteractable(mode > 0);
+    attackRBtn->SetInteractable(mode < lastMode);
+}
+
+void OptionsMenuSetting_New::MoveChange(bool fixed) {
+    GameDataManager::gameSettings.fixJoystickPosition = fixed;
+    if (const Ref<TouchStick> onScreen = ActionsController::Instance().Stick()) onScreen->snapToTouch = !fixed;
+    ShowOnlyChild(*moveTextParent, fixed);
+    moveLBtn->SetInteractable(fixed);
+    moveRBtn->SetInteractable(!fixed);
+}
+
+void OptionsMenuSetting_New::OperateUpdate() {
+    diyBtn->Object().Parent()->SetActive(!Menus::IsController());
+    if (!Menus::IsController()) return Menus::Highlight(operateTexts, -1);
+    stick.MoveCursor(operateIndex, std::ssize(operateTexts));
+    Menus::Highlight(operateTexts, operateIndex);
+    if (const int step = stick.StepAcross()) operateIndex == AimRow ? AttackChange(step) : MoveChange(step > 0);
+}

@@ -1,0 +1,126 @@
+#include "core/combat/health.h"
+#include "engine/input/input_feed.h"
+#include "engine/ui/ui.h"
+#include "game/run/run_data.h"
+#include "input/input_controller.h"
+#include "input/paged_scroll.h"
+#include "player/player.h"
+#include "support/game_fixture.h"
+#include "ui/menus/character_select.h"
+#include "ui/menus/confirm_window.h"
+#include "ui/menus/level_summary.h"
+#include "ui/menus/notices.h"
+#include "ui/options/options_menu.h"
+
+using Menu = GameTest;
+
+TEST_F(Menu, BothPlayersJoinOnceAndAgainAfterTheRunIsReset) {
+    playersJoinByThemselves = true;
+    for (int run = 0; run < 2; ++run) {
+        GameController::coopOn = true;
+        EnterScene("DevHub");
+        RunFrames(10);
+        ASSERT_EQ(GameController::LivePlayers().size(), 2u);
+        EXPECT_EQ(GameController::ActivePlayer(1)->playerID, 1);
+        EXPECT_TRUE(GameController::ActivePlayer(1)->isStarted);
+        EXPECT_TRUE(CharacterSelectUI::P1CharacterSelectUI->inputDeviceClaimed);
+        EnterScene("TitleScreen");
+        RunFrames(10);
+        EXPECT_TRUE(GameController::LivePlayers().empty());
+    }
+}
+
+TEST_F(Menu, TheFloorSummaryScoresBothPlayersAndRewardsTheBetter) {
+    using enum EndStat;
+    const Ref<Player> first = SpawnPlayer(), second = SpawnPlayer({2, 0});
+    RunData::Reset();
+    RunData::InitRun();
+    first->stats.ModifyValue(Basic, 40);
+    first->stats.ModifyValue(Enemies, 2);
+    first->stats.ModifyValue(Spent, 25);
+    second->stats.ModifyValue(Spent, 75);
+    second->stats.ModifyValue(Taken, 2 * Math::CeilToInt(second->health->healthStat.ModifiedValue()));
+
+    LevelSummary& summary = *LevelSummary::Instance();
+    summary.Activate("DevHub");
+    EXPECT_EQ(summary.Find<Text>("P1StatNumbers/ValueTotal")->GetText(), "465");
+    EXPECT_EQ(summary.Find<Text>("P2StatNumbers/ValueTotal")->GetText(), "0");
+    EXPECT_EQ(RunData::prdDict.at(0).winTokenCount, 1);
+    EXPECT_EQ(RunData::prdDict.at(1).winTokenCount, 0);
+}
+
+TEST_F(Menu, ThePressThatOpensTheConfirmWindowCannotAnswerIt) {
+    EnterScene();
+    EXPECT_FALSE(ConfirmHandlerUI::RequestConfirmation());
+    InputFeed::VirtualPad().SetButton(ControlType::DPadRight, true);
+    InputFeed::VirtualPad().SetButton(ControlType::Action1, true);
+    RunFrames(1);
+    EXPECT_FALSE(ConfirmHandlerUI::RequestConfirmation());
+    EXPECT_TRUE(ConfirmHandlerUI::RequestConfirmation());
+    EXPECT_FALSE(ConfirmHandlerUI::RequestInProgress());
+}
+
+TEST_F(Menu, NoticesTakeTurnsAndDuplicatesAreSkipped) {
+    EnterScene();
+    for (const char* key : {"credits-skip", "credits-skip", "credits-motto", "credits-motto"})
+        GlobalDialog::Display(key, 1, true);
+    for (const char* shown : {"credits-skip", "credits-motto", ""}) {
+        EXPECT_EQ(GlobalDialog::Instance()->currentUITextID, shown);
+        RunFrames(125);
+    }
+}
+
+TEST_F(Menu, TheSelectDialogRunsOnlyItsLatestActionAndLetsTheGameGoOn) {
+    const Ref<Player> player = SpawnPlayer();
+    std::string answered;
+    SelectDialogManager::Instance()->Show([&] { answered += "old"; });
+    SelectDialogManager::Instance()->Show([&] { answered += "new"; });
+    EXPECT_FALSE(player->Enabled());
+    InputFeed::TapKey(KeyCode::Return);
+    RunFrames(3);
+    EXPECT_EQ(answered, "new");
+    EXPECT_TRUE(player->Enabled());
+}
+
+TEST_F(Menu, ALostConnectionLeadsToTheTitleEvenFromAFloorSummary) {
+    SpawnPlayer();
+    LevelSummary::Instance()->Activate("DevHub");
+    GameController::disconnectUI->ShowDisconnect();
+    InputFeed::Touch(0, {10, 10});
+    RunFrames(1);
+    FinishSceneChange();
+    EXPECT_EQ(Scenes::Active(), "TitleScreen");
+    EXPECT_FALSE(LevelSummary::Instance()->activated);
+    EXPECT_EQ(Time::Scale(), 1);
+}
+
+TEST_F(Menu, OnTheTitleScreenTheBumpersPassOverTheControlsTab) {
+    EnterScene();
+    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    bool closed = false;
+    menu.OpenOnTitleScreen([&] { closed = true; });
+    const auto tap = [](ControlType button) {
+        for (const bool down : {true, false}) InputFeed::VirtualPad().SetButton(button, down);
+        RunFrames(2);
+    };
+    tap(ControlType::RightBumper);
+    EXPECT_EQ(menu.moduleIndex, OptionsMenuSetting_New::Account);
+    tap(ControlType::LeftBumper);
+    EXPECT_EQ(menu.moduleIndex, OptionsMenuSetting_New::Game);
+    tap(ControlType::Action2);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(menu.isTitleScreen);
+}
+
+TEST_F(Menu, APagedViewHasAtLeastOnePageAndSnapsToTheNext) {
+    const Ref<ScrollPageTool> pages = Instantiate<ScrollPageTool>("UI/Kit/PagedView");
+    for (const auto& [items, label] : {std::pair(0, "1/1"), {8, "1/1"}, {17, "1/3"}}) {
+        pages->InitManager(items, {4, 2}, true);
+        EXPECT_EQ(pages->Find<Text>("Page")->GetText(), label);
+        EXPECT_EQ(pages->m_pageAreaSize, items > 8 ? 0.5f : 0);
+    }
+    EXPECT_FALSE(pages->Find<Button>("Last")->Interactable());
+    pages->Find<Button>("Next")->Click();
+    RunFrames(90);
+    EXPECT_NEAR(pages->Get<ScrollView>()->ScrollPosition().x, 0.5f, 0.001f);
+}
