@@ -2,6 +2,9 @@
 
 #include "arcana/arcana.h"
 #include "attacks/projectiles/fire/fire_arc.h"
+#include "attacks/projectiles/fire/flame_buster.h"
+#include "attacks/projectiles/fire/homing_missile.h"
+#include "attacks/projectiles/fire/vacuum_flame.h"
 
 // A weaving bolt for each charge. Empowered, they leave in pairs; the ultimate refills the charges and fires threes.
 class Player::ShootFireArc : public ProjectileChainAttackState {
@@ -63,3 +66,203 @@ private:
 };
 
 REGISTER_ARCANA(ShootFireArc);
+
+// An orb that is charged in the hand, and becomes a vortex where it stops. The ultimate needs no charging.
+class Player::UseVacuumFlame : public ProjectileChargeAttackState {
+public:
+    static constexpr std::string_view staticID = "UseVacuumFlame";
+
+    UseVacuumFlame(std::string id, FSM* fsm, Player* player) : ProjectileChargeAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0, 0.2f, 0.25f, 0.8f, 0.9f, 1);
+        projectileTemplate = VacuumFlame::Template();
+        chargeAudioID = "IgnitionOrbLoop";
+        fireAudioID = "FireballCast";
+    }
+
+    void OnEnter() override {
+        animStartTime = isUltimate ? animExecTime : 0;
+        ProjectileChargeAttackState::OnEnter();
+    }
+
+    Ref<Projectile> CreateHoldProjectile() override {
+        maxCharge = isUltimate ? 12 : 10;
+        minCharge = isUltimate ? 12 : 5;
+        currentVF = ProjectileChargeAttackState::CreateHoldProjectile().As<VacuumFlame>();
+        currentVF->isUltimate = isUltimate;
+        currentVF->maxCharge = maxCharge;
+        currentVF->currentCharge = minCharge;
+        return currentProjectile;
+    }
+
+    void AddProjectileCharge() override {
+        if (currentVF) ++currentVF->currentCharge;
+    }
+
+    void ExecuteSkill() override {
+        ProjectileChargeAttackState::ExecuteSkill();
+        if (!currentVF) return;
+        currentVF->released = true;
+        CameraController::ShakeCamera(0.25f);
+    }
+
+private:
+    Ref<VacuumFlame> currentVF;
+};
+
+REGISTER_ARCANA(UseVacuumFlame);
+
+// A slow orb, and then a kicked bolt that bursts it into a fan. Holding the button puts off the kick.
+class Player::UseFlameBuster : public ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseFlameBuster";
+
+    UseFlameBuster(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        useSmartCD = true;
+        startCooldownOnEnter = false;
+    }
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void OnEnter() override {
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 1);
+        SkillState::OnEnter();
+        primaryFired = false;
+        parent->movement->moveSpeedStat.AddMod(speedMod);
+        holdStopwatch.SetIsRunning(true);
+    }
+
+    void Update() override {
+        if (!skillExecuted || !CancelToSkills()) SkillState::Update();
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        ShootBuster(!primaryFired);
+        CameraController::ShakeCamera(0.25f);
+    }
+
+    void ConcludeSkill() override {
+        if (primaryFired) return SkillState::ConcludeSkill();
+        if (AnimTime() >= runThreshold && !(IsButtonHeld() && holdStopwatch.IsRunning())) Kick();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->movement->moveSpeedStat.RemoveMod(speedMod);
+    }
+
+private:
+    void Kick() {
+        primaryFired = true;
+        skillExecuted = false;
+        ReAim();
+        Surge(inputVector);
+        SetAnimTimes(0.1f, 0.2f, 0.25f, 0.6f, 0.8f, 1);
+        PlayAnim(parent->KickAnimStr(), animStartTime);
+        CameraController::ShakeCamera(0.25f);
+        StartCooldownTimer();
+    }
+
+    void ShootBuster(bool first) {
+        SetSkillLevel(first ? 1 : 2);
+        const Vec2 origin = parent->AttackOrigin();
+        const auto buster = Create<FlameBuster>(first ? origin + inputVector * 0.5f : origin);
+        buster->isEmpowered = IsEmpowered();
+        buster->isPrimary = first;
+        EmitMuzzleBurst(first ? 10 : 5, first ? origin - inputVector * 0.75f : origin, inputVector);
+        FireProjectile(buster, inputVector);
+    }
+
+    NumVarStatMod speedMod{staticID, 12, 10, VarStatModType::OverrideWithMods};
+    RivuzEraviVirezozuv holdStopwatch{1};
+    bool primaryFired = false;
+};
+
+REGISTER_ARCANA(UseFlameBuster);
+
+// A ring of missiles that circle the caster until they see an enemy. The ultimate keeps it full for three seconds.
+class Player::SummonHomingMissilesState : public ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "SummonHomingMissiles";
+
+    SummonHomingMissilesState(std::string id, FSM* fsm, Player* player)
+        : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        homingRadius = isUltimate ? 7 : 5;
+        SoundManager::PlayWithDistAndSPR("HomingMissile", parent->Position());
+        CameraController::ShakeCamera(0.25f);
+        if (!isUltimate) return CreateHomingRing(SpawnCount(), false);
+        StartRoutine(CreateHomingCloud());
+    }
+
+private:
+    static constexpr int SeedMax = 6;  // The places at which the cloud is refilled.
+
+    int SpawnCount() const { return IsEmpowered() ? 10 : 7; }
+
+    void CreateHomingRing(int count, bool listed) {
+        const Vec2 seedVector = Random::Game().Direction();
+        for (int i = 0; i < count; ++i)
+            CreateHomingMissile(Globals::GetRotatedCircleVector(count, i, seedVector), listed);
+    }
+
+    void CreateHomingMissile(Vec2 offset, bool listed) {
+        const auto missile = Create<HomingMissile>(parent->AttackOrigin() + offset);
+        missile->InitOrbitVars(offset, IsEmpowered() ? 4 : 2.75f, homingRadius);
+        if (!listed) return;
+        hmList.push_back(missile);
+        missile->attackBox->atkInfo->isUltimate = true;
+    }
+
+    void CleanUpList() {
+        std::erase_if(hmList, [](const Ref<HomingMissile>& missile) { return !missile || !missile->orbitMode; });
+    }
+
+    void ResetList() {
+        for (const auto& missile : std::exchange(hmList, {})) {
+            if (missile) missile->ResetProjectile();
+        }
+    }
+
+    Routine CreateHomingCloud() {
+        EndCastBar();
+        co_await NextFrame();
+        // A cloud that is still alive is only renewed; its own routine goes on tending it.
+        const bool tended = durationStopwatch.IsRunning();
+        if (!tended) {
+            ResetList();
+            co_await NextFrame();
+        }
+        durationStopwatch.SetIsRunning(true);
+        StartCastBar(durationStopwatch.ID(), false);
+        CreateHomingRing(SpawnCount(), true);
+        if (tended) co_return;
+
+        for (int seedValue = Random::Range(0, SeedMax); durationStopwatch.IsRunning();) {
+            if (!intervalStopwatch.IsRunning()) Refill(++seedValue);
+            co_await NextFrame();
+        }
+        EndCastBar();
+    }
+
+    void Refill(int place) {
+        intervalStopwatch.SetIsRunning(true);
+        CleanUpList();
+        if (std::ssize(hmList) < SpawnCount())
+            CreateHomingMissile(Globals::GetCirclePositionVector(SeedMax, place), true);
+    }
+
+    float homingRadius = 5;
+    std::vector<Ref<HomingMissile>> hmList;
+    RivuzEraviVirezozuv durationStopwatch{3}, intervalStopwatch{0.125f};
+};
+
+REGISTER_ARCANA(SummonHomingMissilesState);

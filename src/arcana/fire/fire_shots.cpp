@@ -4,6 +4,7 @@
 
 #include "arcana/arcana.h"
 #include "attacks/projectiles/fire/fireballs.h"
+#include "attacks/projectiles/fire/flame_returner.h"
 
 // A ball that forms in the hand and bursts where it ends. The ultimate throws two more, each aimed afresh.
 class Player::ShootFireball : public ProjectileAttackState {
@@ -180,3 +181,65 @@ private:
 };
 
 REGISTER_ARCANA(UseFlameSlash);
+
+// A string of flames that loop out to alternate sides and come home. The ultimate throws them in threes.
+class Player::UseFlameReturner : public ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseFlameReturner";
+
+    UseFlameReturner(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.15f, 0.2f, 0.25f, 0.5f, 0.7f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return isUltimate ? parent->PBAoEAnimStr() : parent->ForehandAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        shotStarted = false;
+    }
+
+    void ExecuteSkill() override {
+        if (!std::exchange(shotStarted, true)) {
+            shotCounter = 0;
+            shotStopwatchID = BeginTicks(MaxCount(), 0.0625f);
+            CameraController::ShakeCamera(0.25f);
+        }
+        if (AnimTime() >= 0.45f) PlayAnim(OnEnterAnimStr(), isUltimate ? 0.4f : 0.3f);
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+        if (state == StopwatchState::Done) SkillState::ExecuteSkill();
+        if (state == StopwatchState::Ready) Throw(shotCounter++);
+    }
+
+private:
+    int MaxCount() const { return IsEmpowered() ? 7 : 6; }
+
+    void Throw(int index) {
+        const bool side = index % 2 == 0;
+        const Vec2 origin = parent->AttackOrigin(), perpendVec = inputVector.Perpendicular() * 1.25f;
+        if (isUltimate) {
+            CreateFlameReturner(index, origin + perpendVec, side);
+            CreateFlameReturner(index, origin - perpendVec, !side);
+        }
+        CreateFlameReturner(index, origin + inputVector, side);
+    }
+
+    // Each later flame flies farther and wider.
+    void CreateFlameReturner(int index, Vec2 position, bool side) {
+        const float spread = isUltimate ? 1 : static_cast<float>(index) / static_cast<float>(MaxCount() - 1);
+        const auto flame = Create<FlameReturner>(position);
+        flame->parentTrans = parent->attackOriginTrans;
+        flame->isEmpowered = IsEmpowered();
+        flame->moveBias = 2 - spread;
+        flame->positiveArc = side;
+        flame->flyTime = 0.625f + 0.125f * spread;
+        flame->moveSpeed *= 1 + 0.25f * spread;
+        FireProjectile(flame, inputVector);
+        EmitMuzzleBurst(3, position, inputVector);
+    }
+
+    int shotStopwatchID = noTimer, shotCounter = 0;
+    bool shotStarted = false;
+};
+
+REGISTER_ARCANA(UseFlameReturner);

@@ -1,5 +1,6 @@
 #include "enemies/archetypes/summoner.h"
 
+#include "allies/minions/basic_minion.h"
 #include "areaeffects/seekers/seeker.h"
 #include "enemies/enemies.h"
 
@@ -88,14 +89,13 @@ Summoner::SummonerMinionState::SummonerMinionState(std::string stateName, FSM* p
 
 void Summoner::SummonerMinionState::SummonEnemy(Vec2 position) {
     currentMinion = CreateCreature(minionTemplate, position);
-    NotBuiltYet("BasicMinion");
-    // const auto minion = currentMinion.As<BasicMinion>();
-    // minion->parentTrans = parent->Object();
-    // minion->isEnemy = true;
-    // minion->SetSkillInfo(parent->skillCategory, skillID, 1);
-    // minion->useSummonDuration = false;
-    // minion->useBurst = currentDiffValue > 0;
-    // minion->startingHealth = healthValue;
+    const auto minion = currentMinion.As<BasicMinion>();
+    if (!minion) return;
+    minion->parentTrans = parent->Object();
+    minion->isEnemy = true;
+    minion->SetSkillInfo(parent->skillCategory, skillID, 1);
+    minion->useSummonDuration = false;
+    minion->startingHealth = healthValue;
 }
 
 Summoner::SummonerSeekerState::SummonerSeekerState(std::string stateName, FSM* parentFSM, Summoner* owner,

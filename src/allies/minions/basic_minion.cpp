@@ -1,0 +1,137 @@
+#include "allies/minions/basic_minion.h"
+
+#include "areaeffects/summon_bars.h"
+#include "attacks/attack_kit.h"
+#include "enemies/global_stats.h"
+#include "level/pathfinding/pathfinder.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(BasicMinion);
+
+void BasicMinion::Bind(Fields& f) {
+    Entity::Bind(f);
+    f("attackRadius", attackRadius)("followRange", followRange)("moveAudioID", moveAudioID);
+    f("idleDistToParent", idleDistToParent)("maxDistToParent", maxDistToParent);
+    f("destroyOnDeath", destroyOnDeath)("animFacingDirections", animFacingDirections);
+}
+
+void BasicMinion::Awake() {
+    disablePreventFallCollider = true;
+    Entity::Awake();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+    InitFSM();
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void BasicMinion::InitFSM() {
+    fsm = Shared<FSM>::Make("Idle");
+    fsm->AddState<MinionIdleState>("Idle", this);
+    fsm->AddState<FollowParentState>("FollowParent", this);
+    fsm->AddState<MoveToEnemyState>("MoveToEnemy", this);
+    fsm->AddState<MinionAttackState>("Attack", this);
+    fsm->AddState<FrozenState>("Frozen", this);
+    fsm->AddState<MinionHurtState>("Hurt", this);
+    fsm->AddState<MinionDeadState>("Dead", this);
+}
+
+void BasicMinion::SetSkillInfo(std::string_view category, std::string_view id, int level, bool ultimate) {
+    skillCategory = category;
+    skillID = id;
+    skillLevel = level;
+    isUltimate = ultimate;
+}
+
+void BasicMinion::Start() {
+    Entity::Start();
+    SetAffiliation();
+    PlaySpawnEffect(Position());
+    SetSummonHealth(*health, startingHealth);
+    if (useSummonDuration) {
+        durationStopwatchID = VodezUzavaduzu::Begin(summonDuration);
+        healthBar = ShowSummonHealth(Object(), *health);
+        durationBar = ShowSummonTime(Object(), durationStopwatchID);
+    }
+    if (isEnemy) BecomeHostile();
+    if (attack) attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUltimate);
+    followOffset = Globals::GetCirclePositionVector(16, Random::Range(0, 16)) * followRange;
+    requestPathStopwatch.SetDelay(Random::Range(0.5f, 1.0f));
+}
+
+void BasicMinion::SetAffiliation() {
+    hurtBoxTransform->SetName(std::string(isEnemy ? Globals::enemyHBStr : Globals::allyHBStr));
+    hurtBoxTransform->SetLayer(isEnemy ? "Enemy" : "Player");
+    floorContact->SetName(std::string(isEnemy ? Globals::enemyFCStr : Globals::allyFCStr));
+    GroupList().push_back(Object());
+}
+
+void BasicMinion::BecomeHostile() {
+    health->ignoreHurtVarStat.RemoveMod(Health::baseIgnoreMod);
+    health->healthStat.AddMod(EnemyGlobalStatManager::healthMod);
+    movement->moveSpeedStat.AddMod({"EnemyMinion", -0.3f, 10, VarStatModType::Multiplicative});
+    Globals::SetOutlineColor(spriteRenderer, outlineColor);
+}
+
+ObjectList* BasicMinion::ParentSummonList() const {
+    const Ref<Player> owner = parentTrans ? parentTrans->Get<Player>() : nullptr;
+    return owner ? &owner->playerSummonsList : nullptr;
+}
+
+ObjectList& BasicMinion::TargetList() const { return isEnemy ? GameController::allies : GameController::enemies; }
+
+ObjectList& BasicMinion::GroupList() const { return isEnemy ? GameController::enemies : GameController::allies; }
+
+void BasicMinion::Update() {
+    const bool dying = IsInState("Dead") || fsm->queuedState == "Dead";
+    if (useSummonDuration && !dying && VodezUzavaduzu::Check(durationStopwatchID)) DestroyMinion();
+    Entity::Update();
+}
+
+void BasicMinion::DestroyMinion() { fsm->QueueChangeState("Dead"); }
+
+void BasicMinion::PlaySpawnEffect(Vec2 position) { Player::SpawnAllyPortal(position, 0.75f); }
+
+void BasicMinion::PlayMoveAudio() {
+    if (moveAudioID.empty() || moveAudioStopwatch.IsRunning()) return;
+    moveAudioStopwatch.SetIsRunning(true);
+    SoundManager::PlayWithDistAndSPR(moveAudioID, Position());
+}
+
+TargetInfo BasicMinion::UpdateTargetInfo() {
+    const TargetFilter filter{.excludeList = ParentSummonList()};
+    const ObjectList candidates = GetAllTargetsInRange(TargetList(), parentTrans->Position(), Leash(), filter);
+    return closestTargetInfo = GetClosestTarget(candidates, Position(), 2.5f * maxDistToParent, filter);
+}
+
+bool BasicMinion::CanApproachTarget(Vec2 start, Vec2 target, float maxDist) const {
+    return HasLineOfSight(start, target, maxDist, lineOfSightLayerMask) ||
+           Pathfinder::GetPath(Pathfinder::connectedNodeMap, target, start, lineOfSightLayerMask);
+}
+
+bool BasicMinion::MoveToTargetOrFollowPath(Vec2 start, Vec2 target, float losRange, float moveToRadius,
+                                           std::string_view moveAnimName) {
+    if (HasLineOfSight(start, target, losRange, lineOfSightLayerMask)) {
+        requestPathStopwatch.SetIsRunning(false);
+        if (!moveAnimName.empty()) PlayAnimOnFaceDirChange(moveAnimName, target, animFacingDirections, false);
+        if (!movement->MoveToTarget(target, moveToRadius)) return false;
+        FaceTarget(target, animFacingDirections);
+        return true;
+    }
+    const bool replan = !requestPathStopwatch.IsRunning();
+    if (replan) requestPathStopwatch.SetIsRunning(true);
+    if (!replan && !followingPath) return false;
+    const PathProgress progress = FindAndTraversePath(Pathfinder::connectedNodeMap, start, target, minNodeDist,
+                                                      moveAnimName, false, animFacingDirections, replan);
+    followingPath = replan ? progress != PathProgress::NoPath : progress == PathProgress::OnTheWay;
+    return !followingPath;
+}
+
+bool BasicMinion::HandleTeleportToPlayer(Vec2 position, bool forceMove) {
+    if (!forceMove && Distance(Position(), position) <= teleportToPlayerRange) return false;
+    PlaySpawnEffect(Position());
+    const Vec2 landing =
+        Globals::GetLinecastVector(position, Randomize(position, 1, teleportDiff), lineOfSightLayerMask);
+    SetPosition(position);
+    rigidbody2D->MoveTo(landing);
+    PlaySpawnEffect(landing);
+    return true;
+}

@@ -1,0 +1,73 @@
+#include "allies/minions/fire_minion.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/fire/fire_shots.h"
+
+class FireMinion::FireMinionAttackState : public State<FireMinion> {
+public:
+    using State::State;
+
+    void OnEnter() override { attackCompleted = false; }
+
+    void Update() override {
+        if (!std::exchange(attackCompleted, true)) return Spit();
+        if (VodezUzavaduzu::Check(atkStopwatchID)) fsm->ChangeState("MoveToEnemy");
+    }
+
+private:
+    void Spit() {
+        atkStopwatchID = VodezUzavaduzu::Begin(parent->atkCD);
+        parent->anim->Play("Attack", 0);
+        const Vec2 mouth = parent->HurtBoxPosition();
+        parent->FireProjectile(mouth, (parent->closestTargetInfo.hurtBoxPosition - mouth).Normalized());
+    }
+
+    int atkStopwatchID = noTimer;
+    bool attackCompleted = false;
+};
+
+REGISTER_COMPONENT(FireMinion);
+
+void FireMinion::InitFSM() {
+    BasicMinion::InitFSM();
+    fsm->ReplaceState<FireMinionAttackState>("Attack", this);
+}
+
+void FireMinion::Start() {
+    BasicMinion::Start();
+    if (isEnemy) {
+        atkCD = 1.5f;
+        atkSpeed = attackRadius = 8;
+        atkTime = 1;
+    } else if (isEmpowered) {
+        atkCD = 0.25f;
+        atkLevel = 2;
+        atkSpeed = 20;
+    }
+}
+
+void FireMinion::FireProjectile(Vec2 position, Vec2 direction) {
+    const auto bolt = Projectile::CreateProjectile(this, FireMinionProjectile::Template(), position,
+                                                   Globals::GetRotationQuaternion(direction), Object().Parent());
+    bolt->attackBox->SetAttackInfo(skillCategory, skillID, atkLevel);
+    bolt->Aim(direction);
+    bolt->flyTime = atkTime;
+    bolt->moveSpeed = atkSpeed;
+    bolt->Show();
+    EmitMuzzleBurst(2, position - direction * 0.4f, direction);
+}
+
+void FireMinion::PlaySpawnEffect(Vec2 position) {
+    FlameBurst::CreateBurst(position + Vec2::Up, "", "");
+    SoundManager::PlayAudioWithDistance("FireArcEnd", position);
+    SoundManager::PlayAudioWithDistance("FlameLight", position);
+}
+
+void FireMinion::DestroyMinion() {
+    const Vec2 head = Position() + Vec2::Up;
+    for (const auto& emitter : GetAllInChildren<ParticleSystem>()) emitter->Stop();
+    EmitEffect("SmokeEmitter", {6, head, SmokeEmitter::SmokeSmallOverride});
+    FireExplosion::SpawnExplosion(head, 0.15f, 1, 2, 3);
+    SoundManager::PlayAudioWithDistance("CombustionWave", head);
+    BasicMinion::DestroyMinion();
+}

@@ -1,0 +1,70 @@
+#include "arcana/arcana.h"
+#include "attacks/projectiles/negate_projectiles.h"
+#include "player/skills/buff_skill.h"
+
+// A frenzy: all clips run faster, and the basic arcana repeats for as long as its button is held. Empowered, it begins
+// and ends with a burst that destroys shots.
+class Player::BerserkState : public UseBuffSkill {
+public:
+    static constexpr std::string_view staticID = "Berserk";
+
+    static const Template* EffectTemplate() { return Template::Find("Effects/Fire/BerserkEffect"); }
+
+    using UseBuffSkill::UseBuffSkill;
+
+    void SetBuffStatus(bool givenStatus) override {
+        UseBuffSkill::SetBuffStatus(givenStatus);
+        parent->animSpeedHandler->Modify(animSpeedMod, givenStatus);
+        if (IsEmpowered()) Burst();
+        SetFrenzied(false);
+        givenStatus ? Begin() : End();
+    }
+
+    void WhileBuffActive() override {
+        UseBuffSkill::WhileBuffActive();
+        berserkAudio.Sustain(parent->Object());
+    }
+
+private:
+    void SetFrenzied(bool status) const {
+        if (const auto melee = basicSkill.As<MeleeAttackState>()) melee->fullAutoStat.Modify(fullAutoMod, status);
+        if (const auto charging = basicSkill.As<NegMeleeState>()) charging->allowCharge = !status;
+    }
+
+    void Burst() const {
+        const auto burst = FlameBurst::CreateBurst(attackPosition, parent->skillCategory, skillID, 1, 2.5f);
+        burst->attack->Object().Add<NegateProjectiles>()->skillCategory = parent->skillCategory;
+        SoundManager::PlayAudioWithDistance("ImpactFire", currentPosition);
+    }
+
+    void Begin() {
+        currentEffect = ChaosInst<ParticleEffect>(EffectTemplate(), attackPosition);
+        currentEffect->Emit({30});
+        currentEffect->followOffset = Globals::Vector2UpHalf;
+        currentEffect->Play({.followTransform = parent->spriteRenderer->Object()});
+        basicSkill = parent->GetBasicSkill();
+        SetFrenzied(true);
+        NotBuiltYet("OverheadPrompt");  // With a basicSkill: DisplayPrompt(Format("Slot{}", its skillSlot)), looping,
+                                        // as a skill prompt.
+        SoundManager::PlayAudioWithDistance("FireWallStart", currentPosition);
+    }
+
+    void End() {
+        NotBuiltYet("OverheadPrompt");  // parent->overheadPrompt->HidePrompt();
+        if (currentEffect) {
+            currentEffect->Stop();
+            currentEffect->DestroyObject(1.5f);
+        }
+        EmitEffect("SmokeEmitter", {4, currentPosition + Vec2(0, 2), SmokeEmitter::SmokeSmallOverride});
+        EmitEffect("SmokeEmitter", {6, currentPosition + Vec2::Up, SmokeEmitter::SmokeSmallOverride});
+        berserkAudio.Stop();
+    }
+
+    NumVarStatMod animSpeedMod{staticID, 0.3f};
+    BoolVarStatMod fullAutoMod{staticID, true};
+    Ref<SkillState> basicSkill;  // As it was when the frenzy began.
+    Ref<ParticleEffect> currentEffect;
+    SoundLoop berserkAudio{"FireWallLoop"};
+};
+
+REGISTER_ARCANA(BerserkState);

@@ -1,0 +1,219 @@
+#include "arcana/arcana.h"
+#include "arcana/fire/rush_trail.h"
+#include "areaeffects/fire/fire_pillar.h"
+
+// A rush that seizes the first enemy in its way, pummels it and blasts it off. With nobody there it ends in a slide.
+// The ultimate's blows are bursts that come ever faster, and its victim can neither fly off nor die before the last.
+class Player::UseBlazingBlitz : public SkillState {
+public:
+    static constexpr std::string_view staticID = "UseBlazingBlitz";
+
+    UseBlazingBlitz(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.5f, 0.8f, 1);
+    }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        SkillState::ExecuteSkill();
+        phase = Phase::Rush;
+        targetEntity = nullptr;
+        targetCanBeMoved = false;
+
+        const NumVarStatMod& dashMod = isUltimate ? ultDashMod : baseDashMod;
+        parent->movement->dashDurationStat.AddMod(dashMod);
+        parent->movement->dashTimer = dashMod->modValue;
+        parent->movement->dashVector = inputVector = GetInputVector();
+        PlayAnim(parent->DashAnimStr());
+        parent->TogglePreventFallCollider(false);
+        parent->ToggleEnemyFloorCollisions(false);
+
+        currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), {}, {}, parent->attackOriginTrans);
+        SetRadius(rushRadius);
+        Arm(currentAtk, isUltimate ? 5 : 1, isUltimate);
+        currentAtk->entityCollisionEventHandlers.Add(this, &UseBlazingBlitz::SetHitTarget);
+        trail.Begin(parent->Position(), 15);
+        SoundManager::PlayAudioWithDistance("FireWallStart", parent->Position());
+    }
+
+    void FixedUpdate() override {
+        if (phase == Phase::Rush) {
+            trail.Step(parent->AttackOrigin() + inputVector, inputVector);
+            if (!parent->movement->DashToTarget()) return;
+            currentAtk->Object().SetActive(false);
+            phase = Phase::Missed;
+        } else if (phase == Phase::Combo) {
+            currentAtk->Object().SetActive(false);
+            const StopwatchState state = VodezUzavaduzu::CheckInterval(comboStopwatchID);
+            if (state == StopwatchState::Ready) Pummel();
+            if (state == StopwatchState::Done) WindUp();
+        }
+    }
+
+    void Update() override {
+        if ((phase == Phase::Combo || phase == Phase::WindUp) && !TargetIsAlive()) Recover();
+        switch (phase) {
+            case Phase::Rush: break;
+            case Phase::Missed: fsm->ChangeState("PlayerSlide"); break;
+            case Phase::Combo: CancelToDash(); break;
+            case Phase::WindUp:
+                PlayAnim(parent->PBAoEAnimStr(), animStartTime);
+                if (VodezUzavaduzu::Check(comboStopwatchID)) Finish();
+                break;
+            case Phase::Recovery:
+                CleanUpObjects();
+                if (VodezUzavaduzu::Check(comboStopwatchID)) ExitToSkillOrRunOrIdle();
+                break;
+        }
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        if (phase == Phase::Rush) parent->movement->EndMovement();
+        parent->TogglePreventFallCollider(true);
+        parent->ToggleEnemyFloorCollisions(true);
+        parent->movement->dashDurationStat.RemoveMod(staticID);
+        SetTargetEntityImmunity(false);
+        CleanUpObjects();
+    }
+
+private:
+    enum class Phase { Rush, Missed, Combo, WindUp, Recovery };
+    struct Combo {
+        int hitCount;  // The seizing blow included.
+        float hitDelay, comboFinishDelay, exitDelay;
+    };
+    static constexpr Combo plain{6, 0.1f, 0.12f, 0.15f}, empowered{10, 0.08f, 0.1f, 0.125f},
+        ultimate{5, 0.12f, 0.15f, 0.2f};
+    static constexpr float rushRadius = 1;
+    // A victim with less health than this is saved for the finisher.
+    static constexpr int nearlyDead = 25;
+
+    void SetRadius(float radius) const { currentAtk->Get<CircleCollider>()->SetRadius(radius); }
+
+    bool TargetIsAlive() const {
+        return targetEntity && targetEntity->currentStateName != "Dead" && targetEntity->hurtBoxTransform &&
+               targetEntity->rigidbody2D;
+    }
+
+    void SetHitTarget(Entity* entity) {
+        if (phase != Phase::Rush || !entity || IsDestructible(*entity)) return;
+        phase = Phase::Combo;
+        parent->TogglePreventFallCollider(true);
+        parent->movement->EndMovement();
+        targetEntity = entity;
+        targetOffset = {0, entity->HurtBoxPosition().y - entity->Position().y - 0.9f};
+        SetRadius(0.75f);
+        currentAtk->Object().SetActive(false);
+        PlayAnim(parent->NextHandAnimStr(), animExecTime);
+
+        combo = ByCast(plain, empowered, ultimate);
+        comboStopwatchID = BeginTicks(combo.hitCount - 1, combo.hitDelay, combo.hitDelay);
+        MoveTargetEntity(parent->Position() + inputVector + targetOffset);
+        if (!isUltimate) return;
+        SetTargetEntityImmunity(true);
+        currentAtk->ChangeAttackInfoLevel(3);
+        CreateUltBurst(1.5f);
+    }
+
+    void Pummel() {
+        if (!TargetIsAlive()) return;
+        PlayAnim(parent->NextHandAnimStr(), animExecTime);
+        MoveTargetEntity(parent->Position() + inputVector + targetOffset);
+        if (isUltimate) {
+            CreateUltBurst(1.5f);
+            VodezUzavaduzu::SetIntervalTime(comboStopwatchID, combo.hitDelay *= 0.8f);
+        } else if (targetEntity->health->CurrentHealthValue() < nearlyDead) {
+            VodezUzavaduzu::Stop(comboStopwatchID);
+        } else {
+            currentAtk->Object().SetActive(true);
+            SoundManager::PlayAudioWithDistance("FlameLight", parent->Position());
+            trail.Emit(5, parent->AttackOrigin(), inputVector);
+        }
+    }
+
+    void WindUp() {
+        phase = Phase::WindUp;
+        CameraController::ShakeCamera();
+        MoveTargetEntity(parent->Position() + inputVector * 0.5f);
+        comboStopwatchID = VodezUzavaduzu::Begin(combo.comboFinishDelay);
+    }
+
+    void Finish() {
+        SetTargetEntityImmunity(false);
+        currentAtk->SetPosition(parent->AttackOrigin());
+        currentAtk->ChangeAttackInfoLevel(isUltimate ? 4 : 2);
+        const Vec2 ahead = inputVector * 0.75f, spot = parent->Position() + ahead;
+        if (isUltimate) {
+            CreateUltBurst(1.75f);
+            CreateFlamePillar(spot, 3);
+            EmitEffect("FlameGeiser", {10, spot, {}, Globals::Vector3Angle45CW});
+        } else {
+            SetRadius(2.5f);
+            currentAtk->Object().SetActive(true);
+            FireExplosion::SpawnExplosion(parent->AttackOrigin(), 1.25f, 1, 50, 50);
+            EmitEffect("FlameGeiser", {16, spot, {}, Globals::GetRotationVector(ahead + Vec2::Up)});
+        }
+        SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", spot);
+        Recover();
+    }
+
+    void Recover() {
+        phase = Phase::Recovery;
+        comboStopwatchID = VodezUzavaduzu::Begin(combo.exitDelay);
+    }
+
+    void MoveTargetEntity(Vec2 position) {
+        // Once it has been moved it goes on being carried, though the ultimate then makes it immune to pushes.
+        const bool present = TargetIsAlive();
+        if (present && !targetEntity->health->ignoreGrab && !targetEntity->health->IgnoreKnockback())
+            targetCanBeMoved = true;
+        if (!present || !targetCanBeMoved) return currentAtk->SetPosition(parent->AttackOrigin() + inputVector);
+        targetEntity->rigidbody2D->MoveTo(position);
+        currentAtk->SetPosition(targetEntity->HurtBoxPosition());
+    }
+
+    void SetTargetEntityImmunity(bool status) const {
+        if (!targetEntity || !targetEntity->health) return;
+        targetEntity->health->ignoreKnockbackVarStat.Modify(ultImmunityMod, status);
+        targetEntity->health->deathProof.Modify(ultImmunityMod, status);
+    }
+
+    void CreateUltBurst(float scale) const {
+        const Vec2 spot = currentAtk->Position();
+        FlameBurst::CreateBurst(spot, currentAtk->atkInfo.get(), scale)->attack->knockbackOverwriteVector = inputVector;
+        FireExplosion::SpawnExplosion(spot, scale, 1, 50, 25);
+        EmitEffect("FlameGeiser", {10, spot});
+    }
+
+    void CreateFlamePillar(Vec2 position, float radius) const {
+        const auto pillar = Place<FirePillar>(position);
+        pillar->attack->SetAttackInfo(parent->skillCategory, "StandardFirePillar", 1, isUltimate);
+        pillar->delay = 0.03125f;
+        pillar->duration = 1.75f;
+        pillar->attackRadius = radius;
+        pillar->castingCircleColor = CastingCircle::defaultColor;
+    }
+
+    void CleanUpObjects() {
+        trail.End();
+        if (!currentAtk) return;
+        currentAtk->entityCollisionEventHandlers.Remove(this, &UseBlazingBlitz::SetHitTarget);
+        currentAtk->DestroyObject(0.05f);
+    }
+
+    NumVarStatMod baseDashMod{staticID, 0.15f, 10, VarStatModType::OverrideWithMods};
+    NumVarStatMod ultDashMod{staticID, 0.2f, 10, VarStatModType::OverrideWithMods};
+    BoolVarStatMod ultImmunityMod{staticID, true};
+
+    Phase phase = Phase::Rush;
+    Combo combo = plain;
+    int comboStopwatchID = noTimer;  // The blows, then the wind-up, then the recovery.
+    Ref<Attack> currentAtk;
+    RushTrail trail;
+    Ref<Entity> targetEntity;
+    Vec2 targetOffset;
+    bool targetCanBeMoved = false;
+};
+
+REGISTER_ARCANA(UseBlazingBlitz);

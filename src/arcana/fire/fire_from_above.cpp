@@ -1,0 +1,164 @@
+// The fire arcana that fall on the ground ahead.
+
+#include "arcana/arcana.h"
+#include "areaeffects/fire/meteor_rain.h"
+#include "areaeffects/fire/meteor_strike.h"
+#include "attacks/thrown/thrown_fire.h"
+
+// One meteor and, empowered, a rain of small ones. The ultimate rings them with a storm.
+class Player::SummonMeteorStrikeState : public SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonMeteorStrike";
+
+    SummonMeteorStrikeState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0, 0.2f, 0.05f, 0.5f, 0.7f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        const bool left = parent->facingDirection == FacingDirection::Left;
+        const bool right = parent->facingDirection == FacingDirection::Right;
+        dropDirStr = left ? "DropRight" : right ? "DropLeft" : "Drop";
+        rainDirStr = left ? "DropLeft" : right ? "DropRight" : "Drop";
+        effectsPlayed = false;
+        mainInfo = AttackInfo::GetInfoFromData(parent, skillData, IsEmpowered() ? 2 : 1, isUltimate);
+        rainInfo = AttackInfo::GetInfoFromData(parent, skillData, 3, isUltimate);
+
+        const Vec2 dropPosition =
+            Globals::GetSafeLinecastVector(parent->Position(), inputVector, 3.5f, ChaosCollisions::layerAllWall);
+        CreateMeteorStrike(dropPosition);
+        if (IsEmpowered()) CreateMeteorCloud(dropPosition, 5, false);
+        if (isUltimate) StartRoutine(CreateMeteorStorm(dropPosition, inputVector));
+    }
+
+    void ConcludeSkill() override {
+        if (AnimTime() >= 0.3f && !std::exchange(effectsPlayed, true)) {
+            const Vec2 feet = parent->Position();
+            EmitDustCircle(10, 0.25f, feet);
+            EmitEffect("SmokeEmitter", {3, feet + inputVector});
+            SoundManager::PlayAudioWithDistance("SummonRock", feet);
+            CameraController::ShakeCamera(0.3f);
+        }
+        SkillState::ConcludeSkill();
+    }
+
+private:
+    void CreateMeteorStrike(Vec2 position) const {
+        const auto meteor = PoolManager::GetPoolItem<MeteorStrike>()->Initialize(position, !mainInfo->isUltimate);
+        meteor->attack->SetAttackInfo(*mainInfo);
+        meteor->anim->SetSpeed(1.25f);
+        meteor->forceAnimDirection = dropDirStr;
+    }
+
+    void CreateMeteorCloud(Vec2 position, int count, bool inStorm) const {
+        const auto cloud = Place<MeteorRainCloud>(position);
+        cloud->SetSkillInfo(rainInfo, rainDirStr, count);
+        cloud->useReducedEffects = inStorm;
+        if (inStorm) cloud->playerPos = parent->Position();
+    }
+
+    Routine CreateMeteorStorm(Vec2 center, Vec2 direction) {
+        constexpr int spokes = 12;
+        std::vector<Vec2> points;
+        for (int i = 0; i < spokes; ++i) {
+            const Vec2 spoke = Globals::GetRotatedCircleVector(spokes, i, direction);
+            const Vec2 outer = Globals::GetFailSafeLinecastVector(center, spoke, 10, ChaosCollisions::layerAllWall);
+            if (i % 2 == 0) CreateMeteorCloud(points.emplace_back(center + spoke * 5), 12, true);
+            if (outer != center) CreateMeteorCloud(points.emplace_back(outer), 12, true);
+            co_await NextFrame();
+        }
+        Shuffle(points);
+        while (!points.empty()) {
+            for (int count = Globals::RandBool() ? 2 : 1; count > 0 && !points.empty(); --count) {
+                CreateMeteorStrike(points.back());
+                points.pop_back();
+            }
+            co_await Seconds(0.1f);
+        }
+    }
+
+    std::string dropDirStr, rainDirStr;
+    Shared<AttackInfo> mainInfo, rainInfo;
+    bool effectsPlayed = false;
+};
+
+REGISTER_ARCANA(SummonMeteorStrikeState);
+
+// Five fireballs, each lobbed a step farther than the last.
+class Player::UseFireBombard : public SkillState {
+public:
+    static constexpr std::string_view staticID = "UseFireBombard";
+
+    UseFireBombard(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.75f, 0.85f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        atkStarted = false;
+        thrown = 0;
+    }
+
+    void ExecuteSkill() override {
+        constexpr float heldPose = 0.6f;
+        if (!std::exchange(atkStarted, true)) atkStopwatchID = BeginTicks(throwCount, 0.1f);
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID);
+        if (state == StopwatchState::Ready) Throw(thrown++);
+        if (AnimTime() >= heldPose) PlayAnim(OnEnterAnimStr(), heldPose);
+        skillExecuted = state == StopwatchState::Done;
+        if (skillExecuted) return MarkGround();
+        CancelToDash(true);
+    }
+
+private:
+    static constexpr int throwCount = 5;
+
+    Vec2 SpawnPosition() const { return parent->Position() + inputVector; }
+
+    void Throw(int index) {
+        if (index == 0) {
+            AnnounceSkillExecuteEvent();
+            CameraController::ShakeCamera();
+            MarkGround();
+        }
+        // The middle three scatter to alternate sides.
+        const bool onLine = index == 0 || index == throwCount - 1;
+        const float aside = onLine ? 0 : Random::Range(0.0f, 0.75f) * (index % 2 == 0 ? 1.0f : -1.0f);
+        CreateThrownFireball(3 + static_cast<float>(index), inputVector.Perpendicular() * aside);
+    }
+
+    void MarkGround() const {
+        const EmitOptions mark{1, SpawnPosition(), ParticleEffectOverrides::StartLifeTimeTwo};
+        EmitEffect("FloorCrackEmitter", mark);
+        EmitEffect("BurnMarkMedEmitter", mark);
+    }
+
+    void CreateThrownFireball(float range, Vec2 landOffset) const {
+        const Vec2 start = SpawnPosition();
+        FlameBurst::CreateBurst(start, parent->skillCategory, skillID, 1, 1, false)->attack->knockbackOverwriteVector =
+            inputVector;
+        FireExplosion::SpawnExplosion(start + Random::Looks().InsideUnitCircle() * 0.35f, 0.75f, 0.5f, 5, 5);
+
+        const auto ball = Place<ThrownFireball>(start + Vec2(0, 0.25f));
+        ball->spriteStartPosition = Vec2::Up;
+        ball->useCastCircle = false;
+        ball->throwHeight = 0.5f * range;
+        ball->baseFlightTime = 0.0625f * range;
+        ball->targetPosition = start + inputVector * range + landOffset;
+        ball->Initialize(parent->skillCategory, skillID, IsEmpowered() ? 3 : 2,
+                         Globals::GetRotationVector({inputVector.x, std::abs(inputVector.y) + 1}));
+        ball->atkRadius = 1.75f;
+        ball->atkDuration = 0.25f;
+        ball->atkVector = inputVector;
+    }
+
+    int atkStopwatchID = noTimer, thrown = 0;
+    bool atkStarted = false;
+};
+
+REGISTER_ARCANA(UseFireBombard);

@@ -1,0 +1,283 @@
+// The fire arcana that rush along the aim and strike on the way.
+
+#include "arcana/arcana.h"
+#include "arcana/fire/rush_trail.h"
+#include "areaeffects/fire/fire_blast.h"
+#include "areaeffects/fire/fire_strikes.h"
+#include "attacks/projectiles/fire/blazing_combo_projectile.h"
+
+// A rush behind a ball that sweeps enemies along, and then a flurry of point-blank throws.
+class Player::UseBlazingCombo : public ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseBlazingCombo";
+
+    UseBlazingCombo(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        isMovementSkill = true;
+        SetAnimTimes(0.1f, 0.2f, 0.25f, 0.7f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        comboCounter = 0;
+        delayStarted = targetStop = false;
+    }
+
+    void ExecuteSkill() override {
+        if (!std::exchange(delayStarted, true)) Rush();
+        if (delayStopwatch.IsRunning()) {
+            if (comboCounter == 0) return PlayAnim(parent->ForehandAnimStr(), animExecTime);
+            CancelToDash();
+        } else if (comboCounter < ComboCountMax()) {
+            comboCounter == 0 ? ThrowFirst() : ThrowNext();
+            delayStopwatch.SetDelay(IsEmpowered() ? 0.1f : 0.15f, false, true);
+        } else {
+            PlayAnim(parent->LastHandAnimStr(), 0.3f);
+            SkillState::ExecuteSkill();
+        }
+    }
+
+    void FixedUpdate() override {
+        if (currentBC) currentBC->SetPosition(HoldPosition());
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->movement->EndMovement();
+        parent->ToggleEnemyFloorCollisions(true);
+        if (const auto held = std::exchange(currentBC, nullptr)) held->ResetProjectile();
+    }
+
+private:
+    int ComboCountMax() const { return IsEmpowered() ? 5 : 4; }
+    Vec2 HoldPosition() const { return parent->AttackOrigin() - inputVector * 0.25f; }
+
+    void Rush() {
+        delayStopwatch.SetDelay(0.08f, false, true);
+        parent->ToggleEnemyFloorCollisions(false);
+        Surge(inputVector, 60);
+        CreateCombo(true);
+    }
+
+    void ThrowFirst() {
+        ThrowCombo(false);
+        Surge(inputVector, 10);
+        comboCounter = 1;
+        PlayAnim(parent->LastHandAnimStr(), 0.3f);
+    }
+
+    void ThrowNext() {
+        PlayAnim(parent->NextHandAnimStr(), 0.3f);
+        CreateCombo(false);
+        ThrowCombo(++comboCounter == ComboCountMax());
+    }
+
+    void CreateCombo(bool primary) {
+        currentBC = Create<BlazingComboProjectile>(HoldPosition(), inputVector);
+        currentBC->targetVector = inputVector;
+        currentBC->grabTargets = primary;
+        Arm(currentBC->attackBox, primary ? 2 : 1);
+        if (!primary) return currentBC->trail->Stop();
+        currentBC->attackBox->entityCollisionEventHandlers.Add(this, &UseBlazingCombo::OnTargetHit);
+    }
+
+    void ThrowCombo(bool final) {
+        const auto ball = std::exchange(currentBC, nullptr);
+        if (!ball) return;
+        Arm(ball->attackBox, 1);
+        ball->attackBox->entityCollisionEventHandlers.Remove(this, &UseBlazingCombo::OnTargetHit);
+        ball->SetBurstInfo(parent->skillCategory, skillID, final ? 3 : 2);
+        ball->SetPosition(parent->AttackOrigin());
+        ball->goThroughWalls = ball->grabTargets = false;
+        ball->disableOnHit = true;
+        ball->isFinal = final;
+        FireProjectile(ball, inputVector, true, 36,
+                       targetStop ? 0.01f : 0.08f + 0.01f * static_cast<float>(comboCounter));
+        if (final) CameraController::ShakeCamera(0.25f);
+    }
+
+    void OnTargetHit(Entity* entity) {
+        if (!entity || IsDestructible(*entity) || !entity->health->ignoreGrab) return;
+        parent->movement->EndMovement();
+        targetStop = true;
+    }
+
+    Ref<BlazingComboProjectile> currentBC;  // The one in hand.
+    RivuzEraviVirezozuv delayStopwatch;
+    int comboCounter = 0;
+    bool delayStarted = false;
+    bool targetStop = false;  // It has met an enemy that cannot be swept along.
+};
+
+REGISTER_ARCANA(UseBlazingCombo);
+
+// A pounce that ends in a bite of fire, or two when empowered.
+class Player::UseFlameWolf : public SkillState {
+public:
+    static constexpr std::string_view staticID = "UseFlameWolf";
+
+    UseFlameWolf(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        SkillState::ExecuteSkill();
+        finishedDashing = false;
+        bitesLeft = IsEmpowered() ? 2 : 1;
+        Movement& movement = *parent->movement;
+        movement.dashSpeedStat.AddMod(speedMod);
+        movement.dashDurationStat.AddMod(durationMod);
+        movement.dashTimer = durationMod->modValue;
+        movement.dashVector = movement.moveVector = inputVector = GetInputVector();
+        PlayAnim(parent->SlideAnimStr());
+
+        currentAtk = ChaosInst<Attack>(Attack::CircleTemplate());
+        currentAtk->Object().SetLocalScale(Vec2::One * 1.5f);
+        Arm(currentAtk, 1);
+        currentAtk->entityCollisionEventHandlers.Add(this, &UseFlameWolf::OnTargetHit);
+        trail.Begin(parent->Position(), 12);
+        SoundManager::PlayWithDistAndSPR("FireWallStart", parent->Position());
+    }
+
+    void FixedUpdate() override {
+        if (finishedDashing) return;
+        const Vec2 ahead = parent->AttackOrigin() + inputVector;
+        if (currentAtk) currentAtk->SetPosition(ahead);
+        trail.Step(ahead, inputVector);
+        if (parent->movement->DashToTarget()) OnTargetHit(nullptr);
+    }
+
+    void Update() override {
+        if (!finishedDashing) return;
+        if (bitesLeft == 0) return ConcludeSkill();
+        if (IsEmpowered() && bitesLeft == 1 && CancelToDash(true)) return;
+        if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
+        CreateAttackBurst(parent->AttackOrigin(), --bitesLeft > 0);
+        PlayAnim(parent->ForehandAnimStr(), 0.25f);
+        atkStopwatchID = VodezUzavaduzu::Begin(0.2f);
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        if (!finishedDashing) parent->movement->EndMovement();
+        parent->movement->dashSpeedStat.RemoveMod(speedMod);
+        parent->movement->dashDurationStat.RemoveMod(durationMod);
+        CleanUpObjects();
+    }
+
+private:
+    // With no entity, the pounce has run out.
+    void OnTargetHit(Entity* entity) {
+        if (std::exchange(finishedDashing, true)) return;
+        parent->movement->EndMovement();
+        Surge(inputVector, IsEmpowered() ? 20 : 10);
+        Place<FlameWolfEffect>(parent->AttackOrigin(), AimRotation())->playHitEffect = true;
+        CleanUpObjects();
+        PlayAnim(parent->SlideAnimStr());
+        atkStopwatchID = VodezUzavaduzu::Begin(entity ? 0.15f : 0.08f);
+        FlameBurst::CreateBurst(parent->AttackOrigin(), "", "", 1, 0.5f);
+        CameraController::ShakeCamera(0.3f);
+    }
+
+    void CreateAttackBurst(Vec2 position, bool firstOfTwo) const {
+        const auto blast = Place<FireBlast>(position - inputVector * 0.5f, AimRotation());
+        Arm(blast->attack, firstOfTwo ? 2 : 3);
+        blast->anim->SetSpeed(2);
+        blast->skipParticleEmission = true;
+
+        const Vec2 jaws = position + inputVector;
+        FireExplosion::SpawnExplosion(jaws, firstOfTwo ? 1 : 2, 1, firstOfTwo ? 25 : 40, firstOfTwo ? 15 : 25);
+        Place<FlameWolfEffect>(jaws, AimRotation());
+        FlameBurst::CreateBurst(jaws, "", "");
+        SoundManager::PlayWithDistAndSPR("FireBlast", jaws, 1.2f);
+        SoundManager::PlayWithDistAndSPR("FireWallStart", jaws);
+        CameraController::ShakeCamera(0.5f);
+    }
+
+    void CleanUpObjects() {
+        trail.End();
+        if (const auto attack = std::exchange(currentAtk, nullptr)) attack->DestroyObject();
+    }
+
+    NumVarStatMod speedMod{staticID, 60, 10, VarStatModType::OverrideWithMods};
+    NumVarStatMod durationMod{staticID, 0.08f, 10, VarStatModType::OverrideWithMods};
+    Ref<Attack> currentAtk;
+    RushTrail trail;
+    int atkStopwatchID = noTimer, bitesLeft = 0;
+    bool finishedDashing = false;
+};
+
+REGISTER_ARCANA(UseFlameWolf);
+
+// A slide that sticks a bomb on all that it passes through.
+class Player::UseExplosiveCharge : public SkillState {
+public:
+    static constexpr std::string_view staticID = "UseExplosiveCharge";
+
+    UseExplosiveCharge(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMovementSkill = isMeleeSkill = allowSelfTransition = true;
+        SetAnimTimes(0, 0.2f, 0.5f, 0.6f, 0.7f, 0.75f);
+        InitChargeSkillSettings(3, 0);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->SlideAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        SetGrounded(false);
+        Surge(inputVector, 40);
+        CreateAttack();
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        EndAttack();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        EndAttack();
+        if (fsm->NextStateName() == fsm->defaultStateName) parent->movement->EndMovement();
+    }
+
+private:
+    void SetGrounded(bool grounded) const {
+        parent->TogglePreventFallCollider(grounded);
+        parent->ToggleEnemyFloorCollisions(grounded);
+    }
+
+    void CreateAttack() {
+        currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), {}, {}, parent->attackOriginTrans);
+        currentAtk->Get<CircleCollider>()->SetRadius(0.75f);
+        Arm(currentAtk, 1);
+        currentAtk->entityCollisionEventHandlers.Add(this, &UseExplosiveCharge::OnTargetHit);
+
+        const Vec2 origin = parent->AttackOrigin();
+        CameraController::ShakeCamera(0.2f);
+        EmitMuzzleBurst(3, origin + inputVector * 0.5f, inputVector);
+        effectEmitter = PlayEffect("FlameCircleBurstEmitter",
+                                   {100, origin, ParticleEffectOverrides::Radius0p25, {}, parent->attackOriginTrans});
+        SoundManager::PlayWithDistAndSPR("FireWallStart", parent->Position());
+    }
+
+    void EndAttack() {
+        if (!currentAtk) return;
+        std::exchange(currentAtk, nullptr)->DestroyObject();
+        if (effectEmitter) effectEmitter->Stop();
+        SetGrounded(true);
+    }
+
+    void OnTargetHit(Entity* entity) {
+        if (!entity) return;
+        FireBomb::SpawnFireBomb(entity->HurtBoxPosition(), parent->skillCategory, skillID, entity, 0.75f, IsEmpowered(),
+                                inputVector);
+    }
+
+    Ref<Attack> currentAtk;
+    Ref<ParticleEffect> effectEmitter;
+};
+
+REGISTER_ARCANA(UseExplosiveCharge);

@@ -1,0 +1,266 @@
+// The fire arcana whose flames stay in the caster's hands.
+
+#include "arcana/arcana.h"
+#include "areaeffects/beams/element_beams.h"
+#include "areaeffects/fire/fire_blast.h"
+#include "areaeffects/fire/flame_swirl.h"
+
+// Two beams that cross and sweep apart. The ultimate is six single sweeps, and then a great pair.
+class Player::UseFireBeam : public SkillState {
+public:
+    static constexpr std::string_view staticID = "UseFireBeam";
+
+    UseFireBeam(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.1f, 0.2f, 0.25f, 0.55f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return isUltimate ? parent->ForehandAnimStr() : parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        SetSweep(ByCast(plain, empowered, ultimate));
+        animStartTime = isUltimate ? animExecTime : 0.1f;
+        SkillState::OnEnter();
+        beamFired = beamStopped = ultStarted = false;
+        CameraController::ShakeCamera(0.25f);
+    }
+
+    void ExecuteSkill() override {
+        if (beamFired) {
+            HoldPose();
+        } else if (!isUltimate) {
+            CreateBeamArc(true);
+            CreateBeamArc(false);
+            StartWaiting();
+        } else if (!std::exchange(ultStarted, true)) {
+            ultStopwatchID = BeginTicks(6, 0.15f, 0.15f);
+            return CreateBeamArc(parent->forehandAnimPlayed);
+        } else {
+            KeepUpSalvo();
+        }
+        CancelToDash();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        beamStopped = true;
+    }
+
+private:
+    struct Sweep {
+        int level;
+        float beamArcTime, beamThickness, beamRange;
+        float reach;  // How far to the side it ends.
+    };
+    static constexpr Sweep plain{1, 0.625f, 0.75f, 8, 0.25f}, empowered{2, 0.75f, 1, 10, 0.5f},
+        ultimate{3, 1.125f, 0.75f, 16, 1}, finale{4, 1, 1.5f, 16, 1};
+
+    void SetSweep(const Sweep& value) {
+        sweep = value;
+        SetSkillLevel(sweep.level);
+    }
+
+    Vec2 SweepEnd(bool side) const { return Globals::GetPerpendicular(inputVector, side) * sweep.reach; }
+
+    void StartWaiting() {
+        beamFired = true;
+        delayStopwatchID = VodezUzavaduzu::Begin(0.75f * sweep.beamArcTime);
+    }
+
+    void HoldPose() {
+        if (VodezUzavaduzu::Check(delayStopwatchID)) {
+            SkillState::ExecuteSkill();
+            beamStopped = true;
+        } else if (AnimTime() >= 0.45f) {
+            PlayAnim(parent->PBAoEAnimStr(), 0.3f);
+        }
+    }
+
+    void KeepUpSalvo() {
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (state == StopwatchState::Done) StartWaiting();
+        if (state != StopwatchState::Ready) return;
+        if (VodezUzavaduzu::GetRemainingIntervals(ultStopwatchID) > 0) {
+            PlayAnim(parent->NextHandAnimStr(), 0.25f);
+            return CreateBeamArc(parent->forehandAnimPlayed);
+        }
+        PlayAnim(parent->PBAoEAnimStr(), 0.25f);
+        SetSweep(finale);
+        for (const bool side : {true, false}) StartRoutine(FireBeamArc(inputVector, SweepEnd(side), true));
+    }
+
+    void CreateBeamArc(bool side) {
+        const Vec2 end = SweepEnd(side);
+        StartRoutine(FireBeamArc((inputVector - end * 0.5f).Normalized(), end, false));
+    }
+
+    Routine FireBeamArc(Vec2 start, Vec2 end, bool eased) {
+        const Ref<FireBeam> beam = CreateFireBeam(parent->AttackOrigin() + start, start);
+        const int timer = VodezUzavaduzu::Begin(sweep.beamArcTime);
+        for (float progress = 0; beam && !beamStopped && progress < 1;) {
+            progress = VodezUzavaduzu::GetTimePercentage(timer);
+            const Vec2 direction = Lerp(start, end, eased ? progress * progress * progress : progress);
+            beam->SetPosition(parent->AttackOrigin() + direction);
+            beam->Object().SetAngle(Globals::GetRotationAngle(direction));
+            co_await NextFrame();
+        }
+        if (beam) beam->StopBeam();
+    }
+
+    Ref<FireBeam> CreateFireBeam(Vec2 position, Vec2 direction) const {
+        const auto beam = Place<FireBeam>(position + direction * 0.5f, Globals::GetRotationQuaternion(direction));
+        SetAttackInfo(beam->attack);
+        beam->attack->knockbackOverwriteVector = direction;
+        beam->hitCount = 12;
+        beam->hitInterval = 0.1f;
+        beam->beamThickness = sweep.beamThickness;
+        beam->maxRange = sweep.beamRange;
+        return beam;
+    }
+
+    Sweep sweep = plain;
+    int delayStopwatchID = noTimer, ultStopwatchID = noTimer;
+    bool beamFired = false, beamStopped = false, ultStarted = false;
+};
+
+REGISTER_ARCANA(UseFireBeam);
+
+// A cone of flame. The ultimate bursts all round first, and its cone can be swung about.
+class Player::UseFireBlastState : public SkillState {
+public:
+    static constexpr std::string_view staticID = "UseFireBlast";
+
+    UseFireBlastState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMeleeSkill = useSmartCD = true;
+        startCooldownOnEnter = false;
+        SetAnimTimes(0.1f, 0.6f, 0.2f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        currentFB = Place<FireBlast>(parent->AttackOrigin(), AimRotation());
+        Arm(currentFB->attack, ByCast(1, 2, 3), isUltimate);
+        CameraController::ShakeCamera(0.25f);
+        if (!isUltimate) {
+            currentFB->Blast();
+            return StartCooldownTimer();
+        }
+        currentFB->CircleBlast();
+        ultStopwatchID = VodezUzavaduzu::Begin(1.05f);
+        StartCastBar(ultStopwatchID, false);
+        ApplyStopElement();
+    }
+
+    void ConcludeSkill() override {
+        if (!isUltimate || VodezUzavaduzu::Check(ultStopwatchID)) {
+            StartCooldownTimer();
+            StopAudio();
+            SkillState::ConcludeSkill();
+        } else if (!CancelToDash() && currentFB) {
+            Steer();
+        }
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        EndCastBar();
+        if (currentFB) currentFB->EndAllAttacks();
+        StopAudio();
+    }
+
+private:
+    void Steer() {
+        odLoopAudio.Sustain(parent->Object());
+        ReAim();
+        PlayAnim(parent->PBAoEAnimStr(), animHoldTime);
+        currentFB->SetPosition(parent->AttackOrigin());
+        currentFB->Object().SetRotation(AimRotation());
+        currentFB->attack->knockbackOverwriteVector = inputVector;
+    }
+
+    void StopAudio() {
+        if (!odLoopAudio.IsPlaying()) return;
+        odLoopAudio.Stop();
+        SoundManager::PlayAudioWithDistance("FireBlastODEnd", parent->Position());
+    }
+
+    Ref<FireBlast> currentFB;
+    int ultStopwatchID = noTimer;
+    SoundLoop odLoopAudio{"FireBlastODLoop"};
+};
+
+REGISTER_ARCANA(UseFireBlastState);
+
+// Two surges, each inside a turning lash of fire. The ultimate is one long surge with three lashes, which go on
+// turning.
+class Player::UseFlameSwirl : public SkillState {
+public:
+    static constexpr std::string_view staticID = "UseFlameSwirl";
+
+    UseFlameSwirl(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMovementSkill = isMeleeSkill = applyStopElementStatus = true;
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        inputVector = GetInputVector();
+        parent->ToggleEnemyFloorCollisions(false);
+        swirlStopwatchID = BeginTicks(isUltimate ? 1 : 2, swirlTime);
+        swirlCompleted = false;
+        counter = 0;
+        SetSkillLevel(ByCast(1, 2, 3));
+    }
+
+    void Update() override {
+        if (swirlCompleted && ExitToSkillOrRunOrIdle()) return;
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(swirlStopwatchID);
+        swirlCompleted = state == StopwatchState::Done;
+        if (state == StopwatchState::Ready) {
+            StartFlameSwirl();
+            if (counter++ == 0) SkillState::ExecuteSkill();
+        }
+        CancelToDash();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        for (const auto& swirl : std::exchange(flameSwirlArray, {})) {
+            if (!swirl) continue;
+            swirl->followTrans = nullptr;
+            if (!isUltimate) swirl->EndFlameSwirl();
+        }
+    }
+
+private:
+    static constexpr int ultSwirlCount = 3;
+    static constexpr float swirlTime = 0.3f, swirlMoveSpeed = 24;
+
+    void StartFlameSwirl() {
+        CameraController::ShakeCamera(0.2f);
+        parent->FaceTarget(parent->Position() + (counter % 2 == 0 ? inputVector : -inputVector));
+        PlayAnim(parent->isFacingRight ? parent->ForehandAnimStr() : parent->BackhandAnimStr(), animStartTime);
+        Surge(inputVector, isUltimate ? 1.75f * swirlMoveSpeed : swirlMoveSpeed);
+        for (int i = 0; i < (isUltimate ? ultSwirlCount : 1); ++i)
+            flameSwirlArray[i] = CreateFlameSwirl(Globals::GetRotatedCircleVector(ultSwirlCount, i, inputVector));
+    }
+
+    Ref<FlameSwirl> CreateFlameSwirl(Vec2 direction) const {
+        const auto swirl = Place<FlameSwirl>(parent->AttackOrigin(), Globals::GetRotationQuaternion(direction));
+        Arm(swirl->attack, currentLevel, isUltimate);
+        swirl->isEmpowered = IsEmpowered();
+        swirl->followTrans = parent->attackOriginTrans;
+        swirl->swirlCount = isUltimate ? 2 : 1;
+        swirl->swirlTime = isUltimate ? 0.5f : swirlTime;
+        return swirl;
+    }
+
+    std::array<Ref<FlameSwirl>, ultSwirlCount> flameSwirlArray;
+    int swirlStopwatchID = noTimer, counter = 0;
+    bool swirlCompleted = false;
+};
+
+REGISTER_ARCANA(UseFlameSwirl);

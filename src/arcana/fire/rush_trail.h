@@ -1,0 +1,30 @@
+#pragma once
+
+#include "attacks/attack_kit.h"
+
+// The flames that a rushing caster leaves behind, fewer with each step.
+class RushTrail {
+public:
+    void Begin(Vec2 position, int firstCount) {
+        fireBurst = Globals::ChaosInst<FireBurst>(FireBurst::Template(), nullptr, position);
+        fireBurst->SetSortLayer("Effect");
+        particleCounter = firstCount;
+    }
+
+    void Step(Vec2 position, Vec2 rushDirection) {
+        particleCounter = std::max(particleCounter - 1, 2);
+        Emit(particleCounter, position, -rushDirection);
+    }
+
+    void Emit(int count, Vec2 position, Vec2 direction) const {
+        if (fireBurst) fireBurst->Emit({count, position, {}, Globals::GetRotationVector(direction)});
+    }
+
+    void End() {
+        if (const auto burst = std::exchange(fireBurst, nullptr)) burst->DestroyObject(2);
+    }
+
+private:
+    Ref<FireBurst> fireBurst;
+    int particleCounter = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/timers/timer_service.h"
+#include "engine/scene/template.h"
+
+class Attack;
+class ParticleSystem;
+
+// A ring of fire that swells with each of its hits, and ends in a wide blast.
+class CircleBurner : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/CircleBurner"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    Ref<Attack> attack;
+    bool isEmpowered = false;  // Two more hits.
+    int atkHitCount = 6;
+    float atkInterval = 0.125f;
+    int finalAttackLevel = 3;
+
+private:
+    void Swell();
+    void End();
+
+    Ref<ParticleSystem> flamePartSys, flameEndPartSys;
+    int atkStopwatchID = noTimer, hitCounter = 0;
+    bool atkCompleted = false;
+};

@@ -1,0 +1,45 @@
+#include "areaeffects/fire/flame_swirl.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(FlameSwirl);
+
+void FlameSwirl::Bind(Fields& f) { f("attack", attack)("lash", lash)("trailEmitter", trailEmitter); }
+
+void FlameSwirl::Start() {
+    constexpr float empoweredLength = 3.5f;
+    startRoteValue = Object().LocalAngle();
+    swirlStopwatch.SetDelay(swirlTime * static_cast<float>(swirlCount), false, true);
+    if (!isEmpowered) return;
+    const auto box = attack->Get<BoxCollider>();
+    lash->SetLocalScale(Vec2::One * empoweredLength / box->Size().y);
+    box->SetSize({0.5f, empoweredLength});
+    box->SetOffset({0, -empoweredLength / 2});
+    trailEmitter->Object().SetLocalPosition(Vec2(0, -empoweredLength));
+}
+
+void FlameSwirl::FixedUpdate() {
+    if (destroyQueued) return;
+    if (followTrans) SetPosition(followTrans->Position());
+    const float progress = Globals::GetSmoothLerpValue(Math::Clamp01(swirlStopwatch.TimePercentage()));
+    const float turns = progress * static_cast<float>(swirlCount);
+    attack->Object().SetLocalAngle(Math::Lerp(-30, 30, progress));
+    Object().SetLocalAngle(startRoteValue + 360 * turns);
+    trailEmitter->Emit(5);
+    if (turns > static_cast<float>(lastRoteCount)) {
+        ++lastRoteCount;
+        SoundManager::PlayAudioWithDistance("FireBlast", Position());
+        SoundManager::PlayAudioWithDistance("StandardHeavySwing", Position());
+    }
+    if (progress >= 1) EndFlameSwirl();
+}
+
+void FlameSwirl::EndFlameSwirl() {
+    if (std::exchange(destroyQueued, true)) return;
+    attack->collider->SetEnabled(false);
+    lash->SetActive(false);
+    followTrans = nullptr;
+    DestroyObject(1);
+    for (const Vec2 point : {Vec2(1, -2), Vec2(1, -4)})
+        EmitEffect("SmokeEmitter", {4, Object().ToWorld(point), SmokeEmitter::SmokeMedOverride});
+}

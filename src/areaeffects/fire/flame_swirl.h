@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "engine/scene/template.h"
+
+class Attack;
+class ParticleSystem;
+
+// A lash of fire that starts behind its caster and goes all the way round.
+class FlameSwirl : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/FlameSwirl"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+    void EndFlameSwirl();
+
+    Ref<Attack> attack;
+    Ref<SceneObject> followTrans;
+    int swirlCount = 1;
+    float swirlTime = 0.5f;    // For one turn.
+    bool isEmpowered = false;  // A longer lash.
+
+private:
+    Ref<SceneObject> lash;
+    Ref<ParticleSystem> trailEmitter;
+    RivuzEraviVirezozuv swirlStopwatch;
+    float startRoteValue = 0;
+    int lastRoteCount = 0;
+    bool destroyQueued = false;
+};

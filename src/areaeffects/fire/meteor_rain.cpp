@@ -1,0 +1,73 @@
+#include "areaeffects/fire/meteor_rain.h"
+
+#include "attacks/attack_kit.h"
+
+// -- MeteorRain
+
+REGISTER_COMPONENT(MeteorRain);
+
+void MeteorRain::Bind(Fields& f) { f("anim", anim)("sprite", sprite)("partSysObj", partSysObj); }
+
+void MeteorRain::SetSkillInfo(Shared<AttackInfo> record, std::string_view animName) {
+    atkInfo = std::move(record);
+    skillAnim = animName;
+}
+
+void MeteorRain::Start() {
+    anim->Play(skillAnim, 0);
+    SoundManager::PlayWithDistAndSPR("FlameCast", Position(), 1.2f);
+}
+
+void MeteorRain::FixedUpdate() {
+    static constexpr ParticleSystemOverride BurnOverride{.startColor = Color{0, 0, 0, 0.75f}, .startLifetime = 0.7f};
+    if (!AnimPlayed(anim) || std::exchange(destroyQueued, true)) return;
+    FlameBurst::CreateBurst(Position(), atkInfo.get(), 1.5f, false);
+    EmitEffect("BurnMarkLargeEmitter", {1, Position(), BurnOverride});
+    if (useReducedEffects) {
+        partSysObj->SetActive(true);
+    } else {
+        FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f, 5, 5);
+        EmitDoubleFireBurst(3, Position());
+    }
+    SoundManager::PlayWithDistAndSPR("CombustionWaveEnd", Position(), 1.2f);
+    CameraController::ShakeCamera(0.05f);
+    DestroyObject(0.25f);
+}
+
+// -- MeteorRainCloud
+
+REGISTER_COMPONENT(MeteorRainCloud);
+
+void MeteorRainCloud::SetSkillInfo(Shared<AttackInfo> record, std::string_view animName, int count) {
+    atkInfo = std::move(record);
+    skillAnim = animName;
+    rainCount = count;
+}
+
+Routine MeteorRainCloud::Rain() {
+    constexpr float radius = 1.5f;
+    constexpr int initDropCount = 5, rimPoints = 8;
+    const int firstCorner = Random::Range(0, initDropCount);
+    for (int i = initDropCount - 1; i >= 0; --i) {
+        CreateMeteorRain(Position() + Globals::GetCirclePositionVector(initDropCount, firstCorner + i) * radius);
+        co_await Seconds(0.05f);
+    }
+    // The point after the last of the rim is the middle.
+    for (int dropIndex = rimPoints; rainCount > 0; --rainCount) {
+        const Vec2 offset =
+            dropIndex == rimPoints ? Vec2::Zero : Globals::GetCirclePositionVector(rimPoints, dropIndex);
+        CreateMeteorRain(Position() + offset * radius);
+        dropIndex = (dropIndex + Random::Range(1, 5)) % (rimPoints + 1);
+        co_await Seconds(Globals::Roll(0.3f) ? 0.0625f : Random::Range(0.15f, 0.25f));
+    }
+    DestroyObject();
+}
+
+void MeteorRainCloud::CreateMeteorRain(Vec2 position) const {
+    const auto meteor = Globals::ChaosInst<MeteorRain>(MeteorRain::Template(), Object().Parent(), position);
+    meteor->SetSkillInfo(atkInfo, skillAnim);
+    meteor->useReducedEffects = useReducedEffects;
+    if (!playerPos) return;
+    const float tint = Globals::LerpWithRange(-5, 5, playerPos->y - Position().y, 0.6f, 1.25f);
+    meteor->sprite->color = {tint, tint, 1, 1};
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+
+// A slow orb (the primary) or a fast bolt. A bolt that catches an orb bursts it into a fan of further bolts.
+class FlameBuster : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FlameBuster"); }
+
+    void Start() override;
+    void Update() override;
+    void ResetProjectile() override;
+    void DoubleBuster();
+
+    bool isPrimary = true;
+    bool isEmpowered = false;
+    bool isDoubleBuster = false;  // It has burst, or came of a burst.
+    int busterCount = 5;
+
+protected:
+    void HandleProjectileCollision(Collider& other) override;
+
+private:
+    static constexpr int busterSpreadValue = 30;  // Steps to the full turn.
+
+    void ShootFan();
+
+    bool spawnExplosion = true;
+    SoundLoop roar{"IgnitionOrbLoop"};
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/stopwatch.h"
+
+class Movement;
+
+// Circles its thrower until it finds an enemy that the thrower can see, and dives at it.
+class HomingMissile : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/HomingMissile"); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void ResetProjectile() override;
+    // Where on the circle it starts, how long it circles at most, and how far it looks.
+    void InitOrbitVars(Vec2 givenVector, float givenDuration, float givenRadius);
+
+    bool orbitMode = false;
+    bool isHoming = false;
+    float homingRadius = 5;
+    TargetInfo closestTargetInfo;
+
+private:
+    void Orbit();
+    void LookForTarget();
+    void StartHoming();
+    void Steer();
+    void OnTargetHit(Entity*);
+
+    Ref<Movement> movement;
+    RivuzEraviVirezozuv homingStopwatch{0.25f};
+};

@@ -1,0 +1,103 @@
+#include "allies/minions/basic_minion.h"
+#include "arcana/arcana_fixture.h"
+#include "arcana/bases/melee_states.h"
+#include "arcana/bases/summon_states.h"
+#include "areaeffects/waves/ice_wave.h"
+#include "attacks/projectiles/projectile.h"
+
+namespace {
+
+class ArcanaRules : public ArcanaTest {
+protected:
+    void SetUp() override {
+        ArcanaTest::SetUp();
+        player->skillExecEventHandlers.Add(this, [this] { executedLevels.push_back(skill->currentLevel); });
+        Projectile::projectileSpawnEvent.Add(this, &ArcanaRules::OnShot);
+    }
+    void OnShot(Projectile& shot) { shotLevels.push_back(shot.attackBox->atkInfo->skillLevel); }
+
+    std::vector<int> executedLevels, shotLevels;
+};
+
+TEST_F(ArcanaRules, AHeldBasicRunsThroughItsComboAndStartsOverAfterADash) {
+    Equip("WindSlashBasic");
+    Hold(button);
+    ASSERT_TRUE(RunUntil([&] { return executedLevels.size() == 3; }, 1));
+    Hold(button, false);
+    ASSERT_TRUE(ComesToRest());
+    EXPECT_EQ(executedLevels, (std::vector{1, 2, 3}));
+
+    Tap(button);
+    RunSeconds(0.2f);
+    Tap(ControlType::Action1);
+    ASSERT_TRUE(ComesToRest());
+    Tap(button);
+    EXPECT_EQ(skill.As<Player::MeleeAttackState>()->comboCounter, 1);
+}
+
+TEST_F(ArcanaRules, ADashWithoutItsChargeStillMovesButStrikesNothing) {
+    Equip("Dash");
+    Tap(button);
+    ASSERT_TRUE(ComesToRest());
+    const Vec2 start = player->Position();
+    AddTarget({2, 0});
+    Tap(button);
+    ASSERT_TRUE(ComesToRest());
+    EXPECT_GT(player->Position().x - start.x, 3);
+    EXPECT_EQ(DamageDealt(), 0);
+}
+
+TEST_F(ArcanaRules, VolleysHaveTheirNumberOfShots) {
+    const struct {
+        const char* id;
+        bool ultimate;
+        size_t shots;
+    } volleys[] = {{"ShootFireArc", false, 6},  {"UseFlameBuster", false, 7},   {"UseFrostFan", true, 20},
+                   {"UseFlameSlash", true, 37}, {"UseFlameReturner", true, 21}, {"ShootFireball", true, 3}};
+    for (const auto& volley : volleys) {
+        shotLevels.clear();
+        player->SetPosition({-4, 1});
+        Equip(volley.id, false, volley.ultimate);
+        Tap(button);
+        RunSeconds(3);
+        EXPECT_EQ(shotLevels.size(), volley.shots) << volley.id;
+    }
+    EXPECT_EQ(shotLevels, (std::vector{2, 2, 3}));
+}
+
+TEST_F(ArcanaRules, TheBlitzUltimateSparesItsVictimOnlyWhileItLasts) {
+    const auto victim = AddTarget({2, 0});
+    Equip("UseBlazingBlitz", false, true);
+    Tap(button);
+    ASSERT_TRUE(RunUntil([&] { return victim->health->deathProof.CurrentValue(); }, 1));
+    player->fsm->ChangeState("Hurt");
+    EXPECT_FALSE(victim->health->deathProof.CurrentValue());
+    EXPECT_FALSE(victim->health->IgnoreKnockback());
+}
+
+TEST_F(ArcanaRules, AFourthMinionDismissesTheFirst) {
+    std::vector<Ref<BasicMinion>> minions;
+    for (int i = 0; i < 4; ++i) {
+        Equip("UseFireMinion");
+        Tap(button);
+        ASSERT_TRUE(ComesToRest());
+        minions.push_back(skill.As<Player::UseBaseMinion>()->minionList.back());
+    }
+    RunSeconds(1);
+    EXPECT_FALSE(minions[0]);
+    EXPECT_TRUE(minions[1]);
+}
+
+TEST_F(ArcanaRules, AnIceWaveThatAWallStopsComesBackOnce) {
+    const auto wave = Globals::ChaosInst<IceWaveBase>(IceWaveBase::Template(), nullptr, {16, 0});
+    wave->SetSkillData(player->skillCategory, "SummonIceWave");
+    wave->moveVector = Vec2::Right;
+    wave->maxWaveCount = 8;
+    ASSERT_TRUE(RunUntil([&] { return wave->returnWave != nullptr; }, 2));
+    EXPECT_TRUE(wave->hitStopLayerMask);
+    const auto first = wave->returnWave;
+    EXPECT_TRUE(RunUntil([&] { return !wave || wave->returnWave != first; }, 3));
+    EXPECT_FALSE(wave);
+}
+
+}  // namespace

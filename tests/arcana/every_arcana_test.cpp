@@ -1,0 +1,100 @@
+// Every arcana that is registered goes through these.
+
+#include "arcana/arcana_fixture.h"
+
+namespace {
+
+enum class Cast { Plain, Empowered, Ultimate };
+
+class EveryArcana : public ArcanaTest, public testing::WithParamInterface<std::string> {
+protected:
+    std::vector<Cast> Casts() const {
+        if (!player->GetSkill(GetParam())->hasSignatureVariant) return {Cast::Plain, Cast::Empowered};
+        return {Cast::Plain, Cast::Empowered, Cast::Ultimate};
+    }
+
+    // With one target at arm's length and one a few steps off.
+    void Begin(Cast cast) {
+        for (const auto& target : std::exchange(targets, {})) {
+            if (target) target->DestroyObject();
+        }
+        player->SetPosition({-4, 1});
+        player->FaceTarget({100, 1});
+        for (const float distance : {1.6f, 4.5f}) AddTarget({distance, 0});
+        Equip(GetParam(), cast != Cast::Plain, cast == Cast::Ultimate);
+        Tap(button);
+        ASSERT_EQ(State(), GetParam());
+        ASSERT_EQ(skill->isUltimate, cast == Cast::Ultimate);
+    }
+
+    // Those that go with the scene, and the hit boxes that hang on the player.
+    std::vector<std::string> LooseObjects() const {
+        std::vector<std::string> names;
+        for (const auto& root : Scenes::Roots()) {
+            if (!root->SurvivesLoads() && root->Name() != "Enemy") names.push_back(root->Name());
+        }
+        for (const auto& attack : player->GetAllInChildren<Attack>(Inactive::Include)) names.push_back(attack->Name());
+        std::ranges::sort(names);
+        return names;
+    }
+
+    void ExpectPlayerAsBefore() const {
+        const Movement& movement = *player->movement;
+        EXPECT_FALSE(player->airborneStat.CurrentValue());
+        EXPECT_TRUE(player->hurtBoxObj->IsActiveSelf());
+        EXPECT_EQ(player->floorContact->GetLayer(), Layer("AllyFloorContact"));
+        for (const auto* stat : {&movement.moveSpeedStat, &movement.dashSpeedStat, &movement.dashDurationStat})
+            EXPECT_EQ(stat->CurrentValue(), stat->BaseValue());
+    }
+
+    static constexpr float longestEffect = 14;
+};
+
+TEST_P(EveryArcana, StrikesCoolsDownAndLeavesNothing) {
+    const auto before = LooseObjects();
+    for (const Cast cast : Casts()) {
+        SCOPED_TRACE(static_cast<int>(cast));
+        ASSERT_NO_FATAL_FAILURE(Begin(cast));
+        bool cooled = skill->cooldownRef->MaxTime() == 0;
+        const auto watch = [&] { return cooled = cooled || skill->cooldownRef->IsCharging(), false; };
+        EXPECT_TRUE(RunUntil([&] { return watch() || State() == "Idle"; }, 5));
+        ExpectPlayerAsBefore();
+        EXPECT_FALSE(RunUntil(watch, longestEffect));
+
+        EXPECT_TRUE(cooled);
+        EXPECT_TRUE(RunUntil([&] { return skill->IsReady(); }, 20));
+        const bool onlyBuffs = skill->isBuffSkill && !skill->isSummonSkill;
+        EXPECT_TRUE(onlyBuffs || DamageDealt() > 0);
+        EXPECT_EQ(LooseObjects(), before);
+        RecordProperty(Format("damage{}", static_cast<int>(cast)), DamageDealt());
+    }
+}
+
+TEST_P(EveryArcana, SurvivesBeingHit) {
+    const auto before = LooseObjects();
+    for (const Cast cast : Casts()) {
+        for (const int frames : {0, 14}) {
+            SCOPED_TRACE(Format("cast {}, after {} frames", static_cast<int>(cast), frames));
+            ASSERT_NO_FATAL_FAILURE(Begin(cast));
+            RunFrames(frames);
+            player->fsm->ChangeState("Hurt");
+            EXPECT_TRUE(ComesToRest());
+            ExpectPlayerAsBefore();
+            EXPECT_TRUE(RunUntil([&] { return LooseObjects() == before && skill->IsReady(); }, 2 * longestEffect));
+        }
+    }
+}
+
+TEST_P(EveryArcana, SurvivesASceneChange) {
+    ASSERT_NO_FATAL_FAILURE(Begin(Casts().back()));
+    RunFrames(10);
+    EnterScene("DevHub");
+    EXPECT_TRUE(ComesToRest());
+    ExpectPlayerAsBefore();
+    EXPECT_TRUE(RunUntil([&] { return skill->IsReady(); }, 2 * longestEffect));
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, EveryArcana, testing::ValuesIn(ArcanaRegistry::BuiltIDs()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
