@@ -87,12 +87,15 @@ Recipe TrackInCorner(MapOrdinalDirections side, int col) {
                                AdjTileTest::FloorNorth(), Adjacent(isUnderWallTop, South).Rows({lastLine})});
 }
 
+// Stores and misc rooms get none: it could stand where their portal sets the players down.
 Recipe Cart() {
+    const TileRule hasPortal =
+        AnyOf({RoomStubTest(RoomType::ItemStore), RoomStubTest(RoomType::SkillStore), RoomStubTest(RoomType::Misc)});
     return Recipe()
         .Size(2, 2)
         .Tests({TerrainTypeTest::Floor().Rows({1}), AdjTileTest::NoObstacleSurround3(), AdjTileTest::NoPitSurround3(),
-                HasEnemyTest::NoEnemyTest(), RoomStubTest::NotHallway(), ConnectionTypeTest::None(),
-                ObstacleTest::IsNotObstacleTest()})
+                HasEnemyTest::NoEnemyTest(), RoomStubTest::NotHallway(), hasPortal.Inverted(),
+                ConnectionTypeTest::None(), ObstacleTest::IsNotObstacleTest()})
         .Marks({FloorDoodad})
         .Obstacle();
 }
