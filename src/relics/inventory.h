@@ -60,6 +60,7 @@ public:
     // Whether the relic would complete a set or join a group, and so needs no slot.
     bool CheckItemCombine(const Item& newItem) const;
     void AnnounceItemEvent(Item* givenItem, bool status) const;
+    void ShowNotice(const Item& item, bool acquired) const;
 
     // -- Of the active players
 
@@ -78,7 +79,6 @@ public:
 private:
     bool Admits(const Item& item, bool ignoreMax);
     void Release(const Shared<Item>& item);
-    void ShowNotice(const Item& item, bool acquired) const;
 
     // What was let go in the frame of the latest removal, so that a relic outlives the call in which it removes itself.
     std::vector<Shared<Item>> released;

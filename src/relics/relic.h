@@ -8,6 +8,7 @@
 #include "relics/bases/headgear.h"
 #include "relics/bases/hook_items.h"
 #include "relics/bases/item_recipe.h"
+#include "relics/bases/switched_item.h"
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/relic_registry.h"

@@ -10,6 +10,8 @@ class Enemy;
 // A relic whose bonus is on while its player's share of health compares so with a threshold.
 class ModWithHP : public Item {
 public:
+    static constexpr float lowHealthThreshold = 0.3f;  // Where the health bar begins to blink.
+
     using Item::Item;
 
     std::string ExtraInfo() override { return PercentToStr(statMod, "+"); }

@@ -1,0 +1,87 @@
+// Relics that change how their owner's arcana work.
+
+#include "arcana/bases/melee_states.h"
+#include "relics/relic.h"
+
+// Empowers whichever dash is slotted, and shortens the cooldown of all of them.
+class EnhanceDash : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "EnhanceDash";
+
+    EnhanceDash() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(cdMod, "-"); }
+
+private:
+    static bool IsDashConditional(StatData& data) {
+        return Contains(data.GetValue<std::string>(StatData::idStr), "Dash");
+    }
+    void SetModStatus(bool status) override {
+        parentPlayer->skillPickUpEventHandlers.Set(status, this, &EnhanceDash::OnSkillGain);
+        parentPlayer->assignSkillSlotEventHandlers.Set(status, this, &EnhanceDash::OnSkillAssign);
+        parentPlayer->skillDropEventHandlers.Set(status, this, &EnhanceDash::OnSkillLose);
+        parentPlayer->skillRemoveEventHandlers.Set(status, this, &EnhanceDash::OnSkillLose);
+        SetEmpStatus(parentPlayer->GetDashSkill(), status);
+        ModifySkillStat(cdMod, StatData::cdStr, status, IsDashConditional);
+    }
+    void OnSkillGain(Player::SkillState* skill) { SetEmpStatus(skill, true); }
+    void OnSkillAssign(Player::SkillState* skill, int) { SetEmpStatus(skill, true); }
+    void OnSkillLose(Player::SkillState* skill) { SetEmpStatus(skill, false); }
+    void SetEmpStatus(Player::SkillState* skill, bool status) {
+        if (!IsDashSkill(skill)) return;
+        if (prevDash) prevDash->SetEmpowered(false, empMod);
+        skill->SetEmpowered(status, empMod);
+        prevDash = skill;
+        parentPlayer->RefreshCooldownEntries();
+    }
+
+    NumVarStatMod cdMod = Multiplicative(-0.4f);
+    BoolVarStatMod empMod{ID, true};
+    Ref<Player::SkillState> prevDash;
+};
+
+REGISTER_RELIC(EnhanceDash);
+
+// Gaining or losing it empties every charge arcana, so that swapping it in and out is no refill.
+class ExtraSkillCharge : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "ExtraSkillCharge";
+
+    ExtraSkillCharge() : PlayerItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        for (const Ref<Player::SkillState>& skill : parentPlayer->skillStates) {
+            if (!skill->isChargeSkill || !skill->cooldownRef) continue;
+            skill->cooldownRef->maxChargeStat.Modify(chargeMod, status);
+            skill->cooldownRef->chargeCount = 0;
+            skill->StartCooldownTimer(-1, false);
+        }
+    }
+
+    NumVarStatMod chargeMod = Multiplicative(0.2f);
+};
+
+REGISTER_RELIC(ExtraSkillCharge);
+
+// A basic arcana's final hit comes twice.
+class ExtraBasicCombo : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "ExtraBasicCombo";
+
+    ExtraBasicCombo() : PlayerItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        if (std::exchange(applied, status) == status) return;
+        for (const Ref<Player::SkillState>& skill : parentPlayer->skillStates) {
+            const auto combo = skill.As<Player::MeleeAttackState>();
+            if (!combo || !combo->isBasic) continue;
+            combo->maxComboCount += status ? 1 : -1;
+            combo->repeatFinalHit = status;
+        }
+    }
+
+    bool applied = false;
+};
+
+REGISTER_RELIC(ExtraBasicCombo);

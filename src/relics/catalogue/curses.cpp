@@ -1,0 +1,197 @@
+// The relics whose subject is the curse itself.
+
+#include "game/flow/next_level_loader.h"
+#include "game/game_controller.h"
+#include "relics/catalogue/relic_tools.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/relic.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/stores/relic_stand.h"
+#include "services/start/loading_screen.h"
+
+namespace {
+
+std::string DrawCurse() { return LootManager::GetAvailableItemID(1, false); }
+
+}  // namespace
+
+// Grows with every cursed relic held, itself included.
+class CursedSeal : public SwitchedItem {
+public:
+    static constexpr std::string_view staticID = "CursedSeal";
+
+    CursedSeal() : SwitchedItem(staticID) {}
+    std::string ExtraInfo() override { return GainAndLossInfo(damageMod, speedMod); }
+
+private:
+    static constexpr float dmgIncPerCurse = 0.05f, stunIncPerCurse = 0.25f, spdDecPerCurse = -0.05f;
+    static constexpr int priority = 5;
+
+    void SetModStatus(bool status) override {
+        ModifySkillStat(damageMod, StatData::damageStr, status);
+        ModifySkillStat(hitStunMod, StatData::stunDurStr, status);
+        parentEntity->inventory->inventoryChangeEventHandler.Set(status, this, &CursedSeal::Recount);
+        status ? Recount() : SetSpeed(false);
+    }
+    void Recount() {
+        if (!parentEntity) return;
+        const auto curseCount = static_cast<float>(parentEntity->inventory->CursedCount());
+        damageMod->modValue = dmgIncPerCurse * curseCount;
+        hitStunMod->modValue = stunIncPerCurse * curseCount;
+        speedMod->modValue = spdDecPerCurse * curseCount;
+        SetSpeed(true);
+    }
+    void SetSpeed(bool status) {
+        if (parentEntity->movement) parentEntity->movement->moveSpeedStat.Modify(speedMod, status);
+    }
+
+    NumVarStatMod damageMod{ID, dmgIncPerCurse, priority, VarStatModType::Multiplicative};
+    NumVarStatMod hitStunMod{ID, stunIncPerCurse, priority, VarStatModType::Additive};
+    NumVarStatMod speedMod{ID, spdDecPerCurse, priority, VarStatModType::Multiplicative};
+};
+
+REGISTER_RELIC(CursedSeal);
+
+class CurseEveryFloor : public SwitchedItem {
+public:
+    static constexpr std::string_view staticID = "CurseEveryFloor";
+
+    CurseEveryFloor() : SwitchedItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
+            screen->loadCompleteEventHandlers.Set(status, this, &CurseEveryFloor::OnLevelLoaded);
+    }
+    void OnLevelLoaded() {
+        if (!NextLevelLoader::InTierScene() || NextLevelLoader::InBossScene()) return;
+        for (Player* player : GameController::LivePlayers()) {
+            if (!player->inventory || player->inventory->CursedCount() >= Inventory::MaxItemCount) continue;
+            if (const std::string id = DrawCurse(); !id.empty()) player->inventory->AddItem(id);
+        }
+    }
+};
+
+REGISTER_RELIC(CurseEveryFloor);
+
+// Turns every ordinary relic into a cursed one, and pays health and speed for their number.
+class ReplaceNonCursedRelics : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "ReplaceNonCursedRelics";
+
+    ReplaceNonCursedRelics() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override {
+        return Format("+ {} | {}", Math::ToInt(hpMod->modValue), PercentToStr(spdMod, "+"));
+    }
+
+private:
+    static constexpr float healthPerCurse = 10, speedPerCurse = 0.02f;
+    static constexpr int maxRetries = 3;
+
+    // A finished set, as against a group or a gift.
+    static bool IsTrueCombineOnly(const Item& relic) {
+        NotBuiltYet("DoctorNpc");  // if (Contains(DoctorNpc::itemList, relic.ID)) return false;
+        return relic.combineOnly && !relic.isGroupItem;
+    }
+    // Sets are spared, and so is an ingredient whose cursed half is held.
+    bool IsKeptItem(const Item& relic) const {
+        if (relic.isCursed || IsTrueCombineOnly(relic) || ItemRecipe::RecipeExists(relic.ID)) return true;
+        return ItemRecipe::RecipeExists(relic.parentCombineID) &&
+               Held().ContainsItem(ItemRecipe::GetMissingRecipeItem(relic.ID, true));
+    }
+    Inventory& Held() const { return *parentPlayer->inventory; }
+
+    void SetModStatus(bool status) override {
+        if (parentPlayer->spriteRenderer && parentPlayer->playerMarker)
+            parentPlayer->SetPlayerOutfitColor(outfitPaletteMod, status);
+        status ? ReplaceItems() : SetBonus(false, 0);
+        Held().itemAddEventHandler.Set(status, this, &ReplaceNonCursedRelics::OnItemEvent);
+    }
+    void OnItemEvent(Item* relic) {
+        if (!parentPlayer || Held().CursedCount() >= Inventory::MaxItemCount) return;
+        !relic || IsKeptItem(*relic) ? SetBonus(true, Held().CursedCount()) : ReplaceItems();
+    }
+    void ReplaceItems() {
+        const int replaced = RemoveOrdinaryRelics();
+        SetBonus(true, replaced + Held().CursedCount());
+        for (int left = replaced, retries = 0; left > 0 && !Held().IsFull(); --left) {
+            const std::string id = DrawCurse();
+            if (!id.empty() && !Held().ContainsItem(id)) {
+                Held().AddItem(id, true);
+            } else if (retries++ < maxRetries) {
+                ++left;
+            }
+        }
+    }
+    // Says how many went; a group counts as its members.
+    int RemoveOrdinaryRelics() {
+        int count = 0;
+        for (const std::string& id : Held().GetItemIDList()) {
+            const Shared<Item> relic = Held().GetItem(id);
+            if (IsTrueCombineOnly(*relic)) relic->isCursed = true;
+            if (IsKeptItem(*relic)) continue;
+            auto* group = dynamic_cast<GroupItem*>(&*relic);
+            count += group ? group->Count() : 1;
+            if (group) group->HandleDrop(true);
+        }
+        Held().ClearInventory([this](Item& relic) { return IsKeptItem(relic); });
+        return count;
+    }
+    void SetBonus(bool status, int count) {
+        const auto curses = static_cast<float>(std::min(count, Inventory::MaxItemCount));
+        hpMod->modValue = healthPerCurse * curses;
+        spdMod->modValue = speedPerCurse * curses;
+        parentPlayer->health->healthStat.Modify(hpMod, status);
+        parentPlayer->movement->moveSpeedStat.Modify(spdMod, status);
+    }
+
+    NumVarStatMod hpMod = Additive(0), spdMod = Multiplicative(0);
+    NumVarStatMod outfitPaletteMod{ID, 21, 3, VarStatModType::Override};
+};
+
+REGISTER_RELIC(ReplaceNonCursedRelics);
+
+// Stores are cheap, but a hit on either player may cost the holder an arcana or a relic.
+class LoseArcanaRelicOnHurtChance : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "LoseArcanaRelicOnHurtChance";
+
+    LoseArcanaRelicOnHurtChance() : PlayerItem(staticID) {}
+
+private:
+    using Self = LoseArcanaRelicOnHurtChance;
+
+    static constexpr float stealChance = 0.25f;
+
+    void SetModStatus(bool status) override {
+        for (Player* player : GameController::LivePlayers())
+            player->health->takeDamageActualHandlers.Set(status, this, &Self::OnHurt);
+        for (const auto& stand : ItemStoreItem::currentItems) SetDiscount(stand, status);
+        for (const auto& stand : SkillStoreItem::currentSkills) SetDiscount(stand, status);
+        ItemStoreItem::spawnEventHandlers.Set(status, this, &Self::OnStandSpawn);
+        SkillStoreItem::spawnEventHandlers.Set(status, this, &Self::OnStandSpawn);
+    }
+    void OnStandSpawn(StoreItem* stand) { SetDiscount(stand, true); }
+    void SetDiscount(StoreItem* stand, bool status) const {
+        if (!stand || stand->usePlatinumCost) return;
+        stand->costStat.Modify(discountMod, status);
+        stand->UpdatePrice();
+    }
+    void OnHurt() {
+        if (cdStopwatch.IsRunning() || !IsAliveAndWell(parentEntity) || Random::Value() > stealChance) return;
+        const Ref<Player::SkillState> skillToSteal = parentPlayer->GetRandomStandardSkill();
+        const Shared<Item> itemToSteal = parentPlayer->inventory->GetRandomItem();
+        if (!skillToSteal && !itemToSteal) return;
+        cdStopwatch.SetIsRunning(true);
+        if (itemToSteal && (!skillToSteal || Random::Value() < 0.5f)) {
+            parentPlayer->inventory->RemoveItem(itemToSteal->ID, false, true);
+        } else {
+            parentPlayer->RemoveSkill(skillToSteal);
+        }
+    }
+
+    NumVarStatMod discountMod = Multiplicative(-0.75f);
+    RivuzEraviVirezozuv cdStopwatch{3};
+};
+
+REGISTER_RELIC(LoseArcanaRelicOnHurtChance);

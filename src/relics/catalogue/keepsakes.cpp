@@ -1,0 +1,62 @@
+// The relics that a new player starts with.
+
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "relics/relic.h"
+
+// A keepsake. It does nothing but count the victories over the final boss.
+class PlayerStartItem : public Item {
+public:
+    static constexpr std::string_view staticID = Globals::startingItemID;
+
+    PlayerStartItem() : Item(staticID) {}
+    std::string ExtraInfo() override {
+        return std::to_string(GameDataManager::gameData.gameStats.GetEnemyDefeatedCount("FinalBoss"));
+    }
+};
+
+REGISTER_RELIC(PlayerStartItem);
+
+// Damage and speed: more with a partner, and most if the partner holds one too.
+class BuffWithFriendship : public SwitchedItem {
+public:
+    static constexpr std::string_view staticID = "BuffWithFriendship";
+
+    BuffWithFriendship() : SwitchedItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(damageMod, "+") + " | " + PercentToStr(speedMod, "+"); }
+
+private:
+    static constexpr float aloneBonus = 0.05f, coopBonus = 0.125f, sharedBonus = 0.15f;
+
+    void SetModStatus(bool status) override {
+        ModifySkillStat(damageMod, StatData::damageStr, status);
+        parentEntity->inventory->inventoryChangeEventHandler.Set(status, this, &BuffWithFriendship::OnInventoryChange);
+        if (status) {
+            OnInventoryChange(this, true);
+        } else {
+            SetSpeed(false);
+            RemoveFromItemBar();
+        }
+        for (Player* other : GameController::LivePlayers()) {
+            if (other != parentEntity && other->inventory->ContainsItem(ID))
+                other->inventory->inventoryChangeEventHandler(this, status);
+        }
+    }
+    void OnInventoryChange(Item* relic, bool added) {
+        if (!parentEntity || !relic || relic->ID != ID) return;
+        if (added && Inventory::BothPlayersHaveItem(ID)) return SetBonus(sharedBonus, ItemState::Active);
+        GameController::coopOn ? SetBonus(coopBonus, ItemState::Ready) : SetBonus(aloneBonus, ItemState::Disabled);
+    }
+    void SetBonus(float bonus, ItemState shown) {
+        damageMod->modValue = speedMod->modValue = bonus;
+        SetSpeed(true);
+        UpdateItemBar(shown);
+    }
+    void SetSpeed(bool status) {
+        if (parentEntity->movement) parentEntity->movement->moveSpeedStat.Modify(speedMod, status);
+    }
+
+    NumVarStatMod damageMod = Multiplicative(aloneBonus), speedMod = Multiplicative(aloneBonus);
+};
+
+REGISTER_RELIC(BuffWithFriendship);

@@ -1,0 +1,54 @@
+#include "relics/catalogue/relic_tools.h"
+
+#include "game/game_controller.h"
+#include "relics/pickups/orbs.h"
+#include "relics/relic.h"
+
+namespace {
+
+void ShowHealEffect(Entity& entity) {
+    Instantiate(HealthPowerup::EffectTemplate(), {.position = entity.Position(), .parent = &entity.Object()});
+}
+
+}  // namespace
+
+std::string GainAndLossInfo(const NumVarStatMod& gain, const NumVarStatMod& loss) {
+    return Item::PercentToStr(gain, "+") + " | " + Item::PercentToStr(loss, "-");
+}
+
+bool IsAliveAndWell(const Entity* entity) {
+    if (!entity || !entity->health || entity->health->CurrentHealthValue() < 1) return false;
+    return !entity->fsm || !Contains(entity->fsm->CurrentStateName(), "Dead");
+}
+
+void HealWithEffect(Entity& entity, int amount) {
+    entity.health->RestoreHealth(amount);
+    ShowHealEffect(entity);
+}
+
+void HealFullyWithEffect(Entity& entity) {
+    entity.health->RestoreHealth(0, true, true, true);
+    ShowHealEffect(entity);
+}
+
+std::vector<Ref<Health>> EnemyHealths() {
+    std::vector<Ref<Health>> healths;
+    for (const Ref<SceneObject>& enemy : GameController::enemies) {
+        if (!enemy) continue;
+        if (const Ref<Health> health = enemy->Get<Health>()) healths.push_back(health);
+    }
+    return healths;
+}
+
+std::vector<Shared<Item>> RelicsAndMembers(const Inventory& inventory) {
+    std::vector<Shared<Item>> relics;
+    for (const auto& [id, relic] : inventory.itemDict) {
+        const auto* group = dynamic_cast<const GroupItem*>(&*relic);
+        if (!group) {
+            relics.push_back(relic);
+        } else if (group->itemInven) {
+            for (const auto& [memberID, member] : group->itemInven->itemDict) relics.push_back(member);
+        }
+    }
+    return relics;
+}

@@ -1,0 +1,117 @@
+// The relics whose rules go beyond a fixed modifier.
+
+#include "relics/loot/loot_manager.h"
+#include "relics/relic.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+class Catalogue : public EnemyTest {
+protected:
+    Catalogue() {
+        Held().ClearInventory();
+        player->health->healthStat.Initialize(500);
+        LootManager::Reset();
+    }
+
+    Inventory& Held() const { return *player->inventory; }
+    void Give(std::string_view id) const { ASSERT_TRUE(Held().AddItem(id)) << id; }
+    float Modified(std::string_view field, float value) const {
+        return player->GetBasicSkill()->skillData->ApplyVarStatMod(field, value);
+    }
+    int DamagePercent() const { return Math::RoundToInt(Modified(StatData::damageStr, 100)); }
+    void Hurt(int damage) const {
+        AttackInfo hit;
+        hit.damage = damage;
+        player->health->TakeDamage(hit);
+    }
+    int DamageTo(Enemy& enemy, int damage) const {
+        const int before = enemy.health->CurrentHealthValue();
+        Strike(enemy, PlayerHit(damage));
+        return before - enemy.health->CurrentHealthValue();
+    }
+    Ref<Enemy> SpawnKnight() {
+        const Ref<Enemy> knight = SpawnEnemy("Knight", player->Position() + Vec2(0, -5));
+        knight->health->healthStat.Initialize(1000);
+        return knight;
+    }
+};
+
+TEST_F(Catalogue, HealthThresholdsIncludeTheirBounds) {
+    player->health->SetCurrentHealthValue(150);
+    Give("DamageUpAtLowHealth");
+    EXPECT_EQ(DamagePercent(), 115);
+    player->health->SetCurrentHealthValue(151);
+    EXPECT_EQ(DamagePercent(), 100);
+    Give("DamageUpAtMaxHealth");
+    EXPECT_EQ(DamagePercent(), 120);
+    Hurt(1);
+    EXPECT_EQ(DamagePercent(), 100);
+}
+
+TEST_F(Catalogue, ASecondHitProlongsTheBuff) {
+    Give("DamageUpWhenHurt");
+    Hurt(1);
+    RunSeconds(4);
+    Hurt(1);
+    RunSeconds(4);
+    EXPECT_EQ(DamagePercent(), 120);
+    RunSeconds(1.2f);
+    EXPECT_EQ(DamagePercent(), 100);
+}
+
+TEST_F(Catalogue, DashesStoreDamageUpToACapUntilAnotherArcanaEnds) {
+    Give("DamageUpWithDash");
+    for (int i = 0; i < 4; ++i) player->skillExitEventHandlers(player->GetDashSkill());
+    EXPECT_EQ(DamagePercent(), 115);
+    player->skillExitEventHandlers(player->GetBasicSkill());
+    EXPECT_EQ(DamagePercent(), 100);
+}
+
+TEST_F(Catalogue, OnlyTheFirstHitIsRaised) {
+    Give("FirstHitDamageUp");
+    const Ref<Enemy> knight = SpawnKnight();
+    EXPECT_EQ(DamageTo(*knight, 10), 14);
+    EXPECT_EQ(DamageTo(*knight, 10), 10);
+}
+
+TEST_F(Catalogue, FlatDamageFixesEveryHitAt99UntilItGoes) {
+    Give("FlatDamage");
+    const Ref<Enemy> knight = SpawnKnight();
+    EXPECT_EQ(DamageTo(*knight, 3), 99);
+    Hurt(3);
+    EXPECT_EQ(player->health->CurrentHealthValue(), 401);
+    Held().RemoveItem("FlatDamage", true);
+    EXPECT_EQ(DamageTo(*knight, 3), 3);
+}
+
+TEST_F(Catalogue, GroupedRelicsKeepWorkingAndCountOneByOne) {
+    const float burnChance = Modified(StatData::burnChStr, 0);
+    for (const char* id : {"ArmorUpWithInventoryCount", "BurnChanceUp", "SlowChanceUp", "ShockChanceUp"}) Give(id);
+    EXPECT_EQ(Held().Count(), 2);
+    EXPECT_FLOAT_EQ(Modified(StatData::burnChStr, 0), burnChance + 0.0625f);
+    EXPECT_FLOAT_EQ(player->health->armorStat.CurrentValue(), 0.04f);
+}
+
+TEST_F(Catalogue, ArmourFollowsGoldUpToItsCap) {
+    Player::goldWallet->balance = 0;
+    Give("ArmorUpWithGold");
+    Give("GoldUp");
+    Player::goldWallet->Deposit(250);
+    RunSeconds(1.2f);
+    EXPECT_FLOAT_EQ(player->health->armorStat.CurrentValue(), 0.1f);
+    Player::goldWallet->Deposit(2000);
+    RunSeconds(1.2f);
+    EXPECT_FLOAT_EQ(player->health->armorStat.CurrentValue(), 0.2f);
+}
+
+TEST_F(Catalogue, EveryOrdinaryRelicIsReplacedByACurse) {
+    for (const char* id : {"BurnChanceUp", "SlowChanceUp", "ReplaceNonCursedRelics"}) Give(id);
+    EXPECT_EQ(Held().CursedCount(), 3);
+    Held().AddItem("EvadeUp");
+    EXPECT_EQ(Held().CursedCount(), 4);
+    EXPECT_EQ(Held().Count(), 4);
+    EXPECT_EQ(player->health->healthStat.ModifiedValue(), 540);
+}
+
+}  // namespace
