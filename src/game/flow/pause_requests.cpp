@@ -9,6 +9,7 @@
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
+#include "ui/options/pause_menu.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool IsMenuOpen() { return OptionsMenuSetting_New::Instance()->IsOpen(); }
 
 // Another window has the buttons, or the run is over.
 bool IsMenuBarred() {
-    return IsLevelSummaryOpen() || GameController::currentLevelName == "Credits" ||
+    return IsLevelSummaryOpen() || PauseMenuUI::IsPaused() || GameController::currentLevelName == "Credits" ||
            SelectDialogManager::Instance()->Displayed() || OptionsMenuSetting_New::Instance()->IsAsking() ||
            GameController::AllPlayersDead();
 }

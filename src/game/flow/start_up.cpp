@@ -25,6 +25,7 @@
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
+#include "ui/options/pad_options.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ void GameController::LoadCoreDependencies() {
     InstantiateIfNotPresent("DIYKeyMenu", "Assets/Templates/UI/DIYKeyMenu.template");
     NotBuiltYet("GameUI");  // Pass gameUI as the first argument:
     InstantiateIfNotPresent("GameUI", "Assets/Templates/UI/GameUI.template");
-    NotBuiltYet("OptionsMenu");  // optionsMenu = gameUI->Find<OptionsMenu>("OptionsMenu");
+    optionsMenu =
+        InstantiateIfNotPresent("PadMenus", "Assets/Templates/UI/PadMenus.template")->Find<OptionsMenu>("OptionsMenu");
     InstantiateIfNotPresent(loadingScreen, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template");
     InstantiateIfNotPresent(minimap, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template");
     InstantiateIfNotPresent(minimapFullscreen, "MinimapFullscreenCamera",

@@ -12,6 +12,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(LoadingScreen);
 
@@ -107,7 +108,7 @@ void LoadingScreen::TeleportPlayersIn() {
 }
 
 void LoadingScreen::Update() {
-    NotBuiltYet("PauseMenu");  // if (loading && GameUI::pauseMenu->paused) GameUI::TogglePause();
+    if (loading && PauseMenuUI::IsPaused()) PauseMenuUI::Instance()->TogglePause();
     if (fadeOutQueued && !IsBoardBusy()) return FadeOut();
     if (useFlickering && loading) FlickerPrompt();
 

@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/options_menu.h"
+#include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(LevelSummary);
 
@@ -84,6 +85,7 @@ void LevelSummary::Awake() {
 void LevelSummary::Activate(std::string nextLevel) {
     NotBuiltYet("GameUI");  // if (GameController::gameUI) GameController::gameUI->IfShowBack(false);
     OptionsMenuSetting_New::Instance()->Close();
+    if (PauseMenuUI::IsPaused()) PauseMenuUI::Instance()->TogglePause();
     OptionsButton::Show(false);
     TimeScaleController::Pause(true);
     nextLevelName = std::move(nextLevel);

@@ -1,6 +1,7 @@
 #include "ui/options/menu_stick.h"
 
 #include "engine/input/input.h"
+#include "engine/ui/widgets/slider.h"
 #include "ui/menus/menu_tools.h"
 
 namespace {
@@ -12,6 +13,11 @@ int HeldDown() { return SignOf(-Input::ActiveDevice().Direction().y); }
 }  // namespace
 
 int MenuStick::HeldAcross() { return SignOf(Input::ActiveDevice().Direction().x); }
+
+void MenuStick::Slide(Slider& slider) {
+    constexpr float sliderIncrementAmount = 0.01f;
+    slider.SetValue(slider.Value() + static_cast<float>(HeldAcross()) * sliderIncrementAmount);
+}
 
 int MenuStick::StepDown() { return Latch(HeldDown()); }
 

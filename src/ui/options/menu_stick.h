@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/vector.h"
+class Slider;
 
 // The directions of the device in use, as a menu reads them: a push moves a cursor once, until it is let go.
 class MenuStick {
@@ -9,7 +9,9 @@ public:
 
     // -1 while it is held left, 1 right, and otherwise 0.
     static int HeldAcross();
-    // The same once for each push; and likewise -1 up and 1 down.
+    // Moves a slider a little for each frame that it is held across.
+    static void Slide(Slider& slider);
+    // As HeldAcross, once for each push; and likewise -1 up and 1 down.
     int StepAcross() { return Latch(HeldAcross()); }
     int StepDown();
     // Moves a cursor through so many rows, round and round and with a sound. Gives the step that it took.

@@ -11,6 +11,7 @@
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/dash_question.h"
+#include "ui/options/volume.h"
 
 REGISTER_COMPONENT(OptionsMenuSetting_New);
 REGISTER_COMPONENT(OptionsButton);
@@ -86,11 +87,7 @@ void OptionsMenuSetting_New::OnDisable() {
     Menus::FreezeUnlessNetworked(false);
 }
 
-void OptionsMenuSetting_New::Save() const {
-    GameDataManager::gameSettings.bgmVolume = bgmVolume->Value();
-    GameDataManager::gameSettings.sfxVolume = sfxVolume->Value();
-    GameDataManager::SaveSettings();
-}
+void OptionsMenuSetting_New::Save() const { Volume::Save(bgmVolume->Value(), sfxVolume->Value()); }
 
 void OptionsMenuSetting_New::Update() {
     timer1 -= Time::Delta();

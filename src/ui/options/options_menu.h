@@ -16,8 +16,6 @@ public:
     enum Tab { Game, Operate, Account, tabCount };
 
     static Ref<OptionsMenuSetting_New> Instance() { return instance; }
-    // A volume slider's value as the mixer takes it.
-    static float Decibels(float volume);
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -53,7 +51,7 @@ private:
     void GameSetInit();
     void LoadGameSettings();
     void GameSetUpdate();
-    void BindVolume(Slider& slider, Button& reset, const char* parameter);
+    void BindVolume(Slider& slider, Button& reset);
     void OpenSprintInvincibilityFramePanel(float value);
     void OperateInit();
     void OperateUpdate();

@@ -1,12 +1,10 @@
 // The options menu's first two tabs: sound, language and the dash; and aiming and the touch controls.
 
-#include "engine/audio/audio_mixer.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
 #include "engine/ui/ui.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
@@ -14,31 +12,21 @@
 #include "ui/menus/menu_tools.h"
 #include "ui/options/dash_question.h"
 #include "ui/options/options_menu.h"
+#include "ui/options/volume.h"
 
 namespace {
 
 enum GameRow { MusicRow, SoundRow, DashRow };
 enum OperateRow { AimRow, StickRow };
 
-constexpr float defaultVolume = 0.5f, sliderIncrementAmount = 0.01f;
 constexpr std::string_view aimTips[] = {"optionsMenu-traditionalSpellTip", "optionsMenu-assistSpell1Tip",
                                         "optionsMenu-assistSpell2Tip"};
-
-void SetVolume(const char* parameter, float volume) {
-    if (const auto sound = SoundManager::Instance())
-        sound->masterMixer->SetFloat(parameter, OptionsMenuSetting_New::Decibels(volume));
-}
 
 void ShowOnlyChild(const SceneObject& parent, int index) {
     for (int child = 0; child < parent.ChildCount(); ++child) parent.Child(child)->SetActive(child == index);
 }
 
 }  // namespace
-
-float OptionsMenuSetting_New::Decibels(float volume) {
-    constexpr float span = 30, atDefault = -5;
-    return volume == 0 ? AudioMixer::Silence : (volume - defaultVolume) * span + atDefault;
-}
 
 void OptionsMenuSetting_New::GameSetInit() {
     const SceneObject& page = *optionObjs[Game];
@@ -48,8 +36,8 @@ void OptionsMenuSetting_New::GameSetInit() {
     sfxVolume = page.Find<Slider>("SFX/Slider");
     musicReset = page.Find<Button>("Music/Reset");
     sfxReset = page.Find<Button>("SFX/Reset");
-    BindVolume(*bgmVolume, *musicReset, "bgmVolume");
-    BindVolume(*sfxVolume, *sfxReset, "sfxVolume");
+    BindVolume(*bgmVolume, *musicReset);
+    BindVolume(*sfxVolume, *sfxReset);
 
     const SceneObject& dashSwitch = *page.Find("SprintInvincibilityFrame/SprintInvincibilitySet");
     sprintInvincibilityFrame = dashSwitch.Find<Slider>("Slider");
@@ -62,17 +50,16 @@ void OptionsMenuSetting_New::GameSetInit() {
     page.Find<ChangeLangaues>("Languages")->confirmCallback = [this] { Close(); };
 }
 
-void OptionsMenuSetting_New::BindVolume(Slider& slider, Button& reset, const char* parameter) {
-    slider.onValueChanged.Add(this, [parameter](float volume) { SetVolume(parameter, volume); });
-    reset.onClick.Add(&slider, [&slider] { slider.SetValue(defaultVolume); });
+void OptionsMenuSetting_New::BindVolume(Slider& slider, Button& reset) {
+    slider.onValueChanged.Add(this, [this] { Volume::Apply(bgmVolume->Value(), sfxVolume->Value()); });
+    reset.onClick.Add(&slider, [&slider] { slider.SetValue(Volume::standard); });
 }
 
 void OptionsMenuSetting_New::LoadGameSettings() {
     const GameSettings& settings = GameDataManager::gameSettings;
     bgmVolume->SetValueSilently(settings.bgmVolume);
     sfxVolume->SetValueSilently(settings.sfxVolume);
-    SetVolume("bgmVolume", settings.bgmVolume);
-    SetVolume("sfxVolume", settings.sfxVolume);
+    Volume::Apply(settings.bgmVolume, settings.sfxVolume);
     sprintInvincibilityFrame->SetValueSilently(settings.useDashInvulnerable ? 1 : 0);
     AttackChange(0);
     MoveChange(settings.fixJoystickPosition);
@@ -92,8 +79,7 @@ void OptionsMenuSetting_New::GameSetUpdate() {
         if (const int step = stick.StepAcross()) sprintInvincibilityFrame->SetValue(step > 0 ? 1 : 0);
         return;
     }
-    Slider& volume = gamesetIndex == MusicRow ? *bgmVolume : *sfxVolume;
-    volume.SetValue(volume.Value() + static_cast<float>(MenuStick::HeldAcross()) * sliderIncrementAmount);
+    MenuStick::Slide(gamesetIndex == MusicRow ? *bgmVolume : *sfxVolume);
     if (Input::ActiveDevice().WasPressed(ControlType::Action3))
         (gamesetIndex == MusicRow ? musicReset : sfxReset)->Click();
 }

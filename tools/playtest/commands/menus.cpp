@@ -8,6 +8,7 @@
 #include "player/player.h"
 #include "playtest/script.h"
 #include "ui/menus/level_summary.h"
+#include "ui/options/pause_menu.h"
 
 PLAYTEST_COMMAND("second-player") {
     Party::Join();
@@ -47,7 +48,21 @@ PLAYTEST_STATE("5 menus") {
                                      {"aim", EnumName(settings.ifAttack)},
                                      {"fixedStick", settings.fixJoystickPosition},
                                      {"seconds", settings.ifSkillCount},
+                                     {"numbers", settings.numbers},
+                                     {"upKey", settings.inputSettings.GetKeyStr("MoveUp")},
+                                     {"downKey", settings.inputSettings.GetKeyStr("MoveDown")},
                                      {"layout", settings.currentIndex},
                                      {"stick", describe(layout.leftStick)},
                                      {"firstButton", describe(layout.skill[0])}}));
+}
+
+// Nothing in the game opens these two.
+PLAYTEST_COMMAND("pad-pause") {
+    PauseMenuUI::Instance()->TogglePause();
+    Script::RunFrames(1);
+}
+
+PLAYTEST_COMMAND("volume-page") {
+    Script::RequireObject("PadMenus")->Find("VolumePanel")->SetActive(true);
+    Script::RunFrames(1);
 }

@@ -1,0 +1,95 @@
+#include "ui/options/pause_menu.h"
+
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "input/input_controller.h"
+#include "ui/menus/confirm_window.h"
+#include "ui/menus/menu_tools.h"
+#include "ui/options/pad_options.h"
+
+REGISTER_COMPONENT(PauseMenuUI);
+
+void PauseMenuUI::Bind(Fields& f) {
+    f.Method("SelectOption", this, &PauseMenuUI::SelectOption);
+    f.Method("OptionWasClicked", this, &PauseMenuUI::OptionWasClicked);
+}
+
+void PauseMenuUI::Awake() {
+    instance = this;
+    pauseMenuOptions = {Find<Text>("Resume/Text"), Find<Text>("TitleScreen/Text"), Find<Text>("Options/Text"),
+                        Find<Text>("Quit/Text")};
+    Object().SetActive(false);
+}
+
+void PauseMenuUI::TogglePause() {
+    hasFocus = paused = !paused;
+    optionClicked = confirmationRequested = false;
+    Object().SetActive(paused);
+    GameController::optionsMenu->Object().SetActive(false);
+    ConfirmHandlerUI::ForceQuitConfirmation();
+    NotBuiltYet("LowerHUD");  // GameUI::P1Hud->SetEquipMenuAllowed(!paused);
+    SoundManager::SetBGMPaused(paused);
+    GameController::cameraController->blur->SetEnabled(paused);
+    Menus::FreezeGame(paused);
+    if (!paused) return;
+    TextManager::AddUIRef(Globals::IsMuseum() ? "pauseMenu-skip" : "pauseMenu-titleScreen", pauseMenuOptions[Leave]);
+    SelectOption(Resume);
+}
+
+void PauseMenuUI::SelectOption(int index) {
+    if (!hasFocus) return;
+    currentIndex = index;
+    Menus::Highlight(pauseMenuOptions, index);
+    Menus::PlayMoveSound();
+}
+
+void PauseMenuUI::Update() {
+    if (confirmationRequested) return HandleConfirmationProgress();
+    if (!hasFocus) return AwaitOptions();
+    if (std::exchange(optionClicked, false) || InputController::GetAnyDeviceButtonDown("Confirm")) return CarryOut();
+    HandleNavigation();
+}
+
+void PauseMenuUI::HandleNavigation() {
+    const InputDevice& device = Input::ActiveDevice();
+    const int step = device.WasPressed(ControlType::DirectionDown) - device.WasPressed(ControlType::DirectionUp);
+    if (step != 0) SelectOption((currentIndex + step + optionsCount) % optionsCount);
+}
+
+void PauseMenuUI::CarryOut() {
+    if (currentIndex == Resume) return TogglePause();
+    hasFocus = false;
+    if (currentIndex == Options) {
+        GameController::optionsMenu->Object().SetActive(true);
+        SoundManager::PlayConfirmAudio();
+    } else {
+        confirmationRequested = true;
+        ConfirmHandlerUI::RequestConfirmation();
+    }
+}
+
+void PauseMenuUI::HandleConfirmationProgress() {
+    const bool confirmed = ConfirmHandlerUI::RequestInProgress() && ConfirmHandlerUI::RequestConfirmation();
+    confirmationRequested = ConfirmHandlerUI::RequestInProgress();
+    hasFocus = !confirmationRequested;
+    if (!confirmed) return;
+    if (currentIndex == Quit) return GameController::Quit();
+    TogglePause();
+    GameController::LoadLevel(Globals::IsTutorial() ? "PlayerRoom" : "TitleScreen");
+}
+
+void PauseMenuUI::AwaitOptions() {
+    if (!GameController::optionsMenu->releaseControlToParent) return;
+    GameController::optionsMenu->Object().SetActive(false);
+    SoundManager::SetBGMPaused(true);
+    hasFocus = true;
+    if (GameController::resetGameDataQueued) GameController::LoadLevel("InitialLoad");
+    if (GameController::IsChangingScene()) TogglePause();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Text;
+
+// The pause menu for a gamepad or the keyboard: resume, leave, options and quit, over a frozen game.
+class PauseMenuUI : public Component {
+public:
+    enum Option { Resume, Leave, Options, Quit, optionsCount };
+
+    static Ref<PauseMenuUI> Instance() { return instance; }
+    static bool IsPaused() { return instance && instance->paused; }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+    // Shows it and pauses, or resumes and hides it together with any window above it.
+    void TogglePause();
+    void SelectOption(int index);
+    void OptionWasClicked() { optionClicked = optionClicked || hasFocus; }
+
+    bool paused = false;
+    bool hasFocus = false;  // False while the options or a question have the buttons.
+    int currentIndex = Resume;
+
+private:
+    void HandleNavigation();
+    void CarryOut();
+    void HandleConfirmationProgress();
+    void AwaitOptions();
+
+    static inline Ref<PauseMenuUI> instance;
+
+    std::array<Ref<Text>, optionsCount> pauseMenuOptions;
+    bool optionClicked = false, confirmationRequested = false;
+};
