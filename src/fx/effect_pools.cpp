@@ -75,7 +75,7 @@ constexpr EffectPools::Entry catalogue[] = {
     {"Effects/BurnMarkXSmallEmitter", 4, "ParticleEffect", withPrevious},
     {"AreaEffects/FlameRing", 6, "ParticleEffect", withPrevious},
     {"AreaEffects/FlameRingFloor", 4, "ParticleEffect", withPrevious},
-    {"AreaEffects/MeteorStrike", 18, "MeteorStrike", withPrevious},
+    {"AreaEffects/MeteorStrike", 24, "MeteorStrike", withPrevious},
     {"Effects/Fire/FlameCircleBurstEmitter", 4},
     {"Effects/Fire/FloorFlameBurstEffect", 1},
     {"Effects/FireExplosion", 20, "FireExplosion"},

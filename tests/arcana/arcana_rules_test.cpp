@@ -75,6 +75,18 @@ TEST_F(ArcanaRules, TheBlitzUltimateSparesItsVictimOnlyWhileItLasts) {
     EXPECT_FALSE(victim->health->IgnoreKnockback());
 }
 
+TEST_F(ArcanaRules, AMeteorStormNeverTakesBackItsFirstMeteor) {
+    const auto target = AddTarget({3.5f, 0});
+    target->health->ignoreKnockbackVarStat.Initialize(true);
+    int heaviest = 0;
+    target->health->takeDamageActualHandlers.Add(
+        this, [&](AttackInfo& hit, Entity*) { heaviest = std::max(heaviest, hit.damage); });
+    Equip("SummonMeteorStrike", false, true);
+    Tap(button);
+    RunSeconds(5);
+    EXPECT_GE(heaviest, skill->skillData->GetValue<int>(StatData::damageStr, 2));
+}
+
 TEST_F(ArcanaRules, AFourthMinionDismissesTheFirst) {
     std::vector<Ref<BasicMinion>> minions;
     for (int i = 0; i < 4; ++i) {

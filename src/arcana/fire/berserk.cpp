@@ -40,8 +40,8 @@ private:
     void Begin() {
         currentEffect = ChaosInst<ParticleEffect>(EffectTemplate(), attackPosition);
         currentEffect->Emit({30});
-        currentEffect->followOffset = Globals::Vector2UpHalf;
         currentEffect->Play({.followTransform = parent->spriteRenderer->Object()});
+        currentEffect->followOffset = Globals::Vector2UpHalf;
         basicSkill = parent->GetBasicSkill();
         SetFrenzied(true);
         NotBuiltYet("OverheadPrompt");  // With a basicSkill: DisplayPrompt(Format("Slot{}", its skillSlot)), looping,
