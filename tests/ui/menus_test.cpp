@@ -2,7 +2,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/ui/ui.h"
 #include "game/run/run_data.h"
-#include "input/input_controller.h"
+#include "input/cursor_selection.h"
 #include "input/paged_scroll.h"
 #include "player/player.h"
 #include "support/game_fixture.h"
@@ -123,4 +123,35 @@ TEST_F(Menu, APagedViewHasAtLeastOnePageAndSnapsToTheNext) {
     pages->Find<Button>("Next")->Click();
     RunFrames(90);
     EXPECT_NEAR(pages->Get<ScrollView>()->ScrollPosition().x, 0.5f, 0.001f);
+}
+
+TEST_F(Menu, APadsCursorWrapsAndClicksTheButtonUnderIt) {
+    Boot();
+    ControllerCursorSelection cursor;
+    int clicked = -1;
+    for (int index = 0; index < 3; ++index) {
+        const Ref<Button> button = Instantiate<Button>("UI/Kit/Button");
+        button->onClick.Add(button.Get(), [&clicked, index] { clicked = index; });
+        cursor.menuTextOpts.push_back(button->Find<Text>("Text"));
+    }
+    for (const ControlType control : {ControlType::DPadLeft, ControlType::DPadUp, ControlType::Action1}) {
+        for (const bool down : {true, false}) {
+            InputFeed::VirtualPad().SetButton(control, down);
+            RunFrames(1);
+            cursor.ControllerHandle(true, false);
+        }
+    }
+    EXPECT_EQ(clicked, 2);
+    EXPECT_FALSE(cursor.isQuit);
+}
+
+TEST_F(Menu, ThePadPictureLabelsOnlyButtonsThatDoSomething) {
+    Boot();
+    GameController::coopOn = true;
+    const Ref<SceneObject> overlay = Instantiate("UI/ControllerLayoutUI");
+    RunFrames(1);
+    EXPECT_TRUE(overlay->Find("Xbox/LT")->IsActive());
+    EXPECT_FALSE(overlay->Find("Xbox/RT")->IsActive());
+    EXPECT_FALSE(overlay->Find("Switch")->IsActive());
+    EXPECT_TRUE(overlay->Find("Switch/SL2")->IsActiveSelf());
 }
