@@ -1,5 +1,6 @@
 // The relics whose rules go beyond a fixed modifier.
 
+#include "allies/familiars/charge_familiar.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
 #include "support/enemy_fixture.h"
@@ -112,6 +113,21 @@ TEST_F(Catalogue, EveryOrdinaryRelicIsReplacedByACurse) {
     EXPECT_EQ(Held().CursedCount(), 4);
     EXPECT_EQ(Held().Count(), 4);
     EXPECT_EQ(player->health->healthStat.ModifiedValue(), 540);
+}
+
+TEST_F(Catalogue, FamiliarsDashThroughEnemiesAndLeaveWithTheirRelics) {
+    Give("WaterChargeFamiliarItem");
+    RunSeconds(0.1f);
+    const Ref<Enemy> knight = SpawnKnight();
+    RunSeconds(5);
+    EXPECT_LT(knight->health->CurrentHealthValue(), 1000);
+
+    Give("AirChargeFamiliarItem");
+    RunSeconds(1);
+    EXPECT_EQ(Scenes::FindComponents<ChargeFamiliar>().size(), 2u);
+    Held().ClearInventory();
+    RunSeconds(1);
+    EXPECT_TRUE(Scenes::FindComponents<ChargeFamiliar>().empty());
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ private:
 [[maybe_unused]] const bool registered = [] {
     for (const PlainRow& row : PlainRows())
         RelicRegistry::Add(row.id, [&row]() -> Shared<Item> { return Shared<PlainRelic>::Make(row); });
-    for (const std::string_view id : {"StatusChanceUpGroupItem", "GoldGroupItem"})
+    for (const std::string_view id : {"StatusChanceUpGroupItem", "GoldGroupItem", "ChargeFamiliarGroupItem"})
         RelicRegistry::Add(id, [id]() -> Shared<Item> { return Shared<GroupItem>::Make(id); });
     return true;
 }();

@@ -1,0 +1,206 @@
+#include "allies/familiars/charge_familiar.h"
+
+#include "attacks/target_line.h"
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "player/element_boost.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(ChargeFamiliar);
+
+namespace {
+
+// Each element has an orbit of its own, so that a flock does not overlap.
+struct Kind {
+    ElementType element;
+    std::string_view skillID;
+    Color tint;
+    float outlineAlpha;
+    float orbitChange;
+};
+
+constexpr Kind kinds[] = {
+    {ElementType::Fire, "FireChargeFamiliar", {1, 0.2f, 0, 0.5f}, 0.25f, -0.5f},
+    {ElementType::Water, "WaterChargeFamiliar", {0, 0.8f, 1, 0.4f}, 0.15f, 0.5f},
+    {ElementType::Air, "AirChargeFamiliar", {0.8f, 0.8f, 0.8f, 0.4f}, 0.15f, 0},
+    {ElementType::Lightning, "LightningChargeFamiliar", {1, 0.8f, 0, 0.4f}, 0.15f, -0.25f},
+    {ElementType::Earth, "EarthChargeFamiliar", {0, 1, 0.2f, 0.5f}, 0.25f, 0.25f},
+};
+
+}  // namespace
+
+// Drifts after where the owner was a moment ago, and circles once it has caught up.
+class ChargeFamiliar::FollowState : public State<ChargeFamiliar> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->anim->Play("Idle");
+        if (!parent->parentTransform) return;
+        if (!tracking) tracking = StartRoutine(TrackParent());
+        parent->closestTarget = {};
+        DrawOffset();
+        orbitDelay.SetIsRunning(true);
+    }
+    void Update() override {
+        parent->IsWithin(parent->movement->orbitRadius) ? Circle() : CatchUp();
+        if (FindTarget()) fsm->ChangeState("Attack");
+    }
+    void ForgetTrail() { delayedParentPosition.fill(parent->parentTransform->Position()); }
+
+private:
+    static constexpr float trackingInterval = 0.05f, followRate = 3;
+
+    Routine TrackParent() {
+        ForgetTrail();
+        while (parent->parentTransform) {
+            delayedParentPosition[trackingIndex] = parent->parentTransform->Position();
+            trackingIndex = (trackingIndex + 1) % delayedParentPosition.size();
+            co_await Seconds(trackingInterval);
+        }
+    }
+    void DrawOffset() { followOffset = Vec2::One * (Random::Range(-1.0f, 1.0f) * parent->movement->orbitRadius); }
+    void CatchUp() {
+        const Vec2 here = parent->Position(), goal = delayedParentPosition[trackingIndex] + followOffset;
+        parent->SetPosition(here + (goal - here) * Math::Clamp01(Time::Delta() * followRate));
+        initOrbit = false;
+        orbitDelay.SetIsRunning(true);
+    }
+    void Circle() {
+        if (orbitDelay.IsRunning()) return;
+        const Vec2 centre = parent->parentTransform->Position();
+        if (std::exchange(initOrbit, true)) return parent->movement->OrbitTarget(centre);
+        parent->movement->InitOrbitAngle((parent->Position() - centre).Normalized(), true);
+        DrawOffset();
+    }
+    bool FindTarget() const {
+        const Ref<Entity> owner = parent->parentEntity;
+        if (!owner || owner->IsInState("Dead") || owner->IsInState("Paused")) return false;
+        if (!parent->IsWithin(attackFollowRadius) || parent->attackCDStopwatch.IsRunning()) return false;
+        const TargetInfo& target = parent->closestTarget =
+            GetClosestTarget(GameController::enemies, parent->parentTransform->Position(), targettingRadius,
+                             {.excludeList = parent->doNotTargetList});
+        return target && HasLineOfSight(parent->Position(), target.hurtBoxPosition, targettingRadius,
+                                        ChaosCollisions::layerUpperWall);
+    }
+
+    std::array<Vec2, 4> delayedParentPosition;
+    size_t trackingIndex = 0;  // The next to be written, and so the oldest.
+    RoutineHandle tracking;
+    Vec2 followOffset;
+    bool initOrbit = false;
+    RivuzEraviVirezozuv orbitDelay{0.5f};
+};
+
+// Closes in, takes aim, and crosses the aim line in one dash.
+class ChargeFamiliar::AttackState : public State<ChargeFamiliar> {
+public:
+    using State::State;
+
+    void OnEnter() override { inRange = false; }
+    void OnExit() override {
+        parent->attack->collider->SetEnabled(false);
+        parent->targetLine->IsVisible(false);
+    }
+    void Update() override {
+        if (!inRange) return Approach();
+        parent->targetLine->IsVisible(chargeUpStopwatch.IsRunning());
+        if (chargeUpStopwatch.IsRunning()) return;
+        if (attackStopwatch.IsRunning()) return Dash();
+        parent->attackCDStopwatch.SetDelay(attackCooldown + Random::Value(), false, true);
+        fsm->ChangeState("Follow");
+    }
+
+private:
+    static constexpr float dashTime = 0.15f;
+
+    void Approach() {
+        const Ref<SceneObject> target = parent->closestTarget.hurtBoxTransform;
+        if (!target || !parent->IsWithin(attackFollowRadius)) return fsm->ChangeState("Follow");
+        if (parent->movement->MoveToTarget(target->Position(), attackRadius - 1)) ChargeUp(target->Position());
+    }
+    void ChargeUp(Vec2 target) {
+        inRange = true;
+        startVector = parent->Position();
+        attackVector = (target - startVector).Normalized();
+        parent->attack->knockbackOverwriteVector = parent->targetLine->aimVector = attackVector;
+        chargeUpStopwatch.SetIsRunning(true);
+        attackStopwatch.SetIsRunning(true);
+        parent->anim->Play("ChargeUp");
+        parent->elemBoostManager->StartEmpowerEffect(parent->element);
+        SoundManager::PlayAudioWithDistance("AirWindup", startVector);
+    }
+    void Dash() const {
+        const float left = Math::Clamp01(VodezUzavaduzu::GetRemainingTime(attackStopwatch.ID()) / dashTime);
+        parent->attack->collider->SetEnabled(true);
+        parent->SetPosition(startVector + attackVector * (attackRadius * (1 - left)));
+    }
+
+    bool inRange = false;
+    Vec2 startVector, attackVector;
+    RivuzEraviVirezozuv chargeUpStopwatch{chargeUpTime}, attackStopwatch{chargeUpTime + dashTime};
+};
+
+// Its clip removes it.
+class ChargeFamiliar::ChargeFamiliarDeadState : public State<ChargeFamiliar> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        if (parent->parentEntity && parent->doNotTargetList) std::erase(*parent->doNotTargetList, &parent->Object());
+        parent->movement->EndMovement();
+        parent->anim->Play("Dead");
+    }
+};
+
+void ChargeFamiliar::Bind(Fields& f) {
+    Entity::Bind(f);
+    f("spriteOutlineRenderer", spriteOutlineRenderer)("targetLine", targetLine);
+}
+
+void ChargeFamiliar::Awake() {
+    disablePreventFallCollider = true;
+    Entity::Awake();
+    targetLine->maxRange = attackRadius;
+    Object().SurviveLoads();
+}
+
+void ChargeFamiliar::Start() {
+    Entity::Start();
+    elemBoostManager = Instantiate<ElementBoostManager>(ElementBoostManager::Template(),
+                                                        {.position = Position(), .parent = &Object()});
+    targetLine->collisionLayerMask = {};
+    attack->collider->SetEnabled(false);
+    InitFSM();
+}
+
+void ChargeFamiliar::InitFSM() {
+    fsm = Shared<FSM>::Make("Follow");
+    fsm->AddState<FollowState>("Follow", this);
+    fsm->AddState<AttackState>("Attack", this);
+    fsm->AddState<ChargeFamiliarDeadState>("Dead", this);
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void ChargeFamiliar::Update() {
+    if (!parentTransform) return fsm->ChangeState("Dead");
+    Entity::Update();
+}
+
+bool ChargeFamiliar::IsWithin(float distanceToParent) const {
+    return (Position() - parentTransform->Position()).LengthSquared() <= distanceToParent * distanceToParent;
+}
+
+void ChargeFamiliar::HandleElement(ElementType newElement) {
+    element = newElement;
+    const auto* kind = std::ranges::find(kinds, newElement, &Kind::element);
+    if (kind == std::end(kinds)) return;
+    spriteOutlineRenderer->color = kind->tint;
+    spriteOutlineRenderer->GetMaterial().outlineColor = {kind->tint.r, kind->tint.g, kind->tint.b, kind->outlineAlpha};
+    movement->orbitRadius += kind->orbitChange;
+    if (parentEntity.As<Player>()) attack->SetAttackInfo(parentEntity->skillCategory, kind->skillID);
+}

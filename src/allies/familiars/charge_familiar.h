@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/entity/entity.h"
+#include "core/timers/stopwatch.h"
+#include "engine/scene/template.h"
+
+class ElementBoostManager;
+class TargetLine;
+
+// A small companion that trails and circles its owner, and dashes through enemies that come near. It survives scene
+// loads. Its creator sets the three links and calls HandleElement.
+class ChargeFamiliar : public Entity {
+public:
+    class FollowState;
+    class AttackState;
+    class ChargeFamiliarDeadState;
+
+    static const ::Template* Template() { return ::Template::Find("Allies/ChargeFamiliar"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Gives it the element's tint, orbit and hit.
+    void HandleElement(ElementType newElement);
+
+    Ref<Entity> parentEntity;
+    Ref<SceneObject> parentTransform;       // What it follows; it dies with it.
+    ObjectList* doNotTargetList = nullptr;  // The owner's, and read only while the owner lives.
+
+private:
+    static constexpr float attackFollowRadius = 7, targettingRadius = 7, attackRadius = 7;
+    static constexpr float chargeUpTime = 0.5f, attackCooldown = 2;
+
+    void InitFSM();
+    bool IsWithin(float distanceToParent) const;
+
+    Ref<SpriteRenderer> spriteOutlineRenderer;
+    Ref<TargetLine> targetLine;
+    Ref<ElementBoostManager> elemBoostManager;
+    TargetInfo closestTarget;
+    RivuzEraviVirezozuv attackCDStopwatch;
+};

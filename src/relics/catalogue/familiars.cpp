@@ -1,0 +1,57 @@
+// Relics that each bring a familiar of one element.
+
+#include "allies/familiars/charge_familiar.h"
+#include "relics/relic.h"
+
+namespace {
+
+class ChargeFamiliarItem : public PlayerItem {
+public:
+    ChargeFamiliarItem(std::string_view id, ElementType element) : PlayerItem(id), currentElement(element) {}
+
+private:
+    void SetModStatus(bool status) override {
+        if (currentFamiliar) Dismiss();
+        if (status) Summon();
+    }
+    void Summon() {
+        currentFamiliar =
+            Instantiate<ChargeFamiliar>(ChargeFamiliar::Template(), {.position = parentPlayer->Position()});
+        SceneObject& object = currentFamiliar->Object();
+        object.SetName(parentPlayer->Object().Name() + object.Name());
+        currentFamiliar->parentEntity = parentPlayer;
+        currentFamiliar->parentTransform = parentPlayer->hurtBoxTransform;
+        parentPlayer->playerSummonsList.push_back(object);
+        currentFamiliar->doNotTargetList = &parentPlayer->playerSummonsList;
+        currentFamiliar->HandleElement(currentElement);
+    }
+    void Dismiss() {
+        const Ref<ChargeFamiliar> familiar = std::exchange(currentFamiliar, {});
+        std::erase(parentPlayer->playerSummonsList, &familiar->Object());
+        // It has no states before its first frame.
+        familiar->fsm ? familiar->fsm->QueueChangeState("Dead") : familiar->Object().Destroy();
+    }
+
+    ElementType currentElement;
+    Ref<ChargeFamiliar> currentFamiliar;
+};
+
+struct FamiliarRow {
+    std::string_view id;
+    ElementType element;
+};
+
+constexpr FamiliarRow familiarRows[] = {
+    {"FireChargeFamiliarItem", ElementType::Fire},   {"AirChargeFamiliarItem", ElementType::Air},
+    {"EarthChargeFamiliarItem", ElementType::Earth}, {"LightningChargeFamiliarItem", ElementType::Lightning},
+    {"WaterChargeFamiliarItem", ElementType::Water},
+};
+
+[[maybe_unused]] const bool registered = [] {
+    for (const FamiliarRow& row : familiarRows)
+        RelicRegistry::Add(row.id,
+                           [row]() -> Shared<Item> { return Shared<ChargeFamiliarItem>::Make(row.id, row.element); });
+    return true;
+}();
+
+}  // namespace
