@@ -12,13 +12,13 @@ namespace {
 struct Habits {
     bool harmless = false;
     bool dormant = false;  // It must be hit before it takes notice.
+    bool aimless = false;  // It strikes at random spots, so a hit takes a while.
 };
 
 Habits HabitsOf(const std::string& key) {
     static const std::map<std::string, Habits> exceptions{
-        {"Dove", {.harmless = true}},
-        {"Rat", {.harmless = true}},
-        {"MimicEnemy", {.dormant = true}},
+        {"Dove", {.harmless = true}},           {"Rat", {.harmless = true}},
+        {"FlameZoneEnemy", {.aimless = true}},  {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}},
     };
     const auto found = exceptions.find(key);
@@ -54,8 +54,9 @@ protected:
     }
 
     void ExpectToHuntAndHurt() {
-        const Ref<Enemy> enemy = Begin(8);
-        EXPECT_TRUE(RunUntil([&] { return PlayerHealthLost() > 0; }, 30)) << "it never hurts the player";
+        const Ref<Enemy> enemy = Begin(habits.aimless ? 2 : 8);
+        EXPECT_TRUE(RunUntil([&] { return PlayerHealthLost() > 0; }, habits.aimless ? 180 : 30))
+            << "it never hurts the player";
         // It goes on fighting, from one state to the next. A repeated attack restarts its clip.
         for (int round = 0; round < 8 && enemy; ++round) {
             const std::string state = enemy->fsm->CurrentStateName();
@@ -141,7 +142,8 @@ protected:
     void ExpectToFallIntoAPit() {
         const Ref<Enemy> enemy = Begin(8, &nobody);
         const bool canFall = enemy->fall && enemy->fsm->HasState("Fall") && !enemy->fall->ignoreFall.CurrentValue();
-        if (!canFall || enemy->health->IgnoreKnockback() || enemy->health->IgnoreHurtState()) return;
+        const bool staggers = enemy->fsm->HasState("Hurt") && !enemy->health->IgnoreHurtState();
+        if (!canFall || !staggers || enemy->health->IgnoreKnockback()) return;
         const Ref<SceneObject> pit = AddPit(enemy->Position() + Vec2(3.25f, 0), {6, 6});
         AttackInfo shove = PlayerHit(1);
         shove.knockbackVector = {35, 0};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scene/template.h"
+
+class Attack;
+class Movement;
+
+// A mote that circles an orb familiar and strikes what it touches.
+class AttackOrb : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/AttackOrb"); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void DestroyAttackOrb();
+
+    Ref<Attack> attack;
+    Ref<Movement> movement;
+    Ref<SceneObject> orbitTrans;  // What it circles, and goes with.
+    bool allowOrbit = true;
+    bool isDead = false;
+};

@@ -1,0 +1,36 @@
+#include "attacks/projectiles/fire/fire_boomerang.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(FireBoomerang);
+
+void FireBoomerang::Start() {
+    Projectile::Start();
+    returningSnapDistance = 1;
+    originalMoveSpeed = moveSpeed;
+    speedStopwatchID = VodezUzavaduzu::Begin(moveSpeedLerpTime);
+}
+
+void FireBoomerang::Update() {
+    Projectile::Update();
+    if (!IsSpent()) spinAudio.Sustain(Object());
+}
+
+void FireBoomerang::FixedUpdate() {
+    moveSpeed = Math::Lerp(baseMoveSpeed, originalMoveSpeed, VodezUzavaduzu::GetTimePercentage(speedStopwatchID));
+    Projectile::FixedUpdate();
+    if (boomerangReturning && parentTrans) targetLocation = parentTrans->Position();
+    const Vec2 targetVector = (targetLocation - Position()).Normalized();
+    moveVector = (moveVector + targetVector * homingBias * Time::StepLength()).Normalized();
+}
+
+void FireBoomerang::OnBoomerangReturn() {
+    Projectile::OnBoomerangReturn();
+    InitTimers();
+}
+
+void FireBoomerang::ResetProjectile() {
+    Projectile::ResetProjectile();
+    FireExplosion::SpawnExplosion(Position(), 0.5f, 0.5f);
+    spinAudio.Stop();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+
+// The flame archer's boomerang. Thrown sideways, it gathers speed as it curves in on a spot, and then comes home.
+class FireBoomerang : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FireBoomerang"); }
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void ResetProjectile() override;
+    void ForceProjectileToReturn() override { ResetProjectile(); }
+
+    Ref<SceneObject> parentTrans;  // What it returns to.
+    Vec2 targetLocation;
+    float homingBias = 5;
+    float moveSpeedLerpTime = 1;
+    float baseMoveSpeed = 8;
+
+protected:
+    void OnBoomerangReturn() override;
+
+private:
+    int speedStopwatchID = noTimer;
+    float originalMoveSpeed = 0;
+    SoundLoop spinAudio{"FireSpinLoop"};
+};

@@ -1,0 +1,123 @@
+#include "attacks/projectiles/fire/fire_boomerang.h"
+#include "attacks/projectiles/fire/fire_shots.h"
+#include "attacks/thrown/thrown_fire.h"
+#include "enemies/archetypes/archer.h"
+#include "enemies/flame/flame_tools.h"
+
+// Shoots three burning arrows abreast, lobs flasks of fire, and throws a boomerang.
+class FlameArcher : public Archer {
+    class FlameArcherFireArrowState : public ArcherAttackSkillState {
+    public:
+        using ArcherAttackSkillState::ArcherAttackSkillState;
+
+        void SetVars() override {
+            projectileTemplate = FireArrow::Template();
+            attackRangeModifier = 2.5f;
+            targetLineRange = 16;
+        }
+        Ref<Projectile> CreateProjectile() override {
+            SoundManager::PlayWithDistAndSPR("FireArrowStart", parent->arrowSpawn->Position());
+            for (Ref<Projectile>& arrow : fireArrowArray) arrow = ArcherAttackSkillState::CreateProjectile();
+            return currentProjectile = fireArrowArray[0];
+        }
+        void HoldProjectile() override {
+            for (int slot = 0; slot < projectileCount; ++slot) {
+                Projectile* const arrow = fireArrowArray[slot];
+                if (!arrow) continue;
+                arrow->RefreshFlightTime();
+                arrow->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+                arrow->SetPosition(SlotPosition(slot, offsetRange));
+            }
+        }
+        void ReleaseProjectile() override {
+            projectileReleased = true;
+            SoundManager::PlayWithDistAndSPR("ArcherAttackRelease", parent->Position());
+            SoundManager::PlayWithDistAndSPR("IgnitionOrbForm", parent->arrowSpawn->Position());
+            for (int slot = 0; slot < projectileCount; ++slot) {
+                const Ref<Projectile> arrow = std::exchange(fireArrowArray[slot], nullptr);
+                if (!arrow) continue;
+                arrow->Aim(aimVector);
+                arrow->SetArmed(true);
+                if (slot > 0) arrow->SetPosition(SlotPosition(slot, 2 * offsetRange));
+            }
+        }
+        void OnExit() override {
+            currentProjectile = nullptr;
+            ArcherAttackSkillState::OnExit();
+            for (Projectile* arrow : std::exchange(fireArrowArray, {})) {
+                if (arrow) arrow->DestroyObject();
+            }
+        }
+
+    private:
+        static constexpr int projectileCount = 3;
+        static constexpr float offsetRange = 0.25f;
+
+        // Ahead of the string, to its left, and to its right.
+        Vec2 SlotPosition(int slot, float offset) const {
+            const Vec2 direction = slot == 0 ? aimVector : Globals::GetPerpendicular(aimVector, slot == 1);
+            return parent->arrowSpawn->Position() + direction * offset;
+        }
+
+        std::array<Ref<Projectile>, projectileCount> fireArrowArray;  // Those on the string.
+    };
+
+    class FlameArcherThrowFlameState : public StandingCast<> {
+    public:
+        using StandingCast::StandingCast;
+
+        void SetVars() override { castingAnimName = "Throw"; }
+        void OnEnter() override {
+            StandingCast::OnEnter();
+            targetPosition = ThrowPoint();
+        }
+
+    private:
+        void Strike() override {
+            SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+            const auto flask = ChaosInst<ThrownFireTrail>(ThrownFireTrail::Template());
+            flask->targetPosition = targetPosition;
+            flask->moveSpeed = 16;
+            flask->baseFlightTime = 2.5f * StdWindupTime();
+            flask->throwHeight = 3;
+            flask->Initialize(parent->skillCategory, skillID, targetVector, parent->facingDirection);
+        }
+
+        Vec2 targetPosition;
+    };
+
+    class FlameArcherFireBoomerangState : public StandingCast<> {
+    public:
+        using StandingCast::StandingCast;
+
+        void SetVars() override { castingAnimName = "Backhand"; }
+
+    private:
+        void Strike() override {
+            SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+            const auto boomerang = ChaosInst<FireBoomerang>(FireBoomerang::Template(), parent->HurtBoxPosition());
+            Arm(boomerang->attackBox);
+            boomerang->parentObject = parent->Object();
+            boomerang->parentTrans = parent->hurtBoxTransform;
+            boomerang->moveVector = Globals::GetPerpendicular(targetVector, false);
+            if (parent->HasLiveTarget())
+                boomerang->targetLocation = parent->closestTargetInfo().hurtBoxTransform->Position();
+        }
+    };
+
+    void InitFSM() override {
+        attackSkillID = "FlameArcherFireArrow";
+        AddStandardStates();
+        auto& dash = AddSkill<DashState>("Dash", {.priority = 10, .maxRadius = 5, .cooldown = 3});
+        dash.dashAway = dash.dashOverPits = true;
+        dash.randomOffSet = 1;
+        dash.castingAnimName = "Dash";
+        AddSkill<FlameArcherFireArrowState>("Attack");
+        AddSkill<FlameArcherThrowFlameState>(
+            "FlameArcherThrowFlame", {.difficulty = 1, .priority = 5, .maxRadius = attackRadius + 2, .cooldown = 7});
+        AddSkill<FlameArcherFireBoomerangState>(
+            "FlameArcherFireBoomerang", {.difficulty = 2, .priority = 7, .maxRadius = attackRadius, .cooldown = 8});
+    }
+};
+
+REGISTER_ENEMY(FlameArcher);

@@ -1,0 +1,179 @@
+#include "allies/minions/fire_minion.h"
+#include "areaeffects/fire/fire_pillar.h"
+#include "areaeffects/seekers/flame_seeker.h"
+#include "attacks/projectiles/fire/fire_arc.h"
+#include "attacks/projectiles/fire/fire_shots.h"
+#include "enemies/archetypes/summoner.h"
+#include "enemies/flame/flame_tools.h"
+
+namespace {
+
+// A spread shot of ignition orbs.
+class IgnitionShotState : public Mage::BaseSpreadShotState {
+public:
+    using BaseSpreadShotState::BaseSpreadShotState;
+
+    void SetVars() override {
+        projectileTemplate = IgnitionOrb::Template();
+        castTime = 0;
+    }
+    bool CreateAllProjectiles() override {
+        if (!BaseSpreadShotState::CreateAllProjectiles()) return false;
+        SoundManager::PlayAudioWithDistance("IgnitionOrbForm", parent->Position());
+        return true;
+    }
+    // Held, an orb must not gather speed by itself.
+    void ExtraCreateSettings(Projectile& orb) override { static_cast<IgnitionOrb&>(orb).lerpMoveSpeed = false; }
+    void FireAllProjectiles() override {
+        BaseSpreadShotState::FireAllProjectiles();
+        CameraController::ShakeCamera(0.25f);
+        SoundManager::PlayAudioWithDistance("MageFireballRelease", parent->Position());
+    }
+};
+
+}  // namespace
+
+// Looses a stream of weaving bolts, raises pillars of fire, and casts a fan of orbs.
+class FlameMage : public Mage {
+    class FlameMageSpreadShotState : public BaseSpreadShotState {
+    public:
+        using BaseSpreadShotState::BaseSpreadShotState;
+
+        void SetVars() override {
+            projectileTemplate = FireArc::Template();
+            waveTime = 0.025f;
+            waveCount = 5;
+            trackTarget = false;
+            loopingCastingAnim = true;
+            castingAnimName = "CastAlt";
+        }
+        void OnEnter() override {
+            holdTime = StdWindupTime();
+            BaseSpreadShotState::OnEnter();
+            SoundManager::PlayAudioWithDistance("FireChargeup", parent->Position());
+        }
+        void ExtraCreateSettings(Projectile& shot) override {
+            EmitFireBurst();
+            auto& arc = static_cast<FireArc&>(shot);
+            arc.positiveApproach = std::exchange(positiveArc, !positiveArc);
+            arc.targetVector = targetVector;
+            arc.flyTime = 0.75f;
+            arc.arcRange = Random::Range(2.5f, 5.0f);
+            arc.FlipSprite(targetVector);
+            arc.SetEnabled(false);
+        }
+        void OnProjectileHold() override {
+            BaseSpreadShotState::OnProjectileHold();
+            EmitFireBurst();
+        }
+        void ExtraFireSettings(Projectile& arc) override {
+            arc.moveSpeed = projectileSpeed;
+            arc.SetEnabled(true);
+            SoundManager::PlayAudioWithDistance("MageFireballRelease", parent->Position());
+            CameraController::ShakeCamera(0.25f);
+            EmitFireBurst();
+            holdTime = 0;  // Only the first is held.
+        }
+
+    private:
+        static constexpr float projectileSpeed = 16;
+
+        void EmitFireBurst() const { EmitGatheringFlames(parent->HurtBoxPosition(), targetVector); }
+
+        bool positiveArc = false;
+    };
+
+    class FlameMageFirePillarState : public StandingCast<> {
+    public:
+        using StandingCast::StandingCast;
+
+        void SetVars() override {
+            castingAnimName = "Raise";
+            windupFactor = 2;
+            strikePose = 1;
+        }
+        void OnEnter() override {
+            StandingCast::OnEnter();
+            exitTime = 2 * StdExitTime();
+            CreateFirePillar();
+        }
+        void ExitTransition() override { fsm->ChangeState("Reposition"); }
+        void OnExit() override {
+            StandingCast::OnExit();
+            if (currentFP && (fsm->NextStateName() == "Hurt" || fsm->NextStateName() == "Dead")) currentFP->Reset();
+        }
+
+    private:
+        void CreateFirePillar() {
+            const Vec2 spot = Randomize(parent->closestTargetInfo().position, 1, 0.5f, 1);
+            currentFP = ChaosInst<FirePillar>(FirePillar::Template(), spot);
+            Arm(currentFP->attack);
+            currentFP->delay = windupTime;
+            currentFP->duration = 2.5f;
+        }
+
+        Ref<FirePillar> currentFP;
+    };
+
+    class FlameMageIgnitionOrbState : public IgnitionShotState {
+    public:
+        using IgnitionShotState::IgnitionShotState;
+
+        void SetVars() override {
+            IgnitionShotState::SetVars();
+            projectileCount = 5;
+            totalPositionCount = 24;
+            holdTime = StdWindupTime();
+            castingAnimName = "PBAoE";
+        }
+    };
+
+    void InitFSM() override {
+        AddCasterStates("FlameMageFireArc").attackCD = 3.25f;
+        AddSkill<FlameMageSpreadShotState>("FlameMageFireArc");
+        AddSkill<FlameMageFirePillarState>("FlameMageFirePillar",
+                                           {.difficulty = 1, .priority = 5, .maxRadius = attackRadius, .cooldown = 6});
+        AddSkill<FlameMageIgnitionOrbState>(
+            "FlameMageIgnitionOrb",
+            {.difficulty = 2, .priority = 6, .minRadius = 2, .maxRadius = attackRadius, .cooldown = 7});
+    }
+};
+
+// Casts single orbs, and calls a fire minion, a wisp and a brazier idol.
+class FlameSummoner : public Summoner {
+    class FlameSummonerAttackState : public IgnitionShotState {
+    public:
+        using IgnitionShotState::IgnitionShotState;
+
+        void SetVars() override {
+            IgnitionShotState::SetVars();
+            loopingCastingAnim = true;
+            holdTime = 0.5f;
+            totalPositionCount = 1;
+            spawnRange = 1.25f;
+            castingAnimName = "Charging";
+        }
+        void FireAllProjectiles() override {
+            IgnitionShotState::FireAllProjectiles();
+            PlayDirectional(parent->anim, "Cast");
+        }
+    };
+
+    void InitFSM() override {
+        AddSummonerStates("FlameSummonerAttack");
+        AddSkill<FlameSummonerAttackState>("FlameSummonerAttack");
+        auto& minion =
+            AddSkill<SummonerMinionState>("FlameSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
+        minion.minionTemplate = FireMinion::Template();
+        auto& seeker = AddSkill<SummonerSeekerState>("FlameSummonerSeeker",
+                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
+        seeker.seekerTemplate = FlameSeeker::Template();
+        auto& zoner = AddSkill<SummonerSummonState>("FlameSummonerZoner",
+                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
+        zoner.enemyTemplateKey = "FlameZoneEnemy";
+        zoner.healthValue = 50;
+    }
+};
+
+REGISTER_ENEMY(FlameMage);
+REGISTER_ENEMY(FlameSummoner);

@@ -1,0 +1,149 @@
+#include "areaeffects/waves/combustion_wave.h"
+#include "areaeffects/waves/fire_waves.h"
+#include "enemies/archetypes/knight.h"
+#include "enemies/flame/flame_tools.h"
+#include "enemies/objects/shields.h"
+
+// Wraps itself in fire, sends bursts along the floor, and raises a burning wall.
+class FlameKnight : public Knight {
+    class FlameKnightFlameShieldState : public StandingCast<> {
+    public:
+        using StandingCast::StandingCast;
+
+        void SetVars() override { castingAnimName = "ChargeAlt"; }
+        bool IsReady() override { return !shieldActive && SkillState::IsReady(); }
+
+    private:
+        static constexpr float shieldDuration = 3.5f;
+
+        void Strike() override {
+            StartRoutine(CreateFlameShield());
+            EmitEffect("BurnMarkMedEmitter", {1, parent->Position(), ParticleEffectOverrides::StartLifeTimeTwo});
+            CameraController::ShakeCamera(0.6f);
+            SoundManager::PlayAudioWithDistance("MageFireballRelease", parent->Position());
+        }
+        Routine CreateFlameShield() {
+            EmitSmallExplosion(parent->HurtBoxPosition(), ElementType::Fire);
+            const auto shield = ChaosInst<FlameShield>(FlameShield::Template(), parent->HurtBoxPosition());
+            Arm(shield->attack);
+            shield->parentEntity = parent;
+            shield->duration = shieldDuration;
+            shield->followTrans = parent->hurtBoxTransform;
+            SetShielded(true);
+            co_await Seconds(shieldDuration);
+            StartCooldown();
+            SetShielded(false);
+        }
+        void SetShielded(bool status) {
+            shieldActive = status;
+            parent->movement->moveSpeedStat.Modify(slowMoveMod, status);
+        }
+
+        bool shieldActive = false;
+        NumVarStatMod slowMoveMod{skillID, -0.125f, 10, VarStatModType::Multiplicative};
+    };
+
+    class FlameKnightCombustionWaveState : public StandingCast<> {
+    public:
+        using StandingCast::StandingCast;
+
+        void SetVars() override {
+            castingAnimName = "SwordPlant";
+            windupFactor = 1.25f;
+        }
+        void OnEnter() override {
+            StandingCast::OnEnter();
+            CreateWarning();
+        }
+
+    private:
+        static constexpr int waveCount = 5;
+        static constexpr float waveSpacing = 1.25f;
+
+        void CreateWarning() const {
+            Vec2 mark = parent->Position();
+            for (int i = 0; i < waveCount; ++i) {
+                mark += targetVector * waveSpacing;
+                FireExplosion::SpawnExplosion(mark, 0.5f, 0.5f, 10, 5);
+                EmitEffect("BurnMarkSmallEmitter", {1, mark, ParticleEffectOverrides::StartLifeTimeOne});
+            }
+            SoundManager::PlayWithDistAndSPR("FireArcEnd", parent->Position());
+        }
+        void Strike() override {
+            const auto wave = ChaosInst<CombustionWave>(CombustionWave::Template());
+            wave->SetSkillData(parent->skillCategory, skillID);
+            wave->moveVector = targetVector;
+            wave->maxWaveCount = waveCount;
+            wave->spawnRate = 0.125f;
+            wave->spacing = waveSpacing;
+            EmitDustCircle(30, 0.5f, parent->Position());
+        }
+    };
+
+    class FlameKnightFireWallState : public StandingCast<> {
+    public:
+        using StandingCast::StandingCast;
+
+        void SetVars() override { castingAnimName = "Charge"; }
+        void OnEnter() override {
+            StandingCast::OnEnter();
+            currentPosition = parent->Position();
+            perpendVector = Globals::GetPerpendicular(targetVector, false);
+            CreateCastingCircles(perpendVector);
+            CreateCastingCircles(-perpendVector);
+        }
+        void OnExit() override {
+            StandingCast::OnExit();
+            for (Ref<CastingCircle>& circle : ccList) CastingCirclePool::Release(circle, parent->Object());
+            ccList.clear();
+        }
+
+    private:
+        static constexpr int wallLength = 3;
+
+        void CreateCastingCircles(Vec2 direction) {
+            const CircleOptions options{.parentObj = parent->Object(),
+                                        .trackParent = false,
+                                        .useCastTime = true,
+                                        .castTime = windupTime,
+                                        .unitSizeX = 0.5f,
+                                        .color = CastingCircle::enemyColor};
+            for (int i = 1; i <= wallLength; ++i) {
+                const Vec2 spot = currentPosition + direction * static_cast<float>(i);
+                ccList.push_back(CastingCirclePool::Spawn("Spin", spot, options));
+            }
+        }
+        void Strike() override {
+            CreateFireWall(perpendVector);
+            CreateFireWall(-perpendVector);
+            CameraController::ShakeCamera(0.75f);
+        }
+        void CreateFireWall(Vec2 direction) const {
+            const auto wall = ChaosInst<FireWall>(FireWall::Template(), currentPosition);
+            wall->SetSkillData(parent->skillCategory, skillID);
+            wall->moveVector = direction;
+            wall->spawnAtOrigin = wall->ignoreWaveCollisions = false;
+            wall->spawnWaveThroughStopLayermask = wall->loseDamageOnCollisions = true;
+            wall->spacing = 1;
+            wall->destroyDelay = 3;
+            wall->SetColumnCount(wallLength);
+        }
+
+        Vec2 currentPosition, perpendVector;
+        std::vector<Ref<CastingCircle>> ccList;
+    };
+
+    void InitFSM() override {
+        attackSkillID = "FlameKnightAttack";
+        AddKnightStates();
+        AddPitDash(0);
+        AddSkill<FlameKnightFlameShieldState>("FlameKnightFlameShield",
+                                              {.priority = 7, .maxRadius = 10, .cooldown = 10});
+        AddSkill<FlameKnightCombustionWaveState>("FlameKnightCombustionWave",
+                                                 {.difficulty = 1, .priority = 6, .maxRadius = 5, .cooldown = 6});
+        AddSkill<FlameKnightFireWallState>("FlameKnightFireWall",
+                                           {.difficulty = 2, .priority = 5, .maxRadius = 4.5f, .cooldown = 8});
+    }
+};
+
+REGISTER_ENEMY(FlameKnight);

@@ -1,0 +1,133 @@
+#include "areaeffects/fire/fire_blast.h"
+#include "areaeffects/waves/fire_waves.h"
+#include "attacks/projectiles/fire/fire_shots.h"
+#include "enemies/archetypes/rogue.h"
+#include "enemies/flame/flame_tools.h"
+
+// Never hides: it throws a homing star, rushes in on a trail of fire, and breathes flame.
+class FlameRogue : public Rogue {
+    class FlameRogueFireShurikenState : public StandingCast<> {
+    public:
+        using StandingCast::StandingCast;
+
+        void SetVars() override { castingAnimName = "Charging"; }
+        void WindupUpdate() override {}
+
+    private:
+        void Strike() override {
+            PlayDirectional(parent->anim, "Attack", 1);
+            SoundManager::PlayAudioWithDistance("RogueAttack", parent->Position());
+            const auto star =
+                InstProjectile(FireShuriken::Template(), parent->HurtBoxPosition(), Vec2::Up).As<Shuriken>();
+            star->moveVector = targetVector;
+            star->targetTrans = parent->closestTargetInfo().hurtBoxTransform;
+        }
+    };
+
+    // A dash with a wind-up, which ends in a blast.
+    class FlameRogueFlameRushState : public DashState {
+    public:
+        using DashState::DashState;
+
+        void SetVars() override {
+            playDashEffects = trackTarget = false;
+            castingAnimName = "Crouch";
+        }
+        void OnEnter() override {
+            DashState::OnEnter();
+            BeginWindup(1.25f * StdWindupTime());
+            parent->movement->EndMovement();
+            dashComplete = false;
+            SoundManager::PlayAudioWithDistance("VacuumExplosionForm", parent->Position());
+        }
+        void Update() override {
+            if (!windupComplete) return Crouch();
+            DashState::Update();
+            if (isDashing || std::exchange(dashComplete, true)) return;
+            // The state may be over by now, and the next one glowing.
+            if (fsm->IsIn(name)) DeactivatePowerUpEffect();
+            CreateBurst(parent->Position());
+        }
+        void FixedUpdate() override {
+            if (windupComplete) DashState::FixedUpdate();
+        }
+        void OnExit() override {
+            DashState::OnExit();
+            if (currentFW) currentFW->StopWave();
+        }
+        void PlayDashEffects() override {
+            currentFW = ChaosInst<FireWall>(FireWall::Template());
+            currentFW->SetColumnCount(8);
+            currentFW->moveVector = {};
+            currentFW->spawnRate = 0.025f;
+            currentFW->destroyDelay = 0.5f;
+            currentFW->SetSkillData(parent->skillCategory, skillID, 2);
+            currentFW->spawnWaveThroughStopLayermask = true;
+            currentFW->stopLayerMask = ChaosCollisions::layerAllWallAndObst;
+            currentFW->spawnTransform = parent->Object();
+        }
+
+    private:
+        void Crouch() {
+            if (!VodezUzavaduzu::Check(windupStopwatchID)) {
+                PlayCastingAnim();
+                return EmitGatheringFlames(parent->Position(), -dashVector);
+            }
+            windupComplete = true;
+            PlayDashEffects();
+            PlayDirectional(parent->anim, "Dash");
+        }
+        // It outlasts the state, which ends with the dash, before anyone could be struck.
+        void CreateBurst(Vec2 position) const {
+            const auto burst = ChaosInst<Attack>(Attack::CircleTemplate(), position);
+            burst->Object().SetLocalScale(Vec2(5, 5));
+            Arm(burst);
+            burst->Object().Destroy(0.125f);
+            FireExplosion::SpawnExplosion(position, 2, 1, 40, 50);
+            EmitEffect("BurnMarkLargeEmitter", {1, position, ParticleEffectOverrides::StartLifeTimeTwo});
+            SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+        }
+
+        Ref<FireWall> currentFW;
+        bool dashComplete = false;
+    };
+
+    class FlameRogueFireBlastState : public StandingCast<> {
+    public:
+        using StandingCast::StandingCast;
+
+        void SetVars() override {
+            castingAnimName = "Backhand";
+            windupFactor = 1.5f;
+        }
+        void WindupUpdate() override {
+            StandingCast::WindupUpdate();
+            EmitGatheringFlames(parent->HurtBoxPosition(), targetVector);
+        }
+
+    private:
+        void Strike() override {
+            const auto blast = ChaosInst<FireBlast>(FireBlast::Template(), parent->HurtBoxPosition(),
+                                                    Globals::GetRotationQuaternion(targetVector));
+            Arm(blast->attack);
+            blast->attack->knockbackOverwriteVector = targetVector;
+            blast->Blast();
+        }
+    };
+
+    void InitFSM() override {
+        attackSkillID = "FlameRogueAttack";
+        AddStandardStates();
+        AddState<SurroundState>("Surround");
+        AddState<AttackStateRotational>("Attack");
+        AddPitDash(0);
+        AddSkill<FlameRogueFireShurikenState>("FlameRogueFireShuriken",
+                                              {.priority = 6, .minRadius = 3, .maxRadius = 8, .cooldown = 7});
+        AddSkill<FlameRogueFlameRushState>("FlameRogueFlameRush",
+                                           {.difficulty = 1, .priority = 5, .maxRadius = 6, .cooldown = 8});
+        AddSkill<FlameRogueFireBlastState>("FlameRogueFireBlast",
+                                           {.difficulty = 2, .priority = 7, .maxRadius = 5, .cooldown = 8});
+    }
+};
+
+REGISTER_ENEMY(FlameRogue);

@@ -1,0 +1,46 @@
+#pragma once
+
+// What the enemies of the flame family share.
+
+#include "attacks/attack_kit.h"
+#include "enemies/enemies.h"
+
+// A skill that stands in the first pose of its casting clip for the wind-up, and strikes from the middle of it.
+template <class Owner = Enemy>
+class StandingCast : public State<Owner, Enemy::SkillState> {
+public:
+    using State<Owner, Enemy::SkillState>::State;
+
+    void OnEnter() override {
+        Enemy::SkillState::OnEnter();
+        this->parent->movement->EndMovement();
+        this->PlayCastingAnim();
+        this->windupTime = windupFactor * this->StdWindupTime();
+        this->BeginWindup();
+    }
+    void WindupUpdate() override { this->PlayCastingAnim(); }
+    void ExecuteSkill() override {
+        Enemy::SkillState::ExecuteSkill();
+        this->DeactivatePowerUpEffect();
+        this->PlayCastingAnim(strikePose);
+        Strike();
+    }
+
+protected:
+    virtual void Strike() {}
+
+    // A unit short of the target.
+    Vec2 ThrowPoint() const {
+        const TargetInfo& target = this->parent->closestTargetInfo();
+        return (target ? target.position : this->parent->Position()) - this->targetVector;
+    }
+
+    float windupFactor = 1;
+    float strikePose = 0.5f;
+};
+
+// One frame's flames of a spell that is being gathered.
+inline void EmitGatheringFlames(Vec2 position, Vec2 direction) {
+    if (const auto burst = PoolManager::GetPoolItem<FireBurst>())
+        burst->EmitDouble({1, position, {}, Globals::GetRotationVector(direction)});
+}

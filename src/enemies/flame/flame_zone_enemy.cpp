@@ -1,0 +1,120 @@
+#include "attacks/thrown/thrown_fire.h"
+#include "enemies/archetypes/zone_enemy.h"
+#include "enemies/flame/flame_tools.h"
+
+// A walking brazier, which scatters fireballs all round it.
+class FlameZoneEnemy : public ZoneEnemy {
+    static constexpr Vec2 bodyOffset{0, 0.5f};
+
+    class FlameZoneAttackState : public ZoneAttackState {
+    public:
+        using ZoneAttackState::ZoneAttackState;
+
+        void OnEnter() override {
+            ZoneAttackState::OnEnter();
+            atkStarted = false;
+            PlayFireBurst();
+            chargeAudio = SoundManager::PlayAudioWithDistance(chargeSound, parent->Position(), nullptr,
+                                                              SoundManager::standardMaxDistance, 0.2f);
+        }
+        void ExecuteAttack() override {
+            if (!std::exchange(atkStarted, true)) {
+                atkStopwatchID = BeginTicks(atkCount, atkInterval);
+                StopAudio();
+            }
+            const StopwatchState tick = VodezUzavaduzu::CheckInterval(atkStopwatchID);
+            if (tick == StopwatchState::Done) return ZoneAttackState::ExecuteAttack();
+            if (tick == StopwatchState::Ready) return Stamp();
+            const float clipTime = GetAnimTime(parent->anim);
+            if (clipTime < strikePose || clipTime >= 1) PlayDirectional(parent->anim, "Attack");
+        }
+        void OnExit() override { StopAudio(); }
+
+    private:
+        static constexpr float strikePose = 0.5f;
+        static constexpr std::string_view chargeSound = "VacuumExplosionForm";
+
+        // The source is pooled, and may be playing another sound by now.
+        void StopAudio() {
+            const Ref<AudioSource> source = std::exchange(chargeAudio, nullptr);
+            const SoundClip* sound = SoundManager::FindClip(chargeSound);
+            if (source && sound && source->Clip() == sound->audioClip) source->Stop();
+        }
+        void PlayFireBurst() const { EmitFireBurst(3, parent->HurtBoxPosition()); }
+        void Stamp() const {
+            PlayDirectional(parent->anim, "Attack", strikePose);
+            const Vec2 direction = Vec2::FromAngle(Random::Range(0.0f, 360.0f));
+            CreateThrownFireball(direction * Random::Range(1.0f, parent->attackRadius));
+            PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(20, 0.1f, 4, -1, parent->Position());
+        }
+        void CreateThrownFireball(Vec2 offset) const {
+            const Vec2 start = parent->Position();
+            const auto fireball = Globals::ChaosInst<ThrownFireball>(ThrownFireball::Template(), nullptr, start);
+            fireball->targetPosition =
+                Globals::GetLinecastVector(start, start + offset, ChaosCollisions::layerAllWallAndObst);
+            fireball->Initialize(parent->skillCategory, "FlameZoneAttack", 1, {0, 0, offset.x > 0 ? -1.0f : 1.0f});
+            fireball->spriteStartPosition = parent->atkTrans->LocalPosition();
+            fireball->baseFlightTime = 0.625f;
+            fireball->atkRadius = 1.5f;
+            fireball->atkDuration = 0.125f;
+            fireball->throwHeight = 5;
+            PlayFireBurst();
+            EmitEffect("SmokeEmitter", {4, start});
+        }
+
+        const int atkCount = static_cast<int>(3 + 2 * Math::Clamp01(parent->DifficultyValue()));
+        const float atkInterval = 0.5f - 0.15f * Math::Clamp01(parent->DifficultyValue());
+        int atkStopwatchID = noTimer;
+        bool atkStarted = false;
+        Ref<AudioSource> chargeAudio;
+    };
+
+    class FlameZoneHurtState : public ZoneHurtState {
+    public:
+        using ZoneHurtState::ZoneHurtState;
+
+        void OnEnter() override {
+            ZoneHurtState::OnEnter();
+            EmitEffect("MetalDebrisEmitter", {2, parent->Position() + bodyOffset});
+        }
+        void PlayHurtAudio() override {
+            PlayAtPitch("Squeak0", parent->Position(), 0.5f, 0.6f);
+            SoundManager::PlayWithDistAndSPR("MetalHit", parent->Position());
+        }
+    };
+
+    class FlameZoneDeadState : public ZoneDeadState {
+    public:
+        using ZoneDeadState::ZoneDeadState;
+
+        void OnEnter() override {
+            ZoneDeadState::OnEnter();
+            const Vec2 body = parent->Position() + bodyOffset;
+            EmitEffect("SmokeEmitter", {12, body});
+            EmitEffect("MetalDebrisEmitter", {10, body});
+            EmitFireBurst(3, body);
+        }
+        void PlayDeadAudio() override {
+            ZoneDeadState::PlayDeadAudio();
+            SoundManager::PlayWithDistAndSPR("MetalBreak", parent->Position());
+        }
+    };
+
+    void InitFSM() override {
+        ZoneEnemy::InitFSM();
+        AddState<FlameZoneAttackState>("Attack");
+        AddState<EnemyFallState>("Fall");
+        AddState<FlameZoneHurtState>("Hurt");
+        AddState<FlameZoneDeadState>("Dead");
+    }
+
+    void PlayFootstep() { PlayAtPitch("MetalFootstep", Position(), 1.5f, 2); }
+
+public:
+    void Bind(Fields& f) override {
+        ZoneEnemy::Bind(f);
+        f.Method("PlayFootstep", this, &FlameZoneEnemy::PlayFootstep);
+    }
+};
+
+REGISTER_ENEMY(FlameZoneEnemy);

@@ -1,0 +1,143 @@
+#include "enemies/enemies.h"
+
+// A quick, frail chaser that claws, and trails fumes behind it.
+class Ghoul : public Enemy {
+public:
+    void InitComponents() override {
+        Enemy::InitComponents();
+        auraTrans = Find("EnemySprite/AuraEmitter");
+    }
+    void Start() override {
+        Enemy::Start();
+        SetAuraDirection();
+    }
+
+private:
+    void InitAudio() override {
+        Enemy::InitAudio();
+        attackAnimAudioPlayTime = 0.25f;
+        attackAudioID = "GhoulAttack";
+        minPitch = 1.2f;
+        maxPitch = 1.3f;
+    }
+    void InitFSM() override {
+        attackSkillID = "NeutralGhoulAttack";
+        AddStandardStates();
+        fsm->GetState<IdleState>("Idle")->multiAnimIdle = true;
+        AddState<SurroundState>("Surround");
+        AddState<AttackState>("Attack");
+        auto& rush = AddSkill<RushState>(
+            "Rush", {.difficulty = 1, .priority = 1, .minRadius = 3, .maxRadius = alertRadius, .cooldown = 5});
+        rush.maxRushTime = 1.25f;
+        rush.rushSpeedIncrease = DifficultyValue() + 0.5f;
+        rush.requireLineOfSight = false;
+    }
+    // The fumes lean backward. Their emitter is mirrored with the ghoul, so one local angle serves both sides.
+    void SetAuraDirection() { auraTrans->SetLocalAngle(Globals::GetRotationAngle({-0.5f, 1})); }
+
+    Ref<SceneObject> auraTrans;
+};
+
+// A hulk that no hit staggers. It pounds the floor once, twice or three times, by the difficulty.
+class GhoulLarge : public Enemy {
+    class GhoulLargeFrozenState : public EnemyFrozenState {
+    public:
+        using EnemyFrozenState::EnemyFrozenState;
+
+        void OnEnter() override {
+            EnemyFrozenState::OnEnter();
+            PlayDirectional(parent->anim, "Idle");
+        }
+    };
+
+    class GhoulLargeAttackState : public SkillState {
+    public:
+        using SkillState::SkillState;
+
+        void SetVars() override { useTargetHurtBox = playPowerUpAudio = false; }
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->movement->moveVector = targetVector;
+            windupTime = StdWindupTime();
+            BeginWindup();
+            const float difficulty = Math::Clamp01(currentDiffValue);
+            attackCounter = static_cast<int>(2 - 2 * difficulty);
+            attackStarted = false;
+            exitTime = 1.5f - 0.5f * difficulty;
+            PlayDirectional(parent->anim, StrikeClip() + "Windup");
+            SoundManager::PlayWithDistAndSPR("GhoulGrowl", parent->Position());
+        }
+        void WindupUpdate() override {
+            if (AnimPlayed(parent->anim, swingTime)) PlayDirectional(parent->anim, StrikeClip(), swingTime);
+        }
+        void ExecuteSkill() override {
+            if (!attackStarted) {
+                BeginStrike();
+            } else if (!attackCompleted) {
+                if (AnimPlayed(parent->anim, impactTime)) Impact();
+            } else {
+                Recover();
+            }
+        }
+
+    private:
+        static constexpr int attackCountMax = 3;
+        // Shares of a strike's clip.
+        static constexpr float raiseTime = 0.33f, swingTime = 0.55f, impactTime = 0.7f, recoveredTime = 0.9f;
+
+        std::string StrikeClip() const { return Format("AttackRight{}", attackCounter); }
+        void BeginStrike() {
+            constexpr float lungeSpeed = 32;
+            attackStarted = true;
+            attackCompleted = false;
+            PlayDirectional(parent->anim, StrikeClip(), swingTime);
+            const Vec2 here = parent->Position();
+            if (Globals::CheckLine(here, here + targetVector * maxActivationRadius, ChaosCollisions::layerAllWall))
+                parent->movement->MoveToMoveVector(lungeSpeed);
+        }
+        void Impact() {
+            attackCompleted = true;
+            parent->movement->EndMovement();
+            const Vec2 spot = parent->Position() + targetVector * 0.5f;
+            CreateAttack(spot);
+            delayStopwatchID = VodezUzavaduzu::Begin(0.625f * windupTime);
+            const bool last = ++attackCounter >= attackCountMax;
+            SoundManager::PlayWithDistAndSPR(last ? "RockExplode" : "RockFormShort", spot);
+            if (last) DeactivatePowerUpEffect();
+        }
+        void Recover() {
+            if (AnimPlayed(parent->anim, recoveredTime)) PlayDirectional(parent->anim, StrikeClip(), raiseTime);
+            if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+            if (attackCounter >= attackCountMax) return SkillState::ExecuteSkill();
+            attackStarted = false;
+        }
+        void CreateAttack(Vec2 spot) const {
+            const auto slam = ChaosInst<Attack>(Attack::CircleTemplate(), spot);
+            slam->SetAttackInfo(parent->skillCategory, parent->attackSkillID, attackCounter + 1);
+            slam->knockbackOverwriteVector = targetVector;
+            slam->Get<CircleCollider>()->SetRadius(1.75f);
+            slam->Object().Destroy(0.1f);
+            EmitEffect("FloorCrater", {1, spot});
+            EmitDustCircle(50, 1, spot);
+        }
+
+        int attackCounter = 0;
+        int delayStopwatchID = noTimer;
+        bool attackStarted = false, attackCompleted = false;
+    };
+
+    void InitFSM() override {
+        attackSkillID = "NeutralGhoulLargeAttack";
+        AddState<IdleState>("Idle");
+        AddState<GoBackState>("GoBack");
+        AddState<ChaseState>("Chase");
+        AddState<EnemyDeadState>("Dead");
+        AddState<EnemyFallState>("Fall");
+        AddState<GhoulLargeFrozenState>("Frozen");
+        AddSkill<GhoulLargeAttackState>("Attack", {.maxRadius = 2.5f, .autoRegister = false});
+    }
+};
+
+REGISTER_ENEMY(Ghoul);
+REGISTER_ENEMY(GhoulLarge);

@@ -1,0 +1,400 @@
+#include "enemies/uniques/orb_familiars.h"
+
+#include "areaeffects/attack_orb.h"
+#include "attacks/projectiles/fire/fireballs.h"
+#include "attacks/target_line.h"
+#include "enemies/enemies.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/line_renderer.h"
+
+REGISTER_ENEMY(OrbChargeFamiliar);
+REGISTER_ENEMY(OrbShootFamiliar);
+REGISTER_ENEMY(OrbRevolveFamiliar);
+
+namespace {
+
+void PlayQuietly(std::string_view audioID, const Enemy& orb, float volume, float pitch = 1) {
+    SoundManager::PlayAudioWithDistance(audioID, orb.Position(), nullptr, SoundManager::standardMaxDistance, volume,
+                                        pitch);
+}
+
+// The sight and sound of an attack's beginning.
+void WindUp(Enemy& orb, std::string_view clip) {
+    constexpr Color outline{0, 1, 1, 1};
+    PlayDirectional(orb.anim, clip);
+    orb.SetOutlineColor(outline);
+    PlayQuietly("LaserOrbWindup", orb, 0.1f, SoundManager::StandardPitchRange());
+}
+
+Vec2 DirectionToTarget(const Enemy& orb) { return (orb.closestTargetInfo().position - orb.Position()).Normalized(); }
+
+}  // namespace
+
+// -- All orbs
+
+class OrbFamiliar::OrbIdleState : public State<OrbFamiliar> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        PlayDirectional(parent->anim, "Idle");
+        delayStopwatch.SetIsRunning(true);
+    }
+    void Update() override {
+        if (!delayStopwatch.IsRunning()) fsm->ChangeState("Roam");
+    }
+
+private:
+    RivuzEraviVirezozuv delayStopwatch{1};
+};
+
+class OrbFamiliar::OrbRoamState : public State<OrbFamiliar> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        constexpr int directionCount = 8;
+        constexpr float roamDuration = 2;
+        PlayDirectional(parent->anim, "Idle");
+        const TargetInfo& target = parent->UpdateTargetInfo(0, true);
+        const Vec2 direction = Globals::GetCirclePositionVector(directionCount, Random::Range(0, directionCount));
+        targetLocation =
+            (target ? target.position : parent->Position()) + direction * Random::Range(0.0f, parent->attackRadius);
+        roamStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.5f * roamDuration, roamDuration));
+        roaming = true;
+    }
+    void FixedUpdate() override {
+        if (roaming) roaming = !parent->movement->MoveToTarget(targetLocation);
+    }
+    void Update() override {
+        if (roaming && !VodezUzavaduzu::Check(roamStopwatchID)) return;
+        if (!parent->AttackIfInReach()) fsm->ChangeState(fsm->defaultStateName);
+    }
+
+private:
+    Vec2 targetLocation;
+    int roamStopwatchID = noTimer;
+    bool roaming = false;
+};
+
+class OrbFamiliar::OrbHurtState : public EnemyHurtState {
+public:
+    using EnemyHurtState::EnemyHurtState;
+
+    void ExitTransition() override { fsm->ChangeState(fsm->defaultStateName); }
+};
+
+void OrbFamiliar::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f("attackCooldown", attackCooldown);
+}
+
+void OrbFamiliar::Awake() {
+    disablePreventFallCollider = true;
+    Enemy::Awake();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+    auraEmitter = Find<ParticleSystem>("EnemySprite/BaseAura");
+    attackStopwatch.SetDelay(attackCooldown);
+}
+
+void OrbFamiliar::InitFSM() {
+    AddState<OrbIdleState>("Idle");
+    AddState<OrbRoamState>("Roam");
+    AddState<OrbHurtState>("Hurt");
+    AddState<EnemyDeadState>("Dead");
+}
+
+bool OrbFamiliar::AttackIfInReach() {
+    if (attackStateName.empty() || attackStopwatch.IsRunning() || !UpdateTargetInfo(attackRadius, true)) return false;
+    fsm->ChangeState(attackStateName);
+    return true;
+}
+
+// -- The charging orb
+
+class OrbChargeFamiliar::OrbChargeAttackState : public State<OrbChargeFamiliar> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->movement->EndMovement();
+        if (parent->auraEmitter) parent->auraEmitter->Stop();
+        chargeStopwatch.SetIsRunning(true);
+        attackStarted = attackComplete = false;
+        if (fsm->isNetEnemy && !parent->closestTargetInfo()) return;
+
+        const Vec2 ordered = std::exchange(parent->attackVector, {});
+        targetVector = ordered == Vec2::Zero ? DirectionToTarget(*parent) : ordered;
+        targetAngle = Globals::GetRotationAngle(targetVector);
+        parent->movement->dashVector = parent->targetLine->aimVector = targetVector;
+        parent->movement->dashDurationStat.AddMod(dashDurationMod);
+        parent->targetLine->IsVisible(true);
+        WindUp(*parent, "ChargeWindup");
+    }
+    void Update() override {
+        if (chargeStopwatch.IsRunning()) return HandleTargetLine();
+        if (!attackStarted) return Launch();
+        if (!attackComplete) return;
+        Tilt(1 - Math::Clamp01(delayStopwatch.TimePercentage() + 0.5f));
+        if (!delayStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
+    }
+    void FixedUpdate() override {
+        if (attackStarted && !attackComplete && parent->movement->DashToTarget()) Brake();
+    }
+    void OnExit() override {
+        EndWarning();
+        parent->attack->Object().SetActive(false);
+        parent->attackStopwatch.SetIsRunning(true);
+        Tilt(0);
+        parent->movement->dashDurationStat.RemoveMod(dashDurationMod);
+        if (parent->auraEmitter) parent->auraEmitter->Play();
+    }
+
+protected:
+    RivuzEraviVirezozuv chargeStopwatch{0.75f}, delayStopwatch{0.5f};
+    NumVarStatMod dashDurationMod{"dashOverride", 0.25f, 10, VarStatModType::OverrideWithMods};
+
+private:
+    void HandleTargetLine() {
+        constexpr Color lineColorRed{0.8f, 0, 0, 1}, lineColorFlash{1, 1, 1, 0.75f};
+        const float charge = chargeStopwatch.TimePercentage();
+        Tilt(Math::Clamp01(charge + 0.5f));
+        if (!flashStopwatch.IsRunning()) {
+            flashStopwatch.SetIsRunning(true);
+            flashSwitch = !flashSwitch;
+        }
+        const bool white = charge >= 0.8f && charge < 0.9f && flashSwitch;
+        parent->targetLine->line->SetColor(white ? lineColorFlash : lineColorRed.WithAlpha(charge < 0.8f ? charge : 1));
+    }
+    // So far from upright towards its aim.
+    void Tilt(float share) const {
+        parent->spriteRenderer->Object().SetLocalAngle((parent->isFacingRight ? share : -share) * targetAngle);
+    }
+    void EndWarning() const {
+        parent->SetOutlineColor(Color::Clear);
+        parent->targetLine->IsVisible(false);
+    }
+    void Launch() {
+        attackStarted = true;
+        EndWarning();
+        parent->attack->Object().SetActive(true);
+        EmitEffect("SpinningAirBurst", {1, parent->spriteRenderer->Position(), {}, Vec3{0, 0, targetAngle}});
+        SoundManager::PlayWithDistAndSPR("ChaosFormShort", parent->Position());
+    }
+    void Brake() {
+        constexpr float slideSpeed = 12;
+        attackComplete = true;
+        delayStopwatch.SetIsRunning(true);
+        parent->attack->Object().SetActive(false);
+        PlayDirectional(parent->anim, "ChargeWinddown");
+        parent->rigidbody2D->SetVelocity(targetVector * slideSpeed);
+        PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(10, targetAngle, -1, -1, -1,
+                                                              parent->spriteRenderer->Position());
+        PlayQuietly("TornadoEnd", *parent, 0.15f, Random::Range(1.1f, 1.2f));
+    }
+
+    RivuzEraviVirezozuv flashStopwatch{0.02f};
+    Vec2 targetVector;
+    float targetAngle = 0;
+    bool attackStarted = false, attackComplete = false, flashSwitch = false;
+};
+
+class OrbChargeFamiliar::OrbQueueAttackState : public OrbChargeAttackState {
+public:
+    using OrbChargeAttackState::OrbChargeAttackState;
+
+    void SetVars() {
+        chargeStopwatch.SetDelay(0.25f);
+        delayStopwatch.SetDelay(0.4f);
+        dashDurationMod->modValue = 0.35f;
+    }
+    void OnEnter() override {
+        parent->targetLine->maxRange = 16;
+        OrbChargeAttackState::OnEnter();
+    }
+    void OnExit() override {
+        parent->targetLine->maxRange = 12;
+        OrbChargeAttackState::OnExit();
+    }
+};
+
+void OrbChargeFamiliar::InitComponents() {
+    OrbFamiliar::InitComponents();
+    targetLine = Find<TargetLine>("TargetLine");
+    attack = Find<Attack>("EnemyAttackBox");
+}
+
+void OrbChargeFamiliar::InitFSM() {
+    attackStateName = "Attack";
+    OrbFamiliar::InitFSM();
+    AddState<OrbChargeAttackState>("Attack");
+    AddState<OrbQueueAttackState>("QueuedAttack");
+}
+
+void OrbChargeFamiliar::Start() {
+    OrbFamiliar::Start();
+    attack->SetAttackInfo(globalEnemySkillCategory, "OrbChargeFamiliarAttack");
+    attack->Object().SetActive(false);
+    AttackIfInReach();
+}
+
+void OrbChargeFamiliar::Update() {
+    OrbFamiliar::Update();
+    if (!attackQueued || queueAtkStopwatch.IsRunning()) return;
+    attackQueued = false;
+    if (IsReeling() || IsInState(attackStateName)) return;
+    if (attackVector != Vec2::Zero || UpdateTargetInfo()) fsm->ChangeState("QueuedAttack");
+}
+
+void OrbChargeFamiliar::QueueAttackState(std::optional<Vec2> givenVector, bool useDelay) {
+    if (IsReeling() || (!givenVector && !UpdateTargetInfo())) return;
+    fsm->ChangeState(fsm->defaultStateName, true);
+    attackVector = givenVector.value_or(Vec2::Zero);
+    if (!useDelay) return fsm->ChangeState(attackStateName);
+    attackQueued = true;
+    queueAtkStopwatch.SetIsRunning(true);
+}
+
+// -- The shooting orb
+
+class OrbShootFamiliar::OrbShootAttackState : public State<OrbShootFamiliar> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->movement->EndMovement();
+        chargeStopwatch.SetIsRunning(true);
+        attackComplete = false;
+        targetVector = DirectionToTarget(*parent);
+        WindUp(*parent, "Charging");
+    }
+    void Update() override {
+        if (chargeStopwatch.IsRunning()) return;
+        if (!std::exchange(attackComplete, true)) {
+            PlayDirectional(parent->anim, "Idle");
+            parent->SetOutlineColor(Color::Clear);
+            ShootFireball();
+            delayStopwatch.SetIsRunning(true);
+        }
+        if (!delayStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
+    }
+    void OnExit() override {
+        parent->SetOutlineColor(Color::Clear);
+        parent->attackStopwatch.SetIsRunning(true);
+    }
+
+private:
+    void ShootFireball() const {
+        const auto shot = Projectile::CreateProjectile<EnemyFireball>(
+            parent, EnemyFireball::Template(), parent->attackOriginTrans->Position(),
+            Globals::GetRotationQuaternion(targetVector), parent->Object().Parent());
+        shot->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
+        shot->Aim(targetVector);
+        shot->moveSpeed = 6;
+        shot->flyTime = 2;
+        PlayDirectional(shot->anim, "Spawn");
+        shot->SetColor(3);
+        shot->Show();
+        SoundManager::PlayAudioWithDistance("MageFireballRelease", shot->Position());
+    }
+
+    RivuzEraviVirezozuv chargeStopwatch{0.5f}, delayStopwatch{0.25f};
+    Vec2 targetVector;
+    bool attackComplete = false;
+};
+
+void OrbShootFamiliar::InitComponents() {
+    OrbFamiliar::InitComponents();
+    attackOriginTrans = Find("AttackOrigin");
+}
+
+void OrbShootFamiliar::InitFSM() {
+    attackStateName = "Attack";
+    attackSkillID = "OrbShootFamiliarAttack";
+    OrbFamiliar::InitFSM();
+    AddState<OrbShootAttackState>("Attack");
+}
+
+void OrbShootFamiliar::Start() {
+    OrbFamiliar::Start();
+    AttackIfInReach();
+}
+
+// -- The orb with motes
+
+class OrbRevolveFamiliar::OrbRevolveHurtState : public State<OrbRevolveFamiliar, OrbHurtState> {
+public:
+    using State<OrbRevolveFamiliar, OrbHurtState>::State;
+
+    void OnEnter() override {
+        OrbHurtState::OnEnter();
+        parent->ToggleOrbits(false);
+    }
+    void OnExit() override {
+        OrbHurtState::OnExit();
+        parent->ToggleOrbits(true);
+    }
+};
+
+class OrbRevolveFamiliar::OrbRevolveDeadState : public State<OrbRevolveFamiliar, EnemyDeadState> {
+public:
+    using State<OrbRevolveFamiliar, EnemyDeadState>::State;
+
+    void OnEnter() override {
+        EnemyDeadState::OnEnter();
+        for (AttackOrb* orb : parent->atkOrbArray) {
+            if (orb) orb->DestroyAttackOrb();
+        }
+    }
+};
+
+void OrbRevolveFamiliar::InitFSM() {
+    attackSkillID = "OrbRevolveFamiliarAttack";
+    OrbFamiliar::InitFSM();
+    AddState<OrbRevolveHurtState>("Hurt");
+    AddState<OrbRevolveDeadState>("Dead");
+}
+
+void OrbRevolveFamiliar::Start() {
+    OrbFamiliar::Start();
+    SummonOrbs();
+    attackStopwatch.SetIsRunning(true);
+}
+
+void OrbRevolveFamiliar::SummonOrbs() {
+    const Vec2 first = Random::InsideUnitCircle().Normalized();
+    for (int i = 0; i < atkOrbSpawnCount; ++i) {
+        const Vec2 spot = HurtBoxPosition() + Globals::GetRotatedCircleVector(atkOrbSpawnCount, i, first);
+        const auto orb = atkOrbArray[i] = Globals::ChaosInst<AttackOrb>(AttackOrb::Template(), Object().Parent(), spot);
+        orb->attack->SetAttackInfo(skillCategory, attackSkillID);
+        orb->orbitTrans = hurtBoxTransform;
+    }
+}
+
+void OrbRevolveFamiliar::Update() {
+    OrbFamiliar::Update();
+    if (!IsInState("Dead")) HandleOrbSpin();
+}
+
+void OrbRevolveFamiliar::HandleOrbSpin() {
+    constexpr float narrowest = 0.5f, widest = 2.5f;
+    const float breath = attackStopwatch.TimePercentage();
+    for (AttackOrb* orb : atkOrbArray) {
+        if (orb) orb->movement->orbitRadius = Math::Lerp(narrowest, widest, expanding ? breath : 1 - breath);
+    }
+    if (allowOrbit && breath >= 1) {
+        expanding = !expanding;
+        attackStopwatch.SetIsRunning(true);
+    }
+    if (sfxStopwatch.IsRunning()) return;
+    sfxStopwatch.SetIsRunning(true);
+    PlayQuietly("AirWindup", *this, 0.05f);
+}
+
+void OrbRevolveFamiliar::ToggleOrbits(bool status) {
+    allowOrbit = status;
+    for (AttackOrb* orb : atkOrbArray) {
+        if (orb) orb->allowOrbit = status;
+    }
+    attackStopwatch.SetIsPaused(!status);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "enemies/enemy.h"
+
+class AttackOrb;
+class ParticleSystem;
+class TargetLine;
+
+// The base of the floating orbs that summoners call. One rests, drifts to a spot near its target, and attacks if it
+// can.
+class OrbFamiliar : public Enemy {
+public:
+    class OrbIdleState;
+    class OrbRoamState;
+    class OrbHurtState;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+
+    float attackCooldown = 3;
+    RivuzEraviVirezozuv attackStopwatch;
+    std::string attackStateName;  // Empty for a kind that has no such state.
+    Ref<ParticleSystem> auraEmitter;
+
+protected:
+    void InitFSM() override;
+    void InitAudio() override {}
+    // Says whether a target was in reach.
+    bool AttackIfInReach();
+};
+
+// Aims a flashing line, and dashes along it.
+class OrbChargeFamiliar : public OrbFamiliar {
+public:
+    class OrbChargeAttackState;
+    class OrbQueueAttackState;
+
+    static const ::Template* Template() { return ::Template::Find("Enemies/OrbChargeFamiliar"); }
+
+    void InitComponents() override;
+    void Start() override;
+    void Update() override;
+    // Orders a charge, that way or else at the target. A delayed one is quicker, and goes farther.
+    void QueueAttackState(std::optional<Vec2> givenVector = {}, bool useDelay = false);
+
+    Ref<TargetLine> targetLine;
+    Vec2 attackVector;
+    bool attackQueued = false;
+
+private:
+    void InitFSM() override;
+    bool IsReeling() const { return IsInState("Hurt") || IsInState("Dead"); }
+
+    RivuzEraviVirezozuv queueAtkStopwatch{0.5f};
+};
+
+// Fires one slow fireball at a time.
+class OrbShootFamiliar : public OrbFamiliar {
+public:
+    class OrbShootAttackState;
+
+    static const ::Template* Template() { return ::Template::Find("Enemies/OrbShootFamiliar"); }
+
+    void InitComponents() override;
+    void Start() override;
+
+    Ref<SceneObject> attackOriginTrans;
+
+private:
+    void InitFSM() override;
+};
+
+// Three motes circle it, in a ring that widens and narrows.
+class OrbRevolveFamiliar : public OrbFamiliar {
+public:
+    class OrbRevolveHurtState;
+    class OrbRevolveDeadState;
+
+    static const ::Template* Template() { return ::Template::Find("Enemies/OrbRevolveFamiliar"); }
+
+    void Start() override;
+    void Update() override;
+    void ToggleOrbits(bool status);
+
+private:
+    static constexpr int atkOrbSpawnCount = 3;
+
+    void InitFSM() override;
+    void SummonOrbs();
+    void HandleOrbSpin();
+
+    std::array<Ref<AttackOrb>, atkOrbSpawnCount> atkOrbArray;
+    bool expanding = true, allowOrbit = true;
+    RivuzEraviVirezozuv sfxStopwatch{0.5f};
+};
