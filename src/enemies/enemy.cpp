@@ -2,6 +2,7 @@
 #include "enemies/global_stats.h"
 #include "level/pathfinding/pathfinder.h"
 #include "net/player_sync.h"
+#include "rooms/portals/portal.h"
 
 REGISTER_COMPONENT(Enemy);
 
@@ -199,10 +200,7 @@ void Enemy::SetOutlineColor(Color color, std::optional<Color> secondColor) {
 
 void Enemy::PlayOwnAudio(std::string_view audioID) const { PlayAtPitch(audioID, Position(), minPitch, maxPitch); }
 
-void Enemy::SpawnEnemyPortal([[maybe_unused]] Vec2 position) {
-    NotBuiltYet("SpawnPortal");
-    // PoolManager::GetPoolItem<SpawnPortal>()->Spawn(position, SpawnPortal::enemyColor, 1, true);
-}
+void Enemy::SpawnEnemyPortal(Vec2 position) { SpawnPortal::Show(position, SpawnPortal::enemyColor); }
 
 void Enemy::PlayTeleportSmokeEffect(Vec2 position) {
     struct Puff {

@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "rooms/hazards/hazard.h"
 #include "ui/menus/character_select.h"
 
 REGISTER_COMPONENT(GameController);
@@ -25,7 +26,7 @@ const OrderedMap<std::string, std::string> GameController::bossLevelNameDict{{"I
 
 void GameController::FixedUpdate() {
     VodezUzavaduzu::Update(Time::Now());
-    NotBuiltYet("Hazard");  // Hazard::HandleGlobalTime();
+    Hazard::HandleGlobalTime();
     if (inGameScene) HandleTimeUpdate(Time::Delta());
 }
 

@@ -1,20 +1,19 @@
 #include "level/portal_manager.h"
 
+#include "core/globals.h"
 #include "engine/base/log.h"
 #include "game/flow/next_level_loader.h"
 #include "level/level.h"
+#include "rooms/portals/portal.h"
 
-Ref<Portal> PortalManager::CreatePortal([[maybe_unused]] Vec2 givenSpawn, [[maybe_unused]] Vec2 givenTarget,
-                                        [[maybe_unused]] Color givenColor) {
-    NotBuiltYet("Portal");
-    // const Ref<Portal> portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, givenSpawn);
-    // portal->targetLocation = givenTarget;
-    // portal->targetSpawnOffset = exitOffset;
-    // portal->color = givenColor;
-    // portal->createReturnPortal = false;
-    // portal->useLocLog = true;
-    // return portal;
-    return {};
+Ref<Portal> PortalManager::CreatePortal(Vec2 givenSpawn, Vec2 givenTarget, Color givenColor) {
+    const Ref<Portal> portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, givenSpawn);
+    portal->targetLocation = givenTarget;
+    portal->targetSpawnOffset = exitOffset;
+    portal->color = givenColor;
+    portal->createReturnPortal = false;
+    portal->useLocLog = true;
+    return portal;
 }
 
 void PortalManager::CreateDirectedPortal(PortalType givenType) {
@@ -27,21 +26,20 @@ void PortalManager::CreateDirectedPortal(PortalType givenType) {
     SetLastPortal(portal, spawn);
 }
 
-void PortalManager::SetLastPortal(Portal* givenPortal, [[maybe_unused]] Vec2 givenPosition) {
+void PortalManager::SetLastPortal(Portal* givenPortal, Vec2 givenPosition) {
     if (!givenPortal || redirPortal == givenPortal) return;
-    NotBuiltYet("Portal");
-    // if (redirPortal) {
-    //     redirPortal->targetLocation = givenPosition;
-    //     redirPortal->InitColor(givenPortal->color);
-    // } else {
-    //     redirPortal = CreatePortal(Level::startPosition, givenPosition + exitOffset, givenPortal->color);
-    // }
+    if (redirPortal) {
+        redirPortal->targetLocation = givenPosition;
+        redirPortal->InitColor(givenPortal->color);
+    } else {
+        redirPortal = CreatePortal(Level::startPosition, givenPosition + exitOffset, givenPortal->color);
+    }
 }
 
 void PortalManager::ResetDirectedPortals() {
     std::vector<Ref<Portal>> portals = portDict.Values();
     portals.push_back(redirPortal);
     for (const Ref<Portal>& portal : portals) {
-        if (portal) NotBuiltYet("Portal");  // portal->SetPortalStatus(false);
+        if (portal) portal->SetPortalStatus(false);
     }
 }

@@ -5,6 +5,7 @@
 #include "game/game_controller.h"
 #include "level/grid/tile_grid.h"
 #include "player/player.h"
+#include "rooms/portals/portal.h"
 
 namespace {
 
@@ -30,10 +31,8 @@ bool CloseOpenDialog() {
 
 }  // namespace
 
-void Player::SpawnAllyPortal([[maybe_unused]] Vec2 spawnPos, [[maybe_unused]] float scale,
-                             [[maybe_unused]] bool shakeCamera) {
-    NotBuiltYet("SpawnPortal");
-    // PoolManager::GetPoolItem<SpawnPortal>() shows at spawnPos, in its ally colour, with scale and shakeCamera.
+void Player::SpawnAllyPortal(Vec2 spawnPos, float scale, bool shakeCamera) {
+    SpawnPortal::Show(spawnPos, SpawnPortal::allyColor, scale, shakeCamera);
 }
 
 bool Player::TeleportToArea(Vec2 teleLoc, bool showSpawnPortal, bool randomize, bool excludeOrigin) {

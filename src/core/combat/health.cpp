@@ -8,6 +8,7 @@
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "rooms/destructibles/destructible.h"
 #include "services/start/loading_screen.h"
 
 REGISTER_COMPONENT(Health);
@@ -55,7 +56,7 @@ void Health::Start() {
     ComponentBase::Start();
     playerEntity = entityScript.As<Player>();
     enemyEntity = entityScript.As<Enemy>();
-    NotBuiltYet("Destructible");  // destructibleEntity = entityScript.As<Destructible>();
+    destructibleEntity = entityScript.As<Destructible>();
     if (enemyEntity && GameDataManager::gameSettings.ifHealth) {
         healthStat.SetModifiedValue(healthStat.ModifiedValue() * GameController::healthModifiedValue);
     }

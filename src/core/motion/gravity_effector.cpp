@@ -3,13 +3,14 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/core.h"
 #include "engine/physics/physics.h"
+#include "rooms/destructibles/treasure_chest.h"
 
 REGISTER_COMPONENT(GravityEffector);
 
 static bool CanBePulled(const Body& body) {
-    NotBuiltYet("TreasureChest");  // if (body.Get<TreasureChest>()) return false;
-    NotBuiltYet("Boss");           // if (body.Get<Boss>()) return false;
-    NotBuiltYet("MiniBoss");       // if (body.Get<MiniBoss>()) return false;
+    if (body.Get<TreasureChest>()) return false;
+    NotBuiltYet("Boss");      // if (body.Get<Boss>()) return false;
+    NotBuiltYet("MiniBoss");  // if (body.Get<MiniBoss>()) return false;
     if (body.Get<Projectile>()) return true;
     return body.Get<Entity>() != nullptr;
 }

@@ -3,6 +3,7 @@
 #include "decoration/catalogue/recipe.h"
 #include "decoration/enemies/enemy_decoration.h"
 #include "engine/engine.h"
+#include "rooms/hazards/floor_spike.h"
 
 using namespace recipe_words;
 
@@ -16,7 +17,7 @@ class SpikeField : public Decoration {
     }
     Ref<SceneObject> SpawnTemplate(const DecoSite& site) override {
         const Ref<SceneObject> object = Decoration::SpawnTemplate(site);
-        if (object && autoSpikes) NotBuiltYet("FloorSpike");  // object->Get<FloorSpike>()->mode = Auto;
+        if (object && autoSpikes) object->Get<FloorSpike>()->mode = FloorSpike::FloorSpikeMode::Auto;
         return object;
     }
 

@@ -2,6 +2,7 @@
 
 #include "decoration/catalogue/recipe.h"
 #include "engine/engine.h"
+#include "rooms/destructibles/destructible.h"
 
 using namespace recipe_words;
 
@@ -11,7 +12,10 @@ namespace {
 class LeftFacingDecoration : public Decoration {
     Ref<SceneObject> SpawnTemplate(const DecoSite& site) override {
         const Ref<SceneObject> object = Decoration::SpawnTemplate(site);
-        NotBuiltYet("Destructible");  // facingDirOverride = FacingDirection::Left; useFacingDirOverride = true;
+        if (const Ref<Destructible> bench = object ? object->Get<Destructible>() : nullptr) {
+            bench->facingDirOverride = FacingDirection::Left;
+            bench->useFacingDirOverride = true;
+        }
         return object;
     }
 };

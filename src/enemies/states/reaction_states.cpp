@@ -3,6 +3,7 @@
 #include "level/level.h"
 #include "player/player.h"
 #include "relics/loot/loot_manager.h"
+#include "rooms/destructibles/treasure_chest.h"
 
 namespace {
 
@@ -61,9 +62,7 @@ void Enemy::EnemyDeadState::EnemyDropLoot() {
         LootManager::DropLoot(parent->enemyTypeString, lootSpawnLocation);
         return;
     }
-    NotBuiltYet("TreasureChest");
-    // const auto chest = Globals::ChaosInst<TreasureChest>(TreasureChest::Template(), nullptr, lootSpawnLocation);
-    // if (!parent->chestLootTableID.empty()) chest->lootTableName = parent->chestLootTableID;
+    TreasureChest::Spawn(parent->chestLootTableID, lootSpawnLocation);
 }
 
 void Enemy::EnemyDeadState::PlayDeadAudio() {

@@ -13,6 +13,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "rooms/portals/exit_portal.h"
 #include "ui/menus/level_summary.h"
 
 REGISTER_COMPONENT(NextLevelLoader);
@@ -96,10 +97,7 @@ void NextLevelLoader::Bind(Fields& f) {
     f.Method("LoadNextLevel", this, &NextLevelLoader::LoadNextLevel);
 }
 
-void NextLevelLoader::Awake() {
-    NotBuiltYet("ExitPortal");  // if (const Ref<SceneObject> parent = Object().Parent()) exitPortal =
-                                // parent->Get<ExitPortal>();
-}
+void NextLevelLoader::Awake() { exitPortal = Find<ExitPortal>(".."); }
 
 void NextLevelLoader::Update() {
     if (ReceiveLoad() || !player || portalEntered || Decative()) return;
@@ -157,6 +155,7 @@ bool NextLevelLoader::Decative() {
 
 void NextLevelLoader::LoadNextLev() {
     if (!player->IsLocal() || !player->IsAvailable()) return;
+    player->OfferInteraction();
     if (!player->inputDevice || !player->inputDevice->GetButtonDown("Interact")) return;
     portalEntered = true;
     HidePrompt();
@@ -171,7 +170,8 @@ void NextLevelLoader::LoadNextLev() {
     } else if (BattleServerManager::IsNetworked() && Contains(portalName, "EndingAltar")) {
         if (const auto self = BattleServerManager::Self()) self->SetGoHome();
     } else {
-        NotBuiltYet("ExitPortal");  // exitPortal->Deactivate(); exitPortal->Close();
+        exitPortal->Deactivate();
+        exitPortal->Close();
     }
 }
 
@@ -184,7 +184,7 @@ void NextLevelLoader::OnTriggerStay(Collider& other) {
     NotBuiltYet("OverheadPrompt");
     // CurrentOverheadPrompt()->Initialize(&Object(), player->inputDevice, overheadPromptHeight);
     // CurrentOverheadPrompt()->DisplayPrompt("Interact");
-    NotBuiltYet("ExitPortal");  // if (exitPortal) exitPortal->Prepare();
+    if (exitPortal) exitPortal->Prepare();
 }
 
 void NextLevelLoader::OnTriggerExit(Collider& other) {
@@ -196,7 +196,7 @@ void NextLevelLoader::OnTriggerExit(Collider& other) {
 void NextLevelLoader::Release() {
     player = nullptr;
     HidePrompt();
-    NotBuiltYet("ExitPortal");  // if (exitPortal) exitPortal->Deactivate();
+    if (exitPortal) exitPortal->Deactivate();
 }
 
 Ref<OverheadPrompt> NextLevelLoader::CurrentOverheadPrompt() {

@@ -5,6 +5,7 @@
 #include "level/builders/cell_outlines.h"
 #include "level/builders/containers.h"
 #include "level/layout/layout_grids.h"
+#include "rooms/portals/portal.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void AddCheckpoint(SceneObject& container, IntVec2 firstCell, IntVec2 lastCell) 
     const Ref<BoxCollider> box = strip->Add<BoxCollider>();
     box->SetTrigger(true);
     box->SetSize(Vec2(IntVec2(lastCell.y - firstCell.y + 1, lastCell.x - firstCell.x + 1)));
-    NotBuiltYet("Checkpoint");  // strip->Add<Checkpoint>();
+    strip->Add<Checkpoint>();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "enemies/enemy.h"
 #include "level/level.h"
 #include "level/room/tmx_file.h"
+#include "rooms/survival/enemy_factory.h"
 
 REGISTER_COMPONENT(Room);
 
@@ -103,11 +104,11 @@ void Room::InitEntityLists() {
     enemyFactories.clear();
     if (EnemiesTrans()) {
         enemies = EnemiesTrans()->GetAllInChildren<Enemy>();
-        NotBuiltYet("EnemyFactory");  // enemyFactories = EnemiesTrans()->GetAllInChildren<EnemyFactory>();
+        enemyFactories = EnemiesTrans()->GetAllInChildren<EnemyFactory>();
     }
     totalEnemyCount = static_cast<int>(enemies.size());
-    NotBuiltYet(
-        "EnemyFactory");  // for each factory: totalEnemyCount += factory->maxSpawnCycles * factory->enemiesPerCycle;
+    for (const Ref<EnemyFactory>& factory : enemyFactories)
+        totalEnemyCount += factory->maxSpawnCycles * factory->enemiesPerCycle;
     Level::totalEnemyCount += totalEnemyCount;
     interactables = InteractablesTrans() ? InteractablesTrans()->Children() : std::vector<Ref<SceneObject>>();
 }

@@ -1,0 +1,155 @@
+#include "rooms/destructibles/destructible.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+#include "net/player_sync.h"
+#include "relics/loot/loot_manager.h"
+
+REGISTER_COMPONENT(Destructible);
+
+void Destructible::DestructibleHurtState::OnEnter() {
+    playHurtAnim = false;
+    HurtState::OnEnter();
+}
+
+void Destructible::DestructibleDeadState::OnEnter() {
+    if (parent->health && parent->health->lastAttack && !parent->HitByPlayer()) parent->dropLoot = false;
+    parent->Die();
+}
+
+void Destructible::Bind(Fields& f) {
+    Entity::Bind(f);
+    f("destroyedAudioID", destroyedAudioID)("autoDestroyOnDeath", autoDestroyOnDeath);
+    f("autoDestroyDelay", autoDestroyDelay)("hideSpritesOnBreak", hideSpritesOnBreak);
+    f("disableCollidersOnBreak", disableCollidersOnBreak)("destroyScriptOnBreak", destroyScriptOnBreak);
+    f("useFacingDirOverride", useFacingDirOverride)("facingDirOverride", facingDirOverride);
+    f("emitParticleEffectOnBreak", emitParticleEffectOnBreak)("particleEffectName", particleEffectName);
+    f("particleCount", particleCount)("breakParticleOffset", breakParticleOffset);
+    f("dropLoot", dropLoot)("lootTableName", lootTableName)("lootDropOffset", lootDropOffset);
+    f("destroyOnContact", destroyOnContact);
+    f.Method("Break", this, &Destructible::Break);
+}
+
+void Destructible::Awake() {
+    disablePreventFallCollider = true;
+    Entity::Awake();
+    colliders = GetAllInChildren<Collider>();
+    spriteRenderers = GetAllInChildren<SpriteRenderer>();
+    if (const auto own = Find<SpriteRenderer>("DestructibleSprite")) spriteRenderer = own;
+    InitFSM();
+}
+
+void Destructible::InitComponents() {
+    Entity::InitComponents();
+    if (!health) return;
+    for (BoolVarStat* immunity : {&health->ignoreSlow, &health->ignorePoison, &health->ignoreFreeze})
+        immunity->Modify(Health::baseIgnoreMod, true);
+}
+
+void Destructible::InitFSM() {
+    fsm = Shared<FSM>::Make("Idle");
+    fsm->AddState<State<Destructible>>("Idle", this);
+    fsm->AddState<DestructibleDeadState>("Dead", this);
+    fsm->AddState<DestructibleHurtState>("Hurt", this);
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void Destructible::Start() {
+    Entity::Start();
+    if (useFacingDirOverride) facingDirection = facingDirOverride;
+    GatherSubObjects();
+    if (health) health->entitySprites = GetAllInChildren<SpriteRenderer>();
+    ReSetName();
+}
+
+void Destructible::GatherSubObjects() {
+    const Ref<SceneObject> holder = Find("SubObjects");
+    if (!holder) return;
+    subObjs = holder->Children();
+    subObjDestructibles = holder->GetAllInChildren<Destructible>();
+    for (const Ref<Destructible>& part : subObjDestructibles) {
+        RemoveFirst(subObjs, &part->Object());
+        for (const Ref<Collider>& collider : {part->hurtBoxCollider, part->floorCollider}) {
+            if (collider) collider->Object().SetActive(false);
+        }
+    }
+}
+
+void Destructible::ReSetName() {
+    Object().SetName(Format("{}{}_{}", Name(), Math::ToInt(Position().x), Math::ToInt(Position().y)));
+}
+
+void Destructible::Reset() {
+    destroyed = false;
+    if (anim) anim->Play("Idle");
+    SetPosition(myOrigin);
+}
+
+void Destructible::OnTriggerEnter(Collider& other) {
+    if (!destroyOnContact || destroyed) return;
+    allyContact = other.Name() == Globals::allyFCStr;
+    if (!allyContact && other.Name() != Globals::enemyFCStr) return;
+    CameraController::ShakeCamera(0.125f);
+    PoolManager::GetPoolItem<HitSparkEmitter>()->EmitSingle(HitSparkType::Small, other.Position(), other.Position());
+    SoundManager::PlayWithDistAndSPR("ImpactPhysicalLight", other.Position());
+    Break();
+}
+
+bool Destructible::HitByPlayer() const {
+    return health && health->lastAttack && Contains(health->lastAttack->skillCategory, "Player");
+}
+
+void Destructible::Die() {
+    Break();
+    AnnounceBreak();
+    if (autoDestroyOnDeath) DestroyObject(autoDestroyDelay);
+}
+
+void Destructible::Break() {
+    ApplyLastKnockback();
+    destroyed = true;
+    if (anim) anim->Play("Destroyed");
+    for (const Ref<SpriteRenderer>& renderer : spriteRenderers) {
+        if (renderer && hideSpritesOnBreak) renderer->SetEnabled(false);
+    }
+    for (const Ref<Collider>& collider : colliders) {
+        if (collider && disableCollidersOnBreak) collider->SetEnabled(false);
+    }
+    PlayBreakSound();
+    if (dropLoot && (allyContact || HitByPlayer())) LootManager::DropLoot(lootTableName, Position() + lootDropOffset);
+    EmitParticlesOnBreak();
+    if (destroyScriptOnBreak) DestroyComponent();
+    DestroySubObjects();
+}
+
+void Destructible::PlayBreakSound() const {
+    if (destroyedAudioID.empty()) return;
+    SoundManager::PlayAudioWithDistance(destroyedAudioID, Position(), nullptr, SoundManager::standardMaxDistance, -1,
+                                        Random::Looks().Range(0.8f, 1.2f));
+}
+
+void Destructible::EmitParticlesOnBreak() const {
+    if (!emitParticleEffectOnBreak || particleCount <= 0 || particleEffectName.empty()) return;
+    EmitEffect(particleEffectName, {particleCount, HurtBoxPosition() + breakParticleOffset});
+}
+
+void Destructible::DestroySubObjects() {
+    for (const Ref<Destructible>& part : subObjDestructibles) {
+        if (!part) continue;
+        part->AnnounceBreak();
+        part->Break();
+    }
+    for (const Ref<SceneObject>& object : subObjs) {
+        if (object) object->Destroy();
+    }
+}
+
+void Destructible::AnnounceBreak() const {
+    if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        self->SetDestructibleBreak(Name());
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/entity/entity_states.h"
+
+// The base of all that breaks: when its health runs out or, for some, when an actor walks into it. In two-device play
+// the host decides the breaks by hits, and tells the guest by the object's name.
+class Destructible : public Entity {
+public:
+    class DestructibleHurtState;
+    class DestructibleDeadState;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void InitComponents() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    virtual void InitFSM();
+    virtual void Reset();
+    // A second call repeats it.
+    virtual void Break();
+    void DestroySubObjects();
+    void EmitParticlesOnBreak() const;
+    // On the host, has the guest break its copy.
+    void AnnounceBreak() const;
+
+    std::string destroyedAudioID;
+    bool autoDestroyOnDeath = false;
+    float autoDestroyDelay = 1.4f;
+    bool hideSpritesOnBreak = false, disableCollidersOnBreak = false, destroyScriptOnBreak = false;
+    bool useFacingDirOverride = false;
+    FacingDirection facingDirOverride = FacingDirection::Up;
+    bool emitParticleEffectOnBreak = false;
+    std::string particleEffectName;
+    int particleCount = 0;
+    Vec2 breakParticleOffset;
+    bool dropLoot = true;  // If a player broke it.
+    std::string lootTableName = "Destructible";
+    Vec2 lootDropOffset;
+    bool destroyOnContact = true;
+
+    bool destroyed = false;
+
+protected:
+    // Appends its position, so that two devices give it the same name.
+    virtual void ReSetName();
+    // Whether the last hit that it took was a player's.
+    bool HitByPlayer() const;
+    void PlayBreakSound() const;
+    // The break by hits, and what follows it.
+    void Die();
+
+    std::vector<Ref<Collider>> colliders;
+    std::vector<Ref<SpriteRenderer>> spriteRenderers;
+
+private:
+    void GatherSubObjects();
+
+    bool allyContact = false;  // The last to walk into it was on the players' side.
+    // What lies under the child "SubObjects" breaks, or goes, with it.
+    std::vector<Ref<Destructible>> subObjDestructibles;
+    std::vector<Ref<SceneObject>> subObjs;
+};
+
+// A jolt of two frames.
+class Destructible::DestructibleHurtState : public State<Destructible, Entity::HurtState> {
+public:
+    using State::State;
+    void OnEnter() override;
+};
+
+class Destructible::DestructibleDeadState : public State<Destructible> {
+public:
+    using State::State;
+    void OnEnter() override;
+};

@@ -1,0 +1,68 @@
+#include "rooms/destructibles/torch.h"
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(Torch);
+REGISTER_COMPONENT(WallTorch);
+REGISTER_COMPONENT(FinalBossTorch);
+
+void Torch::Bind(Fields& f) {
+    Destructible::Bind(f);
+    f("torchColor", torchColor)("lightOnStart", lightOnStart)("autoAdjustBrightness", autoAdjustBrightness);
+}
+
+void Torch::Start() {
+    Destructible::Start();
+    constexpr float brightStage = 0.7f, mostDimming = 0.82f;
+    if (const Ref<Light> stageLight = GameController::stageLight; stageLight && autoAdjustBrightness)
+        GetInChildren<Light>()->intensity *= 1 - mostDimming * Math::Clamp01(stageLight->intensity / brightStage);
+    SetColor();
+    Toggle(lightOnStart);
+}
+
+void Torch::SetColor() {
+    const Ref<SceneObject> flame = Find("TorchSprite") ? Find("TorchSprite") : Find("WallTorchSprite");
+    Material& material = flame->GetInChildren<SpriteRenderer>()->GetMaterial();
+    material.paletteIndex = static_cast<float>(torchColor);
+    const auto toneAt = [&](float share) {
+        const int column = Math::CeilToInt(static_cast<float>(material.palette->Width()) * share);
+        return material.palette->GetPixel(column, static_cast<int>(torchColor));
+    };
+    const Color darkColor = toneAt(0.326f), lightColor = toneAt(0.4565f);
+    GetInChildren<Light>()->color = darkColor;
+    GetInChildren<ParticleSystem>()->color = darkColor;
+    if (torchColor != TorchColor::Purple) return;
+    const auto faint = [](Color tone) { return Color{tone.r, tone.g, tone.b, 40.0f / 255}; };
+    Find<SpriteRenderer>("OutterHalo")->color = faint(darkColor);
+    Find<SpriteRenderer>("OutterHalo/InnerHalo")->color = faint(lightColor);
+}
+
+void Torch::Toggle(bool light) {
+    lit = light && !destroyed;
+    lit ? anim->Play("Lit", Random::Looks().Value()) : anim->Play("Unlit");
+}
+
+void Torch::Break() {
+    const bool wasLit = lit;
+    Destructible::Break();
+    Toggle(false);
+    if (!wasLit) return;
+    EmitEffect("SmokeSmallEmitter", {3, Position() + Vec2(0, 2)});
+    EmitEffect("SmokeSmallEmitter", {2, Position() + Vec2(0, 2.5f)});
+    EmitEffect("SmokeEmitter", {12, Position() + Vec2(0, 1.75f)});
+}
+
+void FinalBossTorch::Break() {
+    Torch::Break();
+    ChaoticBurst::CreateBurst(Position(), "", "", 1, 5);
+    SoundManager::PlayAudio("BuyCursedRelic", SoundManager::StandardPitchRange(), false, 0.5f);
+}

@@ -1,0 +1,177 @@
+#include "rooms/destructibles/treasure_chest.h"
+
+#include "core/core.h"
+#include "enemies/enemy.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "fx/sprites/elemental_variants.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "net/player_sync.h"
+#include "relics/loot/loot_manager.h"
+
+REGISTER_COMPONENT(TreasureChest);
+REGISTER_COMPONENT(TreasureChestElemental);
+
+class TreasureChest::TreasureDeadState : public State<TreasureChest> {
+public:
+    using State::State;
+    void OnEnter() override { parent->Die(); }
+};
+
+Ref<TreasureChest> TreasureChest::Spawn(std::string_view lootTable, Vec2 position, SceneObject* parent) {
+    const auto chest = Globals::ChaosInst<TreasureChest>(Template(), parent, position);
+    chest->lootTableName = lootTable;
+    return chest;
+}
+
+void TreasureChest::Bind(Fields& f) {
+    Destructible::Bind(f);
+    f("opened", opened)("preventElemental", preventElemental)("preventMimic", preventMimic);
+    f.Method("PlaySpawnEffect", this, &TreasureChest::PlaySpawnEffect);
+}
+
+void TreasureChest::InitFSM() {
+    Destructible::InitFSM();
+    fsm->ReplaceState<TreasureDeadState>("Dead", this);
+}
+
+void TreasureChest::Start() {
+    if (lootTableName.empty() || lootTableName == "Destructible") lootTableName = "TreasureChest";
+    SetChestType();
+    SendInfo();
+    if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        self->CreatTreasureChest(Name());
+    if (!opened && RollChange()) return DestroyObject();
+    Destructible::Start();
+    Appear();
+    if (!compassTrigger)
+        compassTrigger = CompassIndicatorTrigger::Spawn(CompassIndicatorType::TreasureChest, Position(), &Object(), 3);
+}
+
+void TreasureChest::SetChestType() {
+    using enum TreasureChestType;
+    chestType = Contains(lootTableName, "MiniBoss")         ? MiniBoss
+                : Contains(lootTableName, "Boss")           ? Boss
+                : lootTableName == "TreasureChestSmall"     ? Mini
+                : lootTableName == "TreasureChestElemental" ? Elemental
+                                                            : Standard;
+}
+
+void TreasureChest::SendInfo() {
+    if (BattleServerManager::IsNetworked())
+        Object().SetName(Format("TreasureChest{}", TramsportObject::netTreasureChestIndex++));
+}
+
+bool TreasureChest::RollChange() {
+    // So that both devices draw alike.
+    if (BattleServerManager::IsNetworked())
+        Random::Game() = Rng(static_cast<uint64_t>(Math::ToInt(Position().x + Position().y)));
+    const bool standard = chestType == TreasureChestType::Standard;
+    if (const float rarity = Random::Value(); standard && !preventElemental && rarity < elementalChance) {
+        Globals::ChaosInst(rarity < partyChance ? TreasureChestParty::Template() : TreasureChestElemental::Template(),
+                           Object().Parent(), Position());
+        return true;
+    }
+    if (preventMimic || !Globals::InGameScene() || Random::Value() >= mimicChance) return false;
+    if (!standard && chestType != TreasureChestType::Mini) return false;
+    const std::string_view mimic = standard ? "MimicEnemyLarge" : "MimicEnemy";
+    return Enemy::IsBuilt(mimic) && Enemy::Spawn(mimic, Position(), {.parent = Object().Parent()});
+}
+
+void TreasureChest::Appear() const {
+    anim->Play(Format("{}{}", opened ? "OpenIdle" : "Spawning", chestType));
+    if (!opened) SoundManager::PlayAudioWithDistance("StandardChestSpawn", Position());
+}
+
+void TreasureChest::PlaySpawnEffect() {
+    EmitEffect("SparkleAura", {10, spriteRenderer->Position() - Vec2(0, 0.5f), ParticleEffectOverrides::Radius1p5});
+}
+
+void TreasureChest::Update() {
+    if (opened) return;
+    Destructible::Update();
+    if (destroyed) anim->Play(Format("Opened{}", chestType));
+}
+
+void TreasureChest::Break() {
+    if (std::exchange(destroyed, true)) return;
+    if (const auto self = BattleServerManager::Self()) RemoveFirst(self->treasureChestColltion, Name());
+    if (!dropLoot) return;
+    DropContents();
+    PoolManager::GetPoolItem<ConfettiEffect>()->EmitSingle({50, Position() + lidOffset});
+    SoundManager::PlayAudioWithDistance("StandardChestOpen", Position() + lidOffset);
+}
+
+void TreasureChest::DropContents() { LootManager::DropLoot(lootTableName, Position()); }
+
+namespace {
+
+constexpr ElementType availableElements[] = {ElementType::Fire, ElementType::Air, ElementType::Earth,
+                                             ElementType::Lightning, ElementType::Water};
+constexpr Vec2 emoteOffset{0, 2.25f};
+// Where the row of icons starts, so that one, two or three of them are centred.
+constexpr Vec2 iconRowPositions[] = {{1.125f, -0.1875f}, {0.8125f, -0.1875f}, {0.5625f, -0.1875f}};
+
+}  // namespace
+
+void TreasureChestElemental::Bind(Fields& f) {
+    TreasureChest::Bind(f);
+    f("spriteArray", spriteArray)("eleSpriteSelector", eleSpriteSelector);
+}
+
+Ref<SceneObject> TreasureChestElemental::Slot(size_t index) const {
+    return Find(Format("Sprite/ElementSprites/Sprite{}", index));
+}
+
+void TreasureChestElemental::Start() {
+    TreasureChest::Start();
+    const int wanted = GameController::CurrentDifficulty() + (GameController::coopOn ? 2 : 1);
+    const size_t count = std::min<size_t>(std::max(wanted, 1), std::size(iconRowPositions));
+    for (size_t i = 0; i < count; ++i) {
+        const int element = Random::Range(0, static_cast<int>(std::size(availableElements)));
+        eleReqArray.push_back(availableElements[element]);
+        Slot(i)->SetActive(true);
+        Slot(i)->Find<SpriteRenderer>("ElementIcon")->sprite = spriteArray[element];
+    }
+    Find("Sprite/ElementSprites")->SetLocalPosition(iconRowPositions[count - 1]);
+    health->takeDamageEventHandlers.Add(this, &TreasureChestElemental::OnDamageTaken);
+    ResetElementSequence(true);
+}
+
+void TreasureChestElemental::OnDamageTaken(AttackInfo& hit, Entity*) {
+    if (destroyed || BattleServerManager::IsClient() || hit.isStatusEffect) return;
+    currentSkillKey = hit.skillCategory + hit.skillID;
+    if (Contains(skillUseHistory, currentSkillKey)) return;
+    const bool right = hit.elementType == ElementType::Rered || hit.elementType == eleReqArray[currentReqIndex];
+    if (const auto self = BattleServerManager::Self()) return self->AttackTreasureChestElemental(Name(), right);
+    right ? AdvanceElementSequence() : ResetElementSequence();
+}
+
+void TreasureChestElemental::ResetElementSequence(bool initializing) {
+    if (destroyed) return;
+    currentReqIndex = 0;
+    skillUseHistory.clear();
+    for (size_t i = 0; i < eleReqArray.size(); ++i) Slot(i)->Find("ElementIcon")->SetActive(true);
+    eleSpriteSelector->SetElement(eleReqArray.front());
+    if (!initializing)
+        PoolManager::GetPoolItem<EmoteEmitter>()->Emit(EmoteType::Wrong, {.position = Position() + emoteOffset});
+}
+
+void TreasureChestElemental::AdvanceElementSequence() {
+    if (destroyed) return;
+    skillUseHistory.push_back(currentSkillKey);
+    Slot(currentReqIndex)->Find("ElementIcon")->SetActive(false);
+    if (++currentReqIndex == eleReqArray.size()) return Break();
+    eleSpriteSelector->SetElement(eleReqArray[currentReqIndex]);
+    PoolManager::GetPoolItem<EmoteEmitter>()->Emit(EmoteType::Correct, {.position = Position() + emoteOffset});
+    SoundManager::PlayAudioWithDistance("Correct", Position());
+}
+
+void TreasureChestElemental::DropContents() {
+    eleSpriteSelector->SetElement(ElementType::Neutral);
+    for (size_t drop = 0; drop <= eleReqArray.size(); ++drop) TreasureChest::DropContents();
+    EmitEffect("MetalDebrisEmitter", {8, Position() + lidOffset});
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/stats/var_stat.h"
+#include "rooms/destructibles/destructible.h"
+
+// Crates, barrels, shelves and benches: they splinter, and shed snow on an ice floor.
+class WoodDestructible : public Destructible {
+public:
+    class WoodDestructibleHurtState;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void InitFSM() override;
+    void Break() override;
+
+    int woodBreakParticleCount = 30;
+
+protected:
+    virtual void PlayElementalEffect(int count);
+};
+
+// A painting, from its top left corner. The game counts those that are destroyed.
+class Painting : public WoodDestructible {
+public:
+    void Start() override;
+    void InitFSM() override;
+
+protected:
+    void PlayElementalEffect(int count) override;
+
+private:
+    class PaintingDeadState;
+};
+
+// A boarded-up doorway, which loses its two boards as it weakens.
+class BarricadedDoor : public WoodDestructible {
+public:
+    void Awake() override;
+    void InitFSM() override;
+
+private:
+    class BarricadedDoorHurtState;
+    class BarricadedDoorDeadState;
+
+    void ShedBoard(const Ref<SceneObject>& board, float belowHealth) const;
+
+    Ref<SceneObject> barricade0, barricade1;
+};
+
+// Blows up a moment after it breaks, unless it has fallen into a pit by then.
+class ExplosiveBarrel : public Destructible {
+public:
+    void Awake() override;
+    void InitFSM() override;
+    void Break() override;
+
+    // While true, the blasts hurt only enemies.
+    static BoolVarStat& ignorePlayerStat();
+
+private:
+    static constexpr float explodeDelay = 0.25f, explodeScale = 2.25f;
+
+    Routine DelayedExplosion();
+};
+
+// Shatters, and is gone.
+class Pot : public Destructible {
+public:
+    void Break() override;
+};

@@ -1,0 +1,274 @@
+#include "rooms/exit/exit_room.h"
+
+#include "core/core.h"
+#include "enemies/enemy.h"
+#include "engine/physics/physics.h"
+#include "fx/fx.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "level/level.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "level/portal_manager.h"
+#include "net/player_sync.h"
+#include "relics/inventory.h"
+#include "rooms/destructibles/treasure_chest.h"
+#include "rooms/portals/exit_portal.h"
+#include "rooms/portals/portal.h"
+#include "rooms/survival/enemy_factory.h"
+#include "rooms/survival/survival_room.h"
+
+REGISTER_COMPONENT(ExitRoomEventHandler);
+REGISTER_COMPONENT(FinalBossExitRoom);
+
+namespace {
+
+constexpr float initSpawnTime = 1.5f, announceTime = 0.5f, chestTime = 1.25f, portalSpawnTime = 3.5f;
+constexpr float enemySpawnRange = 6;
+constexpr Vec2 treasureOffset{0, 5};
+
+// A mini-boss, and its escort in the order in which that grows.
+constexpr std::array<std::string_view, 6> miniBossGroupList[] = {
+    {"SuperKnight", "Knight", "Lancer", "Ghoul", "Ghoul", "Ghoul"},
+    {"SuperLancer", "Lancer", "Knight", "Ghoul", "Ghoul", "Ghoul"},
+    {"SuperMage", "SkeletonMage", "Summoner", "Ghoul", "Ghoul", "Ghoul"},
+    {"SuperSummoner", "Summoner", "SkeletonMage", "Ghoul", "Ghoul", "Ghoul"},
+    {"SuperRogue", "Rogue", "Archer", "Ghoul", "Ghoul", "Ghoul"},
+    {"SuperArcher", "Archer", "Rogue", "Ghoul", "Ghoul", "Ghoul"},
+    {"SuperCoffin", "Coffin", "GhoulLarge", "Ghoul", "Ghoul", "Ghoul"},
+};
+constexpr int miniBossGroupCount = std::ssize(miniBossGroupList);
+
+// From each archetype to its version on this floor; empty off the element floors.
+OrderedMap<std::string, std::string> ElementVersions() {
+    using enum ElementType;
+    constexpr std::pair<ElementType, std::string_view> prefixes[] = {
+        {Fire, "Flame"}, {Water, "Frost"}, {Air, "Wind"}, {Lightning, "Thunder"}, {Earth, "Earth"}};
+    OrderedMap<std::string, std::string> versions;
+    for (const auto& [element, prefix] : prefixes) {
+        if (element != Level::element) continue;
+        for (const char* kind : {"Knight", "SkeletonMage", "Rogue", "Archer", "Lancer", "Summoner"})
+            versions[kind] = Format("{}{}", prefix, Replace(kind, "Skeleton", ""));
+    }
+    return versions;
+}
+
+std::string RollForElemental(std::string_view name, float elementSwapChance) {
+    const auto versions = ElementVersions();
+    const bool swaps = versions.contains(name) && Random::Value() <= elementSwapChance;
+    return swaps && Enemy::IsBuilt(versions.at(name)) ? versions.at(name) : std::string(name);
+}
+
+void CreateEnemyFactory(std::string_view name, Vec2 position, float delay, SurvivalRoom& wave) {
+    const auto factory = Globals::ChaosInst<EnemyFactory>(EnemyFactory::Template(), &wave.Object(), position);
+    factory->enemyTemplateKey = name;
+    factory->spawnTimer = delay;
+    factory->maxSpawnCycles = factory->enemiesPerCycle = 1;
+    factory->spawnArea = factory->invalidSpawnArea = Vec2::Zero;
+    factory->enemiesDropLoot = false;
+    factory->disableCountDeath = true;
+}
+
+void PortalSpawnEffect(Vec2 position, float scale) {
+    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")
+        ->Play(position + Vec2(0, 0.5f), {.normalizedTime = 0.125f, .givenScale = scale});
+}
+
+}  // namespace
+
+void ExitRoomEventHandler::Awake() {
+    if (miniBossSelectedIndex == -1 && !BattleServerManager::IsClient())
+        miniBossSelectedIndex = Random::Range(0, miniBossGroupCount);
+}
+
+void ExitRoomEventHandler::Start() {
+    CompassIndicatorTrigger::Spawn(CompassIndicatorType::Exit, CenterSpawnLocation(), &Object(), 1, 4);
+}
+
+void ExitRoomEventHandler::Update() {
+    if (!survivalRoomsCleared && CheckCleared()) Celebrate();
+    if (Level::exitFound && !Level::isBossRushMode && (!currentSRoom || survivalRoomsCleared)) HandlePortalCreation();
+}
+
+bool ExitRoomEventHandler::CheckCleared() const { return currentSRoom && currentSRoom->roomCleared; }
+
+void ExitRoomEventHandler::Activate(bool ifRec) {
+    const Vec2 arena = CenterSpawnLocation() + Vec2::Down;
+    currentSRoom = Globals::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), arena);
+    currentSRoom->Get<BoxCollider>()->SetSize({16, 12});
+    ChooseGroup(ifRec);
+    const std::string_view miniBoss = miniBossGroupList[miniBossSelectedIndex].front();
+    if (!Enemy::IsBuilt(miniBoss)) NotBuiltYet("MiniBoss");  // The escort fights alone.
+    CreateEnemyFactory(miniBoss, arena, initSpawnTime, *currentSRoom);
+    CreateEscort();
+    for (const Ref<Portal>& portal : returnPortals) {
+        if (portal) portal->SetPortalStatus(false);
+    }
+}
+
+void ExitRoomEventHandler::ChooseGroup(bool ifRec) {
+    if (ifRec) {
+        miniBossSelectedIndex =
+            std::clamp(GameController::Instance()->miniBossSelectedIndex, 0, miniBossGroupCount - 1);
+        return;
+    }
+    std::vector<int> others, built;
+    for (int index = 0; index < miniBossGroupCount; ++index) {
+        if (index != miniBossSelectedIndex) others.push_back(index);
+        if (Enemy::IsBuilt(miniBossGroupList[index].front())) built.push_back(index);
+    }
+    if (built.size() > 1) std::erase(built, miniBossSelectedIndex);
+    miniBossSelectedIndex = Random::Pick(built.empty() ? others : built);
+    if (const auto self = BattleServerManager::Self()) self->SetminiBossSelected(miniBossSelectedIndex);
+}
+
+void ExitRoomEventHandler::CreateEscort() const {
+    if (Inventory::EitherPlayerHasItem("PerfectRoomLocatorItem")) return;
+    if (Inventory::EitherPlayerHasItem("ExitRoomLocatorItem")) {
+        const std::vector<std::string> troops = ElementVersions().Values();
+        const int count = static_cast<int>(troops.size());
+        for (int i = 0; i < count; ++i) AddEscort(troops[i], count + 1, i + 1, Random::Range(0.125f, 0.25f));
+        return;
+    }
+    const float difficultyValue = 1 - Level::EnemyDefeatedPercentage();
+    const int count = difficultyValue > 0.7f ? 5 : difficultyValue > 0.4f ? 4 : difficultyValue > 0.1f ? 3 : 2;
+    const auto first = miniBossGroupList[miniBossSelectedIndex].begin() + 1;
+    std::vector<std::string_view> escort(first, first + count);
+    Shuffle(escort);
+    for (int i = 0; i < count; ++i) {
+        const std::string name = RollForElemental(escort[i], difficultyValue * 0.5f);
+        AddEscort(name, count + 1, i + 1, Random::Range(0.1f, 0.5f));
+    }
+}
+
+void ExitRoomEventHandler::AddEscort(std::string_view name, int places, int place, float delay) const {
+    const Vec2 spot = CenterSpawnLocation() + Globals::GetCirclePositionVector(places, place) * enemySpawnRange;
+    CreateEnemyFactory(name, spot, initSpawnTime + delay, *currentSRoom);
+}
+
+void ExitRoomEventHandler::Celebrate() {
+    survivalRoomsCleared = true;
+    TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
+    StartRoutine(CreateTreasureChestDelayed());
+    StartRoutine(OpenExit());
+    StartRoutine(AnnounceVictory());
+    floorClearedHandlers();
+}
+
+Routine ExitRoomEventHandler::AnnounceVictory() {
+    co_await Seconds(announceTime);
+    // StageTitleUI::Announce(GetUIText("exitRoom-victory")): size 91, yellow with underline and outline, 1 s, long
+    // line.
+    NotBuiltYet("StageTitleUI");
+    SoundManager::PlayAudio("FloorVictory");
+}
+
+Routine ExitRoomEventHandler::CreateTreasureChestDelayed() {
+    co_await Seconds(chestTime);
+    TreasureChest::Spawn(Level::isBossRushMode ? "TreasureChestMiniBossRush" : "TreasureChestMiniBoss",
+                         Position() + treasureOffset, &Object());
+}
+
+Routine ExitRoomEventHandler::OpenExit() {
+    CastingCirclePool::Spawn(
+        "Draw", Position(),
+        {.disableWithParent = false, .useCastTime = true, .castTime = portalSpawnTime, .drawTime = portalSpawnTime});
+    co_await Seconds(portalSpawnTime);
+    exitSpawned = true;
+    Globals::ChaosInst(ExitPortal::Template(), nullptr, Position());
+    PortalSpawnEffect(Position() + Vec2::Down, 1.5f);
+    for (const Ref<Portal>& portal : returnPortals) {
+        if (!portal) continue;
+        PortalSpawnEffect(portal->Position(), 1);
+        portal->SetPortalStatus(true);
+    }
+    SoundManager::PlayAudio("ExitPortal");
+}
+
+void ExitRoomEventHandler::HandlePortalCreation() {
+    const struct {
+        bool found;
+        Vec2 offset, target, arrival;
+        Color color;
+    } places[] = {
+        {true, {-3.5f, 4}, Level::startPosition, Level::startPosition, PortalManager::startColor},
+        {Level::itemStoreFound,
+         {-6.5f, 2},
+         Level::itemStorePortalOutPosition,
+         Level::itemStorePortalInPosition,
+         PortalManager::itemColor},
+        {Level::skillStoreFound,
+         {6.5f, 2},
+         Level::skillStorePortalOutPosition,
+         Level::skillStorePortalInPosition,
+         PortalManager::skillColor},
+        {Level::miscRoomFound,
+         {3.5f, 4},
+         Level::miscRoomPortalOutPosition,
+         Level::miscRoomPortalInPosition,
+         PortalManager::miscColor},
+    };
+    for (size_t i = 0; i < returnPortals.size(); ++i) {
+        const auto& place = places[i];
+        Ref<Portal>& portal = returnPortals[i];
+        if (portal || !place.found) continue;
+        portal = Globals::ChaosInst<Portal>(Portal::Template(), Object().Parent(), Position() + place.offset);
+        portal->targetLocation = place.target;
+        portal->targetSpawnOffset = place.arrival - place.target;
+        portal->color = place.color;
+        portal->returnPortalSpawnOffset = PortalManager::exitOffset;
+    }
+}
+
+void FinalBossExitRoom::Bind(Fields& f) {
+    f("exitPortalSpawnOffset", exitPortalSpawnOffset)("exitPortalTargetPosition", exitPortalTargetPosition);
+    f("exitPortalTargetOffset", exitPortalTargetOffset)("bossSpawnOffset", bossSpawnOffset);
+    f("roomColSize", roomColSize)("roomColOffset", roomColOffset)("finalPortalEffects", finalPortalEffects);
+}
+
+void FinalBossExitRoom::Start() {
+    constexpr int orbCount = 5;
+    constexpr float spawnRange = 7, wallClearance = 1.5f;
+    const Ref<SurvivalRoom> orbs = CreateSurvivalRoom(0);
+    for (int i = 0; i < orbCount; ++i) {
+        const Vec2 outward = Globals::GetCirclePositionVector(orbCount, i);
+        const Vec2 edge =
+            Globals::GetLinecastVector(Position(), Position() + outward * spawnRange, ChaosCollisions::layerAll);
+        CreateEnemyFactory("LaserOrb", edge - outward * wallClearance, Random::Range(0.1f, 0.25f), *orbs);
+    }
+    constexpr std::string_view miniBosses[] = {"SuperKnight", "SuperMage",   "SuperRogue",
+                                               "SuperArcher", "SuperLancer", "SuperSummoner"};
+    currentSRoom = CreateSurvivalRoom(1);
+    CreateEnemyFactory(Random::Pick(miniBosses), Position() + bossSpawnOffset, 0.75f, *currentSRoom);
+}
+
+Ref<SurvivalRoom> FinalBossExitRoom::CreateSurvivalRoom(int index) {
+    const auto wave = Globals::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), Position());
+    wave->order = index;
+    const Ref<BoxCollider> trigger = wave->Get<BoxCollider>();
+    trigger->SetSize(roomColSize);
+    trigger->SetOffset(roomColOffset);
+    trigger->SetEnabled(index == 0);
+    return wave;
+}
+
+void FinalBossExitRoom::Update() {
+    if (!currentSRoom->roomCleared) return;
+    CreateTreasureAndExit(Position() + exitPortalSpawnOffset);
+    SoundManager::PlayBGM("");
+    SetEnabled(false);
+}
+
+void FinalBossExitRoom::CreateTreasureAndExit(Vec2 position) const {
+    PortalSpawnEffect(position, 1);
+    const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), Object().Parent(), position);
+    portal->targetLocation = exitPortalTargetPosition;
+    portal->targetSpawnOffset = exitPortalTargetOffset;
+    portal->color = {0.4f, 0, 1, 1};
+    // The scene's own effects take the place of its usual look.
+    for (const char* part : {"PortalLight", "PortalSprite", "CircleEmitter", "EdgeEmitter"})
+        portal->Find(part)->SetActive(false);
+    if (finalPortalEffects) finalPortalEffects->SetActive(true);
+    TreasureChest::Spawn("TreasureChestMiniBossFinale", Position(), &Object());
+}

@@ -1,0 +1,63 @@
+#include "rooms/hazards/floor_spike.h"
+
+#include "core/core.h"
+#include "enemies/enemy.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/physics.h"
+#include "fx/sprites/sorting.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(FloorSpike);
+
+void FloorSpike::Bind(Fields& f) {
+    f("currentState", currentState)("mode", mode)("startTime", startTime);
+    f("disabledDuration", disabledDuration)("primeDuration", primeDuration)("activeDuration", activeDuration);
+}
+
+void FloorSpike::Start() {
+    Find<Attack>("AttackBox")
+        ->SetAttackInfo(Enemy::globalEnemySkillCategory,
+                        mode == FloorSpikeMode::Static ? "FloorSpikeStatic" : "FloorSpike");
+    switch (currentState) {
+        case FloorSpikeState::Disabled: return Disable(startTime);
+        case FloorSpikeState::Primed: return Prime();
+        case FloorSpikeState::Activated: return Activate();
+    }
+}
+
+void FloorSpike::Update() {
+    if (!VodezUzavaduzu::Check(stopwatchID)) return;
+    if (currentState == FloorSpikeState::Primed) {
+        Activate();
+    } else if (currentState == FloorSpikeState::Disabled) {
+        if (mode == FloorSpikeMode::Auto) Prime();
+    } else if (mode != FloorSpikeMode::Static) {
+        Disable();
+    }
+}
+
+void FloorSpike::OnTriggerEnter(Collider& other) {
+    if (mode != FloorSpikeMode::Trigger || currentState != FloorSpikeState::Disabled) return;
+    if (other.Name() == Globals::allyFCStr || other.Name() == Globals::enemyFCStr) Prime();
+}
+
+void FloorSpike::Disable(float additionalTime) {
+    Enter(FloorSpikeState::Disabled, disabledDuration + additionalTime, "Idle");
+}
+
+void FloorSpike::Prime() {
+    Enter(FloorSpikeState::Primed, primeDuration, "Activating");
+    SoundManager::PlayAudioWithDistance("Switch", Position(), nullptr, earshot);
+}
+
+void FloorSpike::Activate() {
+    Enter(FloorSpikeState::Activated, activeDuration, "Activated");
+    SoundManager::PlayAudioWithDistance("FloorSpike", Position(), nullptr, earshot);
+}
+
+void FloorSpike::Enter(FloorSpikeState state, float duration, std::string_view clip) {
+    currentState = state;
+    stopwatchID = VodezUzavaduzu::Begin(duration);
+    Get<SortSpriteLayer>()->SetEnabled(state == FloorSpikeState::Activated);
+    Get<Animator>()->Play(clip, 0);
+}

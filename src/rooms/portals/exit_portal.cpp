@@ -1,0 +1,148 @@
+#include "rooms/portals/exit_portal.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/next_level_loader.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "ui/menus/credits.h"
+#include "ui/menus/death_summary.h"
+
+REGISTER_COMPONENT(ExitPortal);
+REGISTER_COMPONENT(EndingAltar);
+
+void ExitPortal::Bind(Fields& f) {
+    f("queueEndGameSummary", queueEndGameSummary)("disableMiniArcana", disableMiniArcana);
+    f("hideArcanaOnSpawn", hideArcanaOnSpawn);
+}
+
+void ExitPortal::Awake() {
+    anim = Get<Animator>();
+    if (disableMiniArcana) return;
+    arcanaAnim = Instantiate<Animator>("Items/ArcanaMini", {.parent = &Object()});
+    arcanaAnim->Object().SetLocalPosition(Vec2(0, 1.0625f));
+    if (hideArcanaOnSpawn) arcanaAnim->Play("Hidden");
+}
+
+void ExitPortal::Start() {
+    nextLevelLoader = Find<NextLevelLoader>("NextLevelTrigger");
+    if (Level::isBossRushMode) nextLevelLoader->showLevelSummary = false;
+    Globals::AddItemRepeller(nextLevelLoader->Object(), 2, "ItemRepeller");
+}
+
+void ExitPortal::Update() {
+    if (!tpStarted || !std::exchange(tpStartedSkippedFrame, true)) return;
+    const float progress = tpAnimEffect && tpAnimEffect->playing ? tpAnimEffect->GetAnimTime() : 1;
+    if (!playersHidden && progress >= tpEffectHideTime) {
+        for (Player* player : GameController::LivePlayers()) player->Hide();
+        playersHidden = true;
+    } else if (progress >= 1) {
+        tpStarted = false;
+        LoadNextLevel();
+    }
+}
+
+void ExitPortal::Prepare() {
+    anim->Play("Prepare");
+    if (arcanaAnim) arcanaAnim->Play("Spin", 0);
+    prepareAudio = SoundManager::PlayIfNotPlaying("PortalShine", prepareAudio, &Object());
+}
+
+void ExitPortal::Deactivate() {
+    if (tpStarted) return;
+    anim->Play("Deactivate");
+    if (arcanaAnim) arcanaAnim->Play("Idle");
+    if (prepareAudio) prepareAudio->Stop();
+    prepareAudio = nullptr;
+}
+
+void ExitPortal::Close() {
+    tpStarted = true;
+    GameController::PauseAllPlayers(true);
+    GameController::allies.clear();
+    PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(200, 1, -1, -1, Position());
+    anim->Play("Teleport", 0);
+    tpAnimEffect = PoolManager::GetPoolItem<AnimEffect>("TeleportEffect");
+    tpAnimEffect->Play(Position());
+}
+
+void ExitPortal::LoadNextLevel() {
+    if (!queueEndGameSummary) return nextLevelLoader->LoadNextLevel();
+    DeathSummaryUI::Instance()->Activate();
+}
+
+void EndingAltar::Bind(Fields& f) {
+    ExitPortal::Bind(f);
+    f("playerWinItemTrans", playerWinItemTrans)("playerWinItemAnim", playerWinItemAnim);
+    f("playerWinItemSprite", playerWinItemSprite);
+}
+
+void EndingAltar::Close() {
+    GameController::PauseAllPlayers(true);
+    StartRoutine(GoHome());
+}
+
+Routine EndingAltar::GoHome() {
+    SoundManager::PlayBGM("");
+    NotBuiltYet("EndingRoomEventHandler");  // EndingRoomEventHandler::playCrowdAudio = false;
+    co_await Globals::waitForHalf;
+    co_await RaiseWinItem();
+    CameraController::ShakeCamera(0.5f);
+    co_await Seconds(0.2f);
+    co_await BurstIntoBeams();
+
+    CameraController::ShakeCamera(1);
+    SoundManager::PlayAudio("LightFillScreen");
+    // The overlay plays "HoriWhiteFill" to 1.25, its pivot kept on the item's viewport position, then "WhiteToBlack".
+    NotBuiltYet("OverlayEffects");
+    co_await Globals::waitForOne;
+    Credits::transitionToTitle = false;
+    GameController::LoadLevel("Credits");
+}
+
+Routine EndingAltar::RaiseWinItem() {
+    const Player* player = GameController::ActivePlayer(0);
+    playerWinItemTrans->SetPosition((player ? player->Position() : Position()) + Vec2(0, 2));
+    playerWinItemAnim->Play("SpawnHigh", 0);
+    SoundManager::PlayAudio("CrestSpinUp");
+    const Ref<CameraController> camera = CameraController::Instance();
+    camera->disablePlayerTracking = true;
+    camera->OverrideAndMoveCameraToLocation(
+        {.targetLoc = playerWinItemTrans->Position() + Vec2(0, 5), .duration = 18, .setLocks = true});
+    co_await NextFrame();
+
+    playerWinItemSprite->SetSortingLayer("Effect");
+    PlayEffect("SparkleEffect", {.emissionRate = 3, .followTransform = playerWinItemSprite->Object()});
+    while (!AnimPlayed(playerWinItemAnim, 0.5f)) co_await NextFrame();
+    playerWinItemSprite->SetSortingLayer("Overlay");
+    while (!AnimPlayed(playerWinItemAnim, 0.9f)) co_await NextFrame();
+
+    SoundManager::StopAudio("CrestSpinUp");
+    playerWinItemTrans->Translate({0, 7});
+    playerWinItemAnim->Play("Flash", 0);
+    co_await Globals::waitForQuarter;
+}
+
+Routine EndingAltar::BurstIntoBeams() {
+    static constexpr int beamCounts[] = {3, 2, 2};
+    CameraController::ShakeCamera(0.75f);
+    SoundManager::PlayAudio("LightBeamWindup");
+    for (const int count : beamCounts) {
+        Rng& looks = Random::Looks();
+        const float first = looks.Range(0.0f, 360.0f);
+        for (int i = 0; i < count; ++i) {
+            const float angle = first + static_cast<float>(360 / count * i) + looks.Range(-45.0f, 45.0f);
+            PoolManager::GetPoolItem<AnimEffect>("LightBeam")
+                ->Play(playerWinItemTrans->Position(), {.randomStartingRange = {0, 0.15f},
+                                                        .animSpeed = looks.Range(0.5f, 1.25f),
+                                                        .localEulerAngles = Vec3(0, 0, angle)});
+        }
+        co_await Seconds(looks.Range(0.08f, 0.15f));
+    }
+    co_await Globals::waitFor0p15;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/scene/template.h"
+
+class Animator;
+class AnimEffect;
+class AudioSource;
+class NextLevelLoader;
+class SpriteRenderer;
+
+// The way out of a floor. Its child "NextLevelTrigger" deals with the player and chooses the next scene; this shows the
+// departure.
+class ExitPortal : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Environment/ExitPortal"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // A player has stepped in, or out.
+    void Prepare();
+    void Deactivate();
+    // Begins the departure.
+    virtual void Close();
+    void LoadNextLevel();
+
+    bool queueEndGameSummary = false;  // It ends the run instead.
+    bool disableMiniArcana = false;    // No card floats above it.
+    bool hideArcanaOnSpawn = false;
+    Ref<NextLevelLoader> nextLevelLoader;
+    bool tpStarted = false;
+
+private:
+    static constexpr float tpEffectHideTime = 0.1f;
+
+    Ref<Animator> anim, arcanaAnim;
+    Ref<AnimEffect> tpAnimEffect;
+    Ref<AudioSource> prepareAudio;
+    bool tpStartedSkippedFrame = false;
+    bool playersHidden = false;
+};
+
+// The exit of the ending scene: the prize rises over the player and bursts into light, and the credits follow.
+class EndingAltar : public ExitPortal {
+public:
+    void Bind(Fields& f) override;
+    void Close() override;
+
+private:
+    Routine GoHome();
+    Routine RaiseWinItem();
+    Routine BurstIntoBeams();
+
+    Ref<SceneObject> playerWinItemTrans;
+    Ref<Animator> playerWinItemAnim;
+    Ref<SpriteRenderer> playerWinItemSprite;
+};

@@ -1,0 +1,160 @@
+#include "rooms/portals/portal.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/physics.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "level/portal_manager.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "services/start/loading_screen.h"
+
+REGISTER_COMPONENT(Portal);
+REGISTER_COMPONENT(SpawnPortal);
+REGISTER_COMPONENT(Checkpoint);
+
+namespace {
+
+const Wait waitForFadeout = Seconds(0.8f), waitForSpawnIn = Seconds(0.1f);
+
+Ref<Player> OwnerOfFeet(const Collider& feet) {
+    const Ref<SceneObject> owner = feet.Object().Parent();
+    return owner ? owner->Get<Player>() : nullptr;
+}
+
+}  // namespace
+
+void Portal::Bind(Fields& f) {
+    f("color", color)("targetLocation", targetLocation)("targetSpawnOffset", targetSpawnOffset);
+    f("createReturnPortal", createReturnPortal)("returnPortalSpawnOffset", returnPortalSpawnOffset);
+    f.Method("TeleportPlayer", this, &Portal::TeleportPlayer);
+}
+
+void Portal::Awake() {
+    portalLight = Find<Light>("PortalLight");
+    portalSprite = Find<SpriteRenderer>("PortalSprite");
+    shadowSprite = Find<SpriteRenderer>("ShadowSprite");
+    circlePartSys = Find<ParticleSystem>("CircleEmitter");
+    edgePartSys = Find<ParticleSystem>("EdgeEmitter");
+}
+
+void Portal::Start() {
+    InitColor(color);
+    if (createReturnPortal) {
+        returnPortal = Globals::ChaosInst<Portal>(Template(), nullptr, targetLocation);
+        returnPortal->color = color;
+        returnPortal->targetLocation = Position();
+        returnPortal->targetSpawnOffset = returnPortalSpawnOffset;
+        returnPortal->createReturnPortal = false;
+    }
+    initialized = true;
+    PlayPortalEffect();
+    // Two devices know it by this name.
+    const auto tens = [](float value) { return std::isinf(value) ? 0 : int64_t{Math::ToInt(value)} * 10; };
+    Object().SetName(Format("Portal_{}_{}", tens(Position().x), tens(Position().y)));
+}
+
+void Portal::InitColor(Color givenColor) {
+    color = portalLight->color = portalSprite->color = givenColor;
+    for (const Ref<ParticleSystem>& emitter : {circlePartSys, edgePartSys}) {
+        emitter->color = color;
+        emitter->Play();
+    }
+}
+
+void Portal::PlayPortalEffect() const {
+    if (initialized && !GameController::IsChangingScene()) SpawnPortal::Show(Position(), color);
+}
+
+void Portal::OnTriggerEnter(Collider& other) {
+    if (other.Tag() != "Player" || (other.Name() != Globals::allyFCStr && other.Name() != "IgnoreFloorContact")) return;
+    const Ref<Player> player = OwnerOfFeet(other);
+    if (!player || player->IsDead() || BattleServerManager::IsClient()) return;
+    if (!BattleServerManager::IsHost()) return TeleportPlayer();
+    if (const auto self = BattleServerManager::Self()) self->PortalTeleportPlayer(Name());
+}
+
+void Portal::TeleportPlayer() {
+    const std::vector<Player*> players = GameController::LivePlayers();
+    if (!std::ranges::all_of(players, &Player::IsAvailable)) return;
+
+    NotBuiltYet("DialogManager");  // Close the dialog box, with a reset.
+    SoundManager::PlayAudio("Portal");
+    const Ref<LoadingScreen> curtain = GameController::loadingScreen;
+    if (curtain) {
+        curtain->Enable(false);
+        curtain->SetPromptText("");
+    }
+    if (targetSpawnOffset == Vec2::Zero) targetSpawnOffset = Vec2::Down;
+    const Vec2 spot = targetLocation + targetSpawnOffset;
+    for (Player* player : players) {
+        if (player->IsDead()) continue;
+        player->SetPosition(spot);
+        player->FaceTarget(spot + Vec2::Down);
+        player->Hide();
+    }
+    GameController::PauseAllPlayers(true);
+    if (curtain) {
+        curtain->queueDisableOnly = true;
+        curtain->FadeOut();
+    }
+    if (useLocLog) PortalManager::SetLastPortal(this, Position());
+    // Not on the portal, which may be switched off before the players are released.
+    GameController::Instance()->StartRoutine(Arrive(spot, color));
+}
+
+Routine Portal::Arrive(Vec2 spot, Color arrivalColor) {
+    co_await waitForFadeout;
+    SpawnPortal::Show(spot, arrivalColor);
+    co_await waitForSpawnIn;
+    if (GameController::IsChangingScene()) co_return;
+    for (Player* player : GameController::LivePlayers()) player->Show();
+    GameController::PauseAllPlayers(false);
+}
+
+void SpawnPortal::Show(Vec2 location, std::optional<Color> color, float scale, bool shakeCamera) {
+    if (const auto portal = PoolManager::GetPoolItem<SpawnPortal>()) portal->Spawn(location, color, scale, shakeCamera);
+}
+
+void SpawnPortal::Awake() {
+    anim = Get<Animator>();
+    portalSprite = Find<SpriteRenderer>("SpawnPortalSprite");
+    portalLight = Find<Light>("SpawnPortalLight");
+    partEmitter = Find<ParticleSystem>("PortalParticles/ParticleEmitter");
+    waveEmitter = Find<ParticleSystem>("PortalParticles/WaveEmitter");
+    closeEmitter = Find<ParticleSystem>("PortalParticles/CloseEmitter");
+}
+
+void SpawnPortal::Update() {
+    if (showing && !AnimPlayed(anim)) return;
+    showing = false;
+    Object().SetActive(false);
+}
+
+void SpawnPortal::Spawn(Vec2 location, std::optional<Color> color, float scale, bool shakeCamera) {
+    SetPosition(location);
+    Object().SetLocalScale(Vec3::One * scale);
+    Object().SetActive(true);
+    const Color portalColor = color.value_or(Color{1, 1, 1, 1});
+    portalSprite->color = GetSpriteColor(portalColor);
+    portalLight->color = portalColor;
+    for (const Ref<ParticleSystem>& emitter : {partEmitter, waveEmitter, closeEmitter}) {
+        emitter->color = portalColor;
+        emitter->Stop();
+        emitter->Play();
+    }
+    showing = true;
+    anim->Play("SpawnPortal", 0);
+    SoundManager::PlayAudioWithDistance("Teleport", location);
+    if (shakeCamera) CameraController::ShakeCamera(0.1f);
+}
+
+void Checkpoint::OnTriggerEnter(Collider& other) {
+    if (other.Name() != Globals::allyFCStr) return;
+    if (const Ref<Player> player = OwnerOfFeet(other)) player->lastCheckpoint = Position();
+}

@@ -1,0 +1,38 @@
+#include "rooms/survival/barriers.h"
+
+#include "core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(RetractableWall);
+REGISTER_COMPONENT(GateUnit);
+REGISTER_COMPONENT(Archway);
+
+void RetractableWall::Bind(Fields& f) {
+    f("activated", activated)("destroyOnDeactivation", destroyOnDeactivation)("wallType", wallType);
+}
+
+void RetractableWall::Activate(bool onCreation) {
+    if (!onCreation) SoundManager::PlayAudio("Rumble");
+    SetRaised(true);
+}
+
+void RetractableWall::Disable(bool onCreation) {
+    if (!onCreation) {
+        SoundManager::PlayAudio("Rumble");
+        if (destroyOnDeactivation) return DestroyObject();
+    }
+    SetRaised(false);
+}
+
+void RetractableWall::SetRaised(bool raised) {
+    activated = raised;
+    Get<SpriteRenderer>()->SetEnabled(raised);
+    for (const Ref<Collider>& collider : GetAllInChildren<Collider>()) collider->SetEnabled(raised);
+}
+
+void Archway::Start() {
+    if (barricadeChance == 0 || Random::Value() > barricadeChance) return;
+    Globals::ChaosInst(BarricadeTemplate(), nullptr, Position() + Vec2(0, 0.375f));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/directions.h"
+#include "engine/scene/template.h"
+
+// A piece of wall that a survival room raises when it locks, and lowers when it ends.
+class RetractableWall : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Start() override { activated ? Activate(true) : Disable(true); }
+
+    void Activate(bool onCreation = false);
+    void Disable(bool onCreation = false);
+
+    bool activated = false;
+    bool destroyOnDeactivation = false;
+    MapDirections wallType = MapDirections::None;  // The sides of the room that it closes.
+
+private:
+    void SetRaised(bool raised);
+};
+
+// Marks one piece of a survival room's gates.
+class GateUnit : public Component {
+public:
+    void Bind(Fields& f) override { f("horizontal", horizontal); }
+
+    bool horizontal = true;
+};
+
+// An arch over a hallway, which may come boarded up.
+class Archway : public Component {
+public:
+    static const Template* BarricadeTemplate() { return Template::Find("Environment/CastleBase/BarricadedDoor"); }
+
+    void Bind(Fields& f) override { f("barricadeChance", barricadeChance); }
+    void Start() override;
+
+    float barricadeChance = 0;
+};

@@ -1,0 +1,147 @@
+#include "rooms/survival/enemy_factory.h"
+
+#include "core/core.h"
+#include "enemies/enemy.h"
+#include "game/game_controller.h"
+#include "net/player_sync.h"
+
+REGISTER_COMPONENT(EnemyFactory);
+REGISTER_COMPONENT(PvpEnemySpawner);
+
+static Vec2 PointBetween(Vec2 min, Vec2 max) { return {Random::Range(min.x, max.x), Random::Range(min.y, max.y)}; }
+
+void EnemyFactory::Bind(Fields& f) {
+    f("enemyTemplateKey", enemyTemplateKey)("enemiesDropLoot", enemiesDropLoot)("disableCountDeath", disableCountDeath);
+    f("autoAlertEnemies", autoAlertEnemies)("spawning", spawning);
+    f("spawnTimer", spawnTimer)("spawnInterval", spawnInterval)("randomSpawnTimer", randomSpawnTimer);
+    f("maxSpawnCycles", maxSpawnCycles)("enemiesPerCycle", enemiesPerCycle);
+    f("spawnOrigin", spawnOrigin)("spawnArea", spawnArea);
+    f("invalidSpawnOrigin", invalidSpawnOrigin)("invalidSpawnArea", invalidSpawnArea);
+}
+
+void EnemyFactory::Awake() {
+    InitEnemyContainer();
+    wasActivated = spawning;
+    if (BattleServerManager::IsNetworked())
+        Object().SetName(Format("enemyFactoryIndex{}", TramsportObject::netSpawnFactoryIndex++));
+}
+
+void EnemyFactory::InitEnemyContainer() {
+    enemyLocations = Find("/EnemyLocations");
+    if (!enemyLocations) enemyLocations = Find("/Enemies");
+    if (!enemyLocations) enemyLocations = Globals::FindOrCreateSceneObject("Enemies", Object().Parent());
+}
+
+void EnemyFactory::SetSpawnAreaExtents() {
+    area = Rect::FromCenter(Object().ToWorld(spawnOrigin), spawnArea);
+    invalidArea = Rect::FromCenter(Object().ToWorld(invalidSpawnOrigin), invalidSpawnArea);
+}
+
+Vec2 EnemyFactory::GetRandomLocation() const {
+    if (spawnArea == Vec2::Zero) return area.Center();
+    const Vec2 min = area.Min(), max = area.Max(), innerMin = invalidArea.Min(), innerMax = invalidArea.Max();
+    if (invalidSpawnArea == Vec2::Zero) return PointBetween(min, max);
+    // The strips to the left, to the right, above and below are equally likely, whatever their sizes.
+    switch (Random::Range(0, 4)) {
+        case 0: return PointBetween(min, {innerMin.x, max.y});
+        case 1: return PointBetween({innerMax.x, min.y}, max);
+        case 2: return PointBetween({innerMin.x, innerMax.y}, {innerMax.x, max.y});
+        default: return PointBetween({innerMin.x, min.y}, {innerMax.x, innerMin.y});
+    }
+}
+
+void EnemyFactory::Update() {
+    if (!spawning) {
+        wasSpawning = false;
+        return;
+    }
+    if (!std::exchange(wasSpawning, true)) {
+        const bool drawn = randomSpawnTimer && !BattleServerManager::IsClient();
+        spawnStopwatchID = VodezUzavaduzu::Begin(drawn ? Random::Range(1.0f, spawnTimer) : spawnTimer);
+    }
+    if (maxSpawnCycles >= 0 && currentSpawnCycle >= maxSpawnCycles) {
+        spawning = false;
+    } else if (VodezUzavaduzu::Check(spawnStopwatchID)) {
+        SpawnCycle();
+    }
+}
+
+void EnemyFactory::SpawnCycle() {
+    wasActivated = true;
+    for (int i = 0; i < enemiesPerCycle; ++i) {
+        const Ref<Enemy> enemy = Enemy::Spawn(enemyTemplateKey, GetRandomLocation(),
+                                              {.parent = enemyLocations,
+                                               .dropLoot = enemiesDropLoot,
+                                               .spawnCard = true,
+                                               .survivalMode = autoAlertEnemies,
+                                               .overrideCountDeath = disableCountDeath});
+        if (!enemy) continue;
+        spawnedEnemies->push_back(enemy);
+        enemy->parentFactoryList = spawnedEnemies;
+    }
+    spawnStopwatchID = VodezUzavaduzu::Begin(randomSpawnTimer ? Random::Range(1.0f, spawnInterval) : spawnInterval);
+    ++currentSpawnCycle;
+}
+
+bool EnemyFactory::AllEnemiesCleared() const {
+    return wasActivated && !spawning && std::ranges::all_of(*spawnedEnemies, [](const Ref<Enemy>& enemy) {
+               return !enemy || (enemy->IsInState("Dead") && enemy->health->CurrentHealthValue() <= 0);
+           });
+}
+
+void EnemyFactory::ClearedAll() const {
+    for (const Ref<Enemy>& enemy : *spawnedEnemies) {
+        if (enemy) enemy->DestroyObject();
+    }
+}
+
+void EnemyFactory::ResetFactory() {
+    Log::Info(" ResetFactory ");
+    spawning = wasActivated = wasSpawning = false;
+    currentSpawnCycle = 0;
+    spawnStopwatchID = noTimer;
+    for (const Ref<Enemy>& enemy : std::exchange(*spawnedEnemies, {})) {
+        if (!enemy || enemy->IsInState("Dead")) continue;
+        enemy->dropLoot = enemy->dropLootChest = false;
+        if (enemy->fsm && enemy->fsm->HasState("Dead")) {
+            enemy->fsm->QueueChangeState("Dead");
+        } else {
+            Enemy::SpawnEnemyPortal(enemy->Position());
+            enemy->DestroyObject();
+        }
+    }
+}
+
+void PvpEnemySpawner::Start() {
+    enemyFactories = GetAllInChildren<EnemyFactory>();
+    if (enemyFactories.empty()) SetEnabled(false);
+}
+
+void PvpEnemySpawner::Update() {
+    if (isSpawning != GameController::pvp) return SetFactoryStatus(GameController::pvp);
+    if (!isSpawning) return;
+    if (VodezUzavaduzu::Check(diffStopwatch)) {
+        diffStopwatch = VodezUzavaduzu::Begin(tierTime);
+        Log::Info("++++++++++++++++++++ GameController.tierCount{}", ++GameController::tierCount);
+    }
+    if (!VodezUzavaduzu::Check(enemyStopwatch)) return;
+    enemyStopwatch = VodezUzavaduzu::Begin(restartTime);
+    for (const Ref<EnemyFactory>& factory : enemyFactories) {
+        if (!factory->AllEnemiesCleared()) continue;
+        factory->ResetFactory();
+        factory->spawning = true;
+    }
+}
+
+void PvpEnemySpawner::OnDisable() { GameController::tierCount = 0; }
+
+void PvpEnemySpawner::SetFactoryStatus(bool status) {
+    isSpawning = status;
+    enemyStopwatch = status ? VodezUzavaduzu::Begin(restartTime) : noTimer;
+    diffStopwatch = status ? VodezUzavaduzu::Begin(tierTime) : noTimer;
+    for (const Ref<EnemyFactory>& factory : enemyFactories) {
+        factory->ResetFactory();
+        factory->spawning = status;
+    }
+    GameController::tierCount = 0;
+}

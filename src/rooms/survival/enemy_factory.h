@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/scene/template.h"
+
+class Enemy;
+
+// Spawns enemies of one kind, in cycles, for as long as it is switched on.
+class EnemyFactory : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("Environment/EnemyFactory"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override { SetSpawnAreaExtents(); }
+    void Update() override;
+
+    // Call it again after moving the factory or changing its areas.
+    void SetSpawnAreaExtents();
+    Vec2 GetRandomLocation() const;
+    // It has spawned, has stopped, and all that it spawned are dead or gone.
+    bool AllEnemiesCleared() const;
+    // Destroys what it has spawned.
+    void ClearedAll() const;
+    // Back to the start; what it has spawned dies without loot.
+    void ResetFactory();
+    void InitEnemyContainer();
+
+    std::string enemyTemplateKey;
+    bool enemiesDropLoot = true;
+    bool disableCountDeath = false;
+    bool autoAlertEnemies = false;  // They find the players at any distance.
+    bool spawning = false;
+    float spawnTimer = 0;           // Seconds from switching on to the first cycle,
+    float spawnInterval = 0;        // and between cycles.
+    bool randomSpawnTimer = false;  // Each is drawn from 1 to that value instead.
+    int maxSpawnCycles = 0;         // Below 0 there is no limit.
+    int enemiesPerCycle = 0;
+    // The centres, in its own space, and sizes of the rectangle to spawn in and of one inside it to keep free.
+    Vec2 spawnOrigin, spawnArea, invalidSpawnOrigin, invalidSpawnArea;
+
+    bool wasActivated = false;
+    int currentSpawnCycle = 0;
+    Ref<SceneObject> enemyLocations;  // The parent of its enemies.
+    Shared<std::vector<Ref<Enemy>>> spawnedEnemies = Shared<std::vector<Ref<Enemy>>>::Make();
+
+private:
+    void SpawnCycle();
+
+    bool wasSpawning = false;
+    int spawnStopwatchID = noTimer;
+    Rect area, invalidArea;  // In the world.
+};
+
+// Keeps the factories under it going during a versus match, and raises the difficulty as the match goes on.
+class PvpEnemySpawner : public Component {
+public:
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    void SetFactoryStatus(bool status);
+
+private:
+    static constexpr float restartTime = 5, tierTime = 20;
+
+    std::vector<Ref<EnemyFactory>> enemyFactories;
+    bool isSpawning = false;
+    int enemyStopwatch = noTimer, diffStopwatch = noTimer;
+};

@@ -1,0 +1,220 @@
+#include "rooms/survival/survival_room.h"
+
+#include "core/core.h"
+#include "enemies/enemy.h"
+#include "engine/physics/physics.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "level/level.h"
+#include "level/room/room.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "rooms/destructibles/treasure_chest.h"
+#include "rooms/hazards/hazard.h"
+#include "rooms/survival/barriers.h"
+#include "rooms/survival/enemy_factory.h"
+
+REGISTER_COMPONENT(SurvivalRoom);
+
+bool TriggerEvent::CheckCollision(const Collider* collider) const {
+    return collider && (targetName.empty() || collider->Name() == targetName) &&
+           (targetTag.empty() || collider->Tag() == targetTag) &&
+           (!targetLayer || collider->Object().GetLayer() == *targetLayer);
+}
+
+void SurvivalRoom::Bind(Fields& f) {
+    f("order", order)("spawnTreasureChest", spawnTreasureChest)("treasureChestLootID", treasureChestLootID);
+}
+
+void SurvivalRoom::Awake() {
+    if (order == 0) triggerEvents = {{std::string(Globals::allyFCStr), "Player"}, {"IgnoreFloorContact", "Player"}};
+    hazardRoom = Get<HazardRoom>();
+    checkpointTrans = Find("Checkpoint");
+    if (BattleServerManager::IsNetworked()) {
+        survivalRoomIndex = TramsportObject::survivalRoomIndex++;
+        Object().SetName(Format("survivalRoom{}", survivalRoomIndex));
+    }
+}
+
+void SurvivalRoom::Start() {
+    for (SceneObject* above = &Object(); above && !roomScript; above = above->Parent())
+        roomScript = above->GetInChildren<Room>();
+    if (roomScript) {
+        retractableWalls = roomScript->GetAllInChildren<RetractableWall>();
+        survivalRooms = roomScript->GetAllInChildren<SurvivalRoom>();
+        std::ranges::stable_sort(survivalRooms, {}, [](const Ref<SurvivalRoom>& wave) { return wave->order; });
+        enemyFactories = (survivalRooms.size() < 2 ? roomScript->Object() : Object()).GetAllInChildren<EnemyFactory>();
+    }
+    if (enemyFactories.empty()) {
+        // A later wave without enemies must still take its turn, or nobody would open the gates.
+        if (order == 0 || !roomScript) triggered = roomCleared = true;
+    } else if (BattleServerManager::IsHost()) {
+        SendPlan();
+    }
+    if (!roomScript) return;
+    constexpr const char* gateNames[] = {"NorthGate", "SouthGate", "EastGate", "WestGate"};
+    for (size_t side = 0; side < gates.size(); ++side) {
+        gates[side] = SceneObject::Create(gateNames[side], &Object());
+        gates[side]->SetPosition(roomScript->Position());
+    }
+}
+
+// The host's draws hold for both devices.
+void SurvivalRoom::SendPlan() const {
+    SendInfo plan{survivalRoomIndex};
+    for (const Ref<EnemyFactory>& factory : enemyFactories) {
+        if (factory->randomSpawnTimer) factory->spawnTimer = Random::Range(1.0f, factory->spawnTimer);
+        plan.enemyNames.push_back(factory->enemyTemplateKey);
+        plan.enemySpawnTimes.push_back(factory->spawnTimer);
+    }
+    if (const auto self = BattleServerManager::Self()) self->SetSpawnEnemyInfo(plan.ToJson());
+}
+
+void SurvivalRoom::FollowHost() {
+    std::vector<SendInfo>& plans = TramsportObject::factoryInfos;
+    if (const auto plan = std::ranges::find(plans, survivalRoomIndex, &SendInfo::survivalRoomIndex);
+        plan != plans.end()) {
+        const size_t count = std::min({enemyFactories.size(), plan->enemyNames.size(), plan->enemySpawnTimes.size()});
+        for (size_t i = 0; i < count; ++i) {
+            enemyFactories[i]->enemyTemplateKey = plan->enemyNames[i];
+            enemyFactories[i]->spawnTimer = plan->enemySpawnTimes[i];
+        }
+        plans.erase(plan);
+    }
+    const auto self = BattleServerManager::Self();
+    if (!self || self->survivalRoomFreeId != survivalRoomIndex) return;
+    self->survivalRoomFreeId = -1;
+    for (const Ref<EnemyFactory>& factory : enemyFactories) factory->ClearedAll();
+    if (!roomCleared) Disable(true);
+}
+
+void SurvivalRoom::Update() {
+    if (BattleServerManager::IsClient()) FollowHost();
+    if (!triggered || roomCleared) return;
+    if (VodezUzavaduzu::Check(intervalStopwatchID)) {
+        intervalStopwatchID = VodezUzavaduzu::Begin(checkPlayerStatusInterval);
+        if (!CheckPlayers()) return ResetSurvivalRooms();
+    }
+    if (!CheckSpawners()) return;
+    const bool isLast = order + 1 == std::ssize(survivalRooms);
+    Disable(true, !isLast);
+    if (const auto self = BattleServerManager::Self(); self && isLast && BattleServerManager::IsHost())
+        self->SetSurvivalEnableNextRooms(survivalRoomIndex);
+    EnableNextRooms();
+}
+
+void SurvivalRoom::OnTriggerEnter(Collider& other) {
+    const auto accepts = [&](const TriggerEvent& event) { return event.CheckCollision(&other); };
+    if (triggered || std::ranges::none_of(triggerEvents, accepts)) return;
+    targetPlayer = GetOnSelfOrParent<Player>(other.Object());
+    Activate();
+}
+
+void SurvivalRoom::Activate(const Gates* heldGates, const Walls* wallScripts) {
+    EnsureStarted();
+    if (std::exchange(triggered, true)) return;
+    SocketSend();
+    for (const Ref<EnemyFactory>& factory : enemyFactories) {
+        ForgetStrays(*factory);
+        factory->spawning = true;
+    }
+    if (heldGates && wallScripts) {
+        gates = *heldGates;
+        retractableWalls = *wallScripts;
+    } else {
+        Lock();
+    }
+    if (hazardRoom) {
+        hazardRoom->HazardTriggered(true);
+        hazardRoomList.push_back(hazardRoom);
+    }
+    if (order == 0) GatherPlayers();
+}
+
+void SurvivalRoom::SocketSend() const {
+    const auto self = BattleServerManager::Self();
+    if (self && targetPlayer) self->SnycGCIntVector(IntVect3::From(targetPlayer->Position()));
+}
+
+// An enemy that has wandered into another room could keep this one locked.
+void SurvivalRoom::ForgetStrays(EnemyFactory& factory) const {
+    if (!Level::tileGrid) return;
+    std::erase_if(*factory.spawnedEnemies, [&](const Ref<Enemy>& enemy) {
+        const auto tile = enemy ? Level::tileGrid->Find(enemy->lastTileRow, enemy->lastTileCol) : nullptr;
+        return tile && tile->roomStub && tile->roomStub->name != roomScript->name;
+    });
+}
+
+void SurvivalRoom::Lock() {
+    InstantiateWalls();
+    ToggleGates(true);
+    for (const Ref<RetractableWall>& wall : retractableWalls) {
+        if (!wall) continue;
+        const MapDirections sides = wall->wallType;
+        if (sides == MapDirections::Everything || (sides & roomScript->AllowedConnections()) == sides) wall->Activate();
+    }
+}
+
+void SurvivalRoom::GatherPlayers() const {
+    const Vec2 checkpoint = checkpointTrans ? checkpointTrans->Position() : Vec2::Zero;
+    for (Player* player : GameController::LivePlayers()) {
+        if (checkpointTrans) player->lastCheckpoint = player->fall->preFallPos = checkpoint;
+        if (targetPlayer && targetPlayer != player)
+            player->RequestTeleportMoveToLocation(targetPlayer->Position(), true);
+    }
+    Player::OnSurvivalRoomEnter(checkpoint);
+    SoundManager::PlayAudio("RoomLock");
+}
+
+bool SurvivalRoom::CheckPlayers() { return !std::ranges::all_of(GameController::LivePlayers(), &Player::IsDead); }
+
+bool SurvivalRoom::CheckSpawners() const {
+    return std::ranges::all_of(enemyFactories,
+                               [](const Ref<EnemyFactory>& factory) { return factory->AllEnemiesCleared(); });
+}
+
+void SurvivalRoom::EnableNextRooms() {
+    for (const Ref<SurvivalRoom>& wave : survivalRooms) {
+        if (wave->order != order + 1) continue;
+        wave->hazardRoomList = hazardRoomList;
+        wave->Activate(&gates, &retractableWalls);
+    }
+}
+
+void SurvivalRoom::Disable(bool roomStatus, bool skipGateLogic) {
+    roomCleared = roomStatus;
+    if (!skipGateLogic) Unlock(roomStatus);
+    if (!spawnTreasureChest || !roomCleared || GameController::GetAlivePlayerCount() == 0) return;
+    spawnTreasureChest = false;
+    TreasureChest::Spawn(treasureChestLootID, Position(), Object().Parent())->preventElemental = true;
+}
+
+void SurvivalRoom::Unlock(bool won) {
+    for (const Ref<RetractableWall>& wall : retractableWalls) {
+        if (wall) wall->Disable();
+    }
+    ToggleGates(false);
+    if (won) {
+        StartRoutine(PlayWinFX());
+        onSurvivalRoomClearEventHandlers();
+    } else {
+        SoundManager::PlayAudio("Rumble");
+    }
+    for (const Ref<HazardRoom>& traps : hazardRoomList) {
+        if (traps) traps->ForceShutdown();
+    }
+}
+
+Routine SurvivalRoom::PlayWinFX() {
+    co_await Globals::waitForHalf;
+    SoundManager::PlayAudio("RoomVictoryUnlock");
+}
+
+void SurvivalRoom::ResetSurvivalRooms() {
+    Log::Info(" ResetSurvivalRooms ");
+    for (const Ref<SurvivalRoom>& wave : survivalRooms) {
+        wave->Disable(false, wave != this);
+        wave->triggered = false;
+        for (const Ref<EnemyFactory>& factory : wave->enemyFactories) factory->ResetFactory();
+    }
+}
