@@ -3,6 +3,8 @@
 #include "level/level.h"
 #include "level/map_fixture.h"
 #include "level/room/room.h"
+#include "rooms/survival/enemy_factory.h"
+#include "rooms/survival/survival_room.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -55,6 +57,30 @@ TEST_F(Populator, CornersAndDoublesStayOutOfThePit) {
     populator.PlaceEnemyGroup(EnemyCoreDecoration::Core4x4(), {4, std::vector(7, Knight)}, grid, *room, true);
     EXPECT_GE(Enemies().size(), 10u);
     for (const Ref<Enemy>& enemy : Enemies()) EXPECT_TRUE(grid.Find(CellAt(enemy->Position()))->IsFloor());
+}
+
+TEST_F(Populator, ASurvivalGroupComesInWavesWhileItsAddsStandThere) {
+    const TileGrid& grid = MakeIsland(10, 4);
+    const EnemyDecorator::EnemyGroup group{3, {Knight, Knight, Rogue, Lancer, Archer, Summoner}, true, true, 1};
+    populator.PlaceEnemyGroup(EnemySurvivalDecoration::Surv4x4(), group, grid, *room, true);
+    const auto waves = room->GetAllInChildren<SurvivalRoom>();
+    ASSERT_EQ(waves.size(), 2u);
+    EXPECT_EQ(waves[1]->order, 1);
+    std::vector<float> delays;
+    for (const auto& factory : room->GetAllInChildren<EnemyFactory>()) delays.push_back(factory->spawnTimer);
+    EXPECT_EQ(delays, (std::vector{1.0f, 0.125f, 0.25f, 0.0f, 0.125f}));
+    EXPECT_EQ(Enemies().size(), 1u);
+    EXPECT_EQ(Level::totalEnemyCount, 6);
+}
+
+TEST_F(Populator, NoWaveIsMadeWithoutAFactory) {
+    // Only one cell lies outside the middle, which is kept clear.
+    const TileGrid& grid = MakeIsland(4, 5);
+    grid(4, 4)->terrain = Tile::TerrainType::Floor;
+    populator.PlaceEnemyGroup(EnemySurvivalDecoration::Surv4x4(), {2, std::vector(6, Knight), false, true}, grid, *room,
+                              true);
+    EXPECT_EQ(room->GetAllInChildren<SurvivalRoom>().size(), 1u);
+    EXPECT_EQ(room->GetAllInChildren<EnemyFactory>().size(), 1u);
 }
 
 TEST_F(Populator, AFloorsTablesHoldOnlyBuiltKindsOfItsElement) {
