@@ -1,0 +1,230 @@
+#include "rooms/hazards/hazard_kinds.h"
+
+#include "areaeffects/ice/blizzard.h"
+#include "areaeffects/waves/fire_waves.h"
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/elements/poison.h"
+#include "fx/fx.h"
+#include "game/sound/sound_manager.h"
+#include "services/start/loading_screen.h"
+
+REGISTER_COMPONENT(HazardSpikeWall);
+REGISTER_COMPONENT(HazardFire);
+REGISTER_COMPONENT(HazardFireWall);
+REGISTER_COMPONENT(HazardIce);
+REGISTER_COMPONENT(HazardEarth);
+
+namespace {
+
+constexpr float spikeEarshot = 12, earshot = SoundManager::standardMaxDistance;
+
+// A floor's traps all start behind the loading screen.
+Ref<AudioSource> PlayUnlessLoading(std::string_view sound, const Hazard& trap, float range = earshot, float volume = -1,
+                                   float pitch = 1) {
+    if (LoadingScreen::loading) return {};
+    return SoundManager::PlayAudioWithDistance(sound, trap.Position(), nullptr, range, volume, pitch);
+}
+
+void RunEmitter(const Hazard& trap, std::string_view child, bool running) {
+    if (const auto emitter = trap.Find<ParticleSystem>(child)) running ? emitter->Play() : emitter->Stop();
+}
+
+}  // namespace
+
+void HazardSpikeWall::Show(std::string_view clip, std::string_view sortingLayer, float clipTime) const {
+    Find<SpriteRenderer>("Spikes")->SetSortingLayer(sortingLayer);
+    Get<Animator>()->Play(clip, clipTime);
+}
+
+void HazardSpikeWall::OnWindup() {
+    Show("Windup", "Trail", Random::Looks().Value());
+    PlayUnlessLoading("Switch", *this, spikeEarshot);
+}
+
+void HazardSpikeWall::OnActivated() {
+    Show("Activated", "Actor");
+    PlayUnlessLoading("FloorSpike", *this, spikeEarshot);
+}
+
+void BurningHazard::SetAudioStatus(std::string_view loop) {
+    if (burnAudio) burnAudio->Stop();
+    burnAudio = nullptr;
+    if (!loop.empty()) burnAudio = SoundManager::PlayIfNotPlaying(loop, nullptr, &Object(), true, -1, overrideVol);
+}
+
+void HazardFire::Show(ActivationState state) const {
+    for (const ActivationState each : EnumValues<ActivationState>())
+        RunEmitter(*this, Format("{}Emitter", each), each == state);
+    Find<Collider>("Collider")->SetEnabled(state == ActivationState::Activated);
+}
+
+void HazardFire::OnWindup() {
+    Show(ActivationState::Windup);
+    SetAudioStatus("FireWallLoop");
+}
+
+void HazardFire::OnActivated() {
+    Show(ActivationState::Activated);
+    PlayUnlessLoading("FireWallStart", *this, earshot, overrideVol, SoundManager::StandardPitchRange());
+    SetAudioStatus("FireBlastODLoop");
+}
+
+void HazardFire::OnDeactivated() {
+    Show(ActivationState::Deactivated);
+    PlayUnlessLoading("FireBlastODEnd", *this, earshot, overrideVol, SoundManager::StandardPitchRange());
+    SetAudioStatus();
+}
+
+void HazardFireWall::Bind(Fields& f) {
+    Hazard::Bind(f);
+    f("attackVector", attackVector)("waveCount", waveCount)("waveDuration", waveDuration)("waveSpacing", waveSpacing);
+}
+
+void HazardFireWall::OnWindup() {
+    if (const Ref<SceneObject> emitter = Find("WindupEmitter")) emitter->SetPosition(Mouth());
+    RunEmitter(*this, "WindupEmitter", true);
+    SetAudioStatus("FireWallLoop");
+}
+
+void HazardFireWall::OnActivated() {
+    OnDeactivated();
+    const auto wall = Globals::ChaosInst<FireWall>(FireWall::Template(), &Object(), Mouth());
+    wall->SetColumnCount(waveCount);
+    wall->spacing = waveSpacing;
+    wall->destroyDelay = waveDuration;
+    wall->moveVector = attackVector.Normalized();
+    wall->spawnRate = 0.025f;
+    wall->SetSkillData(hazardSkillCategory, skillID);
+    wall->spawnWaveThroughStopLayermask = wall->ignoreWaveCollisions = true;
+    wall->stopLayerMask = {};
+}
+
+void HazardFireWall::OnDeactivated() {
+    RunEmitter(*this, "WindupEmitter", false);
+    SetAudioStatus();
+}
+
+void HazardIce::Bind(Fields& f) {
+    Hazard::Bind(f);
+    f("snowEmitter", snowEmitter)("areaSprite", areaSprite);
+    f("duration", duration)("maxHitCount", maxHitCount)("useCastingCircle", useCastingCircle);
+}
+
+void HazardIce::ShowField(bool shown) const {
+    snowEmitter->SetActive(shown);
+    areaSprite->SetActive(shown);
+}
+
+void HazardIce::Initialize() {
+    ShowField(true);
+    Hazard::Initialize();
+}
+
+void HazardIce::Disable() {
+    ShowField(false);
+    Hazard::Disable();
+}
+
+void HazardIce::FixedUpdate() {
+    if (activationType != ActivationType::Always) return Hazard::FixedUpdate();
+    if (!VodezUzavaduzu::Check(recastStopwatch)) return;
+    recastStopwatch = VodezUzavaduzu::Begin(recastTime);
+    CreateBlizzard();
+}
+
+void HazardIce::OnWindup() {
+    RunEmitter(*this, "WindupEmitter", true);
+    SetCastingCircleStatus(true);
+}
+
+void HazardIce::OnActivated() {
+    RunEmitter(*this, "WindupEmitter", false);
+    CreateBlizzard();
+    SetCastingCircleStatus(true, true);
+}
+
+void HazardIce::OnDeactivated() {
+    RunEmitter(*this, "WindupEmitter", false);
+    SetCastingCircleStatus(false);
+}
+
+void HazardIce::SetCastingCircleStatus(bool status, bool spinMode) {
+    // The pool may have handed it on.
+    if (currentCC && currentCC->parentObject == &Object()) currentCC->Reset();
+    currentCC = nullptr;
+    if (!status || !useCastingCircle) return;
+    const Color color = spinMode ? CastingCircle::enemyColor : CastingCircle::enemyColorDim;
+    currentCC = CastingCirclePool::Spawn(
+        spinMode ? "Spin" : "DrawInsideOut", Position(),
+        {.parentObj = Object(), .unitSizeX = 4, .color = color, .drawTime = spinMode ? 0 : WindupLength()});
+    currentCC->autoSpinColor = color;
+}
+
+void HazardIce::CreateBlizzard() {
+    altLevel = !altLevel;
+    const auto blizzard = Globals::ChaosInst<Blizzard>(Blizzard::Template(), &Object(), Position());
+    blizzard->attackBox->SetAttackInfo(hazardSkillCategory, skillID, altLevel ? 2 : 1);
+    blizzard->duration = duration;
+    blizzard->showCastCircle = false;
+    blizzard->maxHitCount = maxHitCount;
+}
+
+void HazardEarth::Bind(Fields& f) {
+    Hazard::Bind(f);
+    f("radius", radius)("attackCollider", attackCollider)("effectTrans", effectTrans);
+}
+
+void HazardEarth::Start() {
+    Hazard::Start();
+    SetRadius();
+}
+
+void HazardEarth::SetRadius() const {
+    attackCollider->SetRadius(radius);
+    effectTrans->SetLocalScale(Vec2(radius, radius));
+}
+
+void HazardEarth::Initialize() {
+    Hazard::Initialize();
+    effectTrans->SetActive(activationType != ActivationType::Disabled);
+}
+
+void HazardEarth::Disable() {
+    Hazard::Disable();
+    effectTrans->SetActive(false);
+    RunEmitter(*this, "DeactivatedEmitter", false);
+}
+
+void HazardEarth::OnWindup() {
+    Get<Animator>()->Play("Windup");
+    RunEmitter(*this, "DeactivatedEmitter", false);
+    StopGas();
+    PlayUnlessLoading("Thud", *this);
+    PlayUnlessLoading("AirWindup", *this, earshot, -1, SoundManager::StandardPitchRange());
+}
+
+void HazardEarth::OnActivated() {
+    Get<Animator>()->Play("Activated");
+    RunEmitter(*this, "DeactivatedEmitter", false);
+    poisonCircle = PoolManager::GetPoolItem<PoisonCircle>();
+    poisonCircle->Play(Position(), radius, PoisonType::Purple);
+    PlayUnlessLoading("ExplosionPop", *this);
+    gasAudioSource = PlayUnlessLoading("GasEscape", *this);
+}
+
+void HazardEarth::OnDeactivated() {
+    Get<Animator>()->Play("Deactivated");
+    RunEmitter(*this, "DeactivatedEmitter", true);
+    StopGas();
+}
+
+void HazardEarth::StopGas() {
+    if (poisonCircle) poisonCircle->Stop();
+    if (gasAudioSource) gasAudioSource->Stop();
+    poisonCircle = nullptr;
+    gasAudioSource = nullptr;
+}

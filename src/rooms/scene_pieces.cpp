@@ -1,0 +1,52 @@
+#include "rooms/scene_pieces.h"
+
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/stores/outfit_stand.h"
+#include "relics/stores/relic_stand.h"
+
+REGISTER_COMPONENT(BgmChanger);
+REGISTER_COMPONENT(EasySelection);
+REGISTER_COMPONENT(NPCSpawner);
+
+void BgmChanger::Bind(Fields& f) {
+    f("triggerBgmName", triggerBgmName)("autoDisable", autoDisable)("targetName", targetName)("targetTag", targetTag);
+}
+
+bool BgmChanger::IsTarget(const Collider& other) const {
+    return other.Name() == targetName && other.Tag() == targetTag;
+}
+
+void BgmChanger::OnTriggerEnter(Collider& other) {
+    if (triggered || !IsTarget(other)) return;
+    triggered = true;
+    SoundManager::PlayBGM(triggerBgmName);
+    if (autoDisable) Object().SetActive(false);
+}
+
+void BgmChanger::OnTriggerExit(Collider& other) {
+    if (IsTarget(other)) triggered = false;
+}
+
+void EasySelection::Update() {
+    const bool hard = GameDataManager::gameSettings.isHardMode, easy = GameDataManager::gameSettings.isEasyMode;
+    Find("DifficultySelectionSprite")->SetActive(hard);
+    Find("EasySelectionSprite")->SetActive(easy && !hard);
+    Find("NormalSelectionSprite")->SetActive(!easy && !hard);
+}
+
+void NPCSpawner::OnTriggerEnter(Collider& other) {
+    if (!Player::CheckForPlayer(other)) return;
+    const auto bringIn = [&](std::string_view id, bool& spawned, void (*spawn)()) {
+        if (speakerID != id || spawned) return;
+        spawn();
+        spawned = true;
+    };
+    bringIn("SpellBook", SkillStoreItem::spellBookNpcSpawned, SkillStoreItem::SpawnSpellBookNpc);
+    bringIn("Mimic", ItemStoreItem::mimicNpcSpawned, ItemStoreItem::SpawnMimicNpc);
+    bringIn("Wardrobe", OutfitStoreItem::wardrobeNpcSpawned, OutfitStoreItem::SpawnWardrobeNpc);
+}
