@@ -191,8 +191,12 @@ TEST_P(EveryEnemy, FightsWithAllItHasAndCanBeBeaten) {
     ExpectToDie();
     const Enemy& kind = *Enemy::EnemyTemplateObjects().at(key)->Root().GetInChildren<Enemy>(Inactive::Include);
     if (habits.harmless || !kind.dropLoot || kind.dropLootChest) return;
-    // A row may drop nothing now and then.
-    for (int kill = 0; kill < 20 && !Scenes::FindComponent<PickupItem>(); ++kill) ExpectToDie();
+    // A row may drop nothing now and then, and what splits leaves its loot to its children.
+    for (int kill = 0; kill < 20 && !Scenes::FindComponent<PickupItem>(); ++kill) {
+        ExpectToDie();
+        for (const Ref<Enemy>& child : Scenes::FindComponents<Enemy>()) Strike(*child, PlayerHit(playerHealth));
+        RunFrames(2);
+    }
     EXPECT_TRUE(Scenes::FindComponent<PickupItem>()) << "it never drops anything";
 }
 

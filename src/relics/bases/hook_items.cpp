@@ -1,7 +1,7 @@
 #include "relics/bases/hook_items.h"
 
 #include "core/core.h"
-#include "enemies/enemy.h"
+#include "enemies/uniques/blobs.h"
 
 void ModWithHP::Activate() {
     if (!SetParentAsPlayer()) return;
@@ -38,7 +38,7 @@ void ModWithKills::OnKillEvent(Entity* givenEntity, AttackInfo& givenInfo) {
 bool ModWithKills::IsValidKill(Entity* givenEntity) {
     currentEnemy = dynamic_cast<Enemy*>(givenEntity);
     if (!currentEnemy || currentEnemy->summoned || currentEnemy->parentSummoner) return false;
-    NotBuiltYet("Blob");  // if (const Ref<Blob> blob = currentEnemy.As<Blob>(); blob && blob->isMini) return false;
+    if (const Ref<Blob> blob = currentEnemy.As<Blob>(); blob && blob->isMini) return false;
     return true;
 }
 

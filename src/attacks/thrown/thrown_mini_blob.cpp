@@ -1,0 +1,31 @@
+#include "attacks/thrown/thrown_mini_blob.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(ThrownMiniBlob);
+
+void ThrownMiniBlob::Awake() {
+    ThrownItem::Awake();
+    attack = Find<Attack>("Attack");
+}
+
+void ThrownMiniBlob::InitThrow() {
+    ThrownItem::InitThrow();
+    Object().SetLocalScale(Vec2(targetPosition.x > Position().x ? 1 : -1, 1));
+    SortIn("Overlay");
+}
+
+void ThrownMiniBlob::OnLanding() {
+    ThrownItem::OnLanding();
+    SortIn("Actor");
+    if (std::exchange(deadAnimPlayed, true)) return;
+    PlayDirectional(anim, "Dead");
+    SoundManager::PlayAudioWithDistance("BlobDead", Position());
+    EmitEffect("BlobEffect", {1, Position()});
+    EmitHitSpark(HitSparkType::Small, Position(), Position());
+}
+
+void ThrownMiniBlob::SortIn(std::string_view layer) const {
+    spriteRenderer->Get<SortSpriteLayer>()->sortingLayer = layer;
+    spriteRenderer->SetSortingLayer(layer);
+}

@@ -1,0 +1,355 @@
+#include "enemies/uniques/blobs.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_mini_blob.h"
+#include "enemies/enemies.h"
+
+namespace {
+
+void GiveBlobVoice(Enemy& blob) {
+    blob.attackAudioID = "BlobAttack";
+    blob.attackAnimAudioPlayTime = 0.35f;
+    blob.hurtAudioIDs = {"BlobHurt"};
+    blob.deadAudioIDs = {"BlobDead"};
+}
+
+}  // namespace
+
+class Blob::BlobIdleState : public IdleState {
+public:
+    using IdleState::IdleState;
+
+    void OnEnter() override {
+        parent->movement->EndMovement();
+        IdleState::OnEnter();
+    }
+};
+
+// One hop. It bounces back off whatever it strikes, and then rests longer.
+class Blob::BlobAttackState : public AttackStateRotational {
+public:
+    using AttackStateRotational::AttackStateRotational;
+
+    void SetVars() {
+        ignoreRotation = ignoreEndMovement = true;
+        parent->attack->attackCollisionEventHandlers.Add(this, &BlobAttackState::CheckCollision);
+    }
+    void OnEnter() override {
+        AttackStateRotational::OnEnter();
+        idleAnimPlayed = collisionOccurred = jumpInitiated = false;
+        firstFrame = true;
+        jumpVector = (parent->closestTargetInfo().position - parent->Position()).Normalized();
+        parent->movement->dashVector = jumpVector;
+        SetStriking(false);
+    }
+    void Update() override {
+        if (std::exchange(firstFrame, false)) return;
+        PlayAttackAudio();
+        if (!idleAnimPlayed) return Hop();
+        if (VodezUzavaduzu::Check(collisionStopwatchID) && VodezUzavaduzu::Check(attackDelayStopwatchID))
+            parent->HandleExitTransitions();
+    }
+    void OnExit() override { SetStriking(false); }
+
+private:
+    static constexpr float beginJumpAnimTime = 0.45f, endJumpAnimTime = 0.9f;
+    static constexpr float collisionWaitTime = 1, longestAttackDelay = 0.5f;
+
+    void SetStriking(bool status) const { parent->attack->Object().SetActive(status); }
+    void Hop() {
+        const float clipTime = GetAnimTime(parent->anim);
+        if (clipTime <= beginJumpAnimTime) return;
+        if (clipTime < endJumpAnimTime) {
+            parent->movement->DashToTarget();
+            if (!std::exchange(jumpInitiated, true)) SetStriking(true);
+            return;
+        }
+        idleAnimPlayed = true;
+        parent->movement->EndMovement();
+        PlayDirectional(parent->anim, "IdleDown");
+        SetStriking(false);
+        attackDelayStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.0f, longestAttackDelay));
+    }
+    void CheckCollision() {
+        if (!fsm->IsIn(name) || std::exchange(collisionOccurred, true)) return;
+        SetStriking(false);
+        parent->movement->dashVector = -jumpVector;
+        collisionStopwatchID = VodezUzavaduzu::Begin(collisionWaitTime);
+    }
+
+    Vec2 jumpVector;
+    int collisionStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
+    bool collisionOccurred = false, idleAnimPlayed = false, jumpInitiated = false, firstFrame = false;
+};
+
+class Blob::BlobDeadState : public State<Blob, EnemyDeadState> {
+public:
+    using State<Blob, EnemyDeadState>::State;
+
+    void OnEnter() override {
+        EmitEffect("BlobEffect", {6, parent->Position()});
+        parent->auraEmitter->Stop();
+        parent->auraEmitter->Clear();
+        if (Contains(fsm->PreviousStateName(), "Fall")) {
+            parent->divide = false;
+            parent->dropLoot = true;
+        }
+        EnemyDeadState::OnEnter();
+        if (!std::exchange(parent->divide, false)) return;
+        parent->movement->EndMovement();
+        const int blobSpawnCount = CurrentDifficulty() >= 2 ? 3 : 2;
+        for (int i = 0; i < blobSpawnCount; ++i)
+            SpawnBlob(Globals::GetCirclePositionVector(blobSpawnCount, i) * Random::Range(0.5f, 1.35f));
+    }
+
+private:
+    void SpawnBlob(Vec2 throwVector) const {
+        const Vec2 here = parent->Position(), spot = GetAvailableNearbyLocation(here, false, false);
+        const auto child =
+            Globals::ChaosInst<Blob>("Enemies/BlobMini", parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
+        if ((child->parentFactoryList = parent->parentFactoryList)) child->parentFactoryList->push_back(child);
+        EmitEffect("BlobEffect", {4, here});
+        child->countDeathInStats = child->canAlertOthers = false;
+        child->dropLoot = child->childrenDropLoot = parent->childrenDropLoot;
+        child->escapeRadius = parent->escapeRadius;
+        child->attackRadius = parent->attackRadius;
+        child->alertRadius = parent->alertRadius;
+        child->health->SetInvulnerabilityDuration(0.25f, false);
+        if (parent->health->lastAttack) child->fsm->ChangeState("Hurt");
+
+        const auto flight = child->Object().Add<ThrownItem>();
+        flight->targetPosition = here + throwVector;
+        flight->useCalculatedValues = false;
+        flight->useLineCastPosition = true;
+        flight->floorContact = child->floorContact;
+        flight->spriteTrans = child->spriteTrans;
+        flight->throwHeight = Random::Range(1.0f, 1.25f);
+    }
+};
+
+void Blob::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f("divide", divide)("childrenDropLoot", childrenDropLoot)("isMini", isMini);
+}
+
+void Blob::Awake() {
+    disablePreventFallCollider = true;
+    Enemy::Awake();
+}
+
+void Blob::InitComponents() {
+    Enemy::InitComponents();
+    spriteTrans = Find("EnemySprite/SpriteRenderer");
+    auraEmitter = Find<ParticleSystem>("EnemySprite/SpriteRenderer/AuraEmitter");
+}
+
+void Blob::InitAudio() { GiveBlobVoice(*this); }
+
+void Blob::InitFSM() {
+    AddReactionStates();
+    AddState<BlobIdleState>("Idle").multiAnimIdle = true;
+    AddState<BlobAttackState>("Attack");
+    AddState<BlobDeadState>("Dead");
+}
+
+void Blob::Start() {
+    Enemy::Start();
+    attack->Object().SetActive(false);
+    attackSkillID = isMini ? "NeutralMiniBlobAttack" : "NeutralBlobAttack";
+    if (isMini) {
+        animSpeedHandler->Modify({"MiniBlob", 0.5f, 10, VarStatModType::Multiplicative}, true);
+        spriteRenderer->GetMaterial().paletteIndex = 0;
+        return;
+    }
+    divide = divide || CurrentDifficulty() > 0;
+    if (divide) {
+        dropLoot = false;  // Its children carry it.
+        spriteRenderer->GetMaterial().paletteIndex = 1;
+    } else {
+        health->healthStat.AddMod({"NoDivide", 0.5f, 10, VarStatModType::Multiplicative, true});
+    }
+}
+
+// A blob that rolls after its target, steering better with the difficulty.
+class BlobRoller : public Blob {
+    class BlobRollState : public SkillState {
+    public:
+        using SkillState::SkillState;
+
+        void SetVars() override {
+            usePowerUpEffect = useTargetHurtBox = false;
+            parent->attack->entityCollisionEventHandlers.Add(this, &BlobRollState::OnTargetHit);
+        }
+        void OnEnter() override {
+            SkillState::OnEnter();
+            targetAcc = 4 + 16 * Math::Clamp01(currentDiffValue);
+            targetHit = rollStarted = false;
+            parent->attack->Object().SetActive(true);
+            parent->ArmAttack("NeutralBlobRoll");
+            rollVector = targetVector;
+            PlayDirectional(parent->anim, "Windup");
+            BeginWindup();
+            SoundManager::PlayAudioWithDistance("BlobCharge", parent->Position());
+        }
+        void Update() override {
+            if (targetTrans) parent->FaceTarget(targetTrans->Position(), 2);
+            if (targetHit) {
+                if (!hitStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
+                return;
+            }
+            KickUpDust();
+            if (VodezUzavaduzu::Check(windupStopwatchID) && !std::exchange(rollStarted, true))
+                PlayDirectional(parent->anim, "Roll");
+            if (!targetStopwatch.IsRunning()) Retarget();
+        }
+        void FixedUpdate() override {
+            if (!rollStarted || targetHit || !targetTrans) return;
+            SetStriking(true);
+            const Vec2 toTarget = (targetTrans->Position() - parent->Position()).Normalized();
+            rollVector = (rollVector + toTarget * targetAcc * Time::StepLength()).Normalized();
+            Move(rollVector);
+            spinAudio.Sustain(parent->Object());
+        }
+        void OnExit() override {
+            SkillState::OnExit();
+            SetStriking(false);
+            spinAudio.Stop();
+        }
+
+    private:
+        void SetStriking(bool status) const { parent->attack->collider->SetEnabled(status); }
+        void Move(Vec2 vector) const {
+            parent->movement->moveVector = vector;
+            parent->movement->MoveToMoveVector();
+        }
+        void KickUpDust() {
+            if (dustTimer.IsRunning()) return;
+            dustTimer.SetIsRunning(true);
+            PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(1, Globals::GetRotationAngle(-rollVector), 5, 2.5f,
+                                                                  -1, parent->Position());
+        }
+        // Also re-arms the hit box, which the next step switches on again.
+        void Retarget() {
+            targetStopwatch.SetIsRunning(true);
+            if (!parent->UpdateTargetInfo()) return fsm->ChangeState(fsm->defaultStateName);
+            targetTrans = parent->closestTargetInfo().gameObject;
+            SetStriking(false);
+        }
+        void OnTargetHit(Entity* struck) {
+            if (targetHit || !struck || IsDestructible(*struck)) return;
+            targetHit = true;
+            hitStopwatch.SetIsRunning(true);
+            SetStriking(false);
+            Move(rollVector * -2);
+            PlayDirectional(parent->anim, "Recoil");
+            spinAudio.Stop();
+            SoundManager::PlayAudioWithDistance("BlobAttack", parent->Position());
+        }
+
+        RivuzEraviVirezozuv targetStopwatch{0.9f}, hitStopwatch{1}, dustTimer{0.08f};
+        Ref<SceneObject> targetTrans;
+        Vec2 rollVector;
+        float targetAcc = 4;
+        bool targetHit = false, rollStarted = false;
+        SoundLoop spinAudio{"BlobSpin"};
+    };
+
+    void InitFSM() override {
+        AddReactionStates();
+        AddState<BlobIdleState>("Idle").multiAnimIdle = true;
+        AddState<BlobDeadState>("Dead");
+        AddSkill<BlobRollState>("Attack", {.maxRadius = alertRadius, .autoRegister = false});
+    }
+
+public:
+    void RandomizeExtraSkillCDs(float, float) override {}
+    void Start() override {
+        Blob::Start();
+        const NumVarStatMod speedupMod{"DiffSpeedUp", 0.25f * DifficultyValue(), 5, VarStatModType::Multiplicative};
+        animSpeedHandler->Modify(speedupMod, true);
+        movement->moveSpeedStat.AddMod(speedupMod);
+    }
+};
+
+// A tall blob that spits a volley of small ones at a marked spot.
+class BlobSpitter : public Enemy {
+    class BlobSpitState : public SkillState {
+    public:
+        using SkillState::SkillState;
+
+        void SetVars() override { usePowerUpEffect = useTargetHurtBox = false; }
+        void OnEnter() override {
+            SkillState::OnEnter();
+            PlayDirectional(parent->anim, "Charging");
+            parent->movement->EndMovement();
+            BeginWindup();
+            exitTime = 1.5f * StdExitTime();
+            shotStarted = false;
+            const TargetInfo& target = parent->closestTargetInfo();
+            targetPosition = target ? target.position : parent->Position();
+            castingCircle = CastingCirclePool::Spawn("Spin", targetPosition,
+                                                     {.parentObj = parent->Object(),
+                                                      .trackParent = false,
+                                                      .unitSizeX = 1.5f * scatterRadius,
+                                                      .color = CastingCircle::enemyColor});
+        }
+        void ExecuteSkill() override {
+            if (!std::exchange(shotStarted, true)) {
+                const float difficulty = Math::Clamp01(currentDiffValue);
+                shotStopwatchID = BeginTicks(static_cast<int>(5 + 2 * difficulty), 0.15f - 0.05f * difficulty);
+                PlayDirectional(parent->anim, "Attack");
+                HideCircle();
+            }
+            const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+            if (tick == StopwatchState::Ready) Spit();
+            if (tick != StopwatchState::Done) return;
+            PlayDirectional(parent->anim, "Charging");
+            SkillState::ExecuteSkill();
+        }
+        void ExitTransition() override { fsm->ChangeState(fsm->defaultStateName); }
+        void OnExit() override {
+            SkillState::OnExit();
+            HideCircle();
+        }
+
+    private:
+        static constexpr float scatterRadius = 0.75f;
+        static constexpr Vec2 shootOffset{0.3125f, 1.6875f};
+
+        void HideCircle() { CastingCirclePool::Release(castingCircle, parent->Object()); }
+        void Spit() const {
+            const Vec2 side(parent->isFacingRight ? 0.25f : -0.25f, 0);
+            const Vec2 shootPos = parent->Position() + shootOffset + side;
+            // It flies from the floor below the mouth, with its sprite at the mouth's height.
+            const auto blob =
+                ChaosInst<ThrownMiniBlob>(ThrownMiniBlob::Template(), Vec2(shootPos.x, parent->Position().y));
+            Arm(blob->attack);
+            blob->ForceNewHeights(1.66f, 0);
+            blob->ThrowToTargetVector(targetPosition + Random::InsideUnitCircle() * scatterRadius);
+            EmitEffect("BlobEffect", {2, shootPos});
+            SoundManager::PlayAudioWithDistance("BlobAttack", parent->Position());
+        }
+
+        Vec2 targetPosition;
+        Ref<CastingCircle> castingCircle;
+        int shotStopwatchID = noTimer;
+        bool shotStarted = false;
+    };
+
+    void InitAudio() override {
+        GiveBlobVoice(*this);
+        minPitch = 1.25f;
+        maxPitch = 1.5f;
+    }
+    void InitFSM() override {
+        AddReactionStates();
+        AddState<IdleState>("Idle");
+        AddState<ChaseState>("Chase");
+        AddSkill<BlobSpitState>("NeutralBlobSpit", {.maxRadius = 8});
+    }
+};
+
+REGISTER_ENEMY(Blob);
+REGISTER_ENEMY_KEY(BlobMini);
+REGISTER_ENEMY(BlobRoller);
+REGISTER_ENEMY(BlobSpitter);
