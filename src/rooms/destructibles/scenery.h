@@ -1,0 +1,66 @@
+#pragma once
+
+#include "fx/elements/earth_effects.h"
+#include "fx/particles/emitters.h"
+#include "rooms/destructibles/wooden.h"
+
+// Stone that bursts into rubble at several points.
+class RockDestructible : public Destructible {
+public:
+    struct ParticleEmitPos {
+        void Bind(Fields& f) { f("emitCount", emitCount)("emitPos", emitPos); }
+
+        int emitCount = 0;
+        Vec2 emitPos;
+    };
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Break() override;
+
+    RockDebrisType rockDebrisType = RockDebrisType::Default;
+    std::vector<ParticleEmitPos> particleEmitPos;
+};
+
+// Drops its table whoever breaks it.
+class HealthCrystal : public Destructible {
+public:
+    static const ::Template* Template() { return ::Template::Find("Environment/Destructibles/HealthCrystal"); }
+
+    void Break() override;
+};
+
+// A stone bowl with a bush, which sheds leaves when it is hit.
+class Planter : public Destructible {
+public:
+    static const ::Template* Template() { return ::Template::Find("Environment/CastleBase/Planter"); }
+
+    void InitFSM() override;
+    void Break() override;
+
+private:
+    class PlanterHurtState;
+
+    void EmitLeaves(int count) const;
+};
+
+// A barrier that counts as a foe once a player has come near, until it is broken.
+class Blockcade : public WoodDestructible {
+public:
+    void Bind(Fields& f) override;
+    void InitComponents() override;
+    void InitFSM() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void Break() override;
+
+    bool breakAsGroup = false;  // It takes those under the same parent with it.
+    bool ignoreActivation = false;
+    bool autoResetActivation = false;  // It is a foe only while a player is near.
+    bool isActivated = false;
+
+private:
+    class BlockcadeDeadState;
+
+    void Withdraw();
+};
