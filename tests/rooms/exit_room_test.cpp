@@ -2,10 +2,12 @@
 
 #include "core/core.h"
 #include "enemies/enemy.h"
+#include "level/room/room.h"
 #include "player/player.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/exit/mini_boss_altar.h"
 #include "rooms/portals/portal.h"
+#include "rooms/survival/barriers.h"
 #include "rooms/survival/enemy_factory.h"
 #include "rooms/survival/survival_room.h"
 #include "support/game_fixture.h"
@@ -25,7 +27,7 @@ TEST_F(ExitRoomTest, TheCircleLocksTheRoomAndWinningBringsAChestAndTheExit) {
     const Ref<SurvivalRoom> fight = handler->currentSRoom;
     ASSERT_TRUE(fight->triggered);
     EXPECT_FALSE(fight->roomCleared);
-    EXPECT_FALSE(Globals::CheckLine(circle->Position(), circle->Position() + Vec2(15, -2), LayerMask{"Wall"}));
+    EXPECT_TRUE(fight->GetInChildren<GateUnit>());
 
     for (const auto& factory : fight->enemyFactories) {
         for (const auto& enemy : *factory->spawnedEnemies) {
@@ -34,7 +36,8 @@ TEST_F(ExitRoomTest, TheCircleLocksTheRoomAndWinningBringsAChestAndTheExit) {
     }
     RunFrames(600);
     EXPECT_TRUE(handler->exitSpawned);
-    EXPECT_FALSE(fight->gates[2]->IsActive());
+    EXPECT_FALSE(fight->GetInChildren<GateUnit>());
+    EXPECT_TRUE(fight->roomScript->GetInChildren<Portal>());
     EXPECT_TRUE(handler->GetInChildren<TreasureChest>());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "level/level.h"
 #include "level/minimap/minimap_section.h"
+#include "level/portal_manager.h"
 
 REGISTER_COMPONENT(CompassIndicatorTrigger);
 
@@ -52,12 +53,27 @@ void CompassIndicatorTrigger::OnTriggerEnter(Collider& other) {
     if (other.Name() == minimapRevealerName) Activate(false);
 }
 
+// A place that has been reached on foot gets its portal; from the exit on, the exit room keeps them all.
+static void NoteDiscovery(CompassIndicatorType place) {
+    const auto open = [](bool& found, PortalType portal) {
+        if (!std::exchange(found, true)) PortalManager::CreateDirectedPortal(portal);
+    };
+    if (place == CompassIndicatorType::ItemMerchant) open(Level::itemStoreFound, PortalType::Item);
+    if (place == CompassIndicatorType::SpellMerchant) open(Level::skillStoreFound, PortalType::Skill);
+    if (IsMiscRoomType(place)) open(Level::miscRoomFound, PortalType::Misc);
+    if (place == CompassIndicatorType::Exit && !std::exchange(Level::exitFound, true))
+        PortalManager::ResetDirectedPortals();
+}
+
 void CompassIndicatorTrigger::Activate(bool revealedByStageMapVal) {
     iconRenderer->sprite = Icon();
     iconRenderer->SetEnabled(true);
     revealed = true;
     revealedByStageMap = revealedByStageMapVal;
-    if (!revealedByStageMap) revealCol->SetEnabled(false);
+    if (!revealedByStageMap) {
+        revealCol->SetEnabled(false);
+        NoteDiscovery(indicatorType);
+    }
     if (!Contains(compassIgnoreArray, indicatorType))
         NotBuiltYet("Compass");  // Compass::Activate(indicatorType, nullptr, Position(), revealedByStageMap);
 }
