@@ -5,10 +5,13 @@
 #include "fx/markers/overhead_number.h"
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
+#include "player/player.h"
+#include "ui/hud/camera_hurt_effect.h"
 
 namespace {
 
@@ -115,11 +118,8 @@ void Health::Hit::ShowFlash() {
     report.isFlash = true;
     report.flashTime = 1 - Math::Clamp(severity, leastSeverity, 1.0f);
     health.StartRoutine(health.FlashRed());
-    if (health.playerEntity) {
-        NotBuiltYet("CameraHurtEffect");
-        // if (const auto effect = CameraController::cameraHurtEffect) effect->FlashRed(health.playerEntity->playerID,
-        // report.flashTime);
-    }
+    if (const auto border = CameraController::cameraHurtEffect; border && health.playerEntity)
+        border->FlashRed(health.playerEntity->playerID, report.flashTime);
 }
 
 void Health::Hit::SetNetDamage() const {

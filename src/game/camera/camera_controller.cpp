@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "game/game_controller.h"
 #include "player/player.h"
+#include "ui/hud/camera_hurt_effect.h"
 
 REGISTER_COMPONENT(CameraController);
 
@@ -44,7 +45,7 @@ void CameraController::Awake() {
     Get<Camera>()->size = originalCameraSize = IsPad() ? ipadCameraSize : normalCameraSize;
     blur = Get<Blur>();
     blur->SetEnabled(false);
-    NotBuiltYet("CameraHurtEffect");  // cameraHurtEffect = Find<CameraHurtEffect>("CameraHurtEffect");
+    cameraHurtEffect = Find<CameraHurtEffect>("CameraHurtEffect");
     cameraWorldTrans = Find("CameraWorldPosition");
 }
 
