@@ -1,8 +1,10 @@
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
 #include "net/battle_server_manager.h"
 #include "support/game_fixture.h"
 #include "ui/hud/camera_hurt_effect.h"
+#include "ui/hud/compass.h"
 
 using ScreenEffects = GameTest;
 
@@ -28,4 +30,21 @@ TEST_F(ScreenEffects, TheHurtBorderFlashesOnlyOnTheSideOfALocalPlayer) {
     EXPECT_EQ(flash(true, NETWORKSTATE::HOST, 0), "P1");
     EXPECT_EQ(flash(true, NETWORKSTATE::HOST, 1), "");
     EXPECT_EQ(flash(true, NETWORKSTATE::CLIENT, 0), "");
+}
+
+TEST_F(ScreenEffects, TheCompassPointsToFarPlacesUntilTheSceneChanges) {
+    EnterScene("DevHub");
+    const auto arrow = Compass::Instance()->Find<SpriteRenderer>("Exit");
+    const auto pointTo = [&](Vec2 offset) {
+        Compass::Activate(CompassIndicatorType::Exit, Vec2(Compass::Instance()->Position()) + offset);
+        RunFrames(1);
+    };
+    pointTo({9, 0});
+    EXPECT_FALSE(arrow->Enabled());
+    pointTo({40, 0});
+    EXPECT_TRUE(arrow->Enabled());
+    EXPECT_NEAR(arrow->Object().LocalPosition().x, 24, 0.1f);
+    EXPECT_NEAR(std::remainder(arrow->Object().LocalAngle(), 360.0f), -90, 1);
+    EnterScene("DevHub");
+    EXPECT_FALSE(arrow->Enabled());
 }

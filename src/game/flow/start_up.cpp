@@ -22,6 +22,7 @@
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/item_spawner.h"
 #include "services/start/loading_screen.h"
+#include "ui/hud/compass.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
@@ -141,8 +142,7 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     co_await Pace(runAsync);
     InstantiateIfNotPresent(disconnectUI, "DisconnectUI", "Assets/Templates/UI/DisconnectUI.template");
     co_await Pace(runAsync);
-    NotBuiltYet("Compass");  // Pass compass as the first argument:
-    InstantiateIfNotPresent("Compass", "Assets/Templates/UI/Compass.template");
+    InstantiateIfNotPresent(compass, "Compass", "Assets/Templates/UI/Compass.template");
     co_await Pace(runAsync);
     PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/StunRecoverEmote.template", 4);
     co_await Pace(runAsync);

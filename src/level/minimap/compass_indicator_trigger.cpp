@@ -7,6 +7,7 @@
 #include "level/level.h"
 #include "level/minimap/minimap_section.h"
 #include "level/portal_manager.h"
+#include "ui/hud/compass.h"
 
 REGISTER_COMPONENT(CompassIndicatorTrigger);
 
@@ -74,15 +75,14 @@ void CompassIndicatorTrigger::Activate(bool revealedByStageMapVal) {
         revealCol->SetEnabled(false);
         NoteDiscovery(indicatorType);
     }
-    if (!Contains(compassIgnoreArray, indicatorType))
-        NotBuiltYet("Compass");  // Compass::Activate(indicatorType, nullptr, Position(), revealedByStageMap);
+    if (!Contains(compassIgnoreArray, indicatorType)) Compass::Activate(indicatorType, Position());
 }
 
 void CompassIndicatorTrigger::Deactivate() {
     iconRenderer->SetEnabled(false);
     revealCol->SetEnabled(true);
     revealed = revealedByStageMap = false;
-    if (!Contains(compassIgnoreArray, indicatorType)) NotBuiltYet("Compass");  // Compass::Deactivate(indicatorType);
+    if (!Contains(compassIgnoreArray, indicatorType)) Compass::Deactivate(indicatorType);
 }
 
 void CompassIndicatorTrigger::SetIconOverride(const Sprite* newIcon) {

@@ -10,6 +10,7 @@
 #include "input/actions_controller.h"
 #include "level/level.h"
 #include "level/minimap/minimap.h"
+#include "ui/hud/compass.h"
 
 REGISTER_COMPONENT(MinimapFullscreen);
 
@@ -23,8 +24,8 @@ bool IsGamePaused() {
     return false;
 }
 
-void ShowCompass([[maybe_unused]] bool shown) {
-    NotBuiltYet("Compass");  // show or hide GameController::compass
+void ShowCompass(bool shown) {
+    if (const Ref<Compass> compass = Compass::Instance()) compass->Object().SetActive(shown);
 }
 
 }  // namespace
@@ -84,9 +85,9 @@ void MinimapFullscreen::Activate() {
 
 void MinimapFullscreen::Disable() {
     Show(false);
+    ShowCompass(true);
     if (!minimapWasEnabled || !inTierScene) return;
     if (const Ref<Minimap> corner = Minimap::Instance()) corner->Activate();
-    ShowCompass(true);
 }
 
 void MinimapFullscreen::ResetPosition() {

@@ -1,0 +1,75 @@
+#include "ui/hud/compass.h"
+
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "level/level.h"
+#include "ui/menus/menu_tools.h"
+
+REGISTER_COMPONENT(Compass);
+
+void CompassIndicator::Bind(Fields& f) {
+    f("indicatorID", indicatorID)("spriteRenderer", spriteRenderer);
+    f("maxPointerDist", maxPointerDist)("minPointerDist", minPointerDist)("pointerHideDist", pointerHideDist);
+}
+
+void CompassIndicator::Activate(Vec2 position, SceneObject* movingTarget) {
+    active = true;
+    spriteRenderer->SetEnabled(true);
+    targetPosition = position;
+    targetTransform = movingTarget;
+}
+
+void CompassIndicator::Deactivate() {
+    active = false;
+    spriteRenderer->SetEnabled(false);
+    targetPosition = {};
+    targetTransform = nullptr;
+}
+
+void CompassIndicator::PointFrom(Vec2 centre) const {
+    constexpr float reachPerDistance = 0.75f;
+    const Vec2 offset = (targetTransform ? Vec2(targetTransform->Position()) : targetPosition) - centre;
+    const float distance = offset.Length();
+    spriteRenderer->SetEnabled(distance > pointerHideDist);
+    if (distance <= pointerHideDist) return;
+
+    const float reach = std::min(distance / maxPointerDist * reachPerDistance, 1.0f);
+    SceneObject& arrow = spriteRenderer->Object();
+    arrow.SetLocalPosition(offset.Normalized() * std::lerp(minPointerDist, maxPointerDist, reach));
+    arrow.SetLocalAngle(-Globals::Vector2AngleWithPivot({0, 1}, {}, offset));
+}
+
+void Compass::Activate(CompassIndicatorType type, Vec2 position, SceneObject* movingTarget) {
+    if (Level::isBossRushMode) return;
+    if (CompassIndicator* indicator = IndicatorOf(type)) indicator->Activate(position, movingTarget);
+}
+
+void Compass::Deactivate(CompassIndicatorType type) {
+    if (CompassIndicator* indicator = IndicatorOf(type)) indicator->Deactivate();
+}
+
+CompassIndicator* Compass::IndicatorOf(CompassIndicatorType type) {
+    if (!instance) return nullptr;
+    const auto found = std::ranges::find(instance->compassIndicators, type, &CompassIndicator::indicatorID);
+    return found == instance->compassIndicators.end() ? nullptr : &*found;
+}
+
+void Compass::Bind(Fields& f) { f("compassIndicators", compassIndicators); }
+
+void Compass::Awake() { Menus::BecomeInstance(instance, *this); }
+
+void Compass::LateUpdate() {
+    if (!GameController::cameraController) return;
+    const Vec2 centre = GameController::cameraController->Position();
+    SetPosition(centre);
+    for (const CompassIndicator& indicator : compassIndicators) {
+        if (indicator.active) indicator.PointFrom(centre);
+    }
+}
+
+void Compass::OnSceneLoaded(const std::string&) {
+    for (CompassIndicator& indicator : compassIndicators) indicator.Deactivate();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+#include "level/minimap/compass_indicator_type.h"
+
+class SpriteRenderer;
+
+// One arrow of the compass, and the place that it points to.
+struct CompassIndicator {
+    void Bind(Fields& f);
+    void Activate(Vec2 position, SceneObject* movingTarget = nullptr);
+    void Deactivate();
+    void PointFrom(Vec2 centre) const;
+
+    CompassIndicatorType indicatorID = CompassIndicatorType::Exit;
+    bool active = false;
+    float maxPointerDist = 24, minPointerDist = 1;  // from the middle of the view
+    float pointerHideDist = 10;                     // a target this close needs no arrow
+    Ref<SpriteRenderer> spriteRenderer;
+    Vec2 targetPosition;
+    Ref<SceneObject> targetTransform;  // wins over the position
+};
+
+// Arrows round the middle of the screen that point to the floor's known places while they are far away.
+class Compass : public Component {
+public:
+    using CompassIndicatorType = ::CompassIndicatorType;
+
+    static Ref<Compass> Instance() { return instance; }
+    // Both pass over a type that has no arrow.
+    static void Activate(CompassIndicatorType type, Vec2 position, SceneObject* movingTarget = nullptr);
+    static void Deactivate(CompassIndicatorType type);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void LateUpdate() override;
+    void OnSceneLoaded(const std::string&) override;
+
+private:
+    static CompassIndicator* IndicatorOf(CompassIndicatorType type);
+
+    static inline Ref<Compass> instance;
+
+    std::vector<CompassIndicator> compassIndicators;
+};
