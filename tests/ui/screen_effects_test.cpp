@@ -5,6 +5,7 @@
 #include "support/game_fixture.h"
 #include "ui/hud/camera_hurt_effect.h"
 #include "ui/hud/compass.h"
+#include "ui/hud/overlay_effects.h"
 
 using ScreenEffects = GameTest;
 
@@ -47,4 +48,17 @@ TEST_F(ScreenEffects, TheCompassPointsToFarPlacesUntilTheSceneChanges) {
     EXPECT_NEAR(std::remainder(arrow->Object().LocalAngle(), 360.0f), -90, 1);
     EnterScene("DevHub");
     EXPECT_FALSE(arrow->Enabled());
+}
+
+TEST_F(ScreenEffects, TheWhiteFloodEndsInBlackAndASceneChangeClearsIt) {
+    EnterScene("DevHub");
+    const auto overlay = OverlayEffects::Instance();
+    const auto cover = overlay->Find<Image>("Image");
+    overlay->StartRoutine(overlay->FloodFrom(&Compass::Instance()->Object()));
+    RunFrames(180);
+    EXPECT_EQ(cover->color.r, 0);
+    EXPECT_EQ(cover->color.a, 1);
+    GameController::LoadLevel("DevHub");
+    RunFrames(120);
+    EXPECT_EQ(cover->color.a, 0);
 }

@@ -1,6 +1,7 @@
 // A scene change from the request to the lifting of the loading screen.
 
 #include "core/globals.h"
+#include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
 #include "game/camera/camera_controller.h"
@@ -22,6 +23,7 @@
 #include "relics/stores/relic_stand.h"
 #include "services/start/loading_screen.h"
 #include "services/title/title_screen.h"
+#include "ui/hud/overlay_effects.h"
 #include "ui/menus/credits.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
@@ -45,8 +47,7 @@ void AnnounceSceneChangeToNetwork() {
 }
 
 void ClearInterface([[maybe_unused]] std::string_view nextScene) {
-    NotBuiltYet(
-        "OverlayEffects");  // if (GameController::overlayEffects) GameController::overlayEffects->anim->Play("Hidden");
+    if (GameController::overlayEffects) GameController::overlayEffects->anim->Play("Hidden");
     NotBuiltYet("DialogManager");  // GameUI::dialogManager->Deactivate(true);
     NotBuiltYet("GameUI");         // GameUI::SetMoneyStatus(nextScene != "Tutorial" && nextScene != "Epilogue");
 }

@@ -23,6 +23,7 @@
 #include "relics/pickups/item_spawner.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/compass.h"
+#include "ui/hud/overlay_effects.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
@@ -137,8 +138,7 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     NotBuiltYet("UnlockNotifier");  // Pass unlockNotifier as the first argument:
     InstantiateIfNotPresent("UnlockNotifier", "Assets/Templates/UI/UnlockNotifier.template");
     co_await Pace(runAsync);
-    NotBuiltYet("OverlayEffects");  // Pass overlayEffects as the first argument:
-    InstantiateIfNotPresent("OverlayEffects", "Assets/Templates/UI/OverlayEffects.template");
+    InstantiateIfNotPresent(overlayEffects, "OverlayEffects", "Assets/Templates/UI/OverlayEffects.template");
     co_await Pace(runAsync);
     InstantiateIfNotPresent(disconnectUI, "DisconnectUI", "Assets/Templates/UI/DisconnectUI.template");
     co_await Pace(runAsync);

@@ -10,6 +10,7 @@
 #include "game/sound/sound_manager.h"
 #include "level/level.h"
 #include "player/player.h"
+#include "ui/hud/overlay_effects.h"
 #include "ui/menus/credits.h"
 #include "ui/menus/death_summary.h"
 
@@ -98,8 +99,7 @@ Routine EndingAltar::GoHome() {
 
     CameraController::ShakeCamera(1);
     SoundManager::PlayAudio("LightFillScreen");
-    // The overlay plays "HoriWhiteFill" to 1.25, its pivot kept on the item's viewport position, then "WhiteToBlack".
-    NotBuiltYet("OverlayEffects");
+    if (const auto overlay = OverlayEffects::Instance()) co_await overlay->FloodFrom(playerWinItemTrans);
     co_await Globals::waitForOne;
     Credits::transitionToTitle = false;
     GameController::LoadLevel("Credits");

@@ -7,19 +7,20 @@
 #include "game/game_controller.h"
 #include "input/input_controller.h"
 #include "net/player_sync.h"
+#include "ui/hud/overlay_effects.h"
 #include "ui/menus/death_summary.h"
 
 REGISTER_COMPONENT(Credits);
 
 namespace {
 
-void PlayOverlay([[maybe_unused]] std::string_view clip) {
-    NotBuiltYet("OverlayEffects");  // GameController::overlayEffects->anim->Play(clip, 0);
+void PlayOverlay(std::string_view clip) {
+    if (const auto overlay = OverlayEffects::Instance()) overlay->anim->Play(clip, 0);
 }
 
 bool HasOverlayPlayed() {
-    NotBuiltYet("OverlayEffects");  // return AnimPlayed(GameController::overlayEffects->anim);
-    return true;
+    const auto overlay = OverlayEffects::Instance();
+    return !overlay || AnimPlayed(overlay->anim);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "ui/hud/overlay_effects.h"
+
+#include "core/animation/animation_tools.h"
+#include "engine/animation/animator.h"
+#include "engine/render/camera.h"
+#include "engine/ui/layout.h"
+#include "ui/menus/menu_tools.h"
+
+REGISTER_COMPONENT(OverlayEffects);
+
+void OverlayEffects::Awake() {
+    if (!Menus::BecomeInstance(instance, *this)) return;
+    anim = Get<Animator>();
+    imageTrans = Find<Layout>("Image");
+}
+
+Routine OverlayEffects::FloodFrom(Ref<SceneObject> source) {
+    constexpr float whiteUntil = 1.25f;
+    anim->Play("HoriWhiteFill", 0);
+    do {
+        if (source) imageTrans->SetPivot(Camera::Main()->WorldToViewport(source->Position()));
+        imageTrans->SetAt({});
+        co_await NextFrame();
+    } while (!AnimPlayed(anim, whiteUntil));
+    anim->Play("WhiteToBlack", 0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/engine.h"
+
+class Animator;
+class Layout;
+
+// Covers the whole screen for a transition. Its clips are "HoriWhiteFill", "WhiteToBlack", "FadeToBlack",
+// "BlackToTrans" and "Hidden".
+class OverlayEffects : public Component {
+public:
+    static Ref<OverlayEffects> Instance() { return instance; }
+
+    void Awake() override;
+
+    // White spreads from an object in the world. Ends as the white begins to turn black.
+    Routine FloodFrom(Ref<SceneObject> source);
+
+    Ref<Animator> anim;
+    Ref<Layout> imageTrans;
+
+private:
+    static inline Ref<OverlayEffects> instance;
+};
