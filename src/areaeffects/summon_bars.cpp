@@ -2,21 +2,25 @@
 
 #include "core/combat/health.h"
 #include "core/entity/entity.h"
-#include "engine/base/log.h"
+#include "ui/hud/world_bars.h"
 
 void SetSummonHealth(Health& health, int amount) {
     health.healthStat.SetInitialBaseValue(static_cast<float>(amount));
     if (SummonedEntity::useHealthOverride) health.healthStat.AddMod(SummonedEntity::healthOverrideMod);
 }
 
-Ref<HealthBar> ShowSummonHealth([[maybe_unused]] SceneObject& summon, [[maybe_unused]] Health& health) {
-    // A new HealthBar that follows `summon` and shows `health`, with the dimensions x 0.46..0.54, y 0.45..0.46.
-    NotBuiltYet("HealthBar");
-    return nullptr;
+Ref<HealthBar> ShowSummonHealth(SceneObject& summon, Health& health) {
+    const auto bar = Instantiate<HealthBar>(HealthBar::Template(), {.position = summon.Position()});
+    bar->parentTrans = summon;
+    bar->parentHealth = health;
+    bar->SetBarDimensions(0.46f, 0.54f, 0.45f, 0.46f);
+    return bar;
 }
 
-Ref<CastBar> ShowSummonTime([[maybe_unused]] SceneObject& summon, [[maybe_unused]] int stopwatchID) {
-    // A new CastBar that follows `summon`, with the dimensions x 0.46..0.54, y 0.44..0.45, and StartCast(stopwatchID).
-    NotBuiltYet("CastBar");
-    return nullptr;
+Ref<CastBar> ShowSummonTime(SceneObject& summon, int stopwatchID) {
+    const auto bar = Instantiate<CastBar>(CastBar::Template(), {.position = summon.Position()});
+    bar->parentTrans = summon;
+    bar->SetBarDimensions(0.46f, 0.54f, 0.44f, 0.45f);
+    bar->StartCast(stopwatchID, false);
+    return bar;
 }

@@ -253,6 +253,7 @@ public:
     Ref<NetEnemyController> netController;
     bool needsNetProxy = true;
     // How long a guest's copy may yet live without its proxy.
+    static constexpr float proxyGraceTime = 3;
     float deleyNoConnectTime = proxyGraceTime;
 
 protected:
@@ -283,8 +284,6 @@ protected:
     DashState& AddPitDash(int requiredDifficulty = 1);
 
 private:
-    static constexpr float proxyGraceTime = 3;
-
     void WatchProxy();
     void SendTarget(const TargetInfo& info) const;
     void BecomeAlerted();

@@ -1,5 +1,6 @@
 #include "enemies/global_stats.h"
 
+#include "bosses/boss.h"
 #include "core/core.h"
 #include "enemies/skills/skill_state.h"
 
@@ -26,7 +27,7 @@ void EnemyGlobalStatManager::SetModStatus(bool status) {
     StatManager::ModifyAllStatData(damageMod, Enemy::globalEnemySkillCategory, StatData::damageStr,
                                    IgnoreStatusAndHazard, status);
     Enemy::SkillState::ApplyGlobalMods(cdrMod, windupMod, exitMod, status);
-    NotBuiltYet("Boss");  // Boss::BaseHurtDurationMultiplier().Modify(bossHurtMod, status);
+    Boss::BaseHurtDurationMultiplier().Modify(bossHurtMod, status);
 }
 
 bool EnemyGlobalStatManager::IgnoreStatusAndHazard(StatData& data) { return StatManager::IsNotStatusEffect(data); }

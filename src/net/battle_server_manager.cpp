@@ -2,9 +2,11 @@
 
 #include "engine/engine.h"
 #include "engine/net/transport.h"
+#include "game/game_controller.h"
 #include "net/room_discovery.h"
 #include "player/player.h"
 #include "services/manager/sdk_manager.h"
+#include "ui/menus/notices.h"
 
 REGISTER_COMPONENT(BattleServerManager);
 
@@ -37,7 +39,7 @@ std::string BattleServerManager::GetSelfName() {
 
 void BattleServerManager::OpenDisconnectPanel() {
     if (Scenes::Active() == "TitleScreen") return;
-    NotBuiltYet("DisconnectUI");  // the game controller's disconnect panel->ShowDisconnect();
+    if (GameController::disconnectUI) GameController::disconnectUI->ShowDisconnect();
 }
 
 void BattleServerManager::RegisterTemplates() {

@@ -1,9 +1,20 @@
 #include "net/enemy_proxy.h"
 
-#include "engine/engine.h"
+#include "core/core.h"
+#include "enemies/enemy.h"
+#include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 
 REGISTER_COMPONENT(NetEnemyController);
+
+namespace {
+
+constexpr std::string_view nobody = "null";
+
+std::string NameOrNull(const SceneObject* object) { return object ? object->Name() : std::string(nobody); }
+Ref<SceneObject> FindUnlessNull(const std::string& name) { return name == nobody ? nullptr : Scenes::Find(name); }
+
+}  // namespace
 
 void NetEnemyController::OnStartServer() { Manager()->GiveAuthority(*Identity(), NetOwner::Host); }
 
@@ -12,27 +23,102 @@ void NetEnemyController::OnStartClient() {
 }
 
 void NetEnemyController::Update() {
+    if (!Manager()) return;
     if (!isTracked) return TryToBind();
     IsServer() ? Lead() : Follow();
 }
 
-Ref<Entity> NetEnemyController::TrackedEntity() const {
-    NotBuiltYet("Enemy");
-    return nullptr;
+void NetEnemyController::OnDestroy() {
+    if (trackTarget) trackTarget->DestroyObject();
 }
 
-void NetEnemyController::OnDestroy() { NotBuiltYet("Enemy"); }
-void NetEnemyController::TryToBind() { NotBuiltYet("Enemy"); }
-void NetEnemyController::Lead() { NotBuiltYet("Enemy"); }
-void NetEnemyController::Follow() { NotBuiltYet("Enemy"); }
-void NetEnemyController::OnHealthReceived() { NotBuiltYet("Enemy"); }
-void NetEnemyController::RunSetP2Connect() { isP2Connect = true; }
-void NetEnemyController::RunSetEnemyPos() { NotBuiltYet("Enemy"); }
-void NetEnemyController::RunGetTargetName(float, const std::string&, Vec3, Vec3, const std::string&) {
-    NotBuiltYet("Enemy");
+Ref<Entity> NetEnemyController::TrackedEntity() const { return trackTarget; }
+
+// Both devices list their enemies in the same order, so the same two pair up.
+void NetEnemyController::TryToBind() {
+    if (trackName.empty()) return;
+    for (const Ref<SceneObject>& object : GameController::enemies) {
+        const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
+        if (!enemy || enemy->netController || enemy->enemyTypeString != trackName) continue;
+        trackTarget = enemy;
+        isTracked = true;
+        enemy->netController = this;
+        if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
+        // Until the host's first report, the guest's copy stays where it is.
+        position = Vec3(enemy->Position());
+        return SetP2Connect();
+    }
 }
-void NetEnemyController::RunGetNullTarget() { NotBuiltYet("Enemy"); }
-void NetEnemyController::RunOnSetNextState(const std::string&) { NotBuiltYet("Enemy"); }
+
+void NetEnemyController::Lead() {
+    if (!trackTarget) return DestorySelf();
+    NetConnent();
+    if (!isP2Connect && (downtimeToSpaw -= Time::Delta()) < 0) return DestorySelf();
+    hostEnemyName = trackTarget->Name();
+    SetEnemyPos();
+    const TargetInfo& seen = trackTarget->closestTargetInfo();
+    if (seen && seen.entity != target) {
+        SetTargetName(seen.distance, NameOrNull(seen.gameObject), seen.position, seen.hurtBoxPosition,
+                      NameOrNull(seen.hurtBoxTransform));
+    }
+}
+
+void NetEnemyController::Follow() {
+    constexpr float jumpFrom = 10, shareOfGap = 0.2f;
+    if (!trackTarget) return;
+    if (!hostEnemyName.Value().empty()) trackTarget->Object().SetName(hostEnemyName);
+    trackTarget->fsm->isNetEnemy = true;
+    const Vec2 here = trackTarget->Position(), there = position.Value().XY();
+    trackTarget->SetPosition(Distance(here, there) > jumpFrom ? there : Lerp(here, there, shareOfGap));
+}
+
+void NetEnemyController::OnHealthReceived() {
+    if (!trackTarget) return;
+    trackTarget->health->SetCurrentHealthValue(HealthValue);
+    if (HealthValue > 0) return;
+    trackTarget->health->AnnounceDeathEvent(trackTarget);
+    if (trackTarget->fsm->HasState("Dead")) trackTarget->fsm->QueueChangeState("Dead");
+}
+
+void NetEnemyController::RunSetP2Connect() {
+    isP2Connect = true;
+    if (trackTarget && target) SetNextState(trackTarget->fsm->CurrentStateName());
+}
+
+void NetEnemyController::RunSetEnemyPos() {
+    if (trackTarget) position = trackTarget->Object().Position3();
+}
+
+void NetEnemyController::RunGetTargetName(float distance, const std::string& targetName, Vec3 targetPosition,
+                                          Vec3 hurtBoxPosition, const std::string& hurtBoxName) {
+    if (IsServer()) {
+        if (trackTarget) target = trackTarget->closestTargetInfo().entity;
+        return;
+    }
+    const Ref<SceneObject> object = FindUnlessNull(targetName);
+    target = object ? Entity::GetEntityFromObject(object) : nullptr;
+    // Both players' hurt boxes have one name, so the target's own comes first.
+    const Ref<SceneObject> hurtBox = target ? target->hurtBoxTransform : FindUnlessNull(hurtBoxName);
+    const TargetInfo info{distance, targetPosition.XY(), hurtBoxPosition.XY(), target, hurtBox, object};
+    if (trackTarget) return trackTarget->ReceiveNetTarget(info);
+    tempTargetinfo = std::make_shared<TargetInfo>(info);
+}
+
+// The host's enemy has cleared its own, and may have found another since.
+void NetEnemyController::RunGetNullTarget() {
+    target = nullptr;
+    if (trackTarget && !IsServer()) trackTarget->ReceiveNetTarget({});
+}
+
+void NetEnemyController::RunOnSetNextState(const std::string& stateName) {
+    if (IsServer() || !trackTarget || !isP2Connect) return;
+    if (!trackTarget->fsm->ChangeNetState(stateName))
+        Log::Warning("错误！ {} 动作失败 {}", trackTarget->Name(), stateName);
+}
+
 void NetEnemyController::RunGetTargetChange(const std::string&) {}
 void NetEnemyController::RunDestorySelf() { DestroyObject(); }
-void NetEnemyController::RunNetConnent() { NotBuiltYet("Enemy"); }
+
+void NetEnemyController::RunNetConnent() {
+    if (trackTarget) trackTarget->deleyNoConnectTime = Enemy::proxyGraceTime;
+}

@@ -54,5 +54,5 @@ private:
     std::shared_ptr<TargetInfo> tempTargetinfo;
     Ref<Entity> target;
     // How long the host still waits for the binding to be confirmed.
-    [[maybe_unused]] float downtimeToSpaw = 5.0f;
+    float downtimeToSpaw = 5.0f;
 };

@@ -3,9 +3,12 @@
 #include "core/combat/damage_info.h"
 #include "core/core.h"
 #include "fx/markers/overhead_number.h"
+#include "game/camera/camera_controller.h"
 #include "game/sound/sound_manager.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
+#include "player/player.h"
+#include "ui/hud/camera_hurt_effect.h"
 
 namespace {
 
@@ -44,7 +47,8 @@ void ShowImpact(Health& target, const Health::DamageInfo& report) {
     if (!report.attackGuarded) target.ShowHitSpark(report.hitType, report.attackPos, at);
     if (!report.isFlash) return;
     target.StartRoutine(target.FlashRed());
-    if (target.playerEntity) NotBuiltYet("CameraHurtEffect");  // as in Health::Hit::ShowFlash, with report.flashTime
+    if (const auto border = CameraController::cameraHurtEffect; border && target.playerEntity)
+        border->FlashRed(target.playerEntity->playerID, report.flashTime);
 }
 
 void RaiseEvents(Health& target, const Health::DamageInfo& report, AttackInfo& hit) {

@@ -4,6 +4,7 @@
 #include "game/flow/party.h"
 #include "net/enemy_proxy.h"
 #include "net/room_discovery.h"
+#include "ui/hud/game_ui.h"
 
 REGISTER_COMPONENT(TramsportObject);
 
@@ -84,5 +85,5 @@ Routine TramsportObject::OnWaitLoadSceneOver() {
     while (isWaitingFor(BattleServerManager::Server()) || isWaitingFor(BattleServerManager::Client()))
         co_await NextFrame();
     Party::SetHurtBoxesActive(true);
-    NotBuiltYet("GameUI");  // GameUI::TurnBtnConfig(true);
+    if (GameUI::Instance()) GameUI::Instance()->TurnBtnConfig(true);
 }

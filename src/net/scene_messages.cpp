@@ -4,6 +4,19 @@
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
 #include "net/player_sync.h"
+#include "rooms/boss/boss_room.h"
+#include "rooms/destructibles/treasure_chest.h"
+#include "rooms/portals/portal.h"
+#include "ui/menus/level_summary.h"
+
+// Both devices give a room's objects the same names, which is how a message picks one out.
+template <class T>
+static Ref<T> FindNamed(std::string_view name) {
+    for (const Ref<T>& each : Scenes::FindComponents<T>()) {
+        if (each->Name() == name) return each;
+    }
+    return {};
+}
 
 void TramsportObject::RunOnChangeScene(const DataInfo& change) {
     ResetSceneCounters();
@@ -17,7 +30,7 @@ void TramsportObject::RunSendEnterNextScene() {
 
 void TramsportObject::RunOnEnterNextScene() {
     ResetSceneCounters();
-    NotBuiltYet("LevelSummary");  // the level summary->NetDeactivate();
+    if (const auto summary = LevelSummary::Instance()) summary->NetDeactivate();
     Log::Info("<color=#00ff00>清理场景3</color>");
 }
 
@@ -61,11 +74,19 @@ void TramsportObject::RunOnCreatTreasureChest(const std::string& chestName) {
     BattleServerManager::Self()->treasureChestColltion.push_back(chestName);
 }
 
-void TramsportObject::RunAttackTreasureChestElemental(const std::string&, bool) {
-    NotBuiltYet("TreasureChestElemental");
+void TramsportObject::RunAttackTreasureChestElemental(const std::string& chestName, bool right) {
+    const auto chest = FindNamed<TreasureChestElemental>(chestName);
+    if (!chest) return;
+    right ? chest->AdvanceElementSequence() : chest->ResetElementSequence();
 }
-void TramsportObject::RunPortalTeleportPlayer(const std::string&) { NotBuiltYet("Portal"); }
-void TramsportObject::RunOnBossRoomEventTrigger(int) { NotBuiltYet("BossRoomEventHandler"); }
+
+void TramsportObject::RunPortalTeleportPlayer(const std::string& portalName) {
+    if (const auto portal = FindNamed<Portal>(portalName)) portal->TeleportPlayer();
+}
+
+void TramsportObject::RunOnBossRoomEventTrigger(int playerID) {
+    if (const auto room = Scenes::FindComponent<BossRoomEventHandler>()) room->NetBossTrigger(playerID);
+}
 
 void TramsportObject::RunGetPvPEnter(const std::string& exitName) {
     const Ref<SceneObject> exit = Scenes::Find(exitName);

@@ -1,9 +1,11 @@
 // The messages that set up a two-device game: names, readiness, the host's save and difficulty, and the players.
 
 #include "engine/engine.h"
+#include "engine/ui/canvas.h"
 #include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/menus/character_select.h"
 
 void TramsportObject::RunSetSdkName(const std::string& name) { sdkName = name; }
 void TramsportObject::RunSetRoomId(int64_t id) { roomID = id; }
@@ -24,7 +26,15 @@ void TramsportObject::RunSpawnPlayer(bool isHost) {
     Log::Info("创建 用户  {}", isHost ? "True" : "False");
 }
 
-void TramsportObject::RunOnSpawnPlayers(Ref<SceneObject>, bool) { NotBuiltYet("CharacterSelectUI"); }
+void TramsportObject::RunOnSpawnPlayers(Ref<SceneObject> player, bool isP1) {
+    const Ref<CharacterSelectUI> screen = CharacterSelectUI::Instance();
+    if (!screen || !player || !player->Get<Player>()) return;
+    if (!screen->canvas->Enabled()) screen->Activate();
+    selfPlayer = player->Get<Player>();
+    const auto panel = isP1 ? CharacterSelectUI::P1CharacterSelectUI : CharacterSelectUI::P2CharacterSelectUI;
+    panel->Activate(!isP1, selfPlayer.Get());
+    Log::Info("{}", isP1 ? "创建完主用户" : "创建完副用户");
+}
 
 void TramsportObject::RunSendHostData(const NetBytes& data) {
     if (IsClient && IsLocalPlayer()) {

@@ -8,6 +8,7 @@
 #include "input/player_input.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/hud/overhead_prompt.h"
 
 REGISTER_COMPONENT(Ghost);
 
@@ -62,7 +63,9 @@ private:
     void OfferRevival() {
         parent->resurrect = true;
         parent->soulBar->Find("Ready")->SetActive(true);
-        NotBuiltYet("OverheadPrompt");  // One that follows the ghost, 2.5 above it, and loops "Interact".
+        parent->overheadPrompt = Instantiate<OverheadPrompt>(OverheadPrompt::Template(), {.parent = &parent->Object()});
+        parent->overheadPrompt->Initialize(&parent->Object(), parent->inputDevice, 2.5f);
+        parent->overheadPrompt->DisplayPrompt("Interact", true);
     }
 
     void Press(std::string_view button) {

@@ -20,6 +20,10 @@
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 #include "relics/wallet.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/hud/overhead_prompt.h"
+#include "ui/hud/player_status_bar.h"
 
 // Keeps what follows a player through scene loads.
 class PlayerObjects : public Component {
@@ -187,13 +191,11 @@ void Player::InitInterface() {
     deathMenu = hud->Find("PlayerDeathMenu");
     deathMenu->SetActive(false);
 
-    NotBuiltYet("LowerHUD");
-    // lowerHUD = the one that GameUI lets this player claim, if any;
-    // statusBar = the one that GameUI has for this player's side.
-    NotBuiltYet("OverheadPrompt");
-    // overheadPrompt = Instantiate<OverheadPrompt>(OverheadPrompt::Template(), {.parent = playerObjTrans});
-    // overheadPrompt->Object().SetName(Format("PlayerOverheadPrompt{}", playerID));
-    // overheadPrompt->Initialize(&Object(), inputDevice, 2.75f);
+    lowerHUD = GameUI::ClaimLowerHUD(this);
+    statusBar = PlayerStatusBar::ClaimPlayerStatusBar(this);
+    overheadPrompt = Instantiate<OverheadPrompt>(OverheadPrompt::Template(), {.parent = playerObjTrans});
+    overheadPrompt->Object().SetName(Format("PlayerOverheadPrompt{}", playerID));
+    overheadPrompt->Initialize(&Object(), inputDevice, 2.75f);
     NotBuiltYet("NewItemNoticeUI");
     // newItemNoticeUI = Instantiate<NewItemNoticeUI>(NewItemNoticeUI::Template(), {.parent = playerObjTrans});
     // It follows Object().
@@ -283,8 +285,7 @@ void Player::SetVisible(bool visible) {
     playerLight->SetEnabled(visible);
     visible ? playerMarker->Activate() : playerMarker->Disable();
     if (!isStarted) return;
-    NotBuiltYet("LowerHUD");
-    // if (lowerHUD) lowerHUD->SetEquipMenuAllowed(visible);
+    if (lowerHUD) lowerHUD->SetEquipMenuAllowed(visible);
     hud->Object().SetActive(visible);
     hud->ToggleBars(visible);
     if (visible && overdriveValue != overdriveMaxValue) return;
@@ -312,8 +313,7 @@ void Player::ResetPlayer(bool originPosition, bool fullyRestoreHealth, bool rese
     }
 
     hurtBoxObj->SetActive(true);
-    NotBuiltYet("OverheadPrompt");
-    // overheadPrompt->HidePrompt();
+    if (overheadPrompt) overheadPrompt->HidePrompt();
     ResetPlayerCooldowns();
     RegisterPlayer();
     floorContact->SetActive(true);
@@ -336,8 +336,7 @@ void Player::OnDisable() {
 
 void Player::OnDestroy() {
     InputController::ReleaseInputDevice(inputDevice);
-    NotBuiltYet("LowerHUD");
-    // Release lowerHUD to GameUI.
+    if (lowerHUD && lowerHUD->player == this) lowerHUD->Release();
     if (playerObjTrans) playerObjTrans->Destroy();
     std::ranges::replace(GameController::playerScripts, Ref(this), Ref<Player>());
     std::erase(GameController::players, &Object());

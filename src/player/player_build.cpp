@@ -12,6 +12,7 @@
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/loot/loot_manager.h"
+#include "ui/hud/player_status_bar.h"
 
 namespace {
 
@@ -73,8 +74,7 @@ void Player::SetPlayerOutfitColor(const NumVarStatMod& givenMod, bool givenStatu
     playerMarker->Initialize(this, capeColor.WithAlpha(markerAlpha));
     playerMarker->Activate();
     playerMinimapPortrait->Initialize(&Object(), capeColor);
-    NotBuiltYet("PlayerStatusBar");
-    // Claim this player's status bar from GameUI again, without resetting it.
+    if (statusBar) statusBar->Claim(this);
 }
 
 void Player::RegisterSpeaker() const {

@@ -5,6 +5,8 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "player/player.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/world_bars.h"
 
 REGISTER_COMPONENT(PlayerHUD);
 
@@ -28,16 +30,13 @@ void PlayerHUD::Start() {
 }
 
 void PlayerHUD::CreateCastBar() {
-    NotBuiltYet("CastBar");
-    // castBar = Instantiate<CastBar>(CastBar::Template(), {.position = Position(), .parent = Object().Parent()});
-    // It follows parentPlayer, with SetDimensions x 0.44 to 0.56 and y 0.7 to 0.71, and its canvas sorts itself.
+    castBar = Instantiate<CastBar>(CastBar::Template(), {.position = Position(), .parent = Object().Parent()});
+    castBar->parentTrans = parentPlayer;
+    castBar->SetBarDimensions(0.44f, 0.56f, 0.7f, 0.71f);
 }
 
 void PlayerHUD::ShowRespawnButton() {
-    NotBuiltYet("GameUI");
-    // respawnImage->Get<Image>()->sprite = playerScript->IsKeyboardInput() ? GameUI::KeyboardKeyIcons["Space"]
-    //                                                                      :
-    //                                                                      GameUI::UIButtonIcons["GamepadButtonGreen"];
+    respawnImage->Get<Image>()->sprite = GameUI::GetInputSprite(playerScript->inputDevice.get(), "Confirm");
 }
 
 void PlayerHUD::LateUpdate() {
@@ -63,6 +62,6 @@ void PlayerHUD::CooldownPing(std::string_view skillID) {
     cdPingAnimator->Play("CooldownReady", 0);
 }
 
-void PlayerHUD::ToggleBars([[maybe_unused]] bool enable) {
-    NotBuiltYet("CastBar");  // if (castBar) castBar->Object().SetActive(enable);
+void PlayerHUD::ToggleBars(bool enable) {
+    if (castBar) castBar->Object().SetActive(enable);
 }

@@ -12,6 +12,7 @@
 #include "player/skills/skill_state.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/wallet.h"
+#include "ui/hud/game_ui.h"
 
 namespace {
 
@@ -154,8 +155,7 @@ void Player::HandleSkillUnlock(std::string_view givenID, bool isSignature) {
 }
 
 void Player::RefreshCooldownEntries() const {
-    NotBuiltYet("CooldownUI");
-    // if (lowerHUD && lowerHUD->cooldownUI) lowerHUD->cooldownUI->RefreshEntries();
+    if (lowerHUD) GameUI::RefreshCDUI();
 }
 
 void Player::ShowSkillNotice([[maybe_unused]] const SkillState& skill, [[maybe_unused]] int slot,

@@ -1,4 +1,5 @@
 #include "attacks/melee/melee_attack_object.h"
+#include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/target_line.h"
 #include "attacks/thrown/thrown_fire.h"
@@ -20,6 +21,7 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         const auto shot = Projectile::CreateProjectile(nullptr, source, muzzle);
         shot->attackBox->SetAttackInfo("Red", "Hit10");
         shot->Aim(Vec2::Right);
+        if (const auto steering = shot.As<FireBoomerang>()) steering->targetLocation = enemy->Position();
         EXPECT_TRUE(RunUntil([&] { return !shot; }));
         EXPECT_GE(HealthLost(*enemy), 10);
     }

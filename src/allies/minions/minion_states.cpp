@@ -1,5 +1,6 @@
 #include "allies/minions/basic_minion.h"
 #include "attacks/attack_kit.h"
+#include "ui/hud/world_bars.h"
 
 // -- Idle
 
@@ -102,7 +103,8 @@ void BasicMinion::MinionDeadState::OnEnter() {
     const Ref<SceneObject> self = parent->Object();
     std::erase(parent->GroupList(), self);
     if (ObjectList* summons = parent->ParentSummonList()) std::erase(*summons, self);
-    NotBuiltYet("CastBar");  // End and destroy parent->durationBar, hide and destroy parent->healthBar.
+    if (parent->durationBar) parent->durationBar->DestroyObject();
+    if (parent->healthBar) parent->healthBar->DestroyObject();
 }
 
 void BasicMinion::MinionDeadState::Update() {

@@ -1,6 +1,7 @@
 #include "arcana/arcana.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "player/skills/buff_skill.h"
+#include "ui/hud/overhead_prompt.h"
 
 // A frenzy: all clips run faster, and the basic arcana repeats for as long as its button is held. Empowered, it begins
 // and ends with a burst that destroys shots.
@@ -44,13 +45,12 @@ private:
         currentEffect->followOffset = Globals::Vector2UpHalf;
         basicSkill = parent->GetBasicSkill();
         SetFrenzied(true);
-        NotBuiltYet("OverheadPrompt");  // With a basicSkill: DisplayPrompt(Format("Slot{}", its skillSlot)), looping,
-                                        // as a skill prompt.
+        if (basicSkill) parent->overheadPrompt->DisplayPrompt(Format("Slot{}", basicSkill->skillSlot), true);
         SoundManager::PlayAudioWithDistance("FireWallStart", currentPosition);
     }
 
     void End() {
-        NotBuiltYet("OverheadPrompt");  // parent->overheadPrompt->HidePrompt();
+        if (parent->overheadPrompt) parent->overheadPrompt->HidePrompt();
         if (currentEffect) {
             currentEffect->Stop();
             currentEffect->DestroyObject(1.5f);

@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "ui/hud/world_bars.h"
 
 REGISTER_COMPONENT(Ward);
 
@@ -85,6 +86,6 @@ void Ward::DestroyWard() {
     attackCollider->SetEnabled(false);
     attack->entityCollisionEventHandlers.Remove(this, &Ward::OnTargetHit);
     anim->Play("Dead", 0);
-    NotBuiltYet("HealthBar");  // if (healthBar) healthBar->Hide();
+    if (healthBar) healthBar->SetBarVisible(false);
     DestroyObject(1);
 }

@@ -5,6 +5,8 @@
 #include "fx/particles/emitters.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "player/player_hud.h"
+#include "ui/hud/world_bars.h"
 
 REGISTER_COMPONENT(Fall);
 
@@ -53,7 +55,7 @@ void Fall::WalkOnAir() {
     PoolManager::GetPoolItem<AirWalkEmitter>()->EmitSingle({1, tile});
     if (!std::exchange(ignoreFallStarted, true)) {
         ignoreFallStopwatchID = VodezUzavaduzu::Begin(ignoreFallDuration);
-        if (playerHUD) NotBuiltYet("CastBar");  // playerHUD->castBar->StartCast(ignoreFallStopwatchID);
+        if (playerHUD) playerHUD->castBar->StartCast(ignoreFallStopwatchID);
     } else if (VodezUzavaduzu::Check(ignoreFallStopwatchID)) {
         EndWalkOnAir();
         TransitionToFall();
@@ -61,7 +63,7 @@ void Fall::WalkOnAir() {
 }
 
 void Fall::EndWalkOnAir() {
-    if (std::exchange(ignoreFallStarted, false) && playerHUD) NotBuiltYet("CastBar");  // playerHUD->castBar->EndCast();
+    if (std::exchange(ignoreFallStarted, false) && playerHUD) playerHUD->castBar->EndCast();
 }
 
 bool Fall::IsAirborne() const { return entityScript && entityScript->airborneStat.CurrentValue(); }

@@ -1,6 +1,7 @@
 #include "core/motion/gravity_effector.h"
 
 #include "attacks/projectiles/projectile.h"
+#include "bosses/boss.h"
 #include "core/core.h"
 #include "engine/physics/physics.h"
 #include "rooms/destructibles/treasure_chest.h"
@@ -8,8 +9,7 @@
 REGISTER_COMPONENT(GravityEffector);
 
 static bool CanBePulled(const Body& body) {
-    if (body.Get<TreasureChest>()) return false;
-    NotBuiltYet("Boss");      // if (body.Get<Boss>()) return false;
+    if (body.Get<TreasureChest>() || body.Get<Boss>()) return false;
     NotBuiltYet("MiniBoss");  // if (body.Get<MiniBoss>()) return false;
     if (body.Get<Projectile>()) return true;
     return body.Get<Entity>() != nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/element_type.h"
+#include "core/pools/pool_manager.h"
 #include "engine/engine.h"
 #include "game/flow/party.h"
 #include "game/flow/scene_names.h"
@@ -14,6 +15,7 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "rooms/portals/exit_portal.h"
+#include "ui/hud/overhead_prompt.h"
 #include "ui/menus/level_summary.h"
 
 REGISTER_COMPONENT(NextLevelLoader);
@@ -181,9 +183,8 @@ void NextLevelLoader::OnTriggerStay(Collider& other) {
     // One who cannot use the exit yet must not keep it from whoever can.
     if (!visitor || !visitor->IsLocal() || !visitor->IsAvailable()) return;
     player = visitor;
-    NotBuiltYet("OverheadPrompt");
-    // CurrentOverheadPrompt()->Initialize(&Object(), player->inputDevice, overheadPromptHeight);
-    // CurrentOverheadPrompt()->DisplayPrompt("Interact");
+    CurrentOverheadPrompt()->Initialize(&Object(), player->inputDevice, overheadPromptHeight);
+    CurrentOverheadPrompt()->DisplayPrompt("Interact");
     if (exitPortal) exitPortal->Prepare();
 }
 
@@ -200,12 +201,12 @@ void NextLevelLoader::Release() {
 }
 
 Ref<OverheadPrompt> NextLevelLoader::CurrentOverheadPrompt() {
-    NotBuiltYet("OverheadPrompt");  // if (!overHeadPrompt) overHeadPrompt = PoolManager::GetPoolItem<OverheadPrompt>();
+    if (!overHeadPrompt) overHeadPrompt = PoolManager::GetPoolItem<OverheadPrompt>();
     return overHeadPrompt;
 }
 
 void NextLevelLoader::HidePrompt() {
-    NotBuiltYet("OverheadPrompt");  // if (overHeadPrompt) overHeadPrompt->HidePrompt();
+    if (overHeadPrompt) overHeadPrompt->HidePrompt();
     overHeadPrompt = nullptr;
 }
 

@@ -13,6 +13,8 @@
 #include "player/ghost.h"
 #include "player/player.h"
 #include "relics/inventory.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 
 namespace {
 
@@ -59,8 +61,7 @@ std::vector<Player*> GameController::LivePlayers() {
 }
 
 void GameController::PauseAllPlayers(bool state) {
-    NotBuiltYet("LowerHUD");  // for (Player* player : LivePlayers()) if (player->lowerHUD)
-                              // player->lowerHUD->SetEquipMenuAllowed(!state);
+    if (GameUI::P1Hud) GameUI::P1Hud->SetEquipMenuAllowed(!state);
     for (Player* player : LivePlayers()) {
         if (!player->fsm) continue;
         player->fsm->defaultStateName = state ? "Paused" : "Idle";

@@ -23,6 +23,7 @@
 #include "relics/stores/relic_stand.h"
 #include "services/start/loading_screen.h"
 #include "services/title/title_screen.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/overlay_effects.h"
 #include "ui/menus/credits.h"
 #include "ui/menus/notices.h"
@@ -49,7 +50,7 @@ void AnnounceSceneChangeToNetwork() {
 void ClearInterface([[maybe_unused]] std::string_view nextScene) {
     if (GameController::overlayEffects) GameController::overlayEffects->anim->Play("Hidden");
     NotBuiltYet("DialogManager");  // GameUI::dialogManager->Deactivate(true);
-    NotBuiltYet("GameUI");         // GameUI::SetMoneyStatus(nextScene != "Tutorial" && nextScene != "Epilogue");
+    GameUI::SetMoneyStatus(nextScene != "Tutorial" && nextScene != "Epilogue");
 }
 
 void ClearFloorOffers() {
@@ -69,13 +70,12 @@ void TakeUpSceneMarkers() {
 
 void ShowTouchButtons(std::string_view scene) {
     if (scene == "Epilogue") {
-        NotBuiltYet("GameUI");  // GameController::gameUI->IfShowJump(true);
+        GameController::gameUI->IfShowJump(true);
         return;
     }
     const bool canGoBack =
         Globals::InGameScene(scene) || scene == "Tutorial" || scene == "PlayerRoom" || scene == "Hub";
-    OptionsButton::Show(canGoBack);
-    NotBuiltYet("GameUI");  // GameController::gameUI->IfShowBack(canGoBack);
+    GameController::gameUI->IfShowBack(canGoBack);
 }
 
 // It is earned in the thick of a boss fight, so its notice waits for the next scene.
@@ -167,10 +167,7 @@ void GameController::DisplayLoadingScreen(std::string_view levelName) {
 void GameController::OnSceneLoaded(const std::string& scene) {
     // The first scene adds the title screen to itself, which is no scene change.
     if (instance != this || scene != Scenes::Active()) return;
-    OptionsButton::Show(false);
-    NotBuiltYet("GameUI");
-    // gameUI->btnBack->Object().Parent()->SetActive(false);
-    // GameUI::RefreshCDUI();
+    gameUI->IfShowBack(false);
     const float brightness = GameDataManager::gameSettings.brightness;
     Light::SetAmbient({brightness, brightness, brightness, brightness});
     inGameScene = Globals::InGameScene(scene);

@@ -23,7 +23,10 @@
 #include "relics/pickups/item_spawner.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/compass.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/overlay_effects.h"
+#include "ui/hud/player_status_bar.h"
+#include "ui/hud/stage_title.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
@@ -108,8 +111,7 @@ void GameController::LoadCoreDependencies() {
     InstantiateIfNotPresent("OptionsMenuSetting_new", "Assets/Templates/UI/OptionsMenuSetting_new.template");
     InstantiateIfNotPresent("OptionsButton", "Assets/Templates/UI/OptionsButton.template");
     InstantiateIfNotPresent("DIYKeyMenu", "Assets/Templates/UI/DIYKeyMenu.template");
-    NotBuiltYet("GameUI");  // Pass gameUI as the first argument:
-    InstantiateIfNotPresent("GameUI", "Assets/Templates/UI/GameUI.template");
+    InstantiateIfNotPresent(gameUI, "GameUI", "Assets/Templates/UI/GameUI.template");
     optionsMenu =
         InstantiateIfNotPresent("PadMenus", "Assets/Templates/UI/PadMenus.template")->Find<OptionsMenu>("OptionsMenu");
     InstantiateIfNotPresent(loadingScreen, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template");
@@ -132,8 +134,7 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     co_await Pace(runAsync);
     InstantiateIfNotPresent(levelSummary, "LevelSummary", "Assets/Templates/UI/LevelSummary.template");
     co_await Pace(runAsync);
-    NotBuiltYet("StageTitleUI");  // Pass stageTitleUI as the first argument:
-    InstantiateIfNotPresent("StageTitleUI", "Assets/Templates/UI/StageTitleUI.template");
+    InstantiateIfNotPresent(stageTitleUI, "StageTitleUI", "Assets/Templates/UI/StageTitleUI.template");
     co_await Pace(runAsync);
     NotBuiltYet("UnlockNotifier");  // Pass unlockNotifier as the first argument:
     InstantiateIfNotPresent("UnlockNotifier", "Assets/Templates/UI/UnlockNotifier.template");
@@ -149,9 +150,10 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/AlertEmote.template", 4);
     co_await Pace(runAsync);
     if (runAsync) Enemy::EnemyTemplateObjects();
-    NotBuiltYet("PlayerStatusBar");  // Pass playerStatusBars[i] as the first argument:
+
     for (size_t i = 0; i < playerStatusBars.size(); ++i) {
-        InstantiateIfNotPresent(Format("PlayerStatusBar{}", i + 1), "Assets/Templates/UI/PlayerStatusBar.template");
+        InstantiateIfNotPresent(playerStatusBars[i], Format("PlayerStatusBar{}", i + 1),
+                                "Assets/Templates/UI/PlayerStatusBar.template");
     }
     co_await Pace(runAsync);
     NotBuiltYet("DebugMenu");  // Pass debugMenu as the first argument:

@@ -10,6 +10,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
+#include "ui/hud/game_ui.h"
 
 REGISTER_COMPONENT(ChangeLangaues);
 
@@ -48,7 +49,7 @@ void ChangeLangaues::Show(RavudUvez language) {
 }
 
 void ChangeLangaues::SetLanguage() {
-    NotBuiltYet("GameUI");  // GameController::gameUI->SwitchingLanguages = true;
+    if (GameController::gameUI) GameController::gameUI->SwitchingLanguages = true;
     currentRavudUvez = tempRavudUvez;
     SetLanguage(currentRavudUvez);
     GameDataManager::SaveSettings();

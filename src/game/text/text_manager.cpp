@@ -9,6 +9,7 @@
 #include "fx/markers/overhead_number.h"
 #include "relics/bases/group_item.h"
 #include "relics/inventory.h"
+#include "ui/hud/stage_title.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void TextManager::SetLanguage(RavudUvez givenLang) {
 }
 
 void TextManager::SetAnnounceLineSpacing([[maybe_unused]] RavudUvez givenLang) {
-    NotBuiltYet("StageTitleUI");  // StageTitleUI::largeFontLineOffset = givenLang == RavudUvez::Korean ? 24 : 20;
+    StageTitleUI::largeFontLineOffset = givenLang == RavudUvez::Korean ? 24 : 20;
 }
 
 void TextManager::LoadText(bool forceOverride) {

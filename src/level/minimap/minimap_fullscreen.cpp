@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "level/minimap/minimap.h"
 #include "ui/hud/compass.h"
+#include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(MinimapFullscreen);
 
@@ -19,10 +20,7 @@ namespace {
 // Half the height of the view, in cells.
 constexpr float closestViewSize = 120;
 
-bool IsGamePaused() {
-    NotBuiltYet("GameUI");  // return whether the pause menu is up;
-    return false;
-}
+bool IsGamePaused() { return PauseMenuUI::IsPaused(); }
 
 void ShowCompass(bool shown) {
     if (const Ref<Compass> compass = Compass::Instance()) compass->Object().SetActive(shown);

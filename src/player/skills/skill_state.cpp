@@ -5,6 +5,8 @@
 #include "game/save/game_data_manager.h"
 #include "input/player_input.h"
 #include "net/player_sync.h"
+#include "player/player_hud.h"
+#include "ui/hud/world_bars.h"
 
 Player::SkillState::SkillState(std::string newName, FSM* newFSM, Player* newEnt)
     : State(std::move(newName), newFSM, newEnt), skillID(name) {
@@ -248,12 +250,12 @@ void Player::SkillState::Surge(Vec2 direction, float speed) const {
     parent->movement->MoveToMoveVector(speed);
 }
 
-void Player::SkillState::StartCastBar([[maybe_unused]] int stopwatchID, [[maybe_unused]] bool filling) const {
-    NotBuiltYet("CastBar");  // parent->hud->castBar->StartCast(stopwatchID, filling);
+void Player::SkillState::StartCastBar(int stopwatchID, bool filling) const {
+    if (parent->hud->castBar) parent->hud->castBar->StartCast(stopwatchID, filling);
 }
 
 void Player::SkillState::EndCastBar() const {
-    NotBuiltYet("CastBar");  // parent->hud->castBar->EndCast();
+    if (parent->hud->castBar) parent->hud->castBar->EndCast();
 }
 
 Ref<SceneObject> Player::SkillState::Spawn(const Template* source, std::optional<Vec2> position, Quat rotation,

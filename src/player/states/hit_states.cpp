@@ -5,6 +5,7 @@
 #include "game/sound/sound_manager.h"
 #include "input/player_input.h"
 #include "net/player_sync.h"
+#include "ui/hud/overhead_prompt.h"
 
 Player::PlayerHurtState::PlayerHurtState(std::string stateName, FSM* parentFSM, Player* player)
     : State(std::move(stateName), parentFSM, player) {
@@ -28,8 +29,7 @@ void Player::PlayerFrozenState::OnEnter() {
     durationMultiplier = GameController::pvp ? versusShare : 1;
     FrozenState::OnEnter();
     lastInputDir = GetInputDirection(*parent->inputDevice);
-    NotBuiltYet("OverheadPrompt");
-    // parent->overheadPrompt->PlayShakeAnalog(2);
+    parent->overheadPrompt->PlayShakeAnalog(2);
     SoundManager::PlayAudio("Frozen");
 }
 
@@ -44,6 +44,5 @@ void Player::PlayerFrozenState::Update() {
 
 void Player::PlayerFrozenState::OnExit() {
     FrozenState::OnExit();
-    NotBuiltYet("OverheadPrompt");
-    // parent->overheadPrompt->HidePrompt("ShakeAnalog");
+    parent->overheadPrompt->HidePrompt("ShakeAnalog");
 }

@@ -15,6 +15,7 @@
 #include "relics/bases/resurrect_item.h"
 #include "relics/inventory.h"
 #include "relics/item.h"
+#include "ui/hud/overhead_prompt.h"
 #include "ui/menus/death_summary.h"
 
 namespace {
@@ -92,12 +93,10 @@ void Player::DeadState::HandleResurrect() {
         if (ResurrectItem* relic = parent->inventory->GetResurrectItem()) relic->ResurrectPlayer();
         return;
     }
-    NotBuiltYet("OverheadPrompt");
-    // parent->overheadPrompt->DisplayPrompt("Confirm", looping, as a skill prompt);
+    parent->overheadPrompt->DisplayPrompt("Confirm", true);
     if (!parent->inputDevice->GetButtonDown("Confirm")) return;
     resQueued = true;
-    NotBuiltYet("OverheadPrompt");
-    // parent->overheadPrompt->HidePrompt();
+    parent->overheadPrompt->HidePrompt();
     PlayDirectional(parent->anim, "GetUp");
     SoundManager::PlayAudio("Resurrect");
 }

@@ -1,20 +1,21 @@
 #include "relics/pickups/interact_prompt.h"
 
+#include "core/pools/pool_manager.h"
 #include "engine/engine.h"
 #include "input/player_input.h"
 #include "player/player.h"
+#include "ui/hud/overhead_prompt.h"
 
-void InteractPrompt::Show([[maybe_unused]] SceneObject& over, Player& player, [[maybe_unused]] float height) {
+void InteractPrompt::Show(SceneObject& over, Player& player, float height) {
     player.OfferInteraction();
-    NotBuiltYet("OverheadPrompt");
-    // if (!overHeadPrompt) overHeadPrompt = PoolManager::GetPoolItem<OverheadPrompt>();
-    // overHeadPrompt->Initialize(&over, player.inputDevice, height);
-    // overHeadPrompt->DisplayPrompt("Interact", in its hand variant);
+    if (!overHeadPrompt) overHeadPrompt = PoolManager::GetPoolItem<OverheadPrompt>();
+    overHeadPrompt->Initialize(&over, player.inputDevice, height);
+    overHeadPrompt->DisplayPrompt("Interact", false, false, false, false, true);
 }
 
 void InteractPrompt::Hide() {
     if (!overHeadPrompt.InstanceId()) return;
-    NotBuiltYet("OverheadPrompt");  // if (overHeadPrompt) overHeadPrompt->HidePrompt();
+    if (overHeadPrompt) overHeadPrompt->HidePrompt();
     overHeadPrompt = nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "rooms/portals/portal.h"
 #include "rooms/survival/enemy_factory.h"
 #include "rooms/survival/survival_room.h"
+#include "ui/hud/stage_title.h"
 
 REGISTER_COMPONENT(ExitRoomEventHandler);
 REGISTER_COMPONENT(FinalBossExitRoom);
@@ -158,9 +159,14 @@ void ExitRoomEventHandler::Celebrate() {
 
 Routine ExitRoomEventHandler::AnnounceVictory() {
     co_await Seconds(announceTime);
-    // StageTitleUI::Announce(GetUIText("exitRoom-victory")): size 91, yellow with underline and outline, 1 s, long
-    // line.
-    NotBuiltYet("StageTitleUI");
+    GameController::stageTitleUI->Announce(TextManager::GetUIText("exitRoom-victory"),
+                                           {.duration = 1,
+                                            .fontSize = 91,
+                                            .textColor = StageTitleUI::yellowColor,
+                                            .lineColor = StageTitleUI::yellowColor,
+                                            .outlineColor = StageTitleUI::yellowOutlineColor,
+                                            .lineScale = StageTitleUI::longLineScale,
+                                            .underlineOutlineColor = StageTitleUI::yellowOutlineColor});
     SoundManager::PlayAudio("FloorVictory");
 }
 

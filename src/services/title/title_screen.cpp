@@ -22,6 +22,8 @@
 #include "services/system_language.h"
 #include "services/title/two_player_menu.h"
 #include "services/widgets/input_mode.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/stage_title.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/credits.h"
 #include "ui/options/options_menu.h"
@@ -81,7 +83,7 @@ void TitleScreen::Awake() {
     RegisterTexts();
     ConnectButtons();
     Find<Text>("BGImage/ExtraInfo/Version")->SetText(Platform::Version());
-    NotBuiltYet("GameUI");  // GameController::gameUI->SwitchingLanguages = false;
+    if (GameController::gameUI) GameController::gameUI->SwitchingLanguages = false;
 }
 
 void TitleScreen::FindParts() {
@@ -165,8 +167,9 @@ void TitleScreen::LeaveTheGameBehind() {
     }
     GameController::coopOn = false;
     GameController::TogglePvpMode(false);
-    NotBuiltYet("GameUI");        // GameUI::BroadcastNoticeMessage(" ", 3); GameUI::SetMoneyStatus(false);
-    NotBuiltYet("StageTitleUI");  // if (GameController::stageTitleUI) GameController::stageTitleUI->StopAnnounce();
+    GameUI::BroadcastNoticeMessage(" ", 3);
+    GameUI::SetMoneyStatus(false);
+    if (GameController::stageTitleUI) GameController::stageTitleUI->StopAnnounce();
 }
 
 void TitleScreen::OnLogin(bool isLogin) {
@@ -313,7 +316,7 @@ void TitleScreen::StartGame(bool loadPvP) {
     UseSnapshot("Default", mixTime);
     ParkCamera(false);
     GameController::ClearLevelStats(true);
-    NotBuiltYet("GameUI");  // GameUI::SetMoneyStatus(!loadPvP);
+    GameUI::SetMoneyStatus(!loadPvP);
     ActionsController::Instance().ApplySavedLayout();
     const std::string scene = loadPvP ? "PvP" : FirstScene();
     // Also for a player who was quicker than the offer to continue.

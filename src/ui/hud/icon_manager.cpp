@@ -5,18 +5,33 @@
 
 namespace {
 
-const Sprite* FindIn(std::string_view sheet, std::string_view id) { return Sprite::Find(Format("{}/{}", sheet, id)); }
+const Sprite* FromSheet(std::string_view sheet, std::string_view name, const Sprite* fallback = nullptr) {
+    const Sprite* sprite = name.empty() ? nullptr : Sprite::Find(Format("{}/{}", sheet, name));
+    return sprite ? sprite : fallback;
+}
 
 }  // namespace
 
-const Sprite* IconManager::GetSkillIcon(std::string_view givenID) {
-    for (const std::string_view sheet : {"UI/Skills_External", "UI/Skills"}) {
-        if (const Sprite* icon = FindIn(sheet, givenID)) return icon;
-    }
-    return Sprite::Find("UI/Skills/RandomSkill");
+const Sprite* IconManager::GetSkillIcon(std::string_view skillID) {
+    return FromSheet("UI/Skills_External", skillID,
+                     FromSheet("UI/Skills", skillID, Sprite::Find("UI/Skills/RandomSkill")));
 }
 
-const Sprite* IconManager::GetItemIcon(std::string_view givenID) {
-    const Sprite* icon = FindIn("Items/ItemIcons", givenID);
-    return icon ? icon : Sprite::Find("Items/ItemIcons/UnknownItem");
+const Sprite* IconManager::GetItemIcon(std::string_view itemID) {
+    return FromSheet("Items/ItemIcons", itemID, Sprite::Find("Items/ItemIcons/UnknownItem"));
+}
+
+const Sprite* IconManager::GetPainting(std::string_view paintingID) {
+    return FromSheet("Environment/Paintings", paintingID, FromSheet("Environment/Paintings", "Unknown"));
+}
+
+const Sprite* IconManager::GetRelicUISprite(std::string_view id) {
+    return FromSheet("UI/RelicUI", id, GetItemIcon(""));
+}
+const Sprite* IconManager::GetBGSprite(int index) { return FromSheet("UI/TitleScreen", Format("Background{}", index)); }
+
+const Sprite* IconManager::GetCDBorder(int kind, bool filled) {
+    if (kind != 1 && kind != 2)
+        return FromSheet("UI/CooldownUI", filled ? "InactiveCooldownPanelFilled" : "InactiveCooldownPanel");
+    return FromSheet("UI/CooldownUI", Format("{}Panel{}", kind == 1 ? "Teal" : "Gold", filled ? "Filled" : "Unfilled"));
 }

@@ -4,9 +4,14 @@
 
 class Sprite;
 
-// The icons of arcana and relics, by id. An id without one gets a stand-in.
+// Pictures by name, each kind with a stand-in for a name that it lacks.
 class IconManager {
 public:
-    static const Sprite* GetSkillIcon(std::string_view givenID);
-    static const Sprite* GetItemIcon(std::string_view givenID);
+    static const Sprite* GetSkillIcon(std::string_view skillID);
+    static const Sprite* GetItemIcon(std::string_view itemID);
+    static const Sprite* GetPainting(std::string_view paintingID);
+    static const Sprite* GetRelicUISprite(std::string_view id);
+    static const Sprite* GetBGSprite(int index);
+    // Kind 1 is the empowered frame and 2 the signature one.
+    static const Sprite* GetCDBorder(int kind, bool filled);
 };

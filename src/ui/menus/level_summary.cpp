@@ -14,6 +14,7 @@
 #include "level/minimap/minimap.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/hud/game_ui.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/options_menu.h"
 #include "ui/options/pause_menu.h"
@@ -83,7 +84,7 @@ void LevelSummary::Awake() {
 }
 
 void LevelSummary::Activate(std::string nextLevel) {
-    NotBuiltYet("GameUI");  // if (GameController::gameUI) GameController::gameUI->IfShowBack(false);
+    GameController::gameUI->IfShowBack(false);
     OptionsMenuSetting_New::Instance()->Close();
     if (PauseMenuUI::IsPaused()) PauseMenuUI::Instance()->TogglePause();
     OptionsButton::Show(false);

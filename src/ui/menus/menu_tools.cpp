@@ -11,6 +11,7 @@
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "services/widgets/input_mode.h"
+#include "ui/hud/game_ui.h"
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(TextKey);
@@ -35,11 +36,10 @@ void Menus::Highlight(std::span<const Ref<Text>> labels, int index) {
 
 void Menus::PlayMoveSound() { SoundManager::PlayAudio("MenuMove"); }
 
-const Sprite* Menus::ButtonSprite([[maybe_unused]] std::string_view action) {
+const Sprite* Menus::ButtonSprite(std::string_view action) {
     VadovEdureDerora device;
     device.InputDev();
-    NotBuiltYet("GameUI");  // return GameUI::GetInputSprite(&device, action);
-    return nullptr;
+    return GameUI::GetInputSprite(&device, action);
 }
 
 void Menus::ShowOptionsButton(bool shown) { OptionsButton::Show(shown); }

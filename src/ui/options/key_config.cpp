@@ -6,6 +6,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "input/input_controller.h"
+#include "ui/hud/game_ui.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(ConfigMenu);
@@ -52,7 +53,7 @@ void ConfigMenu::LoadMenu() {
 void ConfigMenu::ExitMenu(bool save) {
     if (save) GameDataManager::SaveSettings();
     if (std::exchange(isActive, false)) InputController::ApplyKeyBindings();
-    NotBuiltYet("GameUI");  // GameUI::RefreshCDUI();
+    GameUI::RefreshCDUI();
     Object().SetActive(false);
 }
 

@@ -10,6 +10,8 @@
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/pad_options.h"
@@ -34,7 +36,7 @@ void PauseMenuUI::TogglePause() {
     Object().SetActive(paused);
     GameController::optionsMenu->Object().SetActive(false);
     ConfirmHandlerUI::ForceQuitConfirmation();
-    NotBuiltYet("LowerHUD");  // GameUI::P1Hud->SetEquipMenuAllowed(!paused);
+    if (GameUI::P1Hud) GameUI::P1Hud->SetEquipMenuAllowed(!paused);
     SoundManager::SetBGMPaused(paused);
     GameController::cameraController->blur->SetEnabled(paused);
     Menus::FreezeGame(paused);

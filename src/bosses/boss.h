@@ -1,0 +1,111 @@
+#pragma once
+
+#include <typeindex>
+
+#include "core/pools/generic_pool.h"
+#include "core/util/generic_dictionary.h"
+#include "enemies/enemy.h"
+
+class EnemyHealthBar;
+class FireWall;
+class OverdriveEffects;
+
+// The base of the element bosses. Its room wakes it from "Intro" and sends it to "Outro" after its death. Between the
+// two it loops: "Ready", the skills of one pattern, "Idle". It can be staggered only while it idles.
+class Boss : public Enemy {
+public:
+    // boss_states.h
+    class BossIntroState;
+    class BossIdleState;
+    class BossReadyState;
+    class BossHurtState;
+    class BossDeadState;
+    // boss_skill.h
+    class BossSkillState;
+    class BossUltimateState;
+    class BossDashSkillState;
+
+    using Pattern = std::vector<Ref<BossSkillState>>;
+    using BossSpawnEvent = Event<Boss*>;
+    using BossComboEvent = Event<Boss*, int>;  // boss, hits
+    using BossDeadEvent = Event<Boss*>;
+
+    static constexpr int BaseHealthValue = 1500, DiffHealthInc = 125;
+
+    // A factor on how long every boss is staggered.
+    static SyncedNumVarStat& BaseHurtDurationMultiplier();
+
+    void InitComponents() override;
+    void Start() override;
+    void OnDestroy() override;
+    // Draws one of the players in range, so that two share the blows. With none in range it keeps the last.
+    const TargetInfo& UpdateTargetInfo(float rangeOverride = 0, bool reqLOS = false) override;
+
+    const std::string& BossDisplayName() const { return bossDisplayName; }
+    // The room calls it when the introductions are over.
+    virtual void ExitIntro() {}
+    // Goes on with the pattern, or idles at its end.
+    virtual void TransitionToNextState();
+
+    virtual void AllowHurtState(bool status);
+    virtual void AllowKnockback(bool status);
+    virtual void SetInvulnerable(bool status);
+    virtual void OverdriveBurst(int particleCount);
+
+    template <class T>
+    void CreateBossPool(const Template* source, int count) {
+        bossPoolDict.Add(std::type_index(typeid(T)), std::make_shared<GenericPool<T>>(*source, count, bossObjects));
+    }
+    template <class T>
+    GenericPool<T>* GetBossPool() const {
+        return bossPoolDict.GetValue<GenericPool<T>>(std::type_index(typeid(T)));
+    }
+    // None once the boss is dead.
+    template <class T>
+    Ref<T> GetBossPoolItem() const {
+        GenericPool<T>* pool = bossObjects ? GetBossPool<T>() : nullptr;
+        return pool ? pool->GetItem() : nullptr;
+    }
+
+    // Flames that spring up wherever the boss is, one every `rate` seconds.
+    Ref<FireWall> CreateFireTrail(int count, float rate);
+    static void PlayFireEffect(Vec2 position);
+
+    static inline BossSpawnEvent globalBossSpawnEventHandlers;
+    static inline BossComboEvent bossComboEventHandlers;
+    static inline BossDeadEvent bossDeadEventHandlers;
+
+    Ref<SceneObject> bossObjects;  // Holds all that it spawns, and goes when it dies.
+    Ref<SceneObject> attackOriginTrans, leftArmTrans, rightArmTrans;
+    Ref<EnemyHealthBar> healthBar;
+    Ref<OverdriveEffects> overdriveEffects;
+    Vec2 stageCenter;
+
+    // The first pattern ends in the ultimate whenever that is ready.
+    static constexpr int bossUltimateAttackPatternIndex = 0;
+    std::vector<Pattern> attackPatternList;
+    int attackPatternIndex = 0;
+    int attackIndex = -1;
+    int attackIndexCurrentMax = attackIndexMin;  // How many of a pattern's skills are played.
+
+    Ref<BossReadyState> bossReadyState;
+    Ref<BossHurtState> bossHurtState;
+    Ref<BossUltimateState> bossUltimateState;
+    bool ultUsed = false;
+    float forceUltHealthPercentage = 0.6f;  // Below it, an ultimate that has not come yet is due.
+    bool powerUpEffectActive = false;       // The armour's outline is on, and stays through a pattern.
+
+protected:
+    virtual void CreateBossObjects();
+
+    std::string bossDisplayName;
+    bool transitionToIntro = true;
+    bool applyHealthModifier = true;
+
+private:
+    static constexpr int attackIndexMin = 3, attackIndexAbsMax = 5;
+
+    GenericTypeKeyDict bossPoolDict;
+    ObjectList bossTargetList;
+    BoolVarStatMod bossIgnoreMod{"BossIgnoreMod", true, 0};
+};

@@ -1,0 +1,131 @@
+#include "bosses/boss_skill.h"
+
+#include "enemies/enemies.h"
+
+Boss::BossSkillState::BossSkillState(std::string stateName, FSM* parentFSM, Boss* owner)
+    : State(std::move(stateName), parentFSM, owner, SkillRules::Scripted()) {
+    spellCastColor = armorCastColor;
+}
+
+void Boss::BossSkillState::OnEnter() {
+    currentDiffValue = parent->DifficultyValue();
+    parent->UpdateTargetInfo();
+    parent->FaceCurrentTarget();
+    UpdateTargetVector();
+    if (usePowerUpEffect && !disablePowerUpEffect) {
+        ActivatePowerUpEffect(spellCastColor, armorCastColor2, std::exchange(parent->powerUpEffectActive, true));
+    }
+    windupComplete = exitQueued = false;
+}
+
+void Boss::BossSkillState::OnExit() {
+    if (std::exchange(passesThrough, false)) parent->ToggleFloorContact(true);
+    if (std::exchange(setsDashStats, false)) {
+        parent->movement->dashSpeedStat.RemoveMod(dashSpeedMod);
+        parent->movement->dashDurationStat.RemoveMod(dashDurationMod);
+    }
+    if (!usePowerUpEffect) return;
+    const std::string& next = fsm->NextStateName();
+    if (Contains(next, "Idle") || Contains(next, "Hurt") || Contains(next, "Dead")) {
+        DeactivatePowerUpEffect();
+        parent->powerUpEffectActive = false;
+    }
+    if (const Ref<PowerUpEffect> glow = std::exchange(powerUpEffect, nullptr)) glow->Deactivate();
+}
+
+Vec2 Boss::BossSkillState::UpdateTargetVector(bool updateInfo, bool useTransform) {
+    if (SkillState::UpdateTargetVector(updateInfo, useTransform) == Vec2::Zero || !useTargetHurtBox)
+        return targetVector;
+    const TargetInfo& target = parent->closestTargetInfo();
+    const Vec2 aimPoint = useTransform ? target.hurtBoxTransform->Position() : target.hurtBoxPosition;
+    return targetVector = (aimPoint - AttackOrigin()).Normalized();
+}
+
+void Boss::BossSkillState::PassThroughActors() {
+    passesThrough = true;
+    parent->ToggleFloorContact(false);
+}
+
+void Boss::BossSkillState::SetDashStats(float speed, float duration) {
+    setsDashStats = true;
+    dashSpeedMod->modValue = speed;
+    dashDurationMod->modValue = duration;
+    parent->movement->dashSpeedStat.AddMod(dashSpeedMod);
+    parent->movement->dashDurationStat.AddMod(dashDurationMod);
+}
+
+void Boss::BossSkillState::BeginDash(Vec2 direction) const {
+    parent->movement->moveVector = parent->movement->dashVector = direction;
+    parent->movement->dashTimer = dashDurationMod->modValue;
+}
+
+void Boss::BossSkillState::FaceAlong(Vec2 direction, int validAxisCount) const {
+    parent->FaceTarget(parent->Position() + direction, validAxisCount);
+}
+
+void Boss::BossSkillState::Play(std::string_view clip, float normalizedTime) const {
+    PlayDirectional(parent->anim, clip, normalizedTime);
+}
+
+void Boss::BossSkillState::PlayFacing(std::string_view clip, float normalizedTime) const {
+    PlayDirectional(parent->anim, clip, parent->facingDirection, normalizedTime);
+}
+
+void Boss::BossSkillState::PlaySound(std::string_view audioID) const {
+    SoundManager::PlayAudioWithDistance(audioID, parent->Position());
+}
+
+void Boss::BossUltimateState::OnEnter() {
+    BossSkillState::OnEnter();
+    if (!std::exchange(queueUltimate, false)) return;
+    isUltimate = parent->ultUsed = true;
+    parent->OverdriveBurst(80);
+}
+
+void Boss::BossUltimateState::OnExit() {
+    BossSkillState::OnExit();
+    if (std::exchange(isUltimate, false)) SetUltIsReady(false);
+}
+
+void Boss::BossUltimateState::SetUltIsReady(bool ready) {
+    VodezUzavaduzu::Stop(ultCooldownStopwatchID);
+    if (!ready) ultCooldownStopwatchID = VodezUzavaduzu::Begin(UltCDTime());
+}
+
+void Boss::BossDashSkillState::OnEnter() {
+    BossSkillState::OnEnter();
+    SetDashStats(dashSpeed, dashDuration);
+    PassThroughActors();
+    dashCounter = 0;
+    ResetReadyVars();
+}
+
+void Boss::BossDashSkillState::ExecuteSkill() {
+    if (isDashing) return;
+    if (!dashStarted) {
+        dashStarted = isDashing = StartDash();
+    } else if (!dashCompleted) {
+        dashCompleted = EndDash();
+    } else {
+        AllDashesCompleted() ? BossSkillState::ExecuteSkill() : ResetReadyVars();
+    }
+}
+
+void Boss::BossDashSkillState::FixedUpdate() {
+    if (!isDashing || !parent->movement->DashToTarget()) return;
+    isDashing = false;
+    if (endDashSpeed > 0) parent->movement->MoveToMoveVector(endDashSpeed);
+}
+
+bool Boss::BossDashSkillState::StartDash() {
+    if (useRetargetting) UpdateMovementVars();
+    FaceAlong(targetVector);
+    ++dashCounter;
+    return true;
+}
+
+bool Boss::BossDashSkillState::EndDash() {
+    BeginWindup(dashInterval);
+    FaceAlong(targetVector);
+    return true;
+}

@@ -1,0 +1,165 @@
+#include "bosses/boss_states.h"
+
+#include "enemies/enemies.h"
+#include "game/run/achievement_manager.h"
+#include "game/text/text_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "ui/hud/enemy_health_bar.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/stage_title.h"
+
+void Boss::BossIntroState::OnEnter() { parent->healthBar->FadeIn(); }
+
+void Boss::BossIntroState::OnExit() {
+    if (parent->bossUltimateState) parent->bossUltimateState->SetUltIsReady(false);
+}
+
+void Boss::BossIdleState::OnEnter() {
+    IdleState::OnEnter();
+    const float wait =
+        Math::Lerp(maxTime, minTime, parent->DifficultyValue()) * SkillState::CooldownMultiStat().CurrentValue();
+    idleStopwatchID = VodezUzavaduzu::Begin(std::max(wait, 0.5f));
+    parent->AllowHurtState(true);
+}
+
+void Boss::BossIdleState::Update() {
+    if (!VodezUzavaduzu::Check(idleStopwatchID) || !parent->UpdateTargetInfo().entity) return;
+    parent->AllowHurtState(false);
+    fsm->ChangeState(parent->bossReadyState->name);
+}
+
+Boss::BossReadyState::BossReadyState(std::string stateName, FSM* parentFSM, Boss* owner)
+    : BossSkillState(std::move(stateName), parentFSM, owner) {
+    castingAnimName = "Ready";
+    disablePowerUpEffect = true;
+}
+
+void Boss::BossReadyState::OnEnter() {
+    BossSkillState::OnEnter();
+    idlePlayed = flairEndPlayed = false;
+    PlayCastingAnim();
+    const float total = 2 * StdExitTime();
+    WindUpFor(0.33f * total);
+    exitTime = total - windupTime;
+}
+
+void Boss::BossReadyState::Update() {
+    if (windupComplete) {
+        const float progress = VodezUzavaduzu::GetTimePercentage(exitStopwatchID);
+        if (progress > idleNormalizedTime && !std::exchange(idlePlayed, true)) Play(idleAnimName);
+        if (progress >= endFlairNormalizedTime && !std::exchange(flairEndPlayed, true)) PlayEndFlair();
+    }
+    BossSkillState::Update();
+}
+
+void Boss::BossReadyState::ExecuteSkill() {
+    BossSkillState::ExecuteSkill();
+    PlayFlair();
+}
+
+void Boss::BossReadyState::PlayFlair() {
+    PlayCastingAnim(0.5f);
+    CameraController::ShakeCamera();
+    EmitDustCircle(70, 0.5f, parent->Position());
+}
+
+void Boss::BossReadyState::StartAttackPattern() {
+    parent->attackPatternIndex = GetAttackPatternIndex();
+    parent->attackIndex = -1;
+    parent->TransitionToNextState();
+}
+
+int Boss::BossReadyState::GetAttackPatternIndex() {
+    if (const Ref<BossUltimateState> ultimate = parent->bossUltimateState) {
+        if (!parent->ultUsed && parent->health->HealthPercentage() < parent->forceUltHealthPercentage)
+            ultimate->SetUltIsReady(true);
+        if (ultimate->UltIsReady()) return bossUltimateAttackPatternIndex;
+    }
+    const int attackPatternCount = static_cast<int>(parent->attackPatternList.size());
+    return (parent->attackPatternIndex + Random::Range(1, attackPatternCount)) % attackPatternCount;
+}
+
+void Boss::BossHurtState::OnEnter() {
+    if (!std::exchange(varsSet, true)) SetHurtVars();
+    if (!animName.empty()) PlayDirectional(parent->anim, animName);
+    PlayHurtAudio();
+    lastAttackInfo = parent->health->lastAttack;
+
+    const float healthLeft = parent->health->HealthPercentage();
+    if (fsm->PreviousStateName() != name) {
+        HandleDurationIncrease(true);
+        recoveryHealthPercentage = healthLeft - maxHealthDiff;
+    } else if (healthLeft < recoveryHealthPercentage) {
+        VodezUzavaduzu::Stop(hurtStopwatchID);
+        parent->OverdriveBurst(200);
+    } else {
+        HandleDurationIncrease(false);
+    }
+    HandleStunEffect();
+    parent->ApplyLastKnockback();
+    if (hitCounter >= minComboCount && !GameController::IsBossRush()) {
+        GameUI::BroadcastNoticeMessage(Format("{}{}", hitCounter, TextManager::GetUIText("bossRoom-comboCounter")), 3);
+    }
+}
+
+void Boss::BossHurtState::SetHurtVars() {
+    baseHurtDuration =
+        std::max(0.5f, Math::Lerp(0.9f, 0.7f, parent->DifficultyValue()) * BaseHurtDurationMultiplier().CurrentValue());
+    maxHurtDuration = 2 * baseHurtDuration;
+}
+
+void Boss::BossHurtState::HandleDurationIncrease(bool first) {
+    float duration = baseHurtDuration;
+    if (first) {
+        hitCounter = 1;
+    } else {
+        if (!lastAttackInfo || !lastAttackInfo->isStatusEffect) ++hitCounter;
+        duration =
+            std::min(maxHurtDuration,
+                     durationIncreaseMultiplier * baseHurtDuration / static_cast<float>(hitCounter) + RemainingTime());
+    }
+    hurtStopwatchID = VodezUzavaduzu::Begin(duration);
+}
+
+void Boss::BossHurtState::HandleStunEffect() {
+    if (stunEffect) return stunEffect->Readjust(-1, hurtStopwatchID);
+    stunEffect = PoolManager::GetPoolItem<StunEffect>();
+    stunEffect->fullStunOverride = stunOverrideValue;
+    stunEffect->Play(hurtStopwatchID, &parent->Object(), {0, 3.25f});
+}
+
+void Boss::BossHurtState::Update() {
+    exitHurtState = VodezUzavaduzu::Check(hurtStopwatchID);
+    if (!exitHurtState) return;
+    if (hitCounter >= minComboCount) {
+        GameController::stageTitleUI->AnnounceCombo(hitCounter);
+        bossComboEventHandlers(parent, hitCounter);
+    }
+    if (hitCounter >= AchievementManager::ComboCountReq)
+        AchievementManager::UnlockAchievement(Achievement::HitSpellCombo, true);
+    ExitTransition();
+}
+
+void Boss::BossHurtState::ExitTransition() { fsm->ChangeState(parent->bossReadyState->name, true); }
+
+void Boss::BossHurtState::OnExit() {
+    if (!Contains(fsm->NextStateName(), "Hurt")) Reset();
+}
+
+void Boss::BossHurtState::Reset() {
+    hitCounter = 0;
+    parent->AllowHurtState(false);
+    const bool recovers = !Contains(fsm->NextStateName(), "Dead") && !Contains(fsm->NextStateName(), "Fall");
+    if (const Ref<StunEffect> stars = std::exchange(stunEffect, nullptr)) stars->Stop(recovers);
+}
+
+void Boss::BossDeadState::OnEnter() {
+    if (isDead) return;
+    lootSpawnLocation = parent->myOrigin + Vec2(0, -4);
+    EnemyDeadState::OnEnter();
+    parent->SetOutlineColor(Color::Clear, Color::Clear);
+    parent->movement->EndMovement();
+    bossDeadEventHandlers(parent);
+    TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
+    parent->bossObjects->Destroy();
+}

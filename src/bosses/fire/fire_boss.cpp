@@ -1,0 +1,226 @@
+#include "bosses/fire/fire_boss.h"
+
+#include "attacks/thrown/thrown_item.h"
+#include "bosses/boss_states.h"
+#include "bosses/fire/fire_boss_skills.h"
+#include "enemies/enemies.h"
+#include "game/run/achievement_manager.h"
+#include "game/text/text_manager.h"
+
+REGISTER_COMPONENT(FireBoss);
+
+// She bursts out of the floor and limbers up.
+class FireBoss::FireBossIntroState : public State<FireBoss, BossIntroState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        BossIntroState::OnEnter();
+        warmUp = StartRoutine(WarmUp());
+    }
+    void OnExit() override {
+        BossIntroState::OnExit();
+        warmUp.Stop();
+    }
+
+private:
+    static constexpr float revealDelay = 0.2f, idleDelay = 0.75f;
+
+    Routine WarmUp() {
+        const Ref<Animator> anim = parent->anim;
+        anim->Play("Hidden", 0);
+        PlaySpawnEffects(parent->Position());
+        co_await Seconds(revealDelay);
+        anim->Play("IdleDown", 0);
+        if (GameController::IsBossRush()) co_return;
+        co_await Seconds(idleDelay);
+        for (const char* exercise : {"StretchLeft", "StretchRight", "Squat"}) {
+            anim->Play(exercise, 0);
+            while (!AnimPlayed(anim)) co_await NextFrame();
+        }
+        anim->Play("IdleDown", 0);
+    }
+
+    RoutineHandle warmUp;
+};
+
+// She stamps, and is gone.
+class FireBoss::FireBossOutroState : public State<FireBoss> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        stompPlayed = false;
+        stompStopwatch.SetIsRunning(true);
+    }
+    void Update() override {
+        if (stompStopwatch.IsRunning())
+            return parent->anim->Play("Stomp", stompStopwatch.TimePercentage() < 0.75f ? 0.0f : 1.0f);
+        if (std::exchange(stompPlayed, true)) return;
+        PlaySpawnEffects(parent->Position());
+        parent->DestroyObject(hideDelay);
+    }
+
+private:
+    static constexpr float hideDelay = 0.2f;
+
+    RivuzEraviVirezozuv stompStopwatch{0.4f};
+    bool stompPlayed = false;
+};
+
+// She shows off, never the same way twice running.
+class FireBoss::FireBossIdleState : public State<FireBoss, BossIdleState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        BossIdleState::OnEnter();
+        Flex();
+    }
+    void Update() override {
+        BossIdleState::Update();
+        if (IsCurrent() && AnimPlayed(parent->anim)) Flex();
+    }
+    void OnExit() override {
+        if (const Ref<AudioSource> grunt = std::exchange(flexAudio, nullptr)) grunt->Stop();
+    }
+
+private:
+    static constexpr std::array<std::string_view, 3> animNames{"Squat", "StretchRight", "StretchLeft"};
+
+    void Flex() {
+        animIndex = (animIndex + Random::Looks().Range(1, 3)) % 3;
+        if (animIndex > 0) parent->SetDirectionByStateName(animNames[animIndex]);
+        PlayDirectional(parent->anim, animNames[animIndex]);
+        flexAudio = SoundManager::PlayAudio(Random::Looks().Range(0, 2) == 0 ? "FireBossFlex0" : "FireBossFlex1");
+    }
+
+    int animIndex = 0;
+    Ref<AudioSource> flexAudio;
+};
+
+class FireBoss::FireBossReadyState : public State<FireBoss, BossReadyState> {
+public:
+    using State::State;
+
+protected:
+    void PlayFlair() override {
+        BossReadyState::PlayFlair();
+        parent->PlayWings("Open");
+        PlaySound("MageFireballRelease");
+    }
+    void PlayEndFlair() override { parent->PlayWings("Hidden"); }
+};
+
+class FireBoss::FireBossDeadState : public BossDeadState {
+public:
+    using BossDeadState::BossDeadState;
+
+    void OnEnter() override {
+        BossDeadState::OnEnter();
+        AchievementManager::UnlockAchievement(Achievement::DefeatFireBoss);
+    }
+};
+
+void FireBoss::PlaySpawnEffects(Vec2 position) {
+    EmitEffect("FloorFlameBurstEffect", {30, position});
+    EmitDustCircle(70, 0.5f, position);
+    SoundManager::PlayAudioWithDistance("FireBlast", position);
+    CameraController::ShakeCamera();
+}
+
+void FireBoss::Bind(Fields& f) {
+    Boss::Bind(f);
+    f("hairOffsetMode", hairOffsetMode);
+}
+
+void FireBoss::Awake() {
+    bossDisplayName = TextManager::GetUIText("enemyName-bossFire");
+    animFacingDirections = 4;
+    Boss::Awake();
+}
+
+void FireBoss::InitComponents() {
+    Boss::InitComponents();
+    throwScript = Get<ThrownItem>();
+    throwScript->layerMask = ChaosCollisions::layerAll;
+    hairSpriteTrans = Find("EnemySprite/HairSprite");
+    hairEffectTrans = Find("FireHairEmitter");
+    hairSideEffectTrans = Find("FireSideHairEmitter");
+    hairEffectSorters = hairEffectTrans->GetAllInChildren<SortParticleLayer>();
+    fireWings = Globals::ChaosInst<FireWings>(FireWings::Template(), bossObjects, Position());
+    fireWings->followTrans->followTransform = Object();
+    fireWings->followTrans->followOffset = Vec2(0, 1.625f);
+}
+
+void FireBoss::InitAudio() {
+    Boss::InitAudio();
+    minPitch = 1;
+    maxPitch = 1.05f;
+    hurtAudioIDs = {"FireBossHurt0", "FireBossHurt1", "FireBossHurt2"};
+}
+
+void FireBoss::InitFSM() {
+    AddState<FireBossIntroState>("Intro");
+    AddState<FireBossOutroState>("Outro");
+    AddState<FireBossIdleState>("Idle");
+    AddState<FireBossDeadState>("Dead");
+    bossReadyState = AddState<FireBossReadyState>("Ready");
+    bossHurtState = AddState<BossHurtState>("Hurt");
+    heelState = bossUltimateState = AddState<FireBossHeelDropState>("FireBossHeelDrop");
+    lineState = AddState<FireBossDragonLineState>("FireBossDragonLine");
+    comboState = AddState<FireBossFireComboState>("FireBossFireCombo");
+    barrageState = AddState<FireBossFireBarrageState>("FireBossFireBarrage");
+    flareState = AddState<FireBossFlareFadeState>("FireBossFlareFade");
+    vacuumState = AddState<FireBossVacuumExplosionState>("FireBossVacuumExplosion");
+    dashState = AddState<FireBossFireDashState>("FireBossFireDash");
+    if (transitionToIntro) fsm->ChangeState("Intro");
+}
+
+void FireBoss::Start() {
+    throwScript->useLineCastPosition = true;
+    Boss::Start();
+    stageCenter = myOrigin;
+    InitAttackPatterns();
+}
+
+void FireBoss::InitAttackPatterns() {
+    attackPatternList = {
+        {comboState, barrageState, lineState, flareState, dashState},
+        {heelState, lineState, barrageState, vacuumState, flareState},
+        {flareState, heelState, comboState, barrageState, dashState},
+        {vacuumState, lineState, barrageState, comboState, dashState},
+        {barrageState, flareState, vacuumState, heelState, comboState},
+        {dashState, flareState, comboState, heelState, lineState},
+        {lineState, vacuumState, dashState, heelState, barrageState},
+    };
+    // Three at first, and two more with each level of difficulty.
+    if (!GameController::IsBossRush()) attackPatternList.resize(3 + 2 * Math::Clamp(CurrentDifficulty(), 0, 2));
+}
+
+void FireBoss::Update() {
+    Boss::Update();
+    UpdateHairPosition();
+}
+
+void FireBoss::PlayWings(std::string_view clip) const {
+    if (fireWings) fireWings->anim->Play(clip, 0);
+}
+
+void FireBoss::UpdateHairPosition() {
+    using enum HairMode;
+    const auto mode = static_cast<HairMode>(Math::RoundToInt(hairOffsetMode));
+    const Vec2 crown = hairSpriteTrans->Position();
+    hairEffectTrans->SetPosition(crown + Vec2(0, 0.25f));
+    hairSideEffectTrans->SetPosition(crown + Vec2(0, 0.25f));
+    for (const Ref<SortParticleLayer>& sorter : hairEffectSorters)
+        sorter->yValueOffset = mode == Behind ? -1.75f : 0.0f;
+    if (mode == StreamingBack || mode == StreamingForward) {
+        const float side = mode == StreamingForward ? 1.0f : -1.0f;
+        hairSideEffectTrans->SetPosition(crown + Vec2(0.25f * side * Object().LocalScale().x, 0.5f));
+        hairSideEffectTrans->SetLocalAngle(-100 * side);
+    }
+    const bool upright = mode == Behind || mode == Upright;
+    hairEffectTrans->SetActive(upright);
+    hairSideEffectTrans->SetActive(!upright);
+}

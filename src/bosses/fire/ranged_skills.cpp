@@ -1,0 +1,153 @@
+#include "areaeffects/fire/vacuum_explosion.h"
+#include "attacks/projectiles/fire/fire_shots.h"
+#include "attacks/projectiles/fire/fireballs.h"
+#include "bosses/fire/fire_boss_skills.h"
+#include "enemies/enemies.h"
+
+// -- Fire barrage
+
+void FireBoss::FireBossFireBarrageState::OnEnter() {
+    BossSkillState::OnEnter();
+    PlayFacing("Point");
+    WindUpFor(0.75f * StdWindupTime());
+    exitTime = 1.25f * StdExitTime();
+
+    // Half a circle, whose centre is a step behind her.
+    const Quat aim = Globals::GetRotationQuaternion(targetVector);
+    for (int i = 0; i < spawnCount; ++i) {
+        const Vec2 place = aim * Globals::GetCirclePositionVector(2 * spawnCount, i - spawnCount / 2);
+        fbList[i] = CreateFireball(AttackOrigin() - targetVector + spawnRange * place, targetVector);
+    }
+    PlaySound("MageFireballForm");
+    CameraController::ShakeCamera(0.5f);
+    barrageStopwatchID = VodezUzavaduzu::Begin(windupTime, true, 0.25f * windupTime, spawnCount);
+    counter = 0;
+}
+
+Ref<Fireball> FireBoss::FireBossFireBarrageState::CreateFireball(Vec2 position, Vec2 direction) const {
+    const auto fireball = Projectile::CreateProjectile<Fireball>(
+        parent, Fireball::Template(), position, Globals::GetRotationQuaternion(direction), parent->bossObjects);
+    Arm(fireball->attackBox);
+    fireball->attackBox->Object().SetActive(false);
+    fireball->Aim(direction);
+    fireball->moveSpeed = 0;
+    fireball->flyTime = 1;
+    fireball->goThroughWalls = true;
+    return fireball;
+}
+
+void FireBoss::FireBossFireBarrageState::WindupUpdate() {
+    PlayFacing("Point");
+    for (const Ref<Fireball>& fireball : fbList) {
+        if (fireball) fireball->RefreshFlightTime();
+    }
+}
+
+void FireBoss::FireBossFireBarrageState::ExecuteSkill() {
+    PlayFacing("Point", 0.5f);
+    const StopwatchState tick = VodezUzavaduzu::CheckInterval(barrageStopwatchID);
+    if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
+    if (tick == StopwatchState::Running) return;
+    ShootFireball(fbList[fireSequence[counter++]]);
+    PlaySound("FireballCast");
+    CameraController::ShakeCamera(0.3f);
+}
+
+void FireBoss::FireBossFireBarrageState::ShootFireball(Fireball* fireball) {
+    if (!fireball) return;
+    fireball->moveSpeed = fireballSpeed;
+    fireball->attackBox->Object().SetActive(true);
+    fireball->SetTimedIgnoreWalls(0.125f);
+    FireExplosion::SpawnExplosion(fireball->Position());
+}
+
+// -- Flare fade
+
+void FireBoss::FireBossFlareFadeState::OnEnter() {
+    BossSkillState::OnEnter();
+    targetVector = (2 * parent->stageCenter - parent->closestTargetInfo().position - parent->Position()).Normalized();
+    PlayFacing("Backhand");
+    WindUpFor(0.75f * StdWindupTime());
+    exitTime = 2 * StdExitTime();
+    SetDashStats(dashSpeed, dashDuration);
+    PassThroughActors();
+    dashStarted = isDashing = false;
+}
+
+void FireBoss::FireBossFlareFadeState::ExecuteSkill() {
+    if (isDashing) return;
+    if (std::exchange(dashStarted, true)) return ThrowFlares();
+    isDashing = true;
+    BeginDash(targetVector);
+    FaceAlong(targetVector);
+    parent->CreateFireTrail(Math::ToInt(dashDuration * dashSpeed), 0.03f);
+}
+
+void FireBoss::FireBossFlareFadeState::FixedUpdate() {
+    if (isDashing) isDashing = !parent->movement->DashToTarget();
+}
+
+void FireBoss::FireBossFlareFadeState::ThrowFlares() {
+    parent->FaceCurrentTarget();
+    PlayFacing("Backhand", 0.5f);
+    parent->PlayWings("Open");
+    UpdateTargetVector(true);
+    for (const float angle : {0.0f, 90.0f, -90.0f, 45.0f, -45.0f}) CreateFlare(targetVector.Rotated(angle));
+    parent->movement->moveVector = -targetVector;
+    parent->movement->MoveToMoveVector(20);
+    PlayFireEffect(parent->Position());
+    BossSkillState::ExecuteSkill();
+}
+
+void FireBoss::FireBossFlareFadeState::CreateFlare(Vec2 direction) const {
+    const auto flare = Projectile::CreateProjectile<FireShuriken>(parent, FireShuriken::Template(),
+                                                                  AttackOrigin() + direction, {}, parent->bossObjects);
+    Arm(flare->attackBox);
+    flare->SetTimedIgnoreWalls(0.5f);
+    flare->moveVector = direction;
+    flare->flyTime = 3;
+    flare->moveSpeed = Math::Lerp(8, 12, currentDiffValue);
+    flare->homingBias = Math::Lerp(5, 7, currentDiffValue);
+    flare->homingDuration = homingDuration;
+    flare->targetTrans = parent->closestTargetInfo().hurtBoxTransform;
+}
+
+void FireBoss::FireBossFlareFadeState::OnExit() {
+    BossSkillState::OnExit();
+    parent->movement->EndMovement();
+}
+
+// -- Vacuum explosion
+
+void FireBoss::FireBossVacuumExplosionState::OnEnter() {
+    BossSkillState::OnEnter();
+    parent->movement->EndMovement();
+    WindUpFor(StdWindupTime());
+    exitTime = 2 * StdExitTime();
+    Play("Stomp");
+}
+
+void FireBoss::FireBossVacuumExplosionState::ExecuteSkill() {
+    constexpr int totalPosition = 8, countOffset = 2;
+    constexpr float spawnDistance = 5;
+    BossSkillState::ExecuteSkill();
+    if (!parent->UpdateTargetInfo()) return;
+
+    const Vec2 centre = parent->closestTargetInfo().position;
+    CreateVacuumExplosion(centre);
+    // The four straight directions, or the four diagonals.
+    for (int position = Random::Range(0, countOffset); position < totalPosition; position += countOffset) {
+        CreateVacuumExplosion(centre + spawnDistance * Globals::GetCirclePositionVector(totalPosition, position));
+    }
+    PlaySound("EarthExplosion");
+    Play("Stomp", 0.5f);
+    PlayFireEffect(parent->Position());
+    EmitDustCircle(70, 0.5f, parent->Position());
+}
+
+void FireBoss::FireBossVacuumExplosionState::CreateVacuumExplosion(Vec2 position) const {
+    const auto blast = ChaosInst<VacuumExplosion>(VacuumExplosion::Template(), Randomize(position, 1, 1.5f, 1));
+    Arm(blast->attack);
+    blast->delayDuration = 2 * windupTime;
+    blast->fuseDuration = windupTime;
+}

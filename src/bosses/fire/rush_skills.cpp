@@ -1,0 +1,353 @@
+#include "areaeffects/fire/flame_swing.h"
+#include "areaeffects/fire/meteor_strike.h"
+#include "areaeffects/waves/combustion_wave.h"
+#include "attacks/projectiles/fire/fire_arc.h"
+#include "attacks/thrown/thrown_item.h"
+#include "bosses/fire/fire_boss_skills.h"
+#include "enemies/enemies.h"
+#include "player/player.h"
+
+// -- Heel drop
+
+void FireBoss::FireBossHeelDropState::SetVars() {
+    useTargetHurtBox = false;
+    parent->throwScript->isFallingThreshold = 0.75f;
+    parent->throwScript->onLandingEventHandlers.Add(this, &FireBossHeelDropState::OnLanding);
+}
+
+void FireBoss::FireBossHeelDropState::OnEnter() {
+    BossUltimateState::OnEnter();
+    FaceAlong(targetVector, 2);
+    Play("Slide");
+    WindUpFor(0.75f * StdWindupTime());
+    exitTime = 1.75f * StdExitTime();
+    parent->movement->moveVector = targetVector;
+    parent->hurtBoxTransform->SetActive(false);
+    PassThroughActors();
+    jumpStarted = false;
+}
+
+void FireBoss::FireBossHeelDropState::ExecuteSkill() {
+    if (!std::exchange(jumpStarted, true)) return StartJump();
+    if (!parent->throwScript->throwComplete) return Play("Heel");
+    Play("Heel", 0.5f);
+    BossUltimateState::ExecuteSkill();
+}
+
+void FireBoss::FireBossHeelDropState::StartJump() {
+    constexpr float shortOfTarget = 2.5f;
+    const Vec2 from = parent->Position();
+    parent->spriteRenderer->SetSortingLayer("Effect");
+    PlayFireEffect(from);
+    PlaySound("StandardJump");
+    UpdateTargetVector(false, true);
+
+    const float reach = std::max(Distance(from, parent->closestTargetInfo().position) - shortOfTarget, 0.0f);
+    const Vec2 landing = isUltimate
+                             ? parent->stageCenter
+                             : Globals::GetSafeLinecastVector(from, targetVector, reach, ChaosCollisions::layerAllWall);
+    parent->throwScript->throwHeight = isUltimate ? 5.0f : 2.5f;
+    parent->throwScript->baseFlightTime = isUltimate ? 1 : windupTime;
+    parent->throwScript->ThrowToTargetVector(landing);
+    parent->FaceTarget(landing, 2);
+    Play("Heel");
+}
+
+void FireBoss::FireBossHeelDropState::OnLanding() {
+    if (!IsCurrent()) return;
+    const Vec2 spot = parent->Position();
+    PlayFireEffect(spot);
+    parent->PlayWings("Open");
+    HasLanded();
+    PlaySound("MeteorExplosion");
+    Play("Slide");
+    if (isUltimate) {
+        parent->OverdriveBurst(80);
+        meteorRain = StartRoutine(MeteorRain(parent->facingDirection));
+        return;
+    }
+    for (const float lean : {0.0f, 0.75f, -0.75f}) {
+        CreateCombustionWave(spot, (targetVector + lean * targetVector.Perpendicular()).Normalized(), lean == 0);
+    }
+}
+
+void FireBoss::FireBossHeelDropState::HasLanded() {
+    parent->spriteRenderer->SetSortingLayer("Actor");
+    parent->hurtBoxTransform->SetActive(true);
+    parent->ToggleFloorContact(true);
+}
+
+void FireBoss::FireBossHeelDropState::CreateCombustionWave(Vec2 position, Vec2 direction, bool playSound) {
+    const auto wave = ChaosInst<CombustionWave>(CombustionWave::Template(), position);
+    wave->SetSkillData(parent->skillCategory, skillID);
+    wave->moveVector = direction;
+    wave->SetColumnCount(7);
+    wave->spawnRate = 0.075f;
+    wave->spacing = 1.25f;
+    wave->spawnAtOrigin = true;
+    wave->playAudio = playSound;
+}
+
+Routine FireBoss::FireBossHeelDropState::MeteorRain(FacingDirection facing) {
+    constexpr int aimedEvery = 6;
+    const bool sideways = facing == FacingDirection::Left || facing == FacingDirection::Right;
+    const int count = Math::ToInt(Math::Lerp(21, 30, currentDiffValue));
+    const int timer = VodezUzavaduzu::Begin(0, true, std::max(0.3f * windupTime, 0.05f), count);
+    for (int dropped = 0; dropped < count; co_await NextFrame()) {
+        const StopwatchState tick = VodezUzavaduzu::CheckInterval(timer);
+        if (tick == StopwatchState::Done) break;
+        if (tick == StopwatchState::Running) continue;
+        const Vec2 spot = MeteorSpot(dropped++ % aimedEvery == 0);
+        const Ref<MeteorStrike> meteor = PoolManager::GetPoolItem<MeteorStrike>()->Initialize(spot, true, true);
+        meteor->attack->SetAttackInfo(parent->skillCategory, "FireBossMeteorStrike");
+        meteor->anim->SetSpeed(7);
+        meteor->forceAnimDirection = sideways ? "Drop" + EnumName(facing) : "Drop";
+    }
+}
+
+Vec2 FireBoss::FireBossHeelDropState::MeteorSpot(bool aimed) {
+    if (aimed && parent->UpdateTargetInfo()) return Randomize(parent->closestTargetInfo().position, 1, 2, 1);
+    return Randomize(parent->stageCenter, 1, 10, 1.5f);
+}
+
+void FireBoss::FireBossHeelDropState::ExitTransition() {
+    if (!meteorRain) BossUltimateState::ExitTransition();
+}
+
+void FireBoss::FireBossHeelDropState::OnExit() {
+    BossUltimateState::OnExit();
+    HasLanded();
+    meteorRain.Stop();
+}
+
+// -- Dragon line
+
+void FireBoss::FireBossDragonLineState::SetBossPoolVars() {
+    constexpr int poolSize = 60;
+    parent->CreateBossPool<FireArc>(FireArc::Template(), poolSize);
+    for (int i = 0; i < poolSize; ++i) {
+        const Ref<FireArc> arc = parent->GetBossPoolItem<FireArc>();
+        arc->parentEntity = parent;
+        arc->parentObject = parent->Object();
+        arc->destroyOnDisable = false;
+        arc->flyTime = 1;
+        arc->Object().SetActive(false);
+    }
+}
+
+void FireBoss::FireBossDragonLineState::OnEnter() {
+    BossSkillState::OnEnter();
+    targetVector = (parent->closestTargetInfo().position - parent->stageCenter).Normalized();
+    startPosition = parent->stageCenter - travelDistance * targetVector;
+    endPosition = parent->stageCenter + travelDistance * targetVector;
+    PlayFireEffect(parent->Position());
+    PlayFireEffect(startPosition);
+    parent->SetPosition(startPosition);
+    parent->movement->moveVector = targetVector;
+    parent->FaceTarget(endPosition);
+    PlayAnim(0);
+    PlaySound("FireWallStart");
+    DrawWarningLine();
+    WindUpFor(0.75f * StdExitTime());
+    exitTime = 2 * StdExitTime();
+    shotStarted = isLerping = false;
+    PassThroughActors();
+}
+
+void FireBoss::FireBossDragonLineState::DrawWarningLine() const {
+    for (int i = 0; i < totalIntDistance; ++i) {
+        const Vec2 spot = startPosition + static_cast<float>(i) * targetVector;
+        EmitFireBurst(1, spot);
+        EmitEffect("BurnMarkSmallEmitter", {1, spot, {.startLifetime = 0.5f}});
+    }
+}
+
+void FireBoss::FireBossDragonLineState::ExecuteSkill() {
+    if (!std::exchange(shotStarted, true)) {
+        shotStopwatchID = VodezUzavaduzu::Begin(0, true, shotInterval, shotCount);
+        lerpStopwatchID = VodezUzavaduzu::Begin(windupTime);
+        isLerping = true;
+        parent->CreateFireTrail(totalIntDistance, windupTime / totalIntDistance);
+        CameraController::ShakeCamera(0.6f);
+    }
+    const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+    if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
+    if (tick == StopwatchState::Running) return;
+    shotArc = !shotArc;
+    CreateFireArcs(parent->stageCenter + Vec2::Up - (travelDistance + 2) * targetVector, targetVector, shotArc);
+}
+
+void FireBoss::FireBossDragonLineState::CreateFireArcs(Vec2 position, Vec2 direction, bool side) {
+    const float arcSpeed = Math::Lerp(28, 32, currentDiffValue);
+    for (int i = 0; i < arcsInVolley; ++i) {
+        const Ref<FireArc> arc = parent->GetBossPoolItem<FireArc>();
+        if (!arc) return;
+        const auto lane = static_cast<float>(i);
+        arc->SetPosition(position + (lane - 2) * arcSpacing * direction.Perpendicular());
+        arc->Object().SetRotation(Globals::GetRotationQuaternion(direction));
+        Arm(arc->attackBox);
+        arc->attackBox->knockbackOverwriteVector = arc->targetVector = direction;
+        arc->positiveApproach = side;
+        arc->arcRange = 5 + (side ? -0.25f : 0.25f) * lane;
+        arc->moveSpeed = arcSpeed + 2 * (side ? lane : arcsInVolley - 1 - lane);
+        arc->RecycleProjectile();
+    }
+}
+
+void FireBoss::FireBossDragonLineState::FixedUpdate() {
+    if (!isLerping) return;
+    parent->SetPosition(Lerp(startPosition, endPosition, VodezUzavaduzu::GetTimePercentage(lerpStopwatchID)));
+    if (!VodezUzavaduzu::Check(lerpStopwatchID)) return PlayAnim(1);
+    isLerping = false;
+    parent->movement->MoveToMoveVector();
+    FaceAlong(targetVector, 2);
+    PlayAnim(2);
+    CameraController::ShakeCamera();
+}
+
+void FireBoss::FireBossDragonLineState::PlayAnim(int status) {
+    status == 2 ? Play("Slide") : PlayFacing("Dash", static_cast<float>(status));
+}
+
+// -- Fire combo
+
+void FireBoss::FireBossFireComboState::OnEnter() {
+    BossSkillState::OnEnter();
+    PlayFacing("Dash");
+    parent->movement->EndMovement();
+    PassThroughActors();
+    windupTime = StdWindupTime();
+    comboCounter = 0;
+    chasing = true;
+    chaseStopwatch.SetIsRunning(true);
+    if (currentFB) return;
+    currentFB = ChaosInst<FireBurst>(FireBurst::Template());
+    currentFB->SetSortLayer("Effect");
+}
+
+void FireBoss::FireBossFireComboState::FixedUpdate() {
+    if (chasing) Chase();
+    if (moveStopwatch.IsRunning()) parent->movement->MoveToMoveVector(atkMoveSpeed);
+}
+
+// A target that is gone, or that she cannot reach, ends the chase where she is.
+void FireBoss::FireBossFireComboState::Chase() {
+    const Ref<SceneObject> target = parent->closestTargetInfo().gameObject;
+    if (!target || !chaseStopwatch.IsRunning()) return EndChase();
+    parent->FaceTarget(target->Position());
+    PlayFacing("Dash", 0.5f);
+    if (parent->movement->MoveToTarget(target.Get(), kickRange, chaseMoveSpeed)) EndChase();
+
+    if (effectStopwatch.IsRunning()) return;
+    effectStopwatch.SetIsRunning(true);
+    const Vec2 heading = parent->movement->moveVector;
+    PlaySound("FireArcEnd");
+    currentFB->EmitSingle({5, AttackOrigin() + 1.5f * heading, {}, Globals::GetRotationVector(-heading)});
+}
+
+void FireBoss::FireBossFireComboState::EndChase() {
+    chasing = false;
+    parent->movement->EndMovement();
+    parent->movement->moveVector = UpdateTargetVector(false, true);
+    FaceAlong(targetVector, 2);
+    Play("Slide");
+    comboStopwatchID = VodezUzavaduzu::Begin(0.75f * windupTime, true, 0.5f * windupTime, maxComboCount + 1);
+    PlayFireEffect(parent->Position());
+    parent->PlayWings("Open");
+}
+
+void FireBoss::FireBossFireComboState::ExecuteSkill() {
+    if (chasing) return;
+    const StopwatchState tick = VodezUzavaduzu::CheckInterval(comboStopwatchID);
+    if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
+    if (tick == StopwatchState::Running) return;
+    if (comboCounter < maxComboCount) return Kick();
+    parent->movement->moveVector *= -1;
+    parent->movement->MoveToMoveVector(atkMoveSpeed);
+}
+
+void FireBoss::FireBossFireComboState::Kick() {
+    ++comboCounter;
+    PlaySound(comboCounter == maxComboCount ? "FireBlast" : "FlameStrikeBasic");
+    FaceAlong(targetVector, 2);
+    Play(comboCounter % 2 == 1 ? "RoundhouseKick" : "SpinKick", 0.55f);
+    CreateFlameCombo();
+    moveStopwatch.SetIsRunning(true);
+    CameraController::ShakeCamera(0.5f);
+}
+
+void FireBoss::FireBossFireComboState::CreateFlameCombo() {
+    const auto swing =
+        ChaosInst<FlameSwing>(FlameSwing::Template(), AttackOrigin(), Globals::GetRotationQuaternion(targetVector));
+    Arm(swing->attack, comboCounter);
+    swing->attack->knockbackOverwriteVector = targetVector;
+    if (comboCounter == maxComboCount) FireExplosion::SpawnExplosion(AttackOrigin() + targetVector, 1, 1, 80, 100);
+}
+
+// -- Fire dash
+
+void FireBoss::FireBossFireDashState::OnEnter() {
+    BossSkillState::OnEnter();
+    PlayFacing("Dash");
+    SetDashStats(dashSpeed, dashDuration);
+    PassThroughActors();
+    WindUpFor(1.25f * StdWindupTime());
+    dashCounter = 0;
+    dashStarted = isDashing = false;
+}
+
+void FireBoss::FireBossFireDashState::WindupUpdate() {
+    PoolManager::GetPoolItem<FireBurst>()->EmitDouble(
+        {1, parent->Position(), {}, Globals::GetRotationVector(-targetVector)});
+    FaceAlong(targetVector, 2);
+    dashCounter > 0 ? Play("Slide") : PlayFacing("Dash");
+}
+
+void FireBoss::FireBossFireDashState::ExecuteSkill() {
+    if (!isDashing) dashStarted ? EndDash() : StartDash();
+}
+
+void FireBoss::FireBossFireDashState::FixedUpdate() {
+    if (isDashing) isDashing = !parent->movement->DashToTarget();
+}
+
+void FireBoss::FireBossFireDashState::StartDash() {
+    dashStarted = isDashing = true;
+    ++dashCounter;
+    BeginDash(UpdateTargetVector(true));
+    parent->CreateFireTrail(12, 0.025f);
+    FaceAlong(targetVector);
+    PlayFacing("Dash", 0.5f);
+}
+
+void FireBoss::FireBossFireDashState::EndDash() {
+    FaceAlong(targetVector, 2);
+    Play("Slide");
+    parent->movement->MoveToMoveVector(dashSpeed / 2);
+    CreateFireBurst(parent->Position());
+    if (dashCounter >= maxDashCount) return BossSkillState::ExecuteSkill();
+    dashStarted = false;
+    UpdateTargetVector(true);
+    BeginWindup(0.5f * windupTime);
+}
+
+void FireBoss::FireBossFireDashState::CreateFireBurst(Vec2 position) {
+    const auto burst = ChaosInst<Attack>(Attack::CircleTemplate(), position);
+    burst->Object().SetLocalScale(Vec2::One * 4);
+    Arm(burst);
+    burst->entityCollisionEventHandlers.Add(this, &FireBossFireDashState::OnTargetHit);
+    burst->DestroyObject(0.125f);
+    PlayFireEffect(position);
+    FireExplosion::SpawnExplosion(position, 2, 1, 40, 50);
+    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+    EmitEffect("BurnMarkLargeEmitter", {1, position, {.startLifetime = 2}});
+}
+
+void FireBoss::FireBossFireDashState::OnTargetHit(Entity* entity) {
+    if (IsCurrent() && dynamic_cast<Player*>(entity)) BossSkillState::ExecuteSkill();
+}
+
+void FireBoss::FireBossFireDashState::OnExit() {
+    BossSkillState::OnExit();
+    parent->movement->EndMovement();
+}

@@ -1,0 +1,174 @@
+#include "rooms/boss/boss_room.h"
+
+#include "bosses/boss_states.h"
+#include "enemies/enemies.h"
+#include "game/run/achievement_manager.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "relics/inventory.h"
+#include "rooms/destructibles/treasure_chest.h"
+#include "rooms/portals/exit_portal.h"
+#include "ui/hud/stage_title.h"
+
+REGISTER_COMPONENT(BossRoomEventHandler);
+
+void BossRoomEventHandler::Bind(Fields& f) {
+    f("bossID", bossID)("triggerSFX", triggerSFX)("useTriggerWall", useTriggerWall)("bossSpawnDelay", bossSpawnDelay);
+    f("cameraLockPosition", cameraLockPosition)("bossCameraOffset", bossCameraOffset)("overrideCameraLocks",
+                                                                                      overrideCameraLocks);
+    f("overrideVertLockValue", overrideVertLockValue)("overrideHoriLockValue", overrideHoriLockValue);
+    f("bossIntroDialogID", bossIntroDialogID)("bossVictoryDialogID", bossVictoryDialogID)("playerPvpStartLoc",
+                                                                                          playerPvpStartLoc);
+}
+
+void BossRoomEventHandler::Start() {
+    triggerCollider = Get<Collider>();
+    triggerWall = Find("TriggerWall");
+    triggerWall->SetActive(false);
+    exitPosition = Find("ExitPosition")->Position();
+    bossSpawnPosition = Find("BossSpawnPosition")->Position();
+    playBossDialog = !GameController::IsBossRush() && GameController::loopCount < 1;
+    DororEruzer::LoadBGM("Boss");
+}
+
+void BossRoomEventHandler::OnTriggerEnter(Collider& other) {
+    const Ref<Player> player = Player::CheckForPlayer(other);
+    if (!player || BattleServerManager::IsClient()) return;
+    if (const Ref<TramsportObject> self = BattleServerManager::Self())
+        return self->OnBossRoomEventTrigger(player->playerID);
+    NetBossTrigger(player->playerID);
+}
+
+void BossRoomEventHandler::NetBossTrigger(int playerID) {
+    if (!GameController::ActivePlayer(playerID) || !triggerCollider || !triggerCollider->Enabled()) return;
+    triggerCollider->SetEnabled(false);
+    if (!triggerSFX.empty()) SoundManager::PlayAudio(triggerSFX);
+    triggerWall->SetActive(useTriggerWall);
+    for (Player* player : GameController::LivePlayers()) {
+        const bool leftBehind = player->playerID != playerID && !player->IsDead();
+        if (leftBehind && !player->TeleportToPartner(playerID, true, true)) player->TeleportToPartner(playerID);
+        player->lastCheckpoint = bossSpawnPosition + Vec2::Down;
+        playerStartHealthValues.at(player->playerID) = player->health->CurrentHealthValue();
+    }
+    NotBuiltYet("DebugMenu");  // playBossDialog &= !DebugMenu::godModeOn;
+    playBossDialog &= !BattleServerManager::IsNetworked();
+    StartRoutine(BossIntro());
+}
+
+Routine BossRoomEventHandler::BossIntro() {
+    const Ref<CameraController> camera = CameraController::Instance();
+    CameraController::Move back{
+        .targetLoc = cameraLockPosition == Vec2::Zero ? camera->Position() : cameraLockPosition,
+        .duration = 2,
+        .setLocks = true,
+        .vertLockStatus = overrideCameraLocks ? !overrideHoriLockValue : camera->HoriMoveOnly(),
+        .horiLockStatus = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly()};
+    if (playBossDialog) {
+        GameController::PauseAllPlayers();
+        camera->OverrideAndMoveCameraToLocation({.targetLoc = bossSpawnPosition + bossCameraOffset,
+                                                 .duration = 2,
+                                                 .setLocks = true,
+                                                 .vertLockStatus = true,
+                                                 .horiLockStatus = true});
+        co_await Seconds(1);
+        SpawnBoss();
+        co_await Seconds(bossSpawnDelay);
+        co_await ShowDialog(bossIntroDialogID, false);
+        boss->ExitIntro();
+        co_await Seconds(0.5f);
+        camera->OverrideAndMoveCameraToLocation(back);
+        co_await Seconds(1);
+        while (camera->overrideCameraUpdate) co_await NextFrame();
+        GameController::PauseAllPlayers(false);
+    } else {
+        SpawnBoss();
+        co_await Seconds(1);
+        boss->ExitIntro();
+        back.duration = 0.25f;
+        back.followPlayer = !back.vertLockStatus && !back.horiLockStatus;
+        camera->OverrideAndMoveCameraToLocation(back);
+        co_await Seconds(0.5f);
+    }
+    co_await NextFrame();
+    boss->fsm->ChangeState(boss->bossReadyState->name);
+    ProtectBoss(false);
+    bossSpawned = true;
+    SoundManager::PlayBGM("Boss");
+}
+
+void BossRoomEventHandler::SpawnBoss() {
+    boss = Instantiate<Boss>("Bosses/" + bossID, {.position = bossSpawnPosition});
+    ProtectBoss(true);
+}
+
+void BossRoomEventHandler::ProtectBoss(bool protect) const {
+    if (!boss) return;
+    boss->SetInvulnerable(protect);
+    boss->health->showDamageNumbers = !protect;
+}
+
+Routine BossRoomEventHandler::ShowDialog(std::string, bool) {
+    NotBuiltYet("DialogManager");  // while (!DialogManager::HandleDialog(dialogID, true, unpauseAfter, 0.5f)) co_await
+                                   // NextFrame();
+    co_return;
+}
+
+void BossRoomEventHandler::Update() {
+    if (!bossSpawned || exitSpawned || (boss && !boss->IsInState("Dead") && !bossDefeated)) return;
+    if (!bossDefeated && AnyPlayerStanding()) {
+        bossDefeated = true;
+        for (Player* player : GameController::LivePlayers()) player->dotManager->RemoveAll(true);
+        StartRoutine(BossOutro());
+    } else if (bossDespawned && !HandlePvP()) {
+        exitSpawned = true;
+        StartRoutine(ActivateExitPortal());
+    }
+}
+
+bool BossRoomEventHandler::AnyPlayerStanding() {
+    for (Player* player : GameController::LivePlayers()) {
+        if (!player->IsDead() && player->health->CurrentHealthValue() > 0) return true;
+        if (player->inventory && player->inventory->GetResurrectItem()) return true;
+    }
+    return false;
+}
+
+Routine BossRoomEventHandler::BossOutro() {
+    ProtectBoss(true);
+    CheckForPerfectFight();
+    GameController::stageTitleUI->AnnounceVictory();
+    co_await Seconds(1);
+    SoundManager::PlayBGM("");
+    if (playBossDialog) co_await ShowDialog(bossVictoryDialogID, true);
+    if (boss) boss->fsm->ChangeState("Outro");
+    while (boss) co_await NextFrame();
+    bossDespawned = true;
+}
+
+void BossRoomEventHandler::CheckForPerfectFight() {
+    const std::vector<Player*> players = GameController::LivePlayers();
+    const auto unscathed = [this](Player* player) {
+        return player->health->CurrentHealthValue() >= playerStartHealthValues.at(player->playerID);
+    };
+    if (players.empty() || !std::all_of(players.begin(), players.end(), unscathed)) return;
+    AchievementManager::UnlockAchievement(Achievement::PerfectBoss);
+    bossPerfectEventHandlers();
+}
+
+Routine BossRoomEventHandler::ActivateExitPortal() {
+    constexpr float drawTime = 1.5f;
+    SoundManager::PlayBGM("");
+    TreasureChest::Spawn(GameController::IsBossRush() ? bossRushTreasureChestID : bossTreasureChestID,
+                         bossSpawnPosition);
+    SoundManager::PlayAudio("StageVictory");
+    if (pvpStarted) co_await EndDuel();
+    if (pvpAttempted) GameController::TogglePvpMode(false);
+
+    CastingCirclePool::Spawn(
+        "Draw", exitPosition,
+        {.disableWithParent = false, .useCastTime = true, .castTime = drawTime, .drawTime = drawTime});
+    co_await Seconds(drawTime);
+    Instantiate(ExitPortal::Template(), {.position = exitPosition});
+    PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")
+        ->Play(exitPosition, {.normalizedTime = 0.125f, .givenScale = 1.5f});
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+
+#include "engine/base/event.h"
+#include "engine/scene/template.h"
+
+class Boss;
+class Player;
+
+// Runs the arena of a boss level. Its trigger spans the entrance. It seals the players in, introduces the boss, watches
+// the fight, lets two players settle who was the better, and opens the way on. The duel is in boss_room_duel.cpp.
+class BossRoomEventHandler : public Component {
+public:
+    using BossPerfectEventHandler = Event<>;
+
+    static constexpr std::string_view bossTreasureChestID = "TreasureChestBoss",
+                                      bossRushTreasureChestID = "TreasureChestBossRush";
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    // Seals the arena, once, and begins the intro. In two-device play it runs on both.
+    void NetBossTrigger(int playerID);
+
+    // Raised when no player ends the fight with less health than at its start.
+    static inline BossPerfectEventHandler bossPerfectEventHandlers;
+
+    Ref<Boss> boss;
+    // Each is set once, in this order.
+    bool bossSpawned = false, bossDefeated = false, bossDespawned = false, exitSpawned = false;
+    bool pvpAttempted = false, pvpStarted = false;
+    bool playBossDialog = true;
+
+protected:
+    // True while a duel is under way.
+    virtual bool HandlePvP();
+    virtual Routine BossIntro();
+    virtual Routine BossOutro();
+    virtual Routine StartPvP();
+    virtual Routine ActivateExitPortal();
+    virtual void CheckForPerfectFight();
+
+    // -- Set by the scene
+
+    std::string bossID = "IceBoss";  // Its template is "Bosses/<id>".
+    std::string triggerSFX;
+    bool useTriggerWall = true;
+    Vec2 cameraLockPosition;  // Where the camera returns to after the intro; zero for where it was.
+    bool overrideCameraLocks = false, overrideVertLockValue = false, overrideHoriLockValue = false;
+    Vec2 bossCameraOffset;
+    float bossSpawnDelay = 0;
+    std::string bossIntroDialogID, bossVictoryDialogID;
+    std::array<Vec2, 2> playerPvpStartLoc{};
+
+    Vec2 exitPosition, bossSpawnPosition;
+
+private:
+    void SpawnBoss();
+    void ProtectBoss(bool protect) const;
+    static Routine ShowDialog(std::string dialogID, bool unpauseAfter);
+    static bool AnyPlayerStanding();
+
+    void PlaceDuellist(Player& player, size_t corner) const;
+    static Routine CountDown();
+    Routine EndDuel();
+
+    Ref<Collider> triggerCollider;
+    Ref<SceneObject> triggerWall;
+    // By player id.
+    std::array<int, 2> playerStartHealthValues{}, playerOriginalHealthAmounts{};
+    bool pvpActive = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/scene/template.h"
+#include "ui/hud/hurt_bar.h"
+
+class Enemy;
+class Image;
+
+// The wide, named bar of a boss or mini-boss.
+class EnemyHealthBar : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("UI/EnemyHealthBar"); }
+
+    void Awake() override;
+    void Update() override;
+
+    void Claim(Enemy* newEnemy);
+    void Release();
+    void SetName(std::string_view name) const;
+    // Appears, and fills from empty.
+    void FadeIn();
+
+private:
+    static constexpr float fillInTime = 1;
+
+    Ref<Enemy> enemy;
+    Ref<Image> HPBarFill, HPBarHurtFill, shieldBarFill;
+    HurtBar hurtBar{0.4f, 200};
+    float fillInTimer = 0;
+};

@@ -1,0 +1,110 @@
+#include "ui/hud/game_ui.h"
+
+#include "core/globals.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "game/text/text_manager.h"
+#include "input/actions_controller.h"
+#include "net/player_sync.h"
+#include "relics/wallet.h"
+#include "services/widgets/my_button.h"
+#include "ui/hud/cooldown_bar.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/menus/notices.h"
+#include "ui/options/options_menu.h"
+
+REGISTER_COMPONENT(GameUI);
+
+void GameUI::Bind(Fields& f) { f("btnBack", btnBack); }
+
+void GameUI::Awake() {
+    if (instance) return DestroyObject();
+    instance = this;
+    Object().SurviveLoads();
+    money = Find("MoneyCount");
+    goldText = Find<Text>("MoneyCount/GoldText");
+    platinumText = Find<Text>("MoneyCount/PlatinumText");
+    notice = Find<Text>("NoticeBox/Text");
+    TextManager::AddUIRef("", notice);
+    TextManager::AddUIRef("gameUI-skip", btnBack->Find<Text>("Text"));
+    P1Hud = Find<LowerHUD>("P1LowerHUD");
+    btnBack->OnPointerDownEvent.Add(this, &GameUI::AskToSkip);
+    IfShowBack(false);
+}
+
+void GameUI::Update() {
+    UpdateNotice();
+    const bool showsMoney = moneyStatus && Player::goldWallet && Player::platWallet;
+    money->SetActive(showsMoney);
+    if (showsMoney) UpdateWalletCount();
+    ChangeGamePadHandle();
+}
+
+void GameUI::UpdateWalletCount() {
+    if (!instance || !Player::goldWallet || !Player::platWallet) return;
+    instance->goldText->SetText(std::to_string(Player::goldWallet->balance));
+    instance->platinumText->SetText(std::to_string(Player::platWallet->balance));
+}
+
+void GameUI::BroadcastNoticeMessage(std::string text, float seconds) {
+    noticeText = std::move(text);
+    noticeStopwatchID = VodezUzavaduzu::Begin(seconds);
+}
+
+void GameUI::UpdateNotice() {
+    if (VodezUzavaduzu::Check(noticeStopwatchID)) {
+        noticeText.clear();
+        if (GameController::IsBossRush() && GameController::inGameScene) {
+            BroadcastNoticeMessage(Globals::TimeFlatToString(Math::ToInt(GameController::totalTime)), 0.5f);
+        }
+    }
+    SetNoticeText(noticeText);
+}
+
+void GameUI::SetNoticeText(std::string_view text) {
+    notice->SetText(text);
+    notice->Object().SetActive(!text.empty());
+}
+
+void GameUI::ChangeGamePadHandle() {
+    InputDevice* active = &Input::ActiveDevice();
+    if (std::exchange(lastInputDevice, active) != active) RefreshCDUI();
+}
+
+Ref<LowerHUD> GameUI::ClaimLowerHUD(Player* player) {
+    if (!P1Hud || player->playerID != (BattleServerManager::IsClient() ? 1 : 0)) return nullptr;
+    P1Hud->Claim(player);
+    return P1Hud;
+}
+
+void GameUI::ToggleLowerHud(bool show) {
+    if (P1Hud) P1Hud->SetVisibleStatus(show);
+}
+
+void GameUI::RefreshCDUI() {
+    if (P1Hud && P1Hud->cooldownUI) P1Hud->cooldownUI->RefreshEntries();
+}
+
+void GameUI::IfShowBack(bool show) {
+    IfShowJump(show);
+    TurnBtnConfig(show);
+}
+
+void GameUI::IfShowJump(bool show) {
+    btnBack->Object().Parent()->SetActive(show && (Scenes::Active() == "Tutorial" || Scenes::Active() == "Epilogue"));
+}
+
+void GameUI::TurnBtnConfig(bool show) { OptionsButton::Show(show); }
+
+void GameUI::AskToSkip() {
+    SelectDialogManager::Instance()->Show([] {
+        if (Instance()) Instance()->OnSkipTutorial();
+    });
+}
+
+void GameUI::OnSkipTutorial() {
+    IfShowJump(false);
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    self ? self->LevelChange("PlayerRoom") : GameController::LoadLevel("PlayerRoom");
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/timers/timer_service.h"
+#include "engine/input/input_device.h"
+#include "engine/scene/scene_object.h"
+
+class Button;
+class LowerHUD;
+class MyButton;
+class Player;
+class Sprite;
+class Text;
+class VadovEdureDerora;
+
+// The root of the interface that is shown during play: money, notices, the touch buttons, and the local player's lower
+// panel. It survives scene loads.
+class GameUI : public Component {
+public:
+    static Ref<GameUI> Instance() { return instance; }
+
+    // One at a time: a new notice replaces the last.
+    static void BroadcastNoticeMessage(std::string text, float seconds);
+    static void SetMoneyStatus(bool status) { moneyStatus = status; }
+    static void UpdateWalletCount();
+
+    // Empty for a player who is not the first of this device.
+    static Ref<LowerHUD> ClaimLowerHUD(Player* player);
+    static void ToggleLowerHud(bool show);
+    static void RefreshCDUI();
+
+    // The picture of the key or button that does an action ("Slot0" to "Slot5", "Overdrive", "EquipMenu", "Confirm",
+    // "Cancel", "Interact", "Map") on that device. No device is the keyboard, and no action is "Confirm".
+    static const Sprite* GetInputSprite(VadovEdureDerora* device, std::string_view action);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+    // The skip button, which only the tutorial and the epilogue have; IfShowBack also does the options button.
+    void IfShowBack(bool show);
+    void IfShowJump(bool show);
+    void TurnBtnConfig(bool show);
+    void OnSkipTutorial();
+
+    static inline bool moneyStatus = false;
+    static inline Ref<LowerHUD> P1Hud;
+
+    Ref<MyButton> btnBack;
+    bool SwitchingLanguages = false;
+
+private:
+    void AskToSkip();
+    void UpdateNotice();
+    void SetNoticeText(std::string_view text);
+    void ChangeGamePadHandle();
+
+    static inline Ref<GameUI> instance;
+    static inline std::string noticeText;
+    static inline int noticeStopwatchID = noTimer;
+
+    Ref<SceneObject> money;
+    Ref<Text> goldText, platinumText, notice;
+    Ref<InputDevice> lastInputDevice;
+};

@@ -1,0 +1,72 @@
+#include "ui/hud/overhead_prompt.h"
+
+#include "engine/animation/animator.h"
+#include "engine/input/touch_controls.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "input/actions_controller.h"
+#include "ui/hud/game_ui.h"
+
+REGISTER_COMPONENT(OverheadPrompt);
+
+void OverheadPrompt::Awake() {
+    anim = Get<Animator>();
+    paramButtonImage = Find<Image>("Canvas/ParamOption/Image");
+    Scenes::Loaded().Add(this, [this] { HidePrompt(); });
+    Object().SetActive(false);
+}
+
+void OverheadPrompt::Initialize(SceneObject* target, Shared<VadovEdureDerora> device, float height, float xOffset) {
+    targetTransform = target;
+    inputScheme = std::move(device);
+    offset = {xOffset, height};
+}
+
+void OverheadPrompt::LateUpdate() {
+    if (targetTransform) SetPosition(targetTransform->Position() + targetTransform->DrawOffset() + offset);
+}
+
+void OverheadPrompt::DisplayPrompt(std::string_view action, bool loop, bool playIdle, bool showSkill, bool showTalk,
+                                   bool showHand) {
+    if (GameController::hideUI) return;
+    ActionsController& touch = ActionsController::Instance();
+    currentDisplayButtonName = action;
+    Object().SetActive(true);
+    paramButtonImage->sprite = touch.IsTouchMode()
+                                   ? TouchPicture(action, showSkill, showTalk, showHand)
+                                   : GameUI::GetInputSprite(inputScheme.get(), Replace(action, "Skill", "Slot"));
+    touch.IfShowInteract(true);
+    if (playIdle) return;
+    if (!std::exchange(promptPlayed, true)) anim->Play(loop ? "PromptLoop" : "Prompt", 0);
+    if (action == "Interact") touch.ShowSkill0Sprite(showSkill, showTalk, showHand);
+}
+
+const Sprite* OverheadPrompt::TouchPicture(std::string_view action, bool skill, bool talk, bool hand) const {
+    const ActionsController& touch = ActionsController::Instance();
+    if (action == "Interact" && skill) return touch.skill0Sprite ? touch.skill0Sprite : touch.handSprite;
+    if (action == "Interact" && (talk || hand)) return talk ? touch.talkSprite : touch.handSprite;
+    // A skill's own button, or else the one that confirms.
+    const int slot = action.empty() ? 1 : ParseInt(action.substr(action.size() - 1)).value_or(1);
+    const Ref<TouchButton> button = slot < ActionsController::buttonCount ? touch.skills[slot] : nullptr;
+    return button ? button->Find<SpriteRenderer>("icon")->sprite : nullptr;
+}
+
+void OverheadPrompt::HidePrompt(std::string_view conditional) {
+    if (!Object().IsActiveSelf() || (!conditional.empty() && conditional != currentDisplayButtonName)) return;
+    promptPlayed = false;
+    anim->SetSpeed(1);
+    Object().SetActive(false);
+    ActionsController::Instance().IfShowInteract(false);
+    ActionsController::Instance().ShowSkill0Sprite(true);
+}
+
+void OverheadPrompt::PlayShakeAnalog(float speed) {
+    if (GameController::hideUI) return;
+    currentDisplayButtonName = "ShakeAnalog";
+    Object().SetActive(true);
+    paramButtonImage->sprite = Sprite::Find("UI/Gamepad/Stick");
+    anim->SetSpeed(speed);
+    anim->Play("ShakeAnalog", 0);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/util/shared.h"
+#include "engine/scene/template.h"
+
+class Animator;
+class Image;
+class Sprite;
+class VadovEdureDerora;
+
+// The bubble that shows which button to press. Each player has one, and things to be used take one from a pool.
+class OverheadPrompt : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("UI/OverheadPrompt"); }
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    void Initialize(SceneObject* target, Shared<VadovEdureDerora> device, float height, float xOffset = 0);
+    // The last three choose what the first touch button shows meanwhile: its arcana, a speech bubble or a hand.
+    void DisplayPrompt(std::string_view action = {}, bool loop = false, bool playIdle = false, bool showSkill = true,
+                       bool showTalk = false, bool showHand = false);
+    // With an action, only if that is the one on show.
+    void HidePrompt(std::string_view conditional = {});
+    // Asks a frozen player to shake the stick.
+    void PlayShakeAnalog(float speed = 1);
+
+private:
+    const Sprite* TouchPicture(std::string_view action, bool skill, bool talk, bool hand) const;
+
+    Ref<Animator> anim;
+    Ref<Image> paramButtonImage;
+    Shared<VadovEdureDerora> inputScheme;
+    Ref<SceneObject> targetTransform;
+    Vec2 offset;
+    bool promptPlayed = false;
+    std::string currentDisplayButtonName;
+};

@@ -1,0 +1,79 @@
+#include "ui/hud/player_status_bar.h"
+
+#include "core/combat/health.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "input/actions_controller.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
+
+REGISTER_COMPONENT(PlayerStatusBar);
+
+Ref<PlayerStatusBar> PlayerStatusBar::ClaimPlayerStatusBar(Player* player) {
+    const Ref<PlayerStatusBar> bar = GameController::playerStatusBars[player->playerID == 0 ? 0 : 1];
+    if (bar) bar->Claim(player);
+    return bar;
+}
+
+void PlayerStatusBar::Awake() {
+    statusBarBG = Find<Image>("HealthBar/StatusBarBG");
+    playerPortrait = Find<Image>("HealthBar/PlayerPortrait");
+    HPBarHurtFill = Find<Image>("HealthBar/HPBarHurtFill");
+    HPBarFill = Find<Image>("HealthBar/HPBarHurtFill/HPBarFill");
+    overdriveBarFill = Find<Image>("HealthBar/OverdriveBarFill");
+    HPText = Find<Text>("HealthBar/HPText");
+    playerPortrait->Get<Button>()->onClick.Add(this, &PlayerStatusBar::OnPressed);
+}
+
+void PlayerStatusBar::Claim(Player* newPlayer) {
+    hurtBar.Reset();
+    player = newPlayer;
+    playerPortrait->GetMaterial().paletteIndex = static_cast<float>(player->outfitColorIndex);
+    if (player->playerID > 0) {
+        // Clear of the options button in that corner.
+        Layout& panel = Layout::Of(*Find("HealthBar"));
+        panel.PinToEdge(Layout::Edge::Right, 30, panel.Size().x);
+    }
+    Object().SetActive(true);
+}
+
+void PlayerStatusBar::Release() {
+    player = nullptr;
+    Object().SetActive(false);
+}
+
+void PlayerStatusBar::OnPressed() const {
+    if (player && player->IsLocal() && ActionsController::Instance().IsTouchMode()) GameUI::P1Hud->IfActiveTouchMes();
+}
+
+void PlayerStatusBar::Update() {
+    if (!player) return Release();
+    HandleHealth();
+    HandleOverdrive();
+}
+
+void PlayerStatusBar::HandleHealth() {
+    const NumVarStat& health = player->health->healthStat;
+    HPBarFill->SetFillAmount(player->health->HealthPercentage());
+    HPBarHurtFill->SetFillAmount(hurtBar.Follow(health.CurrentValue()) / health.ModifiedValue());
+    HPText->SetText(Format("{}/{}", Math::ToInt(health.CurrentValue()), Math::ToInt(health.ModifiedValue())));
+    BlinkIfLow(HPBarFill->FillAmount());
+}
+
+// The lower the health, the faster.
+void PlayerStatusBar::BlinkIfLow(float healthLeft) {
+    const bool low = healthLeft > 0 && healthLeft <= healthBlinkThreshold;
+    blinkPhase = low ? blinkPhase + std::max(healthBlinkThreshold - healthLeft, 0.1f) * 22 * Time::Delta() : 0;
+    statusBarBG->color = playerPortrait->color = Lerp(Color::White, Color::Red, Math::PingPong(blinkPhase, 1));
+    if (low && GameController::IsChangingScene()) return;
+    if (low && !healthLowAudioPlayed) SoundManager::PlayAudio("HealthLow");
+    healthLowAudioPlayed = low;
+}
+
+void PlayerStatusBar::HandleOverdrive() {
+    pulsePhase = player->overdriveReady ? pulsePhase + 2.5f * Time::Delta() : 0;
+    overdriveBarFill->SetFillAmount(player->OverdrivePercentage());
+    overdriveBarFill->color = Color::White.WithAlpha(1 - Math::PingPong(pulsePhase, 0.6f));
+    if (player->lowerHUD) ActionsController::Instance().flashing(overdriveBarFill->color);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+#include "ui/hud/hurt_bar.h"
+
+class Image;
+class Player;
+class Text;
+
+// A player's portrait, health and overdrive meter, in a top corner. There are two, and one without a player hides.
+class PlayerStatusBar : public Component {
+public:
+    // The share of health that counts as low, for relics too.
+    static constexpr float healthBlinkThreshold = 0.3f;
+
+    // Empty while the bars are not made yet.
+    static Ref<PlayerStatusBar> ClaimPlayerStatusBar(Player* player);
+
+    void Awake() override;
+    void Update() override;
+
+    void Claim(Player* newPlayer);
+    void Release();
+
+private:
+    void OnPressed() const;
+    void HandleHealth();
+    void BlinkIfLow(float healthLeft);
+    void HandleOverdrive();
+
+    Ref<Player> player;
+    Ref<Image> statusBarBG, playerPortrait, HPBarHurtFill, HPBarFill, overdriveBarFill;
+    Ref<Text> HPText;
+    HurtBar hurtBar{1.5f, 25};
+    float blinkPhase = 0, pulsePhase = 0;
+    bool healthLowAudioPlayed = false;
+};

@@ -1,0 +1,96 @@
+#include "ui/hud/stage_title.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/ui/ui.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/text/text_manager.h"
+
+REGISTER_COMPONENT(StageTitleUI);
+
+void StageTitleUI::Awake() {
+    anim = Get<Animator>();
+    stageTitleText = Find<Text>("Title/StageTitle");
+    stageTitleUnderline = Find<Image>("Title/Underline");
+    ogUnderlinePos = stageTitleUnderline->GetLayout().At();
+    TextManager::AddUIRef("", stageTitleText);
+}
+
+void StageTitleUI::Announce(std::string text, const AnnounceStyle& style) {
+    if (!text.empty()) StartRoutine(Announcement(std::move(text), style));
+}
+
+void StageTitleUI::AnnounceVictory(std::string text) {
+    Announce(text.empty() ? TextManager::GetUIText("bossRoom-victory") : text,
+             {.duration = 1,
+              .fontSize = 120,
+              .textColor = yellowColor,
+              .lineColor = yellowColor,
+              .startingFrame = 0.5f,
+              .outlineColor = yellowOutlineColor,
+              .lineScale = slightlyLongLineScale,
+              .underlineOutlineColor = yellowOutlineColor});
+    for (const auto& [count, x] : {std::pair{24, 0.0f}, {8, -2.5f}, {8, 2.5f}}) {
+        PoolManager::GetPoolItem<ConfettiEffect>()->EmitSingle({count,
+                                                                CameraController::V2Position() + Vec2(x, 0),
+                                                                ParticleEffectOverrides::LocalSpaceOverride,
+                                                                {},
+                                                                0.1f});
+    }
+}
+
+void StageTitleUI::AnnounceFight(std::string text) {
+    Announce(text.empty() ? TextManager::GetUIText("bossRoom-fight") : text,
+             {.fontSize = 180,
+              .textColor = Color::Red,
+              .lineColor = Color::Red,
+              .animSpeed = 1.75f,
+              .outlineColor = redOutlineColor,
+              .lineScale = thickLineScale,
+              .underlineOutlineColor = redOutlineColor});
+}
+
+void StageTitleUI::AnnounceCombo(int comboCount) {
+    Announce(
+        Format("{}{}", comboCount, TextManager::GetUIText("bossRoom-comboAnnounce")),
+        {.duration = 0.75f, .textColor = Color::Red, .lineColor = Globals::chaosRed, .outlineColor = redOutlineColor});
+}
+
+void StageTitleUI::StopAnnounce() {
+    ++announcementCount;
+    anim->Play("Idle", 0);
+}
+
+bool StageTitleUI::AnimIsPlaying(float threshold) const { return !AnimPlayed(anim, threshold); }
+
+Routine StageTitleUI::Announcement(std::string text, AnnounceStyle style) {
+    constexpr float shownFrom = 0.3f, heldAt = 0.55f;
+    if (style.delayTime > 0) co_await Seconds(style.delayTime);
+    const int mine = ++announcementCount;
+    Dress(text, style);
+    const char* clip = style.numberMode ? "AnnounceNumber" : "Announce";
+    anim->SetSpeed(style.animSpeed);
+    anim->Play(clip, style.startingFrame);
+    for (const int timer = VodezUzavaduzu::Begin(style.duration);
+         mine == announcementCount && !VodezUzavaduzu::Check(timer); co_await NextFrame()) {
+        if (AnimPlayed(anim, shownFrom)) anim->Play(clip, heldAt);
+    }
+}
+
+void StageTitleUI::Dress(const std::string& text, const AnnounceStyle& style) {
+    constexpr float largeFrom = 90;
+    stageTitleText->SetText(text);
+    stageTitleText->SetFontSize(TextManager::GetAdjustedFontSize(style.fontSize));
+    stageTitleText->color = style.textColor;
+    stageTitleText->outlineColor = style.outlineColor;
+
+    const float largeness = static_cast<float>(style.fontSize) / largeFrom;
+    const float drop =
+        largeness >= 1 ? static_cast<float>(largeFontLineOffset) * largeness / TextContent::fontSizePerUnit : 0;
+    stageTitleUnderline->SetEnabled(style.showUnderline && !style.numberMode);
+    stageTitleUnderline->GetLayout().SetAt(ogUnderlinePos - Vec2(0, drop));
+    stageTitleUnderline->Object().SetLocalScale(style.lineScale);
+    stageTitleUnderline->color = style.lineColor;
+    stageTitleUnderline->outlineColor = style.underlineOutlineColor;
+}

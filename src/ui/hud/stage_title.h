@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Animator;
+class Image;
+class Text;
+
+// How an announcement looks and how long it stays.
+struct AnnounceStyle {
+    float duration = 0;  // For how long it is held.
+    int fontSize = 60;
+    Color textColor, lineColor;
+    bool showUnderline = true;
+    float animSpeed = 1, startingFrame = 0;
+    bool numberMode = false;  // A digit of a countdown.
+    Color outlineColor = Color::Clear;
+    Vec3 lineScale = Vec3::One;
+    Color underlineOutlineColor = Color::Clear;
+    float delayTime = 0;
+};
+
+// Puts a large title in the middle of the screen. A new one takes the place of the last.
+class StageTitleUI : public Component {
+public:
+    static constexpr Color redOutlineColor{0.3f, 0.1f, 0.1f, 0.5f}, yellowOutlineColor{0.6f, 0.41f, 0.2f, 1},
+        yellowColor{0.93f, 0.85f, 0.4f, 1};
+    static constexpr Vec3 thickLineScale{1, 5, 1}, thickLongLineScale{1.15f, 5, 1}, longLineScale{1.35f, 1.2f, 1},
+        slightlyLongLineScale{1.15f, 1.2f, 1};
+
+    void Awake() override;
+
+    void Announce(std::string text, const AnnounceStyle& style = {});
+    // Without a text, each has its own.
+    void AnnounceVictory(std::string text = {});
+    void AnnounceFight(std::string text = {});
+    void AnnounceCombo(int comboCount);
+    void StopAnnounce();
+    bool AnimIsPlaying(float threshold = 1) const;
+
+    // How far the underline moves down under a large title, in font pixels.
+    static inline int largeFontLineOffset = 20;
+
+private:
+    Routine Announcement(std::string text, AnnounceStyle style);
+    void Dress(const std::string& text, const AnnounceStyle& style);
+
+    Ref<Animator> anim;
+    Ref<Text> stageTitleText;
+    Ref<Image> stageTitleUnderline;
+    Vec2 ogUnderlinePos;
+    int announcementCount = 0;
+};

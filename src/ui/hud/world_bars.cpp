@@ -1,0 +1,61 @@
+#include "ui/hud/world_bars.h"
+
+#include "core/combat/health.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+
+REGISTER_COMPONENT(HealthBar);
+REGISTER_COMPONENT(CastBar);
+
+void MiniUIBar::Awake() { uiBarImage = Find<Image>("BarImage"); }
+
+void MiniUIBar::LateUpdate() {
+    if (parentTrans) return SetPosition(parentTrans->Position() + parentTrans->DrawOffset());
+    destroyOnNullParent ? DestroyObject() : SetBarVisible(false);
+}
+
+void MiniUIBar::SetBarDimensions(float xMin, float xMax, float yMin, float yMax) {
+    uiBarImage->GetLayout().SetAnchor({{xMin, yMin}, {xMax, yMax}});
+    uiBarImage->GetLayout().SetOffsets({}, {});
+}
+
+void MiniUIBar::SetBarColor(Color color) { uiBarImage->color = color; }
+void MiniUIBar::SetBarVisible(bool visible) { uiBarImage->SetEnabled(visible); }
+void MiniUIBar::SetFillValue(float value) { uiBarImage->SetFillAmount(value); }
+
+void HealthBar::Awake() {
+    MiniUIBar::Awake();
+    SetBarColor(defaultHealthColor);
+}
+
+void HealthBar::Update() {
+    if (parentHealth) SetFillValue(parentHealth->HealthPercentage());
+}
+
+void CastBar::Awake() {
+    MiniUIBar::Awake();
+    SetBarVisible(false);
+}
+
+void CastBar::StartCast(int stopwatchID, bool filling) {
+    if (GameController::hideUI || !Object().IsActive()) return;
+    casting.Stop();
+    stillCasting = true;
+    casting = StartRoutine(CastBarStart(stopwatchID, filling));
+}
+
+void CastBar::EndCast() {
+    casting.Stop();
+    stillCasting = false;
+    SetBarVisible(false);
+}
+
+Routine CastBar::CastBarStart(int stopwatchID, bool filling) {
+    SetBarVisible(true);
+    SetBarColor(defaultCastColor);
+    for (float progress; (progress = VodezUzavaduzu::GetTimePercentage(stopwatchID)) < 1; co_await NextFrame()) {
+        SetFillValue(filling ? progress : 1 - progress);
+    }
+    SetFillValue(1);
+    filling ? SetBarColor(defaultFinishColor) : EndCast();
+}

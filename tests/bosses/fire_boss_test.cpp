@@ -1,0 +1,104 @@
+#include "bosses/fire/fire_boss.h"
+
+#include "bosses/boss_states.h"
+#include "core/core.h"
+#include "player/player.h"
+#include "rooms/boss/boss_room.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class FireBossTest : public GameTest {
+protected:
+    // Walks into the arena as on a later loop, which has no dialog.
+    void SetUp() override {
+        player = SpawnPlayer();
+        EnterScene("FireBossLevel");
+        room = Scenes::FindComponent<BossRoomEventHandler>();
+        room->playBossDialog = false;
+        player->health->healthStat.Initialize(100000);
+        player->SetPosition({0, 19});
+        ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
+        boss = room->boss;
+        player->SetPosition({4, 24});
+    }
+
+    void Hit(int damage) const {
+        AttackInfo hit;
+        hit.damage = damage;
+        hit.canHitStun = true;
+        boss->health->TakeDamage(hit, player);
+    }
+
+    Ref<Player> player;
+    Ref<BossRoomEventHandler> room;
+    Ref<Boss> boss;
+};
+
+TEST_F(FireBossTest, EachSkillHurtsAPlayerWhoStandsStillAndEnds) {
+    for (const auto& [name, state] : boss->fsm->States()) {
+        if (!name.starts_with("FireBoss")) continue;
+        boss->fsm->ChangeState("Idle");
+        RunSeconds(1.5f);
+        boss->SetPosition(boss->stageCenter);
+        player->SetPosition(boss->stageCenter + Vec2(7, 0));
+        RunFrames(2);
+        const int before = player->health->CurrentHealthValue();
+        boss->attackIndex = boss->attackIndexCurrentMax;
+        boss->fsm->ChangeState(name);
+        EXPECT_TRUE(RunUntil([&] { return boss->IsInState("Idle"); })) << name;
+        RunSeconds(1.5f);
+        EXPECT_LT(player->health->CurrentHealthValue(), before) << name;
+    }
+}
+
+TEST_F(FireBossTest, TheComboGoesOnWhenItsTargetVanishes) {
+    boss->fsm->ChangeState("FireBossFireCombo");
+    player->Object().DestroyNow();
+    EXPECT_TRUE(RunUntil([&] { return boss->IsInState("Idle"); }, 2.5f));
+}
+
+TEST_F(FireBossTest, OnlyAnIdleBossStaggersAndItBreaksFreeAfterLosingAThird) {
+    Hit(10);
+    EXPECT_FALSE(boss->IsInState("Hurt"));
+    boss->fsm->ChangeState("Idle");
+    Hit(10);
+    Hit(10);
+    EXPECT_NEAR(boss->bossHurtState->RemainingTime(), 0.9f + 0.45f, 0.02f);
+    Hit(460);
+    RunFrames(2);
+    EXPECT_TRUE(boss->IsInState("Ready"));
+}
+
+TEST_F(FireBossTest, LowHealthForcesTheUltimateOnce) {
+    Hit(700);
+    ASSERT_TRUE(RunUntil([&] { return boss->bossUltimateState->isUltimate; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return boss->IsInState("Idle"); }));
+    EXPECT_NEAR_VEC2(boss->Position(), boss->stageCenter, 0.5f);
+    EXPECT_NE(boss->bossReadyState->GetAttackPatternIndex(), 0);
+}
+
+TEST_F(FireBossTest, AnUntouchedWinIsPerfectAndOpensTheWay) {
+    bool perfect = false;
+    BossRoomEventHandler::bossPerfectEventHandlers.Add(room.Get(), [&] { perfect = true; });
+    Hit(5000);
+    EXPECT_TRUE(RunUntil([&] { return room->exitSpawned; }));
+    RunSeconds(2);
+    EXPECT_TRUE(perfect);
+    EXPECT_FALSE(boss);
+}
+
+TEST_F(FireBossTest, TheDuelOfTwoSurvivorsCostsNoHealth) {
+    const Ref<Player> partner = SpawnPlayer({2, 24});
+    GameController::coopOn = true;
+    partner->health->SetCurrentHealthValue(123);
+    Hit(5000);
+    ASSERT_TRUE(RunUntil(GameController::pvpOn, 30));
+    partner->health->TakeDie();
+    ASSERT_TRUE(RunUntil([] { return !GameController::pvpOn(); }));
+    RunFrames(2);
+    EXPECT_FALSE(partner->IsDead());
+    EXPECT_EQ(partner->health->CurrentHealthValue(), 123);
+}
+
+}  // namespace
