@@ -4,6 +4,8 @@
 #include "arcana/arcana.h"
 #include "areaeffects/seekers/seeker.h"
 #include "areaeffects/wards/ward.h"
+#include "relics/catalogue/flat_damage.h"
+#include "relics/inventory.h"
 
 namespace {
 
@@ -90,8 +92,7 @@ Ref<BasicMinion> Player::UseBaseMinion::SummonMinion() {
     minion->summonDuration = summonDuration;
     minion->startingHealth = summonHealth;
     minion->isEmpowered = IsEmpowered();
-    // if (Inventory::EitherPlayerHasItem("FlatDamage")) minion->health->damageTakenStat.AddMod(FlatDamage::damageMod);
-    NotBuiltYet("FlatDamage");
+    if (Inventory::EitherPlayerHasItem("FlatDamage")) minion->health->damageTakenStat.AddMod(FlatDamageMod());
     Adopt(*parent, minion->Object());
     return minionList.emplace_back(minion);
 }

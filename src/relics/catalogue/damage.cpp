@@ -3,6 +3,7 @@
 #include "enemies/enemy.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
+#include "relics/catalogue/flat_damage.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 #include "services/start/loading_screen.h"
@@ -351,10 +352,12 @@ private:
         if (enemy->health) enemy->health->damageTakenStat.AddMod(damageMod);
     }
 
-    NumVarStatMod damageMod{ID, 99, 0, VarStatModType::Override};
+    NumVarStatMod damageMod = FlatDamageMod();
     // The meter and the camera both go by the damage, and would run wild.
     NumVarStatMod odBuildMod{ID, -0.9f, 0, VarStatModType::Multiplicative};
     NumVarStatMod camShakeMod{ID, 0.01f, 0, VarStatModType::Override};
 };
 
 REGISTER_RELIC(FlatDamage);
+
+NumVarStatMod FlatDamageMod() { return {FlatDamage::staticID, 99, 0, VarStatModType::Override}; }
