@@ -1,4 +1,7 @@
 #include <SDL2/SDL.h>
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/input/input.h"
 #include "engine/input/keyboard.h"
@@ -13,6 +16,10 @@ protected:
     SystemInput() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+#if __has_feature(address_sanitizer)
+        // A library that opening the window loads is unloaded with it, and leaves its tables behind.
+        const __lsan::ScopedDisabler whileOpening;
+#endif
         AppWindow::Open("Test");
         Frame();
     }
