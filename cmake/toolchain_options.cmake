@@ -23,8 +23,9 @@ add_link_options(-fuse-ld=mold -Wl,--thread-count=2 -Wl,--no-as-needed)
 
 find_program(CCACHE ccache)
 if(CCACHE)
-    # Without timestamps, files built on a precompiled header can be cached too.
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_DEPEND=1
+    # Without timestamps, files built on a precompiled header can be cached too. Paths are taken relative to the
+    # source folder, so that several checkouts share one cache.
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_DEPEND=1 CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
