@@ -1,5 +1,6 @@
 #include "core/core.h"
 #include "player/player.h"
+#include "relics/pickups/pickup_item.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/hazards/hazard.h"
 #include "support/game_fixture.h"
@@ -39,4 +40,23 @@ TEST_F(StageTest, AnElementalChestWantsItsElementsInOrderAndFromDifferentArcana)
     EXPECT_EQ(strike("Rift", ElementType::Rered), 1u);
     strike("Wave", ElementType::Water);
     EXPECT_TRUE(chest->destroyed);
+}
+
+TEST_F(StageTest, AnElementalChestOpenedByItsSequenceDropsItsLootOnceEvenWhenBrokenAfterwards) {
+    SpawnPlayer();
+    const auto chest = Globals::ChaosInst<TreasureChestElemental>(TreasureChestElemental::Template(), nullptr, {6, 0});
+    RunFrames(2);
+    chest->eleReqArray = {ElementType::Fire};
+    AttackInfo hit;
+    hit.skillID = "Flame";
+    hit.elementType = ElementType::Fire;
+    chest->OnDamageTaken(hit, nullptr);
+    ASSERT_TRUE(chest->destroyed);
+    RunFrames(30);
+    const size_t dropped = Scenes::FindComponents<PickupItem>().size();
+    ASSERT_GT(dropped, 0u);
+
+    chest->health->TakeDie();
+    RunFrames(30);
+    EXPECT_EQ(Scenes::FindComponents<PickupItem>().size(), dropped);
 }

@@ -16,6 +16,7 @@
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/heal_stand.h"
 #include "relics/wallet.h"
+#include "rooms/hub/hub_event_handler.h"
 #include "services/title/title_screen.h"
 #include "ui/menus/character_select.h"
 
@@ -79,8 +80,8 @@ void RunProgress::Reset(const std::string& scene) {
         if (Player::goldWallet) Player::goldWallet->balance = 0;
         GameDataManager::gameLevelData.goldWallet = 0;
     }
-    NotBuiltYet("HubEventHandler");     // HubEventHandler::cursePurchased = false;
-    NotBuiltYet("HubDiffcultNpcAlet");  // HubDiffcultNpcAlet::cursePurchased = false;
+    HubEventHandler::cursePurchased = false;
+    HubDiffcultNpcAlet::cursePurchased = false;
     if (!KeepsRunRecord(scene)) ForgetRun();
     EnemyGlobalStatManager::ResetScaling();
     GameController::resetHubVars = true;

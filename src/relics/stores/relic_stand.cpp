@@ -13,6 +13,7 @@
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
 #include "relics/stores/price_marker.h"
+#include "rooms/hub/hub_event_handler.h"
 #include "ui/hud/icon_manager.h"
 
 REGISTER_COMPONENT(ItemStoreItem);
@@ -23,10 +24,7 @@ namespace {
 constexpr std::string_view awaitedOffer = "ReadySetItem", noOffer = "Destory";
 constexpr std::string_view firstBossRushCurse = "DoubleTrouble", restockRelic = "StoreRestock";
 
-bool HubCurseIsBought() {
-    NotBuiltYet("HubEventHandler");  // return HubEventHandler::cursePurchased;
-    return false;
-}
+bool HubCurseIsBought() { return HubEventHandler::cursePurchased; }
 
 }  // namespace
 
@@ -256,7 +254,7 @@ void ItemStoreItem::CurseBuyEvent(bool inRun) {
     if (inRun) {
         RunData::miscCursedStoreFound = true;
     } else {
-        NotBuiltYet("HubEventHandler");  // HubEventHandler::cursePurchased = true;
+        HubEventHandler::cursePurchased = true;
         lastUsedCursedHubItemID = itemID;
     }
     for (const Ref<ItemStoreItem>& stand : cursedItems) {

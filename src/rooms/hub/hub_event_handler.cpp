@@ -1,0 +1,153 @@
+#include "rooms/hub/hub_event_handler.h"
+
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "fx/markers/emote_emitter.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "net/player_sync.h"
+
+REGISTER_COMPONENT(HubEventHandler);
+REGISTER_COMPONENT(HubDiffcultNpcAlet);
+
+namespace {
+
+constexpr std::string_view tutorialRoomName = "PlayerRoomTutorial";
+constexpr float alertStartDelay = 2;
+constexpr Vec3 difficultySellerOffset{34.5f, -7.5f, 0};
+const Wait waitForBubbles = Seconds(0.25f);
+
+void EmitAlertAt(Vec3 position) {
+    if (const auto emitter = PoolManager::GetPoolItem<EmoteEmitter>())
+        emitter->Emit(EmoteType::Alert, {.position = Vec2(position.x, position.y)});
+}
+
+bool CameFromTutorialRoom() { return GameController::prevLevelName == tutorialRoomName; }
+
+}  // namespace
+
+bool IsHubPlayerContact(const Collider& other) {
+    return other.Tag() == "Player" && Contains(other.Name(), Globals::allyFCStr);
+}
+
+int HubEventHandler::BossKills() {
+    const auto& stats = GameDataManager::gameData.gameStats;
+    int kills = 0;
+    for (const std::string_view boss : bossNameList) kills += stats.GetEnemyDefeatedCount(boss);
+    return kills;
+}
+
+void HubEventHandler::Bind(Fields& f) {
+    f("cursedMerchantArea", cursedMerchantArea)("jewelerArea", jewelerArea);
+    f("bossRushArea", bossRushArea)("bossRushCrates", bossRushCrates);
+}
+
+void HubEventHandler::Start() {
+    ShowClearedGameArea();
+    ShowBossRushArea();
+    boxCollider2Ds = Object().GetAll<BoxCollider>();
+    if (!CameFromTutorialRoom()) DisableTrigger();
+}
+
+void HubEventHandler::ShowClearedGameArea() {
+    const bool cleared = GameDataManager::GameCleared();
+    if (cursedMerchantArea) cursedMerchantArea->SetActive(cleared);
+    if (jewelerArea) jewelerArea->SetActive(!cleared);
+    if (!cleared) return;
+    GameController::levelLoadEventHandlers.Remove(this, &HubEventHandler::OnLevelLoad);
+    GameController::levelLoadEventHandlers.Add(this, &HubEventHandler::OnLevelLoad);
+    hookedLevelLoad = true;
+}
+
+void HubEventHandler::ShowBossRushArea() {
+    const bool open = BossKills() > 2 || GameDataManager::GameCleared();
+    if (bossRushArea) bossRushArea->SetActive(open);
+    if (bossRushCrates) bossRushCrates->SetActive(!open);
+}
+
+// Going home keeps the hub's one cursed purchase; going anywhere else frees it.
+void HubEventHandler::OnLevelLoad(const std::string& nextLevel, const std::string&) {
+    if (nextLevel != "PlayerRoom") cursePurchased = false;
+}
+
+void HubEventHandler::OnDestroy() {
+    if (hookedLevelLoad) GameController::levelLoadEventHandlers.Remove(this, &HubEventHandler::OnLevelLoad);
+}
+
+void HubEventHandler::DisableTrigger() {
+    if (playCutSceneOverride) return;
+    SetEnabled(false);
+    Object().SetActive(false);
+}
+
+void HubEventHandler::OnTriggerEnter(Collider& other) {
+    if (!Enabled() || !IsHubPlayerContact(other)) return;
+    // The last box stays on, so that the trigger still reads as a wall of the hub's entrance.
+    for (size_t i = 0; i + 1 < boxCollider2Ds.size(); ++i) boxCollider2Ds[i]->SetEnabled(false);
+    if (std::exchange(ifExe, true)) return;
+    StartRoutine(Introduction());
+}
+
+Routine HubEventHandler::Introduction() {
+    playCutSceneOverride = false;
+    for (const Vec3 knight : knightPositions) EmitAlertAt(knight + emoteOffset);
+    GameController::PauseAllPlayers(true);
+    co_await waitForBubbles;
+    if (BattleServerManager::IsNetworked()) {
+        GameController::PauseAllPlayers(false);
+        DisableTrigger();
+        co_return;
+    }
+    NotBuiltYet("DialogManager");  // while (!DialogManager::HandleDialog("HumanKnight0-HubIntro", true, false, 0))
+                                   //     co_await NextFrame();
+    GameController::PauseAllPlayers(false);
+    DisableTrigger();
+}
+
+void HubDiffcultNpcAlet::Awake() { deleyTime = Time::Now() + alertStartDelay; }
+
+void HubDiffcultNpcAlet::Start() {
+    boxCollider2D = Get<BoxCollider>();
+    if (CameFromTutorialRoom() || playCutDiffcultNpcAlet) return;
+    if (GameDataManager::gameData.difficultyNpcSelectDialogueIsOpen) Disable();
+}
+
+void HubDiffcultNpcAlet::Disable() {
+    if (playCutDiffcultNpcAlet) return;
+    SetEnabled(false);
+    Object().SetActive(false);
+}
+
+void HubDiffcultNpcAlet::EmitAlert() const { EmitAlertAt(emoteOffset + difficultySellerOffset); }
+
+void HubDiffcultNpcAlet::OnTriggerEnter(Collider& other) {
+    if (!Enabled() || !IsHubPlayerContact(other) || Time::Now() < deleyTime) return;
+    if (boxCollider2D) boxCollider2D->SetEnabled(false);
+    if (!GameDataManager::gameData.difficultyNpcAletDialogueIsOver) StartRoutine(FirstVisitDialog());
+    StartRoutine(WaitForSellerDialog());
+}
+
+Routine HubDiffcultNpcAlet::FirstVisitDialog() {
+    EmitAlert();
+    GameController::PauseAllPlayers(true);
+    co_await waitForBubbles;
+    NotBuiltYet("DialogManager");  // while (!DialogManager::HandleDialog("DifficultyNpc-Hub2", true, false, 0))
+                                   //     co_await NextFrame();
+    GameController::PauseAllPlayers(false);
+    GameDataManager::gameData.difficultyNpcAletDialogueIsOver = true;
+    GameDataManager::Save(true, true);
+}
+
+Routine HubDiffcultNpcAlet::WaitForSellerDialog() {
+    const auto opened = [] { return GameDataManager::gameData.difficultyNpcSelectDialogueIsOpen; };
+    while (!opened()) {
+        co_await NextFrame();
+        detime += Time::Delta();
+        if (detime < 1) continue;
+        detime = 0;
+        EmitAlert();
+    }
+    playCutDiffcultNpcAlet = false;
+    GameDataManager::Save(true, true);
+    Disable();
+}

@@ -1,0 +1,73 @@
+#include "rooms/hub/hub_event_handler.h"
+
+#include "core/core.h"
+#include "engine/physics/collider.h"
+#include "player/player.h"
+#include "support/game_fixture.h"
+
+using HubTest = GameTest;
+
+namespace {
+
+void SetBossKills(int kills, bool gameCleared) {
+    auto& defeated = GameDataManager::gameData.gameStats.enemiesDefeatedDictionary;
+    defeated.clear();
+    // The same boss twice counts twice.
+    if (kills > 0) defeated["FireBoss"] = kills - kills / 2;
+    if (kills > 1) defeated["IceBoss"] = kills / 2;
+    if (gameCleared) defeated["FinalBoss"] = 1;
+}
+
+bool Shown(std::string_view path) { return Scenes::Find(path) && Scenes::Find(path)->IsActiveSelf(); }
+
+// The areas may be hidden, so they are looked for under their court.
+Ref<SceneObject> HubObject(std::string_view name) { return Scenes::Find("GateCourt")->Find(name); }
+
+}  // namespace
+
+TEST_F(HubTest, ProgressOpensTheBossRushAndPutsTheCursedMerchantInTheJewelersPlace) {
+    struct Case {
+        int kills;
+        bool cleared, bossRushOpen;
+    };
+    Boot();
+    for (const Case c : {Case{2, false, false}, Case{3, false, true}, Case{0, true, true}}) {
+        SetBossKills(c.kills, c.cleared);
+        EnterScene("Hub");
+        EXPECT_EQ(HubObject("BossRushArea")->IsActiveSelf(), c.bossRushOpen) << c.kills;
+        EXPECT_EQ(HubObject("BossRushCrates")->IsActiveSelf(), !c.bossRushOpen) << c.kills;
+        EXPECT_EQ(HubObject("CursedMerchantArea")->IsActiveSelf(), c.cleared) << c.kills;
+        EXPECT_EQ(HubObject("JewelerArea")->IsActiveSelf(), !c.cleared) << c.kills;
+    }
+}
+
+TEST_F(HubTest, TheKnightsWelcomeOnceWhenAskedAndReleaseThePlayers) {
+    EnterScene("Hub");
+    EXPECT_FALSE(Shown("HubEventHandler")) << "not after an ordinary arrival";
+
+    // The museum asks for the welcome when the tutorial has not been cleared.
+    HubEventHandler::playCutSceneOverride = true;
+    EnterScene("Hub");
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    ASSERT_TRUE(Shown("HubEventHandler"));
+    const Ref<HubEventHandler> handler = Scenes::Find("HubEventHandler")->Get<HubEventHandler>();
+    const std::vector<Ref<BoxCollider>> boxes = handler->Object().GetAll<BoxCollider>();
+
+    player->SetPosition({0, 3});
+    ASSERT_TRUE(RunUntil([&] { return player->IsInState("Paused"); }, 2));
+    EXPECT_FALSE(boxes.front()->Enabled());
+    EXPECT_TRUE(boxes.back()->Enabled());
+    EXPECT_TRUE(RunUntil([&] { return !player->IsInState("Paused"); }, 5)) << "the players were left paused";
+    EXPECT_FALSE(Shown("HubEventHandler"));
+}
+
+TEST_F(HubTest, LeavingForARunFreesTheHubsCursedPurchaseButGoingHomeKeepsIt) {
+    Boot();
+    SetBossKills(0, true);
+    for (const auto& [destination, kept] : {std::pair{"PlayerRoom", true}, std::pair{"Fire", false}}) {
+        EnterScene("Hub");
+        HubEventHandler::cursePurchased = true;
+        GameController::levelLoadEventHandlers(destination, "Hub");
+        EXPECT_EQ(HubEventHandler::cursePurchased, kept) << destination;
+    }
+}
