@@ -13,13 +13,14 @@ struct Habits {
     bool harmless = false;
     bool dormant = false;  // It must be hit before it takes notice.
     bool aimless = false;  // It strikes at random spots, so a hit takes a while.
+    bool brood = false;    // Its body stays until all that it released is beaten too.
 };
 
 Habits HabitsOf(const std::string& key) {
     static const std::map<std::string, Habits> exceptions{
         {"Dove", {.harmless = true}},           {"Rat", {.harmless = true}},
         {"FlameZoneEnemy", {.aimless = true}},  {"MimicEnemy", {.dormant = true}},
-        {"MimicEnemyLarge", {.dormant = true}},
+        {"MimicEnemyLarge", {.dormant = true}}, {"SuperBlob", {.brood = true}},
     };
     const auto found = exceptions.find(key);
     return found == exceptions.end() ? Habits{} : found->second;
@@ -165,9 +166,19 @@ protected:
             RunFrames(2);
         }
         EXPECT_FALSE(Contains(GameController::enemies, object));
-        EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->Enabled(); })) << "its body stays";
+        EXPECT_TRUE(RunUntil([&] {
+            if (!enemy || !enemy->Enabled()) return true;
+            if (habits.brood) StrikeAllBut(*enemy);
+            return false;
+        })) << "its body stays";
         EXPECT_EQ(kills, 1);
         player->absEnemyKillEventHandlers.RemoveAll(player.Get());
+    }
+
+    void StrikeAllBut(const Enemy& spared) const {
+        for (const Ref<Enemy>& other : Scenes::FindComponents<Enemy>()) {
+            if (other != &spared && !other->IsInState("Dead")) Strike(*other, PlayerHit(playerHealth));
+        }
     }
 
     const std::string key = std::get<0>(GetParam());

@@ -3,6 +3,7 @@
 #include "attacks/attack_kit.h"
 #include "attacks/thrown/thrown_mini_blob.h"
 #include "enemies/enemies.h"
+#include "enemies/uniques/blob_states.h"
 
 namespace {
 
@@ -15,117 +16,126 @@ void GiveBlobVoice(Enemy& blob) {
 
 }  // namespace
 
-class Blob::BlobIdleState : public IdleState {
-public:
-    using IdleState::IdleState;
+void Blob::BlobIdleState::OnEnter() {
+    parent->movement->EndMovement();
+    IdleState::OnEnter();
+}
 
-    void OnEnter() override {
-        parent->movement->EndMovement();
-        IdleState::OnEnter();
+void Blob::BlobAttackState::SetVars() {
+    ignoreRotation = ignoreEndMovement = true;
+    parent->attack->attackCollisionEventHandlers.Add(this, &BlobAttackState::CheckCollision);
+}
+
+void Blob::BlobAttackState::OnEnter() {
+    AttackStateRotational::OnEnter();
+    idleAnimPlayed = collisionOccurred = jumpInitiated = false;
+    firstFrame = true;
+    jumpVector = (parent->closestTargetInfo().position - parent->Position()).Normalized();
+    parent->movement->dashVector = jumpVector;
+    SetStriking(false);
+}
+
+void Blob::BlobAttackState::Update() {
+    if (std::exchange(firstFrame, false)) return;
+    PlayAttackAudio();
+    if (!idleAnimPlayed) return Hop();
+    if (VodezUzavaduzu::Check(collisionStopwatchID) && VodezUzavaduzu::Check(attackDelayStopwatchID))
+        parent->HandleExitTransitions();
+}
+
+void Blob::BlobAttackState::OnExit() { SetStriking(false); }
+
+float Blob::BlobAttackState::AttackDelay() const { return randomAttackDelay ? Random::Range(0.0f, 0.5f) : attackDelay; }
+
+void Blob::BlobAttackState::SetStriking(bool status) const { parent->attack->Object().SetActive(status); }
+
+bool Blob::BlobAttackState::InJumpWindow() const {
+    const float clipTime = GetAnimTime(parent->anim);
+    return clipTime > beginJumpAnimTime && clipTime < endJumpAnimTime;
+}
+
+bool Blob::BlobAttackState::Jump() {
+    parent->movement->DashToTarget();
+    return !std::exchange(jumpInitiated, true);
+}
+
+void Blob::BlobAttackState::Hop() {
+    if (GetAnimTime(parent->anim) <= beginJumpAnimTime) return;
+    if (InJumpWindow()) {
+        if (Jump()) SetStriking(true);
+        return;
     }
-};
+    idleAnimPlayed = true;
+    parent->movement->EndMovement();
+    PlayDirectional(parent->anim, "IdleDown");
+    SetStriking(false);
+    attackDelayStopwatchID = VodezUzavaduzu::Begin(AttackDelay());
+}
 
-// One hop. It bounces back off whatever it strikes, and then rests longer.
-class Blob::BlobAttackState : public AttackStateRotational {
-public:
-    using AttackStateRotational::AttackStateRotational;
+void Blob::BlobAttackState::CheckCollision() {
+    if (!fsm->IsIn(name) || std::exchange(collisionOccurred, true)) return;
+    SetStriking(false);
+    parent->movement->dashVector = -jumpVector;
+    collisionStopwatchID = VodezUzavaduzu::Begin(collisionWaitTime);
+}
 
-    void SetVars() {
-        ignoreRotation = ignoreEndMovement = true;
-        parent->attack->attackCollisionEventHandlers.Add(this, &BlobAttackState::CheckCollision);
+void Blob::BlobDeadState::OnEnter() {
+    Burst();
+    if (!std::exchange(parent->divide, false)) return;
+    parent->movement->EndMovement();
+    blobSpawnCount = CurrentDifficulty() >= 2 ? 3 : 2;
+    for (int i = 0; i < blobSpawnCount; ++i) {
+        const Vec2 throwVector = Globals::GetCirclePositionVector(blobSpawnCount, i) * Random::Range(0.5f, 1.35f);
+        SpawnBlob(parent->Position(), true, throwVector);
     }
-    void OnEnter() override {
-        AttackStateRotational::OnEnter();
-        idleAnimPlayed = collisionOccurred = jumpInitiated = false;
-        firstFrame = true;
-        jumpVector = (parent->closestTargetInfo().position - parent->Position()).Normalized();
-        parent->movement->dashVector = jumpVector;
-        SetStriking(false);
-    }
-    void Update() override {
-        if (std::exchange(firstFrame, false)) return;
-        PlayAttackAudio();
-        if (!idleAnimPlayed) return Hop();
-        if (VodezUzavaduzu::Check(collisionStopwatchID) && VodezUzavaduzu::Check(attackDelayStopwatchID))
-            parent->HandleExitTransitions();
-    }
-    void OnExit() override { SetStriking(false); }
+}
 
-private:
-    static constexpr float beginJumpAnimTime = 0.45f, endJumpAnimTime = 0.9f;
-    static constexpr float collisionWaitTime = 1, longestAttackDelay = 0.5f;
-
-    void SetStriking(bool status) const { parent->attack->Object().SetActive(status); }
-    void Hop() {
-        const float clipTime = GetAnimTime(parent->anim);
-        if (clipTime <= beginJumpAnimTime) return;
-        if (clipTime < endJumpAnimTime) {
-            parent->movement->DashToTarget();
-            if (!std::exchange(jumpInitiated, true)) SetStriking(true);
-            return;
-        }
-        idleAnimPlayed = true;
-        parent->movement->EndMovement();
-        PlayDirectional(parent->anim, "IdleDown");
-        SetStriking(false);
-        attackDelayStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.0f, longestAttackDelay));
-    }
-    void CheckCollision() {
-        if (!fsm->IsIn(name) || std::exchange(collisionOccurred, true)) return;
-        SetStriking(false);
-        parent->movement->dashVector = -jumpVector;
-        collisionStopwatchID = VodezUzavaduzu::Begin(collisionWaitTime);
-    }
-
-    Vec2 jumpVector;
-    int collisionStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
-    bool collisionOccurred = false, idleAnimPlayed = false, jumpInitiated = false, firstFrame = false;
-};
-
-class Blob::BlobDeadState : public State<Blob, EnemyDeadState> {
-public:
-    using State<Blob, EnemyDeadState>::State;
-
-    void OnEnter() override {
-        EmitEffect("BlobEffect", {6, parent->Position()});
+void Blob::BlobDeadState::Burst() {
+    EmitEffect("BlobEffect", {6, parent->Position()});
+    if (parent->auraEmitter) {
         parent->auraEmitter->Stop();
         parent->auraEmitter->Clear();
-        if (Contains(fsm->PreviousStateName(), "Fall")) {
-            parent->divide = false;
-            parent->dropLoot = true;
-        }
-        EnemyDeadState::OnEnter();
-        if (!std::exchange(parent->divide, false)) return;
-        parent->movement->EndMovement();
-        const int blobSpawnCount = CurrentDifficulty() >= 2 ? 3 : 2;
-        for (int i = 0; i < blobSpawnCount; ++i)
-            SpawnBlob(Globals::GetCirclePositionVector(blobSpawnCount, i) * Random::Range(0.5f, 1.35f));
     }
-
-private:
-    void SpawnBlob(Vec2 throwVector) const {
-        const Vec2 here = parent->Position(), spot = GetAvailableNearbyLocation(here, false, false);
-        const auto child =
-            Globals::ChaosInst<Blob>("Enemies/BlobMini", parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
-        if ((child->parentFactoryList = parent->parentFactoryList)) child->parentFactoryList->push_back(child);
-        EmitEffect("BlobEffect", {4, here});
-        child->countDeathInStats = child->canAlertOthers = false;
-        child->dropLoot = child->childrenDropLoot = parent->childrenDropLoot;
-        child->escapeRadius = parent->escapeRadius;
-        child->attackRadius = parent->attackRadius;
-        child->alertRadius = parent->alertRadius;
-        child->health->SetInvulnerabilityDuration(0.25f, false);
-        if (parent->health->lastAttack) child->fsm->ChangeState("Hurt");
-
-        const auto flight = child->Object().Add<ThrownItem>();
-        flight->targetPosition = here + throwVector;
-        flight->useCalculatedValues = false;
-        flight->useLineCastPosition = true;
-        flight->floorContact = child->floorContact;
-        flight->spriteTrans = child->spriteTrans;
-        flight->throwHeight = Random::Range(1.0f, 1.25f);
+    if (Contains(fsm->PreviousStateName(), "Fall")) {
+        parent->divide = false;
+        parent->dropLoot = true;
     }
-};
+    EnemyDeadState::OnEnter();
+}
+
+Ref<Blob> Blob::BlobDeadState::SpawnBlob(Vec2 spawnLocation, bool spawnAsThrown,
+                                         std::optional<Vec2> unNormalizedThrowVector) {
+    const Vec2 here = parent->Position();
+    Vec2 spot = spawnLocation;
+    if (unNormalizedThrowVector && !divideMini) spot += unNormalizedThrowVector->Normalized();
+    spot = GetAvailableNearbyLocation(spot, false, !divideMini);
+    const auto child = Globals::ChaosInst<Blob>(divideMini ? "Enemies/BlobMini" : "Enemies/Blob",
+                                                parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
+    if ((child->parentFactoryList = parent->parentFactoryList)) child->parentFactoryList->push_back(child);
+    EmitEffect("BlobEffect", {4, here});
+    child->divide = child->countDeathInStats = child->canAlertOthers = false;
+    child->dropLoot = child->childrenDropLoot = parent->childrenDropLoot;
+    child->escapeRadius = parent->escapeRadius;
+    child->attackRadius = parent->attackRadius;
+    child->alertRadius = parent->alertRadius;
+    child->health->SetInvulnerabilityDuration(0.25f, false);
+    if (parent->health->lastAttack) {
+        child->health->lastAttack = nullptr;
+        child->fsm->ChangeState("Hurt");
+    }
+    if (unNormalizedThrowVector && spawnAsThrown) ThrowChild(*child, here, *unNormalizedThrowVector);
+    return child;
+}
+
+void Blob::BlobDeadState::ThrowChild(Blob& child, Vec2 from, Vec2 throwVector) const {
+    const auto flight = child.Object().Add<ThrownItem>();
+    flight->targetPosition = from + throwVector;
+    flight->useCalculatedValues = false;
+    flight->useLineCastPosition = true;
+    flight->floorContact = child.floorContact;
+    flight->spriteTrans = child.spriteTrans;
+    flight->throwHeight = divideMini ? Random::Range(1.0f, 1.25f) : Random::Range(1.5f, 2.75f);
+}
 
 void Blob::Bind(Fields& f) {
     Enemy::Bind(f);

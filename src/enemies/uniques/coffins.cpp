@@ -1,0 +1,107 @@
+#include "enemies/uniques/coffins.h"
+
+#include "core/motion/fall.h"
+#include "enemies/enemies.h"
+#include "fx/sprites/sorting.h"
+
+REGISTER_ENEMY(Coffin);
+
+// One leap onto the target. Its clip says when it is in the air, by `ToggleIsJumping`.
+class Coffin::CoffinAttackState : public State<Coffin> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        if (!parent->CanMove()) return fsm->ChangeState(fsm->defaultStateName);
+        targetPosition = parent->closestTargetInfo().position;
+        parent->FaceTarget(targetPosition, 2);
+        PlayDirectional(parent->anim, "AttackDown");
+        parent->movement->EndMovement();
+        parent->isJumping = isJumping = targetLocked = moveCompleted = false;
+        parent->ArmAttack(parent->attackSkillID);
+        castingCircle = CastingCirclePool::Spawn("Spin", parent->Position(),
+                                                 {.parentObj = parent->Object(),
+                                                  .trackParent = true,
+                                                  .unitSizeX = 1.25f,
+                                                  .unitSizeY = 1.25f,
+                                                  .color = CastingCircle::enemyColor});
+    }
+    void Update() override {
+        if (AnimPlayed(parent->anim, 1.25f)) return parent->HandleExitTransitions();
+        if (parent->isJumping != isJumping) {
+            isJumping = parent->isJumping;
+            isJumping ? TakeOff() : TouchDown();
+        }
+        if (isJumping && !moveCompleted) moveCompleted = parent->movement->MoveToTarget(targetPosition, 0.25f);
+    }
+    void OnExit() override {
+        parent->spriteRenderer->SetSortingLayer("Actor");
+        CastingCirclePool::Release(castingCircle, parent->Object());
+    }
+
+private:
+    static constexpr float jumpRange = 7;
+
+    void TakeOff() {
+        parent->spriteRenderer->SetSortingLayer("OverlayDoodad");
+        if (std::exchange(targetLocked, true) || !parent->UpdateTargetInfo(0, true)) return;
+        currentPosition = parent->Position();
+        const Vec2 toTarget = parent->closestTargetInfo().position - currentPosition;
+        const Vec2 wanted = currentPosition + toTarget.ClampedLength(jumpRange);
+        targetPosition = Globals::GetLinecastVector(currentPosition, wanted, ChaosCollisions::layerAllWallAndObst);
+        parent->FaceTarget(targetPosition, 2);
+    }
+    void TouchDown() {
+        parent->spriteRenderer->SetSortingLayer("Actor");
+        if (!targetLocked) return;
+        parent->movement->EndMovement();
+        CastingCirclePool::Release(castingCircle, parent->Object());
+    }
+
+    Vec2 currentPosition, targetPosition;
+    Ref<CastingCircle> castingCircle;
+    bool isJumping = false, targetLocked = false, moveCompleted = false;
+};
+
+void Coffin::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f.Method("ToggleIsJumping", this, &Coffin::ToggleIsJumping);
+    f.Method("Land", this, &Coffin::Land);
+}
+
+void Coffin::InitComponents() {
+    Enemy::InitComponents();
+    spriteSorter = Find<SortSpriteLayer>("EnemySprite");
+}
+
+void Coffin::InitAudio() {
+    Enemy::InitAudio();
+    minPitch = 0.8f;
+    maxPitch = 0.9f;
+}
+
+void Coffin::InitFSM() {
+    attackSkillID = "NeutralCoffinAttack";
+    AddState<IdleState>("Idle").multiAnimIdle = true;
+    AddState<CoffinAttackState>("Attack");
+    AddState<EnemyDeadState>("Dead");
+    AddState<EnemyFallState>("Fall");
+}
+
+void Coffin::Start() {
+    Enemy::Start();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+    if (preventFallCollider) preventFallCollider->SetEnabled(false);
+}
+
+void Coffin::ToggleIsJumping(int status) {
+    isJumping = status == 1;
+    if (fall) fall->ignoreFall.Modify(isJumpingMod, isJumping);
+}
+
+void Coffin::Land() {
+    if (Globals::CheckCircle(Position(), 0.25f, ChaosCollisions::layerPit)) return;
+    CameraController::ShakeCamera(1);
+    PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(40, 0.5f, -1, -1, Position());
+    EmitEffect("FloorCrater", {1, Position()});
+}

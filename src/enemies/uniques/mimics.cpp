@@ -1,0 +1,143 @@
+#include "enemies/enemies.h"
+#include "relics/loot/loot_manager.h"
+
+// A treasure chest that is really an enemy. It sits shut and shakes now and then, lunges and bites at whoever comes
+// near, and half of the time leaves a cursed relic when it breaks.
+class MimicEnemy : public Enemy {
+public:
+    class MimicIdleState;
+    class MimicAttackState;
+    class MimicDeadState;
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    // Called by its bite's clip as the jaws shut.
+    void PlayChompEffect();
+
+    int shakeStopwatchID = noTimer;
+
+protected:
+    void InitFSM() override;
+    void InitAudio() override;
+};
+
+// The same with a larger body.
+class MimicEnemyLarge : public MimicEnemy {};
+
+REGISTER_ENEMY(MimicEnemy);
+REGISTER_ENEMY(MimicEnemyLarge);
+
+// For a while after it appears it passes for a chest, and notices nobody.
+class MimicEnemy::MimicIdleState : public State<MimicEnemy, IdleState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        IdleState::OnEnter();
+        if (!std::exchange(spawnDelayStarted, true)) spawnStopwatch.SetIsRunning(true);
+    }
+    void Update() override {
+        if (!spawnStopwatch.IsRunning()) IdleState::Update();
+    }
+    bool HandleTargetAcquisition() override {
+        if (IdleState::HandleTargetAcquisition()) return true;
+        if (VodezUzavaduzu::Check(parent->shakeStopwatchID)) {
+            parent->shakeStopwatchID = VodezUzavaduzu::Begin(Random::Range(1.5f, 3.0f));
+            PlayDirectional(parent->anim, "Shake");
+        }
+        return false;
+    }
+
+private:
+    RivuzEraviVirezozuv spawnStopwatch{2.5f};
+    bool spawnDelayStarted = false;
+};
+
+// A lunge with open jaws. What it bites throws it back, and it gapes a moment longer.
+class MimicEnemy::MimicAttackState : public State<MimicEnemy, AttackStateRotational> {
+public:
+    using State::State;
+
+    void SetVars() { ignoreRotation = ignoreEndMovement = true; }
+    void OnEnter() override {
+        parent->alerted = true;
+        parent->attack->attackCollisionEventHandlers.Remove(this, &MimicAttackState::CheckCollision);
+        parent->attack->attackCollisionEventHandlers.Add(this, &MimicAttackState::CheckCollision);
+        AttackStateRotational::OnEnter();
+        collisionOccurred = jumpCompleted = false;
+        jumpVector = (parent->closestTargetInfo().position - parent->Position()).Normalized();
+        parent->movement->dashVector = jumpVector;
+        parent->attack->knockbackOverwriteVector = jumpVector;
+        parent->attack->Object().SetActive(true);
+        colStopwatchID = VodezUzavaduzu::Begin(atkTime);
+        parent->PlayOwnAudio(parent->attackAudioID);
+    }
+    void Update() override {}
+    void FixedUpdate() override {
+        if (!jumpCompleted) jumpCompleted = parent->movement->DashToTarget({}, false, false, !collisionOccurred);
+        if (AnimPlayed(parent->anim) && VodezUzavaduzu::Check(colStopwatchID)) parent->HandleExitTransitions();
+    }
+    void OnExit() override {
+        parent->attack->attackCollisionEventHandlers.Remove(this, &MimicAttackState::CheckCollision);
+        parent->attack->Object().SetActive(false);
+    }
+
+private:
+    static constexpr float atkTime = 0.2f, colDelayTime = 0.75f;
+
+    void CheckCollision() {
+        if (std::exchange(collisionOccurred, true)) return;
+        parent->attack->Object().SetActive(false);
+        parent->movement->dashVector = -jumpVector;
+        colStopwatchID = VodezUzavaduzu::Begin(colDelayTime);
+        PlayDirectional(parent->anim, "IdleAttack");
+    }
+
+    Vec2 jumpVector;
+    int colStopwatchID = noTimer;
+    bool collisionOccurred = false, jumpCompleted = false;
+};
+
+// Breaks like wood, and may spill a cursed relic.
+class MimicEnemy::MimicDeadState : public State<MimicEnemy, EnemyDeadState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        EnemyDeadState::OnEnter();
+        if (Random::Value() < 0.5f) LootManager::DropItem(parent->Position(), 1, {}, true, 1);
+        EmitEffect("WoodBreakEffect", {10, parent->Position()});
+    }
+};
+
+void MimicEnemy::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f.Method("PlayChompEffect", this, &MimicEnemy::PlayChompEffect);
+}
+
+void MimicEnemy::InitAudio() {
+    hurtAudioIDs = {"MimicHurt"};
+    deadAudioIDs = {"MimicDead"};
+    attackAudioID = "MimicAttack";
+}
+
+void MimicEnemy::InitFSM() {
+    AddState<MimicIdleState>("Idle");
+    AddState<MimicAttackState>("Attack");
+    AddState<EnemyHurtState>("Hurt");
+    AddState<EnemyFallState>("Fall");
+    AddState<EnemyFrozenState>("Frozen");
+    AddState<MimicDeadState>("Dead");
+}
+
+void MimicEnemy::Start() {
+    Enemy::Start();
+    attack->Object().SetActive(false);
+    EmitEffect("SparkleAura", {10, Position() - Vec2(0, 0.5f), ParticleEffectOverrides::Radius1p5});
+    SoundManager::PlayAudioWithDistance("StandardChestSpawn", Position());
+}
+
+void MimicEnemy::PlayChompEffect() {
+    const Vec2 side(isFacingRight ? 0.75f : -0.75f, 0);
+    EmitEffect("MetalSparkEmitter", {3, attack->Position() + side, ParticleEffectOverrides::StartSpeed5});
+}
