@@ -2,6 +2,7 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "bosses/boss.h"
+#include "bosses/mini_boss.h"
 #include "core/core.h"
 #include "engine/physics/physics.h"
 #include "rooms/destructibles/treasure_chest.h"
@@ -10,7 +11,7 @@ REGISTER_COMPONENT(GravityEffector);
 
 static bool CanBePulled(const Body& body) {
     if (body.Get<TreasureChest>() || body.Get<Boss>()) return false;
-    NotBuiltYet("MiniBoss");  // if (body.Get<MiniBoss>()) return false;
+    if (body.Get<MiniBoss>()) return false;
     if (body.Get<Projectile>()) return true;
     return body.Get<Entity>() != nullptr;
 }

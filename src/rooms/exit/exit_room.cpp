@@ -100,7 +100,7 @@ void ExitRoomEventHandler::Activate(bool ifRec) {
     currentSRoom->Get<BoxCollider>()->SetSize({16, 12});
     ChooseGroup(ifRec);
     const std::string_view miniBoss = miniBossGroupList[miniBossSelectedIndex].front();
-    if (!Enemy::IsBuilt(miniBoss)) NotBuiltYet("MiniBoss");  // The escort fights alone.
+    if (!Enemy::IsBuilt(miniBoss)) NotBuiltYet(miniBoss);  // The escort fights alone.
     CreateEnemyFactory(miniBoss, arena, initSpawnTime, *currentSRoom);
     CreateEscort();
     for (const Ref<Portal>& portal : returnPortals) {

@@ -1,0 +1,44 @@
+#include "bosses/stagger_combo.h"
+
+#include "core/core.h"
+#include "fx/status/stun_effect.h"
+#include "game/game_controller.h"
+#include "game/run/achievement_manager.h"
+#include "game/text/text_manager.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/stage_title.h"
+
+void StaggerCombo::CountHit(bool first, const AttackInfo* hit) {
+    float duration = baseDuration;
+    if (first) {
+        hitCounter = 1;
+    } else {
+        if (!hit || !hit->isStatusEffect) ++hitCounter;
+        duration =
+            std::min(maxDuration, increaseMultiplier * baseDuration / static_cast<float>(hitCounter) + RemainingTime());
+    }
+    stopwatchID = VodezUzavaduzu::Begin(duration);
+}
+
+void StaggerCombo::ShowStars(Ref<StunEffect>& stars, SceneObject& victim, float height, float fullStunOverride) const {
+    if (stars) return stars->Readjust(-1, stopwatchID);
+    stars = PoolManager::GetPoolItem<StunEffect>();
+    if (!stars) return;
+    stars->fullStunOverride = fullStunOverride;
+    stars->Play(stopwatchID, &victim, {0, height});
+}
+
+void StaggerCombo::HideStars(Ref<StunEffect>& stars, bool recover) {
+    if (const Ref<StunEffect> shown = std::exchange(stars, nullptr)) shown->Stop(recover);
+}
+
+void StaggerCombo::BroadcastCount() const {
+    if (!IsCombo() || GameController::IsBossRush()) return;
+    GameUI::BroadcastNoticeMessage(Format("{}{}", hitCounter, TextManager::GetUIText("bossRoom-comboCounter")), 3);
+}
+
+bool StaggerCombo::AnnounceCombo() const {
+    if (!IsCombo()) return false;
+    if (GameController::stageTitleUI) GameController::stageTitleUI->AnnounceCombo(hitCounter);
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "core/timers/timer_service.h"
+
+class SceneObject;
+class StunEffect;
+struct AttackInfo;
+
+// The count and the clock of a stagger that every further hit lengthens a little less, with stars over the victim.
+// Mini-bosses and the boss dummy are staggered this way.
+class StaggerCombo {
+public:
+    static constexpr int minComboCount = 5;  // From this many hits a stagger is a combo.
+
+    StaggerCombo(float baseDuration, float maxDuration, float increaseMultiplier = 1)
+        : baseDuration(baseDuration), maxDuration(maxDuration), increaseMultiplier(increaseMultiplier) {}
+
+    void SetDurations(float base, float max) { baseDuration = base, maxDuration = max; }
+    // A fresh stagger counts one hit; a continued one counts the hit unless it is a status effect's tick, and adds a
+    // share of the base time that shrinks with the count.
+    void CountHit(bool first, const AttackInfo* hit);
+    // Stars that last as long as the stagger, or those that show already, set to its new end.
+    void ShowStars(Ref<StunEffect>& stars, SceneObject& victim, float height, float fullStunOverride) const;
+    // The stars go, with their recovery puff if asked.
+    static void HideStars(Ref<StunEffect>& stars, bool recover);
+    // On the notice board while it goes on, from the fifth hit.
+    void BroadcastCount() const;
+    // On the stage title once it is over, if it was a combo; true if it was.
+    bool AnnounceCombo() const;
+
+    bool IsOver() const { return VodezUzavaduzu::Check(stopwatchID); }
+    float RemainingTime() const { return VodezUzavaduzu::GetRemainingTime(stopwatchID); }
+    bool IsCombo() const { return hitCounter >= minComboCount; }
+
+    int hitCounter = 0;
+    int stopwatchID = noTimer;
+
+private:
+    float baseDuration, maxDuration, increaseMultiplier;
+};
