@@ -3,6 +3,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "level/builders/collider_generators.h"
 #include "level/builders/organic_path_generator.h"
+#include "level/builders/overlay_generator.h"
 #include "level/map_fixture.h"
 #include "level/pathfinding/pathfinder.h"
 #include "level/room/room.h"
@@ -46,6 +47,17 @@ TEST(Builders, CollidersAndMeshesCoverExactlyTheirCells) {
     EXPECT_EQ(room->Find("Meshes")->ChildCount(), 14);
     EXPECT_EQ(room->Find<MeshRenderer>("Meshes/Pit")->mesh->Tiles().size(), 9u);
     EXPECT_EQ(room->Find<MeshRenderer>("Meshes/Pit")->SortingLayer(), "SubFloor");
+}
+
+TEST(Builders, ABareMapGetsWallTopsAndTilesWhereTheyFall) {
+    TileMap map(3, 3);
+    map(1, 1) = Tile::Make(Tile::TerrainType::Floor);
+    OverlayGenerator::GenerateDirectionalOverlay(map);
+    EXPECT_EQ(map(1, 1)->overlay, Tile::OverlayType::BottomWall);
+    ASSERT_TRUE(map(1, 0));
+    EXPECT_EQ(map(1, 0)->terrain, Tile::TerrainType::None);
+    EXPECT_EQ(map(1, 0)->overlay, Tile::OverlayType::BottomLeftCorner);
+    EXPECT_FALSE(map(2, 1));
 }
 
 TEST(Builders, EachDoorwayGetsOneCheckpointJustOutsideIt) {

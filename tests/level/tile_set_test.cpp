@@ -100,6 +100,51 @@ TEST(TileSets, TheMinimapOutlinesPits) {
                  {1, 1, 1024}});
 }
 
+// A bare map keeps what is stored, counts only floor below a wall face and knows no wall transitions.
+TEST(TileSets, ABareMapKeepsStoredIdsAndReadsOnlyFloorUnderAWall) {
+    const TileGrid grid = GridOf(hall);
+    const TileMap& map = grid;
+    const auto castle = TileSet::WithoutAtlas("CastleBaseTileSet");
+    const auto inRange = [](int id, int first, int last) { return id >= first && id <= last; };
+
+    EXPECT_TRUE(inRange(castle->TerrainTypeToTileSetID(Terrain::Wall, 2, 6, grid), 66, 75));
+    EXPECT_TRUE(inRange(castle->TerrainTypeToTileSetID(Terrain::Wall, 2, 6, map), 34, 39));
+    EXPECT_TRUE(inRange(castle->TerrainTypeToTileSetID(Terrain::Wall, 2, 1, map), 98, 107));
+    EXPECT_TRUE(inRange(castle->TerrainTypeToTileSetID(Terrain::Pit, 3, 6, grid), 66, 71));
+    EXPECT_TRUE(inRange(castle->TerrainTypeToTileSetID(Terrain::Pit, 3, 6, map), 545, 549));
+    EXPECT_TRUE(inRange(castle->TerrainTypeToTileSetID(Terrain::Pit, 7, 6, map), 577, 581));
+    EXPECT_TRUE(inRange(castle->TerrainTypeToTileSetID(Terrain::Pit, 9, 2, map), 609, 609));
+    EXPECT_EQ(castle->TerrainTypeToTileSetID(Terrain::Floor, 3, 0, map), 130);
+
+    const auto minimap = TileSet::WithoutAtlas("MinimapTileSet");
+    Tile& floor = *grid(10, 4);
+    floor.layers[TileLayer::Floor].tileSetID = 7;
+    minimap->GetTilePositionInGrid(floor, TileLayer::Floor, 10, 4, map, true);
+    EXPECT_EQ(floor.layers[TileLayer::Floor].tileSetID, 7);
+    minimap->GetTilePositionInGrid(floor, TileLayer::Floor, 10, 4, grid, true);
+    EXPECT_EQ(floor.layers[TileLayer::Floor].tileSetID, MinimapTileSet::floorTile);
+}
+
+TEST(TileSets, PrisonWallsOnABareMapContinueTheCellsBesideThem) {
+    const TileGrid grid = GridOf({"===", "===", "===", "..."});
+    const TileMap& map = grid;
+    const auto prison = TileSet::WithoutAtlas("PrisonTileSet");
+    grid(3, 0)->layers[TileLayer::Floor].tileSetID = 133;
+    EXPECT_EQ(prison->TerrainTypeToTileSetID(Terrain::Wall, 2, 0, map), 101);
+    const int plain = prison->TerrainTypeToTileSetID(Terrain::Wall, 2, 1, map);
+    EXPECT_TRUE(plain >= 98 && plain <= 107) << plain;
+
+    grid(0, 1)->overlay = Tile::OverlayType::BottomRightWall;
+    const int underEnd = prison->TerrainTypeToTileSetID(Terrain::Wall, 1, 1, map);
+    EXPECT_TRUE(underEnd >= 66 && underEnd <= 75) << underEnd;
+
+    grid(1, 2)->layers[TileLayer::Wall].tileSetID = 36;
+    EXPECT_EQ(prison->OverlayTypeToTileSetID(Tile::OverlayType::TopWall, 0, 2, map), 4);
+    grid(1, 2)->layers[TileLayer::Wall].tileSetID = 70;
+    const int top = prison->OverlayTypeToTileSetID(Tile::OverlayType::TopWall, 0, 2, map);
+    EXPECT_TRUE(top >= 2 && top <= 7) << top;
+}
+
 using TileAtlases = GameTest;
 
 TEST_F(TileAtlases, EveryTileOfARoomShowsAPaintedCell) {

@@ -1,8 +1,11 @@
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
 #include "engine/ui/ui.h"
+#include "level/level.h"
+#include "level/level_generator.h"
 #include "support/game_fixture.h"
 #include "ui/hud/cooldown_bar.h"
+#include "ui/hud/enemy_counter_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 
@@ -25,4 +28,31 @@ TEST_F(Hud, FollowsThePlayersHealthAndCooldowns) {
                                     [](const Ref<Text>& label) { return label->GetText() == "123/500"; }));
     RunSeconds(10);
     EXPECT_EQ(slots[3].currentState, Ready);
+}
+
+TEST_F(Hud, EnemySkullsGoOutFromTheLastAsTheFloorIsCleared) {
+    EnterScene();
+    const std::vector<Ref<EnemyCounterBar>> counters = Scenes::FindComponents<EnemyCounterBar>(Inactive::Include);
+    ASSERT_FALSE(counters.empty());
+    const Ref<EnemyCounterBar> counter = counters.front();
+    EXPECT_FALSE(counter->Object().IsActive()) << "shown outside a floor";
+
+    Level::totalEnemyCount = 10;
+    Level::enemiesDefeatedCount = 9;
+    LevelGenerator::levelGeneratedEventHandlers();
+    EXPECT_TRUE(counter->Object().IsActive());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(counter->SkullEnabled(i));
+    Level::enemiesDefeatedCount = 4;
+    RunFrames(3);
+    EXPECT_FALSE(counter->SkullEnabled(2));
+    EXPECT_TRUE(counter->SkullEnabled(1));
+    EXPECT_NEAR(counter->SkullFill(1), 2.0f / 3, 1e-4f);
+    EXPECT_EQ(counter->SkullFill(2), 1);
+
+    Level::enemiesDefeatedCount = 10;
+    RunFrames(1);
+    EXPECT_FALSE(counter->SkullEnabled(1));
+    EXPECT_TRUE(counter->SkullEnabled(0)) << "one skull a frame";
+    RunFrames(3);
+    EXPECT_FALSE(counter->SkullEnabled(0));
 }

@@ -1,8 +1,14 @@
 #include "level/builders/overlay_generator.h"
 
+#include "level/tilesets/tile_set.h"
+
 namespace {
 
 using enum Tile::OverlayType;
+
+// The terrains over which an overlay is drawn.
+constexpr std::initializer_list<Tile::TerrainType> validTerrainTypes = {
+    Tile::TerrainType::Floor, Tile::TerrainType::Pit, Tile::TerrainType::Wall};
 
 // The visible neighbours that decide a cell's overlay; those to the north never do.
 struct Neighbours {
@@ -76,18 +82,28 @@ Routine OverlayGenerator::GenerateOverlay(std::shared_ptr<TileGrid> tileGrid, in
     }
 }
 
-void OverlayGenerator::GenerateDirectionalOverlay(TileGrid& tileGrid) {
-    for (int row = 0; row < tileGrid.RowCount(); ++row) {
-        for (int col = 0; col < tileGrid.ColCount(); ++col) {
-            const Tile::OverlayType overlay = GetOverlayType(row, col, tileGrid);
-            if (overlay != None || tileGrid(row, col)) tileGrid.GetOrAdd(row, col).overlay = overlay;
+void OverlayGenerator::GenerateDirectionalOverlay(TileMap& tileMap) {
+    for (int row = 0; row < tileMap.RowCount(); ++row) {
+        for (int col = 0; col < tileMap.ColCount(); ++col) {
+            const Tile::OverlayType overlay = GetOverlayType(row, col, std::as_const(tileMap));
+            TilePtr& tile = tileMap(row, col);
+            if (!tile && overlay != None) tile = Tile::Make();
+            if (tile) tile->overlay = overlay;
         }
     }
 }
 
 Tile::OverlayType OverlayGenerator::GetOverlayType(int row, int col, const TileGrid& tileGrid) {
-    const auto isVisible = [](const Tile& tile) { return tile.IsVisibleTerrain(); };
-    return GetOverlayTypeBase(tileGrid.Find(row, col), tileGrid.CheckAdjacentTiles(row, col, isVisible));
+    return GetOverlayTypeBase(tileGrid.Find(row, col), GetOverlayAdjTerrainDirs(row, col, tileGrid));
+}
+
+Tile::OverlayType OverlayGenerator::GetOverlayType(int row, int col, const TileMap& tileMap) {
+    const Tile* tile = tileMap.InBounds(row, col) ? tileMap(row, col).get() : nullptr;
+    return GetOverlayTypeBase(tile, TileSet::GetAdjacentTerrainDirs(row, col, tileMap, validTerrainTypes));
+}
+
+MapOrdinalDirections OverlayGenerator::GetOverlayAdjTerrainDirs(int row, int col, const TileGrid& tileGrid) {
+    return tileGrid.CheckAdjacentTiles(row, col, &Tile::IsVisibleTerrain);
 }
 
 Tile::OverlayType OverlayGenerator::GetOverlayTypeBase(const Tile* curTile, MapOrdinalDirections validDirs) {

@@ -12,10 +12,14 @@ public:
     static void GenerateOverlay(TileGrid& tileGrid, int thickness = defaultThickness);
     // The same, with a wait for a physics step at every `yieldInterval` rows.
     static Routine GenerateOverlay(std::shared_ptr<TileGrid> tileGrid, int thickness, int yieldInterval);
-    // The wall tops alone, over the whole grid.
-    static void GenerateDirectionalOverlay(TileGrid& tileGrid);
+    // The wall tops alone, over every cell of a bare map, without the band. A wall top that falls on an empty cell
+    // gets a tile there, with no terrain.
+    static void GenerateDirectionalOverlay(TileMap& tileMap);
 
     static Tile::OverlayType GetOverlayType(int row, int col, const TileGrid& tileGrid);
+    static Tile::OverlayType GetOverlayType(int row, int col, const TileMap& tileMap);
+    // The neighbours that are floor, pit or wall.
+    static MapOrdinalDirections GetOverlayAdjTerrainDirs(int row, int col, const TileGrid& tileGrid);
     // `validDirs` are the neighbours that are floor, pit or wall.
     static Tile::OverlayType GetOverlayTypeBase(const Tile* curTile, MapOrdinalDirections validDirs);
 };

@@ -123,13 +123,14 @@ public:
     // One for each TileLayer, or none before InitLayerVertices.
     std::vector<LayerVertexData> layerVertexData;
 
+    // The place in an area of a cell with these neighbours in it.
+    static Tile::FloorType FloorTypeOf(MapOrdinalDirections neighbours);
+
 protected:
     TileGrid(const TileGrid& parent, int rowOffset, int colOffset, int rows, int cols)
         : TileMap(parent, rowOffset, colOffset, rows, cols), isSection(true) {}
 
 private:
-    static Tile::FloorType FloorTypeOf(MapOrdinalDirections neighbours);
-
     bool isSection = false;
 };
 

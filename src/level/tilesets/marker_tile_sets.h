@@ -13,6 +13,8 @@ public:
 
     MinimapTileSet() { processNonZeroTileSetIDs = true; }
 
+    using TileSet::OverlayTypeToTileSetID;
+    using TileSet::TerrainTypeToTileSetID;
     int TerrainTypeToTileSetID(Tile::TerrainType terrain, int row, int col, const TileGrid& grid) const override;
     int OverlayTypeToTileSetID(Tile::OverlayType overlay, int row, int col, const TileGrid& grid) const override;
 
@@ -31,6 +33,9 @@ public:
 
     explicit MetaDataTileSet(DisplayMode displayMode = DisplayMode::Doodad) : displayMode(displayMode) {}
 
+    using TileSet::GetTilePositionInGrid;
+    using TileSet::OverlayTypeToTileSetID;
+    using TileSet::TerrainTypeToTileSetID;
     Vec2 GetTilePositionInGrid(Tile& tile, TileLayer layer, int tileRow, int tileCol, const TileGrid& tileGrid,
                                bool writeTileSetIDToTile = false) const override;
     int TerrainTypeToTileSetID(Tile::TerrainType, int, int, const TileGrid&) const override { return transparentTile; }

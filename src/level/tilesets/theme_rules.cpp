@@ -84,3 +84,35 @@ int LightningTileSet::PitFloorToTileSetID(int row, int col, const TileGrid& grid
     const bool belowPit = id == botLeftPlatformFloorTile || id == botRightPlatformFloorTile;
     return belowPit && HasFlag(walls, North) && HasFlag(floors, West | East) ? platformTopTiles.Draw() : id;
 }
+
+namespace {
+
+constexpr int atlasRow = 32;
+
+const Tile* MapTile(const TileMap& tileMap, int row, int col) {
+    return tileMap.InBounds(row, col) ? tileMap(row, col).get() : nullptr;
+}
+
+}  // namespace
+
+int PrisonTileSet::OverlayTypeToTileSetID(Tile::OverlayType overlay, int row, int col, const TileMap& tileMap) const {
+    const Tile* below = MapTile(tileMap, row + 1, col);
+    if (overlay == Tile::OverlayType::TopWall && below && below->IsWall()) {
+        const int wall = below->layers[TileLayer::Wall].tileSetID;
+        if (topWallTiles.Has(wall)) return wall - atlasRow;
+    }
+    return TileSet::OverlayTypeToTileSetID(overlay, row, col, tileMap);
+}
+
+int PrisonTileSet::TerrainTypeToTileSetID(Terrain terrain, int row, int col, const TileMap& tileMap) const {
+    if (terrain != Terrain::Wall) return TileSet::TerrainTypeToTileSetID(terrain, row, col, tileMap);
+    int id = 0;
+    const Tile *below = MapTile(tileMap, row + 1, col), *above = MapTile(tileMap, row - 1, col);
+    if (below && below->IsFloor() && topFloorTiles.Has(below->layers[TileLayer::Floor].tileSetID)) {
+        id = below->layers[TileLayer::Floor].tileSetID - atlasRow;
+    } else if (above && (above->overlay == Tile::OverlayType::BottomRightWall ||
+                         above->overlay == Tile::OverlayType::BottomLeftWall)) {
+        id = midWallTiles.Draw();
+    }
+    return id > 0 ? id : TileSet::TerrainTypeToTileSetID(terrain, row, col, tileMap);
+}

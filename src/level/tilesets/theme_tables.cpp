@@ -277,9 +277,43 @@ void PlazaTileSet::InitTileSetMappings() {
     leftWallTiles = {97, 129, 161};
 }
 
+// A layout of its own, not the castle's; it has no wall transitions.
 void PrisonTileSet::InitTileSetMappings() {
-    CastleBaseTileSet::InitTileSetMappings();
-    platformWallTransitionTiles.clear();
+    floorVarChance = 0.33f;
+    floorTiles = {196, 196, 227, 228};
+    topFloorTiles = Run(131, 138);
+    botFloorTiles = Run(323, 330);
+    leftFloorTiles = {162, 194, 226, 258, 290};
+    rightFloorTiles = {171, 203, 235, 267, 299};
+    floorVarTiles = TileIDs{197, 198, 199, 229, 230, 231, 232} + Run(260, 264) + Run(292, 296) + Run(163, 170);
+    SetOuterFloorCorners(*this, {130, 139, 322, 331});
+    SetInnerFloorCorners(*this, {648, 647, 616, 615});
+
+    wallTiles = midWallTiles = Run(66, 75);
+    lowerWallTiles = Run(98, 107);
+    topWallTiles = Run(34, 39);
+    topWallOverlayTiles = Run(2, 7);
+    botWallTiles = Run(354, 359);
+    rightWallTiles = {44, 76, 108, 140, 172};
+    leftWallTiles = {33, 65, 97, 129, 161};
+    SetWallEnds(*this, {302, 303, 334, 335});
+    SetWallCorners(*this, {1, 12, 353, 364});
+    pitTiles = {609};
+    overlayTiles = {blackTile};
+
+    platformTopTiles = Run(418, 420);
+    platformBotTiles = Run(514, 516);
+    platformRightTiles = {453, 485};
+    platformLeftTiles = {449, 481};
+    std::tie(platformTopLeftTile, platformTopRightTile, platformBotLeftTile, platformBotRightTile) =
+        std::tuple(417, 421, 513, 517);
+    platformTopWallTiles = Run(545, 549);
+    platformMidWallTiles = Run(577, 581);
+    platformLowerWallTiles = Run(609, 613);
+    SetPitCorners(*this, {423, 424, 455, 456});
+    std::tie(leftPlatformNorthWallTile, rightPlatformNorthWallTile) = std::tuple(487, 488);
+    std::tie(platformEastWallTile, platformWestWallTile) = std::tuple(551, 552);
+    std::tie(leftPlatformWallTile, rightPlatformWallTile) = std::tuple(519, 520);
 }
 
 void ForestTileSet::InitTileSetMappings() {

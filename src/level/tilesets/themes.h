@@ -31,6 +31,7 @@ private:
 // Its walls run on into the floor at their foot, and two rows down into a pit.
 class EarthTileSet : public CastleBaseTileSet {
 public:
+    using TileSet::TerrainTypeToTileSetID;
     int TerrainTypeToTileSetID(Tile::TerrainType terrain, int row, int col, const TileGrid& grid) const override;
 
     TileIDs platformWallLowerTransitionTiles;
@@ -56,6 +57,7 @@ protected:
 // Its walls are never mirrored, and the rims of its pits turn the corner at a wall.
 class LightningTileSet : public AirTileSet {
 public:
+    using TileSet::TerrainTypeToTileSetID;
     int TerrainTypeToTileSetID(Tile::TerrainType terrain, int row, int col, const TileGrid& grid) const override;
     int PitFloorToTileSetID(int row, int col, const TileGrid& grid) const override;
 
@@ -87,8 +89,15 @@ protected:
     void InitTileSetMappings() override;
 };
 
-// The castle layout without wall transitions, for the atlases "PrisonTileSet" and "CastleTileSet".
-class PrisonTileSet : public CastleBaseTileSet {
+// The castle layout without wall transitions, for the atlases "PrisonTileSet" and "CastleTileSet". On a bare map
+// its wall tops and wall feet continue the cells next to them, which lie one atlas row away.
+class PrisonTileSet : public TileSet {
+public:
+    using TileSet::OverlayTypeToTileSetID;
+    using TileSet::TerrainTypeToTileSetID;
+    int OverlayTypeToTileSetID(Tile::OverlayType overlay, int row, int col, const TileMap& tileMap) const override;
+    int TerrainTypeToTileSetID(Tile::TerrainType terrain, int row, int col, const TileMap& tileMap) const override;
+
 protected:
     void InitTileSetMappings() override;
 };

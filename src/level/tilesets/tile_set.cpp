@@ -36,6 +36,33 @@ constexpr std::pair<std::string_view, std::unique_ptr<TileSet> (*)()> makers[] =
 
 bool CoinToss() { return Random::Looks().Value() < 0.5f; }
 
+// Asked for the wall layer, other terrain answers as itself.
+bool ShowsTerrain(const Tile& tile, TileLayer layer) {
+    if (layer == TileLayer::Wall)
+        return tile.IsWall() || (tile.layers[layer].tileSetID == 0 && tile.terrain != Terrain::None);
+    return (layer == TileLayer::Floor && tile.IsFloor()) || (layer == TileLayer::Pit && tile.IsPit());
+}
+
+bool ShowsOverlay(const Tile& tile, TileLayer layer) {
+    return layer == TileLayer::Overlay && tile.overlay != Tile::OverlayType::None;
+}
+
+Tile* At(const TileMap& tileMap, int row, int col) {
+    return tileMap.InBounds(row, col) ? tileMap(row, col).get() : nullptr;
+}
+
+bool MapHolds(const TileMap& tileMap, int row, int col, bool (Tile::*test)() const) {
+    const Tile* tile = At(tileMap, row, col);
+    return tile && (tile->*test)();
+}
+
+// The unbroken run of pits from the cell's neighbour in that direction to the map's edge.
+int MapPitRun(const TileMap& tileMap, int row, int col, int step) {
+    int count = 0;
+    for (int r = row + step; MapHolds(tileMap, r, col, &Tile::IsPit); r += step) ++count;
+    return count;
+}
+
 }  // namespace
 
 TileSet* TileSet::GetTileSet(std::string_view name) {
@@ -95,14 +122,8 @@ Rect TileSet::GetUVFromTilePosition(Vec2 tilePosition) const {
 }
 
 int TileSet::LayerToTileSetID(const Tile& tile, TileLayer layer, int row, int col, const TileGrid& grid) const {
-    if (layer == TileLayer::Overlay && tile.overlay != Tile::OverlayType::None)
-        return OverlayTypeToTileSetID(tile.overlay, row, col, grid);
-    // Asked for the wall layer, other terrain answers as itself.
-    const bool showsTerrain =
-        layer == TileLayer::Wall
-            ? tile.IsWall() || (tile.layers[layer].tileSetID == 0 && tile.terrain != Terrain::None)
-            : (layer == TileLayer::Floor && tile.IsFloor()) || (layer == TileLayer::Pit && tile.IsPit());
-    return showsTerrain ? TerrainTypeToTileSetID(tile.terrain, row, col, grid) : transparentTile;
+    if (ShowsOverlay(tile, layer)) return OverlayTypeToTileSetID(tile.overlay, row, col, grid);
+    return ShowsTerrain(tile, layer) ? TerrainTypeToTileSetID(tile.terrain, row, col, grid) : transparentTile;
 }
 
 int TileSet::TerrainTypeToTileSetID(Terrain terrain, int row, int col, const TileGrid& grid) const {
@@ -115,11 +136,16 @@ int TileSet::TerrainTypeToTileSetID(Terrain terrain, int row, int col, const Til
 }
 
 int TileSet::WallToTileSetID(int row, int col, const TileGrid& grid) const {
-    TileLayerData& wall = grid(row, col)->layers[TileLayer::Wall];
+    return WallFace(*grid(row, col), grid.Holds(row + 1, col, &Tile::IsFloor),
+                    grid.Holds(row + 2, col, &Tile::IsFloorOrPit), grid.Holds(row + 3, col, &Tile::IsFloorOrPit));
+}
+
+int TileSet::WallFace(Tile& tile, bool floorBelow, bool groundTwoBelow, bool groundThreeBelow) const {
+    TileLayerData& wall = tile.layers[TileLayer::Wall];
     if (!wall.hasDoodad && !wall.flipX) wall.flipX = CoinToss();
-    if (grid.Holds(row + 1, col, &Tile::IsFloor)) return lowerWallTiles.Draw();
-    if (grid.Holds(row + 2, col, &Tile::IsFloorOrPit)) return midWallTiles.Draw();
-    if (grid.Holds(row + 3, col, &Tile::IsFloorOrPit)) return topWallTiles.Draw();
+    if (floorBelow) return lowerWallTiles.Draw();
+    if (groundTwoBelow) return midWallTiles.Draw();
+    if (groundThreeBelow) return topWallTiles.Draw();
     return wallTiles.Draw();
 }
 
@@ -131,7 +157,11 @@ int TileSet::FloorToTileSetID(int row, int col, const TileGrid& grid) const {
 }
 
 int TileSet::PlainFloorToTileSetID(int row, int col, const TileGrid& grid) const {
-    switch (grid.GetFloorType(row, col, &Tile::IsFloor)) {
+    return FloorTile(grid.GetFloorType(row, col, &Tile::IsFloor), *grid(row, col));
+}
+
+int TileSet::FloorTile(Tile::FloorType floorType, Tile& tile) const {
+    switch (floorType) {
         using enum Tile::FloorType;
         case Top: return topFloorTiles.Draw();
         case Bottom: return botFloorTiles.Draw();
@@ -146,17 +176,20 @@ int TileSet::PlainFloorToTileSetID(int row, int col, const TileGrid& grid) const
         case BotLeftCorner: return botLeftCornerFloorTile;
         case BotRightCorner: return botRightCornerFloorTile;
         case Center:
-            grid(row, col)->layers[TileLayer::Floor].flipX = CoinToss();
+            tile.layers[TileLayer::Floor].flipX = CoinToss();
             return Random::Looks().Value() >= 1 - floorVarChance ? floorVarTiles.Draw() : GetDefaultFloorTile();
         default: return GetDefaultFloorTile();
     }
 }
 
 int TileSet::PitFloorToTileSetID(int row, int col, const TileGrid& grid) const {
+    return PitEdgeTile(grid.GetAdjacentTerrainDirs(row, col, Terrain::Pit),
+                       grid.GetAdjacentTerrainDirs(row, col, Terrain::Wall));
+}
+
+int TileSet::PitEdgeTile(MapOrdinalDirections pits, MapOrdinalDirections walls) const {
     using enum MapOrdinalDirections;
-    const MapOrdinalDirections pits = grid.GetAdjacentTerrainDirs(row, col, Terrain::Pit);
     if (pits == None) return -1;
-    const MapOrdinalDirections walls = grid.GetAdjacentTerrainDirs(row, col, Terrain::Wall);
     const auto pit = [&](MapOrdinalDirections side) { return (pits & side) != None; };
     const auto wall = [&](MapOrdinalDirections side) { return HasFlag(walls, side); };
 
@@ -177,9 +210,10 @@ int TileSet::PitFloorToTileSetID(int row, int col, const TileGrid& grid) const {
     return pit(East) ? platformRightTiles.Draw() : platformLeftTiles.Draw();
 }
 
-int TileSet::PathFloorToTileSetID(int row, int col, const TileGrid& grid) const {
+int TileSet::PathFloorToTileSetID(int row, int col, const TileGrid& grid) const { return PathTile(*grid(row, col)); }
+
+int TileSet::PathTile(Tile& tile) const {
     using enum Tile::FloorType;
-    Tile& tile = *grid(row, col);
     if (!tile.IsPath()) return -1;
     const PathTileSet* paths = pathTileSets.Find(tile.pathTileSetID);
     if (!paths) {
@@ -216,6 +250,10 @@ int TileSet::PitToTileSetIDSubFunction(const TileGrid& grid, int row, int col, i
 }
 
 int TileSet::OverlayTypeToTileSetID(Tile::OverlayType overlay, int, int, const TileGrid&) const {
+    return OverlayTile(overlay);
+}
+
+int TileSet::OverlayTile(Tile::OverlayType overlay) const {
     switch (overlay) {
         using enum Tile::OverlayType;
         case Complete: return overlayTiles.Draw();
@@ -233,4 +271,75 @@ int TileSet::OverlayTypeToTileSetID(Tile::OverlayType overlay, int, int, const T
         case BottomLeftCorner: return bottomLeftCornerTile;
         default: return transparentTile;
     }
+}
+
+Vec2 TileSet::GetTilePositionInGrid(Tile& tile, TileLayer layer, int tileRow, int tileCol, const TileMap& tileMap,
+                                    bool writeTileSetIDToTile) const {
+    int id = std::as_const(tile).layers[layer].tileSetID;
+    if (id == 0) {
+        if (ShowsOverlay(tile, layer)) {
+            id = OverlayTypeToTileSetID(tile.overlay, tileRow, tileCol, tileMap);
+        } else {
+            id = ShowsTerrain(tile, layer) ? TerrainTypeToTileSetID(tile.terrain, tileRow, tileCol, tileMap)
+                                           : transparentTile;
+        }
+    }
+    if (writeTileSetIDToTile) tile.layers[layer].tileSetID = id;
+    return PositionOf(id);
+}
+
+int TileSet::TerrainTypeToTileSetID(Terrain terrain, int row, int col, const TileMap& tileMap) const {
+    switch (terrain) {
+        case Terrain::Floor: return MapFloorToTileSetID(row, col, tileMap);
+        case Terrain::Pit: return MapPitToTileSetID(row, col, tileMap);
+        case Terrain::Wall:
+            return WallFace(*tileMap(row, col), MapHolds(tileMap, row + 1, col, &Tile::IsFloor),
+                            MapHolds(tileMap, row + 2, col, &Tile::IsFloor),
+                            MapHolds(tileMap, row + 3, col, &Tile::IsFloor));
+        default: return transparentTile;
+    }
+}
+
+int TileSet::OverlayTypeToTileSetID(Tile::OverlayType overlay, int, int, const TileMap&) const {
+    return OverlayTile(overlay);
+}
+
+int TileSet::MapFloorToTileSetID(int row, int col, const TileMap& tileMap) const {
+    const int pitEdge = PitEdgeTile(GetAdjacentTerrainDirs(row, col, tileMap, {Terrain::Pit}),
+                                    GetAdjacentTerrainDirs(row, col, tileMap, {Terrain::Wall}));
+    if (pitEdge != -1) return pitEdge;
+    Tile& tile = *tileMap(row, col);
+    if (const int path = PathTile(tile); path != -1) return path;
+    return FloorTile(GetFloorType(tileMap, row, col, &Tile::IsFloor), tile);
+}
+
+int TileSet::MapPitToTileSetID(int row, int col, const TileMap& tileMap) const {
+    const int above = MapPitRun(tileMap, row, col, -1), below = MapPitRun(tileMap, row, col, 1);
+    if (above > 2) return pitTiles.Draw();
+    if (above == 2) return platformLowerWallTiles.Draw();
+    if (above == 1 || below == 0) return platformMidWallTiles.Draw();
+    return platformTopWallTiles.Draw();
+}
+
+MapOrdinalDirections TileSet::CheckAdjacentTiles(int row, int col, const TileMap& tileMap,
+                                                 const std::function<bool(const Tile&)>& test, bool cardinalOnly) {
+    MapOrdinalDirections passing = MapOrdinalDirections::None;
+    for (const auto& [direction, offset] : std::span(neighbourSteps).first(cardinalOnly ? 4 : 8)) {
+        const Tile* tile = At(tileMap, row + offset.x, col + offset.y);
+        if (tile && test(*tile)) passing |= direction;
+    }
+    return passing;
+}
+
+MapOrdinalDirections TileSet::GetAdjacentTerrainDirs(int row, int col, const TileMap& tileMap,
+                                                     std::initializer_list<Terrain> terrains) {
+    return CheckAdjacentTiles(row, col, tileMap, [terrains](const Tile& tile) {
+        return std::find(terrains.begin(), terrains.end(), tile.terrain) != terrains.end();
+    });
+}
+
+Tile::FloorType TileSet::GetFloorType(const TileMap& tileMap, int row, int col,
+                                      const std::function<bool(const Tile&)>& test) {
+    if (!At(tileMap, row, col)) return Tile::FloorType::None;
+    return TileGrid::FloorTypeOf(CheckAdjacentTiles(row, col, tileMap, test));
 }

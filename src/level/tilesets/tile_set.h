@@ -54,6 +54,24 @@ public:
     int PitOverrideToTileSetID(int row, int col, const TileGrid& grid) const;
     int GetDefaultFloorTile() const { return floorTiles.Draw(); }
 
+    // The same choices over a bare matrix of tiles, for maps that are not yet a grid. They differ from the grid's in
+    // three ways: a stored id is always kept, a wall face counts only floor below it, and a pit's depth is measured
+    // over the whole map, without the pit-override floor.
+    virtual Vec2 GetTilePositionInGrid(Tile& tile, TileLayer layer, int tileRow, int tileCol, const TileMap& tileMap,
+                                       bool writeTileSetIDToTile = false) const;
+    virtual int TerrainTypeToTileSetID(Tile::TerrainType terrain, int row, int col, const TileMap& tileMap) const;
+    virtual int OverlayTypeToTileSetID(Tile::OverlayType overlay, int row, int col, const TileMap& tileMap) const;
+
+    // The directions of a map cell's neighbours that exist and pass.
+    static MapOrdinalDirections CheckAdjacentTiles(int row, int col, const TileMap& tileMap,
+                                                   const std::function<bool(const Tile&)>& test,
+                                                   bool cardinalOnly = false);
+    static MapOrdinalDirections GetAdjacentTerrainDirs(int row, int col, const TileMap& tileMap,
+                                                       std::initializer_list<Tile::TerrainType> terrains);
+    // None for an empty cell or one outside the map.
+    static Tile::FloorType GetFloorType(const TileMap& tileMap, int row, int col,
+                                        const std::function<bool(const Tile&)>& test);
+
     std::string name;
     const Material* material = nullptr;
     int imageWidth = 0, imageHeight = 0;    // In pixels.
@@ -77,4 +95,12 @@ private:
     int LayerToTileSetID(const Tile& tile, TileLayer layer, int row, int col, const TileGrid& grid) const;
     int WallToTileSetID(int row, int col, const TileGrid& grid) const;
     int PlainFloorToTileSetID(int row, int col, const TileGrid& grid) const;
+    // The parts that the grid and the map share.
+    int PitEdgeTile(MapOrdinalDirections pits, MapOrdinalDirections walls) const;
+    int PathTile(Tile& tile) const;
+    int OverlayTile(Tile::OverlayType overlay) const;
+    int FloorTile(Tile::FloorType floorType, Tile& tile) const;
+    int WallFace(Tile& tile, bool floorBelow, bool groundTwoBelow, bool groundThreeBelow) const;
+    int MapFloorToTileSetID(int row, int col, const TileMap& tileMap) const;
+    int MapPitToTileSetID(int row, int col, const TileMap& tileMap) const;
 };

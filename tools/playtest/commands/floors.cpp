@@ -11,6 +11,7 @@
 #include "level/minimap/minimap_section.h"
 #include "level/pathfinding/pathfinder.h"
 #include "level/room/placed_room.h"
+#include "level/tilesets/tile_set.h"
 #include "playtest/script.h"
 
 namespace {
@@ -55,22 +56,26 @@ PLAYTEST_COMMAND("floor-shot") {
     SaveArea(Rect::FromCorners({topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}), PixelsPerCell(words, 8), file);
 }
 
-// room-shot NAME FILE.png [PIXELS PER CELL]: builds that room by itself, far from all else, in the floor's tile set.
+// room-shot NAME FILE.png [PIXELS PER CELL [TILE SET]]: builds that room by itself, far from all else, decorated and
+// drawn in that tile set or the floor's.
 PLAYTEST_COMMAND("room-shot") {
     constexpr Vec2 farAway{-400, 400};
     constexpr float unusedPadding = 6;
     const std::string name = words.Word(), file = words.Word();
+    const float pixelsPerCell = PixelsPerCell(words, 16);
+    const std::string tileSet = words.AtEnd() ? Level::tileSetName : words.Word();
+    if (!TileSet::GetTileSet(tileSet)) throw ScriptFailure("there is no tile set {}", tileSet);
     const Ref<Room> room = Room::Load(name, true, nullptr, farAway);
     if (!room) throw ScriptFailure("there is no room {}", name);
     if (!room->standalone) {
-        room->forceTileSet = Level::tileSetName;
+        room->forceTileSet = tileSet;
         room->generateWalls = room->generateOverlay = room->generateMeshes = room->generatePits = true;
         room->Generate();
     }
     Script::RunFrames(2);
     const Vec2 size(IntVec2(room->Width(), room->Height()));
     const Rect area = Rect::FromCenter(room->Position() + Vec2(size.x, -size.y) / 2, size);
-    SaveArea(Grown(area, -unusedPadding), PixelsPerCell(words, 16), file);
+    SaveArea(Grown(area, -unusedPadding), pixelsPerCell, file);
     room->Object().DestroyNow();
 }
 
