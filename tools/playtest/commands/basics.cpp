@@ -1,6 +1,9 @@
 // The commands that need nothing of the game: time, checks, pictures and looking around.
 
+#include <fstream>
 #include <iostream>
+
+#include <unistd.h>
 
 #include "engine/platform/screenshot.h"
 #include "playtest/script.h"
@@ -59,12 +62,21 @@ void PrintTree(const SceneObject& object, int depth, int maxDepth) {
     for (const SceneObject* child : object.ChildList()) PrintTree(*child, depth + 1, maxDepth);
 }
 
+// The process's resident memory in whole megabytes, for soak runs that look for growth.
+int ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return static_cast<int>(resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024);
+}
+
 }  // namespace
 
 PLAYTEST_STATE("0 engine") {
     state.Set("frame", Time::Frame());
     state.Set("scene", Scenes::Active());
     state.Set("objects", Scenes::ObjectCount());
+    state.Set("memory", ResidentMegabytes());
     state.Set("errors", Log::ErrorCount());
 }
 
