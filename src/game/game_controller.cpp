@@ -12,6 +12,8 @@
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "rooms/hazards/hazard.h"
+#include "services/start/loading_screen.h"
+#include "ui/hud/game_progress_board.h"
 #include "ui/menus/character_select.h"
 
 REGISTER_COMPONENT(GameController);
@@ -80,8 +82,7 @@ void GameController::SetNextLevelName(std::string value) {
     if (const auto chosen = std::ranges::find(levelNameList, value); chosen != levelNameList.end()) {
         std::rotate(levelNameList.begin(), chosen, chosen + 1);
     }
-    NotBuiltYet("GameProgressBoard");
-    // if (loadingScreen && loadingScreen->gameProgressBoard) loadingScreen->gameProgressBoard->InitializeTierOrders();
+    if (loadingScreen && loadingScreen->gameProgressBoard) loadingScreen->gameProgressBoard->InitializeTierOrders();
 }
 
 void GameController::ClearLevelStats(bool fullReset) {

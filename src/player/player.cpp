@@ -21,6 +21,7 @@
 #include "relics/inventory.h"
 #include "relics/wallet.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/item_notice.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/overhead_prompt.h"
 #include "ui/hud/player_status_bar.h"
@@ -196,9 +197,8 @@ void Player::InitInterface() {
     overheadPrompt = Instantiate<OverheadPrompt>(OverheadPrompt::Template(), {.parent = playerObjTrans});
     overheadPrompt->Object().SetName(Format("PlayerOverheadPrompt{}", playerID));
     overheadPrompt->Initialize(&Object(), inputDevice, 2.75f);
-    NotBuiltYet("NewItemNoticeUI");
-    // newItemNoticeUI = Instantiate<NewItemNoticeUI>(NewItemNoticeUI::Template(), {.parent = playerObjTrans});
-    // It follows Object().
+    newItemNoticeUI = Instantiate<NewItemNoticeUI>(NewItemNoticeUI::Template(), {.parent = playerObjTrans});
+    newItemNoticeUI->parentTrans = Object();
     playerMinimapPortrait =
         Instantiate<PlayerMinimapPortrait>(PlayerMinimapPortrait::Template(), {.parent = playerObjTrans});
 }

@@ -8,11 +8,17 @@
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
 #include "input/player_input.h"
 #include "player/skills/skill_state.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/wallet.h"
+#include "ui/hud/cooldown_bar.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/icon_manager.h"
+#include "ui/hud/item_notice.h"
+#include "ui/hud/new_spell_handler.h"
+#include "ui/hud/unlock_notifier.h"
 
 namespace {
 
@@ -37,7 +43,7 @@ bool CanBeLoaded(const Player& player, const PlayerData& build) {
 
 void Empower(SkillState& skill, bool status) { skill.SetEmpowered(status, EmpowerStatMods::DefaultEmpowerMod()); }
 
-[[maybe_unused]] SkillEquipType EquipTypeOf(const SkillState& skill, bool asSignature) {
+SkillEquipType EquipTypeOf(const SkillState& skill, bool asSignature) {
     if (skill.isBasic) return SkillEquipType::Basic;
     if (skill.isDash) return SkillEquipType::Dash;
     return asSignature ? SkillEquipType::Signature : SkillEquipType::Optional;
@@ -46,6 +52,11 @@ void Empower(SkillState& skill, bool status) { skill.SetEmpowered(status, Empowe
 }  // namespace
 
 // -- Filling the slots
+
+NewSpellHandler& Player::NewSpellManager() {
+    static NewSpellHandler handler;
+    return handler;
+}
 
 void Player::InitSkills() {
     skillIDs = skillsDict.Keys();
@@ -67,8 +78,7 @@ void Player::AssignSkillSlot(int skillSlotNum, std::string_view skillID, bool se
     if (skill) skill->skillSlot = skillSlotNum;
     assignSkillSlotEventHandlers(skill, skillSlotNum);
     skillChangedEventHandlers(skill);
-    NotBuiltYet("NewSpellHandler");
-    // Define NewSpellManager(), and clear the "new" mark of a skill, by (skill->skillID, skill->isSignature).
+    if (skill) NewSpellManager().Remove(skill->skillID, skill->isSignature);
 }
 
 void Player::PickUpSkill(std::string_view givenID, bool isSignature, bool isEmpowered) {
@@ -139,15 +149,16 @@ void Player::HandleSkillUnlock(SkillState* givenSkill, bool isSignature) {
         isSignature && givenSkill->hasSignatureVariant && !std::exchange(givenSkill->signatureUnlocked, true);
     if (!baseUnlocked && !sigUnlocked) return;
 
-    NotBuiltYet("UnlockNotifier");
-    // GameController::unlockNotifier->Notify(givenSkill->skillID, as an arcana, isSignature);
+    if (GameController::unlockNotifier) {
+        using enum UnlockNotifier::NoticeType;
+        GameController::unlockNotifier->Notify(givenSkill->skillID, sigUnlocked ? Signature : Spell);
+    }
     GameDataManager::Save(true, false);
     GameDataManager::gameData.PullSkillData();
     AchievementManager::UnlockAchievement(Achievement::UnlockHalfArcana);
     AchievementManager::UnlockAchievement(Achievement::UnlockAllArcana);
-    NotBuiltYet("NewSpellHandler");
-    // Enter it into NewSpellManager(): (givenSkill->skillID, givenSkill->element, baseUnlocked, sigUnlocked,
-    // EquipTypeOf(*givenSkill, isSignature), this).
+    NewSpellManager().Add(givenSkill->skillID, givenSkill->element, baseUnlocked, sigUnlocked,
+                          EquipTypeOf(*givenSkill, isSignature), *this);
 }
 
 void Player::HandleSkillUnlock(std::string_view givenID, bool isSignature) {
@@ -158,11 +169,11 @@ void Player::RefreshCooldownEntries() const {
     if (lowerHUD) GameUI::RefreshCDUI();
 }
 
-void Player::ShowSkillNotice([[maybe_unused]] const SkillState& skill, [[maybe_unused]] int slot,
-                             [[maybe_unused]] bool isSignature, [[maybe_unused]] bool acquired) const {
-    NotBuiltYet("NewItemNoticeUI");
-    // newItemNoticeUI shows the name and icon of skill.skillID and, for slot >= 0, that slot's key sprite; flagged as
-    // an arcana, with isSignature, skill.IsEmpowered() and acquired.
+void Player::ShowSkillNotice(const SkillState& skill, int slot, bool isSignature, bool acquired) const {
+    if (!newItemNoticeUI) return;
+    const Sprite* key = slot >= 0 ? CooldownUI::GetKeySpriteFromSkillSlot(slot, inputDevice.get()) : nullptr;
+    newItemNoticeUI->Display(TextManager::GetSkillName(skill.skillID), IconManager::GetSkillIcon(skill.skillID), key,
+                             true, isSignature, skill.IsEmpowered(), acquired);
 }
 
 // -- Looking into them

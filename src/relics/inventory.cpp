@@ -4,10 +4,13 @@
 #include "game/game_controller.h"
 #include "game/run/achievement_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
 #include "relics/bases/npc_token_item.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
+#include "ui/hud/icon_manager.h"
+#include "ui/hud/item_notice.h"
 
 namespace {
 
@@ -161,9 +164,10 @@ void Inventory::AnnounceItemEvent(Item* givenItem, bool status) const {
 void Inventory::ShowNotice(const Item& item, bool acquired) const {
     const Ref<Player> player = parentEntity.As<Player>();
     if (!player) return;
-    NotBuiltYet("NewItemNoticeUI");
-    // player->newItemNoticeUI->Display(TextManager::GetItemName(item.ID), IconManager::GetItemIcon(item.ID), no key,
-    //                                  not a skill, not signature, not empowered, acquired);
+    if (player->newItemNoticeUI) {
+        player->newItemNoticeUI->Display(TextManager::GetItemName(item.ID), IconManager::GetItemIcon(item.ID), nullptr,
+                                         false, false, false, acquired);
+    }
     if (!acquired) return;
     SoundManager::PlayAudio(item.isCursed ? "BuyCursedRelic" : "Powerup");
     if (item.isCursed) EmitEffect("CursedAuraBurstEffect", {.position = player->Position()});

@@ -9,6 +9,7 @@
 #include "relics/bases/item_recipe.h"
 #include "relics/inventory.h"
 #include "relics/relic_registry.h"
+#include "ui/hud/item_status_bar.h"
 
 namespace {
 
@@ -61,14 +62,14 @@ bool Item::SetParentAsPlayer() {
     return parentPlayer != nullptr;
 }
 
-void Item::UpdateItemBar([[maybe_unused]] ItemState givenState) {
+void Item::UpdateItemBar(ItemState givenState) {
     if (!SetParentAsPlayer()) return;
-    NotBuiltYet("ItemStatusBar");  // ItemStatusBar::UpdateItem(parentPlayer->playerID, ID, givenState);
+    ItemStatusBar::UpdateItem(parentPlayer->playerID, ID, givenState);
 }
 
 void Item::RemoveFromItemBar() {
     if (!SetParentAsPlayer()) return;
-    NotBuiltYet("ItemStatusBar");  // ItemStatusBar::RemoveItem(parentPlayer->playerID, ID);
+    ItemStatusBar::RemoveItem(parentPlayer->playerID, ID);
 }
 
 void Item::SetParentSkillCategory() {

@@ -25,6 +25,7 @@
 #include "services/title/title_screen.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/overlay_effects.h"
+#include "ui/hud/unlock_notifier.h"
 #include "ui/menus/credits.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
@@ -82,8 +83,9 @@ void ShowTouchButtons(std::string_view scene) {
 void ShowComboNotice() {
     GameData& data = GameDataManager::gameData;
     if (data.hitSpellComboIsShow || !data.GetAchievementData(Achievement::HitSpellCombo).isUnlock) return;
-    NotBuiltYet("UnlockNotifier");  // GameController::unlockNotifier->Notify("HitSpellCombo",
-                                    // UnlockNotifier::NoticeType::Achievement);
+    if (GameController::unlockNotifier) {
+        GameController::unlockNotifier->Notify("HitSpellCombo", UnlockNotifier::NoticeType::Achievement);
+    }
     data.hitSpellComboIsShow = true;
 }
 

@@ -24,9 +24,11 @@
 #include "services/start/loading_screen.h"
 #include "ui/hud/compass.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/mouse_cursor.h"
 #include "ui/hud/overlay_effects.h"
 #include "ui/hud/player_status_bar.h"
 #include "ui/hud/stage_title.h"
+#include "ui/hud/unlock_notifier.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
@@ -102,8 +104,7 @@ void GameController::LoadCoreDependencies() {
     InstantiateIfNotPresent(soundManager, "SoundManager", "Assets/Templates/SoundManager.template");
     TextManager::SetLanguage(GameDataManager::gameSettings.ravudUvez);
     InstantiateIfNotPresent("EventSystem", "Assets/Templates/UI/EventSystem.template");
-    NotBuiltYet("RuvirAzoraZivuzo");  // Pass mouseCursor as the first argument:
-    InstantiateIfNotPresent("MouseCursor", "Assets/Templates/UI/RuvirAzoraZivuzo.template");
+    InstantiateIfNotPresent(mouseCursor, "MouseCursor", "Assets/Templates/UI/RuvirAzoraZivuzo.template");
     InstantiateIfNotPresent("ConfirmHandlerUI", "Assets/Templates/UI/ConfirmHandlerUI.template");
     InstantiateIfNotPresent("SelectDialog", "Assets/Templates/UI/SelectDialog.template");
     InstantiateIfNotPresent("GlobalDialog", "Assets/Templates/UI/GlobalDialog.template");
@@ -136,8 +137,7 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
     co_await Pace(runAsync);
     InstantiateIfNotPresent(stageTitleUI, "StageTitleUI", "Assets/Templates/UI/StageTitleUI.template");
     co_await Pace(runAsync);
-    NotBuiltYet("UnlockNotifier");  // Pass unlockNotifier as the first argument:
-    InstantiateIfNotPresent("UnlockNotifier", "Assets/Templates/UI/UnlockNotifier.template");
+    InstantiateIfNotPresent(unlockNotifier, "UnlockNotifier", "Assets/Templates/UI/UnlockNotifier.template");
     co_await Pace(runAsync);
     InstantiateIfNotPresent(overlayEffects, "OverlayEffects", "Assets/Templates/UI/OverlayEffects.template");
     co_await Pace(runAsync);

@@ -9,6 +9,7 @@
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "services/manager/sdk_manager.h"
+#include "ui/hud/unlock_notifier.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ void AchievementManager::CallUnlock(Achievement givenAC) {
         if (givenAC == Achievement::HitSpellCombo) {
             hitSpellCombo = true;
         } else if (GameController::unlockNotifier) {
-            NotBuiltYet("UnlockNotifier");  // GameController::unlockNotifier->Notify(EnumName(givenAC),
-                                            // UnlockNotifier::NoticeType::Achievement);
+            GameController::unlockNotifier->Notify(EnumName(givenAC), UnlockNotifier::NoticeType::Achievement);
         }
     }
     GameDataManager::gameData.GetAchievementData(givenAC) = {Today(), true};

@@ -7,12 +7,15 @@
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/wallet.h"
+#include "ui/hud/icon_manager.h"
+#include "ui/hud/item_notice.h"
 
 namespace {
 
@@ -59,14 +62,12 @@ void RandRunMod::OnLoadComplete() {
 
 Routine RandRunMod::AnnounceRandItems() {
     co_await Seconds(0.25f);
-    NotBuiltYet("NewItemNoticeUI");
-    // for (Player* player : GameController::LivePlayers()) {
-    //     const std::vector<std::string> relics = player->inventory->GetItemIDList();
-    //     if (relics.empty()) continue;
-    //     player->newItemNoticeUI->Display(TextManager::GetItemName(relics[0]), IconManager::GetItemIcon(relics[0]),
-    //     nullptr,
-    //                                      false, false, false, true);
-    // }
+    for (Player* player : GameController::LivePlayers()) {
+        const std::vector<std::string> relics = player->inventory->GetItemIDList();
+        if (relics.empty() || !player->newItemNoticeUI) continue;
+        player->newItemNoticeUI->Display(TextManager::GetItemName(relics[0]), IconManager::GetItemIcon(relics[0]),
+                                         nullptr, false, false, false, true);
+    }
 }
 
 void RushRunMod::SetRushStatus(bool status) {

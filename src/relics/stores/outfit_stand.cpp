@@ -9,6 +9,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
+#include "ui/hud/unlock_notifier.h"
 
 REGISTER_COMPONENT(OutfitStoreItem);
 
@@ -63,8 +64,9 @@ bool OutfitStoreItem::Buy(Player*) {
     if (IsSold() || !BuyWithPlat()) return false;
     Outfit::UnlockOutfit(outfitID);
     GameDataManager::Save();
-    NotBuiltYet("UnlockNotifier");
-    // GameController::unlockNotifier->Notify(outfitID, UnlockNotifier::NoticeType::Outfit);
+    if (GameController::unlockNotifier) {
+        GameController::unlockNotifier->Notify(outfitID, UnlockNotifier::NoticeType::Outfit);
+    }
     AchievementManager::UnlockAchievement(Achievement::UnlockAllOutfits);
     outfitID.clear();
     Sellout();

@@ -15,6 +15,7 @@
 #include "relics/stores/price_marker.h"
 #include "rooms/hub/hub_event_handler.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/hud/unlock_notifier.h"
 
 REGISTER_COMPONENT(ItemStoreItem);
 
@@ -241,8 +242,8 @@ void ItemStoreItem::HandOver(Player& player) const {
 bool ItemStoreItem::SellUnlock() {
     if (!BuyWithPlat()) return false;
     Item::IsUnlocked(itemID, true);
-    NotBuiltYet("UnlockNotifier");
-    // GameController::unlockNotifier->Notify(itemID, UnlockNotifier::NoticeType::Relic);
+    if (GameController::unlockNotifier)
+        GameController::unlockNotifier->Notify(itemID, UnlockNotifier::NoticeType::Relic);
     const ItemCategory category = LootManager::completeItemDict().at(itemID)->category;
     Player::newItems.at(static_cast<size_t>(category)).push_back(itemID);
     if (!std::exchange(mimicNpcSpawned, true)) SpawnMimicNpc();

@@ -12,6 +12,7 @@
 #include "player/player.h"
 #include "services/manager/sdk_manager.h"
 #include "services/title/title_screen.h"
+#include "ui/hud/new_spell_handler.h"
 
 // Starts the game up behind a notice, adds the title screen to its own scene, and then uncovers it.
 class InitialLoad : public Component {
@@ -48,7 +49,7 @@ void InitialLoad::Start() {
 
 void InitialLoad::ResetAllData() {
     GameDataManager::ResetAllData();
-    NotBuiltYet("NewSpellHandler");  // Player::NewSpellManager().Reset();
+    Player::NewSpellManager().Reset();
     for (std::vector<std::string>& ids : Player::newItems) ids.clear();
 }
 

@@ -12,6 +12,8 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/hud/game_progress_board.h"
+#include "ui/hud/mouse_cursor.h"
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(LoadingScreen);
@@ -34,7 +36,7 @@ void LoadingScreen::Awake() {
     progressText = Find<Text>("BlackOverlay/Progress");
     promptText = Find<Text>("BlackOverlay/Prompt");
     loopCounterText = Find<Text>("GameProgress/StartCircle/LoopCounter/Text");
-    NotBuiltYet("GameProgressBoard");  // gameProgressBoard = Find<GameProgressBoard>("GameProgress");
+    gameProgressBoard = Find<GameProgressBoard>("GameProgress");
     for (const Ref<Text>& text : {progressText, promptText, loopCounterText}) TextManager::AddUIRef("", text);
     Object().SurviveLoads();
 }
@@ -51,8 +53,10 @@ void LoadingScreen::Enable(bool gameProgressMode) {
     waitingForTPAnim = tpFrameSkipped = isnetReady = false;
     bgOverlay->SetActive(true);
     anim->Play("Enabled", 0);
-    if (gameProgressMode) NotBuiltYet("GameProgressBoard");  // gameProgressBoard->Enable();
-    NotBuiltYet("RuvirAzoraZivuzo");  // mouseWasVisible = !GameController::mouseCursor->hidden; if so, hide it.
+    if (gameProgressMode) gameProgressBoard->Enable();
+    const Ref<RuvirAzoraZivuzo> cursor = GameController::mouseCursor;
+    mouseWasVisible = cursor && !cursor->Hidden();
+    if (mouseWasVisible) cursor->Hide();
 
     prevLevelName = Scenes::Active();
     prevStageCount = GameController::stageCount;
@@ -63,18 +67,17 @@ void LoadingScreen::Enable(bool gameProgressMode) {
 }
 
 bool LoadingScreen::IsBoardBusy() const {
-    NotBuiltYet("GameProgressBoard");  // return the board is visible and its piece has not finished moving;
-    return false;
+    return gameProgressBoard->Visible() && !gameProgressBoard->PieceFinishedMoving();
 }
 
 void LoadingScreen::FadeOut() {
     fadeOutQueued = IsBoardBusy();
     if (fadeOutQueued) return;
     anim->Play("FadeOut", 0);
-    NotBuiltYet("GameProgressBoard");  // gameProgressBoard->Disable();
+    gameProgressBoard->Disable();
     progressText->SetText("");
     loopCounterText->SetEnabled(false);
-    if (std::exchange(mouseWasVisible, false)) NotBuiltYet("RuvirAzoraZivuzo");  // Show GameController::mouseCursor.
+    if (std::exchange(mouseWasVisible, false) && GameController::mouseCursor) GameController::mouseCursor->Show();
 }
 
 void LoadingScreen::Disable() {

@@ -6,6 +6,7 @@
 #include "game/sound/sound_manager.h"
 #include "input/actions_controller.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/item_status_bar.h"
 #include "ui/hud/lower_hud.h"
 
 REGISTER_COMPONENT(PlayerStatusBar);
@@ -16,6 +17,16 @@ Ref<PlayerStatusBar> PlayerStatusBar::ClaimPlayerStatusBar(Player* player) {
     return bar;
 }
 
+std::array<Ref<ItemStatusBar>, 2>& PlayerStatusBar::ItemWindows() {
+    static std::array<Ref<ItemStatusBar>, 2> windows;
+    return windows;
+}
+
+ItemStatusBar* PlayerStatusBar::ItemWindowOf(int playerID) {
+    if (playerID < 0 || playerID >= static_cast<int>(ItemWindows().size())) return nullptr;
+    return ItemWindows()[static_cast<size_t>(playerID)].Get();
+}
+
 void PlayerStatusBar::Awake() {
     statusBarBG = Find<Image>("HealthBar/StatusBarBG");
     playerPortrait = Find<Image>("HealthBar/PlayerPortrait");
@@ -23,6 +34,7 @@ void PlayerStatusBar::Awake() {
     HPBarFill = Find<Image>("HealthBar/HPBarHurtFill/HPBarFill");
     overdriveBarFill = Find<Image>("HealthBar/OverdriveBarFill");
     HPText = Find<Text>("HealthBar/HPText");
+    itemBar = Find<ItemStatusBar>("HealthBar/ItemBar");
     playerPortrait->Get<Button>()->onClick.Add(this, &PlayerStatusBar::OnPressed);
 }
 
@@ -35,7 +47,15 @@ void PlayerStatusBar::Claim(Player* newPlayer) {
         Layout& panel = Layout::Of(*Find("HealthBar"));
         panel.PinToEdge(Layout::Edge::Right, 30, panel.Size().x);
     }
+    ClaimItemWindow();
     Object().SetActive(true);
+}
+
+void PlayerStatusBar::ClaimItemWindow() {
+    const int id = player->playerID;
+    itemBar->playerID = itemBar->itemWindow.playerID = id;
+    if (id == 1) itemBar->itemWindow.Initialize(itemBar->Object(), *itemBar);
+    if (id >= 0 && id < static_cast<int>(ItemWindows().size())) ItemWindows()[static_cast<size_t>(id)] = itemBar;
 }
 
 void PlayerStatusBar::Release() {

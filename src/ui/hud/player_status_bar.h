@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+
 #include "engine/scene/scene_object.h"
 #include "ui/hud/hurt_bar.h"
 
 class Image;
+class ItemStatusBar;
 class Player;
 class Text;
 
@@ -15,6 +18,10 @@ public:
 
     // Empty while the bars are not made yet.
     static Ref<PlayerStatusBar> ClaimPlayerStatusBar(Player* player);
+    // The relic window of each player id, once its bar has been claimed.
+    static std::array<Ref<ItemStatusBar>, 2>& ItemWindows();
+    // None for an id whose bar was never claimed.
+    static ItemStatusBar* ItemWindowOf(int playerID);
 
     void Awake() override;
     void Update() override;
@@ -23,6 +30,7 @@ public:
     void Release();
 
 private:
+    void ClaimItemWindow();
     void OnPressed() const;
     void HandleHealth();
     void BlinkIfLow(float healthLeft);
@@ -31,6 +39,7 @@ private:
     Ref<Player> player;
     Ref<Image> statusBarBG, playerPortrait, HPBarHurtFill, HPBarFill, overdriveBarFill;
     Ref<Text> HPText;
+    Ref<ItemStatusBar> itemBar;
     HurtBar hurtBar{1.5f, 25};
     float blinkPhase = 0, pulsePhase = 0;
     bool healthLowAudioPlayed = false;

@@ -25,6 +25,8 @@ public:
     static constexpr float buttonDelay = 1.5f, crownDelay = 0.5f;
 
     static Ref<LevelSummary> Instance() { return instance; }
+    // Who won the last floor of two: 1 the first player, -1 the second, 0 a draw.
+    int Player1Wins() const { return player1Wins; }
 
     void Bind(Fields& f) override;
     void Awake() override;

@@ -15,6 +15,7 @@
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "level/minimap/minimap.h"
+#include "ui/hud/mouse_cursor.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/key_config.h"
@@ -203,7 +204,7 @@ void OptionsMenu::ResetAllValuesToDefault() {
 void OptionsMenu::ApplySettings() const {
     const GameSettings& settings = Settings();
     AppWindow::SetVSync(settings.vSync);
-    NotBuiltYet("RuvirAzoraZivuzo");  // Show GameController::mouseCursor unless settings.systemCursor.
+    if (GameController::mouseCursor) GameController::mouseCursor->Toggle(!settings.systemCursor);
     Light::SetAmbient({settings.brightness, settings.brightness, settings.brightness, settings.brightness});
     Volume::Apply(settings.bgmVolume, settings.sfxVolume);
     CameraController::shakeIntensityMultiplier = 2 * settings.cameraShakeIntensity;

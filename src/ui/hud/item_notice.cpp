@@ -1,0 +1,67 @@
+#include "ui/hud/item_notice.h"
+
+#include "core/animation/animation_tools.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+
+REGISTER_COMPONENT(NewItemNoticeUI);
+
+void NewItemNoticeUI::Bind(Fields& f) {
+    f("yOffset", yOffset)("canvas", canvas)("arcanaFrontSprite", arcanaFrontSprite);
+    f("arcanaFrontSigSprite", arcanaFrontSigSprite)("arcanaFrontEmpoweredSprite", arcanaFrontEmpoweredSprite);
+}
+
+void NewItemNoticeUI::Awake() {
+    anim = Get<Animator>();
+    itemBGImage = Find<Image>("ItemIconBG");
+    skillBGImage = Find<Image>("SkillIconBG");
+    iconImage = Find<Image>("Icon");
+    useKeyImage = Find<Image>("UseKey");
+    nameText = Find<Text>("NameContainer/Name");
+    TextManager::SetUITextByScale(nameText);
+    canvas->SetEnabled(false);
+}
+
+void NewItemNoticeUI::Display(std::string objName, const Sprite* iconSprite, const Sprite* useKeySprite, bool isSkill,
+                              bool isSignature, bool isEmpowered, bool acquired) {
+    if (std::ranges::any_of(noticeQueue, [&](const NoticeObject& queued) { return queued.objName == objName; })) return;
+    noticeQueue.push_back({std::move(objName), iconSprite, useKeySprite, isSkill, isSignature, isEmpowered, acquired});
+}
+
+void NewItemNoticeUI::LateUpdate() {
+    if (parentTrans) {
+        const Vec3 at = parentTrans->Position3();
+        Object().SetPosition(Vec3(at.x, at.y + yOffset, at.z));
+    }
+    // The next one comes in while the last is still fading.
+    if (AnimPlayed(anim, 0.8f) && !noticeQueue.empty()) {
+        Show(noticeQueue.front());
+        noticeQueue.pop_front();
+        return;
+    }
+    if (canvas->Enabled() && AnimPlayed(anim) && noticeQueue.empty()) canvas->SetEnabled(false);
+}
+
+void NewItemNoticeUI::Show(const NoticeObject& notice) {
+    canvas->SetEnabled(true);
+    TextManager::SetUITextByScale(nameText);
+    nameText->SetText(notice.objName);
+    iconImage->Object().SetActive(notice.iconSprite != nullptr);
+    iconImage->sprite = notice.iconSprite;
+    useKeyImage->sprite = notice.useKeySprite;
+    useKeyImage->Object().SetActive(false);
+
+    skillBGImage->Object().SetActive(notice.isSkill);
+    itemBGImage->Object().SetActive(!notice.isSkill);
+    if (notice.isSkill) {
+        skillBGImage->sprite = notice.isSignature   ? arcanaFrontSigSprite
+                               : notice.isEmpowered ? arcanaFrontEmpoweredSprite
+                                                    : arcanaFrontSprite;
+    }
+    if (notice.acquired) return anim->Play(notice.isSkill ? "SkillAcquired" : "ItemAquired", 0);
+    anim->Play(notice.isSkill ? "SkillLost" : "ItemLost", 0);
+    SoundManager::PlayAudio(notice.isSkill ? "LostArcana" : "LostRelic");
+}

@@ -1,0 +1,69 @@
+#include "ui/hud/mouse_cursor.h"
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/keyboard.h"
+#include "engine/platform/app_window.h"
+#include "engine/ui/ui.h"
+#include "services/start/loading_screen.h"
+#include "ui/menus/menu_tools.h"
+
+REGISTER_COMPONENT(RuvirAzoraZivuzo);
+REGISTER_COMPONENT(ChaosEventSystem);
+
+void RuvirAzoraZivuzo::Awake() {
+    if (!Menus::BecomeInstance(instance, *this)) return;
+    cursorImage = GetInChildren<Image>(Inactive::Include);
+    canvas = Get<Canvas>();
+    lastInputPos = Input::MousePosition();
+    Toggle(true);
+}
+
+void RuvirAzoraZivuzo::Toggle(bool useCustom) {
+    AppWindow::SetCursorVisible(!useCustom);
+    customCursorDisabled = !useCustom;
+    cursorImage->SetEnabled(useCustom);
+    canvas->SetEnabled(useCustom);
+}
+
+void RuvirAzoraZivuzo::Hide() {
+    AppWindow::SetCursorVisible(false);
+    cursorImage->SetEnabled(false);
+    hidden = true;
+}
+
+void RuvirAzoraZivuzo::Show() {
+    Toggle(!customCursorDisabled);
+    hidden = false;
+}
+
+void RuvirAzoraZivuzo::Update() {
+    if (!LoadingScreen::loading) RunIdleRule();
+    if (customCursorDisabled) return;
+    cursorImage->Object().SetPosition(Input::MousePosition());
+    Hide();
+}
+
+void RuvirAzoraZivuzo::RunIdleRule() {
+    const Vec2 at = Input::MousePosition();
+    const bool clicked = Keyboard::WasPressed(KeyCode::Mouse0) || Keyboard::WasPressed(KeyCode::Mouse1) ||
+                         Keyboard::WasPressed(KeyCode::Mouse2);
+    if (!(at == lastInputPos) || clicked) {
+        if (hidden) Show();
+        idleCounter = 0;
+    } else if (!hidden) {
+        if (idleCounter >= idleHideThreshold) {
+            Hide();
+        } else {
+            idleCounter += Time::Delta();
+        }
+    }
+    lastInputPos = at;
+}
+
+void RuvirAzoraZivuzo::OnFocusChanged(bool focused) {
+    // The pointer is never held to the window, so there is no lock to set again.
+    if (focused) lastInputPos = Input::MousePosition();
+}
+
+void ChaosEventSystem::Awake() { Menus::BecomeInstance(instance, *this); }

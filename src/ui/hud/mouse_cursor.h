@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Canvas;
+class Image;
+
+// The game's mouse pointer. With the system pointer, it goes after 10 s without movement or clicks and returns at the
+// next; the game's own picture is a choice of the options, and draws no pointer while the image hides itself.
+class RuvirAzoraZivuzo : public Component {
+public:
+    static constexpr float idleHideThreshold = 10;
+
+    static Ref<RuvirAzoraZivuzo> Instance() { return instance; }
+
+    void Awake() override;
+    void Update() override;
+    void OnFocusChanged(bool focused) override;
+
+    void Toggle(bool useCustom);
+    void Hide();
+    void Show();
+    bool Hidden() const { return hidden; }
+    bool CustomCursorDisabled() const { return customCursorDisabled; }
+    float IdleCounter() const { return idleCounter; }
+
+private:
+    void RunIdleRule();
+
+    static inline Ref<RuvirAzoraZivuzo> instance;
+
+    Ref<Image> cursorImage;
+    Ref<Canvas> canvas;
+    bool customCursorDisabled = true, hidden = false;
+    float idleCounter = 0;
+    Vec2 lastInputPos;
+};
+
+// Keeps the one interface event system through scene loads.
+class ChaosEventSystem : public Component {
+public:
+    static Ref<ChaosEventSystem> Instance() { return instance; }
+    void Awake() override;
+
+private:
+    static inline Ref<ChaosEventSystem> instance;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <deque>
+
+#include "core/timers/stopwatch.h"
+#include "engine/base/named_enum.h"
+#include "engine/scene/scene_object.h"
+
+class Animator;
+class Image;
+class Sprite;
+class Text;
+
+// The banner at the top of the screen that announces what was unlocked for good: an arcana, a signature, a relic,
+// an outfit or an achievement. Requests wait their turn; one of them shows for 1.5 s.
+class UnlockNotifier : public Component {
+public:
+    NESTED_ENUM(NoticeType, Spell, Signature, Relic, Outfit, Achievement);
+
+    struct NoticeVars {
+        std::string noticeID, headerMsg, infoMsg;
+        const Sprite* iconSprite = nullptr;
+        NoticeType noticeType = NoticeType::Spell;
+    };
+
+    static Ref<UnlockNotifier> Instance() { return instance; }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void LateUpdate() override;
+    void OnSceneLoaded(const std::string&) override { Clear(); }
+
+    void Notify(const std::string& id, NoticeType type);
+    bool NoticeIsActive() const { return noticeIsActive; }
+
+    std::deque<NoticeVars> noticeQueue;
+
+private:
+    void Clear();
+    void ShowNext();
+    void SetBanner(const NoticeVars& notice);
+
+    static inline Ref<UnlockNotifier> instance;
+
+    const Sprite* arcanaSprite = nullptr;
+    const Sprite* arcanaSigSprite = nullptr;
+    Ref<Animator> anim;
+    Ref<Image> arcanaImage, relicImage, achievementIconImage, outfitImage, outfitIconImage, iconImage;
+    Ref<Text> headerText, infoText;
+    bool playAnimation = false, animationComplete = true, noticeIsActive = false, displayTimeStarted = false;
+    RivuzEraviVirezozuv displayStopwatch{1.5f};
+};

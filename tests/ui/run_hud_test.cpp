@@ -1,0 +1,180 @@
+#include "engine/audio/audio_source.h"
+#include "engine/input/input_feed.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "player/outfits/outfit.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/inventory.h"
+#include "support/game_fixture.h"
+#include "ui/hud/game_progress_board.h"
+#include "ui/hud/item_notice.h"
+#include "ui/hud/item_status_bar.h"
+#include "ui/hud/mouse_cursor.h"
+#include "ui/hud/new_spell_handler.h"
+#include "ui/hud/player_status_bar.h"
+#include "ui/hud/unlock_notifier.h"
+
+namespace {
+
+using enum SkillEquipType;
+using enum ElementType;
+
+class RunHud : public GameTest {
+protected:
+    void SetUp() override { player = SpawnPlayer(); }
+
+    // The sounds of that id that are playing now.
+    static int Playing(std::string_view id) {
+        int count = 0;
+        for (const Ref<AudioSource>& source : Scenes::FindComponents<AudioSource>(Inactive::Include)) {
+            count += source->IsPlaying() && source->Clip() && source->Clip()->Name() == id;
+        }
+        return count;
+    }
+    std::vector<std::string> SlotIcons(int playerID) const {
+        std::vector<std::string> shown;
+        for (const auto& slot : PlayerStatusBar::ItemWindowOf(playerID)->itemWindow.itemObjs) {
+            shown.emplace_back(slot.obj->IsActiveSelf() && slot.iconImage->sprite ? slot.iconImage->sprite->Name()
+                                                                                  : "");
+        }
+        return shown;
+    }
+
+    Ref<Player> player;
+};
+
+TEST_F(RunHud, AnArcanaIsMarkedNewUntilItIsPlacedInEachRoleItWasUnlockedFor) {
+    NewSpellHandler marks;
+    marks.Add("ShootFireArc", Fire, true, true, Signature, *player);
+    EXPECT_EQ(marks.GetUnlockCount(Fire), 1);
+    EXPECT_EQ(marks.GetUnlockCount(Optional), 1);
+    EXPECT_EQ(marks.GetUnlockCount(Signature), 1);
+    EXPECT_EQ(marks.GetUnlockCount(Signature, Fire), 1);
+    EXPECT_EQ(marks.GetUnlockCount(Signature, Air), 0);
+
+    marks.Remove("ShootFireArc", true);
+    EXPECT_EQ(marks.GetUnlockCount(Signature), 0);
+    EXPECT_TRUE(marks.HasRecord("ShootFireArc", Optional));
+    EXPECT_FALSE(marks.HasRecord("ShootFireArc", Signature));
+    marks.Remove("ShootFireArc", false);
+    EXPECT_FALSE(marks.HasRecord("ShootFireArc"));
+    EXPECT_EQ(marks.GetUnlockCount(Fire) + marks.GetUnlockCount(Optional), 0);
+
+    // A basic arcana counts as basic whatever it is called with, and a signature-only mark outlasts a plain placing.
+    marks.Add("WindSlashBasic", Air, true, false, Optional, *player);
+    marks.Add("ShootFireArc", Fire, false, true, Signature, *player);
+    EXPECT_EQ(marks.GetUnlockCount(Basic), 1);
+    EXPECT_EQ(marks.GetUnlockCount(Optional), 0);
+    marks.Remove("ShootFireArc", false);
+    EXPECT_TRUE(marks.HasRecord("ShootFireArc", Signature));
+    marks.Reset();
+    EXPECT_EQ(marks.GetUnlockCount(Basic) + marks.GetUnlockCount(Fire) + marks.GetUnlockCount(Signature), 0);
+    EXPECT_FALSE(marks.HasRecord("WindSlashBasic"));
+}
+
+// Unlocking the base first and the signature later must leave marks that placing can clear.
+TEST_F(RunHud, ASecondUnlockOfAMarkedArcanaAddsOnlyItsNewRole) {
+    NewSpellHandler marks;
+    marks.Add("ShootFireArc", Fire, true, false, Optional, *player);
+    marks.Add("ShootFireArc", Fire, true, true, Signature, *player);
+    marks.Add("ShootFireArc", Fire, false, true, Signature, *player);
+    EXPECT_EQ(marks.GetUnlockCount(Fire), 1);
+    EXPECT_EQ(marks.GetUnlockCount(Optional), 1);
+    EXPECT_EQ(marks.GetUnlockCount(Signature), 1);
+    marks.Remove("ShootFireArc", true);
+    marks.Remove("ShootFireArc", false);
+    EXPECT_FALSE(marks.HasRecord("ShootFireArc"));
+    EXPECT_EQ(marks.GetUnlockCount(Fire) + marks.GetUnlockCount(Optional) + marks.GetUnlockCount(Signature), 0);
+}
+
+TEST_F(RunHud, UnlockingMarksTheArcanaAndAnnouncesItAndPlacingItClearsTheMark) {
+    const Ref<Player::SkillState> arc = player->GetSkill("ShootFireArc");
+    arc->isUnlocked = arc->signatureUnlocked = false;
+    player->HandleSkillUnlock("ShootFireArc", false);
+    EXPECT_TRUE(Player::NewSpellManager().HasRecord("ShootFireArc", Optional));
+    EXPECT_EQ(GameController::unlockNotifier->noticeQueue.back().noticeType, UnlockNotifier::NoticeType::Spell);
+    player->AssignSkillSlot(4, "ShootFireArc");
+    EXPECT_FALSE(Player::NewSpellManager().HasRecord("ShootFireArc"));
+}
+
+TEST_F(RunHud, TheRelicWindowKeepsItsOrderAndFillsTheSecondPlayersFromTheRight) {
+    SpawnPlayer({2, 0});
+    using enum ItemState;
+    ItemStatusBar::UpdateItem(0, "DamageUp", Disabled);
+    ItemStatusBar::UpdateItem(0, "ArmorUp", Ready);
+    ItemStatusBar::UpdateItem(0, "CritChanceUp", Active);
+    ItemStatusBar::RemoveItem(0, "DamageUp");
+    ItemStatusBar::UpdateItem(0, "BurnChanceUp", Disabled);
+    ItemStatusBar::RemoveItem(0, "NeverThere");
+    std::vector<std::string> shown = SlotIcons(0);
+    EXPECT_EQ(std::vector(shown.begin(), shown.begin() + 4),
+              (std::vector<std::string>{"BurnChanceUp", "ArmorUp", "CritChanceUp", ""}));
+    const auto& window = PlayerStatusBar::ItemWindowOf(0)->itemWindow;
+    EXPECT_EQ(window.itemObjs[2].iconBG->color, ItemStatusBar::activeBGColor);
+    EXPECT_EQ(window.itemObjs[1].iconImage->color, ItemStatusBar::readyColor);
+
+    for (int i = 0; i < 13; ++i) ItemStatusBar::UpdateItem(1, Format("Relic{}", i), Disabled);
+    const auto& secondWindow = PlayerStatusBar::ItemWindowOf(1)->itemWindow;
+    EXPECT_EQ(secondWindow.ItemsCount(), 13);
+    EXPECT_EQ(secondWindow.itemObjs[0].obj->Name(), "Icon11");
+    EXPECT_EQ(secondWindow.itemsDict.at("Relic11").index, 11);
+    EXPECT_TRUE(std::ranges::all_of(secondWindow.itemObjs, [](const auto& slot) { return slot.obj->IsActiveSelf(); }));
+}
+
+TEST_F(RunHud, ARelicThatTurnsReadyChimesOnce) {
+    ItemStatusBar::UpdateItem(0, "ArmorUp", ItemState::Ready);
+    ItemStatusBar::UpdateItem(0, "ArmorUp", ItemState::Ready);
+    EXPECT_EQ(Playing("ItemReady"), 1);
+    ItemStatusBar::UpdateItem(0, "DamageUp", ItemState::Disabled);
+    EXPECT_EQ(Playing("ItemDeactivate"), 0);
+}
+
+TEST_F(RunHud, ItemNoticesQueueOncePerNameAndFollowEachOther) {
+    NewItemNoticeUI& notice = *player->newItemNoticeUI;
+    for (int i = 0; i < 2; ++i) player->inventory->AddItem("DamageUp", true, true);
+    player->inventory->RemoveItem("DamageUp", true, true);
+    EXPECT_EQ(notice.noticeQueue.size(), 1u);  // Added, added, lost: one name waiting.
+    RunFrames(6);
+    EXPECT_TRUE(notice.noticeQueue.empty());
+    EXPECT_TRUE(notice.Find<Text>("NameContainer/Name")->GetText() != "");
+    notice.Display("Lost one", nullptr, nullptr, true, false, false, false);
+    RunFrames(2);
+    EXPECT_EQ(notice.noticeQueue.size(), 1u);  // The first is still showing.
+    RunSeconds(2);
+    EXPECT_TRUE(notice.noticeQueue.empty());
+    EXPECT_FALSE(notice.Find("Icon")->IsActiveSelf());
+    RunSeconds(3);
+    EXPECT_FALSE(notice.Get<Canvas>()->Enabled());
+}
+
+TEST_F(RunHud, UnlockBannersPlayOneAfterAnotherAndASceneChangeDropsThem) {
+    UnlockNotifier& banner = *GameController::unlockNotifier;
+    banner.Notify("ShootFireArc", UnlockNotifier::NoticeType::Spell);
+    banner.Notify("DamageUp", UnlockNotifier::NoticeType::Relic);
+    banner.Notify("CompleteTutorial", UnlockNotifier::NoticeType::Achievement);
+    EXPECT_EQ(Playing("UnlockNotifierIntro"), 1);
+    RunFrames(2);
+    EXPECT_TRUE(banner.NoticeIsActive());
+    EXPECT_EQ(banner.noticeQueue.size(), 2u);
+    EXPECT_TRUE(banner.Find("UnlockObject/Arcana")->IsActiveSelf());
+    RunSeconds(2.6f);
+    EXPECT_TRUE(banner.Find("UnlockObject/Relic")->IsActiveSelf());
+    EXPECT_EQ(banner.noticeQueue.size(), 1u);
+
+    EnterScene("DevHub");
+    EXPECT_FALSE(banner.NoticeIsActive());
+    EXPECT_TRUE(banner.noticeQueue.empty());
+}
+
+TEST_F(RunHud, AnOutfitBannerShowsTheFigureInThatOutfitsColours) {
+    UnlockNotifier& banner = *GameController::unlockNotifier;
+    const auto& [id, outfit] = *std::next(Outfit::OutfitDict().begin(), 2);
+    banner.Notify(id, UnlockNotifier::NoticeType::Outfit);
+    RunFrames(2);
+    EXPECT_FALSE(banner.Find("UnlockObject/Icon")->IsActiveSelf());
+    EXPECT_EQ(banner.Find<Image>("UnlockObject/OutfitIcon")->GetMaterial().paletteIndex,
+              static_cast<float>(outfit->outfitColorIndex));
+}
+
+}  // namespace
