@@ -14,6 +14,7 @@ struct Habits {
     bool dormant = false;  // It must be hit before it takes notice.
     bool aimless = false;  // It strikes at random spots, so a hit takes a while.
     bool brood = false;    // Its body stays until all that it released is beaten too.
+    bool rooted = false;   // It never moves, so the player is put back in its reach before each round.
 };
 
 Habits HabitsOf(const std::string& key) {
@@ -21,6 +22,7 @@ Habits HabitsOf(const std::string& key) {
         {"Dove", {.harmless = true}},           {"Rat", {.harmless = true}},
         {"FlameZoneEnemy", {.aimless = true}},  {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}}, {"SuperBlob", {.brood = true}},
+        {"EnemyTurret", {.rooted = true}},
     };
     const auto found = exceptions.find(key);
     return found == exceptions.end() ? Habits{} : found->second;
@@ -60,6 +62,7 @@ protected:
             << "it never hurts the player";
         // It goes on fighting, from one state to the next. A repeated attack restarts its clip.
         for (int round = 0; round < 8 && enemy; ++round) {
+            if (habits.rooted) player->SetPosition({});
             const std::string state = enemy->fsm->CurrentStateName();
             float clipTime = GetAnimTime(enemy->anim);
             const auto movesOn = [&] {

@@ -1,0 +1,164 @@
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/fire/fireballs.h"
+#include "enemies/enemies.h"
+
+// A stone eye that never moves. It follows the nearest target in sight with its iris, flares, and spits a fireball,
+// then rests. Neither ice nor pits can touch it.
+class EnemyTurret : public Enemy {
+public:
+    class TurretIdleState;
+    class TurretAttackState;
+    class TurretHurtState;
+
+    void InitComponents() override;
+    void Start() override;
+    void Flip() override {}
+
+    // The iris sits this far from the eye's centre, towards what it looks at.
+    void LookAlong(Vec3 direction) const { turretIris->SetLocalPosition(direction * eyeOffsetMultipler); }
+    Vec3 EyeToward(const TargetInfo& target) const {
+        return Vec3(target.hurtBoxTransform->Position() - turretEyeInner->Position(), 0);
+    }
+    void StartCooldown() { attackCDStopwatchID = VodezUzavaduzu::Begin(attackCDTime); }
+    bool CooledDown() const { return VodezUzavaduzu::Check(attackCDStopwatchID); }
+
+    Ref<SceneObject> turretEyeInner, turretIris;
+    int attackCDStopwatchID = noTimer;
+    float attackCDTime = 1.5f;
+    float eyeOffsetMultipler = 0.0825f;
+
+protected:
+    void InitFSM() override;
+    void InitAudio() override;
+};
+
+REGISTER_ENEMY(EnemyTurret);
+
+class EnemyTurret::TurretIdleState : public State<EnemyTurret, IdleState> {
+public:
+    using State::State;
+
+    void Update() override {
+        const TargetInfo& target = parent->UpdateTargetInfo(parent->attackRadius, true);
+        if (target && target.hurtBoxTransform) parent->LookAlong(parent->EyeToward(target).Normalized());
+        if (parent->CooledDown()) IdleState::Update();
+    }
+};
+
+// It flares for a moment, and fires where the target is, or was when it slipped out of sight.
+class EnemyTurret::TurretAttackState : public State<EnemyTurret> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        atkCDReady = parent->CooledDown();
+        if (atkCDReady) Prepare();
+    }
+    void Update() override {
+        const TargetInfo& target = parent->UpdateTargetInfo(parent->attackRadius, true);
+        if (!atkCDReady) return Wait(target);
+        if (target && target.hurtBoxTransform) {
+            lastValidTargetInfo = target;
+            useLastValidTargetInfo = false;
+        } else if (lastValidTargetInfo.hurtBoxTransform) {
+            useLastValidTargetInfo = true;
+        } else {
+            return fsm->ChangeState(fsm->defaultStateName);
+        }
+        Aim(useLastValidTargetInfo ? lastValidTargetInfo : target);
+        if (!VodezUzavaduzu::Check(attackWarningStopwatchID)) return;
+        if (!std::exchange(barrageTimerStarted, true)) shotDelayStopwatchID = BeginTicks(barrageCount, shotDelay);
+        const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotDelayStopwatchID);
+        if (tick == StopwatchState::Ready) Shoot();
+        if (tick == StopwatchState::Done) fsm->ChangeState(fsm->defaultStateName);
+    }
+    void OnExit() override { parent->StartCooldown(); }
+
+private:
+    static constexpr float attackWarningTime = 0.75f, shotDelay = 0.25f;
+    static constexpr int barrageCount = 1;
+
+    void Prepare() {
+        attackWarningStopwatchID = VodezUzavaduzu::Begin(attackWarningTime);
+        PlayDirectional(parent->anim, "Alert");
+        lastValidTargetInfo = {};
+        useLastValidTargetInfo = barrageTimerStarted = false;
+    }
+    // Entered while resting: it waits out the rest, or gives up when the target is gone.
+    void Wait(const TargetInfo& target) {
+        if (!target) fsm->ChangeState(fsm->defaultStateName);
+        atkCDReady = parent->CooledDown();
+        if (atkCDReady && fsm->IsIn(name)) Prepare();
+    }
+    void Aim(const TargetInfo& aim) {
+        const Vec3 toAim = parent->EyeToward(aim);
+        const float length = toAim.Length();
+        shootVector = length > 0.00001f ? Vec2(toAim.x, toAim.y) / length : Vec2::Zero;
+        parent->LookAlong(Vec3(shootVector, 0));
+    }
+    void Shoot() const {
+        const auto shot = Projectile::CreateProjectile<EnemyFireball>(parent, EnemyFireball::Template(),
+                                                                      parent->turretIris->Position());
+        shot->parentObject = parent->Object();
+        shot->attackBox->SetAttackInfo(parent->skillCategory, "NeutralTurretFireball");
+        shot->Show();
+        shot->SetColor(Enemy::elitePaletteIndex);
+        PlayDirectional(shot->anim, "Spawn");
+        shot->Aim(shootVector);
+        shot->attackBox->collider->SetEnabled(true);
+        PlayDirectional(parent->anim, "Attack");
+        SoundManager::PlayAudioWithDistance(parent->attackAudioID, parent->Position());
+        SoundManager::PlayAudioWithDistance("MageFireballForm", parent->Position());
+    }
+
+    TargetInfo lastValidTargetInfo;
+    Vec2 shootVector;
+    int attackWarningStopwatchID = noTimer, shotDelayStopwatchID = noTimer;
+    bool useLastValidTargetInfo = false, barrageTimerStarted = false, atkCDReady = false;
+};
+
+// A flinch: no push and no stun, and then a rest.
+class EnemyTurret::TurretHurtState : public State<EnemyTurret> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        PlayDirectional(parent->anim, "Attack");
+        SoundManager::PlayAudioWithDistance("BubblePopAlt", parent->Position(), nullptr,
+                                            SoundManager::standardMaxDistance, 1, Random::Range(0.8f, 0.9f));
+        firstFrame = true;
+    }
+    void Update() override {
+        if (std::exchange(firstFrame, false) || !AnimPlayed(parent->anim)) return;
+        parent->StartCooldown();
+        fsm->ChangeState(fsm->defaultStateName);
+    }
+
+private:
+    bool firstFrame = false;
+};
+
+void EnemyTurret::InitComponents() {
+    Enemy::InitComponents();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+    turretEyeInner = Find("EnemySprite/TurretEye/TurretEyeInner");
+    turretIris = Find("EnemySprite/TurretEye/TurretIrisSprite");
+}
+
+void EnemyTurret::InitAudio() {
+    attackAnimAudioPlayTime = 0.4f;
+    attackAudioID = "TurretAttack";
+    deadAudioIDs = {"TurretDead"};
+}
+
+void EnemyTurret::InitFSM() {
+    AddState<TurretIdleState>("Idle");
+    AddState<TurretAttackState>("Attack");
+    AddState<TurretHurtState>("Hurt");
+    AddState<EnemyDeadState>("Dead");
+}
+
+void EnemyTurret::Start() {
+    Enemy::Start();
+    SoundManager::PlayAudioWithDistance("TurretSpawn", Position());
+}
