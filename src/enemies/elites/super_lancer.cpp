@@ -1,0 +1,337 @@
+#include "areaeffects/lances/lance_wave.h"
+#include "attacks/thrown/thrown_item.h"
+#include "bosses/mini_boss.h"
+#include "enemies/enemies.h"
+#include "game/text/text_manager.h"
+
+// The lancers' champion: thrusts, a band of lances bursting from the ground before it, and a high leap that sends
+// three lines of lances raining out from where it took off.
+class SuperLancer : public MiniBoss {
+public:
+    class SuperLancerAttackState;
+    class SuperLancerHundredLanceState;
+    class SuperLancerRainLanceState;
+    class SuperLancerDeadState;
+
+    void Awake() override {
+        bossDisplayName = TextManager::GetUIText("enemyName-minibossLancer");
+        MiniBoss::Awake();
+    }
+    void InitComponents() override;
+    void Start() override;
+
+    Ref<SortSpriteLayer> lanceSorter;
+    Ref<ThrownItem> throwScript;  // Carries it through its leap.
+    Ref<SpriteRenderer> lanceSprite, attackSprite;
+    // What its lance skills have made and that still belongs to it.
+    std::vector<Ref<SceneObject>> lanceList;
+
+protected:
+    void InitAudio() override;
+    void InitFSM() override;
+};
+
+REGISTER_ENEMY(SuperLancer);
+
+void SuperLancer::InitComponents() {
+    MiniBoss::InitComponents();
+    attack = Find<Attack>("EnemyAttackBox");
+    throwScript = Get<ThrownItem>();
+    lanceSorter = Find<SortSpriteLayer>("EnemyAttackBox/LanceSprite");
+    lanceSprite = Find<SpriteRenderer>("EnemyAttackBox/LanceSprite");
+    attackSprite = Find<SpriteRenderer>("EnemyAttackBox/AttackSprite");
+}
+
+void SuperLancer::Start() {
+    MiniBoss::Start();
+    paletteIndex = miniBossPaletteIndex;
+    for (const Ref<SpriteRenderer>& sprite : {lanceSprite, attackSprite}) {
+        if (sprite) sprite->GetMaterial().paletteIndex = static_cast<float>(paletteIndex);
+    }
+}
+
+void SuperLancer::InitAudio() {
+    Enemy::InitAudio();
+    attackAudioID = "StandardHeavySwing";
+    attackAnimAudioPlayTime = 0.55f;
+    minPitch = 0.85f;
+    maxPitch = 0.95f;
+}
+
+// The thrust; a downward one draws the lance in front of the body.
+class SuperLancer::SuperLancerAttackState : public State<SuperLancer, Enemy::AttackStateRotational> {
+public:
+    SuperLancerAttackState(std::string stateName, FSM* parentFSM, SuperLancer* owner)
+        : State(std::move(stateName), parentFSM, owner) {
+        atkAnimStartTime = 0.1f;
+        multiAnimAttack = true;
+    }
+
+    void OnEnter() override {
+        AttackStateRotational::OnEnter();
+        hurtStateAllowed = false;
+        firstFrame = true;
+        if (parent->lanceSorter)
+            parent->lanceSorter->yValueOffset = parent->facingDirection == FacingDirection::Down ? -1.5f : 0;
+    }
+    void Update() override {
+        AttackStateRotational::Update();
+        if (std::exchange(firstFrame, false)) return;
+        if (!hurtStateAllowed && AnimPlayed(parent->anim, 0.6f)) {
+            hurtStateAllowed = true;
+            parent->AllowHurtState(true);
+        }
+    }
+    void OnExit() override {
+        AttackStateRotational::OnExit();
+        if (parent->lanceSorter) parent->lanceSorter->yValueOffset = 0;
+    }
+    void ExitTransition() override {
+        if (!AnimPlayed(parent->anim, 1.25f)) return;
+        parent->AllowHurtState(false);
+        AttackStateRotational::ExitTransition();
+    }
+
+    bool hurtStateAllowed = false, firstFrame = false;
+};
+
+// Fifteen lances burst out of the ground in a band before it, one every twentieth of a second, and then it thrusts.
+class SuperLancer::SuperLancerHundredLanceState : public State<SuperLancer, Enemy::SkillState> {
+public:
+    SuperLancerHundredLanceState(std::string stateName, FSM* parentFSM, SuperLancer* owner, const SkillRules& rules)
+        : State(std::move(stateName), parentFSM, owner, rules) {
+        usePowerUpEffect = false;
+        disablePowerUpEffect = true;
+        castingAnimName = "Attack";
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        parent->lanceList.clear();
+        const TargetInfo& target = parent->closestTargetInfo();
+        if (target) {
+            parent->FaceTarget(target.hurtBoxPosition, 4, true);
+            parent->TurnAttackBox((target.hurtBoxPosition - parent->HurtBoxPosition()).Normalized());
+        }
+        PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection));
+        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        windupTime = 1.25f * StdWindupTime();
+        VodezUzavaduzu::Stop(windupStopwatchID);
+        windupStopwatchID = noTimer;
+        stabStopwatchID = VodezUzavaduzu::Begin(0, true, stabInterval, stabCount);
+        perpendVector = Globals::GetPerpendicular(targetVector);
+        stabComplete = attackCompleted = initialAttackStarted = hurtStateAllowed = false;
+        initialAttackTimer.SetIsRunning(false);
+        parent->movement->MoveToTarget(parent->Position() - targetVector * 0.15f);
+        if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
+            dust->EmitCircle(180, 0.3f, 14, -1, parent->Position());
+    }
+
+    void ExecuteSkill() override {
+        if (!stabComplete) return Stab();
+        if (!attackCompleted) {
+            if (!VodezUzavaduzu::Check(attackStopwatchID)) return;
+            attackCompleted = true;
+            if (parent->attack) parent->attack->SetAttackInfo(parent->skillCategory, parent->attackSkillID, 1);
+            PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection), 0.5f);
+            CameraController::ShakeCamera(0.4f);
+            SoundManager::PlayAudioWithDistance(parent->attackAudioID, spawnPosition);
+            return;
+        }
+        if (hurtStateAllowed || !AnimPlayed(parent->anim, 0.6f)) return;
+        hurtStateAllowed = true;
+        parent->AllowHurtState(true);
+        SkillState::ExecuteSkill();
+    }
+
+    void ExitTransition() override {
+        SkillState::ExitTransition();
+        parent->AllowHurtState(false);
+    }
+
+    float spreadValue = 1.25f;
+    Vec2 perpendVector, spawnPosition;
+    int stabCount = 15;
+    float stabInterval = 0.05f;
+    int stabStopwatchID = noTimer;
+    bool stabComplete = false;
+    Ref<LanceStab> currentLS;
+    int attackStopwatchID = noTimer;
+    bool attackCompleted = false;
+    RivuzEraviVirezozuv initialAttackTimer{1};
+    bool initialAttackStarted = false, hurtStateAllowed = false;
+
+private:
+    void Stab() {
+        if (initialAttackStarted && !initialAttackTimer.IsRunning()) {
+            PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection), 1);
+            CameraController::ShakeCamera(0.3f);
+            parent->movement->MoveToTarget(parent->Position() + targetVector * 4);
+        }
+        const StopwatchState tick = VodezUzavaduzu::CheckInterval(stabStopwatchID);
+        if (tick == StopwatchState::Ready) {
+            spawnPosition = parent->HurtBoxPosition() + perpendVector * Random::Range(-spreadValue, spreadValue);
+            CreateLanceStab(spawnPosition, targetVector, windupTime);
+            if (!std::exchange(initialAttackStarted, true)) {
+                initialAttackTimer.SetDelay(windupTime, false, true);
+            }
+        } else if (tick == StopwatchState::Done) {
+            stabComplete = true;
+            attackStopwatchID = VodezUzavaduzu::Begin(windupTime + 0.05f);
+        }
+    }
+
+    void CreateLanceStab(Vec2 position, Vec2 direction, float delay) {
+        currentLS = ChaosInst<LanceStab>(LanceStab::Template(), position, Globals::GetRotationQuaternion(direction));
+        Arm(currentLS->attack);
+        if (currentLS->attack) currentLS->attack->knockbackOverwriteVector = targetVector;
+        currentLS->attackDelay = delay;
+        currentLS->paletteIndex = parent->paletteIndex;
+        parent->lanceList.push_back(currentLS->Object());
+    }
+};
+
+// It leaps far along its aim while three lines of lances run out from where it took off.
+class SuperLancer::SuperLancerRainLanceState : public State<SuperLancer, Enemy::SkillState> {
+public:
+    SuperLancerRainLanceState(std::string stateName, FSM* parentFSM, SuperLancer* owner, const SkillRules& rules)
+        : State(std::move(stateName), parentFSM, owner, rules) {
+        useTargetHurtBox = false;
+        usePowerUpEffect = false;
+        disablePowerUpEffect = true;
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        parent->lanceList.clear();
+        parent->movement->EndMovement();
+        PlayDirectional(parent->anim, "JumpWindup");
+        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        startLocation = parent->Position();
+        jumpLocation = startLocation + targetVector * leapLength;
+        parent->throwScript->onLandingEventHandlers.Remove(this, &SuperLancerRainLanceState::OnLanding);
+        parent->throwScript->onLandingEventHandlers.Add(this, &SuperLancerRainLanceState::OnLanding);
+        windupTime = 1.25f * StdWindupTime();
+        BeginWindup(windupTime);
+        exitTime = 0.75f;
+        perpendVector = Globals::GetPerpendicular(targetVector);
+        CreateLanceWave(startLocation + targetVector, true);
+        CreateLanceWave(startLocation + perpendVector, false);
+        CreateLanceWave(startLocation - perpendVector, false);
+        hasJumped = hasLanded = false;
+    }
+
+    void Update() override {
+        if (!hasJumped) {
+            if (VodezUzavaduzu::Check(windupStopwatchID)) Jump();
+            return;
+        }
+        if (hasLanded && VodezUzavaduzu::Check(exitStopwatchID)) ExitTransition();
+    }
+
+    void OnExit() override {
+        if (hasJumped && !hasLanded) {
+            parent->throwScript->EndThrow(parent->Position());
+            OnLanding();
+        }
+        SkillState::OnExit();
+        ToggleObjects(true);
+        parent->throwScript->onLandingEventHandlers.Remove(this, &SuperLancerRainLanceState::OnLanding);
+    }
+
+    void ExitTransition() override {
+        SkillState::ExitTransition();
+        parent->AllowHurtState(false);
+    }
+
+    static constexpr float leapLength = 12.5f;
+
+    Vec2 startLocation, jumpLocation;
+    bool hasJumped = false, hasLanded = false;
+    Vec2 perpendVector;
+    BoolVarStatMod airborneStatMod{skillID, true};
+
+private:
+    void CreateLanceWave(Vec2 position, bool delayed) {
+        const auto wave = ChaosInst<LanceWave>(LanceWave::Template(), position);
+        wave->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+        wave->moveVector = targetVector;
+        wave->paletteIndex = parent->paletteIndex;
+        wave->initSpawnRate = windupTime + (delayed ? wave->spawnRate / 2 : 0);
+        parent->lanceList.push_back(wave->Object());
+    }
+
+    void Jump() {
+        hasJumped = true;
+        CameraController::ShakeCamera(0.4f);
+        PlayDirectional(parent->anim, "JumpAttack");
+        parent->spriteRenderer->SetSortingLayer("UI");
+        parent->throwScript->ThrowToTargetVector(jumpLocation);
+        SoundManager::PlayWithDistAndSPR("StandardJump", parent->Position());
+        EmitDustCircle(50, 0.25f, parent->Position());
+        ToggleObjects(false);
+    }
+
+    // Off, it is in the air: nothing hits it and it touches neither floor nor pit.
+    void ToggleObjects(bool status) {
+        parent->airborneStat.Modify(airborneStatMod, !status);
+        if (parent->hurtBoxTransform) parent->hurtBoxTransform->SetActive(status);
+        if (parent->floorContact) parent->floorContact->SetActive(status);
+        parent->TogglePreventFallCollider(status);
+    }
+
+    void OnLanding() {
+        hasLanded = true;
+        ToggleObjects(true);
+        exitStopwatchID = VodezUzavaduzu::Begin(exitTime);
+        PlayDirectional(parent->anim, "CrouchLand");
+        parent->spriteRenderer->SetSortingLayer("Actor");
+        jumpLocation = parent->Position();
+        EmitEffect("FloorCrater", {1, jumpLocation});
+        EmitDustCircle(100, 0.25f, jumpLocation);
+        SoundManager::PlayWithDistAndSPR("GroundSlam", jumpLocation);
+        parent->AllowHurtState(true);
+        CameraController::ShakeCamera(0.5f);
+    }
+};
+
+// Takes its lances along.
+class SuperLancer::SuperLancerDeadState : public State<SuperLancer, MiniBoss::MiniBossDeadState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        if (isDead) return;
+        MiniBossDeadState::OnEnter();
+        for (const Ref<SceneObject>& lance : parent->lanceList) {
+            if (lance) lance->Destroy();
+        }
+        parent->lanceList.clear();
+    }
+};
+
+void SuperLancer::InitFSM() {
+    attackSkillID = "SuperLancerAttack";
+    AddState<IdleState>("Idle").multiAnimIdle = true;
+    AddState<GoBackState>("GoBack");
+    AddState<ChaseState>("Chase");
+    AddState<SuperLancerAttackState>("Attack");
+    AddSkill<SuperLancerHundredLanceState>(
+        "SuperLancerHundredLance", {.difficulty = 0, .priority = 7, .maxRadius = attackRadius + 1, .cooldown = 6});
+    AddSkill<SuperLancerRainLanceState>("SuperLancerRainLance",
+                                        {.difficulty = 1, .priority = 5, .maxRadius = 12, .cooldown = 8});
+    const EliteFrame frame{
+        .summonKey = "Lancer", .summonAnim = "PointUp", .laserSummonAnim = "Charging", .readyAnim = "Charging"};
+    AddSummonStates(frame);
+    auto& dash = AddSkill<DashState>(
+        "Dash", {.difficulty = 1, .priority = 3, .minRadius = attackRadius * 0.5f, .maxRadius = 12, .cooldown = 2.5f});
+    dash.usePowerUpEffect = false;
+    dash.disablePowerUpEffect = true;
+    dash.dashSpeed = 28;
+    dash.castingAnimName = "Dash";
+    dash.dashRange = 8;
+    AddClosingStates(frame);
+    AddState<MiniBossHurtState>("Hurt");
+    AddState<SuperLancerDeadState>("Dead");
+    fsm->ChangeState(fsm->defaultStateName);
+}
