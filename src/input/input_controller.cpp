@@ -10,6 +10,8 @@
 #include "game/save/game_data_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(InputController);
@@ -130,8 +132,8 @@ void InputController::OnClickTouch() {
 
 void InputController::ResetUI() {
     NotBuiltYet("DialogManager");  // Hide the dialog box.
-    NotBuiltYet("LowerHUD");       // The first player's lowerHUD->SetClose();
-    NotBuiltYet("LoadoutUI");      // Hide the loadout screen, and the touch spell book, relic chest and wardrobe.
+    if (GameUI::P1Hud) GameUI::P1Hud->SetClose();
+    NotBuiltYet("LoadoutUI");  // Hide the loadout screen, and the touch spell book, relic chest and wardrobe.
 }
 
 InputController::Device InputController::ClaimInputDevice(Player* player) {

@@ -10,6 +10,7 @@
 #include "relics/pickups/item_spawner.h"
 #include "relics/stores/store_item.h"
 #include "relics/wallet.h"
+#include "ui/gear/inventory_menu.h"
 
 Player* TramsportObject::SendingPartner() const {
     return IsPartner() ? GameController::ActivePlayer(PlayerIndex()) : nullptr;
@@ -28,7 +29,7 @@ void TramsportObject::RunOnPlayerDrop(const std::string& itemID) {
     Player* player = GameController::ActivePlayer(PlayerIndex());
     if (!player) return;
     player->inventory->DropItem(itemID);
-    NotBuiltYet("InventoryUI");  // Reload the open inventory menu, if there is one, for that player.
+    if (const Ref<InventoryMenu> menu = InventoryMenu::OpenFor(*player)) menu->LoadMenu(player);
 }
 
 void TramsportObject::RunGetChangeSkill(const std::string& json, int playerID) {

@@ -2,11 +2,19 @@
 
 #include "engine/scene/scene_object.h"
 
+class Button;
 class CooldownUI;
+class EquipMenu;
+class InventoryMenu;
+class OutfitMenu;
+class OutfitMenuTouch;
 class Player;
 class StockSkillUI;
+class Text;
+class TouchEquipMenu;
 
-// The panel at the foot of the screen, which the first player of this device claims.
+// The panel at the foot of the screen, which the first player of this device claims, with the equipment menus that it
+// opens: the gamepad's beside the HUD, and on a touch screen a panel of its own that pauses the game.
 class LowerHUD : public Component {
 public:
     void Awake() override;
@@ -14,19 +22,37 @@ public:
 
     void Claim(Player* newPlayer);
     void Release();
-    void SetVisibleStatus(bool show) { Object().SetActive(show); }
+    void SetVisibleStatus(bool show);
 
     bool MenuAvailable() const;
-    void SetEquipMenuAllowed(bool allowed) { equipMenuAllowed = allowed; }
+    void SetEquipMenuAllowed(bool allowed);
+    void SetEquipMenuStatus(bool status);
     // Opens or closes the touch equipment panel.
     void IfActiveTouchMes();
+    // Closes every equipment menu, as when the device class changes.
+    void SetClose();
+    void Pause(bool pause);
+    bool TouchMesOpen() const;
 
     Ref<Player> player;
     Ref<CooldownUI> cooldownUI;
     Ref<StockSkillUI> stockSkill;
+    Ref<EquipMenu> equipMenu;
+    Ref<InventoryMenu> inventoryMenu, inventoryMenuTouch;
+    Ref<OutfitMenu> outfitMenu;
+    Ref<OutfitMenuTouch> outfitMenuTouch;
+    Ref<TouchEquipMenu> equipMenuTouch;
+    bool equipMenuActive = false;
     bool equipMenuAllowed = true;
+    bool closeMenu = false;
 
 private:
     void HandleEquipMenu();
     void SkipTutorial();
+    void CloseTouchMes();
+    void SetInfoSizing();
+
+    Ref<SceneObject> infoWindow, touchMes;
+    Ref<Text> infoText, infoTextTouch;
+    Ref<Button> btnCloseTouchMes;
 };

@@ -1,0 +1,80 @@
+#include "ui/gear/outfit_menu.h"
+
+#include "engine/ui/ui.h"
+#include "game/text/text_manager.h"
+#include "input/actions_controller.h"
+#include "input/player_input.h"
+#include "player/outfits/outfit.h"
+#include "player/player.h"
+#include "ui/gear/equip_menu.h"
+#include "ui/gear/inventory_menu.h"
+#include "ui/gear/touch_equip_menu.h"
+#include "ui/menus/menu_tools.h"
+
+REGISTER_COMPONENT(OutfitMenu);
+REGISTER_COMPONENT(OutfitMenuTouch);
+
+void OutfitPanel::Awake() {
+    selectionObj = Find("SelectionBorder");
+    outfitText = Find<Text>("OutfitName");
+    outfitImage = Find<Image>("OutfitIcon");
+    TextManager::AddUIRef("", outfitText);
+    if (const Ref<Text> title = Find<Text>("Title")) TextManager::AddUIRef("playerMenu-outfitTitle", title);
+    selectionObj->SetActive(false);
+    Object().SetActive(false);
+}
+
+void OutfitPanel::LoadMenu(Player* givenPlayer) {
+    player = givenPlayer;
+    const Outfit* outfit = player->equippedOutfit.get();
+    outfitText->SetText(TextManager::GetOutfitName(outfit ? outfit->outfitID : player->outfitID));
+    outfitImage->GetMaterial().paletteIndex =
+        static_cast<float>(outfit ? outfit->outfitColorIndex : player->outfitColorIndex);
+    Object().SetActive(true);
+}
+
+void OutfitPanel::ExitMenu() {
+    Object().SetActive(false);
+    selectionObj->SetActive(false);
+    hasFocus = false;
+    player = nullptr;
+}
+
+void OutfitPanel::SetFocus(bool status, int) {
+    hasFocus = status;
+    selectionObj->SetActive(status);
+    inputReceived = true;
+    if (!status || !player || !infoText) return;
+    const Outfit* outfit = player->equippedOutfit.get();
+    if (!outfit) return infoText->SetText("");
+    infoText->SetText(Format("[<color=#FFCC00>{}</color>]\n{}", TextManager::GetOutfitName(outfit->outfitID),
+                             outfit->GetDescription(true)));
+}
+
+void OutfitPanel::Update() {
+    if (!player || !hasFocus || !player->inputDevice) return;
+    const float pushed = player->inputDevice->GetMoveVector().LengthSquared();
+    if (inputReceived) {
+        if (pushed < 0.04f) inputReceived = false;
+        return;
+    }
+    if (player->inputDevice->GetMoveVector().y >= 0 || pushed <= 0.09f) return;
+    inputReceived = true;
+    Menus::PlayMoveSound();
+    SwapFocus(false);
+}
+
+void OutfitMenu::SwapFocus(bool status) {
+    SetFocus(status, -1);
+    if (!ActionsController::Instance().IsTouchMode()) {
+        if (equipMenu) equipMenu->SetFocus(!status, -1);
+        if (inventoryMenu) inventoryMenu->SetFocus(false, -1);
+    }
+}
+
+void OutfitMenuTouch::SetFocus(bool status, int index) {
+    OutfitPanel::SetFocus(status, index);
+    if (!status) return;
+    if (equipMenuTouch) equipMenuTouch->SetFocus(false, -1);
+    if (inventoryMenu) inventoryMenu->SetFocus(false, -1);
+}
