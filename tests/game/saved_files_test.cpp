@@ -124,6 +124,31 @@ TEST_F(SavedFiles, AllFourRecordsComeBackAsTheyWereSaved) {
     EXPECT_EQ(Saves::gameLevelData.skillList->at(2), "ShootFireArc");
 }
 
+// What the independent reader prints for the four files, and whether it accepted them all.
+std::pair<std::string, int> ReadApart() {
+    std::string command = "python3 " INDEPENDENT_READER;
+    for (const std::string& path : {Saves::SaveSettingsPathString(), Saves::SaveDataPathString(),
+                                    Saves::SaveVarsPathString(), Saves::SaveLevelDataPathString()}) {
+        command += " '" + path + "'";
+    }
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char chunk[4096];
+    for (size_t got; pipe && (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+    const int status = pipe ? pclose(pipe) : -1;
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(SavedFiles, AReaderWrittenApartFromTheGameParsesAllFour) {
+    PlayAWhile();
+    const auto [output, status] = ReadApart();
+    EXPECT_EQ(status, 0) << output;
+    for (const char* saved : {"\"sfxVolume\": 0.125", "\"UseFrostFan\"", "\"ArmorUp\"", "\"ShootFireArc\"", "骑士",
+                              "\"Lightning\", \"Earth\"", "-3.5"}) {
+        EXPECT_NE(output.find(saved), std::string::npos) << saved;
+    }
+}
+
 TEST(SavedFormat, IsThePublishedOneByteForByte) {
     LoadoutEntry loadout;
     loadout.arcanaIDs = {"a", "b", "", "d"};
