@@ -10,6 +10,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/options/options_menu.h"
@@ -131,7 +132,8 @@ void InputController::OnClickTouch() {
 }
 
 void InputController::ResetUI() {
-    NotBuiltYet("DialogManager");  // Hide the dialog box.
+    // An open dialog box stays, or the one talking would be left waiting; it redraws its buttons for the new mode.
+    DialogManager::RefreshForDevice();
     if (GameUI::P1Hud) GameUI::P1Hud->SetClose();
     NotBuiltYet("LoadoutUI");  // Hide the loadout screen, and the touch spell book, relic chest and wardrobe.
 }

@@ -5,6 +5,7 @@
 #include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
 
 void TramsportObject::RunSetSdkName(const std::string& name) { sdkName = name; }
@@ -49,7 +50,7 @@ void TramsportObject::RunGetPvPResust(int choice) { BattleServerManager::Server(
 void TramsportObject::RunOnGameLevelSet(int, int) { NotBuiltYet("DifficultyNpc"); }
 void TramsportObject::RunGameLevelSet2() { NotBuiltYet("DifficultyNpc"); }
 void TramsportObject::RunOnGameLevelSet2(bool, bool, bool) { NotBuiltYet("DifficultyNpc"); }
-void TramsportObject::RunOnSetNextDialog() { NotBuiltYet("DialogManager"); }
+void TramsportObject::RunOnSetNextDialog() { DialogManager::OnSetNextDialog(); }
 void TramsportObject::RunGetMuseumExit() { NotBuiltYet("MuseumTutorial"); }
 void TramsportObject::RunOnSkipCredits() { BattleServerManager::Self()->isNetSkipCredits = true; }
 void TramsportObject::RunOnNetOnWakeup() { NotBuiltYet("Epilogue"); }

@@ -12,6 +12,7 @@
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "relics/loot/loot_manager.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/player_status_bar.h"
 
 namespace {
@@ -77,11 +78,7 @@ void Player::SetPlayerOutfitColor(const NumVarStatMod& givenMod, bool givenStatu
     if (statusBar) statusBar->Claim(this);
 }
 
-void Player::RegisterSpeaker() const {
-    NotBuiltYet("DialogManager");
-    // The speaker table gets, under skillCategory: that id, playerData->name, the name colour "#FFFFFF", the portrait
-    // "Player", the border "GrayPanelUnfilled", no fill or message box colour, and the palette row outfitColorIndex.
-}
+void Player::RegisterSpeaker() const { DialogManager::SetPlayerSpeaker(*this); }
 
 void Player::GiveDesignatedItem(std::string_view givenID) {
     std::string id(givenID.empty() ? GameDataManager::gameData.GetPlayerData(playerID).designatedItemName : givenID);

@@ -6,6 +6,7 @@
 #include "level/grid/tile_grid.h"
 #include "player/player.h"
 #include "rooms/portals/portal.h"
+#include "ui/dialog/dialog_manager.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ std::optional<IntVec2> FirstFloorAlong(const TileGrid& grid, IntVec2 cell, IntVe
 
 // Says whether there was one.
 bool CloseOpenDialog() {
-    NotBuiltYet("DialogManager");
-    // if (the dialog box is open) { close it without resetting it; return true; }
-    return false;
+    if (!DialogManager::IsActive()) return false;
+    DialogManager::Deactivate(false);
+    return true;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "relics/stores/relic_stand.h"
 #include "services/start/loading_screen.h"
 #include "services/title/title_screen.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/overlay_effects.h"
 #include "ui/hud/unlock_notifier.h"
@@ -50,7 +51,7 @@ void AnnounceSceneChangeToNetwork() {
 
 void ClearInterface([[maybe_unused]] std::string_view nextScene) {
     if (GameController::overlayEffects) GameController::overlayEffects->anim->Play("Hidden");
-    NotBuiltYet("DialogManager");  // GameUI::dialogManager->Deactivate(true);
+    DialogManager::Deactivate(true);
     GameUI::SetMoneyStatus(nextScene != "Tutorial" && nextScene != "Epilogue");
 }
 

@@ -10,6 +10,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 
 REGISTER_COMPONENT(ChangeLangaues);
@@ -60,7 +61,7 @@ void ChangeLangaues::SetLanguage() {
 
 void ChangeLangaues::SetLanguage(RavudUvez ravudUvez) {
     TextManager::SetLanguage(ravudUvez);
-    NotBuiltYet("DialogManager");  // GameUI::dialogManager->InitDialogDicts(ravudUvez);
+    DialogManager::InitDialogDicts(TextManager::currentLanguage);
     GameDataManager::gameSettings.ravudUvez = TextManager::currentLanguage;
 }
 

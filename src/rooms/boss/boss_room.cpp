@@ -8,6 +8,7 @@
 #include "relics/inventory.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/portals/exit_portal.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/stage_title.h"
 
 REGISTER_COMPONENT(BossRoomEventHandler);
@@ -107,10 +108,8 @@ void BossRoomEventHandler::ProtectBoss(bool protect) const {
     boss->health->showDamageNumbers = !protect;
 }
 
-Routine BossRoomEventHandler::ShowDialog(std::string, bool) {
-    NotBuiltYet("DialogManager");  // while (!DialogManager::HandleDialog(dialogID, true, unpauseAfter, 0.5f)) co_await
-                                   // NextFrame();
-    co_return;
+Routine BossRoomEventHandler::ShowDialog(std::string dialogID, bool unpauseAfter) {
+    while (!DialogManager::HandleDialog(dialogID, true, unpauseAfter, 0.5f)) co_await NextFrame();
 }
 
 void BossRoomEventHandler::Update() {

@@ -13,6 +13,7 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "services/start/loading_screen.h"
+#include "ui/dialog/dialog_manager.h"
 
 REGISTER_COMPONENT(Portal);
 REGISTER_COMPONENT(SpawnPortal);
@@ -83,7 +84,7 @@ void Portal::TeleportPlayer() {
     const std::vector<Player*> players = GameController::LivePlayers();
     if (!std::ranges::all_of(players, &Player::IsAvailable)) return;
 
-    NotBuiltYet("DialogManager");  // Close the dialog box, with a reset.
+    DialogManager::Deactivate(true);
     SoundManager::PlayAudio("Portal");
     const Ref<LoadingScreen> curtain = GameController::loadingScreen;
     if (curtain) {

@@ -1,0 +1,351 @@
+#include "allies/npc/npc.h"
+
+#include "core/globals.h"
+#include "core/pools/pool_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/particles/particle_override.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "input/layout_editor.h"
+#include "input/player_input.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "net/battle_server_manager.h"
+#include "player/player.h"
+#include "ui/dialog/dialog_manager.h"
+#include "ui/hud/overhead_prompt.h"
+
+REGISTER_COMPONENT(Npc);
+
+namespace {
+
+constexpr std::string_view difficultyDialogID = "DifficultyNpc-Hub";
+constexpr int difficultyChoiceIndex = 4, difficultyDeclineIndex = 6;
+
+// The hub's characters that wear a name plate. The names are the same in every language.
+constexpr std::pair<std::string_view, std::string_view> namePlates[] = {
+    {"SpellMerchant-Hub", "法术商人"},
+    {"SpellBook-Hub", "法术书"},
+    {"OutfitMerchant-Hub", "裁衣师"},
+    {"Jeweler-Hub", "珠宝匠"},
+    {"CardShuffler-RandomBuild", "洗牌师"},
+    {"VaveVuradAzadev-Hub", "元素先知"},
+    {"DifficultyNpc-Hub", "试炼向导"},
+    {"CursedMerchant-Hub", "诅咒商人"},
+    {"BossRushNpc-Hub", "连战向导"},
+    {"Wardrobe-Hub", "衣柜"},
+    {"Mimic-Hub", "宝箱"},
+    {"ItemMerchant-Hub", "圣物商人"},
+};
+
+bool HasNamePlate(std::string_view dialogID) {
+    return std::ranges::any_of(namePlates, [&](const auto& plate) { return plate.first == dialogID; });
+}
+
+void ReturnToDefaultState(Player& player) {
+    if (player.fsm) player.fsm->ChangeState(player.fsm->defaultStateName);
+}
+
+}  // namespace
+
+void Npc::Bind(Fields& f) {
+    f("autoFacePlayer", autoFacePlayer)("facingRight", facingRight)("headLeftSprite", headLeftSprite);
+    f("headRightSprite", headRightSprite)("headLeftOffset", headLeftOffset);
+    f("overheadPromptXOffset", overheadPromptXOffset)("overheadPromptYOffset", overheadPromptYOffset);
+    f("ignoreEnemiesInRange", ignoreEnemiesInRange)("flipAutoX", flipAutoX)("hidePrompt", hidePrompt);
+    f("autoTriggerDialog", autoTriggerDialog)("disableAutoTrigger", disableAutoTrigger);
+    f("autoDisableNpc", autoDisableNpc)("myDialogID", myDialogID)("useObjectNameAsDialogID", useObjectNameAsDialogID);
+    f("appendSceneNameToDialogID", appendSceneNameToDialogID)("enemyDetectionRange", enemyDetectionRange);
+    f("maxPlayerRange", maxPlayerRange)("dialogDelay", dialogDelay)("randomizeDialog", randomizeDialog);
+    f("randomizeCount", randomizeCount)("randomDialogMsgLength", randomDialogMsgLength);
+    f("defaultEmote", defaultEmote)("emoteOffset", emoteOffset)("offset", offset);
+}
+
+void Npc::Awake() {
+    playerLeavingDialog = false;
+    activationTrigger = Get<Collider>();
+    anim = Get<Animator>();
+    overheadPromptHeight = 2.75f;
+    if (const Ref<SceneObject> body = Find("NpcSprite")) sprite = body->Get<SpriteRenderer>();
+    if (const Ref<SceneObject> head = Find("NpcHeadSprite")) headSpriteRenderer = head->Get<SpriteRenderer>();
+    defaultXScale = Object().LocalScale().x;
+}
+
+void Npc::Start() {
+    SpawnCompassTrigger();
+    if (useObjectNameAsDialogID) myDialogID = Object().Name();
+    if (appendSceneNameToDialogID) myDialogID += "-" + Scenes::Active();
+    if (randomizeDialog) randomDialogIndex = Random::Range(0, std::max(randomizeCount, 1)) * randomDialogMsgLength;
+}
+
+void Npc::SpawnCompassTrigger() {
+    using enum CompassIndicatorType;
+    std::optional<CompassIndicatorType> type;
+    if (myDialogID == "ItemMerchant") type = ItemMerchant;
+    if (myDialogID == "SpellMerchant") type = SpellMerchant;
+    if (myDialogID == "CursedMerchant") type = CursedStore;
+    if (type) CompassIndicatorTrigger::Spawn(*type, Position(), &Object(), 1, -1);
+}
+
+// -- Each frame
+
+void Npc::Update() {
+    if (!overHeadPrompt) {
+        ShowName();
+    } else {
+        HideName();
+    }
+    if (!player) return;
+    if (Distance(player->Position(), Position()) > maxPlayerRange) {
+        // Pushed away or called from afar: a talk that is on screen ends properly, or the player would stay held.
+        if (DialogManager::IsActive() && DialogManager::currentDialogID == myDialogID) Exiting();
+        player = nullptr;
+        ClearOverheadPrompt();
+        return;
+    }
+    if (autoFacePlayer) FacePlayer(farAway);
+    if (playerLeavingDialog) {
+        playerLeavingDialog = false;
+        Exiting();
+        return;
+    }
+    if (player->IsInState("Dead")) return;
+    if (!DialogManager::IsActive()) {
+        if (player->IsInState("Paused")) return;
+        player->OfferInteraction();
+        const bool pressed =
+            (player->inputDevice && player->inputDevice->GetButtonDown("Interact")) || DialogManager::ifClickNext;
+        if (!pressed) return;
+        if (const Ref<DIYKeyMenu> editor = DIYKeyMenu::Instance(); editor && editor->Object().IsActive()) return;
+        if (randomizeDialog) SetCurrentDialogIndex(randomDialogIndex);
+        Interacted();
+        return;
+    }
+    ReadTalkInput();
+}
+
+void Npc::ReadTalkInput() {
+    if (DialogManager::currentDialogID != myDialogID || !VodezUzavaduzu::Check(dialogDelayStopwatchID)) return;
+    VadovEdureDerora* device = player->inputDevice.get();
+    const auto down = [&](std::string_view action) { return device && device->GetButtonDown(action); };
+    const auto cancelled = [&] { return (device && device->GetButtonUp("Cancel")) || DialogManager::ifClickCancelBtn; };
+    const auto advance = [&] {
+        if (!HandleDialogDelay()) Interacted();
+    };
+    if (myDialogID == difficultyDialogID) {
+        GameDataManager::gameData.difficultyNpcSelectDialogueIsOpen = true;
+        if (down("Confirm") || DialogManager::ifClickConfirmBtn) return advance();
+        if (DialogManager::ifClickNext) return advance();
+        if (down("Interact") || DialogManager::ifClickTwoBtn) {
+            if (HandleDialogDelay()) return;
+            return CurrentDialogIndex() == difficultyChoiceIndex ? TwoBtn() : Interacted();
+        }
+        if (cancelled()) {
+            if (HandleDialogDelay()) return;
+            if (CurrentDialogIndex() != difficultyChoiceIndex) {
+                playerLeavingDialog = true;
+                return;
+            }
+            SetCurrentDialogIndex(difficultyDeclineIndex);
+            Interacted();
+        }
+        return;
+    }
+    if (down("Confirm") || DialogManager::ifClickConfirmBtn || DialogManager::ifClickNext) return advance();
+    if (cancelled() && !HandleDialogDelay()) playerLeavingDialog = true;
+}
+
+// -- Talking
+
+void Npc::Interacted() { TalkStep(false); }
+
+void Npc::TwoBtn() { TalkStep(true); }
+
+void Npc::TalkStep(bool twoButton) {
+    if (DialogManager::dialogInProgress && DialogManager::currentDialogID != myDialogID) return;
+    NotBuiltYet("PlayerRoomUI");  // Nothing while one of the player room's screens is open.
+    if (!twoButton) InteractEvent();
+    if (!player) return;
+    isSpeaking = true;
+    if (player->fsm) player->fsm->ChangeState("Paused");
+    if (hidePrompt) ClearOverheadPrompt();
+    if (twoButton ? HandleConditionalTwoBtnAction() : HandleConditionalInteraction()) return;
+    if (randomizeDialog && CurrentDialogIndex() > randomDialogIndex + randomDialogMsgLength - 1) {
+        playerLeavingDialog = true;
+        return;
+    }
+    const std::string name = player->playerData ? player->playerData->name : "";
+    if (!DialogManager::DisplayDialog(myDialogID, -1, name)) playerLeavingDialog = true;
+}
+
+void Npc::Exiting() {
+    if (player) ReturnToDefaultState(*player);
+    player = nullptr;
+    DialogManager::ResetDialog(myDialogID, 0);
+    DialogManager::Deactivate(false);
+    autoTriggerDialog = autoTriggerDialog && !disableAutoTrigger;
+    if (autoDisableNpc) {
+        if (activationTrigger) activationTrigger->SetEnabled(false);
+        SetEnabled(false);
+    }
+}
+
+bool Npc::HandleDialogDelay() {
+    const bool wasTyping = DialogManager::EndGhostWrite();
+    if (wasTyping) dialogDelayStopwatchID = VodezUzavaduzu::Begin(dialogDelay);
+    return wasTyping;
+}
+
+void Npc::ForcePlayerActivation(Player* newPlayer) {
+    if (!player) player = newPlayer;
+    if (DialogManager::IsActive()) return;
+    if (BattleServerManager::IsNetworked() && DialogManager::Instance()) DialogManager::Instance()->isNetOpened = true;
+    Interacted();
+}
+
+int Npc::CurrentDialogIndex() const {
+    const DialogEntry* entry = DialogManager::FindEntry(myDialogID);
+    return entry ? entry->CurrentIndex() : 0;
+}
+
+void Npc::SetCurrentDialogIndex(int index) {
+    if (DialogEntry* entry = DialogManager::FindEntry(myDialogID)) entry->SetCurrentIndex(index);
+}
+
+// -- Who is bound
+
+Player* Npc::PlayerOf(Collider& other) {
+    if (other.Object().Name() != "AllyFloorContact") return nullptr;
+    const Ref<SceneObject> parent = other.Object().Parent();
+    return parent ? parent->Get<Player>().Get() : nullptr;
+}
+
+bool Npc::IsBoundPlayerFloorContact(Collider& other) const {
+    Player* owner = PlayerOf(other);
+    return owner && player && owner == player.Get();
+}
+
+bool Npc::EnemiesNear() const {
+    return !ignoreEnemiesInRange &&
+           !Entity::GetAllTargetsInRange(GameController::enemies, Position(), enemyDetectionRange).empty();
+}
+
+void Npc::BindPlayer(Player* newPlayer) { player = newPlayer; }
+
+void Npc::OnTriggerStay(Collider& other) {
+    if (EnemiesNear()) {
+        if (player) {
+            ReturnToDefaultState(*player);
+            DialogManager::Deactivate(false);
+        }
+        OnTriggerExit(other);
+        return;
+    }
+    Player* owner = PlayerOf(other);
+    if (!owner) return;
+    if (autoTriggerDialog) {
+        if (!player) BindPlayer(owner);
+        if (!DialogManager::IsActive() && !player->IsInState("Paused") && !player->IsInState("Dead")) Interacted();
+    }
+    if (BattleServerManager::IsNetworked()) {
+        NotBuiltYet("PlayerRoomUI");  // No binding while the loadout screen is open.
+        if (!BattleServerManager::IsLocalPlayer(owner->playerID) || player) return;
+    } else if (player) {
+        return;
+    }
+    BindAndPrompt(owner);
+}
+
+void Npc::BindAndPrompt(Player* newPlayer) {
+    BindPlayer(newPlayer);
+    OverheadPrompt* prompt = CurrentOverheadPrompt();
+    if (!prompt) return;
+    prompt->Initialize(&Object(), newPlayer->inputDevice, overheadPromptYOffset + overheadPromptHeight,
+                       overheadPromptXOffset);
+    prompt->DisplayPrompt("Interact", false, false, false, true, false);
+}
+
+void Npc::OnTriggerEnter(Collider& other) {
+    if (!autoTriggerDialog) return;
+    if (EnemiesNear()) {
+        if (player) {
+            ReturnToDefaultState(*player);
+            DialogManager::Deactivate(false);
+        }
+        OnTriggerExit(other);
+        return;
+    }
+    Player* owner = PlayerOf(other);
+    if (!owner || player) return;
+    BindPlayer(owner);
+    if (!DialogManager::IsActive() && !owner->IsInState("Paused") && !owner->IsInState("Dead")) Interacted();
+}
+
+void Npc::OnTriggerExit(Collider& other) {
+    if (!IsBoundPlayerFloorContact(other)) return;
+    if (isSpeaking && DialogManager::IsActive() && DialogManager::currentDialogID == myDialogID) Exiting();
+    ClearOverheadPrompt();
+    player = nullptr;
+    isSpeaking = false;
+}
+
+void Npc::OnDisable() { HideName(); }
+
+// -- The prompt, the name plate and the face
+
+OverheadPrompt* Npc::CurrentOverheadPrompt() {
+    if (!overHeadPrompt) overHeadPrompt = PoolManager::GetPoolItem<OverheadPrompt>();
+    return overHeadPrompt.Get();
+}
+
+void Npc::ClearOverheadPrompt() {
+    if (overHeadPrompt) overHeadPrompt->HidePrompt();
+    overHeadPrompt = nullptr;
+}
+
+void Npc::ShowName() {
+    if (HasNamePlate(myDialogID)) NotBuiltYet("CityNpcNames");
+}
+
+void Npc::HideName() {
+    if (HasNamePlate(myDialogID)) NotBuiltYet("CityNpcNames");
+}
+
+void Npc::FacePlayer(float worldXPos) {
+    if (worldXPos == farAway) {
+        if (!player) return;
+        worldXPos = player->Position().x;
+    }
+    if (!sprite) return;
+    const bool right = worldXPos > Position().x;
+    if (right == facingRight) return;
+    facingRight = right;
+    if (headSpriteRenderer) {
+        SceneObject& head = headSpriteRenderer->Object();
+        const Sprite* swap = right ? headRightSprite : headLeftSprite;
+        if (swap) {
+            headSpriteRenderer->sprite = swap;
+            return;
+        }
+        head.SetLocalScale(Vec3{right ? defaultXScale : -defaultXScale, 1, 1});
+        head.SetLocalPosition(head.LocalPosition3() + (right ? -headLeftOffset : headLeftOffset));
+        return;
+    }
+    const float x = (right ? 1.0f : -1.0f) * (flipAutoX ? -1.0f : 1.0f);
+    sprite->Object().SetLocalScale(Vec3{x, 1, 1});
+}
+
+void Npc::PlayEmote(EmoteType emoteType) {
+    if (emoteType == EmoteType::None) return;
+    if (const Ref<EmoteEmitter> emitter = PoolManager::GetPoolItem<EmoteEmitter>()) {
+        emitter->Emit(emoteType, {.particleCount = 1,
+                                  .position = Position() + emoteOffset.XY(),
+                                  .overrides = ParticleEffectOverrides::LayerOverlayDoodad});
+    }
+}
+
+void Npc::PlayDefaultEmote() {
+    if (defaultEmote != EmoteType::None) PlayEmote(defaultEmote);
+}

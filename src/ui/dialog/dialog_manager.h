@@ -1,0 +1,132 @@
+#pragma once
+
+#include <string>
+
+#include "core/timers/timer_service.h"
+#include "engine/base/ordered_map.h"
+#include "engine/scene/scene_object.h"
+#include "game/text/language.h"
+#include "ui/dialog/dialog_data.h"
+
+class Button;
+class Image;
+class Sprite;
+class Player;
+class Text;
+
+// The dialog box under the game's interface. It shows one message of a dialog at a time: the speaker's name, up to two
+// portraits, the text typed out with a blip, then a prompt to go on or two or three choices.
+//
+// Characters drive it themselves, frame by frame, and read the choice flags; scripted scenes call HandleDialog in every
+// frame until it returns true.
+class DialogManager : public Component {
+public:
+    static Ref<DialogManager> Instance() { return instance; }
+
+    // -- The texts of all dialogs
+
+    static void InitDialogDicts(RavudUvez language);
+    static void InitSpeakerDictionary(std::string_view path);
+    static void InitDialogDictionary(std::string_view path);
+    static void InitPortraitSprites();
+    // Null for a name that no portrait, player picture or frame has.
+    static const Sprite* PortraitSprite(std::string_view name);
+    // Makes or remakes the speaker that stands for a player: on joining, and whenever its outfit changes.
+    static void SetPlayerSpeaker(const Player& player);
+    // Null when there is no such dialog.
+    static DialogEntry* FindEntry(std::string_view dialogID);
+
+    static inline OrderedMap<std::string, DialogEntry> dialogDict;
+    static inline OrderedMap<std::string, DialogSpeakerInfo> speakerDict;
+    static inline OrderedMap<std::string, const Sprite*> portraitSprites;
+
+    // -- Showing
+
+    // Shows the entry's current message, or the one at `index`. False, with the box left as it is, for an unknown id,
+    // for an entry that has ended (it starts again next time) and for a player's line when there is no player.
+    static bool DisplayDialog(std::string_view dialogID, int index = -1, std::string_view playerOverride = {},
+                              std::string_view leftOverride = {}, std::string_view rightOverride = {},
+                              bool isSign = false, bool skipGhostWriter = false, bool showHint = true);
+    // Call in every frame until it returns true: it pauses the players, shows the dialog, goes on with Confirm or
+    // Interact and ends it with Cancel.
+    static bool HandleDialog(std::string_view dialogID, bool resetOnExit = true, bool unpauseOnComplete = true,
+                             float inputDelay = 0);
+    // Finishes a running typewriter at once; whether it was running.
+    static bool EndGhostWrite();
+    static void Deactivate(bool resetDialog);
+    static void ResetDialog(std::string_view dialogID, int index);
+    static bool IsActive();
+    static bool GhostWriterActive() { return instance && instance->ghostWriterActive; }
+    // The message text with the speakers' tags made into their coloured names.
+    static std::string ParseMessage(DialogMessage& message);
+    // The host's answer to a touch on "next": both devices go on together.
+    static void OnSetNextDialog();
+    // Shows the buttons and pictures that suit the device in use.
+    static void RefreshForDevice();
+    // Closes the box and lets all players move.
+    static void OnClientRec();
+
+    // The current dialog, and the touches on the box's buttons since its message showed.
+    static inline bool dialogInProgress = false;
+    static inline std::string currentDialogID;
+    static inline bool ifClickNext = false, ifClickConfirmBtn = false, ifClickCancelBtn = false, ifClickTwoBtn = false;
+    static inline bool ifActive = false;
+    // The next message is typed in the guide's way: tagged words light up as they come.
+    static inline bool isMuseumWorkerCourse = false;
+    static inline float clickDeleyTime = 0;
+    static inline float waitForDialogDelay = 0.02f;
+
+    static constexpr Color solid{1, 1, 1, 1}, darkened{0.3f, 0.3f, 0.3f, 1};
+    static constexpr Vec3 reversed{-1, 1, 1};
+    static constexpr std::string_view startColorStr = "<color=#00000000>", endColorStr = "</color>";
+    static constexpr std::string_view leftSpeakerString = "[leftSpeaker]", rightSpeakerString = "[rightSpeaker]";
+    static constexpr std::string_view startColor = "<color=#FFCC00>", endColor = "</color>";
+
+    bool isNetOpened = false;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Side {
+        Ref<Image> background, fill, portrait, playerPortrait, border;
+    };
+
+    void Activate(DialogMessage& message, bool isSign, bool skipGhostWriter);
+    void LayOutSide(Side& side, DialogSpeakerInfo* speaker, bool active, Color tint, bool mirrorPlayer);
+    Routine GhostWrite(std::string text, Ref<Text> label, DialogMessage message);
+    void FinishGhostWrite();
+    void ShowOptions(const DialogMessage& message);
+    void HandleShowOptions(const DialogMessage& message) { ShowOptions(message); }
+    void ShowButtonPicture(const Ref<Image>& picture, std::string_view action, bool onTouch);
+    void FadeIn(const Ref<Text>& label, float seconds);
+    void OnClickNext();
+    void OnClickCancel() { ifClickCancelBtn = true; }
+    void OnClickConfirm() { ifClickConfirmBtn = true; }
+    void OnClickTwo() { ifClickTwoBtn = true; }
+    static void ClearTouchFlags();
+    static bool EndsDialog(std::string_view dialogID, bool resetOnExit, bool unpauseOnComplete);
+
+    bool wasTouch = false;
+
+    static inline Ref<DialogManager> instance;
+
+    Ref<SceneObject> overPanel;
+    Ref<Image> dialogBoxBGImage, centerBackground;
+    Side left, right;
+    Ref<Text> nameText, messageText, optionsConfirmText, optionsCancelText, optionsTwoBtnText, btnNext, textClick;
+    Ref<Image> continuePrompt, optionsConfirmButtonImage, optionsCancelButtonImage, optionsTwoButtonImage;
+    Ref<SceneObject> options, twoBtnObject;
+    Ref<Button> btnClickNext, confirmBtn, cancelBtn, twoBtn;
+
+    std::string textToWrite;
+    DialogMessage writingMessage;
+    bool ghostWriterActive = false;
+    bool endGhostWriter = false;
+    int handleDialogDelayStopwatchID = noTimer;
+    RoutineHandle ghostWriter;
+};

@@ -1,0 +1,106 @@
+#include "allies/npc/npc.h"
+#include "engine/input/input_feed.h"
+#include "player/player.h"
+#include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
+
+namespace {
+
+// A character of the base kind, three units east of a player, with a dialog of two messages.
+class NpcTest : public GameTest {
+protected:
+    void SetUp() override {
+        player = SpawnPlayer();
+        DialogManager::speakerDict["Keeper"] =
+            DialogSpeakerInfo("Keeper", "Keeper", "#FFCC00", {}, "", "", {}, "", "", {}, 0);
+        AddDialog("Keeper-DevHub");
+        npc = Instantiate<Npc>("Allies/Npc", {.position = Vec2{3, 0}});
+        npc->myDialogID = "Keeper";
+        RunFrames(2);
+    }
+
+    static void AddDialog(std::string id) {
+        DialogEntry entry = DialogEntry::FromData(*Data::Parse(Format(R"({{"ID": "{}", "messages": [
+            {{"leftActive": true, "leftSpeakerID": "Keeper", "message": "One."}}, {{"message": "Two."}}]}})",
+                                                                      id)));
+        entry.Initialize();
+        DialogManager::dialogDict[id] = std::move(entry);
+    }
+
+    static void Press(ControlType button) {
+        InputFeed::VirtualPad().SetButton(button, true);
+        RunFrames(1);
+        InputFeed::VirtualPad().SetButton(button, false);
+        RunFrames(1);
+    }
+
+    void WalkUp() {
+        player->Object().SetPosition({1.8f, 0});
+        ASSERT_TRUE(RunUntil([&] { return npc->player == player; }, 1));
+    }
+
+    Ref<Player> player;
+    Ref<Npc> npc;
+};
+
+}  // namespace
+
+TEST_F(NpcTest, APlayerWhoStepsCloseTalksThroughTheDialogAndIsLetGoAtItsEnd) {
+    EXPECT_FALSE(npc->player);
+    WalkUp();
+    EXPECT_EQ(npc->myDialogID, "Keeper-DevHub");
+    Press(ControlType::Action3);
+    EXPECT_TRUE(DialogManager::IsActive());
+    EXPECT_TRUE(player->IsInState("Paused"));
+    RunSeconds(1);
+    for (int index : {2, 0}) {
+        Press(ControlType::Action1);
+        RunFrames(30);
+        EXPECT_EQ(npc->CurrentDialogIndex(), index);
+    }
+    EXPECT_FALSE(DialogManager::IsActive());
+    EXPECT_FALSE(player->IsInState("Paused"));
+}
+
+TEST_F(NpcTest, CancelDuringTheTextOnlyFinishesItAndLeavesOnTheNextRelease) {
+    WalkUp();
+    Press(ControlType::Action3);
+    ASSERT_TRUE(DialogManager::GhostWriterActive());
+    Press(ControlType::Action2);
+    EXPECT_FALSE(DialogManager::GhostWriterActive());
+    EXPECT_TRUE(DialogManager::IsActive());
+    RunFrames(10);
+    Press(ControlType::Action2);
+    RunFrames(1);
+    EXPECT_FALSE(DialogManager::IsActive());
+    EXPECT_TRUE(player->IsInState("Idle"));
+}
+
+TEST_F(NpcTest, APlayerPushedOutOfRangeMidTalkIsReleasedAndTheBoxCloses) {
+    WalkUp();
+    Press(ControlType::Action3);
+    ASSERT_TRUE(player->IsInState("Paused"));
+    player->Object().SetPosition({-3, 0});
+    RunFrames(2);
+    EXPECT_FALSE(npc->player);
+    EXPECT_FALSE(DialogManager::IsActive());
+    EXPECT_FALSE(player->IsInState("Paused"));
+    EXPECT_EQ(npc->CurrentDialogIndex(), 0);
+}
+
+TEST_F(NpcTest, ACharacterWithoutADialogEndsTheTalkAtOnce) {
+    npc->myDialogID = "Nobody-DevHub";
+    WalkUp();
+    Press(ControlType::Action3);
+    RunFrames(2);
+    EXPECT_FALSE(DialogManager::IsActive());
+    EXPECT_FALSE(player->IsInState("Paused"));
+}
+
+TEST_F(NpcTest, FacesThePlayerAndCountsTheSameXAsLeft) {
+    const Ref<SceneObject> body = npc->Find("NpcSprite");
+    for (const auto& [x, scale] : {std::pair(5.0f, 1.0f), {3.0f, -1.0f}, {4.0f, 1.0f}, {1.0f, -1.0f}}) {
+        npc->FacePlayer(x);
+        EXPECT_EQ(body->LocalScale().x, scale) << x;
+    }
+}

@@ -1,0 +1,203 @@
+#include "engine/input/input_feed.h"
+#include "engine/ui/ui.h"
+#include "player/player.h"
+#include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
+
+namespace {
+
+// A dialog made here, so that the tests do not hang on the game's own words.
+void AddDialog(std::string_view json) {
+    std::optional<Data> data = Data::Parse(json);
+    ASSERT_TRUE(data);
+    DialogEntry entry = DialogEntry::FromData(*data);
+    entry.Initialize();
+    DialogManager::dialogDict[entry.ID] = std::move(entry);
+}
+
+void AddSpeaker(std::string id, std::string name, std::string colorHex) {
+    DialogManager::speakerDict[id] =
+        DialogSpeakerInfo(id, std::move(name), std::move(colorHex), {}, "", "", {}, "", "", {}, 0);
+}
+
+Text& MessageLabel() { return *DialogManager::Instance()->Find<Text>("OverPanel/DialogArea/Message"); }
+Text& NameLabel() { return *DialogManager::Instance()->Find<Text>("OverPanel/DialogArea/Name"); }
+
+// Every tag of the label is whole, and each one that opens is closed in turn.
+bool IsWholeMarkup(std::string_view text) {
+    std::vector<std::string_view> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '<') continue;
+        const size_t close = text.find('>', i);
+        if (close == std::string_view::npos || text.find('<', i + 1) < close) return false;
+        const std::string_view tag = text.substr(i + 1, close - i - 1);
+        if (tag.starts_with('/')) {
+            if (open.empty() || open.back() != tag.substr(1)) return false;
+            open.pop_back();
+        } else {
+            open.push_back(tag.substr(0, tag.find('=')));
+        }
+        i = close;
+    }
+    return open.empty();
+}
+
+}  // namespace
+
+using Dialog = GameTest;
+
+TEST_F(Dialog, LaterMessagesInheritSpeakersSidesAndButtons) {
+    AddDialog(R"({"ID": "Inherit", "messages": [
+        {"leftActive": true, "leftSpeakerID": "Sage", "rightSpeakerID": "Pupil", "showOptions": -1, "message": "a"},
+        {"leftActive": false, "rightActive": true, "showOptions": 1, "message": "b"},
+        {"rightSpeakerID": "", "showOptions": -1, "message": "c"}]})");
+    const std::vector<DialogMessage>& messages = DialogManager::FindEntry("Inherit")->messages;
+    struct Row {
+        std::string left, right;
+        int options;
+    };
+    const Row expected[] = {{"Sage", "Pupil", 0}, {"Sage", "Pupil", 1}, {"Sage", "", 1}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(messages[i].leftSpeakerID, expected[i].left);
+        EXPECT_EQ(messages[i].rightSpeakerID, expected[i].right);
+        EXPECT_EQ(messages[i].showOptions, expected[i].options);
+        EXPECT_TRUE(messages[i].leftActive);
+        EXPECT_FALSE(messages[i].rightActive);
+    }
+}
+
+TEST_F(Dialog, EverySpeakerTagBecomesItsColouredName) {
+    EnterScene();
+    AddSpeaker("Sage", "Orrin", "#FFCC00");
+    AddSpeaker("Crow", "Pip", "#00FF00");
+    AddSpeaker("Owl", "Hoot", "");
+    DialogMessage message;
+    message.leftSpeakerID = "Sage";
+    message.message = "[leftSpeaker] met [Crow], [Owl] and [Crow] at [Nobody].";
+    EXPECT_EQ(DialogManager::ParseMessage(message),
+              "<color=#FFCC00>Orrin</color> met <color=#00FF00>Pip</color>, <color=#FFFFFF>Hoot</color> and "
+              "<color=#00FF00>Pip</color> at [Nobody].");
+    EXPECT_EQ(DialogManager::speakerDict.Find("Owl")->nameColor(), Color::White);
+}
+
+TEST_F(Dialog, TheTypewriterNeverShowsHalfATag) {
+    SpawnPlayer();
+    AddSpeaker("Sage", "Orrin", "#FFCC00");
+    AddDialog(R"({"ID": "Tags", "messages": [
+        {"leftActive": true, "leftSpeakerID": "Sage", "message": "So, [Sage], 你好 <b>now</b>."}]})");
+    ASSERT_TRUE(DialogManager::DisplayDialog("Tags"));
+    std::set<std::string> seen;
+    while (DialogManager::GhostWriterActive()) {
+        const std::string& shown = MessageLabel().GetText();
+        EXPECT_TRUE(IsWholeMarkup(shown)) << shown;
+        seen.insert(shown);
+        RunFrames(1);
+    }
+    EXPECT_GT(seen.size(), 10u);
+    EXPECT_EQ(MessageLabel().GetText(), "So, <color=#FFCC00>Orrin</color>, 你好 <b>now</b>.");
+}
+
+TEST_F(Dialog, TheGuidesTypewriterStopsAtTheEndOfATextThatEndsInATag) {
+    SpawnPlayer();
+    AddSpeaker("Sage", "Orrin", "#FFCC00");
+    AddDialog(R"({"ID": "Course", "messages": [
+        {"leftActive": true, "leftSpeakerID": "Sage", "message": "Press <b>Dash</b>"},
+        {"message": "Hold <b>"}]})");
+    for (const char* ending : {"Press <b>Dash</b>", "Hold <b>"}) {
+        DialogManager::isMuseumWorkerCourse = true;
+        ASSERT_TRUE(DialogManager::DisplayDialog("Course"));
+        EXPECT_TRUE(RunUntil([] { return !DialogManager::GhostWriterActive(); }, 3));
+        EXPECT_EQ(MessageLabel().GetText(), ending);
+        EXPECT_FALSE(DialogManager::isMuseumWorkerCourse);
+    }
+}
+
+TEST_F(Dialog, ASpeakerThatResolvesToNobodyShowsNoNameAndNoPortrait) {
+    SpawnPlayer();
+    AddSpeaker("Sage", "Orrin", "#FFCC00");
+    AddDialog(R"({"ID": "Ghost", "messages": [
+        {"leftActive": true, "leftSpeakerID": "Sage", "message": "Hello."},
+        {"leftSpeakerID": "Nobody", "message": "Who said that?"}]})");
+    ASSERT_TRUE(DialogManager::DisplayDialog("Ghost", -1, {}, {}, {}, false, true));
+    EXPECT_EQ(NameLabel().GetText(), "Orrin");
+    ASSERT_TRUE(DialogManager::DisplayDialog("Ghost", -1, {}, {}, {}, false, true));
+    EXPECT_EQ(NameLabel().GetText(), "");
+    EXPECT_FALSE(DialogManager::Instance()->Find<Image>("OverPanel/LeftPortrait")->Enabled());
+    EXPECT_FALSE(DialogManager::Instance()->Find<Image>("OverPanel/LeftPortraitFill")->Enabled());
+}
+
+TEST_F(Dialog, ConfirmFinishesTheTextThenGoesOnAndTheLastOneClosesAndRewinds) {
+    const Ref<Player> player = SpawnPlayer();
+    AddSpeaker("Sage", "Orrin", "#FFCC00");
+    AddDialog(R"({"ID": "Walk", "messages": [
+        {"leftActive": true, "leftSpeakerID": "Sage", "message": "A long first line, typed slowly for the test."},
+        {"message": "Second."}]})");
+    // Drives the dialog as a scripted scene does, with Confirm pressed in the last frame.
+    const auto confirmAfter = [](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_FALSE(DialogManager::HandleDialog("Walk"));
+            RunFrames(1);
+        }
+        InputFeed::VirtualPad().SetButton(ControlType::Action1, true);
+        RunFrames(1);
+        const bool ended = DialogManager::HandleDialog("Walk");
+        InputFeed::VirtualPad().SetButton(ControlType::Action1, false);
+        RunFrames(1);
+        return ended;
+    };
+    EXPECT_FALSE(confirmAfter(3));
+    EXPECT_TRUE(player->IsInState("Paused"));
+    EXPECT_FALSE(DialogManager::GhostWriterActive());
+    EXPECT_EQ(MessageLabel().GetText(), "A long first line, typed slowly for the test.");
+    EXPECT_FALSE(confirmAfter(1));
+    EXPECT_TRUE(DialogManager::GhostWriterActive());
+    EXPECT_TRUE(Contains(MessageLabel().GetText(), "<color=#00000000>"));
+    EXPECT_TRUE(confirmAfter(60));
+    EXPECT_FALSE(DialogManager::IsActive());
+    EXPECT_EQ(DialogManager::FindEntry("Walk")->CurrentIndex(), 0);
+    RunFrames(2);
+    EXPECT_TRUE(player->IsInState("Idle"));
+}
+
+TEST_F(Dialog, ADriverOfAnUnknownDialogEndsAtOnceAndLetsThePlayersGo) {
+    const Ref<Player> player = SpawnPlayer();
+    EXPECT_TRUE(DialogManager::HandleDialog("NoSuchDialog"));
+    EXPECT_FALSE(DialogManager::IsActive());
+    EXPECT_FALSE(DialogManager::dialogInProgress);
+    RunFrames(2);
+    EXPECT_TRUE(player->IsInState("Idle"));
+}
+
+TEST_F(Dialog, CancelClosesAnyMessageOnceTheDelayHasPassed) {
+    SpawnPlayer();
+    AddSpeaker("Sage", "Orrin", "#FFCC00");
+    AddDialog(R"({"ID": "Leave", "messages": [{"leftActive": true, "leftSpeakerID": "Sage", "message": "Stay."}]})");
+    const auto cancelAfter = [](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_FALSE(DialogManager::HandleDialog("Leave", true, true, 0.5f));
+            RunFrames(1);
+        }
+        InputFeed::VirtualPad().SetButton(ControlType::Action2, true);
+        RunFrames(1);
+        const bool ended = DialogManager::HandleDialog("Leave", true, true, 0.5f);
+        InputFeed::VirtualPad().SetButton(ControlType::Action2, false);
+        RunFrames(1);
+        return ended;
+    };
+    EXPECT_FALSE(cancelAfter(2));
+    EXPECT_TRUE(cancelAfter(30));
+    EXPECT_FALSE(DialogManager::IsActive());
+}
+
+TEST_F(Dialog, ASignShowsItsWholeTextCentredWithoutPrompt) {
+    SpawnPlayer();
+    AddSpeaker("Sage", "Orrin", "#FFCC00");
+    AddDialog(R"({"ID": "Sign", "messages": [{"leftSpeakerID": "Sage", "message": "Mind the step."}]})");
+    ASSERT_TRUE(DialogManager::DisplayDialog("Sign", -1, {}, {}, {}, true, false, false));
+    EXPECT_EQ(MessageLabel().GetText(), "Mind the step.");
+    EXPECT_EQ(MessageLabel().align.x, 0.5f);
+    EXPECT_FALSE(DialogManager::GhostWriterActive());
+    RunFrames(30);
+    EXPECT_FALSE(DialogManager::Instance()->Find("OverPanel/DialogArea/ContinuePrompt")->IsActiveSelf());
+}
