@@ -1,4 +1,8 @@
 #include "areaeffects/waves/fire_waves.h"
+#include "areaeffects/waves/wall_wave_column.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
 #include "support/attack_fixture.h"
 
 namespace {
@@ -105,6 +109,44 @@ TEST_F(WaveTest, AFireWallOfOneColumnBurnsInRhythmAndGoesOut) {
     EXPECT_EQ(wall->middleWave, 0);
     EXPECT_TRUE(RunUntil([&] { return !wall; }, 2));
     EXPECT_EQ(HealthLost(*target), 50);
+}
+
+}  // namespace
+
+namespace {
+
+// A column of wall, as a wave of rock would raise it.
+Ref<WallWaveColumn> RaiseWallColumn(Vec2 at) {
+    const Ref<SceneObject> column = SceneObject::Create("WallColumn");
+    column->SetPosition(at);
+    SceneObject::Create("RockEmitter", column)->Add<ParticleSystem>();
+    SceneObject::Create("Sprite", column)->Add<SpriteRenderer>();
+    SceneObject::Create("WallCollider", column)->Add<BoxCollider>();
+    column->Add<BoxCollider>()->SetTrigger(true);
+    return column->Add<WallWaveColumn>();
+}
+
+TEST_F(WaveTest, AWallColumnCrumblesAtTheTouchOfItsDestroyerAlone) {
+    const Ref<WallWaveColumn> wall = RaiseWallColumn({3, 0});
+    const auto touch = [](std::string_view name) {
+        const Ref<SceneObject> toucher = SceneObject::Create(std::string(name));
+        toucher->SetPosition({3, 5});
+        toucher->Add<CircleCollider>()->SetTrigger(true);
+        RunFrames(2);
+        toucher->SetPosition({3, 0});
+        RunFrames(2);
+        return toucher;
+    };
+
+    touch("Fireball");
+    EXPECT_TRUE(wall->wallCollider->Enabled());
+    touch("WallDestroyer");
+    EXPECT_FALSE(wall->wallCollider->Enabled());
+    EXPECT_FALSE(wall->sprite->Enabled());
+    RunSeconds(0.8f);
+    EXPECT_TRUE(wall);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(wall) << "it lingers past its delay";
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "allies/minions/basic_minion.h"
+#include "areaeffects/seekers/seeker.h"
 #include "attacks/projectiles/projectile.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/archetypes/summoner.h"
@@ -140,6 +142,37 @@ TEST_F(Archetypes, AStationaryZoneEnemyIsSturdierAndOnlyMovesOnceHurt) {
     Strike(*zone, PlayerHit(1));
     EXPECT_TRUE(Reaches(zone, "Reposition", 5));
     EXPECT_TRUE(Reaches(zone, "Attack", 5));
+}
+
+}  // namespace
+
+namespace {
+
+// The fire summoner's own kinds of summons fight for it: they take the enemies' side and go for the player.
+TEST_F(Archetypes, AFlameSummonersMinionAndSeekersTurnOnThePlayer) {
+    const Ref<Summoner> summoner = SpawnEnemy("FlameSummoner", {7, 0}).As<Summoner>();
+    WithdrawSkills(*summoner);
+    const auto summonWith = [&](std::string_view state) {
+        summoner->fsm->ChangeState(state, true);
+        RunSeconds(1.5f);
+        return *summoner->summonedEnemies;
+    };
+
+    const auto minions = summonWith("FlameSummonerMinion");
+    ASSERT_FALSE(minions.empty());
+    const auto minion = minions.front().As<BasicMinion>();
+    ASSERT_TRUE(minion);
+    EXPECT_TRUE(minion->isEnemy);
+    ASSERT_TRUE(RunUntil([&] { return PlayerHealthLost() > 0; }, 8)) << "the minion never struck";
+    for (const Ref<Entity>& summoned : *summoner->summonedEnemies) summoned->DestroyObject();
+    RunFrames(2);
+
+    const int before = player->health->CurrentHealthValue();
+    auto seekers = summonWith("FlameSummonerSeeker");
+    std::erase(seekers, nullptr);
+    ASSERT_FALSE(seekers.empty());
+    for (const Ref<Entity>& seeker : seekers) EXPECT_TRUE(seeker.As<Seeker>() && seeker.As<Seeker>()->isEnemy);
+    EXPECT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() < before; }, 6)) << "no seeker burst";
 }
 
 }  // namespace
