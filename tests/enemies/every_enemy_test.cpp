@@ -22,7 +22,7 @@ Habits HabitsOf(const std::string& key) {
         {"Dove", {.harmless = true}},           {"Rat", {.harmless = true}},
         {"FlameZoneEnemy", {.aimless = true}},  {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}}, {"SuperBlob", {.brood = true}},
-        {"EnemyTurret", {.rooted = true}},
+        {"EnemyTurret", {.rooted = true}},      {"Pinata", {.harmless = true}},
     };
     const auto found = exceptions.find(key);
     return found == exceptions.end() ? Habits{} : found->second;

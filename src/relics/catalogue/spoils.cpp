@@ -1,5 +1,6 @@
 // Relics that bring in more gold, platinum and health.
 
+#include "enemies/uniques/pinata.h"
 #include "fx/markers/emote_emitter.h"
 #include "game/game_controller.h"
 #include "level/level.h"
@@ -88,7 +89,7 @@ private:
     void OnCrit(AttackInfo& hit, Entity*, Entity* target) {
         if (hit.skillCategory != parentSkillCategory) return;
         if (target && target->health && target->health->destructibleEntity) return;
-        NotBuiltYet("Pinata");  // if (dynamic_cast<Pinata*>(target)) return;
+        if (dynamic_cast<Pinata*>(target)) return;  // It heals itself, so it could be farmed.
         if (IsAliveAndWell(parentEntity)) parentEntity->health->RestoreHealth(1);
     }
 };

@@ -1,0 +1,311 @@
+#include "enemies/uniques/pinata.h"
+
+#include "bosses/stagger_combo.h"
+#include "enemies/enemies.h"
+#include "fx/particles/emitters.h"
+#include "fx/sprites/animated_effects.h"
+#include "fx/status/stun_effect.h"
+#include "game/run/achievement_manager.h"
+#include "game/run/run_data.h"
+#include "game/time/time_scale_controller.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "player/player.h"
+#include "relics/inventory.h"
+#include "relics/loot/loot_manager.h"
+#include "ui/hud/world_bars.h"
+
+REGISTER_ENEMY(Pinata);
+
+namespace {
+
+void Confetti(int count, Vec2 position, const ParticleSystemOverride& overrides = {}) {
+    if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>())
+        confetti->EmitSingle({count, position, overrides}, ConfettiEffect::PinataMinMaxGradient());
+}
+
+void PlayAt(std::string_view audioID, Vec2 position, float pitch = 1) {
+    SoundManager::PlayAudioWithDistance(audioID, position, nullptr, SoundManager::standardMaxDistance, 1, pitch);
+}
+
+}  // namespace
+
+class Pinata::PinataIdleState : public State<Pinata> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        PlayDirectional(parent->anim, "Idle");
+        idleStopwatchID = VodezUzavaduzu::Begin(idleDuration + Random::Value());
+    }
+    void Update() override {
+        if (!VodezUzavaduzu::Check(idleStopwatchID)) return;
+        const bool strayed = Distance(parent->Position(), parent->myOrigin) > parent->maxRoamDistance;
+        fsm->ChangeState(strayed ? "GoBack" : "Roam");
+    }
+
+private:
+    static constexpr float idleDuration = 2;
+    int idleStopwatchID = noTimer;
+};
+
+// A laugh at whoever failed to break it, with a line of text now and then.
+class Pinata::PinataTauntState : public State<Pinata> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        PlayDirectional(parent->anim, "Taunt");
+        tauntStopwatch.SetIsRunning(true);
+        if (cdStopwatch.IsRunning()) return;
+        cdStopwatch.SetIsRunning(true);
+        NotBuiltYet("DialogManager");  // Shows "PinataTaunt", message Random::Range(0, 4), as a sign.
+    }
+    void Update() override {
+        if (!tauntStopwatch.IsRunning()) fsm->ChangeState("Idle");
+    }
+
+private:
+    RivuzEraviVirezozuv tauntStopwatch{2}, cdStopwatch{8.5f};
+};
+
+// A short amble on a ring beyond its home, as seen from where it stands.
+class Pinata::PinataRoamState : public State<Pinata> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        roamStopwatchID = VodezUzavaduzu::Begin(roamDuration + Random::Value());
+        const Vec2 currentPosition = parent->Position(), originPosition = parent->myOrigin;
+        const Vec2 originVector = (originPosition - currentPosition).Normalized();
+        const float angle = Random::Range(0.0f, 2 * Math::Pi);
+        const Vec2 goal = originPosition + originVector * randRange +
+                          Vec2(std::cos(angle), std::sin(angle)) * Random::Range(1.0f, randRange);
+        const Vec2 roamVector = (goal - currentPosition).Normalized();
+        parent->movement->moveVector = roamVector;
+        parent->FaceTarget(currentPosition + roamVector, 2);
+        PlayDirectional(parent->anim, "Move");
+    }
+    void Update() override {
+        parent->movement->MoveToMoveVector();
+        if (VodezUzavaduzu::Check(roamStopwatchID)) fsm->ChangeState("Idle");
+    }
+    void OnExit() override { parent->movement->EndMovement(); }
+
+private:
+    static constexpr float roamDuration = 1, randRange = 2;
+    int roamStopwatchID = noTimer;
+};
+
+class Pinata::PinataGoBackState : public State<Pinata> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        PlayDirectional(parent->anim, "Move");
+        parent->requestPathTime = 0;
+    }
+    void Update() override {
+        parent->MoveToTargetOrFollowPath(false, parent->Position(), parent->myOrigin, 999, 0.5f, "Move", false);
+    }
+};
+
+// One stagger. Each hit lengthens it by less than the last, up to twice the first; when it runs out the pinata is
+// whole again.
+class Pinata::PinataHurtState : public State<Pinata, Entity::HurtState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        if (!tokenStopwatch.IsRunning() && BreakWithToken()) return;
+        if (!std::exchange(varsSet, true)) SetHurtVars();
+        PlayDirectional(parent->anim, "Hurt", 0);
+        Confetti(10, parent->HurtBoxPosition(), ConfettiEffect::SmallCircleOverride);
+        lastAttackInfo = parent->health->lastAttack;
+        HandleDurationIncrease(fsm->PreviousStateName() != name);
+        HandleStunEffect();
+        parent->ApplyLastKnockback();
+    }
+    void Update() override {
+        if (VodezUzavaduzu::Check(hurtStopwatchID)) ExitTransition();
+    }
+    void ExitTransition() override {
+        hitCounter = 0;
+        StaggerCombo::HideStars(stunEffect, true);
+        parent->Reset();
+        fsm->ChangeState("Taunt");
+    }
+    void OnExit() override {
+        if (fsm->NextStateName() == name) return;
+        StaggerCombo::HideStars(stunEffect, false);
+    }
+
+private:
+    static constexpr float stunOverrideValue = 2, durationIncreaseMultiplier = 1;
+
+    void SetHurtVars() {
+        baseHurtDuration = 1 - 0.125f * parent->DifficultyValue();
+        maxHurtDuration = 2 * baseHurtDuration;
+    }
+    // A token held by anyone in the party breaks it with the first hit, and is spent.
+    bool BreakWithToken() {
+        tokenStopwatch.SetIsRunning(true);
+        for (const Ref<Player>& player : GameController::activePlayers) {
+            if (!player || !player->inventory || !player->inventory->ContainsItem("TokenPinata")) continue;
+            player->inventory->RemoveItem("TokenPinata", false, true);
+            fsm->QueueChangeState("Dead");
+            return true;
+        }
+        return false;
+    }
+    void HandleDurationIncrease(bool first) {
+        float duration = baseHurtDuration;
+        if (first) {
+            hitCounter = 1;
+        } else {
+            if (!lastAttackInfo || lastAttackInfo->isStatusEffect) return;
+            ++hitCounter;
+            duration = std::min(maxHurtDuration,
+                                durationIncreaseMultiplier * baseHurtDuration / static_cast<float>(hitCounter) +
+                                    VodezUzavaduzu::GetRemainingTime(hurtStopwatchID));
+        }
+        hurtStopwatchID = VodezUzavaduzu::Begin(duration);
+    }
+    void HandleStunEffect() {
+        if (stunEffect) return stunEffect->Readjust(-1, hurtStopwatchID);
+        stunEffect = PoolManager::GetPoolItem<StunEffect>();
+        if (!stunEffect) return;
+        stunEffect->fullStunOverride = stunOverrideValue;
+        stunEffect->Play(hurtStopwatchID, &parent->Object(), {0, 3.25f});
+    }
+
+    float baseHurtDuration = 1, maxHurtDuration = 2;
+    int hitCounter = 0;
+    int hurtStopwatchID = noTimer;
+    Shared<AttackInfo> lastAttackInfo;
+    bool varsSet = false;
+    RivuzEraviVirezozuv tokenStopwatch{5};
+};
+
+// It bursts: a freeze of time, confetti, and once its breaking clip is over, gold and an arcana.
+class Pinata::PinataDeadState : public State<Pinata, EnemyDeadState> {
+public:
+    PinataDeadState(std::string stateName, FSM* parentFSM, Pinata* owner)
+        : State(std::move(stateName), parentFSM, owner) {
+        playDeadEffectAudio = false;
+    }
+
+    void OnEnter() override {
+        if (isDead) return;
+        EnemyDeadState::OnEnter();
+        stepsDone = true;
+        AchievementManager::UnlockAchievement(Achievement::DefeatPinata);
+        parent->movement->EndMovement();
+        PlayAt("EarthExplosion", parent->Position());
+        Confetti(10, parent->Position());
+        TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
+        RunData::miscPinataRoomFound = true;
+        timeScaleTimer.SetIsRunning(true);
+        deadPlayed = false;
+    }
+    void Update() override {
+        if (timeScaleTimer.IsRunning()) return PlayDirectional(parent->anim, "Hurt", 0);
+        if (!std::exchange(deadPlayed, true)) {
+            PlayDirectional(parent->anim, "Dead", 0);
+            PlayAt("Stretch", parent->Position(), SoundManager::StandardPitchRange());
+            return;
+        }
+        const bool over = AnimPlayed(parent->anim);
+        if (over && parent->dropLoot) EnemyDropLoot();
+        EnemyDeadState::Update();
+    }
+    void EnemyDropLoot() override {
+        if (!stepsDone || std::exchange(lootDropped, true)) return;
+        if (parent->lootPosition == Vec2::Zero) parent->lootPosition = parent->Position() + Vec2(0, 0.5f);
+        const Vec2 spot = parent->lootPosition;
+        LootManager::DropGold(spot, static_cast<int>(50 + 50 * parent->DifficultyValue()));
+        LootManager::DropSkill(parent->Position(), 1, {}, 0, 0, false, true);
+        PlayAt("TreasureFare", spot);
+        Confetti(75, spot);
+    }
+
+private:
+    RivuzEraviVirezozuv timeScaleTimer{0.4f};
+    bool stepsDone = false, lootDropped = false, deadPlayed = false;
+};
+
+void Pinata::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f("maxRoamDistance", maxRoamDistance);
+    f.Method("PlayRunEffect", this, &Pinata::PlayRunEffect);
+    f.Method("PlayDeathEffect", this, &Pinata::PlayDeathEffect);
+}
+
+void Pinata::InitFSM() {
+    AddState<PinataIdleState>("Idle");
+    AddState<PinataTauntState>("Taunt");
+    AddState<PinataRoamState>("Roam");
+    AddState<PinataGoBackState>("GoBack");
+    AddState<PinataHurtState>("Hurt");
+    AddState<PinataDeadState>("Dead");
+}
+
+void Pinata::Start() {
+    const float coop = GameController::coopOn ? 1.5f : 1;
+    startingHealthValue = static_cast<int>(std::floor((250 + 100 * Math::Clamp01(DifficultyValue())) * coop));
+    health->healthStat.SetInitialBaseValue(static_cast<float>(startingHealthValue));
+    Enemy::Start();
+    healthBar = Instantiate<HealthBar>(HealthBar::Template(), {.position = Position()});
+    healthBar->parentTrans = Object();
+    healthBar->parentHealth = health;
+    healthBar->SetBarDimensions(0.44f, 0.56f, 0.45f, 0.46f);
+    health->takeDamageActualHandlers.Remove(this, &Pinata::OnTakeDamage);
+    health->takeDamageActualHandlers.Add(this, &Pinata::OnTakeDamage);
+    CompassIndicatorTrigger::Spawn(CompassIndicatorType::PinataRoom, Position(), Object().Parent().Get());
+}
+
+void Pinata::OnDestroy() {
+    Enemy::OnDestroy();
+    if (health) health->takeDamageActualHandlers.Remove(this, &Pinata::OnTakeDamage);
+}
+
+void Pinata::OnTakeDamage(AttackInfo&, Entity*) {
+    if (!IsInState("Hurt") && !IsInState("Dead")) fsm->ChangeState("Hurt");
+}
+
+void Pinata::Reset() {
+    Player::SpawnAllyPortal(Position(), 0.75f);
+    health->SetCurrentHealthValue(startingHealthValue);
+    SetPosition(myOrigin);
+    Player::SpawnAllyPortal(myOrigin, 0.75f);
+}
+
+void Pinata::PlayRunEffect() {
+    Confetti(2, HurtBoxPosition(), ConfettiEffect::SmallCircleOverride);
+    PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(6, 0.02f, 0.1f, -1, Position());
+    PlayAt("Thud", Position());
+}
+
+void Pinata::PlayDeathEffect() {
+    if (dropLoot) StartRoutine(StartLightShow());
+}
+
+// Beams of light burst from it, faster and faster, until its breaking clip is nearly over.
+Routine Pinata::StartLightShow() {
+    spriteRenderer->SetMaterial(Globals::SpriteUnlitMaterial());
+    spriteRenderer->GetMaterial().flashAmount = 1;
+    lootPosition = spriteRenderer->Position() + Vec2(0, 0.5f);
+    co_await NextFrame();
+    SoundManager::PlayAudioWithDistance("LightBeamWindup", Position(), nullptr, SoundManager::standardMaxDistance,
+                                        0.55f);
+    for (int beamCount = 3; !AnimPlayed(anim, 0.85f); beamCount = Random::Range(1, 3)) {
+        for (int i = 0; i < beamCount; ++i) {
+            const auto beam = PoolManager::GetPoolItem<AnimEffect>("LightBeam");
+            if (!beam) break;
+            beam->Play(lootPosition, {.randomStartingRange = {0, 0.15f},
+                                      .animSpeed = Random::Range(0.5f, 1.25f),
+                                      .localEulerAngles = Vec3(0, 0, Random::Range(0.0f, 360.0f))});
+        }
+        const float hurry = 1 - 0.5f * Math::Clamp01(GetAnimTime(anim));
+        co_await Seconds(Random::Range(0.02f, 0.15f) * hurry);
+    }
+}
