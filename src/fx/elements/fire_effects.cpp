@@ -1,6 +1,7 @@
 #include "fx/elements/fire_effects.h"
 
 #include "core/core.h"
+#include "enemies/uniques/moving_statue.h"
 #include "engine/animation/animator.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
@@ -52,8 +53,8 @@ void FireBomb::SpawnFireBomb(Vec2 spawnPos, std::string_view skillCategory, std:
     bomb->targetEntity = entity;
     bomb->targetTrans = entity->hurtBoxTransform;
     bomb->fuseTimer.SetDelay(fuseTime);
-    NotBuiltYet("MovingStatue");  // The offset is (0, 0.5) when dynamic_cast<MovingStatue*>(entity).
-    bomb->Get<FollowTransform>()->followOffset = {0, 0.25f};
+    // A statue's body stands taller.
+    bomb->Get<FollowTransform>()->followOffset = {0, dynamic_cast<MovingStatue*>(entity) ? 0.5f : 0.25f};
     bomb->attack->SetAttackInfo(skillCategory, skillID, isEmpowered ? 3 : 2);
     if (knockbackOverwriteVector) bomb->attack->knockbackOverwriteVector = *knockbackOverwriteVector;
 }

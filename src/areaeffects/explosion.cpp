@@ -1,0 +1,22 @@
+#include "areaeffects/explosion.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/render/light.h"
+#include "fx/particles/dust_emitter.h"
+
+REGISTER_COMPONENT(Explosion);
+
+void Explosion::Awake() {
+    explosionScale = 1;
+    dustEmitter = Globals::ChaosInst<DustEmitter>(DustEmitter::Template(), &Object(), Position());
+    anim = Get<Animator>();
+    light = Find<Light>("ExplosionLight");
+}
+
+void Explosion::Explode(float scale) {
+    explosionScale = scale;
+    Object().SetLocalScale(Object().LocalScale3() * scale);
+    if (dustEmitter) dustEmitter->EmitCircle(100, scale, 22, 1.2f);
+    if (anim) anim->Play("Explosion", 0);
+}

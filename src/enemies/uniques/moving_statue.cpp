@@ -1,0 +1,141 @@
+#include "enemies/uniques/moving_statue.h"
+
+#include "areaeffects/explosion.h"
+#include "enemies/enemies.h"
+#include "ui/hud/world_bars.h"
+
+REGISTER_ENEMY(MovingStatue);
+REGISTER_ENEMY(SuperMovingStatue);
+
+void MovingStatue::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f.Method("EmitFootstepDust", this, &MovingStatue::EmitFootstepDust);
+}
+
+void MovingStatue::InitComponents() {
+    Entity::InitComponents();
+    dustEmitter = Globals::ChaosInst<DustEmitter>(DustEmitter::Template(), Object().Parent().Get(), Position());
+    dustEmitter->parentTrans = Object();
+}
+
+void MovingStatue::InitAudio() {
+    attackAudioID = "StandardHeavySwing";
+    attackAnimAudioPlayTime = 0.5f;
+    minPitch = 0.8f;
+    maxPitch = 1.0f;
+    hurtAudioIDs.clear();
+    deadAudioIDs = {"MovingStatueDead"};
+}
+
+void MovingStatue::AddStatueStates() {
+    AddState<IdleState>("Idle").multiAnimIdle = true;
+    AddState<GoBackState>("GoBack");
+    AddState<ChaseState>("Chase");
+    AddState<EnemyDeadState>("Dead");
+    AddState<EnemyFrozenState>("Frozen");
+    AddState<EnemyFallState>("Fall");
+    AddState<MovingStatueAttackState>("Attack");
+}
+
+void MovingStatue::InitFSM() {
+    attackSkillID = "NeutralGolemAttack";
+    AddStatueStates();
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void MovingStatue::EmitFootstepDust() {
+    if (!dustEmitter || !rigidbody2D) return;
+    const Vec2 velocity = rigidbody2D->Velocity();
+    dustEmitter->EmitCircle(20, 0.3f, -1, -1, Position() + Vec2(velocity.x * 0.3f, velocity.y * 0.1f));
+}
+
+void MovingStatue::MovingStatueAttackState::OnEnter() {
+    AttackState::OnEnter();
+    SoundManager::PlayWithDistAndSPR("MovingStatueRoar", parent->Position());
+}
+
+// -- The colossus
+
+void SuperMovingStatue::InitComponents() {
+    MovingStatue::InitComponents();
+    groundSlamAttackBox = Find<Attack>("GroundSlamAttackBox");
+}
+
+// Its bar sits centred under its feet.
+void SuperMovingStatue::Start() {
+    MovingStatue::Start();
+    chestLootTableID = "TreasureChestMiniBoss";
+    healthBar = Instantiate<HealthBar>(HealthBar::Template(), {.position = Position()});
+    healthBar->parentTrans = Object();
+    healthBar->parentHealth = health;
+    healthBar->SetBarDimensions(0.4f, 0.6f, 0.46f, 0.48f);
+}
+
+void SuperMovingStatue::OnDestroy() {
+    if (healthBar) healthBar->DestroyObject();
+    MovingStatue::OnDestroy();
+}
+
+void SuperMovingStatue::InitFSM() {
+    attackSkillID = "SuperGolemAttack";
+    AddStatueStates();
+    AddSkill<GroundSlamState>("SuperGolemSlam", {.difficulty = 0, .priority = 5, .maxRadius = 3, .cooldown = 8});
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void SuperMovingStatue::GroundSlamState::OnEnter() {
+    SkillState::OnEnter();
+    PlayDirectional(parent->anim, "GroundSlam", 0);
+    chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+    attackDisableStopwatchID = VodezUzavaduzu::Begin(chargeTime + attackDisableTime);
+    slamExitStopwatchID = VodezUzavaduzu::Begin(chargeTime + attackDisableTime + slamExitTime);
+    slammed = false;
+    castingCircle = CastingCirclePool::Spawn("Draw", parent->Position(),
+                                             {.parentObj = parent->Object(),
+                                              .unitSizeX = startScale,
+                                              .color = CastingCircle::enemyColor,
+                                              .drawTime = chargeTime * castTimeToChargeTimeRatio});
+    PlayAtPitch("MovingStatueRoar", parent->Position(), 1);
+    PlayAtPitch("EarthChargeUp", parent->Position(), 1);
+}
+
+void SuperMovingStatue::GroundSlamState::Update() {
+    if (!slammed) {
+        if (!VodezUzavaduzu::Check(chargeStopwatchID)) {
+            PlayDirectional(parent->anim, "GroundSlam", 0);
+            const float grown = VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) / castTimeToChargeTimeRatio;
+            if (castingCircle) castingCircle->SetScale(endScale * Math::Clamp01(grown));
+            return;
+        }
+        Slam();
+    }
+    if (VodezUzavaduzu::Check(attackDisableStopwatchID)) ToggleSlamBox(false);
+    if (VodezUzavaduzu::Check(slamExitStopwatchID)) ExitTransition();
+}
+
+void SuperMovingStatue::GroundSlamState::Slam() {
+    slammed = true;
+    if (parent->dustEmitter) parent->dustEmitter->EmitCircle(200, 1);
+    CameraController::ShakeCamera(1);
+    if (const Ref<Attack> box = parent->groundSlamAttackBox) {
+        box->SetAttackInfo(parent->skillCategory, skillID, 1);
+        ToggleSlamBox(true);
+        box->Object().SetPosition(parent->Position());
+    }
+    PlayDirectional(parent->anim, "GroundSlam", 0.5f);
+    CastingCirclePool::Release(castingCircle, parent->Object());
+    ChaosInst<Explosion>(Explosion::Template())->Explode(2);
+    SoundManager::PlayWithDistAndSPR("MeteorExplosion", parent->Position());
+}
+
+// Leaving early, frozen or killed in the strike, must not leave the hit box live until the next slam.
+void SuperMovingStatue::GroundSlamState::OnExit() {
+    SkillState::OnExit();
+    ToggleSlamBox(false);
+    CastingCirclePool::Release(castingCircle, parent->Object());
+}
+
+void SuperMovingStatue::GroundSlamState::ToggleSlamBox(bool status) const {
+    if (!parent->groundSlamAttackBox) return;
+    if (const Ref<Collider> box = parent->groundSlamAttackBox->Get<Collider>()) box->SetEnabled(status);
+}
