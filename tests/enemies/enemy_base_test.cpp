@@ -3,6 +3,7 @@
 #include "level/level.h"
 #include "level/pathfinding/node_map.h"
 #include "level/pathfinding/pathfinder.h"
+#include "rooms/destructibles/destructible.h"
 #include "support/enemy_fixture.h"
 
 namespace {
@@ -72,6 +73,9 @@ TEST_F(EnemyBase, AnAlertedEnemyFindsItsWayRoundWallsAndPits) {
     };
     const auto start = std::ranges::find_if(nodes, isRoundACorner);
     ASSERT_NE(start, nodes.end());
+    // Only walls and pits stand in its way: not the floor's own enemies, nor a barrel in a narrow gap.
+    for (const Ref<Enemy>& other : Scenes::FindComponents<Enemy>(Inactive::Include)) other->DestroyObject();
+    for (const Ref<Destructible>& prop : Scenes::FindComponents<Destructible>()) prop->DestroyObject();
     const Ref<Enemy> knight = Enemy::Spawn("Knight", (*start)->coordinate, {.survivalMode = true});
     EXPECT_TRUE(Reaches(knight, "Attack", 25));
 }
