@@ -12,6 +12,13 @@
 #include "relics/wallet.h"
 #include "ui/gear/inventory_menu.h"
 
+namespace {
+
+// More than any player's health, so the restore fills it.
+constexpr int fullHeal = 9999;
+
+}  // namespace
+
 Player* TramsportObject::SendingPartner() const {
     return IsPartner() ? GameController::ActivePlayer(PlayerIndex()) : nullptr;
 }
@@ -35,12 +42,26 @@ void TramsportObject::RunOnPlayerDrop(const std::string& itemID) {
 void TramsportObject::RunGetChangeSkill(const std::string& json, int playerID) {
     Player* player = SendingPartner();
     if (!player || playerID != PlayerIndex()) return;
+    // A short list would empty the slots that it leaves out.
+    const Data record = ParseNetRecord(json);
+    const auto holdsAllSlots = [&](std::string_view member) {
+        return record[member].IsList() && std::ssize(record[member].Items()) >= Player::maxSkillCount;
+    };
+    if (!holdsAllSlots("id") || !holdsAllSlots("isSig")) throw WireError("it does not fill every arcana slot");
     const auto slots = GameController::SkillChangeInfo::FromJson(json);
     for (int slot = 0; slot < Player::maxSkillCount; ++slot)
         player->AssignSkillSlot(slot, slots.id[slot], true, slots.isSig[slot]);
 }
 
-void TramsportObject::RunGetChangeItem(const std::string&) { NotBuiltYet("Player"); }
+void TramsportObject::RunGetChangeItem(const std::string& itemID) {
+    Player* player = SendingPartner();
+    if (!player) return;
+    // What the relic chest does for a player of this device.
+    player->inventory->RemoveItem(player->designatedItemID);
+    player->GiveDesignatedItem(itemID);
+    GameDataManager::Save(true, true);
+    player->health->RestoreHealth(fullHeal, false, false, true);
+}
 
 void TramsportObject::RunGetChangeWardrobe(const std::string& outfitID) {
     Player* player = SendingPartner();

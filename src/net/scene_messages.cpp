@@ -6,6 +6,7 @@
 #include "net/player_sync.h"
 #include "rooms/boss/boss_room.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/portals/exit_portal.h"
 #include "rooms/portals/portal.h"
 #include "ui/menus/level_summary.h"
 
@@ -95,7 +96,12 @@ void TramsportObject::RunGetPvPEnter(const std::string& exitName) {
     exit->Call("Close");
 }
 
-void TramsportObject::RunGetGoHome() { NotBuiltYet("EndingAltar"); }
+void TramsportObject::RunGetGoHome() {
+    const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
+    if (!altar) return;
+    altar->Deactivate();
+    altar->Close();
+}
 
 void TramsportObject::RunOnLevelChange(const std::string& levelName) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");

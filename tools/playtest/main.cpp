@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/net/net_manager.h"
 #include "engine/platform/platform.h"
 #include "engine/render/screen.h"
 #include "playtest/script.h"
@@ -70,6 +71,7 @@ bool Play(const Options& options) {
     if (!options.script.empty() && !file) throw ScriptFailure("cannot read {}", options.script);
 
     const DataFolder folder(options.dataFolder);
+    NetManager::keepsPace = true;
     Random::Seed(static_cast<uint64_t>(options.seed));
     const bool passed = file ? Script::Run(file, options.script) : Script::Run(std::cin, "stdin");
     Engine::AnnounceQuit();

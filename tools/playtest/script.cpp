@@ -5,6 +5,8 @@
 #include <map>
 #include <thread>
 
+#include "engine/net/net_manager.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -14,7 +16,8 @@ struct Session {
     std::map<std::string_view, void (*)(Data&)> stateParts;
     std::vector<std::string> allowedErrors;
     std::optional<std::string> firstError;
-    std::optional<Clock::time_point> nextFrameAt;
+    std::optional<Clock::time_point> nextFrameAt, netFrameAt;
+    bool realTime = false;
 };
 
 Session& TheSession() {
@@ -33,11 +36,21 @@ void FailOnError() {
     if (const auto& error = TheSession().firstError) throw ScriptFailure("an error was logged: {}", *error);
 }
 
-void KeepPace() {
-    std::optional<Clock::time_point>& due = TheSession().nextFrameAt;
-    if (!due) return;
+// Frames as long as they would be on a screen.
+void WaitForFrameTime(std::optional<Clock::time_point>& due) {
+    if (!due) due = Clock::now();
     std::this_thread::sleep_until(*due);
     due = std::max(*due, Clock::now() - std::chrono::milliseconds(100)) + std::chrono::microseconds(16667);
+}
+
+void KeepPace() {
+    std::optional<Clock::time_point>& due = TheSession().nextFrameAt;
+    // With another device, its frames set the pace; until it is heard from, real time does.
+    constexpr int lead = 2, patienceMs = 20000;
+    const NetManager::Pace pace = NetManager::KeepPace(lead, patienceMs);
+    if (pace == NetManager::Pace::Unpaired && !TheSession().realTime) return WaitForFrameTime(TheSession().netFrameAt);
+    TheSession().netFrameAt.reset();
+    if (due) WaitForFrameTime(due);
 }
 
 std::string_view WithoutComment(std::string_view line) {
@@ -132,7 +145,10 @@ bool Script::RunUntil(const std::function<bool()>& condition, int maxFrames) {
 }
 
 void Script::AllowError(std::string text) { TheSession().allowedErrors.push_back(std::move(text)); }
-void Script::SetRealTime(bool on) { TheSession().nextFrameAt = on ? std::optional(Clock::now()) : std::nullopt; }
+void Script::SetRealTime(bool on) {
+    TheSession().realTime = on;
+    TheSession().nextFrameAt = on ? std::optional(Clock::now()) : std::nullopt;
+}
 
 Data Script::State() {
     Data state = Data::Map();

@@ -1,7 +1,8 @@
 #include "engine/net/net_manager.h"
 
+#include <chrono>
+#include <thread>
 #include "engine/engine.h"
-#include "engine/net/transport.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ void NetManager::EndRole() {
     Flush();
     role = Role::None;
     transport.reset();
+    heldNotices.clear();
+    ResetBeats();
     peerAccepted = false;
     helloDeadline.reset();
     toSelf.clear();
@@ -124,6 +127,7 @@ void NetManager::DropPeer(NetFarewell farewell) {
 
 void NetManager::OnPeerGone(NetFarewell farewell) {
     const bool wasAccepted = std::exchange(peerAccepted, false);
+    ResetBeats();
     helloDeadline.reset();
     outgoing = {};
     if (role == Role::Guest) {
@@ -150,7 +154,13 @@ void NetManager::Pump() {
     if (helloDeadline && Time::Real() > *helloDeadline) DropPeer(NetFarewell::Refused);
 
     for (int count = 0; transport && count < maxPacketsPerFrame; ++count) {
-        const std::optional<Transport::Notice> notice = transport->Poll();
+        std::optional<Transport::Notice> notice;
+        if (!heldNotices.empty()) {
+            notice = std::move(heldNotices.front());
+            heldNotices.pop_front();
+        } else {
+            notice = transport->Poll();
+        }
         if (!notice) break;
         if (notice->kind == Transport::Notice::Kind::Received) {
             ReceivePacket(notice->bytes);
@@ -174,6 +184,7 @@ void NetManager::Pump() {
 }
 
 void NetManager::Flush() {
+    if (keepsPace && peerAccepted && transport) Post(Address(Envelope::Beat)(++beatsSent));
     if (HasGuest()) {
         for (const auto& [id, object] : objects) {
             for (const Ref<NetBehaviour>& behaviour : object->behaviours) {
@@ -240,6 +251,8 @@ void NetManager::Deliver(std::string_view message, bool fromPeer) {
         const auto id = reader.Read<uint32_t>();
         if (role == Role::Host && fromPeer && !peerAccepted) {
             envelope == Envelope::Hello ? ReadHello(reader) : DropPeer(NetFarewell::Refused);
+        } else if (envelope == Envelope::Beat) {
+            if (fromPeer) peerBeats = reader.Read<uint64_t>();
         } else if (envelope == Envelope::Message) {
             // Its object may have been destroyed while it was under way.
             if (const Ref<NetObject> object = FindObject(id)) ReadMessage(*object, reader, fromPeer);
@@ -367,4 +380,55 @@ Ref<NetObject> NetManager::FindObject(uint32_t id) const {
 void NetManager::Forget(NetObject& object) {
     objects.erase(object.id);
     if (role == Role::Host) Post(Address(Envelope::Despawn, object.id));
+}
+
+// -- Keeping pace
+
+void NetManager::ResetBeats() {
+    beatsSent = 0;
+    peerBeats.reset();
+    silentAt.reset();
+}
+
+void NetManager::ListenForBeats() {
+    while (transport && heldNotices.size() < maxPacketsPerFrame) {
+        std::optional<Transport::Notice> notice = transport->Poll();
+        if (!notice) return;
+        if (notice->kind == Transport::Notice::Kind::Received) {
+            try {
+                for (NetReader reader(notice->bytes); !reader.AtEnd();) {
+                    NetReader message(reader.Take(reader.Read<uint32_t>()));
+                    if (message.Read<uint8_t>() != static_cast<uint8_t>(Envelope::Beat)) continue;
+                    message.Read<uint32_t>();
+                    peerBeats = message.Read<uint64_t>();
+                }
+            } catch (const WireError&) {
+                // Pump will say what is wrong with it.
+            }
+        }
+        heldNotices.push_back(std::move(*notice));
+    }
+}
+
+NetManager::Pace NetManager::KeepPace(int lead, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    Pace pace = Pace::Alone;
+    for (const Ref<NetManager>& manager : Managers()) {
+        if (!manager || manager->role == Role::None) continue;
+        if (!manager->peerAccepted || !manager->peerBeats) {
+            pace = std::max(pace, Pace::Unpaired);
+            continue;
+        }
+        const auto givesUpAt = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        const auto isAhead = [&] { return manager->beatsSent > *manager->peerBeats + static_cast<uint64_t>(lead); };
+        // A partner that stopped (a debugger, a kill) is not waited for again until it beats.
+        const bool stillSilent = manager->silentAt == manager->peerBeats;
+        while (!stillSilent && manager->transport && isAhead() && Clock::now() < givesUpAt) {
+            manager->ListenForBeats();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        manager->silentAt = isAhead() ? manager->peerBeats : std::nullopt;
+        pace = std::max(pace, manager->silentAt ? Pace::Unpaired : Pace::Paired);
+    }
+    return pace;
 }

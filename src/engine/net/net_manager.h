@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/net/net_behaviour.h"
+#include "engine/net/transport.h"
 
 class Template;
-class Transport;
 
 // Why a guest's connection ended.
 enum class NetFarewell : uint32_t { Lost, RoomFull, Refused, Kicked, WrongVersion };
@@ -55,6 +55,13 @@ public:
     // Handles one packet as if the peer had sent it.
     void ReceivePacket(std::string_view packet);
 
+    // Two devices on one machine that run their frames as fast as they can (as the playtest tool does) keep pace: each
+    // tells the other how many frames it has run since they met, and waits while it is more than `lead` ahead.
+    enum class Pace { Alone, Unpaired, Paired };
+    static inline bool keepsPace = false;
+    // Alone when no device has a role; Unpaired while the partner has not been heard from, or has fallen silent.
+    static Pace KeepPace(int lead, int timeoutMs);
+
     // Made for the host, and for the guest once it is accepted.
     const Template* playerTemplate = nullptr;
     std::string networkAddress = "localhost";
@@ -87,10 +94,13 @@ private:
     friend struct NetFrame;
 
     enum class Role { None, Host, Guest };
-    enum class Envelope : uint8_t { Hello, Welcome, Spawn, Despawn, Authority, Message, State };
+    enum class Envelope : uint8_t { Hello, Welcome, Spawn, Despawn, Authority, Message, State, Beat };
 
     void Pump();
     void Flush();
+    // Takes in what has arrived and notes the partner's frames, but hands nothing on until the next Pump.
+    void ListenForBeats();
+    void ResetBeats();
     void EndRole();
     void DropPeer(NetFarewell farewell);
     void OnPeerGone(NetFarewell farewell);
@@ -122,5 +132,8 @@ private:
 
     // A frame's messages to the peer go as one packet, each after its 32-bit length.
     NetWriter outgoing;
+    std::deque<Transport::Notice> heldNotices;
+    uint64_t beatsSent = 0;
+    std::optional<uint64_t> peerBeats, silentAt;
     std::deque<std::string> toSelf;
 };

@@ -11,6 +11,7 @@
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
+#include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/stores/arcana_stand.h"
@@ -59,12 +60,17 @@ void EnterStage(const std::string& scene) {
 }  // namespace
 
 void RunProgress::Enter(const std::string& scene, const std::string& asked) {
+    CharacterSelectUI::joinsInThisScene = false;
     if (ResetsRun(scene)) return Reset(scene);
     if (ResetsRun(asked)) {
-        // The scene in which the player would have joined is skipped.
+        // The scene in which the players would have joined is skipped. With two devices each asks the host for its
+        // own, once both have loaded.
         Reset(asked);
-        Party::Join().EnsureStarted();
-        GameController::PauseAllPlayers(true);
+        CharacterSelectUI::joinsInThisScene = BattleServerManager::IsNetworked();
+        if (!CharacterSelectUI::joinsInThisScene) {
+            Party::Join().EnsureStarted();
+            GameController::PauseAllPlayers(true);
+        }
     }
     Advance(scene);
 }

@@ -51,7 +51,7 @@ void CharacterSelectUI::Disable() {
 }
 
 void CharacterSelectUI::Update() {
-    if (!IsAvailableIn(Scenes::Active()) || GameController::IsChangingScene()) return;
+    if ((!IsAvailableIn(Scenes::Active()) && !joinsInThisScene) || GameController::IsChangingScene()) return;
     BattleServerManager::IsNetworked() ? AskServerToJoin() : JoinLocally();
 }
 

@@ -43,6 +43,8 @@ public:
     static Ref<CharacterSelectUI> Instance() { return instance; }
     // Whether players join in that scene. Into all others they are carried.
     static bool IsAvailableIn(std::string_view scene);
+    // The scene that the players would have joined in was passed over, so they join in this one.
+    static inline bool joinsInThisScene = false;
 
     void Awake() override;
     void Update() override;

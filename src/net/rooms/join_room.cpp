@@ -1,0 +1,436 @@
+#include "net/rooms/join_room.h"
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+#include "net/rooms/room_parts.h"
+#include "services/widgets/input_mode.h"
+
+REGISTER_COMPONENT(JoinRoom);
+
+namespace {
+
+// An entry leaves the list this long after the last answer of its room.
+constexpr float entryLifetime = 3.0f;
+constexpr float connectPause = 1.0f;
+
+}  // namespace
+
+void JoinRoom::Awake() {
+    FindControls();
+    BindTexts();
+    BindButtons();
+}
+
+void JoinRoom::FindControls() {
+    const SceneObject& self = Object();
+    listPanel = self.Find("Window/ListPanel");
+    waitPanel = self.Find("Window/WaitPanel");
+    content = self.Find("Window/ListPanel/List/Viewport/Content");
+    contenetGroup = content->Get<ToggleGroup>();
+    RefreshBtn = self.Find<Button>("Window/ListPanel/ListInfo/Refresh");
+    joinBtn = self.Find<Button>("Window/ListPanel/Buttons/Join");
+    quitBtn = self.Find<Button>("Window/ListPanel/Buttons/Quit");
+    returnBtn = self.Find<Button>("Window/WaitPanel/Buttons/Return");
+    readyBtn = self.Find<Button>("Window/WaitPanel/Buttons/Ready");
+    help = self.Find<Button>("Window/Help");
+    infoTips = self.Find("../InfoTips");
+    iptextField = self.Find<InputField>("Window/ListPanel/Address");
+    roomInfotitle = self.Find<Text>("Window/WaitPanel/Title");
+    hostName = self.Find<Text>("Window/WaitPanel/Host/Name");
+    clientName = self.Find<Text>("Window/WaitPanel/Guest/Name");
+    connecntwaitPanel = self.Find("ConnectWait");
+    inwaitTips = self.Find("ConnectWait/Window/InWait");
+    errorTips = self.Find("ConnectWait/Window/Error");
+    passworldPanel = self.Find("PasswordPanel");
+    passwordInput = self.Find<InputField>("PasswordPanel/Window/Input");
+    passwordYes = self.Find<Button>("PasswordPanel/Window/Yes");
+    passwordNo = self.Find<Button>("PasswordPanel/Window/No");
+    passworldTipsWaring = self.Find<Text>("PasswordPanel/Window/Warning");
+    passworldTips = self.Find<Text>("PasswordPanel/Window/Tip");
+    readyText = RoomScreens::LabelOf(readyBtn);
+    joinText = RoomScreens::LabelOf(joinBtn);
+    quitText = RoomScreens::LabelOf(quitBtn);
+    returnText = RoomScreens::LabelOf(returnBtn);
+}
+
+void JoinRoom::BindTexts() {
+    const SceneObject& self = Object();
+    const auto bind = [&](std::string_view key, std::initializer_list<Ref<Text>> texts) {
+        for (const Ref<Text>& text : texts) TextManager::AddUIRef(key, text.Get());
+    };
+    const auto at = [&](std::string_view path) { return self.Find<Text>(path); };
+    bind("twoPlayerMode-connecting", {inwaitTips->Find<Text>("Text")});
+    bind("twoPlayerMode-connectionFailedTip", {errorTips->Find<Text>("Title")});
+    bind("twoPlayerMode-confirm", {errorTips->Find<Text>("Yes/Text"), RoomScreens::LabelOf(passwordYes)});
+    bind("twoPlayerMode-joinRoom", {at("Window/Title/Text")});
+    bind("twoPlayerMode-roomName", {at("Window/ListPanel/Header/Name")});
+    bind("twoPlayerMode-internetGamemode", {at("Window/ListPanel/Header/Mode")});
+    bind("twoPlayerMode-assistspell", {at("Window/ListPanel/Header/Aim")});
+    bind("twoPlayerMode-connectionSpeed", {at("Window/ListPanel/Header/Speed")});
+    bind("twoPlayerMode-refresh", {RoomScreens::LabelOf(RefreshBtn)});
+    bind("twoPlayerMode-hostPlayer", {at("Window/WaitPanel/Host/Label")});
+    bind("twoPlayerMode-secondaryPlayer", {at("Window/WaitPanel/Guest/Label")});
+    bind("twoPlayerMode-waitTitle", {roomInfotitle});
+    bind("twoPlayerMode-getReady", {readyText});
+    bind("twoPlayerMode-joinroomButton", {joinText});
+    bind("twoPlayerMode-return", {quitText, returnText});
+    bind("twoPlayerMode-cancel", {RoomScreens::LabelOf(passwordNo)});
+    bind("twoPlayerMode-EnterThePassword", {passworldTips});
+}
+
+void JoinRoom::BindButtons() {
+    help->onClick.Add(this, [this] { infoTips->SetActive(true); });
+    readyBtn->onClick.Add(this, &JoinRoom::Ready);
+    joinBtn->onClick.Add(this, [this] {
+        if (currentSelectIndex < 0 || currentSelectIndex >= std::ssize(roomInfoList)) return;
+        currentSelectInfo = roomInfoList[static_cast<size_t>(currentSelectIndex)];
+        StartRoutine(OnConnectServer());
+    });
+    quitBtn->onClick.Add(this, &JoinRoom::Hide);
+    returnBtn->onClick.Add(this, &JoinRoom::Return);
+    RefreshBtn->onClick.Add(this, &JoinRoom::FlushUINewList);
+    errorTips->Find<Button>("Yes")->onClick.Add(this, &JoinRoom::Return);
+    // The older message layer would announce this device to the address typed here; it has no socket, so nothing goes.
+    iptextField->onEndEdit.Add(this, [](const std::string&) { NotBuiltYet("UdpClient"); });
+}
+
+void JoinRoom::OnEnable() {
+    SetRowsOff();
+    joinBtn->SetInteractable(false);
+    readyBtn->SetInteractable(true);
+    returnBtn->SetInteractable(true);
+    ifCanStart = false;
+
+    RoomScreens::ListLabel(horizontalController.menuTextOpts, quitBtn, true);
+    horizontalController.currentIndex = 0;
+    OnFlushUI();
+    if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) discovery->StartDiscovery();
+    Listen(true);
+    connecntwaitPanel->SetActive(false);
+    horizontalController.isQuit = false;
+    RoomScreens::ShowHelpInLanguage(help);
+}
+
+void JoinRoom::OnDisable() {
+    for (CreateRoomInfo& room : roomInfoList) room.StopPing();
+    roomInfoList.clear();
+    if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) discovery->StopDiscovery();
+    Listen(false);
+}
+
+void JoinRoom::Listen(bool on) {
+    const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance();
+    if (!discovery) return;
+    discovery->OnServerFound.Remove(this, &JoinRoom::OnFlushRoomInfo);
+    if (on) discovery->OnServerFound.Add(this, &JoinRoom::OnFlushRoomInfo);
+}
+
+void JoinRoom::ListenForDisconnect(bool on) {
+    const Ref<BattleServerManager> manager = BattleServerManager::Instance();
+    if (!manager) return;
+    manager->onClicentDisconnect.Remove(this, &JoinRoom::OnClicentDisconnect);
+    if (on) manager->onClicentDisconnect.Add(this, &JoinRoom::OnClicentDisconnect);
+}
+
+// -- The list
+
+void JoinRoom::OnFlushRoomInfo(const ServerInfoResponse& answer) {
+    const std::string address = answer.url.value_or("");
+    const auto known = std::ranges::find(roomInfoList, address, &CreateRoomInfo::roomip);
+    if (known != roomInfoList.end()) {
+        if (known->roomid == answer.roomid) {
+            known->autoDelect = entryLifetime;
+            return;
+        }
+        known->StopPing();
+        roomInfoList.erase(known);
+    }
+    CreateRoomInfo& room = roomInfoList.emplace_back();
+    room.autoDelect = entryLifetime;
+    room.roomip = address;
+    room.isauto = answer.autioMatic;
+    room.isEncrypt = answer.encrypt;
+    room.model_Type = answer.gameMode;
+    room.name = answer.name;
+    room.hasPassword = answer.hasPassword;
+    room.password = answer.password;
+    room.roomid = answer.roomid;
+    OnFlushUI();
+}
+
+void JoinRoom::FixedUpdate() { StepRoomList(); }
+
+void JoinRoom::StepRoomList() {
+    for (size_t i = 0; i < roomInfoList.size(); ++i) {
+        CreateRoomInfo& room = roomInfoList[i];
+        if (!room.ping) room.StartPing();
+        if (room.ping->IsDone()) {
+            room.delaytime = room.ping->Milliseconds();
+            if (const Ref<SceneObject> row = content->Child(static_cast<int>(i)))
+                row->Find<Text>("speed")->SetText(Format("{}ms", room.delaytime));
+            room.StartPing();
+        }
+        room.autoDelect -= Time::Delta();
+        if (room.autoDelect <= 0) {
+            room.StopPing();
+            roomInfoList.erase(roomInfoList.begin() + static_cast<std::ptrdiff_t>(i));
+            OnFlushUI();
+            return;
+        }
+    }
+}
+
+void JoinRoom::OnFlushUI() {
+    HideRows();
+    const Ref<SceneObject> rowTemplate = content->Child(0);
+    for (size_t i = 0; i < roomInfoList.size(); ++i) {
+        const CreateRoomInfo& room = roomInfoList[i];
+        const int position = static_cast<int>(i);
+        if (position == content->ChildCount()) {
+            const Ref<SceneObject> copy = Clone(*rowTemplate, {.parent = content.Get()});
+            copy->SetLocalPosition(Vec3());
+            copy->SetLocalScale(Vec3(1, 1, 1));
+        }
+        const Ref<SceneObject> row = content->Child(position);
+        row->SetActive(true);
+        row->Find<Text>("roomName")->SetText(room.name);
+        row->Find<Text>("roomMode")
+            ->SetText(
+                TextManager::GetUIText(room.model_Type == Model_Type::pve ? "twoPlayerMode-PVE" : "twoPlayerMode-PVP"));
+        row->Find<Text>("autoTrigger")
+            ->SetText(room.isauto == AutomaticAim::close  ? "×"
+                      : room.isauto == AutomaticAim::open ? "1"
+                                                          : "2");
+        row->Find<Text>("speed")->SetText(Format("{}ms", room.delaytime));
+        const Ref<Toggle> toggle = row->Get<Toggle>();
+        toggle->onValueChanged.Clear();
+        toggle->onValueChanged.Add(this, [this, position](bool on) {
+            if (on) currentSelectIndex = position;
+        });
+    }
+    if (!ChosenRow() && !roomInfoList.empty() && currentSelectIndex == 0) content->Child(0)->Get<Toggle>()->SetOn(true);
+    roomInfotitle->SetText(TextManager::GetUIText("twoPlayerMode-waitTitle"));
+}
+
+void JoinRoom::FlushUINewList() { HideRows(); }
+
+void JoinRoom::HideRows() {
+    // A hidden row is no longer chosen.
+    for (const Ref<SceneObject>& row : content->Children()) {
+        row->Get<Toggle>()->SetOnSilently(false);
+        row->SetActive(false);
+    }
+}
+
+Ref<Toggle> JoinRoom::ChosenRow() const {
+    for (const Ref<SceneObject>& row : content->Children()) {
+        if (row->IsActiveSelf() && row->Get<Toggle>()->IsOn()) return row->Get<Toggle>();
+    }
+    return nullptr;
+}
+
+void JoinRoom::SetRowsOff() {
+    for (const Ref<SceneObject>& row : content->Children()) row->Get<Toggle>()->SetOn(false);
+}
+
+void JoinRoom::SelectNextRoom(int direction) {
+    SetRowsOff();
+    const int count = static_cast<int>(roomInfoList.size());
+    if (count == 0) return;
+    const int row = std::max(0, (count + direction + currentSelectIndex) % count);
+    content->Child(row)->Get<Toggle>()->SetOn(true);
+}
+
+const CreateRoomInfo* JoinRoom::FindRoom(int64_t roomid) const {
+    const auto found = std::ranges::find(roomInfoList, roomid, &CreateRoomInfo::roomid);
+    return found == roomInfoList.end() ? nullptr : &*found;
+}
+
+// -- Joining
+
+Routine JoinRoom::OnConnectServer() {
+    connecntwaitPanel->SetActive(true);
+    errorTips->SetActive(false);
+    inwaitTips->SetActive(true);
+    co_await Seconds(connectPause);
+
+    const CreateRoomInfo* room = FindRoom(currentSelectInfo.roomid);
+    if (!room) co_return ShowConnectFailure();
+    if (room->isEncrypt == Encrypt::close) co_return Join();
+    OpenPasswordEntry(*room, false);
+}
+
+void JoinRoom::OpenPasswordEntry(const CreateRoomInfo& room, bool refused) {
+    passworldPanel->SetActive(true);
+    passworldTipsWaring->SetText(refused ? TextManager::GetUIText("twoPlayerMode-PasswordError") : "");
+    if (refused) passwordInput->SetValue("");
+    passwordYes->onClick.Clear();
+    passwordNo->onClick.Clear();
+    // The host knows the password and decides; the list holds none to compare with.
+    passwordYes->onClick.Add(this, [this, address = room.roomip] {
+        const bool stillListed =
+            std::ranges::find(roomInfoList, address, &CreateRoomInfo::roomip) != roomInfoList.end();
+        stillListed ? Join() : ShowConnectFailure();
+        passworldPanel->SetActive(false);
+    });
+    passwordNo->onClick.Add(this, [this] {
+        passworldPanel->SetActive(false);
+        inwaitTips->SetActive(false);
+        connecntwaitPanel->SetActive(false);
+    });
+}
+
+void JoinRoom::ShowConnectFailure() {
+    errorTips->SetActive(true);
+    inwaitTips->SetActive(false);
+}
+
+void JoinRoom::Join() {
+    listPanel->SetActive(false);
+    waitPanel->SetActive(true);
+    iptextField->Object().SetActive(false);
+    ifReady = false;
+
+    horizontalController.menuTextOpts = {readyText, returnText};
+    ResetCursor();
+
+    const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance();
+    if (discovery) {
+        discovery->response = {.roomid = currentSelectInfo.roomid,
+                               .url = currentSelectInfo.roomip,
+                               .gameMode = currentSelectInfo.model_Type,
+                               .autioMatic = currentSelectInfo.isauto,
+                               .encrypt = currentSelectInfo.isEncrypt,
+                               .name = currentSelectInfo.name};
+    }
+    if (const Ref<BattleServerManager> manager = BattleServerManager::Instance()) {
+        gavePassword = currentSelectInfo.isEncrypt == Encrypt::open;
+        manager->password = passwordInput->Value();
+        manager->networkAddress = currentSelectInfo.roomip;
+        manager->StartClient();
+    }
+    if (discovery) discovery->StopDiscovery();
+    GameDataManager::gameSettings.ifAttack = static_cast<AttackEnum>(currentSelectInfo.isauto);
+    ListenForDisconnect(true);
+}
+
+void JoinRoom::OnClicentDisconnect() {
+    const Ref<BattleServerManager> manager = BattleServerManager::Instance();
+    const bool refused = manager && manager->LastFarewell() == NetFarewell::Refused;
+    if (!connecntwaitPanel->IsActiveSelf()) return Return();
+    if (refused && gavePassword) {
+        // The host turned the password down: ask again over the list.
+        const CreateRoomInfo room = currentSelectInfo;
+        Return();
+        connecntwaitPanel->SetActive(true);
+        inwaitTips->SetActive(false);
+        errorTips->SetActive(false);
+        return OpenPasswordEntry(room, true);
+    }
+    ShowConnectFailure();
+}
+
+void JoinRoom::Return() {
+    listPanel->SetActive(true);
+    waitPanel->SetActive(false);
+    connecntwaitPanel->SetActive(false);
+    ifReady = false;
+    SetRowsOff();
+    joinBtn->SetInteractable(false);
+    readyBtn->SetInteractable(true);
+    returnBtn->SetInteractable(true);
+    iptextField->Object().SetActive(false);
+
+    horizontalController.menuTextOpts = {quitText};
+    ResetCursor();
+
+    if (const Ref<BattleServerManager> manager = BattleServerManager::Instance()) manager->StopClient();
+    if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) discovery->StartDiscovery();
+    if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->willGameStart.Clear();
+}
+
+void JoinRoom::Ready() {
+    roomInfotitle->SetText(TextManager::GetUIText("twoPlayerMode-waitForHostStart"));
+    readyBtn->SetInteractable(false);
+    returnBtn->SetInteractable(false);
+    ifReady = true;
+    const Ref<TramsportObject> guest = BattleServerManager::Client();
+    if (guest) guest->Ready();
+    RoomScreens::ListLabel(horizontalController.menuTextOpts, readyBtn, false);
+    RoomScreens::ListLabel(horizontalController.menuTextOpts, returnBtn, false);
+    if (guest) guest->willGameStart.Add(this, &JoinRoom::StartGame);
+}
+
+void JoinRoom::StartGame() {
+    RoomScreens::PrepareCoopStart();
+    GameController::coopOn = true;
+    GameController::LoadLevel(currentSelectInfo.model_Type == Model_Type::pve ? "PlayerRoom" : "PvP");
+    Object().SetActive(false);
+    ifStart = true;
+    ListenForDisconnect(false);
+}
+
+void JoinRoom::Hide() {
+    if (!ifStart) NotBuiltYet("UdpClient");  // The older message layer's client would shut down here.
+    Object().SetActive(false);
+    horizontalController.menuTextOpts.clear();
+    ListenForDisconnect(false);
+}
+
+void JoinRoom::RecStart() { NotBuiltYet("UdpClient"); }
+
+// -- Each frame
+
+void JoinRoom::Update() {
+    if (DecideIsControllerOrTouchScreen::DecideIsController()) {
+        if (horizontalController.isQuit) returnBtn->onClick();
+        horizontalController.ControllerHandle(true, false);
+        const InputDevice& device = Input::ActiveDevice();
+        int move = 0;
+        if (device.WasPressed(ControlType::DirectionDown))
+            move = 1;
+        else if (device.WasPressed(ControlType::DirectionUp))
+            move = -1;
+        if (move != 0) {
+            SelectNextRoom(move);
+            SoundManager::PlayAudio("MenuMove", 1, true);
+        } else if (device.WasPressed(ControlType::Action3)) {
+            RefreshBtn->onClick();
+            SoundManager::PlayAudio("MenuMove", 1, true);
+        }
+    }
+
+    if (connecntwaitPanel->IsActiveSelf() && BattleServerManager::IsClient()) {
+        connecntwaitPanel->SetActive(false);
+    } else if (waitPanel->IsActive()) {
+        ShowNames();
+    }
+
+    joinBtn->SetInteractable(ChosenRow() != nullptr);
+    if (joinBtn->Object().IsActive())
+        RoomScreens::ListLabel(horizontalController.menuTextOpts, joinBtn, joinBtn->Interactable(), true);
+}
+
+void JoinRoom::ShowNames() {
+    const Ref<TramsportObject> host = BattleServerManager::Server();
+    const Ref<TramsportObject> guest = BattleServerManager::Client();
+    const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance();
+    const int64_t joined = discovery ? discovery->response.roomid : -1;
+    if (host && guest && host->roomID != joined && host->roomID != -1) return Return();
+    const std::string waiting = TextManager::GetUIText("twoPlayerMode-waitToJoin");
+    hostName->SetText(host ? host->sdkName.Value() : waiting);
+    clientName->SetText(guest ? guest->sdkName.Value() : waiting);
+}
+
+void JoinRoom::ResetCursor() {
+    if (!DecideIsControllerOrTouchScreen::DecideIsController()) return;
+    horizontalController.currentIndex = 0;
+    horizontalController.SelectOption(0);
+}

@@ -1,0 +1,101 @@
+#include "core/combat/health.h"
+#include "core/globals.h"
+#include "engine/engine.h"
+#include "net/player_sync.h"
+#include "net/room_discovery.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/inventory.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// A host that has let a guest in, with both players. The guest's object is the partner's, so its messages are handled
+// as a guest's would be.
+class PeerTest : public GameTest {
+protected:
+    PeerTest() {
+        host = SpawnPlayer();
+        guest = SpawnPlayer();
+        manager = Instantiate<BattleServerManager>("Network/SocketManager");
+        manager->port = manager->networkDiscovery->port = 0;
+        manager->StartHost();
+        NetWriter hello;
+        hello(uint8_t{0}, uint32_t{0}, uint32_t{1}, std::string());
+        manager->ReceivePacket(NetWriter()(static_cast<uint32_t>(hello.Bytes().size())).Bytes() + hello.Bytes());
+        RunFrames(1);
+        partner = BattleServerManager::Client();
+    }
+
+    std::vector<std::string> ArcanaOf(const Player& player) const {
+        std::vector<std::string> ids;
+        for (const auto& skill : player.assignedSkills) ids.push_back(skill ? skill->skillID : "");
+        return ids;
+    }
+
+    Ref<Player> host, guest;
+    Ref<BattleServerManager> manager;
+    Ref<TramsportObject> partner;
+};
+
+TEST_F(PeerTest, AShortListOfArcanaChangesNoSlot) {
+    ASSERT_TRUE(partner);
+    const std::vector<std::string> before = ArcanaOf(*guest);
+    EXPECT_THROW(partner->RunGetChangeSkill(R"({"id": ["WindSlashBasic"], "isSig": [false]})", 1), WireError);
+    EXPECT_THROW(partner->RunGetChangeSkill(R"({"id": "WindSlashBasic"})", 1), WireError);
+    EXPECT_EQ(ArcanaOf(*guest), before);
+
+    partner->RunGetChangeSkill(
+        R"({"id": ["WindSlashBasic", "Dash", "", "", "", ""], "isSig": [false, false, false, false, false, false]})",
+        1);
+    EXPECT_EQ(ArcanaOf(*guest), (std::vector<std::string>{"WindSlashBasic", "Dash", "", "", "", ""}));
+}
+
+TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
+    const int health = guest->health->CurrentHealthValue();
+    const std::vector<std::pair<std::string, std::function<void()>>> messages = {
+        {"stat of player 2", [&] { partner->RunGetPlayersStat(2, EndStat::Taken, 5); }},
+        {"stat of player -1", [&] { partner->RunGetPlayersStat(-1, EndStat::Taken, 5); }},
+        {"stat of kind 9", [&] { partner->RunGetPlayersStat(1, static_cast<EndStat>(9), 5); }},
+        {"purchase by player 5", [&] { partner->RunOnBuyStoreItem("SkillStoreItem", 5); }},
+        {"pickup of pool 42", [&] { partner->RunOnPickupItem({.poolType = static_cast<PickupPool>(42)}); }},
+        {"pickup never spawned",
+         [&] {
+             partner->RunOnPickupItem({PickupPool::HealthPowerup, "", 999, 1});
+         }},
+        {"cast from slot 6", [&] { partner->RunSetSkillInfo({.index = 6, .skillId = "Dash"}); }},
+        {"cast from slot -1", [&] { partner->RunSetSkillInfo({.index = -1, .skillId = "Dash"}); }},
+        {"fall of player 7", [&] { partner->RunOnFallState(7); }},
+    };
+    for (const auto& [name, receive] : messages) {
+        // Some of them are for the guest's side only.
+        for (const NETWORKSTATE side : {NETWORKSTATE::HOST, NETWORKSTATE::CLIENT}) {
+            BattleServerManager::State = side;
+            EXPECT_NO_THROW(receive()) << name;
+        }
+        BattleServerManager::State = NETWORKSTATE::HOST;
+        RunFrames(1);
+        EXPECT_FALSE(partner->skillinfo.isNetSend) << name;
+        EXPECT_EQ(guest->health->CurrentHealthValue(), health) << name;
+        EXPECT_EQ(guest->stats.GetStatValue(EndStat::Taken), 0) << name;
+        EXPECT_FALSE(guest->IsInState("Fall")) << name;
+    }
+}
+
+TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
+    guest->health->SetCurrentHealthValue(100);
+    const std::string old = guest->designatedItemID;
+    partner->RunGetChangeItem("ArmorUp");
+    EXPECT_EQ(guest->designatedItemID, "ArmorUp");
+    EXPECT_TRUE(guest->inventory->ContainsItem("ArmorUp"));
+    EXPECT_FALSE(old != "ArmorUp" && guest->inventory->ContainsItem(old));
+    EXPECT_FLOAT_EQ(guest->health->HealthPercentage(), 1);
+
+    // An id that names no relic gives the starting one; the host's own player is not the partner's to change.
+    partner->RunGetChangeItem("../../relic");
+    EXPECT_EQ(guest->designatedItemID, Globals::startingItemID);
+    BattleServerManager::Server()->RunGetChangeItem("ArmorUp");
+    EXPECT_NE(host->designatedItemID, "ArmorUp");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// What two devices see of each other: the room screens, and a key of the floor that both must have built alike.
+
+#include "level/level.h"
+#include "level/room/placed_room.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+#include "net/rooms/join_room.h"
+#include "playtest/script.h"
+
+namespace {
+
+std::string FarewellName(NetFarewell farewell) {
+    constexpr std::array names = {"Lost", "RoomFull", "Refused", "Kicked", "WrongVersion"};
+    const auto index = static_cast<size_t>(farewell);
+    return index < names.size() ? names[index] : "Unknown";
+}
+
+}  // namespace
+
+PLAYTEST_STATE("network room") {
+    const Ref<BattleServerManager> manager = BattleServerManager::Instance();
+    if (!manager) return;
+    const Ref<TramsportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
+    const Ref<JoinRoom> screen = Scenes::FindComponent<JoinRoom>(Inactive::Include);
+    state.Set("room", Data::Map({{"host", host ? Data(host->sdkName.Value()) : Data()},
+                                 {"guest", guest ? Data(guest->sdkName.Value()) : Data()},
+                                 {"guestReady", guest && guest->IsReady},
+                                 {"listed", screen ? static_cast<int>(screen->roomInfoList.size()) : 0},
+                                 {"farewell", FarewellName(manager->LastFarewell())}}));
+}
+
+PLAYTEST_STATE("network floor") {
+    if (!Level::levelContainer) return;
+    std::string key;
+    for (const PlacedRoom& placed : Level::GridRoomTupleList()) {
+        const Vec2 at = placed.room->Position();
+        key += Format("{}@{:.0f},{:.0f};", placed.room->name, at.x, at.y);
+    }
+    state.Set("floorKey", Format("{:08x}", static_cast<uint32_t>(std::hash<std::string>{}(key))));
+}
