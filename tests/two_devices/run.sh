@@ -28,12 +28,21 @@ for side in open_room join_room intruder; do
 done
 [ $host -eq 0 ] && [ $guest -eq 0 ] && [ $intruder -eq 0 ] || status=1
 
-# Both devices built one floor and see both players at the same places.
+# Both devices built one floor, and agree on the gold, the players' health and (within half a unit) their places.
 key() { grep -o '"floorKey":"[^"]*"' "$1.out" | tail -1; }
-places() { grep -o '"players":\[[^]]*\]' "$1.out" | tail -1 | grep -o '"x":[-0-9.]*,"y":[-0-9.]*'; }
+players() { grep '"players"' "$1.out" | tail -1 | sed 's/.*"players":\(.*\),"enemies".*/\1/'; }
+numbers() { players "$1" | grep -o "\"$2\":[-0-9.]*" | cut -d: -f2; }
+gold() { grep -o '"gold":[0-9]*' "$1.out" | tail -1; }
+near() { paste "$1" "$2" | awk '{ d = $1 - $2; if (d < -0.5 || d > 0.5) bad = 1 } END { exit bad || NR == 0 }'; }
 if [ $status -eq 0 ]; then
     [ -n "$(key open_room)" ] && [ "$(key open_room)" = "$(key join_room)" ] || { echo "the floors differ"; status=1; }
-    [ "$(places open_room)" = "$(places join_room)" ] || { echo "the players stand apart"; status=1; }
+    [ "$(gold open_room)" = "$(gold join_room)" ] || { echo "the gold differs"; status=1; }
+    [ "$(numbers open_room health)" = "$(numbers join_room health)" ] || { echo "the health differs"; status=1; }
+    for axis in x y; do
+        numbers open_room $axis > host.$axis
+        numbers join_room $axis > guest.$axis
+        near host.$axis guest.$axis || { echo "the players stand apart in $axis"; status=1; }
+    done
 fi
 echo "two devices: $([ $status -eq 0 ] && echo passed || echo failed), pictures and logs in $out"
 exit $status
