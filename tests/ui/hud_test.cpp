@@ -3,6 +3,7 @@
 #include "engine/ui/ui.h"
 #include "level/level.h"
 #include "level/level_generator.h"
+#include "net/battle_server_manager.h"
 #include "support/game_fixture.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/enemy_counter_bar.h"
@@ -55,4 +56,21 @@ TEST_F(Hud, EnemySkullsGoOutFromTheLastAsTheFloorIsCleared) {
     EXPECT_TRUE(counter->SkullEnabled(0)) << "one skull a frame";
     RunFrames(3);
     EXPECT_FALSE(counter->SkullEnabled(0));
+}
+
+// A stray Z must not cost a player of the shipped game all but one health.
+TEST_F(Hud, DeveloperKeysActOnlyInADevelopmentBuildThatHosts) {
+    const Ref<Player> player = SpawnPlayer();
+    const auto pressZ = [&](bool development, NETWORKSTATE state) {
+        player->health->SetCurrentHealthValue(400);
+        GameUI::developmentBuild = development;
+        BattleServerManager::State = state;
+        InputFeed::TapKey(KeyCode::Z);
+        RunFrames(1);
+        BattleServerManager::State = NETWORKSTATE::NONE;
+        return Math::ToInt(player->health->CurrentHealthValue());
+    };
+    EXPECT_EQ(pressZ(false, NETWORKSTATE::HOST), 400);
+    EXPECT_EQ(pressZ(true, NETWORKSTATE::NONE), 400);
+    EXPECT_EQ(pressZ(true, NETWORKSTATE::HOST), 1);
 }

@@ -115,6 +115,6 @@ public:
     float minTime = 0, maxTime = 1;
     float animSpeed = 1;
 
-private:
+protected:
     bool playFirst = true;
 };

@@ -22,6 +22,7 @@
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/item_spawner.h"
 #include "services/start/loading_screen.h"
+#include "ui/developer/debug_menu.h"
 #include "ui/hud/compass.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/mouse_cursor.h"
@@ -156,8 +157,7 @@ Routine GameController::LoadSecondaryDependencies(bool runAsync) {
                                 "Assets/Templates/UI/PlayerStatusBar.template");
     }
     co_await Pace(runAsync);
-    NotBuiltYet("DebugMenu");  // Pass debugMenu as the first argument:
-    InstantiateIfNotPresent("DebugMenu", "Assets/Templates/UI/DebugMenu.template");
+    InstantiateIfNotPresent(debugMenu, "DebugMenu", "Assets/Templates/UI/DebugMenu.template");
     secondaryDependenciesLoaded = true;
 }
 

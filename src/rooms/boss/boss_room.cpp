@@ -8,6 +8,7 @@
 #include "relics/inventory.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/portals/exit_portal.h"
+#include "ui/developer/debug_menu.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/stage_title.h"
 
@@ -51,7 +52,7 @@ void BossRoomEventHandler::NetBossTrigger(int playerID) {
         player->lastCheckpoint = bossSpawnPosition + Vec2::Down;
         playerStartHealthValues.at(player->playerID) = player->health->CurrentHealthValue();
     }
-    NotBuiltYet("DebugMenu");  // playBossDialog &= !DebugMenu::godModeOn;
+    playBossDialog &= !DebugMenu::godModeOn;
     playBossDialog &= !BattleServerManager::IsNetworked();
     StartRoutine(BossIntro());
 }

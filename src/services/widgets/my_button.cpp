@@ -7,11 +7,11 @@ REGISTER_COMPONENT(MyButton);
 void MyButton::Bind(Fields& f) {
     Button::Bind(f);
     f("onPointerDown", OnPointerDownEvent)("onPointerUp", OnPointerUpEvent);
-    f("onDoubleClick", OnDoubleClick)("onLongPress", OnLongPress);
+    f("onDoubleClick", OnDoubleClick)("onLongPress", OnLongPress)("longPressTime", my_longPressTime);
 }
 
 void MyButton::Update() {
-    if (!pressedAt || Time::Now() <= *pressedAt + longPressTime) return;
+    if (!pressedAt || Time::Now() <= *pressedAt + my_longPressTime) return;
     pressedAt.reset();
     wasLongPress = true;
     OnLongPress();

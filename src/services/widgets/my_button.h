@@ -15,10 +15,9 @@ public:
     WidgetEvent<> OnPointerDownEvent, OnPointerUpEvent, OnDoubleClick;
     // No click follows it.
     WidgetEvent<> OnLongPress;
+    float my_longPressTime = 0.6f;  // of game time
 
 private:
-    static constexpr float longPressTime = 0.6f;  // of game time
-
     std::optional<float> pressedAt;
     bool wasLongPress = false;
 };

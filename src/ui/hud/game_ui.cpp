@@ -1,12 +1,15 @@
 #include "ui/hud/game_ui.h"
 
+#include "core/combat/health.h"
 #include "core/globals.h"
 #include "engine/input/input.h"
+#include "engine/input/keyboard.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "net/player_sync.h"
+#include "relics/pickups/item_spawner.h"
 #include "relics/wallet.h"
 #include "services/widgets/my_button.h"
 #include "ui/hud/cooldown_bar.h"
@@ -15,6 +18,13 @@
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(GameUI);
+
+// The builds for development check the standard library's assertions, and the one that players get does not.
+#ifdef _GLIBCXX_ASSERTIONS
+bool GameUI::developmentBuild = true;
+#else
+bool GameUI::developmentBuild = false;
+#endif
 
 void GameUI::Bind(Fields& f) { f("btnBack", btnBack); }
 
@@ -34,11 +44,32 @@ void GameUI::Awake() {
 }
 
 void GameUI::Update() {
+    HandleDeveloperShortcuts();
     UpdateNotice();
     const bool showsMoney = moneyStatus && Player::goldWallet && Player::platWallet;
     money->SetActive(showsMoney);
     if (showsMoney) UpdateWalletCount();
     ChangeGamePadHandle();
+}
+
+// While this device hosts a game of two, one key a frame: Z and X bring a player to 1 health, C, V and B drop a soul,
+// mana or health pickup.
+void GameUI::HandleDeveloperShortcuts() {
+    if (!developmentBuild || !BattleServerManager::IsHost()) return;
+    Player* first = GameController::ActivePlayer(0);
+    if (!first) return;
+    using enum KeyCode;
+    if (Keyboard::WasPressed(Z)) return first->health->SetCurrentHealthValue(1);
+    if (Keyboard::WasPressed(X)) {
+        if (Player* second = GameController::ActivePlayer(1)) second->health->SetCurrentHealthValue(1);
+        return;
+    }
+    for (const auto& [key, pool] :
+         {std::pair{C, PickupPool::SoulPowerup}, {V, PickupPool::ManaPowerup}, {B, PickupPool::HealthPowerup}}) {
+        if (!Keyboard::WasPressed(key)) continue;
+        ItemSpawner::Instance()->SpawnItem(pool, first->Position(), {.randomRange = 1.5f, .randomizeMovement = true});
+        return;
+    }
 }
 
 void GameUI::UpdateWalletCount() {

@@ -42,6 +42,8 @@ public:
     void TurnBtnConfig(bool show);
     void OnSkipTutorial();
 
+    // Only a development build answers the developer keys; the game that players get never does.
+    static bool developmentBuild;
     static inline bool moneyStatus = false;
     static inline Ref<LowerHUD> P1Hud;
 
@@ -50,6 +52,7 @@ public:
 
 private:
     void AskToSkip();
+    static void HandleDeveloperShortcuts();
     void UpdateNotice();
     void SetNoticeText(std::string_view text);
     void ChangeGamePadHandle();

@@ -7,6 +7,7 @@
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
 #include "playtest/script.h"
+#include "ui/developer/debug_menu.h"
 #include "ui/menus/level_summary.h"
 #include "ui/options/pause_menu.h"
 
@@ -65,5 +66,12 @@ PLAYTEST_COMMAND("pad-pause") {
 
 PLAYTEST_COMMAND("volume-page") {
     Script::RequireObject("PadMenus")->Find("VolumePanel")->SetActive(true);
+    Script::RunFrames(1);
+}
+
+// Nothing in the game opens the developer menu.
+PLAYTEST_COMMAND("developer-menu") {
+    if (!GameController::debugMenu) throw ScriptFailure("there is no developer menu");
+    GameController::debugMenu->Toggle();
     Script::RunFrames(1);
 }

@@ -1,0 +1,335 @@
+#include "ui/developer/debug_menu.h"
+
+#include "core/combat/health.h"
+#include "core/motion/fall.h"
+#include "enemies/enemy.h"
+#include "enemies/global_stats.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/keyboard.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#include "fx/sprites/elemental_variants.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/next_level_loader.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "level/level.h"
+#include "player/outfits/outfit.h"
+#include "player/player.h"
+#include "player/player_marker.h"
+#include "player/skills/skill_state.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/wallet.h"
+#include "rooms/portals/portal.h"
+#include "ui/hud/enemy_health_bar.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/player_status_bar.h"
+#include "ui/menus/menu_tools.h"
+
+REGISTER_COMPONENT(DebugMenu);
+
+namespace {
+
+constexpr float noticeTime = 3;
+
+std::vector<Player*> ActivePlayers() {
+    std::vector<Player*> players;
+    for (Player* player : GameController::activePlayers) {
+        if (player) players.push_back(player);
+    }
+    return players;
+}
+
+Player* FirstPlayer() { return GameController::ActivePlayer(0); }
+
+void PlaceAllPlayers(Vec2 spot) {
+    for (Player* player : ActivePlayers()) player->Object().SetPosition(spot);
+}
+
+}  // namespace
+
+void DebugMenu::Awake() {
+    if (!Menus::BecomeInstance(instance, *this)) return;
+    menuOptions = Find("Window/Options")->GetAllInChildren<Text>(Inactive::Include);
+    optionsCount = static_cast<int>(menuOptions.size());
+    currentIndex = previousIndex = 0;
+    paused = false;
+    Object().SetActive(false);
+}
+
+void DebugMenu::Toggle() {
+    for (const Ref<Text>& option : menuOptions) option->color = notSelectedColor;
+    SelectOption(currentIndex);
+    paused = !paused;
+    if (GameController::cameraController) GameController::cameraController->blur->SetEnabled(paused);
+    Menus::FreezeGame(paused);
+    Object().SetActive(paused);
+}
+
+void DebugMenu::SelectOption(int index, [[maybe_unused]] bool playSound) {
+    if (previousIndex < optionsCount) menuOptions[static_cast<size_t>(previousIndex)]->color = notSelectedColor;
+    currentIndex = previousIndex = index;
+    if (index >= 0 && index < optionsCount) menuOptions[static_cast<size_t>(index)]->color = selectedColor;
+    SoundManager::PlayAudio("MenuMove", 1, true);
+}
+
+void DebugMenu::Update() {
+    if (!paused) return;
+    HandleNavigation();
+    const InputDevice& device = Input::ActiveDevice();
+    if (device.WasPressed(ControlType::Action1)) {
+        ConfirmOption(currentIndex);
+        // An option may have closed it already, by loading a scene.
+        if (paused) Toggle();
+    } else if (device.WasPressed(ControlType::Action2)) {
+        Toggle();
+    }
+}
+
+void DebugMenu::HandleNavigation() {
+    const InputDevice& device = Input::ActiveDevice();
+    inputVal = device.WasPressed(ControlType::DirectionDown) ? 1 : device.WasPressed(ControlType::DirectionUp) ? -1 : 0;
+    if (inputVal == 0) {
+        inputReceived = false;
+        return;
+    }
+    if (inputReceived) return;
+    inputReceived = true;
+    const bool fast = device.IsHeld(ControlType::RightBumper) || Keyboard::IsHeld(KeyCode::LeftShift);
+    inputOffsetVal = inputVal * (fast ? 5 : 1);
+    int index = currentIndex + inputOffsetVal;
+    if (index < 0) index = optionsCount - 1;
+    if (index >= optionsCount) index = 0;
+    SelectOption(index);
+}
+
+void DebugMenu::ConfirmOption(int index) {
+    if (index < 0 || index >= optionsCount) return;
+    using Operation = void (DebugMenu::*)();
+    static const OrderedMap<std::string, Operation> operations{
+        {"ReloadScene", &DebugMenu::ReloadScene},
+        {"SkipStage", &DebugMenu::SkipStage},
+        {"GodMode", &DebugMenu::GodMode},
+        {"MaxDiff", &DebugMenu::MaxDiff},
+        {"NoClip", &DebugMenu::NoClip},
+        {"Money", &DebugMenu::Money},
+        {"DropItem", &DebugMenu::DropItem},
+        {"HideUI", &DebugMenu::HideUI},
+        {"ForceCoop", &DebugMenu::ForceCoop},
+        {"WrathOfTheDeveloper", &DebugMenu::WrathOfTheDeveloper},
+        {"UnlockEverything", &DebugMenu::UnlockEverything},
+        {"PrintGameData", &DebugMenu::PrintGameData},
+        {"ClearSettings", &DebugMenu::ClearSettings},
+        {"ClearGameData", &DebugMenu::ClearGameData},
+        {"ToggleCameraLock", &DebugMenu::ToggleCameraLock},
+        {"DevHub", &DebugMenu::DevHub},
+        {"GotoSpellStore", &DebugMenu::GotoSpellStore},
+        {"GotoItemStore", &DebugMenu::GotoItemStore},
+        {"SpawnWardrobe", &DebugMenu::SpawnWardrobe},
+    };
+    if (const Operation* operation = operations.Find(menuOptions[static_cast<size_t>(index)]->Object().Name())) {
+        (this->**operation)();
+    }
+}
+
+// -- The options
+
+void DebugMenu::ReloadScene() { GameController::LoadLevel(std::string(Scenes::Active())); }
+
+void DebugMenu::SkipStage() {
+    if (!NextLevelLoader::InTierScene()) return;
+    PlaceAllPlayers(Level::exitPosition - Vec2(0, 3));
+    Level::exitFound = Level::itemStoreFound = Level::skillStoreFound = Level::miscRoomFound = true;
+}
+
+void DebugMenu::GodMode() {
+    godModeOn = !godModeOn;
+    for (Player* player : ActivePlayers()) {
+        GameUI::BroadcastNoticeMessage(Format("<color=blue>上帝模式</color> {}!", godModeOn ? "开启" : "关闭"),
+                                       noticeTime);
+        player->health->invulnerable = godModeOn;
+        if (godModeOn) player->health->SetCurrentHealthValue(player->health->healthStat.ModifiedValue());
+        for (const auto& [id, skill] : player->skillsDict) {
+            if (!skill) continue;
+            Cooldown& cooldown = *skill->cooldownRef;
+            if (godModeOn) {
+                cooldown.statData = nullptr;
+                cooldown.SetMaxTime(0.1f);
+            } else {
+                cooldown.statData = skill->skillData;
+            }
+            skill->SetEmpowered(godModeOn, EmpowerStatMods::DebugEmpowerMod());
+            skill->isUltimate = godModeOn;
+        }
+    }
+}
+
+void DebugMenu::MaxDiff() {
+    maxDiff = !maxDiff;
+    EnemyGlobalStatManager::useDiffScaling = maxDiff;
+    GameUI::BroadcastNoticeMessage(Format("Max Difficulty: {}", maxDiff ? "True" : "False"), noticeTime);
+    GameController::startingDifficulty = maxDiff ? 3 : 0;
+}
+
+void DebugMenu::NoClip() {
+    for (Player* player : ActivePlayers()) {
+        if (player->floorContact) player->floorContact->SetActive(noClipOn);
+        if (player->fall) player->fall->SetEnabled(noClipOn);
+    }
+    noClipOn = !noClipOn;
+}
+
+void DebugMenu::Money() {
+    GameUI::BroadcastNoticeMessage("Make it rain!", noticeTime);
+    if (Player::goldWallet) Player::goldWallet->Deposit(9999);
+    if (Player::platWallet) Player::platWallet->Deposit(999);
+}
+
+void DebugMenu::DropItem() {
+    GameUI::BroadcastNoticeMessage("Drop Item!", noticeTime);
+    if (Player* player = FirstPlayer()) LootManager::DropItem(player->Position(), 1, wantItem, true, 0.1f);
+    wantItem = LootManager::GetLockedItemID();
+}
+
+void DebugMenu::DropSkill() {
+    GameUI::BroadcastNoticeMessage("Drop Skill!", noticeTime);
+    if (Player* player = FirstPlayer()) LootManager::DropSkill(player->Position(), 1, wantSkill);
+    wantSkill = LootManager::GetSkillID(false, false);
+}
+
+void DebugMenu::HideUI() {
+    GameController::hideUI = !GameController::hideUI;
+    for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
+        if (const Ref<Canvas> canvas = bar ? bar->Get<Canvas>() : nullptr) canvas->SetEnabled(!canvas->Enabled());
+    }
+    if (std::exchange(uiHidden, true) || !GameController::gameUI) return;
+    const auto inDialog = [](const Graphic& graphic) {
+        const Ref<SceneObject> parent = graphic.Object().Parent();
+        return graphic.Object().Name() == "DialogBox" || (parent && parent->Name() == "DialogBox");
+    };
+    for (const Ref<Graphic>& graphic : GameController::gameUI->GetAllInChildren<Graphic>(Inactive::Include)) {
+        if (!inDialog(*graphic)) graphic->SetEnabled(false);
+    }
+    for (Player* player : ActivePlayers()) {
+        if (player->playerMarker) player->playerMarker->Disable();
+    }
+    for (const Ref<SceneObject>& boss : GameController::bosses) {
+        if (!boss) continue;
+        for (const Ref<EnemyHealthBar>& bar : boss->GetAllInChildren<EnemyHealthBar>(Inactive::Include)) {
+            bar->Object().SetActive(false);
+        }
+    }
+}
+
+void DebugMenu::ForceCoop() {
+    GameController::coopOn = !GameController::coopOn;
+    Log::Info("Coop status: {}", GameController::coopOn);
+    for (Player* player : ActivePlayers()) {
+        if (player->playerMarker) player->playerMarker->Activate();
+    }
+}
+
+void DebugMenu::WrathOfTheDeveloper() {
+    for (const GameController::Objects* list : {&GameController::allies, &GameController::enemies}) {
+        for (const Ref<SceneObject>& object : GameController::Objects(*list)) {
+            const Ref<Entity> entity = object ? Entity::GetEntityFromObject(object.Get()) : nullptr;
+            if (!entity || !entity->health) continue;
+            AttackInfo wrath;
+            wrath.damage = 9999;
+            wrath.skillID = "WrathOfDeveloper";
+            entity->health->TakeDamage(wrath);
+        }
+    }
+}
+
+void DebugMenu::UnlockSkills(bool onlyAirAndEarth) {
+    for (Player* player : ActivePlayers()) {
+        for (const auto& [id, skill] : player->skillsDict) {
+            if (!skill) continue;
+            if (onlyAirAndEarth && skill->element != ElementType::Air && skill->element != ElementType::Earth) continue;
+            skill->isUnlocked = true;
+            if (skill->hasSignatureVariant) skill->signatureUnlocked = true;
+        }
+    }
+    GameDataManager::gameData.PushSkillData();
+}
+
+void DebugMenu::UnlockEverything() {
+    UnlockSkills(false);
+    for (const auto& [id, outfit] : Outfit::OutfitDict()) Outfit::UnlockOutfit(id, false);
+    GameDataManager::gameData.PushOutfitData();
+    UnlockAllItems();
+}
+
+void DebugMenu::UnlockAllItems() {
+    for (auto& [id, item] : GameDataManager::gameData.ItemDataDict()) item.isUnlocked = true;
+}
+
+void DebugMenu::UnlockAttackItems() {
+    for (const auto& [id, item] : LootManager::completeItemDict()) {
+        if (item->category != ItemCategory::Offense) continue;
+        Item::IsUnlocked(id, true);
+        Log::Info("{0} 类型的{1}圣物已经解锁！", item->category, id);
+    }
+}
+
+void DebugMenu::UnlockDefenseItems() {
+    for (const auto& [id, item] : LootManager::completeItemDict()) {
+        if (item->category != ItemCategory::Defense) continue;
+        Item::IsUnlocked(id, true);
+        Log::Info("{0} 类型的{1}圣物已经解锁！", item->category, id);
+    }
+}
+
+void DebugMenu::UnlockClothes() {
+    for (const char* id : {"Hope", "Patience", "Pace", "Tempo", "Fury"}) Outfit::UnlockOutfit(id, true);
+}
+
+void DebugMenu::UnlockSomeSkillData() { UnlockSkills(true); }
+
+void DebugMenu::PrintGameData() { GameDataManager::gameData.PrintData(); }
+
+void DebugMenu::ClearSettings() {
+    Log::Info("Settings cleared.");
+    GameDataManager::gameSettings = GameSettings();
+    GameDataManager::SaveSettings();
+}
+
+void DebugMenu::ClearGameData() {
+    Log::Info("All Data cleared.");
+    GameDataManager::ResetAllData();
+}
+
+void DebugMenu::ToggleCameraLock() {
+    CameraController* camera = GameController::cameraController;
+    if (!camera) return;
+    camera->disablePlayerTracking = !camera->disablePlayerTracking;
+    camera->lockToSpawnPos = !camera->lockToSpawnPos;
+    camera->spawnPos = camera->Position();
+}
+
+void DebugMenu::DevHub() { GameController::LoadLevel("DevHub"); }
+
+void DebugMenu::GoTo(std::string_view merchant) const {
+    const Ref<SceneObject> found = Scenes::Find(merchant);
+    if (found && NextLevelLoader::InTierScene()) PlaceAllPlayers(found->Position());
+}
+
+void DebugMenu::GotoSpellStore() { GoTo("SkillMerchant"); }
+
+void DebugMenu::GotoItemStore() { GoTo("ItemMerchant"); }
+
+void DebugMenu::SpawnWardrobe() {
+    if (!FirstPlayer()) return;
+    NotBuiltYet("WardrobeNpc");  // Globals::ChaosInst(WardrobeNpc::Template(), nullptr, FirstPlayer()->Position());
+}
+
+void DebugMenu::SpawnEnemy(const std::string& enemyName, Vec2 position) {
+    SpawnPortal::Show(position, SpawnPortal::enemyColor, 1, true);
+    const auto* found = Enemy::EnemyTemplateObjects().Find(enemyName);
+    if (found && *found) Instantiate(*found, {.position = position});
+}
