@@ -3,8 +3,10 @@
 #include "engine/input/touch_controls.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/layout.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
+#include "input/screen_fitters.h"
 #include "player/player_fixture.h"
 
 class PlayerInput : public PlayerTest {
@@ -106,4 +108,35 @@ TEST_F(PlayerInput, AButtonShowsSecondsAsAShadeAndChargesAsARing) {
     EXPECT_TRUE(Shows("ChargeCount") && !Shows("SplitBg"));
     actions.SetSkillCd(2, "");
     EXPECT_FALSE(Shows("ChargeCount"));
+}
+
+TEST(ScreenFitters, KnowTheNotchedPhonesAndMakeRoomOnlyForANotch) {
+    EXPECT_TRUE(NotchFitter::FlagExternScreen("iPhone12,1"));
+    EXPECT_FALSE(NotchFitter::FlagExternScreen("iPhone9,1"));
+    EXPECT_FALSE(NotchFitter::FlagExternScreen());
+
+    const Ref<SceneObject> panel = SceneObject::Create("Panel");
+    Layout& rect = Layout::Of(*panel);
+    rect.SetSize({100, 40});
+    const Ref<SafeAreaFitter> fitter = panel->Add<SafeAreaFitter>();
+    fitter->OverallChange(10, 5);
+    EXPECT_EQ(rect.Size(), Vec2(80, 35));
+
+    const float x = panel->LocalPosition().x;
+    fitter->DragScreen();
+    fitter->CameraMiniMapDrag(3);
+    EXPECT_EQ(rect.Size(), Vec2(80, 35)) << "no notch, no change";
+    EXPECT_EQ(panel->LocalPosition().x, x);
+
+    fitter->height = 30;
+    fitter->width = 8;
+    fitter->offset = 2;
+    fitter->CameraMiniMapDrag(3);
+    EXPECT_EQ(panel->LocalPosition().x, x + 7);
+    fitter->isFixed = true;
+    fitter->CameraMiniMapDrag(3);
+    EXPECT_EQ(panel->LocalPosition().x, x + 10);
+    fitter->drag = true;
+    fitter->DragScreen();
+    EXPECT_EQ(rect.Size().y, 17);
 }

@@ -2,6 +2,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/ui/ui.h"
 #include "game/run/run_data.h"
+#include "game/save/game_data_manager.h"
 #include "input/cursor_selection.h"
 #include "input/paged_scroll.h"
 #include "player/player.h"
@@ -11,6 +12,8 @@
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
+#include "ui/options/single_page_options.h"
+#include "ui/options/volume.h"
 
 using Menu = GameTest;
 
@@ -154,4 +157,57 @@ TEST_F(Menu, ThePadPictureLabelsOnlyButtonsThatDoSomething) {
     EXPECT_FALSE(overlay->Find("Xbox/RT")->IsActive());
     EXPECT_FALSE(overlay->Find("Switch")->IsActive());
     EXPECT_TRUE(overlay->Find("Switch/SL2")->IsActiveSelf());
+}
+
+TEST_F(Menu, TheCloudButtonsFollowASignInAndWaitOutATransfer) {
+    EnterScene();
+    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    menu.Open();
+    RunFrames(2);
+    const Ref<Button> upload = menu.Find<Button>("SystemSettings_R_Account/cloudWrite");
+    const Ref<Button> back = menu.Find<Button>("Back");
+
+    ASSERT_TRUE(menu.Object().Call("OnLoginCallBack", false));
+    EXPECT_FALSE(upload->Interactable());
+    EXPECT_TRUE(back->Interactable());
+    ASSERT_TRUE(menu.Object().Call("OnLoginCallBack", true));
+    EXPECT_TRUE(upload->Interactable());
+
+    ASSERT_TRUE(menu.Object().Call("SetCloudButtonInteractable", false));
+    EXPECT_FALSE(upload->Interactable());
+    EXPECT_FALSE(back->Interactable()) << "the menu could close under a transfer";
+    for (const char* reset : {"ResetGameSetSelect", "ResetOperateSelect", "ResetAccountSelect"})
+        EXPECT_TRUE(menu.Object().Call(reset, Data())) << reset;
+}
+
+TEST_F(Menu, TheSinglePageOptionsFollowThePadAndSaveAsTheyClose) {
+    EnterScene();
+    GameDataManager::gameSettings.ifAttack = AttackEnum::DontAutoAttack;
+    const Ref<OptionsMenuSetting> menu = Instantiate<OptionsMenuSetting>("UI/OptionsMenuSetting");
+    const auto tap = [](ControlType button) {
+        for (const bool down : {true, false}) {
+            InputFeed::VirtualPad().SetButton(button, down);
+            RunFrames(1);
+        }
+    };
+    InputFeed::VirtualPad().SetButton(ControlType::DPadRight, true);
+    RunFrames(20);
+    InputFeed::VirtualPad().SetButton(ControlType::DPadRight, false);
+    RunFrames(1);
+    const float music = menu->Find<Slider>("Page/Music/Slider")->Value();
+    EXPECT_GT(music, Volume::standard);
+    tap(ControlType::DPadDown);
+    tap(ControlType::DPadDown);
+    tap(ControlType::DPadRight);
+    EXPECT_EQ(GameDataManager::gameSettings.ifAttack, AttackEnum::AutoAttack1);
+    tap(ControlType::Action2);
+    EXPECT_FALSE(menu->Object().IsActive());
+    EXPECT_EQ(GameDataManager::gameSettings.bgmVolume, music);
+
+    const Ref<OptionsMenuTouch> touch = Instantiate<OptionsMenuTouch>("UI/OptionsMenuTouch");
+    tap(ControlType::DPadRight);
+    tap(ControlType::Action2);
+    EXPECT_TRUE(touch->Object().IsActive()) << "the page for fingers has no cursor";
+    touch->Find<Button>("Back")->Click();
+    EXPECT_FALSE(touch->Object().IsActive());
 }

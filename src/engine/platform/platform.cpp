@@ -57,6 +57,8 @@ std::string Platform::DeviceName() {
 
 bool Platform::IsMobile() { return OperatingSystem() == "Android" || OperatingSystem() == "iOS"; }
 
+bool Platform::IsLandscapeRight() { return SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED; }
+
 std::string Platform::SystemLanguage() {
     std::string tag = "en";
     SDL_Locale* locales = SDL_GetPreferredLocales();

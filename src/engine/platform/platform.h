@@ -20,6 +20,8 @@ public:
     // What the machine is called on the network.
     static std::string DeviceName();
     static bool IsMobile();
+    // Turned a quarter clockwise from upright, so that its right side is at the bottom.
+    static bool IsLandscapeRight();
     // The user's language as a tag such as "en-GB" or "zh"; "en" when there is no telling.
     static std::string SystemLanguage();
 

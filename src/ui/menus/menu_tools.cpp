@@ -2,6 +2,8 @@
 
 #include "core/globals.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
@@ -17,6 +19,16 @@
 REGISTER_COMPONENT(TextKey);
 
 bool Menus::IsController() { return DecideIsControllerOrTouchScreen::DecideIsController(); }
+
+void Menus::ShowPadGlyphs(const SceneObject& root) {
+    const InputDevice& device = Input::ActiveDevice();
+    const bool hasPad = IsController() && &device != &Input::KeyboardDevice();
+    const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
+    for (const Ref<Layout>& part : root.GetAllInChildren<Layout>(Inactive::Include)) {
+        if (part->Name() == "xbox") part->Object().SetActive(hasPad && !isPlayStation);
+        if (part->Name() == "PS") part->Object().SetActive(hasPad && isPlayStation);
+    }
+}
 
 void Menus::FreezeGame(bool frozen) {
     TimeScaleController::Pause(frozen);

@@ -19,6 +19,8 @@ public:
     // Lights the label at the index and dims the others; -1 dims them all.
     static void Highlight(std::span<const Ref<Text>> labels, int index);
     static void PlayMoveSound();
+    // Shows the glyphs named "xbox" or "PS" under the root that fit the pad in use, or none for another device.
+    static void ShowPadGlyphs(const SceneObject& root);
     // The picture of an action's button on the device in use.
     static const Sprite* ButtonSprite(std::string_view action);
     // The HUD's button that opens the options.

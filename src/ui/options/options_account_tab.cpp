@@ -37,7 +37,26 @@ void OptionsMenuSetting_New::AccountInit() {
     accountBtns[Unregister]->onClick.Add(this, [] { SDKManager::Instance()->OpenUnregister(); });
     accountBtns[CloudWrite]->onClick.Add(this, &OptionsMenuSetting_New::Upload);
     accountBtns[CloudRead]->onClick.Add(this, &OptionsMenuSetting_New::Download);
+    loginBtn = optionObjs[Account]->Find("login");
     TextManager::AddUIRef("", cloudOutcome);
+}
+
+void OptionsMenuSetting_New::ResetAccountSelect() {
+    accountIndex = UserCenter;
+    while (!isTitleScreen && accountIndex == CloudRead) ++accountIndex;
+    if (Menus::IsController()) Menus::Highlight(accountTexts, accountIndex);
+}
+
+void OptionsMenuSetting_New::SetCloudButtonInteractable(bool interactable) {
+    accountBtns[CloudWrite]->SetInteractable(interactable);
+    accountBtns[CloudRead]->SetInteractable(interactable);
+    btnClose->SetInteractable(interactable);
+}
+
+void OptionsMenuSetting_New::OnLoginCallBack(bool isLogin) {
+    accountBtns[CloudWrite]->SetInteractable(isLogin);
+    accountBtns[CloudRead]->SetInteractable(isLogin);
+    if (loginBtn) loginBtn->SetActive(!isLogin);
 }
 
 void OptionsMenuSetting_New::IgnoreAccountBtn() {

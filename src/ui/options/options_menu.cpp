@@ -19,6 +19,11 @@ REGISTER_COMPONENT(OptionsButton);
 void OptionsMenuSetting_New::Bind(Fields& f) {
     f("tabButtons", optionBtns)("tabPages", optionObjs)("sprintInvincibility", sprintInvincibility);
     f("loadingAnim", loadingAnim)("cloudOutcome", cloudOutcome);
+    f.Method("ResetGameSetSelect", this, &OptionsMenuSetting_New::ResetGameSetSelect)
+        .Method("ResetOperateSelect", this, &OptionsMenuSetting_New::ResetOperateSelect)
+        .Method("ResetAccountSelect", this, &OptionsMenuSetting_New::ResetAccountSelect)
+        .Method("SetCloudButtonInteractable", this, &OptionsMenuSetting_New::SetCloudButtonInteractable)
+        .Method("OnLoginCallBack", this, &OptionsMenuSetting_New::OnLoginCallBack);
 }
 
 void OptionsMenuSetting_New::Awake() {

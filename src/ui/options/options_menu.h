@@ -34,6 +34,14 @@ public:
     void ModuleChange(int tab);
     void BackHome();
 
+    // For controls that bind them, as "call" names them: a tab's cursor back on its first row, the cloud buttons and
+    // "Back" held while a transfer runs, and the account rows of a user signed in or not.
+    void ResetGameSetSelect();
+    void ResetOperateSelect();
+    void ResetAccountSelect();
+    void SetCloudButtonInteractable(bool interactable);
+    void OnLoginCallBack(bool isLogin);
+
     int moduleIndex = Game;
     bool isTitleScreen = false;
 
@@ -94,6 +102,7 @@ private:
     Ref<Text> autoAttackDesText;
 
     std::array<Ref<Button>, 7> accountBtns;
+    Ref<SceneObject> loginBtn;  // Optional: shown to a user who is not signed in.
     std::array<Ref<Text>, 7> accountTexts;
     int accountIndex = 0;
     Ref<Animator> loadingAnim;

@@ -131,3 +131,13 @@ void OptionsMenuSetting_New::OperateUpdate() {
     Menus::Highlight(operateTexts, operateIndex);
     if (const int step = stick.StepAcross()) operateIndex == AimRow ? AttackChange(step) : MoveChange(step > 0);
 }
+
+void OptionsMenuSetting_New::ResetGameSetSelect() {
+    gamesetIndex = MusicRow;
+    if (Menus::IsController()) Menus::Highlight(gamesetTexts, gamesetIndex);
+}
+
+void OptionsMenuSetting_New::ResetOperateSelect() {
+    operateIndex = AimRow;
+    if (Menus::IsController()) Menus::Highlight(operateTexts, operateIndex);
+}
