@@ -1,0 +1,670 @@
+#include "attacks/projectiles/projectile.h"
+#include "attacks/target_line.h"
+#include "bosses/mini_boss.h"
+#include "enemies/enemies.h"
+#include "engine/render/line_renderer.h"
+#include "game/text/text_manager.h"
+
+// The archers' captain. Its shot is drawn along a line that fades in, flashes and locks; it leaps aside loosing a
+// string of arrows, looses a fan of five, and calls two archers to its side.
+class SuperArcher : public MiniBoss {
+public:
+    class SuperArcherAttackState;
+    class SuperArcherStrafeState;
+    class SuperArcherSpreadShotState;
+    class SuperArcherSummonState;
+    class SuperArcherHurtState;
+    class SuperArcherDeadState;
+
+    static constexpr int shotCount = 5, halfShotCount = 2, shotSpreadVal = 24;
+
+    void Bind(Fields& f) override {
+        MiniBoss::Bind(f);
+        f("targetLines", targetLines);
+    }
+    void Awake() override {
+        bossDisplayName = TextManager::GetUIText("enemyName-minibossArcher");
+        MiniBoss::Awake();
+    }
+    void InitComponents() override;
+    void Start() override;
+    void OnDestroy() override {
+        if (targetLinesTrans) targetLinesTrans->Destroy();
+        MiniBoss::OnDestroy();
+    }
+
+    // Line i of the five along the fan direction i about the vector.
+    void SetTargetLineVector(Vec2 vector) {
+        for (int i = 0; i < shotCount; ++i) {
+            if (targetLines[i]) targetLines[i]->aimVector = FanDirection(vector, i);
+        }
+    }
+    void SetTargetLinePosition(Vec2 point) {
+        for (const Ref<TargetLine>& line : targetLines) {
+            if (line) line->SetPosition(point);
+        }
+    }
+    void SetTargetLineVisibility(bool status, std::optional<Color> color = {}) {
+        for (const Ref<TargetLine>& line : targetLines) {
+            if (!line) continue;
+            line->IsVisible(status);
+            if (color && line->line) line->line->SetColor(*color);
+            if (!status) line->maxRange = maxTargetLineLength;
+        }
+    }
+    static Vec2 FanDirection(Vec2 aim, int i) {
+        return Globals::GetRotatedCircleVector(shotSpreadVal, i - halfShotCount, aim);
+    }
+
+    // Faces the target and turns the bow arm at it; without a target the aim stays.
+    void AimBow(Vec2& aim) {
+        if (!HasLiveTarget()) return;
+        FaceCurrentTarget();
+        SetXScale();
+        aim = (closestTargetInfo().hurtBoxTransform->Position() - bowArm->Position()).Normalized();
+        TurnBowArm(aim);
+    }
+    // The arm is drawn pointing right, and is mirrored with the archer.
+    void TurnBowArm(Vec2 aim) const { bowArm->SetLocalAngle(Vec2(isFacingRight ? aim.x : -aim.x, aim.y).Angle()); }
+    void HideAllLines() {
+        if (mainTargetLine) mainTargetLine->IsVisible(false);
+        SetTargetLineVisibility(false);
+    }
+
+    Ref<SceneObject> bowArm, arrowSpawn, targetLinesTrans;
+    Ref<TargetLine> mainTargetLine;
+    std::array<Ref<TargetLine>, shotCount> targetLines;
+    float maxTargetLineLength = 30;
+
+protected:
+    void InitAudio() override {
+        minPitch = 1;
+        maxPitch = 1.1f;
+        Enemy::InitAudio();
+    }
+    void InitFSM() override;
+};
+
+REGISTER_ENEMY(SuperArcher);
+
+void SuperArcher::InitComponents() {
+    MiniBoss::InitComponents();
+    bowArm = Find("BowArm");
+    arrowSpawn = Find("BowArm/ArrowSpawn");
+    targetLinesTrans = Find("TargetLines");
+    mainTargetLine = Find<TargetLine>("TargetLines/MainTargetLine");
+    // The lines keep their place in the world, and neither turn nor flip with the archer.
+    if (targetLinesTrans) targetLinesTrans->SetParent(Object().Parent().Get());
+}
+
+void SuperArcher::Start() {
+    MiniBoss::Start();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+    SetTargetLineVector({0, 1});
+    for (const Ref<TargetLine>& line : targetLines) {
+        if (line && line->line) line->line->SetWidth(0.0625f);
+    }
+    for (const char* part : {"LeftArm", "BowArm/Bow", "BowArm/Arm"}) {
+        if (const Ref<SpriteRenderer> sprite = Find<SpriteRenderer>(part))
+            sprite->GetMaterial().paletteIndex = static_cast<float>(paletteIndex);
+    }
+}
+
+namespace {
+
+constexpr Color lineColorStart{0.8f, 0, 0, 0}, lineColorRed{0.8f, 0, 0, 0}, lineColorFlash{1, 1, 1, 0.75f};
+constexpr float targetLineMaxOpacity = 0.6f, flashThreshold = 0.8f, drawSoundShare = 0.25f;
+
+// The colour of a line as its charge goes on: a fading-in red, then from 80% a flicker of red and white.
+class ChargeFlash {
+public:
+    explicit ChargeFlash(float flashTime) : flashTimer(flashTime) {}
+
+    void Begin() { flashRed = true, started = false; }
+    Color ColorAt(float charged) {
+        if (charged < flashThreshold) return current = lineColorRed.WithAlpha(charged * targetLineMaxOpacity);
+        if (!std::exchange(started, true)) {
+            flashTimer.SetIsRunning(true);
+            return current = current.WithAlpha(1);
+        }
+        if (flashTimer.IsRunning()) return current;
+        current = flashRed ? lineColorRed.WithAlpha(1) : lineColorFlash;
+        flashRed = !flashRed;
+        flashTimer.SetIsRunning(true);
+        return current;
+    }
+
+private:
+    RivuzEraviVirezozuv flashTimer;
+    Color current = lineColorStart;
+    bool flashRed = true, started = false;
+};
+
+void ShowLine(TargetLine& line, Color color) {
+    if (line.line) line.line->SetColor(color);
+    line.IsVisible(true);
+}
+
+// Stops the draw sound if the pooled source is still playing it.
+void StopDrawSound(Ref<AudioSource>& source) {
+    const Ref<AudioSource> playing = std::exchange(source, nullptr);
+    const SoundClip* drawSound = SoundManager::FindClip("ArcherAttackWindup");
+    if (playing && drawSound && playing->Clip() == drawSound->audioClip) playing->Stop();
+}
+
+void DustBurst(Vec2 position, Vec2 away, int count) {
+    if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
+        dust->EmitDirBurst(count, Globals::GetRotationAngle(away), -1, -1, -1, position);
+}
+
+}  // namespace
+
+// The shot: the line fades in with the draw and flashes, locks for a moment, and the arrow goes through all it meets.
+class SuperArcher::SuperArcherAttackState : public State<SuperArcher, Enemy::SkillState> {
+public:
+    using State::State;
+
+    void SetVars() override {
+        usePowerUpEffect = false;
+        projectileTemplate = Template::Find("Projectiles/ArrowLarge");
+        targetLineRange = parent->mainTargetLine ? parent->mainTargetLine->maxRange : 20;
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        parent->enemySkillUseInProgress = false;
+        currentProjectile = nullptr;
+        if (TargetLine* line = parent->mainTargetLine) {
+            line->maxRange = targetLineRange;
+            if (line->line) line->line->SetWidth(0.125f);
+        }
+        flash.Begin();
+        windupTime = chargeTime = chargeDelay = StdWindupTime();
+        attackDelay = 1.375f * StdExitTime();
+        chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+        chargeDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay);
+        attackDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay + attackDelay);
+        parent->AimBow(aimVector);
+        PlayDirectional(parent->anim, "AttackWindup");
+        projectileCreated = projectileReleased = shootAnimComplete = lineLocked = drawSoundPlayed = false;
+    }
+
+    void Update() override {
+        if (!std::exchange(projectileCreated, true)) CreateArrow();
+        if (projectileReleased) return HandleAttackExit();
+        if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * attackRangeModifier))
+            return ExitTransition();
+        TargetLine& line = *parent->mainTargetLine;
+        if (currentProjectile) line.SetPosition(currentProjectile->Position());
+        if (!VodezUzavaduzu::Check(chargeStopwatchID)) {
+            if (parent->HandleExtraSkills(true)) return;
+            parent->AimBow(aimVector);
+            line.aimVector = aimVector;
+            ShowLine(line, flash.ColorAt(VodezUzavaduzu::GetTimePercentage(chargeStopwatchID)));
+            HoldArrow();
+            if (!drawSoundPlayed && VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) > drawSoundShare) {
+                drawSoundPlayed = true;
+                windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
+            }
+        } else if (!VodezUzavaduzu::Check(chargeDelayStopwatchID)) {
+            if (!std::exchange(lineLocked, true)) ShowLine(line, lineColorRed.WithAlpha(1));
+            HoldArrow();
+        } else {
+            line.IsVisible(false);
+            Release();
+            PlayDirectional(parent->anim, "AttackRelease");
+        }
+    }
+
+    void ExitTransition() override {
+        if (!AnimPlayed(parent->anim)) return;
+        parent->AllowHurtState(false);
+        SkillState::ExitTransition();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        if (currentProjectile && !projectileReleased) currentProjectile->DestroyObject();
+        if (parent->mainTargetLine) parent->mainTargetLine->IsVisible(false);
+        StopDrawSound(windupAudio);
+    }
+
+    const Template* projectileTemplate = nullptr;
+    Ref<Projectile> currentProjectile;
+    bool projectileCreated = false, projectileReleased = false;
+    Vec2 aimVector;
+    float attackRangeModifier = 2;
+    float chargeTime = 0, chargeDelay = 0, attackDelay = 0;
+    int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
+    float targetLineRange = 20;
+    bool lineLocked = false, drawSoundPlayed = false, shootAnimComplete = false;
+    Ref<AudioSource> windupAudio;
+
+private:
+    void CreateArrow() {
+        const Vec2 spot = parent->arrowSpawn->Position() + targetVector * 1.33f;
+        currentProjectile = ChaosInst<Projectile>(projectileTemplate, spot, Globals::GetRotationQuaternion(aimVector));
+        currentProjectile->parentObject = parent->Object();
+        currentProjectile->parentEntity = parent;
+        currentProjectile->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
+        if (const auto sorter = currentProjectile->GetInChildren<SortSpriteLayer>()) sorter->yValueOffset = -1;
+        currentProjectile->isPointedAtMoveVector = true;
+        currentProjectile->Show();
+        currentProjectile->SetArmed(false);
+        currentProjectile->disableOnHit = false;
+        currentProjectile->flyTime = 0.5f;
+        currentProjectile->moveSpeed *= 2;
+    }
+
+    void HoldArrow() {
+        if (!currentProjectile) return;
+        currentProjectile->SetPosition(parent->arrowSpawn->Position() + aimVector * 1.33f);
+        currentProjectile->RefreshFlightTime();
+        currentProjectile->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+    }
+
+    void Release() {
+        projectileReleased = true;
+        if (!currentProjectile) return;
+        currentProjectile->Aim(aimVector);
+        currentProjectile->attackBox->knockbackOverwriteVector = aimVector;
+        currentProjectile->SetArmed(true);
+        SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
+        PlayAtPitch("StandardHeavySwing", parent->Position(), 1.1f, 1.2f);
+        currentProjectile->RefreshFlightTime();
+        currentProjectile->goThroughWalls = false;
+        if (const Ref<DashAirBurst> burst = PoolManager::GetPoolItem<DashAirBurst>())
+            burst->Burst(currentProjectile->Position() + aimVector * 0.25f, aimVector, false);
+        DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
+    }
+
+    void HandleAttackExit() {
+        if (!shootAnimComplete) {
+            if (!AnimPlayed(parent->anim)) return;
+            shootAnimComplete = true;
+            PlayDirSimple(parent->anim, "Idle");
+            parent->AllowHurtState(true);
+        }
+        if (VodezUzavaduzu::Check(attackDelayStopwatchID)) ExitTransition();
+    }
+
+    ChargeFlash flash{0.025f};
+};
+
+// One to three leaps to the side of the target, each loosing five arrows in quick succession along its path.
+class SuperArcher::SuperArcherStrafeState : public State<SuperArcher, Enemy::SkillState> {
+public:
+    SuperArcherStrafeState(std::string stateName, FSM* parentFSM, SuperArcher* owner, const SkillRules& rules)
+        : State(std::move(stateName), parentFSM, owner, rules) {
+        requireLineOfSight = false;
+        usePowerUpEffect = false;
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        SoundManager::PlayWithDistAndSPR("EnemyCast", parent->Position());
+        SoundManager::PlayWithDistAndSPR("StandardSlam", parent->Position());
+        if (strafeCounter == 0) {
+            strafeCounter = 1;
+            maxStrafeCount = 1 + static_cast<int>(2 * std::clamp(currentDiffValue, 0.0f, 1.0f));
+            BeginWindup(1.25f * StdWindupTime());
+        } else {
+            BeginWindup(0.85f * StdWindupTime());
+        }
+        exitTime = 1.25f * StdExitTime();
+        const TargetInfo& target = parent->closestTargetInfo();
+        dashVector = target ? GetStrafeVector(target.position) : Vec2{};
+        dashStarted = dashCompleted = shotCompleted = false;
+        shotCounter = 0;
+        SetTargetLines();
+        targetLinesActive = true;
+        parent->ToggleFloorContact(false);
+        parent->TogglePreventFallCollider(false);
+        parent->FaceTarget(parent->Position() + (useStrafe ? dashVector : -dashVector), 2);
+        parent->SetXScale();
+        PlayDirSimple(parent->anim, "Slide");
+        PlayDirectional(parent->anim, "Slide", 1);
+    }
+
+    void WindupUpdate() override { PlayDirectional(parent->anim, "Slide", 1); }
+
+    void ExecuteSkill() override {
+        if (std::exchange(targetLinesActive, false)) BeginLeap();
+        const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+        if (tick == StopwatchState::Ready && shotCounter < shotCount) {
+            ShootArrow(shootPositions[shotCounter], shootVector);
+            if (parent->targetLines[shotCounter]) parent->targetLines[shotCounter]->IsVisible(false);
+            ++shotCounter;
+        } else if (tick == StopwatchState::Done) {
+            shotCompleted = true;
+        }
+        if (!shotCompleted || !dashCompleted || exitQueued) return;
+        PlayDirectional(parent->anim, "GroundSlam", 1);
+        if (strafeCounter < maxStrafeCount) {
+            ++strafeCounter;
+            return fsm->ChangeState(name, true);
+        }
+        SkillState::ExecuteSkill();
+        parent->AllowHurtState(true);
+        strafeCounter = 0;
+    }
+
+    void FixedUpdate() override {
+        if (!dashStarted || dashCompleted) return;
+        if (!parent->movement->DashToTarget()) return;
+        dashCompleted = true;
+        parent->movement->moveVector = dashVector;
+        parent->movement->MoveToMoveVector();
+    }
+
+    void ExitTransition() override {
+        SkillState::ExitTransition();
+        parent->AllowHurtState(false);
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->SetTargetLineVisibility(false, Color{1, 0, 0, 1});
+        dash.End();
+        parent->ToggleFloorContact(true);
+        parent->TogglePreventFallCollider(true);
+        // Left for good, and not for the next leap of a series.
+        if (!Contains(fsm->NextStateName(), name)) strafeCounter = 0;
+    }
+
+    Vec2 currentPosition, perpendVec, calcVector, calcPosition;
+    float calcDist = 0;
+    Vec2 shootVector;
+    std::array<Vec2, shotCount> shootPositions;
+    bool useStrafe = false, strafeRight = false, targetLinesActive = false;
+    int shotStopwatchID = noTimer;
+    float shotDelay = 0.0625f;
+    int shotCounter = 0;
+    bool shotCompleted = false;
+    Vec2 dashStartPosition, dashVector;
+    float dashRange = 7;
+    bool dashStarted = false, dashCompleted = false;
+    int maxStrafeCount = 1, strafeCounter = 0;
+    DashOverride dash{*parent, skillID, skillID};
+
+private:
+    static constexpr float dashSpeed = 22, dashDuration = 0.25f;
+
+    Vec2 GetStrafeVector(Vec2 target) {
+        const Vec2 P = parent->Position();
+        useStrafe = true;
+        strafeRight = Globals::RandBool();
+        calcDist = Distance(target, P);
+        if (calcDist > 2.5f) {
+            const Vec2 toTarget = (target - P).Normalized();
+            perpendVec = strafeRight ? Vec2(-toTarget.y, toTarget.x) : Vec2(toTarget.y, -toTarget.x);
+            for (int side = 0; side < 2; ++side) {
+                calcPosition = target + perpendVec * calcDist;
+                calcVector = (calcPosition - P).Normalized();
+                if (Globals::CheckLine(P, P + calcVector * dashRange, ChaosCollisions::layerAllWallAndObst))
+                    return calcVector;
+                strafeRight = !strafeRight;
+                perpendVec = -perpendVec;
+            }
+        }
+        useStrafe = false;
+        const Vec2 away = (P - target).Normalized();
+        return Globals::CheckCircle(P + away * 3, 0.25f, ChaosCollisions::layerAllWallAndObst) ? away : -away;
+    }
+
+    void SetTargetLines() {
+        const Vec2 P = parent->Position();
+        shootVector = useStrafe ? Globals::GetPerpendicular(dashVector, !strafeRight) : -dashVector;
+        dashStartPosition = P + dashVector * 2;
+        for (int k = 0; k < shotCount; ++k)
+            shootPositions[k] = dashStartPosition + dashVector * static_cast<float>(k) + Vec2(0, 1);
+        for (int k = 0; k < shotCount; ++k) {
+            TargetLine* line = parent->targetLines[k];
+            if (!line) continue;
+            if (useStrafe) {
+                line->SetPosition(shootPositions[k]);
+                line->aimVector = shootVector;
+                line->maxRange = parent->maxTargetLineLength;
+            } else {
+                const bool forward = k % 2 == 0;
+                line->SetPosition(P + Vec2(0, 1) + shootVector * (forward ? 0.5f : -0.5f));
+                line->aimVector = forward ? shootVector : -shootVector;
+                line->maxRange = forward ? parent->maxTargetLineLength : 5;
+            }
+        }
+        parent->SetTargetLineVisibility(true, Color{1, 0, 0, 1});
+    }
+
+    void BeginLeap() {
+        parent->FaceTarget(parent->Position() + shootVector, 2);
+        parent->SetXScale();
+        const bool front = useStrafe || parent->isFacingRight;
+        PlayDirSimple(parent->anim, front ? "JumpAttackFront" : "JumpAttackBack");
+        parent->TurnBowArm(shootVector);
+        SoundManager::PlayWithDistAndSPR("StandardDash", parent->Position());
+        dash.Begin(dashVector, dashSpeed, dashDuration);
+        parent->ToggleFloorContact(false);
+        dashStarted = true;
+        parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});
+        DustBurst(parent->Position(), -dashVector, 30);
+        shotStopwatchID = VodezUzavaduzu::Begin(shotDelay, true, shotDelay, shotCount);
+    }
+
+    void ShootArrow(Vec2 position, Vec2 direction) {
+        const auto arrow = ChaosInst<Projectile>(Template::Find("Projectiles/BaseArrow"), position,
+                                                 Globals::GetRotationQuaternion(direction));
+        arrow->parentObject = parent->Object();
+        arrow->parentEntity = parent;
+        arrow->attackBox->SetAttackInfo(parent->skillCategory, skillID);
+        arrow->Show();
+        arrow->Aim(direction);
+        arrow->moveSpeed *= 2;
+        arrow->attackBox->knockbackOverwriteVector = useStrafe ? dashVector : direction;
+        SoundManager::PlayWithDistAndSPR("WhipSwing", parent->Position());
+    }
+};
+
+// Five arrows held in a fan at the bow, and loosed together.
+class SuperArcher::SuperArcherSpreadShotState : public State<SuperArcher, Enemy::SkillState> {
+public:
+    SuperArcherSpreadShotState(std::string stateName, FSM* parentFSM, SuperArcher* owner, const SkillRules& rules)
+        : State(std::move(stateName), parentFSM, owner, rules) {
+        usePowerUpEffect = false;
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        flash.Begin();
+        windupTime = StdWindupTime();
+        chargeTime = 1.25f * StdWindupTime();
+        chargeDelay = StdWindupTime();
+        attackDelay = 1.5f * StdExitTime();
+        chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+        chargeDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay);
+        attackDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay + attackDelay);
+        parent->AimBow(aimVector);
+        PlayDirectional(parent->anim, "AttackWindup");
+        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        projectileCreated = projectileReleased = shootAnimComplete = drawSoundPlayed = lineLocked = false;
+    }
+
+    void Update() override {
+        if (!std::exchange(projectileCreated, true)) CreateProjectiles();
+        if (projectileReleased) return HandleAttackExit();
+        if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * 2)) return ExitTransition();
+        parent->SetTargetLinePosition(parent->arrowSpawn->Position());
+        const bool charged = VodezUzavaduzu::Check(chargeStopwatchID);
+        if (charged && VodezUzavaduzu::Check(chargeDelayStopwatchID)) {
+            parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});
+            ReleaseProjectiles();
+            PlayDirectional(parent->anim, "AttackRelease");
+        } else if (charged) {
+            if (!std::exchange(lineLocked, true)) SetLines(lineColorRed.WithAlpha(1));
+            HoldProjectiles();
+        } else {
+            parent->AimBow(aimVector);
+            parent->SetTargetLineVector(aimVector);
+            SetLines(flash.ColorAt(VodezUzavaduzu::GetTimePercentage(chargeStopwatchID)));
+            HoldProjectiles();
+            if (!drawSoundPlayed && VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) > drawSoundShare) {
+                drawSoundPlayed = true;
+                windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
+            }
+        }
+    }
+
+    void ExitTransition() override {
+        if (!AnimPlayed(parent->anim, 2.5f)) return;
+        parent->AllowHurtState(false);
+        SkillState::ExitTransition();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        if (!projectileReleased) {
+            for (const Ref<Projectile>& arrow : projArr) {
+                if (arrow) arrow->ResetProjectile();
+            }
+        }
+        parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});
+        StopDrawSound(windupAudio);
+    }
+
+    std::array<Ref<Projectile>, shotCount> projArr;
+    Vec2 aimVector;
+    float chargeTime = 0, chargeDelay = 0, attackDelay = 0;
+    int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
+    bool projectileCreated = false, projectileReleased = false, shootAnimComplete = false;
+    bool drawSoundPlayed = false, lineLocked = false;
+    std::string shootAudioID = "WindArrowEnd";
+    Ref<AudioSource> windupAudio;
+
+private:
+    void SetLines(Color color) { parent->SetTargetLineVisibility(true, color); }
+
+    void CreateProjectiles() {
+        for (int i = 0; i < shotCount; ++i) {
+            const Vec2 direction = FanDirection(aimVector, i);
+            const auto arrow = ChaosInst<Projectile>(Template::Find("Projectiles/BaseArrow"),
+                                                     parent->arrowSpawn->Position() + direction,
+                                                     Globals::GetRotationQuaternion(direction));
+            arrow->parentObject = parent->Object();
+            arrow->parentEntity = parent;
+            arrow->attackBox->SetAttackInfo(parent->skillCategory, skillID);
+            arrow->Show();
+            arrow->SetArmed(false);
+            projArr[i] = arrow;
+        }
+    }
+
+    void HoldProjectiles() {
+        for (int i = 0; i < shotCount; ++i) {
+            if (!projArr[i]) continue;
+            const Vec2 direction = FanDirection(aimVector, i);
+            projArr[i]->SetPosition(parent->arrowSpawn->Position() + direction);
+            projArr[i]->RefreshFlightTime();
+            projArr[i]->Object().SetAngle(Globals::GetRotationAngle(direction));
+        }
+    }
+
+    void ReleaseProjectiles() {
+        for (int i = 0; i < shotCount; ++i) {
+            Projectile* arrow = projArr[i];
+            if (!arrow) continue;
+            const Vec2 direction = FanDirection(aimVector, i);
+            arrow->Aim(direction);
+            arrow->moveSpeed *= 2;
+            arrow->attackBox->knockbackOverwriteVector = direction;
+            arrow->SetArmed(true);
+            arrow->disableOnHit = false;
+            if (const Ref<DashAirBurst> burst = PoolManager::GetPoolItem<DashAirBurst>())
+                burst->Burst(arrow->Position() + direction * 0.25f, direction, true);
+        }
+        SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
+        if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
+        projectileReleased = true;
+        DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
+    }
+
+    void HandleAttackExit() {
+        if (!shootAnimComplete) {
+            if (!AnimPlayed(parent->anim)) return;
+            shootAnimComplete = true;
+            PlayDirSimple(parent->anim, "Idle");
+            parent->AllowHurtState(true);
+        }
+        if (VodezUzavaduzu::Check(attackDelayStopwatchID)) ExitTransition();
+    }
+
+    ChargeFlash flash{0.02f};
+};
+
+// Two archers at its side; the ground shakes as it slams its bow down.
+class SuperArcher::SuperArcherSummonState : public State<SuperArcher, MiniBossSummonState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        MiniBossSummonState::OnEnter();
+        if (!fsm->IsIn(name)) return;
+        summonEffectPlayed = false;
+        PlayDirectional(parent->anim, castingAnimName, 0.3f);
+    }
+    void Update() override {
+        MiniBossSummonState::Update();
+        if (summonEffectPlayed || !AnimPlayed(parent->anim, 0.6f)) return;
+        summonEffectPlayed = true;
+        if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
+            dust->EmitCircle(180, 0.05f, -1, -1, parent->Position());
+        SoundManager::PlayWithDistAndSPR("GroundSlam", parent->Position());
+        CameraController::ShakeCamera(0.7f);
+    }
+
+    bool summonEffectPlayed = false;
+};
+
+class SuperArcher::SuperArcherHurtState : public State<SuperArcher, MiniBoss::MiniBossHurtState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->HideAllLines();
+        MiniBossHurtState::OnEnter();
+    }
+};
+
+class SuperArcher::SuperArcherDeadState : public State<SuperArcher, MiniBoss::MiniBossDeadState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->HideAllLines();
+        MiniBossDeadState::OnEnter();
+    }
+};
+
+void SuperArcher::InitFSM() {
+    attackSkillID = "SuperArcherAttack";
+    AddState<IdleState>("Idle");
+    AddState<GoBackState>("GoBack");
+    AddState<ChaseState>("Chase");
+    AddSkill<SuperArcherAttackState>("Attack");
+    AddSkill<SuperArcherStrafeState>("SuperArcherStrafeShot",
+                                     {.difficulty = 0, .priority = 7, .maxRadius = 8, .cooldown = 5});
+    AddSkill<SuperArcherSpreadShotState>(
+        "SuperArcherSpreadShot", {.difficulty = 1, .priority = 3, .maxRadius = attackRadius * 1.5f, .cooldown = 6});
+    const EliteFrame frame{
+        .summonKey = "", .summonAnim = "GroundSlam", .laserSummonAnim = "GroundSlam", .readyAnim = "Cast"};
+    auto& summon = AddSkill<SuperArcherSummonState>(
+        "Summon", {.difficulty = 2, .priority = 9, .minRadius = 0, .maxRadius = 50, .cooldown = 20});
+    summon.castingAnimName = "GroundSlam";
+    summon.maxMinionCount = summon.spawnCountPerWave = 2;
+    summon.healthAdded = -100;
+    summon.enemyTemplateKey = "Archer";
+    summon.parentSummonsList = summonedEnemies;
+    AddSummonStates(frame);
+    AddClosingStates(frame);
+    AddState<SuperArcherHurtState>("Hurt");
+    AddState<SuperArcherDeadState>("Dead");
+    fsm->ChangeState(fsm->defaultStateName);
+}
