@@ -34,6 +34,7 @@
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
 #include "ui/options/pad_options.h"
+#include "ui/room/run_history.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ void GameController::LoadCoreDependencies() {
     InstantiateIfNotPresent(minimap, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template");
     InstantiateIfNotPresent(minimapFullscreen, "MinimapFullscreenCamera",
                             "Assets/Templates/Environment/MinimapFullscreenCamera.template");
-    NotBuiltYet("RunHistoryUI");  // Pass runHistoryUI as the first argument:
-    InstantiateIfNotPresent("RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template");
+    InstantiateIfNotPresent(runHistoryUI, "RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template");
     coreDependenciesLoaded = true;
 }
 

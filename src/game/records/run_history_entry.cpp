@@ -8,6 +8,7 @@
 #include "game/run/run_modifier.h"
 #include "game/run/run_mods.h"
 #include "game/save/game_data_manager.h"
+#include "ui/room/run_history.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void RunHistoryEntry::Save() {
     const size_t mode = static_cast<size_t>(entry.gameMode);
     if (!IsBetterRun(entry, GameDataManager::gameVars.runEntries[mode])) return;
     GameDataManager::gameVars.SetRunEntry(entry);
-    NotBuiltYet("RunHistoryUI");  // RunHistoryUI::newRecordFlags[mode] = true;
+    RunHistoryUI::newRecordFlags.at(mode) = true;
     GameDataManager::SaveGameVars();
 }
 

@@ -3,6 +3,7 @@
 #include "core/combat/health.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
+#include "game/records/run_history_entry.h"
 #include "game/save/game_data_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
@@ -10,6 +11,7 @@
 #include "ui/developer/debug_menu.h"
 #include "ui/menus/level_summary.h"
 #include "ui/options/pause_menu.h"
+#include "ui/room/run_history.h"
 
 PLAYTEST_COMMAND("second-player") {
     Party::Join();
@@ -74,4 +76,17 @@ PLAYTEST_COMMAND("developer-menu") {
     if (!GameController::debugMenu) throw ScriptFailure("there is no developer menu");
     GameController::debugMenu->Toggle();
     Script::RunFrames(1);
+}
+
+// The trophy shelf of the hub opens the run history for the player at it.
+PLAYTEST_COMMAND("run-history") {
+    if (!GameController::runHistoryUI) throw ScriptFailure("there is no run history");
+    GameController::runHistoryUI->Toggle(true, &Script::LocalPlayer());
+    Script::RunFrames(1);
+}
+
+// Files the run so far as a finished one, as the end of a run does.
+PLAYTEST_COMMAND("record-run") {
+    RunHistoryEntry::Save();
+    RunHistoryUI::LoadData();
 }

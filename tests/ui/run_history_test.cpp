@@ -1,0 +1,163 @@
+#include <filesystem>
+
+#include "engine/input/input_feed.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "game/run/achievement.h"
+#include "game/save/game_data_manager.h"
+#include "input/actions_controller.h"
+#include "player/player.h"
+#include "support/game_fixture.h"
+#include "ui/menus/confirm_window.h"
+#include "ui/room/achievements.h"
+#include "ui/room/run_history.h"
+
+namespace {
+
+class RunHistoryScreen : public GameTest {
+protected:
+    void SetUp() override {
+        player = SpawnPlayer();
+        history = GameController::runHistoryUI;
+        ActionsController::Instance().currentDeviceClass = DeviceClass::Controller;
+    }
+    static RunHistoryEntry Record(GameMode mode) {
+        RunHistoryEntry entry;
+        entry.gameMode = mode;
+        entry.timeText = "12:34.56";
+        entry.arcanaIDs[0] = "WindSlashBasic";
+        return entry;
+    }
+    void Open(std::initializer_list<RunHistoryEntry> records) {
+        for (const RunHistoryEntry& record : records) GameDataManager::gameVars.SetRunEntry(record);
+        RunHistoryUI::LoadData();
+        history->Toggle(true, player);
+        RunFrames(1);
+    }
+    Ref<SceneObject> Panel(int mode, std::string_view path = {}) const {
+        const std::string root = Format("Overlay/HistoryLog/LogEntry{}", mode);
+        return history->Find(path.empty() ? root : Format("{}/{}", root, path));
+    }
+    static void Tap(KeyCode key) {
+        InputFeed::TapKey(key);
+        RunFrames(2);
+    }
+    void AnswerReset(bool yes) {
+        if (yes) Tap(KeyCode::RightArrow);
+        Tap(yes ? KeyCode::Return : KeyCode::Escape);
+    }
+
+    Ref<Player> player;
+    Ref<RunHistoryUI> history;
+};
+
+TEST_F(RunHistoryScreen, EachRecordShowsItsBuildModifiersAndCrownAsItsModeAllows) {
+    RunHistoryEntry standard = Record(GameMode::Standard), speed = Record(GameMode::Speed);
+    standard.coop = speed.coop = true;
+    standard.hardMode = standard.extraGold = standard.randomMode = standard.floorLock = true;
+    standard.relicIDs[0] = "CurseEveryFloor";
+    standard.relicIDs[1] = "NoSuchRelicAnyMore";
+    speed.loopMode = speed.speedMode = true;
+    Open({standard, speed});
+
+    EXPECT_TRUE(Panel(0, "Stats/Outfit/CoopCrown")->IsActiveSelf());
+    EXPECT_FALSE(Panel(1, "Stats/Outfit/CoopCrown")->IsActiveSelf());
+    EXPECT_TRUE(Panel(2, "NoRecordText")->IsActiveSelf());
+    EXPECT_FALSE(Panel(2, "Stats")->IsActiveSelf());
+    const auto modAt = [&](int mode, int place) -> std::string {
+        const Ref<SceneObject> mod = Panel(mode, Format("Stats/RunMods/RunMod{}", place));
+        return mod->IsActiveSelf() ? std::string(mod->Find<Image>("RunModIcon")->sprite->Name()) : "";
+    };
+    EXPECT_EQ((std::vector{modAt(0, 1), modAt(0, 2), modAt(0, 3), modAt(0, 4), modAt(0, 5)}),
+              (std::vector<std::string>{"", "ModHard", "ModGold", "ModRandom", "ModLock"}));
+    EXPECT_EQ(modAt(1, 5), "ModLoop");  // Looped, so never the speed mark.
+    EXPECT_EQ(modAt(1, 4), "");
+
+    EXPECT_EQ(Panel(0, "Stats/Relic/Relic0")->Get<Image>()->color, RunHistoryUI::cursedItemBGColor);
+    EXPECT_EQ(Panel(0, "Stats/Relic/Relic1")->Get<Image>()->color, Color::Clear);  // Unknown: no curse.
+    EXPECT_EQ(Panel(0, "Stats/Relic/Relic2")->Get<Image>()->color, Color::Clear);
+    EXPECT_FALSE(Panel(0, "Stats/Relic/Relic2/RelicIcon")->IsActiveSelf());
+    EXPECT_EQ(Panel(0, "Stats/Arcana/Arcana1")->Get<Image>()->color, RunHistoryUI::arcanaDisabledBGColor);
+    EXPECT_EQ(Panel(0, "Stats/Time/TimeText")->Get<Text>()->GetText(), "12:34.56");
+}
+
+TEST_F(RunHistoryScreen, ErasingTakesThreeYesesAndADeclineStartsOver) {
+    Open({Record(GameMode::Standard), Record(GameMode::Endless)});
+    Tap(KeyCode::F);
+    AnswerReset(true);
+    AnswerReset(true);
+    AnswerReset(false);
+    EXPECT_TRUE(GameDataManager::gameVars.GetRunEntries()[0].has_value());
+
+    Tap(KeyCode::F);
+    for (int i = 0; i < 3; ++i) AnswerReset(true);
+    EXPECT_FALSE(GameDataManager::gameVars.GetRunEntries()[0] || GameDataManager::gameVars.GetRunEntries()[2]);
+    EXPECT_TRUE(Panel(0, "NoRecordText")->IsActiveSelf());
+    GameDataManager::gameVars = {};
+    GameDataManager::LoadGameVars();
+    EXPECT_FALSE(GameDataManager::gameVars.GetRunEntries()[0].has_value());  // The file was written.
+    EXPECT_TRUE(player->Enabled());
+}
+
+TEST_F(RunHistoryScreen, ItClosesByCancelAndWhenThePlayerWalksAway) {
+    Open({});
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(history->IsActive());
+    history->Toggle(true, player);
+    RunFrames(1);
+    player->Object().Translate({5, 0});
+    RunFrames(2);
+    EXPECT_FALSE(history->IsActive());
+    EXPECT_TRUE(player->Enabled());
+}
+
+TEST_F(RunHistoryScreen, TouchAsksByButtonAndPadsByPrompt) {
+    Open({});
+    EXPECT_TRUE(history->Find("Overlay/HistoryLog/ResetPrompt")->IsActiveSelf());
+    EXPECT_FALSE(history->Find("Overlay/ResetBtn")->IsActiveSelf());
+    history->Toggle(false);
+    ActionsController::Instance().currentDeviceClass = DeviceClass::TouchScreen;
+    history->Toggle(true, player);
+    RunFrames(1);
+    EXPECT_FALSE(history->Find("Overlay/HistoryLog/ResetPrompt")->IsActiveSelf());
+    EXPECT_TRUE(history->Find("Overlay/ResetBtn")->IsActiveSelf());
+    EXPECT_FALSE(history->Find("Overlay/LText")->IsActiveSelf());
+}
+
+TEST_F(RunHistoryScreen, TheAchievementsShowWhatIsEarnedAndGoRoundTheGrid) {
+    GameDataManager::gameData.GetAchievementData(Achievement::StartCoopRun) = {"2026-12-28", true};
+    Open({});
+    InputFeed::VirtualPad().SetButton(ControlType::LeftBumper, true);
+    RunFrames(1);
+    InputFeed::VirtualPad().SetButton(ControlType::LeftBumper, false);
+    RunFrames(1);
+    const Ref<AchievementUI> panel = history->Find<AchievementUI>("AchievementUI");
+    ASSERT_TRUE(panel->Object().IsActiveSelf());
+    EXPECT_EQ(panel->Find<Text>("AchievementName")->GetText(), AchievementUI::lockedName);
+    EXPECT_EQ(panel->Find<Text>("Date")->GetText(), "");
+    EXPECT_FALSE(panel->Find<Text>("Description ")->GetText().empty());
+    EXPECT_TRUE(panel->Find("Panel/CompleteTutorial/Locked")->IsActiveSelf());
+
+    const auto press = [](ControlType control) {
+        InputFeed::VirtualPad().SetButton(control, true);
+        RunFrames(1);
+        InputFeed::VirtualPad().SetButton(control, false);
+        RunFrames(1);
+    };
+    press(ControlType::DPadLeft);
+    EXPECT_EQ(panel->CurrentIndex(), 18);
+    press(ControlType::DPadRight);
+    press(ControlType::DPadRight);
+    EXPECT_EQ(panel->CurrentIndex(), 1);
+    press(ControlType::Action1);
+    EXPECT_EQ(panel->Find<Text>("Date")->GetText(), "2026-12-28");
+    EXPECT_TRUE(panel->Find("Panel/StartCoopRun/Unlocked")->IsActiveSelf());
+
+    press(ControlType::RightBumper);
+    EXPECT_FALSE(panel->Object().IsActiveSelf());
+    EXPECT_TRUE(history->isControl);
+    Tap(KeyCode::F);
+    EXPECT_TRUE(ConfirmHandlerUI::RequestInProgress());  // The history's reset answers again.
+}
+
+}  // namespace
