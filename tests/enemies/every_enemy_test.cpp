@@ -15,6 +15,7 @@ struct Habits {
     bool aimless = false;  // It strikes at random spots, so a hit takes a while.
     bool brood = false;    // Its body stays until all that it released is beaten too.
     bool rooted = false;   // It never moves, so the player is put back in its reach before each round.
+    bool waits = false;    // It stays where it appeared until its summoner sends it on.
 };
 
 Habits HabitsOf(const std::string& key) {
@@ -23,6 +24,7 @@ Habits HabitsOf(const std::string& key) {
         {"FlameZoneEnemy", {.aimless = true}},  {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}}, {"SuperBlob", {.brood = true}},
         {"EnemyTurret", {.rooted = true}},      {"Pinata", {.harmless = true}},
+        {"OrbMetalFamiliar", {.waits = true}},
     };
     const auto found = exceptions.find(key);
     return found == exceptions.end() ? Habits{} : found->second;
@@ -42,6 +44,7 @@ protected:
         const Ref<Enemy> enemy = Enemy::Spawn(key, {distance, 0.5f});
         enemy->targetGroup = targets;
         RunFrames(1);
+        if (habits.waits) enemy->fsm->ChangeState(enemy->fsm->defaultStateName);
         if (habits.dormant) {
             AttackInfo poke = PlayerHit(1);
             poke.canHitStun = false;

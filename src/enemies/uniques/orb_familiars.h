@@ -94,3 +94,41 @@ private:
     bool expanding = true, allowOrbit = true;
     RivuzEraviVirezozuv sfxStopwatch{0.5f};
 };
+
+// A bladed orb that spins into its target and cuts whatever touches it. Whoever calls it in orders its lightning
+// bursts, the last of which may destroy it.
+class OrbMetalFamiliar : public OrbFamiliar {
+public:
+    class MetalSpawnState;
+    class BurstAttackState;
+    class SpinAttackState;
+    class MetalDeadState;
+
+    static const ::Template* Template() { return ::Template::Find("Enemies/OrbMetalFamiliar"); }
+
+    void Bind(Fields& f) override;
+    void InitComponents() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void SetXScale() override {}
+
+    // A burst of that radius after that delay. One that destroys the orb is the last order it takes; its delay is a
+    // warning, in which the orb flashes.
+    void QueueBurst(float givenRadius, float givenDelay, bool selfDestruct, bool emitHitEffect);
+
+    Ref<ParticleSystem> lightPartSys;
+    Ref<SpriteRenderer> bodySprite, topSprite, bladeSprite;
+    Ref<Collider> atkCollider;
+    float burstDelay = 1, burstRadius = 3;
+    bool selfDestructQueued = false;
+
+private:
+    void InitFSM() override;
+    // The crackle about it: wide and dense while a burst builds.
+    void SetLightSpread(float radius, float rate) const;
+    void FlashWarning();
+    void SpawnStrike() const;
+
+    RivuzEraviVirezozuv atkStopwatch{0.75f}, destructTimer{0.25f}, flashTimer{0.25f};
+};

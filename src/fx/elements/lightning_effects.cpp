@@ -1,5 +1,7 @@
 #include "fx/elements/lightning_effects.h"
 
+#include "areaeffects/lightning/lightning_strikes.h"
+
 #include "core/globals.h"
 #include "engine/animation/animator.h"
 #include "fx/particles/particle_effect.h"
@@ -36,7 +38,9 @@ void LightningBossBat::Break() {
     const Vec2 spot = spriteTrans->Position();
     EmitEffect("MetalDebrisEmitter", {6, spot, ParticleEffectOverrides::Radius0p25});
     EmitEffect("MetalSparkEmitter", {8, spot});
-    NotBuiltYet("LightningStrike");  // One at `spot`, with spawnLightningBurst set and spawnBurnMark clear.
+    const auto strike = Instantiate<LightningStrike>(LightningStrike::Template(), {.position = spot});
+    strike->spawnLightningBurst = true;
+    strike->spawnBurnMark = false;
     SoundManager::PlayWithDistAndSPR("MetalBreak", Position());
 }
 

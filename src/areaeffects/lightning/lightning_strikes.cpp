@@ -1,0 +1,71 @@
+#include "areaeffects/lightning/lightning_strikes.h"
+
+#include "core/combat/attack.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(LightningBurst);
+REGISTER_COMPONENT(LightningStrike);
+
+// -- LightningBurst
+
+void LightningBurst::Bind(Fields& f) {
+    ElementalBurst::Bind(f);
+    f("skipParticleEmit", skipParticleEmit)("playAudio", playAudio);
+}
+
+void LightningBurst::Awake() {
+    ElementalBurst::Awake();
+    partSys = Find<ParticleSystem>("LightningEmitter");
+}
+
+void LightningBurst::Start() {
+    ElementalBurst::Start();
+    if (!skipParticleEmit && partSys) {
+        partSys->speed = scaleValue * 20;
+        partSys->Emit(Scaled(12));
+    }
+    if (playAudio) SoundManager::PlayAudioWithDistance("LightningBurst", Position());
+}
+
+// -- LightningStrike
+
+void LightningStrike::Bind(Fields& f) {
+    f("spriteRenderer", spriteRenderer)("spawnLightningBurst", spawnLightningBurst)("spawnBurnMark", spawnBurnMark);
+    f("lightningBurstScale", lightningBurstScale)("playAudio", playAudio);
+    f.Method("SpawnBurnMark", this, &LightningStrike::SpawnBurnMark);
+    f.Method("PlayLightningAudio", this, &LightningStrike::PlayLightningAudio);
+}
+
+void LightningStrike::Awake() {
+    anim = Get<Animator>();
+    attack = Find<Attack>("AttackBox");
+    attackCol = attack ? attack->collider : nullptr;
+}
+
+void LightningStrike::Start() {
+    if (anim) anim->Play("Strike", 0);
+    if (!spawnLightningBurst) {
+        if (attackCol) attackCol->SetEnabled(true);
+        return;
+    }
+    if (attackCol) attackCol->SetEnabled(false);
+    const Ref<LightningBurst> burst =
+        LightningBurst::CreateBurst(Position(), attack ? attack->atkInfo.get() : nullptr, lightningBurstScale);
+    if (burst) burst->playAudio = false;
+    EmitEffect("LightningHitEffect", {4, Position()});
+}
+
+void LightningStrike::SpawnBurnMark() {
+    if (spawnBurnMark) EmitEffect("BurnMarkXSmallEmitter", {1, Position()});
+    CameraController::ShakeCamera(0.25f);
+}
+
+void LightningStrike::PlayLightningAudio() {
+    if (playAudio) SoundManager::PlayWithDistAndSPR("Shockwave", Position());
+}
