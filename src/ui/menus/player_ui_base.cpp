@@ -29,7 +29,10 @@ void PlayerUIBase::Awake() {
     parentTrans = Object().Parent() && Object().Parent()->Get<Layout>() ? Object().Parent() : nullptr;
 }
 
-void PlayerUIBase::Start() {
+void PlayerUIBase::Start() { EnsureStarted(); }
+
+void PlayerUIBase::EnsureStarted() {
+    if (std::exchange(started, true)) return;
     initialPos = AnchoredPosition();
     horHidePos = initialPos - Vec3(horOffscreenDist, 0, 0);
     vertHidePos = initialPos + Vec3(0, enterFromTop ? vertOffscreenDist : -vertOffscreenDist, 0);
@@ -53,6 +56,7 @@ Vec3 PlayerUIBase::TargetOf(bool show) const {
 }
 
 void PlayerUIBase::Toggle(bool show, bool forceInstant) {
+    EnsureStarted();
     if (show != hidden) return;
     if (timeToHide > 0 && !forceInstant) {
         Object().SetActive(true);

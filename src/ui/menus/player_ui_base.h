@@ -19,6 +19,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    // Takes the home position and hides the panel, once: on its first frame, or at its first toggle if that comes
+    // sooner.
+    void EnsureStarted();
 
     // A toggle toward the state that a panel is in, or is sliding out of, does nothing.
     void Toggle(bool show, bool forceInstant = false);
@@ -55,4 +58,5 @@ private:
     int sliding = 0;
     bool slideTarget = false;
     bool holdsLock = false;
+    bool started = false;
 };

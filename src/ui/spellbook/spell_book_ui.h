@@ -2,16 +2,139 @@
 
 #include <vector>
 
+#include "core/directions.h"
+#include "core/element_type.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
 #include "player/player.h"
 
-// The spell book, where a player chooses the arcana of each slot.
-class SpellBookUI {
-public:
-    static constexpr int MaxSkillFlags = 5;
+class Animator;
+class Image;
+class SBCardInfoPageUI;
+class SBElementPageUI;
+class SBPlayerPageUI;
+class SBSpellPageUI;
+class Sprite;
+class Template;
 
+// The spell book of a gamepad or the keyboard: the player room's screen where a player chooses the arcana of each
+// kind in their build. Four pages slide in turn: the build by kind, the elements, a grid of cards, and one card's
+// details, where Confirm equips it.
+class SpellBookUI : public Component {
+public:
+    NESTED_ENUM(SBFocus, Element, Overdrive, Spell, Info, Tab, Player);
+
+    static constexpr Color uiTxtColor{0.4353f, 0.3843f, 0.3569f, 1};
+    static constexpr int MaxSkillFlags = 5;
+    static constexpr int ignoreNavIndexVal = -1;
+    static constexpr int maxInfoCardCount = 5;
+    static constexpr int elementCount = 6;
+    // True while a book is open.
+    static inline bool Activated = false;
+
+    static const Template* Template();
+    // Basic, then dash, then signature; standard otherwise.
+    static SkillEquipType KindOf(const Player::SkillState& skill);
     // The kinds that an arcana has, as flag numbers: 0 basic, 1 dash, 2 movement, 3 jump, 4 melee, 5 projectile,
     // 6 buff, 7 summon, in that order.
     static void SetSkillFlagList(const Player::SkillState& skill, std::vector<int>& list);
-    // The picture of a kind flag.
     static const Sprite* SkillFlagSprite(int flag);
+    static std::string_view ElementName(ElementType element);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void Activate(Player* givenPlayer, Vec2 givenPosition);
+    void Deactivate();
+    void SetFocus(SBFocus focus);
+    void OnActiveTouchDevice(bool touchActive);
+    void OnTouchModeEntered() { OnActiveTouchDevice(true); }
+    // Puts the chosen arcana into the build. False when it is refused.
+    bool AssignPlayerSkill(SBFocus givenFocus);
+
+    int InfoElementCount() const { return static_cast<int>(infoEleSkillTupleList.size()); }
+    int MaxSpellPageCount() const;
+    int MaxOverdrivePageCount() const;
+    bool IsBusy() const { return !pendingTransitions.empty(); }
+    SBCardInfoPageUI& InfoPage() const { return *cardInfoPage; }
+
+    bool isActive = false;
+    Ref<Player> player;
+    VadovEdureDerora* inputDev = nullptr;
+    Vec2 activationPosition;
+    float maxDistance = 4;
+    SBFocus currentFocus = SBFocus::Player, previousFocus = SBFocus::Player;
+    ElementType currentElement = ElementType::Fire;
+    int currentElementIndex = 0;
+    Ref<Player::SkillState> currentSkill;
+    int currentPlayerIndex = 0;
+    int currentOverdriveIndex = 0, currentOverdrivePageIndex = 0;
+    int currentSpellIndex = 0, currentSpellPageIndex = 0;
+    bool playerInfoSelected = false;
+    SkillEquipType playerInfoSelectedType = SkillEquipType::Basic;
+    bool isExternal = false;
+    std::vector<std::string> pendingTransitions;
+    std::vector<Ref<Player::SkillState>> infoSkillList;
+
+private:
+    using SkillList = std::vector<Ref<Player::SkillState>>;
+
+    void FindReferences();
+    void LoadEleSkillDict(Player& givenPlayer);
+    void SetEquipSlots();
+    void HandlePlayerSelection();
+    void HandleSpellSelection(bool od);
+    void HandleInfoSelection();
+    int GetNavigationIndex(int index, int rows, int cols, InputDirection direction);
+    void SwitchInfoElement(bool forward);
+    void ConfirmSelected();
+    void CancelSelected();
+    void LoadSpellPage(bool od);
+    void SetPageGuides(bool od, int page);
+    void LoadInfoPage();
+    void LoadInfoSkills(SkillEquipType kind, ElementType element);
+    void AddSkillToInfoSkills(Player::SkillState* skill, ElementType element);
+    void ExternalSkillsUpdate();
+    void Change();
+    void CheckElementIndex();
+    bool CheckElementExist() const;
+    bool HasOverdriveUnlocked(ElementType element) const;
+    void SetInkElementType();
+    void SetPageElementType();
+    void SetInfoElementType();
+    void SetCursorType();
+    void SetCursorPosition(const SceneObject& target);
+    void ShowOnly(SceneObject* page, bool slide);
+    void CloseAndReset();
+    Routine PlayArcanaEquipAnimation(std::string skillID, int equipSlot);
+    const SkillList& ElementList(bool od, ElementType element) const;
+
+    RivuzEraviVirezozuv navTimer{0.25f}, autoNavTimer{0.125f};
+    bool initNavDelayReset = true;
+    OrderedMap<int, ElementType> eleIndexDict;
+    OrderedMap<ElementType, SkillList> eleOverdriveDict, eleSpellDict;
+    std::vector<std::pair<ElementType, SkillList>> infoEleSkillTupleList;
+    int maxOverdriveCount = 6;
+    Color colorYes = Color::White, colorNo{0.5f, 0.5f, 0.5f, 1};
+
+    // What the book finds in its template.
+    Ref<SBPlayerPageUI> playerPage;
+    Ref<SBCardInfoPageUI> cardInfoPage;
+    Ref<SBSpellPageUI> spellPage;
+    Ref<SBElementPageUI> elementPage;
+    Ref<SceneObject> genericCursor, elementCursor, overdriveCursor, spellCursor;
+    Ref<SceneObject> elementOverlay, inkElements, pageGuides, overdrivePage;
+    OrderedMap<ElementType, Ref<SceneObject>> elePageDict, eleInkIconDict;
+    Ref<SceneObject> arcanaObj;
+    Ref<Animator> arcanaAnim;
+    Ref<Image> arcanaSpellIcon;
+    Ref<SceneObject> defaultXbox, externalXbox, defaultPS, externalPS;
+    OrderedMap<SkillEquipType, Ref<Player::SkillState>> plTypeSkillDict;
+    OrderedMap<SkillEquipType, int> playerSkillSlots;
+    OrderedMap<SkillEquipType, int> skillEquipSlots;
 };

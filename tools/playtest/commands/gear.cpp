@@ -1,8 +1,10 @@
 // The arcana in reserve, and what the equipment menus show.
 
+#include "engine/scene/template.h"
 #include "game/game_controller.h"
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
+#include "ui/spellbook/spell_book_ui.h"
 
 // reserve ID; the id "" empties it.
 PLAYTEST_COMMAND("reserve") {
@@ -19,4 +21,17 @@ PLAYTEST_STATE("3 reserves") {
     Data& reserves = state.Set("reserves", Data::List());
     for (Player* player : GameController::LivePlayers())
         reserves.Add(player->stockSkill ? player->stockSkill->skillID : std::string());
+}
+
+// Opens the spell book for the local player where it stands, as the player room's character does.
+PLAYTEST_COMMAND("spellbook") {
+    Player& player = Script::LocalPlayer();
+    static Ref<SpellBookUI> book;
+    if (!book) {
+        book = Instantiate<SpellBookUI>(SpellBookUI::Template());
+        book->Object().SurviveLoads();
+    }
+    player.fsm->ChangeState("Paused");
+    book->Activate(&player, player.Position());
+    Script::RunFrames(1);
 }

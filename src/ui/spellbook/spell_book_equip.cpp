@@ -1,0 +1,111 @@
+// Putting the chosen arcana into the build, and the card that flies onto the build as it happens.
+
+#include "core/combat/health.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/clock.h"
+#include "engine/ui/ui.h"
+#include "fx/sprites/elemental_variants.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "player/skills/skill_state.h"
+#include "ui/hud/cooldown_bar.h"
+#include "ui/hud/icon_manager.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/spellbook/spell_book_pages.h"
+
+namespace {
+
+constexpr float riseHeight = 180, riseSpeed = 900, settleTime = 0.15f;
+constexpr int signatureCard = SBPlayerPageUI::maxPlayerCardCount - 1;
+
+}  // namespace
+
+bool SpellBookUI::AssignPlayerSkill(SBFocus givenFocus) {
+    if (!player || !currentSkill) return false;
+    int equipSlot = skillEquipSlots.at(playerInfoSelectedType);
+    if (givenFocus == SBFocus::Overdrive) {
+        equipSlot = signatureCard;
+    } else if (givenFocus == SBFocus::Spell) {
+        const Ref<Player::SkillState> signature = player->GetSignatureSkill();
+        if (signature && signature->skillID == currentSkill->skillID) {
+            SoundManager::PlayAudio("MenuError", 1.0f, true);
+            return false;
+        }
+        equipSlot = currentSkill->isBasic ? 0 : currentSkill->isDash ? 1 : 2;
+    }
+    const std::string id = currentSkill->skillID;
+    StartRoutine(PlayArcanaEquipAnimation(id, equipSlot));
+
+    if (equipSlot == signatureCard) {
+        const Ref<Player::SkillState> chosen = player->GetAssignedSkill(id), signature = player->GetSignatureSkill();
+        if (signature && !chosen) {
+            const int slot = signature->SetSkillSlot();
+            signature->isSignature = false;
+            signature->SetEmpowered(false, EmpowerStatMods::DefaultEmpowerMod());
+            if (slot >= 0) player->AssignSkillSlot(slot, id, true, true);
+        } else if (signature && chosen != signature) {
+            const int signatureSlot = signature->SetSkillSlot(), chosenSlot = chosen->SetSkillSlot();
+            const std::string formerSignature = signature->skillID;
+            player->AssignSkillSlot(signatureSlot, id, true, true);
+            player->AssignSkillSlot(chosenSlot, formerSignature, true, false);
+        }
+    } else {
+        for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
+            const Ref<Player::SkillState>& held = player->assignedSkills.at(static_cast<size_t>(slot));
+            if (!held || held->isSignature || held->isBasic != currentSkill->isBasic ||
+                held->isDash != currentSkill->isDash)
+                continue;
+            player->AssignSkillSlot(slot, id, true, false);
+            break;
+        }
+    }
+    if (player->lowerHUD && player->lowerHUD->cooldownUI) player->lowerHUD->cooldownUI->RefreshEntries();
+    SetEquipSlots();
+    GameDataManager::Save(true, true);
+    player->health->RestoreHealth(9999, false, false, true);
+    return true;
+}
+
+Routine SpellBookUI::PlayArcanaEquipAnimation(std::string skillID, int equipSlot) {
+    pendingTransitions.emplace_back("ArcanaEquipAnim");
+    SoundManager::PlayAudio("CardSelect", 1.0f, true);
+    arcanaObj->SetActive(true);
+    arcanaAnim->Play(equipSlot + 1 == SBPlayerPageUI::maxPlayerCardCount ? "SpinSig" : "Spin", 0);
+    SceneObject& middle = *cardInfoPage->cards[2].object;
+    SceneObject& parent = *arcanaObj->Parent();
+    const Vec2 start = parent.ToLocal(middle.Position());
+    middle.SetActive(false);
+    arcanaObj->SetLocalPosition(start);
+    arcanaSpellIcon->sprite = IconManager::GetSkillIcon(skillID);
+    const Vec2 riseTarget = start + Vec2(0, riseHeight);
+
+    while (arcanaObj->LocalPosition().y < riseTarget.y) {
+        co_await NextFrame();
+        arcanaObj->SetLocalPosition(arcanaObj->LocalPosition() + Vec2(0, riseSpeed * Time::UnscaledDelta()));
+    }
+    arcanaObj->SetLocalPosition(riseTarget);
+    SetFocus(SBFocus::Player);
+    SBPlayerPageUI::Card& card = playerPage->cards[equipSlot];
+    card.background->Object().SetActive(false);
+    card.icon->Object().SetActive(false);
+
+    while (std::ranges::any_of(pendingTransitions, [](const std::string& name) {
+        return name == "PlayerPageTransition" || name == "InfoPageTransition";
+    }))
+        co_await NextFrame();
+
+    const Vec2 cardTarget = parent.ToLocal(card.background->Object().Position());
+    for (float elapsed = 0; elapsed < settleTime; elapsed += Time::UnscaledDelta()) {
+        arcanaObj->SetLocalPosition(riseTarget + (cardTarget - riseTarget) * Math::Clamp01(elapsed / settleTime));
+        co_await NextFrame();
+    }
+    arcanaObj->SetLocalPosition(cardTarget);
+    card.background->Object().SetActive(true);
+    card.icon->Object().SetActive(true);
+    arcanaObj->SetActive(false);
+    if (card.animator) card.animator->Play(equipSlot == signatureCard ? "FlashSig" : "Flash", 0);
+    SoundManager::PlayAudio("Equip", 1.0f, true);
+    while (card.animator && card.animator->NormalizedTime() < 1) co_await NextFrame();
+    const auto found = std::ranges::find(pendingTransitions, "ArcanaEquipAnim");
+    if (found != pendingTransitions.end()) pendingTransitions.erase(found);
+}

@@ -1,0 +1,637 @@
+#include "ui/spellbook/spell_book_ui.h"
+
+#include "core/assets/asset_lookup.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "engine/input/input.h"
+#include "engine/scene/template.h"
+#include "engine/ui/ui.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "input/actions_controller.h"
+#include "input/player_input.h"
+#include "player/skills/skill_state.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/icon_manager.h"
+#include "ui/options/pause_menu.h"
+#include "ui/spellbook/spell_book_pages.h"
+
+REGISTER_COMPONENT(SpellBookUI);
+
+namespace {
+
+constexpr ElementType bookElements[] = {ElementType::Fire,      ElementType::Air,   ElementType::Earth,
+                                        ElementType::Lightning, ElementType::Water, ElementType::Rered};
+constexpr int gridRows = 3, gridColumns = 4, cardsPerPage = gridRows * gridColumns;
+
+int PagesFor(size_t count) { return static_cast<int>((count + cardsPerPage - 1) / cardsPerPage); }
+
+}  // namespace
+
+const Template* SpellBookUI::Template() {
+    static const ::Template* const book = DororEruzer::Get("UI/SpellBookUI");
+    return book;
+}
+
+SkillEquipType SpellBookUI::KindOf(const Player::SkillState& skill) {
+    if (skill.isBasic) return SkillEquipType::Basic;
+    if (skill.isDash) return SkillEquipType::Dash;
+    return skill.isSignature ? SkillEquipType::Signature : SkillEquipType::Optional;
+}
+
+std::string_view SpellBookUI::ElementName(ElementType element) {
+    switch (element) {
+        case ElementType::Fire: return "Fire";
+        case ElementType::Air: return "Air";
+        case ElementType::Earth: return "Earth";
+        case ElementType::Lightning: return "Lightning";
+        case ElementType::Water: return "Water";
+        default: return "Rered";
+    }
+}
+
+int SpellBookUI::MaxSpellPageCount() const { return PagesFor(ElementList(false, currentElement).size()); }
+int SpellBookUI::MaxOverdrivePageCount() const { return PagesFor(ElementList(true, currentElement).size()); }
+
+const SpellBookUI::SkillList& SpellBookUI::ElementList(bool od, ElementType element) const {
+    static const SkillList none;
+    const auto& lists = od ? eleOverdriveDict : eleSpellDict;
+    const auto found = lists.find(element);
+    return found == lists.end() ? none : found->second;
+}
+
+// -- Life
+
+void SpellBookUI::Awake() { FindReferences(); }
+
+void SpellBookUI::FindReferences() {
+    playerPage = Find<SBPlayerPageUI>("PlayerPage");
+    cardInfoPage = Find<SBCardInfoPageUI>("CardInfoPage");
+    spellPage = Find<SBSpellPageUI>("SpellPage");
+    elementPage = Find<SBElementPageUI>("ElementPage");
+    genericCursor = Find("GenericCursor");
+    elementCursor = genericCursor->Find("ElementCursor");
+    overdriveCursor = genericCursor->Find("OverdriveCursor");
+    spellCursor = genericCursor->Find("SpellCursor");
+    elementOverlay = Find("ElementOverlay");
+    inkElements = Find("InkElements");
+    pageGuides = Find("PageGuides");
+    overdrivePage = Find("OverdrivePage");
+    for (const ElementType element : bookElements) {
+        if (element != ElementType::Rered) elePageDict[element] = elementOverlay->Find(ElementName(element));
+        eleInkIconDict[element] = inkElements->Find(ElementName(element));
+    }
+    arcanaObj = Find("Arcana");
+    arcanaAnim = arcanaObj->Get<Animator>();
+    arcanaSpellIcon = arcanaObj->Find<Image>("SpellIcon");
+    defaultXbox = Find("CardInfoPage/Default/xbox");
+    externalXbox = Find("CardInfoPage/External/xbox");
+    defaultPS = Find("CardInfoPage/Default/ps");
+    externalPS = Find("CardInfoPage/External/ps");
+    for (const char* guide : {"MoreLeft", "MoreRight"})
+        TextManager::AddUIRef("spellBookUI-more", pageGuides->Find<Text>(Format("{}/Text", guide)));
+    for (const char* guide : {"SignaturesLeft", "SignaturesRight"})
+        TextManager::AddUIRef("spellBookUI-playerSignature", pageGuides->Find<Text>(Format("{}/Text", guide)));
+    TextManager::AddUIRef("spellBookUI-switchUpAndDown", Find<Text>("ElementPage/Change/Text"));
+    TextManager::AddUIRef("spellBookUI-playerSelect", Find<Text>("ElementPage/SelectPrompt/Text"));
+    TextManager::AddUIRef("spellBookUI-cardCancel", Find<Text>("ElementPage/CancelPrompt/Text"));
+    TextManager::AddUIRef("spellBookUI-default", Find<Text>("CardInfoPage/Default/Text"));
+    TextManager::AddUIRef("spellBookUI-external", Find<Text>("CardInfoPage/External/Text"));
+    skillEquipSlots = {{SkillEquipType::Basic, 0},
+                       {SkillEquipType::Dash, 1},
+                       {SkillEquipType::Optional, 2},
+                       {SkillEquipType::Signature, 3}};
+}
+
+void SpellBookUI::Start() {
+    ActionsController::Instance().OnTouchCallBack.Add(this, &SpellBookUI::OnActiveTouchDevice);
+    // The touch controls stay hidden while a menu holds the player, so entering touch mode closes the book too.
+    ActionsController::Instance().showAction.Add(this, &SpellBookUI::OnTouchModeEntered);
+    if (!isActive) Deactivate();
+}
+
+void SpellBookUI::OnDestroy() {
+    ActionsController::Instance().OnTouchCallBack.RemoveAll(this);
+    ActionsController::Instance().showAction.RemoveAll(this);
+    if (isActive) Activated = false;
+}
+
+void SpellBookUI::OnActiveTouchDevice(bool touchActive) {
+    if (touchActive && isActive) CloseAndReset();
+}
+
+void SpellBookUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
+    if (!givenPlayer) return;
+    isExternal = false;
+    Activated = true;
+    Object().SetActive(true);
+    arcanaObj->SetActive(false);
+    player = givenPlayer;
+    inputDev = player->inputDevice.get();
+    SetEquipSlots();
+    LoadEleSkillDict(*player);
+    currentPlayerIndex = 0;
+    currentElementIndex = 0;
+    elementPage->loaded = false;
+    SetFocus(SBFocus::Player);
+    isActive = true;
+    activationPosition = givenPosition;
+}
+
+void SpellBookUI::Deactivate() {
+    if (player && player->fsm)
+        player->fsm->ChangeState(player->fsm->defaultStateName.empty() ? "Idle" : player->fsm->defaultStateName);
+    player = nullptr;
+    inputDev = nullptr;
+    for (PlayerUIBase* page : std::initializer_list<PlayerUIBase*>{playerPage, elementPage, spellPage, cardInfoPage})
+        page->Toggle(false, true);
+    overdrivePage->SetActive(false);
+    arcanaObj->SetActive(false);
+    pendingTransitions.clear();
+    isActive = false;
+    Object().SetActive(false);
+    Activated = false;
+}
+
+void SpellBookUI::CloseAndReset() {
+    Deactivate();
+    playerPage->SetHighlightedCard(0);
+}
+
+void SpellBookUI::LoadEleSkillDict(Player& givenPlayer) {
+    eleIndexDict.clear();
+    eleOverdriveDict.clear();
+    eleSpellDict.clear();
+    infoEleSkillTupleList.clear();
+    for (int index = 0; const ElementType element : bookElements) {
+        eleIndexDict[index++] = element;
+        infoEleSkillTupleList.emplace_back(element, SkillList{});
+        eleOverdriveDict[element];
+        eleSpellDict[element];
+    }
+    for (const auto& [id, skill] : givenPlayer.skillsDict) {
+        if (!skill || !skill->isUnlocked || !eleSpellDict.contains(skill->element)) continue;
+        eleSpellDict[skill->element].push_back(skill);
+        if (skill->hasSignatureVariant && skill->signatureUnlocked) eleOverdriveDict[skill->element].push_back(skill);
+    }
+}
+
+void SpellBookUI::SetEquipSlots() {
+    for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
+        const Ref<Player::SkillState>& skill = player->assignedSkills.at(static_cast<size_t>(slot));
+        if (!skill) continue;
+        playerSkillSlots[KindOf(*skill)] = slot;
+        plTypeSkillDict[KindOf(*skill)] = skill;
+    }
+}
+
+// -- Each frame
+
+void SpellBookUI::Update() {
+    if (!isActive || PauseMenuUI::IsPaused() || !pendingTransitions.empty()) return;
+    if (!player || !inputDev || Distance(player->Position(), activationPosition) > maxDistance) return CloseAndReset();
+    switch (currentFocus) {
+        case SBFocus::Element: elementPage->HandleElementSelection(*inputDev); break;
+        case SBFocus::Overdrive: HandleSpellSelection(true); break;
+        case SBFocus::Spell: HandleSpellSelection(false); break;
+        case SBFocus::Info: HandleInfoSelection(); break;
+        case SBFocus::Player: HandlePlayerSelection(); break;
+        case SBFocus::Tab: break;
+    }
+    if (!isActive || !inputDev) return;
+    if (inputDev->GetButtonDown("Confirm")) return ConfirmSelected();
+    if (inputDev->GetButtonUp("Cancel")) return CancelSelected();
+    ExternalSkillsUpdate();
+}
+
+void SpellBookUI::ShowOnly(SceneObject* page, bool slide) {
+    for (PlayerUIBase* each : std::initializer_list<PlayerUIBase*>{playerPage, elementPage, spellPage, cardInfoPage}) {
+        if (&each->Object() != page) each->Toggle(false, !slide);
+    }
+    for (PlayerUIBase* each : std::initializer_list<PlayerUIBase*>{playerPage, elementPage, spellPage, cardInfoPage}) {
+        if (&each->Object() == page) each->Toggle(true, !slide);
+    }
+}
+
+void SpellBookUI::SetFocus(SBFocus focus) {
+    const bool fromGrid = currentFocus == SBFocus::Overdrive || currentFocus == SBFocus::Spell;
+    genericCursor->SetActive(true);
+    previousFocus = std::exchange(currentFocus, focus);
+    pageGuides->SetActive(false);
+    switch (focus) {
+        case SBFocus::Element:
+            ShowOnly(&elementPage->Object(), !fromGrid);
+            elementPage->SetElementCounts(*player);
+            elementPage->Find<Image>("SelectPrompt")->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
+            elementPage->Find<Image>("CancelPrompt")->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
+            if (!std::exchange(elementPage->loaded, true)) elementPage->SetElementEntries();
+            elementPage->SetElementEntries();
+            currentElement = elementPage->currentElement;
+            currentElementIndex = elementPage->currentElementIndex;
+            currentSpellPageIndex = currentOverdrivePageIndex = 0;
+            break;
+        case SBFocus::Overdrive:
+            ShowOnly(&spellPage->Object(), false);
+            pageGuides->SetActive(true);
+            spellPage->SetArcanaType(true);
+            if (previousFocus != SBFocus::Info) currentOverdriveIndex = currentSpellPageIndex = 0;
+            LoadSpellPage(true);
+            break;
+        case SBFocus::Spell:
+            ShowOnly(&spellPage->Object(), false);
+            spellPage->SetArcanaType(false);
+            pageGuides->SetActive(true);
+            if (previousFocus != SBFocus::Info) currentSpellIndex = 0;
+            LoadSpellPage(false);
+            break;
+        case SBFocus::Info:
+            ShowOnly(&cardInfoPage->Object(), !fromGrid);
+            LoadInfoPage();
+            cardInfoPage->UpdateArcanaType(currentSkill);
+            break;
+        case SBFocus::Player:
+            ShowOnly(&playerPage->Object(), true);
+            playerPage->Load(*player, playerSkillSlots);
+            break;
+        case SBFocus::Tab: break;
+    }
+    SetCursorType();
+    SetInkElementType();
+    SetPageElementType();
+}
+
+int SpellBookUI::GetNavigationIndex(int index, int rows, int cols, InputDirection direction) {
+    using enum InputDirection;
+    if (direction == None) {
+        initNavDelayReset = true;
+        navTimer.SetIsRunning(false);
+        autoNavTimer.SetIsRunning(false);
+        return index;
+    }
+    if (navTimer.IsRunning() || autoNavTimer.IsRunning() || cols <= 0) return index;
+    const bool atInfo = currentFocus == SBFocus::Info;
+    int result = index;
+    if (direction == Up) {
+        if (index >= cols)
+            result = index - cols;
+        else if (atInfo)
+            SwitchInfoElement(false), result = ignoreNavIndexVal;
+    } else if (direction == Down) {
+        if (index < cols * (rows - 1))
+            result = index + cols;
+        else if (atInfo)
+            SwitchInfoElement(true), result = ignoreNavIndexVal;
+    } else if (direction == Left) {
+        if (index % cols != 0) {
+            result = index - 1;
+            if (atInfo) cardInfoPage->PlayArrow("PulseLeft");
+        } else if (currentFocus == SBFocus::Overdrive) {
+            if (currentOverdrivePageIndex - 1 >= 0) {
+                --currentOverdrivePageIndex;
+                SetFocus(SBFocus::Overdrive);
+                result = index + cols - 1;
+            }
+        } else if (currentFocus == SBFocus::Spell && currentSpellPageIndex > 0) {
+            --currentSpellPageIndex;
+            LoadSpellPage(false);
+            result = index + cols - 1;
+        } else if (currentFocus == SBFocus::Spell) {
+            SetFocus(SBFocus::Overdrive);
+            result = currentOverdriveIndex = index + cols - 1;
+            currentSpellPageIndex = 0;
+        }
+    } else if (direction == Right) {
+        if (index % cols != cols - 1) {
+            result = index + 1;
+            if (atInfo) cardInfoPage->PlayArrow("PulseRight");
+        } else if (currentFocus == SBFocus::Spell) {
+            if (currentSpellPageIndex < MaxSpellPageCount() - 1) {
+                ++currentSpellPageIndex;
+                LoadSpellPage(false);
+                result = index - cols + 1;
+            }
+        } else if (currentFocus == SBFocus::Overdrive) {
+            if (currentOverdrivePageIndex + 1 < MaxOverdrivePageCount()) {
+                ++currentOverdrivePageIndex;
+                SetFocus(SBFocus::Overdrive);
+                result = index - 3;
+            } else {
+                currentOverdrivePageIndex = std::max(0, MaxOverdrivePageCount() - 1);
+                currentSpellPageIndex = 0;
+                SetFocus(SBFocus::Spell);
+                currentSpellIndex = currentOverdriveIndex - 3;
+                result = ignoreNavIndexVal;
+            }
+        }
+    }
+    if (result == index) return index;
+    const bool across = direction == Left || direction == Right;
+    SoundManager::PlayAudio(atInfo ? (across ? "CardShuffle" : "PaperFlap0") : "MenuMove", 1.0f, true);
+    (std::exchange(initNavDelayReset, false) ? navTimer : autoNavTimer).SetIsRunning(true);
+    return result;
+}
+
+bool SpellBookUI::CheckElementExist() const {
+    return std::ranges::any_of(infoEleSkillTupleList, [](const auto& entry) { return !entry.second.empty(); });
+}
+
+void SpellBookUI::SwitchInfoElement(bool forward) {
+    if (CheckElementExist()) {
+        const int count = InfoElementCount();
+        do currentElementIndex = (currentElementIndex + (forward ? 1 : count - 1)) % count;
+        while (infoEleSkillTupleList[currentElementIndex].second.empty());
+    }
+    currentElement = infoEleSkillTupleList[currentElementIndex].first;
+    cardInfoPage->PlayArrow(forward ? "PulseDown" : "PulseUp");
+}
+
+void SpellBookUI::HandlePlayerSelection() {
+    currentPlayerIndex = GetNavigationIndex(currentPlayerIndex, 2, SBPlayerPageUI::maxPlayerCardCount,
+                                            Globals::GetInputDirection(inputDev->GetMoveVector()));
+    if (currentPlayerIndex >= SBPlayerPageUI::maxPlayerCardCount) {
+        currentSkill = nullptr;
+        playerPage->SetAllSkillsFocused(true);
+    } else {
+        playerPage->SetAllSkillsFocused(false);
+        playerInfoSelectedType = static_cast<SkillEquipType>(currentPlayerIndex);
+        const auto found = plTypeSkillDict.find(playerInfoSelectedType);
+        currentSkill = found == plTypeSkillDict.end() ? nullptr : found->second;
+    }
+    playerPage->SetHighlightedCard(currentPlayerIndex);
+}
+
+void SpellBookUI::HandleSpellSelection(bool od) {
+    const ElementType element = currentElement;
+    if (od) currentSpellPageIndex = 0;
+    int& index = od ? currentOverdriveIndex : currentSpellIndex;
+    const int page = od ? currentOverdrivePageIndex : currentSpellPageIndex;
+    const int result =
+        GetNavigationIndex(index, gridRows, gridColumns, Globals::GetInputDirection(inputDev->GetMoveVector()));
+    if (result == ignoreNavIndexVal) return;
+    (od ? currentOverdriveIndex : currentSpellIndex) = result;
+    SetCursorPosition(*spellPage->cards[result].slot);
+    const SkillList& list = ElementList(od, element);
+    const int entry = result + (od ? currentOverdrivePageIndex : page) * cardsPerPage;
+    currentSkill = entry < std::ssize(list) ? list[entry] : nullptr;
+}
+
+void SpellBookUI::HandleInfoSelection() {
+    if (!playerInfoSelected) return;
+    const int result = GetNavigationIndex(cardInfoPage->currentSpellIndex, 1, static_cast<int>(infoSkillList.size()),
+                                          Globals::GetInputDirection(inputDev->GetMoveVector()));
+    if (result != ignoreNavIndexVal) {
+        cardInfoPage->currentSpellIndex = result;
+        if (!infoSkillList.empty() && result < std::ssize(infoSkillList)) currentSkill = infoSkillList[result];
+        cardInfoPage->UpdateInfoCards(infoSkillList, playerInfoSelectedType);
+        return;
+    }
+    cardInfoPage->currentSpellIndex = 0;
+    const SkillList& entry = infoEleSkillTupleList[currentElementIndex].second;
+    if (entry.empty()) return;
+    currentSkill = entry.front();
+    LoadInfoPage();
+    SetInfoElementType();
+}
+
+void SpellBookUI::ConfirmSelected() {
+    navTimer.SetIsRunning(true);
+    const auto moveTo = [this](SBFocus focus) {
+        SetFocus(focus);
+        SoundManager::PlayAudio("MenuMove", 1.0f, true);
+    };
+    switch (currentFocus) {
+        case SBFocus::Element:
+            return moveTo(HasOverdriveUnlocked(currentElement) ? SBFocus::Overdrive : SBFocus::Spell);
+        case SBFocus::Overdrive:
+            if (currentSkill && currentSkill->signatureUnlocked) return moveTo(SBFocus::Info);
+            SoundManager::PlayAudio("MenuError", 1.0f, true);
+            return;
+        case SBFocus::Spell:
+            if (currentSkill && currentSkill->isUnlocked) return moveTo(SBFocus::Info);
+            SoundManager::PlayAudio("MenuError", 1.0f, true);
+            return;
+        case SBFocus::Info:
+            if (pendingTransitions.empty()) AssignPlayerSkill(previousFocus);
+            return;
+        case SBFocus::Player:
+            isExternal = false;
+            playerInfoSelected = currentSkill != nullptr;
+            return moveTo(currentSkill ? SBFocus::Info : SBFocus::Element);
+        case SBFocus::Tab: return;
+    }
+}
+
+void SpellBookUI::CancelSelected() {
+    navTimer.SetIsRunning(true);
+    switch (currentFocus) {
+        case SBFocus::Element: return SetFocus(SBFocus::Player);
+        case SBFocus::Overdrive:
+        case SBFocus::Spell: return SetFocus(SBFocus::Element);
+        case SBFocus::Info: return SetFocus(previousFocus);
+        case SBFocus::Player: return CloseAndReset();
+        case SBFocus::Tab: return;
+    }
+}
+
+// -- Filling the pages
+
+void SpellBookUI::LoadSpellPage(bool od) {
+    const int page = od ? currentOverdrivePageIndex : currentSpellPageIndex;
+    const SkillList& list = ElementList(od, currentElement);
+    for (int card = 0; card < SBSpellPageUI::MaxSpellCount; ++card) {
+        const int entry = card + cardsPerPage * page;
+        const Player::SkillState* skill = entry < std::ssize(list) ? list[entry].Get() : nullptr;
+        const bool shown = skill && (od ? skill->signatureUnlocked : skill->isUnlocked);
+        SBSpellPageUI::Card& slot = spellPage->cards[card];
+        slot.card->SetActive(shown);
+        slot.newMarker->Object().SetActive(false);  // Follows the new-arcana marks, once they are kept.
+        if (shown) slot.icon->sprite = IconManager::GetSkillIcon(skill->skillID);
+    }
+    if (previousFocus != SBFocus::Element) SoundManager::PlayAudio("PaperFlap0", 1.0f, true);
+    SetPageGuides(od, page);
+}
+
+void SpellBookUI::SetPageGuides(bool od, int page) {
+    const int overdrivePages = MaxOverdrivePageCount(), spellPages = MaxSpellPageCount();
+    bool moreLeft = false, moreRight = false, signaturesLeft = false, signaturesRight = false;
+    if (od) {
+        if (page == 0) {
+            signaturesRight = overdrivePages > 1;
+            moreRight = overdrivePages < 2;
+        } else if (page < overdrivePages - 1) {
+            signaturesLeft = signaturesRight = true;
+        } else {
+            signaturesLeft = moreRight = true;
+        }
+    } else if (page == 0) {
+        signaturesLeft = true;
+        moreRight = spellPages > 1;
+    } else if (page < spellPages - 1) {
+        moreLeft = moreRight = true;
+    } else {
+        moreLeft = true;
+    }
+    pageGuides->Find("MoreLeft")->SetActive(moreLeft);
+    pageGuides->Find("MoreRight")->SetActive(moreRight);
+    pageGuides->Find("SignaturesLeft")->SetActive(signaturesLeft);
+    pageGuides->Find("SignaturesRight")->SetActive(signaturesRight);
+}
+
+void SpellBookUI::LoadInfoPage() {
+    for (auto& card : cardInfoPage->cards) card.object->SetActive(playerInfoSelected);
+    if (currentSkill) currentElement = currentSkill->element;
+    const bool signatureForm =
+        playerInfoSelectedType == SkillEquipType::Signature || previousFocus == SBFocus::Overdrive;
+    if (playerInfoSelected) {
+        LoadInfoSkills(playerInfoSelectedType, currentElement);
+        const auto found = std::ranges::find(infoSkillList, currentSkill);
+        cardInfoPage->currentSpellIndex =
+            found == infoSkillList.end() ? -1 : static_cast<int>(found - infoSkillList.begin());
+        cardInfoPage->isSignatureType = playerInfoSelectedType == SkillEquipType::Signature;
+        cardInfoPage->UpdateInfoCards(infoSkillList, playerInfoSelectedType);
+        for (SceneObject* part : {cardInfoPage->arcanaTypesObj.Get(), cardInfoPage->selectArrowsObj.Get(),
+                                  cardInfoPage->eleTabsObj.Get(), cardInfoPage->eleTabsSelObj.Get()})
+            part->SetActive(true);
+        for (auto& card : cardInfoPage->cards)
+            card.overdriveImage->Object().SetActive(playerInfoSelectedType == SkillEquipType::Signature);
+        for (auto& [element, tab] : cardInfoPage->eleTabDict) {
+            const auto entry =
+                std::ranges::find(infoEleSkillTupleList, element, &std::pair<ElementType, SkillList>::first);
+            tab->SetActive(entry != infoEleSkillTupleList.end() && !entry->second.empty());
+        }
+    } else {
+        for (SceneObject* part : {cardInfoPage->arcanaTypesObj.Get(), cardInfoPage->selectArrowsObj.Get(),
+                                  cardInfoPage->eleTabsObj.Get(), cardInfoPage->eleTabsSelObj.Get()})
+            part->SetActive(false);
+        SBCardInfoPageUI::Card& middle = cardInfoPage->cards[2];
+        middle.object->SetActive(true);
+        middle.icon->sprite = IconManager::GetSkillIcon(currentSkill ? currentSkill->skillID : "");
+        middle.overdriveImage->Object().SetActive(previousFocus == SBFocus::Overdrive);
+        middle.newMarker->Object().SetActive(false);
+        cardInfoPage->isSignatureType = signatureForm;
+        infoSkillList = currentSkill ? SkillList{currentSkill} : SkillList{};
+        cardInfoPage->currentSpellIndex = currentSkill ? 0 : -1;
+        const int keep = cardInfoPage->currentSpellIndex;
+        // Only the middle card shows on this road; its neighbours stay hidden.
+        cardInfoPage->UpdateInfoCards(infoSkillList, playerInfoSelectedType);
+        for (int card = 0; card < maxInfoCardCount; ++card) cardInfoPage->cards[card].object->SetActive(card == 2);
+        cardInfoPage->currentSpellIndex = keep;
+    }
+    SetInfoElementType();
+    cardInfoPage->swapPrompt->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
+    cardInfoPage->backPrompt->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
+}
+
+void SpellBookUI::LoadInfoSkills(SkillEquipType kind, ElementType element) {
+    for (auto& entry : infoEleSkillTupleList) entry.second.clear();
+    infoSkillList.clear();
+    for (const auto& [id, skill] : player->skillsDict) {
+        if (!skill || !skill->isUnlocked || skill->isExternal != isExternal) continue;
+        const bool fits = kind == SkillEquipType::Basic  ? skill->isBasic
+                          : kind == SkillEquipType::Dash ? skill->isDash
+                          : kind == SkillEquipType::Signature
+                              ? skill->hasSignatureVariant && skill->signatureUnlocked
+                              : !skill->isBasic && !skill->isDash && !skill->isSignature;
+        if (fits) AddSkillToInfoSkills(skill, element);
+    }
+}
+
+void SpellBookUI::AddSkillToInfoSkills(Player::SkillState* skill, ElementType element) {
+    for (int index = 0; index < InfoElementCount(); ++index) {
+        auto& [entryElement, list] = infoEleSkillTupleList[index];
+        if (entryElement != skill->element) continue;
+        list.push_back(skill);
+        if (skill->element == element) {
+            infoSkillList.push_back(skill);
+            currentElementIndex = index;
+        }
+    }
+}
+
+void SpellBookUI::SetInfoElementType() {
+    if (currentFocus != SBFocus::Info) return;
+    cardInfoPage->ShowMiniElement(currentElement, !infoSkillList.empty());
+    cardInfoPage->UpdateTabs(currentElement, playerInfoSelectedType, infoSkillList.empty());
+    SetPageElementType();
+}
+
+// The default arcana and their variants, switched with the first and third cast buttons.
+void SpellBookUI::ExternalSkillsUpdate() {
+    const Ref<SceneObject> defaultGroup = defaultXbox->Parent(), externalGroup = externalXbox->Parent();
+    if (currentFocus != SBFocus::Info || previousFocus != SBFocus::Player) {
+        defaultGroup->SetActive(false);
+        externalGroup->SetActive(false);
+        return;
+    }
+    defaultGroup->SetActive(true);
+    externalGroup->SetActive(true);
+    for (Graphic* graphic : defaultGroup->GetAllInChildren<Graphic>()) graphic->color = isExternal ? colorNo : colorYes;
+    for (Graphic* graphic : externalGroup->GetAllInChildren<Graphic>())
+        graphic->color = isExternal ? colorYes : colorNo;
+    if (inputDev->GetButtonDown("Skill0")) {
+        isExternal = false;
+        return Change();
+    }
+    if (inputDev->GetButtonDown("Skill2")) {
+        isExternal = true;
+        return Change();
+    }
+    const DeviceStyle style = Input::ActiveDevice().Style();
+    const bool ps = style == DeviceStyle::PlayStation;
+    defaultPS->SetActive(ps);
+    externalPS->SetActive(ps);
+    defaultXbox->SetActive(!ps);
+    externalXbox->SetActive(!ps);
+}
+
+void SpellBookUI::Change() {
+    ShowOnly(&cardInfoPage->Object(), false);
+    LoadInfoPage();
+    cardInfoPage->UpdateArcanaType(currentSkill);
+    SetCursorType();
+    SetInkElementType();
+    SetPageElementType();
+    CheckElementIndex();
+}
+
+void SpellBookUI::CheckElementIndex() {
+    for (int step = 0; step < InfoElementCount(); ++step) {
+        if (!infoEleSkillTupleList[currentElementIndex].second.empty()) return;
+        currentElementIndex = (currentElementIndex + 1) % InfoElementCount();
+    }
+}
+
+bool SpellBookUI::HasOverdriveUnlocked(ElementType element) const {
+    return std::ranges::any_of(ElementList(true, element),
+                               [](const Ref<Player::SkillState>& skill) { return skill->signatureUnlocked; });
+}
+
+void SpellBookUI::SetInkElementType() {
+    const bool grid = currentFocus == SBFocus::Overdrive || currentFocus == SBFocus::Spell;
+    inkElements->SetActive(grid);
+    for (auto& [element, icon] : eleInkIconDict) icon->SetActive(element == currentElement);
+}
+
+void SpellBookUI::SetPageElementType() {
+    const bool grid = currentFocus == SBFocus::Overdrive || currentFocus == SBFocus::Spell;
+    if (!grid && currentFocus != SBFocus::Info) return elementOverlay->SetActive(false);
+    SceneObject& background = grid ? *spellPage->pageBG : *cardInfoPage->pageBG;
+    elementOverlay->SetParent(&background, Keep::LocalPose);
+    elementOverlay->SetSiblingIndex(0);
+    elementOverlay->SetLocalPosition(Vec2());
+    elementOverlay->SetActive(true);
+    for (auto& [element, art] : elePageDict) art->SetActive(element == currentElement);
+}
+
+void SpellBookUI::SetCursorType() {
+    elementCursor->SetActive(currentFocus == SBFocus::Element);
+    spellCursor->SetActive(currentFocus == SBFocus::Overdrive || currentFocus == SBFocus::Spell);
+    overdriveCursor->SetActive(currentFocus == SBFocus::Player);
+    genericCursor->SetActive(false);
+}
+
+void SpellBookUI::SetCursorPosition(const SceneObject& target) {
+    genericCursor->SetActive(true);
+    genericCursor->SetPosition(target.Position());
+}
