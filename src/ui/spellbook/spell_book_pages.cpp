@@ -13,6 +13,7 @@
 #include "player/skills/skill_state.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/hud/new_spell_handler.h"
 
 REGISTER_COMPONENT(SBPlayerPageUI);
 REGISTER_COMPONENT(SBElementPageUI);
@@ -111,8 +112,8 @@ void SBPlayerPageUI::SetHighlightedCard(int cardIndex) {
         card.highlight->Object().SetActive(lit);
         card.background->color = card.icon->color = lit ? Color::White : unSelectedColor;
         card.typeText->color = lit ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
-        NotBuiltYet("NewSpellHandler");  // The marker shows while the kind has new arcana.
-        card.newMarker->Object().SetActive(false);
+        card.newMarker->Object().SetActive(
+            Player::NewSpellManager().GetUnlockCount(static_cast<SkillEquipType>(index)) > 0);
     }
 }
 
@@ -174,7 +175,7 @@ void SBElementPageUI::SetElementCounts(Player& player) {
             }
         }
         entry.counter->SetText(Format("{}/{}", owned, total));
-        entry.newMarker->Object().SetActive(false);  // Follows the new-arcana marks, once they are kept.
+        entry.newMarker->Object().SetActive(Player::NewSpellManager().GetUnlockCount(element) >= 1);
     }
 }
 
@@ -241,7 +242,7 @@ void SBCardInfoPageUI::Awake() {
         const std::string_view name = SpellBookUI::ElementName(element);
         eleTabDict[element] = eleTabsObj->Find(name);
         eleTabSelDict[element] = eleTabsSelObj->Find(name);
-        eleNewTabDict[element] = Find<Image>(Format("EleNewTabMarkers/{}", name));
+        eleNewTabDict[element] = eleTabsObj->Find<Image>(Format("EleNewTabMarkers/{}", name));
         miniEleIconDict[element] = Find(Format("MiniElementIcons/{}", name));
     }
     equipTypeDict[SkillEquipType::Basic] = arcanaTypesObj->Find("Basic");
@@ -266,13 +267,14 @@ void SBCardInfoPageUI::Awake() {
     }
 }
 
-void SBCardInfoPageUI::UpdateInfoCards(const std::vector<Ref<Player::SkillState>>& list, SkillEquipType) {
+void SBCardInfoPageUI::UpdateInfoCards(const std::vector<Ref<Player::SkillState>>& list, SkillEquipType kind) {
     const int count = static_cast<int>(list.size());
     for (int index = 0; index < SpellBookUI::maxInfoCardCount; ++index) {
         const int entry = currentSpellIndex + index - 2;
         const bool shown = entry >= 0 && entry < count;
         cards[index].object->SetActive(shown);
-        cards[index].newMarker->Object().SetActive(false);  // Follows the new-arcana marks, once they are kept.
+        cards[index].newMarker->Object().SetActive(shown &&
+                                                   Player::NewSpellManager().HasRecord(list[entry]->skillID, kind));
         if (shown) cards[index].icon->sprite = IconManager::GetSkillIcon(list[entry]->skillID);
     }
     if (currentSpellIndex < 0 || currentSpellIndex >= count) {
@@ -287,9 +289,10 @@ void SBCardInfoPageUI::UpdateInfoCards(const std::vector<Ref<Player::SkillState>
     SetSkillFlagImages(&skill);
 }
 
-void SBCardInfoPageUI::UpdateTabs(ElementType newElement, SkillEquipType, bool forceHide) {
+void SBCardInfoPageUI::UpdateTabs(ElementType newElement, SkillEquipType kind, bool forceHide) {
     for (auto& [element, tab] : eleTabSelDict) SetShown(tab, element == newElement && !forceHide);
-    for (auto& [element, marker] : eleNewTabDict) marker->Object().SetActive(false);
+    for (auto& [element, marker] : eleNewTabDict)
+        marker->Object().SetActive(Player::NewSpellManager().GetUnlockCount(kind, element) >= 1);
 }
 
 void SBCardInfoPageUI::SetSkillFlagImages(const Player::SkillState* skill) {

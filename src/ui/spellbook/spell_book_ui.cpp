@@ -14,6 +14,7 @@
 #include "player/skills/skill_state.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/hud/new_spell_handler.h"
 #include "ui/options/pause_menu.h"
 #include "ui/spellbook/spell_book_pages.h"
 
@@ -445,7 +446,8 @@ void SpellBookUI::LoadSpellPage(bool od) {
         const bool shown = skill && (od ? skill->signatureUnlocked : skill->isUnlocked);
         SBSpellPageUI::Card& slot = spellPage->cards[card];
         slot.card->SetActive(shown);
-        slot.newMarker->Object().SetActive(false);  // Follows the new-arcana marks, once they are kept.
+        const NewSpellRecord* record = shown ? Player::NewSpellManager().GetRecord(skill->skillID) : nullptr;
+        slot.newMarker->Object().SetActive(record && (od ? record->sigUnlocked : record->baseUnlocked));
         if (shown) slot.icon->sprite = IconManager::GetSkillIcon(skill->skillID);
     }
     if (previousFocus != SBFocus::Element) SoundManager::PlayAudio("PaperFlap0", 1.0f, true);
@@ -498,7 +500,9 @@ void SpellBookUI::LoadInfoPage() {
         for (auto& [element, tab] : cardInfoPage->eleTabDict) {
             const auto entry =
                 std::ranges::find(infoEleSkillTupleList, element, &std::pair<ElementType, SkillList>::first);
-            tab->SetActive(entry != infoEleSkillTupleList.end() && !entry->second.empty());
+            const bool listed = entry != infoEleSkillTupleList.end() && !entry->second.empty();
+            tab->SetActive(listed);
+            if (!listed) cardInfoPage->eleNewTabDict.at(element)->Object().SetActive(false);
         }
     } else {
         for (SceneObject* part : {cardInfoPage->arcanaTypesObj.Get(), cardInfoPage->selectArrowsObj.Get(),
@@ -508,7 +512,11 @@ void SpellBookUI::LoadInfoPage() {
         middle.object->SetActive(true);
         middle.icon->sprite = IconManager::GetSkillIcon(currentSkill ? currentSkill->skillID : "");
         middle.overdriveImage->Object().SetActive(previousFocus == SBFocus::Overdrive);
-        middle.newMarker->Object().SetActive(false);
+        const NewSpellRecord* record =
+            currentSkill ? Player::NewSpellManager().GetRecord(currentSkill->skillID) : nullptr;
+        middle.newMarker->Object().SetActive(
+            record && (previousFocus == SBFocus::Overdrive ? record->sigUnlocked : record->baseUnlocked));
+        for (auto& [element, marker] : cardInfoPage->eleNewTabDict) marker->Object().SetActive(false);
         cardInfoPage->isSignatureType = signatureForm;
         infoSkillList = currentSkill ? SkillList{currentSkill} : SkillList{};
         cardInfoPage->currentSpellIndex = currentSkill ? 0 : -1;
