@@ -1,23 +1,42 @@
 #!/bin/sh
 # Plays a two-device game with real processes: a host, its guest and a third device that is turned away. It runs in a
-# network namespace of its own, which has nothing but loopback, so no datagram leaves the machine.
-#   run.sh PLAYTEST SCRIPTS_DIR [OUT_DIR]
+# network namespace of its own, which has nothing but loopback, so no datagram leaves the machine. With "apart", the
+# guest has a second namespace, joined to the host's by a virtual cable, so that it finds the room by a real broadcast.
+#   run.sh PLAYTEST SCRIPTS_DIR [OUT_DIR] [apart]
 set -u
 playtest=$(realpath "$1")
 scripts=$(realpath "$2")
-out=${3:-$(mktemp -d)}
+out=$(realpath -m "${3:-$(mktemp -d)}")
+apart=${4:-}
 mkdir -p "$out"
 
 if [ "${QUORVANE_IN_NAMESPACE:-}" != 1 ]; then
-    QUORVANE_IN_NAMESPACE=1 exec unshare --net "$0" "$playtest" "$scripts" "$out"
+    QUORVANE_IN_NAMESPACE=1 exec unshare --net "$0" "$playtest" "$scripts" "$out" "$apart"
 fi
 ip link set lo up
 cd "$out"
 
 play() { timeout 600 "$playtest" --seed 7 "$scripts/$1.play" > "$1.out" 2> "$1.log"; }
+guestSide=""
+if [ "$apart" = apart ]; then
+    unshare --net sleep 900 &
+    apartment=$!
+    trap 'kill $apartment' EXIT
+    sleep 0.2
+    ip link add qhost type veth peer name qguest
+    ip link set qguest netns $apartment
+    ip addr add 10.77.0.1/24 dev qhost && ip link set qhost up
+    nsenter -t $apartment -n sh -c 'ip link set lo up && ip addr add 10.77.0.2/24 dev qguest && ip link set qguest up &&
+        ip route add default dev qguest' || exit 1
+    guestSide="nsenter -t $apartment -n"
+fi
 play open_room & host=$!
 play intruder & intruder=$!
-play join_room
+if [ -n "$guestSide" ]; then
+    $guestSide timeout 600 "$playtest" --seed 7 "$scripts/join_room.play" > join_room.out 2> join_room.log
+else
+    play join_room
+fi
 guest=$?
 wait $host; host=$?
 wait $intruder; intruder=$?
@@ -44,5 +63,6 @@ if [ $status -eq 0 ]; then
         near host.$axis guest.$axis || { echo "the players stand apart in $axis"; status=1; }
     done
 fi
+[ "$apart" = apart ] && ! grep -q -- "--10.77.0.1--" join_room.log && { echo "the room was not found across the cable"; status=1; }
 echo "two devices: $([ $status -eq 0 ] && echo passed || echo failed), pictures and logs in $out"
 exit $status

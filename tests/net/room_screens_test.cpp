@@ -1,0 +1,99 @@
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "net/battle_server_manager.h"
+#include "net/rooms/create_room.h"
+#include "net/rooms/join_room.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// The room screens as the title's two-player menu makes them, with discovery kept on this machine.
+class RoomScreensTest : public GameTest {
+protected:
+    RoomScreensTest() {
+        Boot();
+        manager = Instantiate<BattleServerManager>("Network/SocketManager");
+        manager->port = manager->networkDiscovery->port = 0;
+        manager->networkDiscovery->broadcastAddress = "127.0.0.1";
+        screens = Instantiate("Network/GameRoom");
+        join = screens->Find<JoinRoom>("JoinRoom");
+        create = screens->Find<CreateRoom>("CreatRoom");
+    }
+
+    static ServerInfoResponse Answer(const std::string& address, int64_t id, const std::string& name = "PLAYER") {
+        return {.roomid = id, .url = address, .gameMode = Model_Type::pve, .name = name};
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> rooms;
+        for (const CreateRoomInfo& room : join->roomInfoList)
+            rooms.push_back(Format("{}#{}", room.roomip, room.roomid));
+        return rooms;
+    }
+    std::string RowName(int row) const { return join->content->Child(row)->Find<Text>("roomName")->GetText(); }
+
+    Ref<BattleServerManager> manager;
+    Ref<SceneObject> screens;
+    Ref<JoinRoom> join;
+    Ref<CreateRoom> create;
+};
+
+TEST_F(RoomScreensTest, AnswersAreMergedByAddressAndANewRoomGoesLast) {
+    join->Object().SetActive(true);
+    join->OnFlushRoomInfo(Answer("10.0.0.1", 1, "Ash"));
+    join->OnFlushRoomInfo(Answer("10.0.0.2", 5, "Birch"));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"10.0.0.1#1", "10.0.0.2#5"}));
+
+    // The same room again only lives longer: the row keeps what the first answer said.
+    join->roomInfoList[0].autoDelect = 0.5f;
+    join->OnFlushRoomInfo(Answer("10.0.0.1", 1, "Renamed"));
+    EXPECT_FLOAT_EQ(join->roomInfoList[0].autoDelect, 3);
+    EXPECT_EQ(RowName(0), "Ash");
+
+    // A new room at a known address takes the old one's place at the end.
+    join->OnFlushRoomInfo(Answer("10.0.0.1", 2, "Cedar"));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"10.0.0.2#5", "10.0.0.1#2"}));
+    EXPECT_EQ(RowName(1), "Cedar");
+}
+
+TEST_F(RoomScreensTest, RoomsExpireOneAStepAndTheSelectionWrapsRound) {
+    join->Object().SetActive(true);
+    for (int id = 1; id <= 3; ++id) join->OnFlushRoomInfo(Answer(Format("10.0.0.{}", id), id));
+
+    join->SelectNextRoom(-1);
+    EXPECT_EQ(join->currentSelectIndex, 2) << "up from the first row is the last";
+    join->SelectNextRoom(1);
+    EXPECT_EQ(join->currentSelectIndex, 0) << "down from the last row is the first";
+
+    join->roomInfoList[0].autoDelect = join->roomInfoList[1].autoDelect = 0.001f;
+    join->FixedUpdate();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"10.0.0.2#2", "10.0.0.3#3"}));
+    join->FixedUpdate();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"10.0.0.3#3"}));
+
+    join->Object().SetActive(false);
+    EXPECT_TRUE(join->roomInfoList.empty());
+}
+
+TEST_F(RoomScreensTest, AnOpenRoomAdvertisesItsPasswordOnlyAsAFlag) {
+    create->Object().SetActive(true);
+    create->passwordInput->SetValue("abc");
+    create->encryptOpen->Click();
+    create->passwordYes->Click();
+    EXPECT_EQ(create->isEncrypt, Encrypt::close) << "three characters are too few";
+    EXPECT_FALSE(create->passworldWaring->GetText().empty());
+
+    create->passwordInput->SetValue("abcd");
+    create->passwordYes->Click();
+    ASSERT_EQ(create->isEncrypt, Encrypt::open);
+    create->Creat();
+    EXPECT_TRUE(BattleServerManager::IsHost());
+    const ServerInfoResponse advertised = manager->networkDiscovery->ProcessRequest();
+    EXPECT_TRUE(advertised.hasPassword);
+    EXPECT_EQ(advertised.password, "");
+    EXPECT_EQ(manager->password, "abcd");
+
+    create->Cancel();
+    EXPECT_FALSE(BattleServerManager::IsNetworked());
+}
+
+}  // namespace
