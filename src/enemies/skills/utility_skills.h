@@ -40,6 +40,9 @@ public:
     virtual void ToggleStealth(bool status, bool ignoreFlash = false);
     // Whether the current state, or else the next, lets it stay hidden.
     virtual bool StealthCheck(bool checkCurrentState = true) const;
+    // What the sprite shows again when the stealth ends.
+    void SetRememberedOutline(Color color) { prevOutlineColor = color; }
+    void SetRememberedFlash(Color color, float amount) { prevFlashColor = color, prevFlashAmount = amount; }
 
     float stealthEnterTime = 1;
     float stealthDuration = 3;

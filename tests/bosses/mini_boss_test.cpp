@@ -1,0 +1,138 @@
+#include "bosses/mini_boss.h"
+
+#include "areaeffects/lances/lance_wave.h"
+#include "enemies/archetypes/knight.h"
+#include "enemies/archetypes/rogue.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+class MiniBosses : public EnemyTest {
+protected:
+    // Far from the player, so that it stands still until told.
+    Ref<MiniBoss> SpawnElite(std::string_view key, int difficulty, Vec2 position = {30, 0}) {
+        SetDifficulty(difficulty);
+        const Ref<MiniBoss> elite = SpawnEnemy(key, position)->Get<MiniBoss>();
+        elite->targetGroup = &nobody;
+        return elite;
+    }
+    // A blow that would stagger anything that lets it.
+    AttackInfo Blow() const {
+        AttackInfo hit = PlayerHit(1);
+        hit.canHitStun = true;
+        return hit;
+    }
+    static Enemy::SkillState& Skill(Enemy& enemy, std::string_view id) {
+        return *enemy.fsm->GetState<Enemy::SkillState>(id);
+    }
+
+    static inline ObjectList nobody;
+};
+
+TEST_F(MiniBosses, HealthIsFixedByTheDifficulty) {
+    for (const auto& [difficulty, health] : {std::pair{0, 750}, {2, 900}, {4, 1050}}) {
+        const Ref<MiniBoss> knight = SpawnElite("SuperKnight", difficulty);
+        EXPECT_EQ(knight->health->CurrentHealthValue(), health) << "at difficulty " << difficulty;
+        EXPECT_TRUE(knight->health->ignoreFreeze.CurrentValue() && knight->health->ignoreSlow.CurrentValue());
+        knight->DestroyObject();
+        RunFrames(1);
+    }
+}
+
+TEST_F(MiniBosses, OnlyAnOpenWindowLetsABlowStaggerIt) {
+    const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0);
+    Strike(*knight, Blow());
+    RunFrames(2);
+    EXPECT_FALSE(knight->IsInState("Hurt")) << "the armour is up from the start";
+    EXPECT_TRUE(knight->health->IgnoreKnockback());
+
+    knight->AllowHurtState(true);
+    Strike(*knight, Blow());
+    ASSERT_TRUE(Reaches(knight, "Hurt", 0.1f));
+    ASSERT_TRUE(Reaches(knight, "Ready", 3)) << "a stagger ends in the ready pause";
+    EXPECT_TRUE(knight->health->IgnoreHurtState()) << "which puts the armour back on";
+}
+
+// Five blows in one stagger are a combo: it is announced when the stagger ends. Four are not.
+TEST_F(MiniBosses, FiveBlowsInOneStaggerAreACombo) {
+    for (const int blows : {4, 5}) {
+        const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0);
+        int announced = 0;
+        MiniBoss::miniBossComboEventHandlers.Add(this, [&](MiniBoss*, int hits) { announced = hits; });
+        knight->AllowHurtState(true);
+        for (int blow = 0; blow < blows; ++blow) {
+            Strike(*knight, Blow());
+            RunFrames(3);
+        }
+        ASSERT_TRUE(Reaches(knight, "Ready", 4));
+        EXPECT_EQ(announced, blows == 5 ? 5 : 0) << blows << " blows";
+        MiniBoss::miniBossComboEventHandlers.RemoveAll(this);
+        knight->DestroyObject();
+        RunFrames(1);
+    }
+}
+
+TEST_F(MiniBosses, ItsSummonsDieWithIt) {
+    SetDifficulty(2);
+    const float plainHealth = SpawnEnemy("Knight", {-30, 0})->health->healthStat.ModifiedValue();
+    const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 2, {6, 0});
+    knight->targetGroup = &GameController::players;
+    ASSERT_TRUE(Skill(*knight, "Summon").Transition(false));
+    RunSeconds(2);
+    const std::vector<Ref<Entity>> guards = *knight->summonedEnemies;
+    ASSERT_EQ(std::ssize(guards), 2);
+    for (const Ref<Entity>& guard : guards) EXPECT_EQ(guard->health->healthStat.ModifiedValue(), plainHealth - 100);
+    Strike(*knight, PlayerHit(5000));
+    RunSeconds(2);
+    for (const Ref<Entity>& guard : guards) EXPECT_TRUE(!guard || guard->IsInState("Dead"));
+}
+
+// It heals in whole steps up to what it lacked when it began, staggerable meanwhile, and keeps no shield.
+TEST_F(MiniBosses, TheRegenerationHealsInStepsBehindAShieldThatGoes) {
+    const Ref<MiniBoss> rogue = SpawnElite("SuperRogue", 2);
+    Health& health = *rogue->health;
+    health.SetCurrentHealthValue(500);
+    Enemy::SkillState& regen = Skill(*rogue, "Regen");
+    ASSERT_TRUE(regen.IsReady());
+    ASSERT_TRUE(regen.Transition(false));
+    RunFrames(1);
+    EXPECT_EQ(health.CurrentShieldValue(), 100);
+    EXPECT_FALSE(health.IgnoreHurtState());
+    ASSERT_TRUE(RunUntil([&] { return !rogue->IsInState("Regen"); }, 30));
+    const int healed = health.CurrentHealthValue() - 500;
+    EXPECT_EQ(healed % 12, 0) << "12 a step at difficulty 2";
+    EXPECT_GT(healed, 900 - 500 - 12);
+    EXPECT_EQ(health.CurrentShieldValue(), 0);
+}
+
+// Two clones 120 degrees apart, or three at 90 when she is ready to heal.
+TEST_F(MiniBosses, TheRoguesStealthCallsMoreClonesWhenSheCanHeal) {
+    for (const auto& [difficulty, wounded, clones] : {std::tuple{0, false, 2}, {2, true, 3}}) {
+        const Ref<MiniBoss> rogue = SpawnElite("SuperRogue", difficulty);
+        if (wounded) rogue->health->SetCurrentHealthValue(300);
+        ASSERT_TRUE(Skill(*rogue, "Stealth").Transition(false));
+        RunFrames(2);
+        EXPECT_EQ(std::ssize(Scenes::FindComponents<Rogue>()), clones) << "at difficulty " << difficulty;
+        for (const Ref<Rogue>& clone : Scenes::FindComponents<Rogue>()) {
+            EXPECT_EQ(clone->health->CurrentHealthValue(), 5);
+            clone->DestroyObject();
+        }
+        rogue->DestroyObject();
+        RunFrames(1);
+    }
+}
+
+TEST_F(MiniBosses, TheHundredLancesAreFifteenStabsBesideTheLancer) {
+    const Ref<MiniBoss> lancer = SpawnElite("SuperLancer", 0, {3, 0});
+    lancer->targetGroup = &GameController::players;
+    lancer->UpdateTargetInfo();
+    ASSERT_TRUE(Skill(*lancer, "SuperLancerHundredLance").Transition(false));
+    const Vec2 across = Globals::GetPerpendicular((player->HurtBoxPosition() - lancer->HurtBoxPosition()).Normalized());
+    const Vec2 start = lancer->HurtBoxPosition();
+    RunSeconds(0.8f);
+    const auto stabs = Scenes::FindComponents<LanceStab>();
+    EXPECT_EQ(std::ssize(stabs), 15);
+    for (const Ref<LanceStab>& stab : stabs) EXPECT_LE(std::abs(Dot(stab->Position() - start, across)), 1.25f + 0.2f);
+}
+
+}  // namespace
