@@ -1,5 +1,7 @@
 // The messages that keep pickups, wallets, stores and loadouts in step. Each arrives on both devices, the sender's too.
 
+#include "allies/npc/services/outfit_npcs.h"
+#include "allies/npc/services/run_setup_npcs.h"
 #include "core/combat/health.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
@@ -100,6 +102,18 @@ void TramsportObject::RunOnBuyStoreItem(const std::string& standName, int player
     StoreItem::ReceivePurchase(standName, playerID);
 }
 
-void TramsportObject::RunGetUpgradeOutfit(bool) { NotBuiltYet("TailorNpc"); }
-void TramsportObject::RunOnVaveVuradAzadevNpcLockLevelBuy(const std::string&) { NotBuiltYet("VaveVuradAzadevNpc"); }
-void TramsportObject::RunOnNetOutfitMerchantNpc(int) { NotBuiltYet("OutfitMerchantNpc"); }
+// The host's own object carries the host player's purchases.
+void TramsportObject::RunGetUpgradeOutfit(bool useToken) {
+    if (const Ref<TailorNpc> tailor = Scenes::FindComponent<TailorNpc>())
+        tailor->NetHandleUpgradeOutfit(useToken, this == BattleServerManager::Server().Get());
+}
+
+void TramsportObject::RunOnVaveVuradAzadevNpcLockLevelBuy(const std::string& nextLevel) {
+    if (const Ref<VaveVuradAzadevNpc> seer = Scenes::FindComponent<VaveVuradAzadevNpc>())
+        seer->OnNetLockLevel(nextLevel);
+}
+
+void TramsportObject::RunOnNetOutfitMerchantNpc(int playerID) {
+    if (const Ref<OutfitMerchantNpc> merchant = Scenes::FindComponent<OutfitMerchantNpc>())
+        merchant->OnNetOutfitMerchantNpc(playerID);
+}

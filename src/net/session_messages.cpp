@@ -1,5 +1,7 @@
 // The messages that set up a two-device game: names, readiness, the host's save and difficulty, and the players.
 
+#include "allies/npc/services/currency_npcs.h"
+#include "allies/npc/services/run_setup_npcs.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "game/save/game_data_manager.h"
@@ -47,9 +49,18 @@ void TramsportObject::RunSendHostData(const NetBytes& data) {
 }
 
 void TramsportObject::RunGetPvPResust(int choice) { BattleServerManager::Server()->pvpselectIndex = choice; }
-void TramsportObject::RunOnGameLevelSet(int, int) { NotBuiltYet("DifficultyNpc"); }
-void TramsportObject::RunGameLevelSet2() { NotBuiltYet("DifficultyNpc"); }
-void TramsportObject::RunOnGameLevelSet2(bool, bool, bool) { NotBuiltYet("DifficultyNpc"); }
+void TramsportObject::RunOnGameLevelSet(int level, int cost) {
+    DifficultyNpc::ApplyLevelSet(level, cost, this == BattleServerManager::Client().Get());
+}
+
+void TramsportObject::RunGameLevelSet2() {
+    if (!BattleServerManager::IsHost()) return;
+    OnGameLevelSet2(GameDataManager::gameSettings.isEasyMode, DifficultyNpc::difficultySet, JewelerNpc::goldTraded);
+}
+
+void TramsportObject::RunOnGameLevelSet2(bool isEasyMode, bool difficultySet, bool goldTraded) {
+    DifficultyNpc::ApplyHostLevelSet(isEasyMode, difficultySet, goldTraded);
+}
 void TramsportObject::RunOnSetNextDialog() { DialogManager::OnSetNextDialog(); }
 void TramsportObject::RunGetMuseumExit() { NotBuiltYet("MuseumTutorial"); }
 void TramsportObject::RunOnSkipCredits() { BattleServerManager::Self()->isNetSkipCredits = true; }

@@ -1,9 +1,11 @@
 #include "rooms/hub/hub_event_handler.h"
 
 #include "core/core.h"
+#include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "player/player.h"
 #include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
 
 using HubTest = GameTest;
 
@@ -57,7 +59,15 @@ TEST_F(HubTest, TheKnightsWelcomeOnceWhenAskedAndReleaseThePlayers) {
     ASSERT_TRUE(RunUntil([&] { return player->IsInState("Paused"); }, 2));
     EXPECT_FALSE(boxes.front()->Enabled());
     EXPECT_TRUE(boxes.back()->Enabled());
-    EXPECT_TRUE(RunUntil([&] { return !player->IsInState("Paused"); }, 5)) << "the players were left paused";
+    EXPECT_TRUE(RunUntil([] { return DialogManager::IsActive(); }, 1));
+    // Cancel closes the welcome.
+    for (int press = 0; press < 20 && player->IsInState("Paused"); ++press) {
+        InputFeed::VirtualPad().SetButton(ControlType::Action2, true);
+        RunFrames(1);
+        InputFeed::VirtualPad().SetButton(ControlType::Action2, false);
+        RunFrames(10);
+    }
+    EXPECT_TRUE(RunUntil([&] { return !player->IsInState("Paused"); }, 2)) << "the players were left paused";
     EXPECT_FALSE(Shown("HubEventHandler"));
 }
 

@@ -291,7 +291,12 @@ void Npc::OnTriggerExit(Collider& other) {
     isSpeaking = false;
 }
 
-void Npc::OnDisable() { HideName(); }
+void Npc::OnDisable() {
+    HideName();
+    // A character that goes away in the middle of a talk lets its player go; a scene change frees everyone anyway.
+    const bool talking = player && isSpeaking && DialogManager::currentDialogID == myDialogID;
+    if (talking && !GameController::IsChangingScene()) Exiting();
+}
 
 // -- The prompt, the name plate and the face
 

@@ -2,6 +2,7 @@
 #include "core/core.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "relics/catalogue/prescriptions.h"
 
 namespace {
 
@@ -14,10 +15,9 @@ bool Beats(ElementType winner, ElementType loser) {
 }
 
 // A relic makes every hit of its holder count as critical, without the extra damage.
-bool HasPlacebo([[maybe_unused]] Entity* attacker) {
-    NotBuiltYet("DoctorPlacebo");
-    // if (const auto* player = dynamic_cast<Player*>(attacker)) return DoctorPlacebo::placeboStatus[player->playerID];
-    return false;
+bool HasPlacebo(Entity* attacker) {
+    const auto* player = dynamic_cast<Player*>(attacker);
+    return player && HoldsPlacebo(player->playerID);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/records/run_history_entry.h"
 
+#include "allies/npc/services/currency_npcs.h"
+#include "allies/npc/services/run_setup_npcs.h"
 #include "core/globals.h"
 #include "engine/base/log.h"
 #include "game/game_controller.h"
@@ -41,8 +43,8 @@ RunHistoryEntry SumUpRun() {
     entry.hardMode = HasMod(HardRunMod::staticID);
     entry.easyMode = HasMod(EasyRunMod::staticID);
     entry.randomMode = HasMod(RandRunMod::staticID);
-    NotBuiltYet("JewelerNpc");          // entry.extraGold = JewelerNpc::goldTraded && !entry.speedMode;
-    NotBuiltYet("VaveVuradAzadevNpc");  // entry.floorLock = VaveVuradAzadevNpc::levelLocked;
+    entry.extraGold = JewelerNpc::goldTraded && !entry.speedMode;
+    entry.floorLock = VaveVuradAzadevNpc::levelLocked;
     entry.superBoss = RunData::superBossDefeated;
     entry.gameMode = entry.speedMode ? GameMode::Speed : entry.loopMode ? GameMode::Endless : GameMode::Standard;
 

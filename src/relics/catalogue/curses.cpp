@@ -1,5 +1,6 @@
 // The relics whose subject is the curse itself.
 
+#include "allies/npc/services/currency_npcs.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "relics/catalogue/relic_tools.h"
@@ -90,7 +91,7 @@ private:
 
     // A finished set, as against a group or a gift.
     static bool IsTrueCombineOnly(const Item& relic) {
-        NotBuiltYet("DoctorNpc");  // if (Contains(DoctorNpc::itemList, relic.ID)) return false;
+        if (Contains(DoctorNpc::ItemList(), relic.ID)) return false;
         return relic.combineOnly && !relic.isGroupItem;
     }
     // Sets are spared, and so is an ingredient whose cursed half is held.

@@ -23,7 +23,7 @@ const Template* HealStoreItem::Template() { return ::Template::Find("Items/HealS
 
 void HealStoreItem::Bind(Fields& f) {
     StoreItem::Bind(f);
-    f("healPercentage", healPercentage)("disableMarkerOffset", disableMarkerOffset);
+    f("healPercentage", healPercentage)("disableMarkerOffset", disableMarkerOffset)("allowRestock", allowRestock);
 }
 
 void HealStoreItem::Start() {

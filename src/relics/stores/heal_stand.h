@@ -20,6 +20,7 @@ public:
 
     float healPercentage = 0.4f;
     bool disableMarkerOffset = false;
+    bool allowRestock = true;  // A stand set up in a bought one's place is restocked no further.
 
     static inline int healBuyCount = 0;
     static inline SyncedNumVarStat healDecreaseStat{0.05f};

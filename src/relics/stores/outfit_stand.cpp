@@ -1,5 +1,6 @@
 #include "relics/stores/outfit_stand.h"
 
+#include "allies/npc/services/outfit_npcs.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
@@ -52,11 +53,10 @@ void OutfitStoreItem::Sellout() {
     itemBGSpriteRenderer->sprite = soldOutSprite;
     itemSpriteRenderer->DestroyObject();
     promptTrigger->DestroyObject();
-    NotBuiltYet("OutfitMerchantNpc");
-    // if (outfitMerchant) {
-    //     --outfitMerchant->outfitsOnSaleCount;
-    //     if (--outfitMerchant->availableOutfitCount < 1) outfitMerchant->noOutfitsAvailable = true;
-    // }
+    if (outfitMerchant) {
+        --outfitMerchant->outfitsOnSaleCount;
+        if (--outfitMerchant->availableOutfitCount < 1) outfitMerchant->noOutfitsAvailable = true;
+    }
     DestroyComponent();
 }
 

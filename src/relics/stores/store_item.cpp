@@ -1,5 +1,6 @@
 #include "relics/stores/store_item.h"
 
+#include "allies/npc/npc.h"
 #include "core/core.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
@@ -174,11 +175,11 @@ void StoreItem::AnnounceBuyEvent(Player* player) {
 
 void StoreItem::PlayDenyBuyEffects() const {
     SoundManager::PlayAudio("MenuError");
-    NotBuiltYet("Npc");  // if (parentNpc) parentNpc->PlayEmote(EmoteType::No);
+    if (parentNpc) parentNpc->PlayEmote(EmoteType::No);
 }
 
 void StoreItem::PlayOwnerEmote() const {
-    NotBuiltYet("Npc");  // if (parentNpc) parentNpc->PlayDefaultEmote();
+    if (parentNpc) parentNpc->PlayDefaultEmote();
 }
 
 void StoreItem::MarkSold() {

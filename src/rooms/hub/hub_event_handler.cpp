@@ -6,6 +6,7 @@
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
+#include "ui/dialog/dialog_manager.h"
 
 REGISTER_COMPONENT(HubEventHandler);
 REGISTER_COMPONENT(HubDiffcultNpcAlet);
@@ -98,8 +99,7 @@ Routine HubEventHandler::Introduction() {
         DisableTrigger();
         co_return;
     }
-    NotBuiltYet("DialogManager");  // while (!DialogManager::HandleDialog("HumanKnight0-HubIntro", true, false, 0))
-                                   //     co_await NextFrame();
+    while (!DialogManager::HandleDialog("HumanKnight0-HubIntro", true, false, 0)) co_await NextFrame();
     GameController::PauseAllPlayers(false);
     DisableTrigger();
 }
@@ -131,8 +131,7 @@ Routine HubDiffcultNpcAlet::FirstVisitDialog() {
     EmitAlert();
     GameController::PauseAllPlayers(true);
     co_await waitForBubbles;
-    NotBuiltYet("DialogManager");  // while (!DialogManager::HandleDialog("DifficultyNpc-Hub2", true, false, 0))
-                                   //     co_await NextFrame();
+    while (!DialogManager::HandleDialog("DifficultyNpc-Hub2", true, false, 0)) co_await NextFrame();
     GameController::PauseAllPlayers(false);
     GameDataManager::gameData.difficultyNpcAletDialogueIsOver = true;
     GameDataManager::Save(true, true);

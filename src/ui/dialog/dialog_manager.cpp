@@ -129,7 +129,8 @@ void DialogManager::InitPortraitSprites() {
 const Sprite* DialogManager::PortraitSprite(std::string_view name) {
     InitPortraitSprites();
     const Sprite* const* sprite = portraitSprites.Find(name);
-    return sprite ? *sprite : nullptr;
+    // A character drawn by the baker names its own portrait: "Characters/<Name>/Portrait".
+    return sprite ? *sprite : Sprite::Find(name);
 }
 
 void DialogManager::SetPlayerSpeaker(const Player& player) {

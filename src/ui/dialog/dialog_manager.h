@@ -29,7 +29,7 @@ public:
     static void InitSpeakerDictionary(std::string_view path);
     static void InitDialogDictionary(std::string_view path);
     static void InitPortraitSprites();
-    // Null for a name that no portrait, player picture or frame has.
+    // Null for a name that no portrait, player picture, frame or sprite id has.
     static const Sprite* PortraitSprite(std::string_view name);
     // Makes or remakes the speaker that stands for a player: on joining, and whenever its outfit changes.
     static void SetPlayerSpeaker(const Player& player);

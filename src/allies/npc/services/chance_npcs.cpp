@@ -1,0 +1,360 @@
+#include "allies/npc/services/chance_npcs.h"
+
+#include "allies/npc/services/service_npc.h"
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/particles/emitters.h"
+#include "game/run/run_data.h"
+#include "game/sound/sound_manager.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "relics/inventory.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/wallet.h"
+#include "ui/dialog/dialog_manager.h"
+
+REGISTER_COMPONENT(ShufflerNpc);
+REGISTER_COMPONENT(SlotsNpc);
+
+namespace {
+
+constexpr std::string_view shufflerToken = "TokenShuffler";
+constexpr float soundRange = 24;
+const Wait waitForHideDelay = Seconds(0.5f), waitForGatherDelay = Seconds(0.5f), waitForSpinDelay = Seconds(0.125f);
+
+bool End(bool& playerLeavingDialog) {
+    playerLeavingDialog = true;
+    return true;
+}
+
+void PlayNear(std::string_view sound, Vec2 where) {
+    SoundManager::PlayAudioWithDistance(sound, where, nullptr, soundRange);
+}
+
+}  // namespace
+
+// -- Card shuffler
+
+void ShufflerNpc::Awake() {
+    Npc::Awake();
+    skillItemsTrans = Find("SkillItems");
+}
+
+void ShufflerNpc::Start() {
+    Npc::Start();
+    currentPosition = Position();
+    for (int i = 0; i < CardCount; ++i) {
+        const auto index = static_cast<size_t>(i);
+        shuffledVectors[index] = currentPosition + localSpawnVectors[index];
+        const auto card = Globals::ChaosInst<SkillStoreItem>(
+            SkillStoreItem::Template(), skillItemsTrans ? skillItemsTrans.Get() : &Object(), shuffledVectors[index]);
+        card->rollRadius = 9999;
+        card->anim->Play("Hide");
+        card->disablePriceMarker = true;
+        card->SetCanvasStatus(false);
+        card->SetPromptTriggerStatus(false);
+        card->SetLightStatus(false);
+        card->isEmpowered = true;
+        card->isShufflerItem = true;
+        card->buyEventHandlers.Remove(this, &ShufflerNpc::OnCardSelected);
+        card->buyEventHandlers.Add(this, &ShufflerNpc::OnCardSelected);
+        skillItems[index] = card;
+        centeredVectors[index] = currentPosition + Vec2(0, -1) + Vec2(0, static_cast<float>(i - 2) * 0.0625f);
+    }
+    ServiceNpc::SpawnRoomMarker(*this, CompassIndicatorType::SlotsRoom);
+}
+
+void ShufflerNpc::Interacted() {
+    if (shufflingInProgress || pickingInProgress) return;
+    Npc::Interacted();
+}
+
+bool ShufflerNpc::AnyCardGone() const {
+    return std::ranges::any_of(skillItems, [](const Ref<SkillStoreItem>& card) { return !card; });
+}
+
+bool ShufflerNpc::HandleConditionalInteraction() {
+    switch (CurrentDialogIndex()) {
+        case 0:
+            if (cardShuffleInitiated) SetCurrentDialogIndex(4);
+            return false;
+        case 1:
+            if (AnyCardGone()) {
+                SetCurrentDialogIndex(5);
+                return false;
+            }
+            playerHasToken = ServiceNpc::Holds(player, shufflerToken);
+            if (!playerHasToken) SetCurrentDialogIndex(2);
+            return false;
+        case 2:
+            if (cardShuffleInitiated || !player) return false;
+            InitCardShuffle();
+            return End(playerLeavingDialog);
+        case 3:
+            if (cardShuffleInitiated || !player || !player->GetRandomStandardSkill(true, true)) return false;
+            InitCardShuffle();
+            return End(playerLeavingDialog);
+        case 4:
+            if (cardShuffleInitiated) return false;
+            return End(playerLeavingDialog);
+        case 5:
+            if (!cardShuffleInitiated) return false;
+            return End(playerLeavingDialog);
+        default: return false;
+    }
+}
+
+void ShufflerNpc::InitCardShuffle() {
+    cardShuffleInitiated = true;
+    shuffledPlayer = player;
+    RunData::miscSlotsRoomFound = true;
+    SoundManager::PlayAudio("Shuffler0");
+    StartRoutine(ShuffleCards(playerHasToken));
+}
+
+void ShufflerNpc::PayFee(bool useToken) {
+    if (!shuffledPlayer) return;
+    if (useToken) {
+        shuffledPlayer->inventory->RemoveItem(shufflerToken, false, true);
+        return;
+    }
+    Ref<Player::SkillState> fee = shuffledPlayer->GetRandomStandardSkill(false, true);
+    if (!fee) fee = shuffledPlayer->GetRandomStandardSkill(true, true);
+    if (fee) shuffledPlayer->RemoveSkill(fee.Get());
+}
+
+Routine ShufflerNpc::MoveCards(std::array<Vec2, CardCount> from, std::array<Vec2, CardCount> to) {
+    lerpStopwatch.SetIsRunning(true);
+    isLerping = true;
+    while (isLerping) {
+        const float share = Math::Clamp01(lerpStopwatch.TimePercentage());
+        for (size_t i = 0; i < skillItems.size(); ++i) {
+            if (skillItems[i]) skillItems[i]->SetPosition(from[i] + (to[i] - from[i]) * share);
+        }
+        isLerping = lerpStopwatch.IsRunning();
+        if (isLerping) co_await NextFrame();
+    }
+}
+
+Routine ShufflerNpc::ShuffleCards(bool useToken) {
+    shufflingInProgress = true;
+    PayFee(useToken);
+    for (const Ref<SkillStoreItem>& card : skillItems) {
+        if (!card) continue;
+        card->costStat.AddMod(costOverrideMod);  // free, for the one who paid only
+        card->anim->Play("SpawnFlipped");
+        card->allowedShopperID = shuffledPlayer ? shuffledPlayer->playerID : -1;
+    }
+    PlayNear("CardSpawn", currentPosition);
+    co_await waitForHideDelay;
+
+    SoundManager::PlayAudio("CardShuffle");
+    co_await MoveCards(shuffledVectors, centeredVectors);
+    co_await waitForGatherDelay;
+
+    for (size_t i = 0; i + 1 < skillItems.size(); ++i) {
+        if (skillItems[i]) StartRoutine(SpinCard(&skillItems[i]->Object()));
+        co_await waitForSpinDelay;
+    }
+    const Ref<SkillStoreItem> last = skillItems.back();
+    if (last) co_await StartRoutine(SpinCard(&last->Object()));
+
+    Shuffle(shuffledVectors);
+    co_await MoveCards(centeredVectors, shuffledVectors);
+
+    for (const Ref<SkillStoreItem>& card : skillItems) {
+        if (!card) continue;
+        card->overheadPromptHeight = 2.25f;
+        card->SetPromptTriggerStatus(true);
+        card->SetLightStatus(true);
+        card->anim->Play("Unflip", Random::Range(0.0f, 0.124f));
+        SoundManager::PlayAudio("CardSelect");
+    }
+    shufflingInProgress = false;
+    pickingInProgress = true;
+}
+
+void ShufflerNpc::SetCardLayers(std::string_view layer) const {
+    for (const Ref<SkillStoreItem>& card : skillItems) {
+        if (!card) continue;
+        for (const Ref<SpriteRenderer>& renderer :
+             {card->itemSpriteRenderer, card->itemBGSpriteRenderer, card->standardSR, card->empoweredSR, card->sigSR})
+            if (renderer) renderer->SetSortingLayer(layer);
+    }
+}
+
+// Flies one card round the shuffler in a spiral that widens and narrows again, clicking faster at its height.
+Routine ShufflerNpc::SpinCard(Ref<SceneObject> card) {
+    constexpr float startAngle = -1.5707964f, endAngle = 23.561945f, spinTime = 4, maxRadius = 3;
+    const float minRadius = card ? -card->LocalPosition().y : 0;
+    const int timer = VodezUzavaduzu::Begin(spinTime);
+    SetCardLayers("Overlay");
+    for (bool spinning = true; spinning && card;) {
+        spinning = !VodezUzavaduzu::Check(timer);
+        const float t = Globals::GetSmoothLerpValue(VodezUzavaduzu::GetTimePercentage(timer));
+        const float angle = startAngle + (endAngle - startAngle) * Math::Clamp01(t);
+        const float pulse = 1 - std::abs(std::fmod(4 * t, 2.0f) - 1);
+        float radius = minRadius + (maxRadius - minRadius) * Math::Clamp01(pulse);
+        if (t > 0.25f && t < 0.75f) radius = Math::Clamp(radius, 0.25f, maxRadius);
+        if (!audioStopwatch.IsRunning()) {
+            const float rise = 1 - std::abs(std::fmod(2 * t, 2.0f) - 1) + 1;
+            audioStopwatch.SetDelay(0.2f - 0.1375f * Math::Clamp01(rise * rise - 1), false, true);
+            PlayNear("CardSelect", currentPosition);
+        }
+        card->SetPosition(Vec2(std::cos(angle), std::sin(angle)) * (radius + 1) + currentPosition);
+        co_await NextFrame();
+    }
+    SetCardLayers("Actor");
+}
+
+void ShufflerNpc::OnCardSelected(Player*, StoreItem*) {
+    ++pickCounter;
+    SoundManager::PlayAudio("Powerup");
+    if (pickCounter < allowedPickCount) return;
+    pickingInProgress = false;
+    for (const Ref<SkillStoreItem>& card : skillItems) {
+        if (!card || card->IsSold()) continue;
+        card->buyEventHandlers.Remove(this, &ShufflerNpc::OnCardSelected);
+        card->SetPromptTriggerStatus(false);
+        card->anim->Play("Hide");
+    }
+}
+
+// -- Slot machine
+
+void SlotsNpc::Bind(Fields& f) {
+    Npc::Bind(f);
+    f("goldSprite", goldSprite)("healthSprite", healthSprite)("skillSprite", skillSprite);
+    f("itemSprite", itemSprite)("jackpotSprite", jackpotSprite);
+    f("costToRoll", costToRoll)("chanceToMatchTwo", chanceToMatchTwo)("stopWaitTime", stopWaitTime);
+}
+
+void SlotsNpc::Awake() {
+    Npc::Awake();
+    for (size_t i = 0; i < rollSpriteRenderers.size(); ++i)
+        rollSpriteRenderers[i] = Find<SpriteRenderer>(Format("RollSprite{}", i));
+    rollSpriteDict = {{RollType::Gold, goldSprite},
+                      {RollType::Health, healthSprite},
+                      {RollType::Skill, skillSprite},
+                      {RollType::Item, itemSprite},
+                      {RollType::Jackpot, jackpotSprite}};
+}
+
+void SlotsNpc::Start() {
+    Npc::Start();
+    rollTypeListCount = static_cast<int>(rollTypeList.size());
+}
+
+void SlotsNpc::SpawnCompassTrigger() { ServiceNpc::SpawnRoomMarker(*this, CompassIndicatorType::SlotsRoom); }
+
+void SlotsNpc::InteractEvent() {
+    if (anim) anim->Play("Idle");
+}
+
+void SlotsNpc::OnTriggerStay(Collider& other) {
+    // Nobody is bound while the reels turn.
+    if (!isRolling) Npc::OnTriggerStay(other);
+}
+
+bool SlotsNpc::HandleConditionalInteraction() {
+    switch (CurrentDialogIndex()) {
+        case 1:
+            if (Player::goldWallet->balance < costToRoll) return false;
+            Player::goldWallet->Withdraw(costToRoll);
+            if (player) {
+                player->stats.ModifyValue(EndStat::Spent, costToRoll);
+                if (BattleServerManager::IsHost())
+                    if (const auto self = BattleServerManager::Self())
+                        self->SetPlayersStat(player->playerID, EndStat::Spent, costToRoll);
+            }
+            SoundManager::PlayAudio("MenuBuy");
+            InitRoll();
+            playerLeavingDialog = true;
+            RunData::miscSlotsRoomFound = true;
+            return false;
+        case 2: playerLeavingDialog = true; return false;
+        default: return false;
+    }
+}
+
+void SlotsNpc::InitRoll() {
+    rollCounter = 0;
+    isRolling = true;
+    rollComplete = false;
+    rollStopwatchID = noTimer;  // the first reel stops at once
+    SetRollResults();
+}
+
+void SlotsNpc::SetRollResults() {
+    for (RollType& reel : rollResults) reel = rollTypeList[static_cast<size_t>(Random::Range(0, rollTypeListCount))];
+    for (const Ref<SpriteRenderer>& window : rollSpriteRenderers)
+        if (window) window->sprite = nullptr;
+    if (Random::Value() < chanceToMatchTwo) rollResults[1] = rollResults[0];
+    matchTwo = rollResults[0] == rollResults[1];
+    prizeWon = matchTwo && rollResults[2] == rollResults[1];
+    if (prizeWon) {
+        prizeType = rollResults[0];
+        dialogOverrideVal = 2;
+    } else {
+        dialogOverrideVal = (matchTwo ? 3 : 5) + (Globals::RandBool() ? 0 : 1);
+    }
+}
+
+void SlotsNpc::Update() {
+    if (!isRolling || playerLeavingDialog) Npc::Update();
+    if (!isRolling || !VodezUzavaduzu::Check(rollStopwatchID)) return;
+    if (rollCounter < rollCount) return StopNextReel();
+    if (!rollComplete) {
+        rollComplete = true;
+        rollStopwatchID = VodezUzavaduzu::Begin(stopWaitTime);
+        anim->Play("Stop");
+        if (!DialogManager::dialogInProgress)
+            DialogManager::DisplayDialog(myDialogID, dialogOverrideVal, {}, {}, {}, true, false, true);
+        return;
+    }
+    Payout();
+}
+
+void SlotsNpc::StopNextReel() {
+    const auto reel = static_cast<size_t>(rollCounter);
+    rollStopwatchID = VodezUzavaduzu::Begin(matchTwo ? rollDelay[reel] : 0.5f);
+    anim->Play(rollAnimNames[reel]);
+    if (rollSpriteRenderers[reel]) rollSpriteRenderers[reel]->sprite = rollSpriteDict[rollResults[reel]];
+    ++rollCounter;
+}
+
+void SlotsNpc::Payout() {
+    isRolling = false;
+    anim->Play("Idle");
+    if (prizeWon) SpawnReward(prizeType);
+    if (DialogManager::currentDialogID == myDialogID) {
+        DialogManager::ResetDialog(myDialogID, 0);
+        DialogManager::Deactivate(false);
+    }
+}
+
+void SlotsNpc::SpawnReward(RollType symbol) {
+    const Vec2 spot = Position();
+    switch (symbol) {
+        case RollType::Gold: LootManager::DropGold(spot, 300); break;
+        case RollType::Health: LootManager::DropHealth(spot, 5); break;
+        case RollType::Skill: LootManager::DropSkill(spot, 1, {}, 0, 0, false, true); break;
+        case RollType::Item: LootManager::DropItem(spot, 2, {}, true, 0.1f); break;
+        case RollType::Jackpot:
+            LootManager::DropGold(spot, 100);
+            LootManager::DropHealth(spot, 1);
+            if (Globals::RandBool()) {
+                LootManager::DropSkill(spot, 1, {}, 0, 0, false, false);
+            } else {
+                LootManager::DropItem(spot, 1, {}, true, 0.1f);
+            }
+            break;
+    }
+    PlayNear("TreasureFare", spot);
+    if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>())
+        confetti->EmitSingle({.particleCount = 75, .position = spot});
+    NotBuiltYet("Explosion");  // Effects/Explosion under the machine's parent, exploding at scale 1.
+    Object().SetActive(false);
+}

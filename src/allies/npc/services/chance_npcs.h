@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <map>
+
+#include "allies/npc/npc.h"
+#include "core/stats/stat_mod.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/named_enum.h"
+
+class SkillStoreItem;
+class SpriteRenderer;
+class StoreItem;
+
+// The card shuffler: for one standard arcana (or a "TokenShuffler") it lays out five face-down empowered arcana,
+// spins and shuffles them, and lets that player take two of the five for free.
+class ShufflerNpc : public Npc {
+public:
+    static constexpr int CardCount = 5;
+
+    void Awake() override;
+    void Start() override;
+    void Interacted() override;
+
+    void InitCardShuffle();
+    void OnCardSelected(Player* player, StoreItem* item);
+
+    std::array<Ref<SkillStoreItem>, CardCount> skillItems;
+    int allowedPickCount = 2;
+    int pickCounter = 0;
+    bool shufflingInProgress = false, pickingInProgress = false, cardShuffleInitiated = false;
+    Ref<Player> shuffledPlayer;
+    bool playerHasToken = false;
+
+protected:
+    bool HandleConditionalInteraction() override;
+
+private:
+    static constexpr std::array<Vec2, CardCount> localSpawnVectors{Vec2{-3, -1}, Vec2{-1.5f, -1}, Vec2{0, -1},
+                                                                   Vec2{1.5f, -1}, Vec2{3, -1}};
+
+    bool AnyCardGone() const;
+    // Moves every card from one set of places towards the other as the stopwatch runs.
+    Routine MoveCards(std::array<Vec2, CardCount> from, std::array<Vec2, CardCount> to);
+    Routine ShuffleCards(bool useToken);
+    Routine SpinCard(Ref<SceneObject> card);
+    void SetCardLayers(std::string_view layer) const;
+    void PayFee(bool useToken);
+
+    Ref<SceneObject> skillItemsTrans;
+    std::array<Vec2, CardCount> shuffledVectors{}, centeredVectors{};
+    NumVarStatMod costOverrideMod{"IgnoreCost", 0, 10, VarStatModType::Override};
+    Vec2 currentPosition;
+    RivuzEraviVirezozuv lerpStopwatch{0.5f};
+    bool isLerping = false;
+    RivuzEraviVirezozuv audioStopwatch{0.0625f};
+};
+
+// The slot machine: 25 gold a roll, three reels of five symbols, and three of a kind pays out, after which the machine
+// is gone.
+class SlotsNpc : public Npc {
+public:
+    NESTED_ENUM(RollType, Gold, Health, Skill, Item, Jackpot);
+
+    static constexpr int rollCount = 3;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay(Collider& other) override;
+
+    void SetRollResults();
+    void SpawnReward(RollType symbol);
+    // Starts a roll without payment.
+    void InitRoll();
+
+    int rollCounter = 0;
+    std::array<RollType, rollCount> rollResults{};
+    int costToRoll = 25;
+    float chanceToMatchTwo = 0.5f;
+    bool matchTwo = false;
+    bool isRolling = false, rollComplete = false;
+    float stopWaitTime = 1.25f;
+    bool prizeWon = false;
+    RollType prizeType = RollType::Gold;
+    int dialogOverrideVal = 0;
+
+protected:
+    void SpawnCompassTrigger() override;
+    void InteractEvent() override;
+    bool HandleConditionalInteraction() override;
+
+private:
+    static constexpr std::array<std::string_view, rollCount> rollAnimNames{"Roll3", "Roll2", "Roll1"};
+    static constexpr std::array<float, rollCount> rollDelay{0.5f, 0.5f, 1.0f};
+    static constexpr std::array<RollType, 5> rollTypeList{RollType::Gold, RollType::Health, RollType::Skill,
+                                                          RollType::Item, RollType::Jackpot};
+
+    void StopNextReel();
+    void Payout();
+
+    std::array<Ref<SpriteRenderer>, rollCount> rollSpriteRenderers;
+    int rollStopwatchID = noTimer;
+    int rollTypeListCount = 0;
+    const Sprite* goldSprite = nullptr;
+    const Sprite* healthSprite = nullptr;
+    const Sprite* skillSprite = nullptr;
+    const Sprite* itemSprite = nullptr;
+    const Sprite* jackpotSprite = nullptr;
+    std::map<RollType, const Sprite*> rollSpriteDict;
+};

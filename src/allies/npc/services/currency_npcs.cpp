@@ -1,0 +1,239 @@
+#include "allies/npc/services/currency_npcs.h"
+
+#include "allies/npc/services/service_npc.h"
+#include "areaeffects/relic_well.h"
+#include "core/core.h"
+#include "game/game_controller.h"
+#include "game/run/run_data.h"
+#include "game/sound/sound_manager.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "relics/bases/group_item.h"
+#include "relics/inventory.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/wallet.h"
+#include "ui/dialog/dialog_manager.h"
+
+REGISTER_COMPONENT(BankerNpc);
+REGISTER_COMPONENT(JewelerNpc);
+REGISTER_COMPONENT(DoctorNpc);
+REGISTER_COMPONENT(CollectorNpc);
+
+namespace {
+
+constexpr std::string_view bankerToken = "TokenBanker", doctorToken = "TokenDoctor";
+constexpr std::string_view discountGroup = "DiscountGroupItem", doctorDiscount = "DoctorDiscount";
+constexpr float doctorEmoteHeight = 3;
+constexpr int jewelerLevelSetCode = 5;
+const Wait waitForOne = Seconds(1);
+
+}  // namespace
+
+// -- Banker
+
+void BankerNpc::Start() {
+    // Only the marker: the dialog id stays as the room set it.
+    ServiceNpc::SpawnRoomMarker(*this, CompassIndicatorType::BankerRoom);
+}
+
+bool BankerNpc::HandleConditionalInteraction() {
+    switch (CurrentDialogIndex()) {
+        case 0:
+            if (goldTraded) SetCurrentDialogIndex(3);
+            return false;
+        case 2:
+            useBonus = ServiceNpc::Holds(player, bankerToken);
+            if (!goldTraded && player) {
+                if (useBonus) {
+                    TradeGold(true);
+                } else if (Player::goldWallet->balance >= 1) {
+                    TradeGold(false);
+                }
+            }
+            return false;
+        case 3:
+            if (goldTraded) return false;
+            playerLeavingDialog = true;
+            return true;
+        case 4: playerLeavingDialog = true; return true;
+        default: return false;
+    }
+}
+
+void BankerNpc::TradeGold(bool givenBonus) {
+    goldTraded = true;
+    const float share = Inventory::EitherPlayerHasItem(bankerToken) ? tokenRate : rate;
+    const int platinum = Math::CeilToInt(share * static_cast<float>(Player::goldWallet->balance));
+    Player::platWallet->Deposit(std::max(1, std::min(platinum, Player::platWallet->maxBalance)), true);
+    GameController::levelPlat += platinum;
+    GameController::totalPlat += platinum;
+    Player::goldWallet->Withdraw(Player::goldWallet->balance);
+    SoundManager::PlayAudio("MenuBuy");
+    ServiceNpc::Emote(*this, EmoteType::AwwYis);
+    ServiceNpc::PlayVoice("Banker0", "Banker1");
+    SetCurrentDialogIndex(3);
+    RunData::miscBankerRoomFound = true;
+    if (!givenBonus || !player) return;
+    player->inventory->RemoveItem(bankerToken, false, true);
+    LootManager::DropPlat(Position(), bonusAmount);
+}
+
+// -- Jeweler
+
+void JewelerNpc::Start() {
+    Npc::Start();
+    if (GameController::resetHubVars) goldTraded = false;
+}
+
+bool JewelerNpc::HandleConditionalInteraction() {
+    const int index = CurrentDialogIndex();
+    if (goldTraded && index < endDialogIndex) {
+        SetCurrentDialogIndex(endDialogIndex);
+        return false;
+    }
+    switch (index) {
+        case 1:
+            if (Player::platWallet->balance >= cost) SetCurrentDialogIndex(2);
+            return false;
+        case 2: playerLeavingDialog = true; return true;
+        case 3: Sell(); return false;
+        default: return false;
+    }
+}
+
+void JewelerNpc::Sell() {
+    if (BattleServerManager::IsNetworked()) {
+        // The relayed message marks the sale on both devices.
+        if (const auto self = BattleServerManager::Self()) self->GameLevelSet(jewelerLevelSetCode, cost);
+    } else {
+        goldTraded = true;
+    }
+    Player::goldWallet->Deposit(goldReturn, true);
+    Player::platWallet->Withdraw(cost);
+    SoundManager::PlayAudio("MenuBuy");
+    SoundManager::PlayAudio("Jeweler0");
+    ServiceNpc::Emote(*this, EmoteType::AwwYis);
+}
+
+// -- Doctor
+
+std::vector<std::string>& DoctorNpc::ItemList() {
+    static std::vector<std::string> list{"DoctorDiscount",   "DoctorPrescription", "DoctorPlacebo", "DoctorVial",
+                                         "CritHealChanceUp", "HealRestock",        "DoctorHpDamage"};
+    return list;
+}
+
+std::vector<std::string>& DoctorNpc::AltList() {
+    static std::vector<std::string> list{"DoctorPrescription", "DoctorPlacebo", "DoctorVial",
+                                         "CritHealChanceUp",   "HealRestock",   "DoctorHpDamage"};
+    return list;
+}
+
+void DoctorNpc::Start() { ServiceNpc::SpawnRoomMarker(*this, CompassIndicatorType::NurseRoom); }
+
+bool DoctorNpc::HandleConditionalInteraction() {
+    const auto hasArcana = [this] { return player && player->GetRandomStandardSkill(true, true); };
+    switch (CurrentDialogIndex()) {
+        case 0:
+            if (prescriptionWritten) SetCurrentDialogIndex(5);
+            SoundManager::PlayAudio(Format("Doctor{}", Random::Range(0, 3)), Random::Range(0.85f, 0.95f));
+            ServiceNpc::Emote(*this, EmoteType::Hmm, doctorEmoteHeight);
+            return false;
+        case 1:
+            if (!prescriptionWritten && ServiceNpc::Holds(player, doctorToken)) SetCurrentDialogIndex(2);
+            return false;
+        case 2:
+            if (prescriptionWritten) return false;
+            if (hasArcana()) {
+                WritePrescription(false);
+            } else {
+                SetCurrentDialogIndex(3);
+            }
+            return false;
+        case 3:
+            if (!prescriptionWritten && player) WritePrescription(true);
+            return false;
+        case 4:
+            if (prescriptionWritten) return false;
+            playerLeavingDialog = true;
+            return true;
+        case 5:
+            if (!prescriptionWritten) return false;
+            playerLeavingDialog = true;
+            return true;
+        default: return false;
+    }
+}
+
+void DoctorNpc::WritePrescription(bool useToken) {
+    prescriptionWritten = true;
+    SetCurrentDialogIndex(4);
+    int drops = healthDropCount;
+    if (useToken) {
+        player->inventory->RemoveItem(doctorToken, false, true);
+        drops += 2;
+    } else {
+        Ref<Player::SkillState> fee = player->GetRandomStandardSkill(false, true);
+        if (!fee) fee = player->GetRandomStandardSkill(true, true);
+        if (fee) player->RemoveSkill(fee.Get());
+    }
+    LootManager::DropHealth(Position(), drops);
+    RunData::miscNurseRoomFound = true;
+
+    const bool inGroup = player->inventory->ContainsItem(discountGroup);
+    if (inGroup) {
+        const auto group = std::dynamic_pointer_cast<GroupItem>(player->inventory->GetItem(discountGroup));
+        if (group && group->itemInven && !group->itemInven->ContainsItem(doctorDiscount)) {
+            player->inventory->AddItem(doctorDiscount, true, false);
+            return;
+        }
+    }
+    if (!AddDoctorItemFromList(inGroup ? &AltList() : &ItemList())) SetCurrentDialogIndex(5);
+}
+
+bool DoctorNpc::AddDoctorItemFromList(std::vector<std::string>* list) {
+    if (!list || !player) return false;
+    Shuffle(*list);
+    for (const std::string& id : *list) {
+        if (player->inventory->ContainsItem(id)) continue;
+        // A refusal (a full inventory of cursed relics, say) is no prescription.
+        return player->inventory->AddItem(id, true, false);
+    }
+    return false;
+}
+
+// -- Collector
+
+void CollectorNpc::SpawnCompassTrigger() { ServiceNpc::SpawnRoomMarker(*this, CompassIndicatorType::CollectorRoom); }
+
+void CollectorNpc::Start() {
+    Npc::Start();
+    relicWell = Globals::ChaosInst<RelicWell>(RelicWell::Template(), Object().Parent(), Position() + Vec2(0, 1));
+    relicWell->collectRelicEventHandler.Remove(this, &CollectorNpc::OnRelicCollect);
+    relicWell->collectRelicEventHandler.Add(this, &CollectorNpc::OnRelicCollect);
+}
+
+bool CollectorNpc::HandleConditionalInteraction() {
+    // The talk closes on the frame after the second line.
+    if (CurrentDialogIndex() == 1) playerLeavingDialog = true;
+    return false;
+}
+
+void CollectorNpc::OnRelicCollect(int givenCost) {
+    StartRoutine(DialogResponse(givenCost));
+    RunData::miscCollectorRoomFound = true;
+}
+
+Routine CollectorNpc::DialogResponse(int givenCost) {
+    if (DialogManager::dialogInProgress) co_return;
+    dialogResponseVal = givenCost > 199 ? 3 : givenCost > 149 ? 2 : 1;
+    DialogManager::DisplayDialog(myDialogID, dialogResponseVal, {}, {}, {}, true, false, true);
+    ServiceNpc::PlayVoice("Collector0", "Collector1");
+    ServiceNpc::Emote(*this, EmoteType::Aaahh);
+    co_await waitForOne;
+    if (DialogManager::currentDialogID == myDialogID) {
+        DialogManager::ResetDialog(myDialogID, 0);
+        DialogManager::Deactivate(false);
+    }
+    if (player) Exiting();
+}

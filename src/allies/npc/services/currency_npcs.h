@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "allies/npc/npc.h"
+
+class RelicWell;
+
+// Turns all of the party's gold into platinum, once per visit of its room. A "TokenBanker" raises the rate, and pays a
+// bonus to the player who holds it and trades.
+class BankerNpc : public Npc {
+public:
+    void Start() override;
+    void TradeGold(bool givenBonus);
+
+    bool goldTraded = false;
+    bool useBonus = false;
+    int bonusAmount = 19;
+
+protected:
+    bool HandleConditionalInteraction() override;
+
+private:
+    static constexpr float rate = 0.09f, tokenRate = 0.125f;
+};
+
+// Sells gold for platinum in the hub, once per visit.
+class JewelerNpc : public Npc {
+public:
+    void Start() override;
+
+    int cost = 20;
+    int goldReturn = 200;
+    int endDialogIndex = 3;
+    // Shared by every jeweler, across scene loads, until the hub's next reset.
+    static inline bool goldTraded = false;
+
+protected:
+    bool HandleConditionalInteraction() override;
+
+private:
+    void Sell();
+};
+
+// Takes one arcana (or a "TokenDoctor") for heal drops and a relic of the doctor's own.
+class DoctorNpc : public Npc {
+public:
+    void Start() override;
+    void WritePrescription(bool useToken);
+    // Adds the first relic of the shuffled list that the player lacks. False when it holds them all, or the
+    // inventory refused the relic.
+    bool AddDoctorItemFromList(std::vector<std::string>* list);
+
+    static std::vector<std::string>& ItemList();
+    // The list without "DoctorDiscount".
+    static std::vector<std::string>& AltList();
+
+    int healthDropCount = 3;
+    bool prescriptionWritten = false;
+
+protected:
+    bool HandleConditionalInteraction() override;
+};
+
+// Remarks on the relics that players throw into its well.
+class CollectorNpc : public Npc {
+public:
+    void Start() override;
+    void OnRelicCollect(int givenCost);
+
+    Ref<RelicWell> relicWell;
+    int dialogResponseVal = 0;
+
+protected:
+    void SpawnCompassTrigger() override;
+    bool HandleConditionalInteraction() override;
+
+private:
+    Routine DialogResponse(int givenCost);
+};

@@ -1,0 +1,353 @@
+#include "allies/npc/services/run_setup_npcs.h"
+
+#include "allies/npc/services/currency_npcs.h"
+#include "allies/npc/services/service_npc.h"
+#include "core/animation/animation_tools.h"
+#include "core/core.h"
+#include "enemies/global_stats.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/next_level_loader.h"
+#include "game/game_controller.h"
+#include "game/run/run_modifier.h"
+#include "game/run/run_mods.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "input/player_input.h"
+#include "level/level.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "relics/wallet.h"
+#include "ui/dialog/dialog_manager.h"
+#include "ui/hud/overlay_effects.h"
+
+REGISTER_COMPONENT(DifficultyNpc);
+REGISTER_COMPONENT(BossRushNpc);
+REGISTER_COMPONENT(RandomBuildNpc);
+REGISTER_COMPONENT(VaveVuradAzadevNpc);
+REGISTER_COMPONENT(LoopNpc);
+
+namespace {
+
+enum LevelSetCode { easyOff = 1, easyOn = 2, hardRun = 3, randomBuild = 4, jewelerSale = 5 };
+
+bool End(bool& playerLeavingDialog) {
+    playerLeavingDialog = true;
+    return true;
+}
+
+bool CanPay(int cost) { return Player::platWallet->balance >= cost; }
+
+void SendLevelSet(int code, int cost) {
+    if (const auto self = BattleServerManager::Self()) self->GameLevelSet(code, cost);
+}
+
+void AddRunMod(std::unique_ptr<RunMod> mod) {
+    if (const Ref<RunModifier> modifier = GameController::runModifier) modifier->AddMod(std::move(mod));
+}
+
+bool RunHasMod(std::string_view id) {
+    const Ref<RunModifier> modifier = GameController::runModifier;
+    return modifier && modifier->HasMod(id);
+}
+
+void PlayWizardVoice() { ServiceNpc::PlayVoice("OldWizard0", "OldWizard1"); }
+
+const Wait waitForQuarter = Seconds(0.25f), waitForOne = Seconds(1);
+
+}  // namespace
+
+// -- Difficulty
+
+void DifficultyNpc::Start() {
+    Npc::Start();
+    if (!GameController::resetHubVars) return;
+    GameDataManager::gameSettings.isHardMode = false;
+    difficultySet = false;
+}
+
+bool DifficultyNpc::HandleConditionalInteraction() {
+    const int index = CurrentDialogIndex();
+    if (difficultySet && index < 3) {
+        SetCurrentDialogIndex(7);
+        return false;
+    }
+    switch (index) {
+        case 4:
+            if (BattleServerManager::IsNetworked()) {
+                SendLevelSet(easyOn, 0);
+            } else {
+                SetEasyMode(true);
+            }
+            return false;
+        case 6: {
+            // Only a Cancel on the choice comes here to hear the offer; a Confirm there has already been answered.
+            VadovEdureDerora* device = player ? player->inputDevice.get() : nullptr;
+            const bool declined = (device && device->GetButtonUp("Cancel")) || DialogManager::ifClickCancelBtn;
+            if (!declined) return End(playerLeavingDialog);
+            DialogManager::ifClickCancelBtn = false;  // used up
+            return false;
+        }
+        case 7: SellHardRun(); return false;
+        case 8: return End(playerLeavingDialog);
+        default: return false;
+    }
+}
+
+bool DifficultyNpc::HandleConditionalTwoBtnAction() {
+    if (BattleServerManager::IsNetworked()) {
+        SendLevelSet(easyOff, 0);
+    } else {
+        SetEasyMode(false);
+    }
+    return false;
+}
+
+void DifficultyNpc::SellHardRun() {
+    if (!CanPay(cost)) {
+        SetCurrentDialogIndex(8);
+        return;
+    }
+    Player::platWallet->Withdraw(cost);
+    ServiceNpc::Emote(*this, EmoteType::Heart);
+    SoundManager::PlayAudio("MenuBuy");
+    PlayWizardVoice();
+    SetCurrentDialogIndex(7);
+    if (BattleServerManager::IsNetworked()) return SendLevelSet(hardRun, cost);
+    difficultySet = true;
+    GameDataManager::gameSettings.isEasyMode = false;
+    AddRunMod(std::make_unique<HardRunMod>());
+}
+
+void DifficultyNpc::SetEasyMode(bool on) {
+    GameDataManager::gameSettings.isEasyMode = on;
+    GameDataManager::gameSettings.SetEasyMode();
+}
+
+void DifficultyNpc::ApplyLevelSet(int code, int cost, bool fromGuest) {
+    // A guest's own withdrawal changes nothing, so the host takes the price from the shared wallet.
+    if (BattleServerManager::IsHost() && fromGuest && cost > 0) Player::platWallet->Withdraw(cost);
+    switch (code) {
+        case easyOff: SetEasyMode(false); break;
+        case easyOn: SetEasyMode(true); break;
+        case hardRun:
+            difficultySet = true;
+            SetEasyMode(false);
+            AddRunMod(std::make_unique<HardRunMod>());
+            break;
+        case randomBuild: AddRunMod(std::make_unique<RandRunMod>()); break;
+        case jewelerSale: JewelerNpc::goldTraded = true; break;
+        default: break;
+    }
+}
+
+void DifficultyNpc::ApplyHostLevelSet(bool isEasyMode, bool hardRunBought, bool jewelerSold) {
+    if (hardRunBought) {
+        difficultySet = true;
+        SetEasyMode(false);
+        AddRunMod(std::make_unique<HardRunMod>());
+    } else {
+        SetEasyMode(isEasyMode);
+    }
+    JewelerNpc::goldTraded = jewelerSold;
+}
+
+// -- Boss rush
+
+void BossRushNpc::Bind(Fields& f) {
+    Npc::Bind(f);
+    f("bossRushTP", bossRushTP)("bossRushTPDisabled", bossRushTPDisabled)("cost", cost);
+}
+
+void BossRushNpc::Start() {
+    Npc::Start();
+    if (RunHasMod(RushRunMod::staticID)) EnableTeleporter();
+}
+
+void BossRushNpc::EnableTeleporter() {
+    if (bossRushTP) bossRushTP->SetActive(true);
+    if (bossRushTPDisabled) bossRushTPDisabled->SetActive(false);
+}
+
+bool BossRushNpc::HandleConditionalInteraction() {
+    const int index = CurrentDialogIndex();
+    if (RunHasMod(RushRunMod::staticID) && index < 3) {
+        SetCurrentDialogIndex(4);
+        return false;
+    }
+    if (index == 4) return End(playerLeavingDialog);
+    if (index != 3 || !CanPay(cost)) return false;
+    Player::platWallet->Withdraw(cost);
+    SoundManager::PlayAudio("MenuBuy");
+    SoundManager::PlayAudio("BossRush0");
+    AddRunMod(std::make_unique<RushRunMod>());
+    SetCurrentDialogIndex(4);
+    EnableTeleporter();
+    const Vec2 gate = bossRushTP ? bossRushTP->Position() : Position();
+    for (const auto& [count, offset] : {std::pair{7, Vec2::Zero}, std::pair{4, Vec2(0, 2)},
+                                        std::pair{3, Vec2(-1.5f, 0)}, std::pair{3, Vec2(1.5f, 0)}})
+        EmitEffect("SparkleAura", {.particleCount = count, .position = gate + offset});
+    return false;
+}
+
+// -- Random build
+
+bool RandomBuildNpc::HandleConditionalInteraction() {
+    const int index = CurrentDialogIndex();
+    if (RunHasMod(RandRunMod::staticID) && index <= 1) {
+        SetCurrentDialogIndex(3);
+        return false;
+    }
+    if (index == 3) return End(playerLeavingDialog);
+    if (index != 2 || !CanPay(cost)) return false;
+    Player::platWallet->Withdraw(cost);
+    ServiceNpc::Emote(*this, EmoteType::Woo);
+    SoundManager::PlayAudio("Shuffler0");
+    if (BattleServerManager::IsNetworked()) {
+        SendLevelSet(randomBuild, cost);
+    } else {
+        AddRunMod(std::make_unique<RandRunMod>());
+    }
+    SetCurrentDialogIndex(3);
+    return false;
+}
+
+// -- Element seer
+
+void VaveVuradAzadevNpc::Start() {
+    Npc::Start();
+    if (GameController::resetHubVars) levelLocked = false;
+}
+
+bool VaveVuradAzadevNpc::HandleConditionalInteraction() {
+    // The offers are messages 3 to 7, in this order; confirming one buys its element.
+    static constexpr std::array<std::string_view, 5> offers = {"Ice", "Earth", "Fire", "Air", "Lightning"};
+    constexpr int firstOffer = 3, boughtIndex = 8;
+    const int index = CurrentDialogIndex();
+    if (levelLocked && index < boughtIndex) {
+        SetCurrentDialogIndex(boughtIndex);
+        return false;
+    }
+    if (index == 2) {
+        if (!CanPay(cost)) return false;
+        const auto foreseen = std::ranges::find(offers, GameController::lastTierName);
+        const int offer = foreseen != offers.end() ? static_cast<int>(foreseen - offers.begin())
+                                                   : Random::Range(0, static_cast<int>(offers.size()));
+        SetCurrentDialogIndex(firstOffer + offer);
+        return false;
+    }
+    if (index == firstOffer) return End(playerLeavingDialog);
+    if (index > firstOffer && index <= boughtIndex) LockLevel(std::string(offers[index - firstOffer - 1]));
+    return false;
+}
+
+void VaveVuradAzadevNpc::LockLevel(const std::string& levelName) {
+    SetCurrentDialogIndex(8);
+    if (BattleServerManager::IsNetworked()) {
+        if (const auto self = BattleServerManager::Self()) self->VaveVuradAzadevNpcLockLevelBuy(levelName);
+        return;
+    }
+    Foresee(levelName);
+}
+
+void VaveVuradAzadevNpc::OnNetLockLevel(const std::string& levelName) { Foresee(levelName); }
+
+void VaveVuradAzadevNpc::Foresee(const std::string& levelName) {
+    Player::platWallet->Withdraw(cost);
+    SoundManager::PlayAudio("MenuBuy");
+    levelLocked = true;
+    GameController::SetNextLevelName(levelName);
+    ServiceNpc::Emote(*this, EmoteType::Heart);
+    PlayWizardVoice();
+}
+
+// -- Loop
+
+void LoopNpc::Bind(Fields& f) {
+    Npc::Bind(f);
+    f("platCost", platCost)("hourglassTrans", hourglassTrans);
+}
+
+void LoopNpc::Start() {
+    if (!GameDataManager::GameCleared() || Level::isBossRushMode) return Object().SetActive(false);
+    Npc::Start();
+}
+
+bool LoopNpc::HandleConditionalInteraction() {
+    switch (CurrentDialogIndex()) {
+        case 3:
+            if (!CanPay(platCost)) SetCurrentDialogIndex(4);
+            return false;
+        case 4:
+            SetCurrentDialogIndex(5);
+            Player::platWallet->Withdraw(platCost);
+            SoundManager::PlayAudio("MenuBuy");
+            SoundManager::PlayAudio("Looper0");
+            loopReady = true;
+            PlayDefaultEmote();
+            GameController::PauseAllPlayers(true);
+            return false;
+        case 5: return End(playerLeavingDialog);
+        default: return false;
+    }
+}
+
+void LoopNpc::Exiting() {
+    if (!loopReady) {
+        if (!loopStarted) Npc::Exiting();
+        return;
+    }
+    // The players stay paused: the hourglass takes them into the next loop.
+    player = nullptr;
+    DialogManager::ResetDialog(myDialogID, 0);
+    DialogManager::Deactivate(false);
+    if (activationTrigger) activationTrigger->SetEnabled(false);
+    loopReady = false;
+    loopStarted = true;
+    StartRoutine(InitiateLoop());
+}
+
+Routine LoopNpc::InitiateLoop() {
+    const Ref<SceneObject> hourglass = hourglassTrans ? hourglassTrans : Ref<SceneObject>(&Object());
+    anim->Play("Rest", 0);
+    co_await NextFrame();
+    while (!AnimPlayed(anim)) co_await NextFrame();
+    sparkleEmitter = PoolManager::GetPoolItem<ParticleEffect>("SparkleEffect");
+    if (sparkleEmitter)
+        sparkleEmitter->Play(
+            {.emissionRate = 8, .position = hourglass->Position(), .playTime = 0.5f, .followTransform = hourglass});
+    co_await NextFrame();
+    anim->Play("Hourglass", 0);
+    co_await NextFrame();
+    if (const auto camera = CameraController::Instance()) {
+        const Vec2 at{camera->Position().x, Position().y + 3};
+        camera->OverrideAndMoveCameraToLocation(
+            {.targetLoc = at, .duration = 1, .setLocks = true, .vertLockStatus = true, .horiLockStatus = true});
+    }
+    while (!AnimPlayed(anim)) co_await NextFrame();
+    if (sparkleEmitter) sparkleEmitter->Stop();
+    anim->Play("CrestSpinUp", 0);
+    co_await waitForQuarter;
+    anim->Play("HourglassSpin", 0);
+    co_await waitForOne;
+    CameraController::ShakeCamera(1);
+    anim->Play("LightFillScreen", 0);
+    if (const auto overlay = OverlayEffects::Instance()) {
+        co_await overlay->FloodFrom(hourglass);
+        co_await waitForOne;
+    }
+    LoadLoop();
+}
+
+void LoopNpc::LoadLoop() {
+    EnemyGlobalStatManager::useDiffScaling = true;
+    ++GameController::loopCount;
+    Log::Info("<color=#00ff00>  GameController.loopCount</color>{}", GameController::loopCount);
+    GameController::stageCount = 0;
+    GameController::tierCount = 0;
+    GameController::SetNextLevelName("");
+    GameController::LoadLevel(NextLevelLoader::GetCurrentTierScene(-1));
+    Level::resetUsedRooms = true;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+
+#include "allies/npc/npc.h"
+
+class ParticleEffect;
+
+// Sets easy mode on or off for free, or sells a hard run.
+class DifficultyNpc : public Npc {
+public:
+    void Start() override;
+    // What the other device asked for, as both devices apply it: 1 easy mode off, 2 on, 3 the hard run, 4 the random
+    // build, 5 the jeweler's sale. The host charges the shared wallet for the guest's purchases.
+    static void ApplyLevelSet(int code, int cost, bool fromGuest);
+    // The host's choices, as the guest takes them after each load.
+    static void ApplyHostLevelSet(bool isEasyMode, bool hardRunBought, bool jewelerSold);
+
+    int cost = 10;
+    // Once per hub visit.
+    static inline bool difficultySet = false;
+
+protected:
+    bool HandleConditionalInteraction() override;
+    bool HandleConditionalTwoBtnAction() override;
+
+private:
+    static void SetEasyMode(bool on);
+    void SellHardRun();
+};
+
+// Sells the boss rush, which opens its teleporter.
+class BossRushNpc : public Npc {
+public:
+    void Bind(Fields& f) override;
+    void Start() override;
+    void EnableTeleporter();
+
+    Ref<SceneObject> bossRushTP, bossRushTPDisabled;
+    int cost = 10;
+
+protected:
+    bool HandleConditionalInteraction() override;
+};
+
+// Sells a run with a random build.
+class RandomBuildNpc : public Npc {
+public:
+    int cost = 10;
+
+protected:
+    bool HandleConditionalInteraction() override;
+};
+
+// The element seer: for platinum, the next run begins in the element that it foresees.
+class VaveVuradAzadevNpc : public Npc {
+public:
+    void Start() override;
+    void LockLevel(const std::string& levelName);
+    // The purchase, as the host relays it to both devices.
+    void OnNetLockLevel(const std::string& levelName);
+
+    int cost = 10;
+    // Once per hub visit.
+    static inline bool levelLocked = false;
+
+protected:
+    bool HandleConditionalInteraction() override;
+
+private:
+    void Foresee(const std::string& levelName);
+};
+
+// Once the game has been won, turns the hourglass for another loop of the run.
+class LoopNpc : public Npc {
+public:
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Exiting() override;
+    void LoadLoop();
+
+    int platCost = 25;
+    bool loopReady = false;
+    bool loopStarted = false;
+    Ref<SceneObject> hourglassTrans;
+
+protected:
+    bool HandleConditionalInteraction() override;
+
+private:
+    Routine InitiateLoop();
+
+    Ref<ParticleEffect> sparkleEmitter;
+};

@@ -1,0 +1,26 @@
+#include "allies/npc/services/service_npc.h"
+
+#include "allies/npc/npc.h"
+#include "core/core.h"
+#include "game/sound/sound_manager.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "player/player.h"
+#include "relics/inventory.h"
+
+void ServiceNpc::Emote(const Npc& npc, EmoteType type, float height) {
+    if (type == EmoteType::None) return;
+    if (const auto emitter = PoolManager::GetPoolItem<EmoteEmitter>())
+        emitter->Emit(type, {.particleCount = 1, .position = npc.Position() + Vec2(0, height)});
+}
+
+void ServiceNpc::SpawnRoomMarker(Npc& npc, CompassIndicatorType type) {
+    CompassIndicatorTrigger::Spawn(type, npc.Position(), &npc.Object(), 1, -1);
+}
+
+bool ServiceNpc::Holds(const Player* player, std::string_view relicID) {
+    return player && player->inventory && player->inventory->ContainsItem(relicID);
+}
+
+void ServiceNpc::PlayVoice(std::string_view first, std::string_view second) {
+    SoundManager::PlayAudio(Globals::RandBool() ? first : second);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "fx/markers/emote_emitter.h"
+#include "level/minimap/compass_indicator_type.h"
+
+class Npc;
+class Player;
+
+// What the characters who sell and serve have in common.
+namespace ServiceNpc {
+
+// The height at which their bubbles show: these ignore the character's own emote offset.
+constexpr float emoteHeight = 2.75f;
+
+void Emote(const Npc& npc, EmoteType type, float height = emoteHeight);
+// The marker of the room that the character stands in.
+void SpawnRoomMarker(Npc& npc, CompassIndicatorType type);
+bool Holds(const Player* player, std::string_view relicID);
+// One of two voice lines, with equal chance.
+void PlayVoice(std::string_view first, std::string_view second);
+
+}  // namespace ServiceNpc

@@ -1,0 +1,370 @@
+#include "allies/npc/services/chance_npcs.h"
+#include "allies/npc/services/currency_npcs.h"
+#include "allies/npc/services/outfit_npcs.h"
+#include "allies/npc/services/run_setup_npcs.h"
+#include "areaeffects/relic_well.h"
+#include "core/combat/health.h"
+#include "core/util/collections.h"
+#include "game/run/run_modifier.h"
+#include "player/outfits/outfit.h"
+#include "player/player.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/pickups/pickup_item.h"
+#include "relics/relic_registry.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/wallet.h"
+#include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
+
+namespace {
+
+// A player beside one of the characters who serve, with the game's own dialogs. The steps are talk steps as a
+// Confirm takes them; each returns the message then on screen, or -1 once the talk has closed.
+class ServiceTest : public GameTest {
+protected:
+    template <class T>
+    Ref<T> Meet(std::string_view templateID, std::string_view dialogID = {}) {
+        player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+        player->SetPosition({0, 0});
+        const Ref<T> npc = Instantiate<T>(Format("Npcs/{}", templateID), {.position = Vec2{1.2f, 0}});
+        RunFrames(2);
+        if (!dialogID.empty()) npc->myDialogID = dialogID;
+        EXPECT_TRUE(RunUntil([&] { return npc->player == player; }, 1));
+        return npc;
+    }
+
+    // After a talk, the player is bound again as long as it stands there.
+    void Rebind(const Npc& npc) const {
+        EXPECT_TRUE(RunUntil([&] { return npc.player == player; }, 1));
+    }
+    static int Step(Npc& npc) {
+        npc.Interacted();
+        RunFrames(2);
+        return DialogManager::IsActive() ? npc.CurrentDialogIndex() - 1 : -1;
+    }
+    static std::vector<int> Steps(Npc& npc, int count) {
+        std::vector<int> shown;
+        for (int i = 0; i < count; ++i) shown.push_back(Step(npc));
+        return shown;
+    }
+    static size_t Pickups() { return Scenes::FindComponents<PickupItem>().size(); }
+    static void SetMoney(int gold, int platinum) {
+        Player::goldWallet->balance = gold;
+        Player::platWallet->balance = platinum;
+    }
+    bool Talking() const { return player->IsInState("Paused"); }
+    bool ReleasedSoon() const {
+        return RunUntil([this] { return !player->IsInState("Paused"); }, 1);
+    }
+
+    Ref<Player> player;
+};
+
+}  // namespace
+
+TEST_F(ServiceTest, TheBankerTurnsAllGoldIntoPlatinumOnceAndATokenPaysItsHolder) {
+    struct Case {
+        int gold;
+        bool token;
+        int platinum;
+        std::vector<int> shown;
+    };
+    // 300 gold: the single-precision product 27.000002 rounds up to 28.
+    for (const Case& c : {Case{100, false, 9, {0, 1, 3}}, Case{300, false, 28, {0, 1, 3}},
+                          Case{0, false, 0, {0, 1, 2, -1}}, Case{0, true, 1, {0, 1, 3}}}) {
+        const auto banker = Meet<BankerNpc>("BankerNpc");
+        SetMoney(c.gold, 0);
+        if (c.token) player->inventory->AddItem("TokenBanker");
+        const size_t dropsBefore = Pickups();
+        const int counted = GameController::levelPlat;
+        EXPECT_EQ(Steps(*banker, static_cast<int>(c.shown.size())), c.shown) << c.gold;
+        EXPECT_EQ(Player::platWallet->balance, c.platinum) << c.gold;
+        EXPECT_EQ(Player::goldWallet->balance, 0);
+        EXPECT_EQ(GameController::levelPlat - counted, c.token ? 0 : c.platinum);
+        RunFrames(5);
+        EXPECT_EQ(Pickups() > dropsBefore, c.token) << "the bonus falls only for the token's holder";
+        EXPECT_FALSE(player->inventory->ContainsItem("TokenBanker"));
+        banker->Object().Destroy();
+        EXPECT_TRUE(ReleasedSoon());
+    }
+}
+
+TEST_F(ServiceTest, TheJewelerSellsGoldForPlatinumOncePerVisit) {
+    const auto jeweler = Meet<JewelerNpc>("JewelerNpc", "Jeweler-Hub");
+    SetMoney(0, 19);
+    EXPECT_EQ(Steps(*jeweler, 3), (std::vector<int>{0, 1, -1}));
+    EXPECT_EQ(Player::platWallet->balance, 19);
+    EXPECT_TRUE(ReleasedSoon());
+
+    SetMoney(0, 20);
+    Rebind(*jeweler);
+    EXPECT_EQ(Steps(*jeweler, 3), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(Player::goldWallet->balance, 200);
+    EXPECT_EQ(Player::platWallet->balance, 0);
+    Step(*jeweler);
+    Rebind(*jeweler);
+    EXPECT_EQ(Step(*jeweler), 3) << "a second sale in one visit";
+}
+
+TEST_F(ServiceTest, TheDoctorTakesAnArcanaOrATokenForHealsAndARemedy) {
+    struct Case {
+        bool token, arcana;
+        std::vector<int> shown;
+        size_t drops;
+    };
+    for (const Case& c :
+         {Case{false, true, {0, 1, 4}, 3}, Case{true, true, {0, 2, 4}, 5}, Case{false, false, {0, 1, 3, -1}, 0}}) {
+        const auto doctor = Meet<DoctorNpc>("DoctorNpc");
+        if (!c.arcana) {
+            while (const auto skill = player->GetRandomStandardSkill(true, true)) player->RemoveSkill(skill.Get());
+        }
+        if (c.token) player->inventory->AddItem("TokenDoctor");
+        const int relics = player->inventory->Count();
+        const bool hadArcana = static_cast<bool>(player->GetRandomStandardSkill(true, true));
+        const size_t dropsBefore = Pickups();
+        EXPECT_EQ(Steps(*doctor, static_cast<int>(c.shown.size())), c.shown) << c.token;
+        RunFrames(5);
+        EXPECT_EQ(Pickups() - dropsBefore, c.drops) << c.token;
+        const bool served = c.drops > 0;
+        // The token is used up, an arcana pays otherwise, and a remedy joins.
+        EXPECT_EQ(player->inventory->Count(), relics + (served ? 1 : 0) - (c.token ? 1 : 0));
+        if (c.token) EXPECT_EQ(static_cast<bool>(player->GetRandomStandardSkill(true, true)), hadArcana);
+        doctor->Object().Destroy();
+        EXPECT_TRUE(ReleasedSoon());
+        player->Object().Destroy();
+        RunFrames(2);
+    }
+}
+
+TEST_F(ServiceTest, TheDoctorSaysNoRemedyWasGivenWhenTheInventoryRefusesIt) {
+    // In the hub a full inventory cannot make room by dropping a relic, so it refuses the remedy.
+    EnterScene("Hub");
+    const auto doctor = Meet<DoctorNpc>("DoctorNpc");
+    for (const std::string& id : RelicRegistry::BuiltIDs()) {
+        if (player->inventory->IsFull()) break;
+        if (!Contains(DoctorNpc::ItemList(), id)) player->inventory->AddItem(id);
+    }
+    ASSERT_TRUE(player->inventory->IsFull());
+    const std::vector<std::string> held = player->inventory->GetItemIDList();
+    EXPECT_EQ(Steps(*doctor, 3), (std::vector<int>{0, 1, 5}));
+    EXPECT_EQ(player->inventory->GetItemIDList(), held);
+}
+
+TEST_F(ServiceTest, TheCollectorsWellPaysForARelicAndTheCollectorRemarksOnIt) {
+    const auto collector = Meet<CollectorNpc>("CollectorNpc");
+    ASSERT_TRUE(collector->relicWell);
+    collector->Object().SetPosition({8, 0});  // The coins still fall where the well first stood.
+    const std::string relic = "DamageUp";
+    const int paid = Math::CeilToInt(0.4f * static_cast<float>(LootManager::GetPrice(relic)));
+    LootManager::DropItem(collector->relicWell->Position() + Vec2(1.2f, 0), 1, relic, false, 0);
+    EXPECT_FALSE(RunUntil([&] { return collector->relicWell->goldValue > 0; }, 0.9f)) << "sold within its first second";
+    ASSERT_TRUE(RunUntil([&] { return collector->relicWell->goldValue > 0; }, 4));
+    EXPECT_EQ(collector->relicWell->goldValue, paid);
+    EXPECT_EQ(collector->dialogResponseVal, paid > 199 ? 3 : paid > 149 ? 2 : 1);
+    EXPECT_TRUE(RunUntil([] { return !DialogManager::IsActive(); }, 2)) << "the remark closes by itself";
+}
+
+TEST_F(ServiceTest, TheDifficultySellerSetsEasyModeFreeAndSellsTheHardRun) {
+    const auto wizard = Meet<DifficultyNpc>("DifficultyNpc", "DifficultyNpc-Hub");
+    SetMoney(0, 0);
+    EXPECT_EQ(Steps(*wizard, 5), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(GameDataManager::gameSettings.isEasyMode);
+    EXPECT_EQ(Steps(*wizard, 2), (std::vector<int>{5, -1}));
+    EXPECT_TRUE(ReleasedSoon());
+
+    Rebind(*wizard);
+    Steps(*wizard, 4);
+    wizard->TwoBtn();
+    RunFrames(2);
+    EXPECT_FALSE(GameDataManager::gameSettings.isEasyMode) << "the other choice turns it off";
+
+    for (const auto& [platinum, bought] : {std::pair{9, false}, std::pair{10, true}}) {
+        wizard->Exiting();
+        Rebind(*wizard);
+        SetMoney(0, platinum);
+        Steps(*wizard, 4);
+        DialogManager::ifClickCancelBtn = true;  // Cancel on the choice hears the offer of the hard way.
+        wizard->SetCurrentDialogIndex(6);
+        EXPECT_EQ(Step(*wizard), 6);
+        EXPECT_EQ(Step(*wizard), bought ? 7 : 8);
+        EXPECT_EQ(Player::platWallet->balance, bought ? 0 : platinum);
+        EXPECT_EQ(DifficultyNpc::difficultySet, bought);
+    }
+    EXPECT_TRUE(GameController::runModifier->HasMod("HardRunMod"));
+    wizard->Exiting();
+    Rebind(*wizard);
+    EXPECT_EQ(Step(*wizard), 7) << "a buyer is greeted as one";
+}
+
+TEST_F(ServiceTest, TheRunSellersChargeTenPlatinumOrRefuse) {
+    struct Case {
+        std::string_view templateID, dialogID, mod;
+        std::vector<int> refused, bought;
+    };
+    const Case cases[] = {{"BossRushNpc", "BossRushNpc-Hub", "RushRunMod", {0, 1, 2, 3, -1}, {0, 1, 2, 4}},
+                          {"RandomBuildNpc", "RandomBuildNpc-Hub", "RandomRun", {0, 1, 2, -1}, {0, 1, 3}}};
+    for (const Case& c : cases) {
+        const auto seller = Meet<Npc>(c.templateID, c.dialogID);
+        SetMoney(0, 9);
+        EXPECT_EQ(Steps(*seller, static_cast<int>(c.refused.size())), c.refused) << c.templateID;
+        EXPECT_FALSE(GameController::runModifier->HasMod(c.mod));
+        Rebind(*seller);
+        SetMoney(0, 10);
+        EXPECT_EQ(Steps(*seller, static_cast<int>(c.bought.size())), c.bought) << c.templateID;
+        EXPECT_TRUE(GameController::runModifier->HasMod(c.mod)) << c.templateID;
+        EXPECT_EQ(Player::platWallet->balance, 0);
+        seller->Object().Destroy();
+        EXPECT_TRUE(ReleasedSoon());
+    }
+}
+
+TEST_F(ServiceTest, TheSeerForeseesTheLastTiersElementAndFixesItAsTheFirst) {
+    const auto seer = Meet<VaveVuradAzadevNpc>("VaveVuradAzadevNpc", "VaveVuradAzadev-Hub");
+    SetMoney(0, 9);
+    EXPECT_EQ(Steps(*seer, 4), (std::vector<int>{0, 1, 2, -1}));
+    Rebind(*seer);
+    SetMoney(0, 10);
+    GameController::lastTierName = "Earth";
+    EXPECT_EQ(Steps(*seer, 4), (std::vector<int>{0, 1, 4, 8}));
+    EXPECT_TRUE(VaveVuradAzadevNpc::levelLocked);
+    EXPECT_EQ(GameController::NextLevelName(), "Earth");
+    EXPECT_EQ(Player::platWallet->balance, 0);
+}
+
+TEST_F(ServiceTest, TheLoopSellerWaitsForAWonGameThenTurnsTheGlassIntoTheNextLoop) {
+    SpawnPlayer();
+    const auto hidden = Instantiate<LoopNpc>("Npcs/LoopNpc", {.position = Vec2{-6, 0}});
+    RunFrames(2);
+    EXPECT_FALSE(hidden->Object().IsActiveSelf()) << "before the first win";
+    GameDataManager::gameData.gameStats.enemiesDefeatedDictionary["FinalBoss"] = 1;
+    const auto keeper = Meet<LoopNpc>("LoopNpc", "LoopNpc-Hub");
+    SetMoney(0, 24);
+    EXPECT_EQ(Steps(*keeper, 5), (std::vector<int>{0, 1, 2, 4, -1}));
+    EXPECT_TRUE(ReleasedSoon());
+    Rebind(*keeper);
+    SetMoney(0, 25);
+    EXPECT_EQ(Steps(*keeper, 5), (std::vector<int>{0, 1, 2, 3, 5}));
+    EXPECT_TRUE(keeper->loopReady);
+    keeper->Exiting();
+    EXPECT_TRUE(keeper->loopStarted);
+    const int loop = GameController::loopCount;
+    ASSERT_TRUE(RunUntil([] { return GameController::IsChangingScene(); }, 15));
+    FinishSceneChange();
+    EXPECT_EQ(GameController::loopCount, loop + 1);
+    const Ref<Player> arrived = GameController::ActivePlayer(0);
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(RunUntil([&] { return !arrived->IsInState("Paused"); }, 5)) << "the new loop must free the players";
+}
+
+TEST_F(ServiceTest, TheOutfitMerchantLendsItsCloakUntilThePlayerChangesOutfit) {
+    const auto merchant = Meet<OutfitMerchantNpc>("OutfitMerchantNpc", "OutfitMerchant-Hub");
+    SetMoney(0, 4);
+    EXPECT_EQ(Steps(*merchant, 4), (std::vector<int>{0, 1, 2, -1}));
+    Rebind(*merchant);
+    SetMoney(0, 5);
+    EXPECT_EQ(Steps(*merchant, 5), (std::vector<int>{0, 1, 3, 4, 5}));
+    EXPECT_EQ(player->equippedOutfit, Outfit::CorlenOutfit());
+    EXPECT_EQ(Player::platWallet->balance, 0);
+    Step(*merchant);
+    Rebind(*merchant);
+    EXPECT_EQ(Step(*merchant), 4) << "a wearer is greeted as one";
+    merchant->Exiting();
+
+    player->EquipOutfit("Hope");
+    EXPECT_FALSE(OutfitMerchantNpc::playerBuffed[0]) << "changing outfit gives the cloak back";
+}
+
+TEST_F(ServiceTest, APurchaseRelayedFromTheOtherDeviceServesOnlyARealPlayerAndKeepsTheLocalTalk) {
+    const auto merchant = Meet<OutfitMerchantNpc>("OutfitMerchantNpc", "OutfitMerchant-Hub");
+    const auto tailor = Meet<TailorNpc>("TailorNpc");
+    const Ref<Player> partner = SpawnPlayer({-6, 0});
+    partner->EquipOutfit("Hope");
+    SetMoney(500, 50);
+    for (const int id : {-1, 2, 7}) merchant->OnNetOutfitMerchantNpc(id);
+    EXPECT_EQ(Player::platWallet->balance, 50) << "no player of that id";
+
+    Step(*tailor);
+    tailor->NetHandleUpgradeOutfit(false, false);
+    EXPECT_EQ(tailor->player, player) << "the local talk is still bound to its player";
+    EXPECT_TRUE(TailorNpc::playerBuffed[1]);
+    EXPECT_FALSE(TailorNpc::playerBuffed[0]);
+    tailor->Exiting();
+    EXPECT_TRUE(ReleasedSoon());
+}
+
+TEST_F(ServiceTest, TheTailorStrengthensTheOutfitForGoldAndHealthOrForItsToken) {
+    struct Case {
+        int gold, health;
+        bool token;
+        std::vector<int> shown;
+        int goldAfter, healthAfter;
+    };
+    for (const Case& c : {Case{99, 500, false, {0, 2, 5, -1}, 99, 500}, Case{100, 60, false, {0, 2, 3, 4}, 0, 1},
+                          Case{0, 500, true, {0, 1, 4}, 0, 500}}) {
+        const auto tailor = Meet<TailorNpc>("TailorNpc");
+        player->EquipOutfit("Hope");
+        if (c.token) player->inventory->AddItem("TokenTailor");
+        SetMoney(c.gold, 0);
+        player->health->SetCurrentHealthValue(c.health);
+        EXPECT_EQ(Steps(*tailor, static_cast<int>(c.shown.size())), c.shown) << c.gold;
+        EXPECT_EQ(Player::goldWallet->balance, c.goldAfter);
+        EXPECT_EQ(player->health->CurrentHealthValue(), c.healthAfter) << "the price in health never kills";
+        const bool served = c.goldAfter != c.gold || c.token;
+        EXPECT_EQ(player->equippedOutfit == Outfit::EnhancedHope(), served);
+        EXPECT_FALSE(player->inventory->ContainsItem("TokenTailor"));
+        tailor->Object().Destroy();
+        EXPECT_TRUE(ReleasedSoon());
+        player->Object().Destroy();
+        RunFrames(2);
+        TailorNpc::playerBuffed = {};
+    }
+}
+
+TEST_F(ServiceTest, TheShufflerDealsFiveFreeCardsOfWhichThePayerTakesTwo) {
+    const auto shuffler = Meet<ShufflerNpc>("ShufflerNpc");
+    while (const auto skill = player->GetRandomStandardSkill(true, true)) player->RemoveSkill(skill.Get());
+    EXPECT_EQ(Steps(*shuffler, 4), (std::vector<int>{0, 2, 3, -1})) << "no arcana and no token, no game";
+    EXPECT_FALSE(shuffler->cardShuffleInitiated);
+
+    Rebind(*shuffler);
+    player->inventory->AddItem("TokenShuffler");
+    EXPECT_EQ(Steps(*shuffler, 3), (std::vector<int>{0, 1, -1}));
+    EXPECT_TRUE(shuffler->shufflingInProgress);
+    EXPECT_FALSE(player->inventory->ContainsItem("TokenShuffler"));
+    ASSERT_TRUE(RunUntil([&] { return shuffler->pickingInProgress; }, 12));
+    for (const Ref<SkillStoreItem>& card : shuffler->skillItems) {
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->Cost(), 0);
+        EXPECT_EQ(card->allowedShopperID, player->playerID);
+    }
+    shuffler->OnCardSelected(player, shuffler->skillItems[0].Get());
+    shuffler->OnCardSelected(player, shuffler->skillItems[1].Get());
+    EXPECT_FALSE(shuffler->pickingInProgress) << "two cards, and the rest hide";
+    Rebind(*shuffler);
+    EXPECT_EQ(Step(*shuffler), 4) << "served once";
+}
+
+TEST_F(ServiceTest, TheSlotMachineTakesTwentyFiveGoldARollAndVanishesAfterAWin) {
+    const auto slots = Meet<SlotsNpc>("SlotsNpc");
+    SetMoney(24, 0);
+    EXPECT_EQ(Steps(*slots, 3), (std::vector<int>{0, 1, -1}));
+    EXPECT_EQ(Player::goldWallet->balance, 24);
+    EXPECT_FALSE(slots->isRolling);
+
+    Rebind(*slots);
+    SetMoney(25, 0);
+    EXPECT_EQ(Steps(*slots, 2), (std::vector<int>{0, -1}));
+    EXPECT_EQ(Player::goldWallet->balance, 0);
+    EXPECT_TRUE(slots->isRolling);
+    EXPECT_EQ(player->stats.GetStatValue(EndStat::Spent), 25);
+    ASSERT_TRUE(RunUntil([&] { return !slots->isRolling || !slots->Object().IsActiveSelf(); }, 5));
+    EXPECT_TRUE(ReleasedSoon());
+
+    const size_t dropsBefore = Pickups();
+    slots->SpawnReward(SlotsNpc::RollType::Jackpot);
+    RunFrames(5);
+    EXPECT_GE(Pickups() - dropsBefore, 3u) << "gold, a heal and an arcana or a relic";
+    EXPECT_FALSE(slots->Object().IsActiveSelf());
+}
