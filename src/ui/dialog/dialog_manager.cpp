@@ -14,6 +14,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/dialog/input_words.h"
 #include "ui/hud/game_ui.h"
 
 REGISTER_COMPONENT(DialogManager);
@@ -251,6 +252,8 @@ bool DialogManager::DisplayDialog(std::string_view dialogID, int index, std::str
             return false;
         }
     }
+    Player* reader = FirstActivePlayer();
+    InputWords::RefreshSpeakers(reader ? reader->inputDevice.get() : nullptr);
     copy.message = ParseMessage(copy);
     instance->Activate(copy, isSign, skipGhostWriter);
     dialogInProgress = true;

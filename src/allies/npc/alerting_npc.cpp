@@ -1,0 +1,21 @@
+#include "allies/npc/alerting_npc.h"
+
+#include "core/pools/pool_manager.h"
+#include "engine/engine.h"
+
+void AlertingNpc::InitAlertEffect(std::initializer_list<std::string_view> alertingIDs) {
+    if (std::ranges::find(alertingIDs, std::string_view(myDialogID)) != alertingIDs.end()) AlertCanOpen = true;
+    StartRoutine(WaitAlet());
+}
+
+Routine AlertingNpc::WaitAlet() {
+    while (AlertCanOpen) {
+        while (detime < alertInterval) {
+            co_await NextFrame();
+            detime += Time::Delta();
+        }
+        detime = 0;
+        if (const Ref<EmoteEmitter> emitter = PoolManager::GetPoolItem<EmoteEmitter>())
+            emitter->Emit(EmoteType::Alert, {.particleCount = 1, .position = Position() + alertOffset.XY()});
+    }
+}

@@ -1,0 +1,282 @@
+#include "allies/npc/home/player_room_npcs.h"
+
+#include "core/animation/animation_tools.h"
+#include "engine/animation/animator.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
+#include "player/player.h"
+#include "ui/hud/overhead_prompt.h"
+
+REGISTER_COMPONENT(SpellBookNpc);
+REGISTER_COMPONENT(WardrobeNpc);
+REGISTER_COMPONENT(MimicNpc);
+REGISTER_COMPONENT(LoadoutNpc);
+REGISTER_COMPONENT(MirrorNpc);
+REGISTER_COMPONENT(PlayerRoomTutorialNpc);
+
+namespace {
+
+// The characters of the tutorial room that call for the player once the greeting is over.
+constexpr std::initializer_list<std::string_view> tutorialRoomIDs = {
+    "Mirror-PlayerRoomTutorial", "Wardrobe-PlayerRoomTutorial", "SpellBook-PlayerRoomTutorial",
+    "Mimic-PlayerRoomTutorial", "LoadoutNpc-PlayerRoomTutorial"};
+
+// The player room's screens are not built yet: nothing is open and nothing is in use.
+bool AnyRoomMenuOpen() {
+    NotBuiltYet("PlayerRoomUI");
+    return false;
+}
+
+}  // namespace
+
+// -- The common pattern
+
+void RoomMenuNpc::Bind(Fields& f) {
+    AlertingNpc::Bind(f);
+    f("minIdleAnimTime", minIdleAnimTime)("maxIdleAnimTime", maxIdleAnimTime);
+}
+
+void RoomMenuNpc::Start() {
+    AlertingNpc::Start();
+    PlayerRoomTutorialNpc::AletAction.Add(this, [this] { InitAlertEffect(tutorialRoomIDs); });
+}
+
+void RoomMenuNpc::Update() {
+    HandleAnimations();
+    if (player && MenuInUse()) return;
+    AlertingNpc::Update();
+}
+
+void RoomMenuNpc::OnTriggerStay(Collider& other) {
+    const Ref<SceneObject> parent = other.Object().Parent();
+    Player* owner = parent ? parent->Get<Player>().Get() : nullptr;
+    if (!owner) return;
+    const bool isFloorContact = other.Object().Name() == "AllyFloorContact";
+    if (BattleServerManager::IsNetworked()) {
+        if (!BattleServerManager::IsLocalPlayer(owner->playerID)) return;
+        if (NeedsFloorContact() && !isFloorContact) return;
+    } else if (!isFloorContact) {
+        return;
+    }
+    if (player || MenuInUse()) return;
+    player = owner;
+    if (OverheadPrompt* prompt = CurrentOverheadPrompt()) {
+        prompt->Initialize(&Object(), owner->inputDevice, overheadPromptHeight, 0);
+        prompt->DisplayPrompt("Interact", false, false, false, true, false);
+    }
+}
+
+void RoomMenuNpc::Interacted() {
+    if (dialogCompleted || AnyRoomMenuOpen()) {
+        ClearOverheadPrompt();
+        Exiting();
+        return;
+    }
+    if (!isSpeaking && !GreetingAnim().empty() && anim) anim->Play(GreetingAnim(), 0);
+    if (myDialogID == TutorialID()) AlertCanOpen = false;
+    AlertingNpc::Interacted();
+}
+
+void RoomMenuNpc::Exiting() {
+    const Ref<Player> talker = player;
+    AlertingNpc::Exiting();
+    if (myDialogID.ends_with("Ending")) return;
+    if (talker && (OpensWhenInUse() || !MenuInUse())) {
+        BeforeOpening();
+        OpenMenu(*talker);
+        AfterOpening();
+    }
+    dialogCompleted = true;
+}
+
+void RoomMenuNpc::HandleIdleAnim(bool ready) {
+    if (!ready || !anim || !AnimPlayed(anim) || !VodezUzavaduzu::Check(idleAnimTimer) || idleAnimNames.empty()) return;
+    anim->Play(idleAnimNames[Random::Looks().Range(0, static_cast<int>(idleAnimNames.size()))], 0);
+    idleAnimTimer = VodezUzavaduzu::Begin(idleAnimTime);
+    idleAnimTime = Random::Looks().Range(minIdleAnimTime, maxIdleAnimTime);
+}
+
+// -- Spell book
+
+void SpellBookNpc::Start() {
+    RoomMenuNpc::Start();
+    overheadPromptHeight = 3.25f;
+}
+
+void SpellBookNpc::HandleAnimations() {
+    // The book's menu is not built yet, so no element is ever chosen in it and it is never open.
+    const bool bookOpen = false, elementChosen = false;
+    HandleIdleAnim(!bookOpen && returnAnimPlayed);
+    if (elementChosen && !openAnimPlayed) {
+        anim->Play("Open", 0);
+        openAnimPlayed = true;
+    }
+    if (!elementChosen && openAnimPlayed) {
+        anim->Play("Close", 0);
+        openAnimPlayed = false;
+    }
+    if (!bookOpen && !returnAnimPlayed) {
+        anim->Play("Unstraighten", 0);
+        returnAnimPlayed = true;
+        openAnimPlayed = false;
+        idleAnimTimer = VodezUzavaduzu::Begin(idleAnimTime);
+    }
+}
+
+void SpellBookNpc::BeforeOpening() {
+    anim->Play("Straighten", 0);
+    openAnimPlayed = false;
+}
+
+void SpellBookNpc::OpenMenu(Player&) { NotBuiltYet("PlayerRoomUI"); }
+
+// -- Wardrobe
+
+void WardrobeNpc::Start() {
+    RoomMenuNpc::Start();
+    overheadPromptHeight = 4;
+}
+
+void WardrobeNpc::HandleAnimations() {
+    const bool wardrobeOpen = AnyRoomMenuOpen();
+    HandleIdleAnim(!wardrobeOpen && closeAnimPlayed);
+    if (!wardrobeOpen && !closeAnimPlayed) {
+        anim->Play("Close", 0);
+        closeAnimPlayed = true;
+    }
+}
+
+void WardrobeNpc::BeforeOpening() { anim->Play("Open", 0); }
+
+void WardrobeNpc::OpenMenu(Player&) { NotBuiltYet("PlayerRoomUI"); }
+
+// -- Mimic
+
+void MimicNpc::Awake() {
+    RoomMenuNpc::Awake();
+    for (const auto& [name, weight] :
+         {std::pair("LookLeft", 5), {"LookRight", 5}, {"Opened", 20}, {"Blink", 30}, {"Close", 10}})
+        openAnimRandomizer.Add(name, weight, name);
+    for (const auto& [name, weight] : {std::pair("Peek", 10), {"Open", 10}})
+        closeAnimRandomizer.Add(name, weight, name);
+}
+
+void MimicNpc::Start() {
+    RoomMenuNpc::Start();
+    RestartAnimStopwatch();
+}
+
+void MimicNpc::RestartAnimStopwatch() {
+    animStopwatch.SetDelay(Random::Looks().Range(minAnimDelay, maxAnimDelay), true, true);
+}
+
+void MimicNpc::PlayNext(std::string_view name) {
+    anim->Play(name, 0);
+    lastAnim = name;
+    if (name == "Close") closed = true;
+    if (name == "Open") closed = false;
+}
+
+void MimicNpc::HandleAnimations() {
+    if (animStopwatch.IsRunning() || !AnimPlayed(anim)) return;
+    nextAnim = "Closed";
+    for (int draw = 0; draw < 5; ++draw) {
+        const auto* drawn = (closed ? closeAnimRandomizer : openAnimRandomizer).GetRandomItem();
+        if (!drawn) break;
+        nextAnim = drawn->item;
+        // A chest that is being talked to does not shut on the talker.
+        if (!closed && isSpeaking && nextAnim == "Close") continue;
+        if (nextAnim != lastAnim) break;
+    }
+    PlayNext(nextAnim);
+    RestartAnimStopwatch();
+}
+
+void MimicNpc::InteractEvent() {
+    if (isSpeaking) return;
+    if (closed) {
+        anim->Play("Open", 0);
+        closed = false;
+    } else if (AnimPlayed(anim)) {
+        anim->Play("Jump", 0);
+    }
+    RestartAnimStopwatch();
+}
+
+void MimicNpc::Interacted() {
+    NotBuiltYet("PlayerRoomUI");  // Nothing while the bound player's relic chest is sliding.
+    RoomMenuNpc::Interacted();
+}
+
+void MimicNpc::OpenMenu(Player&) { NotBuiltYet("PlayerRoomUI"); }
+
+// -- Loadout keeper
+
+void LoadoutNpc::Start() {
+    RoomMenuNpc::Start();
+    overheadPromptHeight = 3;
+}
+
+void LoadoutNpc::OpenMenu(Player&) { NotBuiltYet("PlayerRoomUI"); }
+
+// -- Mirror
+
+void MirrorNpc::Start() {
+    AlertingNpc::Start();
+    overheadPromptHeight = 3.5f;
+    PlayerRoomTutorialNpc::AletAction.Add(this, [this] { InitAlertEffect(tutorialRoomIDs); });
+}
+
+void MirrorNpc::OnTriggerStay(Collider& other) {
+    AlertingNpc::OnTriggerStay(other);
+    if (player && !faceVisible) ToggleFace(true);
+}
+
+void MirrorNpc::OnTriggerExit(Collider& other) {
+    AlertingNpc::OnTriggerExit(other);
+    if (!player && faceVisible) ToggleFace(false);
+}
+
+void MirrorNpc::ToggleFace(bool makeVisible) {
+    if (anim) anim->Play(makeVisible ? "Spawn" : "Hide", 0);
+    faceVisible = makeVisible;
+}
+
+void MirrorNpc::Interacted() {
+    AlertingNpc::Interacted();
+    if (anim) anim->Play("Speak", 0);
+}
+
+bool MirrorNpc::HandleConditionalInteraction() {
+    if (myDialogID == "Mirror-PlayerRoomTutorial") AlertCanOpen = false;
+    if (myDialogID == "Mirror-PlayerRoom" && CurrentDialogIndex() == 2) loadTutorial = true;
+    return false;
+}
+
+void MirrorNpc::Exiting() {
+    AlertingNpc::Exiting();
+    if (anim) anim->Play("Float", 0);
+    if (!loadTutorial) return;
+    if (BattleServerManager::IsNetworked()) {
+        if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->LevelChange("Tutorial");
+    } else {
+        GameController::LoadLevel("Tutorial");
+    }
+}
+
+// -- The greeter
+
+void PlayerRoomTutorialNpc::Awake() {
+    AletAction.Clear();
+    Npc::Awake();
+}
+
+void PlayerRoomTutorialNpc::Exiting() {
+    Npc::Exiting();
+    SoundManager::PlayBGM("PlayerRoom");
+    if (++exitNum == 2 && AletAction.HasHandlers()) AletAction();
+}

@@ -1,0 +1,291 @@
+#include "allies/npc/museum/npc_wizard.h"
+
+#include "attacks/projectiles/fire/fire_arc.h"
+#include "core/animation/animation_tools.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/motion/movement.h"
+#include "core/pools/pool_manager.h"
+#include "engine/engine.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/sprites/animated_effects.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(NpcWizard);
+
+namespace {
+
+constexpr float audibleTo = 24;
+
+void PlayFacing(NpcWizard& wizard, std::string_view clip) {
+    PlayDirectional(wizard.anim, clip, wizard.facingDirection);
+}
+
+}  // namespace
+
+class NpcWizard::IdleState : public State<NpcWizard> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->isFacingRight = parent->facingDirection != FacingDirection::Left;
+        PlayFacing(*parent, "Idle");
+    }
+    void Update() override {
+        if (Globals::GetPrimaryDirection(parent->inputVector) != FacingDirection::Neutral) fsm->ChangeState("Run");
+    }
+};
+
+class NpcWizard::RunState : public State<NpcWizard> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->FaceTarget(parent->Position() + parent->inputVector, 4);
+        PlayFacing(*parent, "Run");
+        parent->movement->moveVector = parent->inputVector;
+    }
+    void Update() override {
+        inputDir = Globals::GetPrimaryDirection(parent->inputVector);
+        if (inputDir == FacingDirection::Neutral) return fsm->ChangeState(fsm->defaultStateName);
+        if (inputDir != parent->facingDirection) {
+            parent->facingDirection = inputDir;
+            PlayFacing(*parent, "Run");
+        }
+        parent->movement->moveVector = parent->inputVector;
+        parent->movement->MoveToMoveVector();
+    }
+    void OnExit() override { parent->movement->moveVector = Vec2::Zero; }
+
+    FacingDirection inputDir = FacingDirection::Neutral;
+};
+
+class NpcWizard::RunToTargetState : public State<NpcWizard> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        facingDir = parent->FaceTarget(parent->targetVector, 4);
+        PlayFacing(*parent, "Run");
+        moveComplete = false;
+    }
+    void FixedUpdate() override {
+        if (!moveComplete) moveComplete = parent->movement->MoveToTarget(parent->targetVector, 0.25f);
+    }
+    void Update() override {
+        if (moveComplete) return fsm->ChangeState(fsm->defaultStateName);
+        const FacingDirection heading = Globals::GetPrimaryDirection(parent->movement->moveVector);
+        if (heading != FacingDirection::Neutral && heading != parent->facingDirection) {
+            parent->facingDirection = heading;
+            PlayFacing(*parent, "Run");
+        }
+    }
+    void OnExit() override {
+        parent->movement->moveVector = Vec2::Zero;
+        parent->targetVector = Vec2::Zero;
+    }
+
+    FacingDirection facingDir = FacingDirection::Down;
+    bool moveComplete = false;
+};
+
+class NpcWizard::NpcDashState : public State<NpcWizard> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        finishedDashing = false;
+        dashDurationMod->modValue = dashDuration;
+        parent->movement->dashDurationStat.Modify(dashDurationMod, true);
+        parent->movement->dashTimer = dashDuration;
+        PlayFacing(*parent, "Dash");
+        if (const Ref<DashAirBurst> puff = PoolManager::GetPoolItem<DashAirBurst>())
+            puff->Burst(parent->attackOriginTrans->Position(), parent->movement->dashVector);
+        SoundManager::PlayAudioWithDistance("StandardDash", parent->Position(), nullptr, audibleTo, -1,
+                                            SoundManager::StandardPitchRange());
+    }
+    void FixedUpdate() override {
+        if (finishedDashing) return;
+        if (parent->movement->DashToTarget()) {
+            finishedDashing = true;
+            parent->movement->EndMovement();
+        }
+    }
+    void Update() override {
+        if (finishedDashing) fsm->ChangeState("Slide");
+    }
+    void OnExit() override {
+        parent->movement->dashDurationStat.RemoveMod(dashDurationMod->ID);
+        if (!finishedDashing) parent->movement->EndMovement();
+    }
+
+    bool finishedDashing = false;
+    float dashDuration = 0.125f;
+    NumVarStatMod dashDurationMod{"dashOverride", 0.125f, 10, VarStatModType::OverrideWithMods};
+};
+
+class NpcWizard::NpcSlideState : public State<NpcWizard> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        PlayFacing(*parent, "Slide");
+        parent->movement->moveVector = parent->movement->dashVector;
+        slideStopwatch.SetIsRunning(true);
+        finishedSliding = false;
+    }
+    void FixedUpdate() override {
+        if (finishedSliding) return;
+        finishedSliding = !slideStopwatch.IsRunning();
+        const float half = slideSpeed * 0.5f;
+        slideMoveSpeedMod->modValue = half + (slideSpeed - half) * Math::Clamp01(slideStopwatch.TimePercentage());
+        parent->movement->moveSpeedStat.Modify(slideMoveSpeedMod, true);
+        parent->movement->MoveToMoveVector();
+    }
+    void Update() override {
+        if (finishedSliding) fsm->ChangeState(fsm->defaultStateName);
+    }
+    void OnExit() override {
+        parent->movement->moveSpeedStat.RemoveMod(slideMoveSpeedMod->ID);
+        parent->movement->EndMovement();
+    }
+
+    float slideSpeed = 5;
+    NumVarStatMod slideMoveSpeedMod{"Slide", 0, 10, VarStatModType::OverrideWithMods};
+    RivuzEraviVirezozuv slideStopwatch{0.25f};
+    bool finishedSliding = false;
+};
+
+class NpcWizard::ShootProjectileState : public State<NpcWizard> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->FaceTarget(parent->Position() + parent->inputVector, 4);
+        PlayDirectional(parent->anim, parent->forehandAnim ? "Forehand" : "Backhand", parent->facingDirection,
+                        animStartTime);
+        parent->forehandAnim = !parent->forehandAnim;
+        const Vec2 origin = parent->attackOriginTrans->Position();
+        curProj = Projectile::CreateProjectile(parent, projTemplate, origin + parent->inputVector,
+                                               Globals::GetRotationQuaternion(parent->inputVector));
+        if (!curProj) return;
+        curProj->parentObject = &parent->Object();
+        curProj->parentEntity = parent;
+        if (const Shared<AttackInfo> info = curProj->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, false))
+            info->shakeCamera = false;
+        curProj->UpdateCalculatedDamage(true);
+    }
+    void Update() override {
+        if (AnimPlayed(parent->anim, animExitThreshold)) fsm->ChangeState(fsm->defaultStateName);
+    }
+
+    float animStartTime = 0, animExitThreshold = 1;
+    std::string skillID;
+    const Template* projTemplate = nullptr;
+    Ref<Projectile> curProj;
+};
+
+class NpcWizard::ShootFireArcState : public State<NpcWizard, NpcWizard::ShootProjectileState> {
+public:
+    ShootFireArcState(std::string name, FSM* machine, NpcWizard* owner) : State(std::move(name), machine, owner) {
+        skillID = "ShootFireArc";
+        projTemplate = FireArc::Template();
+    }
+
+    void OnEnter() override {
+        ShootProjectileState::OnEnter();
+        const Ref<FireArc> arc = curProj ? curProj.As<FireArc>() : nullptr;
+        if (!arc) return;
+        arc->targetVector = parent->inputVector;
+        arc->positiveApproach = std::exchange(positiveArc, !positiveArc);
+        arc->arcRange = Random::Range(3.0f, 8.0f);
+        arc->flyTime = 0.75f;
+        arc->attackBox->knockbackOverwriteVector = parent->inputVector;
+        if (const Ref<FireBurst> burst = PoolManager::GetPoolItem<FireBurst>("FireBurst")) {
+            const Vec2 origin = parent->attackOriginTrans->Position();
+            burst->EmitSingle({.particleCount = 3,
+                               .position = origin,
+                               .localEulerAngles = Globals::GetRotationVector(parent->inputVector)});
+        }
+    }
+
+    bool positiveArc = true;
+};
+
+void NpcWizard::Start() {
+    Entity::Start();
+    attackOriginTrans = Find("PlayerAttackOrigin");
+    if (!attackOriginTrans) attackOriginTrans = &Object();
+    InitFSM();
+    skillCategory = "Player";
+}
+
+void NpcWizard::InitFSM() {
+    fsm = Shared<FSM>::Make("Idle");
+    fsm->AddState<IdleState>("Idle", this);
+    fsm->AddState<RunState>("Run", this);
+    fsm->AddState<RunToTargetState>("RunToTarget", this);
+    fsm->AddState<NpcDashState>("Dash", this);
+    fsm->AddState<NpcSlideState>("Slide", this);
+    fsm->AddState<ShootFireArcState>("ShootFireArcState", this);
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void NpcWizard::FixedUpdate() {
+    if (fsm) fsm->FixedUpdate();
+}
+
+Routine NpcWizard::MoveToPosition(Vec2 targetVec) {
+    if (movingToPosition) co_return;
+    movingToPosition = true;
+    targetVector = targetVec;
+    fsm->ChangeState("RunToTarget");
+    co_await NextFrame();
+    while (Contains(fsm->CurrentStateName(), "Run")) co_await NextFrame();
+    movingToPosition = false;
+}
+
+Routine NpcWizard::WalkTo(Vec2 target) {
+    StartRoutine(MoveToPosition(target));
+    while (movingToPosition) co_await NextFrame();
+}
+
+Routine NpcWizard::ArcanaPracticeLoop() {
+    for (;;) {
+        co_await StartRoutine(WalkTo(shootPosition));
+        inputVector = shootVector;
+        for (int shot = 0; shot < 6; ++shot) {
+            fsm->ChangeState("ShootFireArcState", true);
+            co_await Seconds(waitForShotDelay);
+        }
+        while (Contains(fsm->CurrentStateName(), "Shoot")) co_await NextFrame();
+        inputVector = Vec2::Zero;
+        co_await Seconds(1);
+        co_await StartRoutine(WalkTo(startPosition));
+        co_await StartRoutine(WalkTo(startPositionOffset));
+        co_await Seconds(1);
+    }
+}
+
+Routine NpcWizard::Dash(Vec2 direction, float delay) {
+    co_await StartRoutine(WalkTo(Position() + direction * 0.5f));
+    movement->moveVector = movement->dashVector = direction;
+    fsm->ChangeState("Dash", true);
+    co_await Seconds(delay);
+}
+
+Routine NpcWizard::DashPracticeLoop() {
+    constexpr float dashDelay = 0.375f, cycleDelay = 1.25f;
+    bool toLeft = false;
+    for (;;) {
+        for (int dashes = 4; dashes > 0; --dashes) {
+            const Vec2 side = std::exchange(toLeft, !toLeft) ? Vec2{-1, 0} : Vec2{1, 0};
+            co_await StartRoutine(Dash((side + Vec2{0, 0.25f}).Normalized(), dashDelay));
+            co_await NextFrame();
+        }
+        co_await StartRoutine(Dash(Vec2::Down, dashDelay));
+        co_await Seconds(cycleDelay);
+        co_await StartRoutine(WalkTo(myOrigin));
+        co_await NextFrame();
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Animator;
+class Npc;
+
+// The players' own room, where they get ready between runs. Its door out stays shut until everyone who plays has
+// joined, and the first visit of a saved game brings a gift of platinum.
+class PlayerRoom : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Update() override;
+
+    bool exitActive = false;
+    int oneTimePlatinumGift = 100;
+
+protected:
+    Ref<SceneObject> exitPortal;
+    Ref<SceneObject> defaultPainting, defaultChair, superBossChair, superBossPainting;
+};
+
+// The room as the players first see it, waking on its floor after the museum, with someone there to greet them.
+class PlayerRoomTutorial : public PlayerRoom {
+public:
+    void Bind(Fields& f) override;
+    void Update() override;
+
+    bool eventStarted = false;
+
+private:
+    Routine WakeUp();
+
+    Ref<Npc> landingNpc;
+    Ref<Animator> mirrorAnim;
+};
