@@ -31,7 +31,9 @@ SDL_Window* NativeWindow() { return state.open->Handle(); }
 void ReadSize() {
     Resolution size;
     SDL_GL_GetDrawableSize(NativeWindow(), &size.width, &size.height);
+    if (size.width == Screen::Width() && size.height == Screen::Height()) return;
     Screen::SetSize(size.width, size.height);
+    Log::Info("The window is {} x {}", size.width, size.height);
 }
 
 Resolution DisplaySize() {
@@ -45,6 +47,7 @@ Resolution DisplaySize() {
 void SetFocus(bool focused) {
     if (state.focused == focused) return;
     state.focused = focused;
+    Log::Info("The window {} the focus", focused ? "has" : "lost");
     AppWindow::focusChanged(focused);
     Engine::AnnounceFocus(focused);
 }
@@ -117,6 +120,7 @@ bool AppWindow::FullScreen() { return state.fullScreen; }
 void AppWindow::SetFullScreen(bool fullScreen) {
     if (state.open && SDL_SetWindowFullscreen(NativeWindow(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return;
+    if (state.open && state.fullScreen != fullScreen) Log::Info("Full screen {}", fullScreen ? "on" : "off");
     state.fullScreen = fullScreen;
     if (state.open) ReadSize();
 }

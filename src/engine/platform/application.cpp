@@ -36,6 +36,24 @@ private:
     Clock::time_point due = Clock::now();
 };
 
+// Says in the log how many frames each span of real time held, so a slow machine or scene shows up in a player's log.
+class FrameRateLog {
+public:
+    void Count(float frameLength) {
+        ++frames;
+        elapsed += frameLength;
+        if (elapsed < span) return;
+        Log::Info("{} frames in {:.1f} s: {:.1f} a second", frames, elapsed, static_cast<float>(frames) / elapsed);
+        frames = 0;
+        elapsed = 0;
+    }
+
+private:
+    static constexpr float span = 5.0f;
+    int frames = 0;
+    float elapsed = 0;
+};
+
 int Refuse(const std::string& title, const std::string& reason) {
     std::fprintf(stderr, "%s cannot start. %s\n", title.c_str(), reason.c_str());
     return EXIT_FAILURE;
@@ -57,8 +75,10 @@ int RunApplication(const std::string& title, const std::function<void()>& boot) 
 
     boot();
     FramePacer pacer;
+    FrameRateLog frameRate;
     while (!Engine::QuitRequested()) {
         const float frameLength = pacer.WaitForFrame();
+        frameRate.Count(frameLength);
         AppWindow::PumpEvents();
         Engine::RunFrame(frameLength);
     }

@@ -118,6 +118,7 @@ void Scenes::LoadNow(const std::string& name, bool additive) {
     std::vector<std::string> problems;
     const std::unique_ptr<SceneObject> scene = ObjectBuilder::Build(Assets::ReadData(AssetPath(name)), problems);
     for (const std::string& problem : problems) Log::Error("scene {}", problem);
+    Log::Info("Scene {} loaded{}", name, additive ? " beside the others" : "");
     World::Get().AdmitTogether(ObjectBuilder::TakeChildren(*scene));
 
     Guarded("a handler of the scene's load", [&] { state.loadedEvent(name); });

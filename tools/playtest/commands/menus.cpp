@@ -31,6 +31,13 @@ PLAYTEST_COMMAND("fall-dead") {
     Script::RunFrames(1);
 }
 
+// volume MUSIC SOUNDS: sets both levels, from 0 to 1, and saves the settings, as the volume page does.
+PLAYTEST_COMMAND("volume") {
+    GameDataManager::gameSettings.bgmVolume = words.Float();
+    GameDataManager::gameSettings.sfxVolume = words.Float();
+    GameDataManager::SaveSettings();
+}
+
 // Forgets the settings and reads their file, as a restart would.
 PLAYTEST_COMMAND("reload-settings") {
     GameDataManager::gameSettings = {};
