@@ -11,6 +11,7 @@
 #include "ui/developer/debug_menu.h"
 #include "ui/menus/level_summary.h"
 #include "ui/options/pause_menu.h"
+#include "ui/room/player_room_ui.h"
 #include "ui/room/run_history.h"
 
 PLAYTEST_COMMAND("second-player") {
@@ -96,4 +97,19 @@ PLAYTEST_COMMAND("run-history") {
 PLAYTEST_COMMAND("record-run") {
     RunHistoryEntry::Save();
     RunHistoryUI::LoadData();
+}
+
+// room-screen wardrobe|relic-chest: the player room's characters open them for the player beside them.
+PLAYTEST_COMMAND("room-screen") {
+    Player& player = Script::LocalPlayer();
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    const std::string which = words.Word();
+    if (which == "wardrobe") {
+        room->OpenWardrobe(&player, player.Position().x, player.Position().y);
+    } else if (which == "relic-chest") {
+        room->OpenRelicChest(&player, player.Position().x, player.Position().y);
+    } else {
+        throw ScriptFailure("there is no room screen {}", which);
+    }
+    Script::RunFrames(1);
 }

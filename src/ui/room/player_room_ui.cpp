@@ -1,0 +1,105 @@
+#include "ui/room/player_room_ui.h"
+
+#include "core/fsm/fsm.h"
+#include "engine/ui/ui.h"
+#include "input/actions_controller.h"
+#include "player/player.h"
+#include "ui/room/relic_chest.h"
+#include "ui/room/wardrobe.h"
+
+REGISTER_COMPONENT(PlayerRoomUI);
+
+Ref<PlayerRoomUI> PlayerRoomUI::CurrentUI() {
+    if (currentUI) return currentUI;
+    const Ref<PlayerRoomUI> made = Instantiate<PlayerRoomUI>(Template());
+    made->Object().SetName("PlayerRoomUI");
+    return currentUI = made;
+}
+
+void PlayerRoomUI::Awake() { Initialize(); }
+
+void PlayerRoomUI::Initialize() {
+    currentUI = this;
+    // The controller's screens fill the left half; the chest stands 87 units in from it.
+    const auto place = [&](const ::Template* screen, Vec2 offset) {
+        const Ref<SceneObject> made = Instantiate(screen, {.parent = &Object()});
+        Layout& area = Layout::Of(*made);
+        area.SetAnchor({{0, 0}, {0.5f, 1}});
+        area.SetOffsets(offset, offset);
+        made->SetLocalScale(Vec3::One);
+        return made;
+    };
+    NotBuiltYet("SpellBookUI");  // The controller spell book, offset (87, 0), then the touch one as made.
+    wardrobeObjs = place(WardrobeUI::Template(), {});
+    wardrobes = wardrobeObjs->Get<WardrobeUI>();
+    NotBuiltYet("WardrobeTouchUI");  // The touch wardrobe, as its template lays it out.
+    relicChestObjs = place(RelicChestUI::Template(), {87, 0});
+    relicChests = relicChestObjs->Get<RelicChestUI>();
+    NotBuiltYet("RelicChestTouchUI");  // The touch relic chest, as its template lays it out.
+    NotBuiltYet("LoadoutUI");          // The loadout menu, for every device.
+}
+
+bool PlayerRoomUI::Touch() { return ActionsController::Instance().currentDeviceClass == DeviceClass::TouchScreen; }
+
+bool PlayerRoomUI::Pause(Player* player) {
+    if (!player) return false;
+    player->fsm->ChangeState("Paused");
+    return true;
+}
+
+void PlayerRoomUI::OpenSpellBook(Player* player, [[maybe_unused]] float x, [[maybe_unused]] float y) {
+    if (!Pause(player)) return;
+    NotBuiltYet(Touch() ? "SpellBookTouchUI" : "SpellBookUI");  // Activate(player, x, y).
+}
+
+void PlayerRoomUI::OpenWardrobe(Player* player, float x, float y) {
+    if (!Pause(player)) return;
+    if (Touch()) return NotBuiltYet("WardrobeTouchUI");  // Activate(player, x, y).
+    wardrobes->Activate(player, {x, y});
+}
+
+void PlayerRoomUI::OpenRelicChest(Player* player, float x, float y) {
+    if (!Pause(player)) return;
+    if (Touch()) return NotBuiltYet("RelicChestTouchUI");  // Activate(player, x, y).
+    relicChests->Activate(player, {x, y});
+}
+
+void PlayerRoomUI::OpenLoadout(Player* player, [[maybe_unused]] float x, [[maybe_unused]] float y) {
+    if (!Pause(player)) return;
+    NotBuiltYet("LoadoutUI");  // Activate(player, x, y), for every device.
+}
+
+bool PlayerRoomUI::AnyUIOpen() const {
+    return SpellBookIsOpen() || WardrobeIsOpen() || RelicChestIsOpen() || LoadoutIsOpen();
+}
+
+bool PlayerRoomUI::SpellBookIsOpen() const {
+    NotBuiltYet(Touch() ? "SpellBookTouchUI" : "SpellBookUI");  // isActive.
+    return false;
+}
+
+bool PlayerRoomUI::WardrobeIsOpen() const {
+    if (Touch()) {
+        NotBuiltYet("WardrobeTouchUI");  // isActive.
+        return false;
+    }
+    return wardrobes && wardrobes->isActive;
+}
+
+bool PlayerRoomUI::RelicChestIsOpen() const {
+    if (Touch()) {
+        NotBuiltYet("RelicChestTouchUI");  // isActive.
+        return false;
+    }
+    return relicChests && relicChests->isActive;
+}
+
+bool PlayerRoomUI::LoadoutIsOpen() const {
+    NotBuiltYet("LoadoutUI");  // isActive.
+    return false;
+}
+
+bool PlayerRoomUI::SpellBookElementChosen() const {
+    NotBuiltYet("SpellBookUI");  // Open, and its currentFocus is Overdrive, Spell, Info or Tab.
+    return false;
+}

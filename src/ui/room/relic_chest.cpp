@@ -1,0 +1,462 @@
+#include "ui/room/relic_chest.h"
+
+#include "core/combat/health.h"
+#include "core/fsm/fsm.h"
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "input/player_input.h"
+#include "player/player.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/icon_manager.h"
+#include "ui/hud/item_notice.h"
+#include "ui/menus/player_ui_base.h"
+#include "ui/options/pause_menu.h"
+
+REGISTER_COMPONENT(RelicChestUIDrawer);
+REGISTER_COMPONENT(RelicChestUI);
+
+namespace {
+
+constexpr std::array categories{ItemCategory::Offense, ItemCategory::Defense, ItemCategory::Misc};
+constexpr std::array typeKeys{"relicChestUI-typeOffense", "relicChestUI-typeDefense", "relicChestUI-typeMisc"};
+constexpr Vec2 flyingIconTarget{22, -226}, flyingIconNudge{-12, -12};
+constexpr float flyTime = 0.15f, pulseTime = 1.25f;
+
+size_t IndexOf(ItemCategory category) { return static_cast<size_t>(category); }
+
+bool IsNew(ItemCategory category, const std::string& id) {
+    const std::vector<std::string>& fresh = Player::newItems.at(IndexOf(category));
+    return std::ranges::find(fresh, id) != fresh.end();
+}
+
+}  // namespace
+
+// -- A drawer
+
+void RelicChestUIDrawer::Bind(Fields& f) { f("iconSprites", iconSprites); }
+
+void RelicChestUIDrawer::Awake() {
+    typeText = Find<Text>("InternalItems/Text");
+    typeIcon = Find<Image>("InternalItems/Icon");
+    typeCounter = Find<Text>("InternalItems/Count");
+    newCatMarker = Find("InternalItems/NewMarker");
+    leftHandle = Find<Image>("InternalItems/LeftHandle");
+    rightHandle = Find<Image>("InternalItems/RightHandle");
+    bgImage = Get<Image>();
+    anim = Get<Animator>();
+    TextManager::AddUIRef("", typeText);
+    TextManager::AddUIRef("", typeCounter);
+}
+
+void RelicChestUIDrawer::Initialize(ItemCategory itemCat, const std::string& countStr) {
+    category = itemCat;
+    typeIcon->sprite = iconSprites.at(IndexOf(itemCat));
+    TextManager::AddUIRef(IndexOf(itemCat) < typeKeys.size() ? typeKeys[IndexOf(itemCat)] : "", typeText, false);
+    typeCounter->SetText(countStr);
+}
+
+void RelicChestUIDrawer::Open(float normalizedTime, bool forcePlay) {
+    if (!forcePlay && opened) return;
+    opened = true;
+    anim->Play("Open", normalizedTime);
+}
+
+void RelicChestUIDrawer::Close(float normalizedTime, bool forcePlay) {
+    if (!forcePlay && !opened) return;
+    opened = false;
+    anim->Play("Close", normalizedTime);
+}
+
+void RelicChestUIDrawer::Toggle() { opened ? Close() : Open(); }
+
+void RelicChestUIDrawer::Show(bool visible) {
+    for (Graphic* part : {static_cast<Graphic*>(typeText.Get()), static_cast<Graphic*>(typeIcon.Get()),
+                          static_cast<Graphic*>(typeCounter.Get()), static_cast<Graphic*>(leftHandle.Get()),
+                          static_cast<Graphic*>(rightHandle.Get()), static_cast<Graphic*>(bgImage.Get())}) {
+        part->SetEnabled(visible);
+    }
+    newCatMarker->SetActive(visible && !Player::newItems.at(IndexOf(category)).empty());
+}
+
+// -- The chest
+
+void RelicChestUI::Bind(Fields& f) { f("typeSprites", typeSprites); }
+
+void RelicChestUI::Awake() {
+    const Ref<SceneObject> typePage = Find("TypePage");
+    typePageAnim = typePage->Get<Animator>();
+    typeUIBase = typePage->Get<PlayerUIBase>();
+    typeBG = typePage->Find<Image>("BGImage");
+    currentIcon = typePage->Find<Image>("CurrentRelic/Icon");
+    currentIconBG = typePage->Find<Image>("CurrentRelic/IconBG");
+    currentText = typePage->Find<Text>("CurrentRelic/Text");
+    currentConfirmIcon = typePage->Find<Image>("CurrentRelic/ConfirmIcon");
+    currentCancelIcon = typePage->Find<Image>("CurrentRelic/CancelIcon");
+    TextManager::AddUIRef("relicChestUI-typeSelect", typePage->Find<Text>("CurrentRelic/ConfirmText"));
+    TextManager::AddUIRef("relicChestUI-typeCancel", typePage->Find<Text>("CurrentRelic/CancelText"));
+
+    const Ref<SceneObject> page = Find("SelectionPage");
+    selectRelicUIBase = page->Get<PlayerUIBase>();
+    selectCursor = page->Find<Image>("Cursor");
+    selectTypeIcon = page->Find<Image>("TypeIcon");
+    selectTitle = page->Find<Text>("Title");
+    selectCounterText = page->Find<Text>("TypeCount");
+    selectMoreText = page->Find<Text>("MoreText");
+    for (int i = 0; i < relicCountPerPage; ++i) {
+        selectRelicTrans[static_cast<size_t>(i)] = page->Find(Format("Relics/Relic{}", i));
+        selectIcons[static_cast<size_t>(i)] = page->Find<Image>(Format("Relics/Relic{}/Icon", i));
+        newRelicMarkers[static_cast<size_t>(i)] = page->Find(Format("Relics/Relic{}/NewMarker", i));
+    }
+    selectInfoTitle = page->Find<Text>("Info/BGImage/Title");
+    selectInfoText = page->Find<Text>("Info/BGImage/Text");
+    selectConfirmIcon = page->Find<Image>("Info/BGImage/ConfirmIcon");
+    selectCancelIcon = page->Find<Image>("Info/BGImage/CancelIcon");
+    TextManager::AddUIRef("relicChestUI-selectionSelect", page->Find<Text>("Info/BGImage/ConfirmText"));
+    TextManager::AddUIRef("relicChestUI-selectionCancel", page->Find<Text>("Info/BGImage/CancelText"));
+    relicSelectTrans = Find("RelicSelectIcon");
+    relicSelectIcon = Find<Image>("RelicSelectIcon/Icon");
+    title = Find("TypePage/Title");
+
+    // Misc at the bottom, Offense at the top; the dictionary keeps the order of the categories.
+    std::array<Ref<RelicChestUIDrawer>, categoryCount> made;
+    for (const ItemCategory category : {ItemCategory::Misc, ItemCategory::Defense, ItemCategory::Offense}) {
+        const Ref<RelicChestUIDrawer> drawer =
+            Instantiate<RelicChestUIDrawer>(RelicChestUIDrawerTemplate(), {.parent = typePage});
+        drawer->Object().SetName(Format("{} ({})", drawer->Object().Name(), category));
+        Layout& area = Layout::Of(drawer->Object());
+        area.SetAt({0, baseDrawerYPos + static_cast<float>(IndexOf(category)) * drawerYOffset});
+        made[IndexOf(category)] = drawer;
+    }
+    for (const ItemCategory category : categories) drawerDict[category] = made[IndexOf(category)];
+
+    for (const Ref<Text>& label : {currentText, selectTitle, selectInfoTitle, selectInfoText, selectCounterText}) {
+        TextManager::AddUIRef("", label);
+    }
+    TextManager::AddUIRef("spellBookUI-more", selectMoreText);
+    for (const Ref<Text>& label : {selectInfoTitle, selectInfoText}) {
+        TextManager::relicChestUITextRefs.push_back(TextManager::GetUITextRef(label));
+        TextManager::SetUITextFromDict(label.Get());
+    }
+}
+
+void RelicChestUI::Start() { Deactivate(); }
+
+std::string RelicChestUI::TransitionGroup() const {
+    return Format("RelicChestUI{}", currentPlayer ? currentPlayer->playerID : 0);
+}
+
+const std::vector<std::string>& RelicChestUI::CurrentList() const {
+    return categoryInfoDict.at(currentCategory).idList;
+}
+
+void RelicChestUI::LoadPlayerRelics() {
+    categoryInfoDict.clear();
+    for (const ItemCategory category : categories) categoryInfoDict[category] = CategoryInfo();
+    for (const auto& [id, item] : LootManager::completeItemDict()) {
+        if (item->isCursed || (item->combineOnly && id != playerWinItemID)) continue;
+        CategoryInfo& info = categoryInfoDict[item->category];
+        info.idList.push_back(id);
+        if (Item::IsUnlocked(id, false)) ++info.unlockedCount;
+    }
+}
+
+std::string RelicChestUI::GetCountString(ItemCategory givenCat) const {
+    const CategoryInfo* info = categoryInfoDict.Find(givenCat);
+    return info ? Format("{}/{}", info->unlockedCount, info->idList.size()) : "0/0";
+}
+
+void RelicChestUI::Activate(Player* player, Vec2 position) {
+    if (!player) return;
+    EnsureStarted();  // Made this frame, it has not had its first yet.
+    Object().SetActive(true);
+    currentPlayer = player;
+    inputDev = player->inputDevice;
+    const bool chinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
+    title->Find("CNText")->SetActive(chinese);
+    title->Find("ENText")->SetActive(!chinese);
+    LoadPlayerRelics();
+    currentID.reset();
+    currentTypeIndex = previousTypeIndex = currentSelectionIndex = currentPage = 0;
+    currentCategory = ItemCategory::Offense;
+    typeUIBase->transitionGroupID = selectRelicUIBase->transitionGroupID = TransitionGroup();
+    isActive = true;
+    SetFocus(RCFocus::TypePage, true);
+    GameUI::ToggleLowerHud(false);
+    activationPosition = position;
+}
+
+void RelicChestUI::Deactivate() {
+    if (currentPlayer) {
+        if (currentID && currentPlayer->newItemNoticeUI) {
+            currentPlayer->newItemNoticeUI->Display(TextManager::GetItemName(*currentID),
+                                                    IconManager::GetItemIcon(*currentID), nullptr, false, false, false,
+                                                    true);
+            SoundManager::PlayAudio("Powerup");
+        }
+        currentPlayer->fsm->ChangeState(currentPlayer->fsm->defaultStateName);
+        GameUI::ToggleLowerHud(true);
+        typeUIBase->Toggle(false);
+    }
+    isActive = false;
+    currentPlayer = nullptr;
+    inputDev = {};
+}
+
+void RelicChestUI::Update() {
+    if (!isActive || PauseMenuUI::IsPaused()) return;
+    if (!currentPlayer || (currentPlayer->Position() - activationPosition).Length() > maxDistance) {
+        if (currentPlayer) SetFocus(RCFocus::TypePage, true);
+        return Deactivate();
+    }
+    if (PlayerUIBase::GetLock(TransitionGroup())) return;
+    HandleNavigation();
+    if (!inputDev) return;
+    if (inputDev->GetButtonDown("Confirm")) {
+        ConfirmSelected();
+    } else if (inputDev->GetButtonUp("Cancel")) {
+        CancelSelected();
+    } else {
+        HandleMorePulse();
+    }
+}
+
+void RelicChestUI::HandleNavigation() {
+    const Vec2 move = inputDev ? inputDev->GetMoveVector() : Vec2();
+    const int direction = static_cast<int>(Globals::GetInputDirection(move));
+    previousTypeIndex = currentTypeIndex;
+    if (currentFocus == RCFocus::TypePage) {
+        currentTypeIndex = GetNavigationIndex(currentTypeIndex, categoryCount, 1, direction);
+        if (currentTypeIndex != previousTypeIndex) currentSelectionIndex = currentPage = 0;
+    } else {
+        tempIndex = GetNavigationIndex(currentSelectionIndex, relicRowCount, relicColCount, direction);
+        if (tempIndex != ignoreNavIndexVal && tempIndex < currentRelicsOnPageCount &&
+            tempIndex != currentSelectionIndex) {
+            currentSelectionIndex = tempIndex;
+            LoadSelectionItemInfo(CurrentList().at(static_cast<size_t>(currentStartIndex + currentSelectionIndex)));
+        }
+        selectMoreText->SetText(
+            Format("{} ({}/{})", TextManager::GetUIText("spellBookUI-more"), currentPage + 1, maxPageCount + 1));
+    }
+    SetCursorPosition();
+}
+
+int RelicChestUI::GetNavigationIndex(int givenIndex, int givenRowCount, int givenColCount, int givenInputDir) {
+    using enum InputDirection;
+    const auto direction = static_cast<InputDirection>(givenInputDir);
+    if (direction == None) {
+        initNavDelayReset = true;
+        navTimer.SetIsRunning(false);
+        autoNavTimer.SetIsRunning(false);
+        return givenIndex;
+    }
+    if (navTimer.IsRunning() || autoNavTimer.IsRunning()) return givenIndex;
+    const bool selection = currentFocus == RCFocus::SelectionPage;
+    const int column = givenIndex % givenColCount;
+    int next = givenIndex;
+    switch (direction) {
+        case Up: next = givenIndex < givenColCount ? givenIndex : givenIndex - givenColCount; break;
+        case Down:
+            next = givenIndex >= givenColCount * (givenRowCount - 1) ? givenIndex : givenIndex + givenColCount;
+            break;
+        case Left:
+            if (column > 0) {
+                next = givenIndex - 1;
+            } else if (selection && currentPage > 0) {
+                --currentPage;
+                LoadSelectionPage();
+                next = givenIndex + givenColCount - 1;
+            }
+            break;
+        case Right:
+            if (column < givenColCount - 1) {
+                next = givenIndex + 1;
+            } else if (selection && currentPage < maxPageCount) {
+                ++currentPage;
+                LoadSelectionPage();
+                next = givenIndex - givenColCount + 1;
+            }
+            break;
+        default: break;
+    }
+    if (next == givenIndex) return givenIndex;
+    SoundManager::PlayAudio(selection ? "MenuMove" : "RelicChestOpen", 1, true);
+    (std::exchange(initNavDelayReset, false) ? navTimer : autoNavTimer).SetIsRunning(true);
+    return next;
+}
+
+void RelicChestUI::SetCursorPosition() {
+    if (currentFocus == RCFocus::TypePage) {
+        currentCategory = categories.at(static_cast<size_t>(std::clamp(currentTypeIndex, 0, categoryCount - 1)));
+        for (const auto& [category, drawer] : drawerDict)
+            category == currentCategory ? drawer->Open() : drawer->Close();
+        return;
+    }
+    selectCursor->Object().SetActive(true);
+    selectCursor->Object().SetPosition(selectIcons.at(static_cast<size_t>(currentSelectionIndex))->Object().Position());
+}
+
+void RelicChestUI::ShowPrompts(const Ref<Image>& confirm, const Ref<Image>& cancel) const {
+    confirm->sprite = GameUI::GetInputSprite(inputDev.get(), "Confirm");
+    cancel->sprite = GameUI::GetInputSprite(inputDev.get(), "Cancel");
+}
+
+void RelicChestUI::LoadTypePage(bool animMode) {
+    const std::string designated = currentPlayer ? currentPlayer->designatedItemID : "";
+    currentIcon->sprite = IconManager::GetItemIcon(designated);
+    currentText->SetText(TextManager::GetItemName(designated));
+    for (const auto& [category, drawer] : drawerDict) {
+        drawer->Initialize(category, GetCountString(category));
+        category == currentCategory ? drawer->Open(1, true) : drawer->Close(1, true);
+        if (!animMode) drawer->newCatMarker->SetActive(!Player::newItems.at(IndexOf(category)).empty());
+    }
+    ShowPrompts(currentConfirmIcon, currentCancelIcon);
+}
+
+void RelicChestUI::LoadSelectionPage() {
+    const std::vector<std::string>& list = CurrentList();
+    currentSelectionListCount = static_cast<int>(list.size());
+    maxPageCount = std::max(currentSelectionListCount - 1, 0) / relicCountPerPage;
+    currentRelicsOnPageCount =
+        std::clamp(currentSelectionListCount - currentPage * relicCountPerPage, 0, relicCountPerPage);
+    currentStartIndex = currentPage * relicCountPerPage;
+    for (int i = 0; i < relicCountPerPage; ++i) {
+        const auto slot = static_cast<size_t>(i);
+        const bool shown = i < currentRelicsOnPageCount;
+        selectRelicTrans[slot]->SetActive(shown);
+        if (!shown) continue;
+        const std::string& id = list[static_cast<size_t>(currentStartIndex + i)];
+        selectIcons[slot]->sprite = IconManager::GetItemIcon(Item::IsUnlocked(id, false) ? id : "");
+        newRelicMarkers[slot]->SetActive(IsNew(currentCategory, id));
+    }
+    selectTitle->SetText(TextManager::GetUIText("relicChestUI-type") +
+                         TextManager::GetUIText(typeKeys.at(IndexOf(currentCategory))));
+    selectCounterText->SetText(GetCountString(currentCategory));
+    selectTypeIcon->sprite = typeSprites.at(IndexOf(currentCategory));
+    ShowPrompts(selectConfirmIcon, selectCancelIcon);
+    selectMoreText->Object().SetActive(currentPage < maxPageCount);
+    if (currentSelectionIndex >= currentRelicsOnPageCount) currentSelectionIndex = 0;
+    currentSelectionIndex = std::min(currentSelectionIndex, std::max(currentRelicsOnPageCount - 1, 0));
+    if (currentRelicsOnPageCount > 0) {
+        LoadSelectionItemInfo(list[static_cast<size_t>(currentStartIndex + currentSelectionIndex)]);
+    } else {
+        LoadSelectionItemInfo("");
+    }
+}
+
+void RelicChestUI::LoadSelectionItemInfo(const std::string& itemID) {
+    if (!itemID.empty() && Item::IsUnlocked(itemID, false)) {
+        selectInfoTitle->SetText(TextManager::GetItemName(itemID));
+        selectInfoText->SetText(TextManager::GetItemDescription(itemID));
+        return;
+    }
+    selectInfoTitle->SetText(TextManager::GetUIText("relicChestUI-selectionLockedTitle"));
+    selectInfoText->SetText(TextManager::GetUIText("relicChestUI-selectionLockedText"));
+}
+
+void RelicChestUI::ConfirmSelected() {
+    if (currentFocus == RCFocus::TypePage) {
+        LoadSelectionPage();
+        return SetFocus(RCFocus::SelectionPage);
+    }
+    if (!AssignPlayerItem()) return;
+    SetFocus(RCFocus::TypePage, false, true);
+    SoundManager::PlayAudio("WoodPickUp", 1, true);
+}
+
+void RelicChestUI::CancelSelected() {
+    if (currentFocus == RCFocus::SelectionPage) return SetFocus(RCFocus::TypePage);
+    Deactivate();
+}
+
+bool RelicChestUI::AssignPlayerItem() {
+    const int index = currentStartIndex + currentSelectionIndex;
+    const std::vector<std::string>& list = CurrentList();
+    if (index < 0 || index >= static_cast<int>(list.size())) return false;
+    const std::string& id = list[static_cast<size_t>(index)];
+    if (!Item::IsUnlocked(id, false)) {
+        SoundManager::PlayErrorAudio();
+        return false;
+    }
+    currentPlayer->inventory->RemoveItem(currentPlayer->designatedItemID, false, false);
+    currentPlayer->designatedItemID = id;
+    currentPlayer->GiveDesignatedItem(id);
+    GameController::SocketSendChangeItem(id);
+    GameDataManager::Save(true, true);
+    currentPlayer->health->RestoreHealth(9999, false, false, true, true);
+    currentID = id;
+    return true;
+}
+
+void RelicChestUI::SetFocus(RCFocus givenFocus, bool activateCall, bool relicSelected) {
+    selectCursor->Object().SetActive(false);
+    if (givenFocus == RCFocus::SelectionPage) {
+        SoundManager::PlayAudio("RelicChestOpenFull", 1, true);
+        currentFocus = RCFocus::SelectionPage;
+        typeUIBase->Toggle(false, true);
+        selectRelicUIBase->Toggle(true, true);
+        return;
+    }
+    currentFocus = RCFocus::TypePage;
+    if (activateCall || !relicSelected) {
+        typeUIBase->Toggle(true, activateCall);
+        LoadTypePage(false);
+        selectRelicUIBase->Toggle(false);
+        return;
+    }
+    // The chosen relic flies from its slot into the chest once the page is back.
+    Layout& flying = Layout::Of(*relicSelectTrans);
+    relicSelectTrans->SetPosition(selectCursor->Object().Position());
+    flying.SetAt(flying.At() + flyingIconNudge);
+    relicSelectIcon->sprite = IconManager::GetItemIcon(currentPlayer ? currentPlayer->designatedItemID : "");
+    relicSelectTrans->SetActive(true);
+    currentIcon->SetEnabled(false);
+    typeBG->SetEnabled(false);
+    for (const auto& [category, drawer] : drawerDict) drawer->Show(false);
+    typeUIBase->toggleEndEventHandlers.Add(this, &RelicChestUI::RelicSelectCallback);
+    typeUIBase->Toggle(true);
+    selectRelicUIBase->Toggle(false);
+}
+
+void RelicChestUI::RelicSelectCallback() { StartRoutine(PlayRelicSelectAnim()); }
+
+Routine RelicChestUI::PlayRelicSelectAnim() {
+    typeUIBase->toggleEndEventHandlers.Remove(this, &RelicChestUI::RelicSelectCallback);
+    LoadTypePage(true);
+    relicSelectTrans->SetActive(true);
+    RivuzEraviVirezozuv flight(flyTime);
+    flight.SetIsRunning(true);
+    Layout& flying = Layout::Of(*relicSelectTrans);
+    const Vec2 start = flying.At();
+    while (flight.IsRunning()) {
+        flying.SetAt(Lerp(start, flyingIconTarget, std::clamp(flight.TimePercentage(), 0.0f, 1.0f)));
+        co_await NextFrame();
+    }
+    typeBG->SetEnabled(true);
+    for (const auto& [category, drawer] : drawerDict) drawer->Show(true);
+    relicSelectTrans->SetActive(false);
+    currentIcon->SetEnabled(true);
+    typePageAnim->Play("RelicSelected", 0);
+    SoundManager::PlayConfirmAudio();
+}
+
+void RelicChestUI::HandleMorePulse() {
+    if (!selectMoreText->Object().IsActiveSelf()) return;
+    if (!morePulseTimer) morePulseTimer.emplace(pulseTime);
+    if (!morePulseTimer->IsRunning()) {
+        pulseBright = !pulseBright;
+        morePulseTimer->SetIsRunning(true);
+        return;
+    }
+    const float t = std::clamp(morePulseTimer->TimePercentage(), 0.0f, 1.0f);
+    selectMoreText->color =
+        pulseBright ? Lerp(textColorDim, textColorBright, t) : Lerp(textColorBright, textColorDim, t);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/scene/template.h"
+#include "relics/item_category.h"
+
+class Animator;
+class Image;
+class Player;
+class PlayerUIBase;
+class Sprite;
+class Text;
+class VadovEdureDerora;
+
+// One of the chest's three drawers: a category of relics with its count.
+class RelicChestUIDrawer : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+
+    void Initialize(ItemCategory itemCat, const std::string& countStr);
+    void Open(float normalizedTime = 0, bool forcePlay = false);
+    void Close(float normalizedTime = 0, bool forcePlay = false);
+    void Toggle();
+    void Show(bool visible);
+
+    bool opened = false;
+    ItemCategory category = ItemCategory::Offense;
+    std::array<const Sprite*, 3> iconSprites{};
+    Ref<SceneObject> newCatMarker;
+
+private:
+    Ref<Text> typeText, typeCounter;
+    Ref<Image> typeIcon, leftHandle, rightHandle, bgImage;
+    Ref<Animator> anim;
+};
+
+// The player room's chest, where a player chooses the relic that starts every run: three drawers, one for each
+// category, and a page of 24 relics of the drawer opened. Relics not yet unlocked show as unknown.
+class RelicChestUI : public Component {
+public:
+    NESTED_ENUM(RCFocus, TypePage, SelectionPage);
+
+    // What one drawer lists.
+    struct CategoryInfo {
+        CategoryInfo() { Reset(); }
+        void Reset() {
+            idList = {};
+            unlockedCount = 0;
+        }
+        std::vector<std::string> idList;
+        int unlockedCount = 0;
+    };
+
+    static constexpr int relicCountPerPage = 24, relicRowCount = 4, relicColCount = 6, categoryCount = 3;
+    static constexpr int ignoreNavIndexVal = -1;
+    static constexpr float maxDistance = 4;
+    static constexpr Color textColorBright{0.545f, 0.498f, 0.451f, 1}, textColorDim{0.345f, 0.298f, 0.251f, 1};
+    // The one relic that only combining gives and the chest still lists.
+    static constexpr const char* playerWinItemID = "PlayerWinItem";
+
+    static const ::Template* Template() { return ::Template::Find("UI/RelicChest/RelicChestUI"); }
+    static const ::Template* RelicChestUIDrawerTemplate() {
+        return ::Template::Find("UI/RelicChest/RelicChestUIDrawer");
+    }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void Activate(Player* player, Vec2 position);
+    void Deactivate();
+    void SetFocus(RCFocus givenFocus, bool activateCall = false, bool relicSelected = false);
+    void HandleNavigation();
+    int GetNavigationIndex(int givenIndex, int givenRowCount, int givenColCount, int givenInputDir);
+    void SetCursorPosition();
+    void ConfirmSelected();
+    void CancelSelected();
+    bool AssignPlayerItem();
+    void LoadPlayerRelics();
+    std::string GetCountString(ItemCategory givenCat) const;
+    void LoadTypePage(bool animMode);
+    void LoadSelectionPage();
+    void LoadSelectionItemInfo(const std::string& itemID);
+    void HandleMorePulse();
+    void RelicSelectCallback();
+
+    std::string TransitionGroup() const;
+    RCFocus Focus() const { return currentFocus; }
+    int CurrentSelectionIndex() const { return currentSelectionIndex; }
+    int CurrentPage() const { return currentPage; }
+    ItemCategory CurrentCategory() const { return currentCategory; }
+    const OrderedMap<ItemCategory, CategoryInfo>& Listing() const { return categoryInfoDict; }
+
+    bool isActive = false;
+    std::array<const Sprite*, 3> typeSprites{};
+
+private:
+    Routine PlayRelicSelectAnim();
+    const std::vector<std::string>& CurrentList() const;
+    void ShowPrompts(const Ref<Image>& confirm, const Ref<Image>& cancel) const;
+
+    Ref<Player> currentPlayer;
+    Shared<VadovEdureDerora> inputDev;
+    bool initNavDelayReset = true, pulseBright = false;
+    RivuzEraviVirezozuv navTimer{0.25f}, autoNavTimer{0.125f};
+    std::optional<RivuzEraviVirezozuv> morePulseTimer;
+    RCFocus currentFocus = RCFocus::TypePage;
+    ItemCategory currentCategory = ItemCategory::Offense;
+    int previousTypeIndex = 0, currentTypeIndex = 0, currentSelectionIndex = 0, tempIndex = 0;
+    int currentPage = 0, maxPageCount = 0, currentSelectionListCount = 0, currentRelicsOnPageCount = 0,
+        currentStartIndex = 0;
+    OrderedMap<ItemCategory, CategoryInfo> categoryInfoDict;
+    std::optional<std::string> currentID;
+    Vec2 activationPosition;
+
+    // The chest's parts.
+    Ref<Animator> typePageAnim;
+    Ref<PlayerUIBase> typeUIBase, selectRelicUIBase;
+    Ref<Image> typeBG, currentIconBG, currentIcon, currentConfirmIcon, currentCancelIcon;
+    Ref<Text> currentText;
+    OrderedMap<ItemCategory, Ref<RelicChestUIDrawer>> drawerDict;
+    Ref<Image> selectCursor, selectTypeIcon, selectConfirmIcon, selectCancelIcon;
+    Ref<Text> selectTitle, selectInfoTitle, selectInfoText, selectCounterText, selectMoreText;
+    std::array<Ref<SceneObject>, relicCountPerPage> selectRelicTrans, newRelicMarkers;
+    std::array<Ref<Image>, relicCountPerPage> selectIcons;
+    Ref<SceneObject> relicSelectTrans, title;
+    Ref<Image> relicSelectIcon;
+
+    static constexpr float baseDrawerYPos = -89, drawerYOffset = -35;
+};

@@ -1,0 +1,184 @@
+#include "core/fsm/fsm.h"
+#include "engine/input/input_feed.h"
+#include "engine/ui/ui.h"
+#include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
+#include "input/actions_controller.h"
+#include "player/outfits/outfit.h"
+#include "player/player.h"
+#include "relics/inventory.h"
+#include "relics/item.h"
+#include "relics/loot/loot_manager.h"
+#include "support/game_fixture.h"
+#include "ui/hud/item_notice.h"
+#include "ui/room/player_room_ui.h"
+#include "ui/room/relic_chest.h"
+#include "ui/room/wardrobe.h"
+
+namespace {
+
+class RoomScreens : public GameTest {
+protected:
+    void SetUp() override {
+        player = SpawnPlayer();
+        ActionsController::Instance().currentDeviceClass = DeviceClass::Controller;
+    }
+    static void Tap(KeyCode key, int frames = 2) {
+        InputFeed::TapKey(key);
+        RunFrames(frames);
+    }
+    // Reads the saved game data back as a restart would.
+    static GameData SavedData() {
+        GameDataManager::gameData = {};
+        GameDataManager::Load();
+        return GameDataManager::gameData;
+    }
+
+    Ref<Player> player;
+};
+
+TEST_F(RoomScreens, TheRoomMakesItsScreensOnceAndOpensThemOnlyForAPlayer) {
+    EXPECT_FALSE(PlayerRoomUI::CurrentUIExists());
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    EXPECT_EQ(PlayerRoomUI::CurrentUI(), room);
+    room->OpenWardrobe(nullptr, 0, 0);
+    EXPECT_FALSE(room->AnyUIOpen());
+    room->OpenWardrobe(player, 0, 0);
+    EXPECT_EQ(player->fsm->CurrentStateName(), "Paused");
+    EXPECT_TRUE(room->IsUsingWardrobe(nullptr));  // One wardrobe serves both players.
+    EXPECT_FALSE(room->RelicChestIsOpen());
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(room->AnyUIOpen());
+    EXPECT_EQ(player->fsm->CurrentStateName(), player->fsm->defaultStateName);
+}
+
+TEST_F(RoomScreens, TheWardrobeTurnsRoundTheRingAndPutsOnOnlyWhatIsUnlocked) {
+    const std::vector<std::string> ids = Outfit::OutfitDict().Keys();
+    for (const std::string& id : ids) Outfit::OutfitDict().at(id)->unlocked = id != ids[1];
+    player->playerData->outfitName = ids.back();
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    room->OpenWardrobe(player, 0, 0);
+    WardrobeUI& wardrobe = *room->wardrobes;
+    EXPECT_EQ(wardrobe.CurrentOutfitIndex(), static_cast<int>(ids.size()) - 1);
+
+    InputFeed::SetKey(KeyCode::RightArrow, true);
+    RunFrames(1);
+    EXPECT_EQ(wardrobe.CurrentOutfitIndex(), 0);  // From the last round to the first.
+    EXPECT_TRUE(wardrobe.Turning());
+    RunSeconds(0.2f);
+    EXPECT_EQ(wardrobe.CurrentOutfitIndex(), 0);  // Held: the next step waits 0.3 s.
+    RunSeconds(0.2f);
+    EXPECT_EQ(wardrobe.CurrentOutfitIndex(), 1);
+    InputFeed::SetKey(KeyCode::RightArrow, false);
+    RunSeconds(0.5f);
+
+    Tap(KeyCode::Return);  // The second outfit is locked.
+    EXPECT_NE(player->playerData->outfitName, ids[1]);
+    Tap(KeyCode::RightArrow);
+    RunSeconds(0.5f);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(player->outfitID, ids[2]);
+    EXPECT_EQ(SavedData().GetPlayerData(0).outfitName, ids[2]);
+    EXPECT_TRUE(wardrobe.isActive);
+
+    player->Object().Translate({4.5f, 0});
+    RunFrames(2);
+    EXPECT_FALSE(wardrobe.isActive);
+}
+
+TEST_F(RoomScreens, AWardrobeOpenWhenTheTouchControlsComeBackCloses) {
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    room->OpenWardrobe(player, 0, 0);
+    ActionsController::Instance().OnTouchCallBack(true);
+    EXPECT_FALSE(room->wardrobes->isActive);
+}
+
+TEST_F(RoomScreens, TheChestListsEveryCategoryAndWalksItsGrid) {
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    room->OpenRelicChest(player, 0, 0);
+    RelicChestUI& chest = *room->relicChests;
+    size_t listed = 0;
+    for (const auto& [category, info] : chest.Listing()) listed += info.idList.size();
+    size_t listable = 0;
+    for (const auto& [id, item] : LootManager::completeItemDict()) listable += !item->isCursed && !item->combineOnly;
+    EXPECT_EQ(listed, listable);
+
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(chest.CurrentCategory(), ItemCategory::Defense);
+    Tap(KeyCode::UpArrow);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(chest.Focus(), RelicChestUI::RCFocus::SelectionPage);
+    RunSeconds(0.5f);
+    for (const auto& [key, slot] : {std::pair{KeyCode::RightArrow, 1},
+                                    {KeyCode::DownArrow, 7},
+                                    {KeyCode::LeftArrow, 6},
+                                    {KeyCode::UpArrow, 0},
+                                    {KeyCode::UpArrow, 0},
+                                    {KeyCode::LeftArrow, 0}}) {
+        Tap(key);
+        RunSeconds(0.3f);
+        EXPECT_EQ(chest.CurrentSelectionIndex(), slot);
+    }
+    // Cancel acts when it is let go.
+    InputFeed::SetKey(KeyCode::Escape, true);
+    RunFrames(2);
+    EXPECT_EQ(chest.Focus(), RelicChestUI::RCFocus::SelectionPage);
+    InputFeed::SetKey(KeyCode::Escape, false);
+    RunFrames(2);
+    EXPECT_EQ(chest.Focus(), RelicChestUI::RCFocus::TypePage);
+}
+
+TEST_F(RoomScreens, ChoosingARelicSwapsItInSavesItAndAnnouncesOnlyTheLast) {
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    room->OpenRelicChest(player, 0, 0);
+    RelicChestUI& chest = *room->relicChests;
+    const std::vector<std::string>& offence = chest.Listing().at(ItemCategory::Offense).idList;
+    for (const std::string& id : {offence[0], offence[1]})
+        GameDataManager::gameData.ItemDataDict()[id].isUnlocked = true;
+    const std::string before = player->designatedItemID;
+
+    Tap(KeyCode::Return);
+    RunSeconds(0.5f);
+    Tap(KeyCode::Return);
+    RunSeconds(0.5f);
+    EXPECT_EQ(player->designatedItemID, offence[0]);
+    Tap(KeyCode::Return);
+    RunSeconds(0.5f);
+    Tap(KeyCode::RightArrow);
+    Tap(KeyCode::Return);
+    RunSeconds(0.5f);
+    EXPECT_EQ(player->designatedItemID, offence[1]);
+    EXPECT_TRUE(player->inventory->ContainsItem(offence[1]));
+    EXPECT_FALSE(player->inventory->ContainsItem(offence[0]) || player->inventory->ContainsItem(before));
+
+    RunSeconds(3);  // Past any notice of the swaps themselves.
+    InputFeed::TapKey(KeyCode::Escape);
+    RunFrames(8);
+    EXPECT_FALSE(chest.isActive);
+    EXPECT_EQ(player->newItemNoticeUI->Find<Text>("NameContainer/Name")->GetText(),
+              TextManager::GetItemName(offence[1]));
+    EXPECT_TRUE(player->newItemNoticeUI->noticeQueue.empty());
+    EXPECT_EQ(SavedData().GetPlayerData(0).designatedItemName, offence[1]);
+}
+
+TEST_F(RoomScreens, ALockedRelicIsRefusedAndWalkingAwayClosesTheChest) {
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    room->OpenRelicChest(player, 0, 0);
+    RelicChestUI& chest = *room->relicChests;
+    GameDataManager::gameData.ItemDataDict()[chest.Listing().at(ItemCategory::Offense).idList[2]].isUnlocked = false;
+    const std::string before = player->designatedItemID;
+    Tap(KeyCode::Return);
+    RunSeconds(0.5f);
+    Tap(KeyCode::RightArrow);
+    RunSeconds(0.3f);
+    Tap(KeyCode::RightArrow);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(player->designatedItemID, before);
+    EXPECT_EQ(chest.Focus(), RelicChestUI::RCFocus::SelectionPage);
+    player->Object().Translate({0, 5});
+    RunFrames(2);
+    EXPECT_FALSE(chest.isActive);
+    EXPECT_EQ(player->fsm->CurrentStateName(), player->fsm->defaultStateName);
+}
+
+}  // namespace
