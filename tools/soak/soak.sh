@@ -2,6 +2,7 @@
 # Plays the first road on many seeds, and as many runs of random input, looking for errors, hangs and sanitizer reports.
 #   tools/soak/soak.sh [RUNS]        20 of each by default
 # PRESET=sanitize runs them under AddressSanitizer and UndefinedBehaviorSanitizer; JOBS sets how many run at once.
+# Then ten runs in one process must end with about the objects and memory of the first.
 # Logs go to build-soak/, one for each run; the last line counts what passed and failed.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -32,6 +33,19 @@ for seed in $(seq 1 "$runs"); do
     echo "tests/scenarios/road_to_the_boss.play $seed"
     echo "tools/soak/random_input.play $seed"
 done | xargs -P "$jobs" -n 2 bash -c 'play "$0" "$1"' | tee "$logs/summary.txt"
+
+# Ten runs in one process end with about the objects and memory of the first: at most 1% more objects, a quarter more memory.
+tenRuns() {
+    local states first last
+    states=$(timeout 1800 "$folder/bin/playtest" tools/soak/ten_runs.play 2>"$logs/ten_runs.log" | grep '^{') ||
+        { echo "FAILED ten_runs (see $logs/ten_runs.log)"; return; }
+    first=$(echo "$states" | head -1 | grep -o '"objects":[0-9]*,"memory":[0-9]*' | grep -o '[0-9]*' | xargs)
+    last=$(echo "$states" | tail -1 | grep -o '"objects":[0-9]*,"memory":[0-9]*' | grep -o '[0-9]*' | xargs)
+    echo "objects and megabytes after the first run: $first, after the tenth: $last"
+    echo "$first $last" | awk '{ exit !($3 <= $1 * 1.01 && $4 <= $2 * 1.25) }' && echo "passed ten_runs" ||
+        echo "FAILED ten_runs: it grew"
+}
+tenRuns | tee -a "$logs/summary.txt"
 
 passed=$(grep -c '^passed' "$logs/summary.txt")
 failed=$(grep -c '^FAILED' "$logs/summary.txt")
