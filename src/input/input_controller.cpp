@@ -14,6 +14,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/options/options_menu.h"
+#include "ui/spellbook/loadout_ui.h"
 
 REGISTER_COMPONENT(InputController);
 
@@ -135,7 +136,8 @@ void InputController::ResetUI() {
     // An open dialog box stays, or the one talking would be left waiting; it redraws its buttons for the new mode.
     DialogManager::RefreshForDevice();
     if (GameUI::P1Hud) GameUI::P1Hud->SetClose();
-    NotBuiltYet("LoadoutUI");  // Hide the loadout screen, and the touch spell book, relic chest and wardrobe.
+    if (const Ref<LoadoutUI> loadouts = LoadoutUI::Instance(); loadouts && loadouts->isActive) loadouts->Deactivate();
+    NotBuiltYet("SpellBookUITouch");  // Hide the touch spell book, relic chest and wardrobe.
 }
 
 InputController::Device InputController::ClaimInputDevice(Player* player) {

@@ -4,6 +4,7 @@
 #include "game/game_controller.h"
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
+#include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_ui.h"
 
 // reserve ID; the id "" empties it.
@@ -33,5 +34,19 @@ PLAYTEST_COMMAND("spellbook") {
     }
     player.fsm->ChangeState("Paused");
     book->Activate(&player, player.Position());
+    Script::RunFrames(1);
+}
+
+// Opens the loadouts for the local player where it stands.
+PLAYTEST_COMMAND("loadouts") {
+    Player& player = Script::LocalPlayer();
+    static Ref<LoadoutUI> menu;
+    if (!menu) {
+        menu = Instantiate<LoadoutUI>(LoadoutUI::Template());
+        menu->Object().SurviveLoads();
+        Script::RunFrames(1);
+    }
+    player.fsm->ChangeState("Paused");
+    menu->Activate(&player, player.Position());
     Script::RunFrames(1);
 }

@@ -1,0 +1,154 @@
+#include <filesystem>
+
+#include "engine/input/input_feed.h"
+#include "engine/scene/template.h"
+#include "engine/ui/ui.h"
+#include "game/save/game_data_manager.h"
+#include "player/outfits/outfit.h"
+#include "player/skills/skill_state.h"
+#include "relics/inventory.h"
+#include "support/game_fixture.h"
+#include "ui/spellbook/loadout_ui.h"
+
+namespace {
+
+// The loadouts, open for a player who wears a build of their own.
+class Loadouts : public GameTest {
+protected:
+    Loadouts() {
+        player = SpawnPlayer();
+        RunFrames(5);
+        for (const auto& [id, skill] : player->skillsDict) skill->isUnlocked = skill->signatureUnlocked = true;
+        menu = Instantiate<LoadoutUI>(LoadoutUI::Template());
+        RunFrames(1);
+    }
+
+    // A change between the touch screen and the keys closes the menu, so the keys are in use before it opens.
+    void Open(Vec2 offset = {}, bool byKeys = true) {
+        if (byKeys) {
+            InputFeed::TapKey(KeyCode::S);
+            RunFrames(2);
+        }
+        player->fsm->ChangeState("Paused");
+        menu->Activate(player, player->Position() + offset);
+        RunFrames(2);
+    }
+    static void Tap(KeyCode key) {
+        InputFeed::TapKey(key);
+        RunSeconds(0.5f);
+    }
+    std::string SlotID(int slot) const {
+        const Ref<Player::SkillState> skill = player->assignedSkills.at(static_cast<size_t>(slot));
+        return skill ? skill->skillID : "";
+    }
+    static bool VarsFileExists() { return std::filesystem::exists(GameDataManager::SaveVarsPathString()); }
+
+    Ref<Player> player;
+    Ref<LoadoutUI> menu;
+};
+
+}  // namespace
+
+TEST_F(Loadouts, WithNothingStoredEveryEntryIsTheStarterBuild) {
+    Open();
+    ASSERT_TRUE(menu->isActive);
+    for (const LoadoutEntry& entry : menu->loadoutEntries) {
+        EXPECT_EQ(entry.outfitID, "Hope");
+        EXPECT_EQ(entry.relicID, "PlayerStart");
+        for (int arcana = 0; arcana < 4; ++arcana)
+            EXPECT_EQ(entry.arcanaIDs[arcana], LoadoutEntry::defaultArcanaIDs[arcana]);
+    }
+}
+
+TEST_F(Loadouts, StoringAsksFirstAndIsWrittenOnceTheMenuCloses) {
+    player->AssignSkillSlot(2, "UseFlameWolf");
+    Open();
+    Tap(KeyCode::S);
+    EXPECT_EQ(menu->curNavIndex, 1);
+    Tap(KeyCode::F);
+    ASSERT_TRUE(menu->confirmVisible);
+    Tap(KeyCode::Space);  // "No" is chosen first.
+    EXPECT_FALSE(menu->confirmVisible);
+    EXPECT_FALSE(menu->isDirty);
+
+    Tap(KeyCode::F);
+    Tap(KeyCode::S);
+    Tap(KeyCode::Space);
+    EXPECT_TRUE(menu->isDirty);
+    EXPECT_FALSE(VarsFileExists());
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(menu->isActive);
+    EXPECT_EQ(player->fsm->CurrentStateName(), "Idle");
+
+    GameDataManager::gameVars.Reset();
+    ASSERT_TRUE(GameDataManager::LoadGameVars());
+    const std::optional<LoadoutEntry>& stored = GameDataManager::gameVars.GetLoadouts(0)[1];
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->arcanaIDs[2], player->GetAnyStandardSkill()->skillID);
+    EXPECT_EQ(stored->outfitID, player->outfitID);
+}
+
+TEST_F(Loadouts, WearingAnEntryChangesTheWholeBuildBeforeTheFileIsWritten) {
+    LoadoutEntry stored;
+    stored.outfitID = "Patience";
+    stored.arcanaIDs = {"WindSlashBasic", "Dash", "UseFlameWolf", "UseFlameSlash"};
+    GameDataManager::gameVars.SetLoadoutEntry(stored, 0, 0);
+    player->AssignSkillSlot(4, "ShootFireArc");
+    Open();
+    Tap(KeyCode::Space);
+    Tap(KeyCode::S);
+    Tap(KeyCode::Space);
+
+    EXPECT_EQ(player->outfitID, "Patience");
+    EXPECT_EQ(player->GetSignatureSkill()->skillID, "UseFlameSlash");
+    EXPECT_TRUE(player->GetSignatureSkill()->IsEmpowered());
+    EXPECT_EQ(player->GetAnyStandardSkill()->skillID, "UseFlameWolf");
+    // The two other slots are left empty.
+    EXPECT_EQ(std::ranges::count_if(player->assignedSkills, [](const auto& skill) { return skill != nullptr; }), 4);
+    ASSERT_TRUE(GameDataManager::Load());
+    const PlayerData& saved = GameDataManager::gameData.GetPlayerData(0);
+    EXPECT_NE(std::ranges::find(saved.skills, "UseFlameSlash"), saved.skills.end());
+    EXPECT_NE(std::ranges::find(saved.skills, "UseFlameWolf"), saved.skills.end());
+}
+
+TEST_F(Loadouts, AnOutfitTheCatalogueLacksShowsInTheStartersColours) {
+    LoadoutEntry stored;
+    stored.outfitID = "NoSuchCloak";
+    GameDataManager::gameVars.SetLoadoutEntry(stored, 2, 0);
+    Open();
+    const float hope = static_cast<float>(Outfit::OutfitDict().at("Hope")->outfitColorIndex);
+    EXPECT_EQ(menu->Find<Image>("Entries/Loadout2/Card/Outfit")->GetMaterial().paletteIndex, hope);
+}
+
+TEST_F(Loadouts, TheMenuStaysOpenFourUnitsAwayAndClosesFarther) {
+    Open(Vec2(4, 0));
+    RunFrames(2);
+    EXPECT_TRUE(menu->isActive);
+    menu->Deactivate();
+    Open(Vec2(4.1f, 0));
+    RunFrames(2);
+    EXPECT_FALSE(menu->isActive);
+}
+
+TEST_F(Loadouts, OnATouchScreenACardDroppedOnTheBuildIsWornAndTheCrossWaitsForTheDrop) {
+    LoadoutEntry stored;
+    stored.arcanaIDs[2] = "UseFlameWolf";
+    GameDataManager::gameVars.SetLoadoutEntry(stored, 3, 0);
+    Open({}, false);
+    const Vec2 from = Interface::ScreenCenterOf(*menu->Find("Entries/Loadout3/Card/BtnClick3"));
+    const Vec2 to = Interface::ScreenCenterOf(*menu->Find("Current/BtnCurrent"));
+    for (const Vec2 at : {from, Lerp(from, to, 0.5f), to}) {
+        InputFeed::Touch(0, at);
+        RunFrames(1);
+    }
+    EXPECT_TRUE(menu->Dragging());
+    InputFeed::Touch(1, Interface::ScreenCenterOf(*menu->Find("CloseButton")));
+    RunFrames(1);
+    InputFeed::Lift(1);
+    RunFrames(1);
+    EXPECT_TRUE(menu->isActive);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    EXPECT_FALSE(menu->Dragging());
+    EXPECT_EQ(player->GetAnyStandardSkill()->skillID, "UseFlameWolf");
+}
