@@ -6,6 +6,7 @@
 #include "input/actions_controller.h"
 #include "player/skills/skill_state.h"
 #include "support/game_fixture.h"
+#include "ui/room/player_room_ui.h"
 #include "ui/spellbook/spell_book_pages.h"
 #include "ui/spellbook/spell_book_ui.h"
 
@@ -189,4 +190,21 @@ TEST_F(SpellBook, ShowingTheTouchControlsClosesAnOpenBookMidSlide) {
     EXPECT_FALSE(book->isActive);
     EXPECT_TRUE(book->pendingTransitions.empty());
     EXPECT_EQ(player->fsm->CurrentStateName(), "Idle");
+}
+
+TEST_F(SpellBook, ThePlayerRoomOpensItsOwnBookAndLoadouts) {
+    book->Deactivate();
+    InputFeed::TapKey(KeyCode::S);
+    RunFrames(2);
+    PlayerRoomUI& room = *PlayerRoomUI::CurrentUI();
+    RunFrames(1);
+    room.OpenSpellBook(player, player->Position().x, player->Position().y);
+    RunFrames(2);
+    EXPECT_TRUE(room.SpellBookIsOpen());
+    EXPECT_EQ(player->fsm->CurrentStateName(), "Paused");
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(room.AnyUIOpen());
+    room.OpenLoadout(player, player->Position().x, player->Position().y);
+    RunFrames(2);
+    EXPECT_TRUE(room.LoadoutIsOpen());
 }

@@ -6,6 +6,8 @@
 #include "player/player.h"
 #include "ui/room/relic_chest.h"
 #include "ui/room/wardrobe.h"
+#include "ui/spellbook/loadout_ui.h"
+#include "ui/spellbook/spell_book_ui.h"
 
 REGISTER_COMPONENT(PlayerRoomUI);
 
@@ -29,14 +31,18 @@ void PlayerRoomUI::Initialize() {
         made->SetLocalScale(Vec3::One);
         return made;
     };
-    NotBuiltYet("SpellBookUI");  // The controller spell book, offset (87, 0), then the touch one as made.
+    // The book and the loadouts are laid out for the whole screen.
+    spellBookObjs = Instantiate(SpellBookUI::Template(), {.parent = &Object()});
+    spellBook = spellBookObjs->Get<SpellBookUI>();
+    NotBuiltYet("SpellBookTouchUI");  // The touch spell book, as its template lays it out.
     wardrobeObjs = place(WardrobeUI::Template(), {});
     wardrobes = wardrobeObjs->Get<WardrobeUI>();
     NotBuiltYet("WardrobeTouchUI");  // The touch wardrobe, as its template lays it out.
     relicChestObjs = place(RelicChestUI::Template(), {87, 0});
     relicChests = relicChestObjs->Get<RelicChestUI>();
     NotBuiltYet("RelicChestTouchUI");  // The touch relic chest, as its template lays it out.
-    NotBuiltYet("LoadoutUI");          // The loadout menu, for every device.
+    loadoutObjs = Instantiate(LoadoutUI::Template(), {.parent = &Object()});
+    loadouts = loadoutObjs->Get<LoadoutUI>();
 }
 
 bool PlayerRoomUI::Touch() { return ActionsController::Instance().currentDeviceClass == DeviceClass::TouchScreen; }
@@ -47,9 +53,10 @@ bool PlayerRoomUI::Pause(Player* player) {
     return true;
 }
 
-void PlayerRoomUI::OpenSpellBook(Player* player, [[maybe_unused]] float x, [[maybe_unused]] float y) {
+void PlayerRoomUI::OpenSpellBook(Player* player, float x, float y) {
     if (!Pause(player)) return;
-    NotBuiltYet(Touch() ? "SpellBookTouchUI" : "SpellBookUI");  // Activate(player, x, y).
+    if (Touch()) return NotBuiltYet("SpellBookTouchUI");  // Activate(player, x, y).
+    spellBook->Activate(player, {x, y});
 }
 
 void PlayerRoomUI::OpenWardrobe(Player* player, float x, float y) {
@@ -64,9 +71,9 @@ void PlayerRoomUI::OpenRelicChest(Player* player, float x, float y) {
     relicChests->Activate(player, {x, y});
 }
 
-void PlayerRoomUI::OpenLoadout(Player* player, [[maybe_unused]] float x, [[maybe_unused]] float y) {
+void PlayerRoomUI::OpenLoadout(Player* player, float x, float y) {
     if (!Pause(player)) return;
-    NotBuiltYet("LoadoutUI");  // Activate(player, x, y), for every device.
+    loadouts->Activate(player, {x, y});
 }
 
 bool PlayerRoomUI::AnyUIOpen() const {
@@ -74,8 +81,11 @@ bool PlayerRoomUI::AnyUIOpen() const {
 }
 
 bool PlayerRoomUI::SpellBookIsOpen() const {
-    NotBuiltYet(Touch() ? "SpellBookTouchUI" : "SpellBookUI");  // isActive.
-    return false;
+    if (Touch()) {
+        NotBuiltYet("SpellBookTouchUI");  // isActive.
+        return false;
+    }
+    return spellBook && spellBook->isActive;
 }
 
 bool PlayerRoomUI::WardrobeIsOpen() const {
@@ -94,12 +104,11 @@ bool PlayerRoomUI::RelicChestIsOpen() const {
     return relicChests && relicChests->isActive;
 }
 
-bool PlayerRoomUI::LoadoutIsOpen() const {
-    NotBuiltYet("LoadoutUI");  // isActive.
-    return false;
-}
+bool PlayerRoomUI::LoadoutIsOpen() const { return loadouts && loadouts->isActive; }
 
 bool PlayerRoomUI::SpellBookElementChosen() const {
-    NotBuiltYet("SpellBookUI");  // Open, and its currentFocus is Overdrive, Spell, Info or Tab.
-    return false;
+    if (!spellBook || !spellBook->isActive) return false;
+    using enum SpellBookUI::SBFocus;
+    const SpellBookUI::SBFocus focus = spellBook->currentFocus;
+    return focus == Overdrive || focus == Spell || focus == Info || focus == Tab;
 }

@@ -2,8 +2,10 @@
 
 #include "engine/scene/template.h"
 
+class LoadoutUI;
 class Player;
 class RelicChestUI;
+class SpellBookUI;
 class WardrobeUI;
 
 // Holds the player room's screens, one of each for both players, opens the right one for the device in use when a
@@ -40,6 +42,9 @@ public:
     Ref<SceneObject> wardrobeObjs, relicChestObjs;
     Ref<WardrobeUI> wardrobes;
     Ref<RelicChestUI> relicChests;
+    Ref<SceneObject> spellBookObjs, loadoutObjs;
+    Ref<SpellBookUI> spellBook;
+    Ref<LoadoutUI> loadouts;
 
 private:
     static bool Touch();
