@@ -59,11 +59,11 @@ void CursedAura::Update() {
     if (!relic || !relic->IsActive()) Reset();
 }
 
-void MiniBossAura::Play(float emissionRate, Vec2 position, SceneObject* followTransform) {
+void MiniBossAura::Play(float emissionRate, Vec2 position, SceneObject* followTransform, Vec2 followOffset) {
     Reset();
     fgEmitter->rate = emissionRate;
     bgEmitter->rate = emissionRate * 3.25f;
-    Show(position, followTransform, {});
+    Show(position, followTransform, followOffset);
 }
 
 Ref<VesperinAura> VesperinAura::Create(Entity* givenPlayer, SceneObject* givenTrans, ElementType givenEle) {

@@ -39,7 +39,7 @@ public:
 class MiniBossAura : public LayeredAura {
 public:
     void OnSceneLoaded(const std::string&) override { Reset(); }
-    void Play(float emissionRate, Vec2 position, SceneObject* followTransform = nullptr);
+    void Play(float emissionRate, Vec2 position, SceneObject* followTransform = nullptr, Vec2 followOffset = {});
 };
 
 // The element's aura that comes with some outfits. It hides while the player's sprite does.

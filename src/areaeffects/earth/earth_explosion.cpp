@@ -1,0 +1,69 @@
+#include "areaeffects/earth/earth_explosion.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/markers/casting_circle.h"
+
+REGISTER_COMPONENT(EarthExplosion);
+
+void EarthExplosion::Bind(Fields& f) {
+    f("warmUpEmitter", warmUpEmitter)("explosionEmitter", explosionEmitter)("shadowSprite", shadowSprite);
+    f("showCastingCircle", showCastingCircle)("useWarmUpEmitter", useWarmUpEmitter)("warmUpTime", warmUpTime);
+    f("attackActiveTime", attackActiveTime)("destroyTime", destroyTime)("attackRadius", attackRadius);
+}
+
+void EarthExplosion::Awake() {
+    attackBox = Find<Attack>("AttackBox");
+    attackCol = attackBox ? attackBox->Get<CircleCollider>() : nullptr;
+    if (attackCol) attackCol->SetEnabled(false);
+    exploded = false;
+}
+
+void EarthExplosion::Start() {
+    warmUpStopwatchID = VodezUzavaduzu::Begin(warmUpTime);
+    attackStopwatchID = VodezUzavaduzu::Begin(warmUpTime + attackActiveTime);
+    DestroyObject(warmUpTime + attackActiveTime + destroyTime);
+    if (showCastingCircle) {
+        castingCircle = CastingCirclePool::Spawn("Draw", Position(),
+                                                 {.parentObj = Object(),
+                                                  .trackParent = true,
+                                                  .unitSizeX = attackRadius,
+                                                  .unitSizeY = attackRadius,
+                                                  .color = CastingCircle::enemyColor,
+                                                  .drawTime = warmUpTime * 0.75f});
+    }
+    if (attackCol) attackCol->SetRadius(attackRadius);
+    if (useWarmUpEmitter && warmUpTime > 0 && warmUpEmitter) {
+        warmUpEmitter->Play({.emissionRate = static_cast<float>(static_cast<int>(attackRadius * 25 / 1.5f)),
+                             .position = Position(),
+                             .overrides = {.radius = attackRadius}});
+    }
+}
+
+void EarthExplosion::LateUpdate() {
+    if (!exploded && followTransform) SetPosition(followTransform->Position());
+}
+
+void EarthExplosion::Update() {
+    if (warmUpEmitter && VodezUzavaduzu::GetTimePercentage(warmUpStopwatchID) > 0.6f) warmUpEmitter->Stop();
+    if (!exploded && VodezUzavaduzu::Check(warmUpStopwatchID)) Explode();
+    if (exploded && attackCol && VodezUzavaduzu::Check(attackStopwatchID)) attackCol->SetEnabled(false);
+}
+
+void EarthExplosion::Explode() {
+    for (int ring = 0; ring < waveCount; ++ring) SoundManager::PlayAudioWithDistance("EarthExplosion", Position());
+    exploded = true;
+    if (explosionEmitter) {
+        const int count = emitCountOverride >= 0 ? emitCountOverride : static_cast<int>(attackRadius * 20 / 1.5f);
+        explosionEmitter->Emit(
+            {count, Position(), {.radius = emitRadiusOverride >= 0 ? emitRadiusOverride : attackRadius}});
+    }
+    CastingCirclePool::Release(castingCircle, Object());
+    if (attackCol) attackCol->SetEnabled(true);
+    CameraController::ShakeCamera(1);
+    const int dust = dustEmitCountOverride >= 0 ? dustEmitCountOverride : 200;
+    PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(
+        dust, 1, -1, dustEmitStartSizeOverride > 0 ? dustEmitStartSizeOverride : 1.5f, Position());
+    if (shadowSprite) shadowSprite->SetEnabled(false);
+}
+
+void EarthExplosion::OnDestroy() { CastingCirclePool::Release(castingCircle, Object()); }

@@ -1,0 +1,407 @@
+#include "areaeffects/earth/earth_explosion.h"
+#include "attacks/thrown/thrown_coffin_block.h"
+#include "bosses/mini_boss.h"
+#include "enemies/enemies.h"
+#include "fx/elements/earth_effects.h"
+#include "game/text/text_manager.h"
+
+// The elite coffin: a husk bent under a casket, who breaks blocks from it. It hurls them, scoops three that bounce
+// along the floor, and leaps out of sight to drop one and slam down after it.
+class SuperCoffin : public MiniBoss {
+public:
+    class SuperCoffinAttackState;
+    class SuperCoffinJumpAttackState;
+    class SuperCoffinBlockBounceState;
+    class SuperCoffinDeadState;
+
+    static constexpr Vec2 stompEffectOffset{-0.0625f, -0.625f};
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void StartAura() override;
+
+    // Hides the hurt box and the feet while it is out of reach in the air.
+    void ToggleObjects(bool status);
+    // A block of its row at that level; thrown at once, or only given its aim.
+    Ref<ThrownCoffinBlock> CreateCoffinBlock(Vec2 start, Vec2 end, bool initThrow, float time, int level);
+    void DropHeldBlock();
+    // Called by its clips: a foot stamped into the floor, and a block caught.
+    void StompEffect();
+    void CatchBlock();
+
+    Ref<SpriteRenderer> coffinRenderer;
+    Ref<ThrownCoffinBlock> currentCB;
+
+private:
+    void InitFSM() override;
+};
+
+REGISTER_ENEMY(SuperCoffin);
+
+namespace {
+
+float ThrowTime(float difficulty) { return 0.5f - 0.1f * difficulty; }
+
+}  // namespace
+
+// A block wrenched off and hurled at the target.
+class SuperCoffin::SuperCoffinAttackState : public State<SuperCoffin, SkillState> {
+public:
+    using State::State;
+
+    void SetVars() override { usePowerUpEffect = false; }
+    void OnEnter() override {
+        SkillState::OnEnter();
+        PlayDirectional(parent->anim, "ThrowRight");
+        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        windupTime = StdWindupTime();
+        BeginWindup();
+        exitTime = 1.5f * StdExitTime();
+        throwTime = ThrowTime(Math::Clamp01(currentDiffValue));
+        atkCompleted = false;
+    }
+    void WindupUpdate() override { PlayDirectional(parent->anim, "ThrowRight", 0); }
+    void ExecuteSkill() override {
+        if (!std::exchange(atkCompleted, true)) {
+            delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+            if (parent->HasLiveTarget()) {
+                const Vec2 aim = parent->closestTargetInfo().position;
+                parent->CreateCoffinBlock(parent->Position(), aim, true, throwTime, 1);
+                SoundManager::PlayAudioWithDistance("StandardHeavySwing", aim);
+                parent->FaceTarget(aim, 2);
+            }
+            PlayDirectional(parent->anim, "ThrowRight", 0.5f);
+        }
+        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        parent->AllowHurtState(true);
+        SkillState::ExecuteSkill();
+    }
+    void ExitTransition() override { fsm->ChangeState("Ready"); }
+
+private:
+    static constexpr float delayTime = 0.25f;
+    int delayStopwatchID = noTimer;
+    float throwTime = 0.5f;
+    bool atkCompleted = false;
+};
+
+// Up out of sight, a block dropped ahead, and down after it with an eruption and a ring of blocks.
+class SuperCoffin::SuperCoffinJumpAttackState : public State<SuperCoffin, SkillState> {
+public:
+    using State::State;
+
+    void SetVars() override {
+        usePowerUpEffect = false;
+        jumpScript = parent->Get<ThrownItem>();
+        airborneStatMod = {skillID, true, 3};
+    }
+    void OnEnter() override {
+        SkillState::OnEnter();
+        PlayDirectional(parent->anim, "Jump");
+        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        windupTime = 1.25f * StdWindupTime();
+        BeginWindup();
+        exitTime = 1.25f * StdExitTime();
+        const float d = Math::Clamp01(currentDiffValue);
+        jumpHeight = 4.5f - d;
+        jumpTime = 0.35f - 0.1f * d;
+        SetCarrier(jumpHeight, jumpTime, 1);
+        jumpScript->onLandingEventHandlers.Remove(this, &SuperCoffinJumpAttackState::OnLanding);
+        jumpScript->onLandingEventHandlers.Add(this, &SuperCoffinJumpAttackState::OnLanding);
+        jumpScript->ForceNewHeights(0, jumpHeight);
+        jumpStarted = jumpCompleted = dropStarted = dropCompleted = fallStarted = fallCompleted = false;
+        landStopwatchID = dropStopwatchID = fallStopwatchID = noTimer;
+    }
+    void WindupUpdate() override { PlayDirectional(parent->anim, "Jump", 0); }
+    void ExecuteSkill() override {
+        if (!std::exchange(jumpStarted, true)) return TakeOff();
+        if (jumpCompleted) {
+            if (!VodezUzavaduzu::Check(landStopwatchID)) return;
+            SkillState::ExecuteSkill();
+            parent->AllowHurtState(true);
+            return;
+        }
+        if (!dropStarted && !jumpScript->isFalling && !jumpScript->throwComplete) return;
+        if (!dropStarted) {
+            dropStarted = true;
+            dropStopwatchID = VodezUzavaduzu::Begin(0.25f * jumpTime);
+        }
+        if (!dropCompleted) {
+            if (VodezUzavaduzu::Check(dropStopwatchID)) DropBlock();
+            return;
+        }
+        if (!fallStarted) {
+            fallStarted = true;
+            fallStopwatchID = VodezUzavaduzu::Begin(0.125f * jumpTime);
+        }
+        if (!fallCompleted) {
+            if (VodezUzavaduzu::Check(fallStopwatchID)) ComeDown();
+            return;
+        }
+        PlayDirectional(parent->anim, "Fall");
+    }
+    void ExitTransition() override { fsm->ChangeState("Ready"); }
+    void OnExit() override {
+        if (jumpStarted && !jumpCompleted) OnLanding();
+        SkillState::OnExit();
+        parent->ToggleObjects(true);
+        SetAirborne(false);
+        parent->spriteRenderer->SetSortingLayer("Actor");
+        jumpScript->onLandingEventHandlers.Remove(this, &SuperCoffinJumpAttackState::OnLanding);
+        BreakDroppedBlock();
+    }
+
+private:
+    static constexpr int blockCount = 6;
+    static constexpr float blockRange = 3;
+
+    void SetCarrier(float height, float flightTime, float fallingThreshold) const {
+        jumpScript->useCalculatedValues = false;
+        jumpScript->throwHeight = height;
+        jumpScript->baseFlightTime = flightTime;
+        jumpScript->isFallingThreshold = fallingThreshold;
+    }
+    void SetAirborne(bool status) const {
+        if (parent->fall) parent->fall->ignoreFall.Modify(airborneStatMod, status);
+    }
+    void TakeOff() {
+        CameraController::ShakeCamera(0.4f);
+        PlayDirectional(parent->anim, "Jump", 0.4f);
+        parent->spriteRenderer->SetSortingLayer("UI");
+        jumpPosition = parent->Position();
+        if (parent->HasLiveTarget()) {
+            const Vec2 toTarget = parent->closestTargetInfo().position - parent->Position();
+            if (toTarget.LengthSquared() > 1.5f) jumpPosition += toTarget - toTarget.Normalized();
+        }
+        jumpScript->ThrowToTargetVector(jumpPosition);
+        SoundManager::PlayAudioWithDistance("StandardJump", parent->Position());
+        PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(50, 0.25f, -1, -1, parent->Position());
+        parent->ToggleObjects(false);
+        SetAirborne(true);
+    }
+    // The block falls first, onto the spot ahead of it.
+    void DropBlock() {
+        dropCompleted = true;
+        PlayDirectional(parent->anim, "JumpThrow");
+        jumpPosition = parent->Position();
+        const auto block = droppedBlock =
+            parent->CreateCoffinBlock(jumpPosition, jumpPosition, false, 0.2f * jumpTime, 2);
+        block->ForceNewHeights(jumpHeight + 1, 0.75f);
+        block->isFallingThreshold = 0;
+        block->throwHeight = jumpHeight + 1;
+        block->InitThrow();
+    }
+    void ComeDown() {
+        fallCompleted = true;
+        SetCarrier(jumpHeight, jumpTime, 0.5f);
+        jumpScript->ForceNewHeights(jumpHeight, 0);
+        jumpScript->ThrowToTargetVector(jumpPosition);
+        PlayDirectional(parent->anim, "Fall");
+    }
+    void OnLanding() {
+        if (!dropCompleted || jumpCompleted) return;
+        jumpCompleted = true;
+        parent->ToggleObjects(true);
+        SetAirborne(false);
+        landStopwatchID = VodezUzavaduzu::Begin(exitTime);
+        BreakDroppedBlock();
+        jumpPosition = parent->Position();
+        Erupt();
+        ThrowRing();
+        parent->spriteRenderer->SetSortingLayer("Actor");
+        EmitEffect("FloorCrater", {1, jumpPosition});
+        PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(100, 0.25f, -1, -1, jumpPosition);
+        SoundManager::PlayWithDistAndSPR("GroundSlam", jumpPosition);
+        CameraController::ShakeCamera(0.5f);
+        PlayDirectional(parent->anim, "Land");
+    }
+    void Erupt() const {
+        const auto blast = Instantiate<EarthExplosion>(EarthExplosion::Template(), {.position = jumpPosition});
+        blast->attackBox->SetAttackInfo(parent->skillCategory, skillID);
+        if (blast->attackCol) blast->attackCol->SetEnabled(true);
+        blast->warmUpTime = 0;
+        blast->waveCount = 0;
+        blast->attackRadius = 2;
+        blast->emitCountOverride = 4;
+        blast->emitRadiusOverride = 1.75f;
+        EmitEffect("FloorCrater", {1, jumpPosition});
+        SoundManager::PlayWithDistAndSPR("GroundSlam", jumpPosition);
+    }
+    void ThrowRing() const {
+        const Vec2 first = Random::InsideUnitCircle().Normalized();
+        for (int i = 0; i < blockCount; ++i) {
+            const Vec2 out = Globals::GetRotatedCircleVector(blockCount, i, first);
+            parent->CreateCoffinBlock(jumpPosition + out, jumpPosition + out * blockRange, true, 0.5f, 2);
+        }
+    }
+
+    // It lands on the block that it dropped ahead of itself.
+    void BreakDroppedBlock() {
+        if (const Ref<ThrownCoffinBlock> block = std::exchange(droppedBlock, nullptr)) block->DestroyObject();
+    }
+
+    Ref<ThrownItem> jumpScript;
+    Ref<ThrownCoffinBlock> droppedBlock;
+    BoolVarStatMod airborneStatMod;
+    Vec2 jumpPosition;
+    float jumpHeight = 4.5f, jumpTime = 0.35f;
+    int landStopwatchID = noTimer, dropStopwatchID = noTimer, fallStopwatchID = noTimer;
+    bool jumpStarted = false, jumpCompleted = false, dropStarted = false, dropCompleted = false, fallStarted = false,
+         fallCompleted = false;
+};
+
+// Three blocks scooped up together, which bounce on along the floor until a wall stops them.
+class SuperCoffin::SuperCoffinBlockBounceState : public State<SuperCoffin, SkillState> {
+public:
+    using State::State;
+
+    void SetVars() override { usePowerUpEffect = false; }
+    void OnEnter() override {
+        SkillState::OnEnter();
+        PlayDirectional(parent->anim, "ScoopRight");
+        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
+        windupTime = StdWindupTime();
+        BeginWindup();
+        exitTime = 2 * StdExitTime();
+        throwTime = ThrowTime(Math::Clamp01(currentDiffValue));
+        atkCompleted = false;
+    }
+    void ExecuteSkill() override {
+        if (!std::exchange(atkCompleted, true)) {
+            delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+            if (parent->HasLiveTarget()) {
+                const Vec2 aim = parent->closestTargetInfo().position;
+                ThrowThree((aim - parent->Position()).Normalized());
+                parent->FaceTarget(aim, 2);
+            }
+            PlayDirectional(parent->anim, "ScoopRight", 0.5f);
+        }
+        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        parent->AllowHurtState(true);
+        SkillState::ExecuteSkill();
+    }
+    void ExitTransition() override { fsm->ChangeState("Ready"); }
+
+private:
+    static constexpr float delayTime = 0.5f;
+    static constexpr int maxBounceCount = 10;
+
+    void ThrowThree(Vec2 direction) const {
+        const Vec2 here = parent->Position();
+        const Vec2 perpendVec = Globals::GetPerpendicular(direction, true) * 1.5f;
+        Bounce(here, direction, throwTime);
+        Bounce(here + perpendVec, direction, throwTime + 0.0625f);
+        Bounce(here - perpendVec, direction, throwTime + 0.0625f);
+    }
+    void Bounce(Vec2 start, Vec2 direction, float flightTime) const {
+        const auto block = parent->CreateCoffinBlock(start, start, false, flightTime, 1);
+        block->rotateSprite = true;
+        block->rotationCount = 4;
+        block->ThrowToTargetVector(start + direction * 1.5f);
+        block->baseFlightTime = 0.15f;
+        block->throwHeight = 2.5f;
+        block->rotationCount = 0.5f;
+        block->jumpVector = direction;
+        block->jumpCountMax = maxBounceCount;
+        block->jumpInterval = 0;
+        block->jumpRange = 2.5f;
+    }
+
+    int delayStopwatchID = noTimer;
+    float throwTime = 0.5f;
+    bool atkCompleted = false;
+};
+
+class SuperCoffin::SuperCoffinDeadState : public State<SuperCoffin, MiniBossDeadState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        if (isDead) return;
+        parent->ToggleObjects(false);
+        parent->DropHeldBlock();
+        MiniBossDeadState::OnEnter();
+    }
+};
+
+void SuperCoffin::Bind(Fields& f) {
+    MiniBoss::Bind(f);
+    f("coffinRenderer", coffinRenderer);
+    f.Method("StompEffect", this, &SuperCoffin::StompEffect);
+    f.Method("CatchBlock", this, &SuperCoffin::CatchBlock);
+}
+
+void SuperCoffin::Awake() {
+    bossDisplayName = TextManager::GetUIText("enemyName-minibossCoffin");
+    MiniBoss::Awake();
+}
+
+void SuperCoffin::InitFSM() {
+    attackSkillID = "SuperCoffinAttack";
+    AddState<IdleState>("Idle");
+    AddSkill<SuperCoffinAttackState>("Attack", {.maxRadius = 50, .autoRegister = false});
+    AddSkill<SuperCoffinJumpAttackState>("SuperCoffinJumpAttack", {.priority = 5, .maxRadius = 30, .cooldown = 3.75f});
+    AddSkill<SuperCoffinBlockBounceState>("SuperCoffinBlockBounce",
+                                          {.difficulty = 1, .priority = 7, .maxRadius = 30, .cooldown = 6});
+    const EliteFrame frame{
+        .summonKey = "Coffin", .summonAnim = "Idle", .laserSummonAnim = "Idle", .readyAnim = "Ready"};
+    AddSummonStates(frame);
+    if (fsm->HasState("Summon")) fsm->GetState<MiniBossSummonState>("Summon")->healthAdded = -125;
+    AddClosingStates(frame);
+    AddState<MiniBossHurtState>("Hurt");
+    AddState<SuperCoffinDeadState>("Dead");
+}
+
+void SuperCoffin::Start() {
+    MiniBoss::Start();
+    if (!coffinRenderer) coffinRenderer = spriteRenderer;
+    if (coffinRenderer) coffinRenderer->GetMaterial().paletteIndex = static_cast<float>(miniBossPaletteIndex);
+}
+
+void SuperCoffin::StartAura() {
+    if (!auraEmitter) auraEmitter = PoolManager::GetPoolItem<MiniBossAura>("MiniBossAura");
+    if (auraEmitter)
+        auraEmitter->Play(miniBossAuraEmitRate, Position(), spriteRenderer ? &spriteRenderer->Object() : nullptr,
+                          {0, 1});
+}
+
+void SuperCoffin::ToggleObjects(bool status) {
+    if (hurtBoxTransform) hurtBoxTransform->SetActive(status);
+    if (floorContact) floorContact->SetActive(status);
+    TogglePreventFallCollider(status);
+}
+
+Ref<ThrownCoffinBlock> SuperCoffin::CreateCoffinBlock(Vec2 start, Vec2 end, bool initThrow, float time, int level) {
+    const auto block = Instantiate<ThrownCoffinBlock>(ThrownCoffinBlock::Template(),
+                                                      {.position = start, .parent = Object().Parent().Get()});
+    block->initiateOnStart = false;
+    block->attack->SetAttackInfo(skillCategory, attackSkillID, level);
+    block->baseFlightTime = time;
+    block->paletteIndexOverride = miniBossPaletteIndex;
+    if (initThrow) {
+        block->ThrowToTargetVector(end);
+    } else {
+        block->targetPosition = end;
+    }
+    return currentCB = block;
+}
+
+void SuperCoffin::DropHeldBlock() {
+    if (const Ref<ThrownCoffinBlock> held = std::exchange(currentCB, nullptr); held && !held->throwInitiated)
+        held->DestroyObject();
+}
+
+void SuperCoffin::StompEffect() {
+    const Vec2 spot = Position() + Vec2(isFacingRight ? 0.75f : -0.75f, -0.25f);
+    if (const auto crack = PoolManager::GetPoolItem<FloorCrackEmitter>())
+        crack->Emit({1, spot + stompEffectOffset, {.startLifetime = 0.33f}});
+    EmitEffect("FloorCrater", {1, spot});
+    SoundManager::PlayWithDistAndSPR("RockForm", spot);
+    SoundManager::PlayWithDistAndSPR("StandardJump", spot);
+}
+
+void SuperCoffin::CatchBlock() {
+    SoundManager::PlayAudioWithDistance("LancerAttackWindup", Position(), nullptr, SoundManager::standardMaxDistance, 1,
+                                        0.8f);
+}
