@@ -315,6 +315,8 @@ constexpr RelicRow rows[] = {
     {"BuyWithPlat", Misc, Cursed},
     {"DamageOnStageLoad", Offense, Cursed},
     {"SignatureOnStageLoad", Misc, Cursed},
+    // Never offered: only a hand can give it.
+    {"DamageUpHitstunDown", Offense, Cursed, -1, notForSale},
 
     // Run modifiers
     {"FullHPOnStartNoHeals", Defense, HubCursed},

@@ -131,3 +131,47 @@ TEST_F(Catalogue, FamiliarsDashThroughEnemiesAndLeaveWithTheirRelics) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Catalogue, TheTwoVampireHalvesBecomeTheSetWhichHealsKillsAndKeepsFullHealth) {
+    const float palette = player->outfitColorStat.CurrentValue();
+    Give("HealOnCrit");
+    Give("Vampiricism");
+    EXPECT_EQ(Held().GetItemIDList(), std::vector<std::string>{"VampireSet"});
+    EXPECT_EQ(player->health->healthStat.ModifiedValue(), 500) << "the cursed half's malus stayed";
+    EXPECT_EQ(player->outfitColorStat.CurrentValue(), 22);
+
+    const Ref<Enemy> knight = SpawnKnight();
+    player->health->SetCurrentHealthValue(400);
+    Strike(*knight, PlayerHit(5000));
+    RunFrames(2);
+    EXPECT_EQ(player->health->CurrentHealthValue(), 405);
+
+    Held().RemoveItem("VampireSet", true);
+    EXPECT_EQ(player->outfitColorStat.CurrentValue(), palette);
+}
+
+TEST_F(Catalogue, ABorrowedSoulHealsATenthOfEachBlowAndSharpensArcanaAtLowHealth) {
+    Give("VampireSoul");
+    EXPECT_TRUE(player->degenHealth.CurrentValue());
+    const Ref<Enemy> knight = SpawnKnight();
+    player->health->SetCurrentHealthValue(300);
+    for (const auto& [damage, healed] : {std::pair(19, 1), {9, 0}, {40, 4}}) {
+        const int before = player->health->CurrentHealthValue();
+        Strike(*knight, PlayerHit(damage));
+        EXPECT_EQ(player->health->CurrentHealthValue() - before, healed) << damage;
+    }
+
+    player->health->SetCurrentHealthValue(125);
+    Player::SkillState& basic = *player->GetBasicSkill();
+    player->skillEnterEventHandlers(&basic);
+    EXPECT_EQ(DamagePercent(), 175);
+    player->skillExitEventHandlers(&basic);
+    EXPECT_EQ(DamagePercent(), 100);
+
+    Held().RemoveItem("VampireSoul", true);
+    EXPECT_FALSE(player->degenHealth.CurrentValue());
+}
+
+}  // namespace

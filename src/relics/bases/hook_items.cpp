@@ -37,9 +37,14 @@ void ModWithKills::OnKillEvent(Entity* givenEntity, AttackInfo& givenInfo) {
 
 bool ModWithKills::IsValidKill(Entity* givenEntity) {
     currentEnemy = dynamic_cast<Enemy*>(givenEntity);
-    if (!currentEnemy || currentEnemy->summoned || currentEnemy->parentSummoner) return false;
-    if (const Ref<Blob> blob = currentEnemy.As<Blob>(); blob && blob->isMini) return false;
-    return true;
+    return CountsAsKill(givenEntity);
+}
+
+bool ModWithKills::CountsAsKill(Entity* givenEntity) {
+    const auto* enemy = dynamic_cast<Enemy*>(givenEntity);
+    if (!enemy || enemy->summoned || enemy->parentSummoner) return false;
+    const auto* blob = dynamic_cast<const Blob*>(enemy);
+    return !blob || !blob->isMini;
 }
 
 void OnTakeDamageItem::SetHandlers(bool givenStatus) {

@@ -47,6 +47,7 @@ public:
 
     // Summoned enemies and the splinters of blobs do not count.
     bool IsValidKill(Entity* givenEntity);
+    static bool CountsAsKill(Entity* givenEntity);
 
     Ref<Enemy> currentEnemy;  // Of the latest kill.
 };

@@ -42,6 +42,11 @@ const std::vector<PlainRow>& PlainRows() {
         {"EvadeUp", Owner::Any, {{Evade, Additive, 0.08f}}},
         {"MoveSpeedUp", Owner::Any, {{MoveSpeed, Multiplicative, 0.15f}}},
         {"ArmorUpDamageDown", Owner::Any, {{Armor, Additive, 0.2f}, {StatData::damageStr, Multiplicative, -0.2f}}},
+        {"DamageUpHitstunDown",
+         Owner::Any,
+         {{StatData::damageStr, Multiplicative, 0.33f},
+          {StatData::stunDurStr, Multiplicative, -0.7f},
+          {StatData::kbMultiStr, Multiplicative, -0.7f}}},
         {"ReduceCooldown", Owner::Any, {{StatData::cdStr, Multiplicative, -0.1f}}},
         // Less knockback, whatever its id says: enemies stay within reach.
         {"KnockbackUp", Owner::Player, {{StatData::kbMultiStr, LateMultiplicative, -0.9f, Info::None}}},
