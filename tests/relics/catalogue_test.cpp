@@ -107,6 +107,8 @@ TEST_F(Catalogue, ArmourFollowsGoldUpToItsCap) {
 }
 
 TEST_F(Catalogue, EveryOrdinaryRelicIsReplacedByACurse) {
+    // The one curse that changes maximum health would hide the 10 that each curse gives.
+    LootManager::RemoveIDFromAvailableList("Vampiricism");
     for (const char* id : {"BurnChanceUp", "SlowChanceUp", "ReplaceNonCursedRelics"}) Give(id);
     EXPECT_EQ(Held().CursedCount(), 3);
     Held().AddItem("EvadeUp");
