@@ -16,6 +16,7 @@ struct Habits {
     bool brood = false;    // Its body stays until all that it released is beaten too.
     bool rooted = false;   // It never moves, so the player is put back in its reach before each round.
     bool waits = false;    // It stays where it appeared until its summoner sends it on.
+    std::string setUp;     // A skill that the others need to have run first, such as a summons.
 };
 
 Habits HabitsOf(const std::string& key) {
@@ -24,7 +25,7 @@ Habits HabitsOf(const std::string& key) {
         {"FlameZoneEnemy", {.aimless = true}},  {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}}, {"SuperBlob", {.brood = true}},
         {"EnemyTurret", {.rooted = true}},      {"Pinata", {.harmless = true}},
-        {"OrbMetalFamiliar", {.waits = true}},
+        {"OrbMetalFamiliar", {.waits = true}},  {"SuperSummoner", {.setUp = "SuperSummonerOrbMinion"}},
     };
     const auto found = exceptions.find(key);
     return found == exceptions.end() ? Habits{} : found->second;
@@ -87,6 +88,10 @@ protected:
 
     // Gives the skill its occasion, until the enemy takes it: no rivals, the right distance, a wound, a pit to cross.
     bool Provoke(Enemy& enemy, const std::string& id) {
+        if (!habits.setUp.empty() && id != habits.setUp) {
+            enemy.fsm->ChangeState(habits.setUp);
+            EXPECT_TRUE(RunUntil([&] { return !enemy.IsInState(habits.setUp); })) << "it hangs in " << habits.setUp;
+        }
         Enemy::SkillState& skill = *enemy.availableEnemySkillsDict.at(id);
         for (const Ref<Enemy::SkillState>& rival : enemy.availableEnemySkillsDict.Values()) {
             if (rival != &skill) rival->RegisterSkill(false, false);
