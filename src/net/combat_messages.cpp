@@ -48,9 +48,7 @@ void TramsportObject::RunGetCurrentVect(int number, Vec2 move) {
 
 void TramsportObject::RunSetCurrentPos(Vec2 position) { currentPos = position; }
 void TramsportObject::RunSetInteract(bool trigger) { Interact = trigger; }
-void TramsportObject::RunGetGhostInput(const std::string& input) {
-    BattleServerManager::Server()->emojoList.push_back(input);
-}
+void TramsportObject::RunGetGhostInput(const std::string& input) { HostObject().emojoList.push_back(input); }
 
 void TramsportObject::RunGetPlayerAttackVect(Vec2 velocity) {
     if (Player* player = PlayerOnGuest(1)) player->rigidbody2D->SetVelocity(velocity);

@@ -80,8 +80,7 @@ void TramsportObject::RunGetWalletDis(const std::string& json) {
 
 void TramsportObject::RunOnSkillItemStoreItemInfo(int standIndex, const std::string& skillID) {
     Log::Info("-----------index {}-- skilld {}---------------------", standIndex, skillID);
-    if (BattleServerManager::IsClient())
-        BattleServerManager::Server()->skillStoreItemInfo.push_back({standIndex, "", skillID});
+    if (BattleServerManager::IsClient()) HostObject().skillStoreItemInfo.push_back({standIndex, "", skillID});
 }
 
 void TramsportObject::RunSetItemStoreItemInfo(const StoreItemInfo& offer) {
@@ -93,7 +92,7 @@ void TramsportObject::RunSetItemStoreItemInfo(const StoreItemInfo& offer) {
 void TramsportObject::RunOnItemStoreItemInfo(const std::string& json) {
     if (!BattleServerManager::IsClient()) return;
     const StoreItemInfo offer = StoreItemInfo::FromJson(json);
-    BattleServerManager::Server()->itemStoreItemInfo.push_back(offer);
+    HostObject().itemStoreItemInfo.push_back(offer);
     Log::Info("-----get-----SetItemStoreItemInfo------info.index-{}-    newid-{}-   oldid {}", offer.index, offer.newId,
               offer.oldId);
 }

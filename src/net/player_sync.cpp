@@ -87,3 +87,13 @@ Routine TramsportObject::OnWaitLoadSceneOver() {
     Party::SetHurtBoxesActive(true);
     if (GameUI::Instance()) GameUI::Instance()->TurnBtnConfig(true);
 }
+
+TramsportObject& TramsportObject::HostObject() {
+    const Ref<TramsportObject> host = BattleServerManager::Server();
+    return host ? *host : throw WireError("the host's object does not exist yet");
+}
+
+TramsportObject& TramsportObject::OwnObject() {
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    return self ? *self : throw WireError("this device's object does not exist yet");
+}

@@ -186,6 +186,9 @@ public:
     NET_RELAY(OutfitMerchantNpcBuy, OnNetOutfitMerchantNpc, int playerID);
 
 private:
+    // The host's object and this device's own. A peer can send a message before they exist; it is then dropped.
+    static TramsportObject& HostObject();
+    static TramsportObject& OwnObject();
     void ResetSceneCounters();
     // Whether the message that is being handled came from the other device, and is not the echo of this one's.
     bool IsPartner() const { return !IsLocalPlayer(); }

@@ -21,7 +21,7 @@ static Ref<T> FindNamed(std::string_view name) {
 
 void TramsportObject::RunOnChangeScene(const DataInfo& change) {
     ResetSceneCounters();
-    BattleServerManager::Server()->SceneDataInfo = change;
+    HostObject().SceneDataInfo = change;
     Log::Info("<color=#00ff00>清理场景221</color>");
 }
 
@@ -61,7 +61,7 @@ void TramsportObject::RunGetSpawnEnemyInfo(const std::string& json) {
 }
 
 void TramsportObject::RunSetSurvivalEnableNextRooms(int roomIndex) {
-    if (BattleServerManager::IsClient()) BattleServerManager::Self()->survivalRoomFreeId = roomIndex;
+    if (BattleServerManager::IsClient()) OwnObject().survivalRoomFreeId = roomIndex;
 }
 
 void TramsportObject::RunGetminiBossSelected(int groupIndex) { miniBossSelectedIndex = groupIndex; }
@@ -72,7 +72,7 @@ void TramsportObject::RunOnDestructibleBreak(const std::string& objectName) {
 
 void TramsportObject::RunOnCreatTreasureChest(const std::string& chestName) {
     Log::Info("--------------Online--------treauseName----------------------{}", chestName);
-    BattleServerManager::Self()->treasureChestColltion.push_back(chestName);
+    OwnObject().treasureChestColltion.push_back(chestName);
 }
 
 void TramsportObject::RunAttackTreasureChestElemental(const std::string& chestName, bool right) {
@@ -108,4 +108,4 @@ void TramsportObject::RunOnLevelChange(const std::string& levelName) {
     GameController::LoadLevel(levelName);
 }
 
-void TramsportObject::RunOnSetDeathNext(int option) { BattleServerManager::Server()->deathLevelIndex = option; }
+void TramsportObject::RunOnSetDeathNext(int option) { HostObject().deathLevelIndex = option; }

@@ -48,7 +48,7 @@ void TramsportObject::RunSendHostData(const NetBytes& data) {
     willGameStart.Clear();
 }
 
-void TramsportObject::RunGetPvPResust(int choice) { BattleServerManager::Server()->pvpselectIndex = choice; }
+void TramsportObject::RunGetPvPResust(int choice) { HostObject().pvpselectIndex = choice; }
 void TramsportObject::RunOnGameLevelSet(int level, int cost) {
     DifficultyNpc::ApplyLevelSet(level, cost, this == BattleServerManager::Client().Get());
 }
@@ -63,5 +63,5 @@ void TramsportObject::RunOnGameLevelSet2(bool isEasyMode, bool difficultySet, bo
 }
 void TramsportObject::RunOnSetNextDialog() { DialogManager::OnSetNextDialog(); }
 void TramsportObject::RunGetMuseumExit() { NotBuiltYet("MuseumTutorial"); }
-void TramsportObject::RunOnSkipCredits() { BattleServerManager::Self()->isNetSkipCredits = true; }
+void TramsportObject::RunOnSkipCredits() { OwnObject().isNetSkipCredits = true; }
 void TramsportObject::RunOnNetOnWakeup() { NotBuiltYet("Epilogue"); }

@@ -99,3 +99,21 @@ TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by the guest's fuzzer: a host can send these before it has spawned its own object, or the guest's.
+TEST(PeerMessages, CallsThatArriveBeforeThePlayersObjectsAreDropped) {
+    const Ref<TramsportObject> object = MakeObjectWith<TramsportObject>();
+    const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+        {"GetPvPResust", [&] { object->RunGetPvPResust(1); }},
+        {"OnSetDeathNext", [&] { object->RunOnSetDeathNext(1); }},
+        {"OnChangeScene", [&] { object->RunOnChangeScene({.info = "Fire"}); }},
+        {"GetGhostInput", [&] { object->RunGetGhostInput("GhostInteract"); }},
+        {"OnSkipCredits", [&] { object->RunOnSkipCredits(); }},
+        {"OnCreatTreasureChest", [&] { object->RunOnCreatTreasureChest("TreasureChest1"); }},
+    };
+    for (const auto& [name, call] : calls) EXPECT_THROW(call(), WireError) << name;
+}
+
+}  // namespace

@@ -1,10 +1,15 @@
 // What two devices see of each other: the room screens, and a key of the floor that both must have built alike.
 
+#include "core/combat/health.h"
+#include "core/globals.h"
+#include "game/game_controller.h"
 #include "level/level.h"
 #include "level/room/placed_room.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/rooms/join_room.h"
+#include "player/ghost.h"
+#include "player/player.h"
 #include "playtest/script.h"
 
 namespace {
@@ -37,4 +42,21 @@ PLAYTEST_STATE("network floor") {
         key += Format("{}@{:.0f},{:.0f};", placed.room->name, at.x, at.y);
     }
     state.Set("floorKey", Format("{:08x}", static_cast<uint32_t>(std::hash<std::string>{}(key))));
+}
+
+// strike PLAYER DAMAGE: an enemy's hit on that player, decided here as the host decides every hit.
+PLAYTEST_COMMAND("strike") {
+    Player* player = GameController::ActivePlayer(words.Int());
+    if (!player) throw ScriptFailure("there is no such player");
+    AttackInfo hit;
+    hit.skillCategory = "Enemy";
+    hit.damage = words.Int();
+    hit.targetNames->emplace_back(Globals::allyHBStr);
+    player->health->TakeDamage(hit);
+    Script::RunFrames(1);
+}
+
+PLAYTEST_STATE("network ghost") {
+    const Ref<Ghost> ghost = Ghost::currentGhost ? Ghost::currentGhost->Get<Ghost>() : nullptr;
+    state.Set("ghost", ghost ? Data::Map({{"souls", ghost->soulCount}, {"revives", ghost->resurrect}}) : Data());
 }
