@@ -2,6 +2,7 @@
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
 #include "level/level.h"
+#include "net/battle_server_manager.h"
 #include "services/start/loading_screen.h"
 #include "support/game_fixture.h"
 #include "ui/hud/game_progress_board.h"
@@ -86,6 +87,14 @@ TEST_F(ProgressBoard, TwoPlayersMoveApartAndTheFirstLandsSooner) {
     EXPECT_NE(Piece("P2Piece")->LocalPosition(), end + board->coopPieceOffset[1]);
     Hop();
     EXPECT_EQ(Piece("P2Piece")->LocalPosition(), end + board->coopPieceOffset[1]);
+}
+
+TEST_F(ProgressBoard, TheHostTellsTheGuestTheWholeOrderOfTiers) {
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    board->InitializeTierOrders();
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    // No device is connected here, so the message is read back from what the board kept.
+    EXPECT_EQ(board->SentTierNames(), GameController::levelNameList);
 }
 
 // The older room layer's guest takes its tiers from the host as they come; only a true order of tiers is taken.

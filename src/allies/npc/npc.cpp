@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/overhead_prompt.h"
+#include "ui/room/player_room_ui.h"
 
 REGISTER_COMPONENT(Npc);
 
@@ -165,7 +166,7 @@ void Npc::TwoBtn() { TalkStep(true); }
 
 void Npc::TalkStep(bool twoButton) {
     if (DialogManager::dialogInProgress && DialogManager::currentDialogID != myDialogID) return;
-    NotBuiltYet("PlayerRoomUI");  // Nothing while one of the player room's screens is open.
+    if (PlayerRoomUI::CurrentUIExists() && PlayerRoomUI::CurrentUI()->AnyUIOpen()) return;
     if (!twoButton) InteractEvent();
     if (!player) return;
     isSpeaking = true;
@@ -250,7 +251,7 @@ void Npc::OnTriggerStay(Collider& other) {
         if (!DialogManager::IsActive() && !player->IsInState("Paused") && !player->IsInState("Dead")) Interacted();
     }
     if (BattleServerManager::IsNetworked()) {
-        NotBuiltYet("PlayerRoomUI");  // No binding while the loadout screen is open.
+        if (PlayerRoomUI::CurrentUIExists() && PlayerRoomUI::CurrentUI()->LoadoutIsOpen()) return;
         if (!BattleServerManager::IsLocalPlayer(owner->playerID) || player) return;
     } else if (player) {
         return;

@@ -1,5 +1,6 @@
 #include "ui/developer/debug_menu.h"
 
+#include "allies/npc/home/player_room_npcs.h"
 #include "core/combat/health.h"
 #include "core/motion/fall.h"
 #include "enemies/enemy.h"
@@ -324,8 +325,7 @@ void DebugMenu::GotoSpellStore() { GoTo("SkillMerchant"); }
 void DebugMenu::GotoItemStore() { GoTo("ItemMerchant"); }
 
 void DebugMenu::SpawnWardrobe() {
-    if (!FirstPlayer()) return;
-    NotBuiltYet("WardrobeNpc");  // Globals::ChaosInst(WardrobeNpc::Template(), nullptr, FirstPlayer()->Position());
+    if (Player* player = FirstPlayer()) Instantiate(WardrobeNpc::Template(), {.position = player->Position()});
 }
 
 void DebugMenu::SpawnEnemy(const std::string& enemyName, Vec2 position) {

@@ -127,11 +127,9 @@ void GameProgressBoard::InitializeTierOrders() {
     PlaceStop(curFinalStageIndex, finalBossCircle);
 
     const bool host = BattleServerManager::IsHost();
-    gameProgess.tierName.clear();
     for (int t = 0; t < curMaxTierCount; ++t) {
         const int i = 1 + t * curMaxStagesPerTier;
         const std::string e = NextLevelLoader::GetCurrentTierScene(t);
-        if (host) gameProgess.tierName.push_back(e);
         if (!bossCircles.contains(e)) continue;
         const Stop& boss = bossCircles.at(e);
         boss.marker->SetActive(visible);
@@ -151,6 +149,9 @@ void GameProgressBoard::InitializeTierOrders() {
         bossesInOrder.at(static_cast<size_t>(t)) = boss.marker;
     }
     if (!host) return;
+    // The guest takes the whole order, the tiers after the run's included, so that its list stays an order of all
+    // the tiers.
+    gameProgess.tierName = GameController::levelNameList;
     Data message = Data::Map();
     message.Set("tierName", Data::ListOf(gameProgess.tierName));
     if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->OnGamePorgessChange(message.Json());

@@ -41,6 +41,8 @@ public:
 
     bool Visible() const { return visible; }
     bool PieceFinishedMoving() const { return pieceFinishedMoving; }
+    // What the host last told the guest.
+    const std::vector<std::string>& SentTierNames() const { return gameProgess.tierName; }
 
     std::vector<Vec2> stagePositions, bossRushStagePositions;
     std::array<Vec2, 2> coopPieceOffset{Vec2(5, -5), Vec2(-5, 5)};

@@ -10,6 +10,8 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "ui/hud/overhead_prompt.h"
+#include "ui/menus/player_ui_base.h"
+#include "ui/room/player_room_ui.h"
 
 REGISTER_COMPONENT(SpellBookNpc);
 REGISTER_COMPONENT(WardrobeNpc);
@@ -25,11 +27,8 @@ constexpr std::initializer_list<std::string_view> tutorialRoomIDs = {
     "Mirror-PlayerRoomTutorial", "Wardrobe-PlayerRoomTutorial", "SpellBook-PlayerRoomTutorial",
     "Mimic-PlayerRoomTutorial", "LoadoutNpc-PlayerRoomTutorial"};
 
-// The player room's screens are not built yet: nothing is open and nothing is in use.
-bool AnyRoomMenuOpen() {
-    NotBuiltYet("PlayerRoomUI");
-    return false;
-}
+// Asked every frame, so it makes no screens where there are none.
+bool AnyRoomMenuOpen() { return PlayerRoomUI::CurrentUIExists() && PlayerRoomUI::CurrentUI()->AnyUIOpen(); }
 
 }  // namespace
 
@@ -132,7 +131,9 @@ void SpellBookNpc::BeforeOpening() {
     openAnimPlayed = false;
 }
 
-void SpellBookNpc::OpenMenu(Player&) { NotBuiltYet("PlayerRoomUI"); }
+void SpellBookNpc::OpenMenu(Player& user) {
+    PlayerRoomUI::CurrentUI()->OpenSpellBook(&user, Position().x, Position().y);
+}
 
 // -- Wardrobe
 
@@ -152,7 +153,7 @@ void WardrobeNpc::HandleAnimations() {
 
 void WardrobeNpc::BeforeOpening() { anim->Play("Open", 0); }
 
-void WardrobeNpc::OpenMenu(Player&) { NotBuiltYet("PlayerRoomUI"); }
+void WardrobeNpc::OpenMenu(Player& user) { PlayerRoomUI::CurrentUI()->OpenWardrobe(&user, Position().x, Position().y); }
 
 // -- Mimic
 
@@ -208,11 +209,11 @@ void MimicNpc::InteractEvent() {
 }
 
 void MimicNpc::Interacted() {
-    NotBuiltYet("PlayerRoomUI");  // Nothing while the bound player's relic chest is sliding.
+    if (player && PlayerUIBase::GetLock(Format("RelicChestUI{}", player->playerID))) return;
     RoomMenuNpc::Interacted();
 }
 
-void MimicNpc::OpenMenu(Player&) { NotBuiltYet("PlayerRoomUI"); }
+void MimicNpc::OpenMenu(Player& user) { PlayerRoomUI::CurrentUI()->OpenRelicChest(&user, Position().x, Position().y); }
 
 // -- Loadout keeper
 
@@ -221,7 +222,7 @@ void LoadoutNpc::Start() {
     overheadPromptHeight = 3;
 }
 
-void LoadoutNpc::OpenMenu(Player&) { NotBuiltYet("PlayerRoomUI"); }
+void LoadoutNpc::OpenMenu(Player& user) { PlayerRoomUI::CurrentUI()->OpenLoadout(&user, Position().x, Position().y); }
 
 // -- Mirror
 
