@@ -5,10 +5,13 @@
 #include "game/save/game_data_manager.h"
 #include "input/cursor_selection.h"
 #include "input/paged_scroll.h"
+#include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "support/game_fixture.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/confirm_window.h"
+#include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
@@ -210,4 +213,17 @@ TEST_F(Menu, TheSinglePageOptionsFollowThePadAndSaveAsTheyClose) {
     EXPECT_TRUE(touch->Object().IsActive()) << "the page for fingers has no cursor";
     touch->Find<Button>("Back")->Click();
     EXPECT_FALSE(touch->Object().IsActive());
+}
+
+// In a game of two devices the summary hands each player's first four arcana on, and an emptied slot must not lose
+// the arcana saved for it.
+TEST_F(Menu, TheDeathSummaryKeepsTheSavedArcanaOfAnEmptiedSlot) {
+    const Ref<Player> player = SpawnPlayer();
+    player->playerData->skills[2] = "ShootFireArc";
+    player->AssignSkillSlot(2, "");
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    DeathSummaryUI::Instance()->Activate();
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    EXPECT_EQ(player->playerData->skills[2], "ShootFireArc");
+    EXPECT_EQ(player->playerData->skills[0], player->GetBasicSkill()->skillID);
 }

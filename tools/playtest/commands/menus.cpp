@@ -9,6 +9,7 @@
 #include "player/player.h"
 #include "playtest/script.h"
 #include "ui/developer/debug_menu.h"
+#include "ui/hud/unlock_notifier.h"
 #include "ui/menus/level_summary.h"
 #include "ui/options/pause_menu.h"
 #include "ui/room/player_room_ui.h"
@@ -112,4 +113,11 @@ PLAYTEST_COMMAND("room-screen") {
         throw ScriptFailure("there is no room screen {}", which);
     }
     Script::RunFrames(1);
+}
+
+// unlock-notice KIND ID: the banner for something unlocked for good; KIND is Spell, Signature, Relic, Outfit or
+// Achievement.
+PLAYTEST_COMMAND("unlock-notice") {
+    const auto kind = words.Enum<UnlockNotifier::NoticeType>();
+    GameController::unlockNotifier->Notify(words.Word(), kind);
 }
