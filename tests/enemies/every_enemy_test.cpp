@@ -11,21 +11,29 @@ namespace {
 
 struct Habits {
     bool harmless = false;
-    bool dormant = false;  // It must be hit before it takes notice.
-    bool aimless = false;  // It strikes at random spots, so a hit takes a while.
-    bool brood = false;    // Its body stays until all that it released is beaten too.
-    bool rooted = false;   // It never moves, so the player is put back in its reach before each round.
-    bool waits = false;    // It stays where it appeared until its summoner sends it on.
-    std::string setUp;     // A skill that the others need to have run first, such as a summons.
+    bool dormant = false;    // It must be hit before it takes notice.
+    bool aimless = false;    // It strikes at random spots, so a hit takes a while.
+    bool brood = false;      // Its body stays until all that it released is beaten too.
+    bool rooted = false;     // It never moves, so the player is put back in its reach before each round.
+    bool waits = false;      // It stays where it appeared until its summoner sends it on.
+    std::string setUp;       // A skill that the others need to have run first, such as a summons.
+    bool deathless = false;  // A practice target: it goes home instead of dying, even from a pit.
 };
 
 Habits HabitsOf(const std::string& key) {
     static const std::map<std::string, Habits> exceptions{
-        {"Dove", {.harmless = true}},           {"Rat", {.harmless = true}},
-        {"FlameZoneEnemy", {.aimless = true}},  {"MimicEnemy", {.dormant = true}},
-        {"MimicEnemyLarge", {.dormant = true}}, {"SuperBlob", {.brood = true}},
-        {"EnemyTurret", {.rooted = true}},      {"Pinata", {.harmless = true}},
-        {"OrbMetalFamiliar", {.waits = true}},  {"SuperSummoner", {.setUp = "SuperSummonerOrbMinion"}},
+        {"Dove", {.harmless = true}},
+        {"Rat", {.harmless = true}},
+        {"FlameZoneEnemy", {.aimless = true}},
+        {"MimicEnemy", {.dormant = true}},
+        {"MimicEnemyLarge", {.dormant = true}},
+        {"SuperBlob", {.brood = true}},
+        {"EnemyTurret", {.rooted = true}},
+        {"Pinata", {.harmless = true}},
+        {"OrbMetalFamiliar", {.waits = true}},
+        {"SuperSummoner", {.setUp = "SuperSummonerOrbMinion"}},
+        {"TrainingDummy", {.harmless = true, .deathless = true}},
+        {"BossDummy", {.harmless = true, .deathless = true}},
     };
     const auto found = exceptions.find(key);
     return found == exceptions.end() ? Habits{} : found->second;
@@ -192,6 +200,19 @@ protected:
         }
     }
 
+    // Beaten far below nothing, it is whole again at its post a moment later.
+    void ExpectToOutlastEveryBlow() {
+        const Ref<Enemy> enemy = Begin(8, &nobody);
+        const int full = enemy->health->CurrentHealthValue();
+        for (int blow = 0; blow < 5; ++blow) {
+            Strike(*enemy, PlayerHit(playerHealth));
+            RunFrames(2);
+        }
+        ASSERT_TRUE(enemy && !enemy->IsInState("Dead"));
+        EXPECT_TRUE(RunUntil([&] { return enemy->health->CurrentHealthValue() == full; }, 5)) << "it stays beaten";
+        EXPECT_LT(Distance(enemy->Position(), enemy->myOrigin), 0.01f);
+    }
+
     const std::string key = std::get<0>(GetParam());
     const Habits habits = HabitsOf(key);
     static inline ObjectList nobody, victims;
@@ -209,6 +230,7 @@ TEST_P(EveryEnemy, FightsWithAllItHasAndCanBeBeaten) {
         });
     }
     ExpectToBeStunnedAndFrozen();
+    if (habits.deathless) return ExpectToOutlastEveryBlow();
     ExpectToFallIntoAPit();
     ExpectToDie();
     const Enemy& kind = *Enemy::EnemyTemplateObjects().at(key)->Root().GetInChildren<Enemy>(Inactive::Include);
