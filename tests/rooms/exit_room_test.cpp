@@ -53,3 +53,38 @@ TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhil
     EXPECT_LT(Distance(player->Position(), {-10, 3}), 0.1f);
     EXPECT_TRUE(player->IsAvailable());
 }
+
+// A floor's own locked fight: walking in shuts the gates, every wave must fall, and then the way is free again.
+TEST_F(ExitRoomTest, AFloorsSurvivalRoomLocksThePlayerInOnlyUntilItsLastWaveFalls) {
+    Ref<SurvivalRoom> fight;
+    for (uint64_t seed = 1; seed < 12 && !fight; ++seed) {
+        Random::Seed(seed);
+        EnterScene("Fire");
+        for (const Ref<SurvivalRoom>& room : Scenes::FindComponents<SurvivalRoom>()) {
+            if (!room->GetInParents<ExitRoomEventHandler>() && room->order == 0) fight = room;
+        }
+    }
+    ASSERT_TRUE(fight) << "no floor of these seeds has a survival room";
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    player->health->invulnerable = true;
+    player->SetPosition(fight->Position());
+    ASSERT_TRUE(RunUntil([&] { return fight->triggered; }, 3));
+    EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(fight->roomScript->GetInChildren<GateUnit>()); }, 3));
+    const std::vector<Ref<SurvivalRoom>> waves = fight->survivalRooms;
+    const auto cleared = [&] {
+        return std::ranges::all_of(waves, [](const Ref<SurvivalRoom>& wave) { return !wave || wave->roomCleared; });
+    };
+    for (int round = 0; round < 40 && !cleared(); ++round) {
+        for (const Ref<SurvivalRoom>& wave : waves) {
+            if (!wave) continue;
+            for (const auto& factory : wave->enemyFactories) {
+                for (const auto& enemy : *factory->spawnedEnemies)
+                    if (enemy) enemy->health->TakeDie();
+            }
+        }
+        RunSeconds(1);
+    }
+    EXPECT_TRUE(cleared());
+    EXPECT_TRUE(RunUntil([&] { return !fight->roomScript->GetInChildren<GateUnit>(); }, 5)) << "the gates stay shut";
+    EXPECT_FALSE(player->IsInState("Paused"));
+}

@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "level/room/room.h"
 #include "player/player.h"
 #include "relics/pickups/pickup_item.h"
 #include "rooms/destructibles/treasure_chest.h"
@@ -59,4 +60,55 @@ TEST_F(StageTest, AnElementalChestOpenedByItsSequenceDropsItsLootOnceEvenWhenBro
     chest->health->TakeDie();
     RunFrames(30);
     EXPECT_EQ(Scenes::FindComponents<PickupItem>().size(), dropped);
+}
+
+// The tripwire of a doorway wakes the traps; the next one crossed puts them to sleep for good.
+TEST_F(StageTest, ATrapRoomSleepsUntilAPlayerComesInAndSleepsForGoodWhenThePlayerLeaves) {
+    const Ref<Player> player = SpawnPlayer();
+    player->health->invulnerable = true;
+    const Ref<Room> room = Room::Load("room_ge_Harrow", true, nullptr, Vec2(-200, 200));
+    ASSERT_TRUE(room);
+    RunFrames(3);
+    const Ref<HazardRoom> traps = room->Get<HazardRoom>();
+    ASSERT_TRUE(traps);
+    const std::vector<Ref<Hazard>> hazards = room->GetAllInChildren<Hazard>();
+    const std::vector<Ref<HazardTrigger>> tripwires = room->GetAllInChildren<HazardTrigger>();
+    ASSERT_FALSE(hazards.empty());
+    ASSERT_EQ(tripwires.size(), 4u);
+    const auto allAre = [&](Hazard::ActivationType type) {
+        return std::ranges::all_of(hazards, [&](const Ref<Hazard>& h) { return h->activationType == type; });
+    };
+    EXPECT_TRUE(allAre(Hazard::ActivationType::Disabled)) << "asleep before anyone comes in";
+
+    player->SetPosition(tripwires[0]->Position());
+    RunFrames(3);
+    EXPECT_TRUE(traps->isActivated);
+    EXPECT_FALSE(allAre(Hazard::ActivationType::Disabled));
+
+    player->SetPosition(tripwires[2]->Position());
+    RunFrames(3);
+    EXPECT_TRUE(traps->shutdown);
+    EXPECT_TRUE(allAre(Hazard::ActivationType::Disabled));
+    EXPECT_TRUE(room->GetAllInChildren<HazardTrigger>().empty()) << "the other doorways are free";
+}
+
+// A plain chest and a party chest open to a blow and pay out once, however often they are struck afterwards.
+TEST_F(StageTest, EveryChestThatABlowOpensPaysOutOnce) {
+    SpawnPlayer();
+    for (const char* kind : {"TreasureChest", "TreasureChestParty"}) {
+        const auto chest =
+            Instantiate<TreasureChest>(Format("Environment/Destructibles/{}", kind), {.position = Vec2(6, 0)});
+        RunFrames(2);
+        const size_t before = Scenes::FindComponents<PickupItem>().size();
+        chest->health->TakeDie();
+        RunFrames(30);
+        EXPECT_TRUE(chest->destroyed) << kind;
+        const size_t dropped = Scenes::FindComponents<PickupItem>().size() - before;
+        EXPECT_GT(dropped, 0u) << kind;
+        chest->Break();
+        RunFrames(30);
+        EXPECT_EQ(Scenes::FindComponents<PickupItem>().size() - before, dropped) << kind;
+        chest->Object().Destroy();
+        RunFrames(2);
+    }
 }

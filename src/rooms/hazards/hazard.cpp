@@ -188,7 +188,8 @@ void HazardRoom::ForceShutdown() {
 }
 
 void HazardTrigger::Awake() {
-    parentHR = Find<HazardRoom>("..");
+    // A room's tripwires lie in its group of interactables, under the room that holds the traps.
+    parentHR = GetInParents<HazardRoom>(Inactive::Include);
     if (parentHR) parentHR->AddTrigger(this);
 }
 

@@ -83,7 +83,7 @@ private:
     std::vector<Ref<HazardTrigger>> triggerList;
 };
 
-// A tripwire of the HazardRoom on its parent. It works once.
+// A tripwire of the HazardRoom above it. It works once.
 class HazardTrigger : public Component {
 public:
     void Awake() override;
