@@ -52,9 +52,16 @@ void PlayerStatusBar::Claim(Player* newPlayer) {
 }
 
 void PlayerStatusBar::ClaimItemWindow() {
+    constexpr float secondRowEnd = 76;
     const int id = player->playerID;
     itemBar->playerID = itemBar->itemWindow.playerID = id;
-    if (id == 1) itemBar->itemWindow.Initialize(itemBar->Object(), *itemBar);
+    if (id == 1) {
+        // It fills from the right, and ends short of the minimap under the bar's right end.
+        Layout& row = Layout::Of(itemBar->Object());
+        row.SetPivot({1, 1});
+        row.SetAt({secondRowEnd, row.At().y});
+        itemBar->itemWindow.Initialize(itemBar->Object(), *itemBar);
+    }
     if (id >= 0 && id < static_cast<int>(ItemWindows().size())) ItemWindows()[static_cast<size_t>(id)] = itemBar;
 }
 
