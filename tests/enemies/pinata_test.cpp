@@ -3,6 +3,7 @@
 #include "relics/inventory.h"
 #include "relics/pickups/pickup_item.h"
 #include "support/enemy_fixture.h"
+#include "ui/dialog/dialog_manager.h"
 
 using Pinatas = EnemyTest;
 
@@ -24,6 +25,8 @@ TEST_F(Pinatas, AStaggerThatRunsOutLeavesItWholeAndHome) {
     Strike(*pinata, PlayerHit(40));
     EXPECT_EQ(pinata->health->CurrentHealthValue(), pinata->startingHealthValue - 80);
     ASSERT_TRUE(Reaches(pinata, "Taunt", 2));
+    RunFrames(2);
+    EXPECT_EQ(DialogManager::currentDialogID, "PinataTaunt") << "it does not gloat";
     EXPECT_EQ(pinata->health->CurrentHealthValue(), pinata->startingHealthValue);
     EXPECT_LT(Distance(pinata->Position(), pinata->myOrigin), 0.01f);
 }

@@ -12,6 +12,7 @@
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "relics/loot/loot_manager.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/world_bars.h"
 
 REGISTER_ENEMY(Pinata);
@@ -56,15 +57,23 @@ public:
     void OnEnter() override {
         PlayDirectional(parent->anim, "Taunt");
         tauntStopwatch.SetIsRunning(true);
-        if (cdStopwatch.IsRunning()) return;
+        if (DialogManager::dialogInProgress || cdStopwatch.IsRunning()) return;
         cdStopwatch.SetIsRunning(true);
-        NotBuiltYet("DialogManager");  // Shows "PinataTaunt", message Random::Range(0, 4), as a sign.
+        DialogManager::DisplayDialog(tauntDialogID, Random::Range(0, tauntDialogCount + 1), {}, {}, {}, true);
     }
     void Update() override {
         if (!tauntStopwatch.IsRunning()) fsm->ChangeState("Idle");
     }
+    void OnExit() override {
+        if (DialogManager::currentDialogID != tauntDialogID) return;
+        DialogManager::ResetDialog(tauntDialogID, 0);
+        DialogManager::Deactivate(true);
+    }
 
 private:
+    static constexpr std::string_view tauntDialogID = "PinataTaunt";
+    static constexpr int tauntDialogCount = 3;  // The last index of its messages.
+
     RivuzEraviVirezozuv tauntStopwatch{2}, cdStopwatch{8.5f};
 };
 
