@@ -1,6 +1,7 @@
 // The relics whose rules go beyond a fixed modifier.
 
 #include "allies/familiars/charge_familiar.h"
+#include "relics/bases/resurrect_item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
 #include "support/enemy_fixture.h"
@@ -174,6 +175,46 @@ TEST_F(Catalogue, ABorrowedSoulHealsATenthOfEachBlowAndSharpensArcanaAtLowHealth
 
     Held().RemoveItem("VampireSoul", true);
     EXPECT_FALSE(player->degenHealth.CurrentValue());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Catalogue, TheCrownSurvivesOneKillingBlowAFloorAndThenHeals) {
+    Give("DeathProofCrown");
+    Hurt(499);
+    EXPECT_EQ(player->health->CurrentHealthValue(), 1) << "one below the health is no killing blow";
+    Hurt(1);
+    EXPECT_EQ(player->health->CurrentHealthValue(), 1);
+    EXPECT_GE(player->OverdriveProgress(), Player::overdriveMaxValue);
+    RunSeconds(3.7f);
+    EXPECT_EQ(player->health->CurrentHealthValue(), 26);
+    Hurt(26);
+    EXPECT_EQ(player->health->CurrentHealthValue(), 0) << "a second save on one floor";
+}
+
+TEST_F(Catalogue, TheGamblersCoinSavesForCertainAtFirstAndHalvesItsChance) {
+    Give("IgnoreDeathChance");
+    Hurt(500);
+    EXPECT_EQ(player->health->CurrentHealthValue(), 1);
+    EXPECT_NE(Held().GetItem("IgnoreDeathChance")->ExtraInfo().find("50"), std::string::npos);
+}
+
+TEST_F(Catalogue, TheRingHalvesHealthAndComesBeforeTheBookOfForfeits) {
+    Give("ResurrectArcanaLoss");
+    player->AssignSkillSlot(3, "");
+    player->AssignSkillSlot(2, "");
+    EXPECT_FALSE(Held().GetResurrectItem()) << "only a basic and a dash to give";
+    player->AssignSkillSlot(3, "UseFlameSlash");
+    ASSERT_TRUE(Held().GetResurrectItem());
+    EXPECT_EQ(Held().GetResurrectItem()->ID, "ResurrectArcanaLoss");
+    EXPECT_FLOAT_EQ(Held().GetResurrectItem()->resHealthValue, 0.1f);
+
+    player->health->SetCurrentHealthValue(7);
+    Give("ResurrectRing");
+    EXPECT_EQ(player->health->CurrentHealthValue(), 4);
+    EXPECT_EQ(Held().GetResurrectItem()->ID, "ResurrectRing");
 }
 
 }  // namespace
