@@ -5,6 +5,8 @@
 #include "enemies/enemies.h"
 #include "enemies/uniques/orb_familiars.h"
 #include "game/text/text_manager.h"
+#include "net/battle_server_manager.h"
+#include "net/enemy_proxy.h"
 
 // The elite summoner: it fights through its orbs. Its spread shot sends every charging orb at once, and its blast
 // lines them up across its aim and fires them in waves. It stands open after each, and falls when its last orb does.
@@ -123,6 +125,9 @@ public:
         SummonState::Update();
     }
     void SummonEnemies() override {
+        // Orbs that the other device's copy has not seen would be orphans there.
+        if (BattleServerManager::IsNetworked() && !(parent->netController && parent->netController->isP2Connect))
+            return;
         const Vec2 center = parent->Position();
         SummonChargeOrbs(center);
         if (CurrentDifficulty() >= 1) {
