@@ -3,8 +3,9 @@
 
     sound_check.py CAPTURE.wav TITLE_END FIGHT_START FIGHT_END      (seconds from the start of the capture)
 
-Music is steady sound under the title. An effect is an onset: a 20 ms stretch at least three times as loud as the
-half second before it. The fight must hold clearly more onsets a second than the title did, so the casts were heard.
+Music is steady sound under the title. An effect is an onset that stands out of the music: a 20 ms stretch at least
+four times as loud as the title's music and three times as loud as the half second before it. The fight must hold
+several, and many more than the title.
 """
 
 import array
@@ -53,7 +54,7 @@ def loudness(samples, channels, rate):
     return levels
 
 
-def onsets_per_second(levels, start, end):
+def onsets(levels, start, end, floor):
     first, last = int(start / WINDOW), min(int(end / WINDOW), len(levels))
     before = int(0.5 / WINDOW)
     count, quiet_until = 0, 0
@@ -61,10 +62,10 @@ def onsets_per_second(levels, start, end):
         if index < quiet_until:
             continue
         earlier = sum(levels[index - before:index]) / before
-        if levels[index] > 0.01 and levels[index] > 3 * earlier:
+        if levels[index] > floor and levels[index] > 3 * earlier:
             count += 1
             quiet_until = index + int(0.15 / WINDOW)
-    return count / max(end - start, 1e-3)
+    return count
 
 
 def main(path, title_end, fight_start, fight_end):
@@ -74,12 +75,13 @@ def main(path, title_end, fight_start, fight_end):
     if not title:
         sys.exit("the capture is shorter than the title")
     title_level = math.sqrt(sum(level * level for level in title) / len(title))
-    title_onsets = onsets_per_second(levels, 1, title_end)
-    fight_onsets = onsets_per_second(levels, fight_start, fight_end)
-    print(f"title level {title_level:.4f}; onsets a second: title {title_onsets:.2f}, fight {fight_onsets:.2f}")
+    title_onsets = onsets(levels, 1, title_end, 4 * title_level)
+    fight_onsets = onsets(levels, fight_start, fight_end, 4 * title_level)
+    print(f"music under the title at {title_level:.4f}; effects above it: {title_onsets} under the title, "
+          f"{fight_onsets} in the fight")
     if title_level < 0.003:
         sys.exit("no music under the title")
-    if fight_onsets < title_onsets + 0.3:
+    if fight_onsets < max(5, 3 * title_onsets + 1):
         sys.exit("no effects were heard in the fight")
     return 0
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the real program in a window on a virtual X server, driven by keys and the mouse as a person would: from the
-# title into play, a fight, resizing, full screen, losing the focus and closing by the window's close button; then it
+# title on into a floor, a fight, resizing, full screen, losing the focus and closing by the window's close button; then it
 # starts again from what it saved. What it plays is captured to a file and must hold music and effects.
 #   tests/window/window_test.sh PROGRAM [--speed]
 # With --speed it also fails unless play keeps 57 frames a second or more. The frame rates are printed either way.
@@ -16,7 +16,7 @@ pid=""
 cleanup() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
     [ -z "${server:-}" ] || kill "$server" 2>/dev/null || true
-    rm -rf "$work"
+    [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -68,8 +68,9 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "the virtual X server did not start"
 export DISPLAY=:$(cat "$work/display")
 
-# Music kept low and effects loud, so that the capture tells them apart.
-printf 'boot\nwait 30\nvolume 0.25 1\n' | "$(dirname "$program")/playtest" --data "$work/data/Quorvane" >/dev/null 2>&1 ||
+# A player who has been through the museum, so that the keys lead to a floor and the arcana cast. Music is kept low and
+# effects loud, so that the capture tells them apart.
+printf 'boot\nwait 30\nscene Fire\nlevel-summary Fire\npad tap Action1\nwait 100\npad tap Action1\nuntil stage == 2 10\nuntil loading == false 2000\nvolume 0.25 1\n' | "$(dirname "$program")/playtest" --data "$work/data/Quorvane" >/dev/null 2>&1 ||
     fail "the settings could not be written"
 
 # The title, with its music.
@@ -92,7 +93,7 @@ for direction in d s a w d s; do
     xdotool keydown "$direction" sleep 0.6 keyup "$direction"
     xdotool click 1 sleep 0.35 click 1 sleep 0.35 key space sleep 0.4 key q sleep 0.3 key e
 done
-sleep 11
+sleep 1
 fight_end=$(seconds_since_start)
 rates=$(tail -n +$((fight_lines + 1)) "$log" | grep "frames in" | sed 's/.*: \([0-9.]*\) a second/\1/' | tr '\n' ' ')
 
