@@ -1,10 +1,12 @@
 #include "areaeffects/beams/element_beams.h"
 #include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/earth/earth_explosion.h"
 #include "areaeffects/fire/fire_aura.h"
 #include "areaeffects/fire/fire_blast.h"
 #include "areaeffects/fire/fire_pillar.h"
 #include "areaeffects/fire/fire_zone.h"
 #include "areaeffects/fire/flak_field.h"
+#include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/seekers/seeker.h"
 #include "areaeffects/wards/fire_ward.h"
 #include "support/attack_fixture.h"
@@ -36,10 +38,11 @@ TEST_F(AreaEffectTest, EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
         int damage;  // At 10 a hit, and 20 for a final burst.
     };
     const Case cases[] = {
-        {FlameBurst::Template(), 10},   {EarthBurst::Template(), 10}, {IceBurst::Template(), 10},
-        {ChaoticBurst::Template(), 10}, {AquaBeam::Template(), 200},  {FireBeam::Template(), 200},
-        {IceBeam::Template(), 100},     {FirePillar::Template(), 50}, {FireZone::Template(), 100},
-        {FlakField::Template(), 70},    {FireBlast::Template(), 20},
+        {FlameBurst::Template(), 10},      {EarthBurst::Template(), 10},     {IceBurst::Template(), 10},
+        {ChaoticBurst::Template(), 10},    {AquaBeam::Template(), 200},      {FireBeam::Template(), 200},
+        {IceBeam::Template(), 100},        {FirePillar::Template(), 50},     {FireZone::Template(), 100},
+        {FlakField::Template(), 70},       {FireBlast::Template(), 20},      {LightningBurst::Template(), 10},
+        {LightningStrike::Template(), 10}, {EarthExplosion::Template(), 10},
     };
     Vec2 place;
     for (const Case& c : cases) {
@@ -63,6 +66,19 @@ TEST_F(AreaEffectTest, ABurstStrikesItsRadiusOnlyAtFirst) {
     RunSeconds(0.5f);
     EXPECT_EQ(HealthLost(*inside), 10);
     EXPECT_EQ(HealthLost(*late), 0);
+}
+
+TEST_F(AreaEffectTest, AStrikeThatCallsABurstStrikesOnlyThroughIt) {
+    const auto target = SpawnEnemy({0, 0.5f});
+    const auto strike = Globals::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, {});
+    strike->attack->SetAttackInfo("Red", "Hit25");
+    strike->spawnLightningBurst = true;
+    RunFrames(1);
+    const auto bursts = Scenes::FindComponents<LightningBurst>();
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_FALSE(bursts[0]->playAudio);
+    RunSeconds(1);
+    EXPECT_EQ(HealthLost(*target), 25);
 }
 
 TEST_F(AreaEffectTest, ABeamEndsAtAWallAndGrowsAgainOncePastIt) {

@@ -2,6 +2,7 @@
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/target_line.h"
+#include "attacks/thrown/thrown_coffin_block.h"
 #include "attacks/thrown/thrown_fire.h"
 #include "support/attack_fixture.h"
 
@@ -55,6 +56,29 @@ TEST_F(AttackObjectTest, AThrowArcsToItsTargetAndLandsOnce) {
     item->ThrowToTargetVector({20, 0});
     ASSERT_TRUE(RunUntil([&] { return landings == 2; }));
     EXPECT_NEAR(item->Position().x, 11, 0.05f);
+}
+
+// It strikes at each landing, and a wall ahead makes its hop the last.
+TEST_F(AttackObjectTest, ACoffinBlockHopsOnUntilAWallStopsIt) {
+    AddWall({9, 0}, {1, 10});
+    const auto block = Globals::ChaosInst<ThrownCoffinBlock>(ThrownCoffinBlock::Template(), nullptr, {});
+    block->initiateOnStart = false;
+    block->attack->SetAttackInfo("Red", "Hit10");
+    block->jumpVector = Vec2::Right;
+    block->jumpCountMax = 10;
+    block->jumpRange = 2.5f;
+    block->ThrowToTargetVector({1, 0});
+    const auto near = SpawnEnemy({3.5f, 0.3f});
+    float farthest = 0;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            if (block) farthest = std::max(farthest, block->Position().x);
+            return !block;
+        },
+        12));
+    EXPECT_GT(farthest, 7);
+    EXPECT_LT(farthest, 9) << "it hops through the wall";
+    EXPECT_EQ(HealthLost(*near), 10);
 }
 
 TEST_F(AttackObjectTest, AFlaskBurstsAtLevelOneAndBurnsBothWaysAtLevelTwo) {

@@ -45,7 +45,7 @@ void LightningStrike::Bind(Fields& f) {
 void LightningStrike::Awake() {
     anim = Get<Animator>();
     attack = Find<Attack>("AttackBox");
-    attackCol = attack ? attack->collider : nullptr;
+    attackCol = Find<Collider>("AttackBox");
 }
 
 void LightningStrike::Start() {

@@ -13,7 +13,7 @@ void ThrownCoffinBlock::Bind(Fields& f) {
 void ThrownCoffinBlock::Awake() {
     ThrownItem::Awake();
     spriteTrans = Find("ItemSprite");
-    if (attack) attackCol = attack->collider;
+    if (attack) attackCol = attack->Get<Collider>();
 }
 
 void ThrownCoffinBlock::Start() {
