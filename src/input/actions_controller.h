@@ -103,6 +103,8 @@ public:
     // The labels that the spell book puts on the buttons: giving them the language's font, and setting one.
     void SkillTypeInit() const;
     void SetSkillTypeEnable(int slot, bool show, std::string_view text = {}) const;
+    // The frame behind a skill button, which the touch spell book lights.
+    Ref<SpriteRenderer> SkillBackground(int slot) const { return PictureOf(slot, "bg"); }
     // Tints the signature button.
     void flashing(Color color) const;
     // The text is the number as it should read, or empty for a button that is simply ready.

@@ -15,6 +15,7 @@
 #include "ui/hud/lower_hud.h"
 #include "ui/options/options_menu.h"
 #include "ui/spellbook/loadout_ui.h"
+#include "ui/spellbook/spell_book_touch.h"
 
 REGISTER_COMPONENT(InputController);
 
@@ -137,7 +138,8 @@ void InputController::ResetUI() {
     DialogManager::RefreshForDevice();
     if (GameUI::P1Hud) GameUI::P1Hud->SetClose();
     if (const Ref<LoadoutUI> loadouts = LoadoutUI::Instance(); loadouts && loadouts->isActive) loadouts->Deactivate();
-    NotBuiltYet("SpellBookUITouch");  // Hide the touch spell book, relic chest and wardrobe.
+    if (const Ref<SpellBookTouchUI> book = SpellBookTouchUI::Instance(); book && book->isActive) book->Deactivate();
+    NotBuiltYet("RelicChestTouchUI");  // Hide the touch relic chest and wardrobe.
 }
 
 InputController::Device InputController::ClaimInputDevice(Player* player) {

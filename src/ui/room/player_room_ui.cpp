@@ -7,6 +7,7 @@
 #include "ui/room/relic_chest.h"
 #include "ui/room/wardrobe.h"
 #include "ui/spellbook/loadout_ui.h"
+#include "ui/spellbook/spell_book_touch.h"
 #include "ui/spellbook/spell_book_ui.h"
 
 REGISTER_COMPONENT(PlayerRoomUI);
@@ -34,7 +35,7 @@ void PlayerRoomUI::Initialize() {
     // The book and the loadouts are laid out for the whole screen.
     spellBookObjs = Instantiate(SpellBookUI::Template(), {.parent = &Object()});
     spellBook = spellBookObjs->Get<SpellBookUI>();
-    NotBuiltYet("SpellBookTouchUI");  // The touch spell book, as its template lays it out.
+    spellBookTouch = Instantiate<SpellBookTouchUI>(SpellBookTouchUI::Template(), {.parent = &Object()});
     wardrobeObjs = place(WardrobeUI::Template(), {});
     wardrobes = wardrobeObjs->Get<WardrobeUI>();
     NotBuiltYet("WardrobeTouchUI");  // The touch wardrobe, as its template lays it out.
@@ -55,7 +56,7 @@ bool PlayerRoomUI::Pause(Player* player) {
 
 void PlayerRoomUI::OpenSpellBook(Player* player, float x, float y) {
     if (!Pause(player)) return;
-    if (Touch()) return NotBuiltYet("SpellBookTouchUI");  // Activate(player, x, y).
+    if (Touch()) return spellBookTouch->Activate(player, {x, y});
     spellBook->Activate(player, {x, y});
 }
 
@@ -81,10 +82,7 @@ bool PlayerRoomUI::AnyUIOpen() const {
 }
 
 bool PlayerRoomUI::SpellBookIsOpen() const {
-    if (Touch()) {
-        NotBuiltYet("SpellBookTouchUI");  // isActive.
-        return false;
-    }
+    if (Touch()) return spellBookTouch && spellBookTouch->isActive;
     return spellBook && spellBook->isActive;
 }
 

@@ -5,6 +5,7 @@
 class LoadoutUI;
 class Player;
 class RelicChestUI;
+class SpellBookTouchUI;
 class SpellBookUI;
 class WardrobeUI;
 
@@ -44,6 +45,7 @@ public:
     Ref<RelicChestUI> relicChests;
     Ref<SceneObject> spellBookObjs, loadoutObjs;
     Ref<SpellBookUI> spellBook;
+    Ref<SpellBookTouchUI> spellBookTouch;
     Ref<LoadoutUI> loadouts;
 
 private:

@@ -4,7 +4,6 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/clock.h"
 #include "engine/ui/ui.h"
-#include "fx/sprites/elemental_variants.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "player/skills/skill_state.h"
@@ -36,31 +35,9 @@ bool SpellBookUI::AssignPlayerSkill(SBFocus givenFocus) {
     const std::string id = currentSkill->skillID;
     StartRoutine(PlayArcanaEquipAnimation(id, equipSlot));
 
-    if (equipSlot == signatureCard) {
-        const Ref<Player::SkillState> chosen = player->GetAssignedSkill(id), signature = player->GetSignatureSkill();
-        if (signature && !chosen) {
-            const int slot = signature->SetSkillSlot();
-            signature->isSignature = false;
-            signature->SetEmpowered(false, EmpowerStatMods::DefaultEmpowerMod());
-            if (slot >= 0) player->AssignSkillSlot(slot, id, true, true);
-        } else if (signature && chosen != signature) {
-            const int signatureSlot = signature->SetSkillSlot(), chosenSlot = chosen->SetSkillSlot();
-            const std::string formerSignature = signature->skillID;
-            player->AssignSkillSlot(signatureSlot, id, true, true);
-            player->AssignSkillSlot(chosenSlot, formerSignature, true, false);
-        }
-    } else {
-        for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
-            const Ref<Player::SkillState>& held = player->assignedSkills.at(static_cast<size_t>(slot));
-            if (!held || held->isSignature || held->isBasic != currentSkill->isBasic ||
-                held->isDash != currentSkill->isDash)
-                continue;
-            player->AssignSkillSlot(slot, id, true, false);
-            break;
-        }
-    }
+    PutIntoBuild(*player, id, equipSlot == signatureCard);
     if (player->lowerHUD && player->lowerHUD->cooldownUI) player->lowerHUD->cooldownUI->RefreshEntries();
-    SetEquipSlots();
+    SetEquipSlots(*player);
     GameDataManager::Save(true, true);
     player->health->RestoreHealth(9999, false, false, true);
     return true;

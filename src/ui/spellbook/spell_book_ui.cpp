@@ -35,12 +35,6 @@ const Template* SpellBookUI::Template() {
     return book;
 }
 
-SkillEquipType SpellBookUI::KindOf(const Player::SkillState& skill) {
-    if (skill.isBasic) return SkillEquipType::Basic;
-    if (skill.isDash) return SkillEquipType::Dash;
-    return skill.isSignature ? SkillEquipType::Signature : SkillEquipType::Optional;
-}
-
 std::string_view SpellBookUI::ElementName(ElementType element) {
     switch (element) {
         case ElementType::Fire: return "Fire";
@@ -54,13 +48,6 @@ std::string_view SpellBookUI::ElementName(ElementType element) {
 
 int SpellBookUI::MaxSpellPageCount() const { return PagesFor(ElementList(false, currentElement).size()); }
 int SpellBookUI::MaxOverdrivePageCount() const { return PagesFor(ElementList(true, currentElement).size()); }
-
-const SpellBookUI::SkillList& SpellBookUI::ElementList(bool od, ElementType element) const {
-    static const SkillList none;
-    const auto& lists = od ? eleOverdriveDict : eleSpellDict;
-    const auto found = lists.find(element);
-    return found == lists.end() ? none : found->second;
-}
 
 // -- Life
 
@@ -130,7 +117,7 @@ void SpellBookUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     arcanaObj->SetActive(false);
     player = givenPlayer;
     inputDev = player->inputDevice.get();
-    SetEquipSlots();
+    SetEquipSlots(*player);
     LoadEleSkillDict(*player);
     currentPlayerIndex = 0;
     currentElementIndex = 0;
@@ -158,33 +145,6 @@ void SpellBookUI::Deactivate() {
 void SpellBookUI::CloseAndReset() {
     Deactivate();
     playerPage->SetHighlightedCard(0);
-}
-
-void SpellBookUI::LoadEleSkillDict(Player& givenPlayer) {
-    eleIndexDict.clear();
-    eleOverdriveDict.clear();
-    eleSpellDict.clear();
-    infoEleSkillTupleList.clear();
-    for (int index = 0; const ElementType element : bookElements) {
-        eleIndexDict[index++] = element;
-        infoEleSkillTupleList.emplace_back(element, SkillList{});
-        eleOverdriveDict[element];
-        eleSpellDict[element];
-    }
-    for (const auto& [id, skill] : givenPlayer.skillsDict) {
-        if (!skill || !skill->isUnlocked || !eleSpellDict.contains(skill->element)) continue;
-        eleSpellDict[skill->element].push_back(skill);
-        if (skill->hasSignatureVariant && skill->signatureUnlocked) eleOverdriveDict[skill->element].push_back(skill);
-    }
-}
-
-void SpellBookUI::SetEquipSlots() {
-    for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
-        const Ref<Player::SkillState>& skill = player->assignedSkills.at(static_cast<size_t>(slot));
-        if (!skill) continue;
-        playerSkillSlots[KindOf(*skill)] = slot;
-        plTypeSkillDict[KindOf(*skill)] = skill;
-    }
 }
 
 // -- Each frame
@@ -331,10 +291,6 @@ int SpellBookUI::GetNavigationIndex(int index, int rows, int cols, InputDirectio
     SoundManager::PlayAudio(atInfo ? (across ? "CardShuffle" : "PaperFlap0") : "MenuMove", 1.0f, true);
     (std::exchange(initNavDelayReset, false) ? navTimer : autoNavTimer).SetIsRunning(true);
     return result;
-}
-
-bool SpellBookUI::CheckElementExist() const {
-    return std::ranges::any_of(infoEleSkillTupleList, [](const auto& entry) { return !entry.second.empty(); });
 }
 
 void SpellBookUI::SwitchInfoElement(bool forward) {
@@ -486,7 +442,7 @@ void SpellBookUI::LoadInfoPage() {
     const bool signatureForm =
         playerInfoSelectedType == SkillEquipType::Signature || previousFocus == SBFocus::Overdrive;
     if (playerInfoSelected) {
-        LoadInfoSkills(playerInfoSelectedType, currentElement);
+        LoadInfoSkills(*player, playerInfoSelectedType, currentElement, isExternal);
         const auto found = std::ranges::find(infoSkillList, currentSkill);
         cardInfoPage->currentSpellIndex =
             found == infoSkillList.end() ? -1 : static_cast<int>(found - infoSkillList.begin());
@@ -529,32 +485,6 @@ void SpellBookUI::LoadInfoPage() {
     SetInfoElementType();
     cardInfoPage->swapPrompt->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
     cardInfoPage->backPrompt->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
-}
-
-void SpellBookUI::LoadInfoSkills(SkillEquipType kind, ElementType element) {
-    for (auto& entry : infoEleSkillTupleList) entry.second.clear();
-    infoSkillList.clear();
-    for (const auto& [id, skill] : player->skillsDict) {
-        if (!skill || !skill->isUnlocked || skill->isExternal != isExternal) continue;
-        const bool fits = kind == SkillEquipType::Basic  ? skill->isBasic
-                          : kind == SkillEquipType::Dash ? skill->isDash
-                          : kind == SkillEquipType::Signature
-                              ? skill->hasSignatureVariant && skill->signatureUnlocked
-                              : !skill->isBasic && !skill->isDash && !skill->isSignature;
-        if (fits) AddSkillToInfoSkills(skill, element);
-    }
-}
-
-void SpellBookUI::AddSkillToInfoSkills(Player::SkillState* skill, ElementType element) {
-    for (int index = 0; index < InfoElementCount(); ++index) {
-        auto& [entryElement, list] = infoEleSkillTupleList[index];
-        if (entryElement != skill->element) continue;
-        list.push_back(skill);
-        if (skill->element == element) {
-            infoSkillList.push_back(skill);
-            currentElementIndex = index;
-        }
-    }
 }
 
 void SpellBookUI::SetInfoElementType() {
@@ -601,18 +531,6 @@ void SpellBookUI::Change() {
     SetInkElementType();
     SetPageElementType();
     CheckElementIndex();
-}
-
-void SpellBookUI::CheckElementIndex() {
-    for (int step = 0; step < InfoElementCount(); ++step) {
-        if (!infoEleSkillTupleList[currentElementIndex].second.empty()) return;
-        currentElementIndex = (currentElementIndex + 1) % InfoElementCount();
-    }
-}
-
-bool SpellBookUI::HasOverdriveUnlocked(ElementType element) const {
-    return std::ranges::any_of(ElementList(true, element),
-                               [](const Ref<Player::SkillState>& skill) { return skill->signatureUnlocked; });
 }
 
 void SpellBookUI::SetInkElementType() {

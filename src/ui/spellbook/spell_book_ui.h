@@ -10,6 +10,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scene_object.h"
 #include "player/player.h"
+#include "ui/spellbook/spell_book_rules.h"
 
 class Animator;
 class Image;
@@ -23,7 +24,7 @@ class Template;
 // The spell book of a gamepad or the keyboard: the player room's screen where a player chooses the arcana of each
 // kind in their build. Four pages slide in turn: the build by kind, the elements, a grid of cards, and one card's
 // details, where Confirm equips it.
-class SpellBookUI : public Component {
+class SpellBookUI : public Component, public SpellBookLists {
 public:
     NESTED_ENUM(SBFocus, Element, Overdrive, Spell, Info, Tab, Player);
 
@@ -31,13 +32,10 @@ public:
     static constexpr int MaxSkillFlags = 5;
     static constexpr int ignoreNavIndexVal = -1;
     static constexpr int maxInfoCardCount = 5;
-    static constexpr int elementCount = 6;
     // True while a book is open.
     static inline bool Activated = false;
 
     static const Template* Template();
-    // Basic, then dash, then signature; standard otherwise.
-    static SkillEquipType KindOf(const Player::SkillState& skill);
     // The kinds that an arcana has, as flag numbers: 0 basic, 1 dash, 2 movement, 3 jump, 4 melee, 5 projectile,
     // 6 buff, 7 summon, in that order.
     static void SetSkillFlagList(const Player::SkillState& skill, std::vector<int>& list);
@@ -57,7 +55,6 @@ public:
     // Puts the chosen arcana into the build. False when it is refused.
     bool AssignPlayerSkill(SBFocus givenFocus);
 
-    int InfoElementCount() const { return static_cast<int>(infoEleSkillTupleList.size()); }
     int MaxSpellPageCount() const;
     int MaxOverdrivePageCount() const;
     bool IsBusy() const { return !pendingTransitions.empty(); }
@@ -70,7 +67,6 @@ public:
     float maxDistance = 4;
     SBFocus currentFocus = SBFocus::Player, previousFocus = SBFocus::Player;
     ElementType currentElement = ElementType::Fire;
-    int currentElementIndex = 0;
     Ref<Player::SkillState> currentSkill;
     int currentPlayerIndex = 0;
     int currentOverdriveIndex = 0, currentOverdrivePageIndex = 0;
@@ -79,14 +75,9 @@ public:
     SkillEquipType playerInfoSelectedType = SkillEquipType::Basic;
     bool isExternal = false;
     std::vector<std::string> pendingTransitions;
-    std::vector<Ref<Player::SkillState>> infoSkillList;
 
 private:
-    using SkillList = std::vector<Ref<Player::SkillState>>;
-
     void FindReferences();
-    void LoadEleSkillDict(Player& givenPlayer);
-    void SetEquipSlots();
     void HandlePlayerSelection();
     void HandleSpellSelection(bool od);
     void HandleInfoSelection();
@@ -97,13 +88,8 @@ private:
     void LoadSpellPage(bool od);
     void SetPageGuides(bool od, int page);
     void LoadInfoPage();
-    void LoadInfoSkills(SkillEquipType kind, ElementType element);
-    void AddSkillToInfoSkills(Player::SkillState* skill, ElementType element);
     void ExternalSkillsUpdate();
     void Change();
-    void CheckElementIndex();
-    bool CheckElementExist() const;
-    bool HasOverdriveUnlocked(ElementType element) const;
     void SetInkElementType();
     void SetPageElementType();
     void SetInfoElementType();
@@ -112,13 +98,9 @@ private:
     void ShowOnly(SceneObject* page, bool slide);
     void CloseAndReset();
     Routine PlayArcanaEquipAnimation(std::string skillID, int equipSlot);
-    const SkillList& ElementList(bool od, ElementType element) const;
 
     RivuzEraviVirezozuv navTimer{0.25f}, autoNavTimer{0.125f};
     bool initNavDelayReset = true;
-    OrderedMap<int, ElementType> eleIndexDict;
-    OrderedMap<ElementType, SkillList> eleOverdriveDict, eleSpellDict;
-    std::vector<std::pair<ElementType, SkillList>> infoEleSkillTupleList;
     int maxOverdriveCount = 6;
     Color colorYes = Color::White, colorNo{0.5f, 0.5f, 0.5f, 1};
 
@@ -134,7 +116,5 @@ private:
     Ref<Animator> arcanaAnim;
     Ref<Image> arcanaSpellIcon;
     Ref<SceneObject> defaultXbox, externalXbox, defaultPS, externalPS;
-    OrderedMap<SkillEquipType, Ref<Player::SkillState>> plTypeSkillDict;
-    OrderedMap<SkillEquipType, int> playerSkillSlots;
     OrderedMap<SkillEquipType, int> skillEquipSlots;
 };

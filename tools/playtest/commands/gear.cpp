@@ -5,6 +5,7 @@
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
 #include "ui/spellbook/loadout_ui.h"
+#include "ui/spellbook/spell_book_touch.h"
 #include "ui/spellbook/spell_book_ui.h"
 
 // reserve ID; the id "" empties it.
@@ -48,5 +49,19 @@ PLAYTEST_COMMAND("loadouts") {
     }
     player.fsm->ChangeState("Paused");
     menu->Activate(&player, player.Position());
+    Script::RunFrames(1);
+}
+
+// Opens the touch spell book for the local player where it stands.
+PLAYTEST_COMMAND("touchbook") {
+    Player& player = Script::LocalPlayer();
+    static Ref<SpellBookTouchUI> book;
+    if (!book) {
+        book = Instantiate<SpellBookTouchUI>(SpellBookTouchUI::Template());
+        book->Object().SurviveLoads();
+        Script::RunFrames(1);
+    }
+    player.fsm->ChangeState("Paused");
+    book->Activate(&player, player.Position());
     Script::RunFrames(1);
 }

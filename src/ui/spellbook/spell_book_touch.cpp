@@ -1,0 +1,462 @@
+#include "ui/spellbook/spell_book_touch.h"
+
+#include <algorithm>
+
+#include "core/assets/asset_lookup.h"
+#include "core/combat/health.h"
+#include "core/fsm/fsm.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/template.h"
+#include "engine/ui/layout_rules.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "input/actions_controller.h"
+#include "input/paged_scroll.h"
+#include "player/skills/skill_state.h"
+#include "ui/hud/cooldown_bar.h"
+#include "ui/hud/icon_manager.h"
+#include "ui/hud/item_notice.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/hud/new_spell_handler.h"
+#include "ui/options/pause_menu.h"
+#include "ui/spellbook/spell_book_ui.h"
+
+REGISTER_COMPONENT(SpellBookTouchUI);
+REGISTER_COMPONENT(SpellBookTouchCardUI);
+REGISTER_COMPONENT(CardInfoPageUITouch);
+REGISTER_COMPONENT(CheckWord);
+
+namespace {
+
+constexpr const char* kindTabNames[] = {"BtnBasic", "BtnDash", "BtnOpt", "BtnSig"};
+constexpr const char* kindKeys[] = {"spellBookUI-playerBasic", "spellBookUI-playerMove", "spellBookUI-playerStandard",
+                                    "spellBookUI-playerSignature"};
+constexpr int cardsPerRow = 5;
+constexpr float cardStride = 34;  // A card and the gap after it.
+
+bool WritesInSquares() {
+    using enum RavudUvez;
+    const RavudUvez language = TextManager::currentLanguage;
+    return language == Chinese || language == ChineseTraditional || language == Japanese || language == Korean;
+}
+
+}  // namespace
+
+// -- The details
+
+void CardInfoPageUITouch::Awake() {
+    if (!instance) instance = this;
+    titleText = Find<Text>("TitleText");
+    descText = Find<Text>("DescriptionText");
+    selectArrowsObj = Find("SelectArrows");
+    eleTabsObj = Find("ElementTabs");
+    eleTabsSelObj = Find("SelectedElementTabs");
+    arcanaTypesObj = Find("ArcanaTypes");
+    content = Find("Cards/Viewport/Content");
+    scrollPageTool = Object().GetInChildren<ScrollPageTool>(Inactive::Include);
+    for (int index = 0; index < SpellBookLists::elementCount; ++index) {
+        const ElementType element = SpellBookLists::ElementAt(index);
+        const std::string_view name = SpellBookUI::ElementName(element);
+        eleTabDict[element] = eleTabsObj->Find(name);
+        eleTabSelDict[element] = eleTabsSelObj->Find(name);
+        eleNewTabDict[element] = Find<Image>(Format("NewElementMarkers/{}", name));
+        miniEleIconDict[element] = Find(Format("ElementIcons/{}", name));
+    }
+    for (int flag = 0; flag < std::ssize(skillFlags); ++flag)
+        skillFlags[flag] = Find<Image>(Format("SkillFlags/Flag{}", flag + 1));
+    for (Text* text : {titleText.Get(), descText.Get()}) {
+        TextManager::AddUIRef("", text);
+        TextManager::spellBookUITextRefs.push_back(TextManager::GetUITextRef(text));
+        TextManager::SetUITextFromDict(text);
+    }
+}
+
+void CardInfoPageUITouch::SetTexts(const Player::SkillState* skill, bool signatureForm) {
+    titleText->SetText(skill ? TextManager::GetSkillName(skill->skillID) : "");
+    descText->SetText(
+        skill ? TextManager::GetSkillDescription(skill->skillID, signatureForm, skill->element == ElementType::Rered)
+              : "");
+    SetSkillFlagImages(skill);
+}
+
+void CardInfoPageUITouch::UpdateInfoCards(const SpellBookLists::SkillList& list, SkillEquipType kind) {
+    const int count = static_cast<int>(list.size());
+    if (count == 0) SetTexts(nullptr, false);
+    const int rows = count > cardsPerRow ? 2 : 1;
+    const float widen = rows == 1 ? 0 : (static_cast<float>((count + count % 2) / 2) - cardsPerRow) * cardStride;
+    if (const Ref<GridLayout> grid = content->Get<GridLayout>()) grid->rows = rows;
+    Layout& area = Layout::Of(*content);
+    const Vec2 view = Layout::Of(*content->Parent()).Size();
+    area.SetSize(Vec2(view.x + widen, view.y));
+    area.SetAt({});
+    while (std::ssize(spellBookCards) < count) {
+        spellBookCards.push_back(
+            Instantiate<SpellBookTouchCardUI>(DororEruzer::Get("UI/SpellBookTouchCardUI"), {.parent = content.Get()}));
+        ++maxLen;
+    }
+    for (int index = 0; index < std::ssize(spellBookCards); ++index) {
+        SpellBookTouchCardUI& card = *spellBookCards[index];
+        card.Object().SetActive(index < count);
+        if (index < count) card.RefreshUI(list[index], kind);
+    }
+    if (scrollPageTool) {
+        scrollPageTool->InitManager(count, Vec2(4, static_cast<float>(rows)));
+        scrollPageTool->ShowButtonPage(rows == 2);
+    }
+}
+
+void CardInfoPageUITouch::UpdateTabs(ElementType newElement, SkillEquipType kind, bool forceHide) {
+    for (auto& [element, tab] : eleTabSelDict) tab->SetActive(element == newElement && !forceHide);
+    for (auto& [element, marker] : eleNewTabDict)
+        marker->Object().SetActive(Player::NewSpellManager().GetUnlockCount(kind, element) >= 1);
+}
+
+void CardInfoPageUITouch::ShowElementTabs(
+    const std::vector<std::pair<ElementType, SpellBookLists::SkillList>>& entries) {
+    for (SceneObject* part : {arcanaTypesObj.Get(), selectArrowsObj.Get(), eleTabsObj.Get(), eleTabsSelObj.Get()})
+        part->SetActive(true);
+    for (const auto& [element, list] : entries) {
+        eleTabDict.at(element)->SetActive(!list.empty());
+        if (list.empty()) eleNewTabDict.at(element)->Object().SetActive(false);
+    }
+}
+
+void CardInfoPageUITouch::SetSkillFlagImages(const Player::SkillState* skill) {
+    for (const Ref<Image>& flag : skillFlags) flag->Object().SetActive(false);
+    if (!skill) return;
+    std::vector<int> flags;
+    SpellBookUI::SetSkillFlagList(*skill, flags);
+    std::ranges::reverse(flags);
+    for (int index = 0; index < std::ssize(skillFlags) && index < std::ssize(flags); ++index) {
+        skillFlags[index]->sprite = SpellBookUI::SkillFlagSprite(flags[index]);
+        skillFlags[index]->Object().SetActive(true);
+    }
+}
+
+void CardInfoPageUITouch::UpdateArcanaType() {
+    for (const Ref<SceneObject>& kind : arcanaTypesObj->Children()) kind->SetActive(false);
+}
+
+void CardInfoPageUITouch::ShowMiniElement(ElementType element, bool shown) {
+    for (auto& [type, icon] : miniEleIconDict) icon->SetActive(shown && type == element);
+}
+
+// -- A card
+
+void SpellBookTouchCardUI::Awake() {
+    btnClick = Object().Get<Button>();
+    selectBg = Find("SelectBg");
+    newMarker = Find("NewMarker");
+    spellIcon = Find<Image>("SpellIcon");
+    overdriveImage = Find("OverdriveImage");
+    btnClick->onClick.Add(this, &SpellBookTouchCardUI::CurrentClick);
+    selectBg->SetActive(false);
+    overdriveImage->SetActive(false);
+}
+
+void SpellBookTouchCardUI::RefreshUI(Player::SkillState* skill, SkillEquipType kind) {
+    curSkill = skill;
+    currentSkillEquipType = kind;
+    spellIcon->sprite = IconManager::GetSkillIcon(skill->skillID);
+    newMarker->SetActive(Player::NewSpellManager().HasRecord(skill->skillID, kind));
+    overdriveImage->SetActive(kind == SkillEquipType::Signature);
+}
+
+void SpellBookTouchCardUI::SetSelected(bool selected) { selectBg->SetActive(selected); }
+
+void SpellBookTouchCardUI::CurrentClick() {
+    const Ref<SpellBookTouchUI> book = Object().GetInParents<SpellBookTouchUI>(Inactive::Include);
+    if (!book || !curSkill) return;
+    if (const Ref<CardInfoPageUITouch> page = CardInfoPageUITouch::Instance())
+        page->SetTexts(curSkill, currentSkillEquipType == SkillEquipType::Signature);
+    book->currentSkill = curSkill;
+    book->ConfirmSelected(*this);
+}
+
+// -- The book
+
+const Template* SpellBookTouchUI::Template() {
+    static const ::Template* const book = DororEruzer::Get("UI/SpellBookTouchUI");
+    return book;
+}
+
+std::string SpellBookTouchUI::GetSkillType(const Player::SkillState& skill) {
+    if (skill.isBasic) return TextManager::GetUIText("spellBookUI-playerBasic");
+    if (skill.isDash) return TextManager::GetUIText("spellBookUI-playerMove");
+    if (skill.isSignature) return TextManager::GetUIText("spellBookUI-playerSignature");
+    return TextManager::GetUIText("spellBookUI-playerStandard");
+}
+
+void SpellBookTouchUI::Awake() {
+    if (!instance) instance = this;
+    infoPage = Find<CardInfoPageUITouch>("CardInfoPage");
+    for (int kind = 0; kind < 4; ++kind) {
+        kindTabs[kind] = Find<Button>(kindTabNames[kind]);
+        kindTabs[kind]->onClick.Add(this, [this, kind] { ChooseKind(kind); });
+        for (const char* label : {"Bg/Text", "SelectBg/Text", "Bg/Text1", "SelectBg/Text1"})
+            TextManager::AddUIRef(kindKeys[kind], kindTabs[kind]->Find<Text>(label));
+    }
+    for (int index = 0; index < elementCount; ++index) {
+        elementTabs[index] =
+            Find<Button>(Format("CardInfoPage/ElementTabs/{}", SpellBookUI::ElementName(ElementAt(index))));
+        elementTabs[index]->onClick.Add(this, [this, index] { ChooseElement(index); });
+    }
+    btnClose = Find<Button>("BtnClose");
+    btnClose->onClick.Add(this, &SpellBookTouchUI::Deactivate);
+    btnExternal = Find<Button>("BtnExternal");
+    btnExternal->onClick.Add(this, &SpellBookTouchUI::SwitchExternal);
+    TextManager::AddUIRef("spellBookUI-countText", Find<Text>("CardInfoPage/CountText"));
+    TextManager::AddUIRef("spellBookUI-prompts", Find<Text>("Describe"));
+    TextManager::AddUIRef("spellBookUI-external", Find<Text>("BtnExternal/Text"));
+    currentElementCount = Find<Text>("CardInfoPage/Count");
+    TextManager::AddUIRef("", currentElementCount);
+}
+
+void SpellBookTouchUI::Start() {
+    Input::activeDeviceChanged.Add(this, &SpellBookTouchUI::OnActiveDeviceChanged);
+    skillButtonBGColor = {0, 1, 0, 1};
+    if (!isActive) Deactivate();
+}
+
+void SpellBookTouchUI::OnDestroy() { Input::activeDeviceChanged.RemoveAll(this); }
+
+void SpellBookTouchUI::OnActiveDeviceChanged(InputDevice& device) {
+    if (device.Class() == DeviceClass::Controller && isActive) Deactivate();
+}
+
+void SpellBookTouchUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
+    isExternal = false;
+    ChangeShow();
+    if (!givenPlayer) return;
+    Object().SetActive(true);
+    ifChange = false;
+    player = givenPlayer;
+    SetEquipSlots(*player);
+    LoadEleSkillDict(*player);
+    currentElementIndex = 0;
+    isActive = true;
+    ActionsController::Instance().HideTouchStick();
+    activationPosition = givenPosition;
+    BgActive(true);
+    kindTabs[0]->onClick();
+    const bool squares = WritesInSquares();
+    for (const Ref<Button>& tab : kindTabs) {
+        for (const char* part : {"Bg", "SelectBg"}) {
+            tab->Find(Format("{}/Text", part))->SetActive(squares);
+            tab->Find(Format("{}/Text1", part))->SetActive(!squares);
+        }
+    }
+}
+
+void SpellBookTouchUI::Deactivate() {
+    if (player && player->fsm)
+        player->fsm->ChangeState(player->fsm->defaultStateName.empty() ? "Idle" : player->fsm->defaultStateName);
+    StopGlow();
+    isActive = false;
+    BgActive(false);
+    player = nullptr;
+    Object().SetActive(false);
+    if (ActionsController::Instance().IsTouchMode()) ActionsController::Instance().ShowTouchStick();
+    cardShowPosition = {};
+}
+
+void SpellBookTouchUI::Update() {
+    if (!isActive || PauseMenuUI::IsPaused()) return;
+    if (!player || Distance(player->Position(), activationPosition) > maxDistance) Deactivate();
+}
+
+// The notice of an equip stays beside the book while it is open.
+void SpellBookTouchUI::LateUpdate() {
+    if (cardShowPosition != Vec3() && player && player->newItemNoticeUI)
+        player->newItemNoticeUI->Object().SetPosition(cardShowPosition);
+}
+
+void SpellBookTouchUI::ChooseKind(int kind) {
+    playerInfoSelectedType = static_cast<SkillEquipType>(kind);
+    SkillTagHigh(playerInfoSelectedType);
+    Change();
+}
+
+void SpellBookTouchUI::Change() {
+    const auto found = plTypeSkillDict.find(playerInfoSelectedType);
+    currentSkill = found == plTypeSkillDict.end() ? nullptr : found->second;
+    LoadInfoPage();
+    infoPage->UpdateArcanaType();
+    for (int kind = 0; kind < 4; ++kind)
+        kindTabs[kind]->Find("SelectBg")->SetActive(kind == static_cast<int>(playerInfoSelectedType));
+    ShowBgEviroMent();
+    infoPage->SetSkillFlagImages(currentSkill);
+    SetElementCounts();
+}
+
+void SpellBookTouchUI::LoadInfoPage() {
+    if (currentSkill) currentElement = currentSkill->element;
+    LoadInfoSkills(*player, playerInfoSelectedType, currentElement, isExternal);
+    if (isExternal) {
+        CheckElementIndex();
+        currentElement = infoEleSkillTupleList[currentElementIndex].first;
+        LoadInfoSkills(*player, playerInfoSelectedType, currentElement, isExternal);
+    }
+    SetInfoElementType();
+    infoPage->UpdateInfoCards(infoSkillList, playerInfoSelectedType);
+    infoPage->ShowElementTabs(infoEleSkillTupleList);
+    if (infoSkillList.empty()) return;
+    SpellBookTouchCardUI& first = *infoPage->spellBookCards.front();
+    if (currentSpellBookTouchCard != &first) {
+        Select(nullptr);
+        first.CurrentClick();
+    } else {
+        currentSkill = first.curSkill;
+        infoPage->SetTexts(currentSkill, playerInfoSelectedType == SkillEquipType::Signature);
+    }
+}
+
+void SpellBookTouchUI::ChooseElement(int elementIndex) {
+    currentElement = ElementAt(elementIndex);
+    ChangeElementType();
+    SetInfoElementType();
+}
+
+void SpellBookTouchUI::ChangeElementType() {
+    LoadInfoSkills(*player, playerInfoSelectedType, currentElement, isExternal);
+    infoPage->UpdateInfoCards(infoSkillList, playerInfoSelectedType);
+    const auto entry =
+        std::ranges::find(infoEleSkillTupleList, currentElement, &std::pair<ElementType, SkillList>::first);
+    currentSkill = entry != infoEleSkillTupleList.end() && !entry->second.empty() ? entry->second.front() : nullptr;
+    if (!infoSkillList.empty()) {
+        Select(nullptr);
+        infoPage->spellBookCards.front()->CurrentClick();
+    }
+    ShowBgEviroMent();
+    infoPage->SetSkillFlagImages(currentSkill);
+    SetElementCounts();
+}
+
+void SpellBookTouchUI::SetInfoElementType() {
+    infoPage->ShowMiniElement(currentElement, !infoSkillList.empty());
+    infoPage->UpdateTabs(currentElement, playerInfoSelectedType, infoSkillList.empty());
+}
+
+void SpellBookTouchUI::SetElementCounts() {
+    int total = 0, owned = 0;
+    if (const auto listed = Player::ElementSkillDict().find(currentElement);
+        listed != Player::ElementSkillDict().end()) {
+        for (const std::string& id : listed->second) {
+            ++total;
+            const Ref<Player::SkillState> skill = player->GetSkill(id);
+            owned += skill && skill->isUnlocked;
+        }
+    }
+    currentElementCount->SetText(Format("{}/{}", owned, total));
+}
+
+void SpellBookTouchUI::ShowBgEviroMent() {
+    static constexpr std::pair<ElementType, const char*> backgrounds[] = {{ElementType::Fire, "fire"},
+                                                                          {ElementType::Water, "ice"},
+                                                                          {ElementType::Air, "wind"},
+                                                                          {ElementType::Lightning, "light"},
+                                                                          {ElementType::Earth, "floor"}};
+    for (const auto& [element, name] : backgrounds)
+        Find(Format("CardInfoPage/BackgroundImage/{}", name))->SetActive(element == currentElement);
+}
+
+void SpellBookTouchUI::ChangeShow() {
+    btnExternal->Find("Yes")->SetActive(isExternal);
+    btnExternal->Find("No")->SetActive(!isExternal);
+}
+
+void SpellBookTouchUI::SwitchExternal() {
+    isExternal = !isExternal;
+    ChangeShow();
+    Change();
+}
+
+void SpellBookTouchUI::Select(SpellBookTouchCardUI* card) {
+    if (currentSpellBookTouchCard) currentSpellBookTouchCard->SetSelected(false);
+    currentSpellBookTouchCard = card;
+    if (card) card->SetSelected(true);
+}
+
+void SpellBookTouchUI::ConfirmSelected(SpellBookTouchCardUI& card) {
+    if (currentSpellBookTouchCard == &card) {
+        ifChange = true;
+        card.SetSelected(true);
+        return AssignPlayerSkill();
+    }
+    Select(&card);
+}
+
+void SpellBookTouchUI::AssignPlayerSkill() {
+    if (!player || !currentSkill) return;
+    PutIntoBuild(*player, currentSkill->skillID, playerInfoSelectedType == SkillEquipType::Signature);
+    if (player->lowerHUD && player->lowerHUD->cooldownUI) player->lowerHUD->cooldownUI->RefreshEntries();
+    SetEquipSlots(*player);
+    GameController::SocketSendChangeSkill();
+    GameDataManager::Save(true, true);
+    player->health->RestoreHealth(9999, false, false, true);
+    BgActive(true);
+    SkillTagHigh(playerInfoSelectedType);
+    ShowEffect();
+}
+
+void SpellBookTouchUI::ShowEffect() {
+    if (!player || !player->newItemNoticeUI) return;
+    if (cardShowPosition == Vec3()) cardShowPosition = player->newItemNoticeUI->Object().Position3() + Vec3(7, 0, 0);
+    if (!currentSkill || !ifChange) return;
+    player->newItemNoticeUI->Display(TextManager::GetSkillName(currentSkill->skillID),
+                                     IconManager::GetSkillIcon(currentSkill->skillID), nullptr, true,
+                                     currentSkill->isSignature, currentSkill->IsEmpowered(), true);
+    SoundManager::PlayAudio("Powerup", 1.0f, true);
+}
+
+// -- The on-screen skill buttons
+
+void SpellBookTouchUI::BgActive(bool shown) {
+    ActionsController& touch = ActionsController::Instance();
+    touch.SkillTypeInit();
+    for (int slot = 0; slot < ActionsController::buttonCount; ++slot) {
+        if (const Ref<SpriteRenderer> back = touch.SkillBackground(slot)) {
+            back->Object().SetActive(shown);
+            if (touch.skills[0] && touch.skills[slot])
+                back->color = touch.skills[0]->button.idleColor.WithAlpha(touch.skills[slot]->button.idleColor.a);
+        }
+        const Player::SkillState* skill =
+            shown && player ? player->assignedSkills.at(static_cast<size_t>(slot)).Get() : nullptr;
+        touch.SetSkillTypeEnable(slot, skill != nullptr, skill ? GetSkillType(*skill) : "");
+    }
+}
+
+void SpellBookTouchUI::SkillTagHigh(SkillEquipType kind) {
+    const auto slotOf = [](const Ref<Player::SkillState>& skill) { return skill ? skill->SetSkillSlot() : -1; };
+    const int slots[] = {slotOf(player->GetBasicSkill()), slotOf(player->GetDashSkill()),
+                         slotOf(player->GetAnyStandardSkill()), slotOf(player->GetSignatureSkill())};
+    StopGlow();
+    ActionsController& touch = ActionsController::Instance();
+    for (int slot = 0; slot < ActionsController::buttonCount; ++slot)
+        if (const Ref<SpriteRenderer> back = touch.SkillBackground(slot)) back->color = Color::White;
+    glowSlot = slots[static_cast<int>(kind)];
+    if (glowSlot >= 0) glow = StartRoutine(StartBreathingLight(glowSlot));
+}
+
+void SpellBookTouchUI::StopGlow() {
+    glow.Stop();
+    glow = {};
+}
+
+// A triangle wave: from nothing to full in two seconds and back in two.
+Routine SpellBookTouchUI::StartBreathingLight(int slot) {
+    const Color color = skillButtonBGColor;
+    while (true) {
+        if (const Ref<SpriteRenderer> back = ActionsController::Instance().SkillBackground(slot)) {
+            const float phase = std::fmod(Time::Now(), 4.0f);
+            back->color = color.WithAlpha((2 - std::abs(phase - 2)) / 2);
+        }
+        co_await Seconds(0.01f);
+    }
+}
