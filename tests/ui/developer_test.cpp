@@ -61,6 +61,16 @@ TEST_F(Developer, TheMenuPausesStepsByFiveAroundTheEndsAndClosesAfterAnOption) {
     EXPECT_FALSE(menu->Paused());
 }
 
+TEST_F(Developer, TheKeyboardStepsThroughTheMenuAndLeavesIt) {
+    menu->Toggle();
+    InputFeed::TapKey(KeyCode::DownArrow);
+    RunFrames(2);
+    EXPECT_EQ(menu->CurrentIndex(), 1);
+    InputFeed::TapKey(KeyCode::Escape);
+    RunFrames(2);
+    EXPECT_FALSE(menu->Paused());
+}
+
 TEST_F(Developer, GodModeTakesBackOnlyWhatItGave) {
     const Ref<Player::SkillState> fireball = player->GetSkill("ShootFireball");
     const float cooldown = fireball->cooldownRef->MaxTime();

@@ -161,3 +161,33 @@ TEST_F(RunHistoryScreen, TheAchievementsShowWhatIsEarnedAndGoRoundTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+void TapOn(const SceneObject& target) {
+    const Vec2 at = Interface::ScreenCenterOf(target);
+    InputFeed::Touch(0, at);
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
+}
+
+TEST_F(RunHistoryScreen, ByTouchItsButtonsEraseShowTheAchievementsAndClose) {
+    ActionsController::Instance().currentDeviceClass = DeviceClass::TouchScreen;
+    Open({Record(GameMode::Standard)});
+    TapOn(*history->Find("Overlay/ResetBtn"));
+    EXPECT_TRUE(ConfirmHandlerUI::RequestInProgress());
+    ConfirmHandlerUI::ForceQuitConfirmation();
+    RunFrames(2);
+
+    TapOn(*history->Find("Overlay/LeftButton"));
+    const Ref<AchievementUI> panel = history->Find<AchievementUI>("AchievementUI");
+    ASSERT_TRUE(panel->Object().IsActiveSelf());
+    GameDataManager::gameData.GetAchievementData(Achievement::MaxGems) = {"2026-12-28", true};
+    TapOn(*panel->Find("Panel/MaxGems"));
+    EXPECT_EQ(panel->Find<Text>("Date")->GetText(), "2026-12-28");
+    TapOn(*panel->Find("CloseBtn"));
+    EXPECT_FALSE(history->IsActive());
+}
+
+}  // namespace

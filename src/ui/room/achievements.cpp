@@ -38,7 +38,8 @@ void AchievementUI::Awake() {
     for (const Ref<Text>& label : {achievementName, description, date}) TextManager::AddUIRef("", label);
     TextManager::AddUIRef("runHistoryUI-rightButtonText", RText);
     rightButton->onClick.Add(this, &AchievementUI::BackToHistory);
-    closeBtn->onClick.Add(this, [this] { runHistoryUI->closeBtn->Click(); });
+    // The history's own close button is hidden behind this panel, so its work is done here.
+    closeBtn->onClick.Add(this, [this] { runHistoryUI->Toggle(false); });
     for (const Ref<Button>& button : achievementButtons) {
         button->onClick.Add(this, [this, target = Ref(button)] { showAchievementInfo(IdOf(*target), *target); });
     }
