@@ -20,6 +20,7 @@ void StepThroughSpeeds() {
 }  // namespace
 
 void GameController::InitDebugOptions() {
+    if (!GameUI::developmentBuild) return;
     if (Keyboard::WasPressed(KeyCode::Equals)) CameraController::originalCameraSize -= 1;
     if (Keyboard::WasPressed(KeyCode::Minus)) CameraController::originalCameraSize += 1;
     if (Keyboard::WasPressed(KeyCode::Alpha3)) StepThroughSpeeds();
