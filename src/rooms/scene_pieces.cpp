@@ -1,17 +1,20 @@
 #include "rooms/scene_pieces.h"
 
+#include "allies/npc/npc.h"
 #include "core/core.h"
 #include "engine/physics/collider.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "player/player.h"
 #include "relics/stores/arcana_stand.h"
+#include "relics/stores/heal_stand.h"
 #include "relics/stores/outfit_stand.h"
 #include "relics/stores/relic_stand.h"
 
 REGISTER_COMPONENT(BgmChanger);
 REGISTER_COMPONENT(EasySelection);
 REGISTER_COMPONENT(NPCSpawner);
+REGISTER_COMPONENT(ItemMerchant);
 
 void BgmChanger::Bind(Fields& f) {
     f("triggerBgmName", triggerBgmName)("autoDisable", autoDisable)("targetName", targetName)("targetTag", targetTag);
@@ -49,4 +52,28 @@ void NPCSpawner::OnTriggerEnter(Collider& other) {
     bringIn("SpellBook", SkillStoreItem::spellBookNpcSpawned, SkillStoreItem::SpawnSpellBookNpc);
     bringIn("Mimic", ItemStoreItem::mimicNpcSpawned, ItemStoreItem::SpawnMimicNpc);
     bringIn("Wardrobe", OutfitStoreItem::wardrobeNpcSpawned, OutfitStoreItem::SpawnWardrobeNpc);
+}
+
+const OrderedMap<std::string, const Template*>& ItemMerchant::TemplateDict() {
+    static const OrderedMap<std::string, const Template*> templates = [] {
+        OrderedMap<std::string, const Template*> made;
+        made["ItemStoreItem"] = ItemStoreItem::Template();
+        made["HealStoreItem"] = HealStoreItem::Template();
+        return made;
+    }();
+    return templates;
+}
+
+void ItemMerchant::Start() {
+    if (const Ref<SceneObject> merchant = Find("Merchant")) currentNPC = merchant->Get<Npc>();
+    currentPosition = currentNPC ? currentNPC->Position() : Position();
+    for (const Vec2 offset : spawnPosArr) SpawnStoreItem(currentPosition + offset, "ItemStoreItem");
+    SpawnStoreItem(currentPosition + (isFinalScene ? healPotionFinal : healPotionLoc), "HealStoreItem");
+}
+
+void ItemMerchant::SpawnStoreItem(Vec2 position, const std::string& key) {
+    const Template* const* source = TemplateDict().Find(key);
+    if (!source || !*source) return;
+    const auto stand = Globals::ChaosInst<StoreItem>(*source, &Object(), position);
+    if (stand) stand->parentNpc = currentNPC;
 }

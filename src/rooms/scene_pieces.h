@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+
+#include "engine/base/ordered_map.h"
 #include "engine/scene/scene_object.h"
+
+class Npc;
 
 // A trigger that changes the music.
 class BgmChanger : public Component {
@@ -32,4 +37,27 @@ public:
 
 private:
     std::string speakerID;  // "SpellBook", "Mimic" or "Wardrobe".
+};
+
+// A relic merchant's pitch: the character, the child "Merchant", and the five relic stands and the heal stand that it
+// sets out before itself. The stands know their merchant, who reacts to their sales.
+class ItemMerchant : public Component {
+public:
+    // The two kinds of stand, by template name.
+    static const OrderedMap<std::string, const Template*>& TemplateDict();
+
+    void Bind(Fields& f) override { f("isFinalScene", isFinalScene); }
+    void Start() override;
+    void SpawnStoreItem(Vec2 position, const std::string& key);
+
+    Ref<Npc> currentNPC;
+
+private:
+    // Far enough apart that the price tags do not overlap.
+    static constexpr std::array<Vec2, 5> spawnPosArr{Vec2{-4.5f, -1}, Vec2{-2.25f, -1}, Vec2{0, -1}, Vec2{2.25f, -1},
+                                                     Vec2{4.5f, -1}};
+    static constexpr Vec2 healPotionLoc{-6.5f, 1.5f}, healPotionFinal{2, 2};
+
+    Vec2 currentPosition;
+    bool isFinalScene = false;
 };

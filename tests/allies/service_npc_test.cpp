@@ -14,6 +14,7 @@
 #include "relics/pickups/pickup_item.h"
 #include "relics/relic_registry.h"
 #include "relics/stores/arcana_stand.h"
+#include "relics/stores/heal_stand.h"
 #include "relics/wallet.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
@@ -367,4 +368,23 @@ TEST_F(ServiceTest, TheSlotMachineTakesTwentyFiveGoldARollAndVanishesAfterAWin) 
     RunFrames(5);
     EXPECT_GE(Pickups() - dropsBefore, 3u) << "gold, a heal and an arcana or a relic";
     EXPECT_FALSE(slots->Object().IsActiveSelf());
+}
+
+TEST_F(ServiceTest, ARelicMerchantSetsOutItsStandsAndTheRepeatPrescriptionRestocksItsPotionOnce) {
+    player = SpawnPlayer();
+    const Ref<SceneObject> pitch = Instantiate("Environment/Store/ItemMerchant", {.position = Vec2{0, 4}});
+    RunFrames(3);
+    const std::vector<Ref<StoreItem>> stands = pitch->GetAllInChildren<StoreItem>();
+    ASSERT_EQ(stands.size(), 6u);
+    for (const Ref<StoreItem>& stand : stands) EXPECT_TRUE(stand->parentNpc) << "every stand knows its merchant";
+
+    player->inventory->AddItem("HealRestock");
+    SetMoney(9999, 0);
+    const auto potions = [&] { return pitch->GetAllInChildren<HealStoreItem>(); };
+    for (const size_t left : {1u, 0u}) {
+        ASSERT_EQ(potions().size(), 1u);
+        EXPECT_TRUE(potions().front()->Buy(player));
+        RunFrames(3);
+        EXPECT_EQ(potions().size(), left) << "restocked once, and only once";
+    }
 }
