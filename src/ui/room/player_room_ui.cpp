@@ -60,16 +60,15 @@ void PlayerRoomUI::OpenSpellBook(Player* player, float x, float y) {
     spellBook->Activate(player, {x, y});
 }
 
+// Until the touch screens exist a touch player is not held, so that nobody is left waiting for them.
 void PlayerRoomUI::OpenWardrobe(Player* player, float x, float y) {
-    if (!Pause(player)) return;
-    if (Touch()) return NotBuiltYet("WardrobeTouchUI");  // Activate(player, x, y).
-    wardrobes->Activate(player, {x, y});
+    if (player && Touch()) return NotBuiltYet("WardrobeTouchUI");  // Pause(player), then Activate(player, x, y).
+    if (Pause(player)) wardrobes->Activate(player, {x, y});
 }
 
 void PlayerRoomUI::OpenRelicChest(Player* player, float x, float y) {
-    if (!Pause(player)) return;
-    if (Touch()) return NotBuiltYet("RelicChestTouchUI");  // Activate(player, x, y).
-    relicChests->Activate(player, {x, y});
+    if (player && Touch()) return NotBuiltYet("RelicChestTouchUI");  // Pause(player), then Activate(player, x, y).
+    if (Pause(player)) relicChests->Activate(player, {x, y});
 }
 
 void PlayerRoomUI::OpenLoadout(Player* player, float x, float y) {
