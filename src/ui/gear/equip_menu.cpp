@@ -17,12 +17,6 @@ REGISTER_COMPONENT(EquipMenu);
 
 static_assert(Player::SkillState::MaxSkillFlags == 8);
 
-namespace {
-
-constexpr float stickPush = 0.3f, stickRelease = 0.2f;
-
-}  // namespace
-
 void EquipMenu::Bind(Fields& f) {
     f.Method("SkillClicked", this, &EquipMenu::SkillClicked).Method("SkillHovered", this, &EquipMenu::SkillHovered);
 }
@@ -114,14 +108,9 @@ void EquipMenu::Update() {
 }
 
 void EquipMenu::Navigate() {
-    const Vec2 stick = player->inputDevice->GetMoveVector();
-    if (inputReceived) {
-        if (stick.Length() < stickRelease) inputReceived = false;
-        return;
-    }
-    if (stick.Length() <= stickPush) return;
-    inputReceived = true;
-    Menus::PlayMoveSound();
+    const std::optional<Vec2> moved = stickLatch.Move(player->inputDevice->GetMoveVector());
+    if (!moved) return;
+    const Vec2 stick = *moved;
     if (std::abs(stick.x) > std::abs(stick.y)) {
         if (navigationIndex != stockIndex) SelectSlot(ChangeHorizontalIndex(navigationIndex, stick.x > 0));
     } else if (stick.y > 0) {
@@ -176,7 +165,7 @@ void EquipMenu::SetFocus(bool status, int incIndex) {
         if (incIndex >= 0 && !HasStockSkill()) navigationIndex = incIndex % maxSkillCount;
         if (navigationIndex >= 0) SelectSlot(navigationIndex);
     }
-    inputReceived = true;
+    stickLatch.held = true;
 }
 
 void EquipMenu::SwapFocus(bool takeFocus, bool giveNavIndex, int givenMenu) {

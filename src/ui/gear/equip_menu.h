@@ -41,5 +41,5 @@ private:
     Ref<Text> swapText;
     Ref<Image> swapButtonImage, dropButtonImage, selectionBorder;
     Color swapTextColor, selectionColor;
-    bool inputReceived = false;
+    MenuStickLatch stickLatch;
 };

@@ -10,6 +10,7 @@
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/menus/menu_tools.h"
 
 namespace {
 
@@ -20,6 +21,18 @@ bool HoldsFixedKind(const Player::SkillState* skill) {
 std::string IdOf(const Player::SkillState* skill) { return skill ? skill->skillID : std::string(); }
 
 }  // namespace
+
+std::optional<Vec2> MenuStickLatch::Move(Vec2 stick, bool downOnly) {
+    const float length = stick.Length();
+    if (held) {
+        if (length < release) held = false;
+        return std::nullopt;
+    }
+    if (length <= push || (downOnly && stick.y >= 0)) return std::nullopt;
+    held = true;
+    Menus::PlayMoveSound();
+    return stick;
+}
 
 bool EquipMenuBase::IsSignificantSkill(const Player::SkillState* skillToReplace,
                                        const Player::SkillState* incomingSkill) {

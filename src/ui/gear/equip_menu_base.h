@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/scene/scene_object.h"
 #include "player/player.h"
@@ -9,6 +10,18 @@ class Image;
 class InventoryMenu;
 class LowerHUD;
 class Text;
+
+// How the in-run menus read a stick: a push past 0.3 moves once, and the next move waits until the stick is back under
+// 0.2. Taking the focus sets it, so that a push still held from the other panel does not move at once.
+struct MenuStickLatch {
+    static constexpr float push = 0.3f, release = 0.2f;
+
+    // The stick if it moves the cursor this frame, else none; a move plays its sound. With downOnly, other
+    // directions are no push at all.
+    std::optional<Vec2> Move(Vec2 stick, bool downOnly = false);
+
+    bool held = false;
+};
 
 // What the gamepad and the touch equipment menus share: the six slots and the reserve, which arcana may take whose
 // place, and how a swap is begun, refused and carried out. Slots 0 to 5 are the player's, slot 6 the reserve.

@@ -29,7 +29,6 @@ REGISTER_COMPONENT(InventoryMenuItemEntry);
 
 namespace {
 
-constexpr float stickPush = 0.3f, stickRelease = 0.2f;
 constexpr std::string_view scenesWithoutDrops[] = {"PlayerRoom", "Hub", "PlayerRoomTutorial"};
 
 bool OnTouchScreen() { return ActionsController::Instance().IsTouchMode(); }
@@ -149,14 +148,9 @@ void InventoryMenu::Pulse() {
 }
 
 void InventoryMenu::Navigate() {
-    const Vec2 stick = player->inputDevice->GetMoveVector();
-    if (inputReceived) {
-        if (stick.Length() < stickRelease) inputReceived = false;
-        return;
-    }
-    if (stick.Length() <= stickPush) return;
-    inputReceived = true;
-    Menus::PlayMoveSound();
+    const std::optional<Vec2> moved = stickLatch.Move(player->inputDevice->GetMoveVector());
+    if (!moved) return;
+    const Vec2 stick = *moved;
     const int n = navigationIndex, rowStart = columnCount * (n / columnCount);
     if (std::abs(stick.x) > std::abs(stick.y)) {
         if (stick.x > 0) return SelectItem(n + 1 >= rowStart + columnCount || n + 1 >= itemCount ? rowStart : n + 1);
@@ -213,7 +207,7 @@ void InventoryMenu::SetFocus(bool status, int incomingIndex) {
         const int incoming = incomingIndex < 0 ? columnCount - 1 : incomingIndex;
         SelectItem(incoming % columnCount < itemCount ? incoming % columnCount : itemCount - 1);
     }
-    inputReceived = true;
+    stickLatch.held = true;
 }
 
 EquipMenuBase* InventoryMenu::PartnerEquipMenu() const {

@@ -5,6 +5,7 @@
 #include "core/util/shared.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
+#include "ui/gear/equip_menu_base.h"
 
 class Button;
 class EquipMenu;
@@ -74,7 +75,7 @@ private:
     bool hasFocus = false;
     int columnCount = 6;
     int navigationIndex = 0;
-    bool inputReceived = false;
+    MenuStickLatch stickLatch;
     Ref<SceneObject> itemArea, selectionTrans;
     Ref<Image> selectionBorder;
     Color selectionColor;

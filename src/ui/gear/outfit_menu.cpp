@@ -43,7 +43,7 @@ void OutfitPanel::ExitMenu() {
 void OutfitPanel::SetFocus(bool status, int) {
     hasFocus = status;
     selectionObj->SetActive(status);
-    inputReceived = true;
+    stickLatch.held = true;
     if (!status || !player || !infoText) return;
     const Outfit* outfit = player->equippedOutfit.get();
     if (!outfit) return infoText->SetText("");
@@ -51,17 +51,10 @@ void OutfitPanel::SetFocus(bool status, int) {
                              outfit->GetDescription(true)));
 }
 
+// Only a push down does anything: it hands the focus back.
 void OutfitPanel::Update() {
     if (!player || !hasFocus || !player->inputDevice) return;
-    const float pushed = player->inputDevice->GetMoveVector().LengthSquared();
-    if (inputReceived) {
-        if (pushed < 0.04f) inputReceived = false;
-        return;
-    }
-    if (player->inputDevice->GetMoveVector().y >= 0 || pushed <= 0.09f) return;
-    inputReceived = true;
-    Menus::PlayMoveSound();
-    SwapFocus(false);
+    if (stickLatch.Move(player->inputDevice->GetMoveVector(), true)) SwapFocus(false);
 }
 
 void OutfitMenu::SwapFocus(bool status) {

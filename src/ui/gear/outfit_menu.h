@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/pointer_events.h"
+#include "ui/gear/equip_menu_base.h"
 
 class EquipMenu;
 class Image;
@@ -33,7 +34,7 @@ protected:
     bool hasFocus = false;
 
 private:
-    bool inputReceived = false;
+    MenuStickLatch stickLatch;
     Ref<SceneObject> selectionObj;
     Ref<Text> outfitText;
     Ref<Image> outfitImage;
