@@ -218,3 +218,29 @@ TEST_F(Catalogue, TheRingHalvesHealthAndComesBeforeTheBookOfForfeits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Catalogue, ARunModifierReachesEveryoneAndTheFoesStillToCome) {
+    const Ref<Enemy> early = SpawnKnight();
+    const float knightHealth = early->health->healthStat.ModifiedValue();
+    Give("EnemyHealthDownPlayerHealthDown");
+    Give("PlayerEnemyStatusImmune");
+    const Ref<Enemy> late = SpawnEnemy("Knight", player->Position() + Vec2(5, 0));
+    const float lateHealth = late->health->healthStat.BaseValue();
+    EXPECT_FLOAT_EQ(early->health->healthStat.ModifiedValue(), knightHealth * 0.6f);
+    EXPECT_FLOAT_EQ(late->health->healthStat.ModifiedValue(), lateHealth * 0.6f);
+    EXPECT_EQ(player->health->healthStat.ModifiedValue(), 300);
+    for (const Health* health : {player->health.Get(), early->health.Get(), late->health.Get()})
+        EXPECT_TRUE(health->ignoreBurn.CurrentValue() && health->ignoreFreeze.CurrentValue());
+    EXPECT_EQ(DamagePercent(), 120);
+
+    Held().RemoveItem("EnemyHealthDownPlayerHealthDown", true);
+    Held().RemoveItem("PlayerEnemyStatusImmune", true);
+    EXPECT_FLOAT_EQ(late->health->healthStat.ModifiedValue(), lateHealth);
+    EXPECT_EQ(player->health->healthStat.ModifiedValue(), 500);
+    EXPECT_FALSE(late->health->ignoreBurn.CurrentValue());
+    EXPECT_EQ(DamagePercent(), 100);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The cursed run modifiers of the hub that change both sides at once: every player in play and every enemy, those
+// present and those still to come.
+
+#include "core/motion/movement.h"
+#include "enemies/enemy.h"
+#include "enemies/skills/skill_state.h"
+#include "game/game_controller.h"
+#include "level/level.h"
+#include "relics/relic.h"
+
+namespace {
+
+enum class Target {
+    PlayerHealth,
+    PlayerMoveSpeed,
+    PlayerDamageTaken,
+    PlayerSkills,  // A field of each player's arcana.
+    EnemyHealth,
+    EnemyMoveSpeed,
+    EnemySkills,   // A field of the enemies' shared skill table.
+    EnemyCasting,  // The wind-up and recovery of every enemy skill.
+    EnemyCooldowns,
+};
+
+struct Change {
+    Target target;
+    float value;  // Multiplicative throughout.
+    std::string_view field = {};
+    bool shown = false;  // In the info text.
+};
+
+struct EnemyWideRow {
+    std::string_view id;
+    std::vector<Change> changes;
+    bool statusImmunity = false;  // For players and enemies alike.
+    bool doubleEnemies = false;
+};
+
+const std::vector<EnemyWideRow>& EnemyWideRows() {
+    using enum Target;
+    static const std::vector<EnemyWideRow> rows = {
+        {"EnemyCountUp", {{EnemyHealth, -0.2f, {}, true}}, false, true},
+        {"EnemyHealthDownEnemyDamageUp",
+         {{EnemyHealth, -0.25f, {}, true}, {EnemySkills, 0.5f, StatData::damageStr, true}}},
+        {"EnemyHealthDownPlayerHealthDown", {{PlayerHealth, -0.4f, {}, true}, {EnemyHealth, -0.4f}}},
+        {"EnemyPlayerMoveSpeedUp", {{PlayerMoveSpeed, 0.4f, {}, true}, {EnemyMoveSpeed, 0.5f}, {EnemyCasting, -0.3f}}},
+        {"PlayerEnemyStatusImmune",
+         {{PlayerSkills, 0.2f, StatData::damageStr, true}, {EnemySkills, 0.2f, StatData::damageStr}},
+         true},
+        {"ReduceCDPlayerEnemy",
+         {{PlayerSkills, -0.75f, StatData::cdStr, true},
+          {PlayerDamageTaken, 0.25f, {}, true},
+          {EnemyCooldowns, -0.3f},
+          {EnemyCasting, -0.3f},
+          {EnemyMoveSpeed, 0.3f}}},
+    };
+    return rows;
+}
+
+bool IsPlayerSide(Target target) { return target <= Target::PlayerSkills; }
+
+// A stat of an entity that the change reaches; none for a skill field or an entity without it.
+NumVarStat* StatOf(Target target, Entity& entity) {
+    switch (target) {
+        case Target::PlayerHealth:
+        case Target::EnemyHealth: return entity.health ? &entity.health->healthStat : nullptr;
+        case Target::PlayerMoveSpeed:
+        case Target::EnemyMoveSpeed: return entity.movement ? &entity.movement->moveSpeedStat : nullptr;
+        case Target::PlayerDamageTaken: return entity.health ? &entity.health->damageTakenStat : nullptr;
+        default: return nullptr;
+    }
+}
+
+class EnemyWideRelic : public Item {
+public:
+    explicit EnemyWideRelic(const EnemyWideRow& row) : Item(row.id), row(row) {}
+
+    std::string ExtraInfo() override {
+        std::vector<std::string> parts;
+        for (const Change& change : row.changes) {
+            if (change.shown) parts.push_back(PercentToStr(change.value, change.value < 0 ? "-" : "+"));
+        }
+        return Join(parts, " | ");
+    }
+    void Activate() override { SetModStatus(true); }
+    void Deactivate() override { SetModStatus(false); }
+
+private:
+    void SetModStatus(bool status) {
+        for (Player* player : GameController::LivePlayers()) SetSide(*player, true, status);
+        for (const Change& change : row.changes) SetGlobal(change, status);
+        Enemy::enemySpawnEventHandlers.Set(status, this, &EnemyWideRelic::OnEnemySpawn);
+        for (const Ref<SceneObject>& object : GameController::enemies) {
+            if (const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr) SetSide(*enemy, false, status);
+        }
+        if (row.doubleEnemies) Level::doubleEnemies = status;
+    }
+    void OnEnemySpawn(Enemy* enemy) {
+        if (enemy) SetSide(*enemy, false, true);
+    }
+
+    // The entity's own stats, and a player's arcana.
+    void SetSide(Entity& entity, bool isPlayer, bool status) const {
+        for (const Change& change : row.changes) {
+            if (IsPlayerSide(change.target) != isPlayer) continue;
+            if (change.target == Target::PlayerSkills) {
+                StatManager::ModifyAllStatData(ModFor(change), entity.skillCategory, change.field,
+                                               IgnoreStatusConditional, status);
+            } else if (NumVarStat* stat = StatOf(change.target, entity)) {
+                stat->Modify(ModFor(change), status);
+            }
+        }
+        if (!row.statusImmunity || !entity.health) return;
+        Health& health = *entity.health;
+        for (BoolVarStat* immunity :
+             {&health.ignoreBurn, &health.ignoreSlow, &health.ignorePoison, &health.ignoreShock, &health.ignoreFreeze})
+            immunity->Modify(immunityMod, status);
+    }
+
+    // What all enemies share: their skill table and the pace of their skills.
+    void SetGlobal(const Change& change, bool status) const {
+        using Skill = Enemy::SkillState;
+        switch (change.target) {
+            case Target::EnemySkills:
+                StatManager::ModifyAllStatData(ModFor(change), Enemy::globalEnemySkillCategory, change.field,
+                                               IgnoreStatusConditional, status);
+                break;
+            case Target::EnemyCasting:
+                Skill::WindupMultiStat().Modify(ModFor(change), status);
+                Skill::ExitMultiStat().Modify(ModFor(change), status);
+                break;
+            case Target::EnemyCooldowns: Skill::CooldownMultiStat().Modify(ModFor(change), status); break;
+            default: break;
+        }
+    }
+
+    NumVarStatMod ModFor(const Change& change) const {
+        return NumVarStatMod(ID, change.value, 10, VarStatModType::Multiplicative);
+    }
+
+    const EnemyWideRow& row;
+    BoolVarStatMod immunityMod{ID, true, 5};
+};
+
+[[maybe_unused]] const bool registered = [] {
+    for (const EnemyWideRow& row : EnemyWideRows())
+        RelicRegistry::Add(row.id, [&row]() -> Shared<Item> { return Shared<EnemyWideRelic>::Make(row); });
+    return true;
+}();
+
+}  // namespace
