@@ -1,0 +1,257 @@
+#include "enemies/enemies.h"
+
+// Harmless things that share the halls: rats and doves. Neither fights; a step or any enemy's touch kills them, and
+// neither counts among the floor's living enemies.
+
+namespace {
+
+constexpr std::string_view stepTriggerName = "StepTrigger";
+
+// A player's feet, or any part of an enemy but another critter's own trigger.
+bool Treads(const Collider& other) {
+    if (Contains(other.Name(), "FloorContact") && other.Tag() == "Player") return true;
+    if (other.Name() == stepTriggerName) return false;
+    return other.Tag() == "Enemy" || other.GetInParents<Enemy>();
+}
+
+void TakeStep(Health& health) {
+    AttackInfo step;
+    step.damage = 1;
+    step.skillID = "Step";
+    health.TakeDamage(step, nullptr);
+}
+
+// Towards a free spot nearby, a little off.
+Vec2 RandomScurry(Entity& critter) {
+    const Vec2 spot = Entity::GetAvailableNearbyLocation(critter.Position(), true);
+    Vec2 direction = (spot - critter.Position()).Normalized();
+    direction.x += Random::Range(-0.2f, 0.2f);
+    direction.y += Random::Range(-0.2f, 0.2f);
+    return direction;
+}
+
+}  // namespace
+
+// Pecks about, hops now and then, and takes wing when anyone comes near.
+class Dove : public Enemy {
+public:
+    class DoveIdleState;
+    class DoveRoamState;
+    class DoveFlyState;
+
+    static const ::Template* Template() { return ::Template::Find("Enemies/Dove"); }
+
+    void Bind(Fields& f) override {
+        Enemy::Bind(f);
+        f("disableRoam", disableRoam)("disableRandomTurn", disableRandomTurn);
+    }
+    void Awake() override {
+        disablePreventFallCollider = true;
+        needsNetProxy = false;  // Each device has doves of its own.
+        Enemy::Awake();
+        FaceDirection(FacingDirection::Right);
+    }
+    void InitComponents() override {
+        Entity::InitComponents();
+        spriteSorter = GetInChildren<SortSpriteLayer>();
+    }
+    void Start() override {
+        Enemy::Start();
+        std::erase(GameController::enemies, &Object());
+    }
+    void OnTriggerEnter(Collider& other) override {
+        if (health && Treads(other)) TakeStep(*health);
+    }
+
+    Vec2 GetRandomMoveVector() {
+        const Vec2 direction = RandomScurry(*this);
+        FaceTarget(Position() + direction, 4);
+        return direction;
+    }
+    void FaceDirection(FacingDirection direction) {
+        facingDirection = direction;
+        isFacingRight = direction != FacingDirection::Left;
+        SetXScale();
+    }
+
+    float turnCooldown = 1;
+    float hopCooldown = 3;
+    int turnStopwatchID = noTimer;
+    int hopStopwatchID = noTimer;
+    bool disableRoam = false;
+    bool disableRandomTurn = false;
+    int hopCounter = 0;
+    Ref<SortSpriteLayer> spriteSorter;
+
+protected:
+    void InitAudio() override {}
+    void InitFSM() override;
+};
+
+REGISTER_ENEMY(Dove);
+
+class Dove::DoveIdleState : public State<Dove> {
+public:
+    using State::State;
+
+    void OnEnter() override { PlayDirSimple(parent->anim, "Idle"); }
+    void Update() override {
+        constexpr float fleeDistance = 4.5f;
+        const ObjectList* group = parent->targetGroup ? parent->targetGroup : &GameController::allies;
+        const TargetFilter filter{.excludeTarget = &parent->Object()};
+        if (const TargetInfo near = GetClosestTarget(*group, parent->Position(), fleeDistance, filter)) {
+            parent->SetClosestTargetInfo(near);
+            return fsm->ChangeState("Fly");
+        }
+        if (!parent->disableRoam && VodezUzavaduzu::Check(parent->hopStopwatchID) && Random::Value() <= 0.25f) {
+            parent->hopCounter = Random::Range(1, 4);
+            parent->movement->moveVector = parent->GetRandomMoveVector();
+            parent->FaceTarget(parent->Position() + parent->movement->moveVector, 2);
+            return fsm->ChangeState("Roam");
+        }
+        if (parent->disableRandomTurn || !VodezUzavaduzu::Check(parent->turnStopwatchID)) return;
+        parent->turnStopwatchID = VodezUzavaduzu::Begin(parent->turnCooldown);
+        if (Random::Value() <= 0.2f)
+            parent->FaceDirection(parent->isFacingRight ? FacingDirection::Left : FacingDirection::Right);
+    }
+};
+
+// One hop of a series, as long as a play of its clip.
+class Dove::DoveRoamState : public State<Dove> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        PlayDirSimple(parent->anim, "Hop");
+        PlayDirectional(parent->anim, "Hop", 0);
+        firstFrame = true;
+    }
+    void Update() override {
+        if (std::exchange(firstFrame, false)) return;
+        if (!AnimPlayed(parent->anim)) return parent->movement->MoveToMoveVector();
+        if (--parent->hopCounter > 0) return fsm->ChangeState(name, true);
+        parent->hopStopwatchID = VodezUzavaduzu::Begin(parent->hopCooldown);
+        fsm->ChangeState("Idle");
+    }
+    void OnExit() override { parent->movement->EndMovement(); }
+
+    bool firstFrame = false;
+};
+
+// Away from whoever came near, over everything, until it is out of sight.
+class Dove::DoveFlyState : public State<Dove> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        PlayDirSimple(parent->anim, "Fly");
+        if (parent->spriteSorter) parent->spriteSorter->SetEnabled(false);
+        if (parent->spriteRenderer) {
+            parent->spriteRenderer->SetSortingLayer("OverlayDoodad");
+            parent->spriteRenderer->SetSortingOrder(10);
+        }
+        const TargetInfo& target = parent->closestTargetInfo();
+        float across = Random::Value() > 0.5f ? -1.0f : 1.0f, up = Random::Value() > 0.5f ? -1.0f : 1.0f;
+        if (target) {
+            up = parent->Position().y < target.position.y ? -1.0f : 1.0f;
+            across = parent->Position().x < target.position.x ? -1.0f : 1.0f;
+        }
+        parent->movement->moveVector = {across * Random::Range(0.75f, 1.0f), up * Random::Range(0.25f, 0.66f)};
+        parent->movement->moveSpeedStat.AddMod(flyMoveSpeedMod);
+        parent->FaceTarget(parent->Position() + parent->movement->moveVector, 2);
+        flyTimer.SetDelay(maxFlyTime, false, true);
+    }
+    void Update() override {
+        constexpr float outOfSight = 18;
+        const TargetInfo& target = parent->closestTargetInfo();
+        float distance = outOfSight;
+        if (target) {
+            const Vec2 from = target.gameObject ? target.gameObject->Position() : target.position;
+            distance = Distance(from, parent->Position());
+        }
+        if (flyTimer.IsRunning() && distance < outOfSight) return parent->movement->MoveToMoveVector();
+        parent->DestroyObject();
+    }
+    void OnExit() override { parent->movement->moveSpeedStat.RemoveMod(flyMoveSpeedMod); }
+
+    NumVarStatMod flyMoveSpeedMod{"FlyMoveSpeed", Random::Range(0.6f, 1.4f), 10, VarStatModType::Multiplicative};
+    RivuzEraviVirezozuv flyTimer;
+    float maxFlyTime = 6;
+};
+
+void Dove::InitFSM() {
+    AddState<DoveRoamState>("Roam");
+    AddState<DoveIdleState>("Idle");
+    AddState<DoveFlyState>("Fly");
+    // Rather than fall into a pit, it flies off.
+    AddState<DoveFlyState>("Fall");
+    AddState<EnemyDeadState>("Dead");
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+// Scurries one way and another, turning from walls.
+class Rat : public Enemy {
+public:
+    class RatRoamState;
+
+    void Awake() override {
+        Enemy::Awake();
+        health->SetInvulnerabilityDuration(0.25f, false);
+    }
+    void Start() override {
+        Enemy::Start();
+        std::erase(GameController::enemies, &Object());
+    }
+    void OnTriggerEnter(Collider& other) override {
+        if (health && Treads(other)) TakeStep(*health);
+    }
+
+protected:
+    void InitAudio() override {
+        minPitch = 0.8f;
+        maxPitch = 1.1f;
+    }
+    void InitFSM() override;
+};
+
+REGISTER_ENEMY(Rat);
+
+class Rat::RatRoamState : public State<Rat> {
+public:
+    RatRoamState(std::string stateName, FSM* parentFSM, Rat* owner) : State(std::move(stateName), parentFSM, owner) {
+        fsm->defaultStateName = name;
+    }
+
+    void OnEnter() override { PickRun(); }
+    void Update() override {
+        if (VodezUzavaduzu::Check(roamStopwatchID)) PickRun();
+        if (VodezUzavaduzu::Check(obstructionStopwatchID)) {
+            obstructionStopwatchID = VodezUzavaduzu::Begin(obstructionCheckTime);
+            if (Entity::IsPathObstructed(parent->Position(), moveVector, 0.5f)) PickRun();
+        }
+        parent->movement->moveVector = moveVector;
+        parent->movement->MoveToMoveVector();
+    }
+    void OnExit() override { parent->movement->EndMovement(); }
+
+    int roamStopwatchID = noTimer;
+    float roamMinTime = 0.5f, roamMaxTime = 5;
+    float obstructionCheckTime = 0.2f;
+    int obstructionStopwatchID = noTimer;
+    Vec2 moveVector;
+
+private:
+    void PickRun() {
+        roamStopwatchID = VodezUzavaduzu::Begin(Random::Range(roamMinTime, roamMaxTime));
+        moveVector = RandomScurry(*parent);
+        parent->FaceTarget(parent->Position() + moveVector, 4);
+        PlayDirSimple(parent->anim, "Run" + EnumName(parent->facingDirection));
+    }
+};
+
+void Rat::InitFSM() {
+    AddState<RatRoamState>("Roam");
+    AddState<EnemyDeadState>("Dead");
+    AddState<EnemyFallState>("Fall");
+    fsm->ChangeState("Roam");
+}
