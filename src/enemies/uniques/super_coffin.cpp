@@ -39,39 +39,31 @@ private:
 
 REGISTER_ENEMY(SuperCoffin);
 
-namespace {
-
-float ThrowTime(float difficulty) { return 0.5f - 0.1f * difficulty; }
-
-}  // namespace
-
-// A block wrenched off and hurled at the target.
-class SuperCoffin::SuperCoffinAttackState : public State<SuperCoffin, SkillState> {
+// Blocks thrown as its clip swings through; a moment later it stands open to a stagger.
+class BlockThrowState : public State<SuperCoffin, Enemy::SkillState> {
 public:
     using State::State;
 
     void SetVars() override { usePowerUpEffect = false; }
     void OnEnter() override {
         SkillState::OnEnter();
-        PlayDirectional(parent->anim, "ThrowRight");
+        PlayDirectional(parent->anim, clipName);
         SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
         windupTime = StdWindupTime();
         BeginWindup();
-        exitTime = 1.5f * StdExitTime();
-        throwTime = ThrowTime(Math::Clamp01(currentDiffValue));
+        exitTime = exitFactor * StdExitTime();
+        throwTime = 0.5f - 0.1f * Math::Clamp01(currentDiffValue);
         atkCompleted = false;
     }
-    void WindupUpdate() override { PlayDirectional(parent->anim, "ThrowRight", 0); }
     void ExecuteSkill() override {
         if (!std::exchange(atkCompleted, true)) {
             delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
             if (parent->HasLiveTarget()) {
                 const Vec2 aim = parent->closestTargetInfo().position;
-                parent->CreateCoffinBlock(parent->Position(), aim, true, throwTime, 1);
-                SoundManager::PlayAudioWithDistance("StandardHeavySwing", aim);
+                Throw(aim);
                 parent->FaceTarget(aim, 2);
             }
-            PlayDirectional(parent->anim, "ThrowRight", 0.5f);
+            PlayDirectional(parent->anim, clipName, 0.5f);
         }
         if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
         parent->AllowHurtState(true);
@@ -79,11 +71,36 @@ public:
     }
     void ExitTransition() override { fsm->ChangeState("Ready"); }
 
-private:
-    static constexpr float delayTime = 0.25f;
-    int delayStopwatchID = noTimer;
+protected:
+    virtual void Throw(Vec2 aim) = 0;
+
+    std::string clipName;
+    float exitFactor = 1, delayTime = 0;
     float throwTime = 0.5f;
+
+private:
+    int delayStopwatchID = noTimer;
     bool atkCompleted = false;
+};
+
+// A block wrenched off and hurled at the target.
+class SuperCoffin::SuperCoffinAttackState : public BlockThrowState {
+public:
+    using BlockThrowState::BlockThrowState;
+
+    void SetVars() override {
+        BlockThrowState::SetVars();
+        clipName = "ThrowRight";
+        exitFactor = 1.5f;
+        delayTime = 0.25f;
+    }
+    void WindupUpdate() override { PlayDirectional(parent->anim, clipName, 0); }
+
+private:
+    void Throw(Vec2 aim) override {
+        parent->CreateCoffinBlock(parent->Position(), aim, true, throwTime, 1);
+        SoundManager::PlayAudioWithDistance("StandardHeavySwing", aim);
+    }
 };
 
 // Up out of sight, a block dropped ahead, and down after it with an eruption and a ring of blocks.
@@ -252,43 +269,22 @@ private:
 };
 
 // Three blocks scooped up together, which bounce on along the floor until a wall stops them.
-class SuperCoffin::SuperCoffinBlockBounceState : public State<SuperCoffin, SkillState> {
+class SuperCoffin::SuperCoffinBlockBounceState : public BlockThrowState {
 public:
-    using State::State;
+    using BlockThrowState::BlockThrowState;
 
-    void SetVars() override { usePowerUpEffect = false; }
-    void OnEnter() override {
-        SkillState::OnEnter();
-        PlayDirectional(parent->anim, "ScoopRight");
-        SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
-        windupTime = StdWindupTime();
-        BeginWindup();
-        exitTime = 2 * StdExitTime();
-        throwTime = ThrowTime(Math::Clamp01(currentDiffValue));
-        atkCompleted = false;
+    void SetVars() override {
+        BlockThrowState::SetVars();
+        clipName = "ScoopRight";
+        exitFactor = 2;
+        delayTime = 0.5f;
     }
-    void ExecuteSkill() override {
-        if (!std::exchange(atkCompleted, true)) {
-            delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
-            if (parent->HasLiveTarget()) {
-                const Vec2 aim = parent->closestTargetInfo().position;
-                ThrowThree((aim - parent->Position()).Normalized());
-                parent->FaceTarget(aim, 2);
-            }
-            PlayDirectional(parent->anim, "ScoopRight", 0.5f);
-        }
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
-        parent->AllowHurtState(true);
-        SkillState::ExecuteSkill();
-    }
-    void ExitTransition() override { fsm->ChangeState("Ready"); }
 
 private:
-    static constexpr float delayTime = 0.5f;
     static constexpr int maxBounceCount = 10;
 
-    void ThrowThree(Vec2 direction) const {
-        const Vec2 here = parent->Position();
+    void Throw(Vec2 aim) override {
+        const Vec2 here = parent->Position(), direction = (aim - here).Normalized();
         const Vec2 perpendVec = Globals::GetPerpendicular(direction, true) * 1.5f;
         Bounce(here, direction, throwTime);
         Bounce(here + perpendVec, direction, throwTime + 0.0625f);
@@ -307,10 +303,6 @@ private:
         block->jumpInterval = 0;
         block->jumpRange = 2.5f;
     }
-
-    int delayStopwatchID = noTimer;
-    float throwTime = 0.5f;
-    bool atkCompleted = false;
 };
 
 class SuperCoffin::SuperCoffinDeadState : public State<SuperCoffin, MiniBossDeadState> {
