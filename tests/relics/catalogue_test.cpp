@@ -1,6 +1,7 @@
 // The relics whose rules go beyond a fixed modifier.
 
 #include "allies/familiars/charge_familiar.h"
+#include "allies/familiars/item_familiar.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
@@ -241,6 +242,30 @@ TEST_F(Catalogue, ARunModifierReachesEveryoneAndTheFoesStillToCome) {
     EXPECT_EQ(player->health->healthStat.ModifiedValue(), 500);
     EXPECT_FALSE(late->health->ignoreBurn.CurrentValue());
     EXPECT_EQ(DamagePercent(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Catalogue, AnItemFamiliarDriftsAfterItsHolderAndRestsNearby) {
+    const auto orphan = Globals::ChaosInst<ItemFamiliar>(ItemFamiliar::Template(), nullptr, {3, 0});
+    RunFrames(2);
+    EXPECT_FALSE(orphan) << "with nothing to follow it stays";
+
+    const auto familiar = Globals::ChaosInst<ItemFamiliar>(ItemFamiliar::Template(), nullptr, player->Position());
+    familiar->parentTransform = &player->Object();
+    RunFrames(2);
+    const Vec2 rest = familiar->Position();
+    player->SetPosition(player->Position() + Vec2(2.5f, 0));
+    RunSeconds(1);
+    EXPECT_EQ(familiar->Position(), rest) << "it set off within its idle distance";
+    player->SetPosition(player->Position() + Vec2(6, 0));
+    RunSeconds(4);
+    EXPECT_FALSE(familiar->isTracking);
+    const float left = Distance(familiar->Position(), player->Position());
+    EXPECT_LE(left, familiar->followDistance);
+    EXPECT_GT(left, 1);
 }
 
 }  // namespace
