@@ -30,6 +30,12 @@ constexpr std::initializer_list<std::string_view> tutorialRoomIDs = {
 // Asked every frame, so it makes no screens where there are none.
 bool AnyRoomMenuOpen() { return PlayerRoomUI::CurrentUIExists() && PlayerRoomUI::CurrentUI()->AnyUIOpen(); }
 
+// Whether the room's screens exist and the question holds of them.
+template <class Question>
+bool RoomUI(Question question) {
+    return PlayerRoomUI::CurrentUIExists() && question(*PlayerRoomUI::CurrentUI());
+}
+
 }  // namespace
 
 // -- The common pattern
@@ -107,8 +113,8 @@ void SpellBookNpc::Start() {
 }
 
 void SpellBookNpc::HandleAnimations() {
-    // The book's menu is not built yet, so no element is ever chosen in it and it is never open.
-    const bool bookOpen = false, elementChosen = false;
+    const bool bookOpen = RoomUI([](const PlayerRoomUI& ui) { return ui.SpellBookIsOpen(); });
+    const bool elementChosen = RoomUI([](const PlayerRoomUI& ui) { return ui.SpellBookElementChosen(); });
     HandleIdleAnim(!bookOpen && returnAnimPlayed);
     if (elementChosen && !openAnimPlayed) {
         anim->Play("Open", 0);
@@ -135,7 +141,15 @@ void SpellBookNpc::OpenMenu(Player& user) {
     PlayerRoomUI::CurrentUI()->OpenSpellBook(&user, Position().x, Position().y);
 }
 
+bool SpellBookNpc::MenuInUse() const {
+    return RoomUI([this](const PlayerRoomUI& ui) { return ui.IsUsingSpellBook(player.Get()); });
+}
+
 // -- Wardrobe
+
+bool WardrobeNpc::MenuInUse() const {
+    return RoomUI([this](const PlayerRoomUI& ui) { return ui.IsUsingWardrobe(player.Get()); });
+}
 
 void WardrobeNpc::Start() {
     RoomMenuNpc::Start();
@@ -143,7 +157,7 @@ void WardrobeNpc::Start() {
 }
 
 void WardrobeNpc::HandleAnimations() {
-    const bool wardrobeOpen = AnyRoomMenuOpen();
+    const bool wardrobeOpen = RoomUI([](const PlayerRoomUI& ui) { return ui.WardrobeIsOpen(); });
     HandleIdleAnim(!wardrobeOpen && closeAnimPlayed);
     if (!wardrobeOpen && !closeAnimPlayed) {
         anim->Play("Close", 0);
@@ -215,7 +229,15 @@ void MimicNpc::Interacted() {
 
 void MimicNpc::OpenMenu(Player& user) { PlayerRoomUI::CurrentUI()->OpenRelicChest(&user, Position().x, Position().y); }
 
+bool MimicNpc::MenuInUse() const {
+    return RoomUI([this](const PlayerRoomUI& ui) { return ui.IsUsingRelicChest(player.Get()); });
+}
+
 // -- Loadout keeper
+
+bool LoadoutNpc::MenuInUse() const {
+    return RoomUI([this](const PlayerRoomUI& ui) { return ui.IsUsingLoadout(player.Get()); });
+}
 
 void LoadoutNpc::Start() {
     RoomMenuNpc::Start();

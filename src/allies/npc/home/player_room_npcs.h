@@ -53,6 +53,7 @@ public:
 protected:
     std::string_view TutorialID() const override { return "SpellBook-PlayerRoomTutorial"; }
     std::string_view GreetingAnim() const override { return "BigChomp"; }
+    bool MenuInUse() const override;
     void HandleAnimations() override;
     void BeforeOpening() override;
     void OpenMenu(Player& player) override;
@@ -72,6 +73,7 @@ public:
 protected:
     std::string_view TutorialID() const override { return "Wardrobe-PlayerRoomTutorial"; }
     std::string_view GreetingAnim() const override { return "Bounce"; }
+    bool MenuInUse() const override;
     bool NeedsFloorContact() const override { return true; }
     void HandleAnimations() override;
     void BeforeOpening() override;
@@ -94,6 +96,7 @@ public:
 
 protected:
     std::string_view TutorialID() const override { return "Mimic-PlayerRoomTutorial"; }
+    bool MenuInUse() const override;
     void InteractEvent() override;
     void HandleAnimations() override;
     void OpenMenu(Player& player) override;
@@ -114,6 +117,7 @@ public:
 protected:
     std::string_view TutorialID() const override { return "LoadoutNpc-PlayerRoomTutorial"; }
     std::string_view GreetingAnim() const override { return "Interact"; }
+    bool MenuInUse() const override;
     bool OpensWhenInUse() const override { return true; }
     void OpenMenu(Player& player) override;
 };
