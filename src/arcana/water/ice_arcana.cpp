@@ -1,6 +1,9 @@
 #include "arcana/arcana.h"
+#include "arcana/bases/summon_states.h"
+#include "areaeffects/seekers/ice_seeker.h"
 #include "areaeffects/waves/ice_wave.h"
 #include "attacks/projectiles/ice/ice_shots.h"
+#include "fx/particles/particle_effect.h"
 
 // Hops back and throws a fan of five shards, which pierce when empowered. The ultimate throws a second fan the other
 // way round, and then two at once.
@@ -165,3 +168,20 @@ private:
 };
 
 REGISTER_ARCANA(SummonIceWaveState);
+
+// Ice seekers, which also ring as they are thrown and scatter icicles where they leave.
+class Player::SummonIceSeekersState : public UseSeekers {
+public:
+    static constexpr std::string_view staticID = "SummonIceSeekers";
+
+    SummonIceSeekersState(std::string id, FSM* fsm, Player* player)
+        : UseSeekers(std::move(id), fsm, player, IceSeeker::Template()) {}
+
+    void ExecuteSkill() override {
+        UseSeekers::ExecuteSkill();
+        SoundManager::PlayAudioWithDistance("IceSwordSwing", parent->Position());
+        EmitEffect("IcicleBreakEffect", {5, parent->Position() + Vec2(0, 1)});
+    }
+};
+
+REGISTER_ARCANA(SummonIceSeekersState);

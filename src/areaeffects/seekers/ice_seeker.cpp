@@ -1,0 +1,35 @@
+#include "areaeffects/seekers/ice_seeker.h"
+
+#include "areaeffects/waves/ice_wave.h"
+#include "attacks/attack_kit.h"
+#include "fx/particles/particle_effect.h"
+
+REGISTER_COMPONENT(IceSeeker);
+
+void IceSeeker::HandleCollision(Entity* entity) {
+    EmitEffect("IceFloorBurst", {30, Position()});
+    SoundManager::PlayAudioWithDistance("Shatter", Position());
+    if (isEmpowered) CreateIceWave();
+    Seeker::HandleCollision(entity);
+}
+
+void IceSeeker::CreateIceWave() {
+    constexpr int waveLevel = 2, columns = 6;
+    currentIW = Globals::ChaosInst<IceWaveBase>(IceWaveBase::Template(), nullptr, Position());
+    currentIW->moveVector = movement->moveVector;
+    const AttackInfo& hit = *attack->atkInfo;
+    currentIW->SetSkillData(hit.skillCategory, hit.skillID, waveLevel, false);
+    currentIW->spawnAtOrigin = true;
+    currentIW->spacing = 1.25f;
+    currentIW->spawnRate = 0.0625f;
+    currentIW->SetColumnCount(columns);
+    currentIW->spawnReturnWave = false;
+}
+
+void IceSeeker::OnDead() {
+    EmitEffect("IcicleBreakEffect", {10, Position()});
+    SoundManager::PlayAudioWithDistance("IceExplode", Position());
+    Seeker::OnDead();
+}
+
+void IceSeeker::PlaySeekerAudio() { SoundManager::PlayWithDistAndSPR("IceSeeker", Position()); }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "areaeffects/seekers/seeker.h"
+
+class IceWaveBase;
+
+// A seeker of ice: it shatters on what it meets, and an empowered one leaves a short wave of spikes there.
+class IceSeeker : public Seeker {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/IceSeeker"); }
+
+    void HandleCollision(Entity* entity) override;
+    void OnDead() override;
+    void PlaySeekerAudio() override;
+
+    void CreateIceWave();
+
+    Ref<IceWaveBase> currentIW;
+};
