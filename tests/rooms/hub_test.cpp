@@ -1,9 +1,12 @@
 #include "rooms/hub/hub_event_handler.h"
 
+#include "allies/npc/home/player_room_npcs.h"
 #include "core/core.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "player/player.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/wallet.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 
@@ -80,4 +83,18 @@ TEST_F(HubTest, LeavingForARunFreesTheHubsCursedPurchaseButGoingHomeKeepsIt) {
         GameController::levelLoadEventHandlers(destination, "Hub");
         EXPECT_EQ(HubEventHandler::cursePurchased, kept) << destination;
     }
+}
+
+TEST_F(HubTest, UnlockingAnArcanaAtTheHubBringsTheSpellBookToLive) {
+    EnterScene("Hub");
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    Player::platWallet->balance = 999;
+    player->SetPosition({17, 10});
+    RunSeconds(1);
+    Ref<SkillStoreItem> stand;
+    for (const Ref<SkillStoreItem>& candidate : Scenes::FindComponents<SkillStoreItem>())
+        if (candidate->usePlatinumCost && !candidate->signatureOnly && !candidate->SkillID().empty()) stand = candidate;
+    ASSERT_TRUE(stand) << "no arcana on offer in the hub";
+    ASSERT_TRUE(stand->Buy(player));
+    EXPECT_TRUE(RunUntil([] { return static_cast<bool>(Scenes::FindComponent<SpellBookNpc>()); }, 2));
 }

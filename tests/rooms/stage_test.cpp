@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "engine/render/sprite_renderer.h"
 #include "level/room/room.h"
 #include "player/player.h"
 #include "relics/pickups/pickup_item.h"
@@ -111,4 +112,21 @@ TEST_F(StageTest, EveryChestThatABlowOpensPaysOutOnce) {
         chest->Object().Destroy();
         RunFrames(2);
     }
+}
+
+TEST_F(StageTest, TallGrassFallsToTheFirstBlowAndLeavesItsStubble) {
+    SpawnPlayer();
+    const Ref<SceneObject> grass = Instantiate("Environment/TallGrass", {.position = Vec2(4, 0)});
+    RunFrames(2);
+    const Ref<SpriteRenderer> blades = grass->Find<SpriteRenderer>("GrassSprite");
+    ASSERT_TRUE(blades);
+    const Sprite* standing = blades->sprite;
+    AttackInfo hit;
+    hit.damage = 5;
+    grass->Get<Health>()->TakeDamage(hit, nullptr);
+    RunFrames(2);
+    EXPECT_FALSE(grass) << "the grass is gone";
+    ASSERT_TRUE(blades) << "its stubble stays";
+    EXPECT_NE(blades->sprite, standing);
+    EXPECT_EQ(blades->SortingLayer(), "FloorDoodad");
 }

@@ -5,12 +5,16 @@
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "level/level.h"
 #include "relics/loot/loot_manager.h"
 
 REGISTER_COMPONENT(RockDestructible);
 REGISTER_COMPONENT(HealthCrystal);
 REGISTER_COMPONENT(Planter);
 REGISTER_COMPONENT(Blockcade);
+REGISTER_COMPONENT(TallGrass);
+REGISTER_COMPONENT(Statue);
 
 static void EmitRubble(RockDebrisType type, const EmitOptions& options) {
     PoolManager::GetPoolItem<RockDebrisEmitter>()->EmitSingle(type, options);
@@ -128,4 +132,48 @@ void Blockcade::Break() {
     Withdraw();
     WoodDestructible::Break();
     if (BattleServerManager::IsClient()) DestroyObject();
+}
+
+// -- Tall grass
+
+void TallGrass::Awake() {
+    if (const Ref<Health> health = Get<Health>()) health->takeDamageEventHandlers.Add(this, &TallGrass::CutGrass);
+    spriteRenderer = Find<SpriteRenderer>("GrassSprite");
+    if (spriteVars.empty() || !spriteRenderer) return;
+    spriteIndex = Random::Range(0, static_cast<int>(spriteVars.size()));
+    spriteRenderer->sprite = spriteVars[static_cast<size_t>(spriteIndex)];
+}
+
+void TallGrass::CutGrass(AttackInfo&, Entity*) {
+    if (std::exchange(cut, true)) return;
+    const Vec2 cutPosition = Position() + Vec2(cutOffset.x, cutOffset.y);
+    SoundManager::PlayAudioWithDistance("GrassCut", cutPosition, nullptr, 24);
+    EmitEffect("TallGrassEmitter", {.particleCount = 5, .position = cutPosition});
+    if (spriteRenderer) {
+        if (static_cast<size_t>(spriteIndex) < cutSprites.size())
+            spriteRenderer->sprite = cutSprites[static_cast<size_t>(spriteIndex)];
+        spriteRenderer->SetSortingLayer("FloorDoodad");
+        // The stubble stays behind.
+        spriteRenderer->Object().SetParent(Object().Parent());
+    }
+    Object().Destroy();
+}
+
+// -- Statue
+
+void Statue::Bind(Fields& f) {
+    f("autoSelectElement", autoSelectElement)("randomizeSprite", randomizeSprite)("element", element);
+    f("statueVars", statueVars)("baseVars", baseVars)("floorVars", floorVars);
+    f("statueRenderer", statueRenderer)("baseRenderer", baseRenderer)("floorRenderer", floorRenderer);
+}
+
+void Statue::Start() {
+    if (autoSelectElement) element = Level::element;
+    if (!randomizeSprite) return;
+    const std::pair<const ElementalSpriteVars&, Ref<SpriteRenderer>> parts[] = {
+        {statueVars, statueRenderer}, {baseVars, baseRenderer}, {floorVars, floorRenderer}};
+    for (const auto& [vars, renderer] : parts) {
+        if (!renderer) continue;
+        if (const Sprite* sprite = vars.GetElementalSprite(element)) renderer->sprite = sprite;
+    }
 }

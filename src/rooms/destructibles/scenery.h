@@ -2,6 +2,7 @@
 
 #include "fx/elements/earth_effects.h"
 #include "fx/particles/emitters.h"
+#include "fx/sprites/elemental_variants.h"
 #include "rooms/destructibles/wooden.h"
 
 // Stone that bursts into rubble at several points.
@@ -63,4 +64,34 @@ private:
     class BlockcadeDeadState;
 
     void Withdraw();
+};
+
+// Grass that the first blow cuts down to stubble.
+class TallGrass : public Component {
+public:
+    void Bind(Fields& f) override { f("spriteVars", spriteVars)("cutSprites", cutSprites); }
+    void Awake() override;
+
+private:
+    void CutGrass(AttackInfo& hit, Entity* attacker);
+
+    static constexpr Vec3 cutOffset{0, 0.5f, 0};
+
+    std::vector<const Sprite*> spriteVars, cutSprites;
+    Ref<SpriteRenderer> spriteRenderer;
+    int spriteIndex = 0;
+    bool cut = false;
+};
+
+// A statue that takes the look of the level's element.
+class Statue : public Component {
+public:
+    void Bind(Fields& f) override;
+    void Start() override;
+
+private:
+    bool autoSelectElement = true, randomizeSprite = true;
+    ElementType element = ElementType::Neutral;
+    ElementalSpriteVars statueVars, baseVars, floorVars;
+    Ref<SpriteRenderer> statueRenderer, baseRenderer, floorRenderer;
 };
