@@ -1,5 +1,6 @@
 #include "rooms/exit/exit_room.h"
 
+#include "bosses/mini_boss.h"
 #include "core/core.h"
 #include "enemies/enemy.h"
 #include "level/room/room.h"
@@ -28,6 +29,11 @@ TEST_F(ExitRoomTest, TheCircleLocksTheRoomAndWinningBringsAChestAndTheExit) {
     ASSERT_TRUE(fight->triggered);
     EXPECT_FALSE(fight->roomCleared);
     EXPECT_TRUE(fight->GetInChildren<GateUnit>());
+    bool eliteCame = false;
+    for (const auto& factory : fight->enemyFactories) {
+        for (const auto& enemy : *factory->spawnedEnemies) eliteCame |= enemy && enemy->Get<MiniBoss>();
+    }
+    EXPECT_TRUE(eliteCame) << "the escort fights alone";
 
     for (const auto& factory : fight->enemyFactories) {
         for (const auto& enemy : *factory->spawnedEnemies) {
