@@ -1,0 +1,6 @@
+// The lightning school's summons, which differ from their families only in what they summon.
+
+#include "arcana/bases/summon_states.h"
+#include "engine/scene/template.h"
+
+REGISTER_SUMMON(BaseWardState, "UseLightningWard", "AreaEffects/LightningWard");
