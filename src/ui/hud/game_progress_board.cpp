@@ -77,6 +77,7 @@ void GameProgressBoard::HideBossMarkers() {
 }
 
 void GameProgressBoard::Enable() {
+    EnsureStarted();  // The loading screen may come up before the board's first frame.
     visible = true;
     const bool chinese = GameDataManager::gameSettings.ravudUvez == RavudUvez::Chinese;
     startText->SetActive(true);
