@@ -14,6 +14,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/options/options_menu.h"
+#include "ui/room/relic_chest_touch.h"
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_touch.h"
 
@@ -139,7 +140,9 @@ void InputController::ResetUI() {
     if (GameUI::P1Hud) GameUI::P1Hud->SetClose();
     if (const Ref<LoadoutUI> loadouts = LoadoutUI::Instance(); loadouts && loadouts->isActive) loadouts->Deactivate();
     if (const Ref<SpellBookTouchUI> book = SpellBookTouchUI::Instance(); book && book->isActive) book->Deactivate();
-    NotBuiltYet("RelicChestTouchUI");  // Hide the touch relic chest and wardrobe.
+    if (const Ref<RelicChestTouchUI> chest = RelicChestTouchUI::Instance(); chest && chest->isActive)
+        chest->Deactivate();
+    NotBuiltYet("WardrobeTouchUI");  // Hide the touch wardrobe.
 }
 
 InputController::Device InputController::ClaimInputDevice(Player* player) {

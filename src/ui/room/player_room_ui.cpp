@@ -5,6 +5,7 @@
 #include "input/actions_controller.h"
 #include "player/player.h"
 #include "ui/room/relic_chest.h"
+#include "ui/room/relic_chest_touch.h"
 #include "ui/room/wardrobe.h"
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_touch.h"
@@ -41,7 +42,7 @@ void PlayerRoomUI::Initialize() {
     NotBuiltYet("WardrobeTouchUI");  // The touch wardrobe, as its template lays it out.
     relicChestObjs = place(RelicChestUI::Template(), {87, 0});
     relicChests = relicChestObjs->Get<RelicChestUI>();
-    NotBuiltYet("RelicChestTouchUI");  // The touch relic chest, as its template lays it out.
+    relicChestTouch = Instantiate<RelicChestTouchUI>(RelicChestTouchUI::Template(), {.parent = &Object()});
     loadoutObjs = Instantiate(LoadoutUI::Template(), {.parent = &Object()});
     loadouts = loadoutObjs->Get<LoadoutUI>();
 }
@@ -67,8 +68,9 @@ void PlayerRoomUI::OpenWardrobe(Player* player, float x, float y) {
 }
 
 void PlayerRoomUI::OpenRelicChest(Player* player, float x, float y) {
-    if (player && Touch()) return NotBuiltYet("RelicChestTouchUI");  // Pause(player), then Activate(player, x, y).
-    if (Pause(player)) relicChests->Activate(player, {x, y});
+    if (!Pause(player)) return;
+    if (Touch()) return relicChestTouch->Activate(player, x, y);
+    relicChests->Activate(player, {x, y});
 }
 
 void PlayerRoomUI::OpenLoadout(Player* player, float x, float y) {
@@ -94,10 +96,7 @@ bool PlayerRoomUI::WardrobeIsOpen() const {
 }
 
 bool PlayerRoomUI::RelicChestIsOpen() const {
-    if (Touch()) {
-        NotBuiltYet("RelicChestTouchUI");  // isActive.
-        return false;
-    }
+    if (Touch()) return relicChestTouch && relicChestTouch->isActive;
     return relicChests && relicChests->isActive;
 }
 

@@ -4,6 +4,7 @@
 
 class LoadoutUI;
 class Player;
+class RelicChestTouchUI;
 class RelicChestUI;
 class SpellBookTouchUI;
 class SpellBookUI;
@@ -43,6 +44,7 @@ public:
     Ref<SceneObject> wardrobeObjs, relicChestObjs;
     Ref<WardrobeUI> wardrobes;
     Ref<RelicChestUI> relicChests;
+    Ref<RelicChestTouchUI> relicChestTouch;
     Ref<SceneObject> spellBookObjs, loadoutObjs;
     Ref<SpellBookUI> spellBook;
     Ref<SpellBookTouchUI> spellBookTouch;

@@ -158,20 +158,33 @@ const std::vector<std::string>& RelicChestUI::CurrentList() const {
     return categoryInfoDict.at(currentCategory).idList;
 }
 
-void RelicChestUI::LoadPlayerRelics() {
-    categoryInfoDict.clear();
-    for (const ItemCategory category : categories) categoryInfoDict[category] = CategoryInfo();
+OrderedMap<ItemCategory, RelicChestUI::CategoryInfo> RelicChestUI::ListRelics() {
+    OrderedMap<ItemCategory, CategoryInfo> listing;
+    for (const ItemCategory category : categories) listing[category] = CategoryInfo();
     for (const auto& [id, item] : LootManager::completeItemDict()) {
         if (item->isCursed || (item->combineOnly && id != playerWinItemID)) continue;
-        CategoryInfo& info = categoryInfoDict[item->category];
+        CategoryInfo& info = listing[item->category];
         info.idList.push_back(id);
         if (Item::IsUnlocked(id, false)) ++info.unlockedCount;
     }
+    return listing;
 }
 
-std::string RelicChestUI::GetCountString(ItemCategory givenCat) const {
-    const CategoryInfo* info = categoryInfoDict.Find(givenCat);
+std::string RelicChestUI::CountString(const OrderedMap<ItemCategory, CategoryInfo>& listing, ItemCategory givenCat) {
+    const CategoryInfo* info = listing.Find(givenCat);
     return info ? Format("{}/{}", info->unlockedCount, info->idList.size()) : "0/0";
+}
+
+std::string RelicChestUI::CategoryTitle(ItemCategory givenCat) {
+    return TextManager::GetUIText("relicChestUI-type") + TextManager::GetUIText(typeKeys.at(IndexOf(givenCat)));
+}
+
+bool RelicChestUI::IsNewRelic(ItemCategory givenCat, const std::string& itemID) { return IsNew(givenCat, itemID); }
+
+void RelicChestUI::LoadPlayerRelics() { categoryInfoDict = ListRelics(); }
+
+std::string RelicChestUI::GetCountString(ItemCategory givenCat) const {
+    return CountString(categoryInfoDict, givenCat);
 }
 
 void RelicChestUI::Activate(Player* player, Vec2 position) {
@@ -196,12 +209,7 @@ void RelicChestUI::Activate(Player* player, Vec2 position) {
 
 void RelicChestUI::Deactivate() {
     if (currentPlayer) {
-        if (currentID && currentPlayer->newItemNoticeUI) {
-            currentPlayer->newItemNoticeUI->Display(TextManager::GetItemName(*currentID),
-                                                    IconManager::GetItemIcon(*currentID), nullptr, false, false, false,
-                                                    true);
-            SoundManager::PlayAudio("Powerup");
-        }
+        AnnounceChoice(*currentPlayer, currentID);
         currentPlayer->fsm->ChangeState(currentPlayer->fsm->defaultStateName);
         GameUI::ToggleLowerHud(true);
         typeUIBase->Toggle(false);
@@ -337,8 +345,7 @@ void RelicChestUI::LoadSelectionPage() {
         selectIcons[slot]->sprite = IconManager::GetItemIcon(Item::IsUnlocked(id, false) ? id : "");
         newRelicMarkers[slot]->SetActive(IsNew(currentCategory, id));
     }
-    selectTitle->SetText(TextManager::GetUIText("relicChestUI-type") +
-                         TextManager::GetUIText(typeKeys.at(IndexOf(currentCategory))));
+    selectTitle->SetText(CategoryTitle(currentCategory));
     selectCounterText->SetText(GetCountString(currentCategory));
     selectTypeIcon->sprite = typeSprites.at(IndexOf(currentCategory));
     ShowPrompts(selectConfirmIcon, selectCancelIcon);
@@ -352,14 +359,25 @@ void RelicChestUI::LoadSelectionPage() {
     }
 }
 
-void RelicChestUI::LoadSelectionItemInfo(const std::string& itemID) {
+void RelicChestUI::ShowRelicInfo(const std::string& itemID, Text& infoTitle, Text& infoText) {
     if (!itemID.empty() && Item::IsUnlocked(itemID, false)) {
-        selectInfoTitle->SetText(TextManager::GetItemName(itemID));
-        selectInfoText->SetText(TextManager::GetItemDescription(itemID));
+        infoTitle.SetText(TextManager::GetItemName(itemID));
+        infoText.SetText(TextManager::GetItemDescription(itemID));
         return;
     }
-    selectInfoTitle->SetText(TextManager::GetUIText("relicChestUI-selectionLockedTitle"));
-    selectInfoText->SetText(TextManager::GetUIText("relicChestUI-selectionLockedText"));
+    infoTitle.SetText(TextManager::GetUIText("relicChestUI-selectionLockedTitle"));
+    infoText.SetText(TextManager::GetUIText("relicChestUI-selectionLockedText"));
+}
+
+void RelicChestUI::LoadSelectionItemInfo(const std::string& itemID) {
+    ShowRelicInfo(itemID, *selectInfoTitle, *selectInfoText);
+}
+
+void RelicChestUI::AnnounceChoice(Player& player, const std::optional<std::string>& chosenID) {
+    if (!chosenID || !player.newItemNoticeUI) return;
+    player.newItemNoticeUI->Display(TextManager::GetItemName(*chosenID), IconManager::GetItemIcon(*chosenID), nullptr,
+                                    false, false, false, true);
+    SoundManager::PlayAudio("Powerup");
 }
 
 void RelicChestUI::ConfirmSelected() {
@@ -377,21 +395,26 @@ void RelicChestUI::CancelSelected() {
     Deactivate();
 }
 
+bool RelicChestUI::GiveStartingRelic(Player& player, const std::string& itemID) {
+    if (!Item::IsUnlocked(itemID, false)) {
+        SoundManager::PlayErrorAudio();
+        return false;
+    }
+    player.inventory->RemoveItem(player.designatedItemID, false, false);
+    player.designatedItemID = itemID;
+    player.GiveDesignatedItem(itemID);
+    GameDataManager::Save(true, true);
+    player.health->RestoreHealth(9999, false, false, true, true);
+    return true;
+}
+
 bool RelicChestUI::AssignPlayerItem() {
     const int index = currentStartIndex + currentSelectionIndex;
     const std::vector<std::string>& list = CurrentList();
     if (index < 0 || index >= static_cast<int>(list.size())) return false;
     const std::string& id = list[static_cast<size_t>(index)];
-    if (!Item::IsUnlocked(id, false)) {
-        SoundManager::PlayErrorAudio();
-        return false;
-    }
-    currentPlayer->inventory->RemoveItem(currentPlayer->designatedItemID, false, false);
-    currentPlayer->designatedItemID = id;
-    currentPlayer->GiveDesignatedItem(id);
+    if (!GiveStartingRelic(*currentPlayer, id)) return false;
     GameController::SocketSendChangeItem(id);
-    GameDataManager::Save(true, true);
-    currentPlayer->health->RestoreHealth(9999, false, false, true, true);
     currentID = id;
     return true;
 }

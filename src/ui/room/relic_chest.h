@@ -68,6 +68,18 @@ public:
         return ::Template::Find("UI/RelicChest/RelicChestUIDrawer");
     }
 
+    // What both chests share: the listing, in the registry's order, without cursed relics or those that only
+    // combining gives; a category's title and count; a relic's name and text, or the locked ones; whether it is new.
+    static OrderedMap<ItemCategory, CategoryInfo> ListRelics();
+    static std::string CountString(const OrderedMap<ItemCategory, CategoryInfo>& listing, ItemCategory givenCat);
+    static std::string CategoryTitle(ItemCategory givenCat);
+    static void ShowRelicInfo(const std::string& itemID, Text& infoTitle, Text& infoText);
+    static bool IsNewRelic(ItemCategory givenCat, const std::string& itemID);
+    // Makes an unlocked relic the one the player starts with, saves and heals; a locked one is refused with a sound.
+    static bool GiveStartingRelic(Player& player, const std::string& itemID);
+    // The notice of the relic chosen, as a chest closes.
+    static void AnnounceChoice(Player& player, const std::optional<std::string>& chosenID);
+
     void Bind(Fields& f) override;
     void Awake() override;
     void Start() override;

@@ -4,6 +4,7 @@
 #include "game/game_controller.h"
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
+#include "ui/room/relic_chest_touch.h"
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_touch.h"
 #include "ui/spellbook/spell_book_ui.h"
@@ -63,5 +64,19 @@ PLAYTEST_COMMAND("touchbook") {
     }
     player.fsm->ChangeState("Paused");
     book->Activate(&player, player.Position());
+    Script::RunFrames(1);
+}
+
+// Opens the touch relic chest for the local player.
+PLAYTEST_COMMAND("touchchest") {
+    Player& player = Script::LocalPlayer();
+    static Ref<RelicChestTouchUI> chest;
+    if (!chest) {
+        chest = Instantiate<RelicChestTouchUI>(RelicChestTouchUI::Template());
+        chest->Object().SurviveLoads();
+        Script::RunFrames(1);
+    }
+    player.fsm->ChangeState("Paused");
+    chest->Activate(&player, player.Position().x, player.Position().y);
     Script::RunFrames(1);
 }
