@@ -99,9 +99,7 @@ void ExitRoomEventHandler::Activate(bool ifRec) {
     currentSRoom = Globals::ChaosInst<SurvivalRoom>(SurvivalRoom::Template(), &Object(), arena);
     currentSRoom->Get<BoxCollider>()->SetSize({16, 12});
     ChooseGroup(ifRec);
-    const std::string_view miniBoss = miniBossGroupList[miniBossSelectedIndex].front();
-    if (!Enemy::IsBuilt(miniBoss)) NotBuiltYet(miniBoss);  // The escort fights alone.
-    CreateEnemyFactory(miniBoss, arena, initSpawnTime, *currentSRoom);
+    CreateEnemyFactory(miniBossGroupList[miniBossSelectedIndex].front(), arena, initSpawnTime, *currentSRoom);
     CreateEscort();
     for (const Ref<Portal>& portal : returnPortals) {
         if (portal) portal->SetPortalStatus(false);
@@ -114,13 +112,11 @@ void ExitRoomEventHandler::ChooseGroup(bool ifRec) {
             std::clamp(GameController::Instance()->miniBossSelectedIndex, 0, miniBossGroupCount - 1);
         return;
     }
-    std::vector<int> others, built;
+    std::vector<int> others;
     for (int index = 0; index < miniBossGroupCount; ++index) {
         if (index != miniBossSelectedIndex) others.push_back(index);
-        if (Enemy::IsBuilt(miniBossGroupList[index].front())) built.push_back(index);
     }
-    if (built.size() > 1) std::erase(built, miniBossSelectedIndex);
-    miniBossSelectedIndex = Random::Pick(built.empty() ? others : built);
+    miniBossSelectedIndex = Random::Pick(others);
     if (const auto self = BattleServerManager::Self()) self->SetminiBossSelected(miniBossSelectedIndex);
 }
 
