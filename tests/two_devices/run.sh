@@ -47,11 +47,13 @@ for side in open_room join_room intruder; do
 done
 [ $host -eq 0 ] && [ $guest -eq 0 ] && [ $intruder -eq 0 ] || status=1
 
-# Both devices built one floor, and agree on the gold, the players' health and (within half a unit) their places.
-key() { grep -o '"floorKey":"[^"]*"' "$1.out" | tail -1; }
-players() { grep '"players"' "$1.out" | tail -1 | sed 's/.*"players":\(.*\),"enemies".*/\1/'; }
+# Both devices built one floor, and agree on the players' health and (within half a unit) their places as they arrive,
+# and on the gold after the fight: the first and second `state` of each script.
+stateAt() { sed -n "$2p" "$1.out"; }
+key() { stateAt "$1" 1 | grep -o '"floorKey":"[^"]*"'; }
+players() { stateAt "$1" 1 | sed 's/.*"players":\(.*\),"enemies".*/\1/'; }
 numbers() { players "$1" | grep -o "\"$2\":[-0-9.]*" | cut -d: -f2; }
-gold() { grep -o '"gold":[0-9]*' "$1.out" | tail -1; }
+gold() { stateAt "$1" 2 | grep -o '"gold":[0-9]*'; }
 near() { paste "$1" "$2" | awk '{ d = $1 - $2; if (d < -0.5 || d > 0.5) bad = 1 } END { exit bad || NR == 0 }'; }
 if [ $status -eq 0 ]; then
     [ -n "$(key open_room)" ] && [ "$(key open_room)" = "$(key join_room)" ] || { echo "the floors differ"; status=1; }

@@ -11,6 +11,7 @@
 #include "player/ghost.h"
 #include "player/player.h"
 #include "playtest/script.h"
+#include "relics/pickups/item_spawner.h"
 
 namespace {
 
@@ -58,5 +59,17 @@ PLAYTEST_COMMAND("strike") {
 
 PLAYTEST_STATE("network ghost") {
     const Ref<Ghost> ghost = Ghost::currentGhost ? Ghost::currentGhost->Get<Ghost>() : nullptr;
-    state.Set("ghost", ghost ? Data::Map({{"souls", ghost->soulCount}, {"revives", ghost->resurrect}}) : Data());
+    state.Set("ghost", ghost ? Data::Map({{"souls", ghost->soulCount},
+                                          {"revives", ghost->resurrect},
+                                          {"state", ghost->fsm->CurrentStateName()},
+                                          {"needs", ghost->soulRequired}})
+                             : Data());
+}
+
+// soul [COUNT]: souls where the ghost of a fallen player floats.
+PLAYTEST_COMMAND("soul") {
+    if (!Ghost::currentGhost) throw ScriptFailure("there is no ghost");
+    const int count = words.AtEnd() ? 1 : words.Int();
+    ItemSpawner::Instance()->SpawnItemWithCount(PickupPool::SoulPowerup, Ghost::currentGhost->Position(), count);
+    Script::RunFrames(1);
 }
