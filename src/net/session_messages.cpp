@@ -7,6 +7,7 @@
 #include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "rooms/home/museum_tutorial.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
 
@@ -62,6 +63,6 @@ void TramsportObject::RunOnGameLevelSet2(bool isEasyMode, bool difficultySet, bo
     DifficultyNpc::ApplyHostLevelSet(isEasyMode, difficultySet, goldTraded);
 }
 void TramsportObject::RunOnSetNextDialog() { DialogManager::OnSetNextDialog(); }
-void TramsportObject::RunGetMuseumExit() { NotBuiltYet("MuseumTutorial"); }
+void TramsportObject::RunGetMuseumExit() { MuseumTutorial::BeginAdventure(); }
 void TramsportObject::RunOnSkipCredits() { OwnObject().isNetSkipCredits = true; }
 void TramsportObject::RunOnNetOnWakeup() { NotBuiltYet("Epilogue"); }

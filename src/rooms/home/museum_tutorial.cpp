@@ -17,6 +17,8 @@
 #include "game/sound/sound_manager.h"
 #include "relics/card/arcana_card.h"
 #include "rooms/hub/hub_event_handler.h"
+#include "services/widgets/my_button.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/overlay_effects.h"
 
@@ -24,7 +26,9 @@ REGISTER_COMPONENT(MuseumTutorial);
 
 namespace {
 
-constexpr float cardHeight = 1.25f, cardAlpha = 0.65f;
+constexpr float cardHeight = 1.25f, cardAlpha = 0.65f, cardScale = 0.5f;
+// The middle of the card's face, where the arcana's picture goes.
+constexpr float iconHeight = 1.78f;
 
 }  // namespace
 
@@ -69,7 +73,9 @@ Routine MuseumTutorial::ArcanaDisplayLoop() {
     if (!display) co_return;
     const Ref<Arcana> card = Instantiate<Arcana>(
         Arcana::Template(), {.position = display->Position() + Vec2{0, cardHeight}, .parent = display.Get()});
-    card->useAnimEffect = false;
+    // The display turns the card itself; the card's own steps are for enemies stepping out of it.
+    card->SetEnabled(false);
+    card->Object().SetLocalScale(Vec2{cardScale, cardScale});
     if (const Ref<Light> light = card->Find<Light>(".")) light->SetEnabled(false);
     int order = 0;
     for (const Ref<SpriteRenderer>& part :
@@ -80,6 +86,7 @@ Routine MuseumTutorial::ArcanaDisplayLoop() {
         part->color = part->color.WithAlpha(cardAlpha);
     }
     if (card->shadowRenderer) card->shadowRenderer->SetEnabled(false);
+    if (card->iconRenderer) card->iconRenderer->Object().SetLocalPosition(Vec2{0, iconHeight});
     co_await NextFrame();
     card->Object().SetActive(true);
     const Vec2 home = card->Position();
@@ -112,6 +119,15 @@ void MuseumTutorial::Lightning() {
 void MuseumTutorial::EmitGlass(std::string_view pool, int count, Vec2 position) const {
     if (const Ref<ParticleEffect> glass = PoolManager::GetPoolItem<ParticleEffect>(pool))
         glass->Emit({.particleCount = count, .position = position, .overrides = pSysOverride});
+}
+
+void MuseumTutorial::BeginAdventure() {
+    if (const Ref<GameUI> ui = GameUI::Instance(); ui && ui->btnBack) {
+        if (const Ref<SceneObject> panel = ui->btnBack->Object().Parent()) panel->SetActive(false);
+    }
+    const Ref<SceneObject> museum = Scenes::Find("Museum");
+    const Ref<MuseumTutorial> tutorial = museum ? museum->Get<MuseumTutorial>() : nullptr;
+    if (tutorial) tutorial->StartRoutine(tutorial->StartAdventure());
 }
 
 Routine MuseumTutorial::StartAdventure() {

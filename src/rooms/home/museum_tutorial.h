@@ -23,6 +23,8 @@ public:
     void Update() override;
 
     Routine StartAdventure();
+    // Hides the skip button and starts the adventure of the museum that is loaded, if one is.
+    static void BeginAdventure();
 
     static inline ParticleSystemOverride pSysOverride;
 

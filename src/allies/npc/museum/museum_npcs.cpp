@@ -90,10 +90,7 @@ void MuseumNpc::Exiting() {
         if (BattleServerManager::IsNetworked()) {
             if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->SetMuseumExit();
         } else {
-            if (const Ref<GameUI> ui = GameUI::Instance(); ui && ui->btnBack) {
-                if (const Ref<SceneObject> panel = ui->btnBack->Object().Parent()) panel->SetActive(false);
-            }
-            if (museumTutorial) museumTutorial->StartRoutine(museumTutorial->StartAdventure());
+            MuseumTutorial::BeginAdventure();
         }
     }
     AlertingNpc::Exiting();
