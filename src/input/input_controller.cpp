@@ -15,6 +15,7 @@
 #include "ui/hud/lower_hud.h"
 #include "ui/options/options_menu.h"
 #include "ui/room/relic_chest_touch.h"
+#include "ui/room/wardrobe_touch.h"
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_touch.h"
 
@@ -142,7 +143,8 @@ void InputController::ResetUI() {
     if (const Ref<SpellBookTouchUI> book = SpellBookTouchUI::Instance(); book && book->isActive) book->Deactivate();
     if (const Ref<RelicChestTouchUI> chest = RelicChestTouchUI::Instance(); chest && chest->isActive)
         chest->Deactivate();
-    NotBuiltYet("WardrobeTouchUI");  // Hide the touch wardrobe.
+    if (const Ref<WardrobeTouchUI> wardrobe = WardrobeTouchUI::Instance(); wardrobe && wardrobe->isActive)
+        wardrobe->Deactivate();
 }
 
 InputController::Device InputController::ClaimInputDevice(Player* player) {

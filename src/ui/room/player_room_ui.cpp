@@ -7,6 +7,7 @@
 #include "ui/room/relic_chest.h"
 #include "ui/room/relic_chest_touch.h"
 #include "ui/room/wardrobe.h"
+#include "ui/room/wardrobe_touch.h"
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_touch.h"
 #include "ui/spellbook/spell_book_ui.h"
@@ -39,7 +40,7 @@ void PlayerRoomUI::Initialize() {
     spellBookTouch = Instantiate<SpellBookTouchUI>(SpellBookTouchUI::Template(), {.parent = &Object()});
     wardrobeObjs = place(WardrobeUI::Template(), {});
     wardrobes = wardrobeObjs->Get<WardrobeUI>();
-    NotBuiltYet("WardrobeTouchUI");  // The touch wardrobe, as its template lays it out.
+    wardrobeTouch = Instantiate<WardrobeTouchUI>(WardrobeTouchUI::Template(), {.parent = &Object()});
     relicChestObjs = place(RelicChestUI::Template(), {87, 0});
     relicChests = relicChestObjs->Get<RelicChestUI>();
     relicChestTouch = Instantiate<RelicChestTouchUI>(RelicChestTouchUI::Template(), {.parent = &Object()});
@@ -61,10 +62,10 @@ void PlayerRoomUI::OpenSpellBook(Player* player, float x, float y) {
     spellBook->Activate(player, {x, y});
 }
 
-// Until the touch screens exist a touch player is not held, so that nobody is left waiting for them.
 void PlayerRoomUI::OpenWardrobe(Player* player, float x, float y) {
-    if (player && Touch()) return NotBuiltYet("WardrobeTouchUI");  // Pause(player), then Activate(player, x, y).
-    if (Pause(player)) wardrobes->Activate(player, {x, y});
+    if (!Pause(player)) return;
+    if (Touch()) return wardrobeTouch->Activate(player, {x, y});
+    wardrobes->Activate(player, {x, y});
 }
 
 void PlayerRoomUI::OpenRelicChest(Player* player, float x, float y) {
@@ -88,10 +89,7 @@ bool PlayerRoomUI::SpellBookIsOpen() const {
 }
 
 bool PlayerRoomUI::WardrobeIsOpen() const {
-    if (Touch()) {
-        NotBuiltYet("WardrobeTouchUI");  // isActive.
-        return false;
-    }
+    if (Touch()) return wardrobeTouch && wardrobeTouch->isActive;
     return wardrobes && wardrobes->isActive;
 }
 

@@ -8,6 +8,7 @@ class RelicChestTouchUI;
 class RelicChestUI;
 class SpellBookTouchUI;
 class SpellBookUI;
+class WardrobeTouchUI;
 class WardrobeUI;
 
 // Holds the player room's screens, one of each for both players, opens the right one for the device in use when a
@@ -43,6 +44,7 @@ public:
 
     Ref<SceneObject> wardrobeObjs, relicChestObjs;
     Ref<WardrobeUI> wardrobes;
+    Ref<WardrobeTouchUI> wardrobeTouch;
     Ref<RelicChestUI> relicChests;
     Ref<RelicChestTouchUI> relicChestTouch;
     Ref<SceneObject> spellBookObjs, loadoutObjs;

@@ -150,15 +150,17 @@ void WardrobeUI::HandleOutfitOutlines(int index) {
     }
 }
 
-void WardrobeUI::LoadInfo(const Outfit& outfit) {
+void WardrobeUI::ShowOutfitInfo(const Outfit& outfit, Text& title, Text& text) {
     if (!outfit.unlocked) {
-        infoTitleText->SetText(TextManager::GetUIText("wardrobeUI-outfitLockedTitle"));
-        infoDescText->SetText(TextManager::GetUIText("wardrobeUI-outfitLockedText"));
+        title.SetText(TextManager::GetUIText("wardrobeUI-outfitLockedTitle"));
+        text.SetText(TextManager::GetUIText("wardrobeUI-outfitLockedText"));
         return;
     }
-    infoTitleText->SetText(TextManager::GetOutfitName(outfit.outfitID));
-    infoDescText->SetText(outfit.outfitID == Outfit::normalID ? "????" : outfit.GetDescription());
+    title.SetText(TextManager::GetOutfitName(outfit.outfitID));
+    text.SetText(outfit.outfitID == Outfit::normalID ? "????" : outfit.GetDescription());
 }
+
+void WardrobeUI::LoadInfo(const Outfit& outfit) { ShowOutfitInfo(outfit, *infoTitleText, *infoDescText); }
 
 void WardrobeUI::Update() {
     if (Turning()) {

@@ -27,6 +27,9 @@ public:
     // Right beyond 0.35 across, left below -0.35.
     static int GetInputDirection(float x, float y);
 
+    // What both wardrobes write in their info box: the outfit's name and lines, or that it is locked.
+    static void ShowOutfitInfo(const Outfit& outfit, Text& title, Text& text);
+
     void Start() override;
     void Update() override;
     void OnDestroy() override;

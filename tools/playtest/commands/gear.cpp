@@ -5,6 +5,7 @@
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
 #include "ui/room/relic_chest_touch.h"
+#include "ui/room/wardrobe_touch.h"
 #include "ui/spellbook/loadout_ui.h"
 #include "ui/spellbook/spell_book_touch.h"
 #include "ui/spellbook/spell_book_ui.h"
@@ -78,5 +79,19 @@ PLAYTEST_COMMAND("touchchest") {
     }
     player.fsm->ChangeState("Paused");
     chest->Activate(&player, player.Position().x, player.Position().y);
+    Script::RunFrames(1);
+}
+
+// Opens the touch wardrobe for the local player.
+PLAYTEST_COMMAND("touchwardrobe") {
+    Player& player = Script::LocalPlayer();
+    static Ref<WardrobeTouchUI> wardrobe;
+    if (!wardrobe) {
+        wardrobe = Instantiate<WardrobeTouchUI>(WardrobeTouchUI::Template());
+        wardrobe->Object().SurviveLoads();
+        Script::RunFrames(1);
+    }
+    player.fsm->ChangeState("Paused");
+    wardrobe->Activate(&player, player.Position());
     Script::RunFrames(1);
 }
