@@ -123,10 +123,15 @@ TEST_F(ProgressBoard, TheSystemPointerHidesWhenIdleAndComesBackOnAClick) {
     EXPECT_FALSE(cursor.Hidden());
     LoadingScreen::loading = false;
 
-    cursor.Toggle(true);  // The game's own picture never shows.
+    // The game's own picture follows the mouse in place of the system's pointer, and rests with it.
+    cursor.Toggle(true);
     InputFeed::MoveMouse({300, 200});
     RunFrames(1);
-    EXPECT_FALSE(cursor.Find<Image>("Pointer")->Enabled());
+    const Ref<Image> picture = cursor.Find<Image>("Pointer");
+    EXPECT_TRUE(picture->Enabled());
+    EXPECT_EQ(picture->Object().Position(), Vec2(300, 200));
+    RunSeconds(10.5f);
+    EXPECT_FALSE(picture->Enabled());
 }
 
 }  // namespace

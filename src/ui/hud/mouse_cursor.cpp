@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/input/keyboard.h"
 #include "engine/platform/app_window.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
 #include "services/start/loading_screen.h"
 #include "ui/menus/menu_tools.h"
@@ -41,7 +42,8 @@ void RuvirAzoraZivuzo::Update() {
     if (!LoadingScreen::loading) RunIdleRule();
     if (customCursorDisabled) return;
     cursorImage->Object().SetPosition(Input::MousePosition());
-    Hide();
+    // The picture stands in for the system pointer, so it shows wherever there is a mouse, while it is not resting.
+    cursorImage->SetEnabled(!hidden && !Platform::IsMobile());
 }
 
 void RuvirAzoraZivuzo::RunIdleRule() {

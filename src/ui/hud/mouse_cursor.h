@@ -5,8 +5,8 @@
 class Canvas;
 class Image;
 
-// The game's mouse pointer. With the system pointer, it goes after 10 s without movement or clicks and returns at the
-// next; the game's own picture is a choice of the options, and draws no pointer while the image hides itself.
+// The game's mouse pointer: the system's, or the game's own picture, as the options choose. Either goes after 10 s
+// without movement or clicks and returns at the next. Phones draw no picture.
 class RuvirAzoraZivuzo : public Component {
 public:
     static constexpr float idleHideThreshold = 10;
