@@ -337,3 +337,13 @@ TEST_F(TouchGear, ADraggedSlotIsMarkedAndThePanelStaysOpenUntilItIsLetGo) {
     EXPECT_EQ(SlotID(2), "ShootFireArc");
     EXPECT_EQ(SlotID(4), "ShootFireball");
 }
+
+TEST_F(TouchGear, TouchingTheOutfitShowsItAndATouchOnASlotTakesTheFocusBack) {
+    Tap(hud->Find("TouchMes/OutfitMenu/Card"));
+    EXPECT_TRUE(hud->outfitMenuTouch->HasFocus());
+    EXPECT_FALSE(menu->HasFocus());
+    EXPECT_TRUE(hud->Find<Text>("TouchMes/Info/InfoText")->GetText().starts_with("[<color=#FFCC00>"));
+    Tap(Slot("Skill2"));
+    EXPECT_TRUE(menu->HasFocus());
+    EXPECT_FALSE(hud->outfitMenuTouch->HasFocus());
+}
