@@ -7,6 +7,7 @@
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
 #include "support/game_fixture.h"
+#include "ui/menus/character_select.h"
 
 namespace {
 
@@ -114,6 +115,27 @@ TEST(PeerMessages, CallsThatArriveBeforeThePlayersObjectsAreDropped) {
         {"OnCreatTreasureChest", [&] { object->RunOnCreatTreasureChest("TreasureChest1"); }},
     };
     for (const auto& [name, call] : calls) EXPECT_THROW(call(), WireError) << name;
+}
+
+}  // namespace
+
+namespace {
+
+class GuestWithoutItsObjectTest : public GameTest {};
+
+// Found by the guest's fuzzer: the host spawned both players' objects but gave neither to the guest.
+TEST_F(GuestWithoutItsObjectTest, DoesNotAskForItsPlayer) {
+    EnterScene("DevHub");
+    GameController::characterSelectUI->SetEnabled(true);
+    const Ref<BattleServerManager> manager = Instantiate<BattleServerManager>("Network/SocketManager");
+    for (Ref<TramsportObject>* object : {&manager->ServerObject, &manager->ClientObject}) {
+        *object = MakeObjectWith<TramsportObject>();
+        (*object)->isLoadedScene = true;
+    }
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    RunFrames(2);
+    EXPECT_FALSE(CharacterSelectUI::P2CharacterSelectUI->activated);
+    BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
 }  // namespace

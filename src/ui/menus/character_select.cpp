@@ -65,10 +65,12 @@ void CharacterSelectUI::AskServerToJoin() {
     if (!IsReadyForPlayers(BattleServerManager::Server()) || !IsReadyForPlayers(BattleServerManager::Client())) return;
     const bool isHost = BattleServerManager::IsHost();
     PlayerCharacterSelectUI& panel = isHost ? *P1CharacterSelectUI : *P2CharacterSelectUI;
-    if (panel.activated || (isHost ? GameController::p1Joined : GameController::p2Joined)) return;
+    // A host may spawn the guest's object without giving it to the guest; then there is nothing to ask with.
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (!self || panel.activated || (isHost ? GameController::p1Joined : GameController::p2Joined)) return;
     Log::Info("{}", isHost ? "主创建" : "副创建");
     panel.activated = true;
-    BattleServerManager::Self()->SpawnPlayer(isHost);
+    self->SpawnPlayer(isHost);
 }
 
 void PlayerCharacterSelectUI::Awake() {
