@@ -7,6 +7,7 @@
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(FireWard);
+REGISTER_COMPONENT(FireWard_Ext);
 
 namespace {
 

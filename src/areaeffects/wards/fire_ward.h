@@ -20,3 +20,9 @@ private:
     Ref<ParticleSystem> firePartSys;
     bool isFirstAtk = true;
 };
+
+// The same brazier for the optional fire ward, which keeps a template of its own.
+class FireWard_Ext : public FireWard {
+public:
+    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalFireWard/FireWard_Ext"); }
+};
