@@ -24,11 +24,6 @@ constexpr std::string_view shufflerToken = "TokenShuffler";
 constexpr float soundRange = 24;
 const Wait waitForHideDelay = Seconds(0.5f), waitForGatherDelay = Seconds(0.5f), waitForSpinDelay = Seconds(0.125f);
 
-bool End(bool& playerLeavingDialog) {
-    playerLeavingDialog = true;
-    return true;
-}
-
 void PlayNear(std::string_view sound, Vec2 where) {
     SoundManager::PlayAudioWithDistance(sound, where, nullptr, soundRange);
 }
@@ -91,17 +86,17 @@ bool ShufflerNpc::HandleConditionalInteraction() {
         case 2:
             if (cardShuffleInitiated || !player) return false;
             InitCardShuffle();
-            return End(playerLeavingDialog);
+            return ServiceNpc::EndTalk(*this);
         case 3:
             if (cardShuffleInitiated || !player || !player->GetRandomStandardSkill(true, true)) return false;
             InitCardShuffle();
-            return End(playerLeavingDialog);
+            return ServiceNpc::EndTalk(*this);
         case 4:
             if (cardShuffleInitiated) return false;
-            return End(playerLeavingDialog);
+            return ServiceNpc::EndTalk(*this);
         case 5:
             if (!cardShuffleInitiated) return false;
-            return End(playerLeavingDialog);
+            return ServiceNpc::EndTalk(*this);
         default: return false;
     }
 }

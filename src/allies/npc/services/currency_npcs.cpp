@@ -53,9 +53,8 @@ bool BankerNpc::HandleConditionalInteraction() {
             return false;
         case 3:
             if (goldTraded) return false;
-            playerLeavingDialog = true;
-            return true;
-        case 4: playerLeavingDialog = true; return true;
+            return ServiceNpc::EndTalk(*this);
+        case 4: return ServiceNpc::EndTalk(*this);
         default: return false;
     }
 }
@@ -95,7 +94,7 @@ bool JewelerNpc::HandleConditionalInteraction() {
         case 1:
             if (Player::platWallet->balance >= cost) SetCurrentDialogIndex(2);
             return false;
-        case 2: playerLeavingDialog = true; return true;
+        case 2: return ServiceNpc::EndTalk(*this);
         case 3: Sell(); return false;
         default: return false;
     }
@@ -155,12 +154,10 @@ bool DoctorNpc::HandleConditionalInteraction() {
             return false;
         case 4:
             if (prescriptionWritten) return false;
-            playerLeavingDialog = true;
-            return true;
+            return ServiceNpc::EndTalk(*this);
         case 5:
             if (!prescriptionWritten) return false;
-            playerLeavingDialog = true;
-            return true;
+            return ServiceNpc::EndTalk(*this);
         default: return false;
     }
 }

@@ -22,11 +22,6 @@ namespace {
 constexpr std::string_view merchantDialogID = "OutfitMerchant-Hub", tailorToken = "TokenTailor";
 constexpr float sparkleHeight = 0.25f;
 
-bool End(bool& playerLeavingDialog) {
-    playerLeavingDialog = true;
-    return true;
-}
-
 bool& BuffedEntry(std::array<bool, GameController::maxPlayerCount>& table, const Player* player) {
     static bool none = false;
     if (!player || player->playerID < 0 || player->playerID >= GameController::maxPlayerCount) return none = false;
@@ -120,7 +115,7 @@ bool OutfitMerchantNpc::HandleConditionalInteraction() {
             if (Player::platWallet->balance >= cost) SetCurrentDialogIndex(3);
             return false;
         case 3:
-        case 6: return End(playerLeavingDialog);
+        case 6: return ServiceNpc::EndTalk(*this);
         case 4:
             if (BattleServerManager::IsNetworked()) {
                 if (const auto self = BattleServerManager::Self()) self->OutfitMerchantNpcBuy(player->playerID);
@@ -210,7 +205,7 @@ bool TailorNpc::HandleConditionalInteraction() {
             return false;
         case 4: HandleUpgradeOutfit(false, true); return false;
         case 5:
-        case 6: return End(playerLeavingDialog);
+        case 6: return ServiceNpc::EndTalk(*this);
         default: return false;
     }
 }

@@ -33,11 +33,6 @@ namespace {
 
 enum LevelSetCode { easyOff = 1, easyOn = 2, hardRun = 3, randomBuild = 4, jewelerSale = 5 };
 
-bool End(bool& playerLeavingDialog) {
-    playerLeavingDialog = true;
-    return true;
-}
-
 bool CanPay(int cost) { return Player::platWallet->balance >= cost; }
 
 void SendLevelSet(int code, int cost) {
@@ -86,12 +81,12 @@ bool DifficultyNpc::HandleConditionalInteraction() {
             // Only a Cancel on the choice comes here to hear the offer; a Confirm there has already been answered.
             VadovEdureDerora* device = player ? player->inputDevice.get() : nullptr;
             const bool declined = (device && device->GetButtonUp("Cancel")) || DialogManager::ifClickCancelBtn;
-            if (!declined) return End(playerLeavingDialog);
+            if (!declined) return ServiceNpc::EndTalk(*this);
             DialogManager::ifClickCancelBtn = false;  // used up
             return false;
         }
         case 7: SellHardRun(); return false;
-        case 8: return End(playerLeavingDialog);
+        case 8: return ServiceNpc::EndTalk(*this);
         default: return false;
     }
 }
@@ -177,7 +172,7 @@ bool BossRushNpc::HandleConditionalInteraction() {
         SetCurrentDialogIndex(4);
         return false;
     }
-    if (index == 4) return End(playerLeavingDialog);
+    if (index == 4) return ServiceNpc::EndTalk(*this);
     if (index != 3 || !CanPay(cost)) return false;
     Player::platWallet->Withdraw(cost);
     SoundManager::PlayAudio("MenuBuy");
@@ -200,7 +195,7 @@ bool RandomBuildNpc::HandleConditionalInteraction() {
         SetCurrentDialogIndex(3);
         return false;
     }
-    if (index == 3) return End(playerLeavingDialog);
+    if (index == 3) return ServiceNpc::EndTalk(*this);
     if (index != 2 || !CanPay(cost)) return false;
     Player::platWallet->Withdraw(cost);
     ServiceNpc::Emote(*this, EmoteType::Woo);
@@ -238,7 +233,7 @@ bool VaveVuradAzadevNpc::HandleConditionalInteraction() {
         SetCurrentDialogIndex(firstOffer + offer);
         return false;
     }
-    if (index == firstOffer) return End(playerLeavingDialog);
+    if (index == firstOffer) return ServiceNpc::EndTalk(*this);
     if (index > firstOffer && index <= boughtIndex) LockLevel(std::string(offers[index - firstOffer - 1]));
     return false;
 }
@@ -289,7 +284,7 @@ bool LoopNpc::HandleConditionalInteraction() {
             PlayDefaultEmote();
             GameController::PauseAllPlayers(true);
             return false;
-        case 5: return End(playerLeavingDialog);
+        case 5: return ServiceNpc::EndTalk(*this);
         default: return false;
     }
 }

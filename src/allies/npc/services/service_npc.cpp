@@ -24,3 +24,8 @@ bool ServiceNpc::Holds(const Player* player, std::string_view relicID) {
 void ServiceNpc::PlayVoice(std::string_view first, std::string_view second) {
     SoundManager::PlayAudio(Globals::RandBool() ? first : second);
 }
+
+bool ServiceNpc::EndTalk(Npc& npc) {
+    npc.playerLeavingDialog = true;
+    return true;
+}

@@ -18,6 +18,8 @@ void Emote(const Npc& npc, EmoteType type, float height = emoteHeight);
 // The marker of the room that the character stands in.
 void SpawnRoomMarker(Npc& npc, CompassIndicatorType type);
 bool Holds(const Player* player, std::string_view relicID);
+// Ends the talk on the next frame, showing nothing more: a talk step's answer for "end".
+bool EndTalk(Npc& npc);
 // One of two voice lines, with equal chance.
 void PlayVoice(std::string_view first, std::string_view second);
 
