@@ -30,8 +30,11 @@ void TramsportObject::RunSendEnterNextScene() {
 }
 
 void TramsportObject::RunOnEnterNextScene() {
+    const Ref<LevelSummary> summary = LevelSummary::Instance();
+    // Only a summary that an exit opened knows where to go.
+    if (!summary || summary->nextLevelName.empty()) throw WireError("no level summary waits for it");
     ResetSceneCounters();
-    if (const auto summary = LevelSummary::Instance()) summary->NetDeactivate();
+    summary->NetDeactivate();
     Log::Info("<color=#00ff00>清理场景3</color>");
 }
 

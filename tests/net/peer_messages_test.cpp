@@ -83,6 +83,13 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
     }
 }
 
+// Found by the guest's fuzzer: the host closed a summary that no exit had opened, which loaded a scene without a name.
+TEST_F(PeerTest, ASummaryThatNoExitOpenedIsNotClosed) {
+    EXPECT_THROW(partner->RunOnEnterNextScene(), WireError);
+    RunFrames(1);
+    EXPECT_FALSE(GameController::IsChangingScene());
+}
+
 TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
     guest->health->SetCurrentHealthValue(100);
     const std::string old = guest->designatedItemID;
