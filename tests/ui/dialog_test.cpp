@@ -3,6 +3,7 @@
 #include "player/player.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
+#include "ui/dialog/dialog_tester.h"
 
 namespace {
 
@@ -200,4 +201,20 @@ TEST_F(Dialog, ASignShowsItsWholeTextCentredWithoutPrompt) {
     EXPECT_FALSE(DialogManager::GhostWriterActive());
     RunFrames(30);
     EXPECT_FALSE(DialogManager::Instance()->Find("OverPanel/DialogArea/ContinuePrompt")->IsActiveSelf());
+}
+
+TEST_F(Dialog, TheTesterStepsThroughEveryMessageOfEveryDialogInTurn) {
+    SpawnPlayer();
+    AddSpeaker("Sage", "Orrin", "#FFCC00");
+    DialogManager::dialogDict.clear();
+    AddDialog(R"({"ID": "First", "messages": [{"leftActive": true, "leftSpeakerID": "Sage", "message": "a"},
+                                             {"message": "b"}]})");
+    AddDialog(R"({"ID": "Second", "messages": [{"leftActive": true, "leftSpeakerID": "Sage", "message": "c"}]})");
+    MakeObjectWith<DialogTester>();
+    RunFrames(1);
+    for (const char* shown : {"a", "b", "b", "c", "c", "a"}) {
+        InputFeed::TapKey(KeyCode::Alpha5);
+        RunFrames(2);
+        EXPECT_EQ(MessageLabel().GetText(), shown);
+    }
 }

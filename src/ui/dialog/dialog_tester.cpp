@@ -1,0 +1,24 @@
+#include "ui/dialog/dialog_tester.h"
+
+#include "engine/engine.h"
+#include "engine/input/keyboard.h"
+#include "ui/dialog/dialog_manager.h"
+
+REGISTER_COMPONENT(DialogTester);
+
+void DialogTester::Start() {
+    for (const auto& [id, dialog] : DialogManager::dialogDict) entryIDs.push_back(id);
+}
+
+void DialogTester::Update() {
+    if (!Keyboard::WasPressed(KeyCode::Alpha5) || entry >= entryIDs.size()) return;
+    const DialogEntry* dialog = DialogManager::FindEntry(entryIDs[entry]);
+    if (!dialog || message >= dialog->Count()) {
+        entry = (entry + 1) % entryIDs.size();
+        message = 0;
+        return;
+    }
+    DialogManager::DisplayDialog(entryIDs[entry], message, {}, {}, {}, false, true, true);
+    ++message;
+    Log::Info("{} - {}", entryIDs[entry], message);
+}
