@@ -1,5 +1,7 @@
 // Two players that touch nothing but the virtual gamepad: one that tries to get on, and one that mashes.
 
+#include "allies/npc/alerting_npc.h"
+#include "allies/npc/museum/museum_npcs.h"
 #include "core/collisions.h"
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
@@ -8,12 +10,14 @@
 #include "player/player.h"
 #include "playtest/bot/route.h"
 #include "playtest/script.h"
+#include "ui/dialog/dialog_manager.h"
 
 namespace {
 
 using enum ControlType;
 
-constexpr ControlType basicButton = Action3, interactButton = Action3, dashButton = Action1, confirmButton = Action1;
+constexpr ControlType basicButton = Action3, interactButton = Action3, dashButton = Action1, confirmButton = Action1,
+                      cancelButton = Action2;
 constexpr ControlType spellButtons[] = {Action4, Action2, LeftBumper, RightBumper};
 // What is worth walking up to and pressing the button at, the most wanted first.
 constexpr std::string_view landmarks[] = {"NextLevelLoader", "MiniBossActivationCircle", "BossRoomEventHandler"};
@@ -31,26 +35,33 @@ public:
         ++frame;
         ReleasePad();
         player = GameController::ActivePlayer(0);
-        if (!player || !player->isStarted || player->IsDead() || !player->IsAvailable() || Time::Scale() == 0) {
-            return TapEvery(20, confirmButton);
-        }
-        if (frame % replanFrames == 1 || !goal) ChooseGoal();
+        if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
+        if (!player->IsAvailable()) return Listen();
+        // Someone heard out is not asked again.
+        if (frame % replanFrames == 1 || !goal || heard.Find(goal)) ChooseGoal();
         if (!goal) return;
         const Vec2 way = goal->Position() - player->Position();
         const bool inSight =
             !Physics::LineCast(player->Position(), goal->Position(), ChaosCollisions::layerUpperWallAndObst);
         if (fighting && inSight && way.Length() < spellRange) Cast();
-        if (way.Length() > (fighting ? meleeRange : touchRange) || (fighting && !inSight)) return Walk();
+        if (way.Length() > reach || (fighting && !inSight)) return Walk();
         if (fighting) pad.SetLeftStick(way.Normalized());
         TapEvery(6, fighting ? basicButton : interactButton);
     }
 
 private:
     static constexpr int replanFrames = 30, patience = 900, shunFrames = 1800;
-    static constexpr float meleeRange = 2, spellRange = 6, touchRange = 1.2f, noticeRange = 12;
+    static constexpr float meleeRange = 2, spellRange = 6, touchRange = 1.2f, talkRange = 2, noticeRange = 12;
 
     void TapEvery(int period, ControlType button) {
         if (frame % period == 0) pad.SetButton(button, true);
+    }
+
+    // Hears a talk out to its end, and closes what a talk opened (a book, a chest) once there is nothing more to read.
+    void Listen() {
+        if (const Ref<Npc> npc = goal ? goal->Get<Npc>() : nullptr; npc && npc->isSpeaking) heard[goal] = true;
+        if (DialogManager::IsActive()) return TapEvery(20, confirmButton);
+        TapEvery(40, cancelButton);
     }
 
     void Cast() {
@@ -66,10 +77,11 @@ private:
         if (Physics::OverlapCircle(ahead, 0.5f, ChaosCollisions::layerDestructible)) TapEvery(6, basicButton);
     }
 
-    // A foe nearby, else a landmark, else any foe at all.
+    // A foe nearby, else someone to hear, else a landmark, else any foe at all.
     void ChooseGoal() {
         ShunGoalIfFruitless();
         if (Pursue(NearestFoe(noticeRange), true)) return;
+        if (Pursue(NearestToHear(), false, talkRange)) return;
         const std::vector<Ref<Component>> components = Scenes::FindComponents<Component>();
         for (std::string_view landmark : landmarks) {
             for (const Ref<Component>& component : components) {
@@ -80,14 +92,17 @@ private:
         if (!Pursue(NearestFoe(Math::Infinity), true)) goal = nullptr;
     }
 
-    bool Pursue(SceneObject* target, bool isFoe) {
+    // Heads for the target until within `range` of it.
+    bool Pursue(SceneObject* target, bool isFoe, float range = touchRange) {
         if (!target || IsShunned(*target)) return false;
-        if (!route.Plan(player->Position(), target->Position(), isFoe ? meleeRange - 0.5f : touchRange - 0.3f)) {
+        if (isFoe) range = meleeRange;
+        if (!route.Plan(player->Position(), target->Position(), range - 0.5f)) {
             shunnedUntil[target] = frame + 2 * replanFrames;
             return false;
         }
         if (std::exchange(goal, target) != target) lastProgress = frame;
         fighting = isFoe;
+        reach = range;
         return true;
     }
 
@@ -109,6 +124,25 @@ private:
         return until && frame < *until;
     }
 
+    // Whoever calls for the player's attention, nearest first; then the museum's guides who do not, such as the one
+    // who sends the players off, so that they speak last.
+    SceneObject* NearestToHear() const {
+        SceneObject* nearest = nullptr;
+        for (const bool calling : {true, false}) {
+            float range = Math::Infinity;
+            for (const Ref<Npc>& npc : Scenes::FindComponents<Npc>()) {
+                if (!npc->Enabled() || heard.Find(Ref(&npc->Object())) || IsShunned(npc->Object())) continue;
+                const Ref<AlertingNpc> alerting = Ref(dynamic_cast<AlertingNpc*>(npc.Get()));
+                const bool wanted =
+                    calling ? alerting && alerting->AlertCanOpen : bool(dynamic_cast<MuseumNpc*>(npc.Get()));
+                const float distance = Distance(npc->Position(), player->Position());
+                if (wanted && distance < range) nearest = &npc->Object(), range = distance;
+            }
+            if (nearest) return nearest;
+        }
+        return nullptr;
+    }
+
     SceneObject* NearestFoe(float range) const {
         SceneObject* nearest = nullptr;
         for (const GameController::Objects* list : {&GameController::bosses, &GameController::enemies}) {
@@ -128,9 +162,11 @@ private:
     Route route;
     Ref<SceneObject> goal;
     bool fighting = false;
+    float reach = touchRange;
     float bestScore = Math::Infinity;
     int lastProgress = 0;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;
+    OrderedMap<Ref<SceneObject>, bool> heard;
 };
 
 }  // namespace
