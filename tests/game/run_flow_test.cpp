@@ -7,6 +7,7 @@
 #include "game/time/time_scale_controller.h"
 #include "level/level.h"
 #include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
 
 namespace {
 
@@ -109,6 +110,16 @@ TEST_F(SceneChange, ComesTwoFramesAfterItIsAskedForUnlessAskedAgain) {
     FinishSceneChange();
     EXPECT_EQ(announced.size(), 2u);
     Game::levelLoadEventHandlers.RemoveAll(this);
+}
+
+TEST_F(SceneChange, ClosesADialogAtOnceRatherThanOverTheLoading) {
+    SpawnPlayer();
+    ASSERT_TRUE(DialogManager::DisplayDialog("MuseumWorker-Lobby"));
+    Game::LoadLevel("DevHub");
+    EXPECT_FALSE(DialogManager::IsActive());
+    EXPECT_FALSE(DialogManager::dialogInProgress);
+    FinishSceneChange();
+    EXPECT_FALSE(DialogManager::IsActive());
 }
 
 TEST_F(SceneChange, ToAnUnknownSceneIsRefused) {

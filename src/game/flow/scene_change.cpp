@@ -98,8 +98,8 @@ void GameController::LoadLevel(std::string givenLevelName) {
         return;
     }
     instance->skillIndex = instance->cursedIndex = instance->itemIndex = instance->outfitIndex = 0;
-    NotBuiltYet(
-        "DialogManager");  // if (DialogManager::Instance()->IsActive()) DialogManager::Instance()->Deactivate();
+    // A talk does not go on over the loading screen.
+    DialogManager::Deactivate(false);
     if (BattleServerManager::IsNetworked()) AnnounceSceneChangeToNetwork();
     queuedLevelName.empty() ? QueueLevel(givenLevelName) : LoadQueuedLevel(givenLevelName);
 }
