@@ -10,6 +10,8 @@
 #include "player/player.h"
 #include "playtest/bot/route.h"
 #include "playtest/script.h"
+#include "relics/pickups/floor_drops.h"
+#include "rooms/destructibles/treasure_chest.h"
 #include "ui/dialog/dialog_manager.h"
 
 namespace {
@@ -77,10 +79,21 @@ private:
         if (Physics::OverlapCircle(ahead, 0.5f, ChaosCollisions::layerDestructible)) TapEvery(6, basicButton);
     }
 
-    // A foe nearby, else someone to hear, else a landmark, else any foe at all.
+    // A foe nearby, else a chest or a drop nearby, else someone to hear, else a landmark, else any foe at all.
     void ChooseGoal() {
         ShunGoalIfFruitless();
         if (Pursue(NearestFoe(noticeRange), true)) return;
+        if (Pursue(NearestOf<TreasureChest>(
+                       [](TreasureChest& chest) { return !chest.opened && !chest.IsInState("Dead"); }),
+                   true))
+            return;
+        // An arcana only into a free slot: swapping drops the old one, to be taken again.
+        const bool slotFree = player->GetEmptySkillSlot() >= 0;
+        if (Pursue(NearestOf<FloorDrop>([&](FloorDrop& drop) {
+                       return drop.requireInteract && (slotFree || !dynamic_cast<SkillDrop*>(&drop));
+                   }),
+                   false))
+            return;
         if (Pursue(NearestToHear(), false, talkRange)) return;
         const std::vector<Ref<Component>> components = Scenes::FindComponents<Component>();
         for (std::string_view landmark : landmarks) {
@@ -141,6 +154,18 @@ private:
             if (nearest) return nearest;
         }
         return nullptr;
+    }
+
+    template <class T>
+    SceneObject* NearestOf(const std::function<bool(T&)>& wanted) const {
+        SceneObject* nearest = nullptr;
+        float range = noticeRange;
+        for (const Ref<T>& thing : Scenes::FindComponents<T>()) {
+            if (!thing->Enabled() || IsShunned(thing->Object()) || !wanted(*thing)) continue;
+            const float distance = Distance(thing->Position(), player->Position());
+            if (distance < range) nearest = &thing->Object(), range = distance;
+        }
+        return nearest;
     }
 
     SceneObject* NearestFoe(float range) const {
