@@ -317,6 +317,7 @@ constexpr RelicRow rows[] = {
     {"SignatureOnStageLoad", Misc, Cursed},
     // Never offered: only a hand can give it.
     {"DamageUpHitstunDown", Offense, Cursed, -1, notForSale},
+    {"KnockbackUpForAll", Misc, Cursed, -1, notForSale},
 
     // Run modifiers
     {"FullHPOnStartNoHeals", Defense, HubCursed},

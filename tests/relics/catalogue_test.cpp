@@ -1,10 +1,17 @@
 // The relics whose rules go beyond a fixed modifier.
 
+#include "decoration/catalogue/catalogue.h"
 #include "allies/familiars/charge_familiar.h"
 #include "allies/familiars/item_familiar.h"
+#include "core/motion/fall.h"
+#include "decoration/decorator.h"
+#include "decoration/enemies/enemy_decorator.h"
+#include "level/level.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
+#include "relics/stores/heal_stand.h"
+#include "rooms/destructibles/wooden.h"
 #include "support/enemy_fixture.h"
 
 namespace {
@@ -266,6 +273,103 @@ TEST_F(Catalogue, AnItemFamiliarDriftsAfterItsHolderAndRestsNearby) {
     const float left = Distance(familiar->Position(), player->Position());
     EXPECT_LE(left, familiar->followDistance);
     EXPECT_GT(left, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Catalogue, OneHealthOneDamageOutweighsWhatOtherRelicsAddAndReachesSummons) {
+    const Ref<Enemy> early = SpawnKnight();
+    Give("ReduceCDPlayerEnemy");  // Its extra damage taken must not count.
+    Give("OneHPOneDamage");
+    const Ref<Enemy> late = SpawnEnemy("Knight", player->Position() + Vec2(5, 0));
+    for (const Health* health : {player->health.Get(), early->health.Get(), late->health.Get()}) {
+        EXPECT_EQ(health->healthStat.ModifiedValue(), 1);
+        EXPECT_EQ(health->damageTakenStat.CurrentValue(), 1);
+        EXPECT_LE(health->shieldStat.ModifiedValue(), 1);
+    }
+    EXPECT_TRUE(SummonedEntity::useHealthOverride);
+
+    Held().RemoveItem("OneHPOneDamage", true);
+    EXPECT_EQ(player->health->healthStat.ModifiedValue(), 500);
+    EXPECT_FLOAT_EQ(player->health->damageTakenStat.CurrentValue(), 1.25f);
+    EXPECT_EQ(early->health->healthStat.ModifiedValue(), 1000);
+    EXPECT_FALSE(SummonedEntity::useHealthOverride);
+}
+
+TEST_F(Catalogue, KnockbackTriplesOnlyForArcanaThatPushModerately) {
+    const auto entries = StatManager::GetAllStatData(StatManager::statFieldStr, player->skillCategory);
+    std::vector<float> before;
+    for (const Shared<StatData>& data : entries) before.push_back(data->GetValue<float>(StatData::kbMultiStr));
+    ASSERT_TRUE(std::ranges::any_of(before, [](float kb) { return kb > 0 && kb <= 40; }));
+    ASSERT_TRUE(std::ranges::any_of(before, [](float kb) { return kb == 0; }));
+
+    Give("KnockbackUpForAll");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool qualifies = before[i] > 0 && before[i] <= 40;
+        EXPECT_FLOAT_EQ(entries[i]->GetValue<float>(StatData::kbMultiStr), qualifies ? before[i] * 3 : before[i]) << i;
+    }
+    Held().RemoveItem("KnockbackUpForAll", true);
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_FLOAT_EQ(entries[i]->GetValue<float>(StatData::kbMultiStr), before[i]) << i;
+}
+
+// What the next floor will be made of, and what the owner gets for it.
+struct WorldState {
+    bool pitsRemoved, elementalFoes, barrelsSparePlayers;
+    int barrelLists;  // Decorators that place barrels.
+    float pitChance, healDecrease, hitStun, fireTaken, fireAilments;
+    bool ignoresPits;
+
+    static WorldState Of(const Player& player) {
+        WorldState state{Level::removeAllPits, EnemyDecorator::useRandomElementalEnemies,
+                         ExplosiveBarrel::ignorePlayerStat().CurrentValue()};
+        const std::string barrel = DecorationCatalogue::Make("ExplosiveBarrelDeco")->templateObject;
+        state.barrelLists = 0;
+        state.pitChance = -1;
+        for (const auto& [name, decorator] : Decorator::TileSetDecorators()) {
+            for (const auto& deco : decorator->globalDecorations0) {
+                if (deco->templateObject == barrel) ++state.barrelLists;
+                if (dynamic_cast<PitDecoration*>(deco.get())) state.pitChance = deco->spawnChance;
+            }
+        }
+        const Health& health = *player.health;
+        state.healDecrease = HealStoreItem::healDecreaseStat.CurrentValue();
+        state.hitStun = health.hitStunModifierStat.CurrentValue();
+        state.fireTaken = health.elemModDict.Find(ElementType::Fire)->CurrentValue();
+        state.fireAilments = health.statusResDict.Find(ElementType::Fire)->CurrentValue();
+        state.ignoresPits = player.fall->ignoreFall.CurrentValue() && player.fall->hasIgnorePitsItem &&
+                            !player.preventFallCollider->Object().IsActiveSelf();
+        return state;
+    }
+};
+
+TEST_F(Catalogue, WorldModifiersChangeTheFloorsToComeAndGiveThemBack) {
+    const WorldState plain = WorldState::Of(*player);
+    ASSERT_FALSE(plain.pitsRemoved || plain.elementalFoes || plain.barrelsSparePlayers || plain.ignoresPits);
+    ASSERT_EQ(plain.barrelLists, 0);
+    ASSERT_FLOAT_EQ(plain.pitChance, 0.24f);
+    const std::vector<std::string_view> relics = {"NoRandomPits", "RandomExplosiveBarrels", "PreventHealDecrease",
+                                                  "IgnorePits", "RandomElementalEnemies"};
+    for (std::string_view id : relics) Give(id);
+    const WorldState held = WorldState::Of(*player);
+    EXPECT_TRUE(held.pitsRemoved && held.elementalFoes && held.barrelsSparePlayers && held.ignoresPits);
+    EXPECT_EQ(held.barrelLists, static_cast<int>(Decorator::TileSetDecorators().size()));
+    EXPECT_EQ(held.pitChance, 0);
+    EXPECT_EQ(held.healDecrease, 0);
+    EXPECT_FLOAT_EQ(held.hitStun, 1.75f);
+    EXPECT_FLOAT_EQ(held.fireTaken, 0.75f);
+    EXPECT_FLOAT_EQ(held.fireAilments, 0.75f);
+
+    for (std::string_view id : relics) Held().RemoveItem(id, true);
+    const WorldState after = WorldState::Of(*player);
+    EXPECT_FALSE(after.pitsRemoved || after.elementalFoes || after.barrelsSparePlayers || after.ignoresPits);
+    EXPECT_EQ(after.barrelLists, 0);
+    EXPECT_FLOAT_EQ(after.pitChance, 0.24f);
+    EXPECT_FLOAT_EQ(after.healDecrease, plain.healDecrease);
+    EXPECT_FLOAT_EQ(after.hitStun, plain.hitStun);
+    EXPECT_FLOAT_EQ(after.fireTaken, 1);
 }
 
 }  // namespace

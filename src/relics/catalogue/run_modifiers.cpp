@@ -14,9 +14,12 @@ enum class Target {
     PlayerHealth,
     PlayerMoveSpeed,
     PlayerDamageTaken,
+    PlayerShield,
     PlayerSkills,  // A field of each player's arcana.
     EnemyHealth,
     EnemyMoveSpeed,
+    EnemyDamageTaken,
+    EnemyShield,
     EnemySkills,   // A field of the enemies' shared skill table.
     EnemyCasting,  // The wind-up and recovery of every enemy skill.
     EnemyCooldowns,
@@ -24,9 +27,11 @@ enum class Target {
 
 struct Change {
     Target target;
-    float value;  // Multiplicative throughout.
+    float value;
     std::string_view field = {};
     bool shown = false;  // In the info text.
+    VarStatModType type = VarStatModType::Multiplicative;
+    int priority = 10;
 };
 
 struct EnemyWideRow {
@@ -34,6 +39,7 @@ struct EnemyWideRow {
     std::vector<Change> changes;
     bool statusImmunity = false;  // For players and enemies alike.
     bool doubleEnemies = false;
+    bool oneHealthSummons = false;  // Minions, seekers and wards made while it is held.
 };
 
 const std::vector<EnemyWideRow>& EnemyWideRows() {
@@ -53,6 +59,16 @@ const std::vector<EnemyWideRow>& EnemyWideRows() {
           {EnemyCooldowns, -0.3f},
           {EnemyCasting, -0.3f},
           {EnemyMoveSpeed, 0.3f}}},
+        {"OneHPOneDamage",
+         {{PlayerHealth, 1, {}, false, VarStatModType::Override, 0},
+          {PlayerDamageTaken, 1, {}, false, VarStatModType::Override, 0},
+          {PlayerShield, 1, {}, false, VarStatModType::Override, 0},
+          {EnemyHealth, 1, {}, false, VarStatModType::Override, 0},
+          {EnemyDamageTaken, 1, {}, false, VarStatModType::Override, 0},
+          {EnemyShield, 1, {}, false, VarStatModType::Override, 0}},
+         false,
+         false,
+         true},
     };
     return rows;
 }
@@ -66,7 +82,10 @@ NumVarStat* StatOf(Target target, Entity& entity) {
         case Target::EnemyHealth: return entity.health ? &entity.health->healthStat : nullptr;
         case Target::PlayerMoveSpeed:
         case Target::EnemyMoveSpeed: return entity.movement ? &entity.movement->moveSpeedStat : nullptr;
-        case Target::PlayerDamageTaken: return entity.health ? &entity.health->damageTakenStat : nullptr;
+        case Target::PlayerDamageTaken:
+        case Target::EnemyDamageTaken: return entity.health ? &entity.health->damageTakenStat : nullptr;
+        case Target::PlayerShield:
+        case Target::EnemyShield: return entity.health ? &entity.health->shieldStat : nullptr;
         default: return nullptr;
     }
 }
@@ -94,6 +113,7 @@ private:
             if (const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr) SetSide(*enemy, false, status);
         }
         if (row.doubleEnemies) Level::doubleEnemies = status;
+        if (row.oneHealthSummons) SummonedEntity::useHealthOverride = status;
     }
     void OnEnemySpawn(Enemy* enemy) {
         if (enemy) SetSide(*enemy, false, true);
@@ -135,7 +155,7 @@ private:
     }
 
     NumVarStatMod ModFor(const Change& change) const {
-        return NumVarStatMod(ID, change.value, 10, VarStatModType::Multiplicative);
+        return NumVarStatMod(ID, change.value, change.priority, change.type);
     }
 
     const EnemyWideRow& row;

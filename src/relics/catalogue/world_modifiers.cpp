@@ -1,0 +1,159 @@
+// Relics that change the world a run is played in rather than a number of their owner alone: the floors' pits and
+// barrels, which foes come in elements, what a bought heal restores, and the owner's knack over pits.
+
+#include "core/motion/fall.h"
+#include "decoration/catalogue/catalogue.h"
+#include "decoration/decorator.h"
+#include "decoration/enemies/enemy_decorator.h"
+#include "engine/physics/physics.h"
+#include "game/game_controller.h"
+#include "level/level.h"
+#include "relics/inventory.h"
+#include "relics/relic.h"
+#include "relics/stores/heal_stand.h"
+#include "rooms/destructibles/wooden.h"
+
+namespace {
+
+// Triples the push of every arcana of the owner that pushes at all, leaving the huge shoves alone. Only the skills that
+// qualify when it is taken change.
+class KnockbackUpForAll : public Item {
+public:
+    static constexpr std::string_view staticID = "KnockbackUpForAll";
+    static constexpr float knockbackIncrease = 2;
+    static constexpr float maxKnockback = 40;
+
+    KnockbackUpForAll() : Item(staticID) {}
+    void Activate() override {
+        for (const Shared<StatData>& data :
+             StatManager::GetAllStatData(StatManager::statFieldStr, parentSkillCategory)) {
+            const float knockback = data->GetValue<float>(StatData::kbMultiStr);
+            if (knockback > 0 && knockback <= maxKnockback) data->AddMod(StatData::kbMultiStr, knockbackUpMod);
+        }
+    }
+    void Deactivate() override {
+        for (const Shared<StatData>& data : StatManager::GetAllStatData(StatManager::statFieldStr, parentSkillCategory))
+            data->RemoveMod(StatData::kbMultiStr, ID);
+    }
+
+private:
+    NumVarStatMod knockbackUpMod = Multiplicative(knockbackIncrease);
+};
+
+REGISTER_RELIC(KnockbackUpForAll);
+
+// Floors generated while it is held have no pits: the rooms' pits are filled and the hallways dig none.
+class NoRandomPits : public Item {
+public:
+    static constexpr std::string_view staticID = "NoRandomPits";
+
+    NoRandomPits() : Item(staticID) {}
+    void Activate() override { SetModStatus(true); }
+    void Deactivate() override { SetModStatus(false); }
+
+private:
+    static void SetModStatus(bool status) {
+        Level::removeAllPits = status;
+        Decorator::SetPitsAllowed(!status);
+    }
+};
+
+REGISTER_RELIC(NoRandomPits);
+
+// Every heal bought at a healing stand restores its full share, however many came before.
+class PreventHealDecrease : public Item {
+public:
+    static constexpr std::string_view staticID = "PreventHealDecrease";
+
+    PreventHealDecrease() : Item(staticID) {}
+    void Activate() override { HealStoreItem::healDecreaseStat.AddMod(healMod); }
+    void Deactivate() override { HealStoreItem::healDecreaseStat.RemoveMod(healMod); }
+
+private:
+    NumVarStatMod healMod{ID, 0, varStatDefaultPriority, VarStatModType::Override};
+};
+
+REGISTER_RELIC(PreventHealDecrease);
+
+// The owner walks on over a pit for a while before it falls.
+class IgnorePits : public Item {
+public:
+    static constexpr std::string_view staticID = "IgnorePits";
+
+    IgnorePits() : Item(staticID) {}
+    void Activate() override { SetModStatus(true); }
+    void Deactivate() override { SetModStatus(false); }
+
+private:
+    void SetModStatus(bool status) {
+        if (!parentEntity || !parentEntity->fall) return;
+        Fall& fall = *parentEntity->fall;
+        fall.hasIgnorePitsItem = status;
+        fall.ignoreFall.Modify(ignorePitsMod, status);
+        if (parentEntity->preventFallCollider) parentEntity->preventFallCollider->Object().SetActive(!status);
+    }
+
+    BoolVarStatMod ignorePitsMod{ID, true};
+};
+
+REGISTER_RELIC(IgnorePits);
+
+// Explosive barrels stand on every floor generated while it is held; their blasts spare the players, but a hit stuns
+// the players for longer.
+class RandomExplosiveBarrels : public Item {
+public:
+    static constexpr std::string_view staticID = "RandomExplosiveBarrels";
+
+    RandomExplosiveBarrels() : Item(staticID), barrelDeco(DecorationCatalogue::Make("ExplosiveBarrelDeco")) {}
+    void Activate() override { SetModStatus(true); }
+    void Deactivate() override { SetModStatus(false); }
+
+private:
+    void SetModStatus(bool status) {
+        ExplosiveBarrel::ignorePlayerStat().Modify(ignorePlayerMod, status);
+        for (const auto& [name, decorator] : Decorator::TileSetDecorators()) {
+            Decorator::List& list = decorator->globalDecorations0;
+            std::erase(list, barrelDeco);
+            if (status) list.push_back(barrelDeco);
+        }
+        for (Player* player : GameController::LivePlayers()) {
+            if (player->health) player->health->hitStunModifierStat.Modify(stunMod, status);
+        }
+    }
+
+    std::shared_ptr<Decoration> barrelDeco;
+    BoolVarStatMod ignorePlayerMod{ID, true};
+    NumVarStatMod stunMod = Multiplicative(0.75f);
+};
+
+REGISTER_RELIC(RandomExplosiveBarrels);
+
+// Every foe that has elemental kin comes as one of them; the owner takes a quarter less from the elements and their
+// ailments.
+class RandomElementalEnemies : public Item {
+public:
+    static constexpr std::string_view staticID = "RandomElementalEnemies";
+
+    RandomElementalEnemies() : Item(staticID) {}
+    void Activate() override { SetEventHandlers(true); }
+    void Deactivate() override { SetEventHandlers(false); }
+
+private:
+    void SetEventHandlers(bool status) {
+        if (status || !Inventory::BothPlayersHaveItem(ID)) EnemyDecorator::useRandomElementalEnemies = status;
+        if (!parentEntity || !parentEntity->health) return;
+        Health& health = *parentEntity->health;
+        using enum ElementType;
+        for (Health::ElementStats* stats : {&health.elemModDict, &health.statusResDict}) {
+            for (const ElementType element : {Fire, Air, Earth, Lightning, Water}) {
+                if (SyncedNumVarStat* stat = stats->Find(element)) stat->Modify(resistMod, status);
+            }
+        }
+    }
+
+    NumVarStatMod resistMod = Multiplicative(-0.25f);
+};
+
+REGISTER_RELIC(RandomElementalEnemies);
+
+}  // namespace
