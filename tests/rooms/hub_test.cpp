@@ -4,11 +4,13 @@
 #include "core/core.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/ui.h"
 #include "player/player.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/wallet.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
+#include "ui/hud/city_npc_names.h"
 
 using HubTest = GameTest;
 
@@ -97,4 +99,23 @@ TEST_F(HubTest, UnlockingAnArcanaAtTheHubBringsTheSpellBookToLive) {
     ASSERT_TRUE(stand) << "no arcana on offer in the hub";
     ASSERT_TRUE(stand->Buy(player));
     EXPECT_TRUE(RunUntil([] { return static_cast<bool>(Scenes::FindComponent<SpellBookNpc>()); }, 2));
+}
+
+TEST_F(HubTest, CharactersWearTheirNamePlateUntilTheirPromptComesUp) {
+    EnterScene("Hub");
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    RunFrames(2);
+    const Ref<SceneObject> merchant = Scenes::Find("MiddleCourt/ArcanaMerchant");
+    const std::vector<Ref<CityNpcNames>> sets = Scenes::FindComponents<CityNpcNames>(Inactive::Include);
+    ASSERT_TRUE(merchant);
+    ASSERT_EQ(sets.size(), 1u);
+    const Ref<SceneObject> plate = sets[0]->Object().Find("SpellMerchant");
+    ASSERT_TRUE(plate && plate->IsActiveSelf());
+    EXPECT_EQ(plate->Find("Label")->Get<Text>()->GetText(), "法术商人");
+    EXPECT_GT(plate->Position().y, merchant->Position().y + 2);
+    EXPECT_FALSE(sets[0]->Object().Find("CardShuffler")->IsActiveSelf()) << "the shuffler stands in no hub";
+
+    player->SetPosition(merchant->Position() + Vec2(0, -1.5f));
+    RunFrames(10);
+    EXPECT_FALSE(plate->IsActiveSelf()) << "the prompt takes the plate's place";
 }

@@ -15,6 +15,7 @@
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "ui/dialog/dialog_manager.h"
+#include "ui/hud/city_npc_names.h"
 #include "ui/hud/overhead_prompt.h"
 #include "ui/room/player_room_ui.h"
 
@@ -26,23 +27,29 @@ constexpr std::string_view difficultyDialogID = "DifficultyNpc-Hub";
 constexpr int difficultyChoiceIndex = 4, difficultyDeclineIndex = 6;
 
 // The hub's characters that wear a name plate. The names are the same in every language.
-constexpr std::pair<std::string_view, std::string_view> namePlates[] = {
-    {"SpellMerchant-Hub", "法术商人"},
-    {"SpellBook-Hub", "法术书"},
-    {"OutfitMerchant-Hub", "裁衣师"},
-    {"Jeweler-Hub", "珠宝匠"},
-    {"CardShuffler-RandomBuild", "洗牌师"},
-    {"VaveVuradAzadev-Hub", "元素先知"},
-    {"DifficultyNpc-Hub", "试炼向导"},
-    {"CursedMerchant-Hub", "诅咒商人"},
-    {"BossRushNpc-Hub", "连战向导"},
-    {"Wardrobe-Hub", "衣柜"},
-    {"Mimic-Hub", "宝箱"},
-    {"ItemMerchant-Hub", "圣物商人"},
+struct NamePlate {
+    std::string_view dialogID;
+    CityNames type;
+    std::string_view name;
+};
+constexpr NamePlate namePlates[] = {
+    {"SpellMerchant-Hub", CityNames::SpellMerchant, "法术商人"},
+    {"SpellBook-Hub", CityNames::SpellBook, "法术书"},
+    {"OutfitMerchant-Hub", CityNames::OutfitMerchant, "裁衣师"},
+    {"Jeweler-Hub", CityNames::Jeweler, "珠宝匠"},
+    {"CardShuffler-RandomBuild", CityNames::CardShuffler, "洗牌师"},
+    {"VaveVuradAzadev-Hub", CityNames::ElementSeer, "元素先知"},
+    {"DifficultyNpc-Hub", CityNames::DifficultySeller, "试炼向导"},
+    {"CursedMerchant-Hub", CityNames::CursedMerchant, "诅咒商人"},
+    {"BossRushNpc-Hub", CityNames::BossRushSeller, "连战向导"},
+    {"Wardrobe-Hub", CityNames::ShuGui, "衣柜"},
+    {"Mimic-Hub", CityNames::BaoXiang, "宝箱"},
+    {"ItemMerchant-Hub", CityNames::ItemMerchant, "圣物商人"},
 };
 
-bool HasNamePlate(std::string_view dialogID) {
-    return std::ranges::any_of(namePlates, [&](const auto& plate) { return plate.first == dialogID; });
+const NamePlate* NamePlateOf(std::string_view dialogID) {
+    const auto found = std::ranges::find(namePlates, dialogID, &NamePlate::dialogID);
+    return found == std::end(namePlates) ? nullptr : found;
 }
 
 void ReturnToDefaultState(Player& player) {
@@ -311,12 +318,20 @@ void Npc::ClearOverheadPrompt() {
     overHeadPrompt = nullptr;
 }
 
+CityNpcNames* Npc::CurNpcName() {
+    if (!curNpcName) curNpcName = PoolManager::GetPoolItem<CityNpcNames>();
+    return curNpcName.Get();
+}
+
 void Npc::ShowName() {
-    if (HasNamePlate(myDialogID)) NotBuiltYet("CityNpcNames");
+    const NamePlate* plate = NamePlateOf(myDialogID);
+    if (!plate || !CurNpcName()) return;
+    curNpcName->Show(plate->type, plate->name, Object().Position3() + offset + Vec3(0, overheadPromptHeight, 0));
 }
 
 void Npc::HideName() {
-    if (HasNamePlate(myDialogID)) NotBuiltYet("CityNpcNames");
+    const NamePlate* plate = NamePlateOf(myDialogID);
+    if (plate && CurNpcName()) curNpcName->Hide(plate->type);
 }
 
 void Npc::FacePlayer(float worldXPos) {

@@ -7,6 +7,7 @@
 #include "fx/markers/emote_emitter.h"
 
 class Animator;
+class CityNpcNames;
 class Collider;
 class OverheadPrompt;
 class Player;
@@ -51,6 +52,7 @@ public:
 
     // The held prompt, taken from the pool when there is none. Only clearing it can be written.
     OverheadPrompt* CurrentOverheadPrompt();
+    CityNpcNames* CurNpcName();
     void ClearOverheadPrompt();
     // The next message of the character's dialog; writes outside its messages are ignored.
     int CurrentDialogIndex() const;
@@ -111,4 +113,5 @@ protected:
 
 private:
     Ref<OverheadPrompt> overHeadPrompt;
+    Ref<CityNpcNames> curNpcName;  // the hub's shared name plates, taken from their pool at first use
 };

@@ -1,0 +1,40 @@
+#include "ui/hud/city_npc_names.h"
+
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+
+REGISTER_COMPONENT(NpcName);
+REGISTER_COMPONENT(CityNpcNames);
+
+void NpcName::Bind(Fields& f) { f("text", text); }
+
+void NpcName::SetName(std::string_view name) {
+    if (text) text->SetText(name);
+}
+
+const Template* CityNpcNames::Template() { return ::Template::Find("Effects/UI/CityNpcNames"); }
+
+void CityNpcNames::Bind(Fields& f) { f("CName", cName); }
+
+void CityNpcNames::Awake() {
+    if (!cName) return Log::Error("The name plates have no plate to copy");
+    for (int type = 0; type < static_cast<int>(CityNames::Max); ++type) {
+        const Ref<SceneObject> plate = Instantiate(cName, {.parent = &Object()});
+        plate->SetName(EnumName(static_cast<CityNames>(type)));
+        plate->SetActive(false);
+        nameDict.emplace(static_cast<CityNames>(type), plate->Get<NpcName>());
+    }
+}
+
+void CityNpcNames::Show(CityNames type, std::string_view name, Vec3 worldPosition) {
+    const Ref<NpcName>* plate = nameDict.Find(type);
+    if (!plate || !*plate) return;
+    (*plate)->Object().SetActive(true);
+    (*plate)->SetName(name);
+    (*plate)->SetPos(worldPosition);
+}
+
+void CityNpcNames::Hide(CityNames type) {
+    const Ref<NpcName>* plate = nameDict.Find(type);
+    if (plate && *plate) (*plate)->Object().SetActive(false);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/base/named_enum.h"
+#include "engine/base/ordered_map.h"
+#include "engine/scene/scene_object.h"
+
+class Text;
+class Template;
+
+// The hub's characters that wear a name plate. JingZi and MoFaShu have plates that nobody wears.
+NAMED_ENUM(CityNames, SpellMerchant, SpellBook, OutfitMerchant, Jeweler, CardShuffler, ElementSeer, DifficultySeller,
+           CursedMerchant, BossRushSeller, ShuGui, BaoXiang, ItemMerchant, JingZi, MoFaShu, Max);
+
+// One name plate over a character's head.
+class NpcName : public Component {
+public:
+    void Bind(Fields& f) override;
+
+    void SetName(std::string_view name);
+    void SetPos(Vec3 worldPosition) { Object().SetPosition(worldPosition); }
+
+private:
+    Ref<Text> text;
+};
+
+// The set of name plates that the hub's characters share: one for each of them, shown while nobody's prompt is up.
+class CityNpcNames : public Component {
+public:
+    static const ::Template* Template();
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+
+    void Show(CityNames type, std::string_view name, Vec3 worldPosition);
+    void Hide(CityNames type);
+
+private:
+    const ::Template* cName = nullptr;
+    OrderedMap<CityNames, Ref<NpcName>> nameDict;
+};
