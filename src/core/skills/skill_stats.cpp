@@ -26,7 +26,7 @@ const std::vector<FieldRule>& FieldRules() {
         {S::chaosChStr, 0.0f},  {S::chaosLvStr, 1},      {S::burnChStr, 0.0f},       {S::burnLvStr, 1},
         {S::slowChStr, 0.0f},   {S::slowLvStr, 1},       {S::psnChStr, 0.0f},        {S::psnLvStr, 1},
         {S::shockChStr, 0.0f},  {S::shockLvStr, 1},      {S::frzChStr, 0.0f},        {S::frzDurStr, 1.5f},
-        {S::odDmgStr, 1.0f},    {S::odProgStr, 1.0f},    {S::odSingleStr, false},
+        {S::odDmgStr, 1.0f},    {S::odProgStr, 1.0f},    {S::odSingleStr, false},    {S::goldCostStr, 0},
     };
     return rules;
 }

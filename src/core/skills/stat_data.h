@@ -76,6 +76,7 @@ public:
     static constexpr std::string_view odDmgStr = "overdriveDamageMultiplier";
     static constexpr std::string_view odProgStr = "overdriveProgressMultiplier";
     static constexpr std::string_view odSingleStr = "overdriveSingleIncrease";
+    static constexpr std::string_view goldCostStr = "goldCost";  // The price of reaching a level in the skill store.
 
     StatData(SkillStats givenSS, std::string givenCategory);
 

@@ -1,0 +1,21 @@
+#include "ui/store/skill_store_purchase.h"
+
+#include "game/sound/sound_manager.h"
+#include "player/skills/skill_state.h"
+#include "relics/wallet.h"
+
+std::optional<int> SkillStorePurchase::NextLevelCost(const Player::SkillState& skill) {
+    if (!skill.skillData || skill.currentLevel >= SkillStats::maxSkillLevel) return std::nullopt;
+    return skill.skillData->GetValue<int>(StatData::goldCostStr, skill.currentLevel + 1);
+}
+
+bool SkillStorePurchase::Buy(Player::SkillState& skill) {
+    const std::optional<int> cost = NextLevelCost(skill);
+    if (cost && Player::goldWallet && Player::goldWallet->Withdraw(*cost)) {
+        skill.SetSkillLevel(skill.currentLevel + 1);
+        SoundManager::PlayAudio("MenuBuy");
+        return true;
+    }
+    SoundManager::PlayAudio("MenuError");
+    return false;
+}
