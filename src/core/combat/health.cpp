@@ -7,6 +7,7 @@
 #include "game/sound/sound_manager.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
+#include "net/udp/udp_socket.h"
 #include "player/player.h"
 #include "rooms/destructibles/destructible.h"
 #include "services/start/loading_screen.h"
@@ -89,7 +90,8 @@ void Health::TakeDamage(int newHealth) {
 }
 
 void Health::SendDie([[maybe_unused]] std::function<void()> callback) const {
-    NotBuiltYet("UdpSocket");
+    if (!UdpSocket::Instance()) return;
+    NotBuiltYet(UdpSocket::Instance()->currenPlayer == Player_type::p1 ? "UdpServer" : "UdpClient");
     // Room player 1: UdpServer::ServerSend(CMD_type::dead, Name(), true, callback);
     // Room player 2: UdpClient::ClientSend(CMD_type::dead, Name(), true, callback);
 }

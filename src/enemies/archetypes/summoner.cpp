@@ -3,6 +3,7 @@
 #include "allies/minions/basic_minion.h"
 #include "areaeffects/seekers/seeker.h"
 #include "enemies/enemies.h"
+#include "net/udp/udp_socket.h"
 
 REGISTER_ENEMY(Summoner);
 
@@ -34,7 +35,7 @@ void Summoner::InitFSM() {
         summon.maxMinionCount = count;
     };
     addOrbs("SummonChargeOrbs", EName::OrbChargeFamiliar, 3, {.priority = 1, .maxRadius = 12, .cooldown = 12});
-    NotBuiltYet("UdpSocket");  // if (UdpSocket::Instance()) return;
+    if (UdpSocket::Instance()) return;  // the older room layer leaves the other summons out
     addOrbs("SummonRevolveOrbs", EName::OrbRevolveFamiliar, 1,
             {.difficulty = 1, .priority = 1, .maxRadius = 8, .cooldown = 10});
     addOrbs("SummonShootOrbs", EName::OrbShootFamiliar, 2,

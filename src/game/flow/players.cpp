@@ -10,6 +10,7 @@
 #include "game/run/player_build.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "net/udp/udp_socket.h"
 #include "player/ghost.h"
 #include "player/player.h"
 #include "relics/inventory.h"
@@ -146,5 +147,6 @@ void GameController::SocketSendChangeSkill() {
 void GameController::SocketRecSurvivalRoom() {
     // With UdpSocket::Instance(): take the pending survival message from UdpServer (p1) or UdpClient (p2), read its
     // text as an IntVect3, and call RequestTeleportMoveToLocation({x, y}, true) on every active player.
-    NotBuiltYet("UdpSocket");
+    if (UdpSocket::Instance())
+        NotBuiltYet(UdpSocket::Instance()->currenPlayer == Player_type::p1 ? "UdpServer" : "UdpClient");
 }

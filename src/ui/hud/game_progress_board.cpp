@@ -11,6 +11,7 @@
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "net/udp/udp_socket.h"
 #include "player/player.h"
 #include "ui/menus/level_summary.h"
 
@@ -249,5 +250,7 @@ Routine GameProgressBoard::MovePlayerPiece(int s) {
 
 void GameProgressBoard::Update() {
     // The older room layer of two devices hands the guest its tiers this way.
-    NotBuiltYet("UdpSocket");  // UdpClient::GetCurrentData(gameProgess, ...) then ApplyReceivedTierNames(names).
+    if (UdpSocket::Instance() && UdpSocket::Instance()->currenPlayer == Player_type::p2) {
+        NotBuiltYet("UdpClient");  // UdpClient::GetCurrentData(gameProgess, ...) then ApplyReceivedTierNames(names).
+    }
 }
