@@ -373,3 +373,24 @@ TEST_F(Catalogue, WorldModifiersChangeTheFloorsToComeAndGiveThemBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Catalogue, ASkillLockBarsItsFamilyOfEveryElementAndNoOther) {
+    const Ref<Enemy> knight = SpawnEnemy("Knight", player->Position() + Vec2(5, 0));
+    const Ref<Enemy> flameKnight = SpawnEnemy("FlameKnight", player->Position() + Vec2(0, -5));
+    const Ref<Enemy> archer = SpawnEnemy("Archer", player->Position() + Vec2(8, 0));
+    Give("PlateEnemyPreventSkills");
+    EXPECT_FALSE(knight->CanUseSkills());
+    EXPECT_FALSE(flameKnight->CanUseSkills());
+    EXPECT_TRUE(archer->CanUseSkills());
+
+    Held().RemoveItem("PlateEnemyPreventSkills", true);
+    EXPECT_TRUE(knight->CanUseSkills() && flameKnight->CanUseSkills());
+    Give("LeatherEnemyPreventSkills");
+    EXPECT_FALSE(archer->CanUseSkills());
+    EXPECT_TRUE(knight->CanUseSkills());
+    Held().RemoveItem("LeatherEnemyPreventSkills", true);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decorator.h"
 #include "decoration/enemies/enemy_decorator.h"
+#include "enemies/enemy.h"
 #include "engine/physics/physics.h"
 #include "game/game_controller.h"
 #include "level/level.h"
@@ -155,5 +156,68 @@ private:
 };
 
 REGISTER_RELIC(RandomElementalEnemies);
+
+}  // namespace
+
+namespace {
+
+// Bars one family of foes, of every element, from their skills. Only one lock of the family works at a time; a second
+// one, held by the other player, takes over at the next floor after the first is dropped.
+class PreventEnemySkills : public Item {
+public:
+    static inline BoolVarStat inEffect{false};
+
+    PreventEnemySkills(std::string_view id, std::vector<std::string> types)
+        : Item(id), preventTypes(std::move(types)) {}
+    void Activate() override { SetEventHandlers(true); }
+    void Deactivate() override { SetEventHandlers(false); }
+
+private:
+    void SetEventHandlers(bool status) {
+        SetModStatus(status);
+        GameController::levelLoadEventHandlers.Set(status, this, &PreventEnemySkills::OnLevelLoad);
+    }
+    void OnLevelLoad(const std::string&, const std::string&) { SetModStatus(true); }
+
+    void SetModStatus(bool status) {
+        if (preventTypes.empty()) return;
+        if (status && inEffect.CurrentValue()) return;
+        inEffect.Modify(preventSkillMod, status);
+        // A family whose elemental kin are not in the game yet has no class to bar.
+        for (const std::string& name : preventTypes) {
+            if (const ComponentType* type = ComponentType::Find(name))
+                Enemy::PreventSkills(type->type, preventSkillMod, status);
+        }
+    }
+
+    std::vector<std::string> preventTypes;
+    BoolVarStatMod preventSkillMod{ID, true, 10};
+};
+
+// Each family's plain class and its five elemental kin.
+std::vector<std::string> WithElements(std::initializer_list<std::string_view> families) {
+    std::vector<std::string> names;
+    for (std::string_view family : families) {
+        names.emplace_back(family);
+        for (std::string_view element : {"Earth", "Flame", "Frost", "Wind", "Thunder"})
+            names.push_back(std::string(element) + std::string(family));
+    }
+    return names;
+}
+
+[[maybe_unused]] const bool skillLocksRegistered = [] {
+    struct Lock {
+        std::string_view id;
+        std::initializer_list<std::string_view> families;
+    };
+    for (const Lock& lock :
+         {Lock{"PlateEnemyPreventSkills", {"Knight", "Lancer"}}, Lock{"LeatherEnemyPreventSkills", {"Archer", "Rogue"}},
+          Lock{"ClothEnemyPreventSkills", {"Mage", "Summoner"}}}) {
+        RelicRegistry::Add(lock.id, [id = lock.id, types = WithElements(lock.families)]() -> Shared<Item> {
+            return Shared<PreventEnemySkills>::Make(id, types);
+        });
+    }
+    return true;
+}();
 
 }  // namespace
