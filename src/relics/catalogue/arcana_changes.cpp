@@ -1,6 +1,9 @@
 // Relics that change how their owner's arcana work.
 
 #include "arcana/bases/melee_states.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/status/auras.h"
 #include "relics/relic.h"
 
 // Empowers whichever dash is slotted, and shortens the cooldown of all of them.
@@ -85,3 +88,69 @@ private:
 };
 
 REGISTER_RELIC(ExtraBasicCombo);
+
+// Rewards a build of chaos arcana: more critical damage for chaos skills with each one held, and with every slot and
+// the reserve of chaos, the chaos outfit and aura.
+class PlayerWinItem : public Item {
+public:
+    static constexpr std::string_view staticID = "PlayerWin";
+    static constexpr std::string_view chaosEleStr = "Rered";
+    static constexpr float critDmgInc = 0.25f;
+
+    PlayerWinItem() : Item(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(critDmgMod, "+"); }
+    void Activate() override { SetEventHandlers(true); }
+    void Deactivate() override { SetEventHandlers(false); }
+
+private:
+    static bool ChaosApplyConditional(StatData& data) {
+        return !data.GetValue<bool>(StatData::isStatStr) && data.GetValue<std::string>(StatData::eleStr) == chaosEleStr;
+    }
+    static bool IsChaos(const Ref<Player::SkillState>& skill) {
+        return skill && skill->skillData && skill->skillData->GetValue<std::string>(StatData::eleStr) == chaosEleStr;
+    }
+
+    void SetEventHandlers(bool status) {
+        if (!SetParentAsPlayer()) return;
+        ModifySkillStat(critDmgMod, StatData::critDmgStr, status, ChaosApplyConditional);
+        parentPlayer->skillPickUpEventHandlers.Set(status, this, &PlayerWinItem::OnSkillPickUp);
+        parentPlayer->assignSkillSlotEventHandlers.Set(status, this, &PlayerWinItem::OnSkillAssign);
+        if (status) {
+            Recompute();
+            return;
+        }
+        RemoveFromItemBar();
+        SetOutfit(false);
+        if (vesperinAura) vesperinAura->Reset();
+        vesperinAura = nullptr;
+    }
+    void OnSkillPickUp(Player::SkillState*) { Recompute(); }
+    void OnSkillAssign(Player::SkillState*, int) { Recompute(); }
+
+    void Recompute() {
+        if (!parentPlayer) return;
+        int count = IsChaos(parentPlayer->stockSkill) ? 1 : 0;
+        for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills) count += IsChaos(skill) ? 1 : 0;
+        critDmgMod->modValue = critDmgInc * static_cast<float>(count);
+        UpdateItemBar(count == 0 ? ItemState::Disabled : ItemState::Active);
+        SetOutfit(count > 6);
+    }
+
+    void SetOutfit(bool status) {
+        Player& player = *parentPlayer;
+        player.SetPlayerOutfitColor(outfitPaletteMod, status);
+        player.OutlineColorDisabled = status ? Color{0, 0, 0, 0.2f} : Player::OutlineColorDisabledDefault;
+        if (player.spriteRenderer) {
+            if (!player.overdriveReady) player.SpriteMaterial().outlineColor = player.OutlineColorDisabled;
+            if (status && !vesperinAura)
+                vesperinAura = VesperinAura::Create(&player, &player.spriteRenderer->Object(), ElementType::Rered);
+        }
+        if (vesperinAura) vesperinAura->SetStatus(status);
+    }
+
+    NumVarStatMod critDmgMod = Additive(0);
+    NumVarStatMod outfitPaletteMod{ID, 23, 2, VarStatModType::Override};
+    Ref<VesperinAura> vesperinAura;
+};
+
+REGISTER_RELIC(PlayerWinItem);
