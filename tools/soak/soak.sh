@@ -12,7 +12,7 @@ jobs=${JOBS:-4}
 folder=build-$preset
 [ "$preset" != release ] || folder=build
 
-tools/prepare.sh "$preset" playtest >/dev/null || exit 1
+tools/prepare.sh "$preset" playtest archives >/dev/null || exit 1
 logs=build-soak
 rm -rf "$logs" && mkdir -p "$logs"
 
