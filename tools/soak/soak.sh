@@ -42,7 +42,9 @@ tenRuns() {
     first=$(echo "$states" | head -1 | grep -o '"objects":[0-9]*,"memory":[0-9]*' | grep -o '[0-9]*' | xargs)
     last=$(echo "$states" | tail -1 | grep -o '"objects":[0-9]*,"memory":[0-9]*' | grep -o '[0-9]*' | xargs)
     echo "objects and megabytes after the first run: $first, after the tenth: $last"
-    echo "$first $last" | awk '{ exit !($3 <= $1 * 1.01 && $4 <= $2 * 1.25) }' && echo "passed ten_runs" ||
+    # The address sanitizer keeps freed memory aside for a while, so under it only the objects tell.
+    echo "$first $last" | awk -v sanitized="$([ "$preset" = sanitize ] && echo 1)" \
+        '{ exit !($3 <= $1 * 1.01 && (sanitized || $4 <= $2 * 1.25)) }' && echo "passed ten_runs" ||
         echo "FAILED ten_runs: it grew"
 }
 tenRuns | tee -a "$logs/summary.txt"
