@@ -1,11 +1,27 @@
 #pragma once
 
 #include "bosses/stagger_combo.h"
+#include "core/animation/animation_tools.h"
 #include "enemies/skills/utility_skills.h"
 #include "enemies/states/reaction_states.h"
 
 class EnemyHealthBar;
 class MiniBossAura;
+
+// When an elite's swing leaves it open to a stagger: once its clip passes a given time, never in the swing's first
+// frame.
+class SwingOpening {
+public:
+    void Begin() { open = false, firstFrame = true; }
+    // True in the one frame in which the opening comes.
+    bool Reached(const Animator* anim, float openAt) {
+        if (std::exchange(firstFrame, false) || open || !AnimPlayed(anim, openAt)) return false;
+        return open = true;
+    }
+
+private:
+    bool open = false, firstFrame = false;
+};
 
 // The base of the elites that guard a floor's exit: a named health bar, a fixed health that grows with the difficulty,
 // an aura, and armour. While the armour is up (outlined) a hit neither staggers nor pushes it; each of its skills opens

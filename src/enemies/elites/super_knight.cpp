@@ -32,16 +32,11 @@ public:
 
     void OnEnter() override {
         AttackState::OnEnter();
-        hurtStateAllowed = false;
-        firstFrame = true;
+        opening.Begin();
     }
     void Update() override {
         AttackState::Update();
-        if (std::exchange(firstFrame, false)) return;
-        if (!hurtStateAllowed && AnimPlayed(parent->anim, 0.75f)) {
-            hurtStateAllowed = true;
-            parent->AllowHurtState(true);
-        }
+        if (opening.Reached(parent->anim, 0.75f)) parent->AllowHurtState(true);
     }
     void ExitTransition() override {
         if (!AnimPlayed(parent->anim, 1.5f)) return;
@@ -49,7 +44,7 @@ public:
         AttackState::ExitTransition();
     }
 
-    bool hurtStateAllowed = false, firstFrame = false;
+    SwingOpening opening;
 };
 
 // A lunge through the target with a hit box of its own, foretold by a line of dust along its path.

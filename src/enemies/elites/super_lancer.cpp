@@ -69,18 +69,13 @@ public:
 
     void OnEnter() override {
         AttackStateRotational::OnEnter();
-        hurtStateAllowed = false;
-        firstFrame = true;
+        opening.Begin();
         if (parent->lanceSorter)
             parent->lanceSorter->yValueOffset = parent->facingDirection == FacingDirection::Down ? -1.5f : 0;
     }
     void Update() override {
         AttackStateRotational::Update();
-        if (std::exchange(firstFrame, false)) return;
-        if (!hurtStateAllowed && AnimPlayed(parent->anim, 0.6f)) {
-            hurtStateAllowed = true;
-            parent->AllowHurtState(true);
-        }
+        if (opening.Reached(parent->anim, 0.6f)) parent->AllowHurtState(true);
     }
     void OnExit() override {
         AttackStateRotational::OnExit();
@@ -92,7 +87,7 @@ public:
         AttackStateRotational::ExitTransition();
     }
 
-    bool hurtStateAllowed = false, firstFrame = false;
+    SwingOpening opening;
 };
 
 // Fifteen lances burst out of the ground in a band before it, one every twentieth of a second, and then it thrusts.

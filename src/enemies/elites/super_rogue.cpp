@@ -65,16 +65,11 @@ public:
 
     void OnEnter() override {
         AttackStateRotational::OnEnter();
-        hurtStateAllowed = false;
-        firstFrame = true;
+        opening.Begin();
     }
     void Update() override {
         AttackStateRotational::Update();
-        if (std::exchange(firstFrame, false)) return;
-        if (!hurtStateAllowed && AnimPlayed(parent->anim, 0.8f)) {
-            hurtStateAllowed = true;
-            parent->AllowHurtState(true, stealthAttack);
-        }
+        if (opening.Reached(parent->anim, 0.8f)) parent->AllowHurtState(true, stealthAttack);
     }
     void ExitTransition() override {
         if (!AnimPlayed(parent->anim, 2)) return;
@@ -86,7 +81,8 @@ public:
         AttackStateRotational::OnExit();
     }
 
-    bool hurtStateAllowed = false, firstFrame = false, stealthAttack = false;
+    SwingOpening opening;
+    bool stealthAttack = false;
 };
 
 // She fades, and she and two or three clones stand apart on a ring about her post.
