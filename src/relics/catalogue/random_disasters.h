@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "relics/item.h"
+
+class Blizzard;
+class BoulderDrop;
+class CastingCircle;
+class MeteorStrike;
+class PressureWave;
+class ThunderBlast;
+
+// A curse that the hub sells: while it is held, every few seconds a natural disaster falls somewhere around the middle
+// of the screen on the floors of a run. Each is announced by a red circle, so that the players must keep moving.
+class RandomDisasters : public Item {
+public:
+    static constexpr std::string_view staticID = "RandomDisasters";
+    // The enemy skill rows that give each disaster its hit.
+    static constexpr std::string_view meteorID = "RandomDisastersMeteor", pressureID = "RandomDisastersPressure",
+                                      boulderID = "RandomDisastersBoulder", thunderID = "RandomDisastersThunder",
+                                      blizzardID = "RandomDisastersBlizzard";
+    NESTED_ENUM(Disaster, Blizzard, Boulders, Meteors, PressureWaves, ThunderBlast);
+
+    RandomDisasters() : Item(staticID) {}
+    void Activate() override;
+    void Deactivate() override { disasterRunning = false; }
+
+    // A new draw each time.
+    static float CooldownDelay();
+    // In a floor of a run, once it has loaded.
+    static bool DiasterAllowed();
+
+    // Strikes around the camera now: a disaster drawn at random, or the one given.
+    void SpawnDisaster();
+    void SpawnDisaster(Disaster kind);
+
+    bool disasterRunning = false;
+    RivuzEraviVirezozuv disasterStopwatch{1};
+    Vec2 parentPosition;
+    Ref<CastingCircle> currentCircle;
+    Ref<MeteorStrike> currentMS;
+    Ref<PressureWave> currentPW;
+    Ref<BoulderDrop> currentBD;
+    Ref<ThunderBlast> currentTB;
+    Ref<Blizzard> currentBL;
+
+private:
+    Routine DisasterRoutine();
+    Routine BlizzardRoutine(Vec2 center);
+    Routine BoulderRoutine(Vec2 center, float delay);
+    Routine MeteorRoutine(Vec2 center, float delay);
+    Routine PressureWaveRoutine(Vec2 center, float delay);
+    void SpawnThunderBlast(Vec2 center);
+
+    NumVarStatMod blizMoveMod{ID, 6, varStatDefaultPriority, VarStatModType::Override};
+};
