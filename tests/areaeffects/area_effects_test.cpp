@@ -1,5 +1,7 @@
+#include "areaeffects/air/tornado.h"
 #include "areaeffects/beams/element_beams.h"
 #include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/earth/boulder_drop.h"
 #include "areaeffects/earth/earth_explosion.h"
 #include "areaeffects/fire/fire_aura.h"
 #include "areaeffects/fire/fire_blast.h"
@@ -159,6 +161,67 @@ TEST_F(AreaEffectTest, AnAuraStrikesUntilItIsDisabled) {
     RunSeconds(1.1f);
     EXPECT_FALSE(aura);
     EXPECT_EQ(HealthLost(*enemy), 20);
+}
+
+TEST_F(AreaEffectTest, ABoulderStrikesSmallAndWeakAsItRisesAndWideAndHardAsItLands) {
+    const auto under = SpawnEnemy({0.6f, 0}), beside = SpawnEnemy({-1.7f, 0});
+    const auto boulder = Cast<BoulderDrop>();
+    RunSeconds(0.44f);
+    EXPECT_EQ(HealthLost(*under), 10);
+    EXPECT_EQ(HealthLost(*beside), 0);
+    EXPECT_TRUE(boulder->waitComplete);
+    EXPECT_FALSE(boulder->fallComplete);
+    RunSeconds(0.1f);
+    EXPECT_EQ(HealthLost(*under), 10 + 20);
+    EXPECT_EQ(HealthLost(*beside), 20);
+    EXPECT_TRUE(RunUntil([&] { return !boulder; }, 1.1f));
+}
+
+TEST_F(AreaEffectTest, ATornadoStrikesOnceATickAndItsLastTickHarder) {
+    // Levels 1 and 2 are the ordinary and the last tick; 3 and 4 the same for an ultimate.
+    LoadSkills(
+        R"({"ID": ["Spin"], "damage": [1, 10, 100, 300], "criticalHitChance": [0], "targetNames": ["EnemyHurtBox"]})",
+        "Green");
+    struct Case {
+        int maxHitCount;
+        bool specialLastHit, ultimate;
+        int damage;
+    };
+    const Case cases[] = {
+        {5, true, false, 4 + 10},
+        {5, false, false, 5},
+        {1, true, false, 10},
+        {2, true, true, 100 + 300},
+    };
+    Vec2 place;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxHitCount);
+        place.x += 20;
+        const auto target = SpawnEnemy(place);
+        const auto tornado = Globals::ChaosInst<Tornado>(Tornado::Template(), nullptr, place);
+        tornado->attackBox->SetAttackInfo("Green", "Spin", 1, c.ultimate);
+        tornado->maxHitCount = c.maxHitCount;
+        tornado->specialLastHit = c.specialLastHit;
+        RunSeconds(0.125f * static_cast<float>(c.maxHitCount) + 0.05f);
+        EXPECT_TRUE(tornado->AttackComplete());
+        EXPECT_EQ(HealthLost(*target), c.damage);
+        EXPECT_TRUE(RunUntil([&] { return !tornado; }, 1)) << "its last clip removes it";
+    }
+}
+
+TEST_F(AreaEffectTest, AStoppedTornadoDissipatesAndARefreshedOneStrikesAgain) {
+    const auto target = SpawnEnemy({});
+    const auto tornado = Globals::ChaosInst<Tornado>(Tornado::Template());
+    tornado->attackBox->SetAttackInfo("Red", "Hit10");
+    tornado->specialLastHit = false;
+    RunSeconds(0.2f);
+    tornado->StopTornado();
+    RunFrames(2);
+    EXPECT_TRUE(tornado->AttackComplete());
+    EXPECT_EQ(HealthLost(*target), 20);
+    tornado->RefreshTornado(3);
+    RunSeconds(0.4f);
+    EXPECT_EQ(HealthLost(*target), 50);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "areaeffects/fire/flak_field.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/projectiles/fire/fireballs.h"
+#include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/attack_fixture.h"
@@ -222,6 +223,36 @@ TEST_F(ProjectileTest, AShurikenCurvesTowardsItsTargetForALimitedTime) {
     RunSeconds(0.5f);
     EXPECT_EQ(star->moveVector, heading);
     EXPECT_FLOAT_EQ(star->moveSpeed, 10);
+}
+
+TEST_F(ProjectileTest, AnIceShardWaitsHeldUntilLoosedAndCanBeTakenBackToFlyAgain) {
+    const auto enemy = SpawnEnemy({4, 0});
+    const auto shard = Projectile::CreateProjectile<IceShard>(nullptr, IceShard::Template(), {});
+    shard->attackBox->SetAttackInfo("Red", "Hit10");
+    shard->destroyOnDisable = false;
+    RunSeconds(2);
+    ASSERT_TRUE(shard->Object().IsActive()) << "a held shard outlasts its flight time";
+    EXPECT_TRUE(shard->ignoreNegate);
+
+    shard->PointIceShard(Vec3(Vec2::Right, 0), true);
+    RunSeconds(0.1f);
+    EXPECT_FALSE(shard->flashDone) << "it flashes first";
+    RunSeconds(0.15f);
+    EXPECT_NEAR_VEC2(shard->Object().Up(), Vec2::Right, 0.01f);
+    shard->moveSpeed = 20;
+    shard->ReleaseIceShard(Vec2::Right);
+    EXPECT_FALSE(shard->ignoreNegate);
+    RunSeconds(0.3f);
+    EXPECT_EQ(HealthLost(*enemy), 10);
+    EXPECT_FALSE(shard->Object().IsActive());
+
+    shard->RecycleProjectile();
+    EXPECT_TRUE(shard->Object().IsActive());
+    EXPECT_FALSE(shard->released);
+    EXPECT_TRUE(shard->ignoreNegate);
+    shard->PointIceShard(Vec3(Vec2::Up, 0), true);
+    RunFrames(1);
+    EXPECT_NEAR_VEC2(shard->Object().Up(), Vec2::Up, 0.01f) << "no second flash";
 }
 
 }  // namespace

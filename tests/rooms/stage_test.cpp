@@ -1,26 +1,69 @@
+#include "attacks/projectiles/ice/ice_shard.h"
+#include "core/combat/attack.h"
 #include "core/core.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/room/room.h"
 #include "player/player.h"
 #include "relics/pickups/pickup_item.h"
 #include "rooms/destructibles/treasure_chest.h"
-#include "rooms/hazards/hazard.h"
+#include "rooms/hazards/hazard_kinds.h"
 #include "support/game_fixture.h"
 
 using StageTest = GameTest;
 
 TEST_F(StageTest, TrapsHurtWhoeverStandsOnThem) {
     const Ref<Player> player = SpawnPlayer();
-    for (const char* trap : {"FloorSpike", "Hazards/SpikeWall", "Hazards/FireVent", "Hazards/FireWallVent",
-                             "Hazards/IceField", "Hazards/PoisonVent"}) {
+    for (const char* trap :
+         {"FloorSpike", "Hazards/SpikeWall", "Hazards/FireVent", "Hazards/FireWallVent", "Hazards/IceField",
+          "Hazards/PoisonVent", "Hazards/BoulderDrop", "Hazards/WindVent", "Hazards/IceShardVent"}) {
         player->SetPosition(Vec2::Zero);
         const int before = player->health->CurrentHealthValue();
-        const float y = Contains(trap, "FireWall") ? 3 : -0.4f;
+        const float y = Contains(trap, "FireWall") || Contains(trap, "IceShard") ? 3 : -0.4f;
         const Ref<SceneObject> placed = Instantiate(Format("Environment/{}", trap), {.position = Vec2(0, y)});
         EXPECT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() < before; }, 12)) << trap;
         placed->Destroy();
         RunSeconds(5);
     }
+}
+
+// The vent holds its shard through the windup and fires it at the strike; a vent shut in its windup takes it back.
+TEST_F(StageTest, AnIceShardVentFiresItsShardTenUnitsAndAlternatesItsLevel) {
+    SpawnPlayer()->SetPosition({40, 40});
+    const auto vent = Instantiate<HazardIceShard>("Environment/Hazards/IceShardVent", {.position = Vec2(0, 0)});
+    const auto stateIs = [&](Hazard::ActivationState state) {
+        return RunUntil([&] { return vent->currentState == state; }, 6);
+    };
+    const auto heldShard = [] {
+        const auto shards = Scenes::FindComponents<IceShard>();
+        return shards.size() == 1 ? shards[0] : Ref<IceShard>();
+    };
+    for (const int level : {1, 2, 1}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(stateIs(Hazard::ActivationState::Windup));
+        RunFrames(2);
+        const Ref<IceShard> shard = heldShard();
+        ASSERT_TRUE(shard);
+        EXPECT_NEAR_VEC2(shard->Position(), Vec2(0, -1), 0.01f);
+        EXPECT_EQ(shard->attackBox->atkInfo->skillLevel, level);
+        RunSeconds(0.5f);
+        EXPECT_NEAR_VEC2(shard->Position(), Vec2(0, -1), 0.01f) << "held until the strike";
+        EXPECT_NEAR_VEC2(shard->Object().Up(), Vec2::Down, 0.01f);
+
+        ASSERT_TRUE(stateIs(Hazard::ActivationState::Activated));
+        Vec2 last = shard->Position();
+        while (shard) {
+            last = shard->Position();
+            RunFrames(1);
+        }
+        EXPECT_NEAR(last.y, -11, 0.5f);
+    }
+
+    ASSERT_TRUE(stateIs(Hazard::ActivationState::Windup));
+    RunFrames(2);
+    ASSERT_TRUE(heldShard());
+    vent->Disable();
+    RunFrames(2);
+    EXPECT_FALSE(heldShard());
 }
 
 TEST_F(StageTest, AnElementalChestWantsItsElementsInOrderAndFromDifferentArcana) {

@@ -1,7 +1,10 @@
 #include "rooms/hazards/hazard_kinds.h"
 
+#include "areaeffects/air/tornado.h"
+#include "areaeffects/earth/boulder_drop.h"
 #include "areaeffects/ice/blizzard.h"
 #include "areaeffects/waves/fire_waves.h"
+#include "attacks/projectiles/ice/ice_shard.h"
 #include "core/core.h"
 #include "engine/animation/animator.h"
 #include "engine/particles/particle_system.h"
@@ -17,6 +20,9 @@ REGISTER_COMPONENT(HazardFire);
 REGISTER_COMPONENT(HazardFireWall);
 REGISTER_COMPONENT(HazardIce);
 REGISTER_COMPONENT(HazardEarth);
+REGISTER_COMPONENT(HazardBoulderDrop);
+REGISTER_COMPONENT(HazardIceShard);
+REGISTER_COMPONENT(HazardAir);
 
 namespace {
 
@@ -227,4 +233,90 @@ void HazardEarth::StopGas() {
     if (gasAudioSource) gasAudioSource->Stop();
     poisonCircle = nullptr;
     gasAudioSource = nullptr;
+}
+
+void HazardBoulderDrop::Start() {
+    spawnPosition = Position();
+    Hazard::Start();
+}
+
+void HazardBoulderDrop::OnWindup() {
+    PoolManager::GetPoolItem<FloorCrackEffect>()->Crack(spawnPosition, 0.5f * windupTime, windupTime, 0,
+                                                        FloorCrackEffectType::Small);
+}
+
+void HazardBoulderDrop::OnActivated() {
+    const auto boulder = Globals::ChaosInst<BoulderDrop>(BoulderDrop::Template(), &Object(), spawnPosition);
+    boulder->attack->SetAttackInfo(hazardSkillCategory, skillID);
+}
+
+void HazardIceShard::Bind(Fields& f) {
+    Hazard::Bind(f);
+    f("attackVector", attackVector)("attackSpeed", attackSpeed)("attackRange", attackRange);
+}
+
+void HazardIceShard::Start() {
+    spawnVector = Position();
+    Hazard::Start();
+}
+
+void HazardIceShard::OnWindup() {
+    currentIS = Globals::ChaosInst<IceShard>(IceShard::Template(), &Object(), spawnVector + attackVector);
+    currentIS->attackBox->SetAttackInfo(hazardSkillCategory, skillID, altSkillLevel ? 2 : 1);
+    currentIS->attackBox->knockbackOverwriteVector = attackVector;
+    currentIS->PointIceShard(Vec3(attackVector, 0), true);
+    currentIS->Show();
+    VodezUzavaduzu::Pause(currentIS->flyStopwatchID);
+    altSkillLevel = !altSkillLevel;
+}
+
+void HazardIceShard::OnActivated() {
+    if (!currentIS) return;
+    VodezUzavaduzu::Resume(currentIS->flyStopwatchID);
+    currentIS->ReleaseIceShard(attackVector);
+    currentIS->moveSpeed = attackSpeed;
+    currentIS->flyTime = attackRange / attackSpeed;
+    currentIS->RefreshFlightTime();
+    currentIS = nullptr;
+}
+
+void HazardIceShard::OnDeactivated() {
+    if (currentIS) currentIS->ResetProjectile();
+    currentIS = nullptr;
+}
+
+void HazardAir::Awake() {
+    Hazard::Awake();
+    deactivatedEmitter = Find<ParticleSystem>("DeactivatedEmitter");
+    windupEmitter = Find<ParticleSystem>("WindupEmitter");
+}
+
+void HazardAir::RunEmitters(bool resting, bool windup) const {
+    resting ? deactivatedEmitter->Play() : deactivatedEmitter->Stop();
+    windup ? windupEmitter->Play() : windupEmitter->Stop();
+}
+
+void HazardAir::Disable() {
+    Hazard::Disable();
+    deactivatedEmitter->Stop();
+}
+
+void HazardAir::OnWindup() {
+    SoundManager::PlayAudioWithDistance("WindWindup", Position(), nullptr, 18);
+    RunEmitters(false, true);
+}
+
+void HazardAir::OnActivated() {
+    RunEmitters(false, false);
+    CreateTornado();
+}
+
+void HazardAir::OnDeactivated() { RunEmitters(true, false); }
+
+void HazardAir::CreateTornado() {
+    currentTO = Globals::ChaosInst<Tornado>(Tornado::Template(), &Object(), Position() + offset);
+    currentTO->attackBox->SetAttackInfo(hazardSkillCategory, skillID);
+    currentTO->maxHitCount = 1;
+    currentTO->useCamShake = false;
+    currentTO->anim->Play("Attack", 1);
 }

@@ -6,7 +6,10 @@
 class AudioSource;
 class CastingCircle;
 class CircleCollider;
+class IceShard;
+class ParticleSystem;
 class PoisonCircle;
+class Tornado;
 
 // A row of spikes that rises.
 class HazardSpikeWall : public Hazard {
@@ -115,4 +118,59 @@ private:
     Ref<SceneObject> effectTrans;
     Ref<PoisonCircle> poisonCircle;
     Ref<AudioSource> gasAudioSource;
+};
+
+// A spot where the floor cracks and a boulder bursts out of it and slams back down.
+class HazardBoulderDrop : public Hazard {
+public:
+    // Its spot is kept before it starts, so that one that is always on drops its first boulder there too.
+    void Start() override;
+
+protected:
+    void OnWindup() override;
+    void OnActivated() override;
+
+private:
+    Vec2 spawnPosition;
+};
+
+// A vent that forms a shard of ice as it winds up and fires it along `attackVector`.
+class HazardIceShard : public Hazard {
+public:
+    void Bind(Fields& f) override;
+    void Start() override;
+
+    Vec2 attackVector;
+    float attackSpeed = 20, attackRange = 10;
+
+protected:
+    void OnWindup() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    Ref<IceShard> currentIS;  // The shard being held.
+    Vec2 spawnVector;
+    bool altSkillLevel = false;  // Shards alternate their level, so that one gives no immunity to the next.
+};
+
+// A vent of wind that raises a small tornado over itself.
+class HazardAir : public Hazard {
+public:
+    void Awake() override;
+    void Disable() override;
+
+protected:
+    void OnWindup() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    static constexpr Vec2 offset{0, 1};
+
+    void CreateTornado();
+    void RunEmitters(bool resting, bool windup) const;
+
+    Ref<ParticleSystem> deactivatedEmitter, windupEmitter;
+    Ref<Tornado> currentTO;
 };

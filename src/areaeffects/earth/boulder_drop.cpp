@@ -1,0 +1,88 @@
+#include "areaeffects/earth/boulder_drop.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(BoulderDrop);
+
+namespace {
+
+constexpr float highLayerShare = 0.75f;  // Past this share of its rise it is drawn over everything on the floor.
+
+}  // namespace
+
+void BoulderDrop::Bind(Fields& f) { f("riseHeight", riseHeight)("waitTime", waitTime); }
+
+void BoulderDrop::Awake() {
+    attack = Find<Attack>("Attack");
+    atkCollider = Find<CircleCollider>("Attack");
+    spriteTrans = Find("Sprite");
+    sprite = Find<SpriteRenderer>("Sprite");
+    explosionEmitter = Find<ParticleSystem>("ExplosionEmitter");
+    startHeight = spriteTrans->LocalPosition().y;
+}
+
+void BoulderDrop::Start() {
+    currentPosition = Position();
+    riseStopwatch.SetIsRunning(true);
+    waitStopwatch.SetDelay(waitTime);
+    SoundManager::PlayWithDistAndSPR("SummonRock", currentPosition);
+    EmitEffect("FloorCrackEmitter", {1, currentPosition});
+    ActivateAttack(1);
+}
+
+void BoulderDrop::ActivateAttack(int level) {
+    atkComplete = false;
+    atkCollider->SetRadius(level == 1 ? 1.0f : 2.0f);
+    atkCollider->SetEnabled(true);
+    attack->ChangeAttackInfoLevel(level);
+    atkStopwatch.SetIsRunning(true);
+}
+
+void BoulderDrop::FixedUpdate() {
+    if (atkCollider->Enabled() && !atkStopwatch.IsRunning()) {
+        atkCollider->SetEnabled(false);
+        atkComplete = true;
+    }
+    if (!riseComplete) return Rise();
+    if (!waitComplete) return Wait();
+    if (!fallComplete) Fall();
+}
+
+void BoulderDrop::SetSpriteHeight(float height) const { spriteTrans->SetLocalPosition(Vec2(0, height)); }
+
+void BoulderDrop::Rise() {
+    const float p = riseStopwatch.TimePercentage();
+    const float eased = p * p * (3 - 2 * p);
+    SetSpriteHeight(startHeight + (riseHeight - startHeight) * Math::Clamp01(eased));
+    lerpValue = eased;
+    if (eased > highLayerShare) sprite->SetSortingLayer("UI");
+    if (p < 1) return;
+    riseComplete = true;
+    waitStopwatch.SetIsRunning(true);
+}
+
+void BoulderDrop::Wait() {
+    lerpValue = waitStopwatch.TimePercentage();
+    if (lerpValue < 1) return;
+    waitComplete = true;
+    fallStopwatch.SetIsRunning(true);
+}
+
+void BoulderDrop::Fall() {
+    const float p = fallStopwatch.TimePercentage();
+    lerpValue = p;
+    SetSpriteHeight(riseHeight + Math::Clamp01(p) * (startHeight - riseHeight));
+    if (p >= 1) Land();
+}
+
+void BoulderDrop::Land() {
+    fallComplete = true;
+    ActivateAttack(2);
+    spriteTrans->SetActive(false);
+    explosionEmitter->Play();
+    EmitDustCircle(100, 1, currentPosition);
+    SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
+    EmitEffect("FloorCrater", {1, currentPosition});
+    CameraController::ShakeCamera(slamShake);
+    DestroyObject(lingerTime);
+}
