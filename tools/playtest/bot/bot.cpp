@@ -54,6 +54,9 @@ public:
 private:
     static constexpr int replanFrames = 30, patience = 900, shunFrames = 1800;
     static constexpr float meleeRange = 2, spellRange = 6, touchRange = 1.2f, talkRange = 2, noticeRange = 12;
+    // What is noticed nearby must also be a short walk away: a foe seen through a wall can be a long way round, and
+    // one step towards the way on can take it out of notice again, so that the bot would turn back and forth forever.
+    static constexpr float longestDetour = 2 * noticeRange;
 
     void TapEvery(int period, ControlType button) {
         if (frame % period == 0) pad.SetButton(button, true);
@@ -82,17 +85,17 @@ private:
     // A foe nearby, else a chest or a drop nearby, else someone to hear, else a landmark, else any foe at all.
     void ChooseGoal() {
         ShunGoalIfFruitless();
-        if (Pursue(NearestFoe(noticeRange), true)) return;
+        if (Pursue(NearestFoe(noticeRange), true, meleeRange, longestDetour)) return;
         if (Pursue(NearestOf<TreasureChest>(
                        [](TreasureChest& chest) { return !chest.opened && !chest.IsInState("Dead"); }),
-                   true))
+                   true, meleeRange, longestDetour))
             return;
         // An arcana only into a free slot: swapping drops the old one, to be taken again.
         const bool slotFree = player->GetEmptySkillSlot() >= 0;
         if (Pursue(NearestOf<FloorDrop>([&](FloorDrop& drop) {
                        return drop.requireInteract && (slotFree || !dynamic_cast<SkillDrop*>(&drop));
                    }),
-                   false))
+                   false, touchRange, longestDetour))
             return;
         if (Pursue(NearestToHear(), false, talkRange)) return;
         const std::vector<Ref<Component>> components = Scenes::FindComponents<Component>();
@@ -102,17 +105,17 @@ private:
                     return;
             }
         }
-        if (!Pursue(NearestFoe(Math::Infinity), true)) goal = nullptr;
+        if (!Pursue(NearestFoe(Math::Infinity), true, meleeRange)) goal = nullptr;
     }
 
-    // Heads for the target until within `range` of it.
-    bool Pursue(SceneObject* target, bool isFoe, float range = touchRange) {
+    // Heads for the target until within `range` of it, unless the walk there is longer than `longestWalk`.
+    bool Pursue(SceneObject* target, bool isFoe, float range = touchRange, float longestWalk = Math::Infinity) {
         if (!target || IsShunned(*target)) return false;
-        if (isFoe) range = meleeRange;
         if (!route.Plan(player->Position(), target->Position(), range - 0.5f)) {
             shunnedUntil[target] = frame + 2 * replanFrames;
             return false;
         }
+        if (route.Length() > longestWalk) return false;
         if (std::exchange(goal, target) != target) lastProgress = frame;
         fighting = isFoe;
         reach = range;

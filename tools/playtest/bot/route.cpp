@@ -67,6 +67,8 @@ bool Route::Plan(Vec2 from, Vec2 goal, float reach) {
     return remaining(nearest) <= reach;
 }
 
+float Route::Length() const { return static_cast<float>(points.size()) * cellSize; }
+
 Vec2 Route::Heading(Vec2 position) {
     // A dash may have carried it past several points.
     constexpr size_t lookAhead = 12;

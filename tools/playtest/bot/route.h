@@ -10,6 +10,8 @@ class Route {
 public:
     // Ends within `reach` of the goal or, failing that, as near as the search came. False in the second case.
     bool Plan(Vec2 from, Vec2 goal, float reach);
+    // How far there is still to walk.
+    float Length() const;
     // Where to head from here; zero at the end.
     Vec2 Heading(Vec2 position);
 
