@@ -59,13 +59,34 @@ public:
     }
 };
 
+void Planter::Bind(Fields& f) {
+    Destructible::Bind(f);
+    f("planterType", planterType);
+}
+
+void Planter::Awake() {
+    plantSprite = Find<SpriteRenderer>("PlantSprite");
+    Destructible::Awake();
+}
+
+const std::vector<Vec2>& Planter::LeafPositions(PlanterType type) {
+    // By type, in the order of its declaration.
+    static const std::vector<std::vector<Vec2>> table{{Vec2(0, 1.25f)}};
+    return table.at(static_cast<size_t>(type));
+}
+
+const std::vector<Vec2>& Planter::StonePositions(PlanterType type) {
+    static const std::vector<std::vector<Vec2>> table{{Vec2(-0.33f, 0.5f), Vec2(0.33f, 0.5f), Vec2(0, 1)}};
+    return table.at(static_cast<size_t>(type));
+}
+
 void Planter::InitFSM() {
     Destructible::InitFSM();
     fsm->ReplaceState<PlanterHurtState>("Hurt", this);
 }
 
 void Planter::Break() {
-    for (const Vec2 offset : {Vec2(-0.33f, 0.5f), Vec2(0.33f, 0.5f), Vec2(0, 1)}) {
+    for (const Vec2 offset : StonePositions(planterType)) {
         EmitRubble(RockDebrisType::Dark, {8, Position() + offset, RockDebrisEmitter::SmallCircleFastExplosionOverride});
         EmitRubble(RockDebrisType::Dark, {2, Position() + offset});
     }
@@ -74,8 +95,9 @@ void Planter::Break() {
 }
 
 void Planter::EmitLeaves(int count) const {
-    if (!Find<SpriteRenderer>("PlantSprite")->sprite) return;
-    PoolManager::GetPoolItem<LeafEmitter>("FallingLeafBurstEmitter")->EmitSingle({count, Position() + Vec2(0, 1.25f)});
+    if (!plantSprite || !plantSprite->sprite) return;
+    const auto leaves = PoolManager::GetPoolItem<LeafEmitter>("FallingLeafBurstEmitter");
+    for (const Vec2 offset : LeafPositions(planterType)) leaves->EmitSingle({count, Position() + offset});
 }
 
 class Blockcade::BlockcadeDeadState : public State<Blockcade> {

@@ -34,15 +34,27 @@ public:
 // A stone bowl with a bush, which sheds leaves when it is hit.
 class Planter : public Destructible {
 public:
+    NESTED_ENUM(PlanterType, LargeRound);
+
     static const ::Template* Template() { return ::Template::Find("Environment/CastleBase/Planter"); }
 
+    void Bind(Fields& f) override;
+    void Awake() override;
     void InitFSM() override;
     void Break() override;
+
+    PlanterType planterType = PlanterType::LargeRound;
 
 private:
     class PlanterHurtState;
 
+    // Where the leaves and the stones fly from, for each kind of planter.
+    static const std::vector<Vec2>& LeafPositions(PlanterType type);
+    static const std::vector<Vec2>& StonePositions(PlanterType type);
+
     void EmitLeaves(int count) const;
+
+    Ref<SpriteRenderer> plantSprite;
 };
 
 // A barrier that counts as a foe once a player has come near, until it is broken.

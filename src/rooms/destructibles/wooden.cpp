@@ -5,6 +5,7 @@
 #include "enemies/enemy.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
 #include "fx/fx.h"
 #include "fx/sprites/sorting.h"
 #include "game/run/achievement_manager.h"
@@ -12,6 +13,7 @@
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(WoodDestructible);
+REGISTER_COMPONENT(OutfitDestructible);
 REGISTER_COMPONENT(Painting);
 REGISTER_COMPONENT(BarricadedDoor);
 REGISTER_COMPONENT(ExplosiveBarrel);
@@ -52,6 +54,28 @@ void WoodDestructible::Break() {
 
 void WoodDestructible::PlayElementalEffect(int count) {
     if (element == ElementType::Water) EmitEffect("SnowDebrisEmitter", {count, Position() + Vec2::Up});
+}
+
+void OutfitDestructible::Bind(Fields& f) {
+    WoodDestructible::Bind(f);
+    f("soldOutSprite", soldOutSprite)("useSoldOutSprite", useSoldOutSprite);
+}
+
+void OutfitDestructible::Awake() {
+    WoodDestructible::Awake();
+    outfitIcon = Find<SpriteRenderer>("ItemIcon");
+    outfitSprite = Find<SpriteRenderer>("ItemSprite");
+    if (useSoldOutSprite) {
+        if (outfitIcon) outfitIcon->SetEnabled(false);
+        if (outfitSprite) outfitSprite->sprite = soldOutSprite;
+    } else if (outfitIcon) {
+        outfitIcon->GetMaterial().paletteIndex = static_cast<float>(Random::Looks().Range(0, cloakPaletteCount));
+    }
+}
+
+void OutfitDestructible::Break() {
+    WoodDestructible::Break();
+    DestroyObject();
 }
 
 class Painting::PaintingDeadState : public DestructibleDeadState {

@@ -3,6 +3,8 @@
 #include "core/stats/var_stat.h"
 #include "rooms/destructibles/destructible.h"
 
+class Sprite;
+
 // Crates, barrels, shelves and benches: they splinter, and shed snow on an ice floor.
 class WoodDestructible : public Destructible {
 public:
@@ -17,6 +19,21 @@ public:
 
 protected:
     virtual void PlayElementalEffect(int count);
+};
+
+// A dressmaker's dummy in a cloak of some outfit's colours, or bare once that outfit is sold.
+class OutfitDestructible : public WoodDestructible {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Break() override;
+
+    const Sprite* soldOutSprite = nullptr;
+    bool useSoldOutSprite = false;
+    Ref<SpriteRenderer> outfitSprite, outfitIcon;
+
+private:
+    static constexpr int cloakPaletteCount = 21;
 };
 
 // A painting, from its top left corner. The game counts those that are destroyed.

@@ -1,0 +1,47 @@
+#include "rooms/destructibles/candle.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "fx/fx.h"
+
+REGISTER_COMPONENT(Candle);
+
+void Candle::Awake() {
+    Destructible::Awake();
+    animIndex = Random::Looks().Range(0, 2);
+    Light();
+    if (health) health->deathProof.SetInitialBaseValue(true);
+}
+
+void Candle::InitComponents() {
+    Destructible::InitComponents();
+    if (!health) return;
+    for (BoolVarStat* immunity : {&health->ignoreBurn, &health->ignoreShock})
+        immunity->Modify(Health::baseIgnoreMod, true);
+    health->ignoreOverdriveProgress = true;
+}
+
+void Candle::Start() {
+    Destructible::Start();
+    if (health) health->takeDamageEventHandlers.Add(this, &Candle::TakeDamageEventHandler);
+}
+
+void Candle::Light() {
+    if (anim) anim->Play(idleAnimNames[animIndex], Random::Looks().Value());
+}
+
+void Candle::BlowOut() {
+    if (anim) anim->Play(offAnimNames[animIndex], 0);
+    EmitEffect("SmokeSmallEmitter", {3, Position() + Vec2::Up});
+}
+
+void Candle::TakeDamageEventHandler(AttackInfo& hit, Entity*) {
+    const bool fire = hit.elementType == ElementType::Fire;
+    if (!off && !fire) {
+        off = true;
+        BlowOut();
+    } else if (off && fire) {
+        off = false;
+        Light();
+    }
+}
