@@ -1,0 +1,83 @@
+#include "ui/store/store_ui.h"
+
+#include "core/assets/asset_lookup.h"
+#include "core/fsm/fsm.h"
+#include "engine/scene/template.h"
+#include "engine/ui/ui.h"
+#include "game/sound/sound_manager.h"
+#include "player/player.h"
+#include "relics/wallet.h"
+#include "ui/hud/game_ui.h"
+#include "ui/store/main_window.h"
+
+REGISTER_COMPONENT(StoreUI);
+REGISTER_COMPONENT(SkillStoreUI);
+
+// -- Any store
+
+void StoreUI::Load(Player* shopper) {
+    Object().SetActive(true);
+    if (shopper && shopper->playerID >= 0 && shopper->playerID < std::ssize(shoppers))
+        shoppers[static_cast<size_t>(shopper->playerID)] = shopper;
+}
+
+void StoreUI::Close(Player* shopper) {
+    if (!shopper) return;
+    if (shopper->fsm) shopper->fsm->ChangeState("Idle");
+    for (Ref<Player>& place : shoppers)
+        if (place == shopper) place = nullptr;
+    if (std::ranges::none_of(shoppers, [](const Ref<Player>& place) { return static_cast<bool>(place); }))
+        Object().SetActive(false);
+}
+
+bool StoreUI::TryPurchase(Player*, int goldAmount) {
+    if (Player::goldWallet && Player::goldWallet->Withdraw(goldAmount)) {
+        SoundManager::PlayAudio("MenuBuy", 1.0f, true);
+        return true;
+    }
+    SoundManager::PlayAudio("MenuError", 1.0f, true);
+    return false;
+}
+
+// -- The arcana store
+
+const Template* SkillStoreUI::MainWindowTemplate() {
+    static const Template* const window = DororEruzer::Get("UI/SkillStore/MainWindow");
+    return window;
+}
+
+void SkillStoreUI::RepositionWindow(Layout& rectangle, int position) {
+    Anchor anchor{{0, 0}, {0, 0}};
+    if (position == 1) anchor = {{0, 0}, {0.5f, 1}};
+    if (position == 2) anchor = {{0.5f, 0}, {1, 1}};
+    if (position == 3) anchor = {{0.25f, 0}, {0.75f, 1}};
+    rectangle.SetAnchor(anchor);
+    rectangle.SetOffsets(Vec2::Zero, Vec2::Zero);
+}
+
+Ref<MainWindow> SkillStoreUI::MakeWindow(int position, Ref<Layout>& rectangle) {
+    const Ref<SceneObject> made = Instantiate(MainWindowTemplate(), {.parent = &Object()});
+    rectangle = &Layout::Of(*made);
+    RepositionWindow(*rectangle, position);
+    made->SetActive(false);
+    return made->Get<MainWindow>();
+}
+
+void SkillStoreUI::Load(Player* player) {
+    StoreUI::Load(player);
+    // The windows take the place of the cooldown bar, as the other build screens do.
+    GameUI::ToggleLowerHud(false);
+    if (!p1Window) p1Window = MakeWindow(1, p1RectTrans);
+    if (!p2Window) p2Window = MakeWindow(2, p2RectTrans);
+    const bool first = !player || player->playerID == 0;
+    const Ref<MainWindow> window = first ? p1Window : p2Window;
+    window->Object().SetActive(true);
+    window->currentPlayer = GameController::playerScripts[first ? 0 : 1];
+}
+
+void SkillStoreUI::Update() {
+    const auto shown = [](const Ref<MainWindow>& window) { return window && window->Object().IsActiveSelf(); };
+    if (shown(p1Window) || shown(p2Window)) return;
+    if (p1Window || p2Window) GameUI::ToggleLowerHud(true);
+    Object().SetActive(false);
+}

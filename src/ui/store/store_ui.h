@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+#include "engine/scene/scene_object.h"
+#include "game/game_controller.h"
+
+class Layout;
+class MainWindow;
+class Player;
+class Template;
+
+// A shop screen that the players use in turn or side by side. Each shopper has the place of its player id.
+class StoreUI : public Component {
+public:
+    // Shows the store and takes the shopper in.
+    virtual void Load(Player* shopper);
+    // Lets the shopper go back to idling; the store hides once nobody is left.
+    virtual void Close(Player* shopper);
+    // Pays from the gold that both players share, with the shop's sound either way.
+    static bool TryPurchase(Player* shopper, int goldAmount);
+
+    std::array<Ref<Player>, GameController::maxPlayerCount> shoppers;
+};
+
+// The arcana store: a window on each half of the screen, one for each player, in which arcana are browsed by
+// element, their levels bought with gold and the owned ones put into slots.
+class SkillStoreUI : public StoreUI {
+public:
+    static const Template* MainWindowTemplate();
+    // Gives a window its half of the screen: 1 left, 2 right, 3 the middle; anything else collapses it.
+    static void RepositionWindow(Layout& rectangle, int position);
+
+    void Load(Player* player) override;
+    void Update() override;
+
+    // The window of player 1 or 2, if it has been made.
+    Ref<MainWindow> WindowOf(int playerID) const { return playerID == 0 ? p1Window : p2Window; }
+
+    Ref<MainWindow> p1Window, p2Window;
+    Ref<Layout> p1RectTrans, p2RectTrans;
+
+private:
+    Ref<MainWindow> MakeWindow(int position, Ref<Layout>& rectangle);
+};

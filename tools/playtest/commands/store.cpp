@@ -1,0 +1,59 @@
+// The arcana store. Its character in the skill store's room is still to come, so a script opens it as that character
+// will: it makes the store from its template when the scene has none, holds the player and opens a window for them.
+
+#include "core/fsm/fsm.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/template.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "playtest/script.h"
+#include "ui/store/main_window.h"
+#include "ui/store/store_browsing.h"
+#include "ui/store/store_ui.h"
+#include "ui/store/store_windows.h"
+
+namespace {
+
+Ref<SkillStoreUI> Store() {
+    if (const Ref<SceneObject> found = Scenes::Find("SkillStoreUI")) return found->Get<SkillStoreUI>();
+    const Ref<SceneObject> made = Instantiate("UI/SkillStoreUI");
+    made->SetName("SkillStoreUI");
+    return made->Get<SkillStoreUI>();
+}
+
+}  // namespace
+
+// skill-store [PLAYER]: opens the store for player 0 or 1, by default the local one.
+PLAYTEST_COMMAND("skill-store") {
+    Player* player = &Script::LocalPlayer();
+    if (!words.AtEnd()) {
+        const int id = words.Int();
+        player = GameController::playerScripts[static_cast<size_t>(std::clamp(id, 0, 1))].Get();
+        if (!player) throw ScriptFailure("there is no player {}", id);
+    }
+    player->fsm->ChangeState("Paused");
+    Store()->Load(player);
+    Script::RunFrames(1);
+}
+
+PLAYTEST_STATE("6 store") {
+    const Ref<SceneObject> found = Scenes::Find("SkillStoreUI");
+    const Ref<SkillStoreUI> store = found ? found->Get<SkillStoreUI>() : nullptr;
+    Data windows = Data::List();
+    for (int id = 0; id < GameController::maxPlayerCount; ++id) {
+        const Ref<MainWindow> window = store ? store->WindowOf(id) : nullptr;
+        if (!window || !window->Object().IsActiveSelf()) {
+            windows.Add(Data());
+            continue;
+        }
+        const Ref<Player::SkillState>& skill = window->skillSelection->selectedSkill;
+        windows.Add(Data::Map({{"view", EnumName(window->focusWindow)},
+                               {"element", window->skillSelection->elementType},
+                               {"index", window->skillSelection->currentIndex},
+                               {"skill", skill ? skill->skillID : ""},
+                               {"level", skill ? skill->currentLevel : 0},
+                               {"ultimate", skill ? skill->isUltimate : false},
+                               {"option", EnumName(window->optionsWindow->selectedOption)}}));
+    }
+    state.Set("store", Data::Map({{"open", found && found->IsActiveSelf()}, {"windows", windows}}));
+}
