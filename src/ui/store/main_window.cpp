@@ -91,7 +91,7 @@ void MainWindow::SetPrompts() {
 void MainWindow::ShowFooter() {
     const bool choosingSlot = focusWindow == Window::Equip;
     Find("BackButton")->SetActive(!choosingSlot || ClicksCount());
-    confirmPromptImage->Object().SetActive(!choosingSlot && Menus::IsController());
+    confirmPromptImage->Object().SetActive(!choosingSlot && focusWindow != Window::Info && Menus::IsController());
 }
 
 void MainWindow::Update() {

@@ -176,6 +176,7 @@ void SkillSelectionUI::FindChildren() {
 void SkillSelectionUI::Start() { FindChildren(); }
 
 void SkillSelectionUI::FillEntry(const Player::SkillState& skill, SceneObject& entry) const {
+    entry.Find<Image>("Background")->color = &skill == selectedSkill.Get() ? selectedColor : defaultColor;
     entry.Find<Image>("Icon")->sprite = IconManager::GetSkillIcon(skill.skillID);
     const auto label = [&](std::string_view path, const std::string& text) {
         const Ref<Text> made = entry.Find<Text>(path);
