@@ -22,7 +22,7 @@ float LoudestStretch(const std::vector<float>& samples, size_t length) {
 
 TEST(SoundContent, EverySoundIsItsOwnAudibleUnclippedAndFreeOfClicks) {
     const auto& catalogue = Instantiate<SoundManager>("SoundManager")->Catalogue();
-    EXPECT_EQ(catalogue.size(), 419u);
+    EXPECT_EQ(catalogue.size(), 421u);
     std::set<std::vector<float>> seen;
     for (const auto& [id, sound] : catalogue) {
         SCOPED_TRACE(id);

@@ -17,3 +17,48 @@ void FrostFanProjectile::ResetProjectile() {
     if (snowEffect && snowEffect->followTransform == &Object()) snowEffect->Stop();
     Projectile::ResetProjectile();
 }
+
+// -- IceBall
+
+REGISTER_COMPONENT(IceBall);
+
+void IceBall::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("attackWhileForming", attackWhileForming);
+}
+
+void IceBall::Start() {
+    Projectile::Start();
+    attackBox->collider->SetEnabled(attackWhileForming);
+    icicleFormEffect = PoolManager::GetPoolItem<IcicleFormEffect>();
+    if (icicleFormEffect) icicleFormEffect->Play(10, -10, 0.3f, 3, &Object());
+    particleEffectActive = icicleFormEffect != nullptr;
+    impactAudioID = "IceShakeSingle";
+    anim->Play("Form", 0);
+    SoundManager::PlayAudioWithDistance("WindHowlShort", Position());
+}
+
+void IceBall::Update() {
+    if (!released) {
+        if (particleEffectActive && AnimPlayed(anim, formEffectTime)) StopFormEffect();
+        if (!flagForReset) return RefreshFlightTime();
+    }
+    Projectile::Update();
+}
+
+void IceBall::ReleaseIceBall(Vec2 moveVec) {
+    SoundManager::PlayWithDistAndSPR("Shimmer", Position());
+    released = true;
+    attackBox->collider->SetEnabled(true);
+    moveVector = moveVec;
+    anim->Play("Idle");
+    StopFormEffect();
+}
+
+void IceBall::CallOnDisable() { StopFormEffect(); }
+
+void IceBall::StopFormEffect() {
+    particleEffectActive = false;
+    // The pool may have handed the effect on.
+    if (const Ref<IcicleFormEffect> crystals = std::exchange(icicleFormEffect, nullptr)) crystals->Stop();
+}
