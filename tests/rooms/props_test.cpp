@@ -1,6 +1,7 @@
 #include "core/core.h"
 #include "engine/animation/animator.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "fx/fx.h"
@@ -41,7 +42,8 @@ TEST_F(PropsTest, EachPropBreaksToAnyKillingBlowAndPaysOnlyForAPlayers) {
                              "Environment/Destructibles/Candelabra", "Environment/Destructibles/Plant",
                              "Environment/Destructibles/PlantBloom", "Environment/Destructibles/Outfit",
                              "Environment/Destructibles/OutfitSoldOut", "Environment/Destructibles/WallCalendar",
-                             "Environment/Ice/Icicle", "Environment/Earth/EarthSprout", "Environment/Earth/Tree"}) {
+                             "Environment/Destructibles/Window", "Environment/Ice/Icicle",
+                             "Environment/Earth/EarthSprout", "Environment/Earth/Tree"}) {
         for (const char* category : {"Player", "Enemy"}) {
             const Ref<Destructible> prop = Place(path);
             ASSERT_TRUE(prop && prop->health) << path;
@@ -142,7 +144,10 @@ TEST_F(PropsTest, BrokenPropsKeepOnlyWhatTheyLeaveBehind) {
     const auto plant = Place("Environment/Destructibles/Plant", {6, 0}).As<PlantDestructible>();
     const auto icicle = Place("Environment/Ice/Icicle", {8, 0}).As<Icicle>();
     const Ref<SceneObject> hurtBox = icicle->hurtBoxTransform;
-    for (Destructible* prop : std::initializer_list<Destructible*>{candelabra.Get(), plant.Get(), icicle.Get()})
+    const Ref<Destructible> window = Place("Environment/Destructibles/Window", {10, 3});
+    const Sprite* whole = window->spriteRenderer->sprite;
+    for (Destructible* prop :
+         std::initializer_list<Destructible*>{candelabra.Get(), plant.Get(), icicle.Get(), window.Get()})
         Strike(*prop, "Player");
     RunFrames(3);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(candelabra->Find(Format("Candle{}", i))->IsActiveSelf()) << i;
@@ -151,6 +156,10 @@ TEST_F(PropsTest, BrokenPropsKeepOnlyWhatTheyLeaveBehind) {
     EXPECT_FALSE(icicle->spriteRenderer->Enabled());
     EXPECT_FALSE(icicle->Find<SpriteRenderer>("DestructibleFloorSprite")->Enabled());
     EXPECT_FALSE(hurtBox->IsActiveSelf());
+    EXPECT_NE(window->spriteRenderer->sprite, whole);
+    EXPECT_NE(window->spriteRenderer->sprite, nullptr);
+    EXPECT_EQ(window->GetInChildren<Light>()->intensity, 1.5f) << "more daylight comes in";
+    EXPECT_EQ(window->Find<SpriteRenderer>("WindowLightSprite")->color.a, 1);
 }
 
 TEST_F(PropsTest, ASoldOutDummyStandsBareAndTheOthersWearACloakOfAnOutfitsColours) {

@@ -2,15 +2,18 @@
 
 #include "core/core.h"
 #include "engine/physics/physics.h"
+#include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "fx/fx.h"
+#include "fx/sprites/elemental_variants.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(BalloonDestructible);
 REGISTER_COMPONENT(Candelabra);
 REGISTER_COMPONENT(Icicle);
+REGISTER_COMPONENT(Window);
 REGISTER_COMPONENT(PlantDestructible);
 REGISTER_COMPONENT(EarthSprout);
 REGISTER_COMPONENT(WallCalendar);
@@ -72,6 +75,37 @@ void Icicle::Break() {
     EmitEffect("IcicleBreakEffect", {20, Position() + Vec2::Up});
     EmitEffect("IcicleBreakEffect", {20, Position() + Vec2(0, 0.4f)});
     SoundManager::PlayAudioWithDistance("Shatter", Position());
+}
+
+// -- Window
+
+void Window::Bind(Fields& f) {
+    Destructible::Bind(f);
+    f("brokenSprite", brokenSprite)("breakEffectOffset", breakEffectOffset);
+}
+
+void Window::Awake() {
+    Destructible::Awake();
+    eleSpriteSel = Get<ElementalSpriteSelector>();
+    light = GetInChildren<Light>();
+    if (light) lightSprite = Find<SpriteRenderer>("WindowLightSprite");
+}
+
+void Window::Break() {
+    Destructible::Break();
+    if (spriteRenderer) {
+        const Sprite* broken = brokenSprite;
+        if (eleSpriteSel && eleSpriteSel->variations.size() > 1)
+            broken = eleSpriteSel->variations[1].GetSpriteOfElement(element);
+        spriteRenderer->sprite = broken;
+    }
+    if (hurtBoxTransform && hurtBoxTransform != &Object()) hurtBoxTransform->SetActive(false);
+    EmitEffect("GlassBreakEffect",
+               {glassShards, HurtBoxPosition() - breakEffectOffset, ParticleEffectOverrides::LayerOverlayDoodad});
+    SoundManager::PlayAudioWithDistance("Shatter", Position());
+    if (!light) return;
+    light->intensity = brokenLightIntensity;
+    if (lightSprite) lightSprite->color.a = 1;
 }
 
 // -- Potted plant

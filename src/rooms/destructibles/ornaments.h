@@ -3,6 +3,8 @@
 #include "fx/particles/emitters.h"
 #include "rooms/destructibles/destructible.h"
 
+class ElementalSpriteSelector;
+class Light;
 class Text;
 
 // A bunch of balloons, or a balloon arch over a doorway, that bursts into confetti.
@@ -46,6 +48,25 @@ private:
     static constexpr ParticleSystemOverride pSysSettings{.startSpeed = 5, .radius = 0.5f, .startLifetime = 0.7f};
 
     Ref<SpriteRenderer> floorSpriteRenderer;
+};
+
+// Glass in a wall's face. Broken, it lets more daylight in.
+class Window : public Destructible {
+public:
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Break() override;
+
+    const Sprite* brokenSprite = nullptr;  // Without a selector, for every element.
+    Vec2 breakEffectOffset{0, -0.7f};
+
+private:
+    static constexpr int glassShards = 22;
+    static constexpr float brokenLightIntensity = 1.5f;
+
+    Ref<ElementalSpriteSelector> eleSpriteSel;  // Its second variation holds the broken looks.
+    Ref<Light> light;
+    Ref<SpriteRenderer> lightSprite;
 };
 
 // A potted plant: leaves fly, and the broken pot stays behind.
