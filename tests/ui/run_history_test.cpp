@@ -7,6 +7,7 @@
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
+#include "rooms/home/trophy_shelf.h"
 #include "support/game_fixture.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/room/achievements.h"
@@ -122,6 +123,36 @@ TEST_F(RunHistoryScreen, TouchAsksByButtonAndPadsByPrompt) {
     EXPECT_FALSE(history->Find("Overlay/HistoryLog/ResetPrompt")->IsActiveSelf());
     EXPECT_TRUE(history->Find("Overlay/ResetBtn")->IsActiveSelf());
     EXPECT_FALSE(history->Find("Overlay/LText")->IsActiveSelf());
+}
+
+// The shelf's trophies follow the records, also when they are erased from the screen that the shelf opened.
+TEST_F(RunHistoryScreen, TheTrophyShelfOpensItToAPlayerWhoLooksAtItAndShowsEachModesTrophy) {
+    GameDataManager::gameVars.SetRunEntry(Record(GameMode::Speed));
+    const Ref<SceneObject> placed = Instantiate("Environment/Home/TrophyShelf", {.position = Vec2(0, 3)});
+    RunFrames(2);
+    const Ref<TrophyShelf> shelf = placed->GetInChildren<TrophyShelf>();
+    ASSERT_TRUE(shelf);
+    EXPECT_FALSE(shelf->trophyStandard->IsActiveSelf());
+    EXPECT_TRUE(shelf->trophySpeed->IsActiveSelf());
+    EXPECT_FALSE(shelf->trophyEndless->IsActiveSelf());
+
+    player->SetPosition({0, 2.3f});
+    player->facingDirection = FacingDirection::Right;
+    RunFrames(3);
+    EXPECT_FALSE(history->IsActive()) << "it was passed sideways";
+    player->facingDirection = FacingDirection::Up;
+    RunFrames(3);
+    ASSERT_TRUE(history->IsActive());
+    EXPECT_FALSE(player->Enabled());
+
+    Tap(KeyCode::F);
+    for (int i = 0; i < 3; ++i) AnswerReset(true);
+    EXPECT_FALSE(shelf->trophySpeed->IsActiveSelf());
+
+    player->facingDirection = FacingDirection::Left;
+    RunFrames(3);
+    EXPECT_FALSE(history->IsActive());
+    EXPECT_TRUE(player->Enabled());
 }
 
 TEST_F(RunHistoryScreen, TheAchievementsShowWhatIsEarnedAndGoRoundTheGrid) {

@@ -11,6 +11,7 @@
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "relics/item.h"
+#include "rooms/home/trophy_shelf.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/menus/confirm_window.h"
@@ -261,7 +262,7 @@ void RunHistoryUI::ResetRunHistory() {
     GameDataManager::gameVars.ClearRunEntries();
     GameDataManager::SaveGameVars();
     LoadData();
-    if (shelfRef) NotBuiltYet("TrophyShelf");  // shelfRef's TrophyShelf::UpdateTrophies().
+    if (const Ref<TrophyShelf> shelf = shelfRef ? shelfRef->Get<TrophyShelf>() : nullptr) shelf->UpdateTrophies();
     Load();
 }
 
