@@ -2,6 +2,7 @@
 #include "allies/npc/services/currency_npcs.h"
 #include "allies/npc/services/outfit_npcs.h"
 #include "allies/npc/services/run_setup_npcs.h"
+#include "areaeffects/explosion.h"
 #include "areaeffects/relic_well.h"
 #include "core/combat/health.h"
 #include "core/util/collections.h"
@@ -365,6 +366,9 @@ TEST_F(ServiceTest, TheSlotMachineTakesTwentyFiveGoldARollAndVanishesAfterAWin) 
 
     const size_t dropsBefore = Pickups();
     slots->SpawnReward(SlotsNpc::RollType::Jackpot);
+    const auto blasts = Scenes::FindComponents<Explosion>();
+    ASSERT_EQ(blasts.size(), 1u) << "it goes up in a puff";
+    EXPECT_NEAR_VEC2(blasts[0]->Position(), slots->Position(), 0.001f);
     RunFrames(5);
     EXPECT_GE(Pickups() - dropsBefore, 3u) << "gold, a heal and an arcana or a relic";
     EXPECT_FALSE(slots->Object().IsActiveSelf());

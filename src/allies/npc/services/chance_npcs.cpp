@@ -1,6 +1,7 @@
 #include "allies/npc/services/chance_npcs.h"
 
 #include "allies/npc/services/service_npc.h"
+#include "areaeffects/explosion.h"
 #include "core/core.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
@@ -350,6 +351,6 @@ void SlotsNpc::SpawnReward(RollType symbol) {
     PlayNear("TreasureFare", spot);
     if (const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>())
         confetti->EmitSingle({.particleCount = 75, .position = spot});
-    NotBuiltYet("Explosion");  // Effects/Explosion under the machine's parent, exploding at scale 1.
+    Globals::ChaosInst<Explosion>(Explosion::Template(), Object().Parent().Get(), spot)->Explode(1);
     Object().SetActive(false);
 }
