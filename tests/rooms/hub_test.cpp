@@ -8,6 +8,7 @@
 #include "player/player.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/wallet.h"
+#include "rooms/scene_pieces.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/city_npc_names.h"
@@ -91,14 +92,46 @@ TEST_F(HubTest, UnlockingAnArcanaAtTheHubBringsTheSpellBookToLive) {
     EnterScene("Hub");
     const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
     Player::platWallet->balance = 999;
+    for (const Ref<NPCSpawner>& spawner : Scenes::FindComponents<NPCSpawner>()) spawner->Object().Destroy();
+    RunFrames(1);
     player->SetPosition({17, 10});
     RunSeconds(1);
+    ASSERT_FALSE(Scenes::FindComponent<SpellBookNpc>());
     Ref<SkillStoreItem> stand;
     for (const Ref<SkillStoreItem>& candidate : Scenes::FindComponents<SkillStoreItem>())
         if (candidate->usePlatinumCost && !candidate->signatureOnly && !candidate->SkillID().empty()) stand = candidate;
     ASSERT_TRUE(stand) << "no arcana on offer in the hub";
     ASSERT_TRUE(stand->Buy(player));
     EXPECT_TRUE(RunUntil([] { return static_cast<bool>(Scenes::FindComponent<SpellBookNpc>()); }, 2));
+}
+
+// Without buying anything: walking up to a store brings its character out, and only once a visit.
+TEST_F(HubTest, TheSpellBookMimicAndWardrobeComeOutToAPlayerWhoWalksUpToTheirStores) {
+    EnterScene("Hub");
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    RunSeconds(0.5f);
+    struct Case {
+        Vec2 store;
+        const char* kind;
+        size_t (*count)();
+    };
+    const Case cases[] = {
+        {{17, 10}, "spell book", [] { return Scenes::FindComponents<SpellBookNpc>().size(); }},
+        {{-17, 10}, "mimic", [] { return Scenes::FindComponents<MimicNpc>().size(); }},
+        {{19, 26}, "wardrobe", [] { return Scenes::FindComponents<WardrobeNpc>().size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.count(), 0u);
+        player->SetPosition(c.store);
+        RunSeconds(0.3f);
+        EXPECT_EQ(c.count(), 1u);
+        player->SetPosition({0, 6});
+        RunSeconds(0.2f);
+        player->SetPosition(c.store);
+        RunSeconds(0.3f);
+        EXPECT_EQ(c.count(), 1u) << "once a visit";
+    }
 }
 
 TEST_F(HubTest, CharactersWearTheirNamePlateUntilTheirPromptComesUp) {
