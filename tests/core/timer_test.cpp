@@ -66,6 +66,29 @@ TEST_F(Timer, APausedTimerKeepsItsTimeUntilItIsForgotten) {
     EXPECT_TRUE(Timers::Check(forgotten));
 }
 
+TEST_F(Timer, TimersThatEndOrStopInAnyOrderLeaveTheOthersAsTheyWere) {
+    struct Started {
+        int id;
+        float duration;
+    };
+    std::vector<Started> timers;
+    for (int i = 0; i < 200; ++i) {
+        const float duration = static_cast<float>((i * 37) % 50) / 10;
+        timers.push_back({Timers::Begin(duration), duration});
+    }
+    for (size_t i = 0; i < timers.size(); i += 9) {
+        Timers::Stop(timers[i].id);
+        timers[i].duration = 0;
+    }
+    for (float now = 0.25f; now <= 5; now += 0.25f) {
+        Timers::Update(now);
+        for (const auto& [id, duration] : timers) {
+            ASSERT_EQ(Timers::Check(id), duration <= now) << id << " at " << now;
+            ASSERT_EQ(Timers::GetRemainingTime(id), duration <= now ? 0 : duration - now) << id << " at " << now;
+        }
+    }
+}
+
 TEST_F(Timer, IdsWrapWithoutEverBeingNoTimer) {
     for (int i = 1; i <= 0xFFFF; ++i) ASSERT_EQ(Timers::Begin(1), i);
     EXPECT_EQ(Timers::Begin(1), 0);

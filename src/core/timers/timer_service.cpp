@@ -1,7 +1,7 @@
 #include "core/timers/timer_service.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -58,8 +58,51 @@ private:
     float average = minThreshold;
 };
 
+// The live timers lie side by side, in no particular order, so that the clock's pass over them is one sweep through
+// memory; `slotOf` finds one by its id.
 struct TimerTable {
-    std::unordered_map<int, ChaosTimeValues> entries;
+    struct Live {
+        int id;
+        ChaosTimeValues timer;
+    };
+
+    static constexpr int none = -1;
+
+    TimerTable() : slotOf(idMask + 1, none) {}
+
+    static bool IsId(int id) { return id >= 0 && id <= idMask; }
+
+    ChaosTimeValues* Find(int id) {
+        if (!IsId(id) || slotOf[id] == none) return nullptr;
+        return &live[slotOf[id]].timer;
+    }
+
+    void Put(int id, const ChaosTimeValues& timer) {
+        if (ChaosTimeValues* existing = Find(id)) {
+            *existing = timer;
+            return;
+        }
+        slotOf[id] = static_cast<int>(live.size());
+        live.push_back({id, timer});
+    }
+
+    void Erase(int id) {
+        if (!IsId(id) || slotOf[id] == none) return;
+        EraseAt(slotOf[id]);
+    }
+
+    // The last timer takes the place of the one erased.
+    void EraseAt(int slot) {
+        slotOf[live[slot].id] = none;
+        if (slot != static_cast<int>(live.size()) - 1) {
+            live[slot] = live.back();
+            slotOf[live[slot].id] = slot;
+        }
+        live.pop_back();
+    }
+
+    std::vector<Live> live;
+    std::vector<int> slotOf;
     float currentTime = 0;
     int currentIndex = 0;
     StepSmoother smoother;
@@ -72,10 +115,7 @@ TimerTable& Table() {
 
 float Now() { return Table().currentTime; }
 
-ChaosTimeValues* Find(int id) {
-    const auto found = Table().entries.find(id);
-    return found == Table().entries.end() ? nullptr : &found->second;
-}
+ChaosTimeValues* Find(int id) { return Table().Find(id); }
 
 ChaosTimeValues* FindInterval(int id) {
     ChaosTimeValues* timer = Find(id);
@@ -84,12 +124,13 @@ ChaosTimeValues* FindInterval(int id) {
 
 ChaosTimeValues PlainTimer(float duration) { return {.endTime = Now() + duration, .timeVal = duration}; }
 
-// An entry under `noTimer` would look like a running timer to everyone who has none.
+// An entry under `noTimer` would look like a running timer to everyone who has none. No other id outside the
+// table's range is ever handed out, so such a holder gets a fresh one too.
 void Revive(int& id, float duration) {
-    if (id == noTimer) {
-        id = VodezUzavaduzu::Begin(duration);
+    if (TimerTable::IsId(id)) {
+        Table().Put(id, PlainTimer(duration));
     } else {
-        Table().entries[id] = PlainTimer(duration);
+        id = VodezUzavaduzu::Begin(duration);
     }
 }
 
@@ -98,10 +139,15 @@ void Revive(int& id, float duration) {
 void VodezUzavaduzu::InitStopwatch() { Table() = {}; }
 
 void VodezUzavaduzu::Update(float curTime) {
-    Table().currentTime = curTime;
-    auto& entries = Table().entries;
-    for (auto entry = entries.begin(); entry != entries.end();) {
-        entry = entry->second.Advance(curTime) ? std::next(entry) : entries.erase(entry);
+    TimerTable& table = Table();
+    table.currentTime = curTime;
+    // Each timer advances on its own, so the order in which they are visited changes nothing.
+    for (size_t slot = 0; slot < table.live.size();) {
+        if (table.live[slot].timer.Advance(curTime)) {
+            ++slot;
+        } else {
+            table.EraseAt(static_cast<int>(slot));
+        }
     }
 }
 
@@ -121,11 +167,11 @@ int VodezUzavaduzu::Begin(float timeValue, bool useInterval, float intervalTime,
     }
     TimerTable& table = Table();
     table.currentIndex = (table.currentIndex + 1) & idMask;
-    table.entries[table.currentIndex] = timer;
+    table.Put(table.currentIndex, timer);
     return table.currentIndex;
 }
 
-void VodezUzavaduzu::Stop(int id) { Table().entries.erase(id); }
+void VodezUzavaduzu::Stop(int id) { Table().Erase(id); }
 
 void VodezUzavaduzu::Pause(int id) {
     ChaosTimeValues* timer = Find(id);
