@@ -1,9 +1,112 @@
 #include "engine/physics/geometry/figure.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "engine/physics/geometry/extent_tree.h"
+
+namespace {
+
+// Buckets the pieces of a figure that stands still by the cells of a grid laid over its bounds, so that telling what
+// a small shape touches looks at a few cells of a floor's walls instead of walking a tree.
+class PieceGrid {
+public:
+    // False if the pieces are too long for the cells to pay, as with a few pieces that span the whole figure.
+    bool Build(const std::vector<Convex>& pieces, const Extent& bounds) {
+        origin = bounds.min;
+        const Vec2 size = bounds.max - bounds.min;
+        const auto count = static_cast<float>(pieces.size());
+        // About one piece for each cell.
+        float side = std::sqrt(size.x * size.y / count);
+        if (!(side > 0.0f)) side = std::max(std::max(size.x, size.y) / count, minSide);
+        columns = std::clamp(static_cast<int>(size.x / side) + 1, 1, maxCells);
+        rows = std::clamp(static_cast<int>(size.y / side) + 1, 1, maxCells);
+        scale = {size.x > 0.0f ? static_cast<float>(columns) / size.x : 0.0f,
+                 size.y > 0.0f ? static_cast<float>(rows) / size.y : 0.0f};
+
+        starts.assign(static_cast<size_t>(columns * rows) + 1, 0);
+        size_t total = 0;
+        for (const Convex& piece : pieces) {
+            const auto [from, to] = CellsOf(piece.Bounds());
+            for (int y = from.y; y <= to.y; ++y) {
+                for (int x = from.x; x <= to.x; ++x) ++starts[Cell(x, y) + 1];
+            }
+            total += static_cast<size_t>((to.x - from.x + 1) * (to.y - from.y + 1));
+            if (total > pieces.size() * maxCellsPerPiece) return false;
+        }
+        for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+        members.resize(total);
+        std::vector<int> filled(starts.begin(), starts.end() - 1);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const auto [from, to] = CellsOf(pieces[i].Bounds());
+            for (int y = from.y; y <= to.y; ++y) {
+                for (int x = from.x; x <= to.x; ++x) members[filled[Cell(x, y)]++] = static_cast<int>(i);
+            }
+        }
+        pieceBounds.clear();
+        for (const Convex& piece : pieces) pieceBounds.push_back(piece.Bounds());
+        lastVisit.assign(pieces.size(), 0);
+        return true;
+    }
+
+    // Whether `test` holds for a piece in the cells that `extent` covers. Each piece is tried once.
+    template <class Test>
+    bool Any(const Extent& extent, Test test) {
+        if (++visit == 0) {
+            std::fill(lastVisit.begin(), lastVisit.end(), 0);
+            visit = 1;
+        }
+        const auto [from, to] = CellsOf(extent);
+        for (int y = from.y; y <= to.y; ++y) {
+            for (int x = from.x; x <= to.x; ++x) {
+                const int cell = Cell(x, y);
+                for (int m = starts[cell]; m < starts[cell + 1]; ++m) {
+                    const int piece = members[m];
+                    if (std::exchange(lastVisit[piece], visit) == visit) continue;
+                    if (pieceBounds[piece].Overlaps(extent) && test(piece)) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    struct CellIndex {
+        int x, y;
+    };
+
+    static constexpr int maxCells = 1024;
+    static constexpr size_t maxCellsPerPiece = 16;
+    static constexpr float minSide = 1e-3f;
+
+    // Never decreases along either axis, so that extents which overlap share a cell.
+    CellIndex CellOf(Vec2 point) const {
+        const Vec2 cell = (point - origin) * scale;
+        const auto index = [](float at, int count) {
+            return at > 0.0f ? static_cast<int>(std::min(at, static_cast<float>(count - 1))) : 0;
+        };
+        return {index(cell.x, columns), index(cell.y, rows)};
+    }
+    std::pair<CellIndex, CellIndex> CellsOf(const Extent& extent) const {
+        return {CellOf(extent.min), CellOf(extent.max)};
+    }
+    int Cell(int x, int y) const { return y * columns + x; }
+
+    Vec2 origin, scale;
+    int columns = 1, rows = 1;
+    std::vector<int> starts;   // Of each cell's members, and one past the last.
+    std::vector<int> members;  // Piece numbers, cell by cell.
+    std::vector<Extent> pieceBounds;
+    std::vector<uint32_t> lastVisit;
+    uint32_t visit = 0;
+};
+
+// The pieces' own bounds are exact, while a tree's are padded; a shape that only grazes a piece is still looked at.
+constexpr float gridReach = 0.1f;
+
+}  // namespace
 
 struct Figure::Many {
     // Up to this many pieces are simply all tested, which spares small moving polygons a tree.
@@ -23,13 +126,43 @@ struct Figure::Many {
         return found;
     }
 
+    bool AnyOverlaps(const Convex& shape, const Extent& bounds) {
+        const auto touches = [&](int i) { return pieces[i].Overlaps(shape); };
+        if (pieces.size() > few) {
+            if (gridState == GridState::Unbuilt) {
+                grid.emplace();
+                gridState = grid->Build(pieces, bounds) ? GridState::Built : GridState::Unfit;
+            }
+            if (gridState == GridState::Built) {
+                const Extent shapeBounds = shape.Bounds();
+                const Extent reach{shapeBounds.min - Vec2(gridReach, gridReach),
+                                   shapeBounds.max + Vec2(gridReach, gridReach)};
+                return reach.Overlaps(bounds) && grid->Any(reach, touches);
+            }
+        }
+        const std::vector<int>& near = Near(shape.Bounds());
+        return std::any_of(near.begin(), near.end(), touches);
+    }
+
     void Index() {
         tree.emplace();
         for (size_t i = 0; i < pieces.size(); ++i) tree->Add(static_cast<int>(i), pieces[i].Bounds());
     }
 
+    // Forgets what was built over the old pieces.
+    void Reset() {
+        tree.reset();
+        grid.reset();
+        gridState = GridState::Unbuilt;
+        pieces.clear();
+    }
+
+    enum class GridState { Unbuilt, Built, Unfit };
+
     std::vector<Convex> pieces;
     std::optional<ExtentTree> tree;
+    std::optional<PieceGrid> grid;
+    GridState gridState = GridState::Unbuilt;
     std::vector<int> found;
 };
 
@@ -53,8 +186,7 @@ void Figure::Set(const Convex& piece) {
 void Figure::Set(std::span<const Convex> localPieces, const Affine& placement) {
     if (localPieces.empty()) return Clear();
     if (!many) many = std::make_unique<Many>();
-    many->tree.reset();
-    many->pieces.clear();
+    many->Reset();
     for (const Convex& piece : localPieces) {
         std::array<Vec2, 4> corners = piece.Corners();
         for (Vec2& corner : corners) corner = placement.Point(corner);
@@ -69,8 +201,7 @@ std::span<const Convex> Figure::Pieces() const { return {many ? many->pieces.dat
 
 bool Figure::Overlaps(const Convex& shape) const {
     if (!many) return count > 0 && only.Overlaps(shape);
-    const std::vector<int>& near = many->Near(shape.Bounds());
-    return std::any_of(near.begin(), near.end(), [&](int i) { return many->pieces[i].Overlaps(shape); });
+    return many->AnyOverlaps(shape, bounds);
 }
 
 bool Figure::Overlaps(const Figure& other) const {

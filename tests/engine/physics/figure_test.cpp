@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/base/random.h"
+#include "engine/physics/geometry/figure.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+Convex Box(Vec2 min, Vec2 max) { return Convex::Quadrangle({min, {max.x, min.y}, max, {min.x, max.y}}); }
+
+std::vector<Convex> Scattered(Rng& rng, int count, float width, float height) {
+    std::vector<Convex> pieces;
+    for (int i = 0; i < count; ++i) {
+        const Vec2 min(rng.Range(0.0f, width), rng.Range(0.0f, height));
+        pieces.push_back(Box(min, min + Vec2(rng.Range(0.0f, 2.0f), rng.Range(0.0f, 2.0f))));
+    }
+    return pieces;
+}
+
+// Strips that run the whole width, as a floor's walls are cut into.
+std::vector<Convex> Strips(Rng&, int count, float width, float) {
+    std::vector<Convex> pieces;
+    for (int i = 0; i < count; ++i) {
+        const auto y = static_cast<float>(i);
+        pieces.push_back(Box({0, y}, {width, y + 0.5f}));
+    }
+    return pieces;
+}
+
+// Every piece spans nearly everything, so that no grid pays.
+std::vector<Convex> Nested(Rng&, int count, float width, float height) {
+    std::vector<Convex> pieces;
+    for (int i = 0; i < count; ++i) {
+        const float inset = 0.01f * static_cast<float>(i);
+        pieces.push_back(Box({inset, inset}, {width - inset, height - inset}));
+    }
+    return pieces;
+}
+
+// Probes of every size, and some that only graze a piece's edge or corner.
+std::vector<Convex> Probes(Rng& rng, const std::vector<Convex>& pieces, float width, float height) {
+    std::vector<Convex> probes;
+    for (int i = 0; i < 300; ++i) {
+        const Vec2 at(rng.Range(-3.0f, width + 3), rng.Range(-3.0f, height + 3));
+        probes.push_back(i % 3 ? Convex::Circle(at, rng.Range(0.0f, 1.5f)) : Box(at, at + Vec2(0.5f, 0.25f)));
+    }
+    for (size_t i = 0; i < pieces.size(); i += 7) {
+        const Extent bounds = pieces[i].Bounds();
+        probes.push_back(Convex::Circle({bounds.max.x + 0.25f, bounds.Center().y}, 0.25f));
+        probes.push_back(Convex::Circle(bounds.min, 0.0f));
+        probes.push_back(Box(bounds.max, bounds.max + Vec2(1, 1)));
+    }
+    return probes;
+}
+
+}  // namespace
+
+TEST(Figures, ManyPiecesOverlapExactlyWhatTestingEachPieceFinds) {
+    using Maker = std::function<std::vector<Convex>(Rng&, int, float, float)>;
+    const struct {
+        const char* name;
+        Maker make;
+        int count;
+        float width, height;
+    } cases[] = {
+        {"scattered", Scattered, 400, 60, 40}, {"a few", Scattered, 12, 10, 10}, {"in a line", Scattered, 50, 80, 0},
+        {"strips", Strips, 40, 100, 40},       {"nested", Nested, 40, 20, 20},
+    };
+    Rng rng(7);
+    for (const auto& [name, make, count, width, height] : cases) {
+        const std::vector<Convex> pieces = make(rng, count, width, height);
+        Figure figure;
+        figure.Set(pieces, Affine{});
+        for (const Convex& probe : Probes(rng, pieces, width, height)) {
+            const bool expected =
+                std::any_of(pieces.begin(), pieces.end(), [&](const Convex& piece) { return piece.Overlaps(probe); });
+            Figure single;
+            single.Set(probe);
+            ASSERT_EQ(figure.Overlaps(probe), expected) << name << " at " << testing::PrintToString(probe.Bounds().min);
+            ASSERT_EQ(figure.Overlaps(single), expected)
+                << name << " at " << testing::PrintToString(probe.Bounds().min);
+        }
+    }
+}
+
+TEST(Figures, SettingNewPiecesForgetsTheOldOnes) {
+    std::vector<Convex> pieces;
+    for (int i = 0; i < 20; ++i) pieces.push_back(Box({static_cast<float>(i), 0}, {static_cast<float>(i) + 0.5f, 1}));
+    Figure figure;
+    figure.Set(pieces, Affine{});
+    EXPECT_TRUE(figure.Overlaps(Convex::Circle({0.25f, 0.5f}, 0.1f)));
+
+    Affine moved;
+    moved.origin = {100, 0, 0};
+    figure.Set(pieces, moved);
+    EXPECT_FALSE(figure.Overlaps(Convex::Circle({0.25f, 0.5f}, 0.1f)));
+    EXPECT_TRUE(figure.Overlaps(Convex::Circle({100.25f, 0.5f}, 0.1f)));
+}
