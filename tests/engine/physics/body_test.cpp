@@ -42,6 +42,54 @@ TEST(Bodies, EachKindAnswersToWhatItShould) {
     }
 }
 
+TEST(Bodies, ABodyWithNothingSolidOnItMovesExactlyAsASolidOneInTheOpen) {
+    const struct {
+        Body::Kind kind;
+        float drag;
+        Vec2 velocity;
+    } cases[] = {{Body::Kind::Dynamic, 10, {7.3f, -2.1f}},
+                 {Body::Kind::Dynamic, 0, {0.4f, 3}},
+                 {Body::Kind::Dynamic, 2, {260, 15}},
+                 {Body::Kind::Kinematic, 10, {16, 0.7f}},
+                 {Body::Kind::Kinematic, 0, {0, -310}}};
+    for (const auto& [kind, drag, velocity] : cases) {
+        const auto solid = MakeBall({266.1f, -265.3f});
+        const auto ghost = MakeBall({266.1f, -265.3f});
+        ghost->Get<CircleCollider>()->SetTrigger(true);
+        for (const auto& body : {solid, ghost}) {
+            body->SetKind(kind);
+            body->SetDrag(drag);
+            body->SetVelocity(velocity);
+        }
+        for (int step = 0; step < 60; ++step) {
+            if (step == 30) {
+                solid->MoveTo({270, -260});
+                ghost->MoveTo({270, -260});
+            }
+            RunSteps(1);
+            ASSERT_EQ(ghost->Position(), solid->Position()) << EnumName(kind) << " " << drag << ", step " << step;
+            ASSERT_EQ(ghost->Velocity(), solid->Velocity()) << EnumName(kind) << " " << drag << ", step " << step;
+        }
+        Engine::Reset();
+    }
+}
+
+TEST(Bodies, ABodyThatTurnsSolidInFlightStopsAtTheNextWall) {
+    MakeSolid<BoxCollider>("Wall", {5, 0}, "Wall");
+    const auto ball = MakeBall({});
+    const auto feet = ball->Get<CircleCollider>();
+    feet->SetTrigger(true);
+    ball->SetVelocity({20, 0});
+    RunSteps(10);
+    EXPECT_NEAR(ball->Position().x, 2, 0.001f);
+    feet->SetTrigger(false);
+    for (int step = 0; step < 30; ++step) {
+        ball->SetVelocity({20, 0});
+        RunSteps(1);
+    }
+    EXPECT_NEAR(ball->Position().x, 4.15f, 0.03f);
+}
+
 TEST(Bodies, MoveToKeepsTheVelocityAndStopsAtWalls) {
     MakeCave();
     const auto ball = MakeBall({2, 2});

@@ -200,6 +200,8 @@ void Solver::Update(const Collider& collider, const Figure& figure) {
     solid.ticket = collider.ticket;
     solid.body = collider.body;
     solid.holder = body ? simulation->movers[body->solverSlot].twin : simulation->ground;
+    // A body with nothing solid on it is left out of Box2D's step; it rejoins before its first fixture.
+    if (!solid.holder->IsEnabled()) solid.holder->SetEnabled(true);
     solid.placement = placement;
     if (collider.Outlines().empty() || figure.IsEmpty() || (body && body->IsDynamic())) {
         for (const Convex& piece : figure.Pieces()) solid.AddPiece(piece, anchor);
@@ -215,7 +217,10 @@ void Solver::Remove(Ticket ticket) {
 void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     for (Mover& mover : simulation->movers) CopyIn(mover, seconds);
     simulation->world.Step(seconds, velocityIterations, positionIterations);
-    for (const Mover& mover : simulation->movers) CopyOut(mover);
+    for (const Mover& mover : simulation->movers) {
+        if (!mover.twin->IsEnabled()) Glide(*mover.twin, seconds);
+        CopyOut(mover);
+    }
     simulation->ReportTouches(contacts);
 }
 
@@ -229,6 +234,9 @@ void Solver::CopyIn(Mover& mover, float seconds) {
     mover.start = FromBox2D(twin.GetPosition());
 
     twin.SetType(TypeOf(body));
+    // Most bodies, shots above all, have nothing solid on them. Each would be an island of its own, which costs Box2D
+    // far more than the few sums of Glide.
+    twin.SetEnabled(body.IsStatic() || twin.GetFixtureList());
     if (body.IsStatic()) return;
     if (body.IsDynamic() && twin.GetMass() != body.Mass()) {
         const b2MassData mass{body.Mass(), {0.0f, 0.0f}, 0.0f};
@@ -240,6 +248,23 @@ void Solver::CopyIn(Mover& mover, float seconds) {
     twin.SetLinearVelocity(ToBox2D(velocity));
     twin.SetLinearDamping(body.destination ? 0.0f : std::max(body.drag, 0.0f));
     twin.SetBullet(!Near(velocity * seconds, Vec2::Zero, longStride));
+}
+
+// Box2D's own integration of a body that touches nothing, to the last rounding: velocity, damping, the cap on how far
+// a step may carry it, then position.
+void Solver::Glide(b2Body& twin, float seconds) {
+    b2Vec2 velocity = twin.GetLinearVelocity();
+    if (twin.GetType() == b2_dynamicBody) {
+        // There is no gravity and no force, but adding their zero turns a velocity of -0 into 0, as Box2D does.
+        velocity += b2Vec2_zero;
+        velocity *= 1.0f / (1.0f + seconds * twin.GetLinearDamping());
+    }
+    const b2Vec2 translation = seconds * velocity;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+        velocity *= b2_maxTranslation / translation.Length();
+    const b2Vec2 center = twin.GetWorldCenter() + seconds * velocity;
+    twin.SetTransform(center, 0.0f);
+    twin.SetLinearVelocity(velocity);
 }
 
 void Solver::CopyOut(const Mover& mover) {

@@ -6,6 +6,7 @@
 #include "engine/physics/geometry/figure.h"
 #include "engine/physics/world/contact.h"
 
+class b2Body;
 class Body;
 class Collider;
 
@@ -30,6 +31,7 @@ private:
     struct Mover;
 
     static void CopyIn(Mover& mover, float seconds);
+    static void Glide(b2Body& twin, float seconds);
     static void CopyOut(const Mover& mover);
 
     std::unique_ptr<Simulation> simulation;
