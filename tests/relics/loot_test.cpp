@@ -4,6 +4,7 @@
 #include "relics/card/arcana_card.h"
 #include "relics/pickups/currency.h"
 #include "relics/pickups/orbs.h"
+#include "rooms/destructibles/treasure_chest.h"
 
 namespace {
 
@@ -18,6 +19,23 @@ TEST_F(GameTest, DrawsOfferOnlyWhatIsBuilt) {
     EXPECT_TRUE(std::ranges::all_of(LootManager::availableSkillList, ArcanaRegistry::IsBuilt));
     EXPECT_FALSE(LootManager::availableItemIDList.empty());
     EXPECT_EQ(Entry(R"({"itemDropList": ["NoSuchRelic"]})").ItemID(), LootManager::noDropID);
+
+    // A party chest's themed sets name relics and arcana still to come; only the built ones drop.
+    std::set<std::string> relics, arcana;
+    for (int chest = 0; chest < 40; ++chest) {
+        const auto party = Instantiate<TreasureChestParty>(TreasureChestParty::Template(), {.position = Vec2(8, 0)});
+        RunFrames(2);
+        party->health->TakeDie();
+        RunFrames(2);
+        for (const Ref<ItemDrop>& drop : Scenes::FindComponents<ItemDrop>()) relics.insert(drop->itemID);
+        for (const Ref<SkillDrop>& drop : Scenes::FindComponents<SkillDrop>()) arcana.insert(drop->skillID);
+        for (const Ref<PickupItem>& pickup : Scenes::FindComponents<PickupItem>()) pickup->Object().Destroy();
+        party->Object().Destroy();
+        RunFrames(1);
+    }
+    EXPECT_GT(relics.size(), 5u);
+    for (const std::string& id : relics) EXPECT_TRUE(RelicRegistry::IsBuilt(id)) << id;
+    for (const std::string& id : arcana) EXPECT_TRUE(ArcanaRegistry::IsBuilt(id)) << id;
 }
 
 TEST_F(LootTest, RelicListsFollowUnlocksAndWhatIsHeld) {
