@@ -34,6 +34,17 @@ protected:
     }
 
     static size_t Pickups() { return Scenes::FindComponents<PickupItem>().size(); }
+
+    // The pieces that the pooled effects of that kind are showing.
+    template <class Effect>
+    static int Particles() {
+        int pieces = 0;
+        for (const Ref<Effect>& effect : Scenes::FindComponents<Effect>()) {
+            for (const Ref<ParticleSystem>& system : effect->template GetAllInChildren<ParticleSystem>())
+                pieces += system->ParticleCount();
+        }
+        return pieces;
+    }
 };
 
 // Every kind breaks to a killing blow, and only a player's blow pays out.
@@ -178,18 +189,22 @@ TEST_F(PropsTest, ASoldOutDummyStandsBareAndTheOthersWearACloakOfAnOutfitsColour
 TEST_F(PropsTest, BalloonsThatBreakOnDestroyBurstWhenTheyAreRemoved) {
     const auto balloons = Place("Environment/Destructibles/Balloons").As<BalloonDestructible>();
     balloons->breakOnDestroy = true;
-    const auto confetti = [] {
-        int pieces = 0;
-        for (const Ref<ConfettiEffect>& effect : Scenes::FindComponents<ConfettiEffect>()) {
-            for (const Ref<ParticleSystem>& system : effect->GetAllInChildren<ParticleSystem>())
-                pieces += system->ParticleCount();
-        }
-        return pieces;
-    };
-    const int before = confetti();
+    const int before = Particles<ConfettiEffect>();
     balloons->Object().Destroy();
     RunFrames(2);
-    EXPECT_GT(confetti(), before);
+    EXPECT_GT(Particles<ConfettiEffect>(), before);
+}
+
+TEST_F(PropsTest, APlanterShedsLeavesOnlyWhileItHasItsPlant) {
+    for (const bool planted : {true, false}) {
+        const Ref<Destructible> planter = Place("Environment/CastleBase/Planter");
+        if (!planted) planter->Find<SpriteRenderer>("PlantSprite")->sprite = nullptr;
+        RunSeconds(3);
+        const int before = Particles<LeafEmitter>();
+        Strike(*planter, "Player");
+        RunFrames(2);
+        EXPECT_EQ(Particles<LeafEmitter>() > before, planted);
+    }
 }
 
 }  // namespace
