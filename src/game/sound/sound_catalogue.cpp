@@ -57,10 +57,10 @@ std::vector<Folder> Folders() {
             {"LaserOrbWindup", 0.15f}, {"LaserOrbShoot", 0.2f}, "MimicAttack", "MimicDead", "MimicHurt",
             {"RushChargeUp", 0.2f}, {"AirWindup", 0.2f}}},
         {"Environment/", game, {
-            {"BalloonPop", 0.4f}, {"BookClose", 0.14f}, {"CandelabraFall", 0.4f}, "CeramicBreak", {"DoorClose", 0.3f}, {"DoorOpen", 0.3f}, {"ExitPortal", 0.75f},
-            {"FloorSpike", 0.3f}, {"GrassCut", 0.9f}, "PaperFlap0", "PaperFlap1", "PaperFlap2", "PaperFlap3",
-            {"PaperTear", 0.5f}, {"PlantBreak", 0.5f},
-            {"Portal", 0.18f}, {"SproutBreak", 0.5f}, {"Switch", 0.35f}, "WoodBreak", {"WoodCreak", 0.3f}, {"WoodCreakShort", 0.1f}}},
+            {"BalloonPop", 0.4f}, {"BookClose", 0.14f}, {"CandelabraFall", 0.4f}, "CeramicBreak", {"DoorClose", 0.3f},
+            {"DoorOpen", 0.3f}, {"ExitPortal", 0.75f}, {"FloorSpike", 0.3f}, {"GrassCut", 0.9f}, "PaperFlap0",
+            "PaperFlap1", "PaperFlap2", "PaperFlap3", {"PaperTear", 0.5f}, {"PlantBreak", 0.5f}, {"Portal", 0.18f},
+            {"SproutBreak", 0.5f}, {"Switch", 0.35f}, "WoodBreak", {"WoodCreak", 0.3f}, {"WoodCreakShort", 0.1f}}},
         {"Footsteps/", game, {
             {"DullFootstep", 0.1f}, {"HeavyFootstep", 0.32f}, {"LightFootstep", 0.4f}, {"MediumFootstep", 0.4f},
             "MetalFootstep", {"PlayerFootstep", 0.125f}, {"PlayerFootstepAlt", 0.125f}, "RunSpeed"}},
