@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "engine/net/discovery.h"
 #include "engine/net/net_manager.h"
+#include "engine/net/transport.h"
 #include "support/engine_fixture.h"
 
 using testing::ElementsAre;
@@ -178,6 +183,45 @@ TEST(Discovery, FindsAndPingsAnAdvertiserWithTheSameHandshake) {
     ASSERT_TRUE(Eventually([&] { return !searcher->found.empty() && ping.IsDone(); }));
     EXPECT_EQ(searcher->found[0], "room at 127.0.0.1");
     EXPECT_TRUE(stranger->found.empty());
+}
+
+// Polls the link for up to two seconds of real time, and returns the first notice that is not a packet.
+std::optional<Transport::Notice> NextEvent(Transport& link) {
+    const auto givesUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < givesUpAt) {
+        std::optional<Transport::Notice> notice = link.Poll();
+        if (notice && notice->kind != Transport::Notice::Kind::Received) return notice;
+        if (!notice) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+TEST(Transport, APartnerWhoseProgramEndsIsGoneAtOnceThoughTheTimeOutIsLong) {
+    constexpr int patientMs = 300000;
+    const std::unique_ptr<Transport> host = Transport::Listen(0, patientMs);
+    ASSERT_TRUE(host);
+    int endNow[2];
+    ASSERT_EQ(pipe(endNow), 0);
+    const pid_t partner = fork();
+    if (partner == 0) {
+        // Joins and stays, then ends without a word when told, as a killed program does.
+        close(endNow[1]);
+        const std::unique_ptr<Transport> guest = Transport::Connect("127.0.0.1", host->Port(), patientMs);
+        for (pollfd told{endNow[0], POLLIN, 0}; poll(&told, 1, 1) == 0;) guest->Poll();
+        _exit(0);
+    }
+    close(endNow[0]);
+    const std::optional<Transport::Notice> joined = NextEvent(*host);
+    host->Send("still there?");
+    const std::optional<Transport::Notice> meanwhile = NextEvent(*host);
+    close(endNow[1]);
+    waitpid(partner, nullptr, 0);
+    ASSERT_TRUE(joined && joined->kind == Transport::Notice::Kind::Connected);
+    EXPECT_FALSE(meanwhile.has_value());
+
+    const std::optional<Transport::Notice> lost = NextEvent(*host);
+    ASSERT_TRUE(lost.has_value());
+    EXPECT_EQ(lost->kind, Transport::Notice::Kind::Disconnected);
 }
 
 }  // namespace

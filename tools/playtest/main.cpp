@@ -11,12 +11,13 @@
 
 namespace {
 
-constexpr std::string_view usage = "usage: playtest [--seed N] [--data DIR] [--size WxH] [SCRIPT]";
+constexpr std::string_view usage = "usage: playtest [--seed N] [--data DIR] [--size WxH] [--real-time] [SCRIPT]";
 
 struct Options {
     int seed = 1;
     std::string dataFolder;
     std::string script;
+    bool realTime = false;
 };
 
 Options ReadOptions(std::span<char*> arguments) {
@@ -30,6 +31,8 @@ Options ReadOptions(std::span<char*> arguments) {
             options.seed = Words(value()).Int();
         } else if (argument == "--data") {
             options.dataFolder = value();
+        } else if (argument == "--real-time") {
+            options.realTime = true;
         } else if (argument == "--size") {
             const std::string sides = Replace(value(), "x", " ");
             Words size(sides);
@@ -71,7 +74,9 @@ bool Play(const Options& options) {
     if (!options.script.empty() && !file) throw ScriptFailure("cannot read {}", options.script);
 
     const DataFolder folder(options.dataFolder);
-    NetManager::keepsPace = true;
+    // As on two real devices, a game over the network then runs in real time on each, and neither waits for the other.
+    NetManager::keepsPace = !options.realTime;
+    if (options.realTime) Script::KeepRealTime();
     Random::Seed(static_cast<uint64_t>(options.seed));
     const bool passed = file ? Script::Run(file, options.script) : Script::Run(std::cin, "stdin");
     Engine::AnnounceQuit();

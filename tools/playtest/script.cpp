@@ -17,7 +17,7 @@ struct Session {
     std::vector<std::string> allowedErrors;
     std::optional<std::string> firstError;
     std::optional<Clock::time_point> nextFrameAt, netFrameAt;
-    bool realTime = false;
+    bool realTime = false, alwaysRealTime = false;
 };
 
 Session& TheSession() {
@@ -146,8 +146,15 @@ bool Script::RunUntil(const std::function<bool()>& condition, int maxFrames) {
 
 void Script::AllowError(std::string text) { TheSession().allowedErrors.push_back(std::move(text)); }
 void Script::SetRealTime(bool on) {
+    on = on || TheSession().alwaysRealTime;
+    if (on && TheSession().realTime) return;
     TheSession().realTime = on;
     TheSession().nextFrameAt = on ? std::optional(Clock::now()) : std::nullopt;
+}
+
+void Script::KeepRealTime() {
+    SetRealTime(true);
+    TheSession().alwaysRealTime = true;
 }
 
 Data Script::State() {

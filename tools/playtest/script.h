@@ -68,6 +68,8 @@ public:
     static void AllowError(std::string text);
     // Makes frames take their real time, as two processes that play together need.
     static void SetRealTime(bool on);
+    // Every frame takes its real time from here on, whatever the script says.
+    static void KeepRealTime();
 
     static Data State();
     // The first player that this device steers; fails if there is none.

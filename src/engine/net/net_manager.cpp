@@ -423,7 +423,11 @@ NetManager::Pace NetManager::KeepPace(int lead, int timeoutMs) {
         const auto isAhead = [&] { return manager->beatsSent > *manager->peerBeats + static_cast<uint64_t>(lead); };
         // A partner that stopped (a debugger, a kill) is not waited for again until it beats.
         const bool stillSilent = manager->silentAt == manager->peerBeats;
-        while (!stillSilent && manager->transport && isAhead() && Clock::now() < givesUpAt) {
+        const auto isGone = [&] {
+            return !manager->heldNotices.empty() &&
+                   manager->heldNotices.back().kind == Transport::Notice::Kind::Disconnected;
+        };
+        while (!stillSilent && manager->transport && isAhead() && !isGone() && Clock::now() < givesUpAt) {
             manager->ListenForBeats();
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }

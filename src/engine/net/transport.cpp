@@ -5,7 +5,15 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#ifdef __linux__
+#include <linux/errqueue.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -28,12 +36,59 @@ int PortOf(ENetSocket socket) {
     return address.port;
 }
 
+// A program that ends takes its socket with it, and while its device is still on the network, that device answers what
+// comes to the port with "nothing listens here". A killed partner is then known at once, where its silence alone would
+// only tell after the time-out. Where the system cannot say, the time-out remains.
+void HearWhereNothingListens(ENetSocket socket) {
+#ifdef __linux__
+    const int on = 1;
+    setsockopt(socket, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
+#else
+    (void)socket;
+#endif
+}
+
+// Empties the socket's queue of such answers; true if one came from the peer's address.
+bool NothingListensAt(ENetSocket socket, const ENetPeer* peer) {
+    bool closed = false;
+#ifdef __linux__
+    for (;;) {
+        char data[64], control[256];
+        sockaddr_in destination{};
+        iovec buffer{data, sizeof data};
+        msghdr message{};
+        message.msg_name = &destination;
+        message.msg_namelen = sizeof destination;
+        message.msg_iov = &buffer;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        if (recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
+            if (part->cmsg_level != IPPROTO_IP || part->cmsg_type != IP_RECVERR) continue;
+            sock_extended_err error;
+            std::memcpy(&error, CMSG_DATA(part), sizeof error);
+            const bool refused = error.ee_origin == SO_EE_ORIGIN_ICMP && error.ee_errno == ECONNREFUSED;
+            if (refused && peer && destination.sin_addr.s_addr == peer->address.host &&
+                ntohs(destination.sin_port) == peer->address.port)
+                closed = true;
+        }
+    }
+#else
+    (void)socket;
+    (void)peer;
+#endif
+    return closed;
+}
+
 }  // namespace
 
 struct Transport::Link {
     Link(const ENetAddress* address, size_t slots, int timeoutMs) : timeoutMs(static_cast<enet_uint32>(timeoutMs)) {
         host = enet_host_create(address, slots, 1, 0, 0);
-        if (host) host->maximumPacketSize = LargestPacket;
+        if (!host) return;
+        host->maximumPacketSize = LargestPacket;
+        HearWhereNothingListens(host->socket);
     }
     ~Link() {
         if (!host) return;
@@ -45,6 +100,8 @@ struct Transport::Link {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
     enet_uint32 timeoutMs;
+    // The peer's device said that nothing listens at its port any more.
+    bool nothingListens = false;
 };
 
 Transport::Transport(std::unique_ptr<Link> link) : link(std::move(link)) {}
@@ -70,6 +127,11 @@ std::unique_ptr<Transport> Transport::Connect(const std::string& address, int po
 }
 
 std::optional<Transport::Notice> Transport::Poll() {
+    const bool heardNow = NothingListensAt(link->host->socket, link->peer);
+    if ((std::exchange(link->nothingListens, false) || heardNow) && link->peer) {
+        enet_peer_reset(std::exchange(link->peer, nullptr));
+        return Notice{Notice::Kind::Disconnected};
+    }
     for (ENetEvent event; enet_host_service(link->host, &event, 0) > 0;) {
         const std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)> packet(event.packet, enet_packet_destroy);
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
@@ -91,6 +153,8 @@ std::optional<Transport::Notice> Transport::Poll() {
 
 void Transport::Send(std::string_view bytes) {
     if (!link->peer) return;
+    // Left for Poll to say, but emptied first, as the system would otherwise fail the send with it.
+    if (NothingListensAt(link->host->socket, link->peer)) link->nothingListens = true;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(link->peer, 0, packet) != 0) enet_packet_destroy(packet);
     enet_host_flush(link->host);
@@ -98,6 +162,7 @@ void Transport::Send(std::string_view bytes) {
 
 void Transport::Disconnect(uint32_t reason) {
     if (!link->peer) return;
+    link->nothingListens = false;
     enet_peer_timeout(link->peer, 0, connectTimeoutMs / 2, connectTimeoutMs);
     enet_peer_disconnect_later(std::exchange(link->peer, nullptr), reason);
     enet_host_flush(link->host);

@@ -112,8 +112,10 @@ void DisconnectUI::Awake() {
 
 void DisconnectUI::ShowDisconnect() {
     showPanel->SetActive(true);
-    disconnectedText->SetText(lastState == NETWORKSTATE::HOST ? "联机已中断，即将回到主菜单以单人模式继续试炼。"
-                                                              : "联机已断开，即将回到主界面。");
+    // The host's player carries on alone; the guest's goes back to the title.
+    TextManager::AddUIRef(lastState == NETWORKSTATE::HOST ? "twoPlayerMode-connectionInterrupted"
+                                                          : "twoPlayerMode-connectionDisconnected",
+                          disconnectedText);
 }
 
 void DisconnectUI::Update() {

@@ -1,0 +1,102 @@
+#!/bin/sh
+# Kills the host or the guest of a two-device game at several stages, and checks that the other device says so and
+# goes back (to the title in a game, to the list or the waiting room in the rooms), and that both devices' saved files
+# are whole: a reader written apart from the game reads them, and the game starts on them again without complaint.
+# Each case runs in a network namespace of its own, which has nothing but loopback.
+#   run.sh PLAYTEST DIE_WHILE_SAVING_LIBRARY [OUT_DIR [CASE...]]
+# A case is STAGE-VICTIM: STAGE is room, home or floor, VICTIM host or guest; or saving-host, as the guest keeps the
+# host's game data unsaved.
+set -u
+here=$(dirname "$(realpath "$0")")
+playtest=$(realpath "$1")
+library=$(realpath "$2")
+out=$(realpath -m "${3:-$(mktemp -d)}")
+shift $(($# < 3 ? $# : 3))
+cases=${*:-room-host room-guest home-host home-guest floor-host floor-guest saving-host}
+mkdir -p "$out"
+
+# The script of one side: the stages up to the one of the case, then what that side does there.
+script() {
+    side=$1 stage=$2
+    shift 2
+    cat "$here/${side}_room.play"
+    [ "$stage" = room ] || cat "$here/${side}_home.play"
+    [ "$stage" = floor ] && cat "$here/${side}_floor.play"
+    for ending in "$@"; do cat "$here/$ending.play"; done
+}
+
+# One case, inside its namespace.
+play_case() {
+    stage=${1%-*} victim=${1#*-}
+    dir=$out/$1
+    rm -rf "$dir" && mkdir -p "$dir/host" "$dir/guest" && cd "$dir" || return 1
+    ip link set lo up
+    survivor=$([ "$victim" = host ] && echo guest || echo host)
+    case $stage-$victim in
+        room-*) doomed=victim lost=lost_in_${survivor}_room ;;
+        saving-host) doomed=victim_leaving_home lost=lost_in_game ;;
+        *) doomed=victim lost=lost_in_game ;;
+    esac
+    # shellcheck disable=SC2086
+    script "$survivor" "$stage" $lost > "$survivor.play"
+    script "$victim" "$stage" "$doomed" > "$victim.play"
+    preload=$([ "$stage" = saving ] && echo "$library" || true)
+    env LD_PRELOAD="$preload" timeout 900 "$playtest" --seed 3 --data "$dir/$victim" "$victim.play" \
+        > "$victim.out" 2> "$victim.log" &
+    doomedPid=$!
+    timeout 900 "$playtest" --seed 3 --data "$dir/$survivor" "$survivor.play" > "$survivor.out" 2> "$survivor.log" &
+    survivorPid=$!
+
+    # The doomed side says when it has arrived; in the middle of a save it is only armed, and dies by itself.
+    while [ ! -s "$victim.out" ] && kill -0 $doomedPid 2> /dev/null; do sleep 0.1; done
+    if [ "$stage" = saving ]; then
+        pkill -USR1 -P $doomedPid 2> /dev/null || kill -USR1 $doomedPid
+    else
+        { pkill -KILL -P $doomedPid || kill -KILL $doomedPid; } 2> /dev/null
+    fi
+    wait $doomedPid 2> /dev/null
+    wait $survivorPid
+    survived=$?
+
+    status=0
+    fail() { echo "$1: $2"; status=1; }
+    [ -s "$victim.out" ] || fail "$1" "the $victim never reached the $stage"
+    [ $survived -eq 0 ] || fail "$1" "the $survivor did not see the $victim go: $(grep '^error:' "$survivor.log" | tail -1)"
+    if [ "$stage" = saving ]; then
+        ls "$victim"/*.tmp > /dev/null 2>&1 || fail "$1" "the $victim was not killed in the middle of a save"
+    fi
+    for side in host guest; do
+        saved=$(find "$side" -maxdepth 1 -type f ! -name '*.tmp' | sort)
+        [ -n "$saved" ] || { fail "$1" "the $side saved nothing"; continue; }
+        # shellcheck disable=SC2086
+        python3 "$here/../game/independent_nrbf_reader.py" $saved > "$side.saved" 2>&1 ||
+            fail "$1" "the $side's saved files cannot be read: $(tail -1 "$side.saved")"
+        timeout 300 "$playtest" --data "$dir/$side" "$here/reboot.play" > "$side.again.out" 2> "$side.again.log" ||
+            fail "$1" "the $side does not start again on its saved files"
+        grep -E "Error in reading|file error|Data invalid|unusable" "$side.again.log" > /dev/null &&
+            fail "$1" "the $side's saved files are damaged: $(grep -E 'Error in reading|file error|Data invalid|unusable' "$side.again.log" | head -1)"
+    done
+    [ $status -eq 0 ] && echo "$1: passed"
+    return $status
+}
+
+if [ "${QUORVANE_CASE:-}" ]; then
+    play_case "$QUORVANE_CASE"
+    exit
+fi
+
+# Three cases at a time, each in its own namespace.
+status=0
+running=""
+for name in $cases; do
+    QUORVANE_CASE=$name unshare --net "$0" "$playtest" "$library" "$out" > "$out/$name.result" 2>&1 &
+    running="$running $!"
+    if [ "$(echo $running | wc -w)" -ge 3 ]; then
+        for pid in $running; do wait "$pid" || status=1; done
+        running=""
+    fi
+done
+for pid in $running; do wait "$pid" || status=1; done
+for name in $cases; do cat "$out/$name.result"; done
+echo "partner lost: $([ $status -eq 0 ] && echo passed || echo failed), pictures and logs in $out"
+exit $status
