@@ -140,6 +140,7 @@ Routine MuseumTutorial::StartAdventure() {
     playCrowdAudio = false;
     SoundManager::PlayBGM("");
     GameController::PauseAllPlayers(true);
+    GameUI::ShowHUD(false);
     if (sparkleEmitter) sparkleEmitter->Stop();
     moveCamera(relic, 1.5f, true);
     co_await Seconds(0.5f);

@@ -14,10 +14,18 @@
 #include "services/widgets/my_button.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/player_status_bar.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(GameUI);
+
+namespace {
+
+// What a scripted scene has hidden, to be shown again.
+std::vector<Ref<Canvas>> hiddenCanvases;
+
+}  // namespace
 
 // The builds for development check the standard library's assertions, and the one that players get does not.
 #ifdef _GLIBCXX_ASSERTIONS
@@ -111,6 +119,30 @@ Ref<LowerHUD> GameUI::ClaimLowerHUD(Player* player) {
 
 void GameUI::ToggleLowerHud(bool show) {
     if (P1Hud) P1Hud->SetVisibleStatus(show);
+}
+
+void GameUI::ShowHUD(bool show) {
+    ActionsController::Instance().ShowUI(show);
+    if (show) {
+        for (const Ref<Canvas>& canvas : hiddenCanvases) {
+            if (canvas) canvas->SetEnabled(true);
+        }
+        return hiddenCanvases.clear();
+    }
+    std::vector<Ref<Canvas>> canvases;
+    if (instance) canvases.push_back(instance->Get<Canvas>());
+    for (const Ref<PlayerStatusBar>& bar : Scenes::FindComponents<PlayerStatusBar>())
+        canvases.push_back(bar->Get<Canvas>());
+    if (const Ref<SceneObject> pause = Scenes::Find("OptionsButton")) canvases.push_back(pause->Get<Canvas>());
+    for (const Ref<Canvas>& canvas : canvases) {
+        if (!canvas || !canvas->Enabled()) continue;
+        canvas->SetEnabled(false);
+        hiddenCanvases.push_back(canvas);
+    }
+}
+
+void GameUI::OnSceneLoaded(const std::string&) {
+    if (!hiddenCanvases.empty()) ShowHUD(true);
 }
 
 void GameUI::RefreshCDUI() {

@@ -26,6 +26,9 @@ public:
     // Empty for a player who is not the first of this device.
     static Ref<LowerHUD> ClaimLowerHUD(Player* player);
     static void ToggleLowerHud(bool show);
+    // Hides the interface of play (panels, status bars, the pause button, the touch controls) while a scripted scene
+    // plays; the next scene to load brings it back by itself.
+    static void ShowHUD(bool show);
     static void RefreshCDUI();
 
     // The picture of the key or button that does an action ("Slot0" to "Slot5", "Overdrive", "EquipMenu", "Confirm",
@@ -35,6 +38,7 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
     void Update() override;
+    void OnSceneLoaded(const std::string&) override;
 
     // The skip button, which only the tutorial and the epilogue have; IfShowBack also does the options button.
     void IfShowBack(bool show);

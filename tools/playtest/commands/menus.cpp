@@ -1,6 +1,7 @@
 // Reaching the screens that end a floor or a run, and the settings' part of the state.
 
 #include "core/combat/health.h"
+#include "engine/ui/ui.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
 #include "game/records/run_history_entry.h"
@@ -9,6 +10,7 @@
 #include "player/player.h"
 #include "playtest/script.h"
 #include "ui/developer/debug_menu.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/unlock_notifier.h"
 #include "ui/menus/level_summary.h"
 #include "ui/options/pause_menu.h"
@@ -54,6 +56,8 @@ PLAYTEST_STATE("5 menus") {
             {{"x", control.offsetX}, {"y", control.offsetY}, {"size", control.size}, {"fade", control.fade}});
     };
     state.Set("paused", TimeScaleController::paused);
+    const Ref<GameUI> ui = GameUI::Instance();
+    state.Set("hud", ui && ui->Object().IsActive() && ui->Get<Canvas>()->Enabled());
     state.Set("settings", Data::Map({{"music", settings.bgmVolume},
                                      {"sounds", settings.sfxVolume},
                                      {"safeDash", settings.useDashInvulnerable},
