@@ -1,5 +1,6 @@
 #include "rooms/home/trophy_shelf.h"
 
+#include "core/fsm/fsm.h"
 #include "core/globals.h"
 #include "engine/physics/collider.h"
 #include "player/player.h"
@@ -44,6 +45,8 @@ void TrophyShelf::OnTriggerStay(Collider& other) {
         if (!player || !screen || player->facingDirection != FacingDirection::Up) return;
         curPlayer = player;
         screen->Toggle(true, player, &Object());
+        // Held still while it reads, not frozen in its stride.
+        if (player->IsInState("Run")) player->fsm->ChangeState("Idle");
         player->SetEnabled(false);
         activated = true;
     } else if (!curPlayer || curPlayer->facingDirection != FacingDirection::Up) {
