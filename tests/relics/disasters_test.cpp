@@ -1,5 +1,6 @@
 // The cursed almanac, which rains disasters on the floors of a run.
 
+#include "areaeffects/earth/boulder_drop.h"
 #include "areaeffects/fire/meteor_strike.h"
 #include "areaeffects/ice/blizzard.h"
 #include "areaeffects/lightning/thunder_blast.h"
@@ -36,13 +37,15 @@ protected:
         const int blizzards = count(Scenes::FindComponents<Blizzard>());
         const int waves = count(Scenes::FindComponents<PressureWave>());
         const int blasts = count(Scenes::FindComponents<ThunderBlast>());
-        if (!kind) return meteors + blizzards + waves + blasts + count(Scenes::FindComponents<CastingCircle>());
+        const int boulders = count(Scenes::FindComponents<BoulderDrop>());
+        if (!kind)
+            return meteors + blizzards + waves + blasts + boulders + count(Scenes::FindComponents<CastingCircle>());
         switch (*kind) {
             case Disaster::Blizzard: return blizzards;
             case Disaster::Meteors: return meteors;
             case Disaster::PressureWaves: return waves;
             case Disaster::ThunderBlast: return blasts;
-            case Disaster::Boulders: return count(Scenes::FindComponents<CastingCircle>());
+            case Disaster::Boulders: return boulders;
         }
         return 0;
     }
@@ -62,7 +65,7 @@ TEST_F(Disasters, EachKindComesInItsOwnNumbers) {
         std::set<int> seen;
         for (int draw = 0; draw < 8; ++draw) {
             Almanac().SpawnDisaster(c.kind);
-            RunSeconds(c.kind == Disaster::ThunderBlast ? 0.1f : 1.2f);
+            RunSeconds(c.kind == Disaster::ThunderBlast ? 0.1f : c.kind == Disaster::Boulders ? 1.8f : 1.2f);
             seen.insert(Standing(c.kind));
             ASSERT_TRUE(RunUntil([] { return Standing() == 0; }, 12));
         }

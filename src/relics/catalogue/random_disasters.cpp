@@ -1,5 +1,6 @@
 #include "relics/catalogue/random_disasters.h"
 
+#include "areaeffects/earth/boulder_drop.h"
 #include "areaeffects/fire/meteor_strike.h"
 #include "areaeffects/ice/blizzard.h"
 #include "areaeffects/lightning/thunder_blast.h"
@@ -129,7 +130,8 @@ Routine RandomDisasters::BoulderRoutine(Vec2 center, float delay) {
     if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
         crack->Crack(spot, 0.5f, 1, 0, FloorCrackEffectType::Small);
     co_await Seconds(1);
-    NotBuiltYet("BoulderDrop");  // A boulder drop at the spot, its attack armed with `boulderID`.
+    currentBD = Globals::ChaosInst<BoulderDrop>(BoulderDrop::Template(), nullptr, spot);
+    currentBD->attack->SetAttackInfo(skillCategory, boulderID, 1, false);
 }
 
 Routine RandomDisasters::MeteorRoutine(Vec2 center, float delay) {
