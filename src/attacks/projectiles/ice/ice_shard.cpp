@@ -18,6 +18,7 @@ void IceShard::Bind(Fields& f) {
     Projectile::Bind(f);
     f("attackWhileSpinning", attackWhileSpinning)("releaseWhileSpinning", releaseWhileSpinning);
     f("playFormSound", playFormSound)("playFormEffect", playFormEffect)("flashDuration", flashDuration);
+    f.Method("DestroyIceShard", this, &IceShard::DestroyIceShard);
 }
 
 void IceShard::Awake() {

@@ -17,6 +17,7 @@ class IcicleFormEffect;
 class IceShard : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/IceShard"); }
+    static const ::Template* ArrowTemplate() { return ::Template::Find("Projectiles/IceArrow"); }
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -26,7 +27,7 @@ public:
 
     void PointIceShard(Vec3 rotationVector, bool playAnim);
     void ReleaseIceShard(Vec2 moveVec);
-    // Breaks it where it is held; an aim still to come is passed over.
+    // Breaks it where it is held; an aim still to come is passed over. Clips may call it.
     void DestroyIceShard();
     void StopEffects();
 
