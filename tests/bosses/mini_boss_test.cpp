@@ -3,7 +3,9 @@
 #include "areaeffects/lances/lance_wave.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/archetypes/rogue.h"
+#include "engine/ui/ui.h"
 #include "support/enemy_fixture.h"
+#include "ui/hud/enemy_health_bar.h"
 
 namespace {
 
@@ -70,6 +72,22 @@ TEST_F(MiniBosses, FiveBlowsInOneStaggerAreACombo) {
         knight->DestroyObject();
         RunFrames(1);
     }
+}
+
+// One blow is a sliver of a bar this long, so a quick run of them gathers in the pale bar, which then drains away.
+TEST_F(MiniBosses, ARunOfBlowsGathersInThePaleBarOfItsHealth) {
+    const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0);
+    RunFrames(70);  // The bar fills in first.
+    const auto hurtFill = [&] { return knight->healthBar->Find<Image>("HealthBarHurtFill")->FillAmount(); };
+    for (int blow = 0; blow < 6; ++blow) {
+        Strike(*knight, PlayerHit(10));
+        RunFrames(10);
+    }
+    const float health = knight->health->HealthPercentage();
+    EXPECT_NEAR(health, 690.0f / 750, 0.001f);
+    EXPECT_GT(hurtFill() - health, 30.0f / 750) << "most of the run still shows";
+    RunFrames(150);
+    EXPECT_NEAR(hurtFill(), health, 0.001f) << "and then it has drained";
 }
 
 TEST_F(MiniBosses, ItsSummonsDieWithIt) {

@@ -7,7 +7,12 @@
 
 REGISTER_COMPONENT(EnemyHealthBar);
 
+void EnemyHealthBar::Bind(Fields& f) {
+    f("healthUpdateDelayTime", healthUpdateDelayTime)("hurtFillSpeed", hurtFillSpeed);
+}
+
 void EnemyHealthBar::Awake() {
+    hurtBar = HurtBar(healthUpdateDelayTime, hurtFillSpeed);
     HPBarFill = Find<Image>("HealthBarFill");
     HPBarHurtFill = Find<Image>("HealthBarHurtFill");
     shieldBarFill = Find<Image>("ShieldBarFill");

@@ -11,6 +11,7 @@ class EnemyHealthBar : public Component {
 public:
     static const ::Template* Template() { return ::Template::Find("UI/EnemyHealthBar"); }
 
+    void Bind(Fields& f) override;
     void Awake() override;
     void Update() override;
 
@@ -25,6 +26,8 @@ private:
 
     Ref<Enemy> enemy;
     Ref<Image> HPBarFill, HPBarHurtFill, shieldBarFill;
-    HurtBar hurtBar{0.4f, 200};
+    // How long hits run together in the pale bar, and how fast it drains, in health points a second.
+    float healthUpdateDelayTime = 0.4f, hurtFillSpeed = 0;
+    HurtBar hurtBar{healthUpdateDelayTime, hurtFillSpeed};
     float fillInTimer = 0;
 };
