@@ -1,16 +1,22 @@
+#include "core/animation/animation_tools.h"
 #include "core/combat/health.h"
+#include "engine/animation/animator.h"
 #include "engine/input/input_feed.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/template.h"
 #include "engine/ui/ui.h"
 #include "fx/sprites/elemental_variants.h"
 #include "game/time/time_scale_controller.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "rooms/portals/portal.h"
 #include "services/widgets/my_button.h"
 #include "support/game_fixture.h"
 #include "ui/developer/debug_menu.h"
 #include "ui/developer/developer_panel.h"
 #include "ui/developer/test_behaviours.h"
+#include "ui/hud/unlock_notifier.h"
 
 namespace {
 
@@ -140,6 +146,89 @@ TEST_F(Developer, TheSoundDesignSceneMakesPlayersUnkillableOnce) {
     EXPECT_EQ(player->health->deathProof.GetModIndex("DEBUG") >= 0, true);
     EXPECT_EQ(std::ranges::count(GameController::allies, Ref<SceneObject>(&player->Object())), 0);
     EXPECT_TRUE(player->GetSkill("ShootFireball")->isUnlocked);
+}
+
+// The crest shatters, spins up and floods the screen once, however often it is touched, and then loads the scene again.
+TEST_F(Developer, TheVictoryCrestPlaysItsWholeSequenceOnceAndLoadsTheSceneAgain) {
+    const Ref<WinTokenTest> token = Instantiate<WinTokenTest>("Developer/WinToken", {.position = Vec2(6, 0)});
+    RunFrames(5);
+    EXPECT_FALSE(token->triggered);
+    player->SetPosition({6, 0});
+    RunFrames(5);
+    ASSERT_TRUE(token->triggered);
+    RunSeconds(1.6f);
+    const Ref<SpriteRenderer> top = token->Find<SpriteRenderer>("CaseTop");
+    EXPECT_EQ(top->sprite, Sprite::Find("DevHub/Dome/2"));
+    EXPECT_FALSE(token->Find("GlassBottom")->IsActiveSelf());
+
+    // Stepping off and on again starts nothing new: the crest rises only once.
+    player->SetPosition({0, 0});
+    RunFrames(5);
+    player->SetPosition({6, 0});
+    RunSeconds(2.5f);
+    EXPECT_NEAR(token->Position().y, 2, 1e-3f);
+    for (int frame = 0; frame < 600 && !GameController::IsChangingScene(); ++frame) RunFrames(1);
+    EXPECT_TRUE(GameController::IsChangingScene());
+}
+
+TEST_F(Developer, TheUnlockPlateAnnouncesTheFireballToWhoeverStepsOnIt) {
+    const Ref<UnlockNotifier> notifier = GameController::unlockNotifier;
+    ASSERT_TRUE(notifier);
+    Instantiate("Developer/UnlockPlate", {.position = Vec2(0, -4)});
+    RunFrames(5);
+    EXPECT_FALSE(notifier->NoticeIsActive() || !notifier->noticeQueue.empty());
+    player->SetPosition({0, -4});
+    RunFrames(5);
+    EXPECT_TRUE(notifier->NoticeIsActive() || !notifier->noticeQueue.empty());
+}
+
+// The dying ghoul stops time only when it gets up with a player within eight units.
+TEST_F(Developer, TheDyingDummyBrakesTimeOnlyWithAPlayerNear) {
+    const Ref<DeathSoundTest> near = Instantiate<DeathSoundTest>("Developer/DeathSoundDummy", {.position = Vec2(3, 0)});
+    RunFrames(2);
+    const Ref<Animator> anim = near->Get<Animator>();
+    ASSERT_TRUE(GetAnimClip(anim, "Dead") && GetAnimClip(anim, "Idle"));
+    EXPECT_TRUE(near->InRange());
+    const auto slowedWithin = [](float seconds) {
+        for (float waited = 0; waited < seconds; waited += 1.0f / 60) {
+            RunFrames(1);
+            if (Time::Scale() < 0.5f) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(slowedWithin(8));
+    near->DestroyObject();
+    RunSeconds(3);
+
+    Instantiate("Developer/DeathSoundDummy", {.position = Vec2(15, 0)});
+    EXPECT_FALSE(slowedWithin(8));
+}
+
+TEST_F(Developer, TheTrialPortalsAndFoesGoWhereTheyAreAsked) {
+    const Ref<SDTestPortals> maker = Instantiate<SDTestPortals>("Developer/TestPortals", {.position = Vec2(0, 0)});
+    EXPECT_EQ(maker->portalEntrySpawnPosition, Vec2(10, -25));
+    maker->CreatePortal({4, 2}, {-6, 3}, Color(1, 0, 1, 1));
+    const Ref<Portal> portal = maker->Object().Children().front()->Get<Portal>();
+    ASSERT_TRUE(portal);
+    EXPECT_EQ(portal->Position(), Vec2(4, 2));
+    EXPECT_EQ(portal->targetLocation, Vec2(-6, 3));
+    maker->CreateEnemy({5, -3}, Template::Find("Enemies/TrainingDummy"));
+    RunFrames(2);
+    EXPECT_TRUE(std::ranges::any_of(GameController::enemies, [](const auto& enemy) {
+        return enemy && Distance(enemy->Position(), Vec2(5, -3)) < 0.01f;
+    }));
+}
+
+TEST_F(Developer, TheLookHereBoxSitsInTheTopLeftCorner) {
+    const Ref<TestOnGUI> holder = MakeObjectWith<TestOnGUI>();
+    RunFrames(2);
+    const Ref<Text> label = holder->Find<Text>("TestOnGUI/Box/Label");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), "看这里！");
+    const Rect box = Layout::Of(*holder->Find("TestOnGUI/Box")).WorldArea();
+    EXPECT_NEAR(box.Min().x, 10, 1);
+    EXPECT_NEAR(box.width, 100, 1);
+    EXPECT_NEAR(box.height, 90, 1);
 }
 
 }  // namespace
