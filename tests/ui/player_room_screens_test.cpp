@@ -1,5 +1,6 @@
 #include "core/fsm/fsm.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/touch_controls.h"
 #include "engine/ui/ui.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
@@ -182,3 +183,18 @@ TEST_F(RoomScreens, ALockedRelicIsRefusedAndWalkingAwayClosesTheChest) {
 }
 
 }  // namespace
+
+// The room's screens are made on first use and close themselves as they are made; that must not bring the touch
+// controls back over the screen that was asked for.
+TEST_F(RoomScreens, TheFirstScreenOpenedOnATouchScreenKeepsTheTouchControlsAway) {
+    ActionsController& actions = ActionsController::Instance();
+    InputFeed::Touch(0, {900, 500});
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    ASSERT_TRUE(actions.IsTouchMode());
+    PlayerRoomUI::CurrentUI()->OpenWardrobe(player, player->Position().x, player->Position().y);
+    RunFrames(3);
+    EXPECT_FALSE(actions.Stick()->IsActiveAndEnabled());
+    EXPECT_EQ(actions.skills[0]->Offset(), ActionsController::hiddenOffset);
+}

@@ -133,6 +133,11 @@ void LowerHUD::HandleEquipMenu() {
 }
 
 void LowerHUD::SetEquipMenuStatus(bool status) {
+    // The menus fill the middle of the screen and show every slot, so the bar under them steps aside while they are
+    // open.
+    const bool barShown = !(status && player);
+    cooldownUI->Object().SetActive(barShown);
+    stockSkill->Object().SetActive(barShown && !ActionsController::Instance().IsTouchMode());
     if (status && player) {
         equipMenu->Object().SetActive(true);
         equipMenu->LoadEquipMenu(true);

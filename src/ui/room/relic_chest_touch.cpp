@@ -112,10 +112,12 @@ void RelicChestTouchUI::Deactivate() {
             currentPlayer->fsm->defaultStateName.empty() ? "Idle" : currentPlayer->fsm->defaultStateName);
         GameUI::ToggleLowerHud(true);
     }
-    isActive = false;
+    const bool wasOpen = std::exchange(isActive, false);
     currentPlayer = nullptr;
     Object().SetActive(false);
-    ActionsController::Instance().ShowUI(true);
+    // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
+    // which must not bring the controls over another screen that is open.
+    if (wasOpen) ActionsController::Instance().ShowUI(true);
 }
 
 const std::vector<std::string>& RelicChestTouchUI::CurrentList() const {

@@ -207,13 +207,13 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
     currentPlayer = nullptr;
     inputDev = {};
     activationPosition = {};
-    isActive = false;
+    const bool wasOpen = std::exchange(isActive, false);
     Object().SetActive(false);
     for (const Ref<Graphic>& graphic : graphicComps) graphic->SetFadeAlpha(0);
     confirmationRequested = false;
     confirmCount = 0;
     ConfirmHandlerUI::ForceQuitConfirmation();
-    ActionsController::Instance().ShowUI(true);
+    if (wasOpen) ActionsController::Instance().ShowUI(true);
 }
 
 void RunHistoryUI::Update() {

@@ -14,6 +14,7 @@
 #include "input/player_input.h"
 #include "player/outfits/outfit.h"
 #include "player/player.h"
+#include "ui/hud/game_ui.h"
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(WardrobeUI);
@@ -80,11 +81,16 @@ void WardrobeUI::Activate(Player* givenPlayer, Vec2 position) {
     activationPosition = position;
     isActive = true;
     Object().SetActive(true);
+    // The cooldown bar would show through the foot of the panel.
+    GameUI::ToggleLowerHud(false);
     LoadOutfits();
 }
 
 void WardrobeUI::Deactivate() {
-    if (player) player->fsm->ChangeState(player->fsm->defaultStateName);
+    if (player) {
+        player->fsm->ChangeState(player->fsm->defaultStateName);
+        GameUI::ToggleLowerHud(true);
+    }
     isActive = false;
     player = nullptr;
     inputDev = {};

@@ -89,9 +89,11 @@ void WardrobeTouchUI::Deactivate() {
     if (player && player->fsm)
         player->fsm->ChangeState(player->fsm->defaultStateName.empty() ? "Idle" : player->fsm->defaultStateName);
     player = nullptr;
-    isActive = false;
+    const bool wasOpen = std::exchange(isActive, false);
     currentClick = nullptr;
-    ActionsController::Instance().ShowUI(true);
+    // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
+    // which must not bring the controls over another screen that is open.
+    if (wasOpen) ActionsController::Instance().ShowUI(true);
     Object().SetActive(false);
 }
 

@@ -135,11 +135,13 @@ void LoadoutUI::Deactivate() {
     startRelicID.clear();
     curPlayer = nullptr;
     inputDev = nullptr;
-    isActive = false;
+    const bool wasOpen = std::exchange(isActive, false);
     Object().SetActive(false);
     curNavIndex = 0;
     if (std::exchange(isDirty, false)) GameDataManager::SaveGameVars();
-    ActionsController::Instance().ShowUI(true);
+    // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
+    // which must not bring the controls over another screen that is open.
+    if (wasOpen) ActionsController::Instance().ShowUI(true);
 }
 
 void LoadoutUI::CloseClicked() {

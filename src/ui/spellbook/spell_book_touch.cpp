@@ -258,11 +258,12 @@ void SpellBookTouchUI::Deactivate() {
     if (player && player->fsm)
         player->fsm->ChangeState(player->fsm->defaultStateName.empty() ? "Idle" : player->fsm->defaultStateName);
     StopGlow();
-    isActive = false;
+    const bool wasOpen = std::exchange(isActive, false);
     BgActive(false);
     player = nullptr;
     Object().SetActive(false);
-    if (ActionsController::Instance().IsTouchMode()) ActionsController::Instance().ShowTouchStick();
+    // A book that was not open leaves the stick as another screen set it.
+    if (wasOpen && ActionsController::Instance().IsTouchMode()) ActionsController::Instance().ShowTouchStick();
     cardShowPosition = {};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/ui.h"
 #include "game/sound/sound_manager.h"
+#include "input/actions_controller.h"
 #include "player/player.h"
 #include "relics/wallet.h"
 #include "ui/hud/game_ui.h"
@@ -65,8 +66,9 @@ Ref<MainWindow> SkillStoreUI::MakeWindow(int position, Ref<Layout>& rectangle) {
 
 void SkillStoreUI::Load(Player* player) {
     StoreUI::Load(player);
-    // The windows take the place of the cooldown bar, as the other build screens do.
+    // The windows take the place of the cooldown bar and the touch controls, as the other build screens do.
     GameUI::ToggleLowerHud(false);
+    ActionsController::Instance().ShowUI(false);
     if (!p1Window) p1Window = MakeWindow(1, p1RectTrans);
     if (!p2Window) p2Window = MakeWindow(2, p2RectTrans);
     const bool first = !player || player->playerID == 0;
@@ -78,6 +80,18 @@ void SkillStoreUI::Load(Player* player) {
 void SkillStoreUI::Update() {
     const auto shown = [](const Ref<MainWindow>& window) { return window && window->Object().IsActiveSelf(); };
     if (shown(p1Window) || shown(p2Window)) return;
-    if (p1Window || p2Window) GameUI::ToggleLowerHud(true);
+    if (p1Window || p2Window) {
+        GameUI::ToggleLowerHud(true);
+        ActionsController::Instance().ShowUI(true);
+    }
     Object().SetActive(false);
+}
+
+void SkillStoreUI::Start() { ActionsController::Instance().showAction.Add(this, &SkillStoreUI::OnTouchModeEntered); }
+
+void SkillStoreUI::OnDestroy() { ActionsController::Instance().showAction.RemoveAll(this); }
+
+// Fingers press the windows' own buttons, so the stick and the skill buttons stay out of the way.
+void SkillStoreUI::OnTouchModeEntered() {
+    if (Object().IsActiveSelf()) ActionsController::Instance().ShowUI(false);
 }
