@@ -36,7 +36,7 @@ public:
 
     void OnEnter() override {
         parent->anim->Play("Idle");
-        parent->FaceTarget(parent->parentTransform->Position());
+        if (parent->parentTransform) parent->FaceTarget(parent->parentTransform->Position());
     }
     void Update() override {
         const Vec2 owner = parent->parentTransform->Position();
