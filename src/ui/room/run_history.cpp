@@ -207,13 +207,14 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
     currentPlayer = nullptr;
     inputDev = {};
     activationPosition = {};
-    const bool wasOpen = std::exchange(isActive, false);
+    isActive = false;
     Object().SetActive(false);
     for (const Ref<Graphic>& graphic : graphicComps) graphic->SetFadeAlpha(0);
     confirmationRequested = false;
     confirmCount = 0;
     ConfirmHandlerUI::ForceQuitConfirmation();
-    if (wasOpen) ActionsController::Instance().ShowUI(true);
+    // Always, also on the first close as the game starts: that is what first shows the controls of a touch screen.
+    ActionsController::Instance().ShowUI(true);
 }
 
 void RunHistoryUI::Update() {
