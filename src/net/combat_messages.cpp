@@ -25,10 +25,17 @@ void Die(Player& player) {
     player.fsm->QueueChangeState(Player::deadStateName);
 }
 
+// The host has brought the player back: a ghost, a relic and a stand all reset it there, and this device does the same,
+// or its player would stay out of the lists that pickups, enemies and the camera look in.
+void Revive(Player& player) {
+    player.ResetPlayer(false, false, false, true, 0);
+    player.fsm->QueueChangeState("Idle");
+}
+
 // False if that leaves it no health.
 bool TakeHostHealth(Player& player, int health) {
     player.health->SetCurrentHealthValue(health);
-    if (health > 0 && player.IsDead()) player.fsm->QueueChangeState("Idle");
+    if (health > 0 && player.IsDead()) Revive(player);
     return health > 0;
 }
 

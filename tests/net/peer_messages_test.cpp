@@ -1,6 +1,7 @@
 #include "core/combat/health.h"
 #include "core/globals.h"
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/player.h"
@@ -104,6 +105,35 @@ TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
     EXPECT_EQ(guest->designatedItemID, Globals::startingItemID);
     BattleServerManager::Server()->RunGetChangeItem("ArmorUp");
     EXPECT_NE(host->designatedItemID, "ArmorUp");
+}
+
+// A guest whose ghost had brought it back never took a relic dropped at its feet: the revival by the host's health
+// left its player out of the players that pickups home in on and that enemies look for.
+TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
+    const auto Listed = [](const GameController::Objects& list, const Player& player) {
+        return std::ranges::find(list, Ref<SceneObject>(player.Object())) != list.end();
+    };
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    const std::vector<std::pair<Ref<Player>, void (TramsportObject::*)(int)>> fallen = {
+        {host, &TramsportObject::RunOnPlayer1HealthChange}, {guest, &TramsportObject::RunOnPlayer2HealthChange}};
+    for (const auto& [player, healthChange] : fallen) {
+        player->SetOverdriveProgress(40);
+        ((*partner).*healthChange)(0);
+        RunFrames(2);
+        ASSERT_TRUE(player->IsDead());
+        ASSERT_FALSE(Listed(GameController::players, *player));
+
+        ((*partner).*healthChange)(125);
+        RunFrames(2);
+        EXPECT_EQ(player->fsm->CurrentStateName(), "Idle") << player->playerID;
+        EXPECT_EQ(player->health->CurrentHealthValue(), 125) << player->playerID;
+        EXPECT_TRUE(Listed(GameController::players, *player)) << player->playerID;
+        EXPECT_TRUE(Listed(GameController::allies, *player)) << player->playerID;
+        EXPECT_TRUE(player->hurtBoxCollider->IsActiveAndEnabled()) << player->playerID;
+        // The host empties the meter of whoever it revives.
+        EXPECT_LT(player->OverdriveProgress(), 1) << player->playerID;
+    }
+    BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
 }  // namespace

@@ -47,24 +47,8 @@ for side in open_room join_room intruder; do
 done
 [ $host -eq 0 ] && [ $guest -eq 0 ] && [ $intruder -eq 0 ] || status=1
 
-# Both devices built one floor, and agree on the players' health and (within half a unit) their places as they arrive,
-# and on the gold after the fight: the first and second `state` of each script.
-stateAt() { sed -n "$2p" "$1.out"; }
-key() { stateAt "$1" 1 | grep -o '"floorKey":"[^"]*"'; }
-players() { stateAt "$1" 1 | sed 's/.*"players":\(.*\),"enemies".*/\1/'; }
-numbers() { players "$1" | grep -o "\"$2\":[-0-9.]*" | cut -d: -f2; }
-gold() { stateAt "$1" 2 | grep -o '"gold":[0-9]*'; }
-near() { paste "$1" "$2" | awk '{ d = $1 - $2; if (d < -0.5 || d > 0.5) bad = 1 } END { exit bad || NR == 0 }'; }
-if [ $status -eq 0 ]; then
-    [ -n "$(key open_room)" ] && [ "$(key open_room)" = "$(key join_room)" ] || { echo "the floors differ"; status=1; }
-    [ "$(gold open_room)" = "$(gold join_room)" ] || { echo "the gold differs"; status=1; }
-    [ "$(numbers open_room health)" = "$(numbers join_room health)" ] || { echo "the health differs"; status=1; }
-    for axis in x y; do
-        numbers open_room $axis > host.$axis
-        numbers join_room $axis > guest.$axis
-        near host.$axis guest.$axis || { echo "the players stand apart in $axis"; status=1; }
-    done
-fi
+# Both devices saw the same floor, enemies, health, relics, places and gold at each moment that their scripts look.
+[ $status -eq 0 ] && { "$scripts/agree.py" open_room.out join_room.out || status=1; }
 [ "$apart" = apart ] && ! grep -q -- "--10.77.0.1--" join_room.log && { echo "the room was not found across the cable"; status=1; }
 echo "two devices: $([ $status -eq 0 ] && echo passed || echo failed), pictures and logs in $out"
 exit $status

@@ -30,6 +30,7 @@ PLAYTEST_STATE("3 enemies") {
                                {"y", enemy->Position().y},
                                {"health", enemy->health->CurrentHealthValue()},
                                {"maxHealth", Math::ToInt(enemy->health->healthStat.ModifiedValue())},
-                               {"state", enemy->fsm->CurrentStateName()}}));
+                               {"state", enemy->fsm->CurrentStateName()},
+                               {"summoned", enemy->summoned}}));
     }
 }

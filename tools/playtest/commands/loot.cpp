@@ -3,6 +3,7 @@
 #include "player/player.h"
 #include "playtest/commands/lists.h"
 #include "relics/inventory.h"
+#include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/pickups/pickup_item.h"
 #include "relics/relic_registry.h"
@@ -44,4 +45,8 @@ PLAYTEST_STATE("1 loot") {
     state.Set("gold", Player::goldWallet ? Player::goldWallet->balance : 0);
     state.Set("platinum", Player::platWallet ? Player::platWallet->balance : 0);
     state.Set("pickups", Scenes::FindComponents<PickupItem>().size());
+    Data& relics = state.Set("relicDrops", Data::List());
+    for (const ItemDrop* drop : Scenes::FindComponents<ItemDrop>()) {
+        relics.Add(Data::Map({{"id", drop->itemID}, {"x", drop->Position().x}, {"y", drop->Position().y}}));
+    }
 }

@@ -38,9 +38,12 @@ PLAYTEST_COMMAND("overdrive") {
     Script::RunFrames(1);
 }
 
+// invulnerable [off] [PLAYER]: the local player, or that one; the host decides the hits on both.
 PLAYTEST_COMMAND("invulnerable") {
-    Health& health = *Script::LocalPlayer().health;
     const bool on = !words.Accept("off");
+    Player* player = words.AtEnd() ? &Script::LocalPlayer() : GameController::ActivePlayer(words.Int());
+    if (!player) throw ScriptFailure("there is no such player");
+    Health& health = *player->health;
     // A cast's moment of safety switches the flag off when it ends, so the flag alone would not last.
     health.takeDamageEnterHandlers.RemoveAll(&health);
     if (on)

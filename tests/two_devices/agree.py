@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Says where two devices disagree about what they saw.
+
+Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
+n-th of the guest's: the scene and the floor, the gold, each player's health, arcana, relics and place, and the kinds
+and health of the enemies.
+    agree.py HOST.out GUEST.out
+"""
+import json
+import sys
+
+NEAR = 0.5  # units apart that still count as the same place
+
+
+def states(path):
+    with open(path) as lines:
+        return [json.loads(line) for line in lines if line.startswith("{")]
+
+
+def disagreements(host, guest):
+    if not host or len(host) != len(guest):
+        yield f"the host printed {len(host)} states and the guest {len(guest)}"
+        return
+    for moment, (h, g) in enumerate(zip(host, guest), 1):
+        def differs(what, a, b):
+            return f"at state {moment}, {what}: the host has {a}, the guest {b}"
+
+        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum"):
+            if h.get(key) != g.get(key):
+                yield differs(key, h.get(key), g.get(key))
+        if len(h["players"]) != len(g["players"]):
+            yield differs("players", len(h["players"]), len(g["players"]))
+        for index, (a, b) in enumerate(zip(h["players"], g["players"])):
+            for key in ("health", "maxHealth", "arcana", "relics"):
+                if a[key] != b[key]:
+                    yield differs(f"player {index}'s {key}", a[key], b[key])
+            if abs(a["x"] - b["x"]) > NEAR or abs(a["y"] - b["y"]) > NEAR:
+                yield differs(f"player {index}'s place", (a["x"], a["y"]), (b["x"], b["y"]))
+        # An elite's summons are not yet seen by the guest, so only the enemies of the floor itself are compared. Their
+        # places are not: two of one kind may swap partners, and those in rooms that nobody has entered yet wait at
+        # spots of each device's own choosing until they wake and take the host's.
+        foes = lambda state: sorted((e["kind"], e["health"], e["maxHealth"]) for e in state["enemies"]
+                                    if not e.get("summoned"))
+        if foes(h) != foes(g):
+            yield differs("the enemies", foes(h), foes(g))
+
+
+problems = list(disagreements(states(sys.argv[1]), states(sys.argv[2])))
+for problem in problems:
+    print(problem)
+sys.exit(1 if problems else 0)

@@ -1,0 +1,86 @@
+// Shortcuts that skip the walking: to a stand, onto a pit, a relic at a player's feet, a blow to an enemy. Each does
+// what the game would do once the player got there, so two devices carry it as they carry the real thing.
+
+#include "core/combat/health.h"
+#include "core/globals.h"
+#include "enemies/enemy.h"
+#include "game/game_controller.h"
+#include "level/grid/grid.h"
+#include "level/grid/tile_grid.h"
+#include "player/player.h"
+#include "playtest/script.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/relic_registry.h"
+#include "relics/stores/relic_stand.h"
+
+// stand: in front of the nearest relic stand that has an offer and is not sold.
+PLAYTEST_COMMAND("stand") {
+    Player& player = Script::LocalPlayer();
+    Ref<ItemStoreItem> nearest;
+    for (const Ref<ItemStoreItem>& stand : Scenes::FindComponents<ItemStoreItem>()) {
+        if (stand->IsSold() || stand->ItemID().empty() || stand->usePlatinumCost) continue;
+        if (!nearest ||
+            Distance(stand->Position(), player.Position()) < Distance(nearest->Position(), player.Position()))
+            nearest = stand;
+    }
+    if (!nearest) throw ScriptFailure("no stand here offers a relic");
+    player.SetPosition(nearest->Position() + Vec2::Down);
+    Script::RunFrames(1);
+}
+
+// pit: onto the middle of the nearest pit of the floor that is three cells wide both ways.
+PLAYTEST_COMMAND("pit") {
+    Player& player = Script::LocalPlayer();
+    const TileGrid* grid = Entity::worldTileGrid.get();
+    if (!grid) throw ScriptFailure("no floor has been generated");
+    const auto isPit = [&](IntVec2 cell) {
+        for (int row = -1; row <= 1; ++row) {
+            for (int col = -1; col <= 1; ++col) {
+                const Tile* tile = grid->Find(cell.x + row, cell.y + col);
+                if (!tile || !tile->IsPit()) return false;
+            }
+        }
+        return true;
+    };
+    const Vec2 corner = Entity::worldTransform ? Entity::worldTransform->Position() : Vec2::Zero;
+    std::optional<Vec2> nearest;
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            if (!isPit({row, col})) continue;
+            const Vec2 spot = corner + CellCenter({row, col});
+            if (!nearest || Distance(spot, player.Position()) < Distance(*nearest, player.Position())) nearest = spot;
+        }
+    }
+    if (!nearest) throw ScriptFailure("the floor has no pit");
+    player.SetPosition(*nearest);
+    Script::RunFrames(1);
+}
+
+// drop-under PLAYER RELIC: a relic falls where that player stands, as loot does.
+PLAYTEST_COMMAND("drop-under") {
+    const Player* player = GameController::ActivePlayer(words.Int());
+    if (!player) throw ScriptFailure("there is no such player");
+    const std::string id = words.Word();
+    if (!RelicRegistry::IsBuilt(id)) throw ScriptFailure("there is no relic {}", id);
+    LootManager::DropItem(player->Position(), 1, id, false);
+    Script::RunFrames(1);
+}
+
+// smite KIND DAMAGE: a player's blow on every live enemy of that kind, decided here as the host decides every hit.
+PLAYTEST_COMMAND("smite") {
+    const std::string kind = words.Word();
+    const int damage = words.Int();
+    int struck = 0;
+    for (const Ref<Enemy>& enemy : Scenes::FindComponents<Enemy>()) {
+        const std::string& name = enemy->enemyTemplateName.empty() ? enemy->ClassName() : enemy->enemyTemplateName;
+        if (name != kind || enemy->health->CurrentHealthValue() <= 0) continue;
+        AttackInfo blow;
+        blow.skillCategory = "Player";
+        blow.damage = damage;
+        blow.targetNames->emplace_back(Globals::enemyHBStr);
+        enemy->health->TakeDamage(blow);
+        ++struck;
+    }
+    if (struck == 0) throw ScriptFailure("there is no {} to strike", kind);
+    Script::RunFrames(1);
+}
