@@ -1,7 +1,6 @@
 #include "engine/physics/world/collider_index.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -66,11 +65,23 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
 
 void ColliderIndex::FindContacts(std::vector<Contact>& contacts) {
     MeetNewNeighbours();
-    size_t kept = 0;
-    for (Neighbours& each : neighbours) {
-        if (Review(each, contacts)) neighbours[kept++] = each;
+    // The known pairs and the new ones are merged as they are reviewed, in the order of their pairs. A pair that is
+    // in both is taken from the known, and so remembers whether it touches.
+    merged.clear();
+    auto known = neighbours.cbegin(), fresh = met.cbegin();
+    while (known != neighbours.cend() || fresh != met.cend()) {
+        Neighbours each;
+        if (fresh == met.cend() || (known != neighbours.cend() && known->pair < fresh->pair)) {
+            each = *known++;
+        } else if (known != neighbours.cend() && known->pair == fresh->pair) {
+            each = *known++;
+            ++fresh;
+        } else {
+            each = *fresh++;
+        }
+        if (Review(each, contacts)) merged.push_back(each);
     }
-    neighbours.resize(kept);
+    neighbours.swap(merged);
     ++pass;
 }
 
@@ -85,16 +96,10 @@ void ColliderIndex::MeetNewNeighbours() {
         }
     }
     newcomers.clear();
-    if (met.empty()) return;
-
     const auto inOrder = [](const Neighbours& a, const Neighbours& b) { return a.pair < b.pair; };
     const auto same = [](const Neighbours& a, const Neighbours& b) { return a.pair == b.pair; };
     std::sort(met.begin(), met.end(), inOrder);
     met.erase(std::unique(met.begin(), met.end(), same), met.end());
-    // A pair that is in both lists is taken from the first, and so remembers whether it touches.
-    merged.clear();
-    std::set_union(neighbours.begin(), neighbours.end(), met.begin(), met.end(), std::back_inserter(merged), inOrder);
-    neighbours.swap(merged);
 }
 
 bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) const {

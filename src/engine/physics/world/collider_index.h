@@ -71,6 +71,7 @@ private:
     };
 
     void Uproot(Entry& entry);
+    // Lists the pairs that the newcomers may form, in order.
     void MeetNewNeighbours();
     // False when they are neighbours no longer.
     bool Review(Neighbours& neighbours, std::vector<Contact>& contacts) const;
