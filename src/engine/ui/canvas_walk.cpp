@@ -1,5 +1,9 @@
 #include "engine/ui/canvas_walk.h"
 
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
+
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -7,11 +11,37 @@
 
 namespace {
 
+// The part of CanvasParts that a component fills, if any. A component fills the first that its class derives from.
+enum class Part : uint8_t { None, Layout, Graphic, Widget, Rule, Canvas, Mask, Group };
+
 template <class T>
-bool Take(T*& slot, Component* component) {
-    T* match = dynamic_cast<T*>(component);
-    if (!slot) slot = match;
-    return match;
+bool IsA(const Component& component) {
+    return dynamic_cast<const T*>(&component);
+}
+
+Part PartOf(const Component& component) {
+    if (IsA<Layout>(component)) return Part::Layout;
+    if (IsA<Graphic>(component)) return Part::Graphic;
+    if (IsA<Widget>(component)) return Part::Widget;
+    if (IsA<LayoutRule>(component)) return Part::Rule;
+    if (IsA<Canvas>(component)) return Part::Canvas;
+    if (IsA<Mask>(component)) return Part::Mask;
+    if (IsA<GraphicGroup>(component)) return Part::Group;
+    return Part::None;
+}
+
+// The part depends on the class alone, and the interface is laid out every frame, so it is worked out once for each
+// class: a cast across the libraries compares the names of classes.
+Part KnownPartOf(const Component& component) {
+    static std::unordered_map<const std::type_info*, Part> known;
+    const auto [entry, isNew] = known.try_emplace(&typeid(component), Part::None);
+    if (isNew) entry->second = PartOf(component);
+    return entry->second;
+}
+
+template <class T>
+void Take(T*& slot, Component* component) {
+    if (!slot) slot = static_cast<T*>(component);
 }
 
 void Walk(const Canvas& canvas, const SceneObject& object, GraphicContext context,
@@ -38,8 +68,16 @@ void Walk(const Canvas& canvas, const SceneObject& object, GraphicContext contex
 
 CanvasParts::CanvasParts(const SceneObject& object) {
     for (Component* c : object.AllComponents()) {
-        Take(layout, c) || Take(graphic, c) || Take(widget, c) || Take(rule, c) || Take(canvas, c) || Take(mask, c) ||
-            Take(group, c);
+        switch (KnownPartOf(*c)) {
+            case Part::None: break;
+            case Part::Layout: Take(layout, c); break;
+            case Part::Graphic: Take(graphic, c); break;
+            case Part::Widget: Take(widget, c); break;
+            case Part::Rule: Take(rule, c); break;
+            case Part::Canvas: Take(canvas, c); break;
+            case Part::Mask: Take(mask, c); break;
+            case Part::Group: Take(group, c); break;
+        }
     }
 }
 
