@@ -81,6 +81,7 @@ void ParticleSystem::Draw(DrawList& list) {
     if (particles.empty()) return;
     if (sprite.rows.empty()) list.SetBrush(Texture::White(), material);
     const float emitterScale = EmitterScale();
+    DrawList::SpriteRun sprites(list, material);
     for (const Particle& particle : particles) {
         const Sprite* frame = FrameOf(particle);
         const float scale = ScaleOf(particle, frame, emitterScale);
@@ -98,6 +99,6 @@ void ParticleSystem::Draw(DrawList& list) {
         }
         if (particle.mirrored) (align ? breadth : length) *= -1.0f;
         const FlatPose pose{WorldPosition(particle), axis * length, axis.Perpendicular() * breadth};
-        frame ? list.AddSprite(*frame, pose, shade, material) : AddBlock(list, pose, shade);
+        frame ? sprites.Add(*frame, pose, shade) : AddBlock(list, pose, shade);
     }
 }

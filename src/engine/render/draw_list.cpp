@@ -30,6 +30,10 @@ const Texture* DefaultPalette() {
     return palette;
 }
 
+std::array<uint16_t, 4> RegionOf(const Rect& region) {
+    return {ToShort(region.x), ToShort(region.y), ToShort(region.Max().x), ToShort(region.Max().y)};
+}
+
 }  // namespace
 
 Rect FlatPose::Apply(const Rect& local) const {
@@ -57,7 +61,24 @@ Vec2 DrawList::Snap(Vec2 position) const {
 void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
     if (color.a <= 0) return;
     SetBrush(sprite, material);
+    AddSpriteQuad(sprite, pose, color, material);
+}
 
+void DrawList::SpriteRun::Add(const Sprite& sprite, const FlatPose& pose, Color color) {
+    if (color.a <= 0) return;
+    const bool sameBrush = last && brushSerial == list.brushSerial && &sprite.GetTexture() == &last->GetTexture() &&
+                           sprite.HasPalettePixels() == last->HasPalettePixels();
+    if (sameBrush) {
+        list.brush.style.region = RegionOf(sprite.Region());
+    } else {
+        list.SetBrush(sprite, material);
+        brushSerial = list.brushSerial;
+    }
+    last = &sprite;
+    list.AddSpriteQuad(sprite, pose, color, material);
+}
+
+void DrawList::AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
     // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size.
     FlatPose snapped = pose;
     const Vec2 corner = pose.Apply(sprite.Bounds().Min());
@@ -78,13 +99,14 @@ void DrawList::SetBrush(const Texture& texture, const Material& material) {
 void DrawList::SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material) {
     brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
     batchChosen = false;
+    ++brushSerial;
 
     Style& style = brush.style;
     style.lit = Switch(material.lit);
     style.additive = Switch(material.additive);
     style.masked = Switch(material.masked);
     style.fillTo = Switch(true);
-    style.region = {ToShort(region.x), ToShort(region.y), ToShort(region.Max().x), ToShort(region.Max().y)};
+    style.region = RegionOf(region);
 
     if (usesPalette) {
         brush.shading = Shading::Recolored;

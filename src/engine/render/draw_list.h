@@ -62,6 +62,20 @@ public:
     // A whole sprite, its pivot at the pose's origin, in units.
     void AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
 
+    // Whole sprites under one material, such as the particles of a system. The brush is worked out again only where
+    // the texture or the use of a palette changes, or something else has been drawn in between.
+    class SpriteRun {
+    public:
+        SpriteRun(DrawList& list, const Material& material) : list(list), material(material) {}
+        void Add(const Sprite& sprite, const FlatPose& pose, Color color);
+
+    private:
+        DrawList& list;
+        const Material& material;
+        const Sprite* last = nullptr;
+        uint32_t brushSerial = 0;
+    };
+
     // Chooses what the following quads show. Outlines need quads that reach `outlineMargin` texels past the region.
     void SetBrush(const Sprite& sprite, const Material& material);
     void SetBrush(const Texture& texture, const Material& material);
@@ -127,6 +141,8 @@ public:
 
 private:
     void SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material);
+    // The quad of AddSprite, with the brush already set.
+    void AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
     void AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
     void ChooseBatch();
     Vertex* NewQuad();
@@ -142,6 +158,7 @@ private:
     size_t vertexCount = 0;
     std::vector<Batch> batches;
     Brush brush;
+    uint32_t brushSerial = 0;  // Counts the brushes set.
     std::optional<Rect> clip;
     bool batchChosen = false;
     bool mayChangeShading = false;

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_frame.h"
@@ -93,6 +95,47 @@ TEST_F(DrawListTest, CameraConversionsAgreeInsideAPartOfTheScreen) {
     EXPECT_EQ(camera->ViewportToWorld({0, 1}), Vec2(6, 23));
     EXPECT_EQ(camera->WorldToScreen({10, 17}), Vec2(96, 48));
     EXPECT_EQ(camera->ScreenToWorld({128, 96}), Vec2(14, 23));
+}
+
+TEST_F(DrawListTest, ARunOfSpritesDrawsWhatDrawingThemOneByOneDoes) {
+    Texture other{16, 16};
+    const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
+    Material material = Material::Lit();
+    material.palette = &palette;
+    material.paletteIndex = 1;
+    material.outlineColor = Color::Red;
+    const struct {
+        const Sprite* sprite;
+        float alpha;
+        bool drawnBetween;  // Something else is drawn just before it.
+    } run[] = {{&white, 1, false},    {&gray, 1, false}, {&gray, 0, false},      {&swappable, 1, false},
+               {&white, 0.5f, false}, {&white, 1, true}, {&elsewhere, 1, false}, {&gray, 1, false}};
+
+    const auto draw = [&](DrawList& list, bool asRun) {
+        list.Clear();
+        list.BeginSection({-3, -3, 6, 6}, 16);
+        DrawList::SpriteRun sprites(list, material);
+        float x = 0;
+        for (const auto& [sprite, alpha, drawnBetween] : run) {
+            if (drawnBetween) list.AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
+            const FlatPose pose{{x += 0.3f, 0.1f}};
+            const Color color = Color::White.WithAlpha(alpha);
+            asRun ? sprites.Add(*sprite, pose, color) : list.AddSprite(*sprite, pose, color, material);
+        }
+        list.EndSection();
+    };
+    DrawList oneByOne, asRun;
+    draw(oneByOne, false);
+    draw(asRun, true);
+
+    ASSERT_EQ(asRun.Vertices().size(), oneByOne.Vertices().size());
+    EXPECT_EQ(std::memcmp(asRun.Vertices().data(), oneByOne.Vertices().data(), asRun.Vertices().size_bytes()), 0);
+    ASSERT_EQ(asRun.Batches().size(), oneByOne.Batches().size());
+    for (size_t i = 0; i < asRun.Batches().size(); ++i) {
+        const DrawList::Batch &a = asRun.Batches()[i], &b = oneByOne.Batches()[i];
+        EXPECT_EQ(std::tie(a.texture, a.palette, a.shading, a.firstQuad, a.quadCount),
+                  std::tie(b.texture, b.palette, b.shading, b.firstQuad, b.quadCount));
+    }
 }
 
 TEST_F(DrawListTest, ATemplatesOwnValuesLieOverItsMaterialAndStayWithOneRenderer) {
