@@ -55,7 +55,13 @@ void TramsportObject::RunGetCurrentVect(int number, Vec2 move) {
 
 void TramsportObject::RunSetCurrentPos(Vec2 position) { currentPos = position; }
 void TramsportObject::RunSetInteract(bool trigger) { Interact = trigger; }
-void TramsportObject::RunGetGhostInput(const std::string& input) { HostObject().emojoList.push_back(input); }
+void TramsportObject::RunGetGhostInput(const std::string& input) {
+    // The ghost takes one a frame, and only while there is a ghost: a full queue has been waiting for none.
+    constexpr size_t mostQueued = 32;
+    std::vector<std::string>& queued = HostObject().emojoList;
+    if (queued.size() >= mostQueued) queued.erase(queued.begin());
+    queued.push_back(input);
+}
 
 void TramsportObject::RunGetPlayerAttackVect(Vec2 velocity) {
     if (Player* player = PlayerOnGuest(1)) player->rigidbody2D->SetVelocity(velocity);

@@ -24,9 +24,13 @@ void TramsportObject::RunSetPVPCreat(bool created) {
 }
 
 void TramsportObject::RunSpawnPlayer(bool isHost) {
-    // A device asks only for its own player.
+    // A device asks only for its own player, and only while that player does not exist.
     if (isHost == IsClient) return;
-    OnSpawnPlayers(Manager()->Spawn(Player::PlayerTemplate()), isHost);
+    if (selfPlayer) return Log::Warning("the {}'s player exists already", isHost ? "host" : "guest");
+    const Ref<SceneObject> player = Manager()->Spawn(Player::PlayerTemplate());
+    // Taken at once, so that a second request in the same packet finds it.
+    selfPlayer = player->Get<Player>();
+    OnSpawnPlayers(player, isHost);
     Log::Info("创建 用户  {}", isHost ? "True" : "False");
 }
 

@@ -84,6 +84,21 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
     }
 }
 
+// Found by the host's fuzzer, whose frames slowed and whose memory grew with every request: a guest that asks for its
+// player again and again gets one, and ghost presses that no ghost takes queue only so far, the latest kept.
+TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {
+    const size_t players = Scenes::FindComponents<Player>(Inactive::Include).size();
+    for (int i = 0; i < 3; ++i) partner->RunSpawnPlayer(false);
+    RunFrames(2);
+    EXPECT_EQ(Scenes::FindComponents<Player>(Inactive::Include).size(), players + 1);
+    EXPECT_TRUE(partner->selfPlayer);
+
+    for (int i = 0; i < 1000; ++i) partner->RunGetGhostInput(Format("press {}", i));
+    const std::vector<std::string>& queued = BattleServerManager::Server()->emojoList;
+    EXPECT_LE(queued.size(), 32u);
+    EXPECT_EQ(queued.back(), "press 999");
+}
+
 // Found by the guest's fuzzer: the host closed a summary that no exit had opened, which loaded a scene without a name.
 TEST_F(PeerTest, ASummaryThatNoExitOpenedIsNotClosed) {
     EXPECT_THROW(partner->RunOnEnterNextScene(), WireError);
