@@ -54,9 +54,11 @@ play_case() {
     else
         { pkill -KILL -P $doomedPid || kill -KILL $doomedPid; } 2> /dev/null
     fi
-    wait $doomedPid 2> /dev/null
     wait $survivorPid
     survived=$?
+    # One that was not killed as it should have been is not waited for.
+    { pkill -KILL -P $doomedPid || kill -KILL $doomedPid; } 2> /dev/null
+    wait $doomedPid 2> /dev/null
 
     status=0
     fail() { echo "$1: $2"; status=1; }

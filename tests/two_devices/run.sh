@@ -16,9 +16,13 @@ fi
 ip link set lo up
 cd "$out"
 
-play() { timeout 600 "$playtest" --seed 7 "$scripts/$1.play" > "$1.out" 2> "$1.log"; }
-guestSide=""
-if [ "$apart" = apart ]; then
+# A longer run outside CI (tools/lossy_link/run.sh) gives the devices more time and other options, and the guest a
+# namespace that it has joined to this one itself.
+limit=${QUORVANE_TIME_LIMIT:-600}
+flags=${QUORVANE_PLAYTEST_FLAGS:-}
+play() { timeout "$limit" "$playtest" $flags --seed 7 "$scripts/$1.play" > "$1.out" 2> "$1.log"; }
+guestSide=${QUORVANE_GUEST_SIDE:-}
+if [ "$apart" = apart ] && [ -z "$guestSide" ]; then
     unshare --net sleep 900 &
     apartment=$!
     trap 'kill $apartment' EXIT
@@ -33,7 +37,7 @@ fi
 play open_room & host=$!
 play intruder & intruder=$!
 if [ -n "$guestSide" ]; then
-    $guestSide timeout 600 "$playtest" --seed 7 "$scripts/join_room.play" > join_room.out 2> join_room.log
+    $guestSide timeout "$limit" "$playtest" $flags --seed 7 "$scripts/join_room.play" > join_room.out 2> join_room.log
 else
     play join_room
 fi
