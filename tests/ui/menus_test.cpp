@@ -1,8 +1,10 @@
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/touch_controls.h"
 #include "engine/ui/ui.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
+#include "input/actions_controller.h"
 #include "input/cursor_selection.h"
 #include "input/paged_scroll.h"
 #include "net/battle_server_manager.h"
@@ -53,6 +55,26 @@ TEST_F(Menu, TheFloorSummaryScoresBothPlayersAndRewardsTheBetter) {
     EXPECT_EQ(summary.Find<Text>("P2StatNumbers/ValueTotal")->GetText(), "0");
     EXPECT_EQ(RunData::prdDict.at(0).winTokenCount, 1);
     EXPECT_EQ(RunData::prdDict.at(1).winTokenCount, 0);
+}
+
+// On a touch screen the summary's own button carries on; the stick and skill buttons stay away until the next floor.
+TEST_F(Menu, TheFloorSummaryPutsTheTouchControlsAwayUntilItCarriesOn) {
+    SpawnPlayer();
+    ActionsController& actions = ActionsController::Instance();
+    InputFeed::Touch(0, {900, 500});
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    ASSERT_TRUE(actions.IsTouchMode());
+    LevelSummary& summary = *LevelSummary::Instance();
+    summary.Activate("DevHub");
+    RunFrames(2);
+    EXPECT_FALSE(actions.Stick()->IsActiveAndEnabled());
+    RunSeconds(3);
+    summary.Find<Button>("Continue")->Click();
+    FinishSceneChange();
+    RunFrames(5);
+    EXPECT_TRUE(actions.Stick()->IsActiveAndEnabled());
 }
 
 TEST_F(Menu, ThePressThatOpensTheConfirmWindowCannotAnswerIt) {

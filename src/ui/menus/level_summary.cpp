@@ -10,6 +10,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
+#include "input/actions_controller.h"
 #include "input/input_controller.h"
 #include "level/minimap/minimap.h"
 #include "net/player_sync.h"
@@ -95,6 +96,8 @@ void LevelSummary::Activate(std::string nextLevel) {
     activated = true;
     Object().SetActive(true);
     GameController::PauseAllPlayers(true);
+    // The stick and the skill buttons would lie over the summary's panel; its own button carries on.
+    ActionsController::Instance().ShowUI(false);
     ShowContinuePrompt();
 
     GameController::SetGameLevelData();
@@ -206,6 +209,7 @@ void LevelSummary::Deactivate() {
 
 void LevelSummary::NetDeactivate() {
     TimeScaleController::Pause(false);
+    ActionsController::Instance().ShowUI(true);
     Reset();
     GameController::LoadLevel(nextLevelName);
 }
