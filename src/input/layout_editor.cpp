@@ -76,6 +76,8 @@ void DIYKeyMenu::Awake() {
 void DIYKeyMenu::OnEnable() {
     ActionsController& actions = ActionsController::Instance();
     OptionsButton::Show(false);
+    // The editor's panel takes the top of the screen.
+    Menus::ShowStatusBars(false);
     Menus::FreezeUnlessNetworked(true);
     actions.SetDIY(true);
     actions.ShowAllSprite();
@@ -96,6 +98,7 @@ void DIYKeyMenu::OnDisable() {
     actions.ApplySavedLayout();
     actions.ShowUI(true);
     OptionsButton::Show(true);
+    Menus::ShowStatusBars(true);
     Menus::FreezeUnlessNetworked(false);
 }
 

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/game_controller.h"
@@ -14,6 +15,7 @@
 #include "player/player.h"
 #include "services/widgets/input_mode.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/player_status_bar.h"
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(TextKey);
@@ -55,6 +57,12 @@ const Sprite* Menus::ButtonSprite(std::string_view action) {
 }
 
 void Menus::ShowOptionsButton(bool shown) { OptionsButton::Show(shown); }
+
+void Menus::ShowStatusBars(bool shown) {
+    for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
+        if (const Ref<Canvas> canvas = bar ? bar->Get<Canvas>() : nullptr) canvas->SetEnabled(shown);
+    }
+}
 
 Ref<Text> Menus::ValueLabel(const SceneObject& root, std::string_view path) {
     const Ref<Text> label = root.Find<Text>(path);

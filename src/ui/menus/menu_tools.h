@@ -25,6 +25,8 @@ public:
     static const Sprite* ButtonSprite(std::string_view action);
     // The HUD's button that opens the options.
     static void ShowOptionsButton(bool shown);
+    // The players' status bars in the top corners, for a screen that needs the room there.
+    static void ShowStatusBars(bool shown);
     // The label at the path, set up to follow the language's font. Its owner writes the text.
     static Ref<Text> ValueLabel(const SceneObject& root, std::string_view path);
 
