@@ -39,6 +39,8 @@ public:
     void Update() override {
         if (parent->OtherPlayerDead()) return fsm->ChangeState("MoveOn");
         if (!parent->parentPlayer || !parent->parentPlayer->IsDead()) return parent->DestroyGhost();
+        // A relayed emote does not end the reading of the buttons: the host hears its own back in the next frame,
+        // which on a pad is the frame in which the same button is let go to rise.
         if (SocketRec()) return;
 
         VadovEdureDerora& device = *parent->inputDevice;
@@ -74,14 +76,14 @@ private:
             self->SetGhostInput(Format("{}{}", messagePrefix, button));
     }
 
-    // Acts on the oldest relayed button, and says whether there was one.
+    // Acts on the oldest relayed button, and says whether that ended this state.
     bool SocketRec() {
         const Ref<TramsportObject> server = BattleServerManager::Server();
         if (!server || server->emojoList.empty()) return false;
         const std::string message = server->emojoList.front();
         server->emojoList.erase(server->emojoList.begin());
         if (message.starts_with(messagePrefix)) OnInputInfo(std::string_view(message).substr(messagePrefix.size()));
-        return true;
+        return fsm->currentState.Get() != static_cast<IState*>(this);
     }
 
     void OnInputInfo(std::string_view pressed) {

@@ -1,9 +1,11 @@
 #include "core/combat/health.h"
 #include "core/globals.h"
 #include "engine/engine.h"
+#include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
+#include "player/ghost.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
@@ -149,6 +151,27 @@ TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
         EXPECT_LT(player->OverdriveProgress(), 1) << player->playerID;
     }
     BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// On a pad the emote and the rising share a button. The host hears its own emote back in the frame in which the
+// button is let go, and that frame's release was lost, so a host's ghost could never bring its player back.
+TEST_F(PeerTest, AHostsGhostRisesWithTheButtonThatAlsoSendsAnEmote) {
+    host->health->SetCurrentHealthValue(0);
+    host->fsm->ChangeState("Dead");
+    RunFrames(3);
+    const Ref<Ghost> ghost = Ghost::currentGhost;
+    ASSERT_TRUE(ghost);
+    ghost->ModifySoulCount(ghost->soulRequired);
+    RunFrames(2);
+    ASSERT_TRUE(ghost->resurrect);
+    const float share = ghost->respawnHealthPercentage;
+
+    InputDevice& pad = InputFeed::VirtualPad();
+    pad.SetButton(ControlType::Action3, true);
+    RunFrames(1);
+    pad.SetButton(ControlType::Action3, false);
+    ASSERT_TRUE(RunUntil([&] { return !host->IsDead(); }, 10));
+    EXPECT_NEAR(host->health->HealthPercentage(), share, 0.01f);
 }
 
 }  // namespace
