@@ -166,6 +166,7 @@ public:
     NET_RELAY(SetPlayersStat, GetPlayersStat, int playerID, EndStat stat, int value);
     NET_COMMAND(CreatEnemyController, bool isEnum, const std::string& enemyName);
     NET_REMOTE_CALL(OnCreatEnemyController, Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName);
+    NET_REMOTE_CALL(ShowDisaster, int piece, Vec2 spot, Vec2 direction, float animSpeed);
 
     // -- Economy
 

@@ -6,8 +6,10 @@
 #include "areaeffects/lightning/thunder_blast.h"
 #include "areaeffects/waves/pressure_wave.h"
 #include "core/motion/movement.h"
+#include "engine/net/wire.h"
 #include "fx/markers/casting_circle.h"
 #include "game/camera/camera_controller.h"
+#include "net/player_sync.h"
 #include "relics/catalogue/random_disasters.h"
 #include "relics/inventory.h"
 #include "support/enemy_fixture.h"
@@ -126,6 +128,22 @@ TEST_F(Disasters, TheyFallOnlyOnTheFloorsOfARunAndEndWithTheRelic) {
     ASSERT_TRUE(player->inventory->RemoveItem(RandomDisasters::staticID, true));
     RunSeconds(8);  // What was announced still falls.
     EXPECT_FALSE(RunUntil([] { return Standing() > 0; }, 6)) << "nothing new comes";
+}
+
+TEST_F(Disasters, OnTwoDevicesTheHostDecidesWhereTheyFallAndTheGuestShowsThem) {
+    MakeThisAFloorOfTheRun();
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    RunSeconds(5);
+    EXPECT_EQ(Standing(), 0) << "a guest's own almanac lets nothing fall";
+
+    const auto sync = SceneObject::Create("Sync")->Add<TramsportObject>();
+    sync->RunShowDisaster(static_cast<int>(RandomDisasters::Piece::PressureWave), {12, 8}, Vec2(-1, -1).Normalized(),
+                          1);
+    const auto waves = Scenes::FindComponents<PressureWave>();
+    ASSERT_EQ(waves.size(), 1u);
+    EXPECT_EQ(waves.front()->moveVector, Vec2(-1, -1).Normalized());
+    for (const auto& [piece, direction] : {std::pair{-1, Vec2::Zero}, {99, Vec2::Zero}, {0, Vec2(5, 0)}})
+        EXPECT_THROW(sync->RunShowDisaster(piece, {}, direction, 1), WireError) << piece;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "relics/catalogue/random_disasters.h"
 
+#include <cmath>
+
 #include "areaeffects/earth/boulder_drop.h"
 #include "areaeffects/fire/meteor_strike.h"
 #include "areaeffects/ice/blizzard.h"
@@ -10,10 +12,12 @@
 #include "core/pools/pool_manager.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
+#include "engine/net/wire.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/markers/casting_circle.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
+#include "net/player_sync.h"
 #include "relics/relic.h"
 #include "services/start/loading_screen.h"
 
@@ -73,7 +77,8 @@ Routine RandomDisasters::DisasterRoutine() {
         if (!disasterRunning) break;
         disasterStopwatch.SetDelay(CooldownDelay());
         disasterStopwatch.SetIsRunning(true);
-        if (DiasterAllowed()) SpawnDisaster();
+        // On two devices the host decides where they fall, and shows the guest.
+        if (DiasterAllowed() && !BattleServerManager::IsClient()) SpawnDisaster();
         co_await NextFrame();
     }
 }
@@ -110,54 +115,126 @@ void RandomDisasters::SpawnDisaster(Disaster kind) {
 
 Routine RandomDisasters::BlizzardRoutine(Vec2 center) {
     const Vec2 spot = OffScreenPoint(center, 8, 10, 4, 6);
-    currentCircle = DrawWarning(spot, 4.75f, 0, 0.75f);
+    Strike(Piece::BlizzardWarning, spot);
     co_await Seconds(0.75f);
-
-    currentBL = Globals::ChaosInst<Blizzard>(Blizzard::Template(), nullptr, spot);
-    currentBL->attackBox->SetAttackInfo(skillCategory, blizzardID, 1, false);
-    currentBL->duration = 4;
-    currentBL->maxHitCount = 16;
-    currentBL->useMovement = true;
-    currentBL->movement->moveSpeedStat.AddMod(blizMoveMod);
-    currentBL->movement->moveVector = TowardsTheMiddle(spot, center);
-    currentBL->castingCircle = currentCircle;
+    Strike(Piece::Blizzard, spot, TowardsTheMiddle(spot, center));
 }
 
 Routine RandomDisasters::BoulderRoutine(Vec2 center, float delay) {
     if (delay > 0) co_await Seconds(delay);
     const Vec2 spot = PointAround(center, 9, 6);
-    currentCircle = DrawWarning(spot, 1.75f, 2.25f, 1);
-    if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
-        crack->Crack(spot, 0.5f, 1, 0, FloorCrackEffectType::Small);
+    Strike(Piece::BoulderWarning, spot);
     co_await Seconds(1);
-    currentBD = Globals::ChaosInst<BoulderDrop>(BoulderDrop::Template(), nullptr, spot);
-    currentBD->attack->SetAttackInfo(skillCategory, boulderID, 1, false);
+    Strike(Piece::Boulder, spot);
 }
 
 Routine RandomDisasters::MeteorRoutine(Vec2 center, float delay) {
     if (delay > 0) co_await Seconds(delay);
     const Vec2 spot = PointAround(center, 10, 6);
-    currentMS = PoolManager::GetPoolItem<MeteorStrike>()->Initialize(spot, true, true);
-    currentMS->attack->SetAttackInfo(skillCategory, meteorID, 1, false);
-    currentMS->anim->SetSpeed(Random::Range(1.0f, 2.0f));
-    currentMS->shakeIntensity = 0.1f;
+    Strike(Piece::Meteor, spot, {}, Random::Range(1.0f, 2.0f));
 }
 
 Routine RandomDisasters::PressureWaveRoutine(Vec2 center, float delay) {
     if (delay > 0) co_await Seconds(delay);
     const Vec2 spot = OffScreenPoint(center, 12, 14, 8, 10);
-    currentPW = Globals::ChaosInst<PressureWave>(PressureWave::Template(), nullptr, spot);
-    currentPW->SetSkillData(skillCategory, pressureID, -1, false, false);
-    currentPW->maxWaveCount = 40;
-    currentPW->maxSpeed = 1;
-    currentPW->useMaxHitCount = false;
-    currentPW->moveVector = TowardsTheMiddle(spot, center);
+    Strike(Piece::PressureWave, spot, TowardsTheMiddle(spot, center));
 }
 
-void RandomDisasters::SpawnThunderBlast(Vec2 center) {
-    const Vec2 spot = PointAround(center, 9, 6);
-    currentCircle = DrawWarning(spot, 0.8f, 4.25f, 0.8f);
-    currentTB = Globals::ChaosInst<ThunderBlast>(ThunderBlast::Template(), nullptr, spot);
-    currentTB->SetSkillData(skillCategory, thunderID, 1, false);
-    currentTB->delayTime = 0.8f;
+void RandomDisasters::SpawnThunderBlast(Vec2 center) { Strike(Piece::ThunderBlast, PointAround(center, 9, 6)); }
+
+void RandomDisasters::Strike(Piece piece, Vec2 spot, Vec2 direction, float animSpeed) {
+    if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        self->ShowDisaster(static_cast<int>(piece), spot, direction, animSpeed);
+    const Ref<SceneObject> made = MakePiece(piece, spot, direction, animSpeed, blizMoveMod, currentCircle);
+    switch (piece) {
+        case Piece::Blizzard: currentBL = made->Get<Blizzard>(); break;
+        case Piece::Boulder: currentBD = made->Get<BoulderDrop>(); break;
+        case Piece::Meteor: currentMS = made->Get<MeteorStrike>(); break;
+        case Piece::PressureWave: currentPW = made->Get<PressureWave>(); break;
+        case Piece::ThunderBlast: currentTB = made->Get<ThunderBlast>(); break;
+        case Piece::BlizzardWarning:
+        case Piece::BoulderWarning: break;
+    }
+}
+
+Ref<SceneObject> RandomDisasters::MakePiece(Piece piece, Vec2 spot, Vec2 direction, float animSpeed,
+                                            const NumVarStatMod& blizzardSpeed, Ref<CastingCircle>& circle) {
+    switch (piece) {
+        case Piece::BlizzardWarning: circle = DrawWarning(spot, 4.75f, 0, 0.75f); return circle->Object();
+        case Piece::Blizzard: {
+            const auto blizzard = Globals::ChaosInst<Blizzard>(Blizzard::Template(), nullptr, spot);
+            blizzard->attackBox->SetAttackInfo(skillCategory, blizzardID, 1, false);
+            blizzard->duration = 4;
+            blizzard->maxHitCount = 16;
+            blizzard->useMovement = true;
+            blizzard->movement->moveSpeedStat.AddMod(blizzardSpeed);
+            blizzard->movement->moveVector = direction;
+            blizzard->castingCircle = circle;
+            return blizzard->Object();
+        }
+        case Piece::BoulderWarning:
+            circle = DrawWarning(spot, 1.75f, 2.25f, 1);
+            if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
+                crack->Crack(spot, 0.5f, 1, 0, FloorCrackEffectType::Small);
+            return circle->Object();
+        case Piece::Boulder: {
+            const auto boulder = Globals::ChaosInst<BoulderDrop>(BoulderDrop::Template(), nullptr, spot);
+            boulder->attack->SetAttackInfo(skillCategory, boulderID, 1, false);
+            return boulder->Object();
+        }
+        case Piece::Meteor: {
+            const Ref<MeteorStrike> meteor = PoolManager::GetPoolItem<MeteorStrike>()->Initialize(spot, true, true);
+            meteor->attack->SetAttackInfo(skillCategory, meteorID, 1, false);
+            meteor->anim->SetSpeed(animSpeed);
+            meteor->shakeIntensity = 0.1f;
+            return meteor->Object();
+        }
+        case Piece::PressureWave: {
+            const auto wave = Globals::ChaosInst<PressureWave>(PressureWave::Template(), nullptr, spot);
+            wave->SetSkillData(skillCategory, pressureID, -1, false, false);
+            wave->maxWaveCount = 40;
+            wave->maxSpeed = 1;
+            wave->useMaxHitCount = false;
+            wave->moveVector = direction;
+            return wave->Object();
+        }
+        case Piece::ThunderBlast: {
+            circle = DrawWarning(spot, 0.8f, 4.25f, 0.8f);
+            const auto blast = Globals::ChaosInst<ThunderBlast>(ThunderBlast::Template(), nullptr, spot);
+            blast->SetSkillData(skillCategory, thunderID, 1, false);
+            blast->delayTime = 0.8f;
+            return blast->Object();
+        }
+    }
+    return nullptr;
+}
+
+// -- Two devices
+
+namespace {
+
+// The guest's warning for the blizzard to come, which the blizzard carries along.
+Ref<CastingCircle> guestCircle;
+
+const NumVarStatMod& GuestBlizzardSpeed() {
+    static const NumVarStatMod mod{RandomDisasters::staticID, 6, varStatDefaultPriority, VarStatModType::Override};
+    return mod;
+}
+
+}  // namespace
+
+void RandomDisasters::ShowOnGuest(Piece piece, Vec2 spot, Vec2 direction, float animSpeed) {
+    if (DiasterAllowed()) MakePiece(piece, spot, direction, animSpeed, GuestBlizzardSpeed(), guestCircle);
+}
+
+// The host decides where disasters fall; a guest only shows them.
+void TramsportObject::RunShowDisaster(int piece, Vec2 spot, Vec2 direction, float animSpeed) {
+    if (!BattleServerManager::IsClient()) return;
+    const auto values = EnumValues<RandomDisasters::Piece>();
+    if (piece < 0 || piece >= std::ssize(values)) throw WireError("there is no such piece of a disaster");
+    if (direction.LengthSquared() > 1.01f || !std::isfinite(spot.x) || !std::isfinite(spot.y) ||
+        !std::isfinite(animSpeed))
+        throw WireError("a disaster's place or way is out of bounds");
+    RandomDisasters::ShowOnGuest(values[static_cast<size_t>(piece)], spot, direction,
+                                 Math::Clamp(animSpeed, 1.0f, 2.0f));
 }

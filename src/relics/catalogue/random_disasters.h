@@ -20,6 +20,8 @@ public:
                                       boulderID = "RandomDisastersBoulder", thunderID = "RandomDisastersThunder",
                                       blizzardID = "RandomDisastersBlizzard";
     NESTED_ENUM(Disaster, Blizzard, Boulders, Meteors, PressureWaves, ThunderBlast);
+    // What a disaster is made of, one object at a time, so that a host can show a guest the same.
+    NESTED_ENUM(Piece, BlizzardWarning, Blizzard, BoulderWarning, Boulder, Meteor, PressureWave, ThunderBlast);
 
     RandomDisasters() : Item(staticID) {}
     void Activate() override;
@@ -33,6 +35,8 @@ public:
     // Strikes around the camera now: a disaster drawn at random, or the one given.
     void SpawnDisaster();
     void SpawnDisaster(Disaster kind);
+    // What the host has made, on a guest's device. Its hits count only on the host.
+    static void ShowOnGuest(Piece piece, Vec2 spot, Vec2 direction, float animSpeed);
 
     bool disasterRunning = false;
     RivuzEraviVirezozuv disasterStopwatch{1};
@@ -51,6 +55,10 @@ private:
     Routine MeteorRoutine(Vec2 center, float delay);
     Routine PressureWaveRoutine(Vec2 center, float delay);
     void SpawnThunderBlast(Vec2 center);
+    // Makes it here and, on a host, on the guest's device too.
+    void Strike(Piece piece, Vec2 spot, Vec2 direction = {}, float animSpeed = 1);
+    static Ref<SceneObject> MakePiece(Piece piece, Vec2 spot, Vec2 direction, float animSpeed,
+                                      const NumVarStatMod& blizzardSpeed, Ref<CastingCircle>& circle);
 
     NumVarStatMod blizMoveMod{ID, 6, varStatDefaultPriority, VarStatModType::Override};
 };
