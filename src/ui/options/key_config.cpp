@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "ui/hud/game_ui.h"
 #include "ui/menus/menu_tools.h"
@@ -19,6 +20,15 @@ constexpr const char* actionNames[ConfigMenu::MouseAim] = {"MoveUp",   "MoveDown
                                                            "Interact", "LeftTrigger", "Map"};
 
 InputSettings& Bindings() { return GameDataManager::gameSettings.inputSettings; }
+
+// A key as the page names it: the mouse's buttons in words, the number keys without their prefix.
+std::string KeyLabel(const std::string& key) {
+    if (key == "Mouse0") return TextManager::GetUIText("keyConfigMenu-mouseLeft");
+    if (key == "Mouse1") return TextManager::GetUIText("keyConfigMenu-mouseRight");
+    if (key == "Mouse2") return TextManager::GetUIText("keyConfigMenu-mouseMiddle");
+    if (key == "Space") return TextManager::GetUIText("keyConfigMenu-space");
+    return Replace(key, "Alpha", "");
+}
 
 }  // namespace
 
@@ -112,7 +122,7 @@ void ConfigMenu::ShowValues() const {
     mouseAimFill->SetActive(Bindings().useMouseAim);
     for (int row = 0; row < MouseAim; ++row) {
         const Ref<Text> value = rows[row]->Find<Text>("../FieldValue");
-        value->SetText(Replace(Bindings().GetKeyStr(actionNames[row]), "Alpha", ""));
+        value->SetText(KeyLabel(Bindings().GetKeyStr(actionNames[row])));
         value->color = rows[row]->color;
     }
 }
