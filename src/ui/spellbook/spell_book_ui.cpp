@@ -125,6 +125,8 @@ void SpellBookUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     SetFocus(SBFocus::Player);
     isActive = true;
     activationPosition = givenPosition;
+    // On a wide screen the book's foot would lie over the cooldown bar.
+    GameUI::ToggleLowerHud(false);
 }
 
 void SpellBookUI::Deactivate() {
@@ -137,7 +139,7 @@ void SpellBookUI::Deactivate() {
     overdrivePage->SetActive(false);
     arcanaObj->SetActive(false);
     pendingTransitions.clear();
-    isActive = false;
+    if (std::exchange(isActive, false)) GameUI::ToggleLowerHud(true);
     Object().SetActive(false);
     Activated = false;
 }
