@@ -184,6 +184,9 @@ void SceneObject::UpdateMatrix() const {
 }
 
 void SceneObject::MarkMoved() {
+    // Nothing at or below an object whose matrix is stale has been placed since it was marked, for working out any of
+    // their matrices would have freshened this one too. So all below are stale already, and their watchers told.
+    if (matrixIsStale) return;
     matrixIsStale = true;
     for (SceneObject* child : children) child->MarkMoved();
     NotifyWatchers(&Component::OnMoved);

@@ -79,6 +79,27 @@ TEST(Triggers, FollowAMirroredAndTurnedParent) {
     EXPECT_EQ(LogOf(lance).exits, 1);
 }
 
+TEST(Triggers, AGrandchildFollowsEveryMoveOfItsAncestorsHoweverOftenItIsReadBetween) {
+    const auto actor = SceneObject::Create("Actor");
+    const auto arm = SceneObject::Create("Arm", actor);
+    const auto hand = MakeTrigger("Hand", {}, {}, arm);
+    hand->SetRadius(0.1f);
+    const std::string posts[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) MakeTrigger(posts[i], {static_cast<float>(10 * (i + 1)), 0})->SetRadius(0.1f);
+    RunSteps(1);
+
+    actor->Translate({5, 0});
+    arm->Translate({5, 0});
+    RunSteps(1);
+    actor->Translate({10, 0});
+    EXPECT_EQ(hand->Position(), Vec2(20, 0));
+    actor->Translate({5, 0});
+    arm->Translate({5, 0});
+    EXPECT_EQ(hand->Position(), Vec2(30, 0));
+    RunSteps(1);
+    EXPECT_EQ(LogOf(hand).entered, (Names{"A", "C"}));
+}
+
 TEST(Triggers, ChangingLayerKeepsThePairsThatStillMeet) {
     const auto feet = MakeSolid("Feet", {}, "AllyFloorContact");
     const auto door = MakeTrigger("Door", {}, "PlayerDetector");
