@@ -42,11 +42,10 @@ public:
         for (size_t i = 0; i < pieces.size(); ++i) {
             const auto [from, to] = CellsOf(pieces[i].Bounds());
             for (int y = from.y; y <= to.y; ++y) {
-                for (int x = from.x; x <= to.x; ++x) members[filled[Cell(x, y)]++] = static_cast<int>(i);
+                for (int x = from.x; x <= to.x; ++x)
+                    members[filled[Cell(x, y)]++] = {static_cast<int>(i), pieces[i].Bounds()};
             }
         }
-        pieceBounds.clear();
-        for (const Convex& piece : pieces) pieceBounds.push_back(piece.Bounds());
         lastVisit.assign(pieces.size(), 0);
         return true;
     }
@@ -54,18 +53,21 @@ public:
     // Whether `test` holds for a piece in the cells that `extent` covers. Each piece is tried once.
     template <class Test>
     bool Any(const Extent& extent, Test test) {
-        if (++visit == 0) {
+        const auto [from, to] = CellsOf(extent);
+        // Only a piece that spans several of those cells can be met twice.
+        const bool once = from.x == to.x && from.y == to.y;
+        if (!once && ++visit == 0) {
             std::fill(lastVisit.begin(), lastVisit.end(), 0);
             visit = 1;
         }
-        const auto [from, to] = CellsOf(extent);
         for (int y = from.y; y <= to.y; ++y) {
             for (int x = from.x; x <= to.x; ++x) {
                 const int cell = Cell(x, y);
                 for (int m = starts[cell]; m < starts[cell + 1]; ++m) {
-                    const int piece = members[m];
-                    if (std::exchange(lastVisit[piece], visit) == visit) continue;
-                    if (pieceBounds[piece].Overlaps(extent) && test(piece)) return true;
+                    const Member& member = members[m];
+                    if (!member.bounds.Overlaps(extent)) continue;
+                    if (!once && std::exchange(lastVisit[member.piece], visit) == visit) continue;
+                    if (test(member.piece)) return true;
                 }
             }
         }
@@ -75,6 +77,10 @@ public:
 private:
     struct CellIndex {
         int x, y;
+    };
+    struct Member {
+        int piece;
+        Extent bounds;  // Of the piece, kept beside it to spare a look elsewhere.
     };
 
     static constexpr int maxCells = 1024;
@@ -96,9 +102,8 @@ private:
 
     Vec2 origin, scale;
     int columns = 1, rows = 1;
-    std::vector<int> starts;   // Of each cell's members, and one past the last.
-    std::vector<int> members;  // Piece numbers, cell by cell.
-    std::vector<Extent> pieceBounds;
+    std::vector<int> starts;      // Of each cell's members, and one past the last.
+    std::vector<Member> members;  // Cell by cell.
     std::vector<uint32_t> lastVisit;
     uint32_t visit = 0;
 };
