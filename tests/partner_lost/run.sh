@@ -5,14 +5,14 @@
 # Each case runs in a network namespace of its own, which has nothing but loopback.
 #   run.sh PLAYTEST DIE_WHILE_SAVING_LIBRARY [OUT_DIR [CASE...]]
 # A case is STAGE-VICTIM: STAGE is room, home or floor, VICTIM host or guest; or saving-host, as the guest keeps the
-# host's game data unsaved.
+# host's game data unsaved; or loading-guest, the guest killed while both load the hub and the host waits for its map.
 set -u
 here=$(dirname "$(realpath "$0")")
 playtest=$(realpath "$1")
 library=$(realpath "$2")
 out=$(realpath -m "${3:-$(mktemp -d)}")
 shift $(($# < 3 ? $# : 3))
-cases=${*:-room-host room-guest home-host home-guest floor-host floor-guest saving-host}
+cases=${*:-room-host room-guest home-host home-guest floor-host floor-guest saving-host loading-guest}
 mkdir -p "$out"
 
 # The script of one side: the stages up to the one of the case, then what that side does there.
@@ -35,6 +35,7 @@ play_case() {
     case $stage-$victim in
         room-*) doomed=victim lost=lost_in_${survivor}_room ;;
         saving-host) doomed=victim_leaving_home lost=lost_in_game ;;
+        loading-guest) doomed=victim_loading lost="leaving_home lost_in_game" ;;
         *) doomed=victim lost=lost_in_game ;;
     esac
     # shellcheck disable=SC2086
