@@ -47,9 +47,12 @@ nsenter -t $apartment -n sh -c 'ip link set lo up && ip addr add 10.77.0.2/24 de
     ip route add default dev qguest' || exit 1
 echo "the guest is $delay ms away each way, and $loss% of datagrams are lost in each direction"
 
-# In real time the two devices look at their states a link's delay apart, so the host holds still for a second after
-# each look before it changes what the guest's look must agree on.
+# The scripts count frames, which two devices in real time run apart by the link's delay and their own frame times. So
+# the guest looks at its state a second later than they say, and the host holds still for two seconds after each look,
+# before it changes what the guest's look must agree on.
 scripts=$out/scripts
-mkdir -p "$scripts" && cp "$root"/tests/two_devices/* "$scripts"/ && sed -i '/^state$/a wait 60' "$scripts/open_room.play"
+mkdir -p "$scripts" && cp "$root"/tests/two_devices/* "$scripts"/ || exit 1
+sed -i '/^state$/a wait 120' "$scripts/open_room.play"
+sed -i '/^state$/i wait 60' "$scripts/join_room.play"
 QUORVANE_GUEST_SIDE="nsenter -t $apartment -n" QUORVANE_PLAYTEST_FLAGS=--real-time QUORVANE_TIME_LIMIT=5400 \
     "$root/tests/two_devices/run.sh" "$playtest" "$scripts" "$out" apart
