@@ -4,7 +4,9 @@
 #include <unordered_map>
 
 #include "core/collisions.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "rooms/portals/portal.h"
 
 namespace {
 
@@ -29,8 +31,17 @@ struct Visit {
     Cell from;
 };
 
+// A teleporter carries whoever steps on it across the floor, away from where the way was going.
+bool HoldsATeleporter(Vec2 centre) {
+    static const LayerMask detectors = Layer("PlayerDetector");
+    const std::vector<Ref<Collider>> found = Physics::OverlapCircleAll(centre, bodyRadius, detectors);
+    return std::ranges::any_of(found, [](const Ref<Collider>& collider) { return bool(collider->Get<Portal>()); });
+}
+
 float CostToEnter(Cell cell) {
-    if (Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerAllWallAndObst)) return Math::Infinity;
+    if (Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerAllWallAndObst) ||
+        HoldsATeleporter(cell.Centre()))
+        return Math::Infinity;
     if (Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerPit)) return pitCost;
     return Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerDestructible) ? smashCost : 1;
 }

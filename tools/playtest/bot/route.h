@@ -5,7 +5,7 @@
 #include "engine/base/vector.h"
 
 // A way on foot over half-unit cells, found by asking the physics what is in the way now. It crosses a pit only where
-// it must, and goes through whatever can be smashed.
+// it must, goes through whatever can be smashed, and round the teleporters.
 class Route {
 public:
     // Ends within `reach` of the goal or, failing that, as near as the search came. False in the second case.
