@@ -98,6 +98,7 @@ void AchievementUI::OnEnable() {
 void AchievementUI::Update() {
     const bool controller = Menus::IsController();
     RText->Object().SetActive(controller);
+    Menus::ShowPadGlyphs(rightButton->Object());
     if (controller) ControllerHandle();
 }
 

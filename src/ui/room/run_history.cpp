@@ -226,6 +226,8 @@ void RunHistoryUI::Update() {
         isControl = false;
     }
     LText->Object().SetActive(controller);
+    // The bumper that turns the page, for a pad.
+    Menus::ShowPadGlyphs(leftButton->Object());
     resetBtn->Object().SetActive(!controller);
     if (confirmationRequested) return HandleConfirm();
     if (!inputDev) return;
