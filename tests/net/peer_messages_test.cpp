@@ -153,6 +153,23 @@ TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
+// The partner's player climbs out of a pit where its own device puts it. Its copy here once walked back to a spot of
+// this device's choosing, and stood there while the owner had brought it back elsewhere.
+TEST_F(PeerTest, ThePartnersPlayerLeavesAPitWithoutAWayBackOfThisDevicesChoosing) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    host->fsm->ChangeState("Fall");
+    bool walkedBack = false;
+    const bool climbedOut = RunUntil(
+        [&] {
+            walkedBack = walkedBack || host->IsInState("TeleToLoc");
+            return host->IsInState("Idle");
+        },
+        600);
+    EXPECT_TRUE(climbedOut);
+    EXPECT_FALSE(walkedBack);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 // On a pad the emote and the rising share a button. The host hears its own emote back in the frame in which the
 // button is let go, and that frame's release was lost, so a host's ghost could never bring its player back.
 TEST_F(PeerTest, AHostsGhostRisesWithTheButtonThatAlsoSendsAnEmote) {

@@ -133,7 +133,11 @@ void Player::PlayerFallState::Update() {
         returnStopwatch.SetIsRunning(true);
     }
     if (playerAlive) {
-        if (!returnStopwatch.IsRunning()) parent->RequestTeleportMoveToLocation(ChooseRespawnPoint());
+        if (returnStopwatch.IsRunning()) return;
+        // The other device's player climbs out where its own device puts it, which its reported place shows; a way
+        // back of this device's choosing would walk it off while the owner has it elsewhere.
+        if (!parent->IsLocal()) return fsm->ChangeState(fsm->defaultStateName);
+        parent->RequestTeleportMoveToLocation(ChooseRespawnPoint());
         return;
     }
     parent->Object().SetPosition(Vec3(ChooseRespawnPoint()));
