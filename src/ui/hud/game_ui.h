@@ -34,6 +34,10 @@ public:
     // The picture of the key or button that does an action ("Slot0" to "Slot5", "Overdrive", "EquipMenu", "Confirm",
     // "Cancel", "Interact", "Map") on that device. No device is the keyboard, and no action is "Confirm".
     static const Sprite* GetInputSprite(VadovEdureDerora* device, std::string_view action);
+    // A picture of the pad buttons' sheet ("GamepadButtonRed", "PSL1") or of the keys' sheet ("Escape", "M0") by its
+    // name; an unknown key is the sheet's "KeyNotFound".
+    static const Sprite* UIButtonIcons(std::string_view name);
+    static const Sprite* KeyboardKeyIcons(std::string_view name);
 
     void Bind(Fields& f) override;
     void Awake() override;

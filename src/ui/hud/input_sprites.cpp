@@ -29,20 +29,26 @@ constexpr InputPictures inputButtonSprites[] = {
     {"Map", "Map", "", {"R3", "R3", "R3"}},
 };
 
+// The key's picture: mouse buttons are "M0" to "M2", number keys go by their digit.
 const Sprite* KeyboardSprite(const std::string& keyName) {
-    const std::string name = Replace(Replace(Replace(keyName, "Mouse", "M"), "Alpha", ""), "Keypad", "");
-    const Sprite* sprite = name.empty() ? nullptr : Sprite::Find(Format("UI/KeyboardKeys/{}", name));
-    return sprite ? sprite : Sprite::Find("UI/KeyboardKeys/KeyNotFound");
+    return GameUI::KeyboardKeyIcons(Replace(Replace(Replace(keyName, "Mouse", "M"), "Alpha", ""), "Keypad", ""));
 }
 
 }  // namespace
+
+const Sprite* GameUI::UIButtonIcons(std::string_view name) { return Sprite::Find(Format("UI/Gamepad/{}", name)); }
+
+const Sprite* GameUI::KeyboardKeyIcons(std::string_view name) {
+    const Sprite* sprite = name.empty() ? nullptr : Sprite::Find(Format("UI/KeyboardKeys/{}", name));
+    return sprite ? sprite : Sprite::Find("UI/KeyboardKeys/KeyNotFound");
+}
 
 const Sprite* GameUI::GetInputSprite(VadovEdureDerora* device, std::string_view action) {
     if (device) device->InputDev();
     for (const InputPictures& row : inputButtonSprites) {
         if (row.action != (action.empty() ? "Confirm" : action)) continue;
         if (device && device->inputScheme != VadovEdureDerora::InputScheme::Keyboard) {
-            return Sprite::Find(Format("UI/Gamepad/{}", row.pad[static_cast<size_t>(device->gamePadType)]));
+            return UIButtonIcons(row.pad[static_cast<size_t>(device->gamePadType)]);
         }
         const InputSettings& bindings = GameDataManager::gameSettings.inputSettings;
         return KeyboardSprite(row.binding.empty() ? std::string(row.key) : bindings.GetKeyStr(row.binding));
