@@ -1,8 +1,8 @@
 // The notices that only a network, a tutorial or a platform service raises, shown on demand to look at them.
 
+#include "ui/menus/notices.h"
 #include "game/game_controller.h"
 #include "playtest/script.h"
-#include "ui/menus/notices.h"
 
 // notice global KEY | select | disconnect
 PLAYTEST_COMMAND("notice") {
