@@ -9,7 +9,8 @@ and health of the enemies.
 import json
 import sys
 
-NEAR = 0.5  # units apart that still count as the same place
+NEAR = 0.5  # units apart that still count as the same place, as the players arrive
+TRAILING = 4  # later, when a copy may still be pulled after its player's last move or teleport
 
 
 def states(path):
@@ -34,7 +35,8 @@ def disagreements(host, guest):
             for key in ("health", "maxHealth", "arcana", "relics"):
                 if a[key] != b[key]:
                     yield differs(f"player {index}'s {key}", a[key], b[key])
-            if abs(a["x"] - b["x"]) > NEAR or abs(a["y"] - b["y"]) > NEAR:
+            near = NEAR if moment == 1 else TRAILING
+            if abs(a["x"] - b["x"]) > near or abs(a["y"] - b["y"]) > near:
                 yield differs(f"player {index}'s place", (a["x"], a["y"]), (b["x"], b["y"]))
         # An elite's summons are not yet seen by the guest, so only the enemies of the floor itself are compared. Their
         # places are not: two of one kind may swap partners, and those in rooms that nobody has entered yet wait at

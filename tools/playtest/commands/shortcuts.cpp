@@ -4,6 +4,7 @@
 #include "core/combat/health.h"
 #include "core/globals.h"
 #include "enemies/enemy.h"
+#include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "level/grid/grid.h"
 #include "level/grid/tile_grid.h"
@@ -66,14 +67,18 @@ PLAYTEST_COMMAND("drop-under") {
     Script::RunFrames(1);
 }
 
-// smite KIND DAMAGE: a player's blow on every live enemy of that kind, decided here as the host decides every hit.
+// smite KIND DAMAGE: a player's blow on every live enemy of that kind, or with `near` on every one within a room's
+// reach of the local player, decided here as the host decides every hit.
 PLAYTEST_COMMAND("smite") {
+    constexpr float roomReach = 16;
     const std::string kind = words.Word();
     const int damage = words.Int();
+    const Vec2 here = kind == "near" ? Script::LocalPlayer().Position() : Vec2::Zero;
     int struck = 0;
     for (const Ref<Enemy>& enemy : Scenes::FindComponents<Enemy>()) {
         const std::string& name = enemy->enemyTemplateName.empty() ? enemy->ClassName() : enemy->enemyTemplateName;
-        if (name != kind || enemy->health->CurrentHealthValue() <= 0) continue;
+        const bool chosen = kind == "near" ? Distance(enemy->Position(), here) <= roomReach : name == kind;
+        if (!chosen || enemy->health->CurrentHealthValue() <= 0) continue;
         AttackInfo blow;
         blow.skillCategory = "Player";
         blow.damage = damage;
@@ -82,5 +87,22 @@ PLAYTEST_COMMAND("smite") {
         ++struck;
     }
     if (struck == 0) throw ScriptFailure("there is no {} to strike", kind);
+    Script::RunFrames(1);
+}
+
+// take-exit [N]: through the way out of the scene, open or not, as a player who has reached it; waits up to N frames
+// for the scene to have one.
+PLAYTEST_COMMAND("take-exit") {
+    const int patience = words.AtEnd() ? 1 : words.Int();
+    Ref<NextLevelLoader> exit;
+    Script::RunUntil(
+        [&] {
+            const auto loaders = Scenes::FindComponents<NextLevelLoader>(Inactive::Include);
+            exit = loaders.empty() ? nullptr : loaders.front();
+            return bool(exit);
+        },
+        patience);
+    if (!exit) throw ScriptFailure("there is no way out here");
+    exit->LoadNextLevel();
     Script::RunFrames(1);
 }
