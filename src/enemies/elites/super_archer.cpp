@@ -9,6 +9,7 @@
 // string of arrows, looses a fan of five, and calls two archers to its side.
 class SuperArcher : public MiniBoss {
 public:
+    class SuperArcherShotState;
     class SuperArcherAttackState;
     class SuperArcherStrafeState;
     class SuperArcherSpreadShotState;
@@ -159,10 +160,63 @@ void DustBurst(Vec2 position, Vec2 away, int count) {
 
 }  // namespace
 
-// The shot: the line fades in with the draw and flashes, locks for a moment, and the arrow goes through all it meets.
-class SuperArcher::SuperArcherAttackState : public State<SuperArcher, Enemy::SkillState> {
+// A drawn shot in three phases: the draw, in which the line flashes up; a moment with it locked; and the release, then
+// a pause before the exit. A kind lays its own arrows and lines.
+class SuperArcher::SuperArcherShotState : public State<SuperArcher, Enemy::SkillState> {
 public:
-    using State::State;
+    SuperArcherShotState(std::string stateName, FSM* parentFSM, SuperArcher* owner, const SkillRules& rules,
+                         float flashTime)
+        : State(std::move(stateName), parentFSM, owner, rules), flash(flashTime) {}
+
+    Vec2 aimVector;
+    float chargeTime = 0, chargeDelay = 0, attackDelay = 0;
+    int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
+    bool projectileCreated = false, projectileReleased = false, shootAnimComplete = false;
+    bool drawSoundPlayed = false, lineLocked = false;
+    Ref<AudioSource> windupAudio;
+
+protected:
+    // Counts the three phases from now, aims and begins the draw.
+    void BeginShot() {
+        flash.Begin();
+        chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+        chargeDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay);
+        attackDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay + attackDelay);
+        parent->AimBow(aimVector);
+        PlayDirectional(parent->anim, "AttackWindup");
+        projectileCreated = projectileReleased = shootAnimComplete = lineLocked = drawSoundPlayed = false;
+    }
+
+    // The colour of the lines so far into the draw; the draw is heard from a quarter of the way.
+    Color DrawColor() {
+        const float drawn = VodezUzavaduzu::GetTimePercentage(chargeStopwatchID);
+        if (!drawSoundPlayed && drawn > drawSoundShare) {
+            drawSoundPlayed = true;
+            windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
+        }
+        return flash.ColorAt(drawn);
+    }
+
+    // After the release: the clip plays out, the archer can be staggered, and it leaves once the pause is over.
+    void HandleAttackExit() {
+        if (!shootAnimComplete) {
+            if (!AnimPlayed(parent->anim)) return;
+            shootAnimComplete = true;
+            PlayDirSimple(parent->anim, "Idle");
+            parent->AllowHurtState(true);
+        }
+        if (VodezUzavaduzu::Check(attackDelayStopwatchID)) ExitTransition();
+    }
+
+private:
+    ChargeFlash flash;
+};
+
+// The shot: the line fades in with the draw and flashes, locks for a moment, and the arrow goes through all it meets.
+class SuperArcher::SuperArcherAttackState : public SuperArcherShotState {
+public:
+    SuperArcherAttackState(std::string stateName, FSM* parentFSM, SuperArcher* owner, const SkillRules& rules)
+        : SuperArcherShotState(std::move(stateName), parentFSM, owner, rules, 0.025f) {}
 
     void SetVars() override {
         usePowerUpEffect = false;
@@ -178,15 +232,9 @@ public:
             line->maxRange = targetLineRange;
             if (line->line) line->line->SetWidth(0.125f);
         }
-        flash.Begin();
         windupTime = chargeTime = chargeDelay = StdWindupTime();
         attackDelay = 1.375f * StdExitTime();
-        chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
-        chargeDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay);
-        attackDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay + attackDelay);
-        parent->AimBow(aimVector);
-        PlayDirectional(parent->anim, "AttackWindup");
-        projectileCreated = projectileReleased = shootAnimComplete = lineLocked = drawSoundPlayed = false;
+        BeginShot();
     }
 
     void Update() override {
@@ -200,12 +248,8 @@ public:
             if (parent->HandleExtraSkills(true)) return;
             parent->AimBow(aimVector);
             line.aimVector = aimVector;
-            ShowLine(line, flash.ColorAt(VodezUzavaduzu::GetTimePercentage(chargeStopwatchID)));
+            ShowLine(line, DrawColor());
             HoldArrow();
-            if (!drawSoundPlayed && VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) > drawSoundShare) {
-                drawSoundPlayed = true;
-                windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
-            }
         } else if (!VodezUzavaduzu::Check(chargeDelayStopwatchID)) {
             if (!std::exchange(lineLocked, true)) ShowLine(line, lineColorRed.WithAlpha(1));
             HoldArrow();
@@ -231,14 +275,8 @@ public:
 
     const Template* projectileTemplate = nullptr;
     Ref<Projectile> currentProjectile;
-    bool projectileCreated = false, projectileReleased = false;
-    Vec2 aimVector;
     float attackRangeModifier = 2;
-    float chargeTime = 0, chargeDelay = 0, attackDelay = 0;
-    int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
     float targetLineRange = 20;
-    bool lineLocked = false, drawSoundPlayed = false, shootAnimComplete = false;
-    Ref<AudioSource> windupAudio;
 
 private:
     void CreateArrow() {
@@ -277,18 +315,6 @@ private:
             burst->Burst(currentProjectile->Position() + aimVector * 0.25f, aimVector, false);
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
     }
-
-    void HandleAttackExit() {
-        if (!shootAnimComplete) {
-            if (!AnimPlayed(parent->anim)) return;
-            shootAnimComplete = true;
-            PlayDirSimple(parent->anim, "Idle");
-            parent->AllowHurtState(true);
-        }
-        if (VodezUzavaduzu::Check(attackDelayStopwatchID)) ExitTransition();
-    }
-
-    ChargeFlash flash{0.025f};
 };
 
 // One to three leaps to the side of the target, each loosing five arrows in quick succession along its path.
@@ -465,27 +491,21 @@ private:
 };
 
 // Five arrows held in a fan at the bow, and loosed together.
-class SuperArcher::SuperArcherSpreadShotState : public State<SuperArcher, Enemy::SkillState> {
+class SuperArcher::SuperArcherSpreadShotState : public SuperArcherShotState {
 public:
     SuperArcherSpreadShotState(std::string stateName, FSM* parentFSM, SuperArcher* owner, const SkillRules& rules)
-        : State(std::move(stateName), parentFSM, owner, rules) {
+        : SuperArcherShotState(std::move(stateName), parentFSM, owner, rules, 0.02f) {
         usePowerUpEffect = false;
     }
 
     void OnEnter() override {
         SkillState::OnEnter();
-        flash.Begin();
         windupTime = StdWindupTime();
         chargeTime = 1.25f * StdWindupTime();
         chargeDelay = StdWindupTime();
         attackDelay = 1.5f * StdExitTime();
-        chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
-        chargeDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay);
-        attackDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay + attackDelay);
-        parent->AimBow(aimVector);
-        PlayDirectional(parent->anim, "AttackWindup");
+        BeginShot();
         SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
-        projectileCreated = projectileReleased = shootAnimComplete = drawSoundPlayed = lineLocked = false;
     }
 
     void Update() override {
@@ -504,12 +524,8 @@ public:
         } else {
             parent->AimBow(aimVector);
             parent->SetTargetLineVector(aimVector);
-            SetLines(flash.ColorAt(VodezUzavaduzu::GetTimePercentage(chargeStopwatchID)));
+            SetLines(DrawColor());
             HoldProjectiles();
-            if (!drawSoundPlayed && VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) > drawSoundShare) {
-                drawSoundPlayed = true;
-                windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
-            }
         }
     }
 
@@ -531,13 +547,7 @@ public:
     }
 
     std::array<Ref<Projectile>, shotCount> projArr;
-    Vec2 aimVector;
-    float chargeTime = 0, chargeDelay = 0, attackDelay = 0;
-    int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
-    bool projectileCreated = false, projectileReleased = false, shootAnimComplete = false;
-    bool drawSoundPlayed = false, lineLocked = false;
     std::string shootAudioID = "WindArrowEnd";
-    Ref<AudioSource> windupAudio;
 
 private:
     void SetLines(Color color) { parent->SetTargetLineVisibility(true, color); }
@@ -585,18 +595,6 @@ private:
         projectileReleased = true;
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
     }
-
-    void HandleAttackExit() {
-        if (!shootAnimComplete) {
-            if (!AnimPlayed(parent->anim)) return;
-            shootAnimComplete = true;
-            PlayDirSimple(parent->anim, "Idle");
-            parent->AllowHurtState(true);
-        }
-        if (VodezUzavaduzu::Check(attackDelayStopwatchID)) ExitTransition();
-    }
-
-    ChargeFlash flash{0.02f};
 };
 
 // Two archers at its side; the ground shakes as it slams its bow down.
