@@ -44,20 +44,6 @@ const OrderedMap<std::string, ItemRecipe::IDs> ItemRecipe::recipes = {
      {"ExitRoomLocatorItem", "ItemStoreLocatorItem", "SkillStoreLocatorItem", "MiscRoomLocatorItem"}},
 };
 
-const OrderedMap<std::string, LootManager::IDs> LootManager::excludeItemDict = {
-    {"FrostFlameStanza", {"FireStanza", "IceStanza"}},
-    {"WanderersSet", {"WanderersDoll", "WanderersFigurine"}},
-    {"GradSet", {"GradBouquet", "GradCap"}},
-    {"MagicianSet", {"MagicianWand", "MagicianHat"}},
-    {"VampireSet", {"Vampiricism", "HealOnCrit"}},
-    {"MaxHealthUpRegen", {"MaxHPDownRegenAtLowHP", "MaxHealthUpOnTakeDamage"}},
-    {"UnicornMask", {"RainbowTrail", "HorseMaskItem"}},
-    {"ParrySet", {"ParryStun", "ParryHeal"}},
-    {"ParryTrio", {"ParryStun", "ParryHeal", "ParrySidestep"}},
-    {"PerfectRoomLocatorItem",
-     {"ExitRoomLocatorItem", "ItemStoreLocatorItem", "SkillStoreLocatorItem", "MiscRoomLocatorItem"}},
-};
-
 const std::vector<LootManager::IDs> LootManager::mutuallyExclusiveItems = {
     {"PlateEnemyPreventSkills", "LeatherEnemyPreventSkills", "ClothEnemyPreventSkills"},
     {"TokenCursed", "TokenShuffler", "TokenDoctor", "TokenTailor", "TokenCollector", "TokenBanker", "TokenPinata"},

@@ -60,6 +60,14 @@ TEST_F(LootTest, RelicListsFollowUnlocksAndWhatIsHeld) {
     for (const char* id : {"GradCap", "FireAura", "FrostAura"}) EXPECT_FALSE(drawn.contains(id)) << id;
     EXPECT_FALSE(Contains(LootManager::cursedItemIDList, "GradBouquet"));
     EXPECT_TRUE(Item::IsCursedItem(LootManager::GetAvailableItemID(1)));
+
+    // A set made of a set keeps out the ingredients of both.
+    Give({"ParryTrio"});
+    LootManager::Reset();
+    for (const char* id : {"ParryStun", "ParryHeal", "ParrySidestep"}) {
+        EXPECT_FALSE(Contains(LootManager::availableItemIDList, id)) << id;
+        EXPECT_FALSE(Contains(LootManager::cursedItemIDList, id)) << id;
+    }
 }
 
 TEST(Prices, FollowTheFileAndTheTier) {

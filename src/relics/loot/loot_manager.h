@@ -37,8 +37,6 @@ public:
 
     // A holder keeps at most one of each list.
     static const std::vector<IDs> mutuallyExclusiveItems;
-    // The parts that a held set keeps out of the draws.
-    static const OrderedMap<std::string, IDs> excludeItemDict;
     static inline IDs availableItemIDList, lockedItemIDList, cursedItemIDList, cursedHubOnlyItemIDList;
 
     // -- Arcana: arcana_lists.cpp

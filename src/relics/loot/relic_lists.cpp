@@ -2,10 +2,23 @@
 
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
+#include "relics/bases/item_recipe.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
 
 namespace {
+
+// The ingredients of a set, and of the sets among them: a held set keeps them all out of the draws.
+void AppendIngredients(std::string_view setID, LootManager::IDs& ids) {
+    const ItemRecipe::IDs* ingredients = ItemRecipe::recipes.Find(setID);
+    if (!ingredients) return;
+    for (const std::string& id : *ingredients) {
+        if (ItemRecipe::RecipeExists(id))
+            AppendIngredients(id, ids);
+        else
+            ids.push_back(id);
+    }
+}
 
 // What the players hold, with the parts of their sets and the members of their groups.
 LootManager::IDs HeldRelics() {
@@ -14,7 +27,7 @@ LootManager::IDs HeldRelics() {
     for (Player* player : GameController::LivePlayers()) {
         for (const auto& [id, item] : player->inventory->itemDict) {
             held.push_back(id);
-            if (const auto* parts = LootManager::excludeItemDict.Find(id)) append(*parts);
+            AppendIngredients(id, held);
             const auto* group = dynamic_cast<const GroupItem*>(item.get());
             if (group && group->itemInven) append(group->itemInven->GetItemIDList());
         }
