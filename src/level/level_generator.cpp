@@ -142,6 +142,12 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
 
     co_await LayOutFloor(inst, width, height, Scenes::Active());
     if (LayoutGenerator::forceQuitGenerate) co_return;
+    // The two devices have drawn apart until now. From the shared layout on they draw alike, so that both dress the
+    // floor and people its rooms in the same way, and each enemy of the host finds its copy on the guest.
+    if (BattleServerManager::IsNetworked()) {
+        Random::Seed(LayoutGenerator::SharedSeed());
+        GetEnemyDecorator().InitializeDecorator();
+    }
     const Ref<SceneObject> container = Level::levelContainer;
     ProgressText::ShowNext();
     co_await NextFrame();

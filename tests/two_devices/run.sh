@@ -20,7 +20,9 @@ cd "$out"
 # namespace that it has joined to this one itself.
 limit=${QUORVANE_TIME_LIMIT:-600}
 flags=${QUORVANE_PLAYTEST_FLAGS:-}
-play() { timeout "$limit" "$playtest" $flags --seed 7 "$scripts/$1.play" > "$1.out" 2> "$1.log"; }
+# Each device draws its own numbers, as two phones would: only what the host shares makes their floors alike.
+seedOf() { [ "$1" = join_room ] && echo 8 || echo 7; }
+play() { timeout "$limit" "$playtest" $flags --seed $(seedOf $1) "$scripts/$1.play" > "$1.out" 2> "$1.log"; }
 guestSide=${QUORVANE_GUEST_SIDE:-}
 if [ "$apart" = apart ] && [ -z "$guestSide" ]; then
     unshare --net sleep 900 &
@@ -37,7 +39,7 @@ fi
 play open_room & host=$!
 play intruder & intruder=$!
 if [ -n "$guestSide" ]; then
-    $guestSide timeout "$limit" "$playtest" $flags --seed 7 "$scripts/join_room.play" > join_room.out 2> join_room.log
+    $guestSide timeout "$limit" "$playtest" $flags --seed $(seedOf join_room) "$scripts/join_room.play" > join_room.out 2> join_room.log
 else
     play join_room
 fi

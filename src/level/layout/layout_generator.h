@@ -40,6 +40,8 @@ public:
 
     // A value in 0..1 that is the same on both devices. Without the host's list of them, it is a fresh draw.
     static float NextSharedRandomValue();
+    // A seed that both devices take from the floor's layout record.
+    static uint64_t SharedSeed();
 
     static MapDirections GetOppositeDirection(MapDirections dir);
     static std::vector<MapDirections> GetMapDirectionsList() {

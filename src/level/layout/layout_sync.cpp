@@ -1,5 +1,7 @@
 // The host's record of a layout, and the guest's replay of it.
 
+#include <bit>
+
 #include "engine/engine.h"
 #include "level/layout/layout_generator.h"
 #include "level/level.h"
@@ -16,6 +18,13 @@ float LayoutGenerator::NextSharedRandomValue() {
     if (values.empty()) return Random::Value();
     int& index = layoutGeneratorTemp.currentRandomIndex;
     return values[std::exchange(index, (index + 1) % static_cast<int>(values.size()))];
+}
+
+uint64_t LayoutGenerator::SharedSeed() {
+    constexpr uint64_t offset = 1469598103934665603u, prime = 1099511628211u;
+    uint64_t seed = offset;
+    for (const float value : layoutGeneratorTemp.randomValue) seed = (seed ^ std::bit_cast<uint32_t>(value)) * prime;
+    return seed;
 }
 
 void LayoutGenerator::SendConnectionInfo() {
