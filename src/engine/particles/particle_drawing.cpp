@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/particles/particle_system.h"
+#include "engine/render/render_frame.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
@@ -61,30 +62,46 @@ float ParticleSystem::ScaleOf(const Particle& particle, const Sprite* frame, flo
     return frame ? scale : Math::Round(scale);
 }
 
-Rect ParticleSystem::Bounds() const {
-    if (particles.empty()) return Rect::FromCenter(Position(), {});
+void ParticleSystem::Place() const {
+    const uint32_t frameNow = RenderFrame::FrameBeingBuilt();
+    if (frameNow != 0 && placedInFrame == frameNow && placements.size() == particles.size()) return;
+    placedInFrame = frameNow;
+    placements.resize(particles.size());
     const float emitterScale = EmitterScale();
+    const bool needsVelocity = stretch > 0.0f || align;
     Vec2 min(Math::Infinity, Math::Infinity), max = -min;
-    for (const Particle& particle : particles) {
-        const Sprite* frame = FrameOf(particle);
-        float reach =
-            (frame ? frame->Bounds().width + frame->Bounds().height : pixel) * ScaleOf(particle, frame, emitterScale);
-        if (stretch > 0.0f) reach += WorldVelocity(particle).Length() * stretch;
-        const Vec2 position = WorldPosition(particle);
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const Particle& particle = particles[i];
+        Placement& placed = placements[i];
+        placed.frame = FrameOf(particle);
+        placed.scale = ScaleOf(particle, placed.frame, emitterScale);
+        placed.position = WorldPosition(particle);
+        placed.velocity = needsVelocity ? WorldVelocity(particle) : Vec2::Zero;
+
+        const Sprite* frame = placed.frame;
+        float reach = (frame ? frame->Bounds().width + frame->Bounds().height : pixel) * placed.scale;
+        if (stretch > 0.0f) reach += placed.velocity.Length() * stretch;
+        const Vec2 position = placed.position;
         min = {std::min(min.x, position.x - reach), std::min(min.y, position.y - reach)};
         max = {std::max(max.x, position.x + reach), std::max(max.y, position.y + reach)};
     }
-    return Rect::FromCorners(min, max);
+    placedBounds = Rect::FromCorners(min, max);
+}
+
+Rect ParticleSystem::Bounds() const {
+    if (particles.empty()) return Rect::FromCenter(Position(), {});
+    Place();
+    return placedBounds;
 }
 
 void ParticleSystem::Draw(DrawList& list) {
     if (particles.empty()) return;
     if (sprite.rows.empty()) list.SetBrush(Texture::White(), material);
-    const float emitterScale = EmitterScale();
+    Place();
     DrawList::SpriteRun sprites(list, material);
-    for (const Particle& particle : particles) {
-        const Sprite* frame = FrameOf(particle);
-        const float scale = ScaleOf(particle, frame, emitterScale);
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const Particle& particle = particles[i];
+        const auto [frame, scale, position, velocity] = placements[i];
         const float progress = particle.Progress();
         Color shade = particle.color * tint.At(progress);
         shade.a *= fade.At(progress);
@@ -93,12 +110,11 @@ void ParticleSystem::Draw(DrawList& list) {
         Vec2 axis = particle.rotation == 0.0f ? Vec2::Right : Vec2::FromAngle(-particle.rotation);
         float length = scale, breadth = scale;
         if (align) {
-            const Vec2 velocity = WorldVelocity(particle);
             axis = Vec2::FromAngle(velocity.Angle() - particle.rotation);
             length += velocity.Length() * stretch / (frame ? frame->Bounds().width : pixel);
         }
         if (particle.mirrored) (align ? breadth : length) *= -1.0f;
-        const FlatPose pose{WorldPosition(particle), axis * length, axis.Perpendicular() * breadth};
+        const FlatPose pose{position, axis * length, axis.Perpendicular() * breadth};
         frame ? sprites.Add(*frame, pose, shade) : AddBlock(list, pose, shade);
     }
 }

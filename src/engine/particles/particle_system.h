@@ -157,8 +157,20 @@ private:
     // How much the sprite, or a pixel, is scaled.
     float ScaleOf(const Particle& particle, const Sprite* frame, float emitterScale) const;
     float EmitterScale() const;
+    // Works out where each particle is drawn, unless that is known for the frame being built.
+    void Place() const;
+
+    // What Bounds and Draw both need of a particle.
+    struct Placement {
+        const Sprite* frame;
+        float scale;
+        Vec2 position, velocity;  // The velocity only where the sprite is stretched or aligned.
+    };
 
     std::vector<Particle> particles;
+    mutable std::vector<Placement> placements;
+    mutable Rect placedBounds;
+    mutable uint32_t placedInFrame = 0;
     Rng rng;
     int burst = 0;  // Only on its way from a template into `bursts`.
     bool running = false, playWhenEnabled = false, mustPrewarm = false;

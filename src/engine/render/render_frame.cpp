@@ -64,6 +64,13 @@ bool Sees(LayerMask mask, const Component& component) { return mask.Has(componen
 }  // namespace
 
 void RenderFrame::Build() {
+    struct Building {
+        Building() {
+            if (++framesBuilt == 0) ++framesBuilt;
+            frameBeingBuilt = framesBuilt;
+        }
+        ~Building() { frameBeingBuilt = 0; }
+    } building;
     list.Clear();
     passes.clear();
     cameras.assign(Camera::AllLive().begin(), Camera::AllLive().end());

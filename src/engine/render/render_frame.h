@@ -40,11 +40,18 @@ public:
     // Collects the scene as it is now, for a screen of the current size.
     void Build();
 
+    // Above 0 while a frame is being built, and different for each. Nothing that renderers draw from changes in that
+    // time, so what a renderer's Bounds works out may be kept for its Draw.
+    static uint32_t FrameBeingBuilt() { return frameBeingBuilt; }
+
     const DrawList& List() const { return list; }
     const std::vector<CameraPass>& Passes() const { return passes; }
     DrawList::Section Overlay() const { return overlay; }
 
 private:
+    static inline uint32_t frameBeingBuilt = 0;
+    static inline uint32_t framesBuilt = 0;
+
     struct Entry {
         uint64_t order;  // Fineness, sorting layer and sorting order.
         float z;
