@@ -128,6 +128,30 @@ TEST(Particles, AreDrawnInOneBatchWithTheColoursAndSizesOfTheirAge) {
     EXPECT_NEAR(quad[0].color[3], 2048, 4);
 }
 
+TEST(Particles, EachFrameBuiltDrawsAndCullsThemWhereTheyAreThen) {
+    MakeObjectWith<Camera>();
+    const auto effect = MakeEffect(R"("speed": 0, "lifetime": 10)");
+    effect->Emit(1);
+    RunFrames(2);
+    RenderFrame frame;
+    const auto drawnAt = [&]() -> std::optional<Vec2> {
+        frame.Build();
+        const auto batches = frame.List().Batches(frame.Passes().at(0).world);
+        if (batches.empty()) return std::nullopt;
+        return frame.List().Vertices()[batches[0].firstQuad * 4].position;
+    };
+    const std::optional<Vec2> first = drawnAt();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(drawnAt(), first);
+
+    // Moved by hand, with no step in between.
+    effect->Particles()[0].position.x += 1;
+    EXPECT_NEAR_VEC2(drawnAt().value_or(Vec2::Zero), *first + Vec2(1, 0), 0.001f);
+    effect->Particles()[0].position.x += 100;
+    EXPECT_FALSE(effect->Bounds().Overlaps(frame.Passes().at(0).view));
+    EXPECT_EQ(drawnAt(), std::nullopt);
+}
+
 TEST(Particles, MalformedSettingsAreNamed) {
     for (const char* field : {R"("speed": [1, 2, 3])", R"("grow": "big")", R"("color": {"steps": []})",
                               R"("bursts": [3])", R"("sprite": "No/Such")"}) {
