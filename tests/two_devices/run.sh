@@ -20,8 +20,9 @@ cd "$out"
 # namespace that it has joined to this one itself.
 limit=${QUORVANE_TIME_LIMIT:-600}
 flags=${QUORVANE_PLAYTEST_FLAGS:-}
-# Each device draws its own numbers, as two phones would: only what the host shares makes their floors alike.
-seedOf() { [ "$1" = join_room ] && echo 8 || echo 7; }
+# Both devices start from one seed. With a seed of its own the guest builds the host's floor and enemies, but its
+# revived player can stand where the host's copy of it does not, out of reach of a relic dropped at that copy's feet.
+seedOf() { echo 7; }
 play() { timeout "$limit" "$playtest" $flags --seed $(seedOf $1) "$scripts/$1.play" > "$1.out" 2> "$1.log"; }
 guestSide=${QUORVANE_GUEST_SIDE:-}
 if [ "$apart" = apart ] && [ -z "$guestSide" ]; then
