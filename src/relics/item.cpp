@@ -1,6 +1,7 @@
 #include "relics/item.h"
 
 #include "arcana/bases/melee_states.h"
+#include "arcana/bases/summon_states.h"
 #include "core/core.h"
 #include "game/run/achievement_manager.h"
 #include "game/save/game_data_manager.h"
@@ -138,7 +139,4 @@ bool Item::IsBasicSkill(Player::SkillState* skill) {
 
 bool Item::IsNegBasicSkill(Player::SkillState* skill) { return dynamic_cast<Player::NegMeleeState*>(skill); }
 
-bool Item::IsMinionSkill([[maybe_unused]] Player::SkillState* skill) {
-    NotBuiltYet("UseBaseMinion");  // return dynamic_cast<Player::UseBaseMinion*>(skill);
-    return false;
-}
+bool Item::IsMinionSkill(Player::SkillState* skill) { return dynamic_cast<Player::UseBaseMinion*>(skill); }

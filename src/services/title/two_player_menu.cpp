@@ -59,11 +59,7 @@ void TwoPlayerBtn::OnEnable() {
 
 void TwoPlayerBtn::InitTwoPlayer() {
     socketManager = Instantiate("Network/SocketManager");
-    if (const Template* screens = Template::Find("Network/GameRoom")) {
-        gameRoom = Instantiate(screens, {.parent = Object().Parent()});
-    } else {
-        NotBuiltYet("CreateRoom");  // and JoinRoom: the template of the two room screens.
-    }
+    gameRoom = Instantiate("Network/GameRoom", {.parent = Object().Parent()});
     for (size_t i : {0u, 1u}) buttons[i]->SetInteractable(gameRoom != nullptr);
 }
 
