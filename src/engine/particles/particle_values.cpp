@@ -35,6 +35,8 @@ Curve Curve::Through(const std::vector<float>& evenlySpaced) {
 }
 
 float Curve::At(float time) const {
+    // Most curves are one number, asked for by every particle at every step.
+    if (keys.size() == 1) return keys.front().value;
     size_t next = 0;
     while (next < keys.size() && keys[next].time <= time) ++next;
     if (next == 0) return keys.front().value;
