@@ -62,6 +62,8 @@ void InputController::Awake() {
     claimedInputDevices.clear();
     Input::deviceAttached.Add(this, &InputController::OnDeviceAttached);
     Input::deviceDetached.Add(this, &InputController::OnDeviceDetached);
+    // Ahead of the screens, which close themselves on the same news.
+    Input::activeDeviceChanged.Add(this, &InputController::OnActiveDeviceChanged);
     ApplyKeyBindings();
     Keyboard::SetMenuTest(IsInMenu);
     VadovEdureDerora::lockControllerAim = GameDataManager::gameSettings.lockControllerAim;
@@ -88,7 +90,12 @@ void InputController::HandOverControls() {
     actions.HideSprite();
 }
 
-void InputController::OnDestroy() { claimedInputDevices.clear(); }
+void InputController::OnDestroy() {
+    Input::deviceAttached.RemoveAll(this);
+    Input::deviceDetached.RemoveAll(this);
+    Input::activeDeviceChanged.RemoveAll(this);
+    claimedInputDevices.clear();
+}
 
 void InputController::ApplyKeyBindings() {
     const InputSettings& settings = GameDataManager::gameSettings.inputSettings;
@@ -135,16 +142,31 @@ void InputController::OnClickTouch() {
     ifClickTouch = true;
 }
 
-void InputController::ResetUI() {
+bool InputController::ResetUI() {
     // An open dialog box stays, or the one talking would be left waiting; it redraws its buttons for the new mode.
     DialogManager::RefreshForDevice();
-    if (GameUI::P1Hud) GameUI::P1Hud->SetClose();
-    if (const Ref<LoadoutUI> loadouts = LoadoutUI::Instance(); loadouts && loadouts->isActive) loadouts->Deactivate();
-    if (const Ref<SpellBookTouchUI> book = SpellBookTouchUI::Instance(); book && book->isActive) book->Deactivate();
-    if (const Ref<RelicChestTouchUI> chest = RelicChestTouchUI::Instance(); chest && chest->isActive)
-        chest->Deactivate();
-    if (const Ref<WardrobeTouchUI> wardrobe = WardrobeTouchUI::Instance(); wardrobe && wardrobe->isActive)
-        wardrobe->Deactivate();
+    bool closed = false;
+    const auto close = [&](const auto& screen) {
+        if (!screen || !screen->isActive) return;
+        screen->Deactivate();
+        closed = true;
+    };
+    if (GameUI::P1Hud) {
+        closed = GameUI::P1Hud->TouchMesOpen();
+        GameUI::P1Hud->SetClose();
+    }
+    close(LoadoutUI::Instance());
+    close(SpellBookTouchUI::Instance());
+    close(RelicChestTouchUI::Instance());
+    close(WardrobeTouchUI::Instance());
+    return closed;
+}
+
+// Taking up the keys or a pad closes the touch screens, and the press that did so is spent on that: were it to go on
+// to the player as the screen lets go, it would cast whatever arcana that button holds.
+void InputController::OnActiveDeviceChanged(InputDevice& device) {
+    if (device.Class() != DeviceClass::Controller || !ActionsController::Instance().IsTouchMode()) return;
+    if (ResetUI()) device.HoldOffPresses();
 }
 
 InputController::Device InputController::ClaimInputDevice(Player* player) {

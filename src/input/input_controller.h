@@ -31,8 +31,8 @@ public:
     static Device GetAnyDeviceButtonUp(std::string_view buttonName);
     static Device GetAnyDeviceButton(std::string_view buttonName);
 
-    // Closes the panels that belong to one of the two modes.
-    static void ResetUI();
+    // Closes the panels that belong to one of the two modes; tells whether one was open.
+    static bool ResetUI();
     // Hands the saved key bindings and the mouse-aim setting to the keyboard.
     static void ApplyKeyBindings();
 
@@ -46,6 +46,7 @@ private:
     void OnClickTouch();
     void OnDeviceAttached();
     void OnDeviceDetached(InputDevice& device);
+    void OnActiveDeviceChanged(InputDevice& device);
 
     std::array<Ref<TouchButton>, 6> skills;
     Ref<TouchButton> interactBtn;

@@ -103,7 +103,7 @@ TEST_F(TouchBook, MoreThanFiveCardsTakeTwoRows) {
     EXPECT_EQ(grid->rows, book->infoSkillList.size() > 5 ? 2 : 1);
 }
 
-TEST_F(TouchBook, WalkingAwayOrTakingUpAPadClosesIt) {
+TEST_F(TouchBook, WalkingAwayOrTakingUpAPadClosesItAndThatPressDoesNothingElse) {
     book->Deactivate();
     player->fsm->ChangeState("Paused");
     book->Activate(player, player->Position() + Vec2(4.1f, 0));
@@ -116,7 +116,13 @@ TEST_F(TouchBook, WalkingAwayOrTakingUpAPadClosesIt) {
     RunFrames(2);
     InputFeed::VirtualPad().SetButton(ControlType::Action1, true);
     RunFrames(2);
+    EXPECT_FALSE(book->isActive);
+    EXPECT_EQ(player->fsm->CurrentStateName(), "Idle") << "the press that closed the book also dashed";
     InputFeed::ReleaseAll();
     RunFrames(1);
-    EXPECT_FALSE(book->isActive);
+    InputFeed::VirtualPad().SetButton(ControlType::Action1, true);
+    RunFrames(1);
+    EXPECT_EQ(player->fsm->CurrentStateName(), "Dash") << "the next press acts";
+    InputFeed::ReleaseAll();
+    RunFrames(1);
 }

@@ -34,6 +34,10 @@ public:
         value = newValue;
         held = std::abs(value) >= (wasHeld ? releaseBelow : pressFrom);
     }
+    // Reads as idle for the rest of the frame, as if it had never been pressed.
+    void Clear() { *this = {}; }
+    // Whether a control at that value has been let go.
+    static bool IsReleasedAt(float value) { return std::abs(value) < releaseBelow; }
     // Counts as held whenever either one is, and has the stronger value.
     void Merge(const InputControl& other) {
         if (std::abs(other.value) > std::abs(value)) value = other.value;

@@ -43,7 +43,15 @@ void InputDevice::ReleaseAll() {
 
 void InputDevice::Advance() {
     Values values{};
-    for (size_t i = 1; i < values.size(); ++i) values[i] = buttons[i].Advance() ? 1.0f : pulls[i];
+    for (size_t i = 1; i < values.size(); ++i) {
+        values[i] = buttons[i].Advance() ? 1.0f : pulls[i];
+        if (!heldOff[i]) continue;
+        if (InputControl::IsReleasedAt(values[i])) {
+            heldOff[i] = false;
+        } else {
+            values[i] = 0;
+        }
+    }
 
     const Vec2 left = Stronger(ApplyDeadZone(leftStick), ReadHalves(values, ControlType::LeftStickUp));
     const Vec2 right = Stronger(ApplyDeadZone(rightStick), ReadHalves(values, ControlType::RightStickUp));
@@ -55,5 +63,13 @@ void InputDevice::Advance() {
     for (size_t i = 0; i < values.size(); ++i) {
         controls[i].Advance(values[i]);
         used |= controls[i].WasPressed();
+    }
+}
+
+void InputDevice::HoldOffPresses() {
+    for (size_t i = 1; i < static_cast<size_t>(ControlType::LeftStickUp); ++i) {
+        if (!controls[i].IsHeld()) continue;
+        heldOff[i] = true;
+        controls[i].Clear();
     }
 }

@@ -49,6 +49,8 @@ public:
     void NoteUse() { useNoted = true; }
     void ReleaseAll();
     void Advance();
+    // The buttons and triggers held now read as idle until they are let go; the sticks go on as they are.
+    void HoldOffPresses();
 
     static constexpr float deadZone = 0.2f;
 
@@ -65,4 +67,5 @@ private:
     std::array<float, controlTypeCount> pulls{};
     Vec2 leftStick, rightStick;
     bool useNoted = false;
+    std::array<bool, controlTypeCount> heldOff{};
 };
