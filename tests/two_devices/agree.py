@@ -8,9 +8,11 @@ and health of the enemies.
 """
 import json
 import sys
+from collections import Counter
 
 NEAR = 0.5  # units apart that still count as the same place, as the players arrive
 TRAILING = 4  # later, when a copy may still be pulled after its player's last move or teleport
+IN_FLIGHT = 2  # enemies the host may have made in the last moments before a look
 
 
 def states(path):
@@ -41,10 +43,13 @@ def disagreements(host, guest):
         # An elite's summons are not yet seen by the guest, so only the enemies of the floor itself are compared. Their
         # places are not: two of one kind may swap partners, and those in rooms that nobody has entered yet wait at
         # spots of each device's own choosing until they wake and take the host's.
-        foes = lambda state: sorted((e["kind"], e["health"], e["maxHealth"]) for e in state["enemies"]
-                                    if not e.get("summoned"))
-        if foes(h) != foes(g):
-            yield differs("the enemies", foes(h), foes(g))
+        # An enemy that the host has only just made may still be on its way to the guest: a few of them, unhurt, may be
+        # missing there, but the guest may have none that the host lacks.
+        foes = lambda state: Counter((e["kind"], e["health"], e["maxHealth"]) for e in state["enemies"]
+                                     if not e.get("summoned"))
+        arriving, strangers = foes(h) - foes(g), foes(g) - foes(h)
+        if strangers or arriving.total() > IN_FLIGHT or any(health != most for _, health, most in arriving):
+            yield differs("the enemies", sorted(foes(h).elements()), sorted(foes(g).elements()))
 
 
 problems = list(disagreements(states(sys.argv[1]), states(sys.argv[2])))
