@@ -46,7 +46,9 @@ void NetEnemyController::TryToBind() {
         if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
         // Until the host's first report, the guest's copy stays where it is.
         position = Vec3(enemy->Position());
-        return SetP2Connect();
+        SetP2Connect();
+        if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}));
+        return;
     }
 }
 
@@ -111,7 +113,12 @@ void NetEnemyController::RunGetNullTarget() {
 }
 
 void NetEnemyController::RunOnSetNextState(const std::string& stateName) {
-    if (IsServer() || !trackTarget || !isP2Connect) return;
+    if (IsServer() || !isP2Connect) return;
+    if (!trackTarget) {
+        tempStateName = stateName;
+        return;
+    }
+    trackTarget->fsm->isNetEnemy = true;
     if (!trackTarget->fsm->ChangeNetState(stateName))
         Log::Warning("错误！ {} 动作失败 {}", trackTarget->Name(), stateName);
 }

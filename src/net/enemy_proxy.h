@@ -50,8 +50,10 @@ private:
     void Follow();
     void OnHealthReceived();
 
-    // A target that arrived before the enemy was bound.
+    // A target and a state that arrived before the enemy was bound. The host's enemy may have been made and set to
+    // work a moment before this device's, and a state that is missed, such as a summoning, would never be caught up.
     std::shared_ptr<TargetInfo> tempTargetinfo;
+    std::string tempStateName;
     Ref<Entity> target;
     // How long the host still waits for the binding to be confirmed.
     float downtimeToSpaw = 5.0f;

@@ -56,4 +56,22 @@ TEST_F(EnemyProxyTest, AStateThatTheEnemyLacksIsPassedOver) {
     EXPECT_TRUE(Eventually([&] { return enemy->IsInState("Hurt"); }));
 }
 
+// The host's elite has begun to summon before this device's copy of it has come into being.
+TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
+    const auto manager = BattleServerManager::Instance();
+    const Ref<NetEnemyController> hosts = proxy->Manager()->Spawn(manager->enemyCtrl)->Get<NetEnemyController>();
+    hosts->isP2Connect = true;
+    ASSERT_TRUE(Eventually(
+        [&] { return manager->FindObject(2) && manager->FindObject(2)->Get<NetEnemyController>()->isP2Connect; }));
+    manager->FindObject(2)->Get<NetEnemyController>()->trackName = "SuperSummoner";
+    hosts->OnSetNextState("SuperSummonerOrbMinion");
+    RunFrames(10);
+
+    const Ref<Enemy> summoner = Enemy::Spawn("SuperSummoner", {3, 0});
+    ASSERT_TRUE(Eventually([&] { return summoner->fsm->isNetEnemy; }));
+    EXPECT_TRUE(summoner->IsInState("SuperSummonerOrbMinion"));
+    const auto isOrb = [](const Ref<SceneObject>& object) { return object && object->Get<Enemy>()->summoned; };
+    EXPECT_TRUE(Eventually([&] { return std::ranges::count_if(GameController::enemies, isOrb) == 7; }));
+}
+
 }  // namespace
