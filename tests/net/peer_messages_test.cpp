@@ -9,6 +9,8 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
+#include "relics/pickups/floor_drops.h"
+#include "relics/pickups/item_spawner.h"
 #include "support/game_fixture.h"
 #include "ui/menus/character_select.h"
 
@@ -122,6 +124,29 @@ TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
     EXPECT_EQ(guest->designatedItemID, Globals::startingItemID);
     BattleServerManager::Server()->RunGetChangeItem("ArmorUp");
     EXPECT_NE(host->designatedItemID, "ArmorUp");
+}
+
+// The guest hears of a drop's point in whole units only, and chose a free spot of its own near it, so a relic that
+// flew came down up to one and a half units from the host's. Here the host's own message comes back to it as to a
+// guest.
+TEST_F(PeerTest, ADropThatFliesComesDownWhereTheHostsDoes) {
+    Time::SetScale(0);  // So that neither flies before the two are held side by side.
+    for (const Vec2 point : {Vec2(3.7f, 2.6f), Vec2(-6.4f, -3.3f), Vec2(18.6f, 10.7f), Vec2(-0.5f, 0.5f)}) {
+        const Ref<PickupItem> hosts =
+            ItemSpawner::Instance()->SpawnItem(PickupPool::ItemDrop, point, {.otherValue = "DamageUp"});
+        ASSERT_TRUE(hosts);
+        BattleServerManager::State = NETWORKSTATE::CLIENT;
+        RunFrames(1);
+        BattleServerManager::State = NETWORKSTATE::HOST;
+        const Ref<ItemDrop> guests = [&] {
+            for (const Ref<ItemDrop>& drop : Scenes::FindComponents<ItemDrop>())
+                if (drop != hosts && drop->netspwanId == hosts->netspwanId) return drop;
+            return Ref<ItemDrop>();
+        }();
+        ASSERT_TRUE(guests) << point.x << ", " << point.y;
+        EXPECT_EQ(guests->finishedMoving, hosts->finishedMoving) << point.x << ", " << point.y;
+        EXPECT_NEAR_VEC2(guests->targetVector, hosts->targetVector, 0.001f) << point.x << ", " << point.y;
+    }
 }
 
 // A guest whose ghost had brought it back never took a relic dropped at its feet: the revival by the host's health

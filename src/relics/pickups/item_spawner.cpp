@@ -33,6 +33,20 @@ void Nudge(PickupItem& pickup, Vec2 point) {
 
 void LogPlace(int spawnIndex, Vec2 point) { Log::Info("物品{}的位置({}, {})", spawnIndex, point.x, point.y); }
 
+// The guest knows the point of a drop only in whole units, so the way to the spot is told from there, to where this
+// device's pickup comes down; and one that found no spot does not fly there either.
+ItemSpawner::ItemInfo AimedFromWholeUnits(ItemSpawner::ItemInfo info, const PickupItem* pickup) {
+    if (!pickup || !info.options.randomizeSpawnLocation) return info;
+    if (pickup->finishedMoving) {
+        info.options.randomizeSpawnLocation = false;
+        return info;
+    }
+    const Vec2 way = pickup->targetVector - Vec2(static_cast<float>(info.x), static_cast<float>(info.y));
+    info.tempXval = way.x;
+    info.tempYval = way.y;
+    return info;
+}
+
 }  // namespace
 
 std::string ItemSpawner::ItemInfo::ToJson() const {
@@ -117,8 +131,9 @@ Ref<PickupItem> ItemSpawner::SpawnItem(PoolType poolType, Vec2 spawnLocation, co
                         NudgePoint(spawnLocation),
                         offset.x,
                         offset.y};
-    if (isShared) SocketItem(info);
-    return Launch(info, spawnLocation);
+    const Ref<PickupItem> pickup = Launch(info, spawnLocation);
+    if (isShared) SocketItem(AimedFromWholeUnits(info, pickup));
+    return pickup;
 }
 
 void ItemSpawner::SpawnItem(const ItemInfo& itemInfo) {
@@ -144,7 +159,9 @@ Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin) {
     if (options.randomizeSpawnLocation) {
         const Vec2 spot =
             GetRandomSpawnLocation(origin, options.randomRange, options.useMinDist, {info.tempXval, info.tempYval});
-        pickup->targetVector = Entity::GetAvailableNearbyLocation(spot);
+        // The host's spot is free, and the guest must not choose another.
+        const bool followsHost = BattleServerManager::IsClient() && !IsMoney(info.poolType);
+        pickup->targetVector = Entity::GetAvailableNearbyLocation(spot, false, !followsHost);
         if (pickup->targetVector != Vec2::Zero) pickup->SetInitDistance();
     }
     pickup->Activate(options.disableActivationSFX);
