@@ -3,9 +3,12 @@
 #include "areaeffects/lances/lance_wave.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/archetypes/rogue.h"
+#include "engine/render/screen.h"
 #include "engine/ui/ui.h"
+#include "game/game_controller.h"
 #include "support/enemy_fixture.h"
 #include "ui/hud/enemy_health_bar.h"
+#include "ui/hud/player_status_bar.h"
 
 namespace {
 
@@ -88,6 +91,26 @@ TEST_F(MiniBosses, ARunOfBlowsGathersInThePaleBarOfItsHealth) {
     EXPECT_GT(hurtFill() - health, 30.0f / 750) << "most of the run still shows";
     RunFrames(150);
     EXPECT_NEAR(hurtFill(), health, 0.001f) << "and then it has drained";
+}
+
+// The second player's panel takes the top right corner, so on a narrow screen the bar narrows to stay clear of it.
+TEST_F(MiniBosses, ItsBarStaysClearOfThePlayersPanels) {
+    const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0);
+    const auto bar = [&] { return Layout::Of(*knight->healthBar->Object().Find("Trough")).WorldArea(); };
+    const auto panel = [](int slot) {
+        return Layout::Of(*GameController::playerStatusBars[slot]->Object().Find("HealthBar")).WorldArea();
+    };
+    RunFrames(2);
+    const float alone = bar().width / Canvas::ScreenScale();
+    SpawnPlayer({2, 0});
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {800, 600}, {2340, 1080}}) {
+        Screen::SetSize(width, height);
+        RunFrames(2);
+        EXPECT_FALSE(bar().Overlaps(panel(0)) || bar().Overlaps(panel(1))) << "at " << width << " x " << height;
+        EXPECT_GE(bar().width / Canvas::ScreenScale(), 100) << "still a wide bar at " << width << " x " << height;
+    }
+    EXPECT_EQ(bar().width / Canvas::ScreenScale(), alone) << "a wide screen has room for the whole bar";
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }
 
 TEST_F(MiniBosses, ItsSummonsDieWithIt) {

@@ -5,6 +5,7 @@
 
 class Enemy;
 class Image;
+class Layout;
 
 // The wide, named bar of a boss or mini-boss.
 class EnemyHealthBar : public Component {
@@ -24,10 +25,17 @@ public:
 private:
     static constexpr float fillInTime = 1;
 
+    // Narrows the bar where a player's panel beside it would otherwise cover its ends, as the second player's does
+    // on a narrow screen.
+    void FitBetweenStatusBars();
+
     Ref<Enemy> enemy;
     Ref<Image> HPBarFill, HPBarHurtFill, shieldBarFill;
     // How long hits run together in the pale bar, and how fast it drains, in health points a second.
     float healthUpdateDelayTime = 0.4f, hurtFillSpeed = 0;
     HurtBar hurtBar{healthUpdateDelayTime, hurtFillSpeed};
     float fillInTimer = 0;
+    // The bar's parts and their widths in the template; the bar is never wider than that.
+    std::vector<std::pair<Ref<Layout>, float>> parts;
+    float fullWidth = 0, shownWidth = 0;
 };
