@@ -5,6 +5,7 @@
 #include "relics/pickups/currency.h"
 #include "relics/pickups/orbs.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/portals/portal.h"
 
 namespace {
 
@@ -145,6 +146,25 @@ TEST_F(LootTest, AHealthOrbWaitsUntilItIsNeeded) {
     RunSeconds(1);
     EXPECT_EQ(player->health->CurrentHealthValue(), 125);
     EXPECT_FALSE(Scenes::FindComponent<HealthPowerup>());
+}
+
+// Whoever stepped up to take it would be carried off across the floor instead.
+TEST_F(LootTest, NoDropComesToRestOnATeleporter) {
+    const Vec2 portalSpot{6, 0};
+    const Ref<Portal> portal = Instantiate<Portal>(Portal::Template(), {.position = portalSpot});
+    portal->createReturnPortal = false;
+    portal->targetLocation = {-6, 0};
+    RunFrames(2);
+    for (int i = 0; i < 6; ++i) ItemSpawner::Instance()->SpawnItem(PickupPool::HealthPowerup, portalSpot);
+    ItemSpawner::Instance()->SpawnItem(PickupPool::HealthPowerup, portalSpot + Vec2(0.5f, 0),
+                                       {.randomizeSpawnLocation = false, .randomizeMovement = false});
+    RunSeconds(2);
+    const std::vector<Ref<HealthPowerup>> orbs = Scenes::FindComponents<HealthPowerup>();
+    EXPECT_EQ(orbs.size(), 7u);
+    for (const Ref<HealthPowerup>& orb : orbs) {
+        EXPECT_GT((orb->Position() - portalSpot).Length(), 1.5f)
+            << "at " << orb->Position().x << ", " << orb->Position().y;
+    }
 }
 
 TEST_F(LootTest, AMarkedArcanaExpiresAndARespawnerReplacesWhatIsGone) {

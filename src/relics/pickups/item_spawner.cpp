@@ -1,12 +1,14 @@
 #include "relics/pickups/item_spawner.h"
 
 #include "core/core.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/game_controller.h"
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "relics/pickups/currency.h"
 #include "relics/pickups/floor_drops.h"
+#include "rooms/portals/portal.h"
 
 REGISTER_COMPONENT(ItemSpawner);
 REGISTER_COMPONENT(ItemRespawner);
@@ -29,6 +31,31 @@ Vec2 NudgePoint(Vec2 origin) { return Randomize(origin, 1, 0.125f, 1); }
 
 void Nudge(PickupItem& pickup, Vec2 point) {
     if (pickup.body && pickup.finishedMoving) pickup.body->MoveTo(point);
+}
+
+constexpr float standingRadius = 0.25f;  // As in the search for a free spot.
+
+// A drop this near a teleporter could not be reached without being carried off across the floor.
+bool NearATeleporter(Vec2 spot) {
+    constexpr float clearance = 1;
+    const std::vector<Ref<Collider>> found =
+        Physics::OverlapCircleAll(spot, clearance, ChaosCollisions::layerPlayerDetector);
+    return std::ranges::any_of(found, [](const Ref<Collider>& collider) { return bool(collider->Get<Portal>()); });
+}
+
+// Where a drop comes to rest near a spot: a free one, off the teleporters, or none (zero) if there is no such spot.
+Vec2 RestingSpotNear(Vec2 spot) {
+    std::vector<Vec2> spots = Entity::GetAvailableNearbyLocations(spot);
+    std::erase_if(spots, NearATeleporter);
+    if (!spots.empty()) return Random::Pick(spots);
+    for (const float reach : {2.0f, 3.0f}) {
+        for (const Vec2 direction : Globals::Vector2DirectionalArray) {
+            const Vec2 further = spot + direction * reach;
+            if (Globals::CheckCircle(further, standingRadius, ChaosCollisions::layerAll) && !NearATeleporter(further))
+                return further;
+        }
+    }
+    return {};
 }
 
 void LogPlace(int spawnIndex, Vec2 point) { Log::Info("物品{}的位置({}, {})", spawnIndex, point.x, point.y); }
@@ -123,10 +150,13 @@ Ref<PickupItem> ItemSpawner::SpawnItem(PoolType poolType, Vec2 spawnLocation, co
 
     if (isShared) ++TramsportObject::netSpawnItemIndex;
     const Vec2 offset = DistantOffset(options.randomRange);
+    SpawnOptions chosen = options;
+    // One that would lie on a teleporter flies off it like any other.
+    if (!chosen.randomizeSpawnLocation && NearATeleporter(spawnLocation)) chosen.randomizeSpawnLocation = true;
     const ItemInfo info{poolType,
                         Math::ToInt(spawnLocation.x),
                         Math::ToInt(spawnLocation.y),
-                        options,
+                        chosen,
                         TramsportObject::netSpawnItemIndex,
                         NudgePoint(spawnLocation),
                         offset.x,
@@ -159,9 +189,10 @@ Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin) {
     if (options.randomizeSpawnLocation) {
         const Vec2 spot =
             GetRandomSpawnLocation(origin, options.randomRange, options.useMinDist, {info.tempXval, info.tempYval});
-        // The host's spot is free, and the guest must not choose another.
+        // The host's spot is free and clear of the teleporters, and the guest must not choose another.
         const bool followsHost = BattleServerManager::IsClient() && !IsMoney(info.poolType);
-        pickup->targetVector = Entity::GetAvailableNearbyLocation(spot, false, !followsHost);
+        pickup->targetVector =
+            followsHost ? Entity::GetAvailableNearbyLocation(spot, false, false) : RestingSpotNear(spot);
         if (pickup->targetVector != Vec2::Zero) pickup->SetInitDistance();
     }
     pickup->Activate(options.disableActivationSFX);
