@@ -151,10 +151,13 @@ public:
     }
 
 private:
-    // The ghost may have drifted to where the partner cannot follow.
+    // The ghost may have drifted to where the partner cannot follow. With two devices only the player's own device
+    // places it, as it reports its player's place; a copy placed here too would first stand at a spot of this device's
+    // choosing, and the two ghosts need not float at one place.
     void PlacePlayer() const {
         constexpr float sightRange = 15;
         Player& player = *parent->parentPlayer;
+        if (!player.IsLocal()) return;
         const Vec2 here = parent->Position(), partner = parent->otherPlayer->Position();
         if (HasLineOfSight(here, partner, sightRange, ChaosCollisions::layerAllWall) && player.TeleportToArea(here))
             return;

@@ -195,6 +195,32 @@ TEST_F(PeerTest, ThePartnersPlayerLeavesAPitWithoutAWayBackOfThisDevicesChoosing
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
+// The host's player rises where the host puts it. The guest's copy of it was once put by the guest's own ghost, at a
+// spot of the guest's choosing near where that ghost floated, and had to be pulled back from there.
+TEST_F(PeerTest, APartnerRisenFromItsGhostGoesStraightToWhereItsDeviceSaysItStands) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    partner->RunOnPlayer1HealthChange(0);
+    RunFrames(2);
+    const Ref<Ghost> ghost = Ghost::currentGhost;
+    ASSERT_TRUE(ghost);
+    ghost->SetPosition(host->Position() + Vec2(-8, 0));
+    const Vec2 reported = host->Position() + Vec2(3, 0);
+    BattleServerManager::Server()->currentPos = reported;
+    BattleServerManager::Server()->emojoList.push_back("GhostInteract");
+    RunFrames(2);
+
+    partner->RunOnPlayer1HealthChange(250);
+    float farthest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames(1);
+        farthest = std::max(farthest, Distance(host->Position(), reported));
+    }
+    EXPECT_FALSE(Ghost::currentGhost);
+    EXPECT_LE(farthest, 3.01f);
+    EXPECT_NEAR_VEC2(host->Position(), reported, 0.05f);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 // On a pad the emote and the rising share a button. The host hears its own emote back in the frame in which the
 // button is let go, and that frame's release was lost, so a host's ghost could never bring its player back.
 TEST_F(PeerTest, AHostsGhostRisesWithTheButtonThatAlsoSendsAnEmote) {
