@@ -36,13 +36,13 @@ Vec2 ParticleSystem::WorldVelocity(const Particle& particle) const {
     return velocity.XY() + particle.driftVelocity + Vec2(0.0f, particle.climb);
 }
 
-const Sprite* ParticleSystem::FrameOf(const Particle& particle) const {
+const Sprite* ParticleSystem::FrameOf(const Particle& particle, float progress) const {
     if (sprite.rows.empty()) return nullptr;
     const std::vector<const Sprite*>& frames = sprite.rows[static_cast<size_t>(particle.row) % sprite.rows.size()];
     const auto count = static_cast<float>(frames.size());
     const float start = randomFrame ? particle.luck * count : 0.0f;
     if (fps > 0.0f || randomFrame) return frames[static_cast<size_t>(start + particle.age * fps) % frames.size()];
-    return frames[std::min(static_cast<size_t>(particle.Progress() * count), frames.size() - 1)];
+    return frames[std::min(static_cast<size_t>(progress * count), frames.size() - 1)];
 }
 
 int ParticleSystem::RowNearest(float width) const {
@@ -55,9 +55,9 @@ float ParticleSystem::EmitterScale() const {
     return std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
-float ParticleSystem::ScaleOf(const Particle& particle, const Sprite* frame, float emitterScale) const {
-    if (rowBySize) return grow.At(particle.Progress());
-    float scale = particle.size * grow.At(particle.Progress()) * (particle.local ? emitterScale : 1.0f);
+float ParticleSystem::ScaleOf(const Particle& particle, float progress, const Sprite* frame, float emitterScale) const {
+    if (rowBySize) return grow.At(progress);
+    float scale = particle.size * grow.At(progress) * (particle.local ? emitterScale : 1.0f);
     if (sizeInUnits) scale /= frame ? frame->Bounds().width : pixel;
     return frame ? scale : Math::Round(scale);
 }
@@ -73,8 +73,9 @@ void ParticleSystem::Place() const {
     for (size_t i = 0; i < particles.size(); ++i) {
         const Particle& particle = particles[i];
         Placement& placed = placements[i];
-        placed.frame = FrameOf(particle);
-        placed.scale = ScaleOf(particle, placed.frame, emitterScale);
+        placed.progress = particle.Progress();
+        placed.frame = FrameOf(particle, placed.progress);
+        placed.scale = ScaleOf(particle, placed.progress, placed.frame, emitterScale);
         placed.position = WorldPosition(particle);
         placed.velocity = needsVelocity ? WorldVelocity(particle) : Vec2::Zero;
 
@@ -101,8 +102,7 @@ void ParticleSystem::Draw(DrawList& list) {
     DrawList::SpriteRun sprites(list, material);
     for (size_t i = 0; i < particles.size(); ++i) {
         const Particle& particle = particles[i];
-        const auto [frame, scale, position, velocity] = placements[i];
-        const float progress = particle.Progress();
+        const auto [frame, scale, progress, position, velocity] = placements[i];
         Color shade = particle.color * tint.At(progress);
         shade.a *= fade.At(progress);
         if (scale <= 0.0f || shade.a <= 0.0f) continue;

@@ -35,6 +35,9 @@ void Hop(Particle& particle, float seconds) {
     if (rests) particle.climb = 0.0f;
 }
 
+// Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
+Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
+
 Vec2 Sway(const Particle& particle) {
     const float phase = particle.luck * 100.0f, pace = 3.0f + 3.0f * particle.luck;
     return {std::sin(phase + particle.age * pace), 0.5f * std::cos(2.0f * phase + particle.age * pace * 0.7f)};
@@ -181,29 +184,38 @@ void ParticleSystem::Prewarm() {
 
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0.0f) || std::isinf(seconds)) return;
-    for (Particle& particle : particles) Move(particle, seconds);
+    Move(particles, seconds);
     BuryTheDead();
     if (running) RunEmitter(seconds);
 }
 
-void ParticleSystem::Move(Particle& particle, float seconds) const {
-    particle.age += seconds;
-    particle.remainingLife -= seconds;
-    particle.velocity *= 1.0f / (1.0f + drag * seconds);
-    particle.position += particle.velocity * seconds;
-    particle.rotation += particle.spin * seconds;
-    if (orbit != 0.0f) {
-        const Vec2 center = particle.local ? Vec2::Zero : Position();
-        const Vec2 arm = (particle.position.XY() - center).Rotated(orbit * seconds);
-        particle.position = {center + arm, particle.position.z};
-        particle.velocity = {particle.velocity.XY().Rotated(orbit * seconds), particle.velocity.z};
-    }
-    if (particle.height > 0.0f || particle.climb > 0.0f) Hop(particle, seconds);
+void ParticleSystem::Move(std::span<Particle> moving, float seconds) const {
+    // What is the same for every particle.
+    const float keep = 1.0f / (1.0f + drag * seconds);
+    const bool orbits = orbit != 0.0f;
+    const Vec2 turn = orbits ? Vec2::FromAngle(orbit * seconds) : Vec2::Right;
+    const Vec2 center = orbits ? Position() : Vec2::Zero;
+    const bool driftChanges = !velocityX.IsConstant() || !velocityY.IsConstant();
 
-    const float progress = particle.Progress();
-    particle.driftVelocity = {velocityX.At(progress), velocityY.At(progress) - gravity * particle.age};
-    if (wander != 0.0f) particle.driftVelocity += Sway(particle) * wander;
-    particle.drift += particle.driftVelocity * seconds;
+    for (Particle& particle : moving) {
+        particle.age += seconds;
+        particle.remainingLife -= seconds;
+        particle.velocity *= keep;
+        particle.position += particle.velocity * seconds;
+        particle.rotation += particle.spin * seconds;
+        if (orbits) {
+            const Vec2 origin = particle.local ? Vec2::Zero : center;
+            const Vec2 arm = Turned(particle.position.XY() - origin, turn);
+            particle.position = {origin + arm, particle.position.z};
+            particle.velocity = {Turned(particle.velocity.XY(), turn), particle.velocity.z};
+        }
+        if (particle.height > 0.0f || particle.climb > 0.0f) Hop(particle, seconds);
+
+        const float progress = driftChanges ? particle.Progress() : 0.0f;
+        particle.driftVelocity = {velocityX.At(progress), velocityY.At(progress) - gravity * particle.age};
+        if (wander != 0.0f) particle.driftVelocity += Sway(particle) * wander;
+        particle.drift += particle.driftVelocity * seconds;
+    }
 }
 
 void ParticleSystem::BuryTheDead() {
@@ -238,7 +250,7 @@ void ParticleSystem::RunEmitter(float seconds) {
             Particle* particle = GiveBirth(rng.Value(), {});
             if (!particle) break;
             if (!particle->local) particle->position -= travel * earlier;
-            Move(*particle, seconds * earlier);
+            Move({particle, 1}, seconds * earlier);
         }
         if (count > 0) EmitFollowers(count, {});
     }

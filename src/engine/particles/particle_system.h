@@ -148,14 +148,15 @@ private:
     void EmitTogether(int count, const EmitParams& params);
     // Null if there is no room.
     Particle* GiveBirth(float placeInBurst, const EmitParams& params);
-    void Move(Particle& particle, float seconds) const;
+    // By the same time.
+    void Move(std::span<Particle> moving, float seconds) const;
     void BuryTheDead();
 
     Vec2 WorldPosition(const Particle& particle) const;
     Vec2 WorldVelocity(const Particle& particle) const;
-    const Sprite* FrameOf(const Particle& particle) const;
+    const Sprite* FrameOf(const Particle& particle, float progress) const;
     // How much the sprite, or a pixel, is scaled.
-    float ScaleOf(const Particle& particle, const Sprite* frame, float emitterScale) const;
+    float ScaleOf(const Particle& particle, float progress, const Sprite* frame, float emitterScale) const;
     float EmitterScale() const;
     // Works out where each particle is drawn, unless that is known for the frame being built.
     void Place() const;
@@ -164,6 +165,7 @@ private:
     struct Placement {
         const Sprite* frame;
         float scale;
+        float progress;           // Particle::Progress.
         Vec2 position, velocity;  // The velocity only where the sprite is stretched or aligned.
     };
 

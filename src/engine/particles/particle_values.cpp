@@ -34,9 +34,7 @@ Curve Curve::Through(const std::vector<float>& evenlySpaced) {
     return Curve(std::move(keys));
 }
 
-float Curve::At(float time) const {
-    // Most curves are one number, asked for by every particle at every step.
-    if (keys.size() == 1) return keys.front().value;
+float Curve::Interpolate(float time) const {
     size_t next = 0;
     while (next < keys.size() && keys[next].time <= time) ++next;
     if (next == 0) return keys.front().value;
@@ -45,7 +43,7 @@ float Curve::At(float time) const {
     return Math::Lerp(from.value, to.value, Math::InverseLerp(from.time, to.time, time));
 }
 
-Color Gradient::At(float position) const {
+Color Gradient::Blend(float position) const {
     const size_t last = colors.size() - 1;
     const float place = Math::Clamp01(position) * static_cast<float>(stepped ? colors.size() : last);
     const size_t index = std::min(static_cast<size_t>(place), last);

@@ -35,10 +35,14 @@ public:
     explicit Curve(std::vector<Key> keys) : keys(std::move(keys)) {}
     static Curve Through(const std::vector<float>& evenlySpaced);
 
-    float At(float time) const;
+    // Most curves are one number, asked for by every particle at every step.
+    float At(float time) const { return IsConstant() ? keys.front().value : Interpolate(time); }
+    bool IsConstant() const { return keys.size() == 1; }
     bool operator==(const Curve&) const = default;
 
 private:
+    float Interpolate(float time) const;
+
     std::vector<Key> keys;
 };
 
@@ -52,12 +56,14 @@ public:
     static Gradient Blend(std::vector<Color> colors) { return {std::move(colors), false}; }
     static Gradient Steps(std::vector<Color> colors) { return {std::move(colors), true}; }
 
-    Color At(float position) const;
+    Color At(float position) const { return IsConstant() ? colors.front() : Blend(position); }
+    bool IsConstant() const { return colors.size() == 1; }
     const std::vector<Color>& Colors() const { return colors; }
     bool operator==(const Gradient&) const = default;
 
 private:
     Gradient(std::vector<Color> colors, bool stepped) : colors(std::move(colors)), stepped(stepped) {}
+    Color Blend(float position) const;
 
     std::vector<Color> colors;
     bool stepped = false;

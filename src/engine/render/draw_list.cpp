@@ -69,7 +69,7 @@ void DrawList::SpriteRun::Add(const Sprite& sprite, const FlatPose& pose, Color 
     const bool sameBrush = last && brushSerial == list.brushSerial && &sprite.GetTexture() == &last->GetTexture() &&
                            sprite.HasPalettePixels() == last->HasPalettePixels();
     if (sameBrush) {
-        list.brush.style.region = RegionOf(sprite.Region());
+        if (&sprite != last) list.brush.style.region = RegionOf(sprite.Region());
     } else {
         list.SetBrush(sprite, material);
         brushSerial = list.brushSerial;

@@ -93,7 +93,4 @@ std::vector<const Sprite*> Sprite::FindAllUnder(std::string_view folder) {
 
 std::string_view Sprite::Name() const { return std::string_view(id).substr(id.rfind('/') + 1); }
 
-bool Sprite::HasPalettePixels() const {
-    if (!hasPalettePixels) hasPalettePixels = ContainsPalettePixel(*texture, region);
-    return *hasPalettePixels;
-}
+bool Sprite::FindPalettePixels() const { return ContainsPalettePixel(*texture, region); }

@@ -46,10 +46,15 @@ public:
     const Border& GetBorder() const { return border; }
     void SetBorder(const Border& value) { border = value; }
 
-    // Whether any pixel takes its colour from a palette.
-    bool HasPalettePixels() const;
+    // Whether any pixel takes its colour from a palette. Asked for every quad drawn, and found out once.
+    bool HasPalettePixels() const {
+        if (!hasPalettePixels) hasPalettePixels = FindPalettePixels();
+        return *hasPalettePixels;
+    }
 
 private:
+    bool FindPalettePixels() const;
+
     std::string id;
     const Texture* texture;
     Rect region;
