@@ -7,6 +7,7 @@ and health of the enemies.
     agree.py HOST.out GUEST.out
 """
 import json
+import math
 import sys
 from collections import Counter
 
@@ -18,6 +19,16 @@ IN_FLIGHT = 2  # enemies the host may have made in the last moments before a loo
 def states(path):
     with open(path) as lines:
         return [json.loads(line) for line in lines if line.startswith("{")]
+
+
+def sleepers_apart(host, guest):
+    """The enemies that wait, not yet woken, on both devices, but not at one place. A guest that looks a moment later
+    may see one that has woken since, and moved: its nearest copy is then awake, and is passed over."""
+    for foe in (e for e in host["enemies"] if e["state"] == "Idle"):
+        away = lambda copy: math.dist((foe["x"], foe["y"]), (copy["x"], copy["y"]))
+        nearest = min((e for e in guest["enemies"] if e["kind"] == foe["kind"]), key=away, default=None)
+        if nearest and nearest["state"] == "Idle" and away(nearest) > NEAR:
+            yield foe
 
 
 def disagreements(host, guest):
@@ -40,16 +51,20 @@ def disagreements(host, guest):
             near = NEAR if moment == 1 else TRAILING
             if abs(a["x"] - b["x"]) > near or abs(a["y"] - b["y"]) > near:
                 yield differs(f"player {index}'s place", (a["x"], a["y"]), (b["x"], b["y"]))
-        # An elite's summons are not yet seen by the guest, so only the enemies of the floor itself are compared. Their
-        # places are not: two of one kind may swap partners, and those in rooms that nobody has entered yet wait at
-        # spots of each device's own choosing until they wake and take the host's.
+        # An elite's summons come a frame or two later on the guest, a whole ring at once, so only the enemies of the
+        # floor itself are counted. Their places are compared only while they wait: two of one kind may swap partners,
+        # and one that moves is pulled after the host's a moment later.
         # An enemy that the host has only just made may still be on its way to the guest: a few of them, unhurt, may be
-        # missing there, but the guest may have none that the host lacks.
+        # missing there; and a body that the host has just cleared away may still lie there. Otherwise the guest may
+        # have none that the host lacks.
         foes = lambda state: Counter((e["kind"], e["health"], e["maxHealth"]) for e in state["enemies"]
                                      if not e.get("summoned"))
         arriving, strangers = foes(h) - foes(g), foes(g) - foes(h)
-        if strangers or arriving.total() > IN_FLIGHT or any(health != most for _, health, most in arriving):
+        alive = Counter({foe: count for foe, count in strangers.items() if foe[1] > 0})
+        if alive or arriving.total() > IN_FLIGHT or any(health != most for _, health, most in arriving):
             yield differs("the enemies", sorted(foes(h).elements()), sorted(foes(g).elements()))
+        for foe in sleepers_apart(h, g):
+            yield differs(f"the place of a waiting {foe['kind']}", (foe["x"], foe["y"]), "none there")
 
 
 problems = list(disagreements(states(sys.argv[1]), states(sys.argv[2])))
