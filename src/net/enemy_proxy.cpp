@@ -54,7 +54,7 @@ void NetEnemyController::TryToBind() {
 
 void NetEnemyController::Lead() {
     if (!trackTarget) return DestorySelf();
-    NetConnent();
+    KeepCopyAlive();
     if (!isP2Connect && (downtimeToSpaw -= Time::Delta()) < 0) return DestorySelf();
     hostEnemyName = trackTarget->Name();
     SetEnemyPos();
@@ -63,6 +63,15 @@ void NetEnemyController::Lead() {
         SetTargetName(seen.distance, NameOrNull(seen.gameObject), seen.position, seen.hurtBoxPosition,
                       NameOrNull(seen.hurtBoxTransform));
     }
+}
+
+// The guest's copy waits three seconds for a sign of life before it goes. A word each frame from every proxy was most
+// of what the host sent, and more than a slow, lossy link can carry: the guest then fell ever further behind.
+void NetEnemyController::KeepCopyAlive() {
+    constexpr float interval = 0.5f;
+    if ((keepAliveDue -= Time::UnscaledDelta()) > 0) return;
+    keepAliveDue = interval;
+    NetConnent();
 }
 
 void NetEnemyController::Follow() {

@@ -47,6 +47,7 @@ public:
 private:
     void TryToBind();
     void Lead();
+    void KeepCopyAlive();
     void Follow();
     void OnHealthReceived();
 
@@ -57,4 +58,6 @@ private:
     Ref<Entity> target;
     // How long the host still waits for the binding to be confirmed.
     float downtimeToSpaw = 5.0f;
+    // Until the next sign of life for the guest's copy.
+    float keepAliveDue = 0;
 };
