@@ -128,8 +128,7 @@ void DrawList::SetBrush(const Texture& texture, const Rect& region, bool usesPal
 
 void DrawList::AddQuad(const Quad& quad) {
     Vertex* vertex = NewQuad();
-    for (const QuadCorner& corner : quad)
-        *vertex++ = {corner.position, corner.texel, ToFixed(corner.color), brush.style};
+    for (const QuadCorner& corner : quad) *vertex++ = {corner.position, corner.texel, ToFixed(corner.color)};
 }
 
 void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
@@ -154,10 +153,10 @@ void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& 
     const Vec2 last = texels.Max();
 
     Vertex* vertex = NewQuad();
-    vertex[0] = {corner, {texels.x, last.y}, tint, brush.style};
-    vertex[1] = {corner + across, last, tint, brush.style};
-    vertex[2] = {corner + across + up, {last.x, texels.y}, tint, brush.style};
-    vertex[3] = {corner + up, texels.Min(), tint, brush.style};
+    vertex[0] = {corner, {texels.x, last.y}, tint};
+    vertex[1] = {corner + across, last, tint};
+    vertex[2] = {corner + across + up, {last.x, texels.y}, tint};
+    vertex[3] = {corner + up, texels.Min(), tint};
 }
 
 void DrawList::Clear() {
@@ -195,7 +194,11 @@ DrawList::Vertex* DrawList::NewQuad() {
     constexpr size_t firstCapacity = 4096;
     if (!batchChosen) ChooseBatch();
     ++batches.back().quadCount;
-    if (vertexCount == vertices.size()) vertices.resize(std::max(vertexCount * 2, firstCapacity));
+    if (vertexCount == vertices.size()) {
+        vertices.resize(std::max(vertexCount * 2, firstCapacity));
+        styles.resize(vertices.size() / 4);
+    }
+    styles[vertexCount / 4] = brush.style;
     vertexCount += 4;
     return &vertices[vertexCount - 4];
 }

@@ -92,12 +92,14 @@ public:
     // Each level can draw all that the ones before it can, and costs more.
     enum class Shading : uint8_t { Plain, Lit, Recolored, Full };
 
-    // What is the same for all corners of a quad. Bytes stand for 0 to 1, except the palette row.
+    // What is the same for all corners of a quad, kept once for each. Bytes stand for 0 to 1, except the palette row.
+    // The device reads it as eight words.
     struct Style {
         uint8_t lit, additive, masked, paletteRow;
         std::array<uint8_t, 4> flash, outline, outline2;
         uint8_t dissolve, fillFrom, fillTo, unused;
         std::array<uint16_t, 4> region;  // Left, top, right, bottom.
+        uint32_t padding;
     };
 
     // Vertex colours are fixed-point with this for 1, which leaves room for tints up to 16.
@@ -107,7 +109,6 @@ public:
         Vec2 position;
         Vec2 texel;
         std::array<uint16_t, 4> color;
-        Style style;
     };
 
     // Quads that one draw call paints.
@@ -134,6 +135,8 @@ public:
     void AllowShadingChange() { mayChangeShading = true; }
 
     std::span<const Vertex> Vertices() const { return {vertices.data(), vertexCount}; }
+    // The style of each quad, whose corners are the four vertices from four times its index.
+    std::span<const Style> Styles() const { return {styles.data(), vertexCount / 4}; }
     std::span<const Batch> Batches() const { return batches; }
     std::span<const Batch> Batches(Section section) const {
         return Batches().subspan(section.firstBatch, section.batchCount);
@@ -155,6 +158,7 @@ private:
     };
 
     std::vector<Vertex> vertices;
+    std::vector<Style> styles;
     size_t vertexCount = 0;
     std::vector<Batch> batches;
     Brush brush;

@@ -130,6 +130,7 @@ TEST_F(DrawListTest, ARunOfSpritesDrawsWhatDrawingThemOneByOneDoes) {
 
     ASSERT_EQ(asRun.Vertices().size(), oneByOne.Vertices().size());
     EXPECT_EQ(std::memcmp(asRun.Vertices().data(), oneByOne.Vertices().data(), asRun.Vertices().size_bytes()), 0);
+    EXPECT_EQ(std::memcmp(asRun.Styles().data(), oneByOne.Styles().data(), asRun.Styles().size_bytes()), 0);
     ASSERT_EQ(asRun.Batches().size(), oneByOne.Batches().size());
     for (size_t i = 0; i < asRun.Batches().size(); ++i) {
         const DrawList::Batch &a = asRun.Batches()[i], &b = oneByOne.Batches()[i];

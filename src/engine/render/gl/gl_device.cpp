@@ -18,12 +18,22 @@ namespace {
 using Vertex = DrawList::Vertex;
 using Style = DrawList::Style;
 
-enum TextureUnit { pictureUnit, paletteUnit, lightMapUnit };
+enum TextureUnit { pictureUnit, paletteUnit, lightMapUnit, styleUnit };
 
 constexpr size_t indicesPerQuad = 6;
 
+// Each quad's style is two texels of four words, in rows of this many texels.
+constexpr int styleTexels = sizeof(Style) / (4 * sizeof(uint32_t));
+constexpr int styleRowLength = 1024;
+constexpr int stylesInRow = styleRowLength / styleTexels;
+static_assert(sizeof(Style) == styleTexels * 4 * sizeof(uint32_t));
+static_assert(std::endian::native == std::endian::little, "the shaders read the bytes of a style's words lowest first");
+
 GlProgram QuadProgram(std::string_view defines) {
-    return {defines, shaders::quadVertex, shaders::quadFragment, {"picture", "palette", "lightMap"}};
+    return {defines,
+            shaders::quadVertex,
+            shaders::quadFragment,
+            {{"picture", pictureUnit}, {"palette", paletteUnit}, {"lightMap", lightMapUnit}, {"styles", styleUnit}}};
 }
 
 // GL takes offsets into buffers as pointers.
@@ -37,22 +47,15 @@ void DescribeVertices() {
         GLenum type;
         size_t offset;
     };
-    constexpr size_t style = offsetof(Vertex, style);
     constexpr Attribute attributes[] = {
         {2, GL_FLOAT, offsetof(Vertex, position)},
         {2, GL_FLOAT, offsetof(Vertex, texel)},
         {4, GL_UNSIGNED_SHORT, offsetof(Vertex, color)},
-        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, lit)},
-        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, flash)},
-        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, outline)},
-        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, outline2)},
-        {4, GL_UNSIGNED_BYTE, style + offsetof(Style, dissolve)},
-        {4, GL_UNSIGNED_SHORT, style + offsetof(Style, region)},
     };
     GLuint location = 0;
     for (const auto& [size, type, offset] : attributes) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location++, size, type, type == GL_UNSIGNED_BYTE, sizeof(Vertex), BufferOffset(offset));
+        glVertexAttribPointer(location++, size, type, GL_FALSE, sizeof(Vertex), BufferOffset(offset));
     }
 }
 
@@ -83,16 +86,20 @@ bool NeedsLightMap(const DrawList& list, DrawList::Section section) {
 GlDevice::GlDevice()
     : quadPrograms{QuadProgram(""), QuadProgram("#define LIT\n"), QuadProgram("#define LIT\n#define RECOLORED\n"),
                    QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
-      lightProgram("", shaders::quadVertex, shaders::lightFragment, {}),
-      maskProgram("", shaders::quadVertex, shaders::maskFragment, {"picture"}),
+      lightProgram("", shaders::quadVertex, shaders::lightFragment, {{"styles", styleUnit}}),
+      maskProgram("", shaders::quadVertex, shaders::maskFragment, {{"picture", pictureUnit}, {"styles", styleUnit}}),
       fillProgram("", shaders::coverVertex, shaders::fillFragment, {}),
-      lightMapProgram("", shaders::coverVertex, shaders::lightMapFragment, {"lightSum"}),
-      enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {"picture"}),
-      blurProgram("", shaders::coverVertex, shaders::blurFragment, {"picture"}) {
+      lightMapProgram("", shaders::coverVertex, shaders::lightMapFragment, {{"lightSum", pictureUnit}}),
+      enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {{"picture", pictureUnit}}),
+      blurProgram("", shaders::coverVertex, shaders::blurFragment, {{"picture", pictureUnit}}) {
     glGenVertexArrays(1, &emptyLayout);
     glGenVertexArrays(1, &quadLayout);
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
+    glGenTextures(1, &styleTexture);
+    glActiveTexture(GL_TEXTURE0 + styleUnit);
+    glBindTexture(GL_TEXTURE_2D, styleTexture);
+    SetGlSampling(false);
     glBindVertexArray(quadLayout);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
@@ -105,6 +112,7 @@ GlDevice::GlDevice()
 }
 
 GlDevice::~GlDevice() {
+    glDeleteTextures(1, &styleTexture);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &quadLayout);
@@ -146,6 +154,7 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
 void GlDevice::Upload(const DrawList& list) {
     const auto vertices = list.Vertices();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+    UploadStyles(list.Styles());
 
     const size_t quads = vertices.size() / 4;
     if (quads <= indexedQuads) return;
@@ -157,6 +166,27 @@ void GlDevice::Upload(const DrawList& list) {
     }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
                  GL_STATIC_DRAW);
+}
+
+void GlDevice::UploadStyles(std::span<const Style> styles) {
+    const auto count = static_cast<int>(styles.size());
+    const int rows = (count + stylesInRow - 1) / stylesInRow;
+    glActiveTexture(GL_TEXTURE0 + styleUnit);
+    glBindTexture(GL_TEXTURE_2D, styleTexture);
+    if (rows > styleRows) {
+        styleRows = static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows)));
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, styleRowLength, styleRows, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                     nullptr);
+    }
+    const int wholeRows = count / stylesInRow;
+    if (wholeRows > 0) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, styleRowLength, wholeRows, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                        styles.data());
+    }
+    if (const int rest = count % stylesInRow; rest > 0) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, wholeRows, rest * styleTexels, 1, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                        styles.data() + static_cast<size_t>(wholeRows) * stylesInRow);
+    }
 }
 
 void GlDevice::PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_objects.h"
@@ -30,6 +31,7 @@ private:
 
     void Paint(const RenderFrame& frame, unsigned framebuffer);
     void Upload(const DrawList& list);
+    void UploadStyles(std::span<const DrawList::Style> styles);
     void PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer);
     void SumLights(const DrawList& list, const CameraPass& pass);
     void PaintLightMap(const DrawList& list, const CameraPass& pass);
@@ -62,4 +64,6 @@ private:
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     size_t indexedQuads = 0;
+    unsigned styleTexture = 0;
+    int styleRows = 0;  // Of the style texture.
 };

@@ -35,7 +35,7 @@ int RoundUpCapacity(int size) {
 }  // namespace
 
 GlProgram::GlProgram(std::string_view defines, std::string_view vertexSource, std::string_view fragmentSource,
-                     std::initializer_list<const char*> samplers)
+                     std::initializer_list<Sampler> samplers)
     : name(glCreateProgram()) {
     Attach(name, GL_VERTEX_SHADER, defines, vertexSource);
     Attach(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
@@ -50,8 +50,7 @@ GlProgram::GlProgram(std::string_view defines, std::string_view vertexSource, st
     }
 
     Use();
-    int unit = 0;
-    for (const char* sampler : samplers) glUniform1i(glGetUniformLocation(name, sampler), unit++);
+    for (const auto& [sampler, unit] : samplers) glUniform1i(glGetUniformLocation(name, sampler), unit);
 }
 
 GlProgram::~GlProgram() { glDeleteProgram(name); }

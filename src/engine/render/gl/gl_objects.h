@@ -3,12 +3,18 @@
 #include <initializer_list>
 #include <string_view>
 
-// A linked pair of shaders. Its samplers are given texture units in the order in which they are named.
+// A linked pair of shaders.
 class GlProgram {
 public:
+    // The texture unit that a sampler of the shaders reads.
+    struct Sampler {
+        const char* name;
+        int unit;
+    };
+
     // `defines` is put before both sources. Throws GraphicsError if they do not compile.
     GlProgram(std::string_view defines, std::string_view vertexSource, std::string_view fragmentSource,
-              std::initializer_list<const char*> samplers);
+              std::initializer_list<Sampler> samplers);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

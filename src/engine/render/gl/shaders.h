@@ -15,17 +15,14 @@ const float greatestLightSum = 8.0;
 )";
 
 // Places the vertices of the draw list. A transform is (origin, scale); LIT, RECOLORED and FULL add shading levels.
+// What the four corners of a quad share comes from `styles`: eight words for each quad, in two texels, in the order of
+// DrawList::Style.
 inline constexpr std::string_view quadVertex = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 color;
-layout(location = 3) in vec4 switches;
-layout(location = 4) in vec4 flash;
-layout(location = 5) in vec4 outline;
-layout(location = 6) in vec4 outline2;
-layout(location = 7) in vec4 erosion;
-layout(location = 8) in vec4 region;
 
+uniform highp usampler2D styles;
 uniform vec4 toSurface;
 uniform vec4 toLightMap;
 uniform vec4 texelSize;  // Of the picture and of the palette.
@@ -46,22 +43,32 @@ flat out vec3 vErosion;  // Dissolved share, and the turns at which the filled p
 flat out vec4 vRegion;
 #endif
 
+// Four bytes that stand for 0 to 1, lowest first.
+vec4 Shares(uint word) { return vec4(uvec4(word, word >> 8, word >> 16, word >> 24) & 255u) / 255.0; }
+
 void main() {
+    int quad = gl_VertexID / 4;
+    int quadsInRow = textureSize(styles, 0).x / 2;
+    ivec2 place = ivec2(quad % quadsInRow * 2, quad / quadsInRow);
+    uvec4 style = texelFetch(styles, place, 0);
+    uvec4 styleRest = texelFetch(styles, place + ivec2(1, 0), 0);
+
     gl_Position = vec4((position - toSurface.xy) * toSurface.zw - 1.0, 0.0, 1.0);
     vUv = texel * texelSize.xy;
     vColor = color / 4096.0;
-    vSwitches = vec4(switches.x, 1.0 - switches.y, switches.z, (switches.w * 255.0 + 0.5) * texelSize.w);
+    vec4 switches = Shares(style.x);
+    vSwitches = vec4(switches.x, 1.0 - switches.y, switches.z, (float(style.x >> 24) + 0.5) * texelSize.w);
 #ifdef LIT
     vLightUv = (position - toLightMap.xy) * toLightMap.zw;
 #endif
 #ifdef RECOLORED
-    vFlash = flash;
+    vFlash = Shares(style.y);
 #endif
 #ifdef FULL
-    vOutline = outline;
-    vOutline2 = outline2;
-    vErosion = erosion.xyz;
-    vRegion = region;
+    vOutline = Shares(style.z);
+    vOutline2 = Shares(style.w);
+    vErosion = Shares(styleRest.x).xyz;
+    vRegion = vec4(uvec4(styleRest.y, styleRest.y >> 16, styleRest.z, styleRest.z >> 16) & 65535u);
 #endif
 }
 )";
