@@ -5,6 +5,22 @@ namespace {
 
 using testing::HasSubstr;
 
+// A map drawn at fewer pixels than texels can take a texel of the cell beside a tile, which then shows as a seam.
+TEST_F(Baking, SwatchesBleedIntoTheEmptyCellsAroundThem) {
+    Bake({{"Textures/TileSets/Map.swatches", R"(
+columns: 4
+cells:
+  - {at: 6, color: 112233}
+  - {at: 8, color: 445566}
+)"}});
+    const Image atlas = *Image::FromPng(Baked("Textures/TileSets/Map.png"));
+    const auto cell = [&](int id) { return atlas.Get((id - 1) % 4 * 16 + 8, (id - 1) / 4 * 16 + 8); };
+    for (const int id : {1, 2, 3, 5, 9, 10, 11}) EXPECT_EQ(cell(id), Rgba::Hex(0x112233)) << "cell " << id;
+    for (const int id : {4, 12}) EXPECT_EQ(cell(id), Rgba::Hex(0x445566)) << "cell " << id;
+    EXPECT_EQ(cell(7), Rgba::Hex(0x112233)) << "the first colour listed takes a cell between two";
+    EXPECT_EQ(cell(16).a, 0) << "a cell beside no colour stays empty";
+}
+
 TEST_F(Baking, ATemplateChangesItsBase) {
     Bake({{"Templates/F/bases.templates", R"(
 Shot:

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "bake/kit/kind.h"
 #include "bake/tiles/pieces.h"
 #include "level/tilesets/themes.h"
@@ -175,6 +177,24 @@ public:
     }
 };
 
+// A map drawn at fewer pixels than texels can take a texel of the cell beside a tile at its edge, which would show as a
+// seam; so each empty cell around a colour takes that colour too (the first one listed, where two meet).
+void BleedIntoTheEmptyCellsAround(TileAtlas& atlas, int columns, const std::vector<std::pair<int, Image>>& painted) {
+    std::set<int> taken;
+    for (const auto& [id, plain] : painted) taken.insert(id);
+    for (const auto& [id, plain] : painted) {
+        const int column = (id - 1) % columns, row = (id - 1) / columns;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = column + dx, y = row + dy;
+                if (x < 0 || y < 0 || x >= columns || y >= columns) continue;
+                const int around = y * columns + x + 1;
+                if (taken.insert(around).second) atlas.Put(around, plain);
+            }
+        }
+    }
+}
+
 // ".swatches": an unlit atlas of plain cells, each with a label or without.
 class SwatchKind : public Kind {
 public:
@@ -182,14 +202,21 @@ public:
         const Node& source = job.Yaml();
         source.AllowKeys({"columns", "cells"});
         if (source.Need("columns").Int() < 1) source["columns"].Fail("an atlas has at least one column");
-        TileAtlas atlas(source["columns"].Int());
+        const int columns = source["columns"].Int();
+        TileAtlas atlas(columns);
+        std::vector<std::pair<int, Image>> painted;
         for (const Node& cell : source.Need("cells")) {
             cell.AllowKeys({"at", "color", "label"});
-            Image swatch(tileSize, tileSize, ReadColor(cell.Need("color")));
+            const auto color = ReadColor(cell.Need("color"));
+            Image swatch(tileSize, tileSize, color);
             const std::string label = cell["label"].String("");
             swatch.DrawLabel(label, (tileSize - Image::LabelWidth(label)) / 2, 5, white);
-            for (const Node& id : cell.Need("at").Items()) atlas.Put(id, swatch);
+            for (const Node& id : cell.Need("at").Items()) {
+                atlas.Put(id, swatch);
+                painted.emplace_back(id.Int(), Image(tileSize, tileSize, color));
+            }
         }
+        BleedIntoTheEmptyCellsAround(atlas, columns, painted);
         atlas.Store(job, false);
     }
 };
