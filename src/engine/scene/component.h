@@ -11,11 +11,23 @@ class SceneObject;
 // Whether a search also looks at inactive objects.
 enum class Inactive { Skip, Include };
 
+// The callbacks by which components hear of contacts.
+enum class ContactCallback : uint8_t {
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit
+};
+
 // What the engine knows about one component class.
 struct ComponentType {
     const std::type_info& type;
     std::unique_ptr<Component> (*create)();
     bool hasUpdate, hasFixedUpdate, hasLateUpdate, hasStart, wakesFirst;
+    // A bit for each ContactCallback that the class overrides. Contacts are not sent to the rest.
+    uint8_t contactCallbacks;
 
     template <class T>
     static const ComponentType& Of();
@@ -83,6 +95,9 @@ public:
     void SetEnabled(bool value);
     // Between OnEnable and OnDisable: enabled, on an active object.
     bool IsActiveAndEnabled() const { return live; }
+    bool Overrides(ContactCallback callback) const {
+        return componentType->contactCallbacks >> static_cast<int>(callback) & 1;
+    }
     bool HasAwoken() const { return awoken; }
     bool HasStarted() const { return started; }
     // Runs Start now if it has not run, and so keeps the engine from running it later.
@@ -146,7 +161,17 @@ private:
 
 // A class that does not override a callback is left out of its list.
 #define OVERRIDES_CALLBACK(T, callback) \
-    !requires { requires std::same_as<decltype(&T::callback), void (Component::*)()>; }
+    !requires { requires std::same_as<decltype(&T::callback), decltype(&Component::callback)>; }
+
+template <class T>
+constexpr uint8_t ContactCallbacksOf() {
+    const bool overridden[] = {OVERRIDES_CALLBACK(T, OnTriggerEnter),  OVERRIDES_CALLBACK(T, OnTriggerStay),
+                               OVERRIDES_CALLBACK(T, OnTriggerExit),   OVERRIDES_CALLBACK(T, OnCollisionEnter),
+                               OVERRIDES_CALLBACK(T, OnCollisionStay), OVERRIDES_CALLBACK(T, OnCollisionExit)};
+    uint8_t bits = 0;
+    for (size_t callback = 0; callback < std::size(overridden); ++callback) bits |= overridden[callback] << callback;
+    return bits;
+}
 
 template <class T>
 const ComponentType& ComponentType::Of() {
@@ -157,7 +182,8 @@ const ComponentType& ComponentType::Of() {
         OVERRIDES_CALLBACK(T, FixedUpdate),
         OVERRIDES_CALLBACK(T, LateUpdate),
         OVERRIDES_CALLBACK(T, Start),
-        T::wakesFirst};
+        T::wakesFirst,
+        ContactCallbacksOf<T>()};
     return type;
 }
 

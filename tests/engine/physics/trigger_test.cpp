@@ -130,6 +130,22 @@ TEST(Triggers, AShotThatDisarmsItselfHitsOneTargetWhichStillFeelsIt) {
     EXPECT_EQ(LogOf(second).entered, Names{"Blast"});
 }
 
+// Overrides none of the callbacks itself.
+class InheritedLog : public ContactLog {};
+
+TEST(Triggers, AComponentHearsTheCallbacksThatItsBaseClassOverrides) {
+    const Ref<SceneObject> heir = SceneObject::Create("Heir");
+    const Ref<InheritedLog> log = heir->Add<InheritedLog>();
+    heir->Add<CircleCollider>()->SetTrigger(true);
+    const auto rock = MakeSolid("Rock", {0.5f, 0});
+    RunSteps(2);
+    rock->SetPosition({5, 0});
+    RunSteps(1);
+    EXPECT_EQ(log->entered, Names{"Rock"});
+    EXPECT_EQ(log->stays, 2);
+    EXPECT_EQ(log->exits, 1);
+}
+
 TEST(Triggers, AHandlerThatThrowsCostsOnlyItself) {
     const auto faulty = MakeTrigger("Faulty", {}), sound = MakeTrigger("Sound", {});
     LogOf(faulty).onEnter = [](Collider&) { Ref<Body>()->SetMass(1); };

@@ -10,14 +10,24 @@ namespace {
 void StepPhysics() { PhysicsWorld::Get().Step(Time::StepLength()); }
 ENGINE_HOOK(Phase::Physics, 0, StepPhysics);
 
-void Notify(Component& listener, const Contact& contact, const Collision& view) {
+ContactCallback CallbackFor(const Contact& contact) {
     switch (contact.phase) {
         case Contact::Phase::Enter:
-            return contact.solid ? listener.OnCollisionEnter(view) : listener.OnTriggerEnter(view.other);
-        case Contact::Phase::Stay:
-            return contact.solid ? listener.OnCollisionStay(view) : listener.OnTriggerStay(view.other);
-        case Contact::Phase::Exit:
-            return contact.solid ? listener.OnCollisionExit(view) : listener.OnTriggerExit(view.other);
+            return contact.solid ? ContactCallback::CollisionEnter : ContactCallback::TriggerEnter;
+        case Contact::Phase::Stay: return contact.solid ? ContactCallback::CollisionStay : ContactCallback::TriggerStay;
+        case Contact::Phase::Exit: return contact.solid ? ContactCallback::CollisionExit : ContactCallback::TriggerExit;
+    }
+    return ContactCallback::TriggerStay;
+}
+
+void Notify(Component& listener, ContactCallback callback, const Collision& view) {
+    switch (callback) {
+        case ContactCallback::TriggerEnter: return listener.OnTriggerEnter(view.other);
+        case ContactCallback::TriggerStay: return listener.OnTriggerStay(view.other);
+        case ContactCallback::TriggerExit: return listener.OnTriggerExit(view.other);
+        case ContactCallback::CollisionEnter: return listener.OnCollisionEnter(view);
+        case ContactCallback::CollisionStay: return listener.OnCollisionStay(view);
+        case ContactCallback::CollisionExit: return listener.OnCollisionExit(view);
     }
 }
 
@@ -91,19 +101,25 @@ void PhysicsWorld::Send(const Contact& contact) {
     if (!first || !second) return;
     const std::pair<Collision, Ref<Body>> sides[] = {{{*first, *second, contact.point, -contact.normal}, first->body},
                                                      {{*second, *first, contact.point, contact.normal}, second->body}};
+    const ContactCallback callback = CallbackFor(contact);
     for (const auto& [view, body] : sides) {
-        Tell(view.own.Object(), contact, view);
-        if (body && &body->Object() != &view.own.Object()) Tell(body->Object(), contact, view);
+        Tell(view.own.Object(), callback, view);
+        if (body && &body->Object() != &view.own.Object()) Tell(body->Object(), callback, view);
     }
 }
 
-void PhysicsWorld::Tell(SceneObject& receiver, const Contact& contact, const Collision& view) {
-    listeners = receiver.AllComponents();
+void PhysicsWorld::Tell(SceneObject& receiver, ContactCallback callback, const Collision& view) {
+    // A snapshot, so that handlers may add and remove components. Those that leave the callback as it is are passed
+    // over, which spares most of them the stay of every contact.
+    listeners.clear();
+    for (Component* component : receiver.AllComponents()) {
+        if (component->Overrides(callback)) listeners.push_back(component);
+    }
     for (Component* listener : listeners) {
         if (!receiver.IsActive() || !view.other.IsAlive()) return;
         if (!listener->IsAlive()) continue;
         try {
-            Notify(*listener, contact, view);
+            Notify(*listener, callback, view);
         } catch (const std::exception& error) {
             Log::Error("{} on {}, touching {}: {}", listener->ClassName(), receiver.Path(), view.other.Name(),
                        error.what());

@@ -5,6 +5,7 @@
 
 class Component;
 class SceneObject;
+enum class ContactCallback : uint8_t;
 
 // Keeps the index and the solver in line with the scene, and runs the physics step. Internal to the physics module.
 class PhysicsWorld {
@@ -27,7 +28,7 @@ public:
 private:
     void CatchUpWith(Collider& collider);
     void Send(const Contact& contact);
-    void Tell(SceneObject& receiver, const Contact& contact, const Collision& view);
+    void Tell(SceneObject& receiver, ContactCallback callback, const Collision& view);
 
     ColliderIndex index;
     Solver solver;
