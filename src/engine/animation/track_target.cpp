@@ -93,10 +93,6 @@ bool TrackTarget::AimAtField(Component& owner, std::string_view name) {
     return true;
 }
 
-bool TrackTarget::IsStepped() const {
-    return kind != Kind::Position && kind != Kind::Rotation && kind != Kind::Scale && kind != Kind::Floats;
-}
-
 Vec3 TrackTarget::Pose() const {
     if (kind == Kind::Rotation) return object->LocalRotation().EulerAngles();
     return kind == Kind::Position ? object->LocalPosition3() : object->LocalScale3();

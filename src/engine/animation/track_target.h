@@ -10,7 +10,9 @@ public:
 
     bool Exists() const { return kind != Kind::None; }
     // Whether it jumps from key to key.
-    bool IsStepped() const;
+    bool IsStepped() const {
+        return kind != Kind::Position && kind != Kind::Rotation && kind != Kind::Scale && kind != Kind::Floats;
+    }
 
     TrackValue Read() const;
     void Write(const TrackValue& value) const;

@@ -84,8 +84,9 @@ void DrawList::AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color c
     const Vec2 corner = pose.Apply(sprite.Bounds().Min());
     snapped.origin += Snap(corner) - corner;
 
-    const float margin = HasOutline(material) ? outlineMargin : 0;
-    AddRect(snapped, Grown(sprite.Bounds(), margin / sprite.PixelsPerUnit()), Grown(sprite.Region(), margin), color);
+    if (!HasOutline(material)) return AddRect(snapped, sprite.Bounds(), sprite.Region(), color);
+    AddRect(snapped, Grown(sprite.Bounds(), outlineMargin / sprite.PixelsPerUnit()),
+            Grown(sprite.Region(), outlineMargin), color);
 }
 
 void DrawList::SetBrush(const Sprite& sprite, const Material& material) {

@@ -18,9 +18,12 @@ namespace {
 
 std::vector<Canvas*> enabledCanvases;
 
+// Asked many times a frame, so it tells classes apart as the interface's walks do, without casts.
 const Canvas* CanvasAbove(const Canvas& canvas) {
-    const SceneObject* parent = canvas.Object().Parent();
-    return parent ? parent->GetInParents<Canvas>(Inactive::Include).Get() : nullptr;
+    for (const SceneObject* above = canvas.Object().Parent(); above; above = above->Parent()) {
+        if (const Canvas* found = CanvasParts(*above).canvas) return found;
+    }
+    return nullptr;
 }
 
 void LayOutCanvases() {
