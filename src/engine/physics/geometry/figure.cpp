@@ -211,6 +211,7 @@ bool Figure::Overlaps(const Convex& shape) const {
 
 bool Figure::Overlaps(const Figure& other) const {
     if (!bounds.Overlaps(other.bounds)) return false;
+    if (!many && !other.many) return count > 0 && other.count > 0 && only.Overlaps(other.only);
     if (count < other.count) return other.Overlaps(*this);
     const std::span<const Convex> fewer = other.Pieces();
     return std::any_of(fewer.begin(), fewer.end(), [this](const Convex& piece) { return Overlaps(piece); });

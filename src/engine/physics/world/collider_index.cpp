@@ -4,9 +4,11 @@
 
 namespace {
 
-// The bounds, stretched over where the collider will be if it keeps going for a while.
+// The bounds, stretched over where the collider will be if it keeps going for a while. A longer room is left less
+// often, but meets more neighbours, and each pair is tested at every step in which either of them moves: in a crowded
+// fight about eight steps ahead costs least.
 Extent RoomFor(const Extent& bounds, Vec2 lastMove) {
-    constexpr float movesAhead = 24.0f;
+    constexpr float movesAhead = 8.0f;
     constexpr float longestStretch = 2.5f;
     const bool teleported = lastMove.LengthSquared() > longestStretch * longestStretch;
     const Vec2 ahead = teleported ? Vec2::Zero : (lastMove * movesAhead).ClampedLength(longestStretch);
@@ -57,6 +59,7 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
 
     Uproot(entry);
     entry.filter = filter;
+    entry.meets = LayerMatrix::Meeting(filter.layer);
     entry.node = trees[filter.layer.Index()].Add(ticket.slot, RoomFor(bounds, move));
     entry.room = trees[filter.layer.Index()].Padded(entry.node);
     ++population[filter.layer.Index()];
@@ -90,7 +93,7 @@ void ColliderIndex::MeetNewNeighbours() {
     for (Ticket ticket : newcomers) {
         const Entry& entry = entries[ticket.slot];
         if (!Holder(ticket) || entry.node < 0) continue;
-        for (int slot : Near(entry.room, LayerMatrix::Meeting(entry.filter.layer))) {
+        for (int slot : Near(entry.room, entry.meets)) {
             if (slot == ticket.slot || !CanTrigger(entry.filter, entries[slot].filter)) continue;
             met.push_back({TicketPair::Of(ticket, {entries[slot].serial, slot})});
         }
@@ -109,7 +112,7 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     bool near = true;
     if (a.changedInPass == pass || b.changedInPass == pass) {
         near = a.node >= 0 && b.node >= 0 && a.room.Overlaps(b.room) && CanTrigger(a.filter, b.filter) &&
-               LayerMatrix::Meeting(a.filter.layer).Has(b.filter.layer);
+               a.meets.Has(b.filter.layer);
         const bool touching = near && a.figure.Overlaps(b.figure);
         if (touching != each.touching) {
             contacts.push_back({each.pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});

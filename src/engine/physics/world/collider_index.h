@@ -32,6 +32,7 @@ public:
         uint32_t serial = 0;
         uint32_t changedInPass = 0;
         Filter filter;
+        LayerMask meets;  // The layers that the filter's layer makes contact with.
         int node = -1;
         Extent room;
         Vec2 center;
