@@ -7,6 +7,7 @@
 #include "decoration/decorator.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "level/level.h"
+#include "net/battle_server_manager.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
@@ -124,6 +125,25 @@ TEST_F(Catalogue, EveryOrdinaryRelicIsReplacedByACurse) {
     EXPECT_EQ(Held().CursedCount(), 4);
     EXPECT_EQ(Held().Count(), 4);
     EXPECT_EQ(player->health->healthStat.ModifiedValue(), 540);
+}
+
+// Both devices carry out the relic for the same player, each after draws of its own. (One inventory that is emptied and
+// filled again holds the group in another place, so the relics are compared as a set.)
+TEST_F(Catalogue, TwoDevicesReplaceOrdinaryRelicsByTheSameCurses) {
+    const auto cursesAfter = [&](int ownDraws) {
+        for (const std::string& id : Held().GetItemIDList()) Held().RemoveItem(id, true);
+        LootManager::Reset();
+        for (int i = 0; i < ownDraws; ++i) Random::Value();
+        for (const char* id : {"BurnChanceUp", "SlowChanceUp", "EvadeUp", "ReplaceNonCursedRelics"}) Give(id);
+        std::vector<std::string> held = Held().GetItemIDList();
+        std::ranges::sort(held);
+        return held;
+    };
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    const std::vector<std::string> host = cursesAfter(0), guest = cursesAfter(7);
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    EXPECT_EQ(host.size(), 4u);
+    EXPECT_EQ(host, guest);
 }
 
 TEST_F(Catalogue, FamiliarsDashThroughEnemiesAndLeaveWithTheirRelics) {

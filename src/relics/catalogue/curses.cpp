@@ -3,6 +3,7 @@
 #include "allies/npc/services/currency_npcs.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
+#include "net/battle_server_manager.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
@@ -13,6 +14,29 @@
 namespace {
 
 std::string DrawCurse() { return LootManager::GetAvailableItemID(1, false); }
+
+// In two-device play both devices run a relic's effect for the same player, so while one of these lives the game's
+// draws come from a seed that both share: the player, the floor and the relics it holds. The device's own draws go on
+// afterwards as they would have.
+class SharedDraws {
+public:
+    explicit SharedDraws(const Player& player) {
+        if (!BattleServerManager::IsNetworked() || !player.inventory) return;
+        std::vector<std::string> held = player.inventory->GetItemIDList();
+        std::ranges::sort(held);
+        const std::string shared = Format("{} {} {} {}", player.playerID, GameController::tierCount,
+                                          GameController::stageCount, Join(held, " "));
+        saved = std::exchange(Random::Game(), Rng(std::hash<std::string>{}(shared)));
+    }
+    SharedDraws(const SharedDraws&) = delete;
+    SharedDraws& operator=(const SharedDraws&) = delete;
+    ~SharedDraws() {
+        if (saved) Random::Game() = *saved;
+    }
+
+private:
+    std::optional<Rng> saved;
+};
 
 }  // namespace
 
@@ -68,6 +92,7 @@ private:
         if (!NextLevelLoader::InTierScene() || NextLevelLoader::InBossScene()) return;
         for (Player* player : GameController::LivePlayers()) {
             if (!player->inventory || player->inventory->CursedCount() >= Inventory::MaxItemCount) continue;
+            const SharedDraws draws(*player);
             if (const std::string id = DrawCurse(); !id.empty()) player->inventory->AddItem(id);
         }
     }
@@ -113,6 +138,7 @@ private:
         !relic || IsKeptItem(*relic) ? SetBonus(true, Held().CursedCount()) : ReplaceItems();
     }
     void ReplaceItems() {
+        const SharedDraws draws(*parentPlayer);
         const int replaced = RemoveOrdinaryRelics();
         SetBonus(true, replaced + Held().CursedCount());
         for (int left = replaced, retries = 0; left > 0 && !Held().IsFull(); --left) {
