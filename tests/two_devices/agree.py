@@ -2,8 +2,8 @@
 """Says where two devices disagree about what they saw.
 
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
-n-th of the guest's: the scene and the floor, the gold, each player's health, arcana, relics and place, and the kinds
-and health of the enemies.
+n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, each player's health,
+arcana, relics and place, and the kinds and health of the enemies.
     agree.py HOST.out GUEST.out
 """
 import json
@@ -39,7 +39,8 @@ def disagreements(host, guest):
         def differs(what, a, b):
             return f"at state {moment}, {what}: the host has {a}, the guest {b}"
 
-        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum"):
+        # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health.
+        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum", "exitRoom", "boss"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
         if len(h["players"]) != len(g["players"]):

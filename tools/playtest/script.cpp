@@ -95,6 +95,42 @@ bool Words::Accept(std::string_view word) {
     return true;
 }
 
+Condition::Condition(Words& words) : path(words.Word()), comparison(words.Word()), expected(words.Word()) {}
+
+bool Condition::Holds() {
+    actual = Lookup();
+    if (actual.IsNull()) return false;
+    const std::partial_ordering order = Compare();
+    if (comparison == "==") return order == 0;
+    if (comparison == "!=") return order != 0;
+    if (comparison == "<") return order < 0;
+    if (comparison == "<=") return order <= 0;
+    if (comparison == ">") return order > 0;
+    if (comparison == ">=") return order >= 0;
+    throw ScriptFailure("\"{}\" is no comparison", comparison);
+}
+
+ScriptFailure Condition::Failure() const {
+    return ScriptFailure("{} is {}", path, actual.IsNull() ? "not in the state" : actual.Json());
+}
+
+Data Condition::Lookup() const {
+    Data value = Script::State();
+    for (const std::string& step : Split(path, ".")) {
+        if (value.IsList()) {
+            value = step == "count" ? Data(value.Size()) : Data(value[ParseInt(step).value_or(-1)]);
+        } else {
+            value = Data(value[step]);
+        }
+    }
+    return value;
+}
+
+std::partial_ordering Condition::Compare() const {
+    if (!actual.IsNumber()) return (actual.IsString() ? actual.String() : actual.Json()) <=> expected;
+    return actual.Float() <=> Words(expected).Float();
+}
+
 bool Script::AddCommand(std::string_view name, void (*run)(Words&)) {
     return TheSession().commands.emplace(name, run).second;
 }

@@ -40,6 +40,22 @@ private:
     std::string_view rest;
 };
 
+// PATH OP VALUE, a test of a value of the state, as `until` and `expect` read it.
+class Condition {
+public:
+    explicit Condition(Words& words);
+
+    bool Holds();
+    ScriptFailure Failure() const;
+
+private:
+    Data Lookup() const;
+    std::partial_ordering Compare() const;
+
+    std::string path, comparison, expected;
+    Data actual;
+};
+
 // Defines a command; its body reads `words`. Any file under tools/playtest may add some.
 #define PLAYTEST_COMMAND(name) DEFINE_PLAYTEST_PART(AddCommand, name, [[maybe_unused]] Words& words)
 // Defines a part of `state`; its body sets members of `state`. Parts run in the order of their names.

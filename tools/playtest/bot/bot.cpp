@@ -199,13 +199,22 @@ private:
 
 }  // namespace
 
+// bot N [until PATH OP VALUE]: stops at the next scene, or once that holds. The whole state is dear to make, so
+// the test is made a few times a second.
 PLAYTEST_COMMAND("bot") {
+    constexpr int testEvery = 15;
+    const int frames = words.Int();
+    std::optional<Condition> goal;
+    if (words.Accept("until")) goal.emplace(words);
     bool leftScene = false;
     Referable listener;
     Scenes::Loaded().Add(&listener, [&] { leftScene = true; });
     Bot bot;
-    Script::RunUntil([&] { return leftScene || (bot.Think(), false); }, words.Int());
+    int frame = 0;
+    const auto reachedGoal = [&] { return goal && frame++ % testEvery == 0 && goal->Holds(); };
+    const bool reached = Script::RunUntil([&] { return leftScene || reachedGoal() || (bot.Think(), false); }, frames);
     ReleasePad();
+    if (goal && !reached) throw goal->Failure();
 }
 
 // mash N: N frames of random input.

@@ -10,48 +10,6 @@
 
 namespace {
 
-// PATH OP VALUE
-class Condition {
-public:
-    explicit Condition(Words& words) : path(words.Word()), comparison(words.Word()), expected(words.Word()) {}
-
-    bool Holds() {
-        actual = Lookup();
-        if (actual.IsNull()) return false;
-        const std::partial_ordering order = Compare();
-        if (comparison == "==") return order == 0;
-        if (comparison == "!=") return order != 0;
-        if (comparison == "<") return order < 0;
-        if (comparison == "<=") return order <= 0;
-        if (comparison == ">") return order > 0;
-        if (comparison == ">=") return order >= 0;
-        throw ScriptFailure("\"{}\" is no comparison", comparison);
-    }
-    ScriptFailure Failure() const {
-        return ScriptFailure("{} is {}", path, actual.IsNull() ? "not in the state" : actual.Json());
-    }
-
-private:
-    Data Lookup() const {
-        Data value = Script::State();
-        for (const std::string& step : Split(path, ".")) {
-            if (value.IsList()) {
-                value = step == "count" ? Data(value.Size()) : Data(value[ParseInt(step).value_or(-1)]);
-            } else {
-                value = Data(value[step]);
-            }
-        }
-        return value;
-    }
-    std::partial_ordering Compare() const {
-        if (!actual.IsNumber()) return (actual.IsString() ? actual.String() : actual.Json()) <=> expected;
-        return actual.Float() <=> Words(expected).Float();
-    }
-
-    std::string path, comparison, expected;
-    Data actual;
-};
-
 void PrintTree(const SceneObject& object, int depth, int maxDepth) {
     std::vector<std::string> components;
     for (const Component* component : object.AllComponents()) components.push_back(component->ClassName());

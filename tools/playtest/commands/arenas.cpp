@@ -1,0 +1,23 @@
+// The two fights that open a way on: the exit room's guard and the boss of a boss level, as part of the state.
+
+#include "bosses/boss.h"
+#include "core/combat/health.h"
+#include "playtest/script.h"
+#include "rooms/boss/boss_room.h"
+#include "rooms/exit/exit_room.h"
+
+PLAYTEST_STATE("4 arenas") {
+    if (const Ref<ExitRoomEventHandler> exit = Scenes::FindComponent<ExitRoomEventHandler>()) {
+        state.Set("exitRoom", Data::Map({{"fought", bool(exit->currentSRoom)},
+                                         {"cleared", exit->CheckCleared()},
+                                         {"open", exit->exitSpawned}}));
+    }
+    if (const Ref<BossRoomEventHandler> arena = Scenes::FindComponent<BossRoomEventHandler>()) {
+        const Ref<Boss> boss = arena->boss;
+        state.Set("boss", Data::Map({{"kind", boss ? Data(boss->ClassName()) : Data()},
+                                     {"health", boss ? Data(boss->health->CurrentHealthValue()) : Data()},
+                                     {"spawned", arena->bossSpawned},
+                                     {"defeated", arena->bossDefeated},
+                                     {"open", arena->exitSpawned}}));
+    }
+}
