@@ -20,6 +20,10 @@ void NetEnemyController::OnStartServer() { Manager()->GiveAuthority(*Identity(),
 
 void NetEnemyController::OnStartClient() {
     HealthValue.onReceived = [this] { OnHealthReceived(); };
+    // A guest may still be leaving the last scene when the host's new floor sends its proxies; they would go with the
+    // old scene, and the floor's enemies would stay unbound here, alive after the host has killed them. The host
+    // removes each of its proxies itself, and all of them go with the connection.
+    if (!IsServer()) Object().SurviveLoads();
 }
 
 void NetEnemyController::Update() {
@@ -36,7 +40,8 @@ Ref<Entity> NetEnemyController::TrackedEntity() const { return trackTarget; }
 
 // Both devices list their enemies in the same order, so the same two pair up.
 void NetEnemyController::TryToBind() {
-    if (trackName.empty()) return;
+    // Not to an enemy of the scene that is going, nor before the new floor is peopled.
+    if (trackName.empty() || (!IsServer() && GameController::IsChangingScene())) return;
     for (const Ref<SceneObject>& object : GameController::enemies) {
         const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
         if (!enemy || enemy->netController || enemy->enemyTypeString != trackName) continue;

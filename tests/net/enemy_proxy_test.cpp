@@ -74,4 +74,25 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
     EXPECT_TRUE(Eventually([&] { return std::ranges::count_if(GameController::enemies, isOrb) == 7; }));
 }
 
+// The host's new floor sent its proxies while this device was still leaving the last scene, and they went with it: the
+// floor's enemies here were never bound, and stood on unhurt after the host had killed them.
+TEST_F(EnemyProxyTest, AProxyThatArrivesDuringASceneChangeBindsInTheNewScene) {
+    const auto manager = BattleServerManager::Instance();
+    proxy->Manager()->Object().SurviveLoads();
+    GameController::LoadLevel("DevHub");
+    RunFrames(1);
+    ASSERT_TRUE(GameController::IsChangingScene());
+    const Ref<NetEnemyController> hosts = proxy->Manager()->Spawn(manager->enemyCtrl)->Get<NetEnemyController>();
+    hosts->Object().SurviveLoads();
+    hosts->isP2Connect = true;
+    ASSERT_TRUE(Eventually([&] { return manager->FindObject(2) != nullptr; }));
+    manager->FindObject(2)->Get<NetEnemyController>()->trackName = "Knight";
+
+    FinishSceneChange();
+    const Ref<Enemy> knight = Enemy::Spawn("Knight", {4, 0});
+    EXPECT_TRUE(Eventually([&] { return knight->fsm->isNetEnemy; }));
+    hosts->position = Vec3(12, 0, 0);
+    EXPECT_TRUE(Eventually([&] { return Distance(knight->Position(), {12, 0}) < 0.1f; }));
+}
+
 }  // namespace
