@@ -56,13 +56,13 @@ def disagreements(host, guest):
         # floor itself are counted. Their places are compared only while they wait: two of one kind may swap partners,
         # and one that moves is pulled after the host's a moment later.
         # An enemy that the host has only just made may still be on its way to the guest: a few of them, unhurt, may be
-        # missing there; and a body that the host has just cleared away may still lie there. Otherwise the guest may
-        # have none that the host lacks.
+        # missing there. A body may lie on one device and be cleared away on the other, which looks a moment later or
+        # hears of it a moment later. Otherwise the guest may have none that the host lacks.
         foes = lambda state: Counter((e["kind"], e["health"], e["maxHealth"]) for e in state["enemies"]
                                      if not e.get("summoned"))
-        arriving, strangers = foes(h) - foes(g), foes(g) - foes(h)
-        alive = Counter({foe: count for foe, count in strangers.items() if foe[1] > 0})
-        if alive or arriving.total() > IN_FLIGHT or any(health != most for _, health, most in arriving):
+        alive = lambda foes: Counter({foe: count for foe, count in foes.items() if foe[1] > 0})
+        arriving, strangers = alive(foes(h) - foes(g)), alive(foes(g) - foes(h))
+        if strangers or arriving.total() > IN_FLIGHT or any(health != most for _, health, most in arriving):
             yield differs("the enemies", sorted(foes(h).elements()), sorted(foes(g).elements()))
         for foe in sleepers_apart(h, g):
             yield differs(f"the place of a waiting {foe['kind']}", (foe["x"], foe["y"]), "none there")
