@@ -66,8 +66,9 @@ TEST(Figures, ManyPiecesOverlapExactlyWhatTestingEachPieceFinds) {
         int count;
         float width, height;
     } cases[] = {
-        {"scattered", Scattered, 400, 60, 40}, {"a few", Scattered, 12, 10, 10}, {"in a line", Scattered, 50, 80, 0},
-        {"strips", Strips, 40, 100, 40},       {"nested", Nested, 40, 20, 20},
+        {"scattered", Scattered, 400, 60, 40}, {"a few", Scattered, 12, 10, 10},
+        {"in a line", Scattered, 50, 80, 0},   {"strips", Strips, 40, 100, 40},
+        {"nested", Nested, 40, 20, 20},        {"a long hall", Strips, 100, 2000, 100},
     };
     Rng rng(7);
     for (const auto& [name, make, count, width, height] : cases) {

@@ -15,39 +15,18 @@ class PieceGrid {
 public:
     // False if the pieces are too long for the cells to pay, as with a few pieces that span the whole figure.
     bool Build(const std::vector<Convex>& pieces, const Extent& bounds) {
-        origin = bounds.min;
         const Vec2 size = bounds.max - bounds.min;
         const auto count = static_cast<float>(pieces.size());
-        // About one piece for each cell.
-        float side = std::sqrt(size.x * size.y / count);
-        if (!(side > 0.0f)) side = std::max(std::max(size.x, size.y) / count, minSide);
-        columns = std::clamp(static_cast<int>(size.x / side) + 1, 1, maxCells);
-        rows = std::clamp(static_cast<int>(size.y / side) + 1, 1, maxCells);
-        scale = {size.x > 0.0f ? static_cast<float>(columns) / size.x : 0.0f,
-                 size.y > 0.0f ? static_cast<float>(rows) / size.y : 0.0f};
-
-        starts.assign(static_cast<size_t>(columns * rows) + 1, 0);
-        size_t total = 0;
-        for (const Convex& piece : pieces) {
-            const auto [from, to] = CellsOf(piece.Bounds());
-            for (int y = from.y; y <= to.y; ++y) {
-                for (int x = from.x; x <= to.x; ++x) ++starts[Cell(x, y) + 1];
-            }
-            total += static_cast<size_t>((to.x - from.x + 1) * (to.y - from.y + 1));
-            if (total > pieces.size() * maxCellsPerPiece) return false;
+        // About one piece for each cell at the coarsest.
+        float coarsest = std::sqrt(size.x * size.y / count);
+        if (!(coarsest > 0.0f)) coarsest = std::max(std::max(size.x, size.y) / count, minSide);
+        // A long wall lies in every cell along it, so a shape in a coarse cell is tried against many pieces. Small
+        // cells are best, as long as listing the pieces in them takes no more than a fair amount of memory.
+        const size_t budget = std::max(pieces.size() * maxCellsPerPiece, minMemberBudget);
+        for (float side = fineSide; side < coarsest; side *= 2) {
+            if (Lay(pieces, bounds, side, budget)) return true;
         }
-        for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-        members.resize(total);
-        std::vector<int> filled(starts.begin(), starts.end() - 1);
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            const auto [from, to] = CellsOf(pieces[i].Bounds());
-            for (int y = from.y; y <= to.y; ++y) {
-                for (int x = from.x; x <= to.x; ++x)
-                    members[filled[Cell(x, y)]++] = {static_cast<int>(i), pieces[i].Bounds()};
-            }
-        }
-        lastVisit.assign(pieces.size(), 0);
-        return true;
+        return Lay(pieces, bounds, coarsest, pieces.size() * maxCellsPerPiece);
     }
 
     // Whether `test` holds for a piece in the cells that `extent` covers. Each piece is tried once.
@@ -78,6 +57,43 @@ private:
     struct CellIndex {
         int x, y;
     };
+
+    // Cells of about `side`, unless the pieces would be listed in more than `limit` of them.
+    bool Lay(const std::vector<Convex>& pieces, const Extent& bounds, float side, size_t limit) {
+        origin = bounds.min;
+        const Vec2 size = bounds.max - bounds.min;
+        columns = std::clamp(static_cast<int>(size.x / side) + 1, 1, maxCells);
+        rows = std::clamp(static_cast<int>(size.y / side) + 1, 1, maxCells);
+        scale = {size.x > 0.0f ? static_cast<float>(columns) / size.x : 0.0f,
+                 size.y > 0.0f ? static_cast<float>(rows) / size.y : 0.0f};
+
+        size_t total = 0;
+        for (const Convex& piece : pieces) {
+            const auto [from, to] = CellsOf(piece.Bounds());
+            total += static_cast<size_t>((to.x - from.x + 1) * (to.y - from.y + 1));
+            if (total > limit) return false;
+        }
+        starts.assign(static_cast<size_t>(columns * rows) + 1, 0);
+        for (const Convex& piece : pieces) {
+            const auto [from, to] = CellsOf(piece.Bounds());
+            for (int y = from.y; y <= to.y; ++y) {
+                for (int x = from.x; x <= to.x; ++x) ++starts[Cell(x, y) + 1];
+            }
+        }
+        for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+        members.resize(total);
+        std::vector<int> filled(starts.begin(), starts.end() - 1);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const auto [from, to] = CellsOf(pieces[i].Bounds());
+            for (int y = from.y; y <= to.y; ++y) {
+                for (int x = from.x; x <= to.x; ++x)
+                    members[filled[Cell(x, y)]++] = {static_cast<int>(i), pieces[i].Bounds()};
+            }
+        }
+        lastVisit.assign(pieces.size(), 0);
+        return true;
+    }
+
     struct Member {
         int piece;
         Extent bounds;  // Of the piece, kept beside it to spare a look elsewhere.
@@ -85,6 +101,9 @@ private:
 
     static constexpr int maxCells = 1024;
     static constexpr size_t maxCellsPerPiece = 16;
+    static constexpr size_t minMemberBudget = 1 << 15;
+    // A few times the size of an actor's or a shot's colliders.
+    static constexpr float fineSide = 4.0f;
     static constexpr float minSide = 1e-3f;
 
     // Never decreases along either axis, so that extents which overlap share a cell.
