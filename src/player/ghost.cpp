@@ -38,7 +38,12 @@ public:
 
     void Update() override {
         if (parent->OtherPlayerDead()) return fsm->ChangeState("MoveOn");
-        if (!parent->parentPlayer || !parent->parentPlayer->IsDead()) return parent->DestroyGhost();
+        if (!parent->parentPlayer) return parent->DestroyGhost();
+        // On a guest the host's revival may come in the same frame as the relayed button that asked for it, and so
+        // before the button is taken: the revival that was earned here still places the player.
+        if (!parent->parentPlayer->IsDead())
+            return parent->resurrect && BattleServerManager::IsClient() ? fsm->ChangeState("MoveOn")
+                                                                        : parent->DestroyGhost();
         // A relayed emote does not end the reading of the buttons: the host hears its own back in the next frame,
         // which on a pad is the frame in which the same button is let go to rise.
         if (SocketRec()) return;

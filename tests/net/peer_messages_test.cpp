@@ -221,6 +221,32 @@ TEST_F(PeerTest, APartnerRisenFromItsGhostGoesStraightToWhereItsDeviceSaysItStan
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
+// After a loss the reliable link hands over what it held back at once: the relayed button that asks for the revival and
+// the host's health that grants it. The ghost saw its player alive before it took the button, and went without placing
+// it, so the guest's player stayed where it fell, far from its partner.
+TEST_F(PeerTest, AGuestRevivedInTheFrameItsButtonReturnsIsStillPlacedByItsGhost) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    guest->SetPosition({6, 0});
+    RunFrames(2);
+    partner->RunOnPlayer2HealthChange(0);
+    RunFrames(2);
+    const Ref<Ghost> ghost = Ghost::currentGhost;
+    ASSERT_TRUE(ghost);
+    ghost->ModifySoulCount(ghost->soulRequired);
+    RunFrames(2);
+    ASSERT_TRUE(ghost->resurrect);
+    const Vec2 floating = {2, 3};
+    ghost->SetPosition(floating);
+
+    BattleServerManager::Server()->emojoList = {"GhostSkill0", "GhostInteract"};
+    partner->RunOnPlayer2HealthChange(125);
+    RunFrames(5);
+    EXPECT_FALSE(Ghost::currentGhost);
+    EXPECT_FALSE(guest->IsDead());
+    EXPECT_LT(Distance(guest->Position(), floating), 1.5f);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 // On a pad the emote and the rising share a button. The host hears its own emote back in the frame in which the
 // button is let go, and that frame's release was lost, so a host's ghost could never bring its player back.
 TEST_F(PeerTest, AHostsGhostRisesWithTheButtonThatAlsoSendsAnEmote) {
