@@ -9,7 +9,10 @@
 #include "player/player.h"
 #include "rooms/home/trophy_shelf.h"
 #include "support/game_fixture.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/menus/confirm_window.h"
+#include "ui/options/options_menu.h"
 #include "ui/room/achievements.h"
 #include "ui/room/run_history.h"
 
@@ -101,15 +104,20 @@ TEST_F(RunHistoryScreen, ErasingTakesThreeYesesAndADeclineStartsOver) {
 }
 
 TEST_F(RunHistoryScreen, ItClosesByCancelAndWhenThePlayerWalksAway) {
+    const auto cooldownsShow = [] { return GameUI::P1Hud->Object().IsActiveSelf(); };
     Open({});
+    EXPECT_FALSE(cooldownsShow()) << "the cooldown bar is put away under the screen";
     Tap(KeyCode::Escape);
     EXPECT_FALSE(history->IsActive());
+    EXPECT_TRUE(cooldownsShow());
+    EXPECT_FALSE(OptionsMenuSetting_New::Instance()->IsOpen()) << "the key that closes it opens nothing else";
     history->Toggle(true, player);
     RunFrames(1);
     player->Object().Translate({5, 0});
     RunFrames(2);
     EXPECT_FALSE(history->IsActive());
     EXPECT_TRUE(player->Enabled());
+    EXPECT_TRUE(cooldownsShow());
 }
 
 TEST_F(RunHistoryScreen, TouchAsksByButtonAndPadsByPrompt) {

@@ -10,6 +10,7 @@
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 #include "ui/options/pause_menu.h"
+#include "ui/room/run_history.h"
 
 namespace {
 
@@ -17,11 +18,14 @@ bool IsLevelSummaryOpen() { return GameController::levelSummary && GameControlle
 
 bool IsMenuOpen() { return OptionsMenuSetting_New::Instance()->IsOpen(); }
 
+// Its player is not paused, so the key that closes it would open the menu too.
+bool IsRunHistoryOpen() { return GameController::runHistoryUI && GameController::runHistoryUI->IsActive(); }
+
 // Another window has the buttons, or the run is over.
 bool IsMenuBarred() {
     return IsLevelSummaryOpen() || PauseMenuUI::IsPaused() || GameController::currentLevelName == "Credits" ||
            SelectDialogManager::Instance()->Displayed() || OptionsMenuSetting_New::Instance()->IsAsking() ||
-           GameController::AllPlayersDead();
+           IsRunHistoryOpen() || GameController::AllPlayersDead();
 }
 
 void ToggleMenu() {

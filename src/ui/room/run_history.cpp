@@ -201,13 +201,15 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
         Object().SetActive(true);
         for (const Ref<Graphic>& graphic : graphicComps) graphic->CrossFadeAlpha(1, fadeTime);
         ActionsController::Instance().ShowUI(false);
+        // The cooldown bar would show beneath the screen's foot.
+        GameUI::ToggleLowerHud(false);
         return;
     }
     if (currentPlayer) currentPlayer->SetEnabled(true);
     currentPlayer = nullptr;
     inputDev = {};
     activationPosition = {};
-    isActive = false;
+    if (std::exchange(isActive, false)) GameUI::ToggleLowerHud(true);
     Object().SetActive(false);
     for (const Ref<Graphic>& graphic : graphicComps) graphic->SetFadeAlpha(0);
     confirmationRequested = false;
