@@ -18,6 +18,7 @@ PLAYTEST_STATE("4 arenas") {
                                      {"health", boss ? Data(boss->health->CurrentHealthValue()) : Data()},
                                      {"spawned", arena->bossSpawned},
                                      {"defeated", arena->bossDefeated},
+                                     {"gone", arena->bossDespawned},
                                      {"open", arena->exitSpawned}}));
     }
 }
