@@ -90,6 +90,9 @@ void Projectile::InitTimers() {
 
 void Projectile::Start() {
     if (parentObject && !parentEntity) parentEntity = parentObject->GetInParents<Entity>();
+    // The flight is timed again from here. The timers that OnEnable began just before would otherwise run on unseen.
+    VodezUzavaduzu::Stop(flyStopwatchID);
+    VodezUzavaduzu::Stop(lifeStopwatchID);
     InitTimers();
     startAttackBoxDamageOverride = attackBox->damageOverride;
     UpdateCalculatedDamage(true);

@@ -207,7 +207,14 @@ Component& SceneObject::Attach(const ComponentType& type) {
     Component* component = components.emplace_back(type.create().release());
     component->object = this;
     component->componentType = &type;
+    contactCallbacks |= type.contactCallbacks;
     return *component;
+}
+
+void SceneObject::Detach(Component& component) {
+    std::erase(components, &component);
+    contactCallbacks = 0;
+    for (const Component* rest : components) contactCallbacks |= rest->componentType->contactCallbacks;
 }
 
 Component& SceneObject::Add(const ComponentType& type) {

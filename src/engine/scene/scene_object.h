@@ -145,6 +145,8 @@ public:
     }
     // The live list, for walks that change nothing.
     const std::vector<Component*>& AllComponents() const { return components; }
+    // Whether any of its components overrides the callback.
+    bool Hears(ContactCallback callback) const { return contactCallbacks >> static_cast<int>(callback) & 1; }
 
     // Calls the bound method on each component that has it. False if none has.
     bool Call(std::string_view method, const Data& argument = {});
@@ -176,6 +178,7 @@ private:
     Component* FirstInChildren(Test test, Inactive inactive) const;
     void CollectComponents(std::vector<Component*>& all, Inactive inactive) const;
     Component& Attach(const ComponentType& type);
+    void Detach(Component& component);
 
     void Link(SceneObject* newParent);
     void Unlink();
@@ -188,6 +191,7 @@ private:
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;  // owned
     std::vector<Component*> components;  // owned
+    uint8_t contactCallbacks = 0;        // a bit for each ContactCallback that one of them overrides
     size_t rootIndex = 0;                // its place among the world's roots, while it has no parent
 
     Vec3 localPosition, localScale = Vec3::One;

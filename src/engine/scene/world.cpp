@@ -173,7 +173,7 @@ void World::DestroyNow(Component& component) {
     if (component.dying) return;
     Finish(component);
     component.Expire();
-    std::erase(component.object->components, &component);
+    component.object->Detach(component);
     destroyed.emplace_back(&component);
 }
 

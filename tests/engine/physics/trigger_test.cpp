@@ -146,6 +146,21 @@ TEST(Triggers, AComponentHearsTheCallbacksThatItsBaseClassOverrides) {
     EXPECT_EQ(log->exits, 1);
 }
 
+TEST(Triggers, HandlersAddedAndRemovedAtRunTimeAreToldFromTheNextStep) {
+    const Ref<SceneObject> plain = SceneObject::Create("Plain");
+    plain->Add<CircleCollider>()->SetTrigger(true);
+    MakeSolid("Rock", {0.5f, 0});
+    RunSteps(1);
+    const Ref<ContactLog> first = plain->Add<ContactLog>();
+    RunSteps(2);
+    EXPECT_EQ(first->stays, 2);
+
+    const Ref<ContactLog> second = plain->Add<ContactLog>();
+    first->DestroyComponentNow();
+    RunSteps(1);
+    EXPECT_EQ(second->stays, 1);
+}
+
 TEST(Triggers, AHandlerThatThrowsCostsOnlyItself) {
     const auto faulty = MakeTrigger("Faulty", {}), sound = MakeTrigger("Sound", {});
     LogOf(faulty).onEnter = [](Collider&) { Ref<Body>()->SetMass(1); };

@@ -109,6 +109,7 @@ void PhysicsWorld::Send(const Contact& contact) {
 }
 
 void PhysicsWorld::Tell(SceneObject& receiver, ContactCallback callback, const Collision& view) {
+    if (!receiver.Hears(callback)) return;
     // A snapshot, so that handlers may add and remove components. Those that leave the callback as it is are passed
     // over, which spares most of them the stay of every contact.
     listeners.clear();
