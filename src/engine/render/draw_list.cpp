@@ -147,13 +147,14 @@ void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texel
 }
 
 void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
+    // Taken first, so that none of the sums below has to be kept aside while it is made.
+    Vertex* vertex = NewQuad();
     const Vec2 corner = pose.Apply(area.Min());
     const Vec2 across = pose.right * area.width;
     const Vec2 up = pose.up * area.height;
     const auto tint = ToFixed(color);
     const Vec2 last = texels.Max();
 
-    Vertex* vertex = NewQuad();
     vertex[0] = {corner, {texels.x, last.y}, tint};
     vertex[1] = {corner + across, last, tint};
     vertex[2] = {corner + across + up, {last.x, texels.y}, tint};
