@@ -193,3 +193,32 @@ TEST(Triggers, ACrowdHasExactlyTheContactsThatTestingEveryPairFinds) {
         }
     }
 }
+
+TEST(Triggers, ShotsAmongAFigureOfManyPiecesTouchItExactlyWhenTheyOverlapIt) {
+    std::vector<Outline> pillars;
+    for (float x = -4; x <= 4; x += 2) {
+        for (float y = -4; y <= 4; y += 2) pillars.push_back(Square({x, y}, {x + 0.5f, y + 0.5f}));
+    }
+    const auto hall = MakeSolid<PolygonCollider>("Hall", {}, "Player");
+    hall->SetPaths(pillars);
+    std::vector<Ref<CircleCollider>> shots;
+    std::vector<Vec2> strides;
+    for (int i = 0; i < 20; ++i) {
+        shots.push_back(MakeTrigger("Shot", Random::InsideUnitCircle() * 5, "PlayerDetector"));
+        shots.back()->SetRadius(0.2f);
+        strides.push_back(Random::InsideUnitCircle() * 0.08f);
+    }
+    for (int step = 0; step < 300; ++step) {
+        // The hall moves now and then, between the shots' steps.
+        if (step % 60 == 59) hall->Object().Translate({0.3f, 0.2f});
+        for (size_t i = 0; i < shots.size(); ++i) {
+            if (shots[i]->Position().Length() > 6) strides[i] = -strides[i];
+            shots[i]->Object().Translate(strides[i]);
+            LogOf(shots[i]).stays = 0;
+        }
+        RunSteps(1);
+        for (const Ref<CircleCollider>& shot : shots) {
+            ASSERT_EQ(LogOf(shot).stays, shot->Overlaps(*hall) ? 1 : 0) << "at step " << step;
+        }
+    }
+}

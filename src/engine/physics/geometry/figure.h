@@ -20,6 +20,7 @@ public:
     void Set(std::span<const Convex> localPieces, const Affine& placement);
 
     bool IsEmpty() const { return count == 0; }
+    size_t PieceCount() const { return count; }
     const Extent& Bounds() const { return bounds; }
     std::span<const Convex> Pieces() const;
 

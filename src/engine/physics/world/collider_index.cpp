@@ -62,6 +62,7 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     entry.meets = LayerMatrix::Meeting(filter.layer);
     entry.node = trees[filter.layer.Index()].Add(ticket.slot, RoomFor(bounds, move));
     entry.room = trees[filter.layer.Index()].Padded(entry.node);
+    entry.plantedInPass = pass;
     ++population[filter.layer.Index()];
     newcomers.push_back(ticket);
 }
@@ -113,7 +114,7 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     if (a.changedInPass == pass || b.changedInPass == pass) {
         near = a.node >= 0 && b.node >= 0 && a.room.Overlaps(b.room) && CanTrigger(a.filter, b.filter) &&
                a.meets.Has(b.filter.layer);
-        const bool touching = near && a.figure.Overlaps(b.figure);
+        const bool touching = near && !KeepsClear(each, a, b) && a.figure.Overlaps(b.figure);
         if (touching != each.touching) {
             contacts.push_back({each.pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});
         }
@@ -121,4 +122,21 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     }
     if (each.touching) contacts.push_back({each.pair, Contact::Phase::Stay});
     return near;
+}
+
+bool ColliderIndex::KeepsClear(Neighbours& each, const Entry& a, const Entry& b) const {
+    const bool aHasMore = a.figure.PieceCount() > b.figure.PieceCount();
+    const Entry& many = aHasMore ? a : b;
+    const Entry& other = aHasMore ? b : a;
+    if (many.figure.PieceCount() < 2) return false;
+    const uint32_t since = each.clearSince;
+    if (since != 0 && other.plantedInPass <= since && many.changedInPass <= since) return true;
+    // Not worth it against a figure that moves.
+    if (many.changedInPass == pass) return false;
+    // A margin, so that no rounding in the tests of the shape itself can find what the room's test did not.
+    constexpr float margin = 0.01f;
+    const Vec2 low = other.room.min - Vec2(margin, margin), high = other.room.max + Vec2(margin, margin);
+    const bool clear = !many.figure.Overlaps(Convex::Quadrangle({low, {high.x, low.y}, high, {low.x, high.y}}));
+    each.clearSince = clear ? pass : 0;
+    return clear;
 }

@@ -34,6 +34,7 @@ public:
         Filter filter;
         LayerMask meets;  // The layers that the filter's layer makes contact with.
         int node = -1;
+        uint32_t plantedInPass = 0;  // When it was last given a room.
         Extent room;
         Vec2 center;
         Figure figure;
@@ -69,6 +70,8 @@ private:
     struct Neighbours {
         TicketPair pair;
         bool touching = false;
+        // The pass in which the room of one was found clear of the many pieces of the other, or 0.
+        uint32_t clearSince = 0;
     };
 
     void Uproot(Entry& entry);
@@ -76,6 +79,9 @@ private:
     void MeetNewNeighbours();
     // False when they are neighbours no longer.
     bool Review(Neighbours& neighbours, std::vector<Contact>& contacts) const;
+    // True while one of the pair keeps to a room that was found clear of the other, a figure of many pieces that has
+    // not changed since. A shot among a floor's walls is so spared testing them at every step.
+    bool KeepsClear(Neighbours& neighbours, const Entry& a, const Entry& b) const;
 
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
