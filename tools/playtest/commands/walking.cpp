@@ -1,0 +1,58 @@
+// Walking the local player somewhere with the virtual stick, as a player's thumb would, so that a partner's device
+// sees the walk as it sees any other.
+
+#include "engine/input/input_feed.h"
+#include "engine/physics/body.h"
+#include "player/player.h"
+#include "playtest/bot/route.h"
+#include "playtest/script.h"
+#include "relics/pickups/floor_drops.h"
+
+namespace {
+
+// A relic or an arcana that waits for the button, within sight of the player.
+Ref<FloorDrop> NearestDropInSight(Vec2 from) {
+    constexpr float sightRange = 12;
+    Ref<FloorDrop> nearest;
+    float range = sightRange;
+    for (const Ref<FloorDrop>& drop : Scenes::FindComponents<FloorDrop>()) {
+        if (!drop->Enabled() || !drop->requireInteract) continue;
+        if (const float distance = Distance(drop->Position(), from); distance < range) nearest = drop, range = distance;
+    }
+    return nearest;
+}
+
+}  // namespace
+
+// walk-to-drop [N]: to the nearest relic or arcana on the floor, by a short way round what is in the way, until the
+// player stands still on it; fails if there is none in sight or it is not reached within N frames.
+PLAYTEST_COMMAND("walk-to-drop") {
+    // Well inside the drop's pick-up circle; a full stick covers an eighth of a unit a frame, so it cannot step over.
+    constexpr float reach = 0.25f;
+    constexpr int replanFrames = 30, settleFrames = 3;
+    const int patience = words.AtEnd() ? 600 : words.Int();
+    Player& player = Script::LocalPlayer();
+    const Ref<FloorDrop> drop = NearestDropInSight(player.Position());
+    if (!drop) throw ScriptFailure("no relic or arcana lies in sight of the player");
+    InputDevice& pad = InputFeed::VirtualPad();
+    Route route;
+    int frame = 0, still = 0;
+    const bool arrived = Script::RunUntil(
+        [&] {
+            if (!drop || !drop->Enabled()) throw ScriptFailure("the drop went before the player reached it");
+            const Vec2 way = drop->Position() - player.Position();
+            if (way.Length() <= reach) {
+                pad.SetLeftStick({});
+                still = player.rigidbody2D->Velocity() == Vec2::Zero ? still + 1 : 0;
+                return still >= settleFrames;
+            }
+            still = 0;
+            if (frame++ % replanFrames == 0) route.Plan(player.Position(), drop->Position(), reach);
+            const Vec2 heading = route.Heading(player.Position());
+            pad.SetLeftStick(heading == Vec2::Zero || way.Length() < 1 ? way.Normalized() : heading);
+            return false;
+        },
+        patience);
+    pad.SetLeftStick({});
+    if (!arrived) throw ScriptFailure("the player did not reach the drop in {} frames", patience);
+}
