@@ -1,5 +1,8 @@
+#include <thread>
+
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/rooms/create_room.h"
 #include "net/rooms/join_room.h"
@@ -94,6 +97,53 @@ TEST_F(RoomScreensTest, AnOpenRoomAdvertisesItsPasswordOnlyAsAFlag) {
 
     create->Cancel();
     EXPECT_FALSE(BattleServerManager::IsNetworked());
+}
+
+// A host that knows its room's password; the guest's screen has only the answers of discovery, which carry none.
+class RoomWithPassword : public NetManager {
+private:
+    bool Accepts(const std::string& given) const override { return given == "abcd"; }
+};
+
+// Frames take no real time, but datagrams do.
+bool Eventually(const std::function<bool()>& condition) {
+    return RunUntil([&] { return condition() || (std::this_thread::sleep_for(std::chrono::milliseconds(1)), false); },
+                    60.0f);
+}
+
+TEST_F(RoomScreensTest, TheHostDecidesOnTheTypedPasswordAndARefusalAsksAgainWithTheWarning) {
+    const Ref<RoomWithPassword> host = MakeObjectWith<RoomWithPassword>();
+    host->port = 0;
+    ASSERT_TRUE(host->StartHost());
+    manager->port = host->ListeningPort();
+    const ServerInfoResponse answer = {
+        .roomid = 9, .url = "127.0.0.1", .encrypt = Encrypt::open, .name = "Ash", .hasPassword = true};
+    join->Object().SetActive(true);
+    join->OnFlushRoomInfo(answer);
+    RunFrames(1);
+    join->joinBtn->Click();
+    ASSERT_TRUE(RunUntil([&] { return join->passworldPanel->IsActiveSelf(); }, 3));
+    EXPECT_EQ(join->passworldTipsWaring->GetText(), "");
+
+    join->passwordInput->SetValue("zzzz");
+    join->passwordYes->Click();
+    ASSERT_TRUE(Eventually([&] { return manager->LastFarewell() == NetFarewell::Refused; }));
+    RunFrames(1);
+    EXPECT_TRUE(join->passworldPanel->IsActiveSelf()) << "asked again";
+    const std::string warning = TextManager::GetUIText("twoPlayerMode-PasswordError");
+    EXPECT_FALSE(warning.empty());
+    EXPECT_EQ(join->passworldTipsWaring->GetText(), warning);
+    EXPECT_EQ(join->passwordInput->Value(), "");
+    EXPECT_FALSE(BattleServerManager::IsNetworked());
+
+    join->OnFlushRoomInfo(answer);
+    join->passwordInput->SetValue("abcd");
+    join->passwordYes->Click();
+    ASSERT_TRUE(Eventually([] { return BattleServerManager::IsClient(); }));
+    RunFrames(1);
+    EXPECT_FALSE(join->connecntwaitPanel->IsActiveSelf());
+    EXPECT_TRUE(join->waitPanel->IsActive());
+    manager->StopClient();
 }
 
 }  // namespace
