@@ -74,7 +74,7 @@ public:
     static inline bool roomDataLoaded = false;
 
     // The host's record of this floor, or the guest's copy of it.
-    static inline LayoutRecord layoutGeneratorTemp;
+    static inline LayoutGeneratorTemp layoutGeneratorTemp;
     // The guest holds a record that it has not finished building.
     static inline bool ifReceive = false;
 
@@ -114,6 +114,9 @@ private:
     static void SendConnectionInfo();
     static void ReceiveConnectionInfo();
     static Routine StartArchitectReceive();
+    // Place one entry of the host's record where the host placed it.
+    static bool PlaceRoomReceive(const RoomStub& entry);
+    static bool PlaceHallwayReceive(const RoomStub& entry);
 
     static inline RoutineHandle attempt;
     static inline std::shared_ptr<TileGrid> currentTileGrid;

@@ -21,8 +21,8 @@ Data ToData(IntVec2 cell) { return Data::Map({{"x", cell.x}, {"y", cell.y}}); }
 
 }  // namespace
 
-std::optional<LayoutRecord> LayoutRecord::FromJson(std::string_view text,
-                                                   const std::function<bool(const std::string&)>& isKnown) {
+std::optional<LayoutGeneratorTemp> LayoutGeneratorTemp::FromJson(
+    std::string_view text, const std::function<bool(const std::string&)>& isKnown) {
     const Data data = Data::Parse(text).value_or(Data());
     const auto isStub = [&](const Data& stub) {
         return isKnown(stub["name"].String()) && IsCell(stub["startPosition"]);
@@ -31,7 +31,7 @@ std::optional<LayoutRecord> LayoutRecord::FromJson(std::string_view text,
         !IsListOf(data["connStartIndex"], IsCoordinate) || !IsListOf(data["randomValue"], IsShare))
         return std::nullopt;
 
-    LayoutRecord record;
+    LayoutGeneratorTemp record;
     for (const Data& stub : data["stubs"].Items())
         record.stubs.emplace_back(RoomStub::FromData(stub)).startPosition = ToCell(stub["startPosition"]);
     for (const Data& cell : data["roomConnOffset"].Items()) record.roomConnOffset.push_back(ToCell(cell));
@@ -40,7 +40,7 @@ std::optional<LayoutRecord> LayoutRecord::FromJson(std::string_view text,
     return record;
 }
 
-std::string LayoutRecord::ToJson() const {
+std::string LayoutGeneratorTemp::ToJson() const {
     Data stubList = Data::List(), offsets = Data::List();
     for (const RoomStub& stub : stubs) {
         Data& entry = stubList.Add(stub.ToData());

@@ -5,12 +5,12 @@
 #include "level/room/room_stub.h"
 
 // All that the host decided while it laid out a floor, for the guest to build the same one.
-struct LayoutRecord {
+struct LayoutGeneratorTemp {
     static constexpr int randomValueCount = 10;
 
     // None unless the text is a whole record, with sane numbers, that names only rooms which `isKnown` accepts.
-    static std::optional<LayoutRecord> FromJson(std::string_view text,
-                                                const std::function<bool(const std::string&)>& isKnown);
+    static std::optional<LayoutGeneratorTemp> FromJson(std::string_view text,
+                                                       const std::function<bool(const std::string&)>& isKnown);
     std::string ToJson() const;
 
     // In the order of placing, each with the connection at which it was placed.

@@ -10,7 +10,8 @@
 
 void LayoutGenerator::StartRecord() {
     layoutGeneratorTemp = {};
-    for (int i = 0; i < LayoutRecord::randomValueCount; ++i) layoutGeneratorTemp.randomValue.push_back(Random::Value());
+    for (int i = 0; i < LayoutGeneratorTemp::randomValueCount; ++i)
+        layoutGeneratorTemp.randomValue.push_back(Random::Value());
 }
 
 float LayoutGenerator::NextSharedRandomValue() {
@@ -34,9 +35,9 @@ void LayoutGenerator::SendConnectionInfo() {
 void LayoutGenerator::ReceiveConnectionInfo() {
     const Ref<TramsportObject> guest = BattleServerManager::Client();
     if (!guest || guest->layoutGeneratortempStr.empty()) return;
-    std::optional<LayoutRecord> record =
-        LayoutRecord::FromJson(std::exchange(guest->layoutGeneratortempStr, {}),
-                               [](const std::string& name) { return stubsByName.contains(name); });
+    std::optional<LayoutGeneratorTemp> record =
+        LayoutGeneratorTemp::FromJson(std::exchange(guest->layoutGeneratortempStr, {}),
+                                      [](const std::string& name) { return stubsByName.contains(name); });
     if (!record) return Log::Error("The host's floor layout is malformed, or names a room that does not exist");
     layoutGeneratorTemp = std::move(*record);
     ifReceive = true;
@@ -49,23 +50,35 @@ Routine LayoutGenerator::StartArchitectReceive() {
         co_await NextFrame();
     }
     Log::Info("-----------StartArchitectReceive");
-    const LayoutRecord record = layoutGeneratorTemp;
+    const LayoutGeneratorTemp record = layoutGeneratorTemp;
     offsetsToReplay.assign(record.roomConnOffset.begin(), record.roomConnOffset.end());
     slotsToReplay.assign(record.connStartIndex.begin(), record.connStartIndex.end());
     Level::ClearRoomPositions();
 
     bool isWhole = true;
-    for (const RoomStub& entry : record.stubs) {
+    for (size_t i = 0; i < record.stubs.size(); ++i) {
         co_await NextFrame();
         if (forceQuitGenerate) co_return;
-        const ConnectionInfo at{entry.givenDirection, entry.startPosition};
-        const Stub stub = stubsByName.at(entry.name);
-        const bool placed = stub->type == RoomType::Hallway ? PlaceHallway(at, stub) : PlaceRoom(at, stub);
-        if (!placed) Log::Warning(" false :{}", entry.name);
+        const RoomStub& entry = record.stubs[i];
+        const bool isHallway = stubsByName.at(entry.name)->type == RoomType::Hallway;
+        if (isHallway)
+            Log::Info("ADD {}{}pos = IntVec2 ({}, {})", i, entry.name, entry.startPosition.x, entry.startPosition.y);
+        const bool placed = isHallway ? PlaceHallwayReceive(entry) : PlaceRoomReceive(entry);
+        if (!placed && !isHallway) Log::Warning("The room {} of the host's floor does not fit here", entry.name);
         isWhole = isWhole && placed;
-        CloseConnection(at);
+        CloseConnection({entry.givenDirection, entry.startPosition});
     }
     // A floor with a piece missing is not the host's; it waits to be thrown away.
     while (!isWhole && !forceQuitGenerate) co_await NextFrame();
     if (!forceQuitGenerate) ifReceive = false;
+}
+
+bool LayoutGenerator::PlaceRoomReceive(const RoomStub& entry) {
+    return PlaceRoom({entry.givenDirection, entry.startPosition}, stubsByName.at(entry.name));
+}
+
+bool LayoutGenerator::PlaceHallwayReceive(const RoomStub& entry) {
+    if (PlaceHallway({entry.givenDirection, entry.startPosition}, stubsByName.at(entry.name))) return true;
+    Log::Warning(" false :{}", entry.name);
+    return false;
 }
