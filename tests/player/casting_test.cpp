@@ -192,6 +192,21 @@ TEST_F(PartnerCasting, ItFollowsItsDeviceAndNotThisOnesButtons) {
     EXPECT_LT(partner->Position().x, -3);
 }
 
+// The partner's ultimate is its own device's press, which waits here until the meter is full here too.
+TEST_F(PartnerCasting, ItsUltimateComesFromItsDevicesPressOnce) {
+    Skill& skill = *partner->GetSkill(signature);
+    partner->SetOverdriveProgress(Player::overdriveMaxValue);
+    RunFrames(1);
+    ASSERT_TRUE(partner->overdriveReady);
+    Tap(signatureButton);
+    EXPECT_FALSE(skill.IsCurrent()) << "this device's button is not the partner's";
+
+    link->isMaxSkill = true;
+    RunFrames(1);
+    EXPECT_TRUE(skill.IsCurrent() && skill.isUltimate);
+    EXPECT_FALSE(link->isMaxSkill) << "the press is used up";
+}
+
 TEST_F(PartnerCasting, ACastThatMakesNoSenseIsDropped) {
     const std::pair<int, const char*> casts[] = {{-1, basic}, {6, basic}, {5, basic}, {0, "Dead"}, {0, ""}};
     for (const auto& [slot, id] : casts) {
