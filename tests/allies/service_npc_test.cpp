@@ -286,6 +286,9 @@ TEST_F(ServiceTest, APurchaseRelayedFromTheOtherDeviceServesOnlyARealPlayerAndKe
     SetMoney(500, 50);
     for (const int id : {-1, 2, 7}) merchant->OnNetOutfitMerchantNpc(id);
     EXPECT_EQ(Player::platWallet->balance, 50) << "no player of that id";
+    merchant->OnNetOutfitMerchantNpc(1);
+    EXPECT_EQ(partner->equippedOutfit, Outfit::CorlenOutfit()) << "the partner is served";
+    EXPECT_NE(player->equippedOutfit, Outfit::CorlenOutfit());
 
     Step(*tailor);
     tailor->NetHandleUpgradeOutfit(false, false);

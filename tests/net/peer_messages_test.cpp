@@ -88,6 +88,19 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
     }
 }
 
+// The host counts its own statistics and tells the guest; the guest adds up what it is told for either player.
+TEST_F(PeerTest, StatisticsFromTheHostAddUpOnTheGuestOnly) {
+    for (const NETWORKSTATE side : {NETWORKSTATE::HOST, NETWORKSTATE::CLIENT}) {
+        BattleServerManager::State = side;
+        for (const Ref<Player>& player : {host, guest}) {
+            for (int kill = 0; kill < 2; ++kill) partner->RunGetPlayersStat(player->playerID, EndStat::Enemies, 1);
+        }
+    }
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    EXPECT_EQ(host->stats.GetStatValue(EndStat::Enemies), 2);
+    EXPECT_EQ(guest->stats.GetStatValue(EndStat::Enemies), 2);
+}
+
 // Found by the host's fuzzer, whose frames slowed and whose memory grew with every request: a guest that asks for its
 // player again and again gets one, and ghost presses that no ghost takes queue only so far, the latest kept.
 TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {
