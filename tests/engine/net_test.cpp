@@ -128,6 +128,30 @@ TEST_F(NetTest, AWrongPasswordAThirdDeviceAndAKickAreEachToldWhy) {
     EXPECT_TRUE(host->LanternWithId(1)->IsLocalPlayer());
 }
 
+// A tool that looks at both devices marks the host's look; a guest that heeds marks has, at the end of the frame in
+// which it reaches one, all that the host had then, even what changed after the host's last packet, and nothing after.
+TEST_F(NetTest, AGuestThatHeedsAMarkTakesInNothingAfterItUntilItsNextFrame) {
+    const Ref<Device> guest = Knock("open");
+    for (const bool heeds : {true, false}) {
+        SCOPED_TRACE(heeds ? "heeding" : "dropping marks");
+        NetManager::heedsMarks = heeds;
+        Lantern& lantern = *host->LanternWithId(1);
+        lantern.label = heeds ? "at the look" : "at another look";
+        host->PostMark();
+        lantern.label = "after it";
+        lantern.Say("after it");
+        if (heeds) {
+            EXPECT_TRUE(Eventually([&] { return guest->MarksReached() == 1; }));
+            EXPECT_EQ(guest->LanternWithId(1)->label.Value(), "at the look");
+            EXPECT_THAT(guest->LanternWithId(1)->heard, testing::IsEmpty());
+        }
+        EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(1)->heard.size() == (heeds ? 1u : 2u); }));
+        EXPECT_EQ(guest->LanternWithId(1)->label.Value(), "after it");
+        EXPECT_EQ(guest->MarksReached(), 1u);
+    }
+    NetManager::heedsMarks = false;
+}
+
 TEST_F(NetTest, RandomPacketsChangeNothingThatIsNotTheGuests) {
     Knock("open");
     Log::SetThreshold(Log::Level::Error);

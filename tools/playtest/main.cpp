@@ -76,6 +76,7 @@ bool Play(const Options& options) {
     const DataFolder folder(options.dataFolder);
     // As on two real devices, a game over the network then runs in real time on each, and neither waits for the other.
     NetManager::keepsPace = !options.realTime;
+    NetManager::heedsMarks = true;
     if (options.realTime) Script::KeepRealTime();
     Random::Seed(static_cast<uint64_t>(options.seed));
     const bool passed = file ? Script::Run(file, options.script) : Script::Run(std::cin, "stdin");

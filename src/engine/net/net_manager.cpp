@@ -163,7 +163,9 @@ void NetManager::Pump() {
         }
         if (!notice) break;
         if (notice->kind == Transport::Notice::Kind::Received) {
+            const uint64_t marksBefore = marksReached;
             ReceivePacket(notice->bytes);
+            if (marksReached != marksBefore) break;
         } else if (notice->kind == Transport::Notice::Kind::Disconnected) {
             OnPeerGone(static_cast<NetFarewell>(notice->reason));
         } else if (role == Role::Host) {
@@ -185,18 +187,27 @@ void NetManager::Pump() {
 
 void NetManager::Flush() {
     if (keepsPace && peerAccepted && transport) Post(Address(Envelope::Beat)(++beatsSent));
-    if (HasGuest()) {
-        for (const auto& [id, object] : objects) {
-            for (const Ref<NetBehaviour>& behaviour : object->behaviours) {
-                if (!behaviour || !behaviour->changed) continue;
-                NetWriter message = Address(Envelope::State, id);
-                behaviour->WriteState(message(behaviour->index), false);
-                Post(message);
-            }
-        }
-    }
+    PostChangedStates();
     const NetWriter packet = std::exchange(outgoing, {});
     if (transport && !packet.Bytes().empty()) transport->Send(packet.Bytes());
+}
+
+void NetManager::PostChangedStates() {
+    if (!HasGuest()) return;
+    for (const auto& [id, object] : objects) {
+        for (const Ref<NetBehaviour>& behaviour : object->behaviours) {
+            if (!behaviour || !behaviour->changed) continue;
+            NetWriter message = Address(Envelope::State, id);
+            behaviour->WriteState(message(behaviour->index), false);
+            Post(message);
+        }
+    }
+}
+
+void NetManager::PostMark() {
+    // What changed since this frame's packet went belongs before the mark.
+    PostChangedStates();
+    if (peerAccepted) Post(Address(Envelope::Mark));
 }
 
 // -- Sending
@@ -236,8 +247,17 @@ void NetManager::ReceivePacket(std::string_view packet) {
     try {
         // A message may end the connection, and with it the rest of the packet.
         for (NetReader reader(packet); !reader.AtEnd() && link && link == transport.get();) {
-            Deliver(reader.Take(reader.Read<uint32_t>()), true);
+            const uint64_t marksBefore = marksReached;
+            const std::string_view message = reader.Take(reader.Read<uint32_t>());
+            Deliver(message, true);
             if (!peerAccepted) break;
+            // What follows a mark waits for the next frame, first of all that has arrived.
+            if (marksReached != marksBefore) {
+                const size_t taken = static_cast<size_t>(message.data() + message.size() - packet.data());
+                if (taken < packet.size())
+                    heldNotices.push_front({Transport::Notice::Kind::Received, std::string(packet.substr(taken))});
+                break;
+            }
         }
     } catch (const WireError& error) {
         Log::Warning("dropped a malformed packet: {}", error.what());
@@ -253,6 +273,8 @@ void NetManager::Deliver(std::string_view message, bool fromPeer) {
             envelope == Envelope::Hello ? ReadHello(reader) : DropPeer(NetFarewell::Refused);
         } else if (envelope == Envelope::Beat) {
             if (fromPeer) peerBeats = reader.Read<uint64_t>();
+        } else if (envelope == Envelope::Mark) {
+            if (fromPeer && heedsMarks) ++marksReached;
         } else if (envelope == Envelope::Message) {
             // Its object may have been destroyed while it was under way.
             if (const Ref<NetObject> object = FindObject(id)) ReadMessage(*object, reader, fromPeer);

@@ -62,6 +62,15 @@ public:
     // Alone when no device has a role; Unpaired while the partner has not been heard from, or has fallen silent.
     static Pace KeepPace(int lead, int timeoutMs);
 
+    // A tool that looks at both devices marks the moment of a look in what this device sends, after all that it has
+    // sent before. The partner takes in nothing after the mark until its next frame, so at the end of the frame in
+    // which it reached the mark it has what this device had at the look, and no more. A device heeds marks only while
+    // `heedsMarks` is set, and otherwise drops them.
+    void PostMark();
+    static inline bool heedsMarks = false;
+    // The partner's marks that this device has reached so far.
+    uint64_t MarksReached() const { return marksReached; }
+
     // Made for the host, and for the guest once it is accepted.
     const Template* playerTemplate = nullptr;
     std::string networkAddress = "localhost";
@@ -94,10 +103,11 @@ private:
     friend struct NetFrame;
 
     enum class Role { None, Host, Guest };
-    enum class Envelope : uint8_t { Hello, Welcome, Spawn, Despawn, Authority, Message, State, Beat };
+    enum class Envelope : uint8_t { Hello, Welcome, Spawn, Despawn, Authority, Message, State, Beat, Mark };
 
     void Pump();
     void Flush();
+    void PostChangedStates();
     // Takes in what has arrived and notes the partner's frames, but hands nothing on until the next Pump.
     void ListenForBeats();
     void ResetBeats();
@@ -135,5 +145,6 @@ private:
     std::deque<Transport::Notice> heldNotices;
     uint64_t beatsSent = 0;
     std::optional<uint64_t> peerBeats, silentAt;
+    uint64_t marksReached = 0;
     std::deque<std::string> toSelf;
 };

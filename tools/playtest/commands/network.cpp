@@ -1,5 +1,8 @@
 // What two devices see of each other: the room screens, and a key of the floor that both must have built alike.
 
+#include <deque>
+#include <iostream>
+
 #include "core/combat/health.h"
 #include "core/globals.h"
 #include "game/game_controller.h"
@@ -21,7 +24,37 @@ std::string FarewellName(NetFarewell farewell) {
     return index < names.size() ? names[index] : "Unknown";
 }
 
+// What the guest had at the end of each frame in which it reached one of the host's looks, oldest first.
+std::deque<std::string> hostLooks;
+uint64_t looksTaken = 0;
+
+void TakeTheHostsLook() {
+    const Ref<BattleServerManager> manager = BattleServerManager::Instance();
+    if (!manager || manager->IsServerActive() || manager->MarksReached() <= looksTaken) return;
+    looksTaken = manager->MarksReached();
+    hostLooks.push_back(Script::State().Json());
+}
+ENGINE_HOOK(Phase::Draw, 1000, TakeTheHostsLook);
+
 }  // namespace
+
+// look: prints `state` at a moment that both devices of a two-device game see alike. The host prints what it has and
+// marks the moment in what it sends; the guest prints what it had once it had taken in all that the host sent before
+// its matching look, and nothing after. Alone it is `state`.
+PLAYTEST_COMMAND("look") {
+    const Ref<BattleServerManager> manager = BattleServerManager::Instance();
+    const bool isGuest = manager && manager->IsClientActive() && !manager->IsServerActive();
+    if (!isGuest) {
+        std::cout << Script::State().Json() << std::endl;
+        if (manager && manager->HasGuest()) manager->PostMark();
+        return;
+    }
+    constexpr int patience = 3600;
+    if (!Script::RunUntil([] { return !hostLooks.empty(); }, patience))
+        throw ScriptFailure("the host has not looked for {} frames", patience);
+    std::cout << hostLooks.front() << std::endl;
+    hostLooks.pop_front();
+}
 
 PLAYTEST_STATE("network room") {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
