@@ -40,10 +40,14 @@ public:
         if (parent->OtherPlayerDead()) return fsm->ChangeState("MoveOn");
         if (!parent->parentPlayer) return parent->DestroyGhost();
         // On a guest the host's revival may come in the same frame as the relayed button that asked for it, and so
-        // before the button is taken: the revival that was earned here still places the player.
-        if (!parent->parentPlayer->IsDead())
-            return parent->resurrect && BattleServerManager::IsClient() ? fsm->ChangeState("MoveOn")
-                                                                        : parent->DestroyGhost();
+        // before the button is taken, even before the last souls have been counted: the revival that was earned here
+        // still shows and places the player.
+        if (!parent->parentPlayer->IsDead()) {
+            if (!BattleServerManager::IsClient() || !(parent->resurrect || RevivalRelayed()))
+                return parent->DestroyGhost();
+            parent->resurrect = true;
+            return fsm->ChangeState("MoveOn");
+        }
         // A relayed emote does not end the reading of the buttons: the host hears its own back in the next frame,
         // which on a pad is the frame in which the same button is let go to rise.
         if (SocketRec()) return;
@@ -79,6 +83,12 @@ private:
         if (!BattleServerManager::IsNetworked()) return OnInputInfo(button);
         if (const auto self = BattleServerManager::Self(); self && parent->parentPlayer->IsLocal())
             self->SetGhostInput(Format("{}{}", messagePrefix, button));
+    }
+
+    static bool RevivalRelayed() {
+        const Ref<TramsportObject> server = BattleServerManager::Server();
+        return server &&
+               std::ranges::find(server->emojoList, Format("{}Interact", messagePrefix)) != server->emojoList.end();
     }
 
     // Acts on the oldest relayed button, and says whether that ended this state.
@@ -217,6 +227,8 @@ void Ghost::LateUpdate() {
 
 void Ghost::DestroyGhost() {
     if (soulBar) soulBar->Destroy();
+    // What is still queued was pressed for this ghost; the next one must not act on it.
+    if (const Ref<TramsportObject> server = BattleServerManager::Server()) server->emojoList.clear();
     std::erase(GameController::ghosts, Ref<SceneObject>(Object()));
     DestroyObject();
 }

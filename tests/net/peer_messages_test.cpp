@@ -260,6 +260,43 @@ TEST_F(PeerTest, AGuestRevivedInTheFrameItsButtonReturnsIsStillPlacedByItsGhost)
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
+// After a loss the souls, the button that spends them and the health that the host gives back all come in one frame.
+// The guest's copy of the host's ghost saw its player alive before it knew it was ready, and went at once, leaving the
+// button queued: the next ghost on the guest rose with it, without a soul.
+TEST_F(PeerTest, AGhostThatTheHostRevivesInTheFrameItsSoulsArriveWasReadyAndLeavesNoButtonBehind) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    const auto KillHost = [&] {
+        partner->RunOnPlayer1HealthChange(0);
+        RunFrames(2);
+        return Ghost::currentGhost;
+    };
+    const Ref<Ghost> ghost = KillHost();
+    ASSERT_TRUE(ghost);
+    RunFrames(2);
+
+    ghost->ModifySoulCount(ghost->soulRequired);
+    BattleServerManager::Server()->emojoList = {"GhostSkill0", "GhostInteract"};
+    partner->RunOnPlayer1HealthChange(250);
+    bool sawReady = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            sawReady = sawReady || (ghost && ghost->resurrect);
+            return !ghost;
+        },
+        10));
+    EXPECT_TRUE(sawReady);
+    EXPECT_FALSE(host->IsDead());
+    EXPECT_TRUE(BattleServerManager::Server()->emojoList.empty());
+
+    const Ref<Ghost> next = KillHost();
+    ASSERT_TRUE(next);
+    RunFrames(5);
+    EXPECT_TRUE(next);
+    EXPECT_FALSE(next->resurrect);
+    EXPECT_EQ(next->fsm->CurrentStateName(), "Idle");
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 // On a pad the emote and the rising share a button. The host hears its own emote back in the frame in which the
 // button is let go, and that frame's release was lost, so a host's ghost could never bring its player back.
 TEST_F(PeerTest, AHostsGhostRisesWithTheButtonThatAlsoSendsAnEmote) {
