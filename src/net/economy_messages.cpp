@@ -80,7 +80,8 @@ void TramsportObject::RunGetWalletDis(const std::string& json) {
 
 void TramsportObject::RunOnSkillItemStoreItemInfo(int standIndex, const std::string& skillID) {
     Log::Info("-----------index {}-- skilld {}---------------------", standIndex, skillID);
-    if (BattleServerManager::IsClient()) HostObject().skillStoreItemInfo.push_back({standIndex, "", skillID});
+    if (BattleServerManager::IsClient())
+        HostObject().skillStoreItemInfo.push_back({standIndex, "", skillID, false, scenesAnnounced});
 }
 
 void TramsportObject::RunSetItemStoreItemInfo(const StoreItemInfo& offer) {
@@ -91,7 +92,8 @@ void TramsportObject::RunSetItemStoreItemInfo(const StoreItemInfo& offer) {
 
 void TramsportObject::RunOnItemStoreItemInfo(const std::string& json) {
     if (!BattleServerManager::IsClient()) return;
-    const StoreItemInfo offer = StoreItemInfo::FromJson(json);
+    StoreItemInfo offer = StoreItemInfo::FromJson(json);
+    offer.scene = scenesAnnounced;
     HostObject().itemStoreItemInfo.push_back(offer);
     Log::Info("-----get-----SetItemStoreItemInfo------info.index-{}-    newid-{}-   oldid {}", offer.index, offer.newId,
               offer.oldId);

@@ -69,8 +69,10 @@ void TramsportObject::Update() {
 void TramsportObject::ResetSceneCounters() {
     NetEnemyController::enemyCount = 0;
     netSpawnItemIndex = netSpawnFactoryIndex = netTreasureChestIndex = survivalRoomIndex = 0;
-    skillStoreItemInfo.clear();
-    itemStoreItemInfo.clear();
+    // What came after the latest change of scene is for the scene that this device is still loading.
+    const auto leftBehind = [](const StoreItemInfo& offer) { return offer.scene != scenesAnnounced; };
+    std::erase_if(skillStoreItemInfo, leftBehind);
+    std::erase_if(itemStoreItemInfo, leftBehind);
     factoryInfos.clear();
 }
 

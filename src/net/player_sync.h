@@ -92,6 +92,9 @@ public:
 
     // Both devices build a scene in the same order, so these running numbers name its objects alike on both.
     static inline int netSpawnItemIndex = 0, netSpawnFactoryIndex = 0, netTreasureChestIndex = 0, survivalRoomIndex = 0;
+    // The changes of scene that the host has announced. The host sends a scene's store offers after the change that
+    // leads there, so an offer is for the stands made since the last change before it, however late the guest loads.
+    static inline int scenesAnnounced = 0;
     // On the guest: plans that their rooms have not yet taken.
     static inline std::vector<SurvivalPlan> factoryInfos;
 

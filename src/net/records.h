@@ -81,6 +81,8 @@ struct StoreItemInfo {
     int index = 0;
     std::string oldId, newId;
     bool isCurse = false;
+    // Not sent. On the guest: the count of the host's changes of scene when it arrived, which says whose it is.
+    int scene = 0;
 
     void Wire(auto& io) { io(index, oldId, newId, isCurse); }
     std::string ToJson() const;

@@ -20,6 +20,7 @@ static Ref<T> FindNamed(std::string_view name) {
 }
 
 void TramsportObject::RunOnChangeScene(const DataInfo& change) {
+    ++scenesAnnounced;
     ResetSceneCounters();
     HostObject().SceneDataInfo = change;
     Log::Info("<color=#00ff00>清理场景221</color>");
@@ -33,6 +34,7 @@ void TramsportObject::RunOnEnterNextScene() {
     const Ref<LevelSummary> summary = LevelSummary::Instance();
     // Only a summary that an exit opened knows where to go.
     if (!summary || summary->nextLevelName.empty()) throw WireError("no level summary waits for it");
+    ++scenesAnnounced;
     ResetSceneCounters();
     summary->NetDeactivate();
     Log::Info("<color=#00ff00>清理场景3</color>");

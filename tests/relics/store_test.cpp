@@ -154,11 +154,44 @@ TEST_F(StoreTest, AGuestsStandsWaitForTheHostAndChargeWhatItDoes) {
     EXPECT_FALSE(relicStand->Buy(player) || arcanaStand->Buy(player));
     EXPECT_EQ(player->stats.GetStatValue(EndStat::Spent), 0);
 
-    BattleServerManager::Server()->itemStoreItemInfo.push_back({1, "Init", "ArmorUp"});
-    BattleServerManager::Server()->skillStoreItemInfo.push_back({4, "", "ShootFireArc"});
+    BattleServerManager::Server()->RunOnItemStoreItemInfo(StoreItemInfo{1, "Init", "ArmorUp"}.ToJson());
+    BattleServerManager::Server()->RunOnSkillItemStoreItemInfo(4, "ShootFireArc");
     RunFrames(2);
     EXPECT_EQ(relicStand->Cost(), LootManager::GetPrice("ArmorUp"));
     EXPECT_EQ(arcanaStand->Cost(), LootManager::GetPrice("ShootFireArc") - 25);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// After a loss the link hands over at once all that it held back, so the host's change of scene can come together with
+// the offers of the floor it leads to while the guest still stands in the last scene, and the guest begins to build
+// that floor only later.
+TEST_F(StoreTest, AGuestsStandsTakeTheOffersOfTheirOwnSceneHoweverLateItLoads) {
+    Host();
+    const Ref<Player> own = SpawnPlayer({0, 3.3f});
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    TramsportObject& host = *BattleServerManager::Server();
+    const auto offer = [&](int index, const std::string& id) {
+        host.RunOnItemStoreItemInfo(StoreItemInfo{index, "Init", id}.ToJson());
+    };
+    const auto lastScenes = Open<ItemStoreItem>("ItemStoreItem");
+    offer(1, "ArmorUp");
+    offer(2, "GoldUp");  // Its stand was never set up.
+    RunFrames(1);
+    ASSERT_EQ(lastScenes->ItemID(), "ArmorUp");
+
+    host.RunOnChangeScene({.info = "Fire"});
+    offer(1, "HealthUp");
+    RunFrames(2);
+    EXPECT_EQ(lastScenes->ItemID(), "ArmorUp");
+    lastScenes->DestroyObject();
+    GameController::Instance()->itemIndex = 0;
+    host.ClearScene();
+
+    const auto first = Open<ItemStoreItem>("ItemStoreItem"), second = Open<ItemStoreItem>("ItemStoreItem");
+    EXPECT_EQ(first->ItemID(), "HealthUp");
+    EXPECT_FALSE(second->HasOffer()) << second->ItemID();
+    EXPECT_EQ(first->shoppers, std::vector{own});
+    EXPECT_TRUE(second->shoppers.empty()) << "nobody shops at a stand that shows nothing";
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 

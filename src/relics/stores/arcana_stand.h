@@ -23,6 +23,7 @@ public:
     void Start() override;
     void Update() override;
     bool Buy(Player* player) override;
+    bool HasOffer() const override { return initialized; }
 
     const std::string& SkillID() const { return skillID; }
     // The host tells the guest, where it can only empty the offer.

@@ -139,6 +139,8 @@ void ItemStoreItem::OnChangeItemID(std::string_view itemid) {
     Refresh();
 }
 
+bool ItemStoreItem::HasOffer() const { return RelicRegistry::IsBuilt(itemID); }
+
 void ItemStoreItem::Refresh() {
     if (itemID == awaitedOffer) return;
     if (itemID.empty()) SetItemID(noOffer);

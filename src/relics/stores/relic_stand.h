@@ -25,6 +25,7 @@ public:
     void Update() override;
     bool Buy(Player* player) override;
     void OnChangeItemID(std::string_view itemid) override;
+    bool HasOffer() const override;
 
     const std::string& ItemID() const { return itemID; }
     // The host tells the guest, where it does nothing.

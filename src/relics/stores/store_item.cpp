@@ -36,6 +36,7 @@ void StoreItem::Bind(Fields& f) {
 }
 
 void StoreItem::Awake() {
+    offerScene = TramsportObject::scenesAnnounced;
     anim = Get<Animator>();
     itemSpriteRenderer = Find<SpriteRenderer>("ItemIcon");
     itemBGSpriteRenderer = Find<SpriteRenderer>("ItemSprite");
@@ -116,7 +117,7 @@ Ref<Player> StoreItem::ShopperOf(const Collider& collider) const {
 
 void StoreItem::OnTriggerStay(Collider& other) {
     const Ref<Player> player = ShopperOf(other);
-    if (!player || sold) return;
+    if (!player || sold || !HasOffer()) return;
     if (EnemyIsNear() || player->IsInState("Dead")) return RemoveShopper(player);
     AddUnique(shoppers, player);
     if (player->IsLocal()) prompt.Show(Object(), *player, overheadPromptHeight);
@@ -198,9 +199,10 @@ int StoreItem::NumberedStandLimit() {
     return BattleServerManager::IsNetworked() ? 5 : 0;
 }
 
-std::optional<std::string> StoreItem::TakeOffer(std::vector<StoreItemInfo>& records, int index, bool isCurse) {
-    const auto found = std::ranges::find_if(
-        records, [&](const StoreItemInfo& record) { return record.index == index && record.isCurse == isCurse; });
+std::optional<std::string> StoreItem::TakeOffer(std::vector<StoreItemInfo>& records, int index, bool isCurse) const {
+    const auto found = std::ranges::find_if(records, [&](const StoreItemInfo& record) {
+        return record.scene == offerScene && record.index == index && record.isCurse == isCurse;
+    });
     if (found == records.end()) return {};
     std::string offer = std::move(found->newId);
     records.erase(found);

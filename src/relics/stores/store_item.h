@@ -35,6 +35,8 @@ public:
     virtual bool Buy(Player* givenPlayer);
     virtual void HandleGoldEndStat(Player* givenPlayer = nullptr);
     virtual void OnChangeItemID(std::string_view) {}
+    // False while there is nothing to sell yet, as on a guest until the host's offer has come: nobody can shop.
+    virtual bool HasOffer() const { return true; }
 
     int Cost() const { return Math::FloorToInt(costStat.CurrentValue()); }
     // Shows a changed price, and optionally another line above the stand.
@@ -84,8 +86,8 @@ public:
 protected:
     static constexpr int leastPlatCost = 10;
 
-    // On a guest: removes the first of the host's records for that stand, and gives its offer.
-    static std::optional<std::string> TakeOffer(std::vector<StoreItemInfo>& records, int index, bool isCurse = false);
+    // On a guest: removes the first of the host's records for that stand in this stand's scene, and gives its offer.
+    std::optional<std::string> TakeOffer(std::vector<StoreItemInfo>& records, int index, bool isCurse = false) const;
     // How many stands of a kind get a network index: in the hub, and on a floor of two devices.
     static int NumberedStandLimit();
     // Teleports a character in, with a blast that clears the spot.
@@ -123,4 +125,6 @@ private:
     Ref<Light> itemLight;
     float itemSpriteAlpha = 1, itemBGAlpha = 1, itemLightIntensity = 0;
     bool sold = false;
+    // The host's changes of scene heard when the stand was made; it takes only the offers that came after them.
+    int offerScene = 0;
 };
