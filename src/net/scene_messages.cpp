@@ -20,6 +20,8 @@ static Ref<T> FindNamed(std::string_view name) {
 }
 
 void TramsportObject::RunOnChangeScene(const DataInfo& change) {
+    // Before anything of this scene is forgotten.
+    if (!SceneNames::SceneOfChange(change.info)) throw WireError("it names no scene of the game");
     ++scenesAnnounced;
     ResetSceneCounters();
     HostObject().SceneDataInfo = change;

@@ -51,7 +51,9 @@ TEST_F(HostTest, ReportsItsMapAgainAfterAWaitThatNeverEnded) {
 TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     const std::vector<std::string> tiers = GameController::levelNameList;
+    TramsportObject::netSpawnItemIndex = 5;
     self->LevelChange("../../etc/passwd");
+    self->SendChangeScene({.info = "../PvPArena"});
     self->OnGamePorgessChange(R"({"tierName": ["Fire", "../Ice"]})");
     self->SetSkillInfo({.index = 6});
     self->SetFallState(-1);
@@ -59,9 +61,19 @@ TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
     self->SetPlayerOverdriveProgress(0, 20);
     RunFrames(1);
     EXPECT_FALSE(GameController::IsChangingScene());
+    EXPECT_FALSE(self->SceneDataInfo);
+    EXPECT_EQ(TramsportObject::netSpawnItemIndex, 5) << "a change to nowhere forgets nothing of this scene";
     EXPECT_EQ(GameController::levelNameList, tiers);
     EXPECT_FALSE(self->skillinfo.isNetSend);
     EXPECT_NEAR(player->OverdriveProgress(), 20, 1);
+
+    for (const char* change : {"DevHub", "PvPArena,Ring"}) {
+        self->SendChangeScene({.info = change});
+        RunFrames(1);
+        EXPECT_EQ(self->SceneDataInfo.value_or(DataInfo()).info, change);
+        EXPECT_EQ(TramsportObject::netSpawnItemIndex, 0);
+        TramsportObject::netSpawnItemIndex = 5;
+    }
 }
 
 }  // namespace

@@ -126,15 +126,14 @@ bool NextLevelLoader::ReceiveLoad() {
 }
 
 bool NextLevelLoader::FollowSceneRecord(std::string_view info) {
-    constexpr std::string_view arenaPrefix = "PvPArena,";
-    const bool namesArena = Contains(info, arenaPrefix);
-    const std::string_view scene = namesArena ? "PvPArena" : info;
-    if (!SceneNames::IsKnown(scene)) {
+    const std::optional<std::string_view> scene = SceneNames::SceneOfChange(info);
+    if (!scene) {
         Log::Warning("The other device named a scene that the game does not have");
         return false;
     }
-    if (namesArena) NotBuiltYet("PvpController");  // PvpController::selectedRoomName = Replace(info, arenaPrefix, "");
-    nextLevelName = scene;
+    // PvpController::selectedRoomName = Replace(info, "PvPArena,", "");
+    if (*scene != info) NotBuiltYet("PvpController");
+    nextLevelName = *scene;
     Log::Info("nextLevelName:{}", nextLevelName);
     if (InBossLevel()) {
         Party::MoveTo(Vec2::Zero);

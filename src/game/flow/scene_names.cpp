@@ -39,6 +39,12 @@ bool SceneNames::IsKnown(std::string_view name) {
     return std::ranges::count(tiers, name) > 0;
 }
 
+std::optional<std::string_view> SceneNames::SceneOfChange(std::string_view info) {
+    constexpr std::string_view arenaPrefix = "PvPArena,", arena = "PvPArena";
+    const std::string_view scene = Contains(info, arenaPrefix) ? arena : info;
+    return IsKnown(scene) ? std::optional(scene) : std::nullopt;
+}
+
 std::string SceneNames::StandIn(std::string_view name) {
     for (const auto& [scene, standIn] : standIns) {
         if (scene != name || Scenes::Exists(scene)) continue;
