@@ -1,10 +1,12 @@
 #include "attacks/projectiles/projectile.h"
 
 #include "areaeffects/fire/flak_field.h"
+#include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/projectiles/fire/fireballs.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/timers/timer_census.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/attack_fixture.h"
 
@@ -89,6 +91,25 @@ TEST_F(ProjectileTest, ABoomerangStrikesBothWaysAndEndsAtItsThrower) {
         1.2f));
     EXPECT_LT(last.Length(), 0.8f);
     EXPECT_EQ(HealthLost(*enemy), 40);
+}
+
+// At the turn it times its flight home afresh; the timers of the way out must not run on beside the new ones.
+TEST_F(ProjectileTest, AFireBoomerangTurningForHomeLeavesNoTimerOfItsWayOutRunning) {
+    const Ref<SceneObject> thrower = SceneObject::Create("Thrower");
+    const auto boomerang = Projectile::CreateProjectile<FireBoomerang>(nullptr, FireBoomerang::Template(), {});
+    boomerang->attackBox->SetAttackInfo("Red", "Hit10");
+    boomerang->parentObject = boomerang->parentTrans = thrower;
+    boomerang->moveVector = Vec2::Up;
+    boomerang->targetLocation = {6, 0};
+    int beforeTurn = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (boomerang->boomerangReturning) return true;
+        beforeTurn = TimerCensus::Live();
+        return false;
+    }));
+    EXPECT_EQ(TimerCensus::Live(), beforeTurn);
+    ASSERT_TRUE(RunUntil([&] { return !boomerang; }));
+    EXPECT_EQ(TimerCensus::Live(), beforeTurn - 2) << "its flight and life timers went with it";
 }
 
 TEST_F(ProjectileTest, ARicochetVisitsEachVisibleTargetOnceUpToItsLimit) {

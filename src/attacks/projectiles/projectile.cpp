@@ -83,16 +83,16 @@ void Projectile::OnEnable() {
     InitTimers();
 }
 
+// Timing the flight again replaces the timers held, which would otherwise run on unseen.
 void Projectile::InitTimers() {
+    StopTimers();
     flyStopwatchID = VodezUzavaduzu::Begin(flyTime);
     lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
 }
 
 void Projectile::Start() {
     if (parentObject && !parentEntity) parentEntity = parentObject->GetInParents<Entity>();
-    // The flight is timed again from here. The timers that OnEnable began just before would otherwise run on unseen.
-    VodezUzavaduzu::Stop(flyStopwatchID);
-    VodezUzavaduzu::Stop(lifeStopwatchID);
+    // The flight is timed from here, and not from OnEnable just before.
     InitTimers();
     startAttackBoxDamageOverride = attackBox->damageOverride;
     UpdateCalculatedDamage(true);
@@ -208,9 +208,14 @@ Routine Projectile::TimedIgnoreWalls(float seconds) {
     goThroughWalls = false;
 }
 
+// An id that is let go is forgotten too, so that a kept projectile never stops a timer that has since gone to another.
+void Projectile::StopTimers() {
+    VodezUzavaduzu::Stop(std::exchange(flyStopwatchID, noTimer));
+    VodezUzavaduzu::Stop(std::exchange(lifeStopwatchID, noTimer));
+}
+
 void Projectile::ResetProjectile() {
-    VodezUzavaduzu::Stop(flyStopwatchID);
-    VodezUzavaduzu::Stop(lifeStopwatchID);
+    StopTimers();
     if (particleEffectOnReset && !particleEffectName.empty())
         EmitEffect(particleEffectName, {particleEmitCount, Position() + particleEmitOffset});
     if (projectileSprite) projectileSprite->SetRotation(Quat::Identity);

@@ -159,7 +159,9 @@ public:
     Event<Projectile&> wallCollisionEvents;
 
 protected:
+    // Starts the fly and life timers afresh, in place of those held.
     virtual void InitTimers();
+    void StopTimers();
     // Resets it if its life is over or a reset is flagged, and says whether it did.
     virtual bool CheckMaxLifeTime();
     virtual void HandleRotation();

@@ -1,5 +1,7 @@
 #include "core/timers/timer_service.h"
 
+#include "core/timers/timer_census.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -262,3 +264,5 @@ void VodezUzavaduzu::SetIntervalTime(int id, float newIntervalTime) {
 }
 
 float VodezUzavaduzu::GetSimDeltaTime(float curTime) { return Table().smoother.Release(curTime - Now()); }
+
+int TimerCensus::Live() { return static_cast<int>(Table().live.size()); }
