@@ -43,7 +43,8 @@ class ItemDrop : public FloorDrop {
 public:
     static const ::Template* Template();
 
-    ItemDrop() { overheadPromptHeight = 1.25f; }
+    // Its prompt is only shown to a player standing on it, so it floats where that player's own would, over the head.
+    ItemDrop() { overheadPromptHeight = 2.75f; }
     void Bind(Fields& f) override;
     void Awake() override;
     void Activate(bool disableActivationSFX = false) override;
