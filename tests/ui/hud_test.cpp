@@ -5,6 +5,7 @@
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
 #include "support/game_fixture.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/enemy_counter_bar.h"
 #include "ui/hud/game_ui.h"
@@ -73,4 +74,31 @@ TEST_F(Hud, DeveloperKeysActOnlyInADevelopmentBuildThatHosts) {
     EXPECT_EQ(pressZ(false, NETWORKSTATE::HOST), 400);
     EXPECT_EQ(pressZ(true, NETWORKSTATE::NONE), 400);
     EXPECT_EQ(pressZ(true, NETWORKSTATE::HOST), 1);
+}
+
+// A stand's card moves out from under the arcana bar and the on-screen buttons, by the least move within its reach.
+TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
+    using Disc = ClearOfHud::Disc;
+    const Rect screen{0, 0, 1280, 720};
+    const Vec2 reach{60, 40};
+    const Rect card{420, 95, 440, 155};  // Its right end reaches to 860, its foot to 95.
+    struct Case {
+        std::string_view what;
+        std::vector<Rect> boxes;
+        std::vector<Disc> discs;
+        Vec2 move;
+    };
+    const Case cases[] = {
+        {"nothing in the way", {{15, 10, 300, 110}}, {{{240, 175}, 95}}, {}},
+        {"a button at its right end", {}, {{{883, 258}, 52}}, {-29, 0}},
+        {"a bar under its foot", {{15, 12, 720, 111}}, {}, {0, 28}},
+        {"a bar under it and a button at its end", {{15, 12, 720, 111}}, {{{883, 258}, 52}}, {-29, 28}},
+        {"hemmed in between two buttons", {}, {{{883, 258}, 52}, {{360, 175}, 45}}, {}},
+        {"a bar too tall to rise over", {{0, 0, 1280, 200}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2 move = ClearOfHud::Nudge(card, c.boxes, c.discs, screen, reach);
+        EXPECT_NEAR_VEC2(move, c.move, 0.01f);
+    }
 }

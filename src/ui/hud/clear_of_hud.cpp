@@ -1,0 +1,142 @@
+#include "ui/hud/clear_of_hud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/input/touch_controls.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/ui.h"
+#include "ui/hud/cooldown_bar.h"
+
+REGISTER_COMPONENT(ClearOfHud);
+
+namespace {
+
+Rect Moved(const Rect& area, Vec2 by) { return {area.x + by.x, area.y + by.y, area.width, area.height}; }
+
+bool Inside(const Rect& area, const Rect& outer) {
+    return area.x >= outer.x && area.y >= outer.y && area.Max().x <= outer.Max().x && area.Max().y <= outer.Max().y;
+}
+
+bool Touches(const Rect& area, const ClearOfHud::Disc& disc) {
+    const Vec2 nearest(std::clamp(disc.center.x, area.x, area.Max().x),
+                       std::clamp(disc.center.y, area.y, area.Max().y));
+    return Distance(nearest, disc.center) < disc.radius;
+}
+
+// The screen area of what is drawn under an interface object, if anything is.
+std::optional<Rect> DrawnArea(const SceneObject& root) {
+    std::optional<Rect> area;
+    for (const Ref<Graphic>& graphic : root.GetAllInChildren<Graphic>()) {
+        const Ref<Layout> layout = graphic->Get<Layout>();
+        if (!graphic->Enabled() || !layout) continue;
+        const Rect part = layout->WorldArea();
+        if (!area) {
+            area = part;
+            continue;
+        }
+        const Vec2 low(std::min(area->x, part.x), std::min(area->y, part.y));
+        const Vec2 high(std::max(area->Max().x, part.Max().x), std::max(area->Max().y, part.Max().y));
+        area = Rect::FromCorners(low, high);
+    }
+    return area;
+}
+
+// The bars of arcana slots that are on screen.
+std::vector<Rect> SlotBars() {
+    std::vector<Rect> bars;
+    const auto add = [&bars](const SceneObject& bar) {
+        if (const auto area = DrawnArea(bar)) bars.push_back(*area);
+    };
+    for (const Ref<CooldownUI>& bar : Scenes::FindComponents<CooldownUI>()) add(bar->Object());
+    for (const Ref<StockSkillUI>& bar : Scenes::FindComponents<StockSkillUI>()) add(bar->Object());
+    return bars;
+}
+
+// The on-screen stick and buttons, each as the disc of its largest picture.
+std::vector<ClearOfHud::Disc> OnScreenControls() {
+    std::vector<ClearOfHud::Disc> discs;
+    for (const TouchControl* control : TouchControl::AllLive()) {
+        const Ref<TouchManager> manager = control->GetInParents<TouchManager>();
+        if (!manager || !manager->camera) continue;
+        float radius = 0;
+        Vec2 center;
+        for (const Ref<SpriteRenderer>& picture : control->GetAllInChildren<SpriteRenderer>()) {
+            if (!picture->Enabled() || !picture->sprite) continue;
+            const Rect bounds = picture->Bounds();
+            const Vec2 low = manager->camera->WorldToScreen(bounds.Min());
+            const Vec2 high = manager->camera->WorldToScreen(bounds.Max());
+            const float own = std::min(high.x - low.x, high.y - low.y) / 2;
+            if (own > radius) radius = own, center = (low + high) / 2;
+        }
+        if (radius > 0) discs.push_back({center, radius});
+    }
+    return discs;
+}
+
+}  // namespace
+
+void ClearOfHud::Awake() { home = Layout::Of(Object()).At(); }
+
+void ClearOfHud::OnDisable() { Layout::Of(Object()).SetAt(home); }
+
+void ClearOfHud::LateUpdate() {
+    Layout& layout = Layout::Of(Object());
+    layout.SetAt(home);
+    const Ref<Canvas> canvas = GetInParents<Canvas>();
+    if (!canvas || canvas->IsOnScreen() || layout.Size().x <= 0) return;
+    const Rect world = layout.WorldArea();
+    const Vec2 low = canvas->WorldToScreen(world.Min()), high = canvas->WorldToScreen(world.Max());
+    const Rect card = Rect::FromCorners(low, high);
+    const float pixelsPerUnit = card.width / layout.Size().x;
+    if (pixelsPerUnit <= 0) return;
+
+    const float gap = margin * pixelsPerUnit;
+    std::vector<Rect> boxes = SlotBars();
+    for (Rect& box : boxes) box = Grown(box, gap);
+    std::vector<Disc> discs = OnScreenControls();
+    for (Disc& disc : discs) disc.radius += gap;
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const Vec2 move = Nudge(card, boxes, discs, screen, reach * pixelsPerUnit);
+    if (move != Vec2::Zero) layout.SetAt(home + move / pixelsPerUnit);
+}
+
+Vec2 ClearOfHud::Nudge(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs, const Rect& screen,
+                       Vec2 reach) {
+    const auto clear = [&](Vec2 move) {
+        const Rect moved = Moved(card, move);
+        return Inside(moved, screen) &&
+               std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(moved); }) &&
+               std::ranges::none_of(discs, [&](const Disc& disc) { return Touches(moved, disc); });
+    };
+    if (clear(Vec2::Zero)) return Vec2::Zero;
+
+    // The moves that bring an edge of the card to an edge of something in the way: up over it, or beside it.
+    std::vector<float> rises{0}, shifts{0};
+    for (const Rect& box : boxes) {
+        rises.push_back(box.Max().y - card.y);
+        shifts.push_back(box.x - card.Max().x);
+        shifts.push_back(box.Max().x - card.x);
+    }
+    for (const Disc& disc : discs) {
+        rises.push_back(disc.center.y + disc.radius - card.y);
+        shifts.push_back(disc.center.x - disc.radius - card.Max().x);
+        shifts.push_back(disc.center.x + disc.radius - card.x);
+    }
+    std::optional<Vec2> best;
+    for (const float rise : rises) {
+        if (rise < 0 || rise > reach.y) continue;
+        for (const float shift : shifts) {
+            const Vec2 move(shift, rise);
+            if (std::abs(shift) > reach.x || !clear(move)) continue;
+            if (!best || move.Length() < best->Length()) best = move;
+        }
+    }
+    return best.value_or(Vec2::Zero);
+}
