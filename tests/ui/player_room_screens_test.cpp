@@ -12,6 +12,7 @@
 #include "relics/loot/loot_manager.h"
 #include "support/game_fixture.h"
 #include "ui/hud/item_notice.h"
+#include "ui/options/options_menu.h"
 #include "ui/room/player_room_ui.h"
 #include "ui/room/relic_chest.h"
 #include "ui/room/wardrobe.h"
@@ -85,6 +86,21 @@ TEST_F(RoomScreens, TheWardrobeTurnsRoundTheRingAndPutsOnOnlyWhatIsUnlocked) {
     player->Object().Translate({4.5f, 0});
     RunFrames(2);
     EXPECT_FALSE(wardrobe.isActive);
+}
+
+// It would show in the corner, under the wardrobe's close button.
+TEST_F(RoomScreens, TheWardrobePutsThePauseButtonAwayWhileOpenAndGivesBackOnlyWhatItTook) {
+    OptionsButton::Show(true);
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    for (const bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore ? "shown before" : "hidden before");
+        OptionsButton::Show(shownBefore);
+        room->OpenWardrobe(player, 0, 0);
+        EXPECT_FALSE(OptionsButton::IsShown());
+        Tap(KeyCode::Escape);
+        ASSERT_FALSE(room->AnyUIOpen());
+        EXPECT_EQ(OptionsButton::IsShown(), shownBefore);
+    }
 }
 
 TEST_F(RoomScreens, AWardrobeOpenWhenTheTouchControlsComeBackCloses) {

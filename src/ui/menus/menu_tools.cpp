@@ -58,6 +58,26 @@ const Sprite* Menus::ButtonSprite(std::string_view action) {
 
 void Menus::ShowOptionsButton(bool shown) { OptionsButton::Show(shown); }
 
+void Menus::ShowCornerButtons(bool shown) {
+    static struct {
+        bool away = false;
+        bool pause = false;
+        Ref<SceneObject> touch;
+    } putAway;
+    if (!shown) {
+        if (std::exchange(putAway.away, true)) return;
+        putAway.pause = OptionsButton::IsShown();
+        OptionsButton::Show(false);
+        putAway.touch = Scenes::Find("InputController/Canvas/ClickTouch");
+        if (putAway.touch) putAway.touch->SetActive(false);
+        return;
+    }
+    if (!std::exchange(putAway.away, false)) return;
+    if (putAway.pause) OptionsButton::Show(true);
+    // Touch mode, come meanwhile, has no use for it.
+    if (putAway.touch && IsController()) putAway.touch->SetActive(true);
+}
+
 void Menus::ShowStatusBars(bool shown) {
     for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
         if (const Ref<Canvas> canvas = bar ? bar->Get<Canvas>() : nullptr) canvas->SetEnabled(shown);

@@ -27,6 +27,10 @@ public:
     static void ShowOptionsButton(bool shown);
     // The players' status bars in the top corners, for a screen that needs the room there.
     static void ShowStatusBars(bool shown);
+    // The pause button and the one that brings the touch controls back sit in corners of the screen, where they would
+    // show around the frame of a screen that fills the view, under its close button. Such a screen puts them away while
+    // it is open; showing gives back only what was put away.
+    static void ShowCornerButtons(bool shown);
     // The label at the path, set up to follow the language's font. Its owner writes the text.
     static Ref<Text> ValueLabel(const SceneObject& root, std::string_view path);
 

@@ -114,6 +114,7 @@ private:
 class OptionsButton : public Component {
 public:
     static void Show(bool shown);
+    static bool IsShown() { return instance && instance->Object().IsActiveSelf(); }
 
     void Awake() override;
 

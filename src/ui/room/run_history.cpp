@@ -201,15 +201,19 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
         Object().SetActive(true);
         for (const Ref<Graphic>& graphic : graphicComps) graphic->CrossFadeAlpha(1, fadeTime);
         ActionsController::Instance().ShowUI(false);
-        // The cooldown bar would show beneath the screen's foot.
+        // The cooldown bar would show beneath the screen's foot, and the corner buttons around it.
         GameUI::ToggleLowerHud(false);
+        Menus::ShowCornerButtons(false);
         return;
     }
     if (currentPlayer) currentPlayer->SetEnabled(true);
     currentPlayer = nullptr;
     inputDev = {};
     activationPosition = {};
-    if (std::exchange(isActive, false)) GameUI::ToggleLowerHud(true);
+    if (std::exchange(isActive, false)) {
+        GameUI::ToggleLowerHud(true);
+        Menus::ShowCornerButtons(true);
+    }
     Object().SetActive(false);
     for (const Ref<Graphic>& graphic : graphicComps) graphic->SetFadeAlpha(0);
     confirmationRequested = false;

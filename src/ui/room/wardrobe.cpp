@@ -15,6 +15,7 @@
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "ui/hud/game_ui.h"
+#include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(WardrobeUI);
@@ -81,8 +82,9 @@ void WardrobeUI::Activate(Player* givenPlayer, Vec2 position) {
     activationPosition = position;
     isActive = true;
     Object().SetActive(true);
-    // The cooldown bar would show through the foot of the panel.
+    // The cooldown bar would show through the foot of the panel, and the corner buttons around it.
     GameUI::ToggleLowerHud(false);
+    Menus::ShowCornerButtons(false);
     LoadOutfits();
 }
 
@@ -90,6 +92,7 @@ void WardrobeUI::Deactivate() {
     if (player) {
         player->fsm->ChangeState(player->fsm->defaultStateName);
         GameUI::ToggleLowerHud(true);
+        Menus::ShowCornerButtons(true);
     }
     isActive = false;
     player = nullptr;

@@ -115,6 +115,7 @@ void LoadoutUI::Activate(Player* player, Vec2 position) {
     isDirty = false;
     isActive = true;
     GameUI::ToggleLowerHud(false);
+    Menus::ShowCornerButtons(false);
     activationPosition = position;
     ActionsController::Instance().ShowUI(false);
 }
@@ -122,6 +123,7 @@ void LoadoutUI::Activate(Player* player, Vec2 position) {
 void LoadoutUI::Deactivate() {
     if (curPlayer) {
         GameUI::ToggleLowerHud(true);
+        Menus::ShowCornerButtons(true);
         curPlayer->fsm->ChangeState(curPlayer->fsm->defaultStateName.empty() ? "Idle"
                                                                              : curPlayer->fsm->defaultStateName);
         if (curPlayer->designatedItemID != startRelicID && curPlayer->newItemNoticeUI) {

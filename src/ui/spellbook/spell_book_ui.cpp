@@ -15,6 +15,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/new_spell_handler.h"
+#include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 #include "ui/spellbook/spell_book_pages.h"
 
@@ -127,6 +128,7 @@ void SpellBookUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     activationPosition = givenPosition;
     // On a wide screen the book's foot would lie over the cooldown bar.
     GameUI::ToggleLowerHud(false);
+    Menus::ShowCornerButtons(false);
 }
 
 void SpellBookUI::Deactivate() {
@@ -139,7 +141,10 @@ void SpellBookUI::Deactivate() {
     overdrivePage->SetActive(false);
     arcanaObj->SetActive(false);
     pendingTransitions.clear();
-    if (std::exchange(isActive, false)) GameUI::ToggleLowerHud(true);
+    if (std::exchange(isActive, false)) {
+        GameUI::ToggleLowerHud(true);
+        Menus::ShowCornerButtons(true);
+    }
     Object().SetActive(false);
     Activated = false;
 }
