@@ -1,5 +1,7 @@
 #include "decoration/rules/tile_tests.h"
 #include "engine/physics/collider.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_renderer.h"
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "level/map_fixture.h"
@@ -119,6 +121,12 @@ TEST_F(Floors, WhatAPlayerUncoversStaysOnTheMinimapWhenAMapIsTakenAway) {
     const float explored = Minimap::RevealedVal();
     EXPECT_GT(explored, before);
     EXPECT_TRUE(chest->revealed);
+    // What it uncovered is drawn where the player stands.
+    for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) {
+        if (!section->IsShown()) continue;
+        const Rect drawn = section->Get<MeshRenderer>()->Bounds();
+        EXPECT_TRUE(Grown(drawn, 1).Contains(Level::exitPosition)) << section->Name();
+    }
 
     for (const Ref<MinimapSection>& section : MinimapSection::MinimapSections()) section->Reveal(false);
     EXPECT_EQ(Minimap::RevealedPercentage(), "100%");

@@ -47,23 +47,25 @@ std::vector<Mesh::Tile> SectionQuads(const TileGrid& grid, const TileSet& tileSe
             const std::optional<TileLayer> layer = LayerOnMap(grid, cell);
             if (!layer) continue;
             const Vec2 position = tileSet.GetTilePositionInGrid(*grid.Find(cell), *layer, cell.x, cell.y, grid);
-            quads.push_back({CellArea({row, col}), tileSet.GetUVFromTilePosition(position), sectionColor});
+            quads.push_back({CellArea(cell), tileSet.GetUVFromTilePosition(position), sectionColor});
         }
     }
     return quads;
 }
 
+// Every section lies at the map's own origin and holds its cells where they are on the floor. A mesh is drawn from its
+// origin put on the nearest pixel, so sections placed apart would each be put there by a different part of a pixel,
+// and where the map is drawn at no whole number of pixels to a cell they would part by a pixel at their joins.
 void AddSection(SceneObject& parent, IntVec2 corner, std::vector<Mesh::Tile> quads, const Material* material) {
     constexpr IntVec2 size{Minimap::revealDistance, Minimap::revealDistance};
     const Ref<SceneObject> section = SceneObject::Create(Format("MinimapSection{}", Minimap::sectionCount++), &parent);
     section->SetLayer("Minimap");
     section->SetTag("Minimap");
-    section->SetLocalPosition(CellCorner(corner));
 
     const Ref<BoxCollider> box = section->Add<BoxCollider>();
     box->SetTrigger(true);
     box->SetSize(Vec2(size));
-    box->SetOffset(CellCorner(size) / 2);
+    box->SetOffset(CellCorner(corner) + CellCorner(size) / 2);
     const Ref<MeshRenderer> renderer = section->Add<MeshRenderer>();
     renderer->SetEnabled(false);
     renderer->mesh = std::make_shared<Mesh>(std::move(quads));
