@@ -112,6 +112,7 @@ void TramsportObject::RunGetGoHome() {
 
 void TramsportObject::RunOnLevelChange(const std::string& levelName) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
+    ++scenesAnnounced;
     GameController::LoadLevel(levelName);
 }
 
