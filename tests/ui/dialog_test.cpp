@@ -4,6 +4,8 @@
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/dialog/dialog_tester.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 
 namespace {
 
@@ -159,6 +161,23 @@ TEST_F(Dialog, ConfirmFinishesTheTextThenGoesOnAndTheLastOneClosesAndRewinds) {
     EXPECT_EQ(DialogManager::FindEntry("Walk")->CurrentIndex(), 0);
     RunFrames(2);
     EXPECT_TRUE(player->IsInState("Idle"));
+}
+
+// The bar would show around the foot of the box; a bar that something else put away stays away.
+TEST_F(Dialog, TheBoxPutsTheBarOfArcanaSlotsAwayWhileItShowsAndGivesBackOnlyWhatItTook) {
+    SpawnPlayer();
+    RunFrames(2);
+    ASSERT_TRUE(GameUI::P1Hud);
+    AddDialog(R"({"ID": "Aside", "messages": [{"message": "A word."}]})");
+    for (const bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore ? "shown before" : "hidden before");
+        GameUI::ToggleLowerHud(shownBefore);
+        EXPECT_FALSE(DialogManager::HandleDialog("Aside"));
+        RunFrames(1);
+        EXPECT_FALSE(GameUI::P1Hud->Object().IsActiveSelf());
+        DialogManager::Deactivate(true);
+        EXPECT_EQ(GameUI::P1Hud->Object().IsActiveSelf(), shownBefore);
+    }
 }
 
 TEST_F(Dialog, ADriverOfAnUnknownDialogEndsAtOnceAndLetsThePlayersGo) {

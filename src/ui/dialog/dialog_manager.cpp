@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "ui/dialog/input_words.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 
 REGISTER_COMPONENT(DialogManager);
 
@@ -286,6 +287,11 @@ void DialogManager::Activate(DialogMessage& message, bool isSign, bool skipGhost
     continuePrompt->Object().SetActive(false);
     Object().SetActive(true);
     ActionsController::Instance().HideSprite();
+    // The bar of arcana slots would show around the foot of the box.
+    if (!barPutAway && GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf()) {
+        GameUI::ToggleLowerHud(false);
+        barPutAway = true;
+    }
     ClearTouchFlags();
 
     left.background->SetEnabled(message.leftActive);
@@ -448,6 +454,7 @@ void DialogManager::Deactivate(bool resetDialog) {
     currentDialogID.clear();
     EndGhostWrite();
     instance->Object().SetActive(false);
+    if (std::exchange(instance->barPutAway, false)) GameUI::ToggleLowerHud(true);
     ActionsController::Instance().ShowSprite();
     ActionsController::Instance().ShowTouchStick();
     ClearTouchFlags();

@@ -126,6 +126,7 @@ private:
     std::string textToWrite;
     DialogMessage writingMessage;
     bool ghostWriterActive = false;
+    bool barPutAway = false;  // The bar of arcana slots was put away for the box, and comes back when it closes.
     bool endGhostWriter = false;
     int handleDialogDelayStopwatchID = noTimer;
     RoutineHandle ghostWriter;
