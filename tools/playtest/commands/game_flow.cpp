@@ -1,5 +1,6 @@
 // Scenes, the run's counters and the language.
 
+#include "game/camera/camera_controller.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
@@ -31,4 +32,6 @@ PLAYTEST_STATE("1 game flow") {
     state.Set("stage", GameController::stageCount);
     state.Set("tier", GameController::tierCount);
     state.Set("network", EnumName(BattleServerManager::State));
+    const Vec2 camera = CameraController::V2Position();
+    state.Set("camera", Data::Map({{"x", camera.x}, {"y", camera.y}}));
 }
