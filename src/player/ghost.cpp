@@ -210,6 +210,8 @@ void Ghost::Start() {
     }
     TogglePreventFallCollider(false);
     currentGhost = this;
+    soulCount += static_cast<int>(std::ranges::count(soulsOnTheWay, parentPlayer));
+    soulsOnTheWay.clear();
 }
 
 void Ghost::Update() {
@@ -231,6 +233,10 @@ void Ghost::DestroyGhost() {
     if (const Ref<TramsportObject> server = BattleServerManager::Server()) server->emojoList.clear();
     std::erase(GameController::ghosts, Ref<SceneObject>(Object()));
     DestroyObject();
+}
+
+void Ghost::KeepSoulFor(Player& fallen) {
+    if (fallen.health->CurrentHealthValue() <= 0) soulsOnTheWay.emplace_back(&fallen);
 }
 
 bool Ghost::OtherPlayerDead() const {

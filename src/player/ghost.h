@@ -27,6 +27,9 @@ public:
     void LateUpdate() override;
 
     void ModifySoulCount(int amount) { soulCount += amount; }
+    // A soul that the other device counted for a player whose fall has arrived here, but not yet its ghost: the
+    // ghost counts it as it starts.
+    static void KeepSoulFor(Player& fallen);
     void DestroyGhost();
     // Nobody is left who could fight on.
     bool OtherPlayerDead() const;
@@ -44,6 +47,8 @@ public:
     bool resurrect = false;  // The souls are complete.
 
 private:
+    static inline std::vector<Ref<Player>> soulsOnTheWay;
+
     Ref<SceneObject> soulBar;
     Ref<Image> soulFill;
     Ref<OverheadPrompt> overheadPrompt;

@@ -297,6 +297,27 @@ TEST_F(PeerTest, AGhostThatTheHostRevivesInTheFrameItsSoulsArriveWasReadyAndLeav
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
+// The host's ghost of the guest's player takes its souls a moment after the fall, and after a loss the fall and the
+// souls reach the guest together. The guest's ghost, made only as its player goes down in that frame, missed them,
+// never offered the revival, and its player, whom only the guest's button can bring back, stayed down.
+TEST_F(PeerTest, SoulsThatComeWithTheFallReachTheGuestsGhost) {
+    std::vector<Ref<PickupItem>> souls;
+    for (int i = 0; i < 8; ++i)
+        souls.push_back(GameController::itemSpawner->SpawnItem(PickupPool::SoulPowerup, {5, 5}));
+    RunFrames(1);
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    partner->RunOnPlayer2HealthChange(0);
+    for (const Ref<PickupItem>& soul : souls)
+        GameController::itemSpawner->ReceivePickup({PickupPool::SoulPowerup, "", soul->netspwanId, guest->playerID});
+    RunFrames(3);
+    const Ref<Ghost> ghost = Ghost::currentGhost;
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(ghost->parentPlayer, guest);
+    EXPECT_EQ(ghost->soulCount, 8);
+    for (const Ref<PickupItem>& soul : souls) EXPECT_FALSE(soul->Object().IsActive()) << "the host has taken it";
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 // On a pad the emote and the rising share a button. The host hears its own emote back in the frame in which the
 // button is let go, and that frame's release was lost, so a host's ghost could never bring its player back.
 TEST_F(PeerTest, AHostsGhostRisesWithTheButtonThatAlsoSendsAnEmote) {

@@ -129,11 +129,14 @@ void SoulPowerup::OnTriggerStay(Collider& other) {
         Claim(ghost->parentPlayer, PickupPool::SoulPowerup);
 }
 
-void SoulPowerup::OnNetInteract(Player*) {
-    const Ref<Ghost> ghost = Ghost::currentGhost;
-    if (!ghost) return;
-    ShowTaken(SoulEffectTemplate(), ghost->Object());
-    ghost->ModifySoulCount(1);
+void SoulPowerup::OnNetInteract(Player* player) {
+    if (const Ref<Ghost> ghost = Ghost::currentGhost) {
+        ShowTaken(SoulEffectTemplate(), ghost->Object());
+        ghost->ModifySoulCount(1);
+    } else if (player) {
+        // It came with its player's fall, ahead of the ghost that is to count it.
+        Ghost::KeepSoulFor(*player);
+    }
     pickedUp = true;
     Disable();
 }

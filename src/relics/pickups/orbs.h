@@ -48,7 +48,7 @@ public:
     void OnTriggerStay(Collider& other) override;
     void Activate(bool disableActivationSFX = false) override;
     void Disable() override;
-    // The ghost gets it, whichever player is named.
+    // The ghost gets it, whichever player is named; one that comes before the ghost waits for it.
     void OnNetInteract(Player* player) override;
 
 private:
