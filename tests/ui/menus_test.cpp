@@ -237,6 +237,22 @@ TEST_F(Menu, TheSinglePageOptionsFollowThePadAndSaveAsTheyClose) {
     EXPECT_FALSE(touch->Object().IsActive());
 }
 
+// The stick and the skill buttons of the run that ended would show through its backdrop.
+TEST_F(Menu, TheDeathSummaryPutsTheTouchControlsAway) {
+    SpawnPlayer();
+    InputFeed::Touch(0, {900, 500});
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    ActionsController& actions = ActionsController::Instance();
+    ASSERT_TRUE(actions.IsTouchMode());
+    ASSERT_TRUE(actions.Stick()->IsActiveAndEnabled());
+    DeathSummaryUI::Instance()->Activate();
+    RunFrames(2);
+    EXPECT_FALSE(actions.Stick()->IsActiveAndEnabled());
+    EXPECT_EQ(actions.skills[0]->Offset(), ActionsController::hiddenOffset);
+}
+
 // In a game of two devices the summary hands each player's first four arcana on, and an emptied slot must not lose
 // the arcana saved for it.
 TEST_F(Menu, TheDeathSummaryKeepsTheSavedArcanaOfAnEmptiedSlot) {

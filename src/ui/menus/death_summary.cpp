@@ -8,6 +8,7 @@
 #include "game/records/game_data.h"
 #include "game/run/run_data.h"
 #include "game/text/text_manager.h"
+#include "input/actions_controller.h"
 #include "input/player_input.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -74,6 +75,9 @@ void DeathSummaryUI::Activate(float fadeInOverride) {
     inCreditsScene = Scenes::Active() == "Credits";
     if (BattleServerManager::IsNetworked()) HandBuildsToNetwork();
     Menus::ShowOptionsButton(false);
+    // On a touch screen the stick and the skill buttons would show through its backdrop, as if there were still a
+    // fight.
+    ActionsController::Instance().ShowUI(false);
     showing = StartRoutine(ShowDeathSummary(fadeInOverride));
 }
 
@@ -162,6 +166,7 @@ DeathSummaryUI::Option DeathSummaryUI::ReadOption() {
 }
 
 void DeathSummaryUI::Leave(Option option) {
+    ActionsController::Instance().ShowUI(true);
     GameController::LoadLevel(option == ToTitle ? "TitleScreen" : inCreditsScene ? "Epilogue" : "PlayerRoom");
     Clear();
     GameController::ClearLevelStats(true);
