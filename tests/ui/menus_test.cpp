@@ -11,6 +11,8 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "support/game_fixture.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/death_summary.h"
@@ -138,6 +140,24 @@ TEST_F(Menu, OnTheTitleScreenTheBumpersPassOverTheControlsTab) {
     tap(ControlType::Action2);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(menu.isTitleScreen);
+}
+
+// The bar would show beside its frame; a bar that something else put away stays away.
+TEST_F(Menu, TheOptionsPutTheBarOfArcanaSlotsAwayWhileOpenAndGiveBackOnlyWhatTheyTook) {
+    SpawnPlayer();
+    RunFrames(2);
+    ASSERT_TRUE(GameUI::P1Hud);
+    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    for (const bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore ? "shown before" : "hidden before");
+        GameUI::ToggleLowerHud(shownBefore);
+        menu.Open();
+        RunFrames(2);
+        EXPECT_FALSE(GameUI::P1Hud->Object().IsActiveSelf());
+        menu.Close();
+        RunFrames(2);
+        EXPECT_EQ(GameUI::P1Hud->Object().IsActiveSelf(), shownBefore);
+    }
 }
 
 TEST_F(Menu, APagedViewHasAtLeastOnePageAndSnapsToTheNext) {

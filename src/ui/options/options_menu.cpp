@@ -8,6 +8,8 @@
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/dash_question.h"
@@ -75,6 +77,9 @@ void OptionsMenuSetting_New::OnEnable() {
     stick.Lock();
     if (isTitleScreen) return;
     OptionsButton::Show(false);
+    // The bar of arcana slots would show beside the frame.
+    barPutAway = GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf();
+    if (barPutAway) GameUI::ToggleLowerHud(false);
     Menus::FreezeUnlessNetworked(true);
 }
 
@@ -89,6 +94,7 @@ void OptionsMenuSetting_New::OnDisable() {
     ConfirmHandlerUI::ForceQuitConfirmation();
     GameController::pausePressed = false;
     OptionsButton::Show(true);
+    if (std::exchange(barPutAway, false)) GameUI::ToggleLowerHud(true);
     Menus::FreezeUnlessNetworked(false);
 }
 
