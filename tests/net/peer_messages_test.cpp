@@ -101,6 +101,15 @@ TEST_F(PeerTest, StatisticsFromTheHostAddUpOnTheGuestOnly) {
     EXPECT_EQ(guest->stats.GetStatValue(EndStat::Enemies), 2);
 }
 
+// Behind a slow link the guest's report that it has built the new scene can arrive while this device still waits its
+// two frames before loading it. That second step forgot the report, which comes once, and the loading never ended.
+TEST_F(PeerTest, AReportOfTheNewSceneThatComesBeforeItLoadsHereIsKept) {
+    GameController::LoadLevel("DevHub");
+    partner->RunReCallMapCreatState();
+    EXPECT_TRUE(RunUntil([] { return !GameController::IsChangingScene(); }, 30));
+    EXPECT_TRUE(partner->isMapCreated);
+}
+
 // Found by the host's fuzzer, whose frames slowed and whose memory grew with every request: a guest that asks for its
 // player again and again gets one, and ghost presses that no ghost takes queue only so far, the latest kept.
 TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {

@@ -33,19 +33,23 @@
 
 namespace {
 
-// Nobody may be hit from here until both devices have the new scene.
-void AnnounceSceneChangeToNetwork() {
+// Nobody may be hit from here until both devices have the new scene. The reports of the scene built are forgotten as
+// the change begins, and not again as it loads: the other device may have built the new scene meanwhile, and it
+// reports that once.
+void AnnounceSceneChangeToNetwork(bool begins) {
     DisconnectUI::lastState = BattleServerManager::State;
     if (const auto self = BattleServerManager::Self()) self->SetLoadedState(false);
     if (BattleServerManager* network = BattleServerManager::Instance()) {
         network->onClicentDisconnect.Clear();
         network->onClicentDisconnect.Add(network, &BattleServerManager::OpenDisconnectPanel);
     }
-    for (const auto& object : {BattleServerManager::Server(), BattleServerManager::Client()}) {
-        if (object) object->isMapCreated = false;
+    if (begins) {
+        for (const auto& object : {BattleServerManager::Server(), BattleServerManager::Client()}) {
+            if (object) object->isMapCreated = false;
+        }
+        Log::Info("ServerObject isMapCreated false  ");
+        Log::Info("ClientObject isMapCreated false  ");
     }
-    Log::Info("ServerObject isMapCreated false  ");
-    Log::Info("ClientObject isMapCreated false  ");
     Party::SetHurtBoxesActive(false);
 }
 
@@ -100,7 +104,7 @@ void GameController::LoadLevel(std::string givenLevelName) {
     instance->skillIndex = instance->cursedIndex = instance->itemIndex = instance->outfitIndex = 0;
     // A talk does not go on over the loading screen.
     DialogManager::Deactivate(false);
-    if (BattleServerManager::IsNetworked()) AnnounceSceneChangeToNetwork();
+    if (BattleServerManager::IsNetworked()) AnnounceSceneChangeToNetwork(queuedLevelName.empty());
     queuedLevelName.empty() ? QueueLevel(givenLevelName) : LoadQueuedLevel(givenLevelName);
 }
 
