@@ -103,6 +103,25 @@ TEST_F(RoomScreens, TheWardrobePutsThePauseButtonAwayWhileOpenAndGivesBackOnlyWh
     }
 }
 
+// With a pad the options open over the wardrobe; closing them must not bring the pause button back under it.
+TEST_F(RoomScreens, TheCornerButtonsComeBackOnlyWhenTheLastScreenOverThemCloses) {
+    OptionsButton::Show(true);
+    const Ref<SceneObject> touchButton = Scenes::Find("InputController")->Find("Canvas/ClickTouch");
+    ASSERT_TRUE(touchButton);
+    touchButton->SetActive(true);  // As it shows while a pad is in use.
+    PlayerRoomUI::CurrentUI()->OpenWardrobe(player, 0, 0);
+    OptionsMenuSetting_New& options = *OptionsMenuSetting_New::Instance();
+    options.Open();
+    RunFrames(2);
+    options.Close();
+    RunFrames(2);
+    EXPECT_FALSE(OptionsButton::IsShown());
+    EXPECT_FALSE(touchButton->IsActiveSelf());
+    PlayerRoomUI::CurrentUI()->wardrobes->Deactivate();
+    EXPECT_TRUE(OptionsButton::IsShown());
+    EXPECT_TRUE(touchButton->IsActiveSelf());
+}
+
 TEST_F(RoomScreens, AWardrobeOpenWhenTheTouchControlsComeBackCloses) {
     const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
     room->OpenWardrobe(player, 0, 0);

@@ -58,21 +58,23 @@ const Sprite* Menus::ButtonSprite(std::string_view action) {
 
 void Menus::ShowOptionsButton(bool shown) { OptionsButton::Show(shown); }
 
-void Menus::ShowCornerButtons(bool shown) {
+void Menus::ShowCornerButtons(bool shown, bool pauseToo) {
+    // Screens open over one another, as the options over the wardrobe: the first to open puts the buttons away, and the
+    // last to close gives them back.
     static struct {
-        bool away = false;
+        int screens = 0;
         bool pause = false;
         Ref<SceneObject> touch;
     } putAway;
     if (!shown) {
-        if (std::exchange(putAway.away, true)) return;
-        putAway.pause = OptionsButton::IsShown();
-        OptionsButton::Show(false);
+        if (putAway.screens++ > 0) return;
+        putAway.pause = pauseToo && OptionsButton::IsShown();
+        if (pauseToo) OptionsButton::Show(false);
         putAway.touch = Scenes::Find("InputController/Canvas/ClickTouch");
         if (putAway.touch) putAway.touch->SetActive(false);
         return;
     }
-    if (!std::exchange(putAway.away, false)) return;
+    if (putAway.screens == 0 || --putAway.screens > 0) return;
     if (putAway.pause) OptionsButton::Show(true);
     // Touch mode, come meanwhile, has no use for it.
     if (putAway.touch && IsController()) putAway.touch->SetActive(true);

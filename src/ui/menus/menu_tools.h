@@ -29,8 +29,10 @@ public:
     static void ShowStatusBars(bool shown);
     // The pause button and the one that brings the touch controls back sit in corners of the screen, where they would
     // show around the frame of a screen that fills the view, under its close button. Such a screen puts them away while
-    // it is open; showing gives back only what was put away.
-    static void ShowCornerButtons(bool shown);
+    // it is open, once, and gives them back as it closes; the buttons come back only as they were, once the last such
+    // screen has closed. A screen that leaves the pause button be, as the dialog box does, puts only the touch button
+    // away.
+    static void ShowCornerButtons(bool shown, bool pauseToo = true);
     // The label at the path, set up to follow the language's font. Its owner writes the text.
     static Ref<Text> ValueLabel(const SceneObject& root, std::string_view path);
 

@@ -76,8 +76,8 @@ void OptionsMenuSetting_New::OnEnable() {
     CheckIcon();
     stick.Lock();
     if (isTitleScreen) return;
-    OptionsButton::Show(false);
-    // The bar of arcana slots would show beside the frame.
+    // The bar of arcana slots would show beside the frame, and the touch button at its corner.
+    Menus::ShowCornerButtons(false);
     barPutAway = GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf();
     if (barPutAway) GameUI::ToggleLowerHud(false);
     Menus::FreezeUnlessNetworked(true);
@@ -93,7 +93,7 @@ void OptionsMenuSetting_New::OnDisable() {
     isConfirming = false;
     ConfirmHandlerUI::ForceQuitConfirmation();
     GameController::pausePressed = false;
-    OptionsButton::Show(true);
+    Menus::ShowCornerButtons(true);
     if (std::exchange(barPutAway, false)) GameUI::ToggleLowerHud(true);
     Menus::FreezeUnlessNetworked(false);
 }

@@ -197,13 +197,13 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
             resetImage->sprite = GameUI::GetInputSprite(inputDev.get(), "Interact");
         }
         if (givenShelf) shelfRef = givenShelf;
-        isActive = true;
+        // The corner buttons would show around the screen.
+        if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
         Object().SetActive(true);
         for (const Ref<Graphic>& graphic : graphicComps) graphic->CrossFadeAlpha(1, fadeTime);
         ActionsController::Instance().ShowUI(false);
-        // The cooldown bar would show beneath the screen's foot, and the corner buttons around it.
+        // The cooldown bar would show beneath the screen's foot.
         GameUI::ToggleLowerHud(false);
-        Menus::ShowCornerButtons(false);
         return;
     }
     if (currentPlayer) currentPlayer->SetEnabled(true);

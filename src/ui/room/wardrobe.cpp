@@ -80,11 +80,11 @@ void WardrobeUI::Activate(Player* givenPlayer, Vec2 position) {
     player = givenPlayer;
     inputDev = givenPlayer->inputDevice;
     activationPosition = position;
-    isActive = true;
+    // The corner buttons would show around the panel.
+    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
     Object().SetActive(true);
-    // The cooldown bar would show through the foot of the panel, and the corner buttons around it.
+    // The cooldown bar would show through the foot of the panel.
     GameUI::ToggleLowerHud(false);
-    Menus::ShowCornerButtons(false);
     LoadOutfits();
 }
 
@@ -92,9 +92,8 @@ void WardrobeUI::Deactivate() {
     if (player) {
         player->fsm->ChangeState(player->fsm->defaultStateName);
         GameUI::ToggleLowerHud(true);
-        Menus::ShowCornerButtons(true);
     }
-    isActive = false;
+    if (std::exchange(isActive, false)) Menus::ShowCornerButtons(true);
     player = nullptr;
     inputDev = {};
     Object().SetActive(false);

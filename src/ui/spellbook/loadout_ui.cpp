@@ -113,9 +113,8 @@ void LoadoutUI::Activate(Player* player, Vec2 position) {
     saveImage->sprite = GameUI::GetInputSprite(inputDev, "Interact");
     cancelImage->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
     isDirty = false;
-    isActive = true;
+    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
     GameUI::ToggleLowerHud(false);
-    Menus::ShowCornerButtons(false);
     activationPosition = position;
     ActionsController::Instance().ShowUI(false);
 }
@@ -123,7 +122,6 @@ void LoadoutUI::Activate(Player* player, Vec2 position) {
 void LoadoutUI::Deactivate() {
     if (curPlayer) {
         GameUI::ToggleLowerHud(true);
-        Menus::ShowCornerButtons(true);
         curPlayer->fsm->ChangeState(curPlayer->fsm->defaultStateName.empty() ? "Idle"
                                                                              : curPlayer->fsm->defaultStateName);
         if (curPlayer->designatedItemID != startRelicID && curPlayer->newItemNoticeUI) {
@@ -144,6 +142,7 @@ void LoadoutUI::Deactivate() {
     // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
     // which must not bring the controls over another screen that is open.
     if (wasOpen) ActionsController::Instance().ShowUI(true);
+    if (wasOpen) Menus::ShowCornerButtons(true);
 }
 
 void LoadoutUI::CloseClicked() {

@@ -124,11 +124,11 @@ void SpellBookUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     currentElementIndex = 0;
     elementPage->loaded = false;
     SetFocus(SBFocus::Player);
-    isActive = true;
+    // The corner buttons would show around the book.
+    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
     activationPosition = givenPosition;
     // On a wide screen the book's foot would lie over the cooldown bar.
     GameUI::ToggleLowerHud(false);
-    Menus::ShowCornerButtons(false);
 }
 
 void SpellBookUI::Deactivate() {
