@@ -181,13 +181,15 @@ TEST_F(StoreTest, AGuestsStandsTakeTheOffersOfTheirOwnSceneHoweverLateItLoads) {
 
     host.RunOnChangeScene({.info = "Fire"});
     offer(1, "HealthUp");
+    host.RunOnSkillItemStoreItemInfo(1, "ShootFireArc");
     RunFrames(2);
     EXPECT_EQ(lastScenes->ItemID(), "ArmorUp");
     lastScenes->DestroyObject();
-    GameController::Instance()->itemIndex = 0;
+    GameController::Instance()->itemIndex = GameController::Instance()->skillIndex = 0;
     host.ClearScene();
 
     const auto first = Open<ItemStoreItem>("ItemStoreItem"), second = Open<ItemStoreItem>("ItemStoreItem");
+    EXPECT_EQ(Open<SkillStoreItem>("SkillStoreItem")->SkillID(), "ShootFireArc");
     EXPECT_EQ(first->ItemID(), "HealthUp");
     EXPECT_FALSE(second->HasOffer()) << second->ItemID();
     EXPECT_EQ(first->shoppers, std::vector{own});
