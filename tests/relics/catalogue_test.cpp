@@ -127,20 +127,22 @@ TEST_F(Catalogue, EveryOrdinaryRelicIsReplacedByACurse) {
     EXPECT_EQ(player->health->healthStat.ModifiedValue(), 540);
 }
 
-// Both devices carry out the relic for the same player, each after draws of its own. (One inventory that is emptied and
-// filled again holds the group in another place, so the relics are compared as a set.)
+// Both devices carry out the relic for the same player, each after draws of its own, and only the host has drawn the
+// curses of the floor's chests and stands. (One inventory that is emptied and filled again holds the group in another
+// place, so the relics are compared as a set.)
 TEST_F(Catalogue, TwoDevicesReplaceOrdinaryRelicsByTheSameCurses) {
-    const auto cursesAfter = [&](int ownDraws) {
+    const auto cursesAfter = [&](int ownDraws, int cursesOffered) {
         for (const std::string& id : Held().GetItemIDList()) Held().RemoveItem(id, true);
         LootManager::Reset();
         for (int i = 0; i < ownDraws; ++i) Random::Value();
+        for (int i = 0; i < cursesOffered; ++i) LootManager::GetAvailableItemID(1);
         for (const char* id : {"BurnChanceUp", "SlowChanceUp", "EvadeUp", "ReplaceNonCursedRelics"}) Give(id);
         std::vector<std::string> held = Held().GetItemIDList();
         std::ranges::sort(held);
         return held;
     };
     BattleServerManager::State = NETWORKSTATE::HOST;
-    const std::vector<std::string> host = cursesAfter(0), guest = cursesAfter(7);
+    const std::vector<std::string> host = cursesAfter(0, 3), guest = cursesAfter(7, 0);
     BattleServerManager::State = NETWORKSTATE::NONE;
     EXPECT_EQ(host.size(), 4u);
     EXPECT_EQ(host, guest);

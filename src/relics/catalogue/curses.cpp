@@ -13,7 +13,12 @@
 
 namespace {
 
-std::string DrawCurse() { return LootManager::GetAvailableItemID(1, false); }
+// In two-device play only the host draws the floor's loot and offers, so the list of what is left differs between
+// the devices: a curse for both is drawn from what the floor began with.
+std::string DrawCurse() {
+    return BattleServerManager::IsNetworked() ? LootManager::GetSharedCurseID()
+                                              : LootManager::GetAvailableItemID(1, false);
+}
 
 // In two-device play both devices run a relic's effect for the same player, so while one of these lives the game's
 // draws come from a seed that both share: the player, the floor and the relics it holds. The device's own draws go on

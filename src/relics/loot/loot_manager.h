@@ -32,6 +32,9 @@ public:
     // A chance of 1 always gives a cursed relic, and one below 0 never.
     static std::string GetAvailableItemID(float givenCursedChance = 0.1f, bool hubOnly = false);
     static std::string GetLockedItemID();
+    // A cursed relic, for an effect that two devices carry out alike from one seed: drawn from all that the floor's
+    // reset would offer with what the players hold now, never from what is left after draws that one device made alone.
+    static std::string GetSharedCurseID();
     static void RemoveIDFromAvailableList(std::string_view givenID);
     static void ResetAvailableItems();
 

@@ -47,6 +47,11 @@ LootManager::IDs LockedRelicsOfLowestTiers() {
     return locked;
 }
 
+// Held, not for sale or only part of a set: never drawn.
+bool IsWithheld(std::string_view id, const Item& relic, const LootManager::IDs& held) {
+    return relic.notForSale || relic.combineOnly || Contains(held, id);
+}
+
 }  // namespace
 
 void LootManager::Initialize() {
@@ -95,6 +100,18 @@ std::string LootManager::GetAvailableItemID(float givenCursedChance, bool hubOnl
 
 std::string LootManager::GetLockedItemID() { return Draw(lockedItemIDList); }
 
+std::string LootManager::GetSharedCurseID() {
+    const IDs held = HeldRelics();
+    IDs curses;
+    for (const auto& [id, relic] : completeItemDict()) {
+        if (relic->isCursed && !relic->hubOnly && !IsWithheld(id, *relic, held)) curses.push_back(id);
+    }
+    if (curses.empty()) return {};
+    const std::string id = Random::Pick(curses);
+    RemoveIDFromAvailableList(id);
+    return id;
+}
+
 void LootManager::RemoveIDFromAvailableList(std::string_view givenID) {
     const std::string id(givenID);
     for (IDs* list : {&cursedHubOnlyItemIDList, &cursedItemIDList, &availableItemIDList}) RemoveFirst(*list, id);
@@ -110,7 +127,7 @@ void LootManager::ResetAvailableItems() {
     for (const auto& [id, relic] : completeItemDict()) {
         if (relic->isCursed && relic->hubOnly) {
             cursedHubOnlyItemIDList.push_back(id);
-        } else if (relic->notForSale || relic->combineOnly || Contains(held, id)) {
+        } else if (IsWithheld(id, *relic, held)) {
             continue;
         } else if (relic->isCursed) {
             cursedItemIDList.push_back(id);
