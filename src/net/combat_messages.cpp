@@ -35,7 +35,9 @@ void Revive(Player& player) {
 // False if that leaves it no health.
 bool TakeHostHealth(Player& player, int health) {
     player.health->SetCurrentHealthValue(health);
-    if (health > 0 && player.IsDead()) Revive(player);
+    // A fall that came in this same frame, behind a stalled link, has not been entered yet, and is undone too.
+    const bool falling = player.fsm && player.fsm->queuedState == Player::deadStateName;
+    if (health > 0 && (player.IsDead() || falling)) Revive(player);
     return health > 0;
 }
 

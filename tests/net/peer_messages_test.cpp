@@ -33,6 +33,12 @@ protected:
         partner = BattleServerManager::Client();
     }
 
+    // What the host sent itself in its last frame, each player's health among it, comes in before what a test hands on.
+    static void BecomeGuest() {
+        BattleServerManager::State = NETWORKSTATE::CLIENT;
+        RunFrames(1);
+    }
+
     std::vector<std::string> ArcanaOf(const Player& player) const {
         std::vector<std::string> ids;
         for (const auto& skill : player.assignedSkills) ids.push_back(skill ? skill->skillID : "");
@@ -177,7 +183,7 @@ TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
     const auto Listed = [](const GameController::Objects& list, const Player& player) {
         return std::ranges::find(list, Ref<SceneObject>(player.Object())) != list.end();
     };
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    BecomeGuest();
     const std::vector<std::pair<Ref<Player>, void (TramsportObject::*)(int)>> fallen = {
         {host, &TramsportObject::RunOnPlayer1HealthChange}, {guest, &TramsportObject::RunOnPlayer2HealthChange}};
     for (const auto& [player, healthChange] : fallen) {
@@ -200,10 +206,22 @@ TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
+// Behind a stalled link the fall and the revival that followed it can come in one frame: the guest's copy went down
+// after its health had come back, and lay there with it while the host's player fought on.
+TEST_F(PeerTest, AFallAndARevivalInOneFrameLeaveThePlayerUpOnTheGuest) {
+    BecomeGuest();
+    partner->RunOnPlayer1HealthChange(0);
+    partner->RunOnPlayer1HealthChange(250);
+    RunFrames(3);
+    EXPECT_FALSE(host->IsDead());
+    EXPECT_EQ(host->health->CurrentHealthValue(), 250);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 // The partner's player climbs out of a pit where its own device puts it. Its copy here once walked back to a spot of
 // this device's choosing, and stood there while the owner had brought it back elsewhere.
 TEST_F(PeerTest, ThePartnersPlayerLeavesAPitWithoutAWayBackOfThisDevicesChoosing) {
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    BecomeGuest();
     host->fsm->ChangeState("Fall");
     bool walkedBack = false;
     const bool climbedOut = RunUntil(
@@ -220,7 +238,7 @@ TEST_F(PeerTest, ThePartnersPlayerLeavesAPitWithoutAWayBackOfThisDevicesChoosing
 // The host's player rises where the host puts it. The guest's copy of it was once put by the guest's own ghost, at a
 // spot of the guest's choosing near where that ghost floated, and had to be pulled back from there.
 TEST_F(PeerTest, APartnerRisenFromItsGhostGoesStraightToWhereItsDeviceSaysItStands) {
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    BecomeGuest();
     partner->RunOnPlayer1HealthChange(0);
     RunFrames(2);
     const Ref<Ghost> ghost = Ghost::currentGhost;
@@ -247,7 +265,7 @@ TEST_F(PeerTest, APartnerRisenFromItsGhostGoesStraightToWhereItsDeviceSaysItStan
 // the host's health that grants it. The ghost saw its player alive before it took the button, and went without placing
 // it, so the guest's player stayed where it fell, far from its partner.
 TEST_F(PeerTest, AGuestRevivedInTheFrameItsButtonReturnsIsStillPlacedByItsGhost) {
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    BecomeGuest();
     guest->SetPosition({6, 0});
     RunFrames(2);
     partner->RunOnPlayer2HealthChange(0);
@@ -273,7 +291,7 @@ TEST_F(PeerTest, AGuestRevivedInTheFrameItsButtonReturnsIsStillPlacedByItsGhost)
 // The guest's copy of the host's ghost saw its player alive before it knew it was ready, and went at once, leaving the
 // button queued: the next ghost on the guest rose with it, without a soul.
 TEST_F(PeerTest, AGhostThatTheHostRevivesInTheFrameItsSoulsArriveWasReadyAndLeavesNoButtonBehind) {
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    BecomeGuest();
     const auto KillHost = [&] {
         partner->RunOnPlayer1HealthChange(0);
         RunFrames(2);
@@ -314,7 +332,7 @@ TEST_F(PeerTest, SoulsThatComeWithTheFallReachTheGuestsGhost) {
     for (int i = 0; i < 8; ++i)
         souls.push_back(GameController::itemSpawner->SpawnItem(PickupPool::SoulPowerup, {5, 5}));
     RunFrames(1);
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    BecomeGuest();
     partner->RunOnPlayer2HealthChange(0);
     for (const Ref<PickupItem>& soul : souls)
         GameController::itemSpawner->ReceivePickup({PickupPool::SoulPowerup, "", soul->netspwanId, guest->playerID});
