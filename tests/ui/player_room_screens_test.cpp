@@ -16,6 +16,7 @@
 #include "ui/room/player_room_ui.h"
 #include "ui/room/relic_chest.h"
 #include "ui/room/wardrobe.h"
+#include "ui/room/wardrobe_touch.h"
 
 namespace {
 
@@ -88,18 +89,23 @@ TEST_F(RoomScreens, TheWardrobeTurnsRoundTheRingAndPutsOnOnlyWhatIsUnlocked) {
     EXPECT_FALSE(wardrobe.isActive);
 }
 
-// It would show in the corner, under the wardrobe's close button.
+// It would show in the corner, under the close button of the wardrobe or of its touch twin.
 TEST_F(RoomScreens, TheWardrobePutsThePauseButtonAwayWhileOpenAndGivesBackOnlyWhatItTook) {
-    OptionsButton::Show(true);
     const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
-    for (const bool shownBefore : {true, false}) {
-        SCOPED_TRACE(shownBefore ? "shown before" : "hidden before");
-        OptionsButton::Show(shownBefore);
-        room->OpenWardrobe(player, 0, 0);
-        EXPECT_FALSE(OptionsButton::IsShown());
-        Tap(KeyCode::Escape);
-        ASSERT_FALSE(room->AnyUIOpen());
-        EXPECT_EQ(OptionsButton::IsShown(), shownBefore);
+    for (const DeviceClass device : {DeviceClass::Controller, DeviceClass::TouchScreen}) {
+        ActionsController::Instance().currentDeviceClass = device;
+        for (const bool shownBefore : {true, false}) {
+            SCOPED_TRACE(Format("{}, {}", device == DeviceClass::Controller ? "pad" : "touch",
+                                shownBefore ? "shown before" : "hidden before"));
+            OptionsButton::Show(shownBefore);
+            room->OpenWardrobe(player, 0, 0);
+            ASSERT_TRUE(room->WardrobeIsOpen());
+            EXPECT_FALSE(OptionsButton::IsShown());
+            room->wardrobes->Deactivate();
+            room->wardrobeTouch->Deactivate();
+            ASSERT_FALSE(room->AnyUIOpen());
+            EXPECT_EQ(OptionsButton::IsShown(), shownBefore);
+        }
     }
 }
 

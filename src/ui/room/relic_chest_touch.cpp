@@ -11,6 +11,7 @@
 #include "relics/item.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(RelicChestTouchUI);
 REGISTER_COMPONENT(RelicItem);
@@ -95,7 +96,8 @@ void RelicChestTouchUI::Activate(Player* player, float, float) {
     currentCategory = ItemCategory::Offense;
     currentSelectionIndex = 0;
     ActionsController::Instance().ShowUI(false);
-    isActive = true;
+    // The pause button would show under its close button.
+    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
     categoryInfoDict = RelicChestUI::ListRelics();
     GameUI::ToggleLowerHud(false);
     for (const auto& [category, button] : categoryButtons)
@@ -118,6 +120,7 @@ void RelicChestTouchUI::Deactivate() {
     // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
     // which must not bring the controls over another screen that is open.
     if (wasOpen) ActionsController::Instance().ShowUI(true);
+    if (wasOpen) Menus::ShowCornerButtons(true);
 }
 
 const std::vector<std::string>& RelicChestTouchUI::CurrentList() const {

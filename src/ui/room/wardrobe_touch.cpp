@@ -14,6 +14,7 @@
 #include "net/battle_server_manager.h"
 #include "player/outfits/outfit.h"
 #include "player/player.h"
+#include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 #include "ui/room/wardrobe.h"
 
@@ -81,7 +82,8 @@ void WardrobeTouchUI::Activate(Player* givenPlayer, Vec2 position) {
     ActionsController::Instance().ShowUI(false);
     player = givenPlayer;
     LoadOutfits();
-    isActive = true;
+    // The pause button would show under its close button.
+    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
     activationPosition = position;
 }
 
@@ -94,6 +96,7 @@ void WardrobeTouchUI::Deactivate() {
     // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
     // which must not bring the controls over another screen that is open.
     if (wasOpen) ActionsController::Instance().ShowUI(true);
+    if (wasOpen) Menus::ShowCornerButtons(true);
     Object().SetActive(false);
 }
 

@@ -24,6 +24,7 @@
 #include "ui/hud/item_notice.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/new_spell_handler.h"
+#include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 #include "ui/spellbook/spell_book_ui.h"
 
@@ -240,7 +241,8 @@ void SpellBookTouchUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     SetEquipSlots(*player);
     LoadEleSkillDict(*player);
     currentElementIndex = 0;
-    isActive = true;
+    // The pause button would show under its close button.
+    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
     ActionsController::Instance().HideTouchStick();
     activationPosition = givenPosition;
     BgActive(true);
@@ -264,6 +266,7 @@ void SpellBookTouchUI::Deactivate() {
     Object().SetActive(false);
     // A book that was not open leaves the stick as another screen set it.
     if (wasOpen && ActionsController::Instance().IsTouchMode()) ActionsController::Instance().ShowTouchStick();
+    if (wasOpen) Menus::ShowCornerButtons(true);
     cardShowPosition = {};
 }
 
