@@ -17,6 +17,7 @@
 #include "ui/room/relic_chest.h"
 #include "ui/room/wardrobe.h"
 #include "ui/room/wardrobe_touch.h"
+#include "ui/spellbook/loadout_ui.h"
 
 namespace {
 
@@ -89,33 +90,35 @@ TEST_F(RoomScreens, TheWardrobeTurnsRoundTheRingAndPutsOnOnlyWhatIsUnlocked) {
     EXPECT_FALSE(wardrobe.isActive);
 }
 
-// It would show in the corner, under the close button of the wardrobe or of its touch twin.
-TEST_F(RoomScreens, TheWardrobePutsThePauseButtonAwayWhileOpenAndGivesBackOnlyWhatItTook) {
+// On a touch screen the wardrobe fills the view, and the pause button would show under its close button; the pad's
+// wardrobe takes half of it, and leaves the button be.
+TEST_F(RoomScreens, TheTouchWardrobePutsThePauseButtonAwayWhileOpenAndGivesBackOnlyWhatItTook) {
     const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
-    for (const DeviceClass device : {DeviceClass::Controller, DeviceClass::TouchScreen}) {
-        ActionsController::Instance().currentDeviceClass = device;
-        for (const bool shownBefore : {true, false}) {
-            SCOPED_TRACE(Format("{}, {}", device == DeviceClass::Controller ? "pad" : "touch",
-                                shownBefore ? "shown before" : "hidden before"));
-            OptionsButton::Show(shownBefore);
-            room->OpenWardrobe(player, 0, 0);
-            ASSERT_TRUE(room->WardrobeIsOpen());
-            EXPECT_FALSE(OptionsButton::IsShown());
-            room->wardrobes->Deactivate();
-            room->wardrobeTouch->Deactivate();
-            ASSERT_FALSE(room->AnyUIOpen());
-            EXPECT_EQ(OptionsButton::IsShown(), shownBefore);
-        }
+    OptionsButton::Show(true);
+    room->OpenWardrobe(player, 0, 0);
+    EXPECT_TRUE(OptionsButton::IsShown());
+    room->wardrobes->Deactivate();
+
+    ActionsController::Instance().currentDeviceClass = DeviceClass::TouchScreen;
+    for (const bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore ? "shown before" : "hidden before");
+        OptionsButton::Show(shownBefore);
+        room->OpenWardrobe(player, 0, 0);
+        ASSERT_TRUE(room->WardrobeIsOpen());
+        EXPECT_FALSE(OptionsButton::IsShown());
+        room->wardrobeTouch->Deactivate();
+        ASSERT_FALSE(room->AnyUIOpen());
+        EXPECT_EQ(OptionsButton::IsShown(), shownBefore);
     }
 }
 
-// With a pad the options open over the wardrobe; closing them must not bring the pause button back under it.
+// With a pad the options open over the loadouts; closing them must not bring the pause button back under it.
 TEST_F(RoomScreens, TheCornerButtonsComeBackOnlyWhenTheLastScreenOverThemCloses) {
     OptionsButton::Show(true);
     const Ref<SceneObject> touchButton = Scenes::Find("InputController")->Find("Canvas/ClickTouch");
     ASSERT_TRUE(touchButton);
     touchButton->SetActive(true);  // As it shows while a pad is in use.
-    PlayerRoomUI::CurrentUI()->OpenWardrobe(player, 0, 0);
+    PlayerRoomUI::CurrentUI()->OpenLoadout(player, 0, 0);
     OptionsMenuSetting_New& options = *OptionsMenuSetting_New::Instance();
     options.Open();
     RunFrames(2);
@@ -123,7 +126,7 @@ TEST_F(RoomScreens, TheCornerButtonsComeBackOnlyWhenTheLastScreenOverThemCloses)
     RunFrames(2);
     EXPECT_FALSE(OptionsButton::IsShown());
     EXPECT_FALSE(touchButton->IsActiveSelf());
-    PlayerRoomUI::CurrentUI()->wardrobes->Deactivate();
+    PlayerRoomUI::CurrentUI()->loadouts->Deactivate();
     EXPECT_TRUE(OptionsButton::IsShown());
     EXPECT_TRUE(touchButton->IsActiveSelf());
 }

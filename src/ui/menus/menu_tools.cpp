@@ -59,7 +59,7 @@ const Sprite* Menus::ButtonSprite(std::string_view action) {
 void Menus::ShowOptionsButton(bool shown) { OptionsButton::Show(shown); }
 
 void Menus::ShowCornerButtons(bool shown, bool pauseToo) {
-    // Screens open over one another, as the options over the wardrobe: the first to open puts the buttons away, and the
+    // Screens open over one another, as the options over the loadouts: the first to open puts the buttons away, and the
     // last to close gives them back.
     static struct {
         int screens = 0;

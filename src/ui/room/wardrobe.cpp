@@ -15,7 +15,6 @@
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "ui/hud/game_ui.h"
-#include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(WardrobeUI);
@@ -80,8 +79,7 @@ void WardrobeUI::Activate(Player* givenPlayer, Vec2 position) {
     player = givenPlayer;
     inputDev = givenPlayer->inputDevice;
     activationPosition = position;
-    // The corner buttons would show around the panel.
-    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
+    isActive = true;
     Object().SetActive(true);
     // The cooldown bar would show through the foot of the panel.
     GameUI::ToggleLowerHud(false);
@@ -93,7 +91,7 @@ void WardrobeUI::Deactivate() {
         player->fsm->ChangeState(player->fsm->defaultStateName);
         GameUI::ToggleLowerHud(true);
     }
-    if (std::exchange(isActive, false)) Menus::ShowCornerButtons(true);
+    isActive = false;
     player = nullptr;
     inputDev = {};
     Object().SetActive(false);
