@@ -71,6 +71,8 @@ public:
     // The build that this object's player leaves home with, once it has been chosen.
     std::shared_ptr<PlayerData> selfPlayerData;
     bool isMapCreated = false;
+    // The number of changes of scene announced here when this object's report of a scene built arrived.
+    int mapCreatedScene = -1;
     Vec2 inputMove, currentVet;
     // The number of the latest move vector that the host relayed, and of the latest that was applied.
     int serverIndex = 0, currentIndex = 0;

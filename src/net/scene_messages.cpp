@@ -58,6 +58,7 @@ void TramsportObject::RunGetlayoutGeneratortempStr(const std::string& json) {
 
 void TramsportObject::RunReCallMapCreatState() {
     isMapCreated = true;
+    mapCreatedScene = scenesAnnounced;
     Log::Info("{} isMapCreated true  ", Name());
 }
 

@@ -116,6 +116,26 @@ TEST_F(PeerTest, AReportOfTheNewSceneThatComesBeforeItLoadsHereIsKept) {
     EXPECT_TRUE(partner->isMapCreated);
 }
 
+// After a loss the guest can be handed the host's change of scene and its report of the new scene built in one frame,
+// before it begins to follow. That report is kept; one of the scene before, or the guest's own, is not.
+TEST_F(PeerTest, AGuestKeepsTheHostsReportOfTheSceneItIsAboutToLoad) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    hostObject->RunReCallMapCreatState();
+    partner->RunReCallMapCreatState();
+    hostObject->RunOnChangeScene({.info = "DevHub"});
+    hostObject->RunReCallMapCreatState();
+    GameController::LoadLevel("DevHub");
+    EXPECT_TRUE(hostObject->isMapCreated);
+    EXPECT_FALSE(partner->isMapCreated);
+
+    GameController::LoadLevel("DevHub");
+    RunFrames(1);
+    GameController::LoadLevel("DevHub");
+    EXPECT_FALSE(hostObject->isMapCreated) << "no change was announced for this one";
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 // Found by the host's fuzzer, whose frames slowed and whose memory grew with every request: a guest that asks for its
 // player again and again gets one, and ghost presses that no ghost takes queue only so far, the latest kept.
 TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {

@@ -33,9 +33,19 @@
 
 namespace {
 
+// Whether the host's report of a scene built, which this guest holds, is of the scene that it is about to load: the
+// host announced that change, and built the scene after it, before this device began to follow. The report comes once.
+bool HoldsHostsReportOfNextScene() {
+    static int announcedAtLastChange = 0;
+    const int announced = std::exchange(announcedAtLastChange, TramsportObject::scenesAnnounced);
+    const Ref<TramsportObject> host = BattleServerManager::Server();
+    return BattleServerManager::IsClient() && host && host->isMapCreated &&
+           announced != TramsportObject::scenesAnnounced && host->mapCreatedScene == TramsportObject::scenesAnnounced;
+}
+
 // Nobody may be hit from here until both devices have the new scene. The reports of the scene built are forgotten as
-// the change begins, and not again as it loads: the other device may have built the new scene meanwhile, and it
-// reports that once.
+// the change begins, except one of the new scene itself, and not again as it loads: the other device may have built
+// the new scene meanwhile, and it reports that once.
 void AnnounceSceneChangeToNetwork(bool begins) {
     DisconnectUI::lastState = BattleServerManager::State;
     if (const auto self = BattleServerManager::Self()) self->SetLoadedState(false);
@@ -44,11 +54,13 @@ void AnnounceSceneChangeToNetwork(bool begins) {
         network->onClicentDisconnect.Add(network, &BattleServerManager::OpenDisconnectPanel);
     }
     if (begins) {
+        const bool keepsHostsReport = HoldsHostsReportOfNextScene();
         for (const auto& object : {BattleServerManager::Server(), BattleServerManager::Client()}) {
             if (object) object->isMapCreated = false;
         }
         Log::Info("ServerObject isMapCreated false  ");
         Log::Info("ClientObject isMapCreated false  ");
+        if (keepsHostsReport) BattleServerManager::Server()->isMapCreated = true;
     }
     Party::SetHurtBoxesActive(false);
 }
