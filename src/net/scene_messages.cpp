@@ -1,6 +1,7 @@
 // The messages that hold both devices in the same scene and share what happens in it.
 
 #include "engine/engine.h"
+#include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
 #include "net/player_sync.h"
@@ -34,8 +35,15 @@ void TramsportObject::RunSendEnterNextScene() {
 
 void TramsportObject::RunOnEnterNextScene() {
     const Ref<LevelSummary> summary = LevelSummary::Instance();
+    const auto waits = [&] { return summary && summary->activated && !summary->nextLevelName.empty(); };
+    // Behind a stalled link the host's closing of the summary can come in the frame that brings its change of scene,
+    // before this device's exit has followed that change and opened the summary: it follows it now.
+    if (!waits() && HostObject().SceneDataInfo) {
+        for (const Ref<NextLevelLoader>& exit : Scenes::FindComponents<NextLevelLoader>())
+            if (exit->ReceiveLoad()) break;
+    }
     // Only a summary that an exit opened knows where to go.
-    if (!summary || summary->nextLevelName.empty()) throw WireError("no level summary waits for it");
+    if (!waits()) throw WireError("no level summary waits for it");
     ++scenesAnnounced;
     ResetSceneCounters();
     summary->NetDeactivate();

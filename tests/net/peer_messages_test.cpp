@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "game/flow/next_level_loader.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/ghost.h"
@@ -13,6 +14,7 @@
 #include "relics/pickups/item_spawner.h"
 #include "support/game_fixture.h"
 #include "ui/menus/character_select.h"
+#include "ui/menus/level_summary.h"
 
 namespace {
 
@@ -133,6 +135,22 @@ TEST_F(PeerTest, AGuestKeepsTheHostsReportOfTheSceneItIsAboutToLoad) {
     RunFrames(1);
     GameController::LoadLevel("DevHub");
     EXPECT_FALSE(hostObject->isMapCreated) << "no change was announced for this one";
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// Behind a stalled link the host's change of scene and its closing of the floor's summary reach the guest in one frame,
+// before the guest's exit has opened that summary. The closing was dropped, and the guest waited at its summary for
+// good while the host waited on its loading screen for the guest.
+TEST_F(PeerTest, AGuestTakesTheHostsClosingOfASummaryThatItsExitHasStillToOpen) {
+    const Ref<NextLevelLoader> exit = MakeObjectWith<NextLevelLoader>({15, 10});
+    exit->showLevelSummary = true;
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    hostObject->RunOnChangeScene({.info = "DevHub"});
+    EXPECT_NO_THROW(hostObject->RunOnEnterNextScene());
+    EXPECT_FALSE(hostObject->SceneDataInfo);
+    EXPECT_FALSE(LevelSummary::Instance()->activated);
+    EXPECT_EQ(GameController::queuedLevelName, "DevHub");
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 

@@ -32,6 +32,9 @@ public:
     void LoadLev();
     // Follows the host's record of where both devices go next. False if the name is none of the game's scenes.
     bool FollowSceneRecord(std::string_view info);
+    // Follows the record that waits on the host's object, if there is one; each frame, or at once when the host's
+    // next message needs it followed.
+    bool ReceiveLoad();
 
     std::string nextLevelName;
     bool showLevelSummary = false;
@@ -44,7 +47,6 @@ public:
     float overheadPromptHeight = 2.5f;
 
 private:
-    bool ReceiveLoad();
     // Lets go of an owner that has died or is too far away, and says whether it did.
     bool Decative();
     void LoadNextLev();
