@@ -53,6 +53,8 @@ void Boss::OnDestroy() {
 
 const TargetInfo& Boss::UpdateTargetInfo(float rangeOverride, bool reqLOS) {
     static const TargetInfo none;
+    // The host picks among the players; its guest's copy keeps that pick.
+    if (BattleServerManager::IsClient()) return Enemy::UpdateTargetInfo(rangeOverride, reqLOS);
     const TargetFilter filter{
         .playerTagOnly = true, .excludeTarget = &Object(), .requireLOS = reqLOS, .LOSLayerMask = lineOfSightLayerMask};
     bossTargetList = GetAllTargetsInRange(*targetGroup, Position(),

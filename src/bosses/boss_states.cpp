@@ -76,7 +76,7 @@ int Boss::BossReadyState::GetAttackPatternIndex() {
         if (ultimate->UltIsReady()) return bossUltimateAttackPatternIndex;
     }
     const int attackPatternCount = static_cast<int>(parent->attackPatternList.size());
-    return (parent->attackPatternIndex + Random::Range(1, attackPatternCount)) % attackPatternCount;
+    return (parent->attackPatternIndex + parent->Draws().Range(1, attackPatternCount)) % attackPatternCount;
 }
 
 void Boss::BossHurtState::OnEnter() {

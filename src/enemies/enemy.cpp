@@ -82,6 +82,19 @@ void Enemy::OnDestroy() {
     Entity::OnDestroy();
 }
 
+Rng& Enemy::Draws() { return netController ? draws : Random::Game(); }
+
+void Enemy::SeedDraws(uint32_t seed) {
+    drawSeed = seed;
+    draws = Rng(seed);
+}
+
+void Enemy::LeaveEnemyList(SceneObject& object) {
+    std::erase(GameController::enemies, &object);
+    std::erase_if(unlisted, [](const Ref<SceneObject>& gone) { return !gone; });
+    AddUnique(unlisted, &object);
+}
+
 void Enemy::WatchProxy() {
     if (!fsm->isNetEnemy) return;
     deleyNoConnectTime = netController ? proxyGraceTime : deleyNoConnectTime - Time::Delta();

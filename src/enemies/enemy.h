@@ -3,6 +3,7 @@
 #include "core/entity/entity.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skill_rules.h"
+#include "engine/base/random.h"
 
 class CooldownManager;
 class NetEnemyController;
@@ -111,6 +112,8 @@ public:
     const TargetInfo& closestTargetInfo() const { return target; }
     void SetClosestTargetInfo(const TargetInfo& info);
     void ReceiveNetTarget(const TargetInfo& info) { target = info; }
+    // A guest's copy keeps the target that the host chose, and sees where it stands now.
+    void RefreshNetTarget();
     // Whether it has a target that still exists.
     bool HasLiveTarget() const { return target.gameObject && target.hurtBoxTransform; }
 
@@ -249,8 +252,20 @@ public:
     Vec2 currentSurroundPoint;  // From the target; zero for none.
     RoutineHandle armorFlashInRoutine;
 
+    // What its states choose at random: the target of a roam, a dash's swerve, a taunt. With a proxy each state that
+    // the host's enemy enters draws from a seed of its own, which goes to the guest's copy with the state, so that the
+    // two choose alike; otherwise these are the game's own numbers.
+    Rng& Draws();
+    // Begins the draws of a state afresh.
+    void SeedDraws(uint32_t seed);
+    uint32_t DrawSeed() const { return drawSeed; }
+
     // Through which a guest's copy follows the host's. Without `needsNetProxy` each device has an enemy of its own.
     Ref<NetEnemyController> netController;
+    // Those that have a proxy and yet are not on the game's list of enemies, as a rat is not, in the order they came;
+    // proxies bind them after those on the list.
+    static inline ObjectList unlisted;
+    static void LeaveEnemyList(SceneObject& object);
     bool needsNetProxy = true;
     // How long a guest's copy may yet live without its proxy.
     static constexpr float proxyGraceTime = 3;
@@ -293,4 +308,6 @@ private:
     bool WalkPath(bool chasingTarget, Vec2 start, Vec2 end, std::string_view moveAnimName, bool faceTarget);
 
     TargetInfo target;
+    Rng draws;
+    uint32_t drawSeed = 0;
 };

@@ -46,7 +46,17 @@ void Enemy::SendTarget(const TargetInfo& info) const {
                                  hasPath ? Format("{0}/{1}", hurtBox->Parent()->Name(), hurtBox->Name()) : "null");
 }
 
+// The host sends a target when it chooses one; what the guest's copy aims at or walks to is where it stands now.
+void Enemy::RefreshNetTarget() {
+    if (target.gameObject)
+        target = GetTargetInfoFromObject(target.gameObject, Distance(target.gameObject->Position(), Position()));
+}
+
 const TargetInfo& Enemy::UpdateTargetInfo(float rangeOverride, bool reqLOS) {
+    if (BattleServerManager::IsClient() && needsNetProxy) {
+        RefreshNetTarget();
+        return target;
+    }
     // One that is still behind its card can be given orders before it has joined a side.
     const ObjectList& candidates = targetGroup ? *targetGroup : GameController::allies;
     SetClosestTargetInfo(GetClosestTarget(candidates, Position(),

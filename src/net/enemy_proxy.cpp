@@ -42,19 +42,25 @@ Ref<Entity> NetEnemyController::TrackedEntity() const { return trackTarget; }
 void NetEnemyController::TryToBind() {
     // Not to an enemy of the scene that is going, nor before the new floor is peopled.
     if (trackName.empty() || (!IsServer() && GameController::IsChangingScene())) return;
-    for (const Ref<SceneObject>& object : GameController::enemies) {
-        const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
-        if (!enemy || enemy->netController || enemy->enemyTypeString != trackName) continue;
-        trackTarget = enemy;
-        isTracked = true;
-        enemy->netController = this;
-        if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
-        // Until the host's first report, the guest's copy stays where it is.
-        position = Vec3(enemy->Position());
-        SetP2Connect();
-        if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}));
-        return;
+    for (const ObjectList* list : {&GameController::enemies, &Enemy::unlisted}) {
+        for (const Ref<SceneObject>& object : *list) {
+            const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
+            if (enemy && !enemy->netController && enemy->enemyTypeString == trackName) return BindTo(enemy);
+        }
     }
+}
+
+void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
+    trackTarget = enemy;
+    isTracked = true;
+    enemy->netController = this;
+    // Until its first state, both devices' copies draw alike from the proxy's number.
+    enemy->SeedDraws(NetId());
+    if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
+    // Until the host's first report, the guest's copy stays where it is.
+    position = Vec3(enemy->Position());
+    SetP2Connect();
+    if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}), tempDrawSeed);
 }
 
 void NetEnemyController::Lead() {
@@ -84,6 +90,7 @@ void NetEnemyController::Follow() {
     if (!trackTarget) return;
     if (!hostEnemyName.Value().empty()) trackTarget->Object().SetName(hostEnemyName);
     trackTarget->fsm->isNetEnemy = true;
+    trackTarget->RefreshNetTarget();
     const Vec2 here = trackTarget->Position(), there = position.Value().XY();
     trackTarget->SetPosition(Distance(here, there) > jumpFrom ? there : Lerp(here, there, shareOfGap));
 }
@@ -98,7 +105,7 @@ void NetEnemyController::OnHealthReceived() {
 
 void NetEnemyController::RunSetP2Connect() {
     isP2Connect = true;
-    if (trackTarget && target) SetNextState(trackTarget->fsm->CurrentStateName());
+    if (trackTarget && target) SetNextState(trackTarget->fsm->CurrentStateName(), trackTarget->DrawSeed());
 }
 
 void NetEnemyController::RunSetEnemyPos() {
@@ -126,13 +133,15 @@ void NetEnemyController::RunGetNullTarget() {
     if (trackTarget && !IsServer()) trackTarget->ReceiveNetTarget({});
 }
 
-void NetEnemyController::RunOnSetNextState(const std::string& stateName) {
+void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_t drawSeed) {
     if (IsServer() || !isP2Connect) return;
     if (!trackTarget) {
         tempStateName = stateName;
+        tempDrawSeed = drawSeed;
         return;
     }
     trackTarget->fsm->isNetEnemy = true;
+    trackTarget->SeedDraws(drawSeed);
     if (!trackTarget->fsm->ChangeNetState(stateName))
         Log::Warning("错误！ {} 动作失败 {}", trackTarget->Name(), stateName);
 }

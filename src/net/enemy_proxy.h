@@ -39,13 +39,15 @@ public:
     NET_RELAY(SetTargetName, GetTargetName, float distance, const std::string& targetName, Vec3 targetPosition,
               Vec3 hurtBoxPosition, const std::string& hurtBoxName);
     NET_RELAY(SetUnTargetName, GetNullTarget);
-    NET_RELAY(SetNextState, OnSetNextState, const std::string& stateName);
+    // With the seed of what the state draws.
+    NET_RELAY(SetNextState, OnSetNextState, const std::string& stateName, uint32_t drawSeed);
     NET_RELAY(SetTargetChange, GetTargetChange, const std::string& name);
     NET_COMMAND(DestorySelf);
     NET_REMOTE_CALL(NetConnent);
 
 private:
     void TryToBind();
+    void BindTo(const Ref<Enemy>& enemy);
     void Lead();
     void KeepCopyAlive();
     void Follow();
@@ -55,6 +57,7 @@ private:
     // work a moment before this device's, and a state that is missed, such as a summoning, would never be caught up.
     std::shared_ptr<TargetInfo> tempTargetinfo;
     std::string tempStateName;
+    uint32_t tempDrawSeed = 0;
     Ref<Entity> target;
     // How long the host still waits for the binding to be confirmed.
     float downtimeToSpaw = 5.0f;

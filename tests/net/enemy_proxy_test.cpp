@@ -3,7 +3,10 @@
 #include <thread>
 
 #include "core/core.h"
+#include "enemies/archetypes/zone_enemy.h"
 #include "enemies/enemy.h"
+#include "enemies/skills/movement_skills.h"
+#include "enemies/skills/utility_skills.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "support/game_fixture.h"
@@ -37,6 +40,28 @@ protected:
             [&] { return condition() || (std::this_thread::sleep_for(std::chrono::milliseconds(1)), false); }, 60);
     }
 
+    // A further proxy of the host's, and this device's instance of it, which binds the next enemy of that kind.
+    std::pair<Ref<NetEnemyController>, Ref<NetEnemyController>> ProxyFor(const std::string& kind) {
+        const auto manager = BattleServerManager::Instance();
+        const Ref<NetEnemyController> hosts = proxy->Manager()->Spawn(manager->enemyCtrl)->Get<NetEnemyController>();
+        hosts->isP2Connect = true;
+        const uint32_t id = hosts->NetId();
+        EXPECT_TRUE(Eventually([&] {
+            return manager->FindObject(id) && manager->FindObject(id)->Get<NetEnemyController>()->isP2Connect;
+        }));
+        const Ref<NetEnemyController> here = manager->FindObject(id)->Get<NetEnemyController>();
+        here->trackName = kind;
+        return {hosts, here};
+    }
+
+    // Plays the host's part: its enemy, with a proxy, enters the state as the host's would.
+    static void EnterAsHost(Enemy& hostsEnemy, const std::string& state, const Ref<SceneObject>& target) {
+        BattleServerManager::State = NETWORKSTATE::HOST;
+        if (target) hostsEnemy.SetClosestTargetInfo(Entity::GetTargetInfoFromObject(target, 3));
+        hostsEnemy.fsm->ChangeState(state, true);
+        BattleServerManager::State = NETWORKSTATE::CLIENT;
+    }
+
     Ref<NetEnemyController> proxy;
     Ref<Enemy> enemy;
 };
@@ -51,8 +76,8 @@ TEST_F(EnemyProxyTest, TheGuestsCopyFollowsPlaceHealthAndRemoval) {
 }
 
 TEST_F(EnemyProxyTest, AStateThatTheEnemyLacksIsPassedOver) {
-    proxy->OnSetNextState("NoSuchState");
-    proxy->OnSetNextState("Hurt");
+    proxy->OnSetNextState("NoSuchState", 0);
+    proxy->OnSetNextState("Hurt", 0);
     EXPECT_TRUE(Eventually([&] { return enemy->IsInState("Hurt"); }));
 }
 
@@ -64,7 +89,7 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
     ASSERT_TRUE(Eventually(
         [&] { return manager->FindObject(2) && manager->FindObject(2)->Get<NetEnemyController>()->isP2Connect; }));
     manager->FindObject(2)->Get<NetEnemyController>()->trackName = "SuperSummoner";
-    hosts->OnSetNextState("SuperSummonerOrbMinion");
+    hosts->OnSetNextState("SuperSummonerOrbMinion", 0);
     RunFrames(10);
 
     const Ref<Enemy> summoner = Enemy::Spawn("SuperSummoner", {3, 0});
@@ -93,6 +118,80 @@ TEST_F(EnemyProxyTest, AProxyThatArrivesDuringASceneChangeBindsInTheNewScene) {
     EXPECT_TRUE(Eventually([&] { return knight->fsm->isNetEnemy; }));
     hosts->position = Vec3(12, 0, 0);
     EXPECT_TRUE(Eventually([&] { return Distance(knight->Position(), {12, 0}) < 0.1f; }));
+}
+
+// What a state chose at random, seen from the enemy's home or its target, so that two enemies apart compare.
+struct DrawnChoice {
+    std::string kind, state;
+    bool hasTarget;
+    std::function<Vec2(Enemy&)> choice;
+};
+
+class GuestsCopyDrawsAsTheHost : public EnemyProxyTest, public testing::WithParamInterface<DrawnChoice> {};
+
+// The guest's copy chose with its own numbers, and so roamed, dashed or landed elsewhere than the host's enemy.
+TEST_P(GuestsCopyDrawsAsTheHost, InTheStateThatTheHostSent) {
+    const DrawnChoice& row = GetParam();
+    const Vec2 hostsPlace(-8, 0), copysPlace(8, 0), toTarget(3, 0);
+    const auto mark = [&](std::string_view name, Vec2 place) {
+        const Ref<SceneObject> target = row.hasTarget ? SceneObject::Create(std::string(name)) : nullptr;
+        if (target) target->SetPosition(place + toTarget);
+        return target;
+    };
+    const Ref<SceneObject> hostsTarget = mark("HostsPrey", hostsPlace), copysTarget = mark("CopysPrey", copysPlace);
+
+    // The host's enemy needs a proxy only to seed its draws, and this one binds nothing.
+    const Ref<Enemy> hostsEnemy = Enemy::Spawn(row.kind, hostsPlace);
+    hostsEnemy->netController = ProxyFor("").second;
+    const auto [hostsProxy, copysProxy] = ProxyFor(row.kind);
+    const Ref<Enemy> copy = Enemy::Spawn(row.kind, copysPlace);
+    ASSERT_TRUE(Eventually([&] { return copy->fsm->isNetEnemy; }));
+    if (copysTarget) hostsProxy->GetTargetName(3, "CopysPrey", copysPlace + toTarget, copysPlace + toTarget, "null");
+    RunFrames(2);
+
+    EnterAsHost(*hostsEnemy, row.state, hostsTarget);
+    ASSERT_TRUE(hostsEnemy->IsInState(row.state));
+    RunFrames(1);
+    const Vec2 hosts = row.choice(*hostsEnemy);
+    const uint32_t seed = hostsEnemy->DrawSeed();
+    hostsProxy->OnSetNextState(row.state, seed);
+    ASSERT_TRUE(Eventually([&] { return copy->IsInState(row.state) && copy->DrawSeed() == seed; }));
+    RunFrames(1);
+    EXPECT_NEAR_VEC2(row.choice(*copy), hosts, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnemyProxyTest, GuestsCopyDrawsAsTheHost,
+    testing::Values(
+        DrawnChoice{"Pinata", "Roam", false, [](Enemy& pinata) { return pinata.movement->moveVector; }},
+        // Not on the game's list of enemies, a rat was never bound, and scurried about as it pleased.
+        DrawnChoice{"Rat", "Roam", false, [](Enemy& rat) { return rat.movement->moveVector; }},
+        DrawnChoice{"FlameZoneEnemy", "Reposition", false,
+                    [](Enemy& caster) {
+                        return caster.fsm->GetState<ZoneEnemy::ZoneRepositionState>("Reposition")->targetLocation -
+                               caster.myOrigin;
+                    }},
+        DrawnChoice{"Archer", "Dash", true,
+                    [](Enemy& archer) { return archer.fsm->GetState<Enemy::DashState>("Dash")->dashVector; }},
+        DrawnChoice{"Rogue", "RandomTeleport", true,
+                    [](Enemy& rogue) {
+                        const auto teleport = rogue.fsm->GetState<Enemy::RandomTeleportState>("RandomTeleport");
+                        return teleport->teleportLocation - teleport->targetPosition;
+                    }}),
+    [](const auto& info) { return info.param.kind + info.param.state; });
+
+// The host names a target once, when it chooses it; the copy aimed and walked at the place it had then.
+TEST_F(EnemyProxyTest, TheGuestsCopySeesItsTargetWhereItNowStands) {
+    const Ref<SceneObject> prey = SceneObject::Create("Prey");
+    prey->SetPosition({3, 0});
+    proxy->GetTargetName(3, "Prey", Vec3(3, 0, 0), Vec3(3, 0, 0), "null");
+    ASSERT_TRUE(Eventually([&] { return enemy->closestTargetInfo().gameObject == prey; }));
+
+    prey->SetPosition({-6, 4});
+    RunFrames(1);
+    EXPECT_NEAR_VEC2(enemy->closestTargetInfo().position, Vec2(-6, 4), 1e-4f);
+    EXPECT_NEAR(enemy->UpdateTargetInfo().distance, Distance(enemy->Position(), {-6, 4}), 1e-4f);
+    EXPECT_EQ(enemy->closestTargetInfo().gameObject, prey);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ void FireBoss::FireBossVacuumExplosionState::ExecuteSkill() {
     const Vec2 centre = parent->closestTargetInfo().position;
     CreateVacuumExplosion(centre);
     // The four straight directions, or the four diagonals.
-    for (int position = Random::Range(0, countOffset); position < totalPosition; position += countOffset) {
+    for (int position = parent->Draws().Range(0, countOffset); position < totalPosition; position += countOffset) {
         CreateVacuumExplosion(centre + spawnDistance * Globals::GetCirclePositionVector(totalPosition, position));
     }
     PlaySound("EarthExplosion");
@@ -146,7 +146,8 @@ void FireBoss::FireBossVacuumExplosionState::ExecuteSkill() {
 }
 
 void FireBoss::FireBossVacuumExplosionState::CreateVacuumExplosion(Vec2 position) const {
-    const auto blast = ChaosInst<VacuumExplosion>(VacuumExplosion::Template(), Randomize(position, 1, 1.5f, 1));
+    const auto blast =
+        ChaosInst<VacuumExplosion>(VacuumExplosion::Template(), Randomize(position, 1, 1.5f, 1, parent->Draws()));
     Arm(blast->attack);
     blast->delayDuration = 2 * windupTime;
     blast->fuseDuration = windupTime;

@@ -106,8 +106,9 @@ Routine FireBoss::FireBossHeelDropState::MeteorRain(FacingDirection facing) {
 }
 
 Vec2 FireBoss::FireBossHeelDropState::MeteorSpot(bool aimed) {
-    if (aimed && parent->UpdateTargetInfo()) return Randomize(parent->closestTargetInfo().position, 1, 2, 1);
-    return Randomize(parent->stageCenter, 1, 10, 1.5f);
+    if (aimed && parent->UpdateTargetInfo())
+        return Randomize(parent->closestTargetInfo().position, 1, 2, 1, parent->Draws());
+    return Randomize(parent->stageCenter, 1, 10, 1.5f, parent->Draws());
 }
 
 void FireBoss::FireBossHeelDropState::ExitTransition() {

@@ -50,6 +50,7 @@ void FSM::ChangeState(std::string_view targetStateName, bool allowSelfTransition
 
     IState* target = Find(targetStateName);
     if (!target) return Log::Warning("{} not found!", targetStateName);
+    target->OnNetEnter();
     if (SwitchTo(*target)) currentState->OnNetStart();
 }
 

@@ -9,8 +9,21 @@ bool IState::IsCurrent() const { return fsm->currentState == this; }
 
 bool IState::WasReentered() const { return IsCurrent() && fsm->previousState == this; }
 
+namespace {
+
+Enemy* HostsEnemyWithProxy(Component* owner) {
+    if (!BattleServerManager::IsHost()) return nullptr;
+    auto* enemy = dynamic_cast<Enemy*>(owner);
+    return enemy && enemy->netController ? enemy : nullptr;
+}
+
+}  // namespace
+
+// Each seed comes from the enemy's own sequence, so that the game's numbers are drawn as they would be on one device.
+void IState::OnNetEnter() {
+    if (Enemy* enemy = HostsEnemyWithProxy(owner)) enemy->SeedDraws(enemy->Draws().Next());
+}
+
 void IState::OnNetStart() {
-    if (!BattleServerManager::IsHost()) return;
-    const auto* enemy = dynamic_cast<Enemy*>(owner);
-    if (enemy && enemy->netController) enemy->netController->SetNextState(name);
+    if (const Enemy* enemy = HostsEnemyWithProxy(owner)) enemy->netController->SetNextState(name, enemy->DrawSeed());
 }

@@ -21,7 +21,9 @@ public:
     virtual void Update() {}
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
-    // After OnEnter: a host tells its guest which state an enemy has entered.
+    // Before the change to this state: a host's enemy seeds the draws that the state will make.
+    void OnNetEnter();
+    // After OnEnter: a host tells its guest which state an enemy has entered, and with which seed.
     void OnNetStart();
 
     bool IsCurrent() const;

@@ -38,7 +38,7 @@ void ZoneEnemy::ZoneIdleState::Update() {
 
 void ZoneEnemy::ZoneRepositionState::OnEnter() {
     PlayDirSimple(parent->anim, "Run");
-    const Vec2 spot = parent->myOrigin + Random::InsideUnitCircle() * maxRange;
+    const Vec2 spot = parent->myOrigin + parent->Draws().InsideUnitCircle() * maxRange;
     targetLocation = Globals::GetLinecastVector(parent->Position(), spot, parent->lineOfSightLayerMask);
     parent->FaceTarget(targetLocation, 2);
     giveUpStopwatch.SetIsRunning(true);
@@ -67,11 +67,13 @@ void ZoneEnemy::ZoneAttackState::Update() {
 }
 
 float ZoneEnemy::ZoneAttackState::EnterTime() const {
-    return parent->isStationary ? Random::Range(0.125f, 0.5f) : Random::Range(0.5f, 0.75f);
+    Rng& draws = parent->Draws();
+    return parent->isStationary ? draws.Range(0.125f, 0.5f) : draws.Range(0.5f, 0.75f);
 }
 
 float ZoneEnemy::ZoneAttackState::ExitTime() const {
-    return parent->isStationary ? Random::Range(0.5f, 0.75f) : Random::Range(1.0f, 1.25f);
+    Rng& draws = parent->Draws();
+    return parent->isStationary ? draws.Range(0.5f, 0.75f) : draws.Range(1.0f, 1.25f);
 }
 
 void ZoneEnemy::ZoneAttackState::ExecuteAttack() {

@@ -419,7 +419,7 @@ private:
     Vec2 GetStrafeVector(Vec2 target) {
         const Vec2 P = parent->Position();
         useStrafe = true;
-        strafeRight = Globals::RandBool();
+        strafeRight = parent->Draws().Value() < 0.5f;
         calcDist = Distance(target, P);
         if (calcDist > 2.5f) {
             const Vec2 toTarget = (target - P).Normalized();

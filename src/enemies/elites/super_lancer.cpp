@@ -165,7 +165,8 @@ private:
         }
         const StopwatchState tick = VodezUzavaduzu::CheckInterval(stabStopwatchID);
         if (tick == StopwatchState::Ready) {
-            spawnPosition = parent->HurtBoxPosition() + perpendVector * Random::Range(-spreadValue, spreadValue);
+            spawnPosition =
+                parent->HurtBoxPosition() + perpendVector * parent->Draws().Range(-spreadValue, spreadValue);
             CreateLanceStab(spawnPosition, targetVector, windupTime);
             if (!std::exchange(initialAttackStarted, true)) {
                 initialAttackTimer.SetDelay(windupTime, false, true);

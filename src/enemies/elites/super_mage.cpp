@@ -62,7 +62,7 @@ public:
     using State::State;
 
     void OnEnter() override {
-        attackStateName = Random::Value() < 0.3f ? "SuperMageCircleAttack" : "SuperMageAttack";
+        attackStateName = parent->Draws().Value() < 0.3f ? "SuperMageCircleAttack" : "SuperMageAttack";
         fsm->ChangeState(attackStateName);
     }
 };

@@ -109,7 +109,7 @@ public:
         const bool regenReady = parent->regenState && parent->regenState->IsReady();
         cloneCount = parent->maxCloneCount = regenReady ? 4 : 3;
         const int ring = regenReady ? 12 : 9;
-        const int first = Random::Range(0, ring);
+        const int first = parent->Draws().Range(0, ring);
         Enemy::PlayTeleportSmokeEffect(parent->Position());
         for (int k = 0; k < cloneCount * 3; k += 3) {
             const float angle = 2 * Math::Pi * static_cast<float>(first + k) / static_cast<float>(ring);

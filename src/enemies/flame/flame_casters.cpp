@@ -58,7 +58,7 @@ class FlameMage : public Mage {
             arc.positiveApproach = std::exchange(positiveArc, !positiveArc);
             arc.targetVector = targetVector;
             arc.flyTime = 0.75f;
-            arc.arcRange = Random::Range(2.5f, 5.0f);
+            arc.arcRange = parent->Draws().Range(2.5f, 5.0f);
             arc.FlipSprite(targetVector);
             arc.SetEnabled(false);
         }
@@ -105,7 +105,7 @@ class FlameMage : public Mage {
 
     private:
         void CreateFirePillar() {
-            const Vec2 spot = Randomize(parent->closestTargetInfo().position, 1, 0.5f, 1);
+            const Vec2 spot = Randomize(parent->closestTargetInfo().position, 1, 0.5f, 1, parent->Draws());
             currentFP = ChaosInst<FirePillar>(FirePillar::Template(), spot);
             Arm(currentFP->attack);
             currentFP->delay = windupTime;

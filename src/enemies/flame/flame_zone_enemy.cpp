@@ -43,8 +43,9 @@ class FlameZoneEnemy : public ZoneEnemy {
         void PlayFireBurst() const { EmitFireBurst(3, parent->HurtBoxPosition()); }
         void Stamp() const {
             PlayDirectional(parent->anim, "Attack", strikePose);
-            const Vec2 direction = Vec2::FromAngle(Random::Range(0.0f, 360.0f));
-            CreateThrownFireball(direction * Random::Range(1.0f, parent->attackRadius));
+            Rng& draws = parent->Draws();
+            const Vec2 direction = Vec2::FromAngle(draws.Range(0.0f, 360.0f));
+            CreateThrownFireball(direction * draws.Range(1.0f, parent->attackRadius));
             PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(20, 0.1f, 4, -1, parent->Position());
         }
         void CreateThrownFireball(Vec2 offset) const {

@@ -79,10 +79,10 @@ bool Enemy::DashState::PitLiesAhead() const {
                            ChaosCollisions::layerPit, true);
 }
 
-Vec2 Enemy::DashState::GetRandomVector() { return Random::InsideUnitCircle() * randomOffSet; }
+Vec2 Enemy::DashState::GetRandomVector() { return parent->Draws().InsideUnitCircle() * randomOffSet; }
 
 Vec2 Enemy::DashState::GetDashVector(Vec2 targetPoint) {
-    if (dashRandom) dashAway = Globals::RandBool();
+    if (dashRandom) dashAway = parent->Draws().Value() < 0.5f;
     const Vec2 toTarget = targetPoint - parent->Position();
     return ((dashAway ? -toTarget : toTarget) + GetRandomVector()).Normalized();
 }
@@ -94,8 +94,15 @@ Vec2 Enemy::DashState::GetDestinationVector(Vec2 start, Vec2 targetPoint) {
 }
 
 void Enemy::DashState::OnEnter() {
-    // A guest's copy is sent here without having been asked whether it is ready.
-    if (fsm->isNetEnemy && !PlanDash()) destinationPosition = parent->Position();
+    // A guest's copy is sent here without having been asked whether it is ready, and plans from the draws that the
+    // host sent with the state. So that the two dash alike, the host plans again from those draws too, and keeps the
+    // plan that it was asked about should the new one fail.
+    if (fsm->isNetEnemy) {
+        if (!PlanDash()) destinationPosition = parent->Position();
+    } else if (parent->netController) {
+        const Vec2 plannedVector = dashVector, plannedDestination = destinationPosition;
+        if (!PlanDash()) std::tie(dashVector, destinationPosition) = std::pair(plannedVector, plannedDestination);
+    }
     SkillState::OnEnter();
     PlayCastingAnim();
     const Vec2 way = destinationPosition - parent->Position();
@@ -143,7 +150,8 @@ Enemy::DiagonalDashState::DiagonalDashState(std::string stateName, FSM* parentFS
 void Enemy::DiagonalDashState::OnEnter() {
     constexpr float legShare = 0.7071f;
     const TargetInfo& target = parent->closestTargetInfo();
-    targetLocation = target ? GetAvailableNearbyLocation(target.position) : Vec2::Zero;
+    const std::vector<Vec2> spots = target ? GetAvailableNearbyLocations(target.position) : std::vector<Vec2>{};
+    targetLocation = spots.empty() ? Vec2::Zero : parent->Draws().Pick(spots);
     dashComplete = targetLocation == Vec2::Zero;
     isDashing = !dashComplete;
     if (dashComplete) {
@@ -153,7 +161,7 @@ void Enemy::DiagonalDashState::OnEnter() {
 
     SkillState::OnEnter();
     const Vec2 way = targetLocation - parent->Position(), forward = way.Normalized();
-    const Vec2 side = Globals::GetPerpendicular(forward, Random::Value() < 0.5f);
+    const Vec2 side = Globals::GetPerpendicular(forward, parent->Draws().Value() < 0.5f);
     primaryDashVector = (forward + side).Normalized();
     secondaryDashVector = (forward - side).Normalized();
     dashDuration = way.Length() * legShare / dashSpeed;
@@ -191,8 +199,8 @@ void Enemy::DiagonalDashState::FixedUpdate() {
 void Enemy::DiagonalDashState::Update() {
     if (delayStopwatch.IsRunning()) return;
     if (!std::exchange(dashEffectPlayed, true)) dash.PlayEffects(targetVector);
-    if (firstDashComplete && !std::exchange(repeatChecked, true) && Globals::Roll(repeatChance))
-        return fsm->ChangeState(name, true);
+    const auto repeats = [&] { return parent->Draws().Value() < repeatChance || repeatChance >= 1; };
+    if (firstDashComplete && !std::exchange(repeatChecked, true) && repeats()) return fsm->ChangeState(name, true);
     isDashing = !dashComplete;
     if (dashComplete) ExitTransition();
 }

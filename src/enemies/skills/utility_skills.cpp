@@ -168,7 +168,7 @@ bool Enemy::RandomTeleportState::LocationIsReady() {
 
 Vec2 Enemy::RandomTeleportState::GetTeleportLocation(Vec2 center) const {
     constexpr float clearance = 0.3f;
-    const Vec2 direction = Random::Game().Direction();
+    const Vec2 direction = parent->Draws().Direction();
     const Vec2 end = center + direction * teleportRange;
     return Globals::GetLinecastVector(center, end, parent->lineOfSightLayerMask) - direction * clearance;
 }
@@ -179,8 +179,18 @@ void Enemy::RandomTeleportState::OnEnter() {
     PlayCastingAnim();
     parent->movement->EndMovement();
     parent->ToggleFloorContact(false);
-    // A guest's copy has chosen no spot, and is moved by its proxy.
-    if (!fsm->isNetEnemy) parent->SetPosition(teleportLocation);
+    if (PlanWithSharedDraws()) parent->SetPosition(teleportLocation);
+}
+
+// A guest's copy is sent here without having been asked whether it is ready, and looks for its spot with the draws
+// that the host sent with the state; so that both land on one spot, the host looks again with those draws too, and
+// keeps the spot that it was asked about should none be found. A copy that finds none is left to its proxy.
+bool Enemy::RandomTeleportState::PlanWithSharedDraws() {
+    if (fsm->isNetEnemy) return LocationIsReady();
+    if (!parent->netController) return true;
+    const Vec2 planned = teleportLocation, plannedTarget = targetPosition;
+    if (!LocationIsReady()) std::tie(teleportLocation, targetPosition) = std::pair(planned, plannedTarget);
+    return true;
 }
 
 void Enemy::RandomTeleportState::ExecuteSkill() {

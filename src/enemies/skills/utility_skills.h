@@ -96,6 +96,10 @@ public:
     bool spawnInitialPortal = true, spawnExitPortal = true;
 
     Vec2 targetPosition, teleportLocation;
+
+private:
+    // False for a guest's copy that has found no spot.
+    bool PlanWithSharedDraws();
 };
 
 // Stands and heals in steps, when badly hurt.

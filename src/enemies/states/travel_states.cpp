@@ -42,7 +42,7 @@ bool Enemy::IdleState::HandleTargetAcquisition() {
 
 void Enemy::IdleRoamState::OnEnter() {
     IdleState::OnEnter();
-    const float extra = randomRoamDelay > 0 ? Random::Range(0.0f, randomRoamDelay) : 0;
+    const float extra = randomRoamDelay > 0 ? parent->Draws().Range(0.0f, randomRoamDelay) : 0;
     roamStopwatchID = VodezUzavaduzu::Begin(roamDelay + extra);
 }
 
@@ -116,7 +116,7 @@ void Enemy::RoamState::Update() {
     }
 }
 
-Vec2 Enemy::RoamState::GetNewPosition() { return SpotAlong(Random::InsideUnitCircle()); }
+Vec2 Enemy::RoamState::GetNewPosition() { return SpotAlong(parent->Draws().InsideUnitCircle()); }
 
 Vec2 Enemy::RoamState::SpotAlong(Vec2 direction) const {
     return Globals::GetCirclecastVector(parent->Position(), castRadius, direction.Normalized(), roamDistance,
@@ -139,7 +139,9 @@ void Enemy::RepositionState::OnEnter() {
     RoamState::OnEnter();
 }
 
-Vec2 Enemy::RepositionState::GetNewPosition() { return SpotAlong(moveVec + perpendVec * Random::Range(-1.0f, 1.0f)); }
+Vec2 Enemy::RepositionState::GetNewPosition() {
+    return SpotAlong(moveVec + perpendVec * parent->Draws().Range(-1.0f, 1.0f));
+}
 
 Enemy::FleeState::FleeState(std::string stateName, FSM* parentFSM, Enemy* owner)
     : RoamState(std::move(stateName), parentFSM, owner) {
@@ -163,7 +165,7 @@ void Enemy::FleeState::OnExit() {
 
 Vec2 Enemy::FleeState::GetNewPosition() {
     constexpr float scatter = 0.75f;
-    return SpotAlong(fleeVector + Random::Game().Direction() * scatter);
+    return SpotAlong(fleeVector + parent->Draws().Direction() * scatter);
 }
 
 // -- Surrounding

@@ -45,7 +45,9 @@ void Blob::BlobAttackState::Update() {
 
 void Blob::BlobAttackState::OnExit() { SetStriking(false); }
 
-float Blob::BlobAttackState::AttackDelay() const { return randomAttackDelay ? Random::Range(0.0f, 0.5f) : attackDelay; }
+float Blob::BlobAttackState::AttackDelay() const {
+    return randomAttackDelay ? parent->Draws().Range(0.0f, 0.5f) : attackDelay;
+}
 
 void Blob::BlobAttackState::SetStriking(bool status) const { parent->attack->Object().SetActive(status); }
 
@@ -85,7 +87,8 @@ void Blob::BlobDeadState::OnEnter() {
     parent->movement->EndMovement();
     blobSpawnCount = CurrentDifficulty() >= 2 ? 3 : 2;
     for (int i = 0; i < blobSpawnCount; ++i) {
-        const Vec2 throwVector = Globals::GetCirclePositionVector(blobSpawnCount, i) * Random::Range(0.5f, 1.35f);
+        const Vec2 throwVector =
+            Globals::GetCirclePositionVector(blobSpawnCount, i) * parent->Draws().Range(0.5f, 1.35f);
         SpawnBlob(parent->Position(), true, throwVector);
     }
 }
@@ -108,7 +111,8 @@ Ref<Blob> Blob::BlobDeadState::SpawnBlob(Vec2 spawnLocation, bool spawnAsThrown,
     const Vec2 here = parent->Position();
     Vec2 spot = spawnLocation;
     if (unNormalizedThrowVector && !divideMini) spot += unNormalizedThrowVector->Normalized();
-    spot = GetAvailableNearbyLocation(spot, false, !divideMini);
+    const std::vector<Vec2> spots = GetAvailableNearbyLocations(spot);
+    spot = spots.empty() ? Vec2::Zero : divideMini ? spots.front() : parent->Draws().Pick(spots);
     const auto child = Globals::ChaosInst<Blob>(divideMini ? "Enemies/BlobMini" : "Enemies/Blob",
                                                 parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
     if ((child->parentFactoryList = parent->parentFactoryList)) child->parentFactoryList->push_back(child);
@@ -134,7 +138,8 @@ void Blob::BlobDeadState::ThrowChild(Blob& child, Vec2 from, Vec2 throwVector) c
     flight->useLineCastPosition = true;
     flight->floorContact = child.floorContact;
     flight->spriteTrans = child.spriteTrans;
-    flight->throwHeight = divideMini ? Random::Range(1.0f, 1.25f) : Random::Range(1.5f, 2.75f);
+    Rng& draws = parent->Draws();
+    flight->throwHeight = divideMini ? draws.Range(1.0f, 1.25f) : draws.Range(1.5f, 2.75f);
 }
 
 void Blob::Bind(Fields& f) {
@@ -335,7 +340,7 @@ class BlobSpitter : public Enemy {
                 ChaosInst<ThrownMiniBlob>(ThrownMiniBlob::Template(), Vec2(shootPos.x, parent->Position().y));
             Arm(blob->attack);
             blob->ForceNewHeights(1.66f, 0);
-            blob->ThrowToTargetVector(targetPosition + Random::InsideUnitCircle() * scatterRadius);
+            blob->ThrowToTargetVector(targetPosition + parent->Draws().InsideUnitCircle() * scatterRadius);
             EmitEffect("BlobEffect", {2, shootPos});
             SoundManager::PlayAudioWithDistance("BlobAttack", parent->Position());
         }

@@ -22,11 +22,13 @@ void TakeStep(Health& health) {
 }
 
 // Towards a free spot nearby, a little off.
-Vec2 RandomScurry(Entity& critter) {
-    const Vec2 spot = Entity::GetAvailableNearbyLocation(critter.Position(), true);
+Vec2 RandomScurry(Enemy& critter) {
+    Rng& draws = critter.Draws();
+    const std::vector<Vec2> spots = Entity::GetAvailableNearbyLocations(critter.Position(), true);
+    const Vec2 spot = spots.empty() ? Vec2() : draws.Pick(spots);
     Vec2 direction = (spot - critter.Position()).Normalized();
-    direction.x += Random::Range(-0.2f, 0.2f);
-    direction.y += Random::Range(-0.2f, 0.2f);
+    direction.x += draws.Range(-0.2f, 0.2f);
+    direction.y += draws.Range(-0.2f, 0.2f);
     return direction;
 }
 
@@ -200,7 +202,7 @@ public:
     }
     void Start() override {
         Enemy::Start();
-        std::erase(GameController::enemies, &Object());
+        LeaveEnemyList(Object());
     }
     void OnTriggerEnter(Collider& other) override {
         if (health && Treads(other)) TakeStep(*health);
@@ -242,7 +244,7 @@ public:
 
 private:
     void PickRun() {
-        roamStopwatchID = VodezUzavaduzu::Begin(Random::Range(roamMinTime, roamMaxTime));
+        roamStopwatchID = VodezUzavaduzu::Begin(parent->Draws().Range(roamMinTime, roamMaxTime));
         moveVector = RandomScurry(*parent);
         parent->FaceTarget(parent->Position() + moveVector, 4);
         PlayDirSimple(parent->anim, "Run" + EnumName(parent->facingDirection));

@@ -42,7 +42,7 @@ public:
     bool HandleTargetAcquisition() override {
         if (IdleState::HandleTargetAcquisition()) return true;
         if (VodezUzavaduzu::Check(parent->shakeStopwatchID)) {
-            parent->shakeStopwatchID = VodezUzavaduzu::Begin(Random::Range(1.5f, 3.0f));
+            parent->shakeStopwatchID = VodezUzavaduzu::Begin(parent->Draws().Range(1.5f, 3.0f));
             PlayDirectional(parent->anim, "Shake");
         }
         return false;

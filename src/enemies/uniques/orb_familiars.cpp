@@ -57,10 +57,11 @@ public:
         constexpr float roamDuration = 2;
         PlayDirectional(parent->anim, "Idle");
         const TargetInfo& target = parent->UpdateTargetInfo(0, true);
-        const Vec2 direction = Globals::GetCirclePositionVector(directionCount, Random::Range(0, directionCount));
+        Rng& draws = parent->Draws();
+        const Vec2 direction = Globals::GetCirclePositionVector(directionCount, draws.Range(0, directionCount));
         targetLocation =
-            (target ? target.position : parent->Position()) + direction * Random::Range(0.0f, parent->attackRadius);
-        roamStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.5f * roamDuration, roamDuration));
+            (target ? target.position : parent->Position()) + direction * draws.Range(0.0f, parent->attackRadius);
+        roamStopwatchID = VodezUzavaduzu::Begin(draws.Range(0.5f * roamDuration, roamDuration));
         roaming = true;
     }
     void FixedUpdate() override {
@@ -362,7 +363,7 @@ void OrbRevolveFamiliar::Start() {
 }
 
 void OrbRevolveFamiliar::SummonOrbs() {
-    const Vec2 first = Random::InsideUnitCircle().Normalized();
+    const Vec2 first = Draws().InsideUnitCircle().Normalized();
     for (int i = 0; i < atkOrbSpawnCount; ++i) {
         const Vec2 spot = HurtBoxPosition() + Globals::GetRotatedCircleVector(atkOrbSpawnCount, i, first);
         const auto orb = atkOrbArray[i] = Globals::ChaosInst<AttackOrb>(AttackOrb::Template(), Object().Parent(), spot);

@@ -36,7 +36,7 @@ public:
 
     void OnEnter() override {
         PlayDirectional(parent->anim, "Idle");
-        idleStopwatchID = VodezUzavaduzu::Begin(idleDuration + Random::Value());
+        idleStopwatchID = VodezUzavaduzu::Begin(idleDuration + parent->Draws().Value());
     }
     void Update() override {
         if (!VodezUzavaduzu::Check(idleStopwatchID)) return;
@@ -59,7 +59,7 @@ public:
         tauntStopwatch.SetIsRunning(true);
         if (DialogManager::dialogInProgress || cdStopwatch.IsRunning()) return;
         cdStopwatch.SetIsRunning(true);
-        DialogManager::DisplayDialog(tauntDialogID, Random::Range(0, tauntDialogCount + 1), {}, {}, {}, true);
+        DialogManager::DisplayDialog(tauntDialogID, parent->Draws().Range(0, tauntDialogCount + 1), {}, {}, {}, true);
     }
     void Update() override {
         if (!tauntStopwatch.IsRunning()) fsm->ChangeState("Idle");
@@ -83,12 +83,13 @@ public:
     using State::State;
 
     void OnEnter() override {
-        roamStopwatchID = VodezUzavaduzu::Begin(roamDuration + Random::Value());
+        Rng& draws = parent->Draws();
+        roamStopwatchID = VodezUzavaduzu::Begin(roamDuration + draws.Value());
         const Vec2 currentPosition = parent->Position(), originPosition = parent->myOrigin;
         const Vec2 originVector = (originPosition - currentPosition).Normalized();
-        const float angle = Random::Range(0.0f, 2 * Math::Pi);
+        const float angle = draws.Range(0.0f, 2 * Math::Pi);
         const Vec2 goal = originPosition + originVector * randRange +
-                          Vec2(std::cos(angle), std::sin(angle)) * Random::Range(1.0f, randRange);
+                          Vec2(std::cos(angle), std::sin(angle)) * draws.Range(1.0f, randRange);
         const Vec2 roamVector = (goal - currentPosition).Normalized();
         parent->movement->moveVector = roamVector;
         parent->FaceTarget(currentPosition + roamVector, 2);

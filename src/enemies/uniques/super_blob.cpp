@@ -125,7 +125,8 @@ public:
         parent->dropLoot = parent->divide = parent->childrenDropLoot = false;
         Burst();
         for (int i = 0; i < blobSpawnCount; ++i) {
-            const Vec2 throwVector = Globals::GetCirclePositionVector(blobSpawnCount, i) * Random::Range(2.0f, 5.0f);
+            const Vec2 throwVector =
+                Globals::GetCirclePositionVector(blobSpawnCount, i) * parent->Draws().Range(2.0f, 5.0f);
             const Ref<Blob> blob = SpawnBlob(parent->Position(), true, throwVector);
             blob->Object().SetParent(parent->childBlobContainer.Get());
             blob->divide = blob->summoned = true;

@@ -246,7 +246,7 @@ private:
         SoundManager::PlayWithDistAndSPR("GroundSlam", jumpPosition);
     }
     void ThrowRing() const {
-        const Vec2 first = Random::InsideUnitCircle().Normalized();
+        const Vec2 first = parent->Draws().InsideUnitCircle().Normalized();
         for (int i = 0; i < blockCount; ++i) {
             const Vec2 out = Globals::GetRotatedCircleVector(blockCount, i, first);
             parent->CreateCoffinBlock(jumpPosition + out, jumpPosition + out * blockRange, true, 0.5f, 2);
