@@ -1,5 +1,8 @@
 #include "rooms/hub/hub_event_handler.h"
 
+#include "game/camera/camera_controller.h"
+#include "level/room/room.h"
+
 #include "allies/npc/home/player_room_npcs.h"
 #include "core/core.h"
 #include "engine/input/input_feed.h"
@@ -151,4 +154,23 @@ TEST_F(HubTest, CharactersWearTheirNamePlateUntilTheirPromptComesUp) {
     player->SetPosition(merchant->Position() + Vec2(0, -1.5f));
     RunFrames(10);
     EXPECT_FALSE(plate->IsActiveSelf()) << "the prompt takes the plate's place";
+}
+
+// The plaza lies in the open air: wherever the view reaches past its walls it shows the hedge, never the dark.
+TEST_F(HubTest, HedgesCoverAllTheGroundBeyondThePlazaWalls) {
+    EnterScene("Hub");
+    const Ref<Room> room = Scenes::Find("Room")->Get<Room>();
+    ASSERT_TRUE(room && room->tileGrid);
+    const TileGrid& grid = *room->tileGrid;
+    int bare = 0;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const Tile* tile = grid.Find(row, col);
+            if (!tile || (tile->overlay == Tile::OverlayType::None && !tile->IsVisibleTerrain())) ++bare;
+        }
+    }
+    EXPECT_EQ(bare, 0);
+    // The map reaches far enough that the widest view from the plaza's corners stays on it.
+    const float halfWidth = CameraController::normalCameraSize * 21 / 9;
+    EXPECT_LE(room->Position().x + 0.5f, -24 - halfWidth);
 }

@@ -1,6 +1,9 @@
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
@@ -76,6 +79,27 @@ TEST_F(Hud, DeveloperKeysActOnlyInADevelopmentBuildThatHosts) {
     EXPECT_EQ(pressZ(true, NETWORKSTATE::HOST), 1);
 }
 
+// The camera frames the player with a boss far above it, which would put the player at the foot of the screen.
+TEST_F(Hud, CameraKeepsThePlayerAboveTheArcanaBarWhileItFramesABossFarAway) {
+    const Ref<Player> player = SpawnPlayer();
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    RunFrames(5);
+    const Ref<CameraController> camera = CameraController::Instance();
+    ASSERT_TRUE(camera && GameUI::P1Hud);
+    const Ref<SceneObject> boss = SceneObject::Create("Boss");
+    boss->SetPosition(player->Position() + Vec2(0, 21));
+    GameController::bosses.push_back(boss);
+    RunSeconds(2);
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    const Rect& bar = *std::ranges::min_element(boxes, {}, &Rect::y);
+    const Vec2 feet = Camera::Main()->WorldToScreen(player->Position() - Vec2(0, 0.4f));
+    EXPECT_GE(feet.y, bar.Max().y - 1) << "behind the arcana bar";
+    const Vec2 framed = GameController::GetPlayerPositionAverage();
+    EXPECT_LT(camera->Position().y, framed.y - 1) << "the camera stands off below the point that it frames";
+    GameController::bosses.clear();
+}
+
 // A stand's card moves out from under the arcana bar and the on-screen buttons, by the least move within its reach.
 TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
     using Disc = ClearOfHud::Disc;
@@ -100,5 +124,36 @@ TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
         SCOPED_TRACE(c.what);
         const Vec2 move = ClearOfHud::Nudge(card, c.boxes, c.discs, screen, reach);
         EXPECT_NEAR_VEC2(move, c.move, 0.01f);
+    }
+}
+
+// The camera keeps a player off what the interface shows at the edges: up off the bar and buttons below the middle of
+// the screen, down from the panels above it, and back onto the screen at its sides.
+TEST(PlayerClearOfHud, MovesOffWhatStandsInItsColumnAndStaysOnScreen) {
+    using Disc = ClearOfHud::Disc;
+    const Rect screen{0, 0, 1280, 720};
+    const Rect bar{15, 5, 720, 100};     // The arcana bar, up to 105.
+    const Rect panel{10, 620, 350, 95};  // A player's panel, down to 620.
+    const Disc stick{{240, 175}, 95};    // The on-screen stick, up to 270 at its middle.
+    struct Case {
+        std::string_view what;
+        Rect body;
+        Vec2 move;
+    };
+    const Case cases[] = {
+        {"in the middle", {600, 300, 60, 100}, {}},
+        {"down behind the bar", {600, 40, 60, 100}, {0, 65}},
+        {"low, but beside the bar", {800, 40, 60, 100}, {}},
+        {"up behind a panel", {100, 580, 60, 100}, {0, -60}},
+        {"at the rim of the stick", {320, 100, 60, 100}, {0, 175 - 100 + std::sqrt(95.0f * 95 - 80 * 80)}},
+        {"squeezed between bar and panel", {20, 60, 60, 600}, {0, 45}},
+        {"off the left of the screen", {-30, 300, 60, 100}, {30, 0}},
+        {"off the right and behind nothing", {1250, 300, 60, 100}, {-30, 0}},
+    };
+    const Rect boxes[] = {bar, panel};
+    const Disc discs[] = {stick};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR_VEC2(ClearOfHud::KeepClear(c.body, boxes, discs, screen), c.move, 0.01f);
     }
 }

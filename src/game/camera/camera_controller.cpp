@@ -5,9 +5,13 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "game/game_controller.h"
+#include "net/battle_server_manager.h"
+#include "player/ghost.h"
 #include "player/player.h"
 #include "ui/hud/camera_hurt_effect.h"
+#include "ui/hud/clear_of_hud.h"
 
 REGISTER_COMPONENT(CameraController);
 
@@ -18,6 +22,12 @@ constexpr float shakeStep = 0.0166f;
 constexpr int shakeCounterMax = 4;
 // Further from the players than this, the camera catches up instead of shaking.
 constexpr float maxLockedDistance = 3;
+// A player this near the middle of the view is far from the interface at its edges.
+constexpr float clearOfHudDistance = 3;
+// The part of the view that a player fills about its framing point, in units.
+constexpr Rect playerBody{-0.7f, -0.9f, 1.4f, 2.2f};
+// How quickly the camera stands off to keep the players clear of the interface, a share of the way each second.
+constexpr float hudClearanceRate = 6;
 
 Vec2 TargetOf(const CameraController::Move& move, Vec2 previous) {
     if (move.targetTrans) return move.targetTrans->Position();
@@ -61,11 +71,45 @@ void CameraController::Update() {
 
 void CameraController::Follow() {
     avgPlayerPos = GameController::GetPlayerPositionAverage();
+    hudClearance = Lerp(hudClearance, HudClearance(avgPlayerPos), Time::UnscaledDelta() * hudClearanceRate);
+    const Vec2 framed = avgPlayerPos + hudClearance;
     disableLockCamera = overrideCameraFollowPlayer && !horiMoveOnly && !vertMoveOnly &&
-                        Distance(avgPlayerPos, Position()) > maxLockedDistance;
-    if (!lockCamera || disableLockCamera) return SetCameraPosition(avgPlayerPos);
-    if (!lockedLocDistToPlayer) lockedLocDistToPlayer = avgPlayerPos - Position();
-    SetCameraPosition(avgPlayerPos - *lockedLocDistToPlayer);
+                        Distance(framed, Position()) > maxLockedDistance;
+    if (!lockCamera || disableLockCamera) return SetCameraPosition(framed);
+    if (!lockedLocDistToPlayer) lockedLocDistToPlayer = framed - Position();
+    SetCameraPosition(framed - *lockedLocDistToPlayer);
+}
+
+Vec2 CameraController::HudClearance(Vec2 framing) const {
+    std::vector<Vec2> points;
+    for (Player* player : GameController::LivePlayers()) {
+        if (!BattleServerManager::IsLocalPlayer(player->playerID)) continue;
+        // A fallen player's ghost is what it steers.
+        const bool down = player->IsInState("Dead");
+        if (down && !Ghost::currentGhost) continue;
+        const Vec2 point = down ? Ghost::currentGhost->Position() : player->cameraLockTransform->Position();
+        if (Distance(point, framing) > clearOfHudDistance) points.push_back(point);
+    }
+    const Ref<Camera> camera = Get<Camera>();
+    const float pixelsPerUnit = camera->PixelsPerUnit();
+    if (points.empty() || pixelsPerUnit <= 0) return Vec2::Zero;
+
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    // Where each would be drawn with the camera at the framing point.
+    const Vec2 shift = (Position() - framing) * pixelsPerUnit;
+    Vec2 up, down;
+    for (const Vec2 point : points) {
+        const Vec2 low = camera->WorldToScreen(point + playerBody.Min()) + shift;
+        const Vec2 high = camera->WorldToScreen(point + playerBody.Max()) + shift;
+        const Vec2 move = ClearOfHud::KeepClear(Rect::FromCorners(low, high), boxes, discs, screen);
+        up = Vec2(std::max(up.x, move.x), std::max(up.y, move.y));
+        down = Vec2(std::min(down.x, move.x), std::min(down.y, move.y));
+    }
+    // A player who must rise on screen wins over one who must sink; the camera goes the other way.
+    const Vec2 move(up.x > 0 ? up.x : down.x, up.y > 0 ? up.y : down.y);
+    return -move / pixelsPerUnit;
 }
 
 void CameraController::SetHoriMoveOnly(bool value) {

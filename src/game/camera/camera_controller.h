@@ -69,12 +69,17 @@ public:
     bool overrideCameraUpdate = false;      // a scripted move owns the camera
     bool overrideCameraInProgress = false;  // and is moving it
     Vec2 avgPlayerPos;                      // the point framed last
+    // How far the camera stands off that point, so that this device's players stay clear of the interface at the
+    // screen's edges while it frames them with a boss; it eases towards what is needed.
+    Vec2 hudClearance;
     Ref<Blur> blur;
     // What is fixed to the screen hangs from this.
     Ref<SceneObject> cameraWorldTrans;
 
 private:
     void Follow();
+    // The offset from `framing` that takes this device's players off the interface at the screen's edges.
+    Vec2 HudClearance(Vec2 framing) const;
     Routine Shake(float strength, bool ignoreShakeCounter);
     Routine OverrideAndMoveToLocation(Move move);
 

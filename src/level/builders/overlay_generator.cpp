@@ -82,6 +82,16 @@ Routine OverlayGenerator::GenerateOverlay(std::shared_ptr<TileGrid> tileGrid, in
     }
 }
 
+void OverlayGenerator::FillBeyond(TileGrid& tileGrid) {
+    for (int row = 0; row < tileGrid.RowCount(); ++row) {
+        for (int col = 0; col < tileGrid.ColCount(); ++col) {
+            const Tile* found = tileGrid.Find(row, col);
+            if (found && (found->overlay != None || found->IsVisibleTerrain())) continue;
+            tileGrid.GetOrAdd(row, col).overlay = Complete;
+        }
+    }
+}
+
 void OverlayGenerator::GenerateDirectionalOverlay(TileMap& tileMap) {
     for (int row = 0; row < tileMap.RowCount(); ++row) {
         for (int col = 0; col < tileMap.ColCount(); ++col) {

@@ -12,6 +12,9 @@ public:
     static void GenerateOverlay(TileGrid& tileGrid, int thickness = defaultThickness);
     // The same, with a wait for a physics step at every `yieldInterval` rows.
     static Routine GenerateOverlay(std::shared_ptr<TileGrid> tileGrid, int thickness, int yieldInterval);
+    // Every cell of solid ground that the band leaves bare, out to the grid's edge, for a theme that draws the
+    // ground beyond its walls in place of the dark.
+    static void FillBeyond(TileGrid& tileGrid);
     // The wall tops alone, over every cell of a bare map, without the band. A wall top that falls on an empty cell
     // gets a tile there, with no terrain.
     static void GenerateDirectionalOverlay(TileMap& tileMap);

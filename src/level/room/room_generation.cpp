@@ -14,6 +14,20 @@
 #include "level/tilesets/tile_set.h"
 #include "net/battle_server_manager.h"
 
+namespace {
+
+std::string TileSetNameOf(const std::string& forced) {
+    return forced.empty() ? std::string(TileSet::defaultTileSetName) : forced;
+}
+
+// Whether the theme shows ground beyond its walls, as the plaza's hedge, rather than the dark.
+bool DrawsBeyondTheWalls(const std::string& tileSetName) {
+    const TileSet* tileSet = TileSet::GetTileSet(tileSetName);
+    return tileSet && !tileSet->overlayTiles.empty() && !tileSet->overlayTiles.Has(tileSet->blackTile);
+}
+
+}  // namespace
+
 void Room::Awake() {
     if (!standalone || !tileGrid) return;
     if (generateWalls || generateOverlay) Object().Translate(-CellCorner({levelPadding.top, levelPadding.left}));
@@ -31,7 +45,10 @@ void Room::Generate() {
         tileGrid = std::make_shared<TileGrid>(
             tileGrid->Padd(levelPadding.top, levelPadding.right, levelPadding.bottom, levelPadding.left));
         tileGrid->FinalizeTerrain();
-        if (generateOverlay) OverlayGenerator::GenerateOverlay(*tileGrid);
+        if (generateOverlay) {
+            OverlayGenerator::GenerateOverlay(*tileGrid);
+            if (DrawsBeyondTheWalls(TileSetNameOf(forceTileSet))) OverlayGenerator::FillBeyond(*tileGrid);
+        }
         OffsetChildren(Object(), levelPadding);
     }
     Decorate();
@@ -45,7 +62,7 @@ void Room::Generate() {
 }
 
 void Room::Decorate() {
-    const std::string tileSetName = forceTileSet.empty() ? std::string(TileSet::defaultTileSetName) : forceTileSet;
+    const std::string tileSetName = TileSetNameOf(forceTileSet);
     DecorationApplier::ApplyAllDecorations(Object(), *tileGrid, this);
     if (const TileSet* tileSet = TileSet::GetTileSet(tileSetName))
         OrganicPathGenerator::GenerateOrganicPaths(*tileGrid, *tileSet);

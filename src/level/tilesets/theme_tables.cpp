@@ -275,6 +275,8 @@ void PlazaTileSet::InitTileSetMappings() {
     botWallTiles = Run(325, 328);
     rightWallTiles = {115, 147, 179};
     leftWallTiles = {97, 129, 161};
+    // Out in the open air the ground beyond the walls is a hedge, not the dark.
+    overlayTiles = Run(897, 904);
 }
 
 // A layout of its own, not the castle's; it has no wall transitions.

@@ -12,7 +12,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
+#include "game/game_controller.h"
 #include "ui/hud/cooldown_bar.h"
+#include "ui/hud/enemy_health_bar.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/hud/player_status_bar.h"
+#include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(ClearOfHud);
 
@@ -59,8 +65,43 @@ std::vector<Rect> SlotBars() {
     return bars;
 }
 
-// The on-screen stick and buttons, each as the disc of its largest picture.
-std::vector<ClearOfHud::Disc> OnScreenControls() {
+// Of a part of the interface that is drawn at all, what it covers.
+std::optional<Rect> ShownArea(const SceneObject* root) {
+    if (!root || !root->IsActive()) return {};
+    const Ref<Canvas> canvas = root->GetInParents<Canvas>();
+    if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
+    return DrawnArea(*root);
+}
+
+// Where a column of `body` meets a disc, the disc's chord there: its lowest and highest point.
+std::optional<std::pair<float, float>> ChordOver(const Rect& body, const ClearOfHud::Disc& disc) {
+    const float dx = disc.center.x - std::clamp(disc.center.x, body.x, body.Max().x);
+    if (std::abs(dx) >= disc.radius) return {};
+    const float half = std::sqrt(disc.radius * disc.radius - dx * dx);
+    return std::pair(disc.center.y - half, disc.center.y + half);
+}
+
+}  // namespace
+
+std::vector<Rect> ClearOfHud::EdgeBoxes() {
+    std::vector<Rect> boxes;
+    const auto add = [&boxes](const SceneObject* part) {
+        if (const auto area = ShownArea(part)) boxes.push_back(*area);
+    };
+    if (const Ref<LowerHUD> hud = GameUI::P1Hud) {
+        if (hud->cooldownUI) add(&hud->cooldownUI->Object());
+        if (hud->stockSkill) add(&hud->stockSkill->Object());
+    }
+    for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
+        if (bar) add(bar->Object().Find("HealthBar").Get());
+    }
+    for (const EnemyHealthBar* bar : EnemyHealthBar::AllLive()) add(&bar->Object());
+    if (const Ref<OptionsButton> pause = OptionsButton::Instance()) add(&pause->Object());
+    add(Scenes::Find("InputController/Canvas/ClickTouch").Get());
+    return boxes;
+}
+
+std::vector<ClearOfHud::Disc> ClearOfHud::OnScreenControls() {
     std::vector<ClearOfHud::Disc> discs;
     for (const TouchControl* control : TouchControl::AllLive()) {
         const Ref<TouchManager> manager = control->GetInParents<TouchManager>();
@@ -79,8 +120,6 @@ std::vector<ClearOfHud::Disc> OnScreenControls() {
     }
     return discs;
 }
-
-}  // namespace
 
 void ClearOfHud::Awake() { home = Layout::Of(Object()).At(); }
 
@@ -139,4 +178,36 @@ Vec2 ClearOfHud::Nudge(const Rect& card, std::span<const Rect> boxes, std::span<
         }
     }
     return best.value_or(Vec2::Zero);
+}
+
+Vec2 ClearOfHud::KeepClear(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
+                           const Rect& screen) {
+    const float middle = screen.y + screen.height / 2;
+    float floor = screen.y, ceiling = screen.Max().y;
+    const auto bound = [&](float low, float high) {
+        if ((low + high) / 2 < middle) {
+            floor = std::max(floor, high);
+        } else {
+            ceiling = std::min(ceiling, low);
+        }
+    };
+    for (const Rect& box : boxes) {
+        if (box.x < body.Max().x && body.x < box.Max().x) bound(box.y, box.Max().y);
+    }
+    for (const Disc& disc : discs) {
+        if (const auto chord = ChordOver(body, disc)) bound(chord->first, chord->second);
+    }
+
+    Vec2 move;
+    if (body.y < floor) {
+        move.y = floor - body.y;
+    } else if (body.Max().y > ceiling) {
+        move.y = std::max(ceiling - body.Max().y, floor - body.y);
+    }
+    if (body.x < screen.x) {
+        move.x = screen.x - body.x;
+    } else if (body.Max().x > screen.Max().x) {
+        move.x = screen.Max().x - body.Max().x;
+    }
+    return move;
 }

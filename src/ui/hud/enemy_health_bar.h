@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/live_list.h"
 #include "engine/scene/template.h"
 #include "ui/hud/hurt_bar.h"
 
@@ -7,13 +8,15 @@ class Enemy;
 class Image;
 class Layout;
 
-// The wide, named bar of a boss or mini-boss.
-class EnemyHealthBar : public Component {
+// The wide, named bar of a boss or mini-boss. The live list holds those on screen.
+class EnemyHealthBar : public Component, public LiveList<EnemyHealthBar> {
 public:
     static const ::Template* Template() { return ::Template::Find("UI/EnemyHealthBar"); }
 
     void Bind(Fields& f) override;
     void Awake() override;
+    void OnEnable() override { JoinLive(); }
+    void OnDisable() override { LeaveLive(); }
     void Update() override;
 
     void Claim(Enemy* newEnemy);

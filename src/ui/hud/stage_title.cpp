@@ -13,6 +13,7 @@ void StageTitleUI::Awake() {
     anim = Get<Animator>();
     stageTitleText = Find<Text>("Title/StageTitle");
     stageTitleUnderline = Find<Image>("Title/Underline");
+    band = Find<Image>("Title/Band");
     ogUnderlinePos = stageTitleUnderline->GetLayout().At();
     TextManager::AddUIRef("", stageTitleText);
 }
@@ -93,4 +94,21 @@ void StageTitleUI::Dress(const std::string& text, const AnnounceStyle& style) {
     stageTitleUnderline->Object().SetLocalScale(style.lineScale);
     stageTitleUnderline->color = style.lineColor;
     stageTitleUnderline->outlineColor = style.underlineOutlineColor;
+    FitBand();
+}
+
+void StageTitleUI::FitBand() {
+    constexpr float sideRoom = 14, edgeRoom = 3;
+    band->SetEnabled(!stageTitleText->GetText().empty());
+    const float halfText = static_cast<float>(stageTitleText->FontSize()) / TextContent::fontSizePerUnit / 2;
+    const float top = halfText + edgeRoom;
+    float bottom = -halfText, width = stageTitleText->PreferredWidth() + 2 * sideRoom;
+    if (stageTitleUnderline->Enabled()) {
+        const Layout& line = stageTitleUnderline->GetLayout();
+        bottom = std::min(bottom, line.At().y);
+        width = std::max(width, line.Size().x * stageTitleUnderline->Object().LocalScale().x + sideRoom);
+    }
+    bottom -= edgeRoom;
+    band->GetLayout().SetSize({width, top - bottom});
+    band->GetLayout().SetAt({0, (top + bottom) / 2});
 }

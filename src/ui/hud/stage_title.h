@@ -44,10 +44,12 @@ public:
 private:
     Routine Announcement(std::string text, AnnounceStyle style);
     void Dress(const std::string& text, const AnnounceStyle& style);
+    // Spans the band under the title and its underline.
+    void FitBand();
 
     Ref<Animator> anim;
     Ref<Text> stageTitleText;
-    Ref<Image> stageTitleUnderline;
+    Ref<Image> stageTitleUnderline, band;
     Vec2 ogUnderlinePos;
     int announcementCount = 0;
 };

@@ -116,6 +116,7 @@ class OptionsButton : public Component {
 public:
     static void Show(bool shown);
     static bool IsShown() { return instance && instance->Object().IsActiveSelf(); }
+    static Ref<OptionsButton> Instance() { return instance; }
 
     void Awake() override;
 

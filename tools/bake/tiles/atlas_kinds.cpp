@@ -129,6 +129,7 @@ public:
                               {{ids.bottomLeftCornerTile}, NorthEast},
                               {{ids.bottomRightCornerTile}, NorthWest}});
         atlas.Put(ids.blackTile, Image(tileSize, tileSize, black));
+        Each(ids.overlayTiles, &Theme::Beyond);
     }
 
 private:
@@ -153,7 +154,7 @@ class ThemeKind : public Kind {
 public:
     void Bake(Job& job) const override {
         const Node& own = job.Yaml();
-        own.AllowKeys({"base", "ramps", "floorBond", "wallBond", "panelled", "shadow", "pieces"});
+        own.AllowKeys({"base", "ramps", "floorBond", "wallBond", "panelled", "shadow", "beyond", "pieces"});
         const Node source =
             own["base"] ? job.ReadYaml(job.Folder() + "/" + own["base"].String() + ".theme").Merged(own) : own;
         const std::unique_ptr<TileSet> ids = TileSet::WithoutAtlas(job.Name());

@@ -35,7 +35,10 @@ Theme::Theme(const Node& source)
     : floorBond(ReadBond(source.Need("floorBond"))),
       wallBond(ReadBond(source.Need("wallBond"))),
       panelled(source["panelled"].Bool(false)),
+      hedged(source["beyond"].String("dark") == "hedge"),
       shadow(source["shadow"].Float(1)) {
+    if (const Node& beyond = source["beyond"]; beyond && beyond.String() != "dark" && beyond.String() != "hedge")
+        beyond.Fail("beyond the walls is \"dark\" or \"hedge\"");
     const Node& ramps = source.Need("ramps");
     ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava"});
     for (const auto& [name, ramp] : {std::pair{"floor", &floor},

@@ -19,9 +19,11 @@ public:
     Image Path(int seed, Sides paving) const;
     Image PitCover(int seed) const;
 
-    // walls.cpp. The sides of a cap are those on which the room lies open.
+    // walls.cpp. The sides of a cap are those on which the room lies open. Beyond the caps lies the dark, or for a
+    // theme in the open air a hedge, whose tiles all join.
     Image Wall(int seed, WallRow row) const;
     Image Cap(int seed, Sides open) const;
+    Image Beyond(int seed) const;
 
     // pits.cpp. A cliff has the rows 0 to 2. The sides of lava are those on which it meets rock.
     Image Cliff(int seed, int row) const;
@@ -33,11 +35,14 @@ public:
 
 private:
     void CastShadows(Image& tile, Sides walls) const;
+    // The hedge's tone at a pixel; a seed of 0 gives the pattern that every variant has along its border.
+    Rgba Hedge(int x, int y, int seed) const;
     Image Masonry(int seed, WallRow row) const;
     Image Panelling(int seed, WallRow row) const;
 
     Bond floorBond, wallBond;
     bool panelled;
+    bool hedged;   // a hedge grows behind the walls
     float shadow;  // how dark the foot of a wall is, from 0 to 1
 };
 

@@ -87,12 +87,36 @@ Image Theme::Cap(int seed, Sides open) const {
         }
         if (depth == copingWidth - 1) return Shaded(cap[Joint], 0.6f);
 
+        if (hedged) return Hedge(x, y, 0);
         const int rubbleWidth = tileSize - copingWidth - (side == North ? southernCapInset : 0);
         const int left = rubbleWidth - 1 - (depth - copingWidth);
         const auto lump = [&](int dy) { return Noise(float(x) / 2.7f, float(y + dy) / 2, seed) > 0.45f; };
         const Rgba rubble = rock[!lump(0) ? Dull : lump(-1) ? Plain : Fair];
         return Mix(black, rubble, std::min(float(left + lump(0)) / 5, 1.0f) * (left > 0));
     });
+}
+
+Image Theme::Beyond(int seed) const {
+    if (!hedged) return Image(tileSize, tileSize, black);
+    return Picture(tileSize, tileSize, [&](int x, int y) { return Hedge(x, y, seed); });
+}
+
+// Leaves in clumps, lit on their upper left. The pattern repeats with the tile, and a variant differs from it only
+// inside its border, so that any two tiles join.
+Rgba Theme::Hedge(int x, int y, int seed) const {
+    const auto height = [&](int px, int py) {
+        const float leaves = Noise(float(px) / 2, float(py) / 2, 71, tileSize / 2, tileSize / 2);
+        const float bushes = Noise(float(px) / 8, float(py) / 8, 72, tileSize / 8, tileSize / 8);
+        const bool inside = px >= 0 && py >= 0 && px < tileSize && py < tileSize;
+        const float own = seed != 0 && inside ? Blots(px, py, 3.5f, 3, seed) - 0.5f : 0;
+        return 0.15f + 0.45f * leaves + 0.25f * bushes + 1.1f * own;
+    };
+    const float here = height(x, y);
+    const float slope = here - height(x - 1, y - 1);
+    int tone = here < 0.3f ? Joint : here < 0.42f ? Dark : here < 0.56f ? Dull : here < 0.7f ? Plain : Fair;
+    if (slope > 0.09f && tone < Lit) ++tone;
+    if (slope < -0.09f && tone > Joint) --tone;
+    return rock[tone];
 }
 
 }  // namespace bake
