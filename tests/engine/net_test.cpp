@@ -128,9 +128,10 @@ TEST_F(NetTest, AWrongPasswordAThirdDeviceAndAKickAreEachToldWhy) {
     EXPECT_TRUE(host->LanternWithId(1)->IsLocalPlayer());
 }
 
-// A tool that looks at both devices marks the host's look; a guest that heeds marks has, at the end of the frame in
-// which it reaches one, all that the host had then, even what changed after the host's last packet, and nothing after.
-TEST_F(NetTest, AGuestThatHeedsAMarkTakesInNothingAfterItUntilItsNextFrame) {
+// A tool that looks at both devices marks the host's look; a guest that heeds marks has, from the frame in which it
+// reaches one until the tool lets it pass, all that the host had then, even what changed after the host's last packet,
+// and nothing after.
+TEST_F(NetTest, AGuestThatHeedsAMarkTakesInNothingAfterItUntilItPassesIt) {
     const Ref<Device> guest = Knock("open");
     for (const bool heeds : {true, false}) {
         SCOPED_TRACE(heeds ? "heeding" : "dropping marks");
@@ -142,12 +143,20 @@ TEST_F(NetTest, AGuestThatHeedsAMarkTakesInNothingAfterItUntilItsNextFrame) {
         lantern.Say("after it");
         if (heeds) {
             EXPECT_TRUE(Eventually([&] { return guest->MarksReached() == 1; }));
+            EXPECT_TRUE(guest->HeldAtMark());
+            // Long enough for all that the host sent after the mark to arrive.
+            for (int frame = 0; frame < 30; ++frame) {
+                RunFrames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             EXPECT_EQ(guest->LanternWithId(1)->label.Value(), "at the look");
             EXPECT_THAT(guest->LanternWithId(1)->heard, testing::IsEmpty());
+            guest->PassMark();
         }
         EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(1)->heard.size() == (heeds ? 1u : 2u); }));
         EXPECT_EQ(guest->LanternWithId(1)->label.Value(), "after it");
         EXPECT_EQ(guest->MarksReached(), 1u);
+        EXPECT_FALSE(guest->HeldAtMark());
     }
     NetManager::heedsMarks = false;
 }

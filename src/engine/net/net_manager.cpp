@@ -152,6 +152,7 @@ int NetManager::ListeningPort() const { return IsServerActive() ? transport->Por
 void NetManager::Pump() {
     if (role == Role::Guest && !transport) OnPeerGone(NetFarewell::Lost);
     if (helloDeadline && Time::Real() > *helloDeadline) DropPeer(NetFarewell::Refused);
+    if (HeldAtMark()) return ListenForBeats();
 
     for (int count = 0; transport && count < maxPacketsPerFrame; ++count) {
         std::optional<Transport::Notice> notice;
@@ -251,7 +252,7 @@ void NetManager::ReceivePacket(std::string_view packet) {
             const std::string_view message = reader.Take(reader.Read<uint32_t>());
             Deliver(message, true);
             if (!peerAccepted) break;
-            // What follows a mark waits for the next frame, first of all that has arrived.
+            // What follows a mark waits until the mark is passed, first of all that has arrived.
             if (marksReached != marksBefore) {
                 const size_t taken = static_cast<size_t>(message.data() + message.size() - packet.data());
                 if (taken < packet.size())

@@ -63,13 +63,16 @@ public:
     static Pace KeepPace(int lead, int timeoutMs);
 
     // A tool that looks at both devices marks the moment of a look in what this device sends, after all that it has
-    // sent before. The partner takes in nothing after the mark until its next frame, so at the end of the frame in
-    // which it reached the mark it has what this device had at the look, and no more. A device heeds marks only while
-    // `heedsMarks` is set, and otherwise drops them.
+    // sent before. The partner takes in nothing after the mark until the tool lets it pass (`PassMark`), so for as
+    // many frames as its own copies need to catch up with what it was told, it has what this device had at the look,
+    // and no more. Only the other device's frame count still comes through, so that devices that keep pace go on. A
+    // device heeds marks only while `heedsMarks` is set, and otherwise drops them.
     void PostMark();
     static inline bool heedsMarks = false;
-    // The partner's marks that this device has reached so far.
+    // The partner's marks that this device has reached so far, and whether it is held at the last of them.
     uint64_t MarksReached() const { return marksReached; }
+    bool HeldAtMark() const { return marksPassed < marksReached; }
+    void PassMark() { marksPassed = marksReached; }
 
     // Made for the host, and for the guest once it is accepted.
     const Template* playerTemplate = nullptr;
@@ -145,6 +148,6 @@ private:
     std::deque<Transport::Notice> heldNotices;
     uint64_t beatsSent = 0;
     std::optional<uint64_t> peerBeats, silentAt;
-    uint64_t marksReached = 0;
+    uint64_t marksReached = 0, marksPassed = 0;
     std::deque<std::string> toSelf;
 };

@@ -15,6 +15,7 @@
 #include "player/player.h"
 #include "playtest/script.h"
 #include "relics/pickups/item_spawner.h"
+#include "rooms/boss/boss_room.h"
 
 namespace {
 
@@ -24,15 +25,31 @@ std::string FarewellName(NetFarewell farewell) {
     return index < names.size() ? names[index] : "Unknown";
 }
 
-// What the guest had at the end of each frame in which it reached one of the host's looks, oldest first.
+// What the guest had once it had played out all that the host sent before each of its looks, oldest first.
 std::deque<std::string> hostLooks;
-uint64_t looksTaken = 0;
+int framesAtMark = 0;
+
+// The guest plays some things out itself from the host's word: its copies glide a share of the way to the host's
+// place each frame, and a boss's entrance runs on its own clock from when the guest hears of it. Held at a mark, it
+// takes in nothing new until these have caught up with what the host had at its look.
+bool StillPlayingOut() {
+    constexpr int glidingFrames = 30, mostFrames = 600;
+    if (framesAtMark < glidingFrames) return true;
+    const Ref<BossRoomEventHandler> arena = Scenes::FindComponent<BossRoomEventHandler>();
+    const bool entering = arena && arena->boss && !arena->bossSpawned;
+    return entering && framesAtMark < mostFrames;
+}
 
 void TakeTheHostsLook() {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
-    if (!manager || manager->IsServerActive() || manager->MarksReached() <= looksTaken) return;
-    looksTaken = manager->MarksReached();
+    if (!manager || manager->IsServerActive() || !manager->HeldAtMark()) return;
+    if (StillPlayingOut()) {
+        ++framesAtMark;
+        return;
+    }
     hostLooks.push_back(Script::State().Json());
+    framesAtMark = 0;
+    manager->PassMark();
 }
 ENGINE_HOOK(Phase::Draw, 1000, TakeTheHostsLook);
 
@@ -40,7 +57,7 @@ ENGINE_HOOK(Phase::Draw, 1000, TakeTheHostsLook);
 
 // look: prints `state` at a moment that both devices of a two-device game see alike. The host prints what it has and
 // marks the moment in what it sends; the guest prints what it had once it had taken in all that the host sent before
-// its matching look, and nothing after. Alone it is `state`.
+// its matching look, and nothing after, and played it out. Alone it is `state`.
 PLAYTEST_COMMAND("look") {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     const bool isGuest = manager && manager->IsClientActive() && !manager->IsServerActive();
