@@ -48,6 +48,7 @@ void TakeTheHostsLook() {
         return;
     }
     hostLooks.push_back(Script::State().Json());
+    Log::Info("held {} frames at the host's look", framesAtMark);
     framesAtMark = 0;
     manager->PassMark();
 }
