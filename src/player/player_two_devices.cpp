@@ -12,7 +12,11 @@ void Player::ExchangePosition() {
 
     const Vec2 target = own->currentPos;
     Vec3 next = Lerp(Object().Position3(), Vec3(target), catchUp);
-    if (Distance(next.XY(), target) > snapDistance) next = target;
+    if (Distance(next.XY(), target) > snapDistance) {
+        Log::Info("{}: player {}'s copy jumps from ({}, {}) to its last reported place ({}, {})", Time::Frame(),
+                  playerID, next.x, next.y, target.x, target.y);
+        next = target;
+    }
     Object().SetPosition(next);
     rigidbody2D->MoveTo(next.XY());
 }

@@ -76,13 +76,20 @@ void Portal::OnTriggerEnter(Collider& other) {
     if (other.Tag() != "Player" || (other.Name() != Globals::allyFCStr && other.Name() != "IgnoreFloorContact")) return;
     const Ref<Player> player = OwnerOfFeet(other);
     if (!player || player->IsDead() || BattleServerManager::IsClient()) return;
+    Log::Info("{}: {} touched by player {} ({}) at ({}, {})", Time::Frame(), Name(), player->playerID,
+              player->IsLocal() ? "own" : "copy", player->Position().x, player->Position().y);
     if (!BattleServerManager::IsHost()) return TeleportPlayer();
     if (const auto self = BattleServerManager::Self()) self->PortalTeleportPlayer(Name());
 }
 
 void Portal::TeleportPlayer() {
     const std::vector<Player*> players = GameController::LivePlayers();
-    if (!std::ranges::all_of(players, &Player::IsAvailable)) return;
+    if (const auto busy = std::ranges::find_if_not(players, &Player::IsAvailable); busy != players.end()) {
+        const Player& player = **busy;
+        Log::Info("{}: {} takes nobody: player {} is {}", Time::Frame(), Name(), player.playerID,
+                  player.fsm ? player.fsm->CurrentStateName() : "not set up");
+        return;
+    }
 
     DialogManager::Deactivate(true);
     SoundManager::PlayAudio("Portal");
@@ -93,6 +100,7 @@ void Portal::TeleportPlayer() {
     }
     if (targetSpawnOffset == Vec2::Zero) targetSpawnOffset = Vec2::Down;
     const Vec2 spot = targetLocation + targetSpawnOffset;
+    Log::Info("{}: {} takes the players to ({}, {})", Time::Frame(), Name(), spot.x, spot.y);
     for (Player* player : players) {
         if (player->IsDead()) continue;
         player->SetPosition(spot);
@@ -114,6 +122,7 @@ Routine Portal::Arrive(Vec2 spot, Color arrivalColor) {
     SpawnPortal::Show(spot, arrivalColor);
     co_await waitForSpawnIn;
     if (GameController::IsChangingScene()) co_return;
+    Log::Info("{}: the players come out at ({}, {})", Time::Frame(), spot.x, spot.y);
     for (Player* player : GameController::LivePlayers()) player->Show();
     GameController::PauseAllPlayers(false);
 }

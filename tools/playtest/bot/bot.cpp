@@ -1,4 +1,4 @@
-// Two players that touch nothing but the virtual gamepad: one that tries to get on, and one that mashes.
+#include "playtest/bot/bot.h"
 
 #include "allies/npc/alerting_npc.h"
 #include "allies/npc/museum/museum_npcs.h"
@@ -8,8 +8,6 @@
 #include "engine/physics/physics.h"
 #include "game/game_controller.h"
 #include "player/player.h"
-#include "playtest/bot/route.h"
-#include "playtest/script.h"
 #include "relics/pickups/floor_drops.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "ui/dialog/dialog_manager.h"
@@ -24,207 +22,164 @@ constexpr ControlType spellButtons[] = {Action4, Action2, LeftBumper, RightBumpe
 // What is worth walking up to and pressing the button at, the most wanted first.
 constexpr std::string_view landmarks[] = {"NextLevelLoader", "MiniBossActivationCircle", "BossRoomEventHandler"};
 
+}  // namespace
+
 void ReleasePad() {
     InputFeed::VirtualPad().SetLeftStick({});
     for (ControlType button : {Action1, Action2, Action3, Action4, LeftBumper, RightBumper})
         InputFeed::VirtualPad().SetButton(button, false);
 }
 
-class Bot {
-public:
-    // Sets the pad for the next frame.
-    void Think() {
-        ++frame;
-        ReleasePad();
-        player = GameController::ActivePlayer(0);
-        if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
-        if (!player->IsAvailable()) return Listen();
-        // Someone heard out is not asked again.
-        if (frame % replanFrames == 1 || !goal || heard.Find(goal)) ChooseGoal();
-        if (!goal) return;
-        const Vec2 way = goal->Position() - player->Position();
-        const bool inSight =
-            !Physics::LineCast(player->Position(), goal->Position(), ChaosCollisions::layerUpperWallAndObst);
-        if (fighting && inSight && way.Length() < spellRange) Cast();
-        if (way.Length() > reach || (fighting && !inSight)) return Walk();
-        if (fighting) pad.SetLeftStick(way.Normalized());
-        TapEvery(6, fighting ? basicButton : interactButton);
-    }
+Bot::Bot() : pad(InputFeed::VirtualPad()) {}
 
-private:
-    static constexpr int replanFrames = 30, patience = 900, shunFrames = 1800;
-    static constexpr float meleeRange = 2, spellRange = 6, touchRange = 1.2f, talkRange = 2, noticeRange = 12;
-    // What is noticed nearby must also be a short walk away: a foe seen through a wall can be a long way round, and
-    // one step towards the way on can take it out of notice again, so that the bot would turn back and forth forever.
-    static constexpr float longestDetour = 2 * noticeRange;
-
-    void TapEvery(int period, ControlType button) {
-        if (frame % period == 0) pad.SetButton(button, true);
-    }
-
-    // Hears a talk out to its end, and closes what a talk opened (a book, a chest) once there is nothing more to read.
-    void Listen() {
-        if (const Ref<Npc> npc = goal ? goal->Get<Npc>() : nullptr; npc && npc->isSpeaking) heard[goal] = true;
-        if (DialogManager::IsActive()) return TapEvery(20, confirmButton);
-        TapEvery(40, cancelButton);
-    }
-
-    void Cast() {
-        constexpr int period = 23;
-        TapEvery(period, spellButtons[frame / period % std::size(spellButtons)]);
-    }
-
-    void Walk() {
-        const Vec2 heading = route.Heading(player->Position());
-        const Vec2 ahead = player->Position() + heading * 0.5f;
-        pad.SetLeftStick(heading == Vec2::Zero ? (goal->Position() - player->Position()).Normalized() : heading);
-        if (Physics::OverlapCircle(ahead, 0.2f, ChaosCollisions::layerPit)) TapEvery(4, dashButton);
-        if (Physics::OverlapCircle(ahead, 0.5f, ChaosCollisions::layerDestructible)) TapEvery(6, basicButton);
-    }
-
-    // A foe nearby, else a chest or a drop nearby, else someone to hear, else a landmark, else any foe at all.
-    void ChooseGoal() {
-        ShunGoalIfFruitless();
-        if (Pursue(NearestFoe(noticeRange), true, meleeRange, longestDetour)) return;
-        if (Pursue(NearestOf<TreasureChest>(
-                       [](TreasureChest& chest) { return !chest.opened && !chest.IsInState("Dead"); }),
-                   true, meleeRange, longestDetour))
-            return;
-        // An arcana only into a free slot: swapping drops the old one, to be taken again.
-        const bool slotFree = player->GetEmptySkillSlot() >= 0;
-        if (Pursue(NearestOf<FloorDrop>([&](FloorDrop& drop) {
-                       return drop.requireInteract && (slotFree || !dynamic_cast<SkillDrop*>(&drop));
-                   }),
-                   false, touchRange, longestDetour))
-            return;
-        if (Pursue(NearestToHear(), false, talkRange)) return;
-        const std::vector<Ref<Component>> components = Scenes::FindComponents<Component>();
-        for (std::string_view landmark : landmarks) {
-            for (const Ref<Component>& component : components) {
-                if (component->ClassName() == landmark && component->Enabled() && Pursue(&component->Object(), false))
-                    return;
-            }
-        }
-        if (!Pursue(NearestFoe(Math::Infinity), true, meleeRange)) goal = nullptr;
-    }
-
-    // Heads for the target until within `range` of it, unless the walk there is longer than `longestWalk`.
-    bool Pursue(SceneObject* target, bool isFoe, float range = touchRange, float longestWalk = Math::Infinity) {
-        if (!target || IsShunned(*target)) return false;
-        if (!route.Plan(player->Position(), target->Position(), range - 0.5f)) {
-            shunnedUntil[target] = frame + 2 * replanFrames;
-            return false;
-        }
-        if (route.Length() > longestWalk) return false;
-        if (std::exchange(goal, target) != target) lastProgress = frame;
-        fighting = isFoe;
-        reach = range;
-        return true;
-    }
-
-    // Progress is coming nearer than ever, or hurting it.
-    void ShunGoalIfFruitless() {
-        if (!goal) return;
-        const Ref<Entity> foe = goal->Get<Entity>();
-        const float score =
-            Distance(goal->Position(), player->Position()) + (foe ? foe->health->healthStat.CurrentValue() : 0);
-        if (score < bestScore - 1 || frame - lastProgress <= replanFrames) {
-            if (score < bestScore - 1) lastProgress = frame;
-            bestScore = score;
-        }
-        if (frame - lastProgress > patience) shunnedUntil[goal] = frame + shunFrames;
-    }
-
-    bool IsShunned(SceneObject& object) const {
-        const int* until = shunnedUntil.Find(Ref(&object));
-        return until && frame < *until;
-    }
-
-    // Whoever calls for the player's attention, nearest first; then the museum's guides who do not, such as the one
-    // who sends the players off, so that they speak last.
-    SceneObject* NearestToHear() const {
-        SceneObject* nearest = nullptr;
-        for (const bool calling : {true, false}) {
-            float range = Math::Infinity;
-            for (const Ref<Npc>& npc : Scenes::FindComponents<Npc>()) {
-                if (!npc->Enabled() || heard.Find(Ref(&npc->Object())) || IsShunned(npc->Object())) continue;
-                const Ref<AlertingNpc> alerting = Ref(dynamic_cast<AlertingNpc*>(npc.Get()));
-                const bool wanted =
-                    calling ? alerting && alerting->AlertCanOpen : bool(dynamic_cast<MuseumNpc*>(npc.Get()));
-                const float distance = Distance(npc->Position(), player->Position());
-                if (wanted && distance < range) nearest = &npc->Object(), range = distance;
-            }
-            if (nearest) return nearest;
-        }
-        return nullptr;
-    }
-
-    template <class T>
-    SceneObject* NearestOf(const std::function<bool(T&)>& wanted) const {
-        SceneObject* nearest = nullptr;
-        float range = noticeRange;
-        for (const Ref<T>& thing : Scenes::FindComponents<T>()) {
-            if (!thing->Enabled() || IsShunned(thing->Object()) || !wanted(*thing)) continue;
-            const float distance = Distance(thing->Position(), player->Position());
-            if (distance < range) nearest = &thing->Object(), range = distance;
-        }
-        return nearest;
-    }
-
-    SceneObject* NearestFoe(float range) const {
-        SceneObject* nearest = nullptr;
-        for (const GameController::Objects* list : {&GameController::bosses, &GameController::enemies}) {
-            for (const Ref<SceneObject>& object : *list) {
-                const Ref<Entity> foe = object && object->IsActive() ? object->Get<Entity>() : nullptr;
-                if (!foe || !foe->health || foe->IsInState("Dead") || IsShunned(*object)) continue;
-                const float distance = Distance(object->Position(), player->Position());
-                if (distance < range) nearest = object, range = distance;
-            }
-        }
-        return nearest;
-    }
-
-    InputDevice& pad = InputFeed::VirtualPad();
-    int frame = 0;
-    Ref<Player> player;
-    Route route;
-    Ref<SceneObject> goal;
-    bool fighting = false;
-    float reach = touchRange;
-    float bestScore = Math::Infinity;
-    int lastProgress = 0;
-    OrderedMap<Ref<SceneObject>, int> shunnedUntil;
-    OrderedMap<Ref<SceneObject>, bool> heard;
-};
-
-}  // namespace
-
-// bot N [until PATH OP VALUE]: stops at the next scene, or once that holds. The whole state is dear to make, so
-// the test is made a few times a second.
-PLAYTEST_COMMAND("bot") {
-    constexpr int testEvery = 15;
-    const int frames = words.Int();
-    std::optional<Condition> goal;
-    if (words.Accept("until")) goal.emplace(words);
-    bool leftScene = false;
-    Referable listener;
-    Scenes::Loaded().Add(&listener, [&] { leftScene = true; });
-    Bot bot;
-    int frame = 0;
-    const auto reachedGoal = [&] { return goal && frame++ % testEvery == 0 && goal->Holds(); };
-    const bool reached = Script::RunUntil([&] { return leftScene || reachedGoal() || (bot.Think(), false); }, frames);
+void Bot::Think() {
+    ++frame;
     ReleasePad();
-    if (goal && !reached) throw goal->Failure();
+    player = GameController::ActivePlayer(0);
+    if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
+    if (!player->IsAvailable()) return Listen();
+    // Someone heard out is not asked again. A way that a teleporter has carried the player off leads from elsewhere:
+    // walking on along it would head straight back into the teleporter that the player came out of.
+    if (frame % replanFrames == 1 || !goal || heard.Find(goal) || route.Lost(player->Position())) ChooseGoal();
+    if (!goal) return;
+    const Vec2 way = goal->Position() - player->Position();
+    const bool inSight =
+        !Physics::LineCast(player->Position(), goal->Position(), ChaosCollisions::layerUpperWallAndObst);
+    if (fighting && inSight && way.Length() < spellRange) Cast();
+    if (way.Length() > reach || (fighting && !inSight)) return Walk();
+    if (fighting) pad.SetLeftStick(way.Normalized());
+    TapEvery(6, fighting ? basicButton : interactButton);
 }
 
-// mash N: N frames of random input.
-PLAYTEST_COMMAND("mash") {
-    constexpr ControlType buttons[] = {Action1, Action2, Action3, Action4, LeftBumper, RightBumper};
-    Rng dice(Random::Looks().Next());
-    for (int frames = words.Int(); frames > 0; --frames) {
-        if (dice.Range(0, 20) == 0) InputFeed::VirtualPad().SetLeftStick(dice.InsideUnitCircle() * 1.5f);
-        if (dice.Range(0, 3) == 0) InputFeed::VirtualPad().SetButton(dice.Pick(buttons), dice.Range(0, 2) == 0);
-        Script::RunFrames(1);
+void Bot::TapEvery(int period, ControlType button) {
+    if (frame % period == 0) pad.SetButton(button, true);
+}
+
+// Hears a talk out to its end, and closes what a talk opened (a book, a chest) once there is nothing more to read.
+void Bot::Listen() {
+    if (const Ref<Npc> npc = goal ? goal->Get<Npc>() : nullptr; npc && npc->isSpeaking) heard[goal] = true;
+    if (DialogManager::IsActive()) return TapEvery(20, confirmButton);
+    TapEvery(40, cancelButton);
+}
+
+void Bot::Cast() {
+    constexpr int period = 23;
+    TapEvery(period, spellButtons[frame / period % std::size(spellButtons)]);
+}
+
+void Bot::Walk() {
+    const Vec2 heading = route.Heading(player->Position());
+    const Vec2 ahead = player->Position() + heading * 0.5f;
+    pad.SetLeftStick(heading == Vec2::Zero ? (goal->Position() - player->Position()).Normalized() : heading);
+    if (Physics::OverlapCircle(ahead, 0.2f, ChaosCollisions::layerPit)) TapEvery(4, dashButton);
+    if (Physics::OverlapCircle(ahead, 0.5f, ChaosCollisions::layerDestructible)) TapEvery(6, basicButton);
+}
+
+// A foe nearby, else a chest or a drop nearby, else someone to hear, else a landmark, else any foe at all.
+void Bot::ChooseGoal() {
+    ShunGoalIfFruitless();
+    if (Pursue(NearestFoe(noticeRange), true, meleeRange, longestDetour)) return;
+    if (Pursue(NearestOf<TreasureChest>([](TreasureChest& chest) { return !chest.opened && !chest.IsInState("Dead"); }),
+               true, meleeRange, longestDetour))
+        return;
+    // An arcana only into a free slot: swapping drops the old one, to be taken again.
+    const bool slotFree = player->GetEmptySkillSlot() >= 0;
+    if (Pursue(NearestOf<FloorDrop>([&](FloorDrop& drop) {
+                   return drop.requireInteract && (slotFree || !dynamic_cast<SkillDrop*>(&drop));
+               }),
+               false, touchRange, longestDetour))
+        return;
+    if (Pursue(NearestToHear(), false, talkRange)) return;
+    const std::vector<Ref<Component>> components = Scenes::FindComponents<Component>();
+    for (std::string_view landmark : landmarks) {
+        for (const Ref<Component>& component : components) {
+            if (component->ClassName() == landmark && component->Enabled() && Pursue(&component->Object(), false))
+                return;
+        }
     }
-    ReleasePad();
+    if (!Pursue(NearestFoe(Math::Infinity), true, meleeRange) && std::exchange(goal, nullptr))
+        Log::Info("{}: bot finds nothing more to do", Time::Frame());
+}
+
+// Heads for the target until within `range` of it, unless the walk there is longer than `longestWalk`.
+bool Bot::Pursue(SceneObject* target, bool isFoe, float range, float longestWalk) {
+    if (!target || IsShunned(*target)) return false;
+    if (!route.Plan(player->Position(), target->Position(), range - 0.5f)) {
+        if (target == goal) Log::Info("{}: bot finds no way to {}", Time::Frame(), target->Name());
+        shunnedUntil[target] = frame + 2 * replanFrames;
+        return false;
+    }
+    if (route.Length() > longestWalk) return false;
+    if (std::exchange(goal, target) != target) {
+        lastProgress = frame;
+        Log::Info("{}: bot heads for {} at ({}, {}), {} units on foot", Time::Frame(), target->Name(),
+                  target->Position().x, target->Position().y, route.Length());
+    }
+    fighting = isFoe;
+    reach = range;
+    return true;
+}
+
+// Progress is coming nearer than ever, or hurting it.
+void Bot::ShunGoalIfFruitless() {
+    if (!goal) return;
+    const Ref<Entity> foe = goal->Get<Entity>();
+    const float score =
+        Distance(goal->Position(), player->Position()) + (foe ? foe->health->healthStat.CurrentValue() : 0);
+    if (score < bestScore - 1 || frame - lastProgress <= replanFrames) {
+        if (score < bestScore - 1) lastProgress = frame;
+        bestScore = score;
+    }
+    if (frame - lastProgress <= patience) return;
+    Log::Info("{}: bot gives up on {}, having come no nearer in {} frames", Time::Frame(), goal->Name(), patience);
+    shunnedUntil[goal] = frame + shunFrames;
+}
+
+bool Bot::IsShunned(SceneObject& object) const {
+    const int* until = shunnedUntil.Find(Ref(&object));
+    return until && frame < *until;
+}
+
+// Whoever calls for the player's attention, nearest first; then the museum's guides who do not, such as the one who
+// sends the players off, so that they speak last.
+SceneObject* Bot::NearestToHear() const {
+    SceneObject* nearest = nullptr;
+    for (const bool calling : {true, false}) {
+        float range = Math::Infinity;
+        for (const Ref<Npc>& npc : Scenes::FindComponents<Npc>()) {
+            if (!npc->Enabled() || heard.Find(Ref(&npc->Object())) || IsShunned(npc->Object())) continue;
+            const Ref<AlertingNpc> alerting = Ref(dynamic_cast<AlertingNpc*>(npc.Get()));
+            const bool wanted =
+                calling ? alerting && alerting->AlertCanOpen : bool(dynamic_cast<MuseumNpc*>(npc.Get()));
+            const float distance = Distance(npc->Position(), player->Position());
+            if (wanted && distance < range) nearest = &npc->Object(), range = distance;
+        }
+        if (nearest) return nearest;
+    }
+    return nullptr;
+}
+
+template <class T>
+SceneObject* Bot::NearestOf(const std::function<bool(T&)>& wanted) const {
+    SceneObject* nearest = nullptr;
+    float range = noticeRange;
+    for (const Ref<T>& thing : Scenes::FindComponents<T>()) {
+        if (!thing->Enabled() || IsShunned(thing->Object()) || !wanted(*thing)) continue;
+        const float distance = Distance(thing->Position(), player->Position());
+        if (distance < range) nearest = &thing->Object(), range = distance;
+    }
+    return nearest;
+}
+
+SceneObject* Bot::NearestFoe(float range) const {
+    SceneObject* nearest = nullptr;
+    for (const GameController::Objects* list : {&GameController::bosses, &GameController::enemies}) {
+        for (const Ref<SceneObject>& object : *list) {
+            const Ref<Entity> foe = object && object->IsActive() ? object->Get<Entity>() : nullptr;
+            if (!foe || !foe->health || foe->IsInState("Dead") || IsShunned(*object)) continue;
+            const float distance = Distance(object->Position(), player->Position());
+            if (distance < range) nearest = object, range = distance;
+        }
+    }
+    return nearest;
 }

@@ -12,6 +12,11 @@ namespace {
 
 constexpr float cellSize = 0.5f, bodyRadius = 0.4f, arrivalDistance = 0.4f;
 constexpr float pitCost = 30, smashCost = 6;
+// A walker cuts corners and is jostled, so it keeps this much further off a teleporter than its body needs, at a cost
+// as of crossing a pit.
+constexpr float teleporterBerth = 0.6f, berthCost = 30;
+// Further than this from the next point of its way, a walker is on it no longer.
+constexpr float strayDistance = 3;
 constexpr size_t maxCells = 120000;
 
 struct Cell {
@@ -32,18 +37,21 @@ struct Visit {
 };
 
 // A teleporter carries whoever steps on it across the floor, away from where the way was going.
-bool HoldsATeleporter(Vec2 centre) {
+bool NearATeleporter(Vec2 centre, float radius) {
     static const LayerMask detectors = Layer("PlayerDetector");
-    const std::vector<Ref<Collider>> found = Physics::OverlapCircleAll(centre, bodyRadius, detectors);
+    const std::vector<Ref<Collider>> found = Physics::OverlapCircleAll(centre, radius, detectors);
     return std::ranges::any_of(found, [](const Ref<Collider>& collider) { return bool(collider->Get<Portal>()); });
 }
 
 float CostToEnter(Cell cell) {
-    if (Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerAllWallAndObst) ||
-        HoldsATeleporter(cell.Centre()))
+    const Vec2 centre = cell.Centre();
+    const bool nearATeleporter = NearATeleporter(centre, bodyRadius + teleporterBerth);
+    if (Physics::OverlapCircle(centre, bodyRadius, ChaosCollisions::layerAllWallAndObst) ||
+        (nearATeleporter && NearATeleporter(centre, bodyRadius)))
         return Math::Infinity;
-    if (Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerPit)) return pitCost;
-    return Physics::OverlapCircle(cell.Centre(), bodyRadius, ChaosCollisions::layerDestructible) ? smashCost : 1;
+    const float berth = nearATeleporter ? berthCost : 0;
+    if (Physics::OverlapCircle(centre, bodyRadius, ChaosCollisions::layerPit)) return pitCost + berth;
+    return (Physics::OverlapCircle(centre, bodyRadius, ChaosCollisions::layerDestructible) ? smashCost : 1) + berth;
 }
 
 }  // namespace
@@ -90,3 +98,5 @@ Vec2 Route::Heading(Vec2 position) {
     }
     return points.empty() ? Vec2::Zero : (points.front() - position).Normalized();
 }
+
+bool Route::Lost(Vec2 position) const { return !points.empty() && Distance(points.front(), position) > strayDistance; }

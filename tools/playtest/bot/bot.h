@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/input/control.h"
+#include "playtest/bot/route.h"
+
+class InputDevice;
+class Player;
+
+// A player that touches nothing but the virtual gamepad and tries to get on: it fights what is near, opens chests,
+// picks up drops, hears out whoever calls, and walks to the way on.
+class Bot {
+public:
+    Bot();
+
+    // Sets the pad for the next frame.
+    void Think();
+
+private:
+    static constexpr int replanFrames = 30, patience = 900, shunFrames = 1800;
+    static constexpr float meleeRange = 2, spellRange = 6, touchRange = 1.2f, talkRange = 2, noticeRange = 12;
+    // What is noticed nearby must also be a short walk away: a foe seen through a wall can be a long way round, and
+    // one step towards the way on can take it out of notice again, so that the bot would turn back and forth forever.
+    static constexpr float longestDetour = 2 * noticeRange;
+
+    void TapEvery(int period, ControlType button);
+    void Listen();
+    void Cast();
+    void Walk();
+    void ChooseGoal();
+    bool Pursue(SceneObject* target, bool isFoe, float range = touchRange, float longestWalk = Math::Infinity);
+    void ShunGoalIfFruitless();
+    bool IsShunned(SceneObject& object) const;
+    SceneObject* NearestToHear() const;
+    template <class T>
+    SceneObject* NearestOf(const std::function<bool(T&)>& wanted) const;
+    SceneObject* NearestFoe(float range) const;
+
+    InputDevice& pad;
+    int frame = 0;
+    Ref<Player> player;
+    Route route;
+    Ref<SceneObject> goal;
+    bool fighting = false;
+    float reach = touchRange;
+    float bestScore = Math::Infinity;
+    int lastProgress = 0;
+    OrderedMap<Ref<SceneObject>, int> shunnedUntil;
+    OrderedMap<Ref<SceneObject>, bool> heard;
+};
+
+// Lets go of every control of the virtual gamepad.
+void ReleasePad();
