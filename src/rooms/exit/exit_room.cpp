@@ -145,6 +145,7 @@ void ExitRoomEventHandler::AddEscort(std::string_view name, int places, int plac
 }
 
 void ExitRoomEventHandler::Celebrate() {
+    Log::Info("{}: the exit room is won", Time::Frame());
     survivalRoomsCleared = true;
     TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
     StartRoutine(CreateTreasureChestDelayed());
@@ -177,6 +178,7 @@ Routine ExitRoomEventHandler::OpenExit() {
         "Draw", Position(),
         {.disableWithParent = false, .useCastTime = true, .castTime = portalSpawnTime, .drawTime = portalSpawnTime});
     co_await Seconds(portalSpawnTime);
+    Log::Info("{}: the exit room's way on opens", Time::Frame());
     exitSpawned = true;
     Globals::ChaosInst(ExitPortal::Template(), nullptr, Position());
     PortalSpawnEffect(Position() + Vec2::Down, 1.5f);

@@ -84,6 +84,7 @@ void SurvivalRoom::FollowHost() {
     const auto self = BattleServerManager::Self();
     if (!self || self->survivalRoomFreeId != survivalRoomIndex) return;
     self->survivalRoomFreeId = -1;
+    Log::Info("{}: the host has won {}", Time::Frame(), Name());
     for (const Ref<EnemyFactory>& factory : enemyFactories) factory->ClearedAll();
     if (!roomCleared) Disable(true);
 }
@@ -96,6 +97,7 @@ void SurvivalRoom::Update() {
         if (!CheckPlayers()) return ResetSurvivalRooms();
     }
     if (!CheckSpawners()) return;
+    Log::Info("{}: {} is won, its last enemy down", Time::Frame(), Name());
     const bool isLast = order + 1 == std::ssize(survivalRooms);
     Disable(true, !isLast);
     if (const auto self = BattleServerManager::Self(); self && isLast && BattleServerManager::IsHost())
