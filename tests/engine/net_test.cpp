@@ -219,8 +219,9 @@ TEST(Discovery, FindsAndPingsAnAdvertiserWithTheSameHandshake) {
 }
 
 // Polls the link for up to two seconds of real time, and returns the first notice that is not a packet.
-std::optional<Transport::Notice> NextEvent(Transport& link) {
-    const auto givesUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+std::optional<Transport::Notice> NextEvent(Transport& link,
+                                           std::chrono::milliseconds patience = std::chrono::seconds(2)) {
+    const auto givesUpAt = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < givesUpAt) {
         std::optional<Transport::Notice> notice = link.Poll();
         if (notice && notice->kind != Transport::Notice::Kind::Received) return notice;
@@ -255,6 +256,33 @@ TEST(Transport, APartnerWhoseProgramEndsIsGoneAtOnceThoughTheTimeOutIsLong) {
     const std::optional<Transport::Notice> lost = NextEvent(*host);
     ASSERT_TRUE(lost.has_value());
     EXPECT_EQ(lost->kind, Transport::Notice::Kind::Disconnected);
+}
+
+TEST(Transport, APartnerThatFallsSilentIsLostOnlyAfterTheTimeOut) {
+    using namespace std::chrono;
+    constexpr int timeoutMs = 1500;
+    const std::unique_ptr<Transport> host = Transport::Listen(0, timeoutMs);
+    const std::unique_ptr<Transport> guest = Transport::Connect("127.0.0.1", host->Port(), timeoutMs);
+    ASSERT_TRUE(host && guest);
+    std::optional<Transport::Notice> heard;
+    const bool talking = Eventually([&] {
+        if (std::optional<Transport::Notice> notice = guest->Poll()) heard = notice;
+        if (std::optional<Transport::Notice> notice = host->Poll()) {
+            if (notice->kind == Transport::Notice::Kind::Connected) host->Send("still there?");
+        }
+        return heard && heard->kind == Transport::Notice::Kind::Received;
+    });
+    ASSERT_TRUE(talking);
+    EXPECT_EQ(heard->bytes, "still there?");
+
+    // The guest's program goes on, but it no longer reads or answers.
+    const auto silentFrom = steady_clock::now();
+    host->Send("hello?");
+    const std::optional<Transport::Notice> lost = NextEvent(*host, seconds(20));
+    ASSERT_TRUE(lost.has_value());
+    EXPECT_EQ(lost->kind, Transport::Notice::Kind::Disconnected);
+    EXPECT_EQ(lost->reason, 0u);
+    EXPECT_GE(steady_clock::now() - silentFrom, milliseconds(timeoutMs));
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <net/if.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <utility>
+
+#include "engine/base/log.h"
+#include "engine/net/reliable_stream.h"
 
 #ifdef __linux__
 #include <linux/errqueue.h>
@@ -20,7 +24,9 @@ namespace {
 // Beyond the one peer, so that others can be told that there is no room, and a leaving peer does not block the next.
 constexpr size_t listenerSlots = 4;
 constexpr enet_uint32 connectTimeoutMs = 8000;
+// Both what discovery reads and what the link takes: the stream's pieces fit it.
 constexpr size_t largestDatagram = 2048;
+static_assert(ReliableStream::LargestPiece + 16 <= largestDatagram);
 
 void StartLibrary() { [[maybe_unused]] static const int started = enet_initialize(); }
 
@@ -87,18 +93,55 @@ struct Transport::Link {
     Link(const ENetAddress* address, size_t slots, int timeoutMs) : timeoutMs(static_cast<enet_uint32>(timeoutMs)) {
         host = enet_host_create(address, slots, 1, 0, 0);
         if (!host) return;
-        host->maximumPacketSize = LargestPacket;
+        host->maximumPacketSize = largestDatagram;
         HearWhereNothingListens(host->socket);
     }
     ~Link() {
+        End();
         if (!host) return;
         enet_host_flush(host);
         if (peer) enet_peer_disconnect_now(peer, 0);
         enet_host_destroy(host);
     }
 
+    // The socket library keeps the peer and its time-out; the stream orders and resends.
+    void Begin(ENetPeer* joined) {
+        peer = joined;
+        End();
+        stream.emplace(LargestPacket);
+        // Nothing of the stream may be thrown away to spare the wire: it would only be sent again.
+        enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    }
+    // Says how the wire served this peer, which is how a bad network shows in a log.
+    void End() {
+        if (!stream) return;
+        const ReliableStream::Figures figures = stream->Measured();
+        if (figures.acknowledged > 0) {
+            Log::Info(
+                "The link had {} pieces answered and sent {} again; from its first sending the slowest was answered "
+                "in {} ms, 99 in 100 within {} ms, with a round trip of {} ms",
+                figures.acknowledged, figures.sentAgain, figures.longestWait, figures.wait99,
+                stream->RoundTripMs().value_or(0));
+        }
+        stream.reset();
+    }
+    void Flush() {
+        if (!peer || !stream) return;
+        stream->Flush(Now(), [this](std::string_view datagram) { Put(datagram, ENET_PACKET_FLAG_UNSEQUENCED); });
+        enet_host_flush(host);
+    }
+    void Put(std::string_view datagram, enet_uint32 flags) const {
+        ENetPacket* packet = enet_packet_create(datagram.data(), datagram.size(), flags);
+        if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    }
+    static ReliableStream::Millis Now() {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    }
+
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
+    std::optional<ReliableStream> stream;
     enet_uint32 timeoutMs;
     // The peer's device said that nothing listens at its port any more.
     bool nothingListens = false;
@@ -128,9 +171,14 @@ std::unique_ptr<Transport> Transport::Connect(const std::string& address, int po
 
 std::optional<Transport::Notice> Transport::Poll() {
     const bool heardNow = NothingListensAt(link->host->socket, link->peer);
-    if ((std::exchange(link->nothingListens, false) || heardNow) && link->peer) {
-        enet_peer_reset(std::exchange(link->peer, nullptr));
-        return Notice{Notice::Kind::Disconnected};
+    if ((std::exchange(link->nothingListens, false) || heardNow) && link->peer) return Lose(0);
+    const struct FlushAfter {
+        Link& link;
+        ~FlushAfter() { link.Flush(); }
+    } flushAfter{*link};
+    if (link->stream) {
+        if (std::optional<std::string> message = link->stream->Deliver())
+            return Notice{Notice::Kind::Received, *message};
     }
     for (ENetEvent event; enet_host_service(link->host, &event, 0) > 0;) {
         const std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)> packet(event.packet, enet_packet_destroy);
@@ -139,37 +187,62 @@ std::optional<Transport::Notice> Transport::Poll() {
                 enet_peer_disconnect(event.peer, ReasonFull);
                 continue;
             }
-            link->peer = event.peer;
+            link->Begin(event.peer);
             enet_peer_timeout(link->peer, 0, link->timeoutMs, link->timeoutMs);
             return Notice{Notice::Kind::Connected};
         }
         if (event.peer != link->peer) continue;
-        if (packet) return Notice{Notice::Kind::Received, std::string(packet->data, packet->data + packet->dataLength)};
-        link->peer = nullptr;
-        return Notice{Notice::Kind::Disconnected, {}, event.data};
+        if (!packet) {
+            link->peer = nullptr;
+            link->End();
+            return Notice{Notice::Kind::Disconnected, {}, event.data};
+        }
+        const std::string_view datagram(reinterpret_cast<const char*>(packet->data), packet->dataLength);
+        if (link->stream && link->stream->Take(datagram, Link::Now())) {
+            if (std::optional<std::string> message = link->stream->Deliver())
+                return Notice{Notice::Kind::Received, *message};
+        }
     }
+    // What the peer has not answered for so long, a peer that still sends would have answered.
+    if (link->stream && link->stream->OldestWait(Link::Now()) > static_cast<ReliableStream::Millis>(link->timeoutMs))
+        return Lose(0);
     return std::nullopt;
 }
 
+Transport::Notice Transport::Lose(uint32_t reason) {
+    enet_peer_reset(std::exchange(link->peer, nullptr));
+    link->End();
+    return Notice{Notice::Kind::Disconnected, {}, reason};
+}
+
 void Transport::Send(std::string_view bytes) {
-    if (!link->peer) return;
+    if (!link->peer || !link->stream || link->peer->state != ENET_PEER_STATE_CONNECTED) return;
     // Left for Poll to say, but emptied first, as the system would otherwise fail the send with it.
     if (NothingListensAt(link->host->socket, link->peer)) link->nothingListens = true;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (enet_peer_send(link->peer, 0, packet) != 0) enet_packet_destroy(packet);
-    enet_host_flush(link->host);
+    if (bytes.size() > LargestPacket) return;
+    link->stream->Send(bytes);
+    link->Flush();
 }
 
 void Transport::Disconnect(uint32_t reason) {
     if (!link->peer) return;
     link->nothingListens = false;
+    // The socket library's own resending carries what is still owed, and it leaves only once all is through.
+    if (link->stream) {
+        for (const std::string& piece : link->stream->Unacknowledged()) link->Put(piece, ENET_PACKET_FLAG_RELIABLE);
+    }
+    link->End();
     enet_peer_timeout(link->peer, 0, connectTimeoutMs / 2, connectTimeoutMs);
     enet_peer_disconnect_later(std::exchange(link->peer, nullptr), reason);
     enet_host_flush(link->host);
 }
 
 int Transport::Port() const { return PortOf(link->host->socket); }
-int Transport::RoundTripMs() const { return link->peer ? static_cast<int>(link->peer->roundTripTime) : 0; }
+int Transport::RoundTripMs() const {
+    if (!link->peer) return 0;
+    const std::optional<int> measured = link->stream ? link->stream->RoundTripMs() : std::nullopt;
+    return measured.value_or(static_cast<int>(link->peer->roundTripTime));
+}
 
 std::unique_ptr<DatagramSocket> DatagramSocket::Open(int port) {
     StartLibrary();

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-// One reliable, ordered link to one peer over UDP. A listener takes one peer and turns further ones away.
+// One reliable, ordered link to one peer over UDP. A listener takes one peer and turns further ones away. Messages are
+// delivered whole, once and in order; one that is lost on the wire holds those after it for about a round trip.
 class Transport {
 public:
     struct Notice {
@@ -33,6 +34,8 @@ public:
 private:
     struct Link;
     explicit Transport(std::unique_ptr<Link> link);
+    // Ends the link to the peer here and now.
+    Notice Lose(uint32_t reason);
 
     std::unique_ptr<Link> link;
 };

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class NetReader;
+
+// Carries messages to one peer over a wire that loses, repeats and reorders datagrams: each message arrives whole,
+// once, and in the order sent. It knows no socket; Flush hands it the datagrams to send and Take those that came. Times
+// are milliseconds on a clock that only goes forward.
+//
+// A message is cut into numbered pieces that each fit a datagram. The receiver acknowledges what it holds in every
+// flush after anything came: the next piece it waits for and a map of those it holds beyond it, so one lost
+// acknowledgement costs nothing. A piece is sent again as soon as one sent after it is acknowledged (a gap), or else
+// when it has waited a resend time that follows the measured round trip and doubles at most twice. What a message waits
+// for is then about one round trip for each time its piece is lost, never seconds behind one loss.
+class ReliableStream {
+public:
+    using Millis = int64_t;
+    using Sender = std::function<void(std::string_view datagram)>;
+
+    static constexpr size_t LargestPiece = 1200;
+    // Pieces ahead of the first unacknowledged one that may be out at once: what one acknowledgement's map can name.
+    static constexpr uint32_t Window = 256;
+    static constexpr size_t WindowBytes = 128 * 1024;
+
+    // Longer messages from the peer are dropped.
+    explicit ReliableStream(size_t largestMessage) : largestMessage(largestMessage) {}
+
+    void Send(std::string_view message);
+    // A datagram from the peer. False if it is none of this stream's; nothing changes then.
+    bool Take(std::string_view datagram, Millis now);
+    // The next whole message, in order.
+    std::optional<std::string> Deliver();
+    // Sends what is due now: new pieces that the window lets out, pieces that were lost, and an acknowledgement if
+    // owed.
+    void Flush(Millis now, const Sender& send);
+
+    // How long the oldest piece that is out has waited for its acknowledgement; 0 when none waits.
+    Millis OldestWait(Millis now) const;
+    // Every piece not acknowledged yet, sent or not, as datagrams.
+    std::vector<std::string> Unacknowledged() const;
+    // The smoothed round trip; none until a piece sent once has been acknowledged.
+    std::optional<int> RoundTripMs() const;
+
+    // How the wire has served: pieces sent and acknowledged, how many went again, and the waits from a piece's first
+    // sending to its acknowledgement (the 99th percentile to the next 10 ms).
+    struct Figures {
+        uint64_t acknowledged = 0, sentAgain = 0;
+        Millis longestWait = 0, wait99 = 0;
+    };
+    Figures Measured() const;
+
+private:
+    struct Outgoing {
+        std::string datagram;
+        Millis firstSentAt = 0, sentAt = 0;
+        uint64_t sentInFlush = 0;
+        int sends = 0;
+        bool acknowledged = false;
+    };
+    struct Incoming {
+        bool endsMessage;
+        std::string bytes;
+    };
+
+    bool TakePiece(NetReader& header, std::string_view bytes);
+    bool TakeAcknowledgement(NetReader& reader, Millis now);
+    void Acknowledge(Outgoing& piece, Millis now);
+    void Assemble();
+    void Transmit(Outgoing& piece, Millis now, const Sender& send);
+    bool IsLost(const Outgoing& piece) const;
+    Millis ResendTime(int sends) const;
+    std::string Acknowledgement() const;
+
+    size_t largestMessage;
+
+    // Sending: pieces from the first unacknowledged one on; those never sent are at the back.
+    std::deque<Outgoing> outgoing;
+    uint32_t firstOutgoing = 0;
+    size_t bytesOut = 0;
+    uint64_t flushes = 0;
+    // The latest flush from which a piece was acknowledged: anything sent before it and still unacknowledged is lost.
+    uint64_t latestAcknowledgedFlush = 0;
+    std::optional<double> smoothedRoundTrip;
+    double roundTripVariation = 0.0;
+    // Waits for acknowledgements in tens of milliseconds, the last counting all longer ones.
+    std::vector<uint32_t> waits = std::vector<uint32_t>(500);
+    uint64_t sentAgain = 0;
+    Millis longestWait = 0;
+
+    // Receiving.
+    uint32_t nextIncoming = 0;
+    std::map<uint32_t, Incoming> early;
+    std::string assembling;
+    bool overlong = false;
+    std::deque<std::string> delivered;
+    bool acknowledgementOwed = false;
+};

@@ -1,0 +1,188 @@
+#include <gmock/gmock.h>
+
+#include <map>
+#include <random>
+
+#include "engine/net/reliable_stream.h"
+
+namespace {
+
+using Millis = ReliableStream::Millis;
+
+struct Faults {
+    double loss = 0.0, repeats = 0.0;
+    Millis delay = 50, jitter = 0;
+    // Which datagrams to lose beside the random losses, by what they are: from the sender, and back to it.
+    std::function<bool(std::string_view datagram)> drop = nullptr, dropBack = nullptr;
+};
+
+// Two streams on a simulated wire in simulated milliseconds, each of which flushes once a frame, as the game does.
+class Wire {
+public:
+    explicit Wire(Faults faults, uint32_t seed = 1) : faults(std::move(faults)), random(seed) {}
+
+    // Runs until `now` reaches `until`; the sender sends what `sendAt` gives for each frame.
+    void Run(Millis until, const std::function<void(Millis now, ReliableStream& sender)>& sendAt = nullptr) {
+        for (; now < until; ++now) {
+            while (!inFlight.empty() && inFlight.begin()->first <= now) {
+                auto [to, bytes] = inFlight.begin()->second;
+                inFlight.erase(inFlight.begin());
+                EXPECT_TRUE(ends[to].Take(bytes, now));
+                while (std::optional<std::string> message = ends[to].Deliver())
+                    delivered[to].push_back({now, *message});
+            }
+            if (now % 16 != 0) continue;
+            if (sendAt) sendAt(now, ends[0]);
+            for (int from : {0, 1}) ends[from].Flush(now, [&](std::string_view bytes) { Carry(from, bytes); });
+        }
+    }
+
+    ReliableStream ends[2] = {ReliableStream(1 << 20), ReliableStream(1 << 20)};
+    std::vector<std::pair<Millis, std::string>> delivered[2];
+    std::map<std::string, int, std::less<>> sends;
+    Millis now = 0;
+
+private:
+    void Carry(int from, std::string_view bytes) {
+        if (from == 0) ++sends[std::string(bytes)];
+        std::uniform_real_distribution<double> chance(0.0, 1.0);
+        const auto& dropThis = from == 0 ? faults.drop : faults.dropBack;
+        if (chance(random) < faults.loss || (dropThis && dropThis(bytes))) return;
+        const int copies = chance(random) < faults.repeats ? 2 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            const Millis late = faults.jitter ? std::uniform_int_distribution<Millis>(0, faults.jitter)(random) : 0;
+            inFlight.emplace(now + faults.delay + late, std::pair{1 - from, std::string(bytes)});
+        }
+    }
+
+    Faults faults;
+    std::mt19937 random;
+    std::multimap<Millis, std::pair<int, std::string>> inFlight;
+};
+
+// A message a frame, mostly short; now and then one of many pieces, and one that is empty.
+std::string MessageFor(int number) {
+    const size_t size = number % 25 == 0 ? 9000 : number % 40 == 7 ? 0 : 20 + static_cast<size_t>(number % 300);
+    std::string message(size, static_cast<char>('a' + number % 26));
+    if (!message.empty()) message[0] = static_cast<char>(number);
+    return message;
+}
+
+std::vector<std::string> Messages(int count) {
+    std::vector<std::string> messages;
+    for (int number = 0; number < count; ++number) messages.push_back(MessageFor(number));
+    return messages;
+}
+
+std::vector<std::string> Texts(const std::vector<std::pair<Millis, std::string>>& delivered) {
+    std::vector<std::string> texts;
+    for (const auto& [at, text] : delivered) texts.push_back(text);
+    return texts;
+}
+
+TEST(ReliableStream, EveryMessageArrivesWholeOnceAndInOrderOverABadWire) {
+    const struct {
+        const char* wire;
+        Faults faults;
+    } cases[] = {
+        {"clean", {}},
+        {"lossy", {.loss = 0.2}},
+        {"repeating", {.repeats = 0.3}},
+        {"reordering", {.jitter = 120}},
+        {"all of it", {.loss = 0.15, .repeats = 0.1, .delay = 100, .jitter = 60}},
+    };
+    for (const auto& [name, faults] : cases) {
+        SCOPED_TRACE(name);
+        Wire wire(faults);
+        int sent = 0;
+        wire.Run(20000, [&](Millis now, ReliableStream& sender) {
+            if (now < 8000) sender.Send(MessageFor(sent++));
+        });
+        EXPECT_EQ(Texts(wire.delivered[1]), Messages(sent));
+        EXPECT_EQ(wire.ends[0].OldestWait(wire.now), 0);
+        EXPECT_TRUE(wire.ends[0].Unacknowledged().empty());
+    }
+}
+
+// The one piece of message 101, on its first three sendings.
+Faults LosingOnePieceThrice(int& lost) {
+    return {.delay = 100, .drop = [&lost](std::string_view datagram) {
+                const bool isIt = datagram[0] == 1 && datagram.size() == 6 + MessageFor(101).size() &&
+                                  datagram.substr(6) == MessageFor(101);
+                if (!isIt || lost == 3) return false;
+                ++lost;
+                return true;
+            }};
+}
+
+TEST(ReliableStream, APieceLostAgainAndAgainHoldsTheRestAboutARoundTripEachTime) {
+    int lost = 0;
+    Wire wire(LosingOnePieceThrice(lost));
+    int sent = 0;
+    std::map<int, Millis> sentAt;
+    wire.Run(6000, [&](Millis now, ReliableStream& sender) {
+        if (now >= 4000) return;
+        sentAt[sent] = now;
+        sender.Send(MessageFor(sent++));
+    });
+    ASSERT_EQ(lost, 3);
+    ASSERT_EQ(Texts(wire.delivered[1]), Messages(sent));
+    // Three round trips of 200 ms and a frame or two each; a wait that doubled on each loss would take 1.75 s or more.
+    const Millis heldFor = wire.delivered[1][101].first - sentAt[101] - 100;
+    EXPECT_GE(heldFor, 600);
+    EXPECT_LE(heldFor, 800);
+    EXPECT_EQ(wire.delivered[1][102].first, wire.delivered[1][101].first);
+    // Only the lost piece went again.
+    for (const auto& [datagram, count] : wire.sends) EXPECT_EQ(count, datagram.substr(6) == MessageFor(101) ? 4 : 1);
+}
+
+TEST(ReliableStream, LostAcknowledgementsCostNoResendingWhileLaterOnesCome) {
+    // Two of three are lost while messages still come; the last ones, which no later one could make good, are not.
+    int acknowledgements = 0;
+    Wire wire(
+        {.delay = 30, .dropBack = [&](std::string_view) { return ++acknowledgements % 3 != 0 && wire.now < 4500; }});
+    int sent = 0;
+    wire.Run(6000, [&](Millis now, ReliableStream& sender) {
+        if (now < 5000) sender.Send(MessageFor(sent++));
+    });
+    ASSERT_EQ(Texts(wire.delivered[1]), Messages(sent));
+    EXPECT_GT(acknowledgements, 300);
+    for (const auto& [datagram, count] : wire.sends) EXPECT_EQ(count, 1);
+}
+
+// The datagrams that a stream sends for these messages, without acknowledgements.
+std::vector<std::string> PiecesOf(const std::vector<std::string>& messages) {
+    ReliableStream sender(1 << 20);
+    for (const std::string& message : messages) sender.Send(message);
+    std::vector<std::string> pieces;
+    sender.Flush(0, [&](std::string_view datagram) { pieces.emplace_back(datagram); });
+    return pieces;
+}
+
+TEST(ReliableStream, APeerCanNeitherBreakItNorClaimWhatWasNeverSent) {
+    using namespace std::string_literals;
+    ReliableStream stream(1000);
+    const std::string refused[] = {
+        "",
+        "\x09\0\0\0\0\1"s,                                                       // no such kind
+        "\x01\0\0"s,                                                             // a piece cut short
+        "\x01\0\0\0\0\x02"s,                                                     // neither ends nor goes on
+        "\x01\0\0\0\0\1"s + std::string(ReliableStream::LargestPiece + 1, 'x'),  // too long for a piece
+        "\x02\0\0\0\0\x21"s + std::string(33, '\xff'),                           // a map longer than the window
+        "\x02\0\0\0\0\0\0"s,                                                     // more after the map
+    };
+    for (const std::string& datagram : refused)
+        EXPECT_FALSE(stream.Take(datagram, 0)) << testing::PrintToString(datagram);
+
+    // An acknowledgement of pieces never sent is taken and believed of none.
+    stream.Send("not yet out");
+    EXPECT_TRUE(stream.Take("\x02\x05\0\0\0\0"s, 0));
+    EXPECT_EQ(stream.Unacknowledged().size(), 1u);
+
+    // A message longer than allowed is dropped whole, and the next one still comes.
+    for (const std::string& piece : PiecesOf({std::string(2500, 'x'), "next"})) EXPECT_TRUE(stream.Take(piece, 0));
+    EXPECT_EQ(stream.Deliver(), "next");
+    EXPECT_EQ(stream.Deliver(), std::nullopt);
+}
+
+}  // namespace
