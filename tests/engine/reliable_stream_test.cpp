@@ -150,6 +150,22 @@ TEST(ReliableStream, LostAcknowledgementsCostNoResendingWhileLaterOnesCome) {
     for (const auto& [datagram, count] : wire.sends) EXPECT_EQ(count, 1);
 }
 
+TEST(ReliableStream, SendsAgainAboutAsMuchAsTheWireLoses) {
+    // An answer to a first sending that comes after the piece went again must not make all sent meanwhile look lost.
+    Wire wire({.loss = 0.05, .delay = 100, .jitter = 5});
+    int sent = 0;
+    wire.Run(32000, [&](Millis now, ReliableStream& sender) {
+        if (now < 30000) sender.Send(MessageFor(sent++));
+    });
+    ASSERT_EQ(Texts(wire.delivered[1]), Messages(sent));
+    int pieces = 0, sendings = 0;
+    for (const auto& [datagram, count] : wire.sends) {
+        ++pieces;
+        sendings += count;
+    }
+    EXPECT_LT(sendings - pieces, pieces / 10);
+}
+
 // The datagrams that a stream sends for these messages, without acknowledgements.
 std::vector<std::string> PiecesOf(const std::vector<std::string>& messages) {
     ReliableStream sender(1 << 20);

@@ -110,7 +110,10 @@ void ReliableStream::Acknowledge(Outgoing& piece, Millis now) {
     if (piece.acknowledged || piece.sends == 0) return;
     piece.acknowledged = true;
     bytesOut -= piece.datagram.size();
-    latestAcknowledgedFlush = std::max(latestAcknowledgedFlush, piece.sentInFlush);
+    // An answer sooner than any round trip was to an earlier sending: it says nothing of what was sent since.
+    if (piece.sends == 1 || (leastRoundTrip && static_cast<double>(now - piece.sentAt) >= *leastRoundTrip)) {
+        latestAcknowledgedFlush = std::max(latestAcknowledgedFlush, piece.sentInFlush);
+    }
     const Millis waited = now - piece.firstSentAt;
     longestWait = std::max(longestWait, waited);
     ++waits[std::min(static_cast<size_t>(waited / 10), waits.size() - 1)];
@@ -118,6 +121,7 @@ void ReliableStream::Acknowledge(Outgoing& piece, Millis now) {
     // unknown.
     if (piece.sends != 1) return;
     const auto sample = static_cast<double>(now - piece.sentAt);
+    leastRoundTrip = std::min(leastRoundTrip.value_or(sample), sample);
     if (!smoothedRoundTrip) {
         smoothedRoundTrip = sample;
         roundTripVariation = sample / 2.0;

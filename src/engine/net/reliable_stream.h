@@ -88,7 +88,7 @@ private:
     uint64_t flushes = 0;
     // The latest flush from which a piece was acknowledged: anything sent before it and still unacknowledged is lost.
     uint64_t latestAcknowledgedFlush = 0;
-    std::optional<double> smoothedRoundTrip;
+    std::optional<double> smoothedRoundTrip, leastRoundTrip;
     double roundTripVariation = 0.0;
     // Waits for acknowledgements in tens of milliseconds, the last counting all longer ones.
     std::vector<uint32_t> waits = std::vector<uint32_t>(500);
