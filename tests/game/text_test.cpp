@@ -28,6 +28,19 @@ TEST_F(Texts, RegisteredElementsFollowTheLanguageWithoutDrifting) {
     }
 }
 
+// A banner's labels are set by their owner; a change of language while it shows must not blank them.
+TEST_F(Texts, AnElementWithoutAKeyKeepsItsOwnersTextThroughAChangeOfLanguage) {
+    const Ref<Text> owned = MakeObjectWith<Text>(), keyed = MakeObjectWith<Text>();
+    TextManager::AddUIRef("", owned);
+    TextManager::AddUIRef("no-such-key", keyed);
+    owned->SetText("First Light");
+    keyed->SetText("stale");
+    TextManager::SetLanguage(Chinese);
+    EXPECT_EQ(owned->GetText(), "First Light");
+    EXPECT_EQ(keyed->GetText(), "") << "a key that the table lacks shows nothing";
+    TextManager::SetLanguage(English);
+}
+
 TEST_F(Texts, DescriptionsGetTheirEmpoweredLineAndTheirSpeakersColours) {
     Assets::Provide("Data/UI/SkillsInfo_dev.json", R"({"skillInfos": [
         {"skillID": "A", "description": "Burns.", "empowered": "More!"},

@@ -237,3 +237,32 @@ TEST_F(Dialog, TheTesterStepsThroughEveryMessageOfEveryDialogInTurn) {
         EXPECT_EQ(MessageLabel().GetText(), shown);
     }
 }
+
+// The hint names the Cancel control: a touch screen has none, so there the box shows it only once a pad or key is used.
+TEST_F(Dialog, TheHintToTakeYourLeaveShowsOnlyWithAControlToCancel) {
+    SpawnPlayer();
+    RunFrames(2);
+    AddDialog(R"({"ID": "Aside", "messages": [{"message": "A word."}, {"message": "Another."}]})");
+    const Ref<SceneObject> hint = DialogManager::Instance()->Find("OverPanel/DialogArea/Hint");
+    ASSERT_TRUE(hint);
+    const auto touch = [] {
+        InputFeed::Touch(0, {640, 300});
+        RunFrames(1);
+        InputFeed::Lift(0);
+        RunFrames(2);
+    };
+    InputFeed::TapKey(KeyCode::LeftArrow);
+    RunFrames(1);
+    ASSERT_TRUE(DialogManager::DisplayDialog("Aside"));
+    RunFrames(1);
+    EXPECT_TRUE(hint->IsActiveSelf()) << "with the keyboard";
+    touch();
+    EXPECT_FALSE(hint->IsActiveSelf()) << "once the screen is touched";
+    ASSERT_TRUE(DialogManager::DisplayDialog("Aside"));
+    RunFrames(1);
+    EXPECT_FALSE(hint->IsActiveSelf()) << "a message shown on the touch screen";
+    InputFeed::TapKey(KeyCode::LeftArrow);
+    RunFrames(2);
+    EXPECT_TRUE(hint->IsActiveSelf()) << "back on the keyboard";
+    DialogManager::Deactivate(true);
+}

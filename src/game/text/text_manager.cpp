@@ -174,6 +174,8 @@ void TextManager::SetUITextFromDict(UITextRef* givenUITextRef, std::optional<Rav
         element.text->SetFontSize(Math::ToInt(SizeMultiplier(element, options) * static_cast<float>(element.fontSize)));
         element.text->SetLineSpacing(element.lineSpacing * options.lineSpacingMultiplier);
     }
+    // Without a key the element takes only the font and size; its owner sets the text.
+    if (element.key.empty()) return;
     const TextEntry* entry = uiTexts.Find(element.key);
     element.text->SetText(entry ? entry->name : "");
 }

@@ -218,6 +218,7 @@ void DialogManager::RefreshForDevice() {
     const bool onTouch = OnTouchScreen();
     box.wasTouch = onTouch;
     box.btnClickNext->Object().SetActive(onTouch && !box.options->IsActiveSelf() && !box.ghostWriterActive);
+    if (box.textClick) box.textClick->Object().SetActive(box.hintAsked && !onTouch);
     if (box.continuePrompt->Object().IsActiveSelf()) box.ShowButtonPicture(box.continuePrompt, "Confirm", onTouch);
     if (!box.options->IsActiveSelf()) return;
     box.ShowButtonPicture(box.optionsConfirmButtonImage, "Confirm", onTouch);
@@ -239,7 +240,8 @@ bool DialogManager::DisplayDialog(std::string_view dialogID, int index, std::str
         entry->Reset();
         return false;
     }
-    if (instance->textClick) instance->textClick->Object().SetActive(showHint);
+    instance->hintAsked = showHint;
+    if (instance->textClick) instance->textClick->Object().SetActive(showHint && !OnTouchScreen());
     DialogMessage copy(*entry->GetMessage());
     if (speakerDict.Find(leftOverride)) copy.OverwriteSpeaker(std::string(leftOverride), true);
     if (speakerDict.Find(rightOverride)) copy.OverwriteSpeaker(std::string(rightOverride), false);

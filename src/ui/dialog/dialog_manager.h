@@ -112,6 +112,8 @@ private:
     static bool EndsDialog(std::string_view dialogID, bool resetOnExit, bool unpauseOnComplete);
 
     bool wasTouch = false;
+    // The hint names the Cancel control, which a touch screen does not have, so it shows only off one.
+    bool hintAsked = false;
 
     static inline Ref<DialogManager> instance;
 
