@@ -194,4 +194,24 @@ TEST_F(EnemyProxyTest, TheGuestsCopySeesItsTargetWhereItNowStands) {
     EXPECT_EQ(enemy->closestTargetInfo().gameObject, prey);
 }
 
+// The copy's own stagger ran out before the host's, and from then on it was sent home, healed and shown in a portal
+// every frame until the host's word came.
+TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
+    const auto [hosts, here] = ProxyFor("Pinata");
+    const Ref<Enemy> pinata = Enemy::Spawn("Pinata", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return pinata->fsm->isNetEnemy; }));
+    hosts->position = Vec3(9, 0, 0);
+    hosts->OnSetNextState("Hurt", 1);
+    ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Hurt"); }));
+
+    RunFrames(3 * 60);
+    EXPECT_TRUE(pinata->IsInState("Hurt"));
+    EXPECT_NEAR_VEC2(pinata->Position(), Vec2(9, 0), 0.01f);
+    // The host's has gone home.
+    hosts->position = Vec3(6, 0, 0);
+    hosts->OnSetNextState("Taunt", 2);
+    ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Taunt"); }));
+    EXPECT_NEAR_VEC2(pinata->Position(), Vec2(6, 0), 0.01f);
+}
+
 }  // namespace

@@ -135,23 +135,29 @@ public:
         HandleStunEffect();
         parent->ApplyLastKnockback();
     }
+    // A guest's copy is staggered until the host's word that it taunts: its own timer, begun later and lengthened by
+    // hits that may come bunched, would end it early, and every frame after that would send it home again.
     void Update() override {
-        if (VodezUzavaduzu::Check(hurtStopwatchID)) ExitTransition();
+        if (!fsm->isNetEnemy && VodezUzavaduzu::Check(hurtStopwatchID)) ExitTransition();
     }
     void ExitTransition() override {
-        hitCounter = 0;
-        StaggerCombo::HideStars(stunEffect, true);
-        parent->Reset();
+        EndStagger();
         fsm->ChangeState("Taunt");
     }
     void OnExit() override {
         if (fsm->NextStateName() == name) return;
+        if (fsm->isNetEnemy && fsm->NextStateName() == "Taunt") return EndStagger();
         StaggerCombo::HideStars(stunEffect, false);
     }
 
 private:
     static constexpr float stunOverrideValue = 2, durationIncreaseMultiplier = 1;
 
+    void EndStagger() {
+        hitCounter = 0;
+        StaggerCombo::HideStars(stunEffect, true);
+        parent->Reset();
+    }
     void SetHurtVars() {
         baseHurtDuration = 1 - 0.125f * parent->DifficultyValue();
         maxHurtDuration = 2 * baseHurtDuration;
