@@ -128,22 +128,31 @@ void Boss::BossHurtState::HandleStunEffect() {
     stunEffect->Play(hurtStopwatchID, &parent->Object(), {0, 3.25f});
 }
 
+// A guest's copy is staggered until the host's word, and tells of the combo as that comes: its own timer, begun later
+// and lengthened by hits that may come bunched, could run out first, and the combo was then told every frame.
 void Boss::BossHurtState::Update() {
-    exitHurtState = VodezUzavaduzu::Check(hurtStopwatchID);
+    exitHurtState = !fsm->isNetEnemy && VodezUzavaduzu::Check(hurtStopwatchID);
     if (!exitHurtState) return;
+    TellOfCombo();
+    ExitTransition();
+}
+
+void Boss::BossHurtState::TellOfCombo() {
     if (hitCounter >= minComboCount) {
         GameController::stageTitleUI->AnnounceCombo(hitCounter);
         bossComboEventHandlers(parent, hitCounter);
     }
     if (hitCounter >= AchievementManager::ComboCountReq)
         AchievementManager::UnlockAchievement(Achievement::HitSpellCombo, true);
-    ExitTransition();
 }
 
 void Boss::BossHurtState::ExitTransition() { fsm->ChangeState(parent->bossReadyState->name, true); }
 
 void Boss::BossHurtState::OnExit() {
-    if (!Contains(fsm->NextStateName(), "Hurt")) Reset();
+    if (Contains(fsm->NextStateName(), "Hurt")) return;
+    const bool recovers = parent->bossReadyState && fsm->NextStateName() == parent->bossReadyState->name;
+    if (fsm->isNetEnemy && recovers) TellOfCombo();
+    Reset();
 }
 
 void Boss::BossHurtState::Reset() {

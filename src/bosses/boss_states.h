@@ -82,6 +82,9 @@ private:
     static constexpr int minComboCount = 5;
     static constexpr float maxHealthDiff = 0.3f, stunOverrideValue = 2;
 
+    // The combo's banner, its event and its achievement, as the stagger ends.
+    void TellOfCombo();
+
     Shared<AttackInfo> lastAttackInfo;
     int hurtStopwatchID = noTimer;
     float recoveryHealthPercentage = 0;

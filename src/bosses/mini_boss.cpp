@@ -138,13 +138,19 @@ void MiniBoss::MiniBossHurtState::HandleStunEffect() {
     combo.ShowStars(stunEffect, parent->Object(), 3.25f, stunOverrideValue);
 }
 
+// A guest's copy is staggered until the host's word, and tells of the combo as that comes: its own timer, begun later
+// and lengthened by hits that may come bunched, could run out first, and the combo was then told every frame.
 void MiniBoss::MiniBossHurtState::Update() {
-    exitHurtState = combo.IsOver();
+    exitHurtState = !fsm->isNetEnemy && combo.IsOver();
     if (!exitHurtState) return;
+    TellOfCombo();
+    ExitTransition();
+}
+
+void MiniBoss::MiniBossHurtState::TellOfCombo() {
     if (combo.AnnounceCombo()) miniBossComboEventHandlers(parent, combo.hitCounter);
     if (combo.hitCounter >= AchievementManager::ComboCountReq)
         AchievementManager::UnlockAchievement(Achievement::HitSpellCombo, true);
-    ExitTransition();
 }
 
 void MiniBoss::MiniBossHurtState::ExitTransition() {
@@ -153,7 +159,11 @@ void MiniBoss::MiniBossHurtState::ExitTransition() {
 }
 
 void MiniBoss::MiniBossHurtState::OnExit() {
-    if (!Contains(fsm->NextStateName(), "Hurt")) Reset();
+    const std::string& next = fsm->NextStateName();
+    if (Contains(next, "Hurt")) return;
+    if (fsm->isNetEnemy && !Contains(next, "Dead") && !Contains(next, "Fall") && !Contains(next, "Frozen"))
+        TellOfCombo();
+    Reset();
 }
 
 void MiniBoss::MiniBossHurtState::Reset() {

@@ -105,6 +105,8 @@ protected:
     virtual void Reset();
     virtual void HandleDurationIncrease(bool first);
     virtual void HandleStunEffect();
+    // The combo's banner, its event and its achievement, as the stagger ends.
+    void TellOfCombo();
 
     static constexpr float durationIncreaseMultiplier = 0.75f, stunOverrideValue = 2;
     StaggerCombo combo{0, 0, durationIncreaseMultiplier};

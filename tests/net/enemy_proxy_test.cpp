@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "bosses/mini_boss.h"
 #include "core/core.h"
 #include "enemies/archetypes/zone_enemy.h"
 #include "enemies/enemy.h"
@@ -212,6 +213,28 @@ TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
     hosts->OnSetNextState("Taunt", 2);
     ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Taunt"); }));
     EXPECT_NEAR_VEC2(pinata->Position(), Vec2(6, 0), 0.01f);
+}
+
+// The same with an elite: once its own stagger had run out it told of the combo every frame until the host's word.
+TEST_F(EnemyProxyTest, AGuestsEliteTellsOfItsComboOnceAsTheHostsStaggerEnds) {
+    const auto [hosts, here] = ProxyFor("SuperKnight");
+    const Ref<Enemy> elite = Enemy::Spawn("SuperKnight", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return elite->fsm->isNetEnemy; }));
+    std::vector<int> told;
+    MiniBoss::miniBossComboEventHandlers.Add(this, [&](MiniBoss*, int hits) { told.push_back(hits); });
+    for (uint32_t hit = 1; hit <= 6; ++hit) {
+        hosts->OnSetNextState("Hurt", hit);
+        RunFrames(6);
+    }
+
+    RunFrames(3 * 60);
+    EXPECT_TRUE(elite->IsInState("Hurt"));
+    EXPECT_TRUE(told.empty());
+    hosts->OnSetNextState("Ready", 7);
+    ASSERT_TRUE(Eventually([&] { return elite->IsInState("Ready"); }));
+    RunFrames(10);
+    EXPECT_EQ(told, std::vector<int>{6});
+    MiniBoss::miniBossComboEventHandlers.RemoveAll(this);
 }
 
 }  // namespace
