@@ -233,6 +233,8 @@ bool Enemy::WalkPath(bool chasingTarget, Vec2 start, Vec2 end, std::string_view 
 }
 
 Vec2 Enemy::GetSurroundPoint() {
+    // A guest's copy has the place that the host's enemy took, and takes none of its own device's.
+    if (fsm->isNetEnemy) return currentSurroundPoint;
     std::vector<Vec2>& free = SurroundPoints();
     if (!target || free.empty()) return currentSurroundPoint;
     const Vec2 toTarget = target.position - Position();
@@ -247,5 +249,6 @@ Vec2 Enemy::GetSurroundPoint() {
 }
 
 void Enemy::ReleaseSurroundPoint() {
+    if (fsm->isNetEnemy) return;
     if (currentSurroundPoint != Vec2::Zero) SurroundPoints().push_back(std::exchange(currentSurroundPoint, {}));
 }

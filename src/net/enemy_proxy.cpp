@@ -57,6 +57,10 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     // Until its first state, both devices' copies draw alike from the proxy's number.
     enemy->SeedDraws(NetId());
     if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
+    if (!IsServer()) {
+        enemy->ReleaseSurroundPoint();
+        enemy->currentSurroundPoint = tempSurroundPlace;
+    }
     // Until the host's first report, the guest's copy stays where it is.
     position = Vec3(enemy->Position());
     SetP2Connect();
@@ -69,6 +73,8 @@ void NetEnemyController::Lead() {
     if (!isP2Connect && (downtimeToSpaw -= Time::Delta()) < 0) return DestorySelf();
     hostEnemyName = trackTarget->Name();
     SetEnemyPos();
+    if (trackTarget->currentSurroundPoint != surroundPlace)
+        SetSurroundPlace(surroundPlace = trackTarget->currentSurroundPoint);
     const TargetInfo& seen = trackTarget->closestTargetInfo();
     if (seen && seen.entity != target) {
         SetTargetName(seen.distance, NameOrNull(seen.gameObject), seen.position, seen.hurtBoxPosition,
@@ -147,6 +153,11 @@ void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_
 }
 
 void NetEnemyController::RunGetTargetChange(const std::string&) {}
+
+void NetEnemyController::RunOnSurroundPlace(Vec2 offset) {
+    if (IsServer()) return;
+    (trackTarget ? trackTarget->currentSurroundPoint : tempSurroundPlace) = offset;
+}
 void NetEnemyController::RunDestorySelf() { DestroyObject(); }
 
 void NetEnemyController::RunNetConnent() {

@@ -42,6 +42,8 @@ public:
     // With the seed of what the state draws.
     NET_RELAY(SetNextState, OnSetNextState, const std::string& stateName, uint32_t drawSeed);
     NET_RELAY(SetTargetChange, GetTargetChange, const std::string& name);
+    // The place around its target that the host's enemy holds, zero for none.
+    NET_RELAY(SetSurroundPlace, OnSurroundPlace, Vec2 offset);
     NET_COMMAND(DestorySelf);
     NET_REMOTE_CALL(NetConnent);
 
@@ -58,7 +60,10 @@ private:
     std::shared_ptr<TargetInfo> tempTargetinfo;
     std::string tempStateName;
     uint32_t tempDrawSeed = 0;
+    Vec2 tempSurroundPlace;
     Ref<Entity> target;
+    // What the host last sent of its enemy's place around the target.
+    Vec2 surroundPlace;
     // How long the host still waits for the binding to be confirmed.
     float downtimeToSpaw = 5.0f;
     // Until the next sign of life for the guest's copy.

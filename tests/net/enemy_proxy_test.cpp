@@ -195,6 +195,21 @@ TEST_F(EnemyProxyTest, TheGuestsCopySeesItsTargetWhereItNowStands) {
     EXPECT_EQ(enemy->closestTargetInfo().gameObject, prey);
 }
 
+// Of the eight places around a target the copy took the one nearest to itself on its own device, and walked there
+// while the host's enemy walked to another.
+TEST_F(EnemyProxyTest, TheGuestsCopySurroundsItsTargetFromThePlaceThatTheHostsTook) {
+    const Ref<SceneObject> prey = SceneObject::Create("Prey");
+    prey->SetPosition({3, 0});
+    proxy->GetTargetName(3, "Prey", Vec3(3, 0, 0), Vec3(3, 0, 0), "null");
+    proxy->OnSurroundPlace({0, -1});
+    proxy->OnSetNextState("Surround", 1);
+    ASSERT_TRUE(Eventually([&] { return enemy->IsInState("Surround"); }));
+    RunFrames(5);
+    EXPECT_EQ(enemy->currentSurroundPoint, Vec2(0, -1));
+    proxy->OnSurroundPlace({});
+    EXPECT_TRUE(Eventually([&] { return enemy->currentSurroundPoint == Vec2::Zero; }));
+}
+
 // The copy's own stagger ran out before the host's, and from then on it was sent home, healed and shown in a portal
 // every frame until the host's word came.
 TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
