@@ -3,6 +3,7 @@
 #include <chrono>
 #include <istream>
 #include <map>
+#include <span>
 #include <thread>
 
 #include "engine/net/net_manager.h"
@@ -14,6 +15,8 @@ using Clock = std::chrono::steady_clock;
 struct Session {
     std::map<std::string_view, void (*)(Words&)> commands;
     std::map<std::string_view, void (*)(Data&)> stateParts;
+    // The part that gives each member of the state, as seen in the whole state made so far.
+    std::map<std::string, void (*)(Data&), std::less<>> partOfMember;
     std::vector<std::string> allowedErrors;
     std::optional<std::string> firstError;
     std::optional<Clock::time_point> nextFrameAt, netFrameAt;
@@ -115,8 +118,9 @@ ScriptFailure Condition::Failure() const {
 }
 
 Data Condition::Lookup() const {
-    Data value = Script::State();
-    for (const std::string& step : Split(path, ".")) {
+    const std::vector<std::string> steps = Split(path, ".");
+    Data value = Script::StateMember(steps.front());
+    for (const std::string& step : std::span(steps).subspan(1)) {
         if (value.IsList()) {
             value = step == "count" ? Data(value.Size()) : Data(value[ParseInt(step).value_or(-1)]);
         } else {
@@ -194,9 +198,25 @@ void Script::KeepRealTime() {
 }
 
 Data Script::State() {
+    Session& session = TheSession();
     Data state = Data::Map();
-    for (const auto& [name, fill] : TheSession().stateParts) fill(state);
+    for (const auto& [name, fill] : session.stateParts) {
+        const size_t before = state.Members().size();
+        fill(state);
+        for (size_t i = before; i < state.Members().size(); ++i)
+            session.partOfMember.emplace(state.Members()[i].key, fill);
+    }
     return state;
+}
+
+// A part can search every object, and a script tests a condition each frame, so this makes only the part that gives
+// the member, once that part is known; until then, the whole state.
+Data Script::StateMember(std::string_view key) {
+    const auto known = TheSession().partOfMember.find(key);
+    if (known == TheSession().partOfMember.end()) return Data(State()[key]);
+    Data part = Data::Map();
+    known->second(part);
+    return Data(part[key]);
 }
 
 Ref<SceneObject> Script::RequireObject(const std::string& path) {

@@ -58,7 +58,8 @@ private:
 
 // Defines a command; its body reads `words`. Any file under tools/playtest may add some.
 #define PLAYTEST_COMMAND(name) DEFINE_PLAYTEST_PART(AddCommand, name, [[maybe_unused]] Words& words)
-// Defines a part of `state`; its body sets members of `state`. Parts run in the order of their names.
+// Defines a part of `state`; its body sets members of `state`, which no other part sets. Parts run in the order of
+// their names.
 #define PLAYTEST_STATE(name) DEFINE_PLAYTEST_PART(AddStatePart, name, Data& state)
 
 #define DEFINE_PLAYTEST_PART(add, name, parameter) \
@@ -67,6 +68,14 @@ private:
     static void function(parameter);                                                               \
     [[maybe_unused]] static const bool JOIN_TOKENS(function, Added) = Script::add(name, function); \
     static void function(parameter)
+
+// What Scenes::FindComponent finds, kept from one call to the next while it is still there (and active, unless inactive
+// ones count): a part of the state can be asked for each frame, and the search walks every component.
+template <class T>
+Ref<T> FindKept(Ref<T>& kept, Inactive inactive = Inactive::Skip) {
+    if (!kept || (inactive == Inactive::Skip && !kept->Object().IsActive())) kept = Scenes::FindComponent<T>(inactive);
+    return kept;
+}
 
 // Runs a playtest script.
 class Script {
@@ -88,6 +97,8 @@ public:
     static void KeepRealTime();
 
     static Data State();
+    // One member of the state, or null.
+    static Data StateMember(std::string_view key);
     // The first player that this device steers; fails if there is none.
     static Player& LocalPlayer();
     // An active object by name or path; fails if there is none.

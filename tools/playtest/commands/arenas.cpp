@@ -6,13 +6,23 @@
 #include "rooms/boss/boss_room.h"
 #include "rooms/exit/exit_room.h"
 
+namespace {
+
+Ref<ExitRoomEventHandler> exitRoom;
+Ref<BossRoomEventHandler> bossRoom;
+
+}  // namespace
+
 PLAYTEST_STATE("4 arenas") {
-    if (const Ref<ExitRoomEventHandler> exit = Scenes::FindComponent<ExitRoomEventHandler>()) {
+    if (const Ref<ExitRoomEventHandler> exit = FindKept(exitRoom)) {
         state.Set("exitRoom", Data::Map({{"fought", bool(exit->currentSRoom)},
                                          {"cleared", exit->CheckCleared()},
                                          {"open", exit->exitSpawned}}));
     }
-    if (const Ref<BossRoomEventHandler> arena = Scenes::FindComponent<BossRoomEventHandler>()) {
+}
+
+PLAYTEST_STATE("4 arenas boss") {
+    if (const Ref<BossRoomEventHandler> arena = FindKept(bossRoom)) {
         const Ref<Boss> boss = arena->boss;
         state.Set("boss", Data::Map({{"kind", boss ? Data(boss->ClassName()) : Data()},
                                      {"health", boss ? Data(boss->health->CurrentHealthValue()) : Data()},

@@ -33,6 +33,11 @@ int ResidentMegabytes() {
 PLAYTEST_STATE("0 engine") {
     state.Set("frame", Time::Frame());
     state.Set("scene", Scenes::Active());
+}
+
+// Kept apart from the frame and the scene, which scripts test far more often: these walk every object and read the
+// process's figures.
+PLAYTEST_STATE("0 engine counts") {
     state.Set("objects", Scenes::ObjectCount());
     state.Set("memory", ResidentMegabytes());
     state.Set("errors", Log::ErrorCount());

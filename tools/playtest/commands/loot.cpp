@@ -44,6 +44,10 @@ PLAYTEST_LIST("relics", RelicRegistry::BuiltIDs);
 PLAYTEST_STATE("1 loot") {
     state.Set("gold", Player::goldWallet ? Player::goldWallet->balance : 0);
     state.Set("platinum", Player::platWallet ? Player::platWallet->balance : 0);
+}
+
+// Kept apart from the wallets, which scripts test far more often: these walk every component.
+PLAYTEST_STATE("1 loot drops") {
     state.Set("pickups", Scenes::FindComponents<PickupItem>().size());
     Data& relics = state.Set("relicDrops", Data::List());
     for (const ItemDrop* drop : Scenes::FindComponents<ItemDrop>()) {
