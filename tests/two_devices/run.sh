@@ -15,6 +15,8 @@ if [ "${QUORVANE_IN_NAMESPACE:-}" != 1 ]; then
 fi
 ip link set lo up
 cd "$out"
+# The scripts tell one another of their steps by files here (playtest's `tell` and `heard`).
+rm -f ./*.told
 
 # A longer run outside CI (tools/lossy_link/run.sh) gives the devices more time and other options, and the guest a
 # namespace that it has joined to this one itself.

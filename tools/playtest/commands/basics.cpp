@@ -1,5 +1,6 @@
 // The commands that need nothing of the game: time, checks, pictures and looking around.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -71,6 +72,19 @@ PLAYTEST_COMMAND("hidden") {
     const std::string path = words.Word();
     if (!Script::RunUntil([&] { return !Scenes::Find(path); }, words.AtEnd() ? 0 : words.Int()))
         throw ScriptFailure("it is still there");
+}
+
+// tell WORD, heard WORD N: the processes of one test, which share a working folder, wait on one another's steps. `tell`
+// leaves a file WORD.told there; `heard` fails unless one is there within N frames.
+PLAYTEST_COMMAND("tell") {
+    const std::string file = words.Word() + ".told";
+    if (!std::ofstream(file)) throw ScriptFailure("cannot write {}", file);
+}
+
+PLAYTEST_COMMAND("heard") {
+    const std::string file = words.Word() + ".told";
+    if (!Script::RunUntil([&] { return std::filesystem::exists(file); }, words.Int()))
+        throw ScriptFailure("nobody has told of it");
 }
 
 PLAYTEST_COMMAND("allow-error") { Script::AllowError(words.Rest()); }
