@@ -82,7 +82,9 @@ void Enemy::OnDestroy() {
     Entity::OnDestroy();
 }
 
-Rng& Enemy::Draws() { return netController ? draws : Random::Game(); }
+// With two devices an enemy that no proxy has bound yet, as a copy is while the guest still peoples its floor, draws
+// from its own numbers too: from the game's, it would put the guest out of step with the host in the rest of the build.
+Rng& Enemy::Draws() { return netController || BattleServerManager::IsNetworked() ? draws : Random::Game(); }
 
 void Enemy::SeedDraws(uint32_t seed) {
     drawSeed = seed;

@@ -152,6 +152,19 @@ TEST_F(EnemyBase, AGuestsCopyFollowsTheHostAndGoesWithoutItsProxy) {
     EXPECT_TRUE(RunUntil([&] { return !archer; }, 1.2f));
 }
 
+// On the guest a copy roams before its proxy binds it, while the floor is still being peopled. What it chooses must
+// leave alone the numbers from which both devices go on to dress and people the floor alike.
+TEST_F(EnemyBase, ACopyThatNoProxyHasBoundLeavesTheGamesNumbersAlone) {
+    const Ref<Enemy> rat = SpawnEnemy("Rat", {8, 0});
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    Random::Seed(7);
+    for (int turn = 0; turn < 3; ++turn) rat->fsm->ChangeState("Roam", true);
+    const uint32_t next = Random::Game().Next();
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    Random::Seed(7);
+    EXPECT_EQ(next, Random::Game().Next());
+}
+
 TEST_F(EnemyBase, ARushDoublesTheSpeedUntilTheTargetIsInReach) {
     const Ref<Enemy> knight = Enemy::Spawn("Knight", {9, 0});
     const float speed = knight->movement->moveSpeedStat.CurrentValue();
