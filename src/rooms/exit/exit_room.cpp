@@ -130,6 +130,8 @@ void ExitRoomEventHandler::CreateEscort() const {
     }
     const float difficultyValue = 1 - Level::EnemyDefeatedPercentage();
     const int count = difficultyValue > 0.7f ? 5 : difficultyValue > 0.4f ? 4 : difficultyValue > 0.1f ? 3 : 2;
+    Log::Info("{}: the exit room's guard comes with {} of its escort, {} of {} enemies having fallen", Time::Frame(),
+              count, Level::enemiesDefeatedCount, Level::totalEnemyCount);
     const auto first = miniBossGroupList[miniBossSelectedIndex].begin() + 1;
     std::vector<std::string_view> escort(first, first + count);
     Shuffle(escort);

@@ -75,6 +75,9 @@ void SurvivalRoom::FollowHost() {
     if (const auto plan = std::ranges::find(plans, survivalRoomIndex, &SendInfo::survivalRoomIndex);
         plan != plans.end()) {
         const size_t count = std::min({enemyFactories.size(), plan->enemyNames.size(), plan->enemySpawnTimes.size()});
+        if (count != plan->enemyNames.size() || count != enemyFactories.size())
+            Log::Info("{}: the host's plan for {} has {} spawners, this device {}", Time::Frame(), Name(),
+                      plan->enemyNames.size(), enemyFactories.size());
         for (size_t i = 0; i < count; ++i) {
             enemyFactories[i]->enemyTemplateKey = plan->enemyNames[i];
             enemyFactories[i]->spawnTimer = plan->enemySpawnTimes[i];
