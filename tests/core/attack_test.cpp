@@ -141,6 +141,19 @@ TEST_F(HitBox, AnEvadedContactDealsNothingButStartsTheWindow) {
     EXPECT_EQ(evasions, 2);
 }
 
+TEST_F(HitBox, OnlyTheHostRollsForACriticalHit) {
+    AttackInfo record = MakeHit(10);
+    record.critHitChance = 1;
+    int criticals = 0;
+    Attack::globalCritEventHandlers.Add(this, [&](AttackInfo&, Entity*, Entity*) { ++criticals; });
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    Touch(*MakeAttack(record));
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    EXPECT_EQ(criticals, 0);
+    Touch(*MakeAttack(record));
+    EXPECT_EQ(criticals, 1);
+}
+
 TEST_F(HitBox, ItsOwnAdjustmentsComeBeforeTheTargets) {
     const auto attack = MakeAttack(MakeHit(7));
     attack->damageModifier = 0.1f;

@@ -196,7 +196,9 @@ void Attack::ExecuteAttack(Collider& target) {
     if (hit.shakeCamera) ShakeCamera(hit);
     AnnounceCollisionEvent(target, health->entityScript);
 
-    if (!health->invulnerable && Globals::Roll(hit.critHitChance)) {
+    // The host decides whether a hit is critical, and a guest shows it as reported. Rolling here, a guest would also
+    // heal by its own reckoning whoever heals on a critical hit, until the host's word put the health back.
+    if (!BattleServerManager::IsClient() && !health->invulnerable && Globals::Roll(hit.critHitChance)) {
         if (health->evadeCrit) return EvadeAttack(hit, target, *health);
         health->MakeCritical(hit);
     }
