@@ -244,7 +244,8 @@ TEST_F(Dialog, TheHintToTakeYourLeaveShowsOnlyWithAControlToCancel) {
     RunFrames(2);
     AddDialog(R"({"ID": "Aside", "messages": [{"message": "A word."}, {"message": "Another."}]})");
     const Ref<SceneObject> hint = DialogManager::Instance()->Find("OverPanel/DialogArea/Hint");
-    ASSERT_TRUE(hint);
+    const Ref<Image> picture = DialogManager::Instance()->Find<Image>("OverPanel/DialogArea/HintButton");
+    ASSERT_TRUE(hint && picture);
     const auto touch = [] {
         InputFeed::Touch(0, {640, 300});
         RunFrames(1);
@@ -256,8 +257,10 @@ TEST_F(Dialog, TheHintToTakeYourLeaveShowsOnlyWithAControlToCancel) {
     ASSERT_TRUE(DialogManager::DisplayDialog("Aside"));
     RunFrames(1);
     EXPECT_TRUE(hint->IsActiveSelf()) << "with the keyboard";
+    EXPECT_TRUE(picture->Object().IsActiveSelf() && picture->sprite) << "the Cancel key's picture beside it";
     touch();
     EXPECT_FALSE(hint->IsActiveSelf()) << "once the screen is touched";
+    EXPECT_FALSE(picture->Object().IsActiveSelf());
     ASSERT_TRUE(DialogManager::DisplayDialog("Aside"));
     RunFrames(1);
     EXPECT_FALSE(hint->IsActiveSelf()) << "a message shown on the touch screen";

@@ -171,6 +171,7 @@ void DialogManager::Awake() {
     nameText = Find<Text>("OverPanel/DialogArea/Name");
     messageText = Find<Text>("OverPanel/DialogArea/Message");
     continuePrompt = Find<Image>("OverPanel/DialogArea/ContinuePrompt");
+    hintButton = Find<Image>("OverPanel/DialogArea/HintButton");
     options = Find("OverPanel/DialogArea/Options");
     optionsConfirmButtonImage = options->Find<Image>("ConfirmBtn/ConfirmButton");
     optionsCancelButtonImage = options->Find<Image>("CancelBtn/CancelButton");
@@ -218,7 +219,7 @@ void DialogManager::RefreshForDevice() {
     const bool onTouch = OnTouchScreen();
     box.wasTouch = onTouch;
     box.btnClickNext->Object().SetActive(onTouch && !box.options->IsActiveSelf() && !box.ghostWriterActive);
-    if (box.textClick) box.textClick->Object().SetActive(box.hintAsked && !onTouch);
+    box.ShowHint(onTouch);
     if (box.continuePrompt->Object().IsActiveSelf()) box.ShowButtonPicture(box.continuePrompt, "Confirm", onTouch);
     if (!box.options->IsActiveSelf()) return;
     box.ShowButtonPicture(box.optionsConfirmButtonImage, "Confirm", onTouch);
@@ -241,7 +242,7 @@ bool DialogManager::DisplayDialog(std::string_view dialogID, int index, std::str
         return false;
     }
     instance->hintAsked = showHint;
-    if (instance->textClick) instance->textClick->Object().SetActive(showHint && !OnTouchScreen());
+    instance->ShowHint(OnTouchScreen());
     DialogMessage copy(*entry->GetMessage());
     if (speakerDict.Find(leftOverride)) copy.OverwriteSpeaker(std::string(leftOverride), true);
     if (speakerDict.Find(rightOverride)) copy.OverwriteSpeaker(std::string(rightOverride), false);
@@ -432,6 +433,14 @@ void DialogManager::ShowButtonPicture(const Ref<Image>& picture, std::string_vie
     picture->sprite = GameUI::GetInputSprite(player ? player->inputDevice.get() : nullptr, action);
     picture->SetEnabled(!onTouch);
     picture->SetFadeAlpha(1);
+}
+
+void DialogManager::ShowHint(bool onTouch) {
+    const bool shown = hintAsked && !onTouch;
+    if (textClick) textClick->Object().SetActive(shown);
+    if (!hintButton) return;
+    hintButton->Object().SetActive(shown);
+    if (shown) ShowButtonPicture(hintButton, "Cancel", onTouch);
 }
 
 void DialogManager::FadeIn(const Ref<Text>& label, float seconds) {

@@ -103,6 +103,8 @@ private:
     void ShowOptions(const DialogMessage& message);
     void HandleShowOptions(const DialogMessage& message) { ShowOptions(message); }
     void ShowButtonPicture(const Ref<Image>& picture, std::string_view action, bool onTouch);
+    // The hint and the picture of the Cancel control that it names, where the device has one.
+    void ShowHint(bool onTouch);
     void FadeIn(const Ref<Text>& label, float seconds);
     void OnClickNext();
     void OnClickCancel() { ifClickCancelBtn = true; }
@@ -121,7 +123,7 @@ private:
     Ref<Image> dialogBoxBGImage, centerBackground;
     Side left, right;
     Ref<Text> nameText, messageText, optionsConfirmText, optionsCancelText, optionsTwoBtnText, btnNext, textClick;
-    Ref<Image> continuePrompt, optionsConfirmButtonImage, optionsCancelButtonImage, optionsTwoButtonImage;
+    Ref<Image> continuePrompt, optionsConfirmButtonImage, optionsCancelButtonImage, optionsTwoButtonImage, hintButton;
     Ref<SceneObject> options, twoBtnObject;
     Ref<Button> btnClickNext, confirmBtn, cancelBtn, twoBtn;
 
