@@ -210,6 +210,25 @@ TEST_F(EnemyProxyTest, TheGuestsCopySurroundsItsTargetFromThePlaceThatTheHostsTo
     EXPECT_TRUE(Eventually([&] { return enemy->currentSurroundPoint == Vec2::Zero; }));
 }
 
+// A rat runs on and on in one state. Its copy turned when its own time was up or at a wall that the host's did not
+// touch, and from then on drew ahead of the host's for good.
+TEST_F(EnemyProxyTest, AGuestsRatTurnsOnlyWhenTheHostsDoes) {
+    const auto [hosts, here] = ProxyFor("Rat");
+    const Ref<Enemy> rat = Enemy::Spawn("Rat", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return rat->fsm->isNetEnemy; }));
+    hosts->OnSetNextState("Roam", 5);
+    ASSERT_TRUE(Eventually([&] { return rat->DrawSeed() == 5; }));
+    RunFrames(1);
+    const Vec2 run = rat->movement->moveVector;
+
+    RunFrames(6 * 60);
+    EXPECT_EQ(rat->movement->moveVector, run);
+    hosts->OnSetNextState("Roam", 6);
+    ASSERT_TRUE(Eventually([&] { return rat->DrawSeed() == 6; }));
+    RunFrames(1);
+    EXPECT_NE(rat->movement->moveVector, run);
+}
+
 // The copy's own stagger ran out before the host's, and from then on it was sent home, healed and shown in a portal
 // every frame until the host's word came.
 TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {

@@ -226,10 +226,10 @@ public:
 
     void OnEnter() override { PickRun(); }
     void Update() override {
-        if (VodezUzavaduzu::Check(roamStopwatchID)) PickRun();
+        if (VodezUzavaduzu::Check(roamStopwatchID)) PickAnotherRun();
         if (VodezUzavaduzu::Check(obstructionStopwatchID)) {
             obstructionStopwatchID = VodezUzavaduzu::Begin(obstructionCheckTime);
-            if (Entity::IsPathObstructed(parent->Position(), moveVector, 0.5f)) PickRun();
+            if (Entity::IsPathObstructed(parent->Position(), moveVector, 0.5f)) PickAnotherRun();
         }
         parent->movement->moveVector = moveVector;
         parent->movement->MoveToMoveVector();
@@ -243,6 +243,14 @@ public:
     Vec2 moveVector;
 
 private:
+    // With a proxy, each run is the state begun again, which gives the guest's copy the seed to draw it from; the copy
+    // keeps to the host's runs, and would otherwise turn at a wall that the host's did not touch and draw ahead for
+    // good.
+    void PickAnotherRun() {
+        if (fsm->isNetEnemy) return;
+        if (parent->netController) return fsm->ChangeState(name, true);
+        PickRun();
+    }
     void PickRun() {
         roamStopwatchID = VodezUzavaduzu::Begin(parent->Draws().Range(roamMinTime, roamMaxTime));
         moveVector = RandomScurry(*parent);
