@@ -1,6 +1,8 @@
 #include "playtest/bot/bot.h"
 #include "core/core.h"
 #include "player/player.h"
+#include "relics/pickups/item_spawner.h"
+#include "relics/pickups/pickup_item.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/portals/portal.h"
 #include "support/game_fixture.h"
@@ -16,8 +18,10 @@ protected:
     }
 
     // A portal there that leads to `target`, with its way back.
-    static void PlacePortal(Vec2 at, Vec2 target) {
-        Globals::ChaosInst<Portal>(Portal::Template(), nullptr, at)->targetLocation = target;
+    static Ref<Portal> PlacePortal(Vec2 at, Vec2 target) {
+        const Ref<Portal> portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, at);
+        portal->targetLocation = target;
+        return portal;
     }
 
     void Think() {
@@ -37,11 +41,14 @@ protected:
     bool wasAvailable = true;
 };
 
-// The portal opens on the way that the bot has planned, and takes it to a spot just below the portal back, with its
-// old way leading straight up into that. Walking on along it, the bot would be carried to and fro for good.
+// The partner steps on a portal off to the side and takes the bot's player along, to a spot just below the portal
+// back, with its old way leading straight up into that. Walking on along it, the bot would be carried to and fro.
 TEST_F(BotTest, CarriedOffByAPortalItFindsItsWayAfreshAndDoesNotStepBackIn) {
+    const Ref<Portal> portal = PlacePortal({8, -6}, {0, -9.5f});
+    RunFrames(2);
     Think();
-    PlacePortal(start + Vec2(0, 1.5f), {0, -9.5f});
+    RunFrames(1);
+    portal->TeleportPlayer();
     ASSERT_TRUE(OpensTheChest()) << "taken " << trips << " times";
     EXPECT_EQ(trips, 1);
 }
@@ -51,5 +58,23 @@ TEST_F(BotTest, ItWalksRoundAPortalInItsWay) {
     PlacePortal(Lerp(start, chestPlace, 0.5f), {15, -9});
     RunFrames(1);
     ASSERT_TRUE(OpensTheChest()) << "taken " << trips << " times";
+    EXPECT_EQ(trips, 0);
+}
+
+// A relic that slides off over a portal, as a drop pushed away from an exit does: the bot goes after it, but never
+// onto the portal.
+TEST_F(BotTest, ItFollowsADriftingDropButNotOntoAPortal) {
+    chest->Object().Destroy();
+    constexpr float slide = 0.04f;
+    PlacePortal(start + Vec2(5, 0), {15, -9});
+    const Ref<PickupItem> drop =
+        ItemSpawner::Instance()->SpawnItem(PickupPool::ItemDrop, start + Vec2(2.5f, 0), {.otherValue = "DamageUp"});
+    RunFrames(2);
+    for (int frame = 0; frame < 600 && drop; ++frame) {
+        Think();
+        if (drop && drop->Position().x < 9) drop->SetPosition(drop->Position() + Vec2(slide, 0));
+        RunFrames(1);
+    }
+    EXPECT_TRUE(!drop || Distance(player->Position(), drop->Position()) < 2) << "it did not follow the drop";
     EXPECT_EQ(trips, 0);
 }

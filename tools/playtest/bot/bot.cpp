@@ -47,7 +47,7 @@ void Bot::Think() {
         !Physics::LineCast(player->Position(), goal->Position(), ChaosCollisions::layerUpperWallAndObst);
     if (fighting && inSight && way.Length() < spellRange) Cast();
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
-    if (fighting) pad.SetLeftStick(way.Normalized());
+    if (fighting) Steer(way.Normalized());
     TapEvery(6, fighting ? basicButton : interactButton);
 }
 
@@ -70,9 +70,19 @@ void Bot::Cast() {
 void Bot::Walk() {
     const Vec2 heading = route.Heading(player->Position());
     const Vec2 ahead = player->Position() + heading * 0.5f;
-    pad.SetLeftStick(heading == Vec2::Zero ? (goal->Position() - player->Position()).Normalized() : heading);
+    Steer(heading == Vec2::Zero ? (goal->Position() - player->Position()).Normalized() : heading);
     if (Physics::OverlapCircle(ahead, 0.2f, ChaosCollisions::layerPit)) TapEvery(4, dashButton);
     if (Physics::OverlapCircle(ahead, 0.5f, ChaosCollisions::layerDestructible)) TapEvery(6, basicButton);
+}
+
+// Never a step onto a teleporter, which would carry the player away from the goal: a goal that lies beyond one, or
+// that drifts towards one, as a drop pushed away from an exit does, is put off for a while.
+void Bot::Steer(Vec2 direction) {
+    constexpr float stepAhead = 0.25f;
+    if (!Route::TouchesATeleporter(player->Position() + direction * stepAhead)) return pad.SetLeftStick(direction);
+    Log::Info("{}: bot stops short of a teleporter on its way to {}", Time::Frame(), goal->Name());
+    shunnedUntil[goal] = frame + 2 * replanFrames;
+    goal = nullptr;
 }
 
 // A foe nearby, else a chest or a drop nearby, else someone to hear, else a landmark, else any foe at all.

@@ -27,6 +27,7 @@ private:
     void Listen();
     void Cast();
     void Walk();
+    void Steer(Vec2 direction);
     void ChooseGoal();
     bool Pursue(SceneObject* target, bool isFoe, float range = touchRange, float longestWalk = Math::Infinity);
     void ShunGoalIfFruitless();

@@ -99,4 +99,6 @@ Vec2 Route::Heading(Vec2 position) {
     return points.empty() ? Vec2::Zero : (points.front() - position).Normalized();
 }
 
+bool Route::TouchesATeleporter(Vec2 position) { return NearATeleporter(position, bodyRadius); }
+
 bool Route::Lost(Vec2 position) const { return !points.empty() && Distance(points.front(), position) > strayDistance; }

@@ -17,6 +17,8 @@ public:
     // Whether something other than walking, such as a teleporter, has carried the walker off the way, which then
     // leads from somewhere else.
     bool Lost(Vec2 position) const;
+    // Whether a walker that stood there would be carried off by a teleporter.
+    static bool TouchesATeleporter(Vec2 position);
 
 private:
     std::deque<Vec2> points;
