@@ -16,6 +16,7 @@
 #include "playtest/script.h"
 #include "relics/pickups/item_spawner.h"
 #include "rooms/boss/boss_room.h"
+#include "rooms/exit/exit_room.h"
 
 namespace {
 
@@ -29,15 +30,22 @@ std::string FarewellName(NetFarewell farewell) {
 std::deque<std::string> hostLooks;
 int framesAtMark = 0;
 
+// Whether a boss's entrance, or the opening of the way on once the exit room is won, still plays. Each runs on the
+// guest's own clock from when it hears of the boss or of the win.
+bool ArenaStillOpening() {
+    const Ref<BossRoomEventHandler> arena = Scenes::FindComponent<BossRoomEventHandler>();
+    if (arena && arena->boss && !arena->bossSpawned) return true;
+    const Ref<ExitRoomEventHandler> exit = Scenes::FindComponent<ExitRoomEventHandler>();
+    return exit && exit->CheckCleared() && !exit->exitSpawned;
+}
+
 // The guest plays some things out itself from the host's word: its copies glide a share of the way to the host's
-// place each frame, and a boss's entrance runs on its own clock from when the guest hears of it. Held at a mark, it
-// takes in nothing new until these have caught up with what the host had at its look.
+// place each frame, and the arenas open on their own clocks. Held at a mark, it takes in nothing new until these have
+// caught up with what the host had at its look, which the scripts take only once the host's arenas are open.
 bool StillPlayingOut() {
     constexpr int glidingFrames = 30, mostFrames = 600;
     if (framesAtMark < glidingFrames) return true;
-    const Ref<BossRoomEventHandler> arena = Scenes::FindComponent<BossRoomEventHandler>();
-    const bool entering = arena && arena->boss && !arena->bossSpawned;
-    return entering && framesAtMark < mostFrames;
+    return ArenaStillOpening() && framesAtMark < mostFrames;
 }
 
 void TakeTheHostsLook() {
