@@ -12,6 +12,7 @@
 #include "player/player.h"
 #include "ui/hud/camera_hurt_effect.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/store_view.h"
 
 REGISTER_COMPONENT(CameraController);
 
@@ -72,7 +73,8 @@ void CameraController::Update() {
 void CameraController::Follow() {
     avgPlayerPos = GameController::GetPlayerPositionAverage();
     hudClearance = Lerp(hudClearance, HudClearance(avgPlayerPos), Time::UnscaledDelta() * hudClearanceRate);
-    const Vec2 framed = avgPlayerPos + hudClearance;
+    Vec2 framed = avgPlayerPos + hudClearance;
+    if (const Ref<StoreView> store = Get<StoreView>()) framed += store->Framing(framed);
     disableLockCamera = overrideCameraFollowPlayer && !horiMoveOnly && !vertMoveOnly &&
                         Distance(framed, Position()) > maxLockedDistance;
     if (!lockCamera || disableLockCamera) return SetCameraPosition(framed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stats/var_stat.h"
+#include "engine/render/live_list.h"
 #include "relics/pickups/interact_prompt.h"
 
 class Animator;
@@ -13,8 +14,9 @@ class Text;
 struct StoreItemInfo;
 
 // The base of every shop stand: its price, the shoppers who stand at it, and the payment. It fades away while an enemy
-// is near. In two-device play a purchase is made on both devices, on the stand of the same name.
-class StoreItem : public Component {
+// is near. In two-device play a purchase is made on both devices, on the stand of the same name. The enabled stands are
+// listed (`AllLive`), for the view of a store.
+class StoreItem : public Component, public LiveList<StoreItem> {
 public:
     using BalanceCheckEvent = Event<Player*, StoreItem*>;
     using GlobalPreBuyEvent = Event<Player*, StoreItem*, int&>;  // May change what is paid.
@@ -26,6 +28,8 @@ public:
 
     void Bind(Fields& f) override;
     void Awake() override;
+    void OnEnable() override { JoinLive(); }
+    void OnDisable() override { LeaveLive(); }
     void Start() override;
     void Update() override;
     void OnTriggerStay(Collider& other) override;

@@ -1,0 +1,127 @@
+#include "ui/hud/store_view.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "level/minimap/minimap.h"
+#include "net/battle_server_manager.h"
+#include "player/player.h"
+#include "relics/stores/price_marker.h"
+#include "relics/stores/store_item.h"
+#include "ui/hud/clear_of_hud.h"
+
+REGISTER_COMPONENT(StoreView);
+
+namespace {
+
+// Stands this near each other, foot to foot, belong to one store.
+constexpr float besideDistance = 3.25f;
+// Where a stand's foot is, from its origin.
+constexpr Vec2 footOffset{0, -1.1f};
+// What a shopper fills about its feet, in units.
+constexpr Rect shopperBody{-0.6f, -0.3f, 1.2f, 1.9f};
+// Kept between the store and what it clears, in units.
+constexpr float margin = 0.2f;
+
+Rect Joined(const std::optional<Rect>& area, const Rect& part) {
+    if (!area) return part;
+    const Vec2 low(std::min(area->x, part.x), std::min(area->y, part.y));
+    const Vec2 high(std::max(area->Max().x, part.Max().x), std::max(area->Max().y, part.Max().y));
+    return Rect::FromCorners(low, high);
+}
+
+Vec2 FootOf(const StoreItem& stand) { return stand.Position() + footOffset; }
+
+// The world renderers in an object's tree; its cards and words are on canvases, which have their own say.
+void JoinDrawn(const SceneObject& root, std::optional<Rect>& area) {
+    for (const Ref<Renderer>& renderer : root.GetAllInChildren<Renderer>()) {
+        if (dynamic_cast<const Canvas*>(renderer.Get()) || renderer->GetInParents<Canvas>()) continue;
+        area = Joined(area, renderer->Bounds());
+    }
+}
+
+std::vector<Vec2> LocalShoppers() {
+    std::vector<Vec2> shoppers;
+    for (Player* player : GameController::LivePlayers()) {
+        if (BattleServerManager::IsLocalPlayer(player->playerID) && !player->IsInState("Dead"))
+            shoppers.push_back(player->Position());
+    }
+    return shoppers;
+}
+
+// The corner map and its count of foes, which hang over the world's top right.
+void AddMap(std::vector<Rect>& boxes) {
+    const Ref<Minimap> map = Minimap::Instance();
+    if (!map || !map->IsActive() || !map->canvas || !map->canvas->Enabled()) return;
+    for (const Ref<SceneObject> part : {map->canvas->Object().Find("TransparentBG"), map->enemyIndicatorTrans}) {
+        if (part && part->IsActive()) boxes.push_back(Layout::Of(*part).WorldArea());
+    }
+}
+
+}  // namespace
+
+Vec2 StoreView::Framing(Vec2 framing) {
+    offset = Lerp(offset, Clearance(framing), Time::UnscaledDelta() * rate);
+    return offset;
+}
+
+Vec2 StoreView::Clearance(Vec2 framing) const {
+    const std::vector<Vec2> shoppers = LocalShoppers();
+    const std::vector<StoreItem*> store = StoreAround(shoppers, nearness);
+    const Ref<Camera> camera = Get<Camera>();
+    const float pixelsPerUnit = camera ? camera->PixelsPerUnit() : 0;
+    if (store.empty() || pixelsPerUnit <= 0) return Vec2::Zero;
+
+    std::optional<Rect> area;
+    for (const StoreItem* stand : store) {
+        if (const auto shown = ShownArea(*stand)) area = Joined(area, *shown);
+    }
+    for (const Vec2 shopper : shoppers) {
+        area = Joined(area, Rect::FromCorners(shopper + shopperBody.Min(), shopper + shopperBody.Max()));
+    }
+    area = Grown(*area, margin);
+
+    // Where it would be drawn with the camera at the framing point.
+    const Vec2 shift = (Position() - framing) * pixelsPerUnit;
+    const Rect onScreen =
+        Rect::FromCorners(camera->WorldToScreen(area->Min()) + shift, camera->WorldToScreen(area->Max()) + shift);
+    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    AddMap(boxes);
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const Vec2 move = ClearOfHud::Nudge(onScreen, boxes, discs, screen, reach * pixelsPerUnit);
+    // The store goes up and aside on screen as the camera goes down and the other way.
+    return -move / pixelsPerUnit;
+}
+
+std::vector<StoreItem*> StoreView::StoreAround(std::span<const Vec2> shoppers, float nearness) {
+    std::vector<StoreItem*> store, rest;
+    for (StoreItem* stand : StoreItem::AllLive()) {
+        const bool near =
+            std::ranges::any_of(shoppers, [&](Vec2 shopper) { return Distance(shopper, FootOf(*stand)) <= nearness; });
+        (near ? store : rest).push_back(stand);
+    }
+    // Each stand that joins may bring its neighbours.
+    for (size_t joined = 0; joined < store.size(); ++joined) {
+        const Vec2 foot = FootOf(*store[joined]);
+        const auto beside = std::ranges::stable_partition(
+            rest, [&](StoreItem* other) { return Distance(FootOf(*other), foot) > besideDistance; });
+        store.insert(store.end(), beside.begin(), beside.end());
+        rest.erase(beside.begin(), beside.end());
+    }
+    return store;
+}
+
+std::optional<Rect> StoreView::ShownArea(const StoreItem& stand) {
+    std::optional<Rect> area;
+    JoinDrawn(stand.Object(), area);
+    if (stand.priceMarker && stand.priceMarker->Object().IsActive()) JoinDrawn(stand.priceMarker->Object(), area);
+    if (stand.topText && stand.topText->Object().IsActive() && !stand.topText->GetText().empty())
+        area = Joined(area, Layout::Of(stand.topText->Object()).WorldArea());
+    return area;
+}

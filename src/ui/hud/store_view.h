@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/scene/scene_object.h"
+
+class StoreItem;
+
+// On the main camera. While a shopper of this device stands among a store's stands, the view moves by as little as
+// takes every stand of that store, its price tag and the shopper out from under the interface: the bars and buttons at
+// the screen's edges, the map in the corner and the on-screen stick and buttons. So a store reads at a glance on a
+// small touch screen too. Where nothing within reach clears them all, the view stays on the shopper.
+class StoreView : public Component {
+public:
+    void Bind(Fields& f) override { f("reach", reach)("nearness", nearness)("rate", rate); }
+
+    // How far from the point that it frames the camera should stand, in units; it eases there.
+    Vec2 Framing(Vec2 framing);
+
+    // The stands of the store that a shopper at one of `shoppers` is at: those within `nearness` of a shopper, and
+    // every stand beside one of them.
+    static std::vector<StoreItem*> StoreAround(std::span<const Vec2> shoppers, float nearness);
+    // What a stand shows in the world, in units: its pedestal and wares, the word above it and its price tag.
+    static std::optional<Rect> ShownArea(const StoreItem& stand);
+
+private:
+    // The move, in units, that clears the store and its shoppers with the camera at `framing`.
+    Vec2 Clearance(Vec2 framing) const;
+
+    Vec2 reach{9, 3};       // How far the view may move, in units: sideways, and down to lift the store.
+    float nearness = 3.5f;  // From a stand's foot, in units.
+    float rate = 4;         // A share of the way each second.
+    Vec2 offset;
+};

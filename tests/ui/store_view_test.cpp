@@ -1,0 +1,77 @@
+#include <algorithm>
+
+#include "engine/input/input_feed.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui.h"
+#include "input/actions_controller.h"
+#include "player/player.h"
+#include "relics/stores/store_item.h"
+#include "support/game_fixture.h"
+#include "ui/hud/clear_of_hud.h"
+#include "ui/hud/store_view.h"
+
+namespace {
+
+using StoreViewTest = GameTest;
+
+constexpr float standSpacing = 2.25f;
+constexpr int rowLength = 5;
+
+Rect OnScreen(const Rect& world) {
+    const Ref<Camera> camera = Camera::Main();
+    return Rect::FromCorners(camera->WorldToScreen(world.Min()), camera->WorldToScreen(world.Max()));
+}
+
+// Of the stands, those that some part of the interface covers.
+std::vector<std::string> Covered(const std::vector<Ref<StoreItem>>& stands) {
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    std::vector<std::string> covered;
+    for (const Ref<StoreItem>& stand : stands) {
+        const Rect area = OnScreen(*StoreView::ShownArea(*stand));
+        const bool underBox = std::ranges::any_of(boxes, [&](const Rect& box) { return box.Overlaps(area); });
+        const bool underDisc = std::ranges::any_of(discs, [&](const ClearOfHud::Disc& disc) {
+            const Vec2 nearest(std::clamp(disc.center.x, area.x, area.Max().x),
+                               std::clamp(disc.center.y, area.y, area.Max().y));
+            return Distance(nearest, disc.center) < disc.radius;
+        });
+        if (underBox || underDisc) covered.push_back(stand->Name());
+    }
+    return covered;
+}
+
+}  // namespace
+
+// A shopper at the left end of a row of stands on a touch screen, where the right-hand stands and their price tags lie
+// under the on-screen buttons. The view moves until none of them does, and comes back once the shopper leaves.
+TEST_F(StoreViewTest, TheWholeStoreClearsTheOnScreenButtonsWhileAShopperIsAtIt) {
+    const Ref<Player> player = SpawnPlayer({-6, 0});
+    InputFeed::Touch(0, {900, 500});
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    ASSERT_TRUE(ActionsController::Instance().IsTouchMode());
+
+    std::vector<Ref<StoreItem>> row;
+    for (int i = 0; i < rowLength; ++i) {
+        const Vec2 spot = player->Position() + Vec2(standSpacing * static_cast<float>(i), 1.5f);
+        row.push_back(Instantiate<StoreItem>("Items/ItemStoreItem", {.position = spot}));
+        row.back()->Object().SetName(Format("Stand{}", i));
+    }
+    // Far enough along to be another store's.
+    Instantiate<StoreItem>("Items/ItemStoreItem", {.position = Vec2(14, 10)});
+    RunFrames(2);
+    const Vec2 shopper = player->Position();
+    EXPECT_EQ(StoreView::StoreAround(std::span(&shopper, 1), 3.5f).size(), row.size());
+    ASSERT_FALSE(Covered(row).empty()) << "the buttons cover no stand of the row with the view on the shopper";
+
+    RunSeconds(3);
+    EXPECT_EQ(Covered(row), std::vector<std::string>{});
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    EXPECT_TRUE(screen.Contains(Camera::Main()->WorldToScreen(player->Position())));
+
+    player->SetPosition({-6, -8});
+    RunSeconds(3);
+    EXPECT_LT(Distance(Camera::Main()->Position(), GameController::GetPlayerPositionAverage()), 0.1f);
+}
