@@ -2,12 +2,15 @@
 
 #include "core/core.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 #include "fx/fx.h"
 #include "game/game_controller.h"
+#include "game/text/text_manager.h"
+#include "input/actions_controller.h"
 #include "input/player_input.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "ui/dialog/input_words.h"
 #include "ui/hud/overhead_prompt.h"
 
 REGISTER_COMPONENT(Ghost);
@@ -25,6 +28,16 @@ void ShowEmote(const Ghost& ghost, EmoteType emote) {
     ghost.emoteEmitter->Emit(emote, {.position = ghost.emoteTrans->Position(),
                                      .overrides = ParticleEffectOverrides::LayerOverlayDoodad,
                                      .followTransform = ghost.emoteTrans});
+}
+
+// Once the souls are complete, which control to let go of to rise, in the words of the device in use. A touch
+// screen's Interact is the attack button, whose picture the prompt over the ghost shows. Only the fallen player's own
+// device can answer; the partner's tells only that the ghost may rise.
+std::string RiseHint(const Ghost& ghost) {
+    if (!ghost.parentPlayer->IsLocal()) return TextManager::GetUIText("ghost-readyPartner");
+    const bool touch = ActionsController::Instance().IsTouchMode();
+    const std::string control = InputWords::For(ghost.inputDevice.get(), touch ? "Slot0" : "Interact");
+    return Replace(TextManager::GetUIText(touch ? "ghost-readyTouch" : "ghost-ready"), "{0}", control);
 }
 
 }  // namespace
@@ -73,7 +86,9 @@ public:
 private:
     void OfferRevival() {
         parent->resurrect = true;
-        parent->soulBar->Find("Ready")->SetActive(true);
+        parent->riseHint->Object().SetActive(true);
+        parent->ShowRiseHint();
+        if (!parent->parentPlayer->IsLocal()) return;
         parent->overheadPrompt = Instantiate<OverheadPrompt>(OverheadPrompt::Template(), {.parent = &parent->Object()});
         parent->overheadPrompt->Initialize(&parent->Object(), parent->inputDevice, 2.5f);
         parent->overheadPrompt->DisplayPrompt("Interact", true);
@@ -205,6 +220,8 @@ void Ghost::Start() {
     // It is no child, so that it is not mirrored with the ghost.
     soulBar = Instantiate("Player/SoulBar", {.position = Position()});
     soulFill = soulBar->Find<Image>("Bar/Fill");
+    riseHint = soulBar->Find<Text>("Ready");
+    TextManager::AddUIRef("", riseHint);
     for (Player* player : GameController::LivePlayers()) {
         if (player != parentPlayer && !player->IsInState("Dead")) otherPlayer = player;
     }
@@ -218,6 +235,12 @@ void Ghost::Update() {
     if (queueDestroyGhost) return DestroyGhost();
     Entity::Update();
     soulFill->SetFillAmount(static_cast<float>(soulCount) / static_cast<float>(soulRequired));
+    if (resurrect) ShowRiseHint();
+}
+
+// It follows the device in use and the language.
+void Ghost::ShowRiseHint() const {
+    if (const std::string hint = RiseHint(*this); riseHint->GetText() != hint) riseHint->SetText(hint);
 }
 
 void Ghost::FixedUpdate() { fsm->FixedUpdate(); }

@@ -6,6 +6,7 @@ class EmoteEmitter;
 class Image;
 class OverheadPrompt;
 class Player;
+class Text;
 class VadovEdureDerora;
 
 // What a fallen player steers while the partner fights on. It gathers souls, and with enough of them brings its player
@@ -49,8 +50,11 @@ public:
 private:
     static inline std::vector<Ref<Player>> soulsOnTheWay;
 
+    void ShowRiseHint() const;
+
     Ref<SceneObject> soulBar;
     Ref<Image> soulFill;
+    Ref<Text> riseHint;  // Under the soul bar, once the souls are complete.
     Ref<OverheadPrompt> overheadPrompt;
     bool queueDestroyGhost = false, trackOtherPlayerX = false, trackOtherPlayerY = false;
 };

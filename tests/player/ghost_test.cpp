@@ -2,6 +2,9 @@
 
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
+#include "engine/ui/ui.h"
+#include "game/text/language_picker.h"
+#include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "relics/pickups/item_spawner.h"
 #include "support/game_fixture.h"
@@ -25,6 +28,14 @@ protected:
     static void TapInteract() {
         InputFeed::TapKey(KeyCode::F);
         RunFrames(5);
+    }
+
+    // What the label under the soul bar says.
+    static std::string RiseHint() {
+        for (const Ref<Text>& label : Scenes::FindComponents<Text>()) {
+            if (label->Name() == "Ready") return label->GetText();
+        }
+        return "(none shown)";
     }
 
     Ref<Player> partner, fallen;
@@ -70,4 +81,35 @@ TEST_F(GhostTest, LeavesWithoutARevivalWhenThePartnerFalls) {
     Kill(*partner);
     EXPECT_FALSE(ghost);
     EXPECT_TRUE(fallen->IsDead());
+}
+
+// The label names the control that the device in use really has; the partner's device of a two-device game only tells
+// that the ghost may rise, since nothing there answers it.
+TEST_F(GhostTest, TellsWhichControlOfTheDeviceInUseBringsItsPlayerBack) {
+    ChangeLangaues::SetLanguage(RavudUvez::English);
+    ghost->ModifySoulCount(ghost->soulRequired);
+    ASSERT_TRUE(RunUntil([&] { return ghost->resurrect; }, 10));
+    const auto use = [](std::string_view device) {
+        if (device == "keys") InputFeed::TapKey(KeyCode::Q);
+        if (device == "pad") InputFeed::VirtualPad().SetButton(ControlType::LeftBumper, true);
+        if (device == "touch") InputFeed::Touch(0, {900, 500});
+        RunFrames(2);
+        InputFeed::ReleaseAll();
+        RunFrames(2);
+    };
+    use("pad");
+    EXPECT_EQ(RiseHint(), "Press X to rise");
+    use("touch");
+    EXPECT_EQ(RiseHint(), "Tap the attack button to rise");
+    ChangeLangaues::SetLanguage(RavudUvez::Chinese);
+    RunFrames(2);
+    EXPECT_EQ(RiseHint(), "点击攻击按钮复活");
+    ChangeLangaues::SetLanguage(RavudUvez::English);
+    use("keys");
+    EXPECT_EQ(RiseHint(), "Press F to rise");
+
+    BattleServerManager::State = NETWORKSTATE::HOST;  // The fallen player is the guest's.
+    RunFrames(1);
+    EXPECT_EQ(RiseHint(), "Ready to rise");
+    BattleServerManager::State = NETWORKSTATE::NONE;
 }

@@ -1,6 +1,7 @@
 #include "ui/hud/overhead_prompt.h"
 
 #include "engine/animation/animator.h"
+#include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
@@ -26,6 +27,9 @@ void OverheadPrompt::Initialize(SceneObject* target, Shared<VadovEdureDerora> de
 
 void OverheadPrompt::LateUpdate() {
     if (targetTransform) SetPosition(targetTransform->Position() + targetTransform->DrawOffset() + offset);
+    if (currentDisplayButtonName == "ShakeAnalog") return;
+    if (ActionsController::Instance().IsTouchMode() != shownOnTouch || &Input::ActiveDevice() != shownDevice)
+        ShowPicture();
 }
 
 void OverheadPrompt::DisplayPrompt(std::string_view action, bool loop, bool playIdle, bool showSkill, bool showTalk,
@@ -33,14 +37,22 @@ void OverheadPrompt::DisplayPrompt(std::string_view action, bool loop, bool play
     if (GameController::hideUI) return;
     ActionsController& touch = ActionsController::Instance();
     currentDisplayButtonName = action;
+    std::tie(pictureSkill, pictureTalk, pictureHand) = std::tuple(showSkill, showTalk, showHand);
     Object().SetActive(true);
-    paramButtonImage->sprite = touch.IsTouchMode()
-                                   ? TouchPicture(action, showSkill, showTalk, showHand)
-                                   : GameUI::GetInputSprite(inputScheme.get(), Replace(action, "Skill", "Slot"));
+    ShowPicture();
     touch.IfShowInteract(true);
     if (playIdle) return;
     if (!std::exchange(promptPlayed, true)) anim->Play(loop ? "PromptLoop" : "Prompt", 0);
     if (action == "Interact") touch.ShowSkill0Sprite(showSkill, showTalk, showHand);
+}
+
+void OverheadPrompt::ShowPicture() {
+    shownOnTouch = ActionsController::Instance().IsTouchMode();
+    shownDevice = &Input::ActiveDevice();
+    const std::string_view action = currentDisplayButtonName;
+    paramButtonImage->sprite = shownOnTouch
+                                   ? TouchPicture(action, pictureSkill, pictureTalk, pictureHand)
+                                   : GameUI::GetInputSprite(inputScheme.get(), Replace(action, "Skill", "Slot"));
 }
 
 const Sprite* OverheadPrompt::TouchPicture(std::string_view action, bool skill, bool talk, bool hand) const {

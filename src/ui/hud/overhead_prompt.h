@@ -5,6 +5,7 @@
 
 class Animator;
 class Image;
+class InputDevice;
 class Sprite;
 class VadovEdureDerora;
 
@@ -26,6 +27,8 @@ public:
     void PlayShakeAnalog(float speed = 1);
 
 private:
+    // The picture of the button on show, for the device in use.
+    void ShowPicture();
     const Sprite* TouchPicture(std::string_view action, bool skill, bool talk, bool hand) const;
 
     Ref<Animator> anim;
@@ -35,4 +38,8 @@ private:
     Vec2 offset;
     bool promptPlayed = false;
     std::string currentDisplayButtonName;
+    // What the picture was chosen for, so that it follows a change of device while the prompt shows.
+    bool pictureSkill = true, pictureTalk = false, pictureHand = false;
+    bool shownOnTouch = false;
+    const InputDevice* shownDevice = nullptr;
 };
