@@ -12,6 +12,13 @@ constexpr int hurtAudioCount = 5, deadAudioCount = 7;
 // Neutral enemies have a look for each of the first difficulties.
 constexpr int lastNeutralPaletteIndex = 2;
 
+// Where it was made, to the pixel. Both devices people a floor alike, so one enemy begins from one number on both, and
+// no two stand on one spot.
+uint32_t PlaceSeed(Vec2 place) {
+    const auto pixel = [](float value) { return static_cast<uint32_t>(Math::RoundToInt(value * 16)); };
+    return Rng(uint64_t{pixel(place.x)} << 32 | pixel(place.y)).Next();
+}
+
 }  // namespace
 
 void Enemy::Bind(Fields& f) {
@@ -45,6 +52,7 @@ void Enemy::Awake() {
     if (floorContact) originalFloorContactLayermask = floorContact->GetLayer();
 
     fsm = Shared<FSM>::Make("Idle");
+    SeedDraws(PlaceSeed(Position()));
     InitAudio();
     InitFSM();
     if (!fsm->currentState && fsm->HasState(fsm->defaultStateName)) fsm->ChangeState(fsm->defaultStateName);
@@ -63,6 +71,8 @@ void Enemy::Start() {
     if (spawnAlerted) BecomeAlerted();
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (self && BattleServerManager::IsHost() && needsNetProxy) self->CreatEnemyController(false, enemyTypeString);
+    // The guest's is a copy from the first: what it does next is the host's to say.
+    if (BattleServerManager::IsClient() && needsNetProxy) fsm->awaitsHost = true;
     enemySpawnEventHandlers(this);
 }
 
@@ -84,6 +94,7 @@ void Enemy::OnDestroy() {
 
 // With two devices an enemy that no proxy has bound yet, as a copy is while the guest still peoples its floor, draws
 // from its own numbers too: from the game's, it would put the guest out of step with the host in the rest of the build.
+// Those begin from the place where it was made, so that no two make the same first choices.
 Rng& Enemy::Draws() { return netController || BattleServerManager::IsNetworked() ? draws : Random::Game(); }
 
 void Enemy::SeedDraws(uint32_t seed) {

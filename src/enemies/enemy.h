@@ -252,9 +252,9 @@ public:
     Vec2 currentSurroundPoint;  // From the target; zero for none.
     RoutineHandle armorFlashInRoutine;
 
-    // What its states choose at random: the target of a roam, a dash's swerve, a taunt. With a proxy each state that
-    // the host's enemy enters draws from a seed of its own, which goes to the guest's copy with the state, so that the
-    // two choose alike. Alone these are the game's own numbers.
+    // What its states choose at random: the target of a roam, a dash's swerve, a taunt. With two devices each state
+    // that an enemy enters draws from a seed of its own, which the host sends to the guest's copy with the state, so
+    // that the two choose alike. Alone these are the game's own numbers.
     Rng& Draws();
     // Begins the draws of a state afresh.
     void SeedDraws(uint32_t seed);

@@ -54,8 +54,6 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     trackTarget = enemy;
     isTracked = true;
     enemy->netController = this;
-    // Until its first state, both devices' copies draw alike from the proxy's number.
-    enemy->SeedDraws(NetId());
     if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
     if (!IsServer()) {
         enemy->ReleaseSurroundPoint();
@@ -75,6 +73,18 @@ void NetEnemyController::Lead() {
     SetEnemyPos();
     if (trackTarget->currentSurroundPoint != surroundPlace)
         SetSurroundPlace(surroundPlace = trackTarget->currentSurroundPoint);
+    SendNewTarget();
+    if (std::exchange(stateOwed, false)) SendState();
+}
+
+// The copy takes up the state that the host's enemy is in, with the seed that it drew from, once the binding is
+// confirmed: the host's enemy may have set out on a roam or a summons before, of which no word went. It goes a frame
+// after the confirmation, since a word that came before the guest had heard of it would be dropped there.
+void NetEnemyController::SendState() {
+    if (trackTarget->fsm->currentState) SetNextState(trackTarget->fsm->CurrentStateName(), trackTarget->DrawSeed());
+}
+
+void NetEnemyController::SendNewTarget() {
     const TargetInfo& seen = trackTarget->closestTargetInfo();
     if (seen && seen.entity != target) {
         SetTargetName(seen.distance, NameOrNull(seen.gameObject), seen.position, seen.hurtBoxPosition,
@@ -111,7 +121,7 @@ void NetEnemyController::OnHealthReceived() {
 
 void NetEnemyController::RunSetP2Connect() {
     isP2Connect = true;
-    if (trackTarget && target) SetNextState(trackTarget->fsm->CurrentStateName(), trackTarget->DrawSeed());
+    stateOwed = true;
 }
 
 void NetEnemyController::RunSetEnemyPos() {

@@ -51,6 +51,8 @@ private:
     void TryToBind();
     void BindTo(const Ref<Enemy>& enemy);
     void Lead();
+    void SendNewTarget();
+    void SendState();
     void KeepCopyAlive();
     void Follow();
     void OnHealthReceived();
@@ -66,6 +68,8 @@ private:
     Vec2 surroundPlace;
     // How long the host still waits for the binding to be confirmed.
     float downtimeToSpaw = 5.0f;
+    // The confirmation has come, and the copy is yet to hear which state the host's enemy is in.
+    bool stateOwed = false;
     // Until the next sign of life for the guest's copy.
     float keepAliveDue = 0;
 };

@@ -20,6 +20,16 @@ public:
     std::string detour;
 };
 
+// Ends by itself: it takes its last step and asks to move on.
+class Finishing : public State<Actor> {
+public:
+    using State::State;
+    void Update() override {
+        parent->diary += "done ";
+        fsm->ChangeState("Run");
+    }
+};
+
 class StateMachine : public testing::Test {
 protected:
     StateMachine() {
@@ -68,6 +78,31 @@ TEST_F(StateMachine, AGuestsEnemyFollowsOnlyTheHostAndSurvivesAnUnknownName) {
     EXPECT_EQ(Diary(), "");
     EXPECT_TRUE(fsm.ChangeNetState("Run"));
     EXPECT_EQ(fsm.CurrentStateName(), "Run");
+}
+
+// A copy's state ran out on the copy's own clock, before the host's word, and took its last step again every frame.
+TEST_F(StateMachine, AGuestsCopyEndsAStateOnceAndHoldsThereUntilTheHostsWord) {
+    fsm.AddState<Finishing>("Swing", actor.Get());
+    for (bool FSM::*copy : {&FSM::isNetEnemy, &FSM::awaitsHost}) {
+        fsm.*copy = true;
+        ASSERT_TRUE(fsm.ChangeNetState("Swing"));
+        Diary();
+        for (int frame = 0; frame < 4; ++frame) {
+            fsm.Update();
+            fsm.FixedUpdate();
+            fsm.LateUpdate();
+        }
+        EXPECT_EQ(Diary(), "done ");
+        EXPECT_EQ(fsm.CurrentStateName(), "Swing");
+
+        // A change that another asks for does not make it hold.
+        ASSERT_TRUE(fsm.ChangeNetState("Idle"));
+        fsm.ChangeState("Run");
+        fsm.Update();
+        fsm.Update();
+        EXPECT_EQ(Diary(), "+Idle Idle Idle ");
+        fsm.*copy = false;
+    }
 }
 
 TEST_F(StateMachine, AStateIsAddedOnceAndCanBeReplacedEvenWhileItRuns) {

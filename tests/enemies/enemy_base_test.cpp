@@ -1,3 +1,4 @@
+#include "areaeffects/attack_orb.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/global_stats.h"
 #include "level/level.h"
@@ -163,6 +164,40 @@ TEST_F(EnemyBase, ACopyThatNoProxyHasBoundLeavesTheGamesNumbersAlone) {
     BattleServerManager::State = NETWORKSTATE::NONE;
     Random::Seed(7);
     EXPECT_EQ(next, Random::Game().Next());
+}
+
+// Before a proxy bound it, which the host's enemies wait a frame for and the guest's copies longer, every enemy of a
+// two-device game drew from one fixed seed: a floor's pinatas all set off together the same way, and every ring of
+// orbs began at one angle.
+TEST_F(EnemyBase, EnemiesThatNoProxyHasBoundDrawApartYetAlikeOnBothDevices) {
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    std::vector<Vec2> setOff;
+    for (const Vec2 place : {Vec2(-8, 6), Vec2(8, 6)}) {
+        const Ref<Enemy> pinata = SpawnEnemy("Pinata", place);
+        ASSERT_TRUE(RunUntil([&] { return pinata->IsInState("Roam"); }, 4));
+        setOff.push_back(pinata->movement->moveVector);
+        pinata->DestroyObject();
+    }
+    EXPECT_NE(setOff[0], setOff[1]);
+
+    // Where its orbs begin, seen from it: the host's familiar and the guest's copy of it agree.
+    const auto ring = [&](Vec2 place, NETWORKSTATE side) {
+        BattleServerManager::State = side;
+        const Ref<Enemy> familiar = SpawnEnemy("OrbRevolveFamiliar", place);
+        std::vector<Vec2> offsets;
+        for (const Ref<AttackOrb>& orb : Scenes::FindComponents<AttackOrb>()) {
+            if (orb->orbitTrans == familiar->hurtBoxTransform)
+                offsets.push_back(orb->Object().Position() - familiar->HurtBoxPosition());
+        }
+        familiar->DestroyObject();
+        RunFrames(1);
+        return offsets;
+    };
+    const std::vector<Vec2> hosts = ring({0, -6}, NETWORKSTATE::HOST);
+    ASSERT_FALSE(hosts.empty());
+    EXPECT_EQ(ring({0, -6}, NETWORKSTATE::CLIENT), hosts);
+    EXPECT_NE(ring({5, -6}, NETWORKSTATE::HOST), hosts);
+    BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
 TEST_F(EnemyBase, ARushDoublesTheSpeedUntilTheTargetIsInReach) {

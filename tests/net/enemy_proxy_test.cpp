@@ -57,6 +57,8 @@ protected:
 
     // Plays the host's part: its enemy, with a proxy, enters the state as the host's would.
     static void EnterAsHost(Enemy& hostsEnemy, const std::string& state, const Ref<SceneObject>& target) {
+        // Made on this device, a guest's, it took itself for a copy.
+        hostsEnemy.fsm->awaitsHost = false;
         BattleServerManager::State = NETWORKSTATE::HOST;
         if (target) hostsEnemy.SetClosestTargetInfo(Entity::GetTargetInfoFromObject(target, 3));
         hostsEnemy.fsm->ChangeState(state, true);
@@ -119,6 +121,39 @@ TEST_F(EnemyProxyTest, AProxyThatArrivesDuringASceneChangeBindsInTheNewScene) {
     EXPECT_TRUE(Eventually([&] { return knight->fsm->isNetEnemy; }));
     hosts->position = Vec3(12, 0, 0);
     EXPECT_TRUE(Eventually([&] { return Distance(knight->Position(), {12, 0}) < 0.1f; }));
+}
+
+// Before its proxy had bound it, the guest's copy chose for itself: it roamed, and went where the host's did not.
+TEST_F(EnemyProxyTest, AGuestsCopyThatNoProxyHasBoundWaitsForTheHostsWord) {
+    const Ref<Enemy> pinata = Enemy::Spawn("Pinata", {6, 0});
+    RunSeconds(5);
+    ASSERT_TRUE(pinata);
+    EXPECT_EQ(pinata->fsm->CurrentStateName(), "Idle");
+    EXPECT_NEAR_VEC2(pinata->Position(), Vec2(6, 0), 0.01f);
+
+    const auto [hosts, here] = ProxyFor("Pinata");
+    ASSERT_TRUE(Eventually([&] { return here->trackTarget == pinata; }));
+    hosts->OnSetNextState("Roam", 3);
+    EXPECT_TRUE(Eventually([&] { return pinata->IsInState("Roam") && pinata->DrawSeed() == 3; }));
+}
+
+// The host's enemy set out on a roam before its proxy bound it, and the word of the binding named no state without a
+// target: the copy stood idle while its place went roaming.
+TEST_F(EnemyProxyTest, ACopyTakesUpTheStateThatTheHostsEnemyWasInAsTheyWereBound) {
+    const Ref<Enemy> hostsEnemy = Enemy::Spawn("Pinata", {-6, 0});
+    hostsEnemy->netController = ProxyFor("").second;
+    const auto [hosts, here] = ProxyFor("Pinata");
+    hosts->isP2Connect = false;
+    const Ref<Enemy> copy = Enemy::Spawn("Pinata", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return here->trackTarget == copy; }));
+
+    EnterAsHost(*hostsEnemy, "Roam", nullptr);
+    hostsEnemy->netController = hosts;
+    hosts->trackTarget = hostsEnemy;
+    hosts->isTracked = true;
+    hosts->SetP2Connect();
+    ASSERT_TRUE(Eventually([&] { return copy->IsInState("Roam"); }));
+    EXPECT_EQ(copy->DrawSeed(), hostsEnemy->DrawSeed());
 }
 
 // What a state chose at random, seen from the enemy's home or its target, so that two enemies apart compare.

@@ -38,26 +38,39 @@ bool FSM::SwitchTo(IState& target) {
     if (!nextState) return false;
     previousState = currentState;
     currentState = std::exchange(nextState, nullptr);
-    currentState->OnEnter();
+    RunOwnStep(&IState::OnEnter);
     return true;
 }
 
+void FSM::RunOwnStep(void (IState::*step)()) {
+    IState& state = *currentState;
+    const IState* const outer = std::exchange(running, &state);
+    (state.*step)();
+    running = outer;
+}
+
 void FSM::ChangeState(std::string_view targetStateName, bool allowSelfTransition) {
-    if (isNetEnemy) return;
     const bool restarts =
         allowSelfTransition || Contains(targetStateName, "Hurt") || Contains(targetStateName, "Frozen");
     if (currentState && currentState->name == targetStateName && !restarts) return;
 
     IState* target = Find(targetStateName);
     if (!target) return Log::Warning("{} not found!", targetStateName);
+    if (FollowsHost()) {
+        // Only a change that the state itself asks for makes it hold; a stray one from elsewhere leaves it be.
+        if (running && running == currentState) holdsForHost = true;
+        return;
+    }
     target->OnNetEnter();
     if (SwitchTo(*target)) currentState->OnNetStart();
 }
 
 bool FSM::ChangeNetState(std::string_view targetStateName) {
     IState* target = Find(targetStateName);
-    if (target) SwitchTo(*target);
-    return target != nullptr;
+    if (!target) return false;
+    holdsForHost = false;
+    SwitchTo(*target);
+    return true;
 }
 
 void FSM::QueueChangeState(std::string_view targetStateName, bool allowSelfTransition) {
@@ -74,15 +87,15 @@ bool FSM::AnyStateUpdate() {
 }
 
 void FSM::Update() {
-    if (!AnyStateUpdate() && currentState) currentState->Update();
+    if (!AnyStateUpdate() && currentState && !holdsForHost) RunOwnStep(&IState::Update);
 }
 
 void FSM::FixedUpdate() {
-    if (currentState) currentState->FixedUpdate();
+    if (currentState && !holdsForHost) RunOwnStep(&IState::FixedUpdate);
 }
 
 void FSM::LateUpdate() {
-    if (currentState) currentState->LateUpdate();
+    if (currentState && !holdsForHost) RunOwnStep(&IState::LateUpdate);
 }
 
 void FSM::PrintAllStates() const {

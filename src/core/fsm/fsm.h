@@ -76,6 +76,14 @@ public:
     bool queuedAllowSelfTransition = false;
     // This is a guest's copy of the host's enemy: only ChangeNetState changes it.
     bool isNetEnemy = false;
+    // A guest's copy that no proxy has bound yet: it keeps the state that it was made in, choosing nothing for itself,
+    // until the host's word comes. Unlike a bound copy it is not removed for want of a proxy.
+    bool awaitsHost = false;
+    // A copy whose own state has asked to move on holds there, running none of that state's steps, until the host's
+    // word: its timers run out and its conditions come true on its own clock, and it would otherwise do again every
+    // frame what the state does on its way out (a sound, a shot, a choice of what comes next).
+    bool holdsForHost = false;
+    bool FollowsHost() const { return isNetEnemy || awaitsHost; }
 
 private:
     static const std::string& NameOf(const IState* state);
@@ -85,6 +93,10 @@ private:
     IState& Replace(std::unique_ptr<IState> newState);
     IState& Keep(std::unique_ptr<IState> state);
     bool SwitchTo(IState& target);
+    // Runs one of the current state's own steps, so that a change that the state asks for can be told from others'.
+    void RunOwnStep(void (IState::*step)());
+
+    const IState* running = nullptr;
 
     OrderedMap<std::string, IState*> states;
     std::vector<std::unique_ptr<IState>> ownedStates;

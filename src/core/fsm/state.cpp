@@ -20,8 +20,11 @@ Enemy* HostsEnemyWithProxy(Component* owner) {
 }  // namespace
 
 // Each seed comes from the enemy's own sequence, so that the game's numbers are drawn as they would be on one device.
+// The host's enemy is seeded so before its proxy has bound it too, as a guest's copy is for the state it is made in,
+// so that what the two draw before the host's first word, as they come into being, agrees.
 void IState::OnNetEnter() {
-    if (Enemy* enemy = HostsEnemyWithProxy(owner)) enemy->SeedDraws(enemy->Draws().Next());
+    if (!BattleServerManager::IsNetworked()) return;
+    if (auto* enemy = dynamic_cast<Enemy*>(owner)) enemy->SeedDraws(enemy->Draws().Next());
 }
 
 void IState::OnNetStart() {
