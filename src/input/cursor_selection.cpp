@@ -50,7 +50,9 @@ void ControllerCursorSelection::HandleNavigation(bool useHorizontal, bool useVer
     Menus::PlayMoveSound();
 }
 
+// The option under the cursor in bright gold, the others in the labels' pale stone: both read on the dark slate face
+// of a button and on the red face of a chosen one, where red and black letters did not.
 void ControllerCursorSelection::SelectOption(int index) const {
-    constexpr Color cursorColor{1, 0, 0, 1}, plainColor{0, 0, 0, 1};
+    constexpr Color cursorColor = Color::Rgb(0xfad860), plainColor = Color::Rgb(0xe9e6ee);
     for (int each = 0; const Ref<Text>& label : menuTextOpts) label->color = each++ == index ? cursorColor : plainColor;
 }

@@ -79,6 +79,29 @@ TEST_F(Menu, TheFloorSummaryPutsTheTouchControlsAwayUntilItCarriesOn) {
     EXPECT_TRUE(actions.Stick()->IsActiveAndEnabled());
 }
 
+// With a pad the bar of arcana slots and the button that brings the touch controls back would show around the panel.
+TEST_F(Menu, TheFloorSummaryPutsTheArcanaBarAndTheTouchButtonAwayUntilItCarriesOn) {
+    SpawnPlayer();
+    InputFeed::VirtualPad().SetButton(ControlType::LeftBumper, true);
+    RunFrames(2);
+    InputFeed::ReleaseAll();
+    RunFrames(2);
+    const auto shown = [] {
+        const Ref<SceneObject> touchButton = Scenes::Find("InputController/Canvas/ClickTouch");
+        return std::pair(GameUI::P1Hud->Object().IsActive(), touchButton && touchButton->IsActive());
+    };
+    ASSERT_EQ(shown(), std::pair(true, true));
+    LevelSummary& summary = *LevelSummary::Instance();
+    summary.Activate("DevHub");
+    RunFrames(2);
+    EXPECT_EQ(shown(), std::pair(false, false));
+    RunSeconds(3);
+    summary.Find<Button>("Continue")->Click();
+    FinishSceneChange();
+    RunFrames(5);
+    EXPECT_EQ(shown(), std::pair(true, true));
+}
+
 TEST_F(Menu, ThePressThatOpensTheConfirmWindowCannotAnswerIt) {
     EnterScene();
     EXPECT_FALSE(ConfirmHandlerUI::RequestConfirmation());
@@ -191,6 +214,21 @@ TEST_F(Menu, APadsCursorWrapsAndClicksTheButtonUnderIt) {
     }
     EXPECT_EQ(clicked, 2);
     EXPECT_FALSE(cursor.isQuit);
+
+    // Every option reads on a button's slate face and on the red face of a chosen one, and the cursor's stands out.
+    const auto luminance = [](Color c) {
+        const auto linear = [](float v) { return std::pow(v, 2.2f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const auto contrast = [&](Color a, Color b) {
+        const auto [dark, light] = std::minmax(luminance(a), luminance(b));
+        return (light + 0.05f) / (dark + 0.05f);
+    };
+    const Color faces[] = {Color::Rgb(0x3d3757), Color::Rgb(0x9e2640)};  // The kit's button and main button.
+    for (const Ref<Text>& label : cursor.menuTextOpts) {
+        for (const Color face : faces) EXPECT_GE(contrast(label->color, face), 3) << label->GetText();
+    }
+    EXPECT_NE(cursor.menuTextOpts[2]->color, cursor.menuTextOpts[1]->color);
 }
 
 TEST_F(Menu, ThePadPictureLabelsOnlyButtonsThatDoSomething) {

@@ -96,8 +96,13 @@ void LevelSummary::Activate(std::string nextLevel) {
     activated = true;
     Object().SetActive(true);
     GameController::PauseAllPlayers(true);
-    // The stick and the skill buttons would lie over the summary's panel; its own button carries on.
+    // The stick and the skill buttons would lie over the summary's panel, and the bar of arcana slots and the button
+    // that brings the touch controls back would show around its frame; its own button carries on.
     ActionsController::Instance().ShowUI(false);
+    if (!std::exchange(hudPutAway, true)) {
+        GameUI::ToggleLowerHud(false);
+        Menus::ShowCornerButtons(false, false);
+    }
     ShowContinuePrompt();
 
     GameController::SetGameLevelData();
@@ -215,6 +220,10 @@ void LevelSummary::NetDeactivate() {
 }
 
 void LevelSummary::Reset() {
+    if (std::exchange(hudPutAway, false)) {
+        GameUI::ToggleLowerHud(true);
+        Menus::ShowCornerButtons(true);
+    }
     activated = frameSkipped = crownAnimPlayed = false;
     buttonDelayTimer = buttonDelay;
     crownDelayTimer = crownDelay;

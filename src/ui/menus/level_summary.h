@@ -48,6 +48,7 @@ public:
     static inline Ref<LevelSummary> instance;
     bool activated = false;
     std::string nextLevelName;
+    bool hudPutAway = false;  // The arcana bar and the touch button, until the summary closes.
 
 private:
     struct PlayerStatRef {
