@@ -81,8 +81,11 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
     for (const StoreItem* stand : store) {
         if (const auto shown = ShownArea(*stand)) area = Joined(area, *shown);
     }
+    // A partner who stays away is framed as ever, and does not hold the store in view.
     for (const Vec2 shopper : shoppers) {
-        area = Joined(area, Rect::FromCorners(shopper + shopperBody.Min(), shopper + shopperBody.Max()));
+        const bool atStore = std::ranges::any_of(
+            store, [&](const StoreItem* stand) { return Distance(shopper, FootOf(*stand)) <= nearness; });
+        if (atStore) area = Joined(area, Rect::FromCorners(shopper + shopperBody.Min(), shopper + shopperBody.Max()));
     }
     area = Grown(*area, margin);
 
