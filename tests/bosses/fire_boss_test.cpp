@@ -17,7 +17,7 @@ protected:
         room = Scenes::FindComponent<BossRoomEventHandler>();
         room->playBossDialog = false;
         player->health->healthStat.Initialize(100000);
-        player->SetPosition({0, 19});
+        player->SetPosition({0, 23});
         ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
         boss = room->boss;
         player->SetPosition({4, 24});

@@ -1,12 +1,17 @@
+#include "bosses/boss.h"
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
+#include "player/player.h"
+#include "rooms/boss/boss_room.h"
 #include "support/game_fixture.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/cooldown_bar.h"
@@ -100,6 +105,57 @@ TEST_F(Hud, CameraKeepsThePlayerAboveTheArcanaBarWhileItFramesABossFarAway) {
     GameController::bosses.clear();
 }
 
+// In the Fire boss's arena the camera keeps the boss off its own bar at the top of the screen as well as the player off
+// the arcana bar, wherever one view can hold both; where it cannot, the player stays clear.
+TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
+    const Ref<Player> player = SpawnPlayer();
+    EnterScene("FireBossLevel");
+    const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
+    room->playBossDialog = false;
+    player->health->healthStat.Initialize(100000);
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    player->SetPosition({0, 23});
+    ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
+    const Ref<Boss> boss = room->boss;
+    const Ref<CameraController> camera = CameraController::Instance();
+    struct Case {
+        std::string_view what;
+        float bossAbove;
+        bool bossClear;
+    };
+    const Case cases[] = {{"near", 3, true}, {"near the most that a view holds", 6, true}, {"too far", 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt - Vec2(0, c.bossAbove);
+        // Both held still, the boss idling as its skills would move it.
+        EXPECT_FALSE(RunUntil(
+            [&] {
+                boss->SetPosition(bossAt);
+                player->SetPosition(playerAt);
+                return false;
+            },
+            1.5f));
+        ASSERT_FALSE(ClearOfHud::EdgeBoxes().empty());
+        const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+        const auto offBy = [&](const Rect& body) {
+            const Vec2 move =
+                ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
+            return std::max(std::abs(move.x), std::abs(move.y));
+        };
+        const auto clear = [&](const Rect& body) { return offBy(body) <= 1; };
+        ASSERT_EQ(bodies.players.size(), 1u);
+        ASSERT_EQ(bodies.bosses.size(), 1u);
+        EXPECT_TRUE(clear(bodies.players[0])) << "the player under the interface";
+        EXPECT_EQ(clear(bodies.bosses[0]), c.bossClear);
+        if (!c.bossClear) {
+            const Vec2 framed = GameController::GetPlayerPositionAverage();
+            EXPECT_LT(offBy(bodies.bosses[0]), offBy(camera->BodiesOnScreen(framed).bosses[0]) - 10)
+                << "the camera stands off towards the boss as far as the player allows";
+        }
+    }
+}
+
 // A stand's card moves out from under the arcana bar and the on-screen buttons, by the least move within its reach.
 TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
     using Disc = ClearOfHud::Disc;
@@ -155,5 +211,28 @@ TEST(PlayerClearOfHud, MovesOffWhatStandsInItsColumnAndStaysOnScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_NEAR_VEC2(ClearOfHud::KeepClear(c.body, boxes, discs, screen), c.move, 0.01f);
+    }
+}
+
+// Of the moves that keep the players clear, the camera takes the least that keeps the bosses clear too, or else the
+// one nearest to doing so; the players always come first.
+TEST(BossClearOfHud, ThePlayersComeFirstAndTheBossesAsNearAsTheyAllow) {
+    using Span = ClearOfHud::Span;
+    struct Case {
+        std::string_view what;
+        Span players, bosses;
+        float move;
+    };
+    const Case cases[] = {
+        {"both clear already", {-50, 80}, {-10, 200}, 0},
+        {"the boss must rise a little", {-50, 80}, {30, 200}, 30},
+        {"the boss must rise further than the players allow", {-50, 80}, {120, 300}, 80},
+        {"the boss must sink further than they allow", {-50, 80}, {-300, -100}, -50},
+        {"no room for the boss", {-50, 80}, {90, 20}, 0},
+        {"no room for the players: up", {40, 10}, {0, 100}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FLOAT_EQ(c.players.Towards(c.bosses), c.move);
     }
 }

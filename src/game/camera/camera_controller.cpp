@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
@@ -23,23 +24,87 @@ constexpr float shakeStep = 0.0166f;
 constexpr int shakeCounterMax = 4;
 // Further from the players than this, the camera catches up instead of shaking.
 constexpr float maxLockedDistance = 3;
-// A player this near the middle of the view is far from the interface at its edges.
-constexpr float clearOfHudDistance = 3;
-// The part of the view that a player fills about its framing point, in units.
+// The part of the view that a player fills about its framing point, and a boss about its feet, in units.
 constexpr Rect playerBody{-0.7f, -0.9f, 1.4f, 2.2f};
-// How quickly the camera stands off to keep the players clear of the interface, a share of the way each second.
+constexpr Rect bossBody{-0.9f, -0.3f, 1.8f, 3.3f};
+// How quickly the camera stands off to keep the players clear of the interface, a share of the way each second, and
+// how far beyond what it covers it keeps them, in units, so that a shake or a rush does not take them under it.
 constexpr float hudClearanceRate = 6;
+constexpr float hudClearanceMargin = 0.5f;
+// How fast the camera may be pushed along to keep them clear, in units a second: faster than the bosses rush.
+constexpr float hudPushSpeed = 40;
 
-Vec2 TargetOf(const CameraController::Move& move, Vec2 previous) {
-    if (move.targetTrans) return move.targetTrans->Position();
-    if (GameController::GetAlivePlayerCount() == 0) return previous;
-    const Vec2 players = GameController::GetPlayerPositionAverage();
-    if (move.followPlayer) return players;
-    if (move.vertLockStatus == move.horiLockStatus) return previous;
-    return move.vertLockStatus ? Vec2(players.x, previous.y) : Vec2(previous.x, players.y);
+using Span = ClearOfHud::Span;
+using Spans = std::pair<Span, Span>;
+
+// Along one axis, in units: the camera's stand-offs from the point that it frames that keep clear all that can be,
+// and the one that it heads for.
+struct Standoff {
+    Span keep;
+    float best = 0;
+};
+
+// The players' moves on screen, and the bosses', in pixels, become the camera's stand-offs in units, which go the
+// other way. The players come first; the bosses are kept clear as well where that leaves the players clear, and
+// otherwise the camera keeps as near to that as the players allow.
+Standoff StandoffFrom(const Span& players, const Span& bosses, float pixelsPerUnit) {
+    const float best = -players.Towards(bosses) / pixelsPerUnit;
+    const Span both = players.And(bosses);
+    if (both.Empty() && !players.Empty()) return {{best, best}, best};
+    return {{-both.high / pixelsPerUnit, -both.low / pixelsPerUnit}, best};
+}
+
+// Along x and along y, with the camera framing `framing`.
+std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, Vec2 framing) {
+    const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
+    if (pixelsPerUnit <= 0) return {};
+    const CameraController::Bodies bodies = controller.BodiesOnScreen(framing);
+    if (bodies.players.empty() && bodies.bosses.empty()) return {};
+
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const auto clearingAll = [&](const std::vector<Rect>& all, float margin) {
+        Spans spans;
+        for (const Rect& body : all) {
+            const auto [across, up] = ClearOfHud::ClearMoves(Grown(body, margin), boxes, discs, screen);
+            spans = {spans.first.And(across), spans.second.And(up)};
+        }
+        return spans;
+    };
+    const float margin = hudClearanceMargin * pixelsPerUnit;
+    const Spans players = clearingAll(bodies.players, margin), bosses = clearingAll(bodies.bosses, margin);
+    const Spans closePlayers = clearingAll(bodies.players, 0), closeBosses = clearingAll(bodies.bosses, 0);
+    // With room to spare, all keep a margin; where that would leave no room for the bosses, none.
+    const auto along = [&](Span Spans::*axis) {
+        const bool roomy = !(players.*axis).And(bosses.*axis).Empty();
+        const bool room = !(closePlayers.*axis).And(closeBosses.*axis).Empty();
+        if (!roomy && room) return StandoffFrom(closePlayers.*axis, closeBosses.*axis, pixelsPerUnit);
+        return StandoffFrom(players.*axis, bosses.*axis, pixelsPerUnit);
+    };
+    return {along(&Spans::first), along(&Spans::second)};
+}
+
+// Eases towards the best stand-off; where easing would leave something under the interface, it is pushed along
+// as well, up to the speed of a rush.
+float Ease(float at, const Standoff& standoff, float dt) {
+    const float eased = Math::Lerp(at, standoff.best, dt * hudClearanceRate);
+    if (standoff.keep.Empty()) return eased;
+    const float push = standoff.keep.Nearest(eased) - eased;
+    return eased + std::clamp(push, -hudPushSpeed * dt, hudPushSpeed * dt);
 }
 
 }  // namespace
+
+Vec2 CameraController::TargetOf(const Move& move, Vec2 previous) {
+    if (move.targetTrans) return move.targetTrans->Position();
+    if (GameController::GetAlivePlayerCount() == 0) return previous;
+    if (!move.followPlayer && move.vertLockStatus == move.horiLockStatus) return previous;
+    // Framed as the follow frames them, so that the follow takes over where the move ends.
+    const Vec2 players = FramePlayers();
+    if (move.followPlayer) return players;
+    return move.vertLockStatus ? Vec2(players.x, previous.y) : Vec2(previous.x, players.y);
+}
 
 bool CameraController::IsPad() { return ToLower(Trim(Platform::DeviceModel())).starts_with("ipa"); }
 
@@ -71,9 +136,7 @@ void CameraController::Update() {
 }
 
 void CameraController::Follow() {
-    avgPlayerPos = GameController::GetPlayerPositionAverage();
-    hudClearance = Lerp(hudClearance, HudClearance(avgPlayerPos), Time::UnscaledDelta() * hudClearanceRate);
-    Vec2 framed = avgPlayerPos + hudClearance;
+    Vec2 framed = FramePlayers();
     if (const Ref<StoreView> store = Get<StoreView>()) framed += store->Framing(framed);
     disableLockCamera = overrideCameraFollowPlayer && !horiMoveOnly && !vertMoveOnly &&
                         Distance(framed, Position()) > maxLockedDistance;
@@ -82,36 +145,35 @@ void CameraController::Follow() {
     SetCameraPosition(framed - *lockedLocDistToPlayer);
 }
 
-Vec2 CameraController::HudClearance(Vec2 framing) const {
-    std::vector<Vec2> points;
+Vec2 CameraController::FramePlayers() {
+    avgPlayerPos = GameController::GetPlayerPositionAverage();
+    const auto [across, up] = StandoffsFrom(*this, avgPlayerPos);
+    const float dt = Time::UnscaledDelta();
+    hudClearance = Vec2(Ease(hudClearance.x, across, dt), Ease(hudClearance.y, up, dt));
+    return avgPlayerPos + hudClearance;
+}
+
+CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
+    Bodies bodies;
+    const Ref<Camera> camera = Get<Camera>();
+    const Vec2 shift = (Position() - cameraAt) * camera->PixelsPerUnit();
+    const auto drawn = [&](Vec2 point, const Rect& body) {
+        const Vec2 low = camera->WorldToScreen(point + body.Min()) + shift;
+        const Vec2 high = camera->WorldToScreen(point + body.Max()) + shift;
+        return Rect::FromCorners(low, high);
+    };
     for (Player* player : GameController::LivePlayers()) {
         if (!BattleServerManager::IsLocalPlayer(player->playerID)) continue;
         // A fallen player's ghost is what it steers.
         const bool down = player->IsInState("Dead");
         if (down && !Ghost::currentGhost) continue;
         const Vec2 point = down ? Ghost::currentGhost->Position() : player->cameraLockTransform->Position();
-        if (Distance(point, framing) > clearOfHudDistance) points.push_back(point);
+        bodies.players.push_back(drawn(point, playerBody));
     }
-    const Ref<Camera> camera = Get<Camera>();
-    const float pixelsPerUnit = camera->PixelsPerUnit();
-    if (points.empty() || pixelsPerUnit <= 0) return Vec2::Zero;
-
-    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
-    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    // Where each would be drawn with the camera at the framing point.
-    const Vec2 shift = (Position() - framing) * pixelsPerUnit;
-    Vec2 up, down;
-    for (const Vec2 point : points) {
-        const Vec2 low = camera->WorldToScreen(point + playerBody.Min()) + shift;
-        const Vec2 high = camera->WorldToScreen(point + playerBody.Max()) + shift;
-        const Vec2 move = ClearOfHud::KeepClear(Rect::FromCorners(low, high), boxes, discs, screen);
-        up = Vec2(std::max(up.x, move.x), std::max(up.y, move.y));
-        down = Vec2(std::min(down.x, move.x), std::min(down.y, move.y));
+    for (const Ref<SceneObject>& boss : GameController::bosses) {
+        if (boss && boss->IsActive()) bodies.bosses.push_back(drawn(boss->Position(), bossBody));
     }
-    // A player who must rise on screen wins over one who must sink; the camera goes the other way.
-    const Vec2 move(up.x > 0 ? up.x : down.x, up.y > 0 ? up.y : down.y);
-    return -move / pixelsPerUnit;
+    return bodies;
 }
 
 void CameraController::SetHoriMoveOnly(bool value) {

@@ -53,6 +53,13 @@ public:
     // Keeps two players within one view, or in versus play widens the view to hold them.
     void LockP1AndP2();
 
+    // What the camera keeps clear of the interface at the screen's edges, in screen pixels, as drawn with the camera
+    // at `cameraAt`: this device's players, or the ghost of a fallen one, and the bosses.
+    struct Bodies {
+        std::vector<Rect> players, bosses;
+    };
+    Bodies BodiesOnScreen(Vec2 cameraAt) const;
+
     // The size of the view, which is put back every frame.
     static inline float originalCameraSize = normalCameraSize;
     // Twice the options' slider; 0 switches shakes off.
@@ -69,8 +76,8 @@ public:
     bool overrideCameraUpdate = false;      // a scripted move owns the camera
     bool overrideCameraInProgress = false;  // and is moving it
     Vec2 avgPlayerPos;                      // the point framed last
-    // How far the camera stands off that point, so that this device's players stay clear of the interface at the
-    // screen's edges while it frames them with a boss; it eases towards what is needed.
+    // How far the camera stands off that point, so that this device's players, and the bosses as far as they can be
+    // too, stay clear of the interface at the screen's edges; it eases towards what is needed.
     Vec2 hudClearance;
     Ref<Blur> blur;
     // What is fixed to the screen hangs from this.
@@ -78,8 +85,10 @@ public:
 
 private:
     void Follow();
-    // The offset from `framing` that takes this device's players off the interface at the screen's edges.
-    Vec2 HudClearance(Vec2 framing) const;
+    // The players' framing point and the camera's stand-off from it, eased a frame further.
+    Vec2 FramePlayers();
+    // Where a scripted move is heading this frame.
+    Vec2 TargetOf(const Move& move, Vec2 previous);
     Routine Shake(float strength, bool ignoreShakeCounter);
     Routine OverrideAndMoveToLocation(Move move);
 

@@ -180,8 +180,14 @@ Vec2 ClearOfHud::Nudge(const Rect& card, std::span<const Rect> boxes, std::span<
     return best.value_or(Vec2::Zero);
 }
 
-Vec2 ClearOfHud::KeepClear(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
-                           const Rect& screen) {
+float ClearOfHud::Span::Towards(const Span& wanted) const {
+    if (Empty() || wanted.Empty()) return Least();
+    if (const Span both = And(wanted); !both.Empty()) return both.Least();
+    return wanted.high < low ? low : high;
+}
+
+std::pair<ClearOfHud::Span, ClearOfHud::Span> ClearOfHud::ClearMoves(const Rect& body, std::span<const Rect> boxes,
+                                                                     std::span<const Disc> discs, const Rect& screen) {
     const float middle = screen.y + screen.height / 2;
     float floor = screen.y, ceiling = screen.Max().y;
     const auto bound = [&](float low, float high) {
@@ -197,17 +203,11 @@ Vec2 ClearOfHud::KeepClear(const Rect& body, std::span<const Rect> boxes, std::s
     for (const Disc& disc : discs) {
         if (const auto chord = ChordOver(body, disc)) bound(chord->first, chord->second);
     }
+    return {Span{screen.x - body.x, screen.Max().x - body.Max().x}, Span{floor - body.y, ceiling - body.Max().y}};
+}
 
-    Vec2 move;
-    if (body.y < floor) {
-        move.y = floor - body.y;
-    } else if (body.Max().y > ceiling) {
-        move.y = std::max(ceiling - body.Max().y, floor - body.y);
-    }
-    if (body.x < screen.x) {
-        move.x = screen.x - body.x;
-    } else if (body.Max().x > screen.Max().x) {
-        move.x = screen.Max().x - body.Max().x;
-    }
-    return move;
+Vec2 ClearOfHud::KeepClear(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
+                           const Rect& screen) {
+    const auto [across, up] = ClearMoves(body, boxes, discs, screen);
+    return {across.Least(), up.Least()};
 }

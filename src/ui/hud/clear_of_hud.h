@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/scene_object.h"
@@ -14,6 +17,22 @@ public:
     struct Disc {
         Vec2 center;
         float radius = 0;
+    };
+    // The moves along one axis, in screen pixels, that keep a body clear: from `low` up to `high`. None where `low`
+    // lies above `high`.
+    struct Span {
+        float low = -std::numeric_limits<float>::infinity(), high = std::numeric_limits<float>::infinity();
+
+        bool Empty() const { return low > high; }
+        // The moves that keep both clear.
+        Span And(const Span& other) const { return {std::max(low, other.low), std::min(high, other.high)}; }
+        // The least of its moves; where it has none, `low`.
+        float Least() const { return Nearest(0); }
+        // Of its moves, the nearest to `move`; where it has none, `low`.
+        float Nearest(float move) const { return Empty() ? low : std::clamp(move, low, high); }
+        // The least of its moves that is also one of `wanted`'s, or else the one nearest to `wanted`. Where either
+        // has none, this one's least.
+        float Towards(const Span& wanted) const;
     };
 
     void Bind(Fields& f) override { f("reach", reach)("margin", margin); }
@@ -30,8 +49,11 @@ public:
     // players' panels, the bosses' bars and the corner buttons; and the on-screen stick and buttons.
     static std::vector<Rect> EdgeBoxes();
     static std::vector<Disc> OnScreenControls();
-    // The least move, in screen pixels, that keeps `body` on `screen` and off what stands in its column: up off what
-    // lies below the middle of the screen, down off what hangs above it. Where the gap is too narrow for both, up.
+    // The moves, in screen pixels, that keep `body` on `screen` and off what stands in its column, along x and along
+    // y: up off what lies below the middle of the screen, down off what hangs above it.
+    static std::pair<Span, Span> ClearMoves(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
+                                            const Rect& screen);
+    // The least of those moves. Where the gap is too low for the body, up; where the screen is too narrow, right.
     static Vec2 KeepClear(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
                           const Rect& screen);
 
