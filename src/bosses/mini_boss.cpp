@@ -67,6 +67,17 @@ void MiniBoss::AllowHurtState(bool status, bool skipBreakEffect, bool skipOutlin
         EmitEffect("ArmorDissipateEffect", {armorShardCount, Position()});
 }
 
+// A skill's opening closes as the skill runs out, and a stagger's as it ends. A copy's skill may not have run out by
+// the time the host's has and has moved on, and the copy would have gone about open, with no armour to be seen.
+void MiniBoss::CatchUpWithHost(std::string_view nextState) {
+    if (!health || !health->flashRedOnHit || IsInState("Hurt") || IsInState("Dead")) return;
+    for (const std::string_view interruption : {"Hurt", "Dead", "Fall", "Frozen"}) {
+        if (Contains(nextState, interruption)) return;
+    }
+    // Into the stealth the outline does not come back.
+    AllowHurtState(false, false, Contains(nextState, "Stealth"));
+}
+
 void MiniBoss::SetOutlineColor(bool status) {
     if (status) return Enemy::SetOutlineColor(armorCastColor, armorCastColor2);
     armorFlashInRoutine.Stop();

@@ -50,6 +50,7 @@ public:
     virtual void AllowHurtState(bool status, bool skipBreakEffect = false, bool skipOutline = false);
     // The armour's outline fades in, or goes.
     virtual void SetOutlineColor(bool status);
+    void CatchUpWithHost(std::string_view nextState) override;
     using Enemy::SetOutlineColor;
 
     static inline MiniBossSpawnEvent globalMiniBossSpawnEventHandlers;

@@ -162,6 +162,9 @@ public:
     void ToggleEnemyFloorContact(bool givenStatus);
     void RandomizeFacingDir();
     virtual void ResetEnemy();
+    // On a guest's copy, just before the host's word moves it on to that state: what its state puts right as it runs
+    // out, which the copy, a moment behind the host, may not have reached.
+    virtual void CatchUpWithHost(std::string_view /*nextState*/) {}
     // False turns it against its own side.
     virtual void SetAffiliation(bool isEnemy);
 

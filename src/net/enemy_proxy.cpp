@@ -158,6 +158,7 @@ void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_
     }
     trackTarget->fsm->isNetEnemy = true;
     trackTarget->SeedDraws(drawSeed);
+    if (trackTarget->fsm->HasState(stateName)) trackTarget->CatchUpWithHost(stateName);
     if (!trackTarget->fsm->ChangeNetState(stateName))
         Log::Warning("错误！ {} 动作失败 {}", trackTarget->Name(), stateName);
 }

@@ -306,4 +306,69 @@ TEST_F(EnemyProxyTest, AGuestsEliteTellsOfItsComboOnceAsTheHostsStaggerEnds) {
     MiniBoss::miniBossComboEventHandlers.RemoveAll(this);
 }
 
+// The rogue's clones lunge in as her teleport runs out. Her copy, a moment behind, heard of her shurikens first and
+// made none, and the host's clones had nobody here to follow.
+TEST_F(EnemyProxyTest, AGuestsRogueBringsHerClonesEvenWhenTheHostsWordComesFirst) {
+    const auto [hosts, here] = ProxyFor("SuperRogue");
+    const Ref<Enemy> rogue = Enemy::Spawn("SuperRogue", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return rogue->fsm->isNetEnemy; }));
+    const Ref<SceneObject> prey = SceneObject::Create("Prey");
+    prey->SetPosition({2, 0});
+    hosts->GetTargetName(4, "Prey", Vec3(2, 0, 0), Vec3(2, 0, 0), "null");
+    const auto clones = [] {
+        return std::ranges::count_if(GameController::enemies, [](const Ref<SceneObject>& object) {
+            const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
+            return enemy && enemy->summoned && enemy->enemyTypeString == "Rogue";
+        });
+    };
+    hosts->OnSetNextState("Teleport", 2);
+    ASSERT_TRUE(Eventually([&] { return rogue->IsInState("Teleport"); }));
+    hosts->OnSetNextState("SuperRogueShuriken", 3);
+    ASSERT_TRUE(Eventually([&] { return rogue->IsInState("SuperRogueShuriken"); }));
+    RunFrames(2);
+    EXPECT_EQ(clones(), 2);
+}
+
+class AGuestsElite : public EnemyProxyTest, public testing::WithParamInterface<std::string> {};
+
+// A skill opens the armour for a moment and closes it as it runs out. The copy, a moment behind, heard of the host's
+// next state before its own skill had run out, and went about open, flashing red at every blow that the host's armour
+// turned.
+TEST_P(AGuestsElite, ClosesItsArmourAsTheHostMovesItOn) {
+    const auto [hosts, here] = ProxyFor(GetParam());
+    const Ref<MiniBoss> elite = Enemy::Spawn(GetParam(), {6, 0}).As<MiniBoss>();
+    ASSERT_TRUE(Eventually([&] { return elite->fsm->isNetEnemy; }));
+    const Ref<SceneObject> prey = SceneObject::Create("Prey");
+    prey->SetPosition({2, 0});
+    hosts->GetTargetName(4, "Prey", Vec3(2, 0, 0), Vec3(2, 0, 0), "null");
+    const std::string rest = elite->fsm->HasState("Chase") ? "Chase" : elite->fsm->defaultStateName;
+    std::vector<std::string> skills;
+    for (const std::string& name : elite->fsm->States().Keys()) {
+        // A stealth leaves the armour open for as long as it lasts, on the host too.
+        const bool opensOtherwise = Contains(name, "Stealth") || Contains(name, "Hurt") || Contains(name, "Dead");
+        if (!opensOtherwise && name != rest && !Contains(name, "Fall") && !Contains(name, "Frozen"))
+            skills.push_back(name);
+    }
+
+    uint32_t seed = 1;
+    int opened = 0;
+    for (const std::string& skill : skills) {
+        hosts->OnSetNextState(skill, ++seed);
+        ASSERT_TRUE(Eventually([&] { return elite->IsInState(skill); }));
+        if (!RunUntil([&] { return elite->health->flashRedOnHit || elite->fsm->holdsForHost; }, 4)) continue;
+        if (!elite->health->flashRedOnHit || elite->fsm->holdsForHost) continue;
+        ++opened;
+        hosts->OnSetNextState(rest, ++seed);
+        ASSERT_TRUE(Eventually([&] { return elite->IsInState(rest); })) << skill;
+        EXPECT_FALSE(elite->health->flashRedOnHit) << "open after " << skill;
+        EXPECT_TRUE(elite->health->IgnoreHurtState()) << "open after " << skill;
+    }
+    EXPECT_GT(opened, 0) << "none of its skills opens its armour";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnemyProxyTest, AGuestsElite,
+                         testing::Values("SuperKnight", "SuperLancer", "SuperMage", "SuperRogue", "SuperArcher",
+                                         "SuperSummoner", "SuperCoffin"),
+                         [](const auto& info) { return info.param; });
+
 }  // namespace

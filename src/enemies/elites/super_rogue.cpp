@@ -171,16 +171,24 @@ public:
         PlayDirSimple(parent->anim, "Charging");
         targetPosition = parent->closestTargetInfo().position;
         parent->AllowHurtState(false, true, true);
+        clonesSummoned = false;
     }
     void ExitTransition() override {
         SummonLungeClones();
         fsm->ChangeState("SuperRogueShuriken");
+    }
+    // A guest's copy, a moment behind, may hear of the shurikens before its own time runs out, and the host's clones
+    // would have none here to follow.
+    void OnExit() override {
+        RandomTeleportState::OnExit();
+        if (fsm->isNetEnemy && fsm->NextStateName() == "SuperRogueShuriken") SummonLungeClones();
     }
 
     Vec2 initVector, perpendVector;
 
 private:
     void SummonLungeClones() {
+        if (std::exchange(clonesSummoned, true)) return;
         initVector = (targetPosition - parent->Position()).Normalized();
         perpendVector = Globals::GetPerpendicular(initVector);
         for (const float side : {1.0f, -1.0f}) {
@@ -189,6 +197,8 @@ private:
             parent->SummonClone(spot, "Lunge");
         }
     }
+
+    bool clonesSummoned = false;
 };
 
 // Three shurikens: straight at the foe and forty-five degrees to each side, each seeking her.
