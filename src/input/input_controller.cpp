@@ -13,6 +13,7 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/menus/menu_tools.h"
 #include "ui/options/options_menu.h"
 #include "ui/room/relic_chest_touch.h"
 #include "ui/room/wardrobe_touch.h"
@@ -126,7 +127,7 @@ void InputController::EnterControllerMode() {
     ResetUI();
     actions.currentDeviceClass = DeviceClass::Controller;
     actions.hideAction();
-    clickTouch->Object().SetActive(true);
+    clickTouch->Object().SetActive(!Menus::CornerButtonsPutAway());
 }
 
 void InputController::EnterTouchMode() {

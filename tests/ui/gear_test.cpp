@@ -63,6 +63,22 @@ protected:
 
 }  // namespace
 
+// The info window reaches the bottom right corner, where the button that brings the touch controls back waits.
+TEST_F(Gear, TheMenuPutsTheTouchButtonAwayWhileItIsOpen) {
+    const auto touchButtonShown = [] {
+        const Ref<SceneObject> button = Scenes::Find("InputController/Canvas/ClickTouch");
+        return button && button->IsActive();
+    };
+    // From touch mode, where the key that opens the menu also hands the game to the keyboard, and again.
+    for (int time = 0; time < 2; ++time) {
+        OpenByKeyboard();
+        EXPECT_FALSE(touchButtonShown());
+        Tap(KeyCode::Tab);
+        ASSERT_FALSE(hud->equipMenuActive);
+        EXPECT_TRUE(touchButtonShown());
+    }
+}
+
 TEST_F(Gear, OnlyBasicArcanaReplaceBasicOnesAndNothingReplacesTheFixedKinds) {
     Player::SkillState* basic = player->GetSkill("WindSlashBasic");
     Player::SkillState* dash = player->GetSkill("Dash");

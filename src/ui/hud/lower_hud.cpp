@@ -139,6 +139,8 @@ void LowerHUD::SetEquipMenuStatus(bool status) {
     cooldownUI->Object().SetActive(barShown);
     stockSkill->Object().SetActive(barShown && !ActionsController::Instance().IsTouchMode());
     if (status && player) {
+        // Its info window reaches the corner where the button that brings the touch controls back waits.
+        if (!equipMenuActive) Menus::ShowCornerButtons(false, false);
         equipMenu->Object().SetActive(true);
         equipMenu->LoadEquipMenu(true);
         inventoryMenu->LoadMenu(player);
@@ -147,6 +149,7 @@ void LowerHUD::SetEquipMenuStatus(bool status) {
         equipMenuActive = true;
         return;
     }
+    if (equipMenuActive) Menus::ShowCornerButtons(true);
     if (equipMenu->referencesFound) equipMenu->ExitMenu(equipMenuActive);
     equipMenu->Object().SetActive(false);
     inventoryMenu->ExitMenu();

@@ -58,14 +58,27 @@ const Sprite* Menus::ButtonSprite(std::string_view action) {
 
 void Menus::ShowOptionsButton(bool shown) { OptionsButton::Show(shown); }
 
+namespace {
+
+// Screens open over one another, as the options over the loadouts: the first to open puts the corner buttons away, and
+// the last to close gives them back.
+struct CornerButtonsPutAway {
+    int screens = 0;
+    bool pause = false;
+    Ref<SceneObject> touch;
+};
+
+CornerButtonsPutAway& PutAway() {
+    static CornerButtonsPutAway putAway;
+    return putAway;
+}
+
+}  // namespace
+
+bool Menus::CornerButtonsPutAway() { return PutAway().screens > 0; }
+
 void Menus::ShowCornerButtons(bool shown, bool pauseToo) {
-    // Screens open over one another, as the options over the loadouts: the first to open puts the buttons away, and the
-    // last to close gives them back.
-    static struct {
-        int screens = 0;
-        bool pause = false;
-        Ref<SceneObject> touch;
-    } putAway;
+    auto& putAway = PutAway();
     if (!shown) {
         if (putAway.screens++ > 0) return;
         putAway.pause = pauseToo && OptionsButton::IsShown();

@@ -33,6 +33,8 @@ public:
     // screen has closed. A screen that leaves the pause button be, as the dialog box does, puts only the touch button
     // away.
     static void ShowCornerButtons(bool shown, bool pauseToo = true);
+    // While a screen keeps them put away, a change of device does not bring the touch button back.
+    static bool CornerButtonsPutAway();
     // The label at the path, set up to follow the language's font. Its owner writes the text.
     static Ref<Text> ValueLabel(const SceneObject& root, std::string_view path);
 

@@ -75,9 +75,10 @@ void OptionsMenuSetting_New::OnEnable() {
     ModuleChange(Game);
     CheckIcon();
     stick.Lock();
+    // The touch button would show at the frame's corner, on the title screen too, and the bar of arcana slots beside
+    // it.
+    if (!std::exchange(cornersPutAway, true)) Menus::ShowCornerButtons(false);
     if (isTitleScreen) return;
-    // The bar of arcana slots would show beside the frame, and the touch button at its corner.
-    Menus::ShowCornerButtons(false);
     barPutAway = GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf();
     if (barPutAway) GameUI::ToggleLowerHud(false);
     Menus::FreezeUnlessNetworked(true);
@@ -88,12 +89,12 @@ void OptionsMenuSetting_New::OnDisable() {
     if (Object().Parent() && Object().Parent()->IsActiveSelf()) return;
     if (lockPanel) sprintInvincibility->Cancel();
     Save();
+    if (std::exchange(cornersPutAway, false)) Menus::ShowCornerButtons(true);
     if (std::exchange(isTitleScreen, false)) return;
     ActionsController::Instance().ShowUI(true);
     isConfirming = false;
     ConfirmHandlerUI::ForceQuitConfirmation();
     GameController::pausePressed = false;
-    Menus::ShowCornerButtons(true);
     if (std::exchange(barPutAway, false)) GameUI::ToggleLowerHud(true);
     Menus::FreezeUnlessNetworked(false);
 }
