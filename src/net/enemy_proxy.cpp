@@ -61,6 +61,7 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     }
     // Until the host's first report, the guest's copy stays where it is.
     position = Vec3(enemy->Position());
+    followedPlace = enemy->Position();
     SetP2Connect();
     if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}), tempDrawSeed);
 }
@@ -107,8 +108,11 @@ void NetEnemyController::Follow() {
     if (!hostEnemyName.Value().empty()) trackTarget->Object().SetName(hostEnemyName);
     trackTarget->fsm->isNetEnemy = true;
     trackTarget->RefreshNetTarget();
-    const Vec2 here = trackTarget->Position(), there = position.Value().XY();
-    trackTarget->SetPosition(Distance(here, there) > jumpFrom ? there : Lerp(here, there, shareOfGap));
+    // The copy glides from where it was last put, not from where its own states have since moved it on this device:
+    // the boss's leaps, lines and chases ran on, and the copy drifted units from the host's enemy.
+    const Vec2 there = position.Value().XY();
+    followedPlace = Distance(followedPlace, there) > jumpFrom ? there : Lerp(followedPlace, there, shareOfGap);
+    trackTarget->SetPosition(followedPlace);
 }
 
 void NetEnemyController::OnHealthReceived() {

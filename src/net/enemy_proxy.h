@@ -66,6 +66,8 @@ private:
     Ref<Entity> target;
     // What the host last sent of its enemy's place around the target.
     Vec2 surroundPlace;
+    // Where the guest's copy was put last, on its way to the host's enemy.
+    Vec2 followedPlace;
     // How long the host still waits for the binding to be confirmed.
     float downtimeToSpaw = 5.0f;
     // The confirmation has come, and the copy is yet to hear which state the host's enemy is in.

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "bosses/boss.h"
 #include "bosses/mini_boss.h"
 #include "core/core.h"
 #include "enemies/archetypes/zone_enemy.h"
@@ -281,7 +282,7 @@ TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
     hosts->position = Vec3(6, 0, 0);
     hosts->OnSetNextState("Taunt", 2);
     ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Taunt"); }));
-    EXPECT_NEAR_VEC2(pinata->Position(), Vec2(6, 0), 0.01f);
+    EXPECT_TRUE(Eventually([&] { return Distance(pinata->Position(), {6, 0}) < 0.01f; }));
 }
 
 // The same with an elite: once its own stagger had run out it told of the combo every frame until the host's word.
@@ -372,3 +373,23 @@ INSTANTIATE_TEST_SUITE_P(EnemyProxyTest, AGuestsElite,
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+// The boss's copy ran its own skills on the guest: a line across the arena sets its place every step, and the pull
+// towards the host's boss could not undo it, so that the two devices saw it units apart.
+TEST_F(EnemyProxyTest, AGuestsBossStandsWhereTheHostsDoesWhileItsOwnSkillWouldCarryItOff) {
+    const auto [hosts, here] = ProxyFor("FireBoss");
+    const Ref<Boss> boss = Instantiate<Boss>("Bosses/FireBoss", {.position = Vec2(6, 0)});
+    ASSERT_TRUE(Eventually([&] { return boss->fsm->isNetEnemy; }));
+    const Ref<SceneObject> prey = SceneObject::Create("Prey");
+    prey->SetPosition({6, -5});
+    hosts->GetTargetName(5, "Prey", Vec3(6, -5, 0), Vec3(6, -5, 0), "null");
+    hosts->position = Vec3(6, 0, 0);
+    hosts->OnSetNextState("FireBossDragonLine", 3);
+    ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossDragonLine"); }));
+    float farthest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        RunFrames(1);
+        farthest = std::max(farthest, Distance(boss->Position(), {6, 0}));
+    }
+    EXPECT_LT(farthest, 0.01f);
+}

@@ -2,8 +2,8 @@
 """Says where two devices disagree about what they saw.
 
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
-n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, each player's health,
-arcana, relics and place, and the kinds and health of the enemies.
+n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, the boss's place,
+each player's health, arcana, relics and place, and the kinds and health of the enemies.
     agree.py HOST.out GUEST.out
 """
 import json
@@ -14,6 +14,8 @@ from collections import Counter
 NEAR = 0.5  # units apart that still count as the same place, as the players arrive
 TRAILING = 4  # later, when a copy may still be pulled after its player's last move or teleport
 IN_FLIGHT = 2  # enemies the host may have made in the last moments before a look
+BOSS_NEAR = 1  # units apart that still count as the boss's same place once its copy has settled at a look: a frame of its
+# fastest rush, since its last place may go out to the guest just after the look's mark
 
 
 def states(path):
@@ -39,10 +41,16 @@ def disagreements(host, guest):
         def differs(what, a, b):
             return f"at state {moment}, {what}: the host has {a}, the guest {b}"
 
-        # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health.
-        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum", "exitRoom", "boss"):
+        # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health and place.
+        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum", "exitRoom"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
+        fight = lambda state: {k: v for k, v in (state.get("boss") or {}).items() if k not in ("x", "y", "state")}
+        if fight(h) != fight(g):
+            yield differs("boss", fight(h), fight(g))
+        place = lambda state: (state["boss"]["x"], state["boss"]["y"]) if (state.get("boss") or {}).get("x") is not None else None
+        if place(h) and place(g) and math.dist(place(h), place(g)) > BOSS_NEAR:
+            yield differs("the boss's place", (place(h), h["boss"]["state"]), (place(g), g["boss"]["state"]))
         if len(h["players"]) != len(g["players"]):
             yield differs("players", len(h["players"]), len(g["players"]))
         for index, (a, b) in enumerate(zip(h["players"], g["players"])):

@@ -136,7 +136,8 @@ void CameraController::Update() {
 }
 
 void CameraController::Follow() {
-    Vec2 framed = FramePlayers();
+    // While shakes run, the camera keeps its offset from the point framed, and stands off from where that puts it.
+    Vec2 framed = FramePlayers(lockCamera && lockedLocDistToPlayer ? *lockedLocDistToPlayer : Vec2::Zero);
     if (const Ref<StoreView> store = Get<StoreView>()) framed += store->Framing(framed);
     disableLockCamera = overrideCameraFollowPlayer && !horiMoveOnly && !vertMoveOnly &&
                         Distance(framed, Position()) > maxLockedDistance;
@@ -145,9 +146,9 @@ void CameraController::Follow() {
     SetCameraPosition(framed - *lockedLocDistToPlayer);
 }
 
-Vec2 CameraController::FramePlayers() {
+Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     avgPlayerPos = GameController::GetPlayerPositionAverage();
-    const auto [across, up] = StandoffsFrom(*this, avgPlayerPos);
+    const auto [across, up] = StandoffsFrom(*this, avgPlayerPos - heldOffset);
     const float dt = Time::UnscaledDelta();
     hudClearance = Vec2(Ease(hudClearance.x, across, dt), Ease(hudClearance.y, up, dt));
     return avgPlayerPos + hudClearance;

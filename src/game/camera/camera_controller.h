@@ -85,8 +85,9 @@ public:
 
 private:
     void Follow();
-    // The players' framing point and the camera's stand-off from it, eased a frame further.
-    Vec2 FramePlayers();
+    // The players' framing point and the camera's stand-off from it, eased a frame further. The stand-off is what
+    // keeps all clear with the camera held `heldOffset` short of that point.
+    Vec2 FramePlayers(Vec2 heldOffset = Vec2::Zero);
     // Where a scripted move is heading this frame.
     Vec2 TargetOf(const Move& move, Vec2 previous);
     Routine Shake(float strength, bool ignoreShakeCounter);

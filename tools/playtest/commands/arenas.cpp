@@ -26,6 +26,9 @@ PLAYTEST_STATE("4 arenas boss") {
         const Ref<Boss> boss = arena->boss;
         state.Set("boss", Data::Map({{"kind", boss ? Data(boss->ClassName()) : Data()},
                                      {"health", boss ? Data(boss->health->CurrentHealthValue()) : Data()},
+                                     {"x", boss ? Data(boss->Position().x) : Data()},
+                                     {"y", boss ? Data(boss->Position().y) : Data()},
+                                     {"state", boss ? Data(boss->fsm->CurrentStateName()) : Data()},
                                      {"spawned", arena->bossSpawned},
                                      {"defeated", arena->bossDefeated},
                                      {"gone", arena->bossDespawned},
