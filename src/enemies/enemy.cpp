@@ -159,9 +159,10 @@ void Enemy::ToggleEnemyFloorContact(bool givenStatus) {
     floorContact->SetLayer(givenStatus ? originalFloorContactLayermask : Layer("IgnoreEnemyFloorContact"));
 }
 
+// From its own draws, so that a copy made in the middle of a fight, as a summons is, faces as the host's does.
 void Enemy::RandomizeFacingDir() {
     if (fsm->previousState) return;
-    facingDirection = Random::Value() < 0.5f ? FacingDirection::Left : FacingDirection::Right;
+    facingDirection = Draws().Value() < 0.5f ? FacingDirection::Left : FacingDirection::Right;
 }
 
 void Enemy::ResetEnemy() {

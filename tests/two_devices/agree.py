@@ -3,7 +3,7 @@
 
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
 n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, the boss's place,
-each player's health, arcana, relics and place, and the kinds and health of the enemies.
+each player's health, arcana, relics and place, and the kinds, health and states of the enemies.
     agree.py HOST.out GUEST.out
 """
 import json
@@ -16,6 +16,7 @@ TRAILING = 4  # later, when a copy may still be pulled after its player's last m
 IN_FLIGHT = 2  # enemies the host may have made in the last moments before a look
 BOSS_NEAR = 1  # units apart that still count as the boss's same place once its copy has settled at a look: a frame of its
 # fastest rush, since its last place may go out to the guest just after the look's mark
+CHANGING = 1  # enemies whose new state the host may have chosen just as it looked
 
 
 def states(path):
@@ -31,6 +32,19 @@ def sleepers_apart(host, guest):
         nearest = min((e for e in guest["enemies"] if e["kind"] == foe["kind"]), key=away, default=None)
         if nearest and nearest["state"] == "Idle" and away(nearest) > NEAR:
             yield foe
+
+
+def doing(state):
+    return Counter((e["kind"], e["state"]) for e in state["enemies"] if not e.get("summoned") and e["health"] > 0)
+
+
+def doing_otherwise(host, guest):
+    """The floor's enemies that are in another state on the guest than on the host, among the kinds of which both have
+    as many: a copy does what the host's enemy does, and chooses nothing for itself."""
+    kinds = lambda state: Counter(kind for kind, _ in doing(state).elements())
+    same = {kind for kind, count in kinds(host).items() if kinds(guest)[kind] == count}
+    among = lambda foes: Counter({foe: count for foe, count in foes.items() if foe[0] in same})
+    return among(doing(host) - doing(guest)), among(doing(guest) - doing(host))
 
 
 def disagreements(host, guest):
@@ -72,6 +86,9 @@ def disagreements(host, guest):
         arriving, strangers = alive(foes(h) - foes(g)), alive(foes(g) - foes(h))
         if strangers or arriving.total() > IN_FLIGHT or any(health != most for _, health, most in arriving):
             yield differs("the enemies", sorted(foes(h).elements()), sorted(foes(g).elements()))
+        hosts, guests = doing_otherwise(h, g)
+        if hosts.total() > CHANGING:
+            yield differs("what the enemies do", sorted(hosts.elements()), sorted(guests.elements()))
         for foe in sleepers_apart(h, g):
             yield differs(f"the place of a waiting {foe['kind']}", (foe["x"], foe["y"]), "none there")
 
