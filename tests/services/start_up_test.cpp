@@ -1,9 +1,12 @@
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
+#include "engine/input/touch_controls.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/flow/scene_names.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
+#include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "services/start/loading_screen.h"
@@ -136,6 +139,27 @@ TEST_F(Loading, HoldsThePlayersUntilItEndsAndAnnouncesOnlyRealChanges) {
     screen->FadeOut();
     ASSERT_TRUE(RunUntil([] { return !LoadingScreen::loading; }));
     EXPECT_EQ(announced, 1);
+}
+
+// On a touch screen the stick would show over the black of the loading screen.
+TEST_F(Loading, HidesTheOnScreenControlsWhileItShows) {
+    SpawnPlayer();
+    InputFeed::Touch(0, {900, 500});
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    const Ref<TouchStick> stick = ActionsController::Instance().Stick();
+    ASSERT_TRUE(stick && stick->IsActiveAndEnabled());
+    const Ref<Camera> controls = stick->GetInParents<TouchManager>()->camera;
+    ASSERT_TRUE(controls->Enabled());
+
+    GameController::LoadLevel("Fire");
+    RunFrames(1);
+    EXPECT_TRUE(LoadingScreen::loading);
+    EXPECT_FALSE(controls->Enabled());
+    FinishSceneChange();
+    ASSERT_TRUE(RunUntil([] { return !LoadingScreen::loading; }));
+    EXPECT_TRUE(controls->Enabled());
 }
 
 TEST(HyperlinkText, ShowsItsLinksAndFindsThemAcrossLines) {

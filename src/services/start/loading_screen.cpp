@@ -4,11 +4,14 @@
 #include "core/timers/timer_service.h"
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
+#include "engine/input/touch_controls.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
+#include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -17,6 +20,17 @@
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(LoadingScreen);
+
+namespace {
+
+// The camera of the on-screen stick and buttons, which would show over the loading screen.
+Ref<Camera> TouchControlsCamera() {
+    const Ref<TouchStick> stick = ActionsController::Instance().Stick();
+    const Ref<TouchManager> manager = stick ? stick->GetInParents<TouchManager>() : nullptr;
+    return manager ? manager->camera : nullptr;
+}
+
+}  // namespace
 
 void LoadingScreen::Bind(Fields& f) {
     f("useFlickering", useFlickering);
@@ -57,6 +71,10 @@ void LoadingScreen::Enable(bool gameProgressMode) {
     const Ref<RuvirAzoraZivuzo> cursor = GameController::mouseCursor;
     mouseWasVisible = cursor && !cursor->Hidden();
     if (mouseWasVisible) cursor->Hide();
+    if (const Ref<Camera> touch = TouchControlsCamera(); touch && touch->Enabled()) {
+        touch->SetEnabled(false);
+        touchControlsHidden = true;
+    }
 
     prevLevelName = Scenes::Active();
     prevStageCount = GameController::stageCount;
@@ -83,6 +101,8 @@ void LoadingScreen::FadeOut() {
 void LoadingScreen::Disable() {
     canvas->SetEnabled(false);
     bgOverlay->SetActive(false);
+    if (const Ref<Camera> touch = TouchControlsCamera(); touch && std::exchange(touchControlsHidden, false))
+        touch->SetEnabled(true);
     if (std::exchange(queueDisableOnly, false)) return StopLoading();
 
     levelName = Scenes::Active();

@@ -63,6 +63,7 @@ private:
     int fadeStopwatchID = -1;
     bool fadeOutQueued = false;
     bool mouseWasVisible = false;
+    bool touchControlsHidden = false;  // Their camera, while the screen shows.
     bool waitingForTPAnim = false, tpFrameSkipped = false;
     bool isnetReady = false;  // this device has reported its map
 
