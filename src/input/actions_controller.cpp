@@ -137,6 +137,8 @@ void ActionsController::SetIconColor(int slot, Color color) const {
 }
 
 void ActionsController::ShowSkill0Sprite(bool skill, bool talk, bool hand) {
+    // The stand-in for the first button, in the museum before there is one, shows the speech bubble for a talk too.
+    SetInteractIcon(!skill && talk ? talkSprite : handSprite);
     if (skill && skill0Sprite) {
         SetIcon(0, skill0Sprite);
         ifCanShowMes = true;
@@ -144,6 +146,16 @@ void ActionsController::ShowSkill0Sprite(bool skill, bool talk, bool hand) {
         SetIcon(0, talk ? talkSprite : handSprite);
         ifCanShowMes = false;
     }
+}
+
+void ActionsController::SetInteractIcon(const Sprite* sprite) const {
+    const Ref<SceneObject> part = interactBtn ? interactBtn->Find("icon") : nullptr;
+    const Ref<SpriteRenderer> icon = part ? part->Get<SpriteRenderer>() : nullptr;
+    if (!icon || !sprite || !icon->sprite || icon->sprite == sprite) return;
+    // As wide as the picture that it takes the place of.
+    const float width = icon->Object().LocalScale().x * icon->sprite->Bounds().width;
+    icon->sprite = sprite;
+    icon->Object().SetLocalScale(Vec2::One * width / sprite->Bounds().width);
 }
 
 void ActionsController::SetSkillBGSprite(int slot, const Player::SkillState* skill) const {

@@ -147,6 +147,7 @@ private:
     Ref<SpriteRenderer> PictureOf(int slot, std::string_view child) const;
     void SetPartShown(int slot, std::string_view child, bool shown) const;
     void SetIcon(int slot, const Sprite* sprite) const;
+    void SetInteractIcon(const Sprite* sprite) const;
     void SetIconColor(int slot, Color color) const;
     void PlaceButtons(bool emptyOnesToo) const;
     void ShowCooldownMask(int slot, bool shown) const;

@@ -77,6 +77,18 @@ TEST_F(PlayerInput, TheControlsFollowTheDeviceInUse) {
     EXPECT_EQ(std::pair(shows, hides), std::pair(1, 1));
 }
 
+// In the museum, before there is a first button, its stand-in shows what a talk's prompt does: a speech bubble.
+TEST_F(PlayerInput, TheInteractStandInShowsTheSpeechBubbleForATalk) {
+    UseTouchScreen();
+    const SpriteRenderer& icon = *actions.interactBtn->Find<SpriteRenderer>("icon");
+    const float width = icon.Bounds().width;
+    actions.ShowSkill0Sprite(false, true);
+    EXPECT_EQ(icon.sprite, actions.talkSprite);
+    EXPECT_NEAR(icon.Bounds().width, width, 0.01f) << "drawn at another size";
+    actions.ShowSkill0Sprite(true);
+    EXPECT_EQ(icon.sprite, actions.handSprite);
+}
+
 TEST_F(PlayerInput, PullingThePadInUseAsksForAPauseUnlessThereIsOne) {
     InputFeed::Unplug(InputFeed::PlugGamepad("Spare"));
     EXPECT_FALSE(GameController::pauseQueued);
