@@ -106,7 +106,8 @@ TEST_F(Hud, CameraKeepsThePlayerAboveTheArcanaBarWhileItFramesABossFarAway) {
 }
 
 // In the Fire boss's arena the camera keeps the boss off its own bar at the top of the screen as well as the player off
-// the arcana bar, wherever one view can hold both; where it cannot, the player stays clear.
+// the arcana bar or the touch buttons, wherever one view can hold both; where it cannot, the player stays clear. The
+// hall holds the camera's x, so a player at the side stays in the column of what stands at that side.
 TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
     const Ref<Player> player = SpawnPlayer();
     EnterScene("FireBossLevel");
@@ -120,13 +121,24 @@ TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
     const Ref<CameraController> camera = CameraController::Instance();
     struct Case {
         std::string_view what;
-        float bossAbove;
+        bool touch;
+        Vec2 playerFromBoss;
         bool bossClear;
     };
-    const Case cases[] = {{"near", 3, true}, {"near the most that a view holds", 6, true}, {"too far", 10, false}};
+    const Case cases[] = {
+        {"near", false, {0, -3}, true},
+        {"near the most that a view holds", false, {0, -6}, true},
+        {"too far", false, {0, -10}, false},
+        {"on touch, over the buttons and too far below the boss", true, {7, -3}, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt - Vec2(0, c.bossAbove);
+        if (c.touch) {
+            InputFeed::Touch(0, Screen::Size() * Vec2(0.5f, 0.6f));
+            RunFrames(1);
+            InputFeed::Lift(0);
+        }
+        const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + c.playerFromBoss;
         // Both held still, the boss idling as its skills would move it.
         EXPECT_FALSE(RunUntil(
             [&] {
@@ -136,6 +148,7 @@ TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
             },
             1.5f));
         ASSERT_FALSE(ClearOfHud::EdgeBoxes().empty());
+        if (c.touch) ASSERT_FALSE(ClearOfHud::OnScreenControls().empty());
         const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
         const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
         const auto offBy = [&](const Rect& body) {
@@ -148,7 +161,7 @@ TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
         ASSERT_EQ(bodies.bosses.size(), 1u);
         EXPECT_TRUE(clear(bodies.players[0])) << "the player under the interface";
         EXPECT_EQ(clear(bodies.bosses[0]), c.bossClear);
-        if (!c.bossClear) {
+        if (!c.bossClear && !c.touch) {
             const Vec2 framed = GameController::GetPlayerPositionAverage();
             EXPECT_LT(offBy(bodies.bosses[0]), offBy(camera->BodiesOnScreen(framed).bosses[0]) - 10)
                 << "the camera stands off towards the boss as far as the player allows";

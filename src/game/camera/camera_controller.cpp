@@ -148,7 +148,12 @@ void CameraController::Follow() {
 
 Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     avgPlayerPos = GameController::GetPlayerPositionAverage();
-    const auto [across, up] = StandoffsFrom(*this, avgPlayerPos - heldOffset);
+    // Where the camera will stand before it stands off, a held axis held; along that axis it cannot stand off.
+    const Vec2 base = avgPlayerPos - heldOffset;
+    auto [across, up] =
+        StandoffsFrom(*this, {vertMoveOnly ? moveLockVector.x : base.x, horiMoveOnly ? moveLockVector.y : base.y});
+    if (vertMoveOnly) across = {};
+    if (horiMoveOnly) up = {};
     const float dt = Time::UnscaledDelta();
     hudClearance = Vec2(Ease(hudClearance.x, across, dt), Ease(hudClearance.y, up, dt));
     return avgPlayerPos + hudClearance;

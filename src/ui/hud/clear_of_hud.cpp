@@ -95,6 +95,7 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
     for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
         if (bar) add(bar->Object().Find("HealthBar").Get());
     }
+    if (const Ref<GameUI> ui = GameUI::Instance()) add(ui->Object().Find("MoneyCount").Get());
     for (const EnemyHealthBar* bar : EnemyHealthBar::AllLive()) add(&bar->Object());
     if (const Ref<OptionsButton> pause = OptionsButton::Instance()) add(&pause->Object());
     add(Scenes::Find("InputController/Canvas/ClickTouch").Get());
