@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen.h"
 #include "engine/ui/ui.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
@@ -25,7 +26,9 @@ namespace {
 constexpr Color sectionColor{1, 1, 1, 0.65f};
 constexpr float startIconScale = 2.75f;
 // Where the map's bottom left corner is, unless that would push it past the limit.
-constexpr Vec2 viewportCorner{0.89f, 0.58f}, viewportLimit{0.99f, 0.98f};
+constexpr Vec2 viewportCorner{0.89f, 0.565f}, viewportLimit{0.99f, 0.98f};
+// The band over the map that holds the floor's name and the explored share, in interface units.
+constexpr float captionHeight = 12;
 
 // Floors, pits, and the first ring around the floors.
 std::optional<TileLayer> LayerOnMap(const TileGrid& grid, IntVec2 cell) {
@@ -91,7 +94,9 @@ std::string Minimap::RevealedPercentage() { return Format("{}%", Math::RoundToIn
 void Minimap::SetSizePercentage(float value) {
     minimapSizePercentage = 2 * value;
     if (!instance) return;
-    const Vec2 size = minimapOriginalRect.Size() * value, furthest = viewportLimit - size;
+    const float screenHeight = Screen::Size().y;
+    const float caption = screenHeight > 0 ? captionHeight * Canvas::ScreenScale() / screenHeight : 0;
+    const Vec2 size = minimapOriginalRect.Size() * value, furthest = viewportLimit - size - Vec2(0, caption);
     instance->SetMinimapRect(
         {std::min(viewportCorner.x, furthest.x), std::min(viewportCorner.y, furthest.y), size.x, size.y});
 }
