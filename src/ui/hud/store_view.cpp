@@ -87,6 +87,7 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
             store, [&](const StoreItem* stand) { return Distance(shopper, FootOf(*stand)) <= nearness; });
         if (atStore) area = Joined(area, Rect::FromCorners(shopper + shopperBody.Min(), shopper + shopperBody.Max()));
     }
+    if (!area) return Vec2::Zero;
     area = Grown(*area, margin);
 
     // Where it would be drawn with the camera at the framing point.
