@@ -119,17 +119,21 @@ TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
     ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
     const Ref<Boss> boss = room->boss;
     const Ref<CameraController> camera = CameraController::Instance();
+    // Where the boss stands: clear; nearer to clear than where the camera frames; or left to stand there, when
+    // standing off as far as the player allows would still leave most of it under the bar.
+    enum class Boss { clear, nearer, leftBe, hidden };
     struct Case {
         std::string_view what;
         bool touch;
         Vec2 playerFromBoss;
-        bool bossClear;
+        Boss boss;
     };
     const Case cases[] = {
-        {"near", false, {0, -3}, true},
-        {"near the most that a view holds", false, {0, -6}, true},
-        {"too far", false, {0, -10}, false},
-        {"on touch, over the buttons and too far below the boss", true, {7, -3}, false},
+        {"near", false, {0, -3}, Boss::clear},
+        {"near the most that a view holds", false, {0, -6}, Boss::clear},
+        {"a little too far", false, {0, -7.5f}, Boss::nearer},
+        {"on touch, over the buttons and too far below the boss", true, {7, -3}, Boss::hidden},
+        {"on touch, far too far", true, {0, -12}, Boss::leftBe},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,12 +164,13 @@ TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
         ASSERT_EQ(bodies.players.size(), 1u);
         ASSERT_EQ(bodies.bosses.size(), 1u);
         EXPECT_TRUE(clear(bodies.players[0])) << "the player under the interface";
-        EXPECT_EQ(clear(bodies.bosses[0]), c.bossClear);
-        if (!c.bossClear && !c.touch) {
-            const Vec2 framed = GameController::GetPlayerPositionAverage();
+        EXPECT_EQ(clear(bodies.bosses[0]), c.boss == Boss::clear);
+        const Vec2 framed = GameController::GetPlayerPositionAverage();
+        if (c.boss == Boss::nearer) {
             EXPECT_LT(offBy(bodies.bosses[0]), offBy(camera->BodiesOnScreen(framed).bosses[0]) - 10)
                 << "the camera stands off towards the boss as far as the player allows";
         }
+        if (c.boss == Boss::leftBe) EXPECT_NEAR(camera->Position().y, framed.y, 0.6f) << "the player held at the edge";
     }
 }
 

@@ -24,9 +24,10 @@ constexpr float shakeStep = 0.0166f;
 constexpr int shakeCounterMax = 4;
 // Further from the players than this, the camera catches up instead of shaking.
 constexpr float maxLockedDistance = 3;
-// The part of the view that a player fills about its framing point, and a boss about its feet, in units.
+// The part of the view that a player fills about its framing point, and a boss about its feet, its wings spread, in
+// units.
 constexpr Rect playerBody{-0.7f, -0.9f, 1.4f, 2.2f};
-constexpr Rect bossBody{-0.9f, -0.3f, 1.8f, 3.3f};
+constexpr Rect bossBody{-0.9f, -0.3f, 1.8f, 3.6f};
 // How quickly the camera stands off to keep the players clear of the interface, a share of the way each second, and
 // how far beyond what it covers it keeps them, in units, so that a shake or a rush does not take them under it.
 constexpr float hudClearanceRate = 6;
@@ -46,12 +47,17 @@ struct Standoff {
 
 // The players' moves on screen, and the bosses', in pixels, become the camera's stand-offs in units, which go the
 // other way. The players come first; the bosses are kept clear as well where that leaves the players clear, and
-// otherwise the camera keeps as near to that as the players allow.
-Standoff StandoffFrom(const Span& players, const Span& bosses, float pixelsPerUnit) {
-    const float best = -players.Towards(bosses) / pixelsPerUnit;
+// otherwise the camera keeps as near to that as the players allow, unless the bosses would still stay more than
+// `reach` short of it: then it lets them go, and does not hold the players at the screen's edge for nothing.
+Standoff StandoffFrom(const Span& players, const Span& bosses, float pixelsPerUnit, float reach) {
+    const auto inUnits = [&](float move) { return -move / pixelsPerUnit; };
     const Span both = players.And(bosses);
-    if (both.Empty() && !players.Empty()) return {{best, best}, best};
-    return {{-both.high / pixelsPerUnit, -both.low / pixelsPerUnit}, best};
+    if (!both.Empty()) return {{inUnits(both.high), inUnits(both.low)}, inUnits(both.Least())};
+    const float nearest = players.Towards(bosses);
+    const float shortfall = bosses.Empty() ? reach + 1 : std::max(bosses.low - nearest, nearest - bosses.high);
+    if (players.Empty() || shortfall > reach)
+        return {{inUnits(players.high), inUnits(players.low)}, inUnits(players.Least())};
+    return {{inUnits(nearest), inUnits(nearest)}, inUnits(nearest)};
 }
 
 // Along x and along y, with the camera framing `framing`.
@@ -73,14 +79,16 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
         return spans;
     };
     const float margin = hudClearanceMargin * pixelsPerUnit;
+    // A boss that half of would still stand under the interface is not worth the chase.
+    const float reach = bossBody.height / 2 * pixelsPerUnit;
     const Spans players = clearingAll(bodies.players, margin), bosses = clearingAll(bodies.bosses, margin);
     const Spans closePlayers = clearingAll(bodies.players, 0), closeBosses = clearingAll(bodies.bosses, 0);
     // With room to spare, all keep a margin; where that would leave no room for the bosses, none.
     const auto along = [&](Span Spans::*axis) {
         const bool roomy = !(players.*axis).And(bosses.*axis).Empty();
         const bool room = !(closePlayers.*axis).And(closeBosses.*axis).Empty();
-        if (!roomy && room) return StandoffFrom(closePlayers.*axis, closeBosses.*axis, pixelsPerUnit);
-        return StandoffFrom(players.*axis, bosses.*axis, pixelsPerUnit);
+        if (!roomy && room) return StandoffFrom(closePlayers.*axis, closeBosses.*axis, pixelsPerUnit, reach);
+        return StandoffFrom(players.*axis, bosses.*axis, pixelsPerUnit, reach);
     };
     return {along(&Spans::first), along(&Spans::second)};
 }
