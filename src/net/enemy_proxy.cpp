@@ -20,6 +20,7 @@ void NetEnemyController::OnStartServer() { Manager()->GiveAuthority(*Identity(),
 
 void NetEnemyController::OnStartClient() {
     HealthValue.onReceived = [this] { OnHealthReceived(); };
+    position.onReceived = [this] { placeHeard = true; };
     // A guest may still be leaving the last scene when the host's new floor sends its proxies; they would go with the
     // old scene, and the floor's enemies would stay unbound here, alive after the host has killed them. The host
     // removes each of its proxies itself, and all of them go with the connection.
@@ -59,8 +60,10 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
         enemy->ReleaseSurroundPoint();
         enemy->currentSurroundPoint = tempSurroundPlace;
     }
-    // Until the host's first report, the guest's copy stays where it is.
-    position = Vec3(enemy->Position());
+    // Until the host's first report, the guest's copy stays where it is. A report that came before the binding stands:
+    // the host sends a place only as it changes, and one of its enemies that has roamed and stopped would send no
+    // other.
+    if (IsServer() || !placeHeard) position = Vec3(enemy->Position());
     followedPlace = enemy->Position();
     SetP2Connect();
     if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}), tempDrawSeed);

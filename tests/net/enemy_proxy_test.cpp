@@ -103,6 +103,18 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
     EXPECT_TRUE(Eventually([&] { return std::ranges::count_if(GameController::enemies, isOrb) == 7; }));
 }
 
+// The host's enemy had roamed and stopped before this device's copy of it came into being: the binding put the copy's
+// own place in the place of the host's report, and the host, whose enemy stood still, sent no other.
+TEST_F(EnemyProxyTest, ACopyBoundLateGoesToWhereTheHostsEnemyStands) {
+    const auto [hosts, here] = ProxyFor("Pinata");
+    hosts->position = Vec3(9, 0, 0);
+    ASSERT_TRUE(Eventually([&] { return here->position.Value() == Vec3(9, 0, 0); }));
+    const Ref<Enemy> pinata = Enemy::Spawn("Pinata", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return here->trackTarget == pinata; }));
+    RunSeconds(1);
+    EXPECT_NEAR_VEC2(pinata->Position(), Vec2(9, 0), 0.01f);
+}
+
 // The host's new floor sent its proxies while this device was still leaving the last scene, and they went with it: the
 // floor's enemies here were never bound, and stood on unhurt after the host had killed them.
 TEST_F(EnemyProxyTest, AProxyThatArrivesDuringASceneChangeBindsInTheNewScene) {
