@@ -14,8 +14,9 @@ from collections import Counter
 NEAR = 0.5  # units apart that still count as the same place, as the players arrive
 TRAILING = 4  # later, when a copy may still be pulled after its player's last move or teleport
 IN_FLIGHT = 2  # enemies the host may have made in the last moments before a look
-BOSS_NEAR = 1  # units apart that still count as the boss's same place once its copy has settled at a look: a frame of its
-# fastest rush, since its last place may go out to the guest just after the look's mark
+BOSS_NEAR = 1.5  # units apart that still count as the boss's same place once its copy has settled at a look: its
+# place goes out before it moves in a frame, and the look's mark before that frame's places, so the guest's settled copy
+# stands two frames behind the host's boss, 1.07 units in its fastest rush (32 units a second)
 CHANGING = 1  # enemies whose new state the host may have chosen just as it looked
 
 
