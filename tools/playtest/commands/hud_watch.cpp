@@ -54,6 +54,9 @@ void HudWatch::LateUpdate() {
             everyone = {everyone.first.And(across), everyone.second.And(up)};
         }
     }
+    // Along an axis that the camera holds, only where it stands.
+    if (camera->VertMoveOnly()) everyone.first = everyone.first.And({0, 0});
+    if (camera->HoriMoveOnly()) everyone.second = everyone.second.And({0, 0});
     const float bossOff = offBy(bodies.bosses);
     Count(players, offBy(bodies.players));
     Count(bosses, bossOff);
