@@ -24,6 +24,9 @@ constexpr float shakeStep = 0.0166f;
 constexpr int shakeCounterMax = 4;
 // Further from the players than this, the camera catches up instead of shaking.
 constexpr float maxLockedDistance = 3;
+// A player this near the middle of the view is far from the interface at its edges; with no boss to frame, that is
+// all that is asked.
+constexpr float clearOfHudDistance = 3;
 // The part of the view that a player fills about its framing point, and a boss about its feet, its wings spread, in
 // units.
 constexpr Rect playerBody{-0.7f, -0.9f, 1.4f, 2.2f};
@@ -65,7 +68,11 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
     const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
     if (pixelsPerUnit <= 0) return {};
     const CameraController::Bodies bodies = controller.BodiesOnScreen(framing);
-    if (bodies.players.empty() && bodies.bosses.empty()) return {};
+    const Vec2 middle = Screen::Size() / 2;
+    const auto nearMiddle = [&](const Rect& body) {
+        return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
+    };
+    if (bodies.bosses.empty() && std::ranges::all_of(bodies.players, nearMiddle)) return {};
 
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
