@@ -86,7 +86,7 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
         return spans;
     };
     const float margin = hudClearanceMargin * pixelsPerUnit;
-    // A boss that half of would still stand under the interface is not worth the chase.
+    // A boss more than half of which would still stand under the interface is not worth the chase.
     const float reach = bossBody.height / 2 * pixelsPerUnit;
     const Spans players = clearingAll(bodies.players, margin), bosses = clearingAll(bodies.bosses, margin);
     const Spans closePlayers = clearingAll(bodies.players, 0), closeBosses = clearingAll(bodies.bosses, 0);
