@@ -1,5 +1,6 @@
 #include "bosses/fire/fire_boss.h"
 
+#include "areaeffects/fire/meteor_strike.h"
 #include "bosses/boss_states.h"
 #include "core/core.h"
 #include "player/player.h"
@@ -28,6 +29,42 @@ protected:
         hit.damage = damage;
         hit.canHitStun = true;
         boss->health->TakeDamage(hit, player);
+    }
+
+    // Runs the ultimate's heel drop to its end and gives the spots of the meteors that it dropped. As a copy, it is
+    // told to move on once `wordAfter` meteors have fallen, as a guest a moment behind the host is.
+    std::vector<Vec2> MeteorRain(std::optional<int> wordAfter) {
+        boss->fsm->ChangeState("Idle");
+        RunSeconds(1.5f);
+        boss->fsm->isNetEnemy = wordAfter.has_value();
+        boss->SeedDraws(7);
+        Random::Seed(7);
+        boss->bossUltimateState->queueUltimate = true;
+        wordAfter ? (void)boss->fsm->ChangeNetState("FireBossHeelDrop") : boss->fsm->ChangeState("FireBossHeelDrop");
+        std::vector<Vec2> spots;
+        std::vector<MeteorStrike*> falling;
+        bool told = false;
+        const auto watch = [&] {
+            // The host's proxy keeps its copy and tells it where its target stands.
+            if (wordAfter) {
+                boss->deleyNoConnectTime = Enemy::proxyGraceTime;
+                boss->SetClosestTargetInfo(Entity::GetTargetInfoFromObject(&player->Object(), 5));
+            }
+            std::vector<MeteorStrike*> now;
+            for (const Ref<MeteorStrike>& meteor : Scenes::FindComponents<MeteorStrike>()) {
+                now.push_back(meteor.Get());
+                if (!Contains(falling, meteor.Get())) spots.push_back(meteor->Position());
+            }
+            falling = now;
+            if (wordAfter && !told && std::ssize(spots) >= *wordAfter) {
+                told = true;
+                EXPECT_TRUE(boss->fsm->ChangeNetState("Idle"));
+            }
+            return false;
+        };
+        static_cast<void>(RunUntil(watch, 12));
+        boss->fsm->isNetEnemy = false;
+        return spots;
     }
 
     Ref<Player> player;
@@ -76,6 +113,17 @@ TEST_F(FireBossTest, LowHealthForcesTheUltimateOnce) {
     ASSERT_TRUE(RunUntil([&] { return boss->IsInState("Idle"); }));
     EXPECT_NEAR_VEC2(boss->Position(), boss->stageCenter, 0.5f);
     EXPECT_NE(boss->bossReadyState->GetAttackPatternIndex(), 0);
+}
+
+// The host moves on once its rain is over; its word reaches the guest's copy while the copy's rain still has meteors
+// to drop, and the host's meteors strike the guest's player where it saw none fall.
+TEST_F(FireBossTest, ACopysMeteorRainDropsEveryMeteorOfTheHostsAfterTheWordToMoveOn) {
+    player->health->invulnerable = true;
+    const std::vector<Vec2> hosts = MeteorRain(std::nullopt);
+    ASSERT_GT(hosts.size(), 20u);
+    const std::vector<Vec2> copys = MeteorRain(4);
+    ASSERT_EQ(copys.size(), hosts.size());
+    for (size_t i = 0; i < hosts.size(); ++i) EXPECT_NEAR_VEC2(copys[i], hosts[i], 0.01f) << "meteor " << i;
 }
 
 TEST_F(FireBossTest, AnUntouchedWinIsPerfectAndOpensTheWay) {

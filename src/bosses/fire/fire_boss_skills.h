@@ -30,6 +30,9 @@ private:
 
     bool jumpStarted = false;
     RoutineHandle meteorRain;
+    // The rain's own numbers, drawn once as it begins, so that a copy's rain that runs on after the host's word
+    // drops its meteors where the host's fell and leaves the next state's numbers alone.
+    Rng rainDraws;
 };
 
 // She crosses the arena through its middle, and volleys of weaving flames follow her.

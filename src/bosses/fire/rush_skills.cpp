@@ -63,6 +63,8 @@ void FireBoss::FireBossHeelDropState::OnLanding() {
     Play("Slide");
     if (isUltimate) {
         parent->OverdriveBurst(80);
+        meteorRain.Stop();
+        rainDraws = Rng(parent->Draws().Next());
         meteorRain = StartRoutine(MeteorRain(parent->facingDirection));
         return;
     }
@@ -106,19 +108,21 @@ Routine FireBoss::FireBossHeelDropState::MeteorRain(FacingDirection facing) {
 }
 
 Vec2 FireBoss::FireBossHeelDropState::MeteorSpot(bool aimed) {
-    if (aimed && parent->UpdateTargetInfo())
-        return Randomize(parent->closestTargetInfo().position, 1, 2, 1, parent->Draws());
-    return Randomize(parent->stageCenter, 1, 10, 1.5f, parent->Draws());
+    if (aimed && parent->UpdateTargetInfo()) return Randomize(parent->closestTargetInfo().position, 1, 2, 1, rainDraws);
+    return Randomize(parent->stageCenter, 1, 10, 1.5f, rainDraws);
 }
 
 void FireBoss::FireBossHeelDropState::ExitTransition() {
     if (!meteorRain) BossUltimateState::ExitTransition();
 }
 
+// The host moves on only once its rain is over, and its word reaches a copy a moment behind, while the copy's rain
+// still has its last meteors to drop. Those fall on the guest's player too, so the copy drops them all; only her death
+// ends them early, as it does the host's.
 void FireBoss::FireBossHeelDropState::OnExit() {
     BossUltimateState::OnExit();
     HasLanded();
-    meteorRain.Stop();
+    if (!fsm->isNetEnemy || fsm->NextStateName() == "Dead") meteorRain.Stop();
 }
 
 // -- Dragon line
