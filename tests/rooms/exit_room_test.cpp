@@ -4,6 +4,7 @@
 #include "core/core.h"
 #include "enemies/enemy.h"
 #include "level/room/room.h"
+#include "net/player_sync.h"
 #include "player/player.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/exit/mini_boss_altar.h"
@@ -93,4 +94,51 @@ TEST_F(ExitRoomTest, AFloorsSurvivalRoomLocksThePlayerInOnlyUntilItsLastWaveFall
     EXPECT_TRUE(cleared());
     EXPECT_TRUE(RunUntil([&] { return !fight->roomScript->GetInChildren<GateUnit>(); }, 5)) << "the gates stay shut";
     EXPECT_FALSE(player->IsInState("Paused"));
+}
+
+// A guest wakes the guard on the host's word and rolls its own escort, which on an element's floor may swap a knight
+// for its flame version where the host's did not. Spawned before the host's plan came in, behind a slow link, those
+// copies found no enemy of the host's to follow.
+TEST_F(ExitRoomTest, AGuestsEscortWaitsForTheHostsPlanAndSpawnsWhatItSays) {
+    EnterScene("Fire");
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    player->health->invulnerable = true;
+    const auto circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
+    const auto handler = circle->GetInParents<ExitRoomEventHandler>();
+    player->SetPosition(circle->Position());
+    RunFrames(10);
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    GameController::Instance()->miniBossSelectedIndex = 0;
+    circle->Activate(true);
+    RunSeconds(3);
+    const Ref<SurvivalRoom> fight = handler->currentSRoom;
+    ASSERT_TRUE(fight && fight->triggered);
+    const auto spawned = [&] {
+        std::vector<std::string> kinds;
+        for (const auto& factory : fight->enemyFactories) {
+            for (const auto& enemy : *factory->spawnedEnemies)
+                if (enemy) kinds.push_back(enemy->enemyTypeString);
+        }
+        return kinds;
+    };
+    EXPECT_TRUE(spawned().empty()) << "spawned its own roll before the host's plan came";
+
+    // The floor was built alone, and its own rooms have no numbers that the host's plans name.
+    for (const Ref<SurvivalRoom>& room : Scenes::FindComponents<SurvivalRoom>()) {
+        if (room != fight) room->survivalRoomIndex = -1;
+    }
+    SurvivalPlan plan{fight->survivalRoomIndex};
+    for (size_t i = 0; i < fight->enemyFactories.size(); ++i) {
+        plan.enemyNames.emplace_back(i == 0 ? "SuperLancer" : "FlameKnight");
+        plan.enemySpawnTimes.push_back(0.5f);
+    }
+    TramsportObject::factoryInfos.push_back(plan);
+    // A copy that no proxy of the host's binds soon goes, so they are counted as they come.
+    EXPECT_TRUE(RunUntil([&] { return spawned().size() == plan.enemyNames.size(); }, 2));
+    std::vector<std::string> kinds = spawned();
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    std::ranges::sort(kinds);
+    std::vector<std::string> planned = plan.enemyNames;
+    std::ranges::sort(planned);
+    EXPECT_EQ(kinds, planned);
 }

@@ -69,6 +69,8 @@ void CreateEnemyFactory(std::string_view name, Vec2 position, float delay, Survi
     factory->spawnArea = factory->invalidSpawnArea = Vec2::Zero;
     factory->enemiesDropLoot = false;
     factory->disableCountDeath = true;
+    // The guest's roll of the escort is its own; the host's plan, which follows its word to wake the guard, holds.
+    factory->awaitsHostPlan = BattleServerManager::IsClient();
 }
 
 void PortalSpawnEffect(Vec2 position, float scale) {

@@ -51,7 +51,7 @@ Vec2 EnemyFactory::GetRandomLocation() const {
 }
 
 void EnemyFactory::Update() {
-    if (!spawning) {
+    if (!spawning || awaitsHostPlan) {
         wasSpawning = false;
         return;
     }

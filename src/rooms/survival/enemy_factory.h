@@ -37,6 +37,8 @@ public:
     bool randomSpawnTimer = false;  // Each is drawn from 1 to that value instead.
     int maxSpawnCycles = 0;         // Below 0 there is no limit.
     int enemiesPerCycle = 0;
+    // On a guest, it waits for the host's plan to say what it spawns and when; its own roll may not be the host's.
+    bool awaitsHostPlan = false;
     // The centres, in its own space, and sizes of the rectangle to spawn in and of one inside it to keep free.
     Vec2 spawnOrigin, spawnArea, invalidSpawnOrigin, invalidSpawnArea;
 

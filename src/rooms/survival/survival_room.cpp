@@ -82,6 +82,7 @@ void SurvivalRoom::FollowHost() {
             enemyFactories[i]->enemyTemplateKey = plan->enemyNames[i];
             enemyFactories[i]->spawnTimer = plan->enemySpawnTimes[i];
         }
+        for (const Ref<EnemyFactory>& factory : enemyFactories) factory->awaitsHostPlan = false;
         plans.erase(plan);
     }
     const auto self = BattleServerManager::Self();
