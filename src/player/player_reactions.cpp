@@ -84,8 +84,10 @@ void Player::ShowEmote(int givenIndex) {
     SoundManager::PlayAudio(Random::Looks().Pick(emote.sounds));
 }
 
+// The host counts each kill and tells its guest, whose copy of the enemy falls too: the guest counts only what it is
+// told, or every kill would count twice there.
 void Player::OnEnemyKill(Entity* givenEntity) {
-    stats.ModifyValue(PlayerEndStats::Stat::Enemies, 1);
+    if (!BattleServerManager::IsClient()) stats.ModifyValue(PlayerEndStats::Stat::Enemies, 1);
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (self && BattleServerManager::IsHost()) self->SetPlayersStat(playerID, PlayerEndStats::Stat::Enemies, 1);
     enemyKillEventHandlers(givenEntity);

@@ -1,5 +1,6 @@
 #include "core/combat/health.h"
 #include "core/globals.h"
+#include "enemies/enemy.h"
 #include "engine/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
@@ -107,6 +108,20 @@ TEST_F(PeerTest, StatisticsFromTheHostAddUpOnTheGuestOnly) {
     BattleServerManager::State = NETWORKSTATE::HOST;
     EXPECT_EQ(host->stats.GetStatValue(EndStat::Enemies), 2);
     EXPECT_EQ(guest->stats.GetStatValue(EndStat::Enemies), 2);
+}
+
+// A guest's copy falls with the host's enemy and records the kill there too; the host's word of it counted on top.
+TEST_F(PeerTest, AKillOnTheGuestCountsOnceForEitherPlayer) {
+    const Ref<Enemy> fallen = Enemy::Spawn("Knight", {8, 0});
+    ASSERT_TRUE(fallen);
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    for (const Ref<Player>& player : {host, guest}) {
+        player->OnEnemyKill(fallen.Get());
+        partner->RunGetPlayersStat(player->playerID, EndStat::Enemies, 1);
+    }
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    EXPECT_EQ(host->stats.GetStatValue(EndStat::Enemies), 1);
+    EXPECT_EQ(guest->stats.GetStatValue(EndStat::Enemies), 1);
 }
 
 // Behind a slow link the guest's report that it has built the new scene can arrive while this device still waits its
