@@ -1,4 +1,5 @@
 #include "areaeffects/attack_orb.h"
+#include "attacks/projectiles/projectile.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/global_stats.h"
 #include "level/level.h"
@@ -236,6 +237,34 @@ TEST_F(EnemyBase, ABlizzardStrikesItsCountWithoutStunning) {
     blizzard.Transition();
     RunSeconds(5);
     EXPECT_EQ(hits, blizzard.maxHits);
+}
+
+// The host looses its arrow and moves on; its word reaches the archer's copy a moment behind, with its arrow still on
+// the string, which the copy took down, and the guest's player was struck by an arrow it never saw. Cut short on the
+// host as well, by a blow, the shot flies on neither device.
+TEST_F(EnemyBase, AnArchersCopyLoosesTheArrowThatTheHostsWordFindsOnTheString) {
+    const Ref<Player> prey = SpawnPlayer({0, 0});
+    for (const auto& [kind, next, flying] : {std::tuple{"Archer", "Chase", 1},
+                                             {"Archer", "Hurt", 0},
+                                             {"FlameArcher", "Chase", 3},
+                                             {"FlameArcher", "Hurt", 0},
+                                             {"SuperArcher", "Chase", 1},
+                                             {"SuperArcher", "Hurt", 0}}) {
+        const Ref<Enemy> archer = SpawnEnemy(kind, {8, 0});
+        archer->fsm->isNetEnemy = true;
+        archer->SetClosestTargetInfo(Entity::GetTargetInfoFromObject(&prey->Object(), 8));
+        ASSERT_TRUE(archer->fsm->ChangeNetState("Attack"));
+        RunFrames(5);
+        ASSERT_TRUE(archer->fsm->ChangeNetState(next));
+        RunFrames(1);
+        const auto flown =
+            std::ranges::count_if(Scenes::FindComponents<Projectile>(), [&](const Ref<Projectile>& arrow) {
+                return arrow->parentEntity == archer.Get() && !arrow->IsSpent() &&
+                       arrow->attackBox->Object().IsActiveSelf();
+            });
+        EXPECT_EQ(flown, flying) << kind << " into " << next;
+        archer->Object().DestroyNow();
+    }
 }
 
 }  // namespace

@@ -198,7 +198,8 @@ void Archer::ArcherAttackSkillState::ReleaseProjectile() {
 
 void Archer::ArcherAttackSkillState::OnExit() {
     SkillState::OnExit();
-    if (currentProjectile && !projectileReleased) currentProjectile->DestroyObject();
+    if (currentProjectile && !projectileReleased)
+        ShotWentOnTheHost() ? ReleaseProjectile() : currentProjectile->DestroyObject();
     parent->targetLine->IsVisible(false);
     const Ref<AudioSource> source = std::exchange(windupAudio, nullptr);
     // The source is pooled, and may be playing another sound by now.

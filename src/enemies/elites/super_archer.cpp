@@ -268,7 +268,8 @@ public:
 
     void OnExit() override {
         SkillState::OnExit();
-        if (currentProjectile && !projectileReleased) currentProjectile->DestroyObject();
+        if (currentProjectile && !projectileReleased)
+            ShotWentOnTheHost() ? Release() : currentProjectile->DestroyObject();
         if (parent->mainTargetLine) parent->mainTargetLine->IsVisible(false);
         StopDrawSound(windupAudio);
     }

@@ -42,6 +42,7 @@ class FlameArcher : public Archer {
             }
         }
         void OnExit() override {
+            if (!projectileReleased && ShotWentOnTheHost()) ReleaseProjectile();
             currentProjectile = nullptr;
             ArcherAttackSkillState::OnExit();
             for (Projectile* arrow : std::exchange(fireArrowArray, {})) {

@@ -100,6 +100,13 @@ void Enemy::SkillState::ExecuteSkill() {
     exitStopwatchID = VodezUzavaduzu::Begin(exitTime >= 0 ? exitTime : StdExitTime());
 }
 
+// The copy then looses its own, or the guest's player would be struck by a shot it never saw.
+bool Enemy::SkillState::ShotWentOnTheHost() const {
+    const std::string& next = fsm->NextStateName();
+    const bool cutShort = next == "Hurt" || next == "Dead" || next == "Fall" || next == "Frozen";
+    return fsm->isNetEnemy && !cutShort && parent->HasLiveTarget();
+}
+
 void Enemy::SkillState::OnExit() {
     parent->enemySkillUseInProgress = false;
     if (usePowerUpEffect) DeactivatePowerUpEffect();

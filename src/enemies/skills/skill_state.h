@@ -77,6 +77,9 @@ public:
 
     // -- Tools
 
+    // For a copy that leaves with its shot still held: whether the host's shot has gone, as it has by the time its word
+    // comes, unless a blow, a fall, the frost or a lost target cut the skill short there.
+    bool ShotWentOnTheHost() const;
     // A copy of a template beside its owner: at the owner's place and under the owner's parent, unless told.
     template <class T = SceneObject, class Source>
     Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
