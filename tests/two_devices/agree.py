@@ -64,7 +64,10 @@ def disagreements(host, guest):
         if fight(h) != fight(g):
             yield differs("boss", fight(h), fight(g))
         place = lambda state: (state["boss"]["x"], state["boss"]["y"]) if (state.get("boss") or {}).get("x") is not None else None
-        if place(h) and place(g) and math.dist(place(h), place(g)) > BOSS_NEAR:
+        # A boss whose state differs is one the host moved on just as it looked, and a new state can set her down
+        # elsewhere at once (the dragon line starts at one end of the hall), as for an enemy that is CHANGING.
+        same_move = h["boss"]["state"] == g["boss"]["state"] if place(h) and place(g) else False
+        if same_move and math.dist(place(h), place(g)) > BOSS_NEAR:
             yield differs("the boss's place", (place(h), h["boss"]["state"]), (place(g), g["boss"]["state"]))
         if len(h["players"]) != len(g["players"]):
             yield differs("players", len(h["players"]), len(g["players"]))
