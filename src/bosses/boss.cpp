@@ -3,6 +3,7 @@
 #include "areaeffects/waves/fire_waves.h"
 #include "bosses/boss_states.h"
 #include "enemies/enemies.h"
+#include "net/enemy_proxy.h"
 #include "ui/hud/enemy_health_bar.h"
 
 SyncedNumVarStat& Boss::BaseHurtDurationMultiplier() {
@@ -65,16 +66,38 @@ const TargetInfo& Boss::UpdateTargetInfo(float rangeOverride, bool reqLOS) {
     return closestTargetInfo();
 }
 
+// A guest's copy chooses nothing here. Its own count through the pattern and its own cooldown could queue an ultimate
+// that the host never played, or miss the one it did; asking to move on only makes it hold until the host's word, and
+// the host's plan comes just before that.
 void Boss::TransitionToNextState() {
+    if (fsm->FollowsHost()) return fsm->ChangeState(fsm->defaultStateName, true);
     if (++attackIndex >= attackIndexCurrentMax || !UpdateTargetInfo())
         return fsm->ChangeState(fsm->defaultStateName, true);
     const bool endsUltimatePattern =
         attackPatternIndex == bossUltimateAttackPatternIndex && attackIndex == attackIndexCurrentMax - 1;
     if (endsUltimatePattern && bossUltimateState && bossUltimateState->UltIsReady()) {
         bossUltimateState->queueUltimate = true;
+        TellCopyOfPlan(true);
         return fsm->ChangeState(bossUltimateState->name, true);
     }
+    TellCopyOfPlan(false);
     fsm->ChangeState(attackPatternList.at(attackPatternIndex).at(attackIndex)->name, true);
+}
+
+void Boss::TellCopyOfPlan(bool ultimate) const {
+    if (netController && BattleServerManager::IsHost())
+        netController->SetBossPlan(attackPatternIndex, attackIndex, ultimate);
+}
+
+bool Boss::FollowHostsPlan(int patternIndex, int skillIndex, bool ultimate) {
+    const bool fits = patternIndex >= 0 && patternIndex < std::ssize(attackPatternList) && skillIndex >= 0 &&
+                      skillIndex < std::ssize(attackPatternList[patternIndex]) && (!ultimate || bossUltimateState);
+    if (!fits) return false;
+    attackPatternIndex = patternIndex;
+    attackIndex = skillIndex;
+    // Set or cleared each time, so that an ultimate that the host's word never followed is not played later.
+    if (bossUltimateState) bossUltimateState->queueUltimate = ultimate;
+    return true;
 }
 
 void Boss::AllowHurtState(bool status) {

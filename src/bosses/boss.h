@@ -46,6 +46,10 @@ public:
     virtual void ExitIntro() {}
     // Goes on with the pattern, or idles at its end.
     virtual void TransitionToNextState();
+    // On a guest's copy, the host's choice of the skill to come: its pattern, its place in that and whether it is the
+    // ultimate. It comes just before the host's word to move on to it. False, with no change, for one that this boss
+    // has no room for.
+    bool FollowHostsPlan(int patternIndex, int skillIndex, bool ultimate);
 
     virtual void AllowHurtState(bool status);
     virtual void AllowKnockback(bool status);
@@ -97,6 +101,8 @@ public:
 
 protected:
     virtual void CreateBossObjects();
+    // The host's choice, for its guest's copy.
+    void TellCopyOfPlan(bool ultimate) const;
 
     std::string bossDisplayName;
     bool transitionToIntro = true;

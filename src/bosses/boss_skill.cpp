@@ -79,6 +79,7 @@ void Boss::BossUltimateState::OnEnter() {
     BossSkillState::OnEnter();
     if (!std::exchange(queueUltimate, false)) return;
     isUltimate = parent->ultUsed = true;
+    Log::Info("{}: {} begins her ultimate, {}", Time::Frame(), parent->Name(), name);
     parent->OverdriveBurst(80);
 }
 

@@ -63,9 +63,12 @@ void Boss::BossReadyState::PlayFlair() {
     EmitDustCircle(70, 0.5f, parent->Position());
 }
 
+// A guest's copy takes the host's pattern with the host's word; it draws none of its own.
 void Boss::BossReadyState::StartAttackPattern() {
-    parent->attackPatternIndex = GetAttackPatternIndex();
-    parent->attackIndex = -1;
+    if (!fsm->FollowsHost()) {
+        parent->attackPatternIndex = GetAttackPatternIndex();
+        parent->attackIndex = -1;
+    }
     parent->TransitionToNextState();
 }
 

@@ -1,5 +1,6 @@
 #include "net/enemy_proxy.h"
 
+#include "bosses/boss.h"
 #include "core/core.h"
 #include "enemies/enemy.h"
 #include "game/game_controller.h"
@@ -66,6 +67,8 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     if (IsServer() || !placeHeard) position = Vec3(enemy->Position());
     followedPlace = enemy->Position();
     SetP2Connect();
+    if (const auto plan = std::exchange(tempBossPlan, std::nullopt))
+        RunOnBossPlan(plan->patternIndex, plan->skillIndex, plan->ultimate);
     if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}), tempDrawSeed);
 }
 
@@ -180,4 +183,15 @@ void NetEnemyController::RunDestorySelf() { DestroyObject(); }
 
 void NetEnemyController::RunNetConnent() {
     if (trackTarget) trackTarget->deleyNoConnectTime = Enemy::proxyGraceTime;
+}
+
+void NetEnemyController::RunOnBossPlan(int patternIndex, int skillIndex, bool ultimate) {
+    if (IsServer() || !isP2Connect) return;
+    if (!trackTarget) {
+        tempBossPlan = BossPlan{patternIndex, skillIndex, ultimate};
+        return;
+    }
+    const Ref<Boss> boss = trackTarget.As<Boss>();
+    if (!boss || !boss->FollowHostsPlan(patternIndex, skillIndex, ultimate))
+        throw WireError("the boss has no such skill to come");
 }

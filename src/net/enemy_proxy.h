@@ -46,6 +46,8 @@ public:
     NET_RELAY(SetSurroundPlace, OnSurroundPlace, Vec2 offset);
     NET_COMMAND(DestorySelf);
     NET_REMOTE_CALL(NetConnent);
+    // A boss's choice of the skill to come, just before its word to move on to it (Boss::FollowHostsPlan).
+    NET_RELAY(SetBossPlan, OnBossPlan, int patternIndex, int skillIndex, bool ultimate);
 
 private:
     void TryToBind();
@@ -62,6 +64,11 @@ private:
     std::shared_ptr<TargetInfo> tempTargetinfo;
     std::string tempStateName;
     uint32_t tempDrawSeed = 0;
+    struct BossPlan {
+        int patternIndex = 0, skillIndex = 0;
+        bool ultimate = false;
+    };
+    std::optional<BossPlan> tempBossPlan;
     Vec2 tempSurroundPlace;
     Ref<Entity> target;
     // What the host last sent of its enemy's place around the target.

@@ -2,7 +2,9 @@
 
 #include <thread>
 
+#include "areaeffects/fire/meteor_strike.h"
 #include "bosses/boss.h"
+#include "bosses/boss_skill.h"
 #include "bosses/mini_boss.h"
 #include "core/core.h"
 #include "enemies/archetypes/zone_enemy.h"
@@ -404,4 +406,60 @@ TEST_F(EnemyProxyTest, AGuestsBossStandsWhereTheHostsDoesWhileItsOwnSkillWouldCa
         farthest = std::max(farthest, Distance(boss->Position(), {6, 0}));
     }
     EXPECT_LT(farthest, 0.01f);
+}
+
+namespace {
+
+struct UltimateCase {
+    const char* name;
+    bool hostsUltimate;
+    bool copysOwnCooldownReady;  // With it, its own count through the pattern would have queued the ultimate.
+};
+
+class BossPlanTest : public EnemyProxyTest, public ::testing::WithParamInterface<UltimateCase> {};
+
+}  // namespace
+
+// The guest's copy of the boss chose its ultimate by its own count through the pattern and its own cooldown, which
+// began as its own introduction ended: it rained meteors where the host's leapt at a player, or the other way round.
+TEST_P(BossPlanTest, AGuestsBossPlaysItsUltimateJustWhenTheHostsDoes) {
+    const auto [hosts, here] = ProxyFor("FireBoss");
+    const Ref<Boss> boss = Instantiate<Boss>("Bosses/FireBoss", {.position = Vec2(6, 0)});
+    ASSERT_TRUE(Eventually([&] { return boss->fsm->isNetEnemy; }));
+    const Ref<SceneObject> prey = SceneObject::Create("Prey");
+    prey->SetPosition({6, -5});
+    hosts->GetTargetName(5, "Prey", Vec3(6, -5, 0), Vec3(6, -5, 0), "null");
+    hosts->position = Vec3(6, 0, 0);
+    boss->bossUltimateState->SetUltIsReady(GetParam().copysOwnCooldownReady);
+
+    const int last = boss->attackIndexCurrentMax - 1;
+    hosts->OnBossPlan(Boss::bossUltimateAttackPatternIndex, last - 1, false);
+    hosts->OnSetNextState("FireBossFireBarrage", 1);
+    ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossFireBarrage"); }));
+    ASSERT_TRUE(RunUntil([&] { return boss->fsm->holdsForHost; }, 5)) << "the barrage never ran out on its own";
+    EXPECT_EQ(boss->attackIndex, last - 1) << "the copy counted on through the pattern by itself";
+
+    hosts->OnBossPlan(Boss::bossUltimateAttackPatternIndex, last, GetParam().hostsUltimate);
+    hosts->OnSetNextState("FireBossHeelDrop", 2);
+    ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossHeelDrop"); }));
+    EXPECT_EQ(boss->ultUsed, GetParam().hostsUltimate);
+    const auto meteorFalls = [] { return !Scenes::FindComponents<MeteorStrike>().empty(); };
+    EXPECT_EQ(RunUntil(meteorFalls, 3), GetParam().hostsUltimate);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BossPlanTest,
+                         ::testing::Values(UltimateCase{"HostsUltimateBeforeTheCopysCooldown", true, false},
+                                           UltimateCase{"HostsOrdinaryLeapThoughTheCopysCooldownIsOver", false, true}),
+                         [](const auto& info) { return info.param.name; });
+
+// A peer is not trusted: a plan that names no skill of the boss is dropped, and leaves its own alone.
+TEST_F(EnemyProxyTest, AGuestsBossDropsAPlanOutsideItsPatterns) {
+    const auto [hosts, here] = ProxyFor("FireBoss");
+    const Ref<Boss> boss = Instantiate<Boss>("Bosses/FireBoss", {.position = Vec2(6, 0)});
+    ASSERT_TRUE(Eventually([&] { return boss->fsm->isNetEnemy; }));
+    for (const auto& [pattern, skill] : {std::pair{-1, 0}, {99, 0}, {0, -1}, {0, 99}})
+        hosts->OnBossPlan(pattern, skill, true);
+    RunFrames(10);
+    EXPECT_EQ(boss->attackPatternIndex, 0);
+    EXPECT_FALSE(boss->bossUltimateState->queueUltimate);
 }
