@@ -262,6 +262,9 @@ public:
     // Begins the draws of a state afresh.
     void SeedDraws(uint32_t seed);
     uint32_t DrawSeed() const { return drawSeed; }
+    // On the host, the volleys that the skill it has just left loosed there, which the word of its next state carries
+    // to the guest's copy; -1 once that word has gone, or where the state left keeps no count.
+    int volleysOnLeaving = -1;
 
     // Through which a guest's copy follows the host's. Without `needsNetProxy` each device has an enemy of its own.
     Ref<NetEnemyController> netController;

@@ -3,6 +3,7 @@
 #include "bosses/boss.h"
 #include "core/core.h"
 #include "enemies/enemy.h"
+#include "enemies/skills/skill_state.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 
@@ -69,7 +70,7 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     SetP2Connect();
     if (const auto plan = std::exchange(tempBossPlan, std::nullopt))
         RunOnBossPlan(plan->patternIndex, plan->skillIndex, plan->ultimate);
-    if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}), tempDrawSeed);
+    if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}), tempDrawSeed, -1);
 }
 
 void NetEnemyController::Lead() {
@@ -88,7 +89,7 @@ void NetEnemyController::Lead() {
 // confirmed: the host's enemy may have set out on a roam or a summons before, of which no word went. It goes a frame
 // after the confirmation, since a word that came before the guest had heard of it would be dropped there.
 void NetEnemyController::SendState() {
-    if (trackTarget->fsm->currentState) SetNextState(trackTarget->fsm->CurrentStateName(), trackTarget->DrawSeed());
+    if (trackTarget->fsm->currentState) SetNextState(trackTarget->fsm->CurrentStateName(), trackTarget->DrawSeed(), -1);
 }
 
 void NetEnemyController::SendNewTarget() {
@@ -159,7 +160,7 @@ void NetEnemyController::RunGetNullTarget() {
     if (trackTarget && !IsServer()) trackTarget->ReceiveNetTarget({});
 }
 
-void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_t drawSeed) {
+void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_t drawSeed, int volleysLoosed) {
     if (IsServer() || !isP2Connect) return;
     if (!trackTarget) {
         tempStateName = stateName;
@@ -168,6 +169,8 @@ void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_
     }
     trackTarget->fsm->isNetEnemy = true;
     trackTarget->SeedDraws(drawSeed);
+    if (const Ref<Enemy::SkillState> left = trackTarget->fsm->currentState.As<Enemy::SkillState>())
+        left->hostVolleys = volleysLoosed;
     if (trackTarget->fsm->HasState(stateName)) trackTarget->CatchUpWithHost(stateName);
     if (!trackTarget->fsm->ChangeNetState(stateName))
         Log::Warning("错误！ {} 动作失败 {}", trackTarget->Name(), stateName);

@@ -7,12 +7,14 @@
 #include "bosses/boss_skill.h"
 #include "bosses/mini_boss.h"
 #include "core/core.h"
+#include "enemies/archetypes/mage.h"
 #include "enemies/archetypes/zone_enemy.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/movement_skills.h"
 #include "enemies/skills/utility_skills.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
+#include "player/player.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -82,8 +84,8 @@ TEST_F(EnemyProxyTest, TheGuestsCopyFollowsPlaceHealthAndRemoval) {
 }
 
 TEST_F(EnemyProxyTest, AStateThatTheEnemyLacksIsPassedOver) {
-    proxy->OnSetNextState("NoSuchState", 0);
-    proxy->OnSetNextState("Hurt", 0);
+    proxy->OnSetNextState("NoSuchState", 0, -1);
+    proxy->OnSetNextState("Hurt", 0, -1);
     EXPECT_TRUE(Eventually([&] { return enemy->IsInState("Hurt"); }));
 }
 
@@ -95,7 +97,7 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
     ASSERT_TRUE(Eventually(
         [&] { return manager->FindObject(2) && manager->FindObject(2)->Get<NetEnemyController>()->isP2Connect; }));
     manager->FindObject(2)->Get<NetEnemyController>()->trackName = "SuperSummoner";
-    hosts->OnSetNextState("SuperSummonerOrbMinion", 0);
+    hosts->OnSetNextState("SuperSummonerOrbMinion", 0, -1);
     RunFrames(10);
 
     const Ref<Enemy> summoner = Enemy::Spawn("SuperSummoner", {3, 0});
@@ -148,7 +150,7 @@ TEST_F(EnemyProxyTest, AGuestsCopyThatNoProxyHasBoundWaitsForTheHostsWord) {
 
     const auto [hosts, here] = ProxyFor("Pinata");
     ASSERT_TRUE(Eventually([&] { return here->trackTarget == pinata; }));
-    hosts->OnSetNextState("Roam", 3);
+    hosts->OnSetNextState("Roam", 3, -1);
     EXPECT_TRUE(Eventually([&] { return pinata->IsInState("Roam") && pinata->DrawSeed() == 3; }));
 }
 
@@ -169,6 +171,32 @@ TEST_F(EnemyProxyTest, ACopyTakesUpTheStateThatTheHostsEnemyWasInAsTheyWereBound
     hosts->SetP2Connect();
     ASSERT_TRUE(Eventually([&] { return copy->IsInState("Roam"); }));
     EXPECT_EQ(copy->DrawSeed(), hostsEnemy->DrawSeed());
+}
+
+// The copy runs a moment behind the host's enemy, whose word to move on came while the copy still held its fan; the
+// copy took the fan down, and the host's struck the guest's player unseen. The word now says what the skill loosed.
+TEST_F(EnemyProxyTest, TheHostsWordToMoveOnTellsTheCopyWhatItsSkillLoosed) {
+    const Ref<Player> prey = SpawnPlayer({0, 0});
+    const Ref<Enemy> hostsEnemy = Enemy::Spawn("SkeletonMage", {-6, 0});
+    hostsEnemy->netController = ProxyFor("").second;
+    const auto [hosts, here] = ProxyFor("Mage");
+    const Ref<Enemy> copy = Enemy::Spawn("SkeletonMage", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return here->trackTarget == copy; }));
+    hostsEnemy->netController = hosts;
+    hosts->trackTarget = hostsEnemy;
+    hosts->isTracked = true;
+    hosts->GetTargetName(6, prey->Object().Name(), Vec3(), Vec3(), "null");
+    RunFrames(2);
+
+    EnterAsHost(*hostsEnemy, "NeutralMageAttack", &prey->Object());
+    const Ref<Mage::BaseSpreadShotState> cast = copy->fsm->GetState<Mage::BaseSpreadShotState>("NeutralMageAttack");
+    ASSERT_TRUE(Eventually([&] { return copy->IsInState("NeutralMageAttack") && !cast->projectileList.empty(); }));
+    ASSERT_FALSE(cast->projectilesFired);
+    hostsEnemy->fsm->GetState<Enemy::SkillState>("NeutralMageAttack")->volleys = 1;
+    EnterAsHost(*hostsEnemy, "Reposition", &prey->Object());
+    ASSERT_TRUE(Eventually([&] { return copy->IsInState("Reposition"); }));
+    EXPECT_EQ(cast->volleys, 1);
+    EXPECT_TRUE(cast->projectilesFired);
 }
 
 // What a state chose at random, seen from the enemy's home or its target, so that two enemies apart compare.
@@ -205,7 +233,7 @@ TEST_P(GuestsCopyDrawsAsTheHost, InTheStateThatTheHostSent) {
     RunFrames(1);
     const Vec2 hosts = row.choice(*hostsEnemy);
     const uint32_t seed = hostsEnemy->DrawSeed();
-    hostsProxy->OnSetNextState(row.state, seed);
+    hostsProxy->OnSetNextState(row.state, seed, -1);
     ASSERT_TRUE(Eventually([&] { return copy->IsInState(row.state) && copy->DrawSeed() == seed; }));
     RunFrames(1);
     EXPECT_NEAR_VEC2(row.choice(*copy), hosts, 1e-4f);
@@ -252,7 +280,7 @@ TEST_F(EnemyProxyTest, TheGuestsCopySurroundsItsTargetFromThePlaceThatTheHostsTo
     prey->SetPosition({3, 0});
     proxy->GetTargetName(3, "Prey", Vec3(3, 0, 0), Vec3(3, 0, 0), "null");
     proxy->OnSurroundPlace({0, -1});
-    proxy->OnSetNextState("Surround", 1);
+    proxy->OnSetNextState("Surround", 1, -1);
     ASSERT_TRUE(Eventually([&] { return enemy->IsInState("Surround"); }));
     RunFrames(5);
     EXPECT_EQ(enemy->currentSurroundPoint, Vec2(0, -1));
@@ -266,14 +294,14 @@ TEST_F(EnemyProxyTest, AGuestsRatTurnsOnlyWhenTheHostsDoes) {
     const auto [hosts, here] = ProxyFor("Rat");
     const Ref<Enemy> rat = Enemy::Spawn("Rat", {6, 0});
     ASSERT_TRUE(Eventually([&] { return rat->fsm->isNetEnemy; }));
-    hosts->OnSetNextState("Roam", 5);
+    hosts->OnSetNextState("Roam", 5, -1);
     ASSERT_TRUE(Eventually([&] { return rat->DrawSeed() == 5; }));
     RunFrames(1);
     const Vec2 run = rat->movement->moveVector;
 
     RunFrames(6 * 60);
     EXPECT_EQ(rat->movement->moveVector, run);
-    hosts->OnSetNextState("Roam", 6);
+    hosts->OnSetNextState("Roam", 6, -1);
     ASSERT_TRUE(Eventually([&] { return rat->DrawSeed() == 6; }));
     RunFrames(1);
     EXPECT_NE(rat->movement->moveVector, run);
@@ -286,7 +314,7 @@ TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
     const Ref<Enemy> pinata = Enemy::Spawn("Pinata", {6, 0});
     ASSERT_TRUE(Eventually([&] { return pinata->fsm->isNetEnemy; }));
     hosts->position = Vec3(9, 0, 0);
-    hosts->OnSetNextState("Hurt", 1);
+    hosts->OnSetNextState("Hurt", 1, -1);
     ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Hurt"); }));
 
     RunFrames(3 * 60);
@@ -294,7 +322,7 @@ TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
     EXPECT_NEAR_VEC2(pinata->Position(), Vec2(9, 0), 0.01f);
     // The host's has gone home.
     hosts->position = Vec3(6, 0, 0);
-    hosts->OnSetNextState("Taunt", 2);
+    hosts->OnSetNextState("Taunt", 2, -1);
     ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Taunt"); }));
     EXPECT_TRUE(Eventually([&] { return Distance(pinata->Position(), {6, 0}) < 0.01f; }));
 }
@@ -307,14 +335,14 @@ TEST_F(EnemyProxyTest, AGuestsEliteTellsOfItsComboOnceAsTheHostsStaggerEnds) {
     std::vector<int> told;
     MiniBoss::miniBossComboEventHandlers.Add(this, [&](MiniBoss*, int hits) { told.push_back(hits); });
     for (uint32_t hit = 1; hit <= 6; ++hit) {
-        hosts->OnSetNextState("Hurt", hit);
+        hosts->OnSetNextState("Hurt", hit, -1);
         RunFrames(6);
     }
 
     RunFrames(3 * 60);
     EXPECT_TRUE(elite->IsInState("Hurt"));
     EXPECT_TRUE(told.empty());
-    hosts->OnSetNextState("Ready", 7);
+    hosts->OnSetNextState("Ready", 7, -1);
     ASSERT_TRUE(Eventually([&] { return elite->IsInState("Ready"); }));
     RunFrames(10);
     EXPECT_EQ(told, std::vector<int>{6});
@@ -336,9 +364,9 @@ TEST_F(EnemyProxyTest, AGuestsRogueBringsHerClonesEvenWhenTheHostsWordComesFirst
             return enemy && enemy->summoned && enemy->enemyTypeString == "Rogue";
         });
     };
-    hosts->OnSetNextState("Teleport", 2);
+    hosts->OnSetNextState("Teleport", 2, -1);
     ASSERT_TRUE(Eventually([&] { return rogue->IsInState("Teleport"); }));
-    hosts->OnSetNextState("SuperRogueShuriken", 3);
+    hosts->OnSetNextState("SuperRogueShuriken", 3, -1);
     ASSERT_TRUE(Eventually([&] { return rogue->IsInState("SuperRogueShuriken"); }));
     RunFrames(2);
     EXPECT_EQ(clones(), 2);
@@ -368,12 +396,12 @@ TEST_P(AGuestsElite, ClosesItsArmourAsTheHostMovesItOn) {
     uint32_t seed = 1;
     int opened = 0;
     for (const std::string& skill : skills) {
-        hosts->OnSetNextState(skill, ++seed);
+        hosts->OnSetNextState(skill, ++seed, -1);
         ASSERT_TRUE(Eventually([&] { return elite->IsInState(skill); }));
         if (!RunUntil([&] { return elite->health->flashRedOnHit || elite->fsm->holdsForHost; }, 4)) continue;
         if (!elite->health->flashRedOnHit || elite->fsm->holdsForHost) continue;
         ++opened;
-        hosts->OnSetNextState(rest, ++seed);
+        hosts->OnSetNextState(rest, ++seed, -1);
         ASSERT_TRUE(Eventually([&] { return elite->IsInState(rest); })) << skill;
         EXPECT_FALSE(elite->health->flashRedOnHit) << "open after " << skill;
         EXPECT_TRUE(elite->health->IgnoreHurtState()) << "open after " << skill;
@@ -398,7 +426,7 @@ TEST_F(EnemyProxyTest, AGuestsBossStandsWhereTheHostsDoesWhileItsOwnSkillWouldCa
     prey->SetPosition({6, -5});
     hosts->GetTargetName(5, "Prey", Vec3(6, -5, 0), Vec3(6, -5, 0), "null");
     hosts->position = Vec3(6, 0, 0);
-    hosts->OnSetNextState("FireBossDragonLine", 3);
+    hosts->OnSetNextState("FireBossDragonLine", 3, -1);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossDragonLine"); }));
     float farthest = 0;
     for (int frame = 0; frame < 90; ++frame) {
@@ -434,13 +462,13 @@ TEST_P(BossPlanTest, AGuestsBossPlaysItsUltimateJustWhenTheHostsDoes) {
 
     const int last = boss->attackIndexCurrentMax - 1;
     hosts->OnBossPlan(Boss::bossUltimateAttackPatternIndex, last - 1, false);
-    hosts->OnSetNextState("FireBossFireBarrage", 1);
+    hosts->OnSetNextState("FireBossFireBarrage", 1, -1);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossFireBarrage"); }));
     ASSERT_TRUE(RunUntil([&] { return boss->fsm->holdsForHost; }, 5)) << "the barrage never ran out on its own";
     EXPECT_EQ(boss->attackIndex, last - 1) << "the copy counted on through the pattern by itself";
 
     hosts->OnBossPlan(Boss::bossUltimateAttackPatternIndex, last, GetParam().hostsUltimate);
-    hosts->OnSetNextState("FireBossHeelDrop", 2);
+    hosts->OnSetNextState("FireBossHeelDrop", 2, -1);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossHeelDrop"); }));
     EXPECT_EQ(boss->ultUsed, GetParam().hostsUltimate);
     const auto meteorFalls = [] { return !Scenes::FindComponents<MeteorStrike>().empty(); };

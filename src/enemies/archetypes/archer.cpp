@@ -189,6 +189,7 @@ void Archer::ArcherAttackSkillState::ReleaseProjectile() {
     // Also when something has destroyed the arrow on the string, or the shot would never end.
     projectileReleased = true;
     if (!currentProjectile) return;
+    CountVolley({currentProjectile});
     currentProjectile->Aim(aimVector);
     currentProjectile->SetArmed(true);
     SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
@@ -196,10 +197,17 @@ void Archer::ArcherAttackSkillState::ReleaseProjectile() {
     if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
 }
 
+void Archer::ArcherAttackSkillState::LooseOwedArrow() {
+    if (projectileReleased || !ShotWentOnTheHost()) return;
+    if (!std::exchange(projectileCreated, true)) CreateProjectile();
+    HoldProjectile();
+    ReleaseProjectile();
+}
+
 void Archer::ArcherAttackSkillState::OnExit() {
     SkillState::OnExit();
-    if (currentProjectile && !projectileReleased)
-        ShotWentOnTheHost() ? ReleaseProjectile() : currentProjectile->DestroyObject();
+    LooseOwedArrow();
+    if (currentProjectile && !projectileReleased) currentProjectile->DestroyObject();
     parent->targetLine->IsVisible(false);
     const Ref<AudioSource> source = std::exchange(windupAudio, nullptr);
     // The source is pooled, and may be playing another sound by now.

@@ -72,6 +72,8 @@ public:
     int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
 
 protected:
+    // A guest's copy, leaving with the host's arrow gone: its own goes too, drawn now if it was not yet.
+    void LooseOwedArrow();
     // Counts the three phases from now.
     void StartDeadlines();
     void ShowLine(Color color);

@@ -65,6 +65,7 @@ void Mage::BaseAttackCheckState::StartCooldownTimer() {
 // -- The spread shot
 
 void Mage::BaseSpreadShotState::OnEnter() {
+    BeginVolleys();
     if (!TargetFound()) return;
     SkillState::OnEnter();
     parent->movement->EndMovement();
@@ -111,12 +112,38 @@ bool Mage::BaseSpreadShotState::AdvanceWave() {
         OnProjectileHold();
         return false;
     }
-    projectilesFired = true;
-    FireAllProjectiles();
+    LooseWave();
     // Casting clips strike halfway through, and then hold their finish.
     if (!loopingCastingAnim) PlayCastingAnim(0.5f);
     waveStopwatchID = VodezUzavaduzu::Begin(waveTime);
     return true;
+}
+
+void Mage::BaseSpreadShotState::LooseWave() {
+    projectilesFired = true;
+    std::vector<Ref<Projectile>> wave = projectileList;
+    FireAllProjectiles();
+    CountVolley(std::move(wave));
+}
+
+void Mage::BaseSpreadShotState::LooseOwedWaves() {
+    // Bounds a fan and its rows, should a kind's creation never finish at once.
+    constexpr int creationSteps = 16;
+    for (int owed = std::min(VolleysOwed(), waveCount - volleys); owed > 0; --owed) {
+        if (!attackInitalized || projectilesFired) {
+            // Each wave goes where the last went, as the host's did unless its target moved meanwhile.
+            if (targetVector == Vec2::Zero && parent->closestTargetInfo()) targetVector = parent->AimAtTarget();
+            if (targetVector == Vec2::Zero) targetVector = Vec2(parent->isFacingRight ? 1.0f : -1.0f, 0);
+            attackInitalized = true;
+            InitalizeAttack();
+        }
+        conjureAtOnce = true;
+        for (int step = 0; !projectilesCreated && step < creationSteps; ++step)
+            projectilesCreated = CreateAllProjectiles();
+        conjureAtOnce = false;
+        projectilesCreated = true;
+        LooseWave();
+    }
 }
 
 void Mage::BaseSpreadShotState::InitalizeAttack() {
@@ -128,14 +155,21 @@ void Mage::BaseSpreadShotState::InitalizeAttack() {
 void Mage::BaseSpreadShotState::BeginFan(int count) {
     castStopwatchID = VodezUzavaduzu::Begin(0, true, castTime / static_cast<float>(count), count);
     positionCount = totalPositionCount - count / 2;
+    fanLeft = count;
 }
 
 bool Mage::BaseSpreadShotState::ConjureFan(Vec2 middle) {
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(castStopwatchID);
-    if (tick == StopwatchState::Ready) {
+    const auto conjure = [&] {
+        --fanLeft;
         const int place = positionCount++ % totalPositionCount;
         projectileList.push_back(CreateProjectile(Globals::GetRotatedCircleVector(totalPositionCount, place, middle)));
+    };
+    if (conjureAtOnce) {
+        while (fanLeft > 0) conjure();
+        return true;
     }
+    const StopwatchState tick = VodezUzavaduzu::CheckInterval(castStopwatchID);
+    if (tick == StopwatchState::Ready) conjure();
     return tick == StopwatchState::Done;
 }
 
@@ -180,6 +214,7 @@ void Mage::BaseSpreadShotState::ExitTransition() {
 
 void Mage::BaseSpreadShotState::OnExit() {
     SkillState::OnExit();
+    LooseOwedWaves();
     if (projectilesFired) return;
     for (Projectile* shot : std::exchange(projectileList, {})) {
         if (shot) shot->ResetProjectile();

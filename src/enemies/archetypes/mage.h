@@ -79,12 +79,20 @@ public:
 protected:
     // Paces so many over the cast time, in the places around the first.
     void BeginFan(int count);
-    // Conjures the next of them if it is due; true when there are no more.
+    // Conjures the next of them if it is due, or all that are left while the copy catches up; true when there are no
+    // more.
     bool ConjureFan(Vec2 middle);
 
 private:
     // True once the wave is on its way.
     bool AdvanceWave();
+    void LooseWave();
+    // A guest's copy, leaving a moment behind the host: the wave in hand, and any that the host's enemy loosed after
+    // it, each conjured whole and loosed at once.
+    void LooseOwedWaves();
+
+    int fanLeft = 0;  // Of the fan begun last.
+    bool conjureAtOnce = false;
 };
 
 // The same with the neutral mage's orbs and sounds.

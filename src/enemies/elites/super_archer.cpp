@@ -268,8 +268,13 @@ public:
 
     void OnExit() override {
         SkillState::OnExit();
-        if (currentProjectile && !projectileReleased)
-            ShotWentOnTheHost() ? Release() : currentProjectile->DestroyObject();
+        // A guest's copy, leaving with the host's arrow gone, looses its own, drawn now if it was not yet.
+        if (!projectileReleased && ShotWentOnTheHost()) {
+            if (!std::exchange(projectileCreated, true)) CreateArrow();
+            HoldArrow();
+            Release();
+        }
+        if (currentProjectile && !projectileReleased) currentProjectile->DestroyObject();
         if (parent->mainTargetLine) parent->mainTargetLine->IsVisible(false);
         StopDrawSound(windupAudio);
     }
@@ -305,6 +310,7 @@ private:
     void Release() {
         projectileReleased = true;
         if (!currentProjectile) return;
+        CountVolley({currentProjectile});
         currentProjectile->Aim(aimVector);
         currentProjectile->attackBox->knockbackOverwriteVector = aimVector;
         currentProjectile->SetArmed(true);
@@ -397,6 +403,8 @@ public:
         parent->TogglePreventFallCollider(true);
         // Left for good, and not for the next leap of a series.
         if (!Contains(fsm->NextStateName(), name)) strafeCounter = 0;
+        for (int owed = std::min(VolleysOwed(), shotCount - shotCounter); owed > 0; --owed)
+            ShootArrow(shootPositions[shotCounter++], shootVector);
     }
 
     Vec2 currentPosition, perpendVec, calcVector, calcPosition;
@@ -488,6 +496,7 @@ private:
         arrow->moveSpeed *= 2;
         arrow->attackBox->knockbackOverwriteVector = useStrafe ? dashVector : direction;
         SoundManager::PlayWithDistAndSPR("WhipSwing", parent->Position());
+        CountVolley({arrow});
     }
 };
 
@@ -538,6 +547,11 @@ public:
 
     void OnExit() override {
         SkillState::OnExit();
+        if (!projectileReleased && ShotWentOnTheHost()) {
+            if (!std::exchange(projectileCreated, true)) CreateProjectiles();
+            HoldProjectiles();
+            ReleaseProjectiles();
+        }
         if (!projectileReleased) {
             for (const Ref<Projectile>& arrow : projArr) {
                 if (arrow) arrow->ResetProjectile();
@@ -594,6 +608,7 @@ private:
         SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
         if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
         projectileReleased = true;
+        CountVolley({projArr.begin(), projArr.end()});
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
     }
 };

@@ -33,6 +33,7 @@ class FlameArcher : public Archer {
             projectileReleased = true;
             SoundManager::PlayWithDistAndSPR("ArcherAttackRelease", parent->Position());
             SoundManager::PlayWithDistAndSPR("IgnitionOrbForm", parent->arrowSpawn->Position());
+            CountVolley({fireArrowArray.begin(), fireArrowArray.end()});
             for (int slot = 0; slot < projectileCount; ++slot) {
                 const Ref<Projectile> arrow = std::exchange(fireArrowArray[slot], nullptr);
                 if (!arrow) continue;
@@ -42,7 +43,7 @@ class FlameArcher : public Archer {
             }
         }
         void OnExit() override {
-            if (!projectileReleased && ShotWentOnTheHost()) ReleaseProjectile();
+            LooseOwedArrow();
             currentProjectile = nullptr;
             ArcherAttackSkillState::OnExit();
             for (Projectile* arrow : std::exchange(fireArrowArray, {})) {

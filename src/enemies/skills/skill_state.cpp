@@ -77,6 +77,7 @@ bool Enemy::SkillState::Transition(bool checkIsReady) {
 }
 
 void Enemy::SkillState::OnEnter() {
+    BeginVolleys();
     parent->enemySkillUseInProgress = true;
     StartCooldown();
     currentDiffValue = parent->DifficultyValue();
@@ -100,16 +101,35 @@ void Enemy::SkillState::ExecuteSkill() {
     exitStopwatchID = VodezUzavaduzu::Begin(exitTime >= 0 ? exitTime : StdExitTime());
 }
 
-// The copy then looses its own, or the guest's player would be struck by a shot it never saw.
-bool Enemy::SkillState::ShotWentOnTheHost() const {
-    const std::string& next = fsm->NextStateName();
-    const bool cutShort = next == "Hurt" || next == "Dead" || next == "Fall" || next == "Frozen";
-    return fsm->isNetEnemy && !cutShort && parent->HasLiveTarget();
+void Enemy::SkillState::BeginVolleys() {
+    volleys = 0;
+    hostVolleys = -1;
+    copysVolleys.clear();
+}
+
+void Enemy::SkillState::CountVolley(std::vector<Ref<Projectile>> shots) {
+    ++volleys;
+    if (fsm->FollowsHost()) copysVolleys.push_back(std::move(shots));
+}
+
+int Enemy::SkillState::VolleysOwed() const {
+    return fsm->FollowsHost() && hostVolleys >= 0 ? hostVolleys - volleys : 0;
+}
+
+void Enemy::SkillState::WithdrawVolleys(int count) {
+    for (; count > 0 && !copysVolleys.empty(); --count, --volleys) {
+        for (Projectile* shot : copysVolleys.back()) {
+            if (shot && !shot->IsSpent() && shot->parentEntity == parent) shot->ResetProjectile();
+        }
+        copysVolleys.pop_back();
+    }
 }
 
 void Enemy::SkillState::OnExit() {
     parent->enemySkillUseInProgress = false;
     if (usePowerUpEffect) DeactivatePowerUpEffect();
+    if (!fsm->FollowsHost()) parent->volleysOnLeaving = volleys;
+    if (VolleysOwed() < 0) WithdrawVolleys(-VolleysOwed());
 }
 
 float Enemy::SkillState::StdWindupTime() const {

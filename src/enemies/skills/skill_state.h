@@ -77,9 +77,20 @@ public:
 
     // -- Tools
 
-    // For a copy that leaves with its shot still held: whether the host's shot has gone, as it has by the time its word
-    // comes, unless a blow, a fall, the frost or a lost target cut the skill short there.
-    bool ShotWentOnTheHost() const;
+    // -- Volleys
+    //
+    // A skill that looses shots counts each volley as it goes, and the host's word to move on tells the guest's copy
+    // how many the host's enemy loosed. The copy runs a moment behind: as it leaves, it looses those that it has not
+    // yet, or the guest's player would be struck by shots it never saw, and it takes back those that the host's enemy
+    // never loosed, where a blow, a fall, the frost or a lost target cut the skill short there first.
+
+    // Counts a volley as gone. A copy keeps its shots, to take them back.
+    void CountVolley(std::vector<Ref<Projectile>> shots = {});
+    // How many more volleys the host's enemy loosed in this run of the skill than the copy; below 0, fewer. 0 on the
+    // host, and where the host's word gave no count.
+    int VolleysOwed() const;
+    // For a copy that leaves with its shot still held: whether the host's has gone.
+    bool ShotWentOnTheHost() const { return VolleysOwed() > 0; }
     // A copy of a template beside its owner: at the owner's place and under the owner's parent, unless told.
     template <class T = SceneObject, class Source>
     Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
@@ -126,4 +137,19 @@ public:
     int exitStopwatchID = noTimer;
     bool windupComplete = false;
     bool exitQueued = false;
+
+    // In this run of the skill.
+    int volleys = 0;
+    // On a copy, as the host's word to move on gives them; -1 until then.
+    int hostVolleys = -1;
+
+protected:
+    // For a skill that leaves before its own entry has run.
+    void BeginVolleys();
+
+private:
+    // Takes back the copy's latest volleys, which the host's enemy never loosed.
+    void WithdrawVolleys(int count);
+
+    std::vector<std::vector<Ref<Projectile>>> copysVolleys;
 };

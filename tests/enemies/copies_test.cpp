@@ -1,0 +1,140 @@
+#include <map>
+
+#include "attacks/projectiles/projectile.h"
+#include "enemies/skills/skill_state.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+using Copies = EnemyTest;
+
+// A guest's copy of an enemy runs a link delay behind the host's, or ahead when a word from the host is late. A skill
+// that looses its shots in volleys or waves had the copy drop the volleys still to come as the host's word moved it
+// on, while the host's shots struck the guest's player unseen; and a copy ahead of a host whose shot a blow cut short
+// loosed shots that the host never did.
+struct Shot {
+    std::string kind, skill;
+    int lag;       // Frames that the copy enters after the host's enemy; below 0, before.
+    int cutAfter;  // The host's enemy is struck once this many volleys have gone (and, from a copy ahead, one more); -1
+                   // never.
+    bool straight = true;
+};
+
+// The shots of an enemy that have been seen flying, the way each first went, and the frame it came to an end in.
+struct Flown {
+    std::map<int, Vec2> ways;
+    std::map<int, int> endedAt;
+    std::map<int, Ref<Projectile>> seen;
+
+    static bool Flying(const Projectile& shot) {
+        const Attack* hitBox = shot.attackBox;
+        return !shot.IsSpent() && shot.Enabled() && shot.moveSpeed > 0 &&
+               (!hitBox || (hitBox->Object().IsActiveSelf() && hitBox->collider->Enabled()));
+    }
+    void Watch(const Enemy& shooter, int frame) {
+        // Those that are spent are no longer found.
+        for (const auto& [id, shot] : seen) {
+            if (!shot || !Flying(*shot)) endedAt.try_emplace(id, frame);
+        }
+        for (const Ref<Projectile>& shot : Scenes::FindComponents<Projectile>()) {
+            if (shot->parentEntity != &shooter || !Flying(*shot)) continue;
+            const int id = shot.InstanceId();
+            seen.try_emplace(id, shot);
+            ways.try_emplace(id, shot->moveVector.Normalized());
+        }
+    }
+    // Ended in that frame: taken back, not spent.
+    std::vector<Vec2> WaysBut(int frame) const {
+        std::vector<Vec2> kept;
+        for (const auto& [id, way] : ways) {
+            const auto ended = endedAt.find(id);
+            if (ended == endedAt.end() || ended->second != frame) kept.push_back(way);
+        }
+        return kept;
+    }
+};
+
+std::string Describe(const std::vector<Vec2>& ways) {
+    std::string text;
+    for (const Vec2 way : ways) text += Format("({:.3f}, {:.3f}) ", way.x, way.y);
+    return text;
+}
+
+class CopiesLoose : public Copies, public testing::WithParamInterface<Shot> {};
+
+TEST_P(CopiesLoose, WhatTheHostsEnemyLoosedAndNothingElse) {
+    const Shot& row = GetParam();
+    // The two stand either side of the player, so that the copy's shots go the host's ways mirrored.
+    const Ref<Enemy> host = SpawnEnemy(row.kind, {8, 0}), copy = SpawnEnemy(row.kind, {-8, 0});
+    copy->fsm->isNetEnemy = true;
+    const Ref<Enemy::SkillState> hostsSkill = host->fsm->GetState<Enemy::SkillState>(row.skill);
+    const Ref<Enemy::SkillState> copysSkill = copy->fsm->GetState<Enemy::SkillState>(row.skill);
+    ASSERT_TRUE(hostsSkill && copysSkill);
+    const int hostEnters = std::max(0, -row.lag), copyEnters = std::max(0, row.lag);
+    // Shots pass through the player, so that none is spent before it is counted.
+    player->hurtBoxCollider->SetEnabled(false);
+
+    Flown hosts, copys;
+    std::string word;
+    int frame = 0, hostsCount = 0;
+    for (; frame < 60 * 8 && word.empty(); ++frame) {
+        for (const auto& [enemy, enters] : {std::pair{host, hostEnters}, {copy, copyEnters}}) {
+            if (frame != enters) continue;
+            enemy->SetClosestTargetInfo(Entity::GetTargetInfoFromObject(&player->Object(), 8));
+            enemy == host ? host->fsm->ChangeState(row.skill, true) : (void)copy->fsm->ChangeNetState(row.skill);
+            ASSERT_TRUE(enemy->IsInState(row.skill)) << enemy->enemyTypeString;
+        }
+        // A copy ahead has loosed one more by then.
+        const bool copyPassed = row.lag >= 0 || copysSkill->volleys > row.cutAfter;
+        if (frame > hostEnters && host->IsInState(row.skill) && hostsSkill->volleys == row.cutAfter && copyPassed)
+            host->fsm->ChangeState("Hurt");
+        copy->deleyNoConnectTime = Enemy::proxyGraceTime;  // The proxy's sign of life.
+        RunFrames(1);
+        hosts.Watch(*host, frame);
+        copys.Watch(*copy, frame);
+        // The word of the host's next state goes as the host leaves, or casts again, and comes after the word of
+        // the skill.
+        const bool left = !host->IsInState(row.skill) || hostsSkill->volleys < hostsCount;
+        if (!left) hostsCount = hostsSkill->volleys;
+        if (frame > copyEnters && frame >= hostEnters && left) word = host->fsm->CurrentStateName();
+    }
+    ASSERT_FALSE(word.empty()) << "the host's enemy never left " << row.skill;
+    copysSkill->hostVolleys = hostsCount;
+    ASSERT_TRUE(copy->fsm->ChangeNetState(word));
+    RunFrames(1);
+    copys.Watch(*copy, frame);
+
+    std::vector<Vec2> shown = copys.WaysBut(frame), loosed;
+    for (const auto& [id, way] : hosts.ways) loosed.push_back(way);
+    if (row.cutAfter != 0) EXPECT_FALSE(loosed.empty());
+    ASSERT_EQ(shown.size(), loosed.size()) << "the host's enemy loosed " << hostsCount << " volleys";
+    if (!row.straight) return;
+    for (const Vec2 way : loosed) {
+        const Vec2 mirrored(-way.x, way.y);
+        EXPECT_TRUE(std::ranges::any_of(shown, [&](Vec2 seen) { return Distance(seen, mirrored) < 0.02f; }))
+            << "no shot of the copy's goes " << mirrored.x << ", " << mirrored.y << " but " << Describe(shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopiesLoose,
+    testing::Values(Shot{"SkeletonMage", "NeutralMageAttack", 0, -1},
+                    // The host's word finds the copy with its fan half made, or before it.
+                    Shot{"SkeletonMage", "NeutralMageAttack", 50, -1},
+                    Shot{"SkeletonMage", "NeutralMageDelayAttack", 50, -1},
+                    // Struck before its fan went, the host's enemy loosed nothing; the copy, ahead, had.
+                    Shot{"SkeletonMage", "NeutralMageAttack", -20, 0}, Shot{"SuperMage", "SuperMageAttack", 100, -1},
+                    Shot{"SuperMage", "SuperMageCircleAttack", 10, 1},
+                    Shot{"SuperMage", "SuperMageCircleAttack", -15, 1}, Shot{"SuperMage", "SuperMageQuickShot", 60, -1},
+                    Shot{"FlameMage", "FlameMageFireArc", 60, -1, false},
+                    Shot{"FlameMage", "FlameMageIgnitionOrb", 60, -1, false}, Shot{"Archer", "Attack", 90, -1},
+                    Shot{"Archer", "Attack", -20, 0}, Shot{"FlameArcher", "Attack", 90, -1},
+                    Shot{"SuperArcher", "Attack", 120, -1}, Shot{"SuperArcher", "SuperArcherSpreadShot", 230, -1},
+                    Shot{"SuperArcher", "SuperArcherStrafeShot", 100, -1, false}),
+    [](const auto& info) {
+        const Shot& row = info.param;
+        const std::string lag = row.lag < 0 ? "Ahead" + std::to_string(-row.lag) : "Behind" + std::to_string(row.lag);
+        return row.kind + row.skill + lag + (row.cutAfter >= 0 ? "Cut" + std::to_string(row.cutAfter) : "");
+    });
+
+}  // namespace
