@@ -16,10 +16,15 @@ constexpr float brokenLifetime = 5.0f;
 }  // namespace
 
 std::string SurvivalPlan::ToJson() const {
-    return Data::Map({{"survivalRoomIndex", survivalRoomIndex},
-                      {"enemyNames", Data::ListOf(enemyNames)},
-                      {"enemySpawnTimes", Data::ListOf(enemySpawnTimes)}})
-        .Json();
+    Data record = Data::Map({{"survivalRoomIndex", survivalRoomIndex},
+                             {"enemyNames", Data::ListOf(enemyNames)},
+                             {"enemySpawnTimes", Data::ListOf(enemySpawnTimes)}});
+    if (place) {
+        record.Set("x", place->x);
+        record.Set("y", place->y);
+        record.Set("order", order);
+    }
+    return record.Json();
 }
 
 SurvivalPlan SurvivalPlan::FromJson(std::string_view json) {
@@ -29,6 +34,8 @@ SurvivalPlan SurvivalPlan::FromJson(std::string_view json) {
         plan.enemyNames.push_back(record["enemyNames"][i].String());
         plan.enemySpawnTimes.push_back(record["enemySpawnTimes"][i].Float());
     }
+    if (record["x"].IsNumber() && record["y"].IsNumber()) plan.place = Vec2(record["x"].Float(), record["y"].Float());
+    plan.order = record["order"].Int();
     return plan;
 }
 

@@ -14,6 +14,10 @@ struct SurvivalPlan {
     int survivalRoomIndex = 0;
     std::vector<std::string> enemyNames;
     std::vector<float> enemySpawnTimes;
+    // Where the room stands and which of its room's waves it is, which name it on both devices even where they have
+    // numbered their rooms apart. A plan without a place is known by its number alone.
+    std::optional<Vec2> place;
+    int order = 0;
 
     std::string ToJson() const;
     static SurvivalPlan FromJson(std::string_view json);
@@ -131,6 +135,8 @@ public:
     NET_RELAY(SetMapCreatState, ReCallMapCreatState);
     NET_RELAY(SnycGCIntVector, OnSnycGCIntVector, IntVect3 position);
     NET_RELAY(SetSpawnEnemyInfo, GetSpawnEnemyInfo, const std::string& json);
+    // The guest has waited in vain for the plan of its survival room at that place, of that turn.
+    NET_COMMAND(AskSurvivalPlan, Vec2 place, int order);
     NET_REMOTE_CALL(SetSurvivalEnableNextRooms, int roomIndex);
     NET_RELAY(SetminiBossSelected, GetminiBossSelected, int groupIndex);
     NET_RELAY(SetDestructibleBreak, OnDestructibleBreak, const std::string& objectName);

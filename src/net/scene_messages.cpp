@@ -9,6 +9,7 @@
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/portals/exit_portal.h"
 #include "rooms/portals/portal.h"
+#include "rooms/survival/survival_room.h"
 #include "ui/menus/level_summary.h"
 
 // Both devices give a room's objects the same names, which is how a message picks one out.
@@ -74,6 +75,12 @@ void TramsportObject::RunOnSnycGCIntVector(IntVect3) {}
 
 void TramsportObject::RunGetSpawnEnemyInfo(const std::string& json) {
     if (BattleServerManager::IsClient()) factoryInfos.push_back(SurvivalPlan::FromJson(json));
+}
+
+// The host's plan goes again as it was drawn; the host draws no other.
+void TramsportObject::RunAskSurvivalPlan(Vec2 place, int order) {
+    const std::optional<SurvivalPlan> plan = SurvivalRoom::SentPlanAt(place, order);
+    if (const auto self = BattleServerManager::Self(); self && plan) self->SetSpawnEnemyInfo(plan->ToJson());
 }
 
 void TramsportObject::RunSetSurvivalEnableNextRooms(int roomIndex) {

@@ -5,6 +5,7 @@
 #include "enemies/enemy.h"
 #include "level/room/room.h"
 #include "net/player_sync.h"
+#include "net/room_discovery.h"
 #include "player/player.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/exit/mini_boss_altar.h"
@@ -139,6 +140,55 @@ TEST_F(ExitRoomTest, AGuestsEscortWaitsForTheHostsPlanAndSpawnsWhatItSays) {
     BattleServerManager::State = NETWORKSTATE::NONE;
     std::ranges::sort(kinds);
     std::vector<std::string> planned = plan.enemyNames;
+    std::ranges::sort(planned);
+    EXPECT_EQ(kinds, planned);
+}
+
+// The guest's exit room waited for the host's plan of its escort, and would have waited for good, the room locked,
+// had the plan been lost on the way or named the room by a number that the guest had given another. A plan is now
+// known by the room's place and turn, and the guest asks again until it comes.
+TEST_F(ExitRoomTest, AGuestsEscortThatMissedTheHostsPlanAsksForItAgain) {
+    EnterScene("Fire");
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    player->health->invulnerable = true;
+    const auto circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
+    const auto handler = circle->GetInParents<ExitRoomEventHandler>();
+    player->SetPosition(circle->Position());
+    RunFrames(10);
+    // This device plays both parts: it hosts, draws the escort and sends its plan, which no guest hears.
+    const auto manager = Instantiate<BattleServerManager>("Network/SocketManager");
+    manager->port = manager->networkDiscovery->port = 0;
+    manager->StartHost();
+    RunFrames(2);
+    ASSERT_TRUE(BattleServerManager::Self());
+    GameController::Instance()->miniBossSelectedIndex = 0;
+    circle->Activate(true);
+    RunFrames(2);
+    const Ref<SurvivalRoom> fight = handler->currentSRoom;
+    ASSERT_TRUE(fight && fight->triggered);
+    std::vector<std::string> planned;
+    for (const auto& factory : fight->enemyFactories) planned.push_back(factory->enemyTemplateKey);
+
+    // Then it is the guest, whose room waits for the plan, and whose count gave the room another number.
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    for (const auto& factory : fight->enemyFactories) factory->awaitsHostPlan = true;
+    TramsportObject::factoryInfos.clear();
+    SurvivalPlan elsewhere{fight->survivalRoomIndex, std::vector<std::string>(planned.size(), "Pinata"),
+                           std::vector<float>(planned.size(), 0.1f), fight->Position() + Vec2(30, 0)};
+    TramsportObject::factoryInfos.push_back(elsewhere);
+    fight->survivalRoomIndex += 5;
+    const auto spawned = [&] {
+        std::vector<std::string> kinds;
+        for (const auto& factory : fight->enemyFactories) {
+            for (const auto& enemy : *factory->spawnedEnemies)
+                if (enemy) kinds.push_back(enemy->enemyTypeString);
+        }
+        return kinds;
+    };
+    EXPECT_TRUE(RunUntil([&] { return spawned().size() == planned.size(); }, 6)) << "the escort never came";
+    std::vector<std::string> kinds = spawned();
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    std::ranges::sort(kinds);
     std::ranges::sort(planned);
     EXPECT_EQ(kinds, planned);
 }

@@ -60,31 +60,64 @@ void SurvivalRoom::Start() {
 }
 
 // The host's draws hold for both devices.
-void SurvivalRoom::SendPlan() const {
-    SendInfo plan{survivalRoomIndex};
+void SurvivalRoom::SendPlan() {
+    SendInfo drawn{survivalRoomIndex};
     for (const Ref<EnemyFactory>& factory : enemyFactories) {
         if (factory->randomSpawnTimer) factory->spawnTimer = Random::Range(1.0f, factory->spawnTimer);
-        plan.enemyNames.push_back(factory->enemyTemplateKey);
-        plan.enemySpawnTimes.push_back(factory->spawnTimer);
+        drawn.enemyNames.push_back(factory->enemyTemplateKey);
+        drawn.enemySpawnTimes.push_back(factory->spawnTimer);
     }
-    if (const auto self = BattleServerManager::Self()) self->SetSpawnEnemyInfo(plan.ToJson());
+    drawn.place = Position();
+    drawn.order = order;
+    sentPlan = std::make_shared<const SendInfo>(std::move(drawn));
+    if (const auto self = BattleServerManager::Self()) self->SetSpawnEnemyInfo(sentPlan->ToJson());
+}
+
+std::optional<SurvivalRoom::SendInfo> SurvivalRoom::SentPlanAt(Vec2 place, int order) {
+    for (const Ref<SurvivalRoom>& room : Scenes::FindComponents<SurvivalRoom>()) {
+        if (room->sentPlan && room->IsPlanFor({.place = place, .order = order})) return *room->sentPlan;
+    }
+    return std::nullopt;
+}
+
+// Two devices build the same floor, so a room stands in one place on both, whatever number each has given it.
+bool SurvivalRoom::IsPlanFor(const SendInfo& other) const {
+    constexpr float samePlace = 0.5f;
+    if (!other.place) return other.survivalRoomIndex == survivalRoomIndex;
+    return other.order == order && Distance(*other.place, Position()) < samePlace;
+}
+
+void SurvivalRoom::TakeHostsPlan() {
+    if (planTaken) return;
+    std::vector<SendInfo>& plans = TramsportObject::factoryInfos;
+    const auto plan = std::ranges::find_if(plans, [this](const SendInfo& sent) { return IsPlanFor(sent); });
+    if (plan == plans.end()) return;
+    planTaken = true;
+    const size_t count = std::min({enemyFactories.size(), plan->enemyNames.size(), plan->enemySpawnTimes.size()});
+    if (count != plan->enemyNames.size() || count != enemyFactories.size())
+        Log::Info("{}: the host's plan for {} has {} spawners, this device {}", Time::Frame(), Name(),
+                  plan->enemyNames.size(), enemyFactories.size());
+    for (size_t i = 0; i < count; ++i) {
+        enemyFactories[i]->enemyTemplateKey = plan->enemyNames[i];
+        enemyFactories[i]->spawnTimer = plan->enemySpawnTimes[i];
+    }
+    for (const Ref<EnemyFactory>& factory : enemyFactories) factory->awaitsHostPlan = false;
+    plans.erase(plan);
+}
+
+// A guest's room whose plan has not come, as when it came while this device was still changing scene and went with
+// the old scene's records, would wait for good, its fight locked; the host sends it again as often as it is asked.
+void SurvivalRoom::AskAgainForPlan() {
+    const bool waits = triggered && std::ranges::any_of(enemyFactories, &EnemyFactory::awaitsHostPlan);
+    if (planTaken || !waits || (planAskDue -= Time::UnscaledDelta()) > 0) return;
+    planAskDue = planAskInterval;
+    Log::Info("{}: {} asks the host for its plan again", Time::Frame(), Name());
+    if (const auto self = BattleServerManager::Self()) self->AskSurvivalPlan(Position(), order);
 }
 
 void SurvivalRoom::FollowHost() {
-    std::vector<SendInfo>& plans = TramsportObject::factoryInfos;
-    if (const auto plan = std::ranges::find(plans, survivalRoomIndex, &SendInfo::survivalRoomIndex);
-        plan != plans.end()) {
-        const size_t count = std::min({enemyFactories.size(), plan->enemyNames.size(), plan->enemySpawnTimes.size()});
-        if (count != plan->enemyNames.size() || count != enemyFactories.size())
-            Log::Info("{}: the host's plan for {} has {} spawners, this device {}", Time::Frame(), Name(),
-                      plan->enemyNames.size(), enemyFactories.size());
-        for (size_t i = 0; i < count; ++i) {
-            enemyFactories[i]->enemyTemplateKey = plan->enemyNames[i];
-            enemyFactories[i]->spawnTimer = plan->enemySpawnTimes[i];
-        }
-        for (const Ref<EnemyFactory>& factory : enemyFactories) factory->awaitsHostPlan = false;
-        plans.erase(plan);
-    }
+    TakeHostsPlan();
+    AskAgainForPlan();
     const auto self = BattleServerManager::Self();
     if (!self || self->survivalRoomFreeId != survivalRoomIndex) return;
     self->survivalRoomFreeId = -1;

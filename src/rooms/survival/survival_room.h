@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include "core/directions.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/event.h"
@@ -32,6 +35,8 @@ public:
     static const ::Template* Template() { return ::Template::Find("Environment/SurvivalRoom"); }
     // Whether any player is alive.
     static bool CheckPlayers();
+    // On the host, the plan that it sent for its room at that place, of that turn.
+    static std::optional<SendInfo> SentPlanAt(Vec2 place, int order);
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -72,9 +77,14 @@ public:
 
 private:
     static constexpr float checkPlayerStatusInterval = 1;
+    // How long a guest waits for the host's plan before it asks again.
+    static constexpr float planAskInterval = 1;
 
-    void SendPlan() const;
+    void SendPlan();
     void FollowHost();
+    void TakeHostsPlan();
+    bool IsPlanFor(const SendInfo& plan) const;
+    void AskAgainForPlan();
     void SocketSend() const;
     void ForgetStrays(EnemyFactory& factory) const;
     void Lock();
@@ -83,6 +93,10 @@ private:
     Routine PlayWinFX();
 
     bool gatesInstantiated = false;
+    // On the host, what it drew and sent. A guest's room takes one plan only.
+    std::shared_ptr<const SendInfo> sentPlan;
+    bool planTaken = false;
+    float planAskDue = planAskInterval;
     int intervalStopwatchID = noTimer;
     Ref<HazardRoom> hazardRoom;
     std::vector<Ref<HazardRoom>> hazardRoomList;  // Those that the waves so far have started.
