@@ -3,6 +3,7 @@
 # network namespace of its own, which has nothing but loopback, so no datagram leaves the machine. With "apart", the
 # guest has a second namespace, joined to the host's by a virtual cable, so that it finds the room by a real broadcast.
 #   run.sh PLAYTEST SCRIPTS_DIR [OUT_DIR] [apart]
+# SIZE=WxH gives all three devices a screen of that size (playtest's own by default).
 set -u
 playtest=$(realpath "$1")
 scripts=$(realpath "$2")
@@ -21,7 +22,7 @@ rm -f ./*.told
 # A longer run outside CI (tools/lossy_link/run.sh) gives the devices more time and other options, and the guest a
 # namespace that it has joined to this one itself.
 limit=${QUORVANE_TIME_LIMIT:-600}
-flags=${QUORVANE_PLAYTEST_FLAGS:-}
+flags="${QUORVANE_PLAYTEST_FLAGS:-}${SIZE:+ --size $SIZE}"
 # Both devices start from one seed. With a seed of its own the guest builds the host's floor and enemies, but its
 # revived player can stand where the host's copy of it does not, out of reach of a relic dropped at that copy's feet.
 seedOf() { echo 7; }

@@ -3,7 +3,7 @@
 # that delays every datagram by DELAY_MS milliseconds each way (100 by default) and loses LOSS percent of them in each
 # direction (5), and checks all that the two-device test checks. The link is a virtual switch and a wire filter between
 # two network namespaces of its own, so nothing leaves the machine. It takes as long as the game takes on a screen, so
-# CI does not run it. Needs root, and the packages vde-switch and vde-wirefilter.
+# CI does not run it. Needs root, and the packages vde-switch and vde-wirefilter. SIZE=WxH sets the devices' screens.
 #   tools/lossy_link/run.sh PLAYTEST [OUT_DIR]
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -91,6 +91,14 @@ float Words::Float() {
 
 Vec2 Words::Pair() { return {Float(), Float()}; }
 
+Limit Words::Bound() {
+    const std::string word = Word();
+    if (!word.ends_with('s')) return {Words(word).Int()};
+    const std::optional<float> seconds = ParseFloat(std::string_view(word).substr(0, word.size() - 1));
+    if (!seconds || *seconds < 0) throw ScriptFailure("\"{}\" is no time in seconds", word);
+    return {.seconds = std::chrono::duration<float>(*seconds)};
+}
+
 bool Words::Accept(std::string_view word) {
     Words ahead = *this;
     if (AtEnd() || ahead.Word() != word) return false;
@@ -176,9 +184,13 @@ void Script::RunFrames(int count) {
     }
 }
 
-bool Script::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+bool Script::RunUntil(const std::function<bool()>& condition, Limit limit) {
+    const Clock::time_point start = Clock::now();
+    const auto over = [&](int frame) {
+        return limit.seconds ? Clock::now() - start >= *limit.seconds : frame >= limit.frames;
+    };
     for (int frame = 0; !condition(); ++frame) {
-        if (frame >= maxFrames) return false;
+        if (over(frame)) return false;
         RunFrames(1);
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 
 #include "engine/engine.h"
@@ -14,6 +15,14 @@ public:
         : runtime_error(Format(pattern, std::forward<Args>(args)...)) {}
 };
 
+// How long a command may wait: a count of frames, or, written "90s", seconds of real time. A wait on another process
+// that this one does not keep pace with, as for a room to be listed, is bounded in seconds: that process may take
+// longer to get there than frames here take, as a host does that draws a large screen.
+struct Limit {
+    int frames = 0;
+    std::optional<std::chrono::duration<float>> seconds{};
+};
+
 // The words of a line after its command, read from left to right. Each reader fails if its word is missing or wrong.
 class Words {
 public:
@@ -25,6 +34,8 @@ public:
     int Int();
     float Float();
     Vec2 Pair();
+    // "600" frames or "90s".
+    Limit Bound();
     // All that is left of the line.
     std::string Rest() { return std::string(std::exchange(rest, {})); }
     // Takes the next word only if it is this one.
@@ -89,7 +100,10 @@ public:
 
     // Commands run frames through these, which fail on an error that the script has not allowed.
     static void RunFrames(int count);
-    static bool RunUntil(const std::function<bool()>& condition, int maxFrames);
+    static bool RunUntil(const std::function<bool()>& condition, Limit limit);
+    static bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
+        return RunUntil(condition, Limit{maxFrames});
+    }
     static void AllowError(std::string text);
     // Makes frames take their real time, as two processes that play together need.
     static void SetRealTime(bool on);

@@ -58,24 +58,25 @@ PLAYTEST_COMMAND("expect") {
 
 PLAYTEST_COMMAND("until") {
     Condition condition(words);
-    if (!Script::RunUntil([&] { return condition.Holds(); }, words.Int())) throw condition.Failure();
+    if (!Script::RunUntil([&] { return condition.Holds(); }, words.Bound())) throw condition.Failure();
 }
 
-// visible OBJECT [N], hidden OBJECT [N]: fails unless that is so within N frames.
+// visible OBJECT [N], hidden OBJECT [N]: fails unless that is so within N frames (or "Ns", seconds).
 PLAYTEST_COMMAND("visible") {
     const std::string path = words.Word();
-    Script::RunUntil([&] { return Scenes::Find(path) != nullptr; }, words.AtEnd() ? 0 : words.Int());
+    Script::RunUntil([&] { return Scenes::Find(path) != nullptr; }, words.AtEnd() ? Limit{} : words.Bound());
     Script::RequireObject(path);
 }
 
 PLAYTEST_COMMAND("hidden") {
     const std::string path = words.Word();
-    if (!Script::RunUntil([&] { return !Scenes::Find(path); }, words.AtEnd() ? 0 : words.Int()))
+    if (!Script::RunUntil([&] { return !Scenes::Find(path); }, words.AtEnd() ? Limit{} : words.Bound()))
         throw ScriptFailure("it is still there");
 }
 
 // tell WORD, heard WORD N: the processes of one test, which share a working folder, wait on one another's steps. `tell`
-// leaves a file WORD.told there; `heard` fails unless one is there within N frames.
+// leaves a file WORD.told there; `heard` fails unless one is there within N frames, or within N seconds of real time
+// written "Ns".
 PLAYTEST_COMMAND("tell") {
     const std::string file = words.Word() + ".told";
     if (!std::ofstream(file)) throw ScriptFailure("cannot write {}", file);
@@ -83,7 +84,7 @@ PLAYTEST_COMMAND("tell") {
 
 PLAYTEST_COMMAND("heard") {
     const std::string file = words.Word() + ".told";
-    if (!Script::RunUntil([&] { return std::filesystem::exists(file); }, words.Int()))
+    if (!Script::RunUntil([&] { return std::filesystem::exists(file); }, words.Bound()))
         throw ScriptFailure("nobody has told of it");
 }
 
