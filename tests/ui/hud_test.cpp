@@ -174,6 +174,55 @@ TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
     }
 }
 
+// Shakes in the Fire boss's hall, which holds the camera's x. A jolt shakes the view but takes neither the player nor
+// the boss under the interface where the camera keeps both clear. Shakes hold the camera where it stood from the
+// point that it frames, and so hold it there when the boss leaps away as they begin; as they end, the camera eases on
+// from where it stood and keeps the player clear, where it jumped to a stand-off reckoned for elsewhere.
+TEST_F(Hud, ShakesTakeNeitherThePlayerNorTheBossUnderTheInterface) {
+    const Ref<Player> player = SpawnPlayer();
+    EnterScene("FireBossLevel");
+    const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
+    room->playBossDialog = false;
+    player->health->healthStat.Initialize(100000);
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    player->SetPosition({0, 23});
+    ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
+    const Ref<Boss> boss = room->boss;
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const auto offBy = [&](const Rect& body) {
+        const Vec2 move = ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
+        return std::max(std::abs(move.x), std::abs(move.y));
+    };
+    // Holds both where they are put, the boss idling as its skills would move it, for that long; the most pixels by
+    // which the player and the boss stood under the interface in any frame.
+    Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + Vec2(0, -6);
+    const auto hold = [&](float seconds, const std::function<void()>& eachFrame = {}) {
+        Vec2 most;
+        EXPECT_FALSE(RunUntil(
+            [&] {
+                boss->SetPosition(bossAt);
+                player->SetPosition(playerAt);
+                if (eachFrame) eachFrame();
+                const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+                most = {std::max(most.x, offBy(bodies.players.at(0))), std::max(most.y, offBy(bodies.bosses.at(0)))};
+                return false;
+            },
+            seconds));
+        return most;
+    };
+    hold(1.5f);
+    const Vec2 shaken = hold(1, [] { CameraController::ShakeCamera(1, true); });
+    EXPECT_LE(shaken.x, 1) << "a jolt took the player under the interface";
+    EXPECT_LE(shaken.y, 1) << "a jolt took the boss under the interface";
+
+    bossAt = boss->stageCenter + Vec2(0, 1), playerAt = bossAt + Vec2(0, -2);
+    hold(1.5f);
+    CameraController::ShakeCamera();
+    bossAt += Vec2(0, 20);
+    EXPECT_LE(hold(1.5f).x, 1) << "the player under the interface";
+}
+
 // A stand's card moves out from under the arcana bar and the on-screen buttons, by the least move within its reach.
 TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
     using Disc = ClearOfHud::Disc;

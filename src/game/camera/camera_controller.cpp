@@ -102,11 +102,11 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
 
 // Eases towards the best stand-off; where easing would leave something under the interface, it is pushed along
 // as well, up to the speed of a rush.
-float Ease(float at, const Standoff& standoff, float dt) {
+float Ease(float at, const Standoff& standoff, float dt, float pushSpeed = hudPushSpeed) {
     const float eased = Math::Lerp(at, standoff.best, dt * hudClearanceRate);
     if (standoff.keep.Empty()) return eased;
     const float push = standoff.keep.Nearest(eased) - eased;
-    return eased + std::clamp(push, -hudPushSpeed * dt, hudPushSpeed * dt);
+    return eased + std::clamp(push, -pushSpeed * dt, pushSpeed * dt);
 }
 
 }  // namespace
@@ -170,8 +170,24 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     if (vertMoveOnly) across = {};
     if (horiMoveOnly) up = {};
     const float dt = Time::UnscaledDelta();
-    hudClearance = Vec2(Ease(hudClearance.x, across, dt), Ease(hudClearance.y, up, dt));
+    const float push = std::exchange(heldByShakes, false) ? std::numeric_limits<float>::infinity() : hudPushSpeed;
+    hudClearance = Vec2(Ease(hudClearance.x, across, dt, push), Ease(hudClearance.y, up, dt, push));
+    const auto keepOf = [](const Standoff& standoff, float from) {
+        return standoff.keep.Empty() ? Span{} : Span{from + standoff.keep.low, from + standoff.keep.high};
+    };
+    const Span keepAcross = keepOf(across, base.x), keepUp = keepOf(up, base.y);
+    keepLow = {keepAcross.low, keepUp.low};
+    keepHigh = {keepAcross.high, keepUp.high};
     return avgPlayerPos + hudClearance;
+}
+
+void CameraController::KeepJoltClear(Vec2 before) {
+    // Within what keeps all clear, or at least no further from it than the camera stood.
+    const auto within = [](float low, float high, float from, float to) {
+        return std::clamp(to, std::min(low, from), std::max(high, from));
+    };
+    const Vec2 at = Position();
+    SetPosition({within(keepLow.x, keepHigh.x, before.x, at.x), within(keepLow.y, keepHigh.y, before.y, at.y)});
 }
 
 CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
@@ -238,11 +254,22 @@ Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {
     ++shakeCounter;
     const float jolt = strength * shakeIntensityMultiplier * shakeStep;
     for (const int timer = VodezUzavaduzu::Begin(shakeDuration); !VodezUzavaduzu::Check(timer);) {
+        // A jolt shakes the view, but does not take a player or a boss under the interface.
+        const Vec2 before = Position();
         Object().Translate(Random::Looks().Direction() * jolt);
+        KeepJoltClear(before);
         co_await Seconds(shakeStep);
     }
     if (--shakeCounter > 0) co_return;
     lockCamera = false;
+    // The camera stood short of the point that it frames, by as much as that point moved while the shakes held it, as
+    // when a boss leaps away. Its stand-off takes that in, so that it eases on from where it stands rather than jumping
+    // to a stand-off reckoned for where it did not stand, which would put the players under the interface.
+    if (lockedLocDistToPlayer && !disableLockCamera) {
+        if (!vertMoveOnly) hudClearance.x -= lockedLocDistToPlayer->x;
+        if (!horiMoveOnly) hudClearance.y -= lockedLocDistToPlayer->y;
+        heldByShakes = true;
+    }
     lockedLocDistToPlayer.reset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/scene/scene_object.h"
 
 class Blur;
@@ -91,6 +93,8 @@ private:
     // Where a scripted move is heading this frame.
     Vec2 TargetOf(const Move& move, Vec2 previous);
     Routine Shake(float strength, bool ignoreShakeCounter);
+    // Takes a shake's jolt from `before` back within `keepLow` to `keepHigh`, as far as it took the camera out of it.
+    void KeepJoltClear(Vec2 before);
     Routine OverrideAndMoveToLocation(Move move);
 
     static inline Ref<CameraController> instance;
@@ -101,4 +105,9 @@ private:
     bool lockCamera = false;
     bool disableLockCamera = false;
     std::optional<Vec2> lockedLocDistToPlayer;
+    bool heldByShakes = false;
+    // Where the camera may stand to keep clear of the interface all that it keeps clear, in world units, as of the
+    // last frame: from `keepLow` up to `keepHigh` on each axis.
+    static constexpr float unbounded = std::numeric_limits<float>::infinity();
+    Vec2 keepLow{-unbounded, -unbounded}, keepHigh{unbounded, unbounded};
 };
