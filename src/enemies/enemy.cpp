@@ -102,6 +102,8 @@ void Enemy::SeedDraws(uint32_t seed) {
     draws = Rng(seed);
 }
 
+int Enemy::VolleysOwed(int loosed) const { return fsm->FollowsHost() && hostVolleys >= 0 ? hostVolleys - loosed : 0; }
+
 void Enemy::LeaveEnemyList(SceneObject& object) {
     std::erase(GameController::enemies, &object);
     std::erase_if(unlisted, [](const Ref<SceneObject>& gone) { return !gone; });

@@ -262,9 +262,16 @@ public:
     // Begins the draws of a state afresh.
     void SeedDraws(uint32_t seed);
     uint32_t DrawSeed() const { return drawSeed; }
-    // On the host, the volleys that the skill it has just left loosed there, which the word of its next state carries
-    // to the guest's copy; -1 once that word has gone, or where the state left keeps no count.
+    // A state that looses shots, zones or lines counts its volleys. On the host, those of the state that it has just
+    // left, which the word of its next state carries to the guest's copy; -1 once that word has gone, or where the
+    // state keeps no count.
     int volleysOnLeaving = -1;
+    // On a guest's copy, as the host's word moves it on: those of the state that it leaves, as the host counted them;
+    // -1 for no count.
+    int hostVolleys = -1;
+    // How many more the host's enemy loosed than the copy's state, which has loosed so many; below 0, fewer. 0 on the
+    // host, and where the host's word gave no count.
+    int VolleysOwed(int loosed) const;
 
     // Through which a guest's copy follows the host's. Without `needsNetProxy` each device has an enemy of its own.
     Ref<NetEnemyController> netController;

@@ -3,7 +3,6 @@
 #include "bosses/boss.h"
 #include "core/core.h"
 #include "enemies/enemy.h"
-#include "enemies/skills/skill_state.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 
@@ -67,6 +66,8 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     // other.
     if (IsServer() || !placeHeard) position = Vec3(enemy->Position());
     followedPlace = enemy->Position();
+    // A count from before the binding belongs to no word.
+    if (IsServer()) enemy->volleysOnLeaving = -1;
     SetP2Connect();
     if (const auto plan = std::exchange(tempBossPlan, std::nullopt))
         RunOnBossPlan(plan->patternIndex, plan->skillIndex, plan->ultimate);
@@ -169,11 +170,11 @@ void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_
     }
     trackTarget->fsm->isNetEnemy = true;
     trackTarget->SeedDraws(drawSeed);
-    if (const Ref<Enemy::SkillState> left = trackTarget->fsm->currentState.As<Enemy::SkillState>())
-        left->hostVolleys = volleysLoosed;
+    trackTarget->hostVolleys = volleysLoosed;
     if (trackTarget->fsm->HasState(stateName)) trackTarget->CatchUpWithHost(stateName);
     if (!trackTarget->fsm->ChangeNetState(stateName))
         Log::Warning("错误！ {} 动作失败 {}", trackTarget->Name(), stateName);
+    trackTarget->hostVolleys = -1;
 }
 
 void NetEnemyController::RunGetTargetChange(const std::string&) {}

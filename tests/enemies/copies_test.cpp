@@ -1,6 +1,19 @@
 #include <map>
+#include <set>
 
+#include "allies/minions/fire_minion.h"
+#include "areaeffects/fire/fire_blast.h"
+#include "areaeffects/lances/lance_strike.h"
+#include "areaeffects/lances/lance_wave.h"
+#include "areaeffects/waves/combustion_wave.h"
+#include "areaeffects/waves/fire_waves.h"
+#include "attacks/projectiles/fire/fire_boomerang.h"
+#include "attacks/projectiles/fire/fire_shots.h"
+#include "attacks/projectiles/fire/fireballs.h"
+#include "attacks/projectiles/plain/shuriken.h"
 #include "attacks/projectiles/projectile.h"
+#include "attacks/thrown/thrown_coffin_block.h"
+#include "attacks/thrown/thrown_fire.h"
 #include "enemies/skills/skill_state.h"
 #include "support/enemy_fixture.h"
 
@@ -99,7 +112,7 @@ TEST_P(CopiesLoose, WhatTheHostsEnemyLoosedAndNothingElse) {
         if (frame > copyEnters && frame >= hostEnters && left) word = host->fsm->CurrentStateName();
     }
     ASSERT_FALSE(word.empty()) << "the host's enemy never left " << row.skill;
-    copysSkill->hostVolleys = hostsCount;
+    copy->hostVolleys = hostsCount;
     ASSERT_TRUE(copy->fsm->ChangeNetState(word));
     RunFrames(1);
     copys.Watch(*copy, frame);
@@ -135,6 +148,123 @@ INSTANTIATE_TEST_SUITE_P(
         const Shot& row = info.param;
         const std::string lag = row.lag < 0 ? "Ahead" + std::to_string(-row.lag) : "Behind" + std::to_string(row.lag);
         return row.kind + row.skill + lag + (row.cutAfter >= 0 ? "Cut" + std::to_string(row.cutAfter) : "");
+    });
+
+// A strike that the host's enemy makes once or a few times in a state: a throw, a wave, a wall of fire, a summons. A
+// copy still winding up as the host's word moves it on dropped it, and the guest never saw what struck its player.
+struct StrikeRow {
+    std::string kind, state;
+    // The ids of what the strike makes that are there now.
+    std::function<std::vector<int>()> made;
+};
+
+template <class T>
+std::vector<int> Present() {
+    std::vector<int> ids;
+    for (const Ref<T>& made : Scenes::FindComponents<T>()) ids.push_back(made.InstanceId());
+    return ids;
+}
+
+std::vector<int> Summoned(std::string_view kind) {
+    std::vector<int> ids;
+    for (const Ref<SceneObject>& object : GameController::enemies) {
+        if (object && object->Get<Enemy>()->enemyTypeString == kind) ids.push_back(object.InstanceId());
+    }
+    return ids;
+}
+
+// Runs until the enemy leaves the state, or enters it again, counting what is made meanwhile.
+struct HostsRun {
+    int frames = 0, volleys = 0, made = 0;
+    std::string next;
+};
+
+class CopiesStrike : public Copies, public testing::WithParamInterface<std::tuple<StrikeRow, bool>> {
+protected:
+    static int NewlyMade(std::set<int>& seen, const StrikeRow& row) {
+        int count = 0;
+        for (const int id : row.made()) count += seen.insert(id).second ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_P(CopiesStrike, AsTheHostsEnemyDidAndOnlyOnce) {
+    const auto& [row, copyInStep] = GetParam();
+    const Vec2 place(6, 0);
+    std::set<int> seen;
+    for (const int id : row.made()) seen.insert(id);
+
+    const Ref<Enemy> host = SpawnEnemy(row.kind, place);
+    const auto aim = [&](Enemy& enemy) {
+        enemy.SetClosestTargetInfo(Entity::GetTargetInfoFromObject(&player->Object(), Distance(place, {})));
+    };
+    aim(*host);
+    // From its first state, so that a change back to this one shows.
+    host->fsm->ChangeState(host->fsm->defaultStateName);
+    host->fsm->ChangeState(row.state, true);
+    ASSERT_TRUE(host->IsInState(row.state));
+    const auto* hostsState = host->fsm->currentState.Get();
+    HostsRun hosts;
+    for (; hosts.frames < 60 * 8 && hosts.next.empty(); ++hosts.frames) {
+        RunFrames(1);
+        hosts.made += NewlyMade(seen, row);
+        if (host->fsm->currentState != hostsState || hostsState->WasReentered())
+            hosts.next = host->fsm->CurrentStateName();
+    }
+    ASSERT_FALSE(hosts.next.empty()) << "the host's enemy never left " << row.state;
+    // The host's enemy counted as it left, and kept the count, for want of a proxy to send it.
+    hosts.volleys = host->volleysOnLeaving;
+    ASSERT_GE(hosts.volleys, 0);
+    ASSERT_GT(hosts.made, 0) << "the host's enemy made nothing";
+    host->Object().DestroyNow();
+    RunFrames(1);
+    for (const int id : row.made()) seen.insert(id);
+
+    const Ref<Enemy> copy = SpawnEnemy(row.kind, place);
+    copy->fsm->isNetEnemy = true;
+    aim(*copy);
+    ASSERT_TRUE(copy->fsm->ChangeNetState(row.state));
+    int made = 0;
+    // In step, the host's word comes as the copy's own state runs out; far behind, just after it began.
+    for (int frame = 0; frame < (copyInStep ? hosts.frames : 1); ++frame) {
+        copy->deleyNoConnectTime = Enemy::proxyGraceTime;
+        RunFrames(1);
+        made += NewlyMade(seen, row);
+    }
+    copy->hostVolleys = hosts.volleys;
+    ASSERT_TRUE(copy->fsm->ChangeNetState(hosts.next));
+    // Summons come through a card first.
+    for (int frame = 0; frame < 90; ++frame) {
+        copy->deleyNoConnectTime = Enemy::proxyGraceTime;
+        RunFrames(1);
+        made += NewlyMade(seen, row);
+    }
+    EXPECT_EQ(made, hosts.made);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopiesStrike,
+    testing::Combine(testing::Values(StrikeRow{"FlameArcher", "FlameArcherThrowFlame", Present<ThrownFireTrail>},
+                                     StrikeRow{"FlameArcher", "FlameArcherFireBoomerang", Present<FireBoomerang>},
+                                     StrikeRow{"FlameKnight", "FlameKnightCombustionWave", Present<CombustionWave>},
+                                     StrikeRow{"FlameKnight", "FlameKnightFireWall", Present<FireWall>},
+                                     StrikeRow{"FlameLancer", "FlameLancerThrownFireball", Present<ThrownFireball>},
+                                     StrikeRow{"FlameLancer", "FlameLancerFlameSlash", Present<FlameSlash>},
+                                     StrikeRow{"FlameRogue", "FlameRogueFireShuriken", Present<Shuriken>},
+                                     StrikeRow{"FlameRogue", "FlameRogueFireBlast", Present<FireBlast>},
+                                     StrikeRow{"Lancer", "NeutralLancerLeapAttack", Present<LanceStrike>},
+                                     StrikeRow{"FlameZoneEnemy", "Attack", Present<ThrownFireball>},
+                                     StrikeRow{"EnemyTurret", "Attack", Present<EnemyFireball>},
+                                     StrikeRow{"SuperRogue", "SuperRogueShuriken", Present<Shuriken>},
+                                     StrikeRow{"SuperLancer", "SuperLancerHundredLance", Present<LanceStab>},
+                                     StrikeRow{"SuperCoffin", "Attack", Present<ThrownCoffinBlock>},
+                                     StrikeRow{"FlameSummoner", "FlameSummonerMinion", Present<FireMinion>},
+                                     StrikeRow{"Summoner", "SummonChargeOrbs",
+                                               [] { return Summoned("OrbChargeFamiliar"); }}),
+                     testing::Bool()),
+    [](const auto& info) {
+        const StrikeRow& row = std::get<0>(info.param);
+        return row.kind + row.state + (std::get<1>(info.param) ? "InStep" : "FarBehind");
     });
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "attacks/projectiles/projectile.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/global_stats.h"
-#include "enemies/skills/skill_state.h"
 #include "level/level.h"
 #include "level/pathfinding/node_map.h"
 #include "level/pathfinding/pathfinder.h"
@@ -257,7 +256,7 @@ TEST_F(EnemyBase, AnArchersCopyLoosesTheArrowThatTheHostsWordFindsOnTheString) {
         ASSERT_TRUE(archer->fsm->ChangeNetState("Attack"));
         RunFrames(5);
         // The host's word says whether its shot went.
-        archer->fsm->GetState<Enemy::SkillState>("Attack")->hostVolleys = flying > 0 ? 1 : 0;
+        archer->hostVolleys = flying > 0 ? 1 : 0;
         ASSERT_TRUE(archer->fsm->ChangeNetState(next));
         RunFrames(1);
         const auto flown =

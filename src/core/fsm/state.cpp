@@ -27,9 +27,8 @@ void IState::OnNetEnter() {
     if (auto* enemy = dynamic_cast<Enemy*>(owner)) enemy->SeedDraws(enemy->Draws().Next());
 }
 
-// The count of the skill just left goes with the first word after it, which a state entered on the way may send.
+// The count of the state just left goes with the first word after it, which a state entered on the way may send.
 void IState::OnNetStart() {
-    auto* enemy = dynamic_cast<Enemy*>(owner);
-    const int volleys = enemy ? std::exchange(enemy->volleysOnLeaving, -1) : -1;
-    if (HostsEnemyWithProxy(owner)) enemy->netController->SetNextState(name, enemy->DrawSeed(), volleys);
+    if (Enemy* enemy = HostsEnemyWithProxy(owner))
+        enemy->netController->SetNextState(name, enemy->DrawSeed(), std::exchange(enemy->volleysOnLeaving, -1));
 }

@@ -189,7 +189,7 @@ void Archer::ArcherAttackSkillState::ReleaseProjectile() {
     // Also when something has destroyed the arrow on the string, or the shot would never end.
     projectileReleased = true;
     if (!currentProjectile) return;
-    CountVolley({currentProjectile});
+    CountVolley();
     currentProjectile->Aim(aimVector);
     currentProjectile->SetArmed(true);
     SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());

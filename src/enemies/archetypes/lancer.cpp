@@ -90,7 +90,7 @@ void Lancer::LancerLeapAttackState::Update() {
         if (VodezUzavaduzu::Check(windupStopwatchID)) Jump();
         return;
     }
-    if (parent->throwScript->isFalling && !std::exchange(attackCreated, true)) CreateLanceStrike();
+    if (parent->throwScript->isFalling && !attackCreated) StrikeOnce();
     if (hasLanded && !landingStopwatch.IsRunning()) ExitTransition();
 }
 
@@ -119,6 +119,12 @@ void Lancer::LancerLeapAttackState::CreateLanceStrike() {
     HideCircle();
 }
 
+void Lancer::LancerLeapAttackState::StrikeOnce() {
+    attackCreated = true;
+    CreateLanceStrike();
+    CountVolley();
+}
+
 void Lancer::LancerLeapAttackState::OnLanding() {
     hasLanded = true;
     ToggleObjects(true);
@@ -132,11 +138,13 @@ void Lancer::LancerLeapAttackState::OnLanding() {
     SoundManager::PlayWithDistAndSPR("GroundSlam", jumpLocation);
 }
 
+// A guest's copy, a moment behind, may not yet have come down when the host's word moves it on: it strikes, and lands
+// where it stands, which is where the host's enemy came down.
 void Lancer::LancerLeapAttackState::OnExit() {
-    if (hasJumped && !hasLanded) {
-        parent->throwScript->EndThrow(parent->Position());
-        OnLanding();
-    }
+    const bool struckOnTheHost = VolleysOwed() > 0;
+    if (struckOnTheHost) StrikeOnce();
+    if (hasJumped && !hasLanded) parent->throwScript->EndThrow(parent->Position());
+    if ((hasJumped || struckOnTheHost) && !hasLanded) OnLanding();
     SkillState::OnExit();
     ToggleObjects(true);
     parent->throwScript->onLandingEventHandlers.Remove(this, &LancerLeapAttackState::OnLanding);

@@ -69,4 +69,7 @@ public:
 protected:
     void Jump();
     void HideCircle();
+
+private:
+    void StrikeOnce();
 };

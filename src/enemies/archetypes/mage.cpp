@@ -121,9 +121,8 @@ bool Mage::BaseSpreadShotState::AdvanceWave() {
 
 void Mage::BaseSpreadShotState::LooseWave() {
     projectilesFired = true;
-    std::vector<Ref<Projectile>> wave = projectileList;
     FireAllProjectiles();
-    CountVolley(std::move(wave));
+    CountVolley();
 }
 
 void Mage::BaseSpreadShotState::LooseOwedWaves() {

@@ -310,7 +310,7 @@ private:
     void Release() {
         projectileReleased = true;
         if (!currentProjectile) return;
-        CountVolley({currentProjectile});
+        CountVolley();
         currentProjectile->Aim(aimVector);
         currentProjectile->attackBox->knockbackOverwriteVector = aimVector;
         currentProjectile->SetArmed(true);
@@ -496,7 +496,7 @@ private:
         arrow->moveSpeed *= 2;
         arrow->attackBox->knockbackOverwriteVector = useStrafe ? dashVector : direction;
         SoundManager::PlayWithDistAndSPR("WhipSwing", parent->Position());
-        CountVolley({arrow});
+        CountVolley();
     }
 };
 
@@ -608,7 +608,7 @@ private:
         SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
         if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
         projectileReleased = true;
-        CountVolley({projArr.begin(), projArr.end()});
+        CountVolley();
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
     }
 };

@@ -143,6 +143,12 @@ public:
         SkillState::ExitTransition();
         parent->AllowHurtState(false);
     }
+    // A guest's copy, a moment behind, raises as it leaves the lances that the host's raised and it has not yet, in the
+    // same places, drawn in the same order.
+    void OnExit() override {
+        for (int owed = VolleysOwed(); owed > 0 && volleys < stabCount; --owed) StabOnce();
+        SkillState::OnExit();
+    }
 
     float spreadValue = 1.25f;
     Vec2 perpendVector, spawnPosition;
@@ -165,9 +171,7 @@ private:
         }
         const StopwatchState tick = VodezUzavaduzu::CheckInterval(stabStopwatchID);
         if (tick == StopwatchState::Ready) {
-            spawnPosition =
-                parent->HurtBoxPosition() + perpendVector * parent->Draws().Range(-spreadValue, spreadValue);
-            CreateLanceStab(spawnPosition, targetVector, windupTime);
+            StabOnce();
             if (!std::exchange(initialAttackStarted, true)) {
                 initialAttackTimer.SetDelay(windupTime, false, true);
             }
@@ -175,6 +179,12 @@ private:
             stabComplete = true;
             attackStopwatchID = VodezUzavaduzu::Begin(windupTime + 0.05f);
         }
+    }
+
+    void StabOnce() {
+        spawnPosition = parent->HurtBoxPosition() + perpendVector * parent->Draws().Range(-spreadValue, spreadValue);
+        CreateLanceStab(spawnPosition, targetVector, windupTime);
+        CountVolley();
     }
 
     void CreateLanceStab(Vec2 position, Vec2 direction, float delay) {

@@ -222,19 +222,29 @@ public:
         SkillState::ExecuteSkill();
         parent->AllowHurtState(true);
         PlayCastingAnim(0.5f);
-        perpendVector = Globals::GetPerpendicular(targetVector);
-        ThrowShuriken(targetVector);
-        ThrowShuriken((targetVector + perpendVector).Normalized());
-        ThrowShuriken((targetVector - perpendVector).Normalized());
+        ThrowAll();
     }
     void ExitTransition() override {
         SkillState::ExitTransition();
         parent->AllowHurtState(false);
     }
+    // Open to a blow once they are thrown, the host's rogue is often struck before its guest's copy, a moment behind,
+    // has thrown: the copy throws as it leaves.
+    void OnExit() override {
+        if (VolleysOwed() > 0) ThrowAll();
+        SkillState::OnExit();
+    }
 
     Vec2 perpendVector;
 
 private:
+    void ThrowAll() {
+        perpendVector = Globals::GetPerpendicular(targetVector);
+        ThrowShuriken(targetVector);
+        ThrowShuriken((targetVector + perpendVector).Normalized());
+        ThrowShuriken((targetVector - perpendVector).Normalized());
+        CountVolley();
+    }
     void ThrowShuriken(Vec2 direction) {
         const Ref<Shuriken> star =
             InstProjectile(Shuriken::Template(), parent->HurtBoxPosition(), direction).As<Shuriken>();

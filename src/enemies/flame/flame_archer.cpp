@@ -33,7 +33,7 @@ class FlameArcher : public Archer {
             projectileReleased = true;
             SoundManager::PlayWithDistAndSPR("ArcherAttackRelease", parent->Position());
             SoundManager::PlayWithDistAndSPR("IgnitionOrbForm", parent->arrowSpawn->Position());
-            CountVolley({fireArrowArray.begin(), fireArrowArray.end()});
+            CountVolley();
             for (int slot = 0; slot < projectileCount; ++slot) {
                 const Ref<Projectile> arrow = std::exchange(fireArrowArray[slot], nullptr);
                 if (!arrow) continue;

@@ -46,12 +46,14 @@ class FlameRogue : public Rogue {
             if (isDashing || std::exchange(dashComplete, true)) return;
             // The state may be over by now, and the next one glowing.
             if (fsm->IsIn(name)) DeactivatePowerUpEffect();
-            CreateBurst(parent->Position());
+            BurstOnce();
         }
         void FixedUpdate() override {
             if (windupComplete) DashState::FixedUpdate();
         }
+        // A guest's copy, a moment behind, is still on its way as the host's enemy bursts and moves on.
         void OnExit() override {
+            if (VolleysOwed() > 0) BurstOnce();
             DashState::OnExit();
             if (currentFW) currentFW->StopWave();
         }
@@ -68,6 +70,10 @@ class FlameRogue : public Rogue {
         }
 
     private:
+        void BurstOnce() {
+            CreateBurst(parent->Position());
+            CountVolley();
+        }
         void Crouch() {
             if (!VodezUzavaduzu::Check(windupStopwatchID)) {
                 PlayCastingAnim();

@@ -23,7 +23,12 @@ public:
         Enemy::SkillState::ExecuteSkill();
         this->DeactivatePowerUpEffect();
         this->PlayCastingAnim(strikePose);
-        Strike();
+        StrikeOnce();
+    }
+    // A guest's copy still in its wind-up as the host's enemy, having struck, moves on strikes as it leaves.
+    void OnExit() override {
+        if (this->VolleysOwed() > 0) StrikeOnce();
+        Enemy::SkillState::OnExit();
     }
 
 protected:
@@ -37,6 +42,12 @@ protected:
 
     float windupFactor = 1;
     float strikePose = 0.5f;
+
+private:
+    void StrikeOnce() {
+        Strike();
+        this->CountVolley();
+    }
 };
 
 // One frame's flames of a spell that is being gathered.

@@ -13,6 +13,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         void OnEnter() override {
             ZoneAttackState::OnEnter();
             atkStarted = false;
+            stamps = 0;
             PlayFireBurst();
             chargeAudio = SoundManager::PlayAudioWithDistance(chargeSound, parent->Position(), nullptr,
                                                               SoundManager::standardMaxDistance, 0.2f);
@@ -28,7 +29,13 @@ class FlameZoneEnemy : public ZoneEnemy {
             const float clipTime = GetAnimTime(parent->anim);
             if (clipTime < strikePose || clipTime >= 1) PlayDirectional(parent->anim, "Attack");
         }
-        void OnExit() override { StopAudio(); }
+        // A guest's copy, a moment behind, throws as it leaves what the host's enemy threw and it has not yet, to the
+        // same spots, drawn in the same order.
+        void OnExit() override {
+            StopAudio();
+            for (int owed = parent->VolleysOwed(stamps); owed > 0 && stamps < atkCount; --owed) Stamp();
+            if (!fsm->FollowsHost()) parent->volleysOnLeaving = stamps;
+        }
 
     private:
         static constexpr float strikePose = 0.5f;
@@ -41,7 +48,8 @@ class FlameZoneEnemy : public ZoneEnemy {
             if (source && sound && source->Clip() == sound->audioClip) source->Stop();
         }
         void PlayFireBurst() const { EmitFireBurst(3, parent->HurtBoxPosition()); }
-        void Stamp() const {
+        void Stamp() {
+            ++stamps;
             PlayDirectional(parent->anim, "Attack", strikePose);
             Rng& draws = parent->Draws();
             const Vec2 direction = Vec2::FromAngle(draws.Range(0.0f, 360.0f));
@@ -66,6 +74,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         const int atkCount = static_cast<int>(3 + 2 * Math::Clamp01(parent->DifficultyValue()));
         const float atkInterval = 0.5f - 0.15f * Math::Clamp01(parent->DifficultyValue());
         int atkStopwatchID = noTimer;
+        int stamps = 0;
         bool atkStarted = false;
         Ref<AudioSource> chargeAudio;
     };

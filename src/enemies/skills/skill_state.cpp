@@ -103,23 +103,28 @@ void Enemy::SkillState::ExecuteSkill() {
 
 void Enemy::SkillState::BeginVolleys() {
     volleys = 0;
-    hostVolleys = -1;
+    madeSinceVolley.clear();
     copysVolleys.clear();
 }
 
-void Enemy::SkillState::CountVolley(std::vector<Ref<Projectile>> shots) {
-    ++volleys;
-    if (fsm->FollowsHost()) copysVolleys.push_back(std::move(shots));
+void Enemy::SkillState::KeepMade(SceneObject& made) const {
+    if (fsm->FollowsHost()) madeSinceVolley.emplace_back(&made);
 }
 
-int Enemy::SkillState::VolleysOwed() const {
-    return fsm->FollowsHost() && hostVolleys >= 0 ? hostVolleys - volleys : 0;
+void Enemy::SkillState::CountVolley() {
+    ++volleys;
+    if (fsm->FollowsHost()) copysVolleys.push_back(std::exchange(madeSinceVolley, {}));
 }
+
+int Enemy::SkillState::VolleysOwed() const { return parent->VolleysOwed(volleys); }
 
 void Enemy::SkillState::WithdrawVolleys(int count) {
     for (; count > 0 && !copysVolleys.empty(); --count, --volleys) {
-        for (Projectile* shot : copysVolleys.back()) {
+        for (SceneObject* made : copysVolleys.back()) {
+            const Ref<Projectile> shot = made ? made->Get<Projectile>() : nullptr;
+            // A shot goes back to its pool, and may be another's by now.
             if (shot && !shot->IsSpent() && shot->parentEntity == parent) shot->ResetProjectile();
+            if (made && !shot) made->Destroy();
         }
         copysVolleys.pop_back();
     }
@@ -175,6 +180,7 @@ Vec2 Enemy::SkillState::UpdateTargetVector(bool updateInfo, bool useTransform) {
 Ref<Projectile> Enemy::SkillState::InstProjectile(const Template* source, Vec2 position, Vec2 direction) const {
     const auto shot = Projectile::CreateProjectile(parent, source, position, Globals::GetRotationQuaternion(direction),
                                                    parent->Object().Parent());
+    KeepMade(shot->Object());
     Arm(shot->attackBox);
     return shot;
 }

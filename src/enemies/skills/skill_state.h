@@ -84,8 +84,9 @@ public:
     // yet, or the guest's player would be struck by shots it never saw, and it takes back those that the host's enemy
     // never loosed, where a blow, a fall, the frost or a lost target cut the skill short there first.
 
-    // Counts a volley as gone. A copy keeps its shots, to take them back.
-    void CountVolley(std::vector<Ref<Projectile>> shots = {});
+    // Counts a volley as gone: on a copy, with what the skill has made through `ChaosInst` and `InstProjectile` since
+    // the last, to take back.
+    void CountVolley();
     // How many more volleys the host's enemy loosed in this run of the skill than the copy; below 0, fewer. 0 on the
     // host, and where the host's word gave no count.
     int VolleysOwed() const;
@@ -95,8 +96,10 @@ public:
     template <class T = SceneObject, class Source>
     Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
                      SceneObject* parentObject = nullptr) const {
-        return Globals::ChaosInst<T>(source, parentObject ? parentObject : parent->Object().Parent().Get(),
-                                     position.value_or(parent->Position()), rotation);
+        const Ref<T> made = Globals::ChaosInst<T>(source, parentObject ? parentObject : parent->Object().Parent().Get(),
+                                                  position.value_or(parent->Position()), rotation);
+        if (made) KeepMade(ObjectOf(*made));
+        return made;
     }
     // The owner's projectile, turned that way and armed with this skill, but not yet aimed.
     Ref<Projectile> InstProjectile(const Template* source, Vec2 position, Vec2 direction) const;
@@ -140,16 +143,19 @@ public:
 
     // In this run of the skill.
     int volleys = 0;
-    // On a copy, as the host's word to move on gives them; -1 until then.
-    int hostVolleys = -1;
 
 protected:
     // For a skill that leaves before its own entry has run.
     void BeginVolleys();
+    // For the next volley, on a copy: what the skill makes other than through `ChaosInst` and `InstProjectile`.
+    void KeepMade(SceneObject& made) const;
 
 private:
+    static SceneObject& ObjectOf(SceneObject& object) { return object; }
+    static SceneObject& ObjectOf(Component& made) { return made.Object(); }
     // Takes back the copy's latest volleys, which the host's enemy never loosed.
     void WithdrawVolleys(int count);
 
-    std::vector<std::vector<Ref<Projectile>>> copysVolleys;
+    mutable std::vector<Ref<SceneObject>> madeSinceVolley;
+    std::vector<std::vector<Ref<SceneObject>>> copysVolleys;
 };

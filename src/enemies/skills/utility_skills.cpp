@@ -29,6 +29,11 @@ void Enemy::BlizzardState::OnEnter() {
 
 void Enemy::BlizzardState::ExecuteSkill() {
     SkillState::ExecuteSkill();
+    CastBlizzard();
+}
+
+void Enemy::BlizzardState::CastBlizzard() {
+    CountVolley();
     const auto blizzard = ChaosInst<Blizzard>(Blizzard::Template(), targetLocation);
     Arm(blizzard->attackBox);
     blizzard->maxHitCount = maxHits;
@@ -37,7 +42,9 @@ void Enemy::BlizzardState::ExecuteSkill() {
     CameraController::ShakeCamera();
 }
 
+// A guest's copy, a moment behind, casts as it leaves if the host's enemy cast and it has not yet.
 void Enemy::BlizzardState::OnExit() {
+    if (VolleysOwed() > 0) CastBlizzard();
     SkillState::OnExit();
     CastingCirclePool::Release(castingCircle, parent->Object());
 }
@@ -239,6 +246,7 @@ Enemy::SummonState::SummonState(std::string stateName, FSM* parentFSM, Enemy* ow
     : SkillState(std::move(stateName), parentFSM, owner, rules), cdResetTime(rules.cooldown) {}
 
 void Enemy::SummonState::OnEnter() {
+    BeginVolleys();
     // One that fell into a pit, or ran out of time, has announced no death.
     RemoveNullValues(*minions);
     curMinionCount = static_cast<int>(minions->size());
@@ -250,12 +258,22 @@ void Enemy::SummonState::OnEnter() {
     PlayCastingAnim();
     BeginWindup(StdWindupTime());
     exitTime = 1.5f * StdExitTime();
-    if (!summonOnExecute) SummonEnemies();
+    if (!summonOnExecute) SummonWave();
 }
 
 void Enemy::SummonState::ExecuteSkill() {
     SkillState::ExecuteSkill();
-    if (summonOnExecute) SummonEnemies();
+    if (summonOnExecute) SummonWave();
+}
+
+void Enemy::SummonState::OnExit() {
+    if (VolleysOwed() > 0) SummonWave();
+    SkillState::OnExit();
+}
+
+void Enemy::SummonState::SummonWave() {
+    SummonEnemies();
+    CountVolley();
 }
 
 void Enemy::SummonState::ExitTransition() {
@@ -282,6 +300,7 @@ void Enemy::SummonState::SummonEnemy(Vec2 position) {
                                      .spawnCard = true,
                                      .overrideCountDeath = true});
     if (!minion) return;
+    KeepMade(minion->Object());
     minion->health->deathEventHandlers.Add(this, &SummonState::RemoveMinion);
     minion->health->healthStat.AddMod(healthMod);
     minion->parentSummoner = parent->Object();

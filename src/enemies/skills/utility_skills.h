@@ -21,6 +21,9 @@ public:
 
     Vec2 targetLocation;
     Ref<CastingCircle> castingCircle;
+
+private:
+    void CastBlizzard();
 };
 
 // Fades to an outline and leaves the list of enemies, so that nothing aims at it. The stealth outlasts the state, until
@@ -127,6 +130,9 @@ public:
     void OnEnter() override;
     void ExecuteSkill() override;
     void ExitTransition() override;
+    // A guest's copy still in its wind-up as the host's enemy, having summoned, moves on summons as it leaves: the
+    // host's summons would otherwise find no copies here to follow them.
+    void OnExit() override;
 
     virtual void SummonEnemies();
     virtual void SummonEnemy(Vec2 position);
@@ -148,4 +154,7 @@ public:
 
 protected:
     void AddMinion(Entity* minion);
+
+private:
+    void SummonWave();
 };

@@ -311,7 +311,7 @@ class BlobSpitter : public Enemy {
         void ExecuteSkill() override {
             if (!std::exchange(shotStarted, true)) {
                 const float difficulty = Math::Clamp01(currentDiffValue);
-                shotStopwatchID = BeginTicks(static_cast<int>(5 + 2 * difficulty), 0.15f - 0.05f * difficulty);
+                shotStopwatchID = BeginTicks(SpitCount(), 0.15f - 0.05f * difficulty);
                 PlayDirectional(parent->anim, "Attack");
                 HideCircle();
             }
@@ -322,7 +322,9 @@ class BlobSpitter : public Enemy {
             SkillState::ExecuteSkill();
         }
         void ExitTransition() override { fsm->ChangeState(fsm->defaultStateName); }
+        // A guest's copy, a moment behind, spits as it leaves what the host's spitter spat and it has not yet.
         void OnExit() override {
+            for (int owed = VolleysOwed(); owed > 0 && volleys < SpitCount(); --owed) Spit();
             SkillState::OnExit();
             HideCircle();
         }
@@ -331,8 +333,10 @@ class BlobSpitter : public Enemy {
         static constexpr float scatterRadius = 0.75f;
         static constexpr Vec2 shootOffset{0.3125f, 1.6875f};
 
+        int SpitCount() const { return static_cast<int>(5 + 2 * Math::Clamp01(currentDiffValue)); }
         void HideCircle() { CastingCirclePool::Release(castingCircle, parent->Object()); }
-        void Spit() const {
+        void Spit() {
+            CountVolley();
             const Vec2 side(parent->isFacingRight ? 0.25f : -0.25f, 0);
             const Vec2 shootPos = parent->Position() + shootOffset + side;
             // It flies from the floor below the mouth, with its sprite at the mouth's height.

@@ -51,6 +51,7 @@ public:
     using State::State;
 
     void OnEnter() override {
+        shots = 0;
         atkCDReady = parent->CooledDown();
         if (atkCDReady) Prepare();
     }
@@ -72,7 +73,12 @@ public:
         if (tick == StopwatchState::Ready) Shoot();
         if (tick == StopwatchState::Done) fsm->ChangeState(fsm->defaultStateName);
     }
-    void OnExit() override { parent->StartCooldown(); }
+    // A guest's copy, a moment behind, fires as it leaves what the host's turret fired and it has not yet.
+    void OnExit() override {
+        for (int owed = parent->VolleysOwed(shots); owed > 0 && shots < barrageCount; --owed) Shoot();
+        if (!fsm->FollowsHost()) parent->volleysOnLeaving = shots;
+        parent->StartCooldown();
+    }
 
 private:
     static constexpr float attackWarningTime = 0.75f, shotDelay = 0.25f;
@@ -96,7 +102,8 @@ private:
         shootVector = length > 0.00001f ? Vec2(toAim.x, toAim.y) / length : Vec2::Zero;
         parent->LookAlong(Vec3(shootVector, 0));
     }
-    void Shoot() const {
+    void Shoot() {
+        ++shots;
         const auto shot = Projectile::CreateProjectile<EnemyFireball>(parent, EnemyFireball::Template(),
                                                                       parent->turretIris->Position());
         shot->parentObject = parent->Object();
@@ -113,6 +120,7 @@ private:
 
     TargetInfo lastValidTargetInfo;
     Vec2 shootVector;
+    int shots = 0;
     int attackWarningStopwatchID = noTimer, shotDelayStopwatchID = noTimer;
     bool useLastValidTargetInfo = false, barrageTimerStarted = false, atkCDReady = false;
 };

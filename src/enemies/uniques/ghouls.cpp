@@ -71,6 +71,15 @@ class GhoulLarge : public Enemy {
         void WindupUpdate() override {
             if (AnimPlayed(parent->anim, swingTime)) PlayDirectional(parent->anim, StrikeClip(), swingTime);
         }
+        // A guest's copy, a moment behind, slams as it leaves where the host's enemy slammed and it has not yet.
+        void OnExit() override {
+            for (int owed = VolleysOwed(); owed > 0 && attackCounter < attackCountMax; --owed) {
+                CreateAttack(parent->Position() + targetVector * 0.5f);
+                ++attackCounter;
+                CountVolley();
+            }
+            SkillState::OnExit();
+        }
         void ExecuteSkill() override {
             if (!attackStarted) {
                 BeginStrike();
@@ -101,6 +110,7 @@ class GhoulLarge : public Enemy {
             parent->movement->EndMovement();
             const Vec2 spot = parent->Position() + targetVector * 0.5f;
             CreateAttack(spot);
+            CountVolley();
             delayStopwatchID = VodezUzavaduzu::Begin(0.625f * windupTime);
             const bool last = ++attackCounter >= attackCountMax;
             SoundManager::PlayWithDistAndSPR(last ? "RockExplode" : "RockFormShort", spot);

@@ -126,10 +126,13 @@ void SuperMovingStatue::GroundSlamState::Slam() {
     CastingCirclePool::Release(castingCircle, parent->Object());
     ChaosInst<Explosion>(Explosion::Template())->Explode(2);
     SoundManager::PlayWithDistAndSPR("MeteorExplosion", parent->Position());
+    CountVolley();
 }
 
-// Leaving early, frozen or killed in the strike, must not leave the hit box live until the next slam.
+// Leaving early, frozen or killed in the strike, must not leave the hit box live until the next slam. A guest's copy
+// still charging as the host's statue, having slammed, moves on slams as it leaves.
 void SuperMovingStatue::GroundSlamState::OnExit() {
+    if (VolleysOwed() > 0) Slam();
     SkillState::OnExit();
     ToggleSlamBox(false);
     CastingCirclePool::Release(castingCircle, parent->Object());

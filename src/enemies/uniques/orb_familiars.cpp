@@ -266,6 +266,7 @@ public:
         parent->movement->EndMovement();
         chargeStopwatch.SetIsRunning(true);
         attackComplete = false;
+        shots = 0;
         targetVector = DirectionToTarget(*parent);
         WindUp(*parent, "Charging");
     }
@@ -279,13 +280,17 @@ public:
         }
         if (!delayStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
     }
+    // A guest's copy, a moment behind, fires as it leaves if the host's orb fired and it has not yet.
     void OnExit() override {
+        if (parent->VolleysOwed(shots) > 0 && !std::exchange(attackComplete, true)) ShootFireball();
+        if (!fsm->FollowsHost()) parent->volleysOnLeaving = shots;
         parent->SetOutlineColor(Color::Clear);
         parent->attackStopwatch.SetIsRunning(true);
     }
 
 private:
-    void ShootFireball() const {
+    void ShootFireball() {
+        ++shots;
         const auto shot = Projectile::CreateProjectile<EnemyFireball>(
             parent, EnemyFireball::Template(), parent->attackOriginTrans->Position(),
             Globals::GetRotationQuaternion(targetVector), parent->Object().Parent());
@@ -300,6 +305,7 @@ private:
     }
 
     RivuzEraviVirezozuv chargeStopwatch{0.5f}, delayStopwatch{0.25f};
+    int shots = 0;
     Vec2 targetVector;
     bool attackComplete = false;
 };

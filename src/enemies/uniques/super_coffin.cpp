@@ -58,11 +58,7 @@ public:
     void ExecuteSkill() override {
         if (!std::exchange(atkCompleted, true)) {
             delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
-            if (parent->HasLiveTarget()) {
-                const Vec2 aim = parent->closestTargetInfo().position;
-                Throw(aim);
-                parent->FaceTarget(aim, 2);
-            }
+            ThrowAtTarget();
             PlayDirectional(parent->anim, clipName, 0.5f);
         }
         if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
@@ -70,6 +66,11 @@ public:
         SkillState::ExecuteSkill();
     }
     void ExitTransition() override { fsm->ChangeState("Ready"); }
+    // A guest's copy, a moment behind, throws as it leaves if the host's elite threw and it has not yet.
+    void OnExit() override {
+        if (VolleysOwed() > 0 && !std::exchange(atkCompleted, true)) ThrowAtTarget();
+        SkillState::OnExit();
+    }
 
 protected:
     virtual void Throw(Vec2 aim) = 0;
@@ -79,6 +80,14 @@ protected:
     float throwTime = 0.5f;
 
 private:
+    void ThrowAtTarget() {
+        CountVolley();
+        if (!parent->HasLiveTarget()) return;
+        const Vec2 aim = parent->closestTargetInfo().position;
+        Throw(aim);
+        parent->FaceTarget(aim, 2);
+    }
+
     int delayStopwatchID = noTimer;
     bool atkCompleted = false;
 };
@@ -159,8 +168,11 @@ public:
         PlayDirectional(parent->anim, "Fall");
     }
     void ExitTransition() override { fsm->ChangeState("Ready"); }
+    // A guest's copy, a moment behind, may still be in the air, or not yet off the ground, as the host's elite lands
+    // and moves on: it drops its block and comes down where it stands, which is where the host's came down.
     void OnExit() override {
-        if (jumpStarted && !jumpCompleted) OnLanding();
+        if (VolleysOwed() > 0 && !dropCompleted) DropBlock();
+        if ((jumpStarted || VolleysOwed() > 0) && !jumpCompleted) OnLanding();
         SkillState::OnExit();
         parent->ToggleObjects(true);
         SetAirborne(false);
@@ -219,6 +231,7 @@ private:
     void OnLanding() {
         if (!dropCompleted || jumpCompleted) return;
         jumpCompleted = true;
+        CountVolley();
         parent->ToggleObjects(true);
         SetAirborne(false);
         landStopwatchID = VodezUzavaduzu::Begin(exitTime);

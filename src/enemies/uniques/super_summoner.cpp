@@ -186,6 +186,7 @@ private:
                                       .spawnCard = true,
                                       .overrideCountDeath = true});
         if (!orb) return;
+        KeepMade(orb->Object());
         orb->health->deathEventHandlers.Remove(this, &SuperSummonerSummonState::RemoveMinion);
         orb->health->deathEventHandlers.Add(this, &SuperSummonerSummonState::RemoveMinion);
         orb->health->healthStat.AddMod(healthMod);
