@@ -52,18 +52,103 @@ void Boss::OnDestroy() {
     if (bossObjects) bossObjects->Destroy();
 }
 
+// Each look is told to the guest's copy, which takes the host's: where the host's boss saw its target is where its
+// hazards fall, and the copy's own view of the players runs a link delay apart from it. The draw comes from the
+// numbers that the host's word seeds, so that a copy whose word of the host's look is still on its way draws the same
+// player.
 const TargetInfo& Boss::UpdateTargetInfo(float rangeOverride, bool reqLOS) {
+    const int look = NextLook();
+    return DrawTarget(Draws(), DrawSeed(), look, rangeOverride, reqLOS);
+}
+
+const TargetInfo& Boss::DrawTarget(Rng& draws, uint32_t lookKey, int look, float rangeOverride, bool reqLOS) {
     static const TargetInfo none;
-    // The host picks among the players; its guest's copy keeps that pick.
-    if (BattleServerManager::IsClient()) return Enemy::UpdateTargetInfo(rangeOverride, reqLOS);
     const TargetFilter filter{
         .playerTagOnly = true, .excludeTarget = &Object(), .requireLOS = reqLOS, .LOSLayerMask = lineOfSightLayerMask};
     bossTargetList = GetAllTargetsInRange(*targetGroup, Position(),
                                           rangeOverride > 0 ? rangeOverride : CurrentAlertRadius(), filter);
-    if (bossTargetList.empty()) return none;
-    const Ref<SceneObject> chosen = Random::Pick(bossTargetList);
-    SetClosestTargetInfo(GetTargetInfoFromObject(chosen, Distance(chosen->Position(), Position())));
+    const bool copy = BattleServerManager::IsClient();
+    const HostsAim* aim = copy ? TakeHostsAim(lookKey, look) : nullptr;
+    if (bossTargetList.empty() && !aim) return none;
+    Ref<SceneObject> chosen;
+    if (bossTargetList.empty()) {
+        draws.Next();  // where the host drew
+    } else {
+        chosen = draws.Pick(bossTargetList);
+    }
+    if (aim) {
+        // Only one of those it may aim at: the name is the peer's.
+        const Ref<SceneObject> hosts = Scenes::Find(aim->target);
+        if (hosts && Contains(*targetGroup, hosts)) chosen = hosts;
+    }
+    if (!chosen) return none;
+    TargetInfo seen = GetTargetInfoFromObject(chosen, Distance(chosen->Position(), Position()));
+    if (aim) {
+        seen.position = aim->position;
+        seen.hurtBoxPosition = aim->hurtBoxPosition;
+    }
+    if (copy) {
+        ReceiveNetTarget(seen);
+        return closestTargetInfo();
+    }
+    SetClosestTargetInfo(seen);
+    TellCopyOfAim(lookKey, look, *chosen, seen.position, seen.hurtBoxPosition);
     return closestTargetInfo();
+}
+
+Vec2 Boss::LookAtTarget(bool hurtBox) {
+    const int look = NextLook();
+    if (BattleServerManager::IsClient()) {
+        if (const HostsAim* aim = TakeHostsAim(DrawSeed(), look)) return hurtBox ? aim->hurtBoxPosition : aim->position;
+    }
+    const TargetInfo& target = closestTargetInfo();
+    const Vec2 feet = target.gameObject->Position(), hurt = target.hurtBoxTransform->Position();
+    TellCopyOfAim(DrawSeed(), look, *target.gameObject, feet, hurt);
+    return hurtBox ? hurt : feet;
+}
+
+int Boss::NextLook() {
+    if (DrawSeed() != lookSeed) {
+        lookSeed = DrawSeed();
+        looksInState = 0;
+    }
+    return looksInState++;
+}
+
+bool Boss::WaitsForHostsLook() { return WaitsForHostsLook(DrawSeed(), DrawSeed() == lookSeed ? looksInState : 0); }
+
+bool Boss::WaitsForHostsLook(uint32_t lookKey, int look) {
+    if (!BattleServerManager::IsClient() || !netController) return false;
+    const bool heard =
+        std::ranges::any_of(hostsAims, [&](const HostsAim& aim) { return aim.key == lookKey && aim.look == look; });
+    if (heard) return false;
+    if (std::exchange(awaitedLook, {lookKey, look}) != awaitedLook) awaitedSince = Time::Real();
+    return Time::Real() - awaitedSince < aimPatience;
+}
+
+// What it makes of the look goes from where it stands, which its glide after the host's boss may not yet have reached
+// after a dash.
+const Boss::HostsAim* Boss::TakeHostsAim(uint32_t key, int look) {
+    const auto found =
+        std::ranges::find_if(hostsAims, [&](const HostsAim& aim) { return aim.key == key && aim.look == look; });
+    if (found == hostsAims.end()) return nullptr;
+    PutCopyAt(found->from);
+    return &*found;
+}
+
+void Boss::PutCopyAt(Vec2 place) const {
+    if (netController && BattleServerManager::IsClient()) netController->PutCopyAt(place);
+}
+
+void Boss::TellCopyOfAim(uint32_t key, int look, const SceneObject& target, Vec2 position, Vec2 hurtBoxPosition) const {
+    if (netController && BattleServerManager::IsHost())
+        netController->SetBossAim(key, look, target.Name(), position, hurtBoxPosition, Position());
+}
+
+void Boss::HearHostsAim(uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition,
+                        Vec2 from) {
+    hostsAims.push_back({lookKey, look, targetName, position, hurtBoxPosition, from});
+    if (hostsAims.size() > aimsKept) hostsAims.pop_front();
 }
 
 // A guest's copy chooses nothing here. Its own count through the pattern and its own cooldown could queue an ultimate

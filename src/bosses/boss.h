@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <typeindex>
 
 #include "core/pools/generic_pool.h"
@@ -40,6 +41,24 @@ public:
     void OnDestroy() override;
     // Draws one of the players in range, so that two share the blows. With none in range it keeps the last.
     const TargetInfo& UpdateTargetInfo(float rangeOverride = 0, bool reqLOS = false) override;
+    // The same, drawn from those numbers, as the look'th of those known by the key: what runs on after its state, as
+    // the meteor rain, keeps its own draws and looks.
+    const TargetInfo& DrawTarget(Rng& draws, uint32_t lookKey, int look, float rangeOverride = 0, bool reqLOS = false);
+    // Where its target stands at this moment, its feet or its hurt box. Call it with a live target.
+    Vec2 LookAtTarget(bool hurtBox);
+    // On a guest's copy, where the host's boss saw its target at one of its looks (a draw of a target, or a look
+    // at where it stands): the look'th of those known by the key, which is the seed of the state that made them.
+    // On a guest's copy that is about to look, whether it should wait a little longer for the host's aim of that look:
+    // a copy is a moment behind the host, and the word of a look taken mid-skill can come after the copy's own clock
+    // has reached it. Without a key, of its state's next look.
+    bool WaitsForHostsLook();
+    bool WaitsForHostsLook(uint32_t lookKey, int look);
+    // On a guest's copy, puts it there at once, where the host's boss stands by the skill's own reckoning, to glide on
+    // after the host's from there.
+    void PutCopyAt(Vec2 place) const;
+    // It stood at `from` as it looked.
+    void HearHostsAim(uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition,
+                      Vec2 from);
 
     const std::string& BossDisplayName() const { return bossDisplayName; }
     // The room calls it when the introductions are over.
@@ -111,7 +130,29 @@ protected:
 private:
     static constexpr int attackIndexMin = 3, attackIndexAbsMax = 5;
 
+    // Where the host's boss saw its target.
+    struct HostsAim {
+        uint32_t key = 0;
+        int look = 0;
+        std::string target;
+        Vec2 position, hurtBoxPosition, from;
+    };
+    static constexpr size_t aimsKept = 16;
+    // The longest that a copy waits for the host's aim before it looks for itself.
+    static constexpr float aimPatience = 0.5f;
+
+    // The count of its looks in the current state.
+    int NextLook();
+    // The host's aim of that look, if it has come; the copy then stands where the host's boss stood.
+    const HostsAim* TakeHostsAim(uint32_t key, int look);
+    void TellCopyOfAim(uint32_t key, int look, const SceneObject& target, Vec2 position, Vec2 hurtBoxPosition) const;
+
     GenericTypeKeyDict bossPoolDict;
+    std::deque<HostsAim> hostsAims;
+    uint32_t lookSeed = 0;
+    int looksInState = 0;
+    std::pair<uint32_t, int> awaitedLook{0, -1};
+    float awaitedSince = 0;
     ObjectList bossTargetList;
     BoolVarStatMod bossIgnoreMod{"BossIgnoreMod", true, 0};
 };

@@ -33,11 +33,16 @@ void Boss::BossSkillState::OnExit() {
     if (const Ref<PowerUpEffect> glow = std::exchange(powerUpEffect, nullptr)) glow->Deactivate();
 }
 
+// Where the target stands now is the host's look at it, which a guest's copy takes from the host.
 Vec2 Boss::BossSkillState::UpdateTargetVector(bool updateInfo, bool useTransform) {
-    if (SkillState::UpdateTargetVector(updateInfo, useTransform) == Vec2::Zero || !useTargetHurtBox)
-        return targetVector;
+    if (updateInfo) parent->UpdateTargetInfo();
     const TargetInfo& target = parent->closestTargetInfo();
-    const Vec2 aimPoint = useTransform ? target.hurtBoxTransform->Position() : target.hurtBoxPosition;
+    if (!target || (useTransform && !parent->HasLiveTarget())) return targetVector = {};
+    const Vec2 aimPoint = useTransform       ? parent->LookAtTarget(useTargetHurtBox)
+                          : useTargetHurtBox ? target.hurtBoxPosition
+                                             : target.position;
+    if (!useTargetHurtBox) return targetVector = (aimPoint - parent->Position()).Normalized();
+    if ((aimPoint - parent->HurtBoxPosition()).Normalized() == Vec2::Zero) return targetVector = {};
     return targetVector = (aimPoint - AttackOrigin()).Normalized();
 }
 

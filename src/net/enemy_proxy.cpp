@@ -40,6 +40,12 @@ void NetEnemyController::OnDestroy() {
 
 Ref<Entity> NetEnemyController::TrackedEntity() const { return trackTarget; }
 
+void NetEnemyController::PutCopyAt(Vec2 place) {
+    if (IsServer() || !trackTarget) return;
+    followedPlace = place;
+    trackTarget->SetPosition(place);
+}
+
 // Both devices list their enemies in the same order, so the same two pair up.
 void NetEnemyController::TryToBind() {
     // Not to an enemy of the scene that is going, nor before the new floor is peopled.
@@ -198,4 +204,13 @@ void NetEnemyController::RunOnBossPlan(int patternIndex, int skillIndex, bool ul
     const Ref<Boss> boss = trackTarget.As<Boss>();
     if (!boss || !boss->FollowHostsPlan(patternIndex, skillIndex, ultimate))
         throw WireError("the boss has no such skill to come");
+}
+
+// One that comes before the binding is of a look long past.
+void NetEnemyController::RunOnBossAim(uint32_t lookKey, int look, const std::string& targetName, Vec2 position,
+                                      Vec2 hurtBoxPosition, Vec2 from) {
+    if (IsServer() || !trackTarget) return;
+    const Ref<Boss> boss = trackTarget.As<Boss>();
+    if (!boss) throw WireError("its enemy is no boss");
+    boss->HearHostsAim(lookKey, look, targetName, position, hurtBoxPosition, from);
 }

@@ -18,6 +18,8 @@ public:
 
     // `trackTarget`, for those who need no more of it than that.
     Ref<Entity> TrackedEntity() const;
+    // Puts the guest's copy there at once, to glide on from.
+    void PutCopyAt(Vec2 place);
 
     Synced<bool> isP2Connect{this};
     Synced<std::optional<std::string>> parentTrName{this};
@@ -48,6 +50,9 @@ public:
     NET_REMOTE_CALL(NetConnent);
     // A boss's choice of the skill to come, just before its word to move on to it (Boss::FollowHostsPlan).
     NET_RELAY(SetBossPlan, OnBossPlan, int patternIndex, int skillIndex, bool ultimate);
+    // Where a boss saw its target, at one of its looks (Boss::HearHostsAim).
+    NET_RELAY(SetBossAim, OnBossAim, uint32_t lookKey, int look, const std::string& targetName, Vec2 position,
+              Vec2 hurtBoxPosition, Vec2 from);
 
 private:
     void TryToBind();

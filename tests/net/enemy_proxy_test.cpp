@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "areaeffects/fire/meteor_strike.h"
+#include "areaeffects/fire/vacuum_explosion.h"
 #include "bosses/boss.h"
 #include "bosses/boss_skill.h"
 #include "bosses/mini_boss.h"
@@ -491,3 +492,43 @@ TEST_F(EnemyProxyTest, AGuestsBossDropsAPlanOutsideItsPatterns) {
     EXPECT_EQ(boss->attackPatternIndex, 0);
     EXPECT_FALSE(boss->bossUltimateState->queueUltimate);
 }
+
+namespace {
+
+class BossAimTest : public EnemyProxyTest, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+// The guest's copy of the boss set its blasts around the player where this device saw it, a link delay from where the
+// host's boss saw it and set the blasts that hurt; and a copy whose word of the host's look came after its own clock
+// had reached the stamp drew its target for itself.
+TEST_P(BossAimTest, AGuestsBossSetsItsBlastsWhereTheHostsSawItsTarget) {
+    const bool wordComesLate = GetParam();
+    const auto [hosts, here] = ProxyFor("FireBoss");
+    const Ref<Boss> boss = Instantiate<Boss>("Bosses/FireBoss", {.position = Vec2(6, 0)});
+    ASSERT_TRUE(Eventually([&] { return boss->fsm->isNetEnemy; }));
+    const Ref<Player> prey = SpawnPlayer({16, 0});  // where this device sees it
+    prey->health->invulnerable = true;
+    const Vec2 hostsView(6, -6);
+    hosts->position = Vec3(6, 0, 0);
+    constexpr uint32_t seed = 5;
+    const auto look = [&](int index) { hosts->OnBossAim(seed, index, prey->Name(), hostsView, hostsView, Vec2(6, 0)); };
+    look(0);  // as the stamp begins, before the word of it
+    if (!wordComesLate) look(1);
+    hosts->OnSetNextState("FireBossVacuumExplosion", seed, -1);
+    ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossVacuumExplosion"); }));
+    if (wordComesLate) {
+        RunSeconds(0.7f);
+        EXPECT_TRUE(Scenes::FindComponents<VacuumExplosion>().empty()) << "it stamped before the host's look came";
+        look(1);
+    }
+    const auto blasts = [] { return Scenes::FindComponents<VacuumExplosion>(); };
+    ASSERT_TRUE(RunUntil([&] { return blasts().size() == 5; }, 2));
+    Vec2 middle;
+    for (const auto& blast : blasts()) middle += blast->Position() / 5.0f;
+    EXPECT_LT(Distance(middle, hostsView), 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BossAimTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "TheHostsLookComesLate" : "TheHostsLookCameFirst";
+});

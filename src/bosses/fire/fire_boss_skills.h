@@ -29,10 +29,14 @@ private:
     Vec2 MeteorSpot(bool aimed);
 
     bool jumpStarted = false;
+    Vec2 landing;
     RoutineHandle meteorRain;
     // The rain's own numbers, drawn once as it begins, so that a copy's rain that runs on after the host's word
-    // drops its meteors where the host's fell and leaves the next state's numbers alone.
+    // drops its meteors where the host's fell and leaves the next state's numbers alone. Its looks at the players are
+    // its own too.
     Rng rainDraws;
+    uint32_t rainKey = 0;
+    int rainLooks = 0;
 };
 
 // She crosses the arena through its middle, and volleys of weaving flames follow her.

@@ -76,7 +76,11 @@ void FireBoss::FireBossFlareFadeState::OnEnter() {
 
 void FireBoss::FireBossFlareFadeState::ExecuteSkill() {
     if (isDashing) return;
-    if (std::exchange(dashStarted, true)) return ThrowFlares();
+    if (dashStarted) {
+        if (!parent->WaitsForHostsLook()) ThrowFlares();
+        return;
+    }
+    dashStarted = true;
     isDashing = true;
     BeginDash(targetVector);
     FaceAlong(targetVector);
@@ -130,6 +134,7 @@ void FireBoss::FireBossVacuumExplosionState::OnEnter() {
 void FireBoss::FireBossVacuumExplosionState::ExecuteSkill() {
     constexpr int totalPosition = 8, countOffset = 2;
     constexpr float spawnDistance = 5;
+    if (parent->WaitsForHostsLook()) return;
     BossSkillState::ExecuteSkill();
     if (!parent->UpdateTargetInfo()) return;
 

@@ -28,7 +28,11 @@ void FireBoss::FireBossHeelDropState::OnEnter() {
 }
 
 void FireBoss::FireBossHeelDropState::ExecuteSkill() {
-    if (!std::exchange(jumpStarted, true)) return StartJump();
+    if (!jumpStarted) {
+        if (parent->WaitsForHostsLook()) return;
+        jumpStarted = true;
+        return StartJump();
+    }
     if (!parent->throwScript->throwComplete) return Play("Heel");
     Play("Heel", 0.5f);
     BossUltimateState::ExecuteSkill();
@@ -43,9 +47,8 @@ void FireBoss::FireBossHeelDropState::StartJump() {
     UpdateTargetVector(false, true);
 
     const float reach = std::max(Distance(from, parent->closestTargetInfo().position) - shortOfTarget, 0.0f);
-    const Vec2 landing = isUltimate
-                             ? parent->stageCenter
-                             : Globals::GetSafeLinecastVector(from, targetVector, reach, ChaosCollisions::layerAllWall);
+    landing = isUltimate ? parent->stageCenter
+                         : Globals::GetSafeLinecastVector(from, targetVector, reach, ChaosCollisions::layerAllWall);
     parent->throwScript->throwHeight = isUltimate ? 5.0f : 2.5f;
     parent->throwScript->baseFlightTime = isUltimate ? 1 : windupTime;
     parent->throwScript->ThrowToTargetVector(landing);
@@ -53,8 +56,10 @@ void FireBoss::FireBossHeelDropState::StartJump() {
     Play("Heel");
 }
 
+// A guest's copy, which glides after the host's boss, lands where the host's leap took her.
 void FireBoss::FireBossHeelDropState::OnLanding() {
     if (!IsCurrent()) return;
+    parent->PutCopyAt(landing);
     const Vec2 spot = parent->Position();
     PlayFireEffect(spot);
     parent->PlayWings("Open");
@@ -64,7 +69,9 @@ void FireBoss::FireBossHeelDropState::OnLanding() {
     if (isUltimate) {
         parent->OverdriveBurst(80);
         meteorRain.Stop();
-        rainDraws = Rng(parent->Draws().Next());
+        rainKey = parent->Draws().Next();
+        rainDraws = Rng(rainKey);
+        rainLooks = 0;
         meteorRain = StartRoutine(MeteorRain(parent->facingDirection));
         return;
     }
@@ -99,7 +106,9 @@ Routine FireBoss::FireBossHeelDropState::MeteorRain(FacingDirection facing) {
         const StopwatchState tick = VodezUzavaduzu::CheckInterval(timer);
         if (tick == StopwatchState::Done) break;
         if (tick == StopwatchState::Running) continue;
-        const Vec2 spot = MeteorSpot(dropped++ % aimedEvery == 0);
+        const bool aimed = dropped++ % aimedEvery == 0;
+        while (aimed && parent->WaitsForHostsLook(rainKey, rainLooks)) co_await NextFrame();
+        const Vec2 spot = MeteorSpot(aimed);
         const Ref<MeteorStrike> meteor = PoolManager::GetPoolItem<MeteorStrike>()->Initialize(spot, true, true);
         meteor->attack->SetAttackInfo(parent->skillCategory, "FireBossMeteorStrike");
         meteor->anim->SetSpeed(7);
@@ -108,7 +117,8 @@ Routine FireBoss::FireBossHeelDropState::MeteorRain(FacingDirection facing) {
 }
 
 Vec2 FireBoss::FireBossHeelDropState::MeteorSpot(bool aimed) {
-    if (aimed && parent->UpdateTargetInfo()) return Randomize(parent->closestTargetInfo().position, 1, 2, 1, rainDraws);
+    if (aimed && parent->DrawTarget(rainDraws, rainKey, rainLooks++))
+        return Randomize(parent->closestTargetInfo().position, 1, 2, 1, rainDraws);
     return Randomize(parent->stageCenter, 1, 10, 1.5f, rainDraws);
 }
 
@@ -251,6 +261,7 @@ void FireBoss::FireBossFireComboState::Chase() {
 }
 
 void FireBoss::FireBossFireComboState::EndChase() {
+    if (parent->HasLiveTarget() && parent->WaitsForHostsLook()) return;
     chasing = false;
     parent->movement->EndMovement();
     parent->movement->moveVector = UpdateTargetVector(false, true);
@@ -309,7 +320,10 @@ void FireBoss::FireBossFireDashState::WindupUpdate() {
 }
 
 void FireBoss::FireBossFireDashState::ExecuteSkill() {
-    if (!isDashing) dashStarted ? EndDash() : StartDash();
+    // Each dash but the last ends with a look at the target, as does each start.
+    const bool looks = !dashStarted || dashCounter < maxDashCount;
+    if (isDashing || (looks && parent->WaitsForHostsLook())) return;
+    dashStarted ? EndDash() : StartDash();
 }
 
 void FireBoss::FireBossFireDashState::FixedUpdate() {
