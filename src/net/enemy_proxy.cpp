@@ -175,6 +175,9 @@ void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_
         return;
     }
     trackTarget->fsm->isNetEnemy = true;
+    // Bound as the host's word of that state came, the copy is in it already: entering again would make twice what
+    // it makes as it begins (a summons, a fan).
+    if (volleysLoosed < 0 && trackTarget->fsm->CurrentStateName() == stateName) return;
     trackTarget->SeedDraws(drawSeed);
     trackTarget->hostVolleys = volleysLoosed;
     if (trackTarget->fsm->HasState(stateName)) trackTarget->CatchUpWithHost(stateName);

@@ -41,7 +41,8 @@ public:
     NET_RELAY(SetTargetName, GetTargetName, float distance, const std::string& targetName, Vec3 targetPosition,
               Vec3 hurtBoxPosition, const std::string& hurtBoxName);
     NET_RELAY(SetUnTargetName, GetNullTarget);
-    // With the seed of what the state draws, and how many volleys the skill that it left loosed (-1: no count).
+    // With the seed of what the state draws, and how many volleys the state that it left made; -1 for none left, as
+    // when the copy takes up the state that the host's enemy is in as they are bound.
     NET_RELAY(SetNextState, OnSetNextState, const std::string& stateName, uint32_t drawSeed, int volleysLoosed);
     NET_RELAY(SetTargetChange, GetTargetChange, const std::string& name);
     // The place around its target that the host's enemy holds, zero for none.

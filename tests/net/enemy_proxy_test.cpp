@@ -85,8 +85,8 @@ TEST_F(EnemyProxyTest, TheGuestsCopyFollowsPlaceHealthAndRemoval) {
 }
 
 TEST_F(EnemyProxyTest, AStateThatTheEnemyLacksIsPassedOver) {
-    proxy->OnSetNextState("NoSuchState", 0, -1);
-    proxy->OnSetNextState("Hurt", 0, -1);
+    proxy->OnSetNextState("NoSuchState", 0, 0);
+    proxy->OnSetNextState("Hurt", 0, 0);
     EXPECT_TRUE(Eventually([&] { return enemy->IsInState("Hurt"); }));
 }
 
@@ -98,7 +98,7 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
     ASSERT_TRUE(Eventually(
         [&] { return manager->FindObject(2) && manager->FindObject(2)->Get<NetEnemyController>()->isP2Connect; }));
     manager->FindObject(2)->Get<NetEnemyController>()->trackName = "SuperSummoner";
-    hosts->OnSetNextState("SuperSummonerOrbMinion", 0, -1);
+    hosts->OnSetNextState("SuperSummonerOrbMinion", 0, 0);
     RunFrames(10);
 
     const Ref<Enemy> summoner = Enemy::Spawn("SuperSummoner", {3, 0});
@@ -106,6 +106,12 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
     EXPECT_TRUE(summoner->IsInState("SuperSummonerOrbMinion"));
     const auto isOrb = [](const Ref<SceneObject>& object) { return object && object->Get<Enemy>()->summoned; };
     EXPECT_TRUE(Eventually([&] { return std::ranges::count_if(GameController::enemies, isOrb) == 7; }));
+
+    // The host's word of its state as they were bound names the state again; the copy, in it already, summoned a
+    // second ring that no orb of the host's would follow.
+    hosts->OnSetNextState("SuperSummonerOrbMinion", 0, -1);
+    RunSeconds(2);
+    EXPECT_EQ(std::ranges::count_if(GameController::enemies, isOrb), 7);
 }
 
 // The host's enemy had roamed and stopped before this device's copy of it came into being: the binding put the copy's
@@ -151,7 +157,7 @@ TEST_F(EnemyProxyTest, AGuestsCopyThatNoProxyHasBoundWaitsForTheHostsWord) {
 
     const auto [hosts, here] = ProxyFor("Pinata");
     ASSERT_TRUE(Eventually([&] { return here->trackTarget == pinata; }));
-    hosts->OnSetNextState("Roam", 3, -1);
+    hosts->OnSetNextState("Roam", 3, 0);
     EXPECT_TRUE(Eventually([&] { return pinata->IsInState("Roam") && pinata->DrawSeed() == 3; }));
 }
 
@@ -200,6 +206,29 @@ TEST_F(EnemyProxyTest, TheHostsWordToMoveOnTellsTheCopyWhatItsSkillLoosed) {
     EXPECT_TRUE(cast->projectilesFired);
 }
 
+// The elite mage's check chooses its cast as it begins: the host sent the word of the cast twice, once as the cast
+// began and again as the check's own change ended, and the copy began its cast again.
+TEST_F(EnemyProxyTest, AChangeThatAStateMakesAsItBeginsIsToldOnce) {
+    const Ref<Player> prey = SpawnPlayer({0, 0});
+    const Ref<Enemy> hostsEnemy = Enemy::Spawn("SuperMage", {-6, 0});
+    hostsEnemy->netController = ProxyFor("").second;
+    const auto [hosts, here] = ProxyFor("SuperMage");
+    const Ref<Enemy> copy = Enemy::Spawn("SuperMage", {6, 0});
+    ASSERT_TRUE(Eventually([&] { return here->trackTarget == copy; }));
+    hostsEnemy->netController = hosts;
+    hosts->trackTarget = hostsEnemy;
+    hosts->isTracked = true;
+    hosts->GetTargetName(6, prey->Object().Name(), Vec3(), Vec3(), "null");
+    RunFrames(2);
+
+    EnterAsHost(*hostsEnemy, "Attack", &prey->Object());
+    const std::string cast = hostsEnemy->fsm->CurrentStateName();
+    ASSERT_NE(cast, "Attack");
+    ASSERT_TRUE(Eventually([&] { return copy->IsInState(cast); }));
+    RunFrames(10);
+    EXPECT_FALSE(copy->fsm->currentState->WasReentered());
+}
+
 // What a state chose at random, seen from the enemy's home or its target, so that two enemies apart compare.
 struct DrawnChoice {
     std::string kind, state;
@@ -234,7 +263,7 @@ TEST_P(GuestsCopyDrawsAsTheHost, InTheStateThatTheHostSent) {
     RunFrames(1);
     const Vec2 hosts = row.choice(*hostsEnemy);
     const uint32_t seed = hostsEnemy->DrawSeed();
-    hostsProxy->OnSetNextState(row.state, seed, -1);
+    hostsProxy->OnSetNextState(row.state, seed, 0);
     ASSERT_TRUE(Eventually([&] { return copy->IsInState(row.state) && copy->DrawSeed() == seed; }));
     RunFrames(1);
     EXPECT_NEAR_VEC2(row.choice(*copy), hosts, 1e-4f);
@@ -281,7 +310,7 @@ TEST_F(EnemyProxyTest, TheGuestsCopySurroundsItsTargetFromThePlaceThatTheHostsTo
     prey->SetPosition({3, 0});
     proxy->GetTargetName(3, "Prey", Vec3(3, 0, 0), Vec3(3, 0, 0), "null");
     proxy->OnSurroundPlace({0, -1});
-    proxy->OnSetNextState("Surround", 1, -1);
+    proxy->OnSetNextState("Surround", 1, 0);
     ASSERT_TRUE(Eventually([&] { return enemy->IsInState("Surround"); }));
     RunFrames(5);
     EXPECT_EQ(enemy->currentSurroundPoint, Vec2(0, -1));
@@ -295,14 +324,14 @@ TEST_F(EnemyProxyTest, AGuestsRatTurnsOnlyWhenTheHostsDoes) {
     const auto [hosts, here] = ProxyFor("Rat");
     const Ref<Enemy> rat = Enemy::Spawn("Rat", {6, 0});
     ASSERT_TRUE(Eventually([&] { return rat->fsm->isNetEnemy; }));
-    hosts->OnSetNextState("Roam", 5, -1);
+    hosts->OnSetNextState("Roam", 5, 0);
     ASSERT_TRUE(Eventually([&] { return rat->DrawSeed() == 5; }));
     RunFrames(1);
     const Vec2 run = rat->movement->moveVector;
 
     RunFrames(6 * 60);
     EXPECT_EQ(rat->movement->moveVector, run);
-    hosts->OnSetNextState("Roam", 6, -1);
+    hosts->OnSetNextState("Roam", 6, 0);
     ASSERT_TRUE(Eventually([&] { return rat->DrawSeed() == 6; }));
     RunFrames(1);
     EXPECT_NE(rat->movement->moveVector, run);
@@ -315,7 +344,7 @@ TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
     const Ref<Enemy> pinata = Enemy::Spawn("Pinata", {6, 0});
     ASSERT_TRUE(Eventually([&] { return pinata->fsm->isNetEnemy; }));
     hosts->position = Vec3(9, 0, 0);
-    hosts->OnSetNextState("Hurt", 1, -1);
+    hosts->OnSetNextState("Hurt", 1, 0);
     ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Hurt"); }));
 
     RunFrames(3 * 60);
@@ -323,7 +352,7 @@ TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
     EXPECT_NEAR_VEC2(pinata->Position(), Vec2(9, 0), 0.01f);
     // The host's has gone home.
     hosts->position = Vec3(6, 0, 0);
-    hosts->OnSetNextState("Taunt", 2, -1);
+    hosts->OnSetNextState("Taunt", 2, 0);
     ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Taunt"); }));
     EXPECT_TRUE(Eventually([&] { return Distance(pinata->Position(), {6, 0}) < 0.01f; }));
 }
@@ -336,14 +365,14 @@ TEST_F(EnemyProxyTest, AGuestsEliteTellsOfItsComboOnceAsTheHostsStaggerEnds) {
     std::vector<int> told;
     MiniBoss::miniBossComboEventHandlers.Add(this, [&](MiniBoss*, int hits) { told.push_back(hits); });
     for (uint32_t hit = 1; hit <= 6; ++hit) {
-        hosts->OnSetNextState("Hurt", hit, -1);
+        hosts->OnSetNextState("Hurt", hit, 0);
         RunFrames(6);
     }
 
     RunFrames(3 * 60);
     EXPECT_TRUE(elite->IsInState("Hurt"));
     EXPECT_TRUE(told.empty());
-    hosts->OnSetNextState("Ready", 7, -1);
+    hosts->OnSetNextState("Ready", 7, 0);
     ASSERT_TRUE(Eventually([&] { return elite->IsInState("Ready"); }));
     RunFrames(10);
     EXPECT_EQ(told, std::vector<int>{6});
@@ -365,9 +394,9 @@ TEST_F(EnemyProxyTest, AGuestsRogueBringsHerClonesEvenWhenTheHostsWordComesFirst
             return enemy && enemy->summoned && enemy->enemyTypeString == "Rogue";
         });
     };
-    hosts->OnSetNextState("Teleport", 2, -1);
+    hosts->OnSetNextState("Teleport", 2, 0);
     ASSERT_TRUE(Eventually([&] { return rogue->IsInState("Teleport"); }));
-    hosts->OnSetNextState("SuperRogueShuriken", 3, -1);
+    hosts->OnSetNextState("SuperRogueShuriken", 3, 0);
     ASSERT_TRUE(Eventually([&] { return rogue->IsInState("SuperRogueShuriken"); }));
     RunFrames(2);
     EXPECT_EQ(clones(), 2);
@@ -397,12 +426,12 @@ TEST_P(AGuestsElite, ClosesItsArmourAsTheHostMovesItOn) {
     uint32_t seed = 1;
     int opened = 0;
     for (const std::string& skill : skills) {
-        hosts->OnSetNextState(skill, ++seed, -1);
+        hosts->OnSetNextState(skill, ++seed, 0);
         ASSERT_TRUE(Eventually([&] { return elite->IsInState(skill); }));
         if (!RunUntil([&] { return elite->health->flashRedOnHit || elite->fsm->holdsForHost; }, 4)) continue;
         if (!elite->health->flashRedOnHit || elite->fsm->holdsForHost) continue;
         ++opened;
-        hosts->OnSetNextState(rest, ++seed, -1);
+        hosts->OnSetNextState(rest, ++seed, 0);
         ASSERT_TRUE(Eventually([&] { return elite->IsInState(rest); })) << skill;
         EXPECT_FALSE(elite->health->flashRedOnHit) << "open after " << skill;
         EXPECT_TRUE(elite->health->IgnoreHurtState()) << "open after " << skill;
@@ -427,7 +456,7 @@ TEST_F(EnemyProxyTest, AGuestsBossStandsWhereTheHostsDoesWhileItsOwnSkillWouldCa
     prey->SetPosition({6, -5});
     hosts->GetTargetName(5, "Prey", Vec3(6, -5, 0), Vec3(6, -5, 0), "null");
     hosts->position = Vec3(6, 0, 0);
-    hosts->OnSetNextState("FireBossDragonLine", 3, -1);
+    hosts->OnSetNextState("FireBossDragonLine", 3, 0);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossDragonLine"); }));
     float farthest = 0;
     for (int frame = 0; frame < 90; ++frame) {
@@ -463,13 +492,13 @@ TEST_P(BossPlanTest, AGuestsBossPlaysItsUltimateJustWhenTheHostsDoes) {
 
     const int last = boss->attackIndexCurrentMax - 1;
     hosts->OnBossPlan(Boss::bossUltimateAttackPatternIndex, last - 1, false);
-    hosts->OnSetNextState("FireBossFireBarrage", 1, -1);
+    hosts->OnSetNextState("FireBossFireBarrage", 1, 0);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossFireBarrage"); }));
     ASSERT_TRUE(RunUntil([&] { return boss->fsm->holdsForHost; }, 5)) << "the barrage never ran out on its own";
     EXPECT_EQ(boss->attackIndex, last - 1) << "the copy counted on through the pattern by itself";
 
     hosts->OnBossPlan(Boss::bossUltimateAttackPatternIndex, last, GetParam().hostsUltimate);
-    hosts->OnSetNextState("FireBossHeelDrop", 2, -1);
+    hosts->OnSetNextState("FireBossHeelDrop", 2, 0);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossHeelDrop"); }));
     EXPECT_EQ(boss->ultUsed, GetParam().hostsUltimate);
     const auto meteorFalls = [] { return !Scenes::FindComponents<MeteorStrike>().empty(); };

@@ -62,7 +62,8 @@ void FSM::ChangeState(std::string_view targetStateName, bool allowSelfTransition
         return;
     }
     target->OnNetEnter();
-    if (SwitchTo(*target)) currentState->OnNetStart();
+    // A change that the new state made as it began has told of itself.
+    if (SwitchTo(*target) && currentState == target) currentState->OnNetStart();
 }
 
 bool FSM::ChangeNetState(std::string_view targetStateName) {

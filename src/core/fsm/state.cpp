@@ -27,8 +27,11 @@ void IState::OnNetEnter() {
     if (auto* enemy = dynamic_cast<Enemy*>(owner)) enemy->SeedDraws(enemy->Draws().Next());
 }
 
-// The count of the state just left goes with the first word after it, which a state entered on the way may send.
+// The count of the state just left goes with the first word after it, which a state entered on the way may send; a
+// state that counts nothing made none.
 void IState::OnNetStart() {
-    if (Enemy* enemy = HostsEnemyWithProxy(owner))
-        enemy->netController->SetNextState(name, enemy->DrawSeed(), std::exchange(enemy->volleysOnLeaving, -1));
+    if (Enemy* enemy = HostsEnemyWithProxy(owner)) {
+        const int volleys = std::max(std::exchange(enemy->volleysOnLeaving, -1), 0);
+        enemy->netController->SetNextState(name, enemy->DrawSeed(), volleys);
+    }
 }

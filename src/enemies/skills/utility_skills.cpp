@@ -272,6 +272,7 @@ void Enemy::SummonState::OnExit() {
 }
 
 void Enemy::SummonState::SummonWave() {
+    if (!MaySummon()) return;
     SummonEnemies();
     CountVolley();
 }

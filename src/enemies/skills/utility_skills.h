@@ -134,6 +134,8 @@ public:
     // host's summons would otherwise find no copies here to follow them.
     void OnExit() override;
 
+    // Whether it summons now; a wave that it holds back is no volley.
+    virtual bool MaySummon() const { return true; }
     virtual void SummonEnemies();
     virtual void SummonEnemy(Vec2 position);
     // When one has been killed.

@@ -124,10 +124,12 @@ public:
         if (parent->regenState && parent->regenState->IsReady()) return fsm->ChangeState(parent->regenState->name);
         SummonState::Update();
     }
+    // Orbs that the other device's copy has not seen would be orphans there. Held back on the host, they are no volley,
+    // and a copy that summoned them takes them back as the host's word moves it on.
+    bool MaySummon() const override {
+        return !BattleServerManager::IsNetworked() || (parent->netController && parent->netController->isP2Connect);
+    }
     void SummonEnemies() override {
-        // Orbs that the other device's copy has not seen would be orphans there.
-        if (BattleServerManager::IsNetworked() && !(parent->netController && parent->netController->isP2Connect))
-            return;
         const Vec2 center = parent->Position();
         SummonChargeOrbs(center);
         if (CurrentDifficulty() >= 1) {
