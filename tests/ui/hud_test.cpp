@@ -105,20 +105,39 @@ TEST_F(Hud, CameraKeepsThePlayerAboveTheArcanaBarWhileItFramesABossFarAway) {
     GameController::bosses.clear();
 }
 
+// The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard
+// shows the bar of arcana slots.
+class BossHall : public GameTest {
+protected:
+    void SetUp() override {
+        player = SpawnPlayer();
+        EnterScene("FireBossLevel");
+        const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
+        room->playBossDialog = false;
+        player->health->healthStat.Initialize(100000);
+        InputFeed::TapKey(KeyCode::Q);
+        player->SetPosition({0, 23});
+        ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
+        boss = room->boss;
+        camera = CameraController::Instance();
+    }
+
+    // How many pixels a body on screen stands under the interface at the screen's edges, or off the screen.
+    static float OffBy(const Rect& body) {
+        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+        const Vec2 move = ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
+        return std::max(std::abs(move.x), std::abs(move.y));
+    }
+
+    Ref<Player> player;
+    Ref<Boss> boss;
+    Ref<CameraController> camera;
+};
+
 // In the Fire boss's arena the camera keeps the boss off its own bar at the top of the screen as well as the player off
 // the arcana bar or the touch buttons, wherever one view can hold both; where it cannot, the player stays clear. The
 // hall holds the camera's x, so a player at the side stays in the column of what stands at that side.
-TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
-    const Ref<Player> player = SpawnPlayer();
-    EnterScene("FireBossLevel");
-    const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
-    room->playBossDialog = false;
-    player->health->healthStat.Initialize(100000);
-    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
-    player->SetPosition({0, 23});
-    ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
-    const Ref<Boss> boss = room->boss;
-    const Ref<CameraController> camera = CameraController::Instance();
+TEST_F(BossHall, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
     // Where the boss stands: clear; nearer to clear than where the camera frames; or left to stand there, when
     // standing off as far as the player allows would still leave most of it under the bar.
     enum class Boss { clear, nearer, leftBe, hidden };
@@ -154,46 +173,25 @@ TEST_F(Hud, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlayer) {
         ASSERT_FALSE(ClearOfHud::EdgeBoxes().empty());
         if (c.touch) ASSERT_FALSE(ClearOfHud::OnScreenControls().empty());
         const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
-        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-        const auto offBy = [&](const Rect& body) {
-            const Vec2 move =
-                ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
-            return std::max(std::abs(move.x), std::abs(move.y));
-        };
-        const auto clear = [&](const Rect& body) { return offBy(body) <= 1; };
+        const auto clear = [&](const Rect& body) { return OffBy(body) <= 1; };
         ASSERT_EQ(bodies.players.size(), 1u);
         ASSERT_EQ(bodies.bosses.size(), 1u);
         EXPECT_TRUE(clear(bodies.players[0])) << "the player under the interface";
         EXPECT_EQ(clear(bodies.bosses[0]), c.boss == Boss::clear);
         const Vec2 framed = GameController::GetPlayerPositionAverage();
         if (c.boss == Boss::nearer) {
-            EXPECT_LT(offBy(bodies.bosses[0]), offBy(camera->BodiesOnScreen(framed).bosses[0]) - 10)
+            EXPECT_LT(OffBy(bodies.bosses[0]), OffBy(camera->BodiesOnScreen(framed).bosses[0]) - 10)
                 << "the camera stands off towards the boss as far as the player allows";
         }
         if (c.boss == Boss::leftBe) EXPECT_NEAR(camera->Position().y, framed.y, 0.6f) << "the player held at the edge";
     }
 }
 
-// Shakes in the Fire boss's hall, which holds the camera's x. A jolt shakes the view but takes neither the player nor
-// the boss under the interface where the camera keeps both clear. Shakes hold the camera where it stood from the
-// point that it frames, and so hold it there when the boss leaps away as they begin; as they end, the camera eases on
-// from where it stood and keeps the player clear, where it jumped to a stand-off reckoned for elsewhere.
-TEST_F(Hud, ShakesTakeNeitherThePlayerNorTheBossUnderTheInterface) {
-    const Ref<Player> player = SpawnPlayer();
-    EnterScene("FireBossLevel");
-    const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
-    room->playBossDialog = false;
-    player->health->healthStat.Initialize(100000);
-    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
-    player->SetPosition({0, 23});
-    ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
-    const Ref<Boss> boss = room->boss;
-    const Ref<CameraController> camera = CameraController::Instance();
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    const auto offBy = [&](const Rect& body) {
-        const Vec2 move = ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
-        return std::max(std::abs(move.x), std::abs(move.y));
-    };
+// A jolt of a shake takes neither the player nor the boss under the interface where the camera keeps both clear.
+// Shakes hold the camera where it stood from the point that it frames, and so hold it there when the boss leaps away
+// as they begin; as they end, the camera eases on from where it stood and keeps the player clear, where it jumped to a
+// stand-off reckoned for elsewhere.
+TEST_F(BossHall, ShakesTakeNeitherThePlayerNorTheBossUnderTheInterface) {
     // Holds both where they are put, the boss idling as its skills would move it, for that long; the most pixels by
     // which the player and the boss stood under the interface in any frame.
     Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + Vec2(0, -6);
@@ -205,7 +203,7 @@ TEST_F(Hud, ShakesTakeNeitherThePlayerNorTheBossUnderTheInterface) {
                 player->SetPosition(playerAt);
                 if (eachFrame) eachFrame();
                 const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
-                most = {std::max(most.x, offBy(bodies.players.at(0))), std::max(most.y, offBy(bodies.bosses.at(0)))};
+                most = {std::max(most.x, OffBy(bodies.players.at(0))), std::max(most.y, OffBy(bodies.bosses.at(0)))};
                 return false;
             },
             seconds));
