@@ -101,7 +101,7 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
 }
 
 // Eases towards the best stand-off; where easing would leave something under the interface, it is pushed along
-// as well, up to the speed of a rush.
+// as well, up to the speed of a rush unless told otherwise.
 float Ease(float at, const Standoff& standoff, float dt, float pushSpeed = hudPushSpeed) {
     const float eased = Math::Lerp(at, standoff.best, dt * hudClearanceRate);
     if (standoff.keep.Empty()) return eased;
@@ -170,7 +170,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     if (vertMoveOnly) across = {};
     if (horiMoveOnly) up = {};
     const float dt = Time::UnscaledDelta();
-    const float push = std::exchange(heldByShakes, false) ? std::numeric_limits<float>::infinity() : hudPushSpeed;
+    const float push = std::exchange(shakesLetGo, false) ? std::numeric_limits<float>::infinity() : hudPushSpeed;
     hudClearance = Vec2(Ease(hudClearance.x, across, dt, push), Ease(hudClearance.y, up, dt, push));
     const auto keepOf = [](const Standoff& standoff, float from) {
         return standoff.keep.Empty() ? Span{} : Span{from + standoff.keep.low, from + standoff.keep.high};
@@ -263,12 +263,13 @@ Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {
     if (--shakeCounter > 0) co_return;
     lockCamera = false;
     // The camera stood short of the point that it frames, by as much as that point moved while the shakes held it, as
-    // when a boss leaps away. Its stand-off takes that in, so that it eases on from where it stands rather than jumping
-    // to a stand-off reckoned for where it did not stand, which would put the players under the interface.
+    // when a boss leaps away. Its stand-off takes that in, so that it goes on from where it stands rather than jumping
+    // to a stand-off reckoned for where it did not stand, which would put the players under the interface; where
+    // something stands under it there, the camera moves at once by as much as clears it, and eases on from that.
     if (lockedLocDistToPlayer && !disableLockCamera) {
         if (!vertMoveOnly) hudClearance.x -= lockedLocDistToPlayer->x;
         if (!horiMoveOnly) hudClearance.y -= lockedLocDistToPlayer->y;
-        heldByShakes = true;
+        shakesLetGo = true;
     }
     lockedLocDistToPlayer.reset();
 }

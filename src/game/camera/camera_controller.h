@@ -105,7 +105,7 @@ private:
     bool lockCamera = false;
     bool disableLockCamera = false;
     std::optional<Vec2> lockedLocDistToPlayer;
-    bool heldByShakes = false;
+    bool shakesLetGo = false;  // in this frame, after holding the camera
     // Where the camera may stand to keep clear of the interface all that it keeps clear, in world units, as of the
     // last frame: from `keepLow` up to `keepHigh` on each axis.
     static constexpr float unbounded = std::numeric_limits<float>::infinity();
