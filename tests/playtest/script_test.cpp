@@ -23,8 +23,10 @@ TEST(ScriptBound, IsFramesOrSecondsOfRealTime) {
     }
 }
 
+using ScriptWait = GameTest;
+
 // Frames run flat out without a window, so a wait in seconds must be held to the clock, not to a count of frames.
-TEST_F(GameTest, AWaitInSecondsLastsThoseSecondsAndOneInFramesThoseFrames) {
+TEST_F(ScriptWait, InSecondsLastsThoseSecondsAndInFramesThoseFrames) {
     EnterScene();
     const int firstFrame = Time::Frame();
     const auto start = std::chrono::steady_clock::now();
