@@ -137,6 +137,8 @@ public:
     NET_RELAY(SetSpawnEnemyInfo, GetSpawnEnemyInfo, const std::string& json);
     // The guest has waited in vain for the plan of its survival room at that place, of that turn.
     NET_COMMAND(AskSurvivalPlan, Vec2 place, int order);
+    // A player has reached a place of that CompassIndicatorType on the host.
+    NET_RELAY(SetPlaceFound, OnPlaceFound, int place);
     NET_REMOTE_CALL(SetSurvivalEnableNextRooms, int roomIndex);
     NET_RELAY(SetminiBossSelected, GetminiBossSelected, int groupIndex);
     NET_RELAY(SetDestructibleBreak, OnDestructibleBreak, const std::string& objectName);

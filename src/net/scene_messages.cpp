@@ -4,6 +4,7 @@
 #include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
+#include "level/minimap/compass_indicator_trigger.h"
 #include "net/player_sync.h"
 #include "rooms/boss/boss_room.h"
 #include "rooms/destructibles/treasure_chest.h"
@@ -81,6 +82,13 @@ void TramsportObject::RunGetSpawnEnemyInfo(const std::string& json) {
 void TramsportObject::RunAskSurvivalPlan(Vec2 place, int order) {
     const std::optional<SurvivalPlan> plan = SurvivalRoom::SentPlanAt(place, order);
     if (const auto self = BattleServerManager::Self(); self && plan) self->SetSpawnEnemyInfo(plan->ToJson());
+}
+
+void TramsportObject::RunOnPlaceFound(int place) {
+    if (!BattleServerManager::IsClient()) return;
+    const std::vector<CompassIndicatorType> places = EnumValues<CompassIndicatorType>();
+    if (place < 0 || place >= std::ssize(places)) throw WireError("it names no kind of place");
+    CompassIndicatorTrigger::NoteDiscovery(places[static_cast<size_t>(place)]);
 }
 
 void TramsportObject::RunSetSurvivalEnableNextRooms(int roomIndex) {

@@ -5,6 +5,8 @@
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "game/flow/next_level_loader.h"
+#include "level/level.h"
+#include "level/minimap/compass_indicator_trigger.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/ghost.h"
@@ -459,3 +461,18 @@ TEST_F(GuestWithoutItsObjectTest, DoesNotAskForItsPlayer) {
 }
 
 }  // namespace
+
+// Each device saw the other's player a moment late, and marked the places it reached by that: the guest's exit room
+// opened a portal to a room that the host's had none to, one that took the guest's player nowhere.
+TEST_F(PeerTest, AGuestMarksThePlacesFoundOnlyAtTheHostsWord) {
+    BecomeGuest();
+    const auto misc = CompassIndicatorTrigger::Spawn(CompassIndicatorType::NurseRoom, guest->Position());
+    RunFrames(2);
+    misc->Activate(false);
+    EXPECT_FALSE(Level::miscRoomFound) << "the guest marked its own find";
+
+    partner->RunOnPlaceFound(static_cast<int>(CompassIndicatorType::NurseRoom));
+    EXPECT_TRUE(Level::miscRoomFound);
+    for (const int place : {-1, static_cast<int>(EnumValues<CompassIndicatorType>().size())})
+        EXPECT_THROW(partner->RunOnPlaceFound(place), WireError);
+}

@@ -7,6 +7,7 @@
 #include "level/level.h"
 #include "level/minimap/minimap_section.h"
 #include "level/portal_manager.h"
+#include "net/player_sync.h"
 #include "ui/hud/compass.h"
 
 REGISTER_COMPONENT(CompassIndicatorTrigger);
@@ -55,7 +56,11 @@ void CompassIndicatorTrigger::OnTriggerEnter(Collider& other) {
 }
 
 // A place that has been reached on foot gets its portal; from the exit on, the exit room keeps them all.
-static void NoteDiscovery(CompassIndicatorType place) {
+void CompassIndicatorTrigger::NoteDiscovery(CompassIndicatorType place) {
+    using enum CompassIndicatorType;
+    const bool opensWays = place == Exit || place == ItemMerchant || place == SpellMerchant || IsMiscRoomType(place);
+    if (const auto self = BattleServerManager::Self(); self && opensWays && BattleServerManager::IsHost())
+        self->SetPlaceFound(static_cast<int>(place));
     const auto open = [](bool& found, PortalType portal) {
         if (!std::exchange(found, true)) PortalManager::CreateDirectedPortal(portal);
     };
@@ -73,7 +78,7 @@ void CompassIndicatorTrigger::Activate(bool revealedByStageMapVal) {
     revealedByStageMap = revealedByStageMapVal;
     if (!revealedByStageMap) {
         revealCol->SetEnabled(false);
-        NoteDiscovery(indicatorType);
+        if (!BattleServerManager::IsClient()) NoteDiscovery(indicatorType);
     }
     if (!Contains(compassIgnoreArray, indicatorType)) Compass::Activate(indicatorType, Position());
 }

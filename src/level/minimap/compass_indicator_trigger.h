@@ -27,6 +27,9 @@ public:
                                               float colliderScale = -1);
     // Those that are alive, oldest first.
     static std::vector<Ref<CompassIndicatorTrigger>> Triggers();
+    // A place that a player has reached on foot. On a guest only the host's word of it counts: each device sees the
+    // other's player a moment late, and the exit room's portals, which go where the players have been, would differ.
+    static void NoteDiscovery(CompassIndicatorType place);
 
     void Bind(Fields& f) override;
     void OnTriggerEnter(Collider& other) override;
