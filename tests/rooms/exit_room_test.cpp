@@ -15,16 +15,43 @@
 #include "rooms/survival/survival_room.h"
 #include "support/game_fixture.h"
 
-using ExitRoomTest = GameTest;
+namespace {
+
+// The first floor, with an unhurt player standing in the exit room's circle, not yet woken.
+struct AtTheCircle {
+    Ref<Player> player;
+    Ref<MiniBossActivationCircle> circle;
+    Ref<ExitRoomEventHandler> handler;
+};
+
+class ExitRoomTest : public GameTest {
+protected:
+    static AtTheCircle StandAtTheCircle() {
+        EnterScene("Fire");
+        const Ref<Player> player =
+            GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+        player->health->invulnerable = true;
+        const Ref<MiniBossActivationCircle> circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
+        player->SetPosition(circle->Position());
+        RunFrames(10);
+        return {player, circle, circle->GetInParents<ExitRoomEventHandler>()};
+    }
+
+    // The kinds that the fight's spawners have made and that are still there.
+    static std::vector<std::string> SpawnedKinds(const SurvivalRoom& fight) {
+        std::vector<std::string> kinds;
+        for (const auto& factory : fight.enemyFactories) {
+            for (const auto& enemy : *factory->spawnedEnemies)
+                if (enemy) kinds.push_back(enemy->enemyTypeString);
+        }
+        return kinds;
+    }
+};
+
+}  // namespace
 
 TEST_F(ExitRoomTest, TheCircleLocksTheRoomAndWinningBringsAChestAndTheExit) {
-    EnterScene("Fire");
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
-    player->health->invulnerable = true;
-    const auto circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
-    const auto handler = circle->GetInParents<ExitRoomEventHandler>();
-    player->SetPosition(circle->Position());
-    RunFrames(10);
+    const auto [player, circle, handler] = StandAtTheCircle();
     circle->Activate(false);
     RunFrames(300);
     const Ref<SurvivalRoom> fight = handler->currentSRoom;
@@ -101,27 +128,14 @@ TEST_F(ExitRoomTest, AFloorsSurvivalRoomLocksThePlayerInOnlyUntilItsLastWaveFall
 // for its flame version where the host's did not. Spawned before the host's plan came in, behind a slow link, those
 // copies found no enemy of the host's to follow.
 TEST_F(ExitRoomTest, AGuestsEscortWaitsForTheHostsPlanAndSpawnsWhatItSays) {
-    EnterScene("Fire");
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
-    player->health->invulnerable = true;
-    const auto circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
-    const auto handler = circle->GetInParents<ExitRoomEventHandler>();
-    player->SetPosition(circle->Position());
-    RunFrames(10);
+    const auto [player, circle, handler] = StandAtTheCircle();
     BattleServerManager::State = NETWORKSTATE::CLIENT;
     GameController::Instance()->miniBossSelectedIndex = 0;
     circle->Activate(true);
     RunSeconds(3);
     const Ref<SurvivalRoom> fight = handler->currentSRoom;
     ASSERT_TRUE(fight && fight->triggered);
-    const auto spawned = [&] {
-        std::vector<std::string> kinds;
-        for (const auto& factory : fight->enemyFactories) {
-            for (const auto& enemy : *factory->spawnedEnemies)
-                if (enemy) kinds.push_back(enemy->enemyTypeString);
-        }
-        return kinds;
-    };
+    const auto spawned = [&] { return SpawnedKinds(*fight); };
     EXPECT_TRUE(spawned().empty()) << "spawned its own roll before the host's plan came";
 
     // The floor was built alone, and its own rooms have no numbers that the host's plans name.
@@ -148,13 +162,7 @@ TEST_F(ExitRoomTest, AGuestsEscortWaitsForTheHostsPlanAndSpawnsWhatItSays) {
 // had the plan been lost on the way or named the room by a number that the guest had given another. A plan is now
 // known by the room's place and turn, and the guest asks again until it comes.
 TEST_F(ExitRoomTest, AGuestsEscortThatMissedTheHostsPlanAsksForItAgain) {
-    EnterScene("Fire");
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
-    player->health->invulnerable = true;
-    const auto circle = MiniBossActivationCircle::currentMiniBossActivationCircle;
-    const auto handler = circle->GetInParents<ExitRoomEventHandler>();
-    player->SetPosition(circle->Position());
-    RunFrames(10);
+    const auto [player, circle, handler] = StandAtTheCircle();
     // This device plays both parts: it hosts, draws the escort and sends its plan, which no guest hears.
     const auto manager = Instantiate<BattleServerManager>("Network/SocketManager");
     manager->port = manager->networkDiscovery->port = 0;
@@ -177,14 +185,7 @@ TEST_F(ExitRoomTest, AGuestsEscortThatMissedTheHostsPlanAsksForItAgain) {
                            std::vector<float>(planned.size(), 0.1f), fight->Position() + Vec2(30, 0)};
     TramsportObject::factoryInfos.push_back(elsewhere);
     fight->survivalRoomIndex += 5;
-    const auto spawned = [&] {
-        std::vector<std::string> kinds;
-        for (const auto& factory : fight->enemyFactories) {
-            for (const auto& enemy : *factory->spawnedEnemies)
-                if (enemy) kinds.push_back(enemy->enemyTypeString);
-        }
-        return kinds;
-    };
+    const auto spawned = [&] { return SpawnedKinds(*fight); };
     EXPECT_TRUE(RunUntil([&] { return spawned().size() == planned.size(); }, 6)) << "the escort never came";
     std::vector<std::string> kinds = spawned();
     BattleServerManager::State = NETWORKSTATE::NONE;
