@@ -75,14 +75,12 @@ public:
     // Aims `targetVector`: after a new search if asked, and at where the target now is rather than where it was found.
     virtual Vec2 UpdateTargetVector(bool updateInfo = false, bool useTransform = false);
 
-    // -- Tools
-
     // -- Volleys
     //
-    // A skill that looses shots counts each volley as it goes, and the host's word to move on tells the guest's copy
-    // how many the host's enemy loosed. The copy runs a moment behind: as it leaves, it looses those that it has not
-    // yet, or the guest's player would be struck by shots it never saw, and it takes back those that the host's enemy
-    // never loosed, where a blow, a fall, the frost or a lost target cut the skill short there first.
+    // A skill that looses shots, zones or summons counts each volley as it goes, and the host's word to move on tells
+    // the guest's copy how many the host's enemy loosed. The copy runs a moment behind: as it leaves, it looses those
+    // that it has not yet, or the guest's player would be struck by what it never saw, and it takes back those that the
+    // host's enemy never loosed, where a blow, a fall, the frost or a lost target cut the skill short there first.
 
     // Counts a volley as gone: on a copy, with what the skill has made through `ChaosInst` and `InstProjectile` since
     // the last, to take back.
@@ -92,6 +90,9 @@ public:
     int VolleysOwed() const;
     // For a copy that leaves with its shot still held: whether the host's has gone.
     bool ShotWentOnTheHost() const { return VolleysOwed() > 0; }
+
+    // -- Tools
+
     // A copy of a template beside its owner: at the owner's place and under the owner's parent, unless told.
     template <class T = SceneObject, class Source>
     Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
