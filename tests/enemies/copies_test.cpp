@@ -179,7 +179,16 @@ struct HostsRun {
     std::string next;
 };
 
-class CopiesStrike : public Copies, public testing::WithParamInterface<std::tuple<StrikeRow, bool>> {
+// How the copy runs against the host's enemy: in step with it; so far behind that it has barely begun as the host's
+// word moves it on; or ahead of a host whose enemy a blow struck as it began.
+enum class Pace { InStep, FarBehind, Ahead };
+
+std::string PaceName(Pace pace) {
+    constexpr std::array names = {"InStep", "FarBehind", "Ahead"};
+    return names[static_cast<size_t>(pace)];
+}
+
+class CopiesStrike : public Copies, public testing::WithParamInterface<std::tuple<StrikeRow, Pace>> {
 protected:
     static int NewlyMade(std::set<int>& seen, const StrikeRow& row) {
         int count = 0;
@@ -189,7 +198,7 @@ protected:
 };
 
 TEST_P(CopiesStrike, AsTheHostsEnemyDidAndOnlyOnce) {
-    const auto& [row, copyInStep] = GetParam();
+    const auto& [row, pace] = GetParam();
     const Vec2 place(6, 0);
     std::set<int> seen;
     for (const int id : row.made()) seen.insert(id);
@@ -208,6 +217,7 @@ TEST_P(CopiesStrike, AsTheHostsEnemyDidAndOnlyOnce) {
     for (; hosts.frames < 60 * 8 && hosts.next.empty(); ++hosts.frames) {
         RunFrames(1);
         hosts.made += NewlyMade(seen, row);
+        if (pace == Pace::Ahead) host->fsm->ChangeState("Hurt");
         if (host->fsm->currentState != hostsState || hostsState->WasReentered())
             hosts.next = host->fsm->CurrentStateName();
     }
@@ -215,31 +225,47 @@ TEST_P(CopiesStrike, AsTheHostsEnemyDidAndOnlyOnce) {
     // The host's enemy counted as it left, and kept the count, for want of a proxy to send it.
     hosts.volleys = host->volleysOnLeaving;
     ASSERT_GE(hosts.volleys, 0);
-    ASSERT_GT(hosts.made, 0) << "the host's enemy made nothing";
     host->Object().DestroyNow();
-    RunFrames(1);
-    for (const int id : row.made()) seen.insert(id);
+    // Summons come through a card first.
+    for (int frame = 0; frame < 90; ++frame) {
+        RunFrames(1);
+        hosts.made += NewlyMade(seen, row);
+    }
+    if (pace != Pace::Ahead) ASSERT_GT(hosts.made, 0) << "the host's enemy made nothing";
 
     const Ref<Enemy> copy = SpawnEnemy(row.kind, place);
     copy->fsm->isNetEnemy = true;
     aim(*copy);
     ASSERT_TRUE(copy->fsm->ChangeNetState(row.state));
-    int made = 0;
-    // In step, the host's word comes as the copy's own state runs out; far behind, just after it began.
-    for (int frame = 0; frame < (copyInStep ? hosts.frames : 1); ++frame) {
+    std::set<int> copys;
+    const auto watchCopy = [&] {
         copy->deleyNoConnectTime = Enemy::proxyGraceTime;
         RunFrames(1);
-        made += NewlyMade(seen, row);
-    }
+        for (const int id : row.made()) {
+            if (seen.insert(id).second) copys.insert(id);
+        }
+    };
+    // In step, the host's word comes as the copy's own state runs out; far behind, just after it began; ahead, once
+    // the copy has made more than the host's enemy did.
+    const auto wordIsDue = [&](int frame) {
+        switch (pace) {
+            case Pace::InStep: return frame >= hosts.frames;
+            case Pace::FarBehind: return frame >= 1;
+            case Pace::Ahead: return std::ssize(copys) > hosts.made || frame >= 60 * 8;
+        }
+        return true;
+    };
+    for (int frame = 0; !wordIsDue(frame); ++frame) watchCopy();
     copy->hostVolleys = hosts.volleys;
+    const std::vector<int> before = row.made();
     ASSERT_TRUE(copy->fsm->ChangeNetState(hosts.next));
-    // Summons come through a card first.
-    for (int frame = 0; frame < 90; ++frame) {
-        copy->deleyNoConnectTime = Enemy::proxyGraceTime;
-        RunFrames(1);
-        made += NewlyMade(seen, row);
-    }
-    EXPECT_EQ(made, hosts.made);
+    // What the copy takes back goes at once; what it keeps may run out by itself later.
+    RunFrames(1);
+    const std::vector<int> after = row.made();
+    const auto takenBack = std::ranges::count_if(
+        before, [&](int id) { return copys.contains(id) && std::ranges::find(after, id) == after.end(); });
+    for (int frame = 0; frame < 90; ++frame) watchCopy();
+    EXPECT_EQ(std::ssize(copys) - takenBack, hosts.made);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,10 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      StrikeRow{"FlameSummoner", "FlameSummonerMinion", Present<FireMinion>},
                                      StrikeRow{"Summoner", "SummonChargeOrbs",
                                                [] { return Summoned("OrbChargeFamiliar"); }}),
-                     testing::Bool()),
+                     testing::Values(Pace::InStep, Pace::FarBehind, Pace::Ahead)),
     [](const auto& info) {
         const StrikeRow& row = std::get<0>(info.param);
-        return row.kind + row.state + (std::get<1>(info.param) ? "InStep" : "FarBehind");
+        return row.kind + row.state + PaceName(std::get<1>(info.param));
     });
 
 }  // namespace

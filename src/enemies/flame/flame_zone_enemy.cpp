@@ -14,6 +14,7 @@ class FlameZoneEnemy : public ZoneEnemy {
             ZoneAttackState::OnEnter();
             atkStarted = false;
             stamps = 0;
+            thrown.clear();
             PlayFireBurst();
             chargeAudio = SoundManager::PlayAudioWithDistance(chargeSound, parent->Position(), nullptr,
                                                               SoundManager::standardMaxDistance, 0.2f);
@@ -30,10 +31,14 @@ class FlameZoneEnemy : public ZoneEnemy {
             if (clipTime < strikePose || clipTime >= 1) PlayDirectional(parent->anim, "Attack");
         }
         // A guest's copy, a moment behind, throws as it leaves what the host's enemy threw and it has not yet, to the
-        // same spots, drawn in the same order.
+        // same spots, drawn in the same order; ahead, it takes back what the host's never threw, struck first.
         void OnExit() override {
             StopAudio();
             for (int owed = parent->VolleysOwed(stamps); owed > 0 && stamps < atkCount; --owed) Stamp();
+            for (int over = -parent->VolleysOwed(stamps); over > 0 && !thrown.empty(); --over, --stamps) {
+                if (thrown.back()) thrown.back()->DestroyObject();
+                thrown.pop_back();
+            }
             if (!fsm->FollowsHost()) parent->volleysOnLeaving = stamps;
         }
 
@@ -56,9 +61,10 @@ class FlameZoneEnemy : public ZoneEnemy {
             CreateThrownFireball(direction * draws.Range(1.0f, parent->attackRadius));
             PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(20, 0.1f, 4, -1, parent->Position());
         }
-        void CreateThrownFireball(Vec2 offset) const {
+        void CreateThrownFireball(Vec2 offset) {
             const Vec2 start = parent->Position();
             const auto fireball = Globals::ChaosInst<ThrownFireball>(ThrownFireball::Template(), nullptr, start);
+            thrown.push_back(fireball);
             fireball->targetPosition =
                 Globals::GetLinecastVector(start, start + offset, ChaosCollisions::layerAllWallAndObst);
             fireball->Initialize(parent->skillCategory, "FlameZoneAttack", 1, {0, 0, offset.x > 0 ? -1.0f : 1.0f});
@@ -75,6 +81,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         const float atkInterval = 0.5f - 0.15f * Math::Clamp01(parent->DifficultyValue());
         int atkStopwatchID = noTimer;
         int stamps = 0;
+        std::vector<Ref<ThrownFireball>> thrown;  // By this copy, to take back.
         bool atkStarted = false;
         Ref<AudioSource> chargeAudio;
     };

@@ -73,9 +73,11 @@ public:
         if (tick == StopwatchState::Ready) Shoot();
         if (tick == StopwatchState::Done) fsm->ChangeState(fsm->defaultStateName);
     }
-    // A guest's copy, a moment behind, fires as it leaves what the host's turret fired and it has not yet.
+    // A guest's copy, a moment behind, fires as it leaves what the host's turret fired and it has not yet; ahead, it
+    // takes back a shot that the host's never fired, struck first.
     void OnExit() override {
         for (int owed = parent->VolleysOwed(shots); owed > 0 && shots < barrageCount; --owed) Shoot();
+        if (parent->VolleysOwed(shots) < 0 && lastShot && !lastShot->IsSpent()) lastShot->ResetProjectile();
         if (!fsm->FollowsHost()) parent->volleysOnLeaving = shots;
         parent->StartCooldown();
     }
@@ -106,6 +108,7 @@ private:
         ++shots;
         const auto shot = Projectile::CreateProjectile<EnemyFireball>(parent, EnemyFireball::Template(),
                                                                       parent->turretIris->Position());
+        lastShot = shot;
         shot->parentObject = parent->Object();
         shot->attackBox->SetAttackInfo(parent->skillCategory, "NeutralTurretFireball");
         shot->Show();
@@ -121,6 +124,7 @@ private:
     TargetInfo lastValidTargetInfo;
     Vec2 shootVector;
     int shots = 0;
+    Ref<Projectile> lastShot;
     int attackWarningStopwatchID = noTimer, shotDelayStopwatchID = noTimer;
     bool useLastValidTargetInfo = false, barrageTimerStarted = false, atkCDReady = false;
 };

@@ -280,9 +280,11 @@ public:
         }
         if (!delayStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
     }
-    // A guest's copy, a moment behind, fires as it leaves if the host's orb fired and it has not yet.
+    // A guest's copy, a moment behind, fires as it leaves if the host's orb fired and it has not yet; ahead, it takes
+    // back a shot that the host's never fired, struck first.
     void OnExit() override {
         if (parent->VolleysOwed(shots) > 0 && !std::exchange(attackComplete, true)) ShootFireball();
+        if (parent->VolleysOwed(shots) < 0 && lastShot && !lastShot->IsSpent()) lastShot->ResetProjectile();
         if (!fsm->FollowsHost()) parent->volleysOnLeaving = shots;
         parent->SetOutlineColor(Color::Clear);
         parent->attackStopwatch.SetIsRunning(true);
@@ -294,6 +296,7 @@ private:
         const auto shot = Projectile::CreateProjectile<EnemyFireball>(
             parent, EnemyFireball::Template(), parent->attackOriginTrans->Position(),
             Globals::GetRotationQuaternion(targetVector), parent->Object().Parent());
+        lastShot = shot;
         shot->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
         shot->Aim(targetVector);
         shot->moveSpeed = 6;
@@ -306,6 +309,7 @@ private:
 
     RivuzEraviVirezozuv chargeStopwatch{0.5f}, delayStopwatch{0.25f};
     int shots = 0;
+    Ref<Projectile> lastShot;
     Vec2 targetVector;
     bool attackComplete = false;
 };

@@ -81,11 +81,12 @@ protected:
 
 private:
     void ThrowAtTarget() {
+        if (parent->HasLiveTarget()) {
+            const Vec2 aim = parent->closestTargetInfo().position;
+            Throw(aim);
+            parent->FaceTarget(aim, 2);
+        }
         CountVolley();
-        if (!parent->HasLiveTarget()) return;
-        const Vec2 aim = parent->closestTargetInfo().position;
-        Throw(aim);
-        parent->FaceTarget(aim, 2);
     }
 
     int delayStopwatchID = noTimer;
@@ -107,7 +108,7 @@ public:
 
 private:
     void Throw(Vec2 aim) override {
-        parent->CreateCoffinBlock(parent->Position(), aim, true, throwTime, 1);
+        KeepMade(parent->CreateCoffinBlock(parent->Position(), aim, true, throwTime, 1)->Object());
         SoundManager::PlayAudioWithDistance("StandardHeavySwing", aim);
     }
 };
