@@ -123,7 +123,9 @@ bool Boss::WaitsForHostsLook(uint32_t lookKey, int look) {
         std::ranges::any_of(hostsAims, [&](const HostsAim& aim) { return aim.key == lookKey && aim.look == look; });
     if (heard) return false;
     if (std::exchange(awaitedLook, {lookKey, look}) != awaitedLook) awaitedSince = Time::Real();
-    return Time::Real() - awaitedSince < aimPatience;
+    if (Time::Real() - awaitedSince < aimPatience) return true;
+    Log::Info("{}: {} has waited in vain for the host's look {} and looks for itself", Time::Frame(), Name(), look);
+    return false;
 }
 
 // What it makes of the look goes from where it stands, which its glide after the host's boss may not yet have reached
