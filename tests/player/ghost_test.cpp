@@ -2,6 +2,8 @@
 
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/text/language_picker.h"
 #include "net/battle_server_manager.h"
@@ -81,6 +83,34 @@ TEST_F(GhostTest, LeavesWithoutARevivalWhenThePartnerFalls) {
     Kill(*partner);
     EXPECT_FALSE(ghost);
     EXPECT_TRUE(fallen->IsDead());
+}
+
+// It floats through walls and over whoever stands about, and whatever it drifts over, the player still sees it: the
+// wall's top, the partner, the body it left. Only the markers and warnings in the air stay over it.
+TEST_F(GhostTest, IsDrawnOverTheWorldWhereverItFloats) {
+    const Renderer& sprite = *ghost->spriteRenderer;
+    const auto drawnBefore = [&](const Renderer& other) {
+        const int rank = SortingLayerId::Named(other.SortingLayer())->Rank();
+        const int ghostRank = SortingLayerId::Named(sprite.SortingLayer())->Rank();
+        return rank != ghostRank ? rank < ghostRank : other.SortingOrder() < sprite.SortingOrder();
+    };
+    for (const Vec2 spot : {partner->Position(), fallen->Position(), Vec2(0, 12), Vec2(20, 0), Vec2(-20, -12)}) {
+        ghost->SetPosition(spot);
+        ghost->SetEnabled(false);  // Held where it is put.
+        RunFrames(2);
+        int covered = 0;
+        for (const Renderer* other : Renderer::AllLive()) {
+            if (other == &sprite || other->DrawsOn() != Renderer::Surface::World ||
+                other->SortingLayer() == "TargetLineAir" || other->Object().IsUnder(ghost->Object()) ||
+                !other->Bounds().Overlaps(sprite.Bounds()))
+                continue;
+            ++covered;
+            EXPECT_TRUE(drawnBefore(*other))
+                << other->Object().Path() << " on " << other->SortingLayer() << " at " << spot.x << ", " << spot.y;
+        }
+        EXPECT_GT(covered, 0) << "nothing lies under the ghost at " << spot.x << ", " << spot.y;
+        ghost->SetEnabled(true);
+    }
 }
 
 // The label names the control that the device in use really has; the partner's device of a two-device game only tells

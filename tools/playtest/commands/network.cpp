@@ -121,7 +121,9 @@ PLAYTEST_STATE("network ghost") {
     state.Set("ghost", ghost ? Data::Map({{"souls", ghost->soulCount},
                                           {"revives", ghost->resurrect},
                                           {"state", ghost->fsm->CurrentStateName()},
-                                          {"needs", ghost->soulRequired}})
+                                          {"needs", ghost->soulRequired},
+                                          {"x", ghost->Position().x},
+                                          {"y", ghost->Position().y}})
                              : Data());
 }
 
