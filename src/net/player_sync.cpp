@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/flow/party.h"
+#include "level/minimap/compass_indicator_trigger.h"
 #include "net/enemy_proxy.h"
 #include "net/room_discovery.h"
 #include "ui/hud/game_ui.h"
@@ -64,12 +65,21 @@ void TramsportObject::OnDestroy() {
 
 // One a frame, and only once its object exists here.
 void TramsportObject::Update() {
+    if (IsLocalPlayer()) TakeUpPlacesFound();
     for (auto name = scene_breakName.begin(); name != scene_breakName.end(); ++name) {
         const Ref<SceneObject> broken = Scenes::Find(*name);
         if (!broken) continue;
         scene_breakName.erase(name);
         if (broken->Call("Break")) broken->Destroy(brokenLifetime);
         return;
+    }
+}
+
+void TramsportObject::TakeUpPlacesFound() {
+    if (placesFound.empty() || !isMapCreated || mapCreatedScene != scenesAnnounced) return;
+    const std::vector<CompassIndicatorType> places = EnumValues<CompassIndicatorType>();
+    for (const auto& [scene, place] : std::exchange(placesFound, {})) {
+        if (scene == scenesAnnounced) CompassIndicatorTrigger::NoteDiscovery(places[static_cast<size_t>(place)]);
     }
 }
 

@@ -103,6 +103,9 @@ public:
     static inline int scenesAnnounced = 0;
     // On the guest: plans that their rooms have not yet taken.
     static inline std::vector<SurvivalPlan> factoryInfos;
+    // On the guest: the places that the host's players have found, each with the change of scene before it, kept
+    // until this device has built that scene.
+    static inline std::vector<std::pair<int, int>> placesFound;
 
     // -- Session
 
@@ -204,6 +207,8 @@ private:
     static TramsportObject& HostObject();
     static TramsportObject& OwnObject();
     void ResetSceneCounters();
+    // The host's finds, once this device has built their scene; those of a scene that it has left are dropped.
+    void TakeUpPlacesFound();
     // Whether the message that is being handled came from the other device, and is not the echo of this one's.
     bool IsPartner() const { return !IsLocalPlayer(); }
     // The player of such a message; none for an echo.

@@ -84,11 +84,12 @@ void TramsportObject::RunAskSurvivalPlan(Vec2 place, int order) {
     if (const auto self = BattleServerManager::Self(); self && plan) self->SetSpawnEnemyInfo(plan->ToJson());
 }
 
+// The host may have found it while this device still builds the floor, whose start would forget it.
 void TramsportObject::RunOnPlaceFound(int place) {
     if (!BattleServerManager::IsClient()) return;
-    const std::vector<CompassIndicatorType> places = EnumValues<CompassIndicatorType>();
-    if (place < 0 || place >= std::ssize(places)) throw WireError("it names no kind of place");
-    CompassIndicatorTrigger::NoteDiscovery(places[static_cast<size_t>(place)]);
+    if (place < 0 || place >= std::ssize(EnumValues<CompassIndicatorType>()))
+        throw WireError("it names no kind of place");
+    placesFound.emplace_back(scenesAnnounced, place);
 }
 
 void TramsportObject::RunSetSurvivalEnableNextRooms(int roomIndex) {

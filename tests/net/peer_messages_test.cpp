@@ -463,16 +463,37 @@ TEST_F(GuestWithoutItsObjectTest, DoesNotAskForItsPlayer) {
 }  // namespace
 
 // Each device saw the other's player a moment late, and marked the places it reached by that: the guest's exit room
-// opened a portal to a room that the host's had none to, one that took the guest's player nowhere.
-TEST_F(PeerTest, AGuestMarksThePlacesFoundOnlyAtTheHostsWord) {
+// opened a portal to a room that the host's had none to, one that took the guest's player nowhere. The host's word of
+// a find counts for the floor that it was found on, once this device has built it.
+TEST_F(PeerTest, AGuestMarksThePlacesFoundOnlyAtTheHostsWordOnTheirFloor) {
     BecomeGuest();
     const auto misc = CompassIndicatorTrigger::Spawn(CompassIndicatorType::NurseRoom, guest->Position());
     RunFrames(2);
     misc->Activate(false);
+    RunFrames(2);
     EXPECT_FALSE(Level::miscRoomFound) << "the guest marked its own find";
 
-    partner->RunOnPlaceFound(static_cast<int>(CompassIndicatorType::NurseRoom));
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    const auto builds = [&] {
+        self->isMapCreated = true;
+        self->mapCreatedScene = TramsportObject::scenesAnnounced;
+        RunFrames(2);
+    };
+    const int nurse = static_cast<int>(CompassIndicatorType::NurseRoom);
+    self->isMapCreated = false;
+    partner->RunOnPlaceFound(nurse);
+    RunFrames(2);
+    EXPECT_FALSE(Level::miscRoomFound) << "marked before the floor was built";
+    builds();
     EXPECT_TRUE(Level::miscRoomFound);
+
+    // A find of the floor before, whose word came before this device heard of the change.
+    Level::miscRoomFound = self->isMapCreated = false;
+    partner->RunOnPlaceFound(nurse);
+    ++TramsportObject::scenesAnnounced;
+    builds();
+    EXPECT_FALSE(Level::miscRoomFound) << "the last floor's find was marked on this one";
+
     for (const int place : {-1, static_cast<int>(EnumValues<CompassIndicatorType>().size())})
         EXPECT_THROW(partner->RunOnPlaceFound(place), WireError);
 }
