@@ -19,6 +19,9 @@ public:
 
     // The leash pulls from these distances on, and lets go that much nearer.
     static constexpr float maxHoriDistFromPlayer = 12, maxVertDistFromPlayer = 8, resetDistDiff = 2;
+    // What a player sees of it about its place, in units: itself, the prompt over it, and its soul bar and the hint
+    // under it.
+    static constexpr Rect shownArea{-1.5f, -1.4f, 3.0f, 4.8f};
 
     void Bind(Fields& f) override;
     void Awake() override;

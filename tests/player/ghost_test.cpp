@@ -2,14 +2,18 @@
 
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui.h"
 #include "game/text/language_picker.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "relics/pickups/item_spawner.h"
 #include "support/game_fixture.h"
+#include "ui/hud/clear_of_hud.h"
 
 namespace {
 
@@ -110,6 +114,45 @@ TEST_F(GhostTest, IsDrawnOverTheWorldWhereverItFloats) {
         }
         EXPECT_GT(covered, 0) << "nothing lies under the ghost at " << spot.x << ", " << spot.y;
         ghost->SetEnabled(true);
+    }
+}
+
+// The camera frames the partner, but keeps the ghost in view at the end of its leash with all that it shows: the prompt
+// over it, and its soul bar and the hint under it. (At a corner of the leash no view of this size holds both clear,
+// and the partner comes first.)
+TEST_F(GhostTest, CameraKeepsTheGhostsPromptBarAndHintOnScreenAndClearOfTheInterface) {
+    ChangeLangaues::SetLanguage(RavudUvez::English);
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    ghost->ModifySoulCount(ghost->soulRequired);
+    // On the screen, in pixels; a label as wide as its words.
+    const auto drawn = [](const Graphic& part) {
+        const Layout& layout = *part.Get<Layout>();
+        Rect world = layout.WorldArea();
+        if (const auto* label = dynamic_cast<const Text*>(&part)) {
+            const float width = const_cast<Text*>(label)->PreferredWidth() * world.width / layout.Area().width;
+            world = Rect::FromCenter(world.Center(), {width, world.height});
+        }
+        const Vec2 a = Camera::Main()->WorldToScreen(world.Min()), b = Camera::Main()->WorldToScreen(world.Max());
+        return Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    };
+    for (const Vec2 away : {Vec2(0, 7.9f), Vec2(0, -7.9f), Vec2(11.9f, 0), Vec2(-11.9f, 0)}) {
+        ghost->SetPosition(partner->Position() + away);
+        RunSeconds(2);
+        ASSERT_TRUE(ghost->resurrect);
+        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+        const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+        int shown = 0;
+        for (const Ref<Graphic>& part : Scenes::FindComponents<Graphic>()) {
+            const SceneObject& object = part->Object();
+            if (!part->IsActiveAndEnabled() || !(object.IsUnder(ghost->Object()) || object.Root().Name() == "SoulBar"))
+                continue;
+            ++shown;
+            const Rect area = drawn(*part);
+            const std::string where = Format("{} at {}, {} from the partner", object.Path(), away.x, away.y);
+            EXPECT_TRUE(screen.Contains(area.Min()) && screen.Contains(area.Max() - Vec2::One)) << where;
+            for (const Rect& box : boxes) EXPECT_FALSE(box.Overlaps(area)) << where << " lies under the interface";
+        }
+        EXPECT_GE(shown, 3) << "the prompt, bar and hint are drawn";
     }
 }
 

@@ -204,8 +204,10 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
         // A fallen player's ghost is what it steers.
         const bool down = player->IsInState("Dead");
         if (down && !Ghost::currentGhost) continue;
-        const Vec2 point = down ? Ghost::currentGhost->Position() : player->cameraLockTransform->Position();
-        bodies.players.push_back(drawn(point, playerBody));
+        if (down)
+            bodies.players.push_back(drawn(Ghost::currentGhost->Position(), Ghost::shownArea));
+        else
+            bodies.players.push_back(drawn(player->cameraLockTransform->Position(), playerBody));
     }
     for (const Ref<SceneObject>& boss : GameController::bosses) {
         if (boss && boss->IsActive()) bodies.bosses.push_back(drawn(boss->Position(), bossBody));
