@@ -148,13 +148,19 @@ public:
         ++emitCounter;
         musicEmitTimer.SetIsRunning(true);
         const Vec2 place = parent->emoteTrans->Position() + Vec2(0.75f, 0.75f);
-        EmitEffect("MusicNoteEmitter", {1, place, ParticleEffectOverrides::StartSpeed1p5});
-        PlayEffect("MusicNoteEmitter", {1, place, ParticleEffectOverrides::StartSpeed1p5, musicEmitTime});
+        EmitEffect("MusicNoteEmitter", {1, place, notes});
+        PlayEffect("MusicNoteEmitter", {1, place, notes, musicEmitTime});
     }
 
 private:
     static constexpr float musicEmitTime = 0.25f;
     static constexpr int emitCountMax = 4;
+    // The notes rise from the ghost, and like it are drawn over the walls and hedges that it floats over.
+    static constexpr ParticleSystemOverride notes = [] {
+        ParticleSystemOverride rising = ParticleEffectOverrides::StartSpeed1p5;
+        rising.sortingLayer = "Spirit";
+        return rising;
+    }();
 
     RivuzEraviVirezozuv musicEmitTimer{musicEmitTime};
     int emitCounter = 0;

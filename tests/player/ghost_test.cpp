@@ -2,6 +2,7 @@
 
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -115,6 +116,20 @@ TEST_F(GhostTest, IsDrawnOverTheWorldWhereverItFloats) {
         EXPECT_GT(covered, 0) << "nothing lies under the ghost at " << spot.x << ", " << spot.y;
         ghost->SetEnabled(true);
     }
+
+    // The notes of its dance and of its humming are drawn over the walls' tops and hedges too.
+    InputFeed::VirtualPad().SetButton(ControlType::Action4, true);
+    RunFrames(10);
+    ASSERT_TRUE(ghost->IsInState("Dance"));
+    const int overlays = SortingLayerId::Named("OverlayDoodad")->Rank();
+    int notes = 0;
+    for (const Ref<ParticleSystem>& emitter : Scenes::FindComponents<ParticleSystem>()) {
+        if (!emitter->Object().Name().starts_with("MusicNoteEmitter") || emitter->ParticleCount() == 0) continue;
+        ++notes;
+        EXPECT_GE(SortingLayerId::Named(emitter->SortingLayer())->Rank(), overlays)
+            << emitter->Object().Path() << " on " << emitter->SortingLayer();
+    }
+    EXPECT_GT(notes, 0);
 }
 
 // The camera frames the partner, but keeps the ghost in view at the end of its leash with all that it shows: the prompt

@@ -7,6 +7,9 @@ void EmoteEmitter::Emit(EmoteType emoteType, const EmitOptions& options) {
     Find<ParticleEffect>(EnumName(emoteType))->Emit(options);
     if (emoteType != EmoteType::Hum || !options.position) return;
     const Vec2 notePosition = *options.position + Vec2(0.75f, 0.75f);
-    EmitEffect("MusicNoteEmitter", {1, notePosition, ParticleEffectOverrides::StartSpeed1p5});
-    PlayEffect("MusicNoteEmitter", {1, notePosition, ParticleEffectOverrides::StartSpeed1p5, 0.25f});
+    // The notes are drawn with the bubble, over whatever it is drawn over.
+    ParticleSystemOverride notes = ParticleEffectOverrides::StartSpeed1p5;
+    notes.sortingLayer = options.overrides.sortingLayer;
+    EmitEffect("MusicNoteEmitter", {1, notePosition, notes});
+    PlayEffect("MusicNoteEmitter", {1, notePosition, notes, 0.25f});
 }
