@@ -61,6 +61,25 @@ protected:
         return {hosts, here};
     }
 
+    // The host's enemy of that kind on the left, bound through its proxy to the guest's copy on the right, both with
+    // the prey as their target.
+    struct BoundPair {
+        Ref<Enemy> hostsEnemy, copy;
+    };
+    BoundPair BindPair(const std::string& kind, const std::string& trackName, const Ref<Player>& prey) {
+        const Ref<Enemy> hostsEnemy = Enemy::Spawn(kind, {-6, 0});
+        hostsEnemy->netController = ProxyFor("").second;
+        const auto [hosts, here] = ProxyFor(trackName);
+        const Ref<Enemy> copy = Enemy::Spawn(kind, {6, 0});
+        EXPECT_TRUE(Eventually([&] { return here->trackTarget == copy; }));
+        hostsEnemy->netController = hosts;
+        hosts->trackTarget = hostsEnemy;
+        hosts->isTracked = true;
+        hosts->GetTargetName(6, prey->Object().Name(), Vec3(), Vec3(), "null");
+        RunFrames(2);
+        return {hostsEnemy, copy};
+    }
+
     // Plays the host's part: its enemy, with a proxy, enters the state as the host's would.
     static void EnterAsHost(Enemy& hostsEnemy, const std::string& state, const Ref<SceneObject>& target) {
         // Made on this device, a guest's, it took itself for a copy.
@@ -184,16 +203,7 @@ TEST_F(EnemyProxyTest, ACopyTakesUpTheStateThatTheHostsEnemyWasInAsTheyWereBound
 // copy took the fan down, and the host's struck the guest's player unseen. The word now says what the skill loosed.
 TEST_F(EnemyProxyTest, TheHostsWordToMoveOnTellsTheCopyWhatItsSkillLoosed) {
     const Ref<Player> prey = SpawnPlayer({0, 0});
-    const Ref<Enemy> hostsEnemy = Enemy::Spawn("SkeletonMage", {-6, 0});
-    hostsEnemy->netController = ProxyFor("").second;
-    const auto [hosts, here] = ProxyFor("Mage");
-    const Ref<Enemy> copy = Enemy::Spawn("SkeletonMage", {6, 0});
-    ASSERT_TRUE(Eventually([&] { return here->trackTarget == copy; }));
-    hostsEnemy->netController = hosts;
-    hosts->trackTarget = hostsEnemy;
-    hosts->isTracked = true;
-    hosts->GetTargetName(6, prey->Object().Name(), Vec3(), Vec3(), "null");
-    RunFrames(2);
+    const auto [hostsEnemy, copy] = BindPair("SkeletonMage", "Mage", prey);
 
     EnterAsHost(*hostsEnemy, "NeutralMageAttack", &prey->Object());
     const Ref<Mage::BaseSpreadShotState> cast = copy->fsm->GetState<Mage::BaseSpreadShotState>("NeutralMageAttack");
@@ -210,16 +220,7 @@ TEST_F(EnemyProxyTest, TheHostsWordToMoveOnTellsTheCopyWhatItsSkillLoosed) {
 // began and again as the check's own change ended, and the copy began its cast again.
 TEST_F(EnemyProxyTest, AChangeThatAStateMakesAsItBeginsIsToldOnce) {
     const Ref<Player> prey = SpawnPlayer({0, 0});
-    const Ref<Enemy> hostsEnemy = Enemy::Spawn("SuperMage", {-6, 0});
-    hostsEnemy->netController = ProxyFor("").second;
-    const auto [hosts, here] = ProxyFor("SuperMage");
-    const Ref<Enemy> copy = Enemy::Spawn("SuperMage", {6, 0});
-    ASSERT_TRUE(Eventually([&] { return here->trackTarget == copy; }));
-    hostsEnemy->netController = hosts;
-    hosts->trackTarget = hostsEnemy;
-    hosts->isTracked = true;
-    hosts->GetTargetName(6, prey->Object().Name(), Vec3(), Vec3(), "null");
-    RunFrames(2);
+    const auto [hostsEnemy, copy] = BindPair("SuperMage", "SuperMage", prey);
 
     EnterAsHost(*hostsEnemy, "Attack", &prey->Object());
     const std::string cast = hostsEnemy->fsm->CurrentStateName();
