@@ -1,3 +1,4 @@
+#include "core/element_table.h"
 #include "enemies/enemies.h"
 #include "enemies/global_stats.h"
 #include "level/pathfinding/pathfinder.h"
@@ -197,8 +198,19 @@ void Enemy::TurnAttackBox(Vec2 direction) {
     if (attack) attack->Object().SetLocalAngle(Globals::GetRotationAngle(direction));
 }
 
+const OrderedMap<ElementType, int>& Enemy::elementToPalette() {
+    static const auto palettes = [] {
+        OrderedMap<ElementType, int> rows;
+        for (const ElementRow& row : ElementTable::All()) {
+            if (row.enemyPalette >= 0) rows[row.element] = row.enemyPalette;
+        }
+        return rows;
+    }();
+    return palettes;
+}
+
 int Enemy::SetPaletteIndex(SpriteRenderer* renderer) {
-    const int* elementRow = elementToPalette.Find(element);
+    const int* elementRow = elementToPalette().Find(element);
     if (!renderer || !elementRow || !renderer->GetMaterial().palette) return 0;
     Material& material = renderer->GetMaterial();
     const bool showsDifficulty = element == ElementType::Neutral && CurrentDifficulty() >= 1 &&

@@ -181,7 +181,7 @@ public:
     int SetPaletteIndex(SpriteRenderer* renderer);
     virtual void InitElement();
     virtual void InitElement(const std::vector<Ref<SpriteRenderer>>& renderers);
-    int EnemyElementCount() const { return static_cast<int>(elementToPalette.size()); }
+    int EnemyElementCount() const { return static_cast<int>(elementToPalette().size()); }
     virtual void SetOutlineColor(Color color, std::optional<Color> secondColor = {});
     // At its place, in its own range of pitch.
     void PlayOwnAudio(std::string_view audioID) const;
@@ -221,9 +221,8 @@ public:
 
     std::string enemyTypeString;    // The class's name: the key of its loot, of its kill count and of its proxy.
     std::string enemyTemplateName;  // The key that it was spawned by.
-    OrderedMap<ElementType, int> elementToPalette{{ElementType::Neutral, 0}, {ElementType::Water, 4},
-                                                  {ElementType::Fire, 5},    {ElementType::Earth, 6},
-                                                  {ElementType::Air, 7},     {ElementType::Lightning, 8}};
+    // From Neutral and each element that foes come in to the palette row of their pixels, as the element table says.
+    static const OrderedMap<ElementType, int>& elementToPalette();
     int paletteIndex = 0;
     std::vector<std::string> hurtAudioIDs, deadAudioIDs;
     Ref<SceneObject> leftHandTrans, rightHandTrans;

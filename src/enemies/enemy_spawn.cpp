@@ -1,5 +1,6 @@
 #include <set>
 
+#include "core/element_table.h"
 #include "enemies/enemies.h"
 #include "engine/assets/content_check.h"
 #include "fx/cards/card.h"
@@ -99,8 +100,8 @@ const OrderedMap<std::string, std::vector<std::string>>& Enemy::enemyElementalVa
     static const auto variants = [] {
         OrderedMap<std::string, std::vector<std::string>> all;
         for (const std::string_view key : neutralEnemyIDs) {
-            for (const std::string_view family : {"Frost", "Earth", "Flame", "Wind", "Thunder"}) {
-                all[std::string(key)].push_back(Format("{}{}", family, key == "SkeletonMage" ? "Mage" : key));
+            for (const ElementRow* element : ElementTable::Families()) {
+                all[std::string(key)].push_back(Format("{}{}", element->family, key == "SkeletonMage" ? "Mage" : key));
             }
         }
         return all;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/element_table.h"
 #include "core/globals.h"
 #include "core/timers/timer_service.h"
 #include "core/util/collections.h"
@@ -18,13 +19,14 @@
 
 REGISTER_COMPONENT(GameController);
 
-std::vector<std::string> GameController::levelNameList(SceneNames::tiers.begin(), SceneNames::tiers.end());
+std::vector<std::string> GameController::levelNameList(SceneNames::Tiers().begin(), SceneNames::Tiers().end());
 
-const OrderedMap<std::string, std::string> GameController::bossLevelNameDict{{"Ice", "IceBossLevel"},
-                                                                             {"Earth", "EarthBossLevel"},
-                                                                             {"Fire", "FireBossLevel"},
-                                                                             {"Air", "AirBossLevel"},
-                                                                             {"Lightning", "LightningBossLevel"}};
+const OrderedMap<std::string, std::string> GameController::bossLevelNameDict = [] {
+    OrderedMap<std::string, std::string> bossLevels;
+    for (const ElementRow* element : ElementTable::Tiers())
+        bossLevels[std::string(element->tier)] = element->BossLevel();
+    return bossLevels;
+}();
 
 void GameController::FixedUpdate() {
     VodezUzavaduzu::Update(Time::Now());

@@ -56,7 +56,7 @@ void TramsportObject::RunGetGamePorgessChange(const std::string& json) {
     const Data record = ParseNetRecord(json);
     std::vector<std::string> order;
     for (const Data& tier : record["tierName"].Items()) order.push_back(tier.String());
-    if (!std::is_permutation(order.begin(), order.end(), SceneNames::tiers.begin(), SceneNames::tiers.end())) {
+    if (!std::is_permutation(order.begin(), order.end(), SceneNames::Tiers().begin(), SceneNames::Tiers().end())) {
         throw WireError("it is no order of the tiers");
     }
     GameController::levelNameList = std::move(order);

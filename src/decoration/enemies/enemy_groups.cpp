@@ -1,5 +1,6 @@
 // What the populator chooses from: the value of each kind, the groups, and their elemental variants.
 
+#include "core/element_table.h"
 #include "core/util/collections.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "enemies/enemy.h"
@@ -22,14 +23,24 @@ struct Family {
     EnemyName zoneEnemy;
 };
 
-constexpr Family families[] = {
-    {ElementType::Water, {FrostKnight, FrostMage, FrostRogue, FrostArcher, FrostLancer, FrostSummoner}, FrostZoneEnemy},
-    {ElementType::Earth, {EarthKnight, EarthMage, EarthRogue, EarthArcher, EarthLancer, EarthSummoner}, EarthZoneEnemy},
-    {ElementType::Fire, {FlameKnight, FlameMage, FlameRogue, FlameArcher, FlameLancer, FlameSummoner}, FlameZoneEnemy},
-    {ElementType::Air, {WindKnight, WindMage, WindRogue, WindArcher, WindLancer, WindSummoner}, WindZoneEnemy},
-    {ElementType::Lightning,
-     {ThunderKnight, ThunderMage, ThunderRogue, ThunderArcher, ThunderLancer, ThunderSummoner},
-     ThunderZoneEnemy}};
+// Each element's foes: its kin of each archetype and its zone enemy, all named by the element's family.
+const std::vector<Family>& Families() {
+    static const auto families = [] {
+        const auto kind = [](std::string_view family, std::string_view archetype) {
+            const std::string name = Format("{}{}", family, archetype);
+            if (const auto parsed = ParseEnum<EnemyName>(name)) return *parsed;
+            throw std::logic_error(Format("the element table names the enemy kind {}, which EnemyName lacks", name));
+        };
+        std::vector<Family> all;
+        for (const ElementRow* element : ElementTable::Families()) {
+            Family& family = all.emplace_back(Family{element->element, {}, kind(element->family, "ZoneEnemy")});
+            for (size_t i = 0; i < archetypes.size(); ++i)
+                family.variants[i] = kind(element->family, Replace(EnumName(archetypes[i]), "Skeleton", ""));
+        }
+        return all;
+    }();
+    return families;
+}
 
 // Open groups take adds.
 Group Open(int centerCount, Kinds members) { return {centerCount, std::move(members), true, false}; }
@@ -147,7 +158,7 @@ const OrderedMap<EnemyName, float>& EnemyDecorator::EnemyValuesDict() {
         rate(2.5f, {Lancer});
         rate(3, {Archer, SkeletonMage});
         rate(4, {Rogue, Summoner, GhoulLarge, Coffin, MovingStatue});
-        for (const Family& family : families) {
+        for (const Family& family : Families()) {
             rate(1, {family.zoneEnemy});
             rate(4, Kinds(family.variants.begin(), family.variants.end()));
         }
@@ -184,7 +195,7 @@ void EnemyDecorator::LoadElementalEnemies() {
     std::vector<Group>& adds = enemyAddsGroupDict[&EnemyAddsDecoration::Adds1x1()];
     eeDict.clear();
     Kinds zoneEnemies;
-    for (const auto& [element, variants, zoneEnemy] : families) {
+    for (const auto& [element, variants, zoneEnemy] : Families()) {
         zoneEnemies.push_back(zoneEnemy);
         if (element != Level::element) continue;
         for (size_t i = 0; i < archetypes.size(); ++i) {

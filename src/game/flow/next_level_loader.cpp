@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/element_type.h"
+#include "core/element_table.h"
 #include "core/pools/pool_manager.h"
 #include "engine/engine.h"
 #include "game/flow/party.h"
@@ -65,17 +65,17 @@ void NextLevelLoader::SetLevelInfo(std::string_view nextLevelName) {
         std::string_view scene, tileSet;
         ElementType element;
     };
-    constexpr Theme themes[] = {
-        {"Fire", "FireTileSet", ElementType::Fire},
-        {"Ice", "IceTileSet", ElementType::Water},
-        {"Air", "AirTileSet", ElementType::Air},
-        {"Lightning", "LightningTileSet", ElementType::Lightning},
-        {"Earth", "EarthTileSet", ElementType::Earth},
+    // The scenes that have a look of their own without being an element's tier.
+    constexpr Theme otherThemes[] = {
         {"Forest", "ForestTileSet", ElementType::Earth},
         {"PlayerRoom", "HomeTileSet", ElementType::Neutral},
     };
-    const auto found = std::ranges::find(themes, nextLevelName, &Theme::scene);
-    const Theme theme = found != std::end(themes) ? *found : Theme{"", "CastleBaseTileSet", ElementType::Neutral};
+    const ElementRow* tier = ElementTable::OfTier(nextLevelName);
+    const auto other = std::ranges::find(otherThemes, nextLevelName, &Theme::scene);
+    const ElementRow& neutral = ElementTable::Of(ElementType::Neutral);
+    const Theme theme = tier                             ? Theme{tier->tier, tier->tileSet, tier->element}
+                        : other != std::end(otherThemes) ? *other
+                                                         : Theme{"", neutral.tileSet, ElementType::Neutral};
     Level::tileSetName = theme.tileSet;
     Level::element = theme.element;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/element_table.h"
 #include "engine/engine.h"
 
 namespace {
@@ -36,7 +37,16 @@ bool SceneNames::IsKnown(std::string_view name) {
     constexpr std::string_view bossSuffix = "BossLevel";
     if (std::ranges::count(otherScenes, name) > 0) return true;
     if (name.ends_with(bossSuffix)) name.remove_suffix(bossSuffix.size());
-    return std::ranges::count(tiers, name) > 0;
+    return ElementTable::OfTier(name) != nullptr;
+}
+
+std::span<const std::string_view> SceneNames::Tiers() {
+    static const auto tiers = [] {
+        std::vector<std::string_view> scenes;
+        for (const ElementRow* element : ElementTable::Tiers()) scenes.push_back(element->tier);
+        return scenes;
+    }();
+    return tiers;
 }
 
 std::optional<std::string_view> SceneNames::SceneOfChange(std::string_view info) {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 // The scenes of the game.
 class SceneNames {
 public:
-    static constexpr std::array<std::string_view, 5> tiers{"Fire", "Ice", "Earth", "Air", "Lightning"};
+    // The element floors, in the run's order before it is shuffled.
+    static std::span<const std::string_view> Tiers();
 
     // Names from outside, such as the other device's, must pass this before they go anywhere.
     static bool IsKnown(std::string_view name);

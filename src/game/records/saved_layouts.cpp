@@ -130,7 +130,7 @@ void GameLevelData::Describe(RecordMembers& m) {
     if (!m.IsReading()) return;
 
     // The order's entries go to the scene loader.
-    if (levelNameList && !std::ranges::is_permutation(*levelNameList, SceneNames::tiers)) {
+    if (levelNameList && !std::ranges::is_permutation(*levelNameList, SceneNames::Tiers())) {
         throw NrbfError("the tier order is none of the game's");
     }
     for (int* counter : {&stageCount, &tierCount, &loopCount}) Mend(*counter, 0, GameData::maxStatValue, 0);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/assets/asset_lookup.h"
+#include "core/element_table.h"
 #include "engine/audio/audio_mixer.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
@@ -8,9 +9,9 @@
 // The sound manager's music.
 namespace {
 
-constexpr std::array<std::string_view, 13> tracks = {
-    "PlayerRoom", "TitleScreen", "Tutorial", "Hub",       "Fire",   "Air",     "Earth",
-    "Lightning",  "Ice",         "Boss",     "FinalBoss", "Ending", "Credits",
+// Beside those of the element tiers, which the element table names.
+constexpr std::array<std::string_view, 8> otherTracks = {
+    "PlayerRoom", "TitleScreen", "Tutorial", "Hub", "Boss", "FinalBoss", "Ending", "Credits",
 };
 
 struct Arrangement {
@@ -25,7 +26,9 @@ constexpr float fadeSeconds = 1.0f;
 
 bool IsTrack(std::string_view name) {
     const std::string_view base = name.substr(0, name.find('_'));
-    return std::ranges::count(tracks, base) > 0 &&
+    const bool tierTrack =
+        std::ranges::any_of(ElementTable::Tiers(), [&](const ElementRow* e) { return e->music == base; });
+    return (tierTrack || std::ranges::count(otherTracks, base) > 0) &&
            std::ranges::count(arrangements, name.substr(base.size()), &Arrangement::suffix) > 0;
 }
 
@@ -45,7 +48,8 @@ void SoundManager::InitBGMSettings() {
 
 // Boss rooms start their own music once the fight begins.
 void SoundManager::AutoPlayBGM(const std::string& scene) {
-    PlayBGM(Contains(scene, "Boss") ? "" : scene == "PvP" ? "Hub" : Scenes::Active());
+    const ElementRow* tier = ElementTable::OfTier(Scenes::Active());
+    PlayBGM(Contains(scene, "Boss") ? "" : scene == "PvP" ? "Hub" : tier ? tier->music : Scenes::Active());
 }
 
 void SoundManager::PlayBGM(std::string_view givenTrackName) {

@@ -1,5 +1,6 @@
 // Which room goes next, and where.
 
+#include "core/element_table.h"
 #include "core/util/collections.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
@@ -16,10 +17,6 @@ constexpr float priorityConnectionChance = 0.75f;
 // The banker does not come to players with more platinum.
 constexpr int bankerPlatinumLimit = 500;
 
-constexpr std::string_view everyTierPrefix = "_ge_";
-constexpr std::pair<std::string_view, std::string_view> tierPrefixDict[] = {
-    {"Ice", "_pr_"}, {"Earth", "_fr_"}, {"Fire", "_bl_"}, {"Air", "_sp_"}, {"Lightning", "_li_"}};
-
 bool SomeoneMayEnhanceOutfit() {
     return std::ranges::any_of(GameController::LivePlayers(), [](const Player* player) {
         const PlayerRunData* record = RunData::prdDict.Find(player->playerID);
@@ -34,12 +31,11 @@ std::string HeldNpcToken() { return Inventory::GetNpcTokenID(); }
 }  // namespace
 
 std::vector<LayoutGenerator::Stub> LayoutGenerator::ForThisTier(std::vector<Stub> stubs) {
-    for (const auto& tier : tierPrefixDict) {
-        if (tier.first != sceneName) continue;
-        std::erase_if(stubs, [&](const Stub& stub) {
-            return !Contains(stub->name, everyTierPrefix) && !Contains(stub->name, tier.second);
-        });
-    }
+    const ElementRow* tier = ElementTable::OfTier(sceneName);
+    if (!tier) return stubs;
+    std::erase_if(stubs, [&](const Stub& stub) {
+        return !Contains(stub->name, ElementTable::everyTierInfix) && !Contains(stub->name, tier->roomInfix);
+    });
     return stubs;
 }
 

@@ -1,6 +1,7 @@
 // Relics that change the world a run is played in rather than a number of their owner alone: the floors' pits and
 // barrels, which foes come in elements, what a bought heal restores, and the owner's knack over pits.
 
+#include "core/element_table.h"
 #include "core/motion/fall.h"
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decorator.h"
@@ -144,10 +145,9 @@ private:
         if (status || !Inventory::BothPlayersHaveItem(ID)) EnemyDecorator::useRandomElementalEnemies = status;
         if (!parentEntity || !parentEntity->health) return;
         Health& health = *parentEntity->health;
-        using enum ElementType;
         for (Health::ElementStats* stats : {&health.elemModDict, &health.statusResDict}) {
-            for (const ElementType element : {Fire, Air, Earth, Lightning, Water}) {
-                if (SyncedNumVarStat* stat = stats->Find(element)) stat->Modify(resistMod, status);
+            for (const ElementRow* element : ElementTable::Families()) {
+                if (SyncedNumVarStat* stat = stats->Find(element->element)) stat->Modify(resistMod, status);
             }
         }
     }
@@ -199,8 +199,8 @@ std::vector<std::string> WithElements(std::initializer_list<std::string_view> fa
     std::vector<std::string> names;
     for (std::string_view family : families) {
         names.emplace_back(family);
-        for (std::string_view element : {"Earth", "Flame", "Frost", "Wind", "Thunder"})
-            names.push_back(std::string(element) + std::string(family));
+        for (const ElementRow* element : ElementTable::Families())
+            names.push_back(std::string(element->family) + std::string(family));
     }
     return names;
 }

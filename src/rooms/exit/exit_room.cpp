@@ -1,6 +1,7 @@
 #include "rooms/exit/exit_room.h"
 
 #include "core/core.h"
+#include "core/element_table.h"
 #include "enemies/enemy.h"
 #include "engine/physics/physics.h"
 #include "fx/fx.h"
@@ -43,15 +44,11 @@ constexpr int miniBossGroupCount = std::ssize(miniBossGroupList);
 
 // From each archetype to its version on this floor; empty off the element floors.
 OrderedMap<std::string, std::string> ElementVersions() {
-    using enum ElementType;
-    constexpr std::pair<ElementType, std::string_view> prefixes[] = {
-        {Fire, "Flame"}, {Water, "Frost"}, {Air, "Wind"}, {Lightning, "Thunder"}, {Earth, "Earth"}};
+    const std::string_view family = ElementTable::Of(Level::element).family;
     OrderedMap<std::string, std::string> versions;
-    for (const auto& [element, prefix] : prefixes) {
-        if (element != Level::element) continue;
-        for (const char* kind : {"Knight", "SkeletonMage", "Rogue", "Archer", "Lancer", "Summoner"})
-            versions[kind] = Format("{}{}", prefix, Replace(kind, "Skeleton", ""));
-    }
+    if (family.empty()) return versions;
+    for (const char* kind : {"Knight", "SkeletonMage", "Rogue", "Archer", "Lancer", "Summoner"})
+        versions[kind] = Format("{}{}", family, Replace(kind, "Skeleton", ""));
     return versions;
 }
 

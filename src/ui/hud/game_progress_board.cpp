@@ -22,7 +22,7 @@ namespace {
 constexpr float fadeTime = 0.25f, restTime = 0.25f, moveTime = 1.5f;
 constexpr float leadOfFirstPiece = 0.33f;  // The first player's piece lands this much of the move earlier.
 
-bool IsTier(std::string_view name) { return std::ranges::count(SceneNames::tiers, name) > 0; }
+bool IsTier(std::string_view name) { return std::ranges::count(SceneNames::Tiers(), name) > 0; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void GameProgressBoard::Start() {
     startCircle = StopAt("StartCircle");
     finalBossCircle = StopAt("FinalBoss");
     startText = Object().Find("StartCircle/StartText");
-    for (const std::string_view tier : SceneNames::tiers) {
+    for (const std::string_view tier : SceneNames::Tiers()) {
         const std::string name(tier);
         bossCircles[name] = StopAt(name);
         levelMarkers[name] = {StopAt(name + "/Level0"), StopAt(name + "/Level1")};

@@ -16,8 +16,8 @@ bool NewSpellRecord::IsSkillType(SkillEquipType type) const {
 NewSpellHandler::NewSpellHandler() { Reset(); }
 
 void NewSpellHandler::Reset() {
-    using enum ElementType;
-    elementUnlockCount = {{Rered, 0}, {Earth, 0}, {Fire, 0}, {Air, 0}, {Water, 0}, {Lightning, 0}};
+    elementUnlockCount.clear();
+    for (const ElementType element : arcanaElements) elementUnlockCount[element] = 0;
     using enum SkillEquipType;
     skillTypeUnlockCount = {{Basic, 0}, {Dash, 0}, {Optional, 0}, {Signature, 0}};
     newSpells.clear();

@@ -23,9 +23,6 @@ REGISTER_COMPONENT(SpellBookArcana);
 
 namespace {
 
-constexpr ElementType bookElements[] = {ElementType::Fire,      ElementType::Air,   ElementType::Earth,
-                                        ElementType::Lightning, ElementType::Water, ElementType::Rered};
-
 void SetShown(const Ref<SceneObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -141,15 +138,15 @@ void SBElementPageUI::Awake() {
     transitionID = "ElementPageTransition";
     const Ref<SceneObject> elements = Find("Elements");
     selectionBGTrans = elements->Find("SelectionBG");
-    for (const ElementType element : bookElements) {
-        const Ref<SceneObject> row = elements->Find(SpellBookUI::ElementName(element));
+    for (const ElementType element : arcanaElements) {
+        const Ref<SceneObject> row = elements->Find(EnumName(element));
         Entry& entry = entries[element];
         entry.icon = row->Find("ElementIcon");
         entry.selectedIcon = row->Find("ElementSelIcon");
         entry.newMarker = row->Find<Image>("NewMarker");
         entry.text = row->Find<Text>("ElementText");
         entry.counter = row->Find<Text>("ElementCounter");
-        TextManager::AddUIRef(Format("spellBookUI-element{}", SpellBookUI::ElementName(element)), entry.text);
+        TextManager::AddUIRef(Format("spellBookUI-element{}", EnumName(element)), entry.text);
         TextManager::AddUIRef("", entry.counter);
     }
 }
@@ -238,8 +235,8 @@ void SBCardInfoPageUI::Awake() {
     eleTabsObj = Find("EleTabs");
     eleTabsSelObj = Find("EleSelTabs");
     arcanaTypesObj = Find("ArcanaTypes");
-    for (const ElementType element : bookElements) {
-        const std::string_view name = SpellBookUI::ElementName(element);
+    for (const ElementType element : arcanaElements) {
+        const std::string name = EnumName(element);
         eleTabDict[element] = eleTabsObj->Find(name);
         eleTabSelDict[element] = eleTabsSelObj->Find(name);
         eleNewTabDict[element] = eleTabsObj->Find<Image>(Format("EleNewTabMarkers/{}", name));

@@ -5,15 +5,8 @@
 #include "fx/sprites/elemental_variants.h"
 #include "player/skills/skill_state.h"
 
-namespace {
-
-constexpr ElementType bookElements[] = {ElementType::Fire,      ElementType::Air,   ElementType::Earth,
-                                        ElementType::Lightning, ElementType::Water, ElementType::Rered};
-
-}  // namespace
-
 ElementType SpellBookLists::ElementAt(int index) {
-    return bookElements[((index % elementCount) + elementCount) % elementCount];
+    return arcanaElements[((index % elementCount) + elementCount) % elementCount];
 }
 
 SkillEquipType SpellBookLists::KindOf(const Player::SkillState& skill) {
@@ -53,7 +46,7 @@ void SpellBookLists::LoadEleSkillDict(const Player& player) {
     eleOverdriveDict.clear();
     eleSpellDict.clear();
     infoEleSkillTupleList.clear();
-    for (const ElementType element : bookElements) {
+    for (const ElementType element : arcanaElements) {
         infoEleSkillTupleList.emplace_back(element, SkillList{});
         eleOverdriveDict[element];
         eleSpellDict[element];

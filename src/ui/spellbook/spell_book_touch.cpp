@@ -63,7 +63,7 @@ void CardInfoPageUITouch::Awake() {
     scrollPageTool = Object().GetInChildren<ScrollPageTool>(Inactive::Include);
     for (int index = 0; index < SpellBookLists::elementCount; ++index) {
         const ElementType element = SpellBookLists::ElementAt(index);
-        const std::string_view name = SpellBookUI::ElementName(element);
+        const std::string name = EnumName(element);
         eleTabDict[element] = eleTabsObj->Find(name);
         eleTabSelDict[element] = eleTabsSelObj->Find(name);
         eleNewTabDict[element] = Find<Image>(Format("NewElementMarkers/{}", name));
@@ -204,8 +204,7 @@ void SpellBookTouchUI::Awake() {
             TextManager::AddUIRef(kindKeys[kind], kindTabs[kind]->Find<Text>(label));
     }
     for (int index = 0; index < elementCount; ++index) {
-        elementTabs[index] =
-            Find<Button>(Format("CardInfoPage/ElementTabs/{}", SpellBookUI::ElementName(ElementAt(index))));
+        elementTabs[index] = Find<Button>(Format("CardInfoPage/ElementTabs/{}", EnumName(ElementAt(index))));
         elementTabs[index]->onClick.Add(this, [this, index] { ChooseElement(index); });
     }
     btnClose = Find<Button>("BtnClose");

@@ -23,8 +23,6 @@ REGISTER_COMPONENT(SpellBookUI);
 
 namespace {
 
-constexpr ElementType bookElements[] = {ElementType::Fire,      ElementType::Air,   ElementType::Earth,
-                                        ElementType::Lightning, ElementType::Water, ElementType::Rered};
 constexpr int gridRows = 3, gridColumns = 4, cardsPerPage = gridRows * gridColumns;
 
 int PagesFor(size_t count) { return static_cast<int>((count + cardsPerPage - 1) / cardsPerPage); }
@@ -34,17 +32,6 @@ int PagesFor(size_t count) { return static_cast<int>((count + cardsPerPage - 1) 
 const Template* SpellBookUI::Template() {
     static const ::Template* const book = DororEruzer::Get("UI/SpellBookUI");
     return book;
-}
-
-std::string_view SpellBookUI::ElementName(ElementType element) {
-    switch (element) {
-        case ElementType::Fire: return "Fire";
-        case ElementType::Air: return "Air";
-        case ElementType::Earth: return "Earth";
-        case ElementType::Lightning: return "Lightning";
-        case ElementType::Water: return "Water";
-        default: return "Rered";
-    }
 }
 
 int SpellBookUI::MaxSpellPageCount() const { return PagesFor(ElementList(false, currentElement).size()); }
@@ -67,9 +54,9 @@ void SpellBookUI::FindReferences() {
     inkElements = Find("InkElements");
     pageGuides = Find("PageGuides");
     overdrivePage = Find("OverdrivePage");
-    for (const ElementType element : bookElements) {
-        if (element != ElementType::Rered) elePageDict[element] = elementOverlay->Find(ElementName(element));
-        eleInkIconDict[element] = inkElements->Find(ElementName(element));
+    for (const ElementType element : arcanaElements) {
+        if (element != ElementType::Rered) elePageDict[element] = elementOverlay->Find(EnumName(element));
+        eleInkIconDict[element] = inkElements->Find(EnumName(element));
     }
     arcanaObj = Find("Arcana");
     arcanaAnim = arcanaObj->Get<Animator>();

@@ -40,7 +40,6 @@ public:
     // 6 buff, 7 summon, in that order.
     static void SetSkillFlagList(const Player::SkillState& skill, std::vector<int>& list);
     static const Sprite* SkillFlagSprite(int flag);
-    static std::string_view ElementName(ElementType element);
 
     void Awake() override;
     void Start() override;

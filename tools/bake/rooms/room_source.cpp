@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/element_table.h"
 #include "level/room/room.h"
 
 namespace bake {
@@ -118,8 +119,8 @@ RoomSource::RoomSource(std::string givenName, Node givenEntry)
       type(EnumAt(entry["type"], RoomType::Standard)),
       scale(entry["scale"].Int(1)),
       map(ReadMap(entry)) {
-    entry.AllowKeys({"like", "type", "element", "scale", "map", "flip", "turn", "marks", "enemies", "interactables",
-                     "root", "randomEnemies", "randomInteractables", "standalone", "tileSet"});
+    entry.AllowKeys({"like", "type", "scale", "map", "flip", "turn", "marks", "enemies", "interactables", "root",
+                     "randomEnemies", "randomInteractables", "standalone", "tileSet"});
     if (scale < 1) entry["scale"].Fail("the scale is at least 1");
     ReadTiles();
     if (!IsStandalone()) CheckFitsFloors();
@@ -172,9 +173,8 @@ void RoomSource::CheckFitsFloors() const {
     const bool isAskedFor = type == Exit || type == ItemStore || type == SkillStore || type == Misc || type == Party;
     if (sides == MapDirections::None) entry["map"].Fail("the room has no doorway");
     if (isAskedFor && sides != MapDirections::Everything) entry["map"].Fail("this type needs a doorway on every side");
-    const auto isInName = [&](const char* area) { return Contains(name, area); };
-    const std::array areas = {"_ge_", "_bl_", "_pr_", "_fr_", "_sp_", "_li_"};
-    if (!isAskedFor && type != Start && type != Hallway && std::ranges::none_of(areas, isInName))
+    const bool forEveryTier = Contains(name, ElementTable::everyTierInfix);
+    if (!isAskedFor && type != Start && type != Hallway && !forEveryTier && !ElementTable::OfRoom(name))
         entry.Fail("the name needs '_ge_' or a tier's code, or no floor will use the room");
 }
 
@@ -203,7 +203,9 @@ RoomStub RoomSource::Stub() const {
     stub.name = name;
     stub.width = tiles.ColCount();
     stub.height = tiles.RowCount();
-    stub.element = EnumAt(entry["element"], ElementType::Neutral);
+    // A room's element is that of the tier whose code its name carries.
+    const ElementRow* tier = ElementTable::OfRoom(name);
+    stub.element = tier ? tier->element : ElementType::Neutral;
     stub.optionalConnections = connections.optionalConnections;
     stub.requiredConnections = connections.requiredConnections;
     return stub;
