@@ -1,0 +1,50 @@
+cmake_minimum_required(VERSION 3.25)
+# The engine knows nothing of the game, and the foundation (src/core) knows only the engine: neither includes a
+# header of a game area, that is of any other folder under src/. Run as a test:
+#   cmake -DSOURCE=<the src folder> -DKNOWN=<still_above.txt> -P check_layers.cmake
+# KNOWN lists, one "file header" a line, the includes that are still to be taken out. A new one fails the test, and so
+# does a listed one that is gone, so that the list only shrinks.
+get_filename_component(SOURCE ${SOURCE} ABSOLUTE)
+get_filename_component(KNOWN ${KNOWN} ABSOLUTE)
+file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE} ${SOURCE}/*)
+set(areas "")
+foreach(entry ${entries})
+    if(IS_DIRECTORY ${SOURCE}/${entry} AND NOT entry STREQUAL "core" AND NOT entry STREQUAL "engine")
+        list(APPEND areas ${entry})
+    endif()
+endforeach()
+list(JOIN areas "|" areaPattern)
+
+set(found "")
+file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/core/*.h ${SOURCE}/core/*.cpp ${SOURCE}/core/*.inc
+                                            ${SOURCE}/engine/*.h ${SOURCE}/engine/*.cpp ${SOURCE}/engine/*.inc)
+foreach(file ${files})
+    file(STRINGS ${SOURCE}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${areaPattern})/")
+    foreach(line ${includes})
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+        list(APPEND found "${file} ${header}")
+    endforeach()
+endforeach()
+
+set(known "")
+if(EXISTS ${KNOWN})
+    file(STRINGS ${KNOWN} known REGEX "^[^#]")
+endif()
+
+set(faults 0)
+foreach(pair ${found})
+    if(NOT pair IN_LIST known)
+        string(REPLACE " " " includes " said "${pair}")
+        message("src/${said}, a game area above it")
+        math(EXPR faults "${faults} + 1")
+    endif()
+endforeach()
+foreach(pair ${known})
+    if(NOT pair IN_LIST found)
+        message("${KNOWN}: \"${pair}\" is gone; take the line out")
+        math(EXPR faults "${faults} + 1")
+    endif()
+endforeach()
+if(faults GREATER 0)
+    message(FATAL_ERROR "The engine and the foundation must not include the game's areas")
+endif()
