@@ -6,11 +6,17 @@ NearestLanguage SystemLanguage() {
     using enum RavudUvez;
     // The longer tags come first.
     constexpr std::pair<std::string_view, NearestLanguage> byTag[] = {
-        {"zh-tw", {Chinese, LangType::ZH_TW}},   {"zh-hk", {Chinese, LangType::ZH_TW}},
-        {"zh-hant", {Chinese, LangType::ZH_TW}}, {"zh", {Chinese, LangType::ZH_CN}},
-        {"fr", {French, LangType::FR}},          {"de", {German, LangType::DE}},
-        {"ja", {Japanese, LangType::JP}},        {"ko", {Korean, LangType::KR}},
-        {"ru", {Russian, LangType::RU}},         {"es", {Spanish, LangType::ES}},
+        {"zh-tw", {ChineseTraditional, LangType::ZH_TW}},
+        {"zh-hk", {ChineseTraditional, LangType::ZH_TW}},
+        {"zh-mo", {ChineseTraditional, LangType::ZH_TW}},
+        {"zh-hant", {ChineseTraditional, LangType::ZH_TW}},
+        {"zh", {Chinese, LangType::ZH_CN}},
+        {"fr", {French, LangType::FR}},
+        {"de", {German, LangType::DE}},
+        {"ja", {Japanese, LangType::JP}},
+        {"ko", {Korean, LangType::KR}},
+        {"ru", {Russian, LangType::RU}},
+        {"es", {Spanish, LangType::ES}},
     };
     const std::string system = ToLower(Platform::SystemLanguage()) + "-";
     for (const auto& [tag, language] : byTag) {

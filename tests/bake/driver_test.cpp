@@ -55,6 +55,14 @@ TEST_F(Baking, NamesTheFileLineAndCauseOfAFault) {
         {{{"Data/Typo/a.rows", "A: {}"}}, "Data/Typo/a.rows: no table gathers"},
         {{{"Texts/a.texts", "key: {en: Well, well}"}}, "Texts/a.texts:1: unknown language 'well'"},
         {{{"Texts/a.texts", "key: A"}, {"Texts/b.texts", "key: B"}}, "Texts/b.texts:1: 'key' is already in Texts/a"},
+        {{{"Texts/a.texts", "dialogs:\n  Hi:\n    - {en: Go, zh: 走, ja: 行け}"}},
+         "Texts/a.texts:3: 'Hi' lacks zht ko es fr de ru"},
+        {{{"Texts/a.texts",
+           "key: {en: \"[InputSlot1] <u>Go</u>\", zh: \"[InputSlot1] <u>走</u>\", zht: \"[InputSlot1] <u>走</u>\", "
+           "ja: \"<u>行け</u>\", ko: \"[InputSlot1] <u>가</u>\", es: \"[InputSlot1] <u>Ve</u>\", fr: \"[InputSlot1] "
+           "<u>Va</u>\", "
+           "de: \"[InputSlot1] <u>Los</u>\", ru: \"[InputSlot1] <u>Иди</u>\"}"}},
+         "Texts/a.texts:1: 'key' has the tags </u> <u> in ja but </u> <u> [InputSlot1] in en"},
     };
     for (const auto& [files, error] : cases) {
         fs::remove_all(root / "assets");

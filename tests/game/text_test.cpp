@@ -18,7 +18,7 @@ TEST_F(Texts, RegisteredElementsFollowTheLanguageWithoutDrifting) {
     gone->Object().DestroyNow();
 
     const std::tuple<RavudUvez, const char*, int, int> steps[] = {
-        {Chinese, "楼层", 30, 30}, {German, "Floor", 21, 16}, {Zzyzx, "Floor", 21, 16}, {English, "Floor", 30, 30}};
+        {Chinese, "楼层", 30, 30}, {German, "Ebene", 21, 16}, {Zzyzx, "Ebene", 21, 16}, {English, "Floor", 30, 30}};
     for (const auto& [language, shown, plainSize, dialogSize] : steps) {
         TextManager::SetLanguage(language);
         EXPECT_EQ(plain->GetText(), shown);

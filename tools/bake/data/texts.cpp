@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 
 #include "bake/data/color_names.h"
 #include "bake/kit/kind.h"
@@ -18,6 +19,63 @@ struct Language {
 
 constexpr Language languages[] = {{"en", "eng"}, {"zh", "chi"}, {"ja", "jpn"}, {"es", "spa"},        {"ko", "kor"},
                                   {"fr", "fra"}, {"de", "deu"}, {"ru", "rus"}, {"zht", "cht", "zh"}, {"dev", "dev"}};
+
+// What a player must find in every language, in the game's own words: English, both Chinese, Japanese, Korean,
+// Spanish, French, German and Russian. The developers' commentary ("dev") is optional.
+constexpr std::string_view shipped[] = {"en", "zh", "zht", "ja", "ko", "es", "fr", "de", "ru"};
+
+// The markup tags ("<color=#ffb238>", "</u>") and placeholders ("[InputSlot1]", "{0}") of a text, sorted: every
+// language must carry the same ones, or a key picture, a colour or a number goes missing in one of them.
+std::vector<std::string> TagsOf(const std::string& text) {
+    static const std::regex tag(R"(<[^<>]*>|\[[A-Za-z][A-Za-z0-9_]*\]|\{[0-9A-Za-z_]*\})");
+    std::vector<std::string> tags;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
+        tags.push_back(it->str());
+    }
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+    return joined.empty() ? "none" : joined;
+}
+
+// Fails on a text of `entry` that lacks a shipped language, or whose languages differ in their tags.
+void CheckLanguages(const Node& text, const std::string& entry) {
+    if (text.IsList()) {
+        for (const Node& item : text) CheckLanguages(item, entry);
+        return;
+    }
+    if (!text.IsMap()) return;
+    if (!text.Has("en")) {
+        for (const Node& field : text) CheckLanguages(field, entry);
+        return;
+    }
+    std::vector<std::string> lacking;
+    for (std::string_view code : shipped) {
+        if (!text.Has(code)) lacking.emplace_back(code);
+    }
+    // Texts that have only English and Chinese are still waiting for their translations.
+    if (!lacking.empty() && lacking.size() < std::size(shipped) - 2) {
+        text.Fail("'" + entry + "' lacks " + Joined(lacking));
+    }
+    const std::vector<std::string> english = TagsOf(text["en"].String());
+    for (const Node& own : text) {
+        const bool isLanguage =
+            own.Key() == "dev" || std::find(std::begin(shipped), std::end(shipped), own.Key()) != std::end(shipped);
+        if (!isLanguage || !own.IsScalar()) {
+            CheckLanguages(own, entry);
+            continue;
+        }
+        const std::vector<std::string> tags = TagsOf(own.String());
+        if (tags != english) {
+            own.Fail("'" + entry + "' has the tags " + Joined(tags) + " in " + own.Key() + " but " + Joined(english) +
+                     " in en");
+        }
+    }
+}
 
 // Picks one language's texts, and counts those that it lacks.
 class Translator {
@@ -149,6 +207,7 @@ public:
 
 private:
     void Add(const std::string& section, const Node& entry) {
+        CheckLanguages(entry, entry.Key());
         auto [known, isNew] = seen.try_emplace({section, entry.Key()}, &entry);
         if (!isNew) entry.Fail("'" + entry.Key() + "' is already in " + known->second->Where().file);
         lists[section].push_back(&entry);
