@@ -38,6 +38,8 @@ TEST_F(Baking, RemakesWhatADamagedCacheHeld) {
 }
 
 TEST_F(Baking, NamesTheFileLineAndCauseOfAFault) {
+    const std::string levelsTable =
+        "{list: l, id: id, perLevel: true, levelNames: levels, anyLength: [m], fields: {levels: text, n: int, m: int}}";
     const std::pair<Files, std::string> cases[] = {
         {{{"Templates/A.template", "tag: x\nbase: Gone"}}, "Templates/A.template:2: unknown base 'Gone'"},
         {{{"Templates/A.template", "base: A"}}, "Templates/A.template:1: the template is its own base"},
@@ -52,6 +54,13 @@ TEST_F(Baking, NamesTheFileLineAndCauseOfAFault) {
         {{{"Clips/A.clips", "clips:\n  Idle: {frames: Gone}"}}, "Clips/A.clips:2: unknown sprite 'Gone'"},
         {{{"Data/T.table", "{list: l, id: id, fields: {n: int}}"}, {"Data/T/a.rows", "A:\n  n: 1.5"}},
          "Data/T/a.rows:2: expected a whole number"},
+        {{{"Data/T.table", levelsTable}, {"Data/T/a.rows", "A: {n: [1, 2, 3], m: [1, 2, 3]}"}},
+         "Data/T/a.rows:1: 3 values: a row with several levels names them"},
+        {{{"Data/T.table", levelsTable},
+          {"Data/T/a.rows", "defaults: {m: [1, 2, 3]}\nA: {levels: [a, b], n: [1, 2, 3]}"}},
+         "Data/T/a.rows:2: 3 values, but the row names 2 levels"},
+        {{{"Data/T.table", levelsTable}, {"Data/T/a.rows", "A: {levels: [a, a]}"}},
+         "Data/T/a.rows:1: two levels are named 'a'"},
         {{{"Data/Typo/a.rows", "A: {}"}}, "Data/Typo/a.rows: no table gathers"},
         {{{"Texts/a.texts", "key: {en: Well, well}"}}, "Texts/a.texts:1: unknown language 'well'"},
         {{{"Texts/a.texts", "key: A"}, {"Texts/b.texts", "key: B"}}, "Texts/b.texts:1: 'key' is already in Texts/a"},

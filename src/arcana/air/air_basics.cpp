@@ -6,6 +6,7 @@
 class Player::WindSlashBasic : public MeleeAttackState {
 public:
     static constexpr std::string_view staticID = "WindSlashBasic", projSkillID = "WindSlashProjectile";
+    SKILL_LEVELS(Level, first, second, third);
 
     WindSlashBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
         isBasic = isMeleeSkill = true;
@@ -48,3 +49,4 @@ private:
 };
 
 REGISTER_ARCANA(WindSlashBasic);
+READS_SKILL_LEVELS(Player::WindSlashBasic::projSkillID, Player::WindSlashBasic::Level);

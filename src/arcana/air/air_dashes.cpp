@@ -5,6 +5,7 @@
 class Player::DashState : public BaseDashState {
 public:
     static constexpr std::string_view staticID = "Dash";
+    SKILL_LEVELS(Level, gust, slam);
 
     DashState(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
         isMeleeSkill = true;
@@ -21,14 +22,14 @@ public:
 private:
     void Gust() const {
         const auto channel = Place<AirChannel>(parent->AttackOrigin() - inputVector * 0.5f, AimRotation());
-        Arm(channel->attack, 1);
+        Arm(channel->attack, Level::gust);
         channel->useShockwaveEffect = true;
         channel->targetVector = inputVector;
     }
 
     void Slam() const {
         const auto slam = Place<WindSlam>(parent->AttackOrigin() + inputVector * 1.5f, AimRotation());
-        Arm(slam->attack, 2);
+        Arm(slam->attack, Level::slam);
         if (inputVector.x < 0) slam->Object().SetLocalScale(Globals::ScaleVecFlipX);
     }
 };

@@ -10,11 +10,14 @@ class Ward;
 // only names its template needs no class:
 //
 //     REGISTER_SUMMON(BaseWardState, "UseFireWard", "AreaEffects/FireWard");
-#define REGISTER_SUMMON(Family, id, templateId)                                                                \
-    [[maybe_unused]] static const bool JOIN_TOKENS(summonRegistered, __COUNTER__) =                            \
-        ArcanaRegistry::Add(id, [](std::string name, FSM* fsm, Player* player) {                               \
-            return std::make_unique<Player::Family>(std::move(name), fsm, player, Template::Find(templateId)); \
-        })
+#define REGISTER_SUMMON(Family, id, templateId)                                                       \
+    [[maybe_unused]] static const bool JOIN_TOKENS(summonRegistered, __COUNTER__) =                   \
+        ArcanaRegistry::Add(id,                                                                       \
+                            [](std::string name, FSM* fsm, Player* player) {                          \
+                                return std::make_unique<Player::Family>(std::move(name), fsm, player, \
+                                                                        Template::Find(templateId));  \
+                            }) &&                                                                     \
+        (SkillLevels::DeclareFor<Player::Family>(id), true)
 
 // Plants totems in a fan ahead of the caster.
 class Player::BaseWardState : public SkillState {
@@ -35,6 +38,8 @@ public:
 // Calls up fighters. Beyond `maxSummonStat` the oldest are dismissed.
 class Player::UseBaseMinion : public SkillState {
 public:
+    SKILL_LEVELS(Level, plain, empowered);
+
     UseBaseMinion(std::string id, FSM* fsm, Player* player, const Template* minion);
 
     std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
@@ -58,6 +63,8 @@ public:
 // Throws out small creatures that trail the caster in a chain. The cooldown starts when the last is gone.
 class Player::UseSeekers : public SkillState {
 public:
+    SKILL_LEVELS(Level, touch, burst, bounce);
+
     UseSeekers(std::string id, FSM* fsm, Player* player, const Template* seeker);
 
     std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }

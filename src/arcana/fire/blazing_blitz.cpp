@@ -7,6 +7,7 @@
 class Player::UseBlazingBlitz : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseBlazingBlitz";
+    SKILL_LEVELS(Level, blow, finisher, ultimateBlow, ultimateFinisher, ultimateRush);
 
     UseBlazingBlitz(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         hasSignatureVariant = isMovementSkill = isMeleeSkill = true;
@@ -30,7 +31,7 @@ public:
 
         currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), {}, {}, parent->attackOriginTrans);
         SetRadius(rushRadius);
-        Arm(currentAtk, isUltimate ? 5 : 1, isUltimate);
+        Arm(currentAtk, isUltimate ? Level::ultimateRush : Level::blow, isUltimate);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseBlazingBlitz::SetHitTarget);
         trail.Begin(parent->Position(), 15);
         SoundManager::PlayAudioWithDistance("FireWallStart", parent->Position());
@@ -142,7 +143,7 @@ private:
     void Finish() {
         SetTargetEntityImmunity(false);
         currentAtk->SetPosition(parent->AttackOrigin());
-        currentAtk->ChangeAttackInfoLevel(isUltimate ? 4 : 2);
+        currentAtk->ChangeAttackInfoLevel(isUltimate ? Level::ultimateFinisher : Level::finisher);
         const Vec2 ahead = inputVector * 0.75f, spot = parent->Position() + ahead;
         if (isUltimate) {
             CreateUltBurst(1.75f);

@@ -71,6 +71,7 @@ REGISTER_ARCANA(ShootFireArc);
 class Player::UseVacuumFlame : public ProjectileChargeAttackState {
 public:
     static constexpr std::string_view staticID = "UseVacuumFlame";
+    SKILL_LEVELS(Level, orb, vortex, lastBlast, ultimate);
 
     UseVacuumFlame(std::string id, FSM* fsm, Player* player) : ProjectileChargeAttackState(std::move(id), fsm, player) {
         hasSignatureVariant = true;
@@ -116,6 +117,7 @@ REGISTER_ARCANA(UseVacuumFlame);
 class Player::UseFlameBuster : public ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFlameBuster";
+    SKILL_LEVELS(Level, orb, bolt, fan);
 
     UseFlameBuster(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         useSmartCD = true;
@@ -165,7 +167,7 @@ private:
     }
 
     void ShootBuster(bool first) {
-        SetSkillLevel(first ? 1 : 2);
+        SetSkillLevel(first ? Level::orb : Level::bolt);
         const Vec2 origin = parent->AttackOrigin();
         const auto buster = Create<FlameBuster>(first ? origin + inputVector * 0.5f : origin);
         buster->isEmpowered = IsEmpowered();

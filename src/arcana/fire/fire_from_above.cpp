@@ -9,6 +9,7 @@
 class Player::SummonMeteorStrikeState : public SkillState {
 public:
     static constexpr std::string_view staticID = "SummonMeteorStrike";
+    SKILL_LEVELS(Level, plain, empowered, rain);
 
     SummonMeteorStrikeState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         hasSignatureVariant = true;
@@ -24,7 +25,8 @@ public:
         dropDirStr = left ? "DropRight" : right ? "DropLeft" : "Drop";
         rainDirStr = left ? "DropLeft" : right ? "DropRight" : "Drop";
         effectsPlayed = false;
-        mainInfo = AttackInfo::GetInfoFromData(parent, skillData, IsEmpowered() ? 2 : 1, isUltimate);
+        mainInfo =
+            AttackInfo::GetInfoFromData(parent, skillData, IsEmpowered() ? Level::empowered : Level::plain, isUltimate);
         rainInfo = AttackInfo::GetInfoFromData(parent, skillData, 3, isUltimate);
 
         const Vec2 dropPosition =
@@ -91,6 +93,7 @@ REGISTER_ARCANA(SummonMeteorStrikeState);
 class Player::UseFireBombard : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseFireBombard";
+    SKILL_LEVELS(Level, puff, pillars, pillarsEmpowered);
 
     UseFireBombard(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         SetAnimTimes(0.15f, 0.2f, 0.3f, 0.75f, 0.85f, 1);
@@ -150,7 +153,7 @@ private:
         ball->throwHeight = 0.5f * range;
         ball->baseFlightTime = 0.0625f * range;
         ball->targetPosition = start + inputVector * range + landOffset;
-        ball->Initialize(parent->skillCategory, skillID, IsEmpowered() ? 3 : 2,
+        ball->Initialize(parent->skillCategory, skillID, IsEmpowered() ? Level::pillarsEmpowered : Level::pillars,
                          Globals::GetRotationVector({inputVector.x, std::abs(inputVector.y) + 1}));
         ball->atkRadius = 1.75f;
         ball->atkDuration = 0.25f;

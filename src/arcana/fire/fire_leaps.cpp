@@ -11,6 +11,7 @@
 class Player::UseRisingDragon : public BaseJumpState {
 public:
     static constexpr std::string_view staticID = "UseRisingDragon";
+    SKILL_LEVELS(Level, spin, slam, slamEmpowered, slamUltimate);
 
     UseRisingDragon(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
         hasSignatureVariant = isMeleeSkill = applyStopElementStatus = true;
@@ -138,6 +139,7 @@ REGISTER_ARCANA(UseRisingDragon);
 class Player::UseFlameLeap : public BaseJumpState {
 public:
     static constexpr std::string_view staticID = "UseFlameLeap";
+    SKILL_LEVELS(Level, lines, landing, pillar);
 
     UseFlameLeap(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
         isMeleeSkill = applyStopElementStatus = true;
@@ -191,7 +193,7 @@ private:
         const Vec2 spot = parent->Position();
         PlayAnim(parent->GSlamAnimStr(), animExecTime);
         const auto blast = Place<FlameLeap>(spot);
-        Arm(blast->attack, 2, isUltimate);
+        Arm(blast->attack, Level::landing, isUltimate);
         blast->atkVector = inputVector;
         if (IsEmpowered()) CreateFlamePillar(spot);
         SoundManager::PlayWithDistAndSPR("GroundSlam", spot);
@@ -200,7 +202,7 @@ private:
 
     void CreateFlamePillar(Vec2 position) const {
         const auto pillar = Place<FirePillar>(position);
-        Arm(pillar->attack, 3);
+        Arm(pillar->attack, Level::pillar);
         pillar->useCastingCircle = false;
         pillar->attackRadius = 2.75f;
         pillar->delay = 0.03125f;
@@ -217,6 +219,7 @@ REGISTER_ARCANA(UseFlameLeap);
 class Player::UseFlamePunch : public BaseJumpState {
 public:
     static constexpr std::string_view staticID = "UseFlamePunch";
+    SKILL_LEVELS(Level, firstTwo, last, lastEmpowered);
 
     UseFlamePunch(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
         isMeleeSkill = useSmartCD = true;
@@ -262,7 +265,7 @@ public:
         hitStopwatchID = VodezUzavaduzu::Begin(hitDelay);
         const bool isLast = ++hitCounter == maxHitCount;
         if (hitCounter > 1) PlayAnim(isLast ? parent->KickAnimStr() : parent->ForehandAnimStr(), 0.25f);
-        CreateFlamePunch(!isLast ? 1 : IsEmpowered() ? 3 : 2);
+        CreateFlamePunch(!isLast ? Level::firstTwo : IsEmpowered() ? Level::lastEmpowered : Level::last);
         CameraController::ShakeCamera(0.25f);
         if (!isLast) return;
         SkillState::ExecuteSkill();

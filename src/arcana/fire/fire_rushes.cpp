@@ -10,6 +10,7 @@
 class Player::UseBlazingCombo : public ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseBlazingCombo";
+    SKILL_LEVELS(Level, ball, burst, lastBurst);
 
     UseBlazingCombo(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         isMovementSkill = true;
@@ -77,7 +78,7 @@ private:
         currentBC = Create<BlazingComboProjectile>(HoldPosition(), inputVector);
         currentBC->targetVector = inputVector;
         currentBC->grabTargets = primary;
-        Arm(currentBC->attackBox, primary ? 2 : 1);
+        Arm(currentBC->attackBox, primary ? Level::burst : Level::ball);
         if (!primary) return currentBC->trail->Stop();
         currentBC->attackBox->entityCollisionEventHandlers.Add(this, &UseBlazingCombo::OnTargetHit);
     }
@@ -85,9 +86,9 @@ private:
     void ThrowCombo(bool final) {
         const auto ball = std::exchange(currentBC, nullptr);
         if (!ball) return;
-        Arm(ball->attackBox, 1);
+        Arm(ball->attackBox, Level::ball);
         ball->attackBox->entityCollisionEventHandlers.Remove(this, &UseBlazingCombo::OnTargetHit);
-        ball->SetBurstInfo(parent->skillCategory, skillID, final ? 3 : 2);
+        ball->SetBurstInfo(parent->skillCategory, skillID, final ? Level::lastBurst : Level::burst);
         ball->SetPosition(parent->AttackOrigin());
         ball->goThroughWalls = ball->grabTargets = false;
         ball->disableOnHit = true;
@@ -116,6 +117,7 @@ REGISTER_ARCANA(UseBlazingCombo);
 class Player::UseFlameWolf : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseFlameWolf";
+    SKILL_LEVELS(Level, pounce, firstBite, lastBite);
 
     UseFlameWolf(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         isMovementSkill = isMeleeSkill = true;
@@ -136,7 +138,7 @@ public:
 
         currentAtk = ChaosInst<Attack>(Attack::CircleTemplate());
         currentAtk->Object().SetLocalScale(Vec2::One * 1.5f);
-        Arm(currentAtk, 1);
+        Arm(currentAtk, Level::pounce);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseFlameWolf::OnTargetHit);
         trail.Begin(parent->Position(), 12);
         SoundManager::PlayWithDistAndSPR("FireWallStart", parent->Position());
@@ -184,7 +186,7 @@ private:
 
     void CreateAttackBurst(Vec2 position, bool firstOfTwo) const {
         const auto blast = Place<FireBlast>(position - inputVector * 0.5f, AimRotation());
-        Arm(blast->attack, firstOfTwo ? 2 : 3);
+        Arm(blast->attack, firstOfTwo ? Level::firstBite : Level::lastBite);
         blast->anim->SetSpeed(2);
         blast->skipParticleEmission = true;
 
@@ -216,6 +218,7 @@ REGISTER_ARCANA(UseFlameWolf);
 class Player::UseExplosiveCharge : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseExplosiveCharge";
+    SKILL_LEVELS(Level, slide, bomb, bombEmpowered);
 
     UseExplosiveCharge(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         isMovementSkill = isMeleeSkill = allowSelfTransition = true;
@@ -252,7 +255,7 @@ private:
     void CreateAttack() {
         currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), {}, {}, parent->attackOriginTrans);
         currentAtk->Get<CircleCollider>()->SetRadius(0.75f);
-        Arm(currentAtk, 1);
+        Arm(currentAtk, Level::slide);
         currentAtk->entityCollisionEventHandlers.Add(this, &UseExplosiveCharge::OnTargetHit);
 
         const Vec2 origin = parent->AttackOrigin();

@@ -10,6 +10,7 @@
 class Player::ShootFireball : public ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "ShootFireball";
+    SKILL_LEVELS(Level, plain, ultimateFirst, ultimateLast);
 
     ShootFireball(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         hasSignatureVariant = true;
@@ -60,7 +61,7 @@ private:
     static constexpr float ultInterval = 0.2f;
 
     void CreateFireball(Vec2 position) {
-        currentLevel = !isUltimate ? 1 : ultCounter == ultCount ? 3 : 2;
+        currentLevel = !isUltimate ? Level::plain : ultCounter == ultCount ? Level::ultimateLast : Level::ultimateFirst;
         currentFB = Create<Fireball>(position, inputVector);
         currentFB->SetArmed(false);
         currentFB->isEmpowered = IsEmpowered();
@@ -87,6 +88,7 @@ REGISTER_ARCANA(ShootFireball);
 class Player::UseFlakField : public ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFlakField";
+    SKILL_LEVELS(Level, shell, lastBlast, lastBlastEmpowered);
 
     UseFlakField(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         SetAnimTimes(0.2f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
@@ -116,6 +118,7 @@ REGISTER_ARCANA(UseFlakField);
 class Player::UseFlameSlash : public ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFlameSlash";
+    SKILL_LEVELS(Level, plain, ultimate);
 
     UseFlameSlash(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         hasSignatureVariant = true;
@@ -126,7 +129,7 @@ public:
     std::string OnEnterAnimStr() override { return IsEmpowered() ? parent->PBAoEAnimStr() : parent->NextHandAnimStr(); }
 
     void OnEnter() override {
-        SetSkillLevel(isUltimate ? 2 : 1);
+        SetSkillLevel(isUltimate ? Level::ultimate : Level::plain);
         if (isUltimate) cooldownRef->chargeCount = 0;
         ultStarted = false;
         SkillState::OnEnter();
@@ -186,6 +189,7 @@ REGISTER_ARCANA(UseFlameSlash);
 class Player::UseFlameReturner : public ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFlameReturner";
+    SKILL_LEVELS(Level, out, back);
 
     UseFlameReturner(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         hasSignatureVariant = true;

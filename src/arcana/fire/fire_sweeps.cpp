@@ -9,6 +9,7 @@
 class Player::UseFireBeam : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseFireBeam";
+    SKILL_LEVELS(Level, plain, empowered, ultimateSweep, ultimateLastPair);
 
     UseFireBeam(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         hasSignatureVariant = true;
@@ -129,6 +130,7 @@ REGISTER_ARCANA(UseFireBeam);
 class Player::UseFireBlastState : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseFireBlast";
+    SKILL_LEVELS(Level, plain, empowered, ultimate);
 
     UseFireBlastState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         hasSignatureVariant = isMeleeSkill = useSmartCD = true;
@@ -141,7 +143,7 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         currentFB = Place<FireBlast>(parent->AttackOrigin(), AimRotation());
-        Arm(currentFB->attack, ByCast(1, 2, 3), isUltimate);
+        Arm(currentFB->attack, ByCast(Level::plain, Level::empowered, Level::ultimate), isUltimate);
         CameraController::ShakeCamera(0.25f);
         if (!isUltimate) {
             currentFB->Blast();
@@ -198,6 +200,7 @@ REGISTER_ARCANA(UseFireBlastState);
 class Player::UseFlameSwirl : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseFlameSwirl";
+    SKILL_LEVELS(Level, plain, empowered, ultimate);
 
     UseFlameSwirl(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         hasSignatureVariant = isMovementSkill = isMeleeSkill = applyStopElementStatus = true;
@@ -211,7 +214,7 @@ public:
         swirlStopwatchID = BeginTicks(isUltimate ? 1 : 2, swirlTime);
         swirlCompleted = false;
         counter = 0;
-        SetSkillLevel(ByCast(1, 2, 3));
+        SetSkillLevel(ByCast(Level::plain, Level::empowered, Level::ultimate));
     }
 
     void Update() override {

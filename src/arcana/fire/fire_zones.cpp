@@ -53,6 +53,7 @@ REGISTER_ARCANA(SummonFireWall);
 class Player::UseFlameTrap : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseFlameTrap";
+    SKILL_LEVELS(Level, flames, burst);
 
     UseFlameTrap(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         SetAnimTimes(0.2f, 0.2f, 0.3f, 0.4f, 0.5f, 1);
@@ -90,6 +91,7 @@ REGISTER_ARCANA(UseFlameTrap);
 class Player::UseCircleBurner : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseCircleBurner";
+    SKILL_LEVELS(Level, plain, empowered, lastBlast);
 
     UseCircleBurner(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         applyStopElementStatus = useSmartCD = true;
@@ -102,7 +104,7 @@ public:
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
         const auto ring = Place<CircleBurner>(parent->Position());
-        Arm(ring->attack, IsEmpowered() ? 2 : 1);
+        Arm(ring->attack, IsEmpowered() ? Level::empowered : Level::plain);
         ring->isEmpowered = IsEmpowered();
         CameraController::ShakeCamera(0.5f);
         StartCooldownTimer();
@@ -115,6 +117,7 @@ REGISTER_ARCANA(UseCircleBurner);
 class Player::UseCombustionWave : public SkillState {
 public:
     static constexpr std::string_view staticID = "UseCombustionWave";
+    SKILL_LEVELS(Level, line, end, pillar);
 
     UseCombustionWave(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         SetAnimTimes(0.15f, 0.2f, 0.3f, 0.6f, 0.8f, 1);

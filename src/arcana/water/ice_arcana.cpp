@@ -10,6 +10,7 @@
 class Player::UseFrostFan : public ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFrostFan";
+    SKILL_LEVELS(Level, plain, empowered, ultimate);
 
     UseFrostFan(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         hasSignatureVariant = true;
@@ -26,7 +27,7 @@ public:
             targetVecList[i] = Globals::GetRotatedCircleVector(24, projectileCount / 2 - i, inputVector);
         shotStarted = shotFinished = ultFinalShot = false;
         ultCounter = isUltimate ? 2 : 0;
-        SetSkillLevel(ByCast(1, 2, 3));
+        SetSkillLevel(ByCast(Level::plain, Level::empowered, Level::ultimate));
         Surge(-inputVector, moveSpeed);
     }
 
@@ -108,6 +109,7 @@ REGISTER_ARCANA(UseFrostFan);
 class Player::SummonIceWaveState : public SkillState {
 public:
     static constexpr std::string_view staticID = "SummonIceWave";
+    SKILL_LEVELS(Level, plain, ultimate);
 
     SummonIceWaveState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
         hasSignatureVariant = true;
@@ -121,7 +123,7 @@ public:
         constexpr float allCharges = 10;
         SkillState::OnEnter();
         if (isUltimate) StartCooldownTimer(allCharges);
-        SetSkillLevel(isUltimate ? 2 : 1);
+        SetSkillLevel(isUltimate ? Level::ultimate : Level::plain);
     }
 
     void ExecuteSkill() override {
@@ -173,6 +175,7 @@ REGISTER_ARCANA(SummonIceWaveState);
 class Player::SummonIceSeekersState : public UseSeekers {
 public:
     static constexpr std::string_view staticID = "SummonIceSeekers";
+    SKILL_LEVELS(Level, touch, burst, bounce);
 
     SummonIceSeekersState(std::string id, FSM* fsm, Player* player)
         : UseSeekers(std::move(id), fsm, player, IceSeeker::Template()) {}

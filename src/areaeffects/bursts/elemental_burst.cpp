@@ -1,9 +1,21 @@
 #include "areaeffects/bursts/elemental_burst.h"
 
 #include "core/core.h"
+#include "core/skills/skill_levels.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "fx/fx.h"
+
+// The plain bursts strike at the level of whatever sets them off.
+namespace {
+SKILL_LEVELS(BurstLevel, level1, level2, level3, level4, level5);
+READS_SKILL_LEVELS(FlameBurst::standardSkillID, BurstLevel);
+READS_SKILL_LEVELS(FlameBurst::burnSkillID, BurstLevel);
+READS_SKILL_LEVELS(EarthBurst::standardSkillID, BurstLevel);
+READS_SKILL_LEVELS(EarthBurst::floorSkillID, BurstLevel);
+READS_SKILL_LEVELS(IceBurst::standardSkillID, BurstLevel);
+READS_SKILL_LEVELS(IceBurst::floorSkillID, BurstLevel);
+}  // namespace
 
 // -- ElementalBurst
 

@@ -3,9 +3,20 @@
 #include "attacks/thrown/thrown_item.h"
 #include "bosses/boss_states.h"
 #include "bosses/fire/fire_boss_skills.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
 #include "game/run/achievement_manager.h"
 #include "game/text/text_manager.h"
+
+// The levels of the skill rows that the boss's states read.
+namespace {
+SKILL_LEVELS(HeelDropLevel, drop, waveEnd);
+READS_SKILL_LEVELS("FireBossHeelDrop", HeelDropLevel);
+SKILL_LEVELS(FireComboLevel, firstKick, secondKick, lastKick);
+READS_SKILL_LEVELS("FireBossFireCombo", FireComboLevel);
+SKILL_LEVELS(VacuumExplosionLevel, pull, blast);
+READS_SKILL_LEVELS("FireBossVacuumExplosion", VacuumExplosionLevel);
+}  // namespace
 
 REGISTER_COMPONENT(FireBoss);
 

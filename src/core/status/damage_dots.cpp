@@ -1,10 +1,22 @@
 #include "core/status/damage_dots.h"
 
 #include "core/core.h"
+#include "core/skills/skill_levels.h"
+#include "core/status/timed_dots.h"
 #include "fx/elements/water_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/status_visuals.h"
 #include "game/sound/sound_manager.h"
+
+// A status effect's row has a level for each of its strengths.
+namespace {
+SKILL_LEVELS(StatusLevel, level1, level2, level3, level4, level5);
+READS_SKILL_LEVELS(BurnDoTEffect::burnStatusStr, StatusLevel);
+READS_SKILL_LEVELS(PoisonDotEffect::poisonStatusStr, StatusLevel);
+READS_SKILL_LEVELS(ShockDotEffect::shockStatusStr, StatusLevel);
+READS_SKILL_LEVELS(ChaosDotEffect::chaosStatusStr, StatusLevel);
+READS_SKILL_LEVELS(RootDotEffect::dotStr, StatusLevel);
+}  // namespace
 
 BurnDoTEffect::BurnDoTEffect(std::string_view newCat, int newLvl, Entity* newEnt, Entity* atkEnt)
     : DoTEffect(newCat, burnStatusStr, newLvl, newEnt, atkEnt) {

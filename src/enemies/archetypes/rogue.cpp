@@ -1,6 +1,13 @@
 #include "enemies/archetypes/rogue.h"
 
+#include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
+
+// The levels of the skill rows that this file reads.
+namespace {
+SKILL_LEVELS(NeutralRogueAttackLevel, stab, pairFirst);
+READS_SKILL_LEVELS("NeutralRogueAttack", NeutralRogueAttackLevel);
+}  // namespace
 
 REGISTER_ENEMY(Rogue);
 

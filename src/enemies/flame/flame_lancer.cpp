@@ -1,8 +1,15 @@
 #include "areaeffects/fire/fire_zone.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/thrown/thrown_fire.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/archetypes/lancer.h"
 #include "enemies/flame/flame_tools.h"
+
+// The levels of the skill rows that this file reads.
+namespace {
+SKILL_LEVELS(FireSpinLevel, zone, burst);
+READS_SKILL_LEVELS("FlameLancerFireSpin", FireSpinLevel);
+}  // namespace
 
 // Lobs fireballs from its lance, lands in a whirl of fire, and cuts a burning crescent.
 class FlameLancer : public Lancer {

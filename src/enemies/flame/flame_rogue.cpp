@@ -1,8 +1,15 @@
 #include "areaeffects/fire/fire_blast.h"
 #include "areaeffects/waves/fire_waves.h"
 #include "attacks/projectiles/fire/fire_shots.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/archetypes/rogue.h"
 #include "enemies/flame/flame_tools.h"
+
+// The levels of the skill rows that this file reads.
+namespace {
+SKILL_LEVELS(FlameRushLevel, rush, trail);
+READS_SKILL_LEVELS("FlameRogueFlameRush", FlameRushLevel);
+}  // namespace
 
 // Never hides: it throws a homing star, rushes in on a trail of fire, and breathes flame.
 class FlameRogue : public Rogue {

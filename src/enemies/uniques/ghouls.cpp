@@ -1,4 +1,11 @@
+#include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
+
+// The levels of the skill rows that this file reads.
+namespace {
+SKILL_LEVELS(LargeGhoulAttackLevel, first, second, last);
+READS_SKILL_LEVELS("NeutralGhoulLargeAttack", LargeGhoulAttackLevel);
+}  // namespace
 
 // A quick, frail chaser that claws, and trails fumes behind it.
 class Ghoul : public Enemy {

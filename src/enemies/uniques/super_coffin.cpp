@@ -1,9 +1,16 @@
 #include "areaeffects/earth/earth_explosion.h"
 #include "attacks/thrown/thrown_coffin_block.h"
 #include "bosses/mini_boss.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
 #include "fx/elements/earth_effects.h"
 #include "game/text/text_manager.h"
+
+// The levels of the skill rows that this file reads.
+namespace {
+SKILL_LEVELS(CoffinAttackLevel, thrown, dropped);
+READS_SKILL_LEVELS("SuperCoffinAttack", CoffinAttackLevel);
+}  // namespace
 
 // The elite coffin: a husk bent under a casket, who breaks blocks from it. It hurls them, scoops three that bounce
 // along the floor, and leaps out of sight to drop one and slam down after it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/skills/cooldown.h"
+#include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
 #include "player/player.h"
 
@@ -211,5 +212,7 @@ public:
 };
 
 // Write it beside the definition of a class nested in Player.
-#define REGISTER_ARCANA(Class) \
-    [[maybe_unused]] static const bool JOIN_TOKENS(arcanaRegistered, __COUNTER__) = ArcanaRegistry::Add<Player::Class>()
+#define REGISTER_ARCANA(Class)                                                      \
+    [[maybe_unused]] static const bool JOIN_TOKENS(arcanaRegistered, __COUNTER__) = \
+        ArcanaRegistry::Add<Player::Class>() &&                                     \
+        (SkillLevels::DeclareFor<Player::Class>(Player::Class::staticID), true)

@@ -1,6 +1,7 @@
 #include "relics/catalogue/random_disasters.h"
 
 #include <cmath>
+#include "core/skills/skill_levels.h"
 
 #include "areaeffects/earth/boulder_drop.h"
 #include "areaeffects/fire/meteor_strike.h"
@@ -20,6 +21,12 @@
 #include "net/player_sync.h"
 #include "relics/relic.h"
 #include "services/start/loading_screen.h"
+
+// The levels of the skill rows that this file reads.
+namespace {
+SKILL_LEVELS(BoulderLevel, heave, slam);
+READS_SKILL_LEVELS(RandomDisasters::boulderID, BoulderLevel);
+}  // namespace
 
 REGISTER_RELIC(RandomDisasters);
 

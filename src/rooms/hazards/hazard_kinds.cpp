@@ -6,6 +6,7 @@
 #include "areaeffects/waves/fire_waves.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "core/core.h"
+#include "core/skills/skill_levels.h"
 #include "engine/animation/animator.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/physics.h"
@@ -14,6 +15,17 @@
 #include "fx/fx.h"
 #include "game/sound/sound_manager.h"
 #include "services/start/loading_screen.h"
+
+// The levels of the skill rows that this file reads.
+namespace {
+SKILL_LEVELS(AlternatingLevel, plain, alternate);
+READS_SKILL_LEVELS("HazardIce", AlternatingLevel);
+READS_SKILL_LEVELS("HazardIceShard", AlternatingLevel);
+SKILL_LEVELS(BoulderDropLevel, rising, landing);
+READS_SKILL_LEVELS("HazardBoulderDrop", BoulderDropLevel);
+SKILL_LEVELS(WindVentLevel, gust, tornado);
+READS_SKILL_LEVELS("HazardAir", WindVentLevel);
+}  // namespace
 
 REGISTER_COMPONENT(HazardSpikeWall);
 REGISTER_COMPONENT(HazardFire);
@@ -173,7 +185,8 @@ void HazardIce::SetCastingCircleStatus(bool status, bool spinMode) {
 void HazardIce::CreateBlizzard() {
     altLevel = !altLevel;
     const auto blizzard = Globals::ChaosInst<Blizzard>(Blizzard::Template(), &Object(), Position());
-    blizzard->attackBox->SetAttackInfo(hazardSkillCategory, skillID, altLevel ? 2 : 1);
+    blizzard->attackBox->SetAttackInfo(hazardSkillCategory, skillID,
+                                       altLevel ? AlternatingLevel::alternate : AlternatingLevel::plain);
     blizzard->duration = duration;
     blizzard->showCastCircle = false;
     blizzard->maxHitCount = maxHitCount;
@@ -262,7 +275,8 @@ void HazardIceShard::Start() {
 
 void HazardIceShard::OnWindup() {
     currentIS = Globals::ChaosInst<IceShard>(IceShard::Template(), &Object(), spawnVector + attackVector);
-    currentIS->attackBox->SetAttackInfo(hazardSkillCategory, skillID, altSkillLevel ? 2 : 1);
+    currentIS->attackBox->SetAttackInfo(hazardSkillCategory, skillID,
+                                        altSkillLevel ? AlternatingLevel::alternate : AlternatingLevel::plain);
     currentIS->attackBox->knockbackOverwriteVector = attackVector;
     currentIS->PointIceShard(Vec3(attackVector, 0), true);
     currentIS->Show();

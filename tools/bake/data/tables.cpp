@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "bake/kit/kind.h"
@@ -18,7 +20,7 @@ void CheckType(const Node& value, const std::string& type) {
 class Table {
 public:
     explicit Table(Job& job) : schema(job.Yaml()["base"] ? job.ReadYaml(job.Yaml()["base"].String()) : job.Yaml()) {
-        schema.AllowKeys({"list", "id", "value", "perLevel", "fields"});
+        schema.AllowKeys({"list", "id", "value", "perLevel", "levelNames", "anyLength", "fields"});
         for (const std::string& path : job.List(job.Folder() + "/" + job.Name(), ".rows")) AddRows(job.ReadYaml(path));
     }
 
@@ -56,10 +58,42 @@ private:
         return row;
     }
 
+    // Where the table says which field names a row's levels, a row with several levels names them, and no field has
+    // more values than there are names. The fields that `anyLength` lists count something else.
+    void CheckLevels(const Node& row) const {
+        const Node& key = schema["levelNames"];
+        if (!key) return;
+        const Node& names = row[key.String()];
+        std::vector<std::string> seen;
+        for (const Node& name : names ? names.Items() : std::vector<Node>()) {
+            const std::string& text = name.String();
+            const bool isName = !text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) &&
+                                std::ranges::all_of(text, [](unsigned char c) { return std::isalnum(c) != 0; });
+            if (!isName) name.Fail("a level's name is a word of letters and digits");
+            if (std::ranges::find(seen, text) != seen.end()) name.Fail("two levels are named '" + text + "'");
+            seen.push_back(text);
+        }
+        const size_t count = std::max<size_t>(seen.size(), 1);
+        for (const Node& field : row) {
+            const bool counted = field.Key() == key.String() ||
+                                 std::ranges::any_of(schema["anyLength"].Items(),
+                                                     [&](const Node& other) { return other.String() == field.Key(); });
+            if (counted || !field.IsList() || field.Items().size() <= count) continue;
+            if (seen.empty()) {
+                field.Fail(std::to_string(field.Items().size()) + " values: a row with several levels names them, as " +
+                           key.String() + ": [plain, empowered]");
+            }
+            field.Fail(std::to_string(field.Items().size()) + " values, but the row names " + std::to_string(count) +
+                       " levels");
+        }
+    }
+
     Node BakeRow(const std::string& id) const {
         bool perLevel = schema["perLevel"].Bool(false);
         Node row = Node::Map({{schema.Need("id").String(), perLevel ? Node::List({id}) : Node(id)}});
-        for (const Node& field : Resolve(id, 0)) {
+        const Node resolved = Resolve(id, 0);
+        CheckLevels(resolved);
+        for (const Node& field : resolved) {
             const Node& declared = schema.Need("fields")[field.Key()];
             if (!declared) field.Fail("unknown field '" + field.Key() + "'");
             if (!field) continue;
