@@ -126,13 +126,14 @@ TEST_F(Checking, FindsNamesInTheCodeThatHaveNoSource) {
     BakeAndMount({{"Templates/Here.template", ""},
                   {"Sprites/UI/Sheet/a.sprites", "Icon: X"},
                   {"Texts/a.texts", "known: Known"},
+                  {"Sounds/Things/a.sounds", "sound Ping volume=0.5\n  sine hz=440"},
                   {"not_built_yet.txt", "# Templates/Gone.template\nTemplates/Later/*"}});
     WriteFileAtomically(root / "src/a.cpp",
                         R"(Get("Assets/Templates/Here.template"); Get("Assets/Sprites/UI/Sheet.png");
         Instantiate<Shot>("Gone"); Instantiate("Later/Shot"); Instantiate("Part" + rest);  // Instantiate("Remark")
         GetUIText("known"); Split('"'); GetUIText("unknown");
         SoundManager::PlayAudio(
-            "Silence");)");
+            "Silence"); SoundManager::PlayAudio("Ping");)");
     EXPECT_THAT(CheckCode(*content, root / "src"),
                 ElementsAre(HasSubstr("a.cpp:2: no source makes the template 'Templates/Gone.template'"),
                             HasSubstr("a.cpp:3: no source makes the text 'unknown'"),

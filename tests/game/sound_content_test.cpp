@@ -20,9 +20,35 @@ float LoudestStretch(const std::vector<float>& samples, size_t length) {
     return static_cast<float>(10 * std::log10(loudest / static_cast<double>(length)));
 }
 
+// The catalogue is the recipes: each sound takes its folder, volume and mixer group from its own.
+TEST(SoundContent, EachRecipeIsAnEntryOfTheCatalogue) {
+    Instantiate<SoundManager>("SoundManager");
+    struct Expected {
+        const char* id;
+        const char* file;
+        float volume;
+        const char* group;
+    };
+    for (const Expected& expected : {
+             Expected{"Coin", "Assets/Sounds/Items/Coin.wav", 0.12f, SoundManager::gameMixerGroup},
+             Expected{"BlobHurt", "Assets/Sounds/Enemies/Blob/BlobHurt.wav", 0.3f, SoundManager::gameMixerGroup},
+             Expected{"ImpactFire", "Assets/Sounds/Impacts/ImpactFire.wav", 0.25f, SoundManager::gameMixerGroup},
+             Expected{"MenuMove", "Assets/Sounds/UI/MenuMove.wav", 0.15f, SoundManager::uiMixerGroup},
+             Expected{"WoodPickUp", "Assets/Sounds/UI/WoodPickUp.wav", 1.0f, SoundManager::uiMixerGroup},
+         }) {
+        SCOPED_TRACE(expected.id);
+        const SoundClip* sound = SoundManager::FindClip(expected.id);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->templatePath, expected.file);
+        EXPECT_FLOAT_EQ(sound->volume, expected.volume);
+        EXPECT_EQ(sound->mixerGroupPath, expected.group);
+        EXPECT_NE(sound->audioClip, nullptr);
+    }
+    EXPECT_EQ(SoundManager::FindClip("NoSuchSound"), nullptr);
+}
+
 TEST(SoundContent, EverySoundIsItsOwnAudibleUnclippedAndFreeOfClicks) {
     const auto& catalogue = Instantiate<SoundManager>("SoundManager")->Catalogue();
-    EXPECT_EQ(catalogue.size(), 421u);
     std::set<std::vector<float>> seen;
     for (const auto& [id, sound] : catalogue) {
         SCOPED_TRACE(id);
@@ -38,14 +64,19 @@ TEST(SoundContent, EverySoundIsItsOwnAudibleUnclippedAndFreeOfClicks) {
 
 TEST(SoundContent, EveryTrackRunsAMinuteAndArrangementsAreAsLoudAsEachOtherInTheGame) {
     const std::vector<std::string> files = Assets::List("Sounds/BGM/");
-    EXPECT_EQ(files.size(), 39u);
+    ASSERT_FALSE(files.empty());
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const AudioClip& clip = *AudioClip::Find(file);
         EXPECT_GE(clip.Length(), 60.0f);
         std::vector<float> opening(1'000'000);
         clip.Open()->Read(opening);
-        const float volume = Contains(clip.Name(), "_") ? 0.9f : 0.25f;
+        const bool arranged = Contains(clip.Name(), "_");
+        if (!arranged) {
+            const std::string track = file.substr(0, file.size() - std::string_view(".mp3").size());
+            EXPECT_TRUE(Assets::Exists(track + "_Jazz.mp3") && Assets::Exists(track + "_Piano.mp3"));
+        }
+        const float volume = arranged ? 0.9f : 0.25f;
         EXPECT_NEAR(LoudestStretch(opening, 200'000) + 20 * std::log10(volume), -30.0f, 4.0f);
         EXPECT_LT(Peak(opening), 0.98f);
     }

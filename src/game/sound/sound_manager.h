@@ -18,7 +18,8 @@ struct SoundClip {
     const AudioClip* audioClip = nullptr;  // none if the file is missing
 };
 
-// Plays the game's sound effects, by their ids in the catalogue, and its music.
+// Plays the game's sound effects, by their ids in the catalogue (each recipe under assets/Sounds/ is an entry), and
+// its music.
 //
 // The Play functions return the pooled source that plays the sound, or none if nothing started: sound is muted, the id
 // is unknown or was started a moment ago, or the origin is out of earshot. A volume of -1 means the catalogue's.
@@ -117,8 +118,7 @@ private:
     void Initialize();
     void InitBGMSettings();
     void LoadSoundClipDict();
-    void AddClipToDict(const std::string& newName, float newVolume = standardVolume,
-                       const char* newMixerGroup = gameMixerGroup);
+    void AddClipToDict(const std::string& newName, const std::string& path, float newVolume, const char* newMixerGroup);
     Routine LoadAllExternalSoundFiles();
 
     AudioSource& GetAudioSource();
@@ -136,7 +136,6 @@ private:
 
     std::unordered_map<std::string, SoundClip, StringHash, std::equal_to<>> soundClipDict;
     std::unordered_map<const SoundClip*, float> soundPlayedTime;
-    std::string currentResourcePath;
     std::vector<std::string> externalSFXList;
 
     std::array<Ref<AudioSource>, audioSourceCount> audioSources;

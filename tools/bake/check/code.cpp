@@ -86,7 +86,10 @@ public:
                 spritesAndSheets.insert(id.generic_string());
         }
         for (const auto& [path, file] : content.files) {
-            if (path.starts_with("Sounds/")) sounds.insert(fs::path(path).stem().string());
+            if (path.starts_with("Data/Sounds/")) {
+                const Node catalogue = Node::Parse(*file.bytes, path);
+                for (const Node& sound : catalogue["sounds"]) sounds.insert(sound["id"].String());
+            }
             if (path != "Data/UI/UITexts_eng.json") continue;
             const Node table = Node::Parse(*file.bytes, path);
             for (const Node& text : table["uiTexts"]) texts.insert(text["uiTextID"].String());

@@ -112,7 +112,7 @@ private:
             head.Fail(fmt::format("the name '{}' is taken", name));
         } else if (keyword == "sound") {
             sounds.push_back({name, std::move(layers), head.Number("db", 0, -20, 6), head.Number("room", 0, 0, 1),
-                              head.Flag("loop")});
+                              head.Flag("loop"), head.Number("volume", SoundRecipe::usualVolume, 0, 1)});
         }
         head.RequireNoOtherOptions();
     }

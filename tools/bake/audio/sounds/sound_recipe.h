@@ -77,12 +77,16 @@ struct Layer {
 // Seconds that the layers take as written.
 float NaturalLength(const Layers& layers);
 
+// A sound, and with it its entry in the game's catalogue.
 struct SoundRecipe {
+    static constexpr float usualVolume = 0.25f;
+
     std::string id;
     Layers layers;
     float decibels = 0;  // against the common level
     float room = 0;
     bool loop = false;
+    float volume = usualVolume;  // how loud the game plays it, 0-1
 };
 
 // Gives the text of an included file of families.
