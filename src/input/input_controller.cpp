@@ -6,6 +6,7 @@
 #include "engine/input/touch_controls.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/widgets/widget.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/time/time_scale_controller.h"
@@ -21,6 +22,7 @@
 #include "ui/spellbook/spell_book_touch.h"
 
 REGISTER_COMPONENT(InputController);
+START_UP_OBJECT(Core, 10, "InputController", "Assets/Templates/InputController.template");
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/input/touch_controls.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
@@ -14,6 +15,7 @@
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(DIYKeyMenu);
+START_UP_OBJECT(Core, 110, "DIYKeyMenu", "Assets/Templates/UI/DIYKeyMenu.template");
 REGISTER_COMPONENT(LeftStickController);
 REGISTER_COMPONENT(SkillController);
 REGISTER_COMPONENT(AnjianAnimEvent);

@@ -1,4 +1,5 @@
 #include "game/camera/camera_controller.h"
+#include "game/flow/start_up.h"
 #include "game/text/text_manager.h"
 #include "support/game_fixture.h"
 
@@ -11,4 +12,20 @@ TEST_F(Smoke, TheGameBootsAndEntersAScene) {
     EXPECT_TRUE(GameController::secondaryDependenciesLoaded && GameController::effectsPoolsLoaded);
     EXPECT_TRUE(GameController::cameraController && GameController::soundManager && GameController::stageLight);
     EXPECT_EQ(TextManager::GetUIText("language-Chinese"), "简体中文");
+}
+
+// Each start-up object stands, alive through a scene change, and what the controller keeps of it is filled.
+TEST_F(Smoke, EveryStartUpObjectStandsAndIsKept) {
+    EnterScene("DevHub");
+    RunSeconds(0.5f);
+    EnterScene("Tutorial");
+    RunSeconds(0.5f);
+    for (const auto stage : {StartUpObject::Stage::Core, StartUpObject::Stage::Later}) {
+        for (const StartUpObject* object : StartUpObject::Of(stage)) {
+            SCOPED_TRACE(object->name);
+            EXPECT_TRUE(object->Object() && object->Object()->Name() == object->name);
+        }
+    }
+    EXPECT_TRUE(GameController::gameUI && GameController::optionsMenu && GameController::playerStatusBars[1]);
+    EXPECT_TRUE(GameController::debugMenu && GameController::minimap && GameController::compass);
 }

@@ -1,40 +1,20 @@
 // The controller's creation, and with it the creation of everything that outlives a scene.
 
+#include "game/flow/start_up.h"
 #include "core/collisions.h"
 #include "core/globals.h"
-#include "core/pools/pool_manager.h"
 #include "core/skills/stat_manager.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 #include "engine/assets/content_check.h"
 #include "engine/engine.h"
 #include "fx/effect_pools.h"
-#include "fx/particles/particle_effect.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/run/achievement_manager.h"
-#include "game/run/run_modifier.h"
 #include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
-#include "level/minimap/minimap.h"
-#include "level/minimap/minimap_fullscreen.h"
 #include "relics/loot/loot_manager.h"
-#include "relics/pickups/item_spawner.h"
-#include "services/start/loading_screen.h"
-#include "ui/developer/debug_menu.h"
-#include "ui/hud/compass.h"
-#include "ui/hud/game_ui.h"
-#include "ui/hud/mouse_cursor.h"
-#include "ui/hud/overlay_effects.h"
-#include "ui/hud/player_status_bar.h"
-#include "ui/hud/stage_title.h"
-#include "ui/hud/unlock_notifier.h"
-#include "ui/menus/character_select.h"
-#include "ui/menus/level_summary.h"
-#include "ui/menus/notices.h"
-#include "ui/options/pad_options.h"
-#include "ui/room/run_history.h"
 
 namespace {
 
@@ -43,7 +23,30 @@ Wait Pace(bool runAsync) {
     return runAsync ? NextFrame() : Until([] { return true; });
 }
 
+std::vector<const StartUpObject*>& Registered() {
+    static std::vector<const StartUpObject*> objects;
+    return objects;
+}
+
 }  // namespace
+
+StartUpObject::StartUpObject(Stage stage, int rank, std::string name, std::string templatePath, Keep keep)
+    : stage(stage), rank(rank), name(std::move(name)), templatePath(std::move(templatePath)), keep(std::move(keep)) {
+    Registered().push_back(this);
+}
+
+std::vector<const StartUpObject*> StartUpObject::Of(Stage stage) {
+    std::vector<const StartUpObject*> objects;
+    std::ranges::copy_if(Registered(), std::back_inserter(objects),
+                         [stage](const StartUpObject* object) { return object->stage == stage; });
+    std::ranges::sort(objects, {}, [](const StartUpObject* object) { return std::tie(object->rank, object->name); });
+    return objects;
+}
+
+void StartUpObject::Make() const {
+    made = GameController::InstantiateIfNotPresent(name, templatePath);
+    if (made && keep) keep(*made);
+}
 
 void GameController::Awake() {
     if (instance && instance != this) {
@@ -102,62 +105,17 @@ Ref<SceneObject> GameController::InstantiateIfNotPresent(std::string_view gameOb
 
 void GameController::LoadCoreDependencies() {
     if (coreDependenciesLoaded) return;
-    InstantiateIfNotPresent("InputController", "Assets/Templates/InputController.template");
-    InstantiateIfNotPresent(soundManager, "SoundManager", "Assets/Templates/SoundManager.template");
     TextManager::SetLanguage(GameDataManager::gameSettings.ravudUvez);
-    InstantiateIfNotPresent("EventSystem", "Assets/Templates/UI/EventSystem.template");
-    InstantiateIfNotPresent(mouseCursor, "MouseCursor", "Assets/Templates/UI/RuvirAzoraZivuzo.template");
-    InstantiateIfNotPresent("ConfirmHandlerUI", "Assets/Templates/UI/ConfirmHandlerUI.template");
-    InstantiateIfNotPresent("SelectDialog", "Assets/Templates/UI/SelectDialog.template");
-    InstantiateIfNotPresent("GlobalDialog", "Assets/Templates/UI/GlobalDialog.template");
-    InstantiateIfNotPresent("DeathSummary", "Assets/Templates/UI/DeathSummary.template");
-    InstantiateIfNotPresent("OptionsMenuSetting_new", "Assets/Templates/UI/OptionsMenuSetting_new.template");
-    InstantiateIfNotPresent("OptionsButton", "Assets/Templates/UI/OptionsButton.template");
-    InstantiateIfNotPresent("DIYKeyMenu", "Assets/Templates/UI/DIYKeyMenu.template");
-    InstantiateIfNotPresent(gameUI, "GameUI", "Assets/Templates/UI/GameUI.template");
-    optionsMenu =
-        InstantiateIfNotPresent("PadMenus", "Assets/Templates/UI/PadMenus.template")->Find<OptionsMenu>("OptionsMenu");
-    InstantiateIfNotPresent(loadingScreen, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template");
-    InstantiateIfNotPresent(minimap, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template");
-    InstantiateIfNotPresent(minimapFullscreen, "MinimapFullscreenCamera",
-                            "Assets/Templates/Environment/MinimapFullscreenCamera.template");
-    InstantiateIfNotPresent(runHistoryUI, "RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template");
+    for (const StartUpObject* object : StartUpObject::Of(StartUpObject::Stage::Core)) object->Make();
     coreDependenciesLoaded = true;
 }
 
 Routine GameController::LoadSecondaryDependencies(bool runAsync) {
-    InstantiateIfNotPresent("TimeScaleController", "Assets/Templates/TimeScaleController.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(itemSpawner, "ItemSpawner", "Assets/Templates/Items/ItemSpawner.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(runModifier, "RunModifier", "Assets/Templates/RunModifier.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(characterSelectUI, "CharacterSelectUI", "Assets/Templates/UI/CharacterSelectUI.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(levelSummary, "LevelSummary", "Assets/Templates/UI/LevelSummary.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(stageTitleUI, "StageTitleUI", "Assets/Templates/UI/StageTitleUI.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(unlockNotifier, "UnlockNotifier", "Assets/Templates/UI/UnlockNotifier.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(overlayEffects, "OverlayEffects", "Assets/Templates/UI/OverlayEffects.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(disconnectUI, "DisconnectUI", "Assets/Templates/UI/DisconnectUI.template");
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(compass, "Compass", "Assets/Templates/UI/Compass.template");
-    co_await Pace(runAsync);
-    PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/StunRecoverEmote.template", 4);
-    co_await Pace(runAsync);
-    PoolManager::CreatePool<ParticleEffect>("Assets/Templates/Effects/UI/AlertEmote.template", 4);
-    co_await Pace(runAsync);
-    if (runAsync) Enemy::EnemyTemplateObjects();
-
-    for (size_t i = 0; i < playerStatusBars.size(); ++i) {
-        InstantiateIfNotPresent(playerStatusBars[i], Format("PlayerStatusBar{}", i + 1),
-                                "Assets/Templates/UI/PlayerStatusBar.template");
+    for (const StartUpObject* object : StartUpObject::Of(StartUpObject::Stage::Later)) {
+        object->Make();
+        co_await Pace(runAsync);
     }
-    co_await Pace(runAsync);
-    InstantiateIfNotPresent(debugMenu, "DebugMenu", "Assets/Templates/UI/DebugMenu.template");
+    if (runAsync) Enemy::EnemyTemplateObjects();
     secondaryDependenciesLoaded = true;
 }
 

@@ -2,11 +2,13 @@
 
 #include "core/globals.h"
 #include "engine/engine.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "services/start/loading_screen.h"
 
 REGISTER_COMPONENT(RunModifier);
+START_UP_OBJECT(Later, 30, "RunModifier", "Assets/Templates/RunModifier.template", GameController::runModifier);
 
 void RunModifier::Awake() {
     if (instance && instance != this) return DestroyObject();

@@ -3,8 +3,11 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/render/camera.h"
 #include "game/flow/next_level_loader.h"
+#include "game/flow/start_up.h"
+#include "game/game_controller.h"
 
 REGISTER_COMPONENT(SoundManager);
+START_UP_OBJECT(Core, 20, "SoundManager", "Assets/Templates/SoundManager.template", GameController::soundManager);
 
 void SoundManager::Bind(Fields& f) {
     f("masterMixer", masterMixer)("externalSFXList", externalSFXList);

@@ -2,9 +2,11 @@
 
 #include "engine/engine.h"
 #include "game/camera/camera_controller.h"
+#include "game/flow/start_up.h"
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(TimeScaleController);
+START_UP_OBJECT(Later, 10, "TimeScaleController", "Assets/Templates/TimeScaleController.template");
 
 void TimeScaleController::Awake() {
     if (instance && instance != this) return DestroyObject();

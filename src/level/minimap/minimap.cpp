@@ -8,6 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/ui.h"
 #include "game/flow/next_level_loader.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
@@ -20,6 +21,8 @@
 #include "net/player_sync.h"
 
 REGISTER_COMPONENT(Minimap);
+START_UP_OBJECT(Core, 150, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template",
+                GameController::minimap);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "game/flow/next_level_loader.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "input/actions_controller.h"
@@ -14,6 +15,8 @@
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(MinimapFullscreen);
+START_UP_OBJECT(Core, 160, "MinimapFullscreenCamera", "Assets/Templates/Environment/MinimapFullscreenCamera.template",
+                GameController::minimapFullscreen);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -11,6 +12,7 @@
 #include "rooms/portals/portal.h"
 
 REGISTER_COMPONENT(ItemSpawner);
+START_UP_OBJECT(Later, 20, "ItemSpawner", "Assets/Templates/Items/ItemSpawner.template", GameController::itemSpawner);
 REGISTER_COMPONENT(ItemRespawner);
 
 namespace {

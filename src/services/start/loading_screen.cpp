@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "fx/sprites/animated_effects.h"
 #include "game/flow/party.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
@@ -20,6 +21,8 @@
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(LoadingScreen);
+START_UP_OBJECT(Core, 140, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template",
+                GameController::loadingScreen);
 
 namespace {
 

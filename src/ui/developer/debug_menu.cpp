@@ -13,6 +13,7 @@
 #include "fx/sprites/elemental_variants.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
@@ -32,6 +33,7 @@
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(DebugMenu);
+START_UP_OBJECT(Later, 120, "DebugMenu", "Assets/Templates/UI/DebugMenu.template", GameController::debugMenu);
 
 namespace {
 

@@ -4,11 +4,13 @@
 #include "engine/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/camera/camera_controller.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(Compass);
+START_UP_OBJECT(Later, 100, "Compass", "Assets/Templates/UI/Compass.template", GameController::compass);
 
 void CompassIndicator::Bind(Fields& f) {
     f("indicatorID", indicatorID)("spriteRenderer", spriteRenderer);

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/keyboard.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
@@ -19,6 +20,7 @@
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(GameUI);
+START_UP_OBJECT(Core, 120, "GameUI", "Assets/Templates/UI/GameUI.template", GameController::gameUI);
 
 namespace {
 

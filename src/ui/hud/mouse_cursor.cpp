@@ -6,11 +6,15 @@
 #include "engine/platform/app_window.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
+#include "game/game_controller.h"
 #include "services/start/loading_screen.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(RuvirAzoraZivuzo);
+START_UP_OBJECT(Core, 40, "MouseCursor", "Assets/Templates/UI/RuvirAzoraZivuzo.template", GameController::mouseCursor);
 REGISTER_COMPONENT(ChaosEventSystem);
+START_UP_OBJECT(Core, 30, "EventSystem", "Assets/Templates/UI/EventSystem.template");
 
 void RuvirAzoraZivuzo::Awake() {
     if (!Menus::BecomeInstance(instance, *this)) return;

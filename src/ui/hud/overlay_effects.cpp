@@ -4,9 +4,13 @@
 #include "engine/animation/animator.h"
 #include "engine/render/camera.h"
 #include "engine/ui/layout.h"
+#include "game/flow/start_up.h"
+#include "game/game_controller.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(OverlayEffects);
+START_UP_OBJECT(Later, 80, "OverlayEffects", "Assets/Templates/UI/OverlayEffects.template",
+                GameController::overlayEffects);
 
 void OverlayEffects::Awake() {
     if (!Menus::BecomeInstance(instance, *this)) return;

@@ -2,6 +2,7 @@
 
 #include "core/combat/health.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "input/actions_controller.h"
@@ -10,6 +11,10 @@
 #include "ui/hud/lower_hud.h"
 
 REGISTER_COMPONENT(PlayerStatusBar);
+START_UP_OBJECT(Later, 110, "PlayerStatusBar1", "Assets/Templates/UI/PlayerStatusBar.template",
+                GameController::playerStatusBars[0]);
+START_UP_OBJECT(Later, 111, "PlayerStatusBar2", "Assets/Templates/UI/PlayerStatusBar.template",
+                GameController::playerStatusBars[1]);
 
 Ref<PlayerStatusBar> PlayerStatusBar::ClaimPlayerStatusBar(Player* player) {
     const Ref<PlayerStatusBar> bar = GameController::playerStatusBars[player->playerID == 0 ? 0 : 1];

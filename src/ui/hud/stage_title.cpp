@@ -5,9 +5,12 @@
 #include "engine/ui/ui.h"
 #include "fx/fx.h"
 #include "game/camera/camera_controller.h"
+#include "game/flow/start_up.h"
+#include "game/game_controller.h"
 #include "game/text/text_manager.h"
 
 REGISTER_COMPONENT(StageTitleUI);
+START_UP_OBJECT(Later, 60, "StageTitleUI", "Assets/Templates/UI/StageTitleUI.template", GameController::stageTitleUI);
 
 void StageTitleUI::Awake() {
     anim = Get<Animator>();

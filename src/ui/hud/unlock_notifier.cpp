@@ -4,6 +4,8 @@
 #include "engine/animation/animator.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
+#include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
@@ -11,6 +13,8 @@
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(UnlockNotifier);
+START_UP_OBJECT(Later, 70, "UnlockNotifier", "Assets/Templates/UI/UnlockNotifier.template",
+                GameController::unlockNotifier);
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "fx/fx.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "input/input_controller.h"
@@ -12,6 +13,8 @@
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(CharacterSelectUI);
+START_UP_OBJECT(Later, 40, "CharacterSelectUI", "Assets/Templates/UI/CharacterSelectUI.template",
+                GameController::characterSelectUI);
 REGISTER_COMPONENT(PlayerCharacterSelectUI);
 
 namespace {

@@ -4,12 +4,14 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(ConfirmHandlerUI);
+START_UP_OBJECT(Core, 50, "ConfirmHandlerUI", "Assets/Templates/UI/ConfirmHandlerUI.template");
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/records/game_data.h"
 #include "game/run/run_data.h"
@@ -18,6 +19,7 @@
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(DeathSummaryUI);
+START_UP_OBJECT(Core, 80, "DeathSummary", "Assets/Templates/UI/DeathSummary.template");
 
 namespace {
 

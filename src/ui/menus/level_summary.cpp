@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
@@ -21,6 +22,7 @@
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(LevelSummary);
+START_UP_OBJECT(Later, 50, "LevelSummary", "Assets/Templates/UI/LevelSummary.template", GameController::levelSummary);
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/flow/party.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
@@ -15,8 +16,11 @@
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(GlobalDialog);
+START_UP_OBJECT(Core, 70, "GlobalDialog", "Assets/Templates/UI/GlobalDialog.template");
 REGISTER_COMPONENT(SelectDialogManager);
+START_UP_OBJECT(Core, 60, "SelectDialog", "Assets/Templates/UI/SelectDialog.template");
 REGISTER_COMPONENT(DisconnectUI);
+START_UP_OBJECT(Later, 90, "DisconnectUI", "Assets/Templates/UI/DisconnectUI.template", GameController::disconnectUI);
 REGISTER_COMPONENT(DisabledDragScrollRect);
 
 void GlobalDialog::Bind(Fields& f) { f("noticeText", noticeText); }

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"
@@ -16,7 +17,9 @@
 #include "ui/options/volume.h"
 
 REGISTER_COMPONENT(OptionsMenuSetting_New);
+START_UP_OBJECT(Core, 90, "OptionsMenuSetting_new", "Assets/Templates/UI/OptionsMenuSetting_new.template");
 REGISTER_COMPONENT(OptionsButton);
+START_UP_OBJECT(Core, 100, "OptionsButton", "Assets/Templates/UI/OptionsButton.template");
 
 void OptionsMenuSetting_New::Bind(Fields& f) {
     f("tabButtons", optionBtns)("tabPages", optionObjs)("sprintInvincibility", sprintInvincibility);

@@ -8,6 +8,7 @@
 #include "fx/markers/overhead_number.h"
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
@@ -22,6 +23,8 @@
 #include "ui/options/volume.h"
 
 REGISTER_COMPONENT(OptionsMenu);
+START_UP_OBJECT(Core, 130, "PadMenus", "Assets/Templates/UI/PadMenus.template",
+                [](SceneObject& menus) { GameController::optionsMenu = menus.Find<OptionsMenu>("OptionsMenu"); });
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
@@ -19,6 +20,7 @@
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(RunHistoryUI);
+START_UP_OBJECT(Core, 170, "RunHistoryUI", "Assets/Templates/UI/RunHistoryUI.template", GameController::runHistoryUI);
 
 namespace {
 
