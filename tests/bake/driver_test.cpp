@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+
+#include <regex>
+
 #include "bake/check/check.h"
 #include "bake/driver/archives.h"
 #include "bake_fixture.h"
@@ -26,6 +30,49 @@ TEST_F(Baking, RemakesOnlyWhatReadAChangedSource) {
     Bake(family, "another checkout");
     EXPECT_THAT(Remade(), IsEmpty());
     EXPECT_EQ(Json("Templates/Heir.template")["tag"].String(), "Old");
+}
+
+// The digests that key a kind's results, from fingerprint.cmake run over a baker and a game of a few files.
+class CodeFingerprints : public Baking {
+protected:
+    std::map<std::string, std::string> Digests(const Files& changes) {
+        for (const auto& [path, text] : changes) WriteFileAtomically(root / path, text);
+        const fs::path output = root / "fingerprints.cpp";
+        const std::string command =
+            fmt::format("'{}' -DROOT='{}' -DGAME='{}' -DOUTPUT='{}' -P '{}'", CMAKE_COMMAND, (root / "bake").string(),
+                        (root / "src").string(), output.string(), FINGERPRINT_SCRIPT);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::map<std::string, std::string> digests;
+        const std::string code = ReadFile(output).value_or("");
+        const std::regex line(R"re(part == "(\w*)"\) return "(\w+)")re");
+        for (auto match = std::sregex_iterator(code.begin(), code.end(), line); match != std::sregex_iterator();
+             ++match)
+            digests[(*match)[1]] = (*match)[2];
+        digests["all"] = code.substr(code.rfind("return"));
+        return digests;
+    }
+};
+
+TEST_F(CodeFingerprints, FollowTheKitAndTheGameCodeThatAKindIncludes) {
+    const auto before = Digests({{"bake/kit/kind.h", "struct Kind {};"},
+                                 {"bake/driver/products.cpp", "#include \"bake/kit/kind.h\""},
+                                 {"bake/tiles/tiles.cpp", "#include \"bake/kit/kind.h\"\n#include \"level/themes.h\""},
+                                 {"bake/audio/sounds.cpp", "#include \"bake/kit/kind.h\""},
+                                 {"src/level/themes.h", "struct Theme;"},
+                                 {"src/level/theme_tables.cpp", "int walls = 1;"},
+                                 {"src/enemies/knight.cpp", "int knight = 1;"}});
+    ASSERT_TRUE(before.contains("tiles") && before.contains("audio") && before.contains("products"));
+
+    const auto tables = Digests({{"src/level/theme_tables.cpp", "int walls = 2;"}});
+    EXPECT_NE(tables.at("tiles"), before.at("tiles"));
+    EXPECT_EQ(tables.at("audio"), before.at("audio"));
+    EXPECT_NE(tables.at("all"), before.at("all"));
+
+    const auto elsewhere = Digests({{"src/enemies/knight.cpp", "int knight = 2;"}});
+    EXPECT_EQ(elsewhere, tables);
+
+    const auto kit = Digests({{"bake/kit/kind.h", "struct Kind { int version; };"}});
+    for (const char* part : {"tiles", "audio", "products", "all"}) EXPECT_NE(kit.at(part), tables.at(part)) << part;
 }
 
 TEST_F(Baking, RemakesWhatADamagedCacheHeld) {

@@ -16,8 +16,9 @@ struct RegisteredKind {
 // By extension.
 const std::map<std::string, RegisteredKind>& Kinds();
 
-// A digest of the code in one folder of the baker and in those that it includes from; "" gives the whole baker's.
-// The build generates this function: see fingerprint.cmake.
-std::string CodeFingerprint(const std::string& folder);
+// A digest of the code that decides what a folder of the baker makes: its own, that of the folders that it includes
+// from, and that of the game's folders whose headers they include. "products" gives the code that stores what kinds
+// make, and "" all of it. The build generates this function: see fingerprint.cmake.
+std::string CodeFingerprint(const std::string& part);
 
 }  // namespace bake

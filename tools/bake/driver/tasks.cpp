@@ -9,9 +9,6 @@
 namespace bake {
 namespace {
 
-// Raise this when the layout of Products changes, or when a change in kit/ alters what kinds make.
-constexpr std::string_view cacheVersion = "1";
-
 // Hands a kind its sources and keeps a list of what it asked for.
 class RecordingJob : public Job {
 public:
@@ -105,7 +102,11 @@ std::string ProductsKey(const std::string& jobKey, const std::set<std::string>& 
 
 void RunTask(Task& task, Sources& sources, const Cache& cache) {
     Digest digest;
-    digest.Add(cacheVersion).Add(CodeFingerprint(task.kind->codeFolder)).Add(task.path).Add(task.variant);
+    // What the kind's code makes, and how it is stored.
+    digest.Add(CodeFingerprint("products"))
+        .Add(CodeFingerprint(task.kind->codeFolder))
+        .Add(task.path)
+        .Add(task.variant);
     std::string jobKey = digest.Add(sources.DigestOf(task.path)).Hex();
 
     task.key = ProductsKey(jobKey, cache.LoadInputs(jobKey), sources);
