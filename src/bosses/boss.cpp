@@ -1,6 +1,7 @@
 #include "bosses/boss.h"
 
 #include "areaeffects/waves/fire_waves.h"
+#include "attacks/hazards.h"
 #include "bosses/boss_states.h"
 #include "enemies/enemies.h"
 #include "net/enemy_proxy.h"
@@ -201,7 +202,7 @@ void Boss::OverdriveBurst(int particleCount) {
 }
 
 Ref<FireWall> Boss::CreateFireTrail(int count, float rate) {
-    const auto trail = Globals::ChaosInst<FireWall>(FireWall::Template(), bossObjects, Position());
+    const auto trail = MakeHazard<FireWall>(FireWall::Template(), bossObjects, Position());
     trail->SetSkillData(skillCategory, "FireBossFireTrail");
     trail->SetColumnCount(count);
     trail->spawnRate = rate;

@@ -1,5 +1,6 @@
 #include "areaeffects/bursts/elemental_burst.h"
 
+#include "attacks/hazards.h"
 #include "core/core.h"
 #include "core/skills/skill_levels.h"
 #include "engine/particles/particle_system.h"
@@ -30,7 +31,7 @@ Ref<ElementalBurst> ElementalBurst::CreateBurst(const Template* source, Vec2 pos
 
 Ref<ElementalBurst> ElementalBurst::CreateBurst(const Template* source, Vec2 position, const AttackInfo* record,
                                                 float scale) {
-    const auto burst = Globals::ChaosInst<ElementalBurst>(source, nullptr, position);
+    const auto burst = MakeHazard<ElementalBurst>(source, nullptr, position);
     if (record) burst->attack->SetAttackInfo(*record);
     burst->scaleValue = scale;
     return burst;

@@ -1,4 +1,5 @@
 #include "areaeffects/fire/vacuum_explosion.h"
+#include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/projectiles/fire/fireballs.h"
 #include "bosses/fire/fire_boss_skills.h"
@@ -25,8 +26,8 @@ void FireBoss::FireBossFireBarrageState::OnEnter() {
 }
 
 Ref<Fireball> FireBoss::FireBossFireBarrageState::CreateFireball(Vec2 position, Vec2 direction) const {
-    const auto fireball = Projectile::CreateProjectile<Fireball>(
-        parent, Fireball::Template(), position, Globals::GetRotationQuaternion(direction), parent->bossObjects);
+    const auto fireball = MakeShot<Fireball>(parent, Fireball::Template(), position,
+                                             Globals::GetRotationQuaternion(direction), parent->bossObjects);
     Arm(fireball->attackBox);
     fireball->attackBox->Object().SetActive(false);
     fireball->Aim(direction);
@@ -104,8 +105,8 @@ void FireBoss::FireBossFlareFadeState::ThrowFlares() {
 }
 
 void FireBoss::FireBossFlareFadeState::CreateFlare(Vec2 direction) const {
-    const auto flare = Projectile::CreateProjectile<FireShuriken>(parent, FireShuriken::Template(),
-                                                                  AttackOrigin() + direction, {}, parent->bossObjects);
+    const auto flare =
+        MakeShot<FireShuriken>(parent, FireShuriken::Template(), AttackOrigin() + direction, {}, parent->bossObjects);
     Arm(flare->attackBox);
     flare->SetTimedIgnoreWalls(0.5f);
     flare->moveVector = direction;

@@ -1,4 +1,5 @@
 #include "areaeffects/fire/fire_zone.h"
+#include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/thrown/thrown_fire.h"
 #include "core/skills/skill_levels.h"
@@ -62,7 +63,7 @@ class FlameLancer : public Lancer {
         void CreateLanceStrike() override { PlayDirectional(parent->anim, "Charging"); }
         void OnLanding() override {
             LancerLeapAttackState::OnLanding();
-            currentFZ = Globals::ChaosInst<FireZone>(FireZone::Template(), nullptr, parent->Position());
+            currentFZ = MakeHazard<FireZone>(FireZone::Template(), nullptr, parent->Position());
             Arm(currentFZ->attack);
             CameraController::ShakeCamera(0.3f);
         }

@@ -1,3 +1,4 @@
+#include "attacks/hazards.h"
 #include "attacks/thrown/thrown_fire.h"
 #include "enemies/archetypes/zone_enemy.h"
 #include "enemies/flame/flame_tools.h"
@@ -14,7 +15,7 @@ class FlameZoneEnemy : public ZoneEnemy {
             ZoneAttackState::OnEnter();
             atkStarted = false;
             stamps = 0;
-            thrown.clear();
+            made.Restart(fsm->FollowsHost());
             PlayFireBurst();
             chargeAudio = SoundManager::PlayAudioWithDistance(chargeSound, parent->Position(), nullptr,
                                                               SoundManager::standardMaxDistance, 0.2f);
@@ -35,10 +36,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         void OnExit() override {
             StopAudio();
             for (int owed = parent->VolleysOwed(stamps); owed > 0 && stamps < atkCount; --owed) Stamp();
-            for (int over = -parent->VolleysOwed(stamps); over > 0 && !thrown.empty(); --over, --stamps) {
-                if (thrown.back()) thrown.back()->DestroyObject();
-                thrown.pop_back();
-            }
+            if (parent->VolleysOwed(stamps) < 0) stamps -= made.TakeBack(-parent->VolleysOwed(stamps), parent);
             if (!fsm->FollowsHost()) parent->volleysOnLeaving = stamps;
         }
 
@@ -63,8 +61,8 @@ class FlameZoneEnemy : public ZoneEnemy {
         }
         void CreateThrownFireball(Vec2 offset) {
             const Vec2 start = parent->Position();
-            const auto fireball = Globals::ChaosInst<ThrownFireball>(ThrownFireball::Template(), nullptr, start);
-            thrown.push_back(fireball);
+            const auto fireball = MakeHazard<ThrownFireball>(ThrownFireball::Template(), nullptr, start, {}, &made);
+            made.EndVolley();
             fireball->targetPosition =
                 Globals::GetLinecastVector(start, start + offset, ChaosCollisions::layerAllWallAndObst);
             fireball->Initialize(parent->skillCategory, "FlameZoneAttack", 1, {0, 0, offset.x > 0 ? -1.0f : 1.0f});
@@ -81,7 +79,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         const float atkInterval = 0.5f - 0.15f * Math::Clamp01(parent->DifficultyValue());
         int atkStopwatchID = noTimer;
         int stamps = 0;
-        std::vector<Ref<ThrownFireball>> thrown;  // By this copy, to take back.
+        HazardLedger made;  // On a copy, to take back.
         bool atkStarted = false;
         Ref<AudioSource> chargeAudio;
     };

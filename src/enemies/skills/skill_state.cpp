@@ -103,38 +103,22 @@ void Enemy::SkillState::ExecuteSkill() {
 
 void Enemy::SkillState::BeginVolleys() {
     volleys = 0;
-    madeSinceVolley.clear();
-    copysVolleys.clear();
-}
-
-void Enemy::SkillState::KeepMade(SceneObject& made) const {
-    if (fsm->FollowsHost()) madeSinceVolley.emplace_back(&made);
+    made.Restart(fsm->FollowsHost());
 }
 
 void Enemy::SkillState::CountVolley() {
     ++volleys;
-    if (fsm->FollowsHost()) copysVolleys.push_back(std::exchange(madeSinceVolley, {}));
+    made.EndVolley();
 }
 
 int Enemy::SkillState::VolleysOwed() const { return parent->VolleysOwed(volleys); }
-
-void Enemy::SkillState::WithdrawVolleys(int count) {
-    for (; count > 0 && !copysVolleys.empty(); --count, --volleys) {
-        for (SceneObject* made : copysVolleys.back()) {
-            const Ref<Projectile> shot = made ? made->Get<Projectile>() : nullptr;
-            // A shot goes back to its pool, and may be another's by now.
-            if (shot && !shot->IsSpent() && shot->parentEntity == parent) shot->ResetProjectile();
-            if (made && !shot) made->Destroy();
-        }
-        copysVolleys.pop_back();
-    }
-}
 
 void Enemy::SkillState::OnExit() {
     parent->enemySkillUseInProgress = false;
     if (usePowerUpEffect) DeactivatePowerUpEffect();
     if (!fsm->FollowsHost()) parent->volleysOnLeaving = volleys;
-    if (VolleysOwed() < 0) WithdrawVolleys(-VolleysOwed());
+    // The copy's latest volleys, which the host's enemy never loosed, are taken back.
+    if (VolleysOwed() < 0) volleys -= made.TakeBack(-VolleysOwed(), parent);
 }
 
 float Enemy::SkillState::StdWindupTime() const {
@@ -178,9 +162,8 @@ Vec2 Enemy::SkillState::UpdateTargetVector(bool updateInfo, bool useTransform) {
 }
 
 Ref<Projectile> Enemy::SkillState::InstProjectile(const Template* source, Vec2 position, Vec2 direction) const {
-    const auto shot = Projectile::CreateProjectile(parent, source, position, Globals::GetRotationQuaternion(direction),
-                                                   parent->Object().Parent());
-    KeepMade(shot->Object());
+    const auto shot =
+        MakeShot(parent, source, position, Globals::GetRotationQuaternion(direction), parent->Object().Parent(), &made);
     Arm(shot->attackBox);
     return shot;
 }

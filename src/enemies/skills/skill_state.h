@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/hazards.h"
 #include "core/globals.h"
 #include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
@@ -82,8 +83,8 @@ public:
     // that it has not yet, or the guest's player would be struck by what it never saw, and it takes back those that the
     // host's enemy never loosed, where a blow, a fall, the frost or a lost target cut the skill short there first.
 
-    // Counts a volley as gone: on a copy, with what the skill has made through `ChaosInst` and `InstProjectile` since
-    // the last, to take back.
+    // Counts a volley as gone: on a copy, with what the skill has made through `ChaosInst`, `InstProjectile` and its
+    // ledger since the last, to take back.
     void CountVolley();
     // How many more volleys the host's enemy loosed in this run of the skill than the copy; below 0, fewer. 0 on the
     // host, and where the host's word gave no count.
@@ -97,10 +98,8 @@ public:
     template <class T = SceneObject, class Source>
     Ref<T> ChaosInst(const Source& source, std::optional<Vec2> position = {}, Quat rotation = {},
                      SceneObject* parentObject = nullptr) const {
-        const Ref<T> made = Globals::ChaosInst<T>(source, parentObject ? parentObject : parent->Object().Parent().Get(),
-                                                  position.value_or(parent->Position()), rotation);
-        if (made) KeepMade(ObjectOf(*made));
-        return made;
+        return MakeHazard<T>(source, parentObject ? parentObject : parent->Object().Parent().Get(),
+                             position.value_or(parent->Position()), rotation, &made);
     }
     // The owner's projectile, turned that way and armed with this skill, but not yet aimed.
     Ref<Projectile> InstProjectile(const Template* source, Vec2 position, Vec2 direction) const;
@@ -149,14 +148,9 @@ protected:
     // For a skill that leaves before its own entry has run.
     void BeginVolleys();
     // For the next volley, on a copy: what the skill makes other than through `ChaosInst` and `InstProjectile`.
-    void KeepMade(SceneObject& made) const;
+    void KeepMade(SceneObject& made) const { this->made.Keep(made); }
 
 private:
-    static SceneObject& ObjectOf(SceneObject& object) { return object; }
-    static SceneObject& ObjectOf(Component& made) { return made.Object(); }
-    // Takes back the copy's latest volleys, which the host's enemy never loosed.
-    void WithdrawVolleys(int count);
-
-    mutable std::vector<Ref<SceneObject>> madeSinceVolley;
-    std::vector<std::vector<Ref<SceneObject>>> copysVolleys;
+    // What this run of the skill made, kept on a copy.
+    mutable HazardLedger made;
 };

@@ -1,4 +1,5 @@
 #include "attacks/attack_kit.h"
+#include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fireballs.h"
 #include "enemies/enemies.h"
 
@@ -52,6 +53,7 @@ public:
 
     void OnEnter() override {
         shots = 0;
+        made.Restart(fsm->FollowsHost());
         atkCDReady = parent->CooledDown();
         if (atkCDReady) Prepare();
     }
@@ -77,7 +79,7 @@ public:
     // takes back a shot that the host's never fired, struck first.
     void OnExit() override {
         for (int owed = parent->VolleysOwed(shots); owed > 0 && shots < barrageCount; --owed) Shoot();
-        if (parent->VolleysOwed(shots) < 0 && lastShot && !lastShot->IsSpent()) lastShot->ResetProjectile();
+        if (parent->VolleysOwed(shots) < 0) shots -= made.TakeBack(-parent->VolleysOwed(shots), parent);
         if (!fsm->FollowsHost()) parent->volleysOnLeaving = shots;
         parent->StartCooldown();
     }
@@ -106,9 +108,9 @@ private:
     }
     void Shoot() {
         ++shots;
-        const auto shot = Projectile::CreateProjectile<EnemyFireball>(parent, EnemyFireball::Template(),
-                                                                      parent->turretIris->Position());
-        lastShot = shot;
+        const auto shot = MakeShot<EnemyFireball>(parent, EnemyFireball::Template(), parent->turretIris->Position(), {},
+                                                  nullptr, &made);
+        made.EndVolley();
         shot->parentObject = parent->Object();
         shot->attackBox->SetAttackInfo(parent->skillCategory, "NeutralTurretFireball");
         shot->Show();
@@ -124,7 +126,7 @@ private:
     TargetInfo lastValidTargetInfo;
     Vec2 shootVector;
     int shots = 0;
-    Ref<Projectile> lastShot;
+    HazardLedger made;  // On a copy, to take back.
     int attackWarningStopwatchID = noTimer, shotDelayStopwatchID = noTimer;
     bool useLastValidTargetInfo = false, barrageTimerStarted = false, atkCDReady = false;
 };

@@ -1,6 +1,7 @@
 #include "enemies/uniques/orb_familiars.h"
 
 #include "areaeffects/attack_orb.h"
+#include "attacks/hazards.h"
 #include "attacks/projectiles/fire/fireballs.h"
 #include "attacks/target_line.h"
 #include "enemies/enemies.h"
@@ -267,6 +268,7 @@ public:
         chargeStopwatch.SetIsRunning(true);
         attackComplete = false;
         shots = 0;
+        made.Restart(fsm->FollowsHost());
         targetVector = DirectionToTarget(*parent);
         WindUp(*parent, "Charging");
     }
@@ -284,7 +286,7 @@ public:
     // back a shot that the host's never fired, struck first.
     void OnExit() override {
         if (parent->VolleysOwed(shots) > 0 && !std::exchange(attackComplete, true)) ShootFireball();
-        if (parent->VolleysOwed(shots) < 0 && lastShot && !lastShot->IsSpent()) lastShot->ResetProjectile();
+        if (parent->VolleysOwed(shots) < 0) shots -= made.TakeBack(-parent->VolleysOwed(shots), parent);
         if (!fsm->FollowsHost()) parent->volleysOnLeaving = shots;
         parent->SetOutlineColor(Color::Clear);
         parent->attackStopwatch.SetIsRunning(true);
@@ -293,10 +295,10 @@ public:
 private:
     void ShootFireball() {
         ++shots;
-        const auto shot = Projectile::CreateProjectile<EnemyFireball>(
-            parent, EnemyFireball::Template(), parent->attackOriginTrans->Position(),
-            Globals::GetRotationQuaternion(targetVector), parent->Object().Parent());
-        lastShot = shot;
+        const auto shot =
+            MakeShot<EnemyFireball>(parent, EnemyFireball::Template(), parent->attackOriginTrans->Position(),
+                                    Globals::GetRotationQuaternion(targetVector), parent->Object().Parent(), &made);
+        made.EndVolley();
         shot->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
         shot->Aim(targetVector);
         shot->moveSpeed = 6;
@@ -309,7 +311,7 @@ private:
 
     RivuzEraviVirezozuv chargeStopwatch{0.5f}, delayStopwatch{0.25f};
     int shots = 0;
-    Ref<Projectile> lastShot;
+    HazardLedger made;  // On a copy, to take back.
     Vec2 targetVector;
     bool attackComplete = false;
 };

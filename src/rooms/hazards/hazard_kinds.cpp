@@ -4,6 +4,7 @@
 #include "areaeffects/earth/boulder_drop.h"
 #include "areaeffects/ice/blizzard.h"
 #include "areaeffects/waves/fire_waves.h"
+#include "attacks/hazards.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "core/core.h"
 #include "core/skills/skill_levels.h"
@@ -110,7 +111,7 @@ void HazardFireWall::OnWindup() {
 
 void HazardFireWall::OnActivated() {
     OnDeactivated();
-    const auto wall = Globals::ChaosInst<FireWall>(FireWall::Template(), &Object(), Mouth());
+    const auto wall = MakeHazard<FireWall>(FireWall::Template(), &Object(), Mouth());
     wall->SetColumnCount(waveCount);
     wall->spacing = waveSpacing;
     wall->destroyDelay = waveDuration;
@@ -184,7 +185,7 @@ void HazardIce::SetCastingCircleStatus(bool status, bool spinMode) {
 
 void HazardIce::CreateBlizzard() {
     altLevel = !altLevel;
-    const auto blizzard = Globals::ChaosInst<Blizzard>(Blizzard::Template(), &Object(), Position());
+    const auto blizzard = MakeHazard<Blizzard>(Blizzard::Template(), &Object(), Position());
     blizzard->attackBox->SetAttackInfo(hazardSkillCategory, skillID,
                                        altLevel ? AlternatingLevel::alternate : AlternatingLevel::plain);
     blizzard->duration = duration;
@@ -259,7 +260,7 @@ void HazardBoulderDrop::OnWindup() {
 }
 
 void HazardBoulderDrop::OnActivated() {
-    const auto boulder = Globals::ChaosInst<BoulderDrop>(BoulderDrop::Template(), &Object(), spawnPosition);
+    const auto boulder = MakeHazard<BoulderDrop>(BoulderDrop::Template(), &Object(), spawnPosition);
     boulder->attack->SetAttackInfo(hazardSkillCategory, skillID);
 }
 
@@ -274,7 +275,7 @@ void HazardIceShard::Start() {
 }
 
 void HazardIceShard::OnWindup() {
-    currentIS = Globals::ChaosInst<IceShard>(IceShard::Template(), &Object(), spawnVector + attackVector);
+    currentIS = MakeHazard<IceShard>(IceShard::Template(), &Object(), spawnVector + attackVector);
     currentIS->attackBox->SetAttackInfo(hazardSkillCategory, skillID,
                                         altSkillLevel ? AlternatingLevel::alternate : AlternatingLevel::plain);
     currentIS->attackBox->knockbackOverwriteVector = attackVector;
@@ -295,8 +296,8 @@ void HazardIceShard::OnActivated() {
 }
 
 void HazardIceShard::OnDeactivated() {
-    if (currentIS) currentIS->ResetProjectile();
-    currentIS = nullptr;
+    // A shard that was never loosed is taken back.
+    if (const Ref<IceShard> shard = std::exchange(currentIS, nullptr)) TakeBackHazard(shard->Object());
 }
 
 void HazardAir::Awake() {
@@ -328,7 +329,7 @@ void HazardAir::OnActivated() {
 void HazardAir::OnDeactivated() { RunEmitters(true, false); }
 
 void HazardAir::CreateTornado() {
-    currentTO = Globals::ChaosInst<Tornado>(Tornado::Template(), &Object(), Position() + offset);
+    currentTO = MakeHazard<Tornado>(Tornado::Template(), &Object(), Position() + offset);
     currentTO->attackBox->SetAttackInfo(hazardSkillCategory, skillID);
     currentTO->maxHitCount = 1;
     currentTO->useCamShake = false;
