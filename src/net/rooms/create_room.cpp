@@ -93,8 +93,8 @@ void CreateRoom::BindTexts() {
     bind("twoPlayerMode-assistspell", {at("Window/CreatePanel/Aim/Label")});
     bind("twoPlayerMode-PVE", {pveText});
     bind("twoPlayerMode-PVP", {pvpText});
-    bind("confirmWindow-confirm", {encryptOpenText});
-    bind("confirmWindow-cancel", {encryptCloseText});
+    bind("twoPlayerMode-passwordOn", {encryptOpenText});
+    bind("twoPlayerMode-passwordOff", {encryptCloseText});
     bind("optionsMenu-traditionalSpell", {automaticAimCloseText});
     bind("optionsMenu-assistSpell1", {automaticAimOpenText});
     bind("optionsMenu-assistSpell2", {automaticAimOpen2Text});
