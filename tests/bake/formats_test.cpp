@@ -71,11 +71,15 @@ TEST_F(Baking, ATableGathersEveryFileOfItsFolder) {
 }
 
 TEST_F(Baking, TextsFallBackAndStayTexts) {
-    Bake({{"Texts/a.texts", "menu-go: {en: \"Go \\\"on\\\"\\n\", zh: 走}\nmenu-count: 100"},
-          {"Texts/b.texts", "dialogs: {Hi: [{left: Cook, en: Soup, options: [A, B, C]}, {en: Good}]}"}});
-    EXPECT_EQ(Baked("Data/UI/UITexts_fra.json"), R"({"uiTexts":[{"uiTextID":"menu-go","displayText":"Go \"on\"\n"},)"
+    const std::string others = "zh: 走, zht: 走, ja: 行け, ko: 가, es: Ve, fr: Va, de: Los, ru: Иди";
+    Bake({{"Texts/a.texts", "menu-go: {en: \"Go \\\"on\\\"\\n\", " + others + "}\nmenu-count: 100"},
+          {"Texts/b.texts",
+           "dialogs: {Hi: [{left: Cook, en: Soup, " + others + ", options: [A, B, C]}, {en: Good, " + others + "}]}"}});
+    // The developers' commentary is optional, and falls back to English.
+    EXPECT_EQ(Baked("Data/UI/UITexts_dev.json"), R"({"uiTexts":[{"uiTextID":"menu-go","displayText":"Go \"on\"\n"},)"
                                                  R"({"uiTextID":"menu-count","displayText":"100"}]})");
     EXPECT_THAT(Baked("Data/UI/UITexts_cht.json"), HasSubstr("走"));
+    EXPECT_THAT(Baked("Data/UI/UITexts_rus.json"), HasSubstr("Иди"));
     const Node messages = Json("Data/Dialog/Dialog_eng.json")["entries"].At(0)["messages"];
     EXPECT_EQ(messages.At(0)["showOptions"].Int(), 2);
     EXPECT_EQ(messages.At(0)["twoBtnText"].String(), "C");

@@ -1,3 +1,7 @@
+#include "core/globals.h"
+#include "engine/base/data.h"
+#include "engine/base/strings.h"
+#include "engine/ui/text/font.h"
 #include "engine/ui/ui.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
@@ -39,6 +43,55 @@ TEST_F(Texts, AnElementWithoutAKeyKeepsItsOwnersTextThroughAChangeOfLanguage) {
     EXPECT_EQ(owned->GetText(), "First Light");
     EXPECT_EQ(keyed->GetText(), "") << "a key that the table lacks shows nothing";
     TextManager::SetLanguage(English);
+}
+
+// Every text of every language, as the game draws it: in that language's font, or in the default font of the world's
+// labels. A character that neither has would show as a box.
+TEST_F(Texts, EveryLanguageHasEveryGlyphOfItsTexts) {
+    ASSERT_EQ(Font::Default().GlyphOf(U'\U0001F56F').index, 0u) << "a glyph that no face has is told apart";
+    constexpr const char* tables[] = {"Data/UI/UITexts",     "Data/UI/SkillsInfo",           "Data/UI/ItemsInfo",
+                                      "Data/UI/OutfitsInfo", "Data/Achievement/Achievement", "Data/Dialog/Speakers",
+                                      "Data/Dialog/Dialog"};
+    std::vector<std::string> missing;
+    int checked = 0;
+    for (const auto& [language, suffix] : Globals::LangSubStrDict()) {
+        const Font* fonts[] = {TextManager::FontDict().at(language).font, &Font::Default()};
+        ASSERT_TRUE(fonts[0]) << EnumName(language);
+        const auto check = [&](const std::string& text, const std::string& where) {
+            std::string shown;
+            for (size_t i = 0; i < text.size(); ++i) {
+                const size_t tagEnd = text[i] == '<' ? text.find('>', i) : std::string::npos;
+                if (tagEnd != std::string::npos) {
+                    i = tagEnd;
+                } else {
+                    shown += text[i];
+                }
+            }
+            for (const char32_t character : DecodeUtf8(shown)) {
+                if (character == U'\n') continue;
+                ++checked;
+                for (const Font* font : fonts) {
+                    if (font->GlyphOf(character).index != 0) continue;
+                    missing.push_back(Format("{} {}: U+{:04X} in \"{}\"", EnumName(language), where,
+                                             static_cast<unsigned>(character), text));
+                    break;
+                }
+            }
+        };
+        const std::function<void(const Data&, const std::string&)> walk = [&](const Data& data,
+                                                                              const std::string& where) {
+            if (data.IsString()) check(data.String(), where);
+            for (const Data& item : data.Items()) walk(item, where);
+            for (const auto& [key, value] : data.Members()) walk(value, where);
+        };
+        for (const char* table : tables) {
+            const std::optional<std::string> json = Assets::Read(table + suffix);
+            ASSERT_TRUE(json) << table << suffix;
+            walk(Data::Parse(*json).value_or(Data()), table + suffix);
+        }
+    }
+    EXPECT_GT(checked, 100000);
+    EXPECT_THAT(missing, testing::IsEmpty());
 }
 
 TEST_F(Texts, DescriptionsGetTheirEmpoweredLineAndTheirSpeakersColours) {

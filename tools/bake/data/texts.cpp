@@ -57,15 +57,15 @@ void CheckLanguages(const Node& text, const std::string& entry) {
     for (std::string_view code : shipped) {
         if (!text.Has(code)) lacking.emplace_back(code);
     }
-    // Texts that have only English and Chinese are still waiting for their translations.
-    if (!lacking.empty() && lacking.size() < std::size(shipped) - 2) {
-        text.Fail("'" + entry + "' lacks " + Joined(lacking));
-    }
     const std::vector<std::string> english = TagsOf(text["en"].String());
     for (const Node& own : text) {
         const bool isLanguage =
             own.Key() == "dev" || std::find(std::begin(shipped), std::end(shipped), own.Key()) != std::end(shipped);
-        if (!isLanguage || !own.IsScalar()) {
+        if (!isLanguage) {
+            // A message names its speakers and buttons beside its words.
+            if (own.Key() != "left" && own.Key() != "right" && own.Key() != "options") {
+                own.Fail("unknown language '" + own.Key() + "' (a text with a comma needs quotes)");
+            }
             CheckLanguages(own, entry);
             continue;
         }
@@ -75,6 +75,7 @@ void CheckLanguages(const Node& text, const std::string& entry) {
                      " in en");
         }
     }
+    if (!lacking.empty()) text.Fail("'" + entry + "' lacks " + Joined(lacking));
 }
 
 // Picks one language's texts, and counts those that it lacks.
