@@ -53,7 +53,6 @@ public:
     class RegenState;
     class SummonState;
 
-    using EName = EnemyName;
     using List = std::vector<Ref<Enemy>>;
 
     static constexpr std::string_view globalEnemySkillCategory = "EnemyScaled";
@@ -77,9 +76,8 @@ public:
     //
     //     Enemy::Spawn("FlameKnight", spot, {.alerted = true, .spawnCard = true});
     static Ref<Enemy> Spawn(std::string_view key, Vec2 position, const EnemySpawnOptions& options = {});
-    static Ref<Enemy> Spawn(EName name, Vec2 position, const EnemySpawnOptions& options = {}) {
-        return Spawn(EnumName(name), position, options);
-    }
+    // For a table's kind (enemies/enemy_names.h).
+    static Ref<Enemy> Spawn(EnemyName name, Vec2 position, const EnemySpawnOptions& options = {});
     static bool IsBuilt(std::string_view key) { return EnemyKinds::IsRegistered(key); }
     // The templates of the kinds that are built, by key.
     static const OrderedMap<std::string, const Template*>& EnemyTemplateObjects();

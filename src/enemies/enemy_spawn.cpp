@@ -2,6 +2,7 @@
 
 #include "core/element_table.h"
 #include "enemies/enemies.h"
+#include "enemies/enemy_names.h"
 #include "engine/assets/content_check.h"
 #include "fx/cards/card.h"
 #include "relics/card/arcana_card.h"
@@ -91,6 +92,10 @@ Ref<Enemy> Enemy::Spawn(std::string_view key, Vec2 position, const EnemySpawnOpt
     return enemy;
 }
 
+Ref<Enemy> Enemy::Spawn(EnemyName name, Vec2 position, const EnemySpawnOptions& options) {
+    return Spawn(EnumName(name), position, options);
+}
+
 void Enemy::AddEnemy(SceneObject* object) {
     AddUnique(GameController::enemies, object);
     addEnemyEventHandlers(object);
@@ -138,5 +143,17 @@ CONTENT_CHECK(EnemiesHaveTemplatesAndLoot) {
         if (!enemy->attackSkillID.empty()) check.RequireRecord("Data/Enemy/Skills.json", "ID", enemy->attackSkillID);
         if (enemy->dropLoot && !enemy->dropLootChest)
             check.RequireRecord("Data/Loot/LootTable.json", "name", enemy->ClassName());
+    }
+}
+
+// A table can place only what EnemyName names, and what it names must be built or be known to come.
+CONTENT_CHECK(EnemyNamesAreTheRegisteredKinds) {
+    for (const std::string& key : EnemyKinds::Keys()) {
+        check.Require(ParseEnum<EnemyName>(key).has_value(), key,
+                      "is registered, but EnemyName (src/enemies/enemy_names.h) does not name it");
+    }
+    for (const EnemyName name : EnumValues<EnemyName>()) {
+        check.Require(Enemy::IsBuilt(EnumName(name)), TemplateId(EnumName(name)),
+                      "is named by EnemyName, but no class registers it: register it, or list it in not_built_yet.txt");
     }
 }

@@ -2,22 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 
-// The kinds that rooms and tables can name. Each name is the key of the template "Enemies/<key>".
-// clang-format off
-NAMED_ENUM(EnemyName,
-    Blob, BlobMini, BlobSpitter, BlobRoller, Ghoul, GhoulLarge, Coffin, MovingStatue, EnemyTurret, PoisonPlant,
-    MimicEnemy, MimicEnemyLarge, OrbChargeFamiliar, OrbRevolveFamiliar, OrbShootFamiliar,
-    Archer, Knight, SkeletonMage, Rogue, Lancer, Summoner,
-    FrostArcher, FrostKnight, FrostMage, FrostRogue, FrostLancer, FrostSummoner,
-    EarthArcher, EarthKnight, EarthMage, EarthRogue, EarthLancer, EarthSummoner,
-    FlameArcher, FlameKnight, FlameMage, FlameRogue, FlameLancer, FlameSummoner,
-    WindArcher, WindKnight, WindMage, WindRogue, WindLancer, WindSummoner,
-    ThunderArcher, ThunderKnight, ThunderMage, ThunderRogue, ThunderLancer, ThunderSummoner,
-    FrostZoneEnemy, EarthZoneEnemy, FlameZoneEnemy, WindZoneEnemy, ThunderZoneEnemy,
-    Cyclops, LaserOrb, Spider, SpikeSpider, Dove, Rat, Eagle,
-    SuperKnight, SuperMage, SuperRogue, SuperArcher, SuperLancer, SuperSummoner, SuperCoffin, SuperBlob,
-    SuperMovingStatue, Contestant);
-// clang-format on
+enum class EnemyName : int;
 
 struct EnemySpawnOptions {
     SceneObject* parent = nullptr;
@@ -29,7 +14,8 @@ struct EnemySpawnOptions {
     SceneObject* newEnemyObj = nullptr;  // Placed instead of a new copy of the template.
 };
 
-// The kinds of enemy that are built. Only they are spawned, drawn from tables, and put through the tests.
+// The kinds of enemy that are built. Only they are spawned, drawn from tables, and put through the tests. Rooms and
+// tables name kinds with EnemyName (enemies/enemy_names.h).
 class EnemyKinds {
 public:
     static bool Register(std::string_view key);

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/element_table.h"
-#include "enemies/enemy_spawn.h"
+#include "enemies/enemy_names.h"
 #include "engine/engine.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"

@@ -1,5 +1,7 @@
-// Every registered enemy, at three difficulties. What can be read from the enemy itself (its states, its immunities) is
-// not repeated here; only a kind that breaks the usual habits needs a line in the table.
+// Every registered enemy, at three difficulties, by its key. What can be read from the enemy itself (its states, its
+// immunities) is not repeated here; only a kind that breaks the usual habits needs a line in the table. Each round
+// begins in an empty arena, and holds the enemy by a Ref: a round that loses it (to a pit, say) fails, and goes no
+// further with it.
 
 #include <map>
 
@@ -45,9 +47,13 @@ class EveryEnemy : public EnemyTest, public testing::WithParamInterface<std::tup
 protected:
     EveryEnemy() { SetDifficulty(std::get<1>(GetParam())); }
 
-    // A fresh enemy, alone in the arena with the player.
+    // A fresh enemy, alone in the arena with the player: what the last round left, its enemies, their brood and its
+    // pits, is gone.
     Ref<Enemy> Begin(float distance, ObjectList* targets = nullptr) {
         for (const Ref<Enemy>& old : Scenes::FindComponents<Enemy>(Inactive::Include)) old->DestroyObject();
+        for (const Ref<SceneObject>& pit : std::exchange(pits, {})) {
+            if (pit) pit->Destroy();
+        }
         RunFrames(1);
         player->SetPosition({});
         const Ref<Enemy> enemy = Enemy::Spawn(key, {distance, 0.5f});
@@ -94,35 +100,41 @@ protected:
         return ids;
     }
 
+    // A pit that goes with the round.
+    Ref<SceneObject> Pit(Vec2 center, Vec2 size) { return pits.emplace_back(AddPit(center, size)); }
+
     // Gives the skill its occasion, until the enemy takes it: no rivals, the right distance, a wound, a pit to cross.
-    bool Provoke(Enemy& enemy, const std::string& id) {
+    // The pit goes once the skill has begun, or the enemy would meet it again on its way back.
+    bool Provoke(const Ref<Enemy>& enemy, const std::string& id) {
         if (!habits.setUp.empty() && id != habits.setUp) {
-            enemy.fsm->ChangeState(habits.setUp);
-            EXPECT_TRUE(RunUntil([&] { return !enemy.IsInState(habits.setUp); })) << "it hangs in " << habits.setUp;
+            enemy->fsm->ChangeState(habits.setUp);
+            EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->IsInState(habits.setUp); }))
+                << "it hangs in " << habits.setUp;
+            if (!enemy) return false;
         }
-        Enemy::SkillState& skill = *enemy.availableEnemySkillsDict.at(id);
-        for (const Ref<Enemy::SkillState>& rival : enemy.availableEnemySkillsDict.Values()) {
-            if (rival != &skill) rival->RegisterSkill(false, false);
+        const Ref<Enemy::SkillState> skill = enemy->availableEnemySkillsDict.at(id);
+        for (const Ref<Enemy::SkillState>& rival : enemy->availableEnemySkillsDict.Values()) {
+            if (rival != skill) rival->RegisterSkill(false, false);
         }
-        enemy.alerted = true;
-        enemy.health->SetCurrentHealthValue(enemy.health->CurrentHealthValue() * 2 / 5);
-        const auto* dash = dynamic_cast<Enemy::DashState*>(&skill);
-        const float farthest = std::min(skill.maxActivationRadius - 0.25f, skill.minActivationRadius + 5);
-        const Ref<SceneObject> pit = dash && dash->onlyDashOverPits ? AddPit({farthest / 2, 0}, {2, 24}) : nullptr;
+        enemy->alerted = true;
+        enemy->health->SetCurrentHealthValue(enemy->health->CurrentHealthValue() * 2 / 5);
+        const auto* dash = dynamic_cast<const Enemy::DashState*>(skill.Get());
+        const float farthest = std::min(skill->maxActivationRadius - 0.25f, skill->minActivationRadius + 5);
+        const Ref<SceneObject> pit = dash && dash->onlyDashOverPits ? Pit({farthest / 2, 0}, {2, 24}) : nullptr;
 
         bool used = false;
-        for (int attempt = 0; attempt < 10 && !used; ++attempt) {
+        for (int attempt = 0; attempt < 10 && !used && enemy; ++attempt) {
             player->SetPosition({});
-            enemy.SetPosition({farthest, 0});
+            enemy->SetPosition({farthest, 0});
             used = Reaches(enemy, id, 3);
         }
-        if (pit) pit->Destroy(1);
+        if (pit) pit->Destroy();
         return used;
     }
 
     void ExpectToUse(const std::string& id) {
         const Ref<Enemy> enemy = Begin(8);
-        ASSERT_TRUE(Provoke(*enemy, id)) << "it never uses " << id;
+        ASSERT_TRUE(Provoke(enemy, id)) << "it never uses " << id;
         EXPECT_TRUE(RunUntil([&] { return !enemy || enemy->fsm->CurrentStateName() != id; }, 2 * longestState))
             << "it hangs in " << id;
         EXPECT_TRUE(enemy && !enemy->IsInState("Fall")) << id << " is the end of it";
@@ -130,33 +142,35 @@ protected:
     }
 
     // `begin` says whether the attack has begun; the target is destroyed that many seconds later.
-    void ExpectToOutliveItsTarget(float delay, const std::function<bool(Enemy&)>& begin) {
+    void ExpectToOutliveItsTarget(float delay, const std::function<bool(const Ref<Enemy>&)>& begin) {
         const Ref<SceneObject> victim = Instantiate("Actors/Ally");
         victim->SetTag("Player");
         victim->Get<Health>()->invulnerable = true;
         victims = {victim};
         const Ref<Enemy> enemy = Begin(4, &victims);
-        const bool begun = begin(*enemy);
-        victim->Destroy(delay);
+        const bool begun = begin(enemy);
+        if (victim) victim->Destroy(delay);
         RunSeconds(delay + 0.1f);
-        if (!begun) return;
+        if (!begun || !enemy) return;
         EXPECT_TRUE(RunUntil([&] { return !enemy || IsAtRest(*enemy); }, 2 * longestState))
-            << "without a target it hangs in " << enemy->fsm->CurrentStateName();
+            << "without a target it hangs in " << (enemy ? enemy->fsm->CurrentStateName() : "");
     }
 
     void ExpectToBeStunnedAndFrozen() {
         const Ref<Enemy> enemy = Begin(8, &nobody);
         const auto expectSpell = [&](const AttackInfo& hit, std::string_view state) {
+            ASSERT_TRUE(enemy) << "it is gone before it is " << state;
             Strike(*enemy, hit);
             ASSERT_TRUE(Reaches(enemy, state, 0.1f)) << "it is not " << state;
-            EXPECT_TRUE(RunUntil([&] { return !enemy->IsInState(state); })) << "it stays " << state;
+            EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->IsInState(state); })) << "it stays " << state;
         };
         if (enemy->health->CurrentHealthValue() < 5) return;
         AttackInfo hit = PlayerHit(1);
         hit.hitStunDurationModifier = 3;
         if (enemy->fsm->HasState("Hurt") && !enemy->health->IgnoreHurtState()) expectSpell(hit, "Hurt");
         hit.freezeChance = 1;
-        if (enemy->fsm->HasState("Frozen") && !enemy->health->ignoreFreeze.CurrentValue()) expectSpell(hit, "Frozen");
+        if (enemy && enemy->fsm->HasState("Frozen") && !enemy->health->ignoreFreeze.CurrentValue())
+            expectSpell(hit, "Frozen");
     }
 
     void ExpectToFallIntoAPit() {
@@ -164,14 +178,13 @@ protected:
         const bool canFall = enemy->fall && enemy->fsm->HasState("Fall") && !enemy->fall->ignoreFall.CurrentValue();
         const bool staggers = enemy->fsm->HasState("Hurt") && !enemy->health->IgnoreHurtState();
         if (!canFall || !staggers || enemy->health->IgnoreKnockback()) return;
-        const Ref<SceneObject> pit = AddPit(enemy->Position() + Vec2(3.25f, 0), {6, 6});
+        Pit(enemy->Position() + Vec2(3.25f, 0), {6, 6});
         AttackInfo shove = PlayerHit(1);
         shove.knockbackVector = {35, 0};
         const int defeated = Level::enemiesDefeatedCount;
         Strike(*enemy, shove);
         EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->Enabled(); }, 5)) << "it survives the pit";
         EXPECT_GT(Level::enemiesDefeatedCount, defeated);
-        pit->Destroy();
     }
 
     void ExpectToDie() {
@@ -180,7 +193,7 @@ protected:
         int kills = 0;
         player->absEnemyKillEventHandlers.Add(player.Get(),
                                               [&](Entity* slain, AttackInfo&) { kills += enemy == slain; });
-        for (int blow = 0; blow < 20 && !enemy->IsInState("Dead"); ++blow) {
+        for (int blow = 0; blow < 20 && enemy && !enemy->IsInState("Dead"); ++blow) {
             Strike(*enemy, PlayerHit(playerHealth));
             RunFrames(2);
         }
@@ -204,29 +217,31 @@ protected:
     void ExpectToOutlastEveryBlow() {
         const Ref<Enemy> enemy = Begin(8, &nobody);
         const int full = enemy->health->CurrentHealthValue();
-        for (int blow = 0; blow < 5; ++blow) {
+        for (int blow = 0; blow < 5 && enemy; ++blow) {
             Strike(*enemy, PlayerHit(playerHealth));
             RunFrames(2);
         }
         ASSERT_TRUE(enemy && !enemy->IsInState("Dead"));
-        EXPECT_TRUE(RunUntil([&] { return enemy->health->CurrentHealthValue() == full; }, 5)) << "it stays beaten";
+        EXPECT_TRUE(RunUntil([&] { return !enemy || enemy->health->CurrentHealthValue() == full; }, 5) && enemy)
+            << "it stays beaten";
         EXPECT_LT(Distance(enemy->Position(), enemy->myOrigin), 0.01f);
     }
 
     const std::string key = std::get<0>(GetParam());
     const Habits habits = HabitsOf(key);
     static inline ObjectList nobody, victims;
+    std::vector<Ref<SceneObject>> pits;
 };
 
 TEST_P(EveryEnemy, FightsWithAllItHasAndCanBeBeaten) {
     if (!habits.harmless) ExpectToHuntAndHurt();
     for (const std::string& id : UnlockedSkills()) {
         ExpectToUse(id);
-        ExpectToOutliveItsTarget(0.05f, [&](Enemy& enemy) { return Provoke(enemy, id); });
+        ExpectToOutliveItsTarget(0.05f, [&](const Ref<Enemy>& enemy) { return Provoke(enemy, id); });
     }
     for (const float delay : {0.05f, 0.6f, 1.3f}) {
-        ExpectToOutliveItsTarget(delay, [](Enemy& enemy) {
-            return RunUntil([&] { return !IsAtRest(enemy) && !enemy.IsInState("Chase"); });
+        ExpectToOutliveItsTarget(delay, [](const Ref<Enemy>& enemy) {
+            return RunUntil([&] { return enemy && !IsAtRest(*enemy) && !enemy->IsInState("Chase"); });
         });
     }
     ExpectToBeStunnedAndFrozen();

@@ -2,7 +2,7 @@
 
 #include "core/util/weighted_randomizer.h"
 #include "decoration/enemies/enemy_decoration.h"
-#include "enemies/enemy_spawn.h"
+#include "enemies/enemy_names.h"
 
 struct PlacedRoom;
 

@@ -29,16 +29,16 @@ void Summoner::InitFSM() {
     AddSummonerStates("NeutralMageAttack");
     AddSkill<SummonerSpreadShotState>("NeutralMageAttack");
 
-    const auto addOrbs = [this](std::string_view id, EName orb, int count, const SkillRules& rules) {
+    const auto addOrbs = [this](std::string_view id, std::string_view orb, int count, const SkillRules& rules) {
         auto& summon = AddSkill<SummonerSummonState>(id, rules);
-        summon.enemyTemplateKey = EnumName(orb);
+        summon.enemyTemplateKey = orb;
         summon.maxMinionCount = count;
     };
-    addOrbs("SummonChargeOrbs", EName::OrbChargeFamiliar, 3, {.priority = 1, .maxRadius = 12, .cooldown = 12});
+    addOrbs("SummonChargeOrbs", "OrbChargeFamiliar", 3, {.priority = 1, .maxRadius = 12, .cooldown = 12});
     if (UdpSocket::Instance()) return;  // the older room layer leaves the other summons out
-    addOrbs("SummonRevolveOrbs", EName::OrbRevolveFamiliar, 1,
+    addOrbs("SummonRevolveOrbs", "OrbRevolveFamiliar", 1,
             {.difficulty = 1, .priority = 1, .maxRadius = 8, .cooldown = 10});
-    addOrbs("SummonShootOrbs", EName::OrbShootFamiliar, 2,
+    addOrbs("SummonShootOrbs", "OrbShootFamiliar", 2,
             {.difficulty = 2, .priority = 1, .maxRadius = 10, .cooldown = 12});
 }
 

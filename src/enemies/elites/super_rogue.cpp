@@ -307,7 +307,7 @@ Ref<Enemy> SuperRogue::SummonClone(Vec2 position, std::string_view stateName) {
     RemoveNullValues(cloneList);
     Ref<Enemy> clone;
     if (std::ssize(cloneList) < maxCloneCount) {
-        clone = Spawn(EnemyName::Rogue, position,
+        clone = Spawn("Rogue", position,
                       {.parent = Object().Parent().Get(),
                        .dropLoot = false,
                        .alerted = true,
