@@ -12,6 +12,11 @@ SyncedNumVarStat& Boss::BaseHurtDurationMultiplier() {
     return multiplier;
 }
 
+void Boss::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f("baseHealth", baseHealth)("healthPerDifficulty", healthPerDifficulty)("patterns", patterns);
+}
+
 void Boss::InitComponents() {
     Enemy::InitComponents();
     attackOriginTrans = Find("AttackOrigin");
@@ -19,7 +24,7 @@ void Boss::InitComponents() {
     leftArmTrans = Find("LeftArm");
     CreateBossObjects();
     if (applyHealthModifier) {
-        const auto fullHealth = static_cast<float>(BaseHealthValue + DiffHealthInc * CurrentDifficulty());
+        const auto fullHealth = static_cast<float>(baseHealth + healthPerDifficulty * CurrentDifficulty());
         health->healthStat.AddMod({"BossHP", fullHealth, 10, VarStatModType::Override, true});
     }
     healthBar = Instantiate<EnemyHealthBar>(EnemyHealthBar::Template());
@@ -44,7 +49,24 @@ void Boss::Start() {
     chestLootTableID = "TreasureChestBoss";
     attackIndexCurrentMax = Math::Clamp(CurrentDifficulty() + attackIndexMin, attackIndexMin, attackIndexAbsMax);
     health->knockbackModifierStat.AddMod({"BossKnockback", 0.25f, 10, VarStatModType::Override});
+    InitAttackPatterns();
     globalBossSpawnEventHandlers(this);
+}
+
+void Boss::InitAttackPatterns() {
+    attackPatternList.clear();
+    for (const PatternRow& row : patterns) {
+        if (row.fromDifficulty > CurrentDifficulty() && !GameController::IsBossRush()) continue;
+        Pattern& pattern = attackPatternList.emplace_back();
+        for (const std::string& skill : row.skills) {
+            if (const Ref<BossSkillState> state = fsm->GetState<BossSkillState>(skill)) {
+                pattern.push_back(state);
+            } else {
+                Log::Error("{}: a pattern of its template names '{}', which is none of its skills", ClassName(), skill);
+            }
+        }
+    }
+    if (attackPatternList.empty()) Log::Error("{}: its template gives it no attack pattern", ClassName());
 }
 
 void Boss::OnDestroy() {

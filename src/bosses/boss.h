@@ -33,10 +33,21 @@ public:
 
     static constexpr int BaseHealthValue = 1500, DiffHealthInc = 125;
 
+    // One of its attack patterns, as its template gives it: the skills by their state names, and the difficulty from
+    // which it is played. A boss rush plays them all.
+    struct PatternRow {
+        std::vector<std::string> skills;
+        int fromDifficulty = 0;
+
+        void Bind(Fields& f) { f("skills", skills)("fromDifficulty", fromDifficulty); }
+    };
+
     // A factor on how long every boss is staggered.
     static SyncedNumVarStat& BaseHurtDurationMultiplier();
 
+    void Bind(Fields& f) override;
     void InitComponents() override;
+    // Also makes the patterns of this fight.
     void Start() override;
     void OnDestroy() override;
     // Draws one of the players in range, so that two share the blows. With none in range it keeps the last.
@@ -104,8 +115,14 @@ public:
     Ref<OverdriveEffects> overdriveEffects;
     Vec2 stageCenter;
 
+    // Set by its template: its health at difficulty 0, what each level adds, and its patterns.
+    int baseHealth = BaseHealthValue;
+    int healthPerDifficulty = DiffHealthInc;
+    std::vector<PatternRow> patterns;
+
     // The first pattern ends in the ultimate whenever that is ready.
     static constexpr int bossUltimateAttackPatternIndex = 0;
+    // Those of `patterns` that this fight plays.
     std::vector<Pattern> attackPatternList;
     int attackPatternIndex = 0;
     int attackIndex = -1;
@@ -129,6 +146,8 @@ protected:
 
 private:
     static constexpr int attackIndexMin = 3, attackIndexAbsMax = 5;
+
+    void InitAttackPatterns();
 
     // Where the host's boss saw its target.
     struct HostsAim {

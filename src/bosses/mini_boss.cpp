@@ -7,6 +7,11 @@
 
 REGISTER_COMPONENT(MiniBoss);
 
+void MiniBoss::Bind(Fields& f) {
+    Enemy::Bind(f);
+    f("baseHealth", baseHealth)("healthPerDifficulty", healthPerDifficulty);
+}
+
 void MiniBoss::Awake() {
     isFinalRoom = Contains(Scenes::Active(), "FinalBoss");
     Enemy::Awake();
@@ -16,7 +21,7 @@ void MiniBoss::InitComponents() {
     Enemy::InitComponents();
     health->ignoreSlow.AddMod(Health::baseIgnoreMod);
     health->ignoreFreeze.AddMod(Health::baseIgnoreMod);
-    const auto fullHealth = static_cast<float>(BaseHealthValue + DiffHealthInc * CurrentDifficulty());
+    const auto fullHealth = static_cast<float>(baseHealth + healthPerDifficulty * CurrentDifficulty());
     health->healthStat.AddMod({"MiniBossHP", fullHealth, 10, VarStatModType::Override, true});
     healthBar = Instantiate<EnemyHealthBar>(EnemyHealthBar::Template());
     healthBar->Claim(this);

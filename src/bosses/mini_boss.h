@@ -40,6 +40,7 @@ public:
     static constexpr int miniBossPaletteIndex = elitePaletteIndex;
     static constexpr int miniBossAuraEmitRate = 2;
 
+    void Bind(Fields& f) override;
     void Awake() override;
     void InitComponents() override;
     void Start() override;
@@ -57,6 +58,9 @@ public:
     static inline MiniBossComboEvent miniBossComboEventHandlers;
 
     std::string bossDisplayName;
+    // Set by its template: its health at difficulty 0, and what each level adds.
+    int baseHealth = BaseHealthValue;
+    int healthPerDifficulty = DiffHealthInc;
     Ref<EnemyHealthBar> healthBar;
     Ref<MiniBossAura> auraEmitter;
     Shared<SummonState::Minions> summonedEnemies = Shared<SummonState::Minions>::Make();

@@ -3,6 +3,7 @@
 #include "areaeffects/fire/meteor_strike.h"
 #include "bosses/boss_states.h"
 #include "core/core.h"
+#include "level/level.h"
 #include "player/player.h"
 #include "rooms/boss/boss_room.h"
 #include "support/game_fixture.h"
@@ -106,6 +107,37 @@ TEST_F(FireBossTest, OnlyAnIdleBossStaggersAndItBreaksFreeAfterLosingAThird) {
     RunFrames(2);
     EXPECT_TRUE(boss->IsInState("Ready"));
 }
+
+// Her template gives her patterns and health: three patterns at first, two more with each level, and all of them in a
+// boss rush.
+struct PatternCase {
+    int difficulty;
+    bool bossRush;
+    size_t patterns;
+};
+
+class FireBossTable : public GameTest, public testing::WithParamInterface<PatternCase> {};
+
+TEST_P(FireBossTable, GivesMorePatternsAndHealthWithEachLevel) {
+    const auto [difficulty, bossRush, patterns] = GetParam();
+    GameController::startingDifficulty = difficulty;
+    Level::isBossRushMode = bossRush;
+    SpawnPlayer();
+    const Ref<Boss> boss = Instantiate("Bosses/FireBoss", {.position = Vec2(0, 6)})->GetInChildren<Boss>();
+    RunFrames(1);
+    ASSERT_EQ(boss->attackPatternList.size(), patterns);
+    EXPECT_EQ(boss->attackPatternList.back().size(), 5);
+    EXPECT_EQ(boss->attackPatternList.front().front()->name, "FireBossFireCombo");
+    EXPECT_EQ(boss->health->CurrentHealthValue(), 1500 + 125 * difficulty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FireBossTable,
+                         testing::Values(PatternCase{0, false, 3}, PatternCase{1, false, 5}, PatternCase{2, false, 7},
+                                         PatternCase{4, false, 7}, PatternCase{0, true, 7}),
+                         [](const auto& test) {
+                             return Format("{}AtDifficulty{}", test.param.bossRush ? "BossRush" : "Run",
+                                           test.param.difficulty);
+                         });
 
 TEST_F(FireBossTest, LowHealthForcesTheUltimateOnce) {
     Hit(700);

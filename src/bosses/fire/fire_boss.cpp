@@ -178,13 +178,13 @@ void FireBoss::InitFSM() {
     AddState<FireBossDeadState>("Dead");
     bossReadyState = AddState<FireBossReadyState>("Ready");
     bossHurtState = AddState<BossHurtState>("Hurt");
-    heelState = bossUltimateState = AddState<FireBossHeelDropState>("FireBossHeelDrop");
-    lineState = AddState<FireBossDragonLineState>("FireBossDragonLine");
-    comboState = AddState<FireBossFireComboState>("FireBossFireCombo");
-    barrageState = AddState<FireBossFireBarrageState>("FireBossFireBarrage");
-    flareState = AddState<FireBossFlareFadeState>("FireBossFlareFade");
-    vacuumState = AddState<FireBossVacuumExplosionState>("FireBossVacuumExplosion");
-    dashState = AddState<FireBossFireDashState>("FireBossFireDash");
+    bossUltimateState = AddState<FireBossHeelDropState>("FireBossHeelDrop");
+    AddState<FireBossDragonLineState>("FireBossDragonLine");
+    AddState<FireBossFireComboState>("FireBossFireCombo");
+    AddState<FireBossFireBarrageState>("FireBossFireBarrage");
+    AddState<FireBossFlareFadeState>("FireBossFlareFade");
+    AddState<FireBossVacuumExplosionState>("FireBossVacuumExplosion");
+    AddState<FireBossFireDashState>("FireBossFireDash");
     if (transitionToIntro) fsm->ChangeState("Intro");
 }
 
@@ -192,21 +192,6 @@ void FireBoss::Start() {
     throwScript->useLineCastPosition = true;
     Boss::Start();
     stageCenter = myOrigin;
-    InitAttackPatterns();
-}
-
-void FireBoss::InitAttackPatterns() {
-    attackPatternList = {
-        {comboState, barrageState, lineState, flareState, dashState},
-        {heelState, lineState, barrageState, vacuumState, flareState},
-        {flareState, heelState, comboState, barrageState, dashState},
-        {vacuumState, lineState, barrageState, comboState, dashState},
-        {barrageState, flareState, vacuumState, heelState, comboState},
-        {dashState, flareState, comboState, heelState, lineState},
-        {lineState, vacuumState, dashState, heelState, barrageState},
-    };
-    // Three at first, and two more with each level of difficulty.
-    if (!GameController::IsBossRush()) attackPatternList.resize(3 + 2 * Math::Clamp(CurrentDifficulty(), 0, 2));
 }
 
 void FireBoss::Update() {

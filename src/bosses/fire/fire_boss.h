@@ -46,10 +46,8 @@ private:
     // How her hair burns, as her clips say.
     NESTED_ENUM(HairMode, Behind, StreamingBack, Upright, StreamingForward);
 
-    void InitAttackPatterns();
     void UpdateHairPosition();
 
-    Ref<BossSkillState> comboState, heelState, vacuumState, dashState, lineState, barrageState, flareState;
     Ref<FireWings> fireWings;
     Ref<SceneObject> hairSpriteTrans, hairEffectTrans, hairSideEffectTrans;
     std::vector<Ref<SortParticleLayer>> hairEffectSorters;
