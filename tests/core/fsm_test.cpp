@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "core/fsm/state_owned.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -112,6 +113,41 @@ TEST_F(StateMachine, AStateIsAddedOnceAndCanBeReplacedEvenWhileItRuns) {
     fsm.ChangeState("Run");
     fsm.ChangeState("Idle");
     EXPECT_EQ(Diary(), "-Idle>Run +Run -Run>Idle ");
+}
+
+// A state's timer and scratch values are its own: however it was left, on entry they are as new, and what its OnEnter
+// sets stands.
+class Winding : public State<Actor> {
+public:
+    using State::State;
+    struct Run {
+        int swings = 0;
+        bool struck = false;
+    };
+    void OnEnter() override {
+        EXPECT_TRUE(windup.Done());
+        EXPECT_EQ(run->swings, 0);
+        EXPECT_FALSE(run->struck);
+        ++run->swings;
+    }
+    StateTimer windup{*this};
+    Fresh<Run> run{*this};
+};
+
+TEST_F(StateMachine, AStatesOwnTimersAndScratchStartAfreshAtEachEntry) {
+    VodezUzavaduzu::InitStopwatch();
+    Winding& wind = fsm.AddState<Winding>("Wind", actor.Get());
+    fsm.ChangeState("Wind");
+    float clock = 0;
+    for (const bool byWayOfIdle : {false, true}) {
+        wind.windup.Begin(5);
+        wind.run->struck = true;
+        VodezUzavaduzu::Update(clock += 1);
+        EXPECT_FLOAT_EQ(wind.windup.Share(), 0.2f);
+        if (byWayOfIdle) fsm.ChangeState("Idle");
+        fsm.ChangeState("Wind", true);
+        EXPECT_EQ(wind.run->swings, 1);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/fsm/fsm.h"
 
+#include "core/fsm/state_owned.h"
 #include "engine/base/log.h"
 
 const std::string& FSM::NameOf(const IState* state) {
@@ -38,6 +39,7 @@ bool FSM::SwitchTo(IState& target) {
     if (!nextState) return false;
     previousState = currentState;
     currentState = std::exchange(nextState, nullptr);
+    StateOwned::ResetAllOf(*currentState);
     RunOwnStep(&IState::OnEnter);
     return true;
 }
