@@ -16,7 +16,7 @@ public:
     // Sorts each list by priority.
     explicit Decorator(List firstPass = {}, List rooms = {}, List secondPass = {});
 
-    // By the name of the tile set. The lists are in themes.cpp.
+    // By the name of the tile set, from assets/Data/Decorations/Themes.yaml.
     static const Table& TileSetDecorators();
     // A tile set that has no decorator gets nothing.
     static void DecorateByTileSet(std::string_view tileSetName, const TileGrid& tileGrid, DecorationMode mode,

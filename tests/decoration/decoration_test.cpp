@@ -152,3 +152,22 @@ TEST_F(Decorations, APropPlacedByHandMarksTheCellsUnderItAndIsNotSpawnedAgain) {
 }
 
 }  // namespace
+
+// The themes' table gives each tile set its kinds in order, with what the theme changes in them; tile sets that name
+// one decorator share it, and one without hallways has none.
+TEST(Themes, EachTileSetTakesItsKindsFromTheTableInItsOrder) {
+    const Decorator& air = **Decorator::TileSetDecorators().Find("AirTileSet");
+    ASSERT_FALSE(air.roomDecorations.empty());
+    const auto dove = std::ranges::find(air.roomDecorations, "DoveDecoration", &Decoration::name);
+    ASSERT_NE(dove, air.roomDecorations.end());
+    EXPECT_FLOAT_EQ((*dove)->spawnChance, 0.2f);
+    EXPECT_FLOAT_EQ((*dove)->minDupeDistance, 8);
+
+    const Decorator::Table& hallways = HallwayDecorator::TileSetHallwayDecorators();
+    const Decorator& lightning = **hallways.Find("LightningTileSet");
+    const auto barrel = std::ranges::find(lightning.roomDecorations, "BarrelHorDecoration", &Decoration::name);
+    ASSERT_NE(barrel, lightning.roomDecorations.end());
+    EXPECT_EQ((*barrel)->templateObject, "Environment/Lightning/MetalBarrelSmall");
+    EXPECT_EQ(*hallways.Find("HomeTileSet"), *hallways.Find("CastleBaseTileSet"));
+    EXPECT_EQ(hallways.Find("FinalBossTileSet"), nullptr);
+}
