@@ -1,50 +1,41 @@
-// Which relics go together, and which do not.
+// Which relics go together, and which do not, as the relic table's rows say.
 
 #include "relics/bases/group_item.h"
 #include "relics/bases/item_recipe.h"
 #include "relics/loot/loot_manager.h"
+#include "relics/relic_registry.h"
 
-const OrderedMap<std::string, std::vector<std::string>> GroupItemManager::groupsDict = {
-    {"StatusChanceUpGroupItem",
-     {"DamageUpWithCC", "BurnChanceUp", "SlowChanceUp", "PoisonChanceUp", "ShockChanceUp", "FreezeChanceUp"}},
-    {"OnBasicUseGroupItem",
-     {"OnBasicFireArcItem", "OnBasicAirTwisterItem", "OnBasicEarthDrillItem", "OnBasicLightningStrikeItem",
-      "OnBasicWaterShotItem"}},
-    {"ChargeFamiliarGroupItem",
-     {"FireChargeFamiliarItem", "AirChargeFamiliarItem", "EarthChargeFamiliarItem", "LightningChargeFamiliarItem",
-      "WaterChargeFamiliarItem"}},
-    {"AuraGroupItem", {"FireAura", "WindAuraItem", "PoisonAura", "LightningAura", "FrostAura"}},
-    {"ResistanceUpGroupItem",
-     {"FireResistanceUp", "AirResistanceUp", "EarthResistanceUp", "LightningResistanceUp", "WaterResistanceUp"}},
-    {"ImmuneGroupItem", {"BurnImmune", "SlowImmune", "PoisonImmune", "ShockImmune", "FreezeImmune"}},
-    {"DiscountGroupItem", {"SpellDiscount", "RelicDiscount", "DoctorDiscount", "FreePurchaseChance", "StoreRestock"}},
-    {"WithCursedRelicsGroupItem",
-     {"DamageCritUpWithCursedRelics", "ArmorHPUpWithCursedRelics", "ReduceCDWithCursedRelics"}},
-    {"RoomLocatorGroupItem", {"ItemStoreLocatorItem", "SkillStoreLocatorItem", "MiscRoomLocatorItem"}},
-    {"GoldGroupItem", {"DamageUpWithGold", "ArmorUpWithGold", "GoldUp", "GoldOnTakeDamage", "GoldOnKillStreak"}},
-    {"ArcanaCountGroupItem",
-     {"FireArcanaCountItem", "AirArcanaCountItem", "EarthArcanaCountItem", "LightningArcanaCountItem",
-      "WaterArcanaCountItem"}},
-    {"SummonGroupItem",
-     {"SummonDamageItem", "SummonHealthItem", "SummonCDItem", "SummonDurationItem", "SummonCountItem",
-      "SummonVampiricItem"}},
-};
+const OrderedMap<std::string, std::vector<std::string>>& GroupItemManager::groupsDict() {
+    static const OrderedMap<std::string, std::vector<std::string>> groups = [] {
+        OrderedMap<std::string, std::vector<std::string>> read;
+        for (const RelicRow& row : RelicRegistry::Table()) {
+            if (!row.members.empty()) read[row.id] = row.members;
+        }
+        return read;
+    }();
+    return groups;
+}
 
-const OrderedMap<std::string, ItemRecipe::IDs> ItemRecipe::recipes = {
-    {"FrostFlameStanza", {"FireStanza", "IceStanza"}},
-    {"WanderersSet", {"WanderersDoll", "WanderersFigurine"}},
-    {"GradSet", {"GradBouquet", "GradCap"}},
-    {"MagicianSet", {"MagicianWand", "MagicianHat"}},
-    {"VampireSet", {"Vampiricism", "HealOnCrit"}},
-    {"MaxHealthUpRegen", {"MaxHPDownRegenAtLowHP", "MaxHealthUpOnTakeDamage"}},
-    {"UnicornMask", {"RainbowTrail", "HorseMaskItem"}},
-    {"ParrySet", {"ParryStun", "ParryHeal"}},
-    {"ParryTrio", {"ParrySidestep", "ParrySet"}},
-    {"PerfectRoomLocatorItem",
-     {"ExitRoomLocatorItem", "ItemStoreLocatorItem", "SkillStoreLocatorItem", "MiscRoomLocatorItem"}},
-};
+const OrderedMap<std::string, ItemRecipe::IDs>& ItemRecipe::recipes() {
+    static const OrderedMap<std::string, IDs> sets = [] {
+        OrderedMap<std::string, IDs> read;
+        for (const RelicRow& row : RelicRegistry::Table()) {
+            if (!row.parts.empty()) read[row.id] = row.parts;
+        }
+        return read;
+    }();
+    return sets;
+}
 
-const std::vector<LootManager::IDs> LootManager::mutuallyExclusiveItems = {
-    {"PlateEnemyPreventSkills", "LeatherEnemyPreventSkills", "ClothEnemyPreventSkills"},
-    {"TokenCursed", "TokenShuffler", "TokenDoctor", "TokenTailor", "TokenCollector", "TokenBanker", "TokenPinata"},
-};
+const std::vector<LootManager::IDs>& LootManager::mutuallyExclusiveItems() {
+    static const std::vector<IDs> rivals = [] {
+        OrderedMap<std::string, IDs> byName;
+        for (const RelicRow& row : RelicRegistry::Table()) {
+            if (!row.oneOf.empty()) byName[row.oneOf].push_back(row.id);
+        }
+        std::vector<IDs> read;
+        for (const auto& [name, ids] : byName) read.push_back(ids);
+        return read;
+    }();
+    return rivals;
+}

@@ -136,7 +136,7 @@ std::string Inventory::GetNpcTokenItemID() const {
 
 bool Inventory::CheckForMutallyExclusiveItems(std::string_view givenItemID) {
     const auto isHeldCurse = [&](const std::string& id) { return ContainsItem(id) && GetItem(id)->isCursed; };
-    for (const LootManager::IDs& rivals : LootManager::mutuallyExclusiveItems) {
+    for (const LootManager::IDs& rivals : LootManager::mutuallyExclusiveItems()) {
         if (!Contains(rivals, givenItemID)) continue;
         if (std::ranges::any_of(rivals, isHeldCurse)) return false;
         for (const std::string& id : rivals) DropItem(id);
@@ -151,7 +151,7 @@ bool Inventory::CheckItemCombine(const Item& newItem) const {
         return true;
 
     if (ContainsItem(newItem.parentGroupID)) return true;
-    const auto* members = GroupItemManager::groupsDict.Find(newItem.parentGroupID);
+    const auto* members = GroupItemManager::groupsDict().Find(newItem.parentGroupID);
     return members && RelicRegistry::IsBuilt(newItem.parentGroupID) &&
            std::ranges::any_of(*members, [&](const std::string& id) { return ContainsItem(id); });
 }

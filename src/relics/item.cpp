@@ -80,7 +80,7 @@ void Item::SetParentSkillCategory() {
 bool Item::GroupItemCreated(std::string_view givenID) {
     if (!SetParentAsPlayer() || !RelicRegistry::IsBuilt(givenID)) return false;
     Inventory& inventory = *parentPlayer->inventory;
-    const auto* members = GroupItemManager::groupsDict.Find(givenID);
+    const auto* members = GroupItemManager::groupsDict().Find(givenID);
     if (inventory.ContainsItem(givenID) || !members || !Contains(*members, ID)) return false;
 
     const auto isHeldPartner = [&](const std::string& id) { return id != ID && inventory.ContainsItem(id); };
@@ -94,7 +94,7 @@ bool Item::SetItemCreated() {
     Inventory& inventory = *parentEntity->inventory;
     if (!ItemRecipe::RecipeComplete(parentCombineID, inventory.GetItemIDList())) return false;
     inventory.AddItem(parentCombineID, false, true);
-    for (const std::string& id : ItemRecipe::recipes.at(parentCombineID)) inventory.RemoveItem(id, true);
+    for (const std::string& id : ItemRecipe::recipes().at(parentCombineID)) inventory.RemoveItem(id, true);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "relics/loot/loot_manager.h"
+#include "relics/pickups/item_spawner.h"
 #include "relics/relic.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/heal_stand.h"
@@ -101,24 +102,32 @@ protected:
         LootManager::DropPlat(player->Position(), 1);
         RunSeconds(2);
     }
+
+    // What the fight left that the relic did not make: an enemy that outlived it, loot not yet picked up.
+    static void CleanUp() {
+        for (const Ref<Enemy>& enemy : Scenes::FindComponents<Enemy>()) enemy->Object().Destroy();
+        if (const Ref<ItemSpawner> spawner = ItemSpawner::Instance()) spawner->Reset();
+    }
 };
 
 TEST_P(EveryRelic, LeavesNothingBehind) {
-    Inventory& inventory = *player->inventory;
-    inventory.ClearInventory();
+    const std::string& id = GetParam();
+    player->inventory->ClearInventory();
     Snapshot before = TakeSnapshot(*player);
 
-    ASSERT_TRUE(inventory.AddItem(GetParam(), true));
+    ASSERT_TRUE(player->inventory->AddItem(id, true));
     Fight();
-    Inventory::GetExtraInfo(player->playerID, GetParam());
-    inventory.RemoveItem(GetParam(), true, true);
-    inventory.ClearInventory();
+    Inventory::GetExtraInfo(player->playerID, id);
+    ASSERT_TRUE(player) << "the player outlives every relic";
+    player->inventory->RemoveItem(id, true, true);
+    player->inventory->ClearInventory();
+    CleanUp();
 
     Snapshot after;
     const auto isAsBefore = [&] {
         RunSeconds(1);  // A timed effect may still be running out.
         after = TakeSnapshot(*player);
-        const auto [first, last] = lastingChanges.equal_range(GetParam());
+        const auto [first, last] = lastingChanges.equal_range(id);
         for (auto change = first; change != last; ++change) before[change->second] = after[change->second] = {};
         return after == before;
     };
@@ -128,16 +137,7 @@ TEST_P(EveryRelic, LeavesNothingBehind) {
     EXPECT_EQ(after.size(), before.size());
 }
 
-// From the table and not from the prototypes, which cannot be made before the archives are mounted.
-std::vector<std::string> BuiltRelics() {
-    std::vector<std::string> ids;
-    for (const RelicRow& row : RelicRegistry::Table()) {
-        if (RelicRegistry::IsBuilt(row.id)) ids.emplace_back(row.id);
-    }
-    return ids;
-}
-
-INSTANTIATE_TEST_SUITE_P(Relics, EveryRelic, testing::ValuesIn(BuiltRelics()),
+INSTANTIATE_TEST_SUITE_P(Relics, EveryRelic, testing::ValuesIn(RelicRegistry::RegisteredIDs()),
                          [](const auto& test) { return test.param; });
 
 }  // namespace

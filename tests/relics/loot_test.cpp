@@ -1,3 +1,6 @@
+#include <gmock/gmock.h>
+
+#include "engine/assets/content_check.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/level.h"
 #include "relic_fixture.h"
@@ -71,9 +74,39 @@ TEST_F(LootTest, RelicListsFollowUnlocksAndWhatIsHeld) {
     }
 }
 
-TEST(Prices, FollowTheFileAndTheTier) {
+// The relic table against the classes: each fault names where the wrong fact stands.
+TEST(RelicContent, EachFaultNamesTheFileAndLineOfTheFactThatIsWrong) {
+    Assets::Provide("Data/Loot/Relics.json", R"({"relics": [
+        {"id": "DamageUp", "category": "Offense", "source": "Tiered"},
+        {"id": "GoldGroupItem", "category": "Misc", "source": "Tiered", "tier": 4, "price": 8},
+        {"id": "ArmorUp", "category": "Defense", "source": "Tiered", "tier": 0, "price": 4},
+        {"id": "StatusChanceUpGroupItem", "category": "Offense", "source": "Group", "members": ["Nowhere"]}]})");
+    const int line = __LINE__ + 1;
+    RelicRegistry::Add("Rowless", [] { return Shared<Item>::Make("Rowless"); });
+
+    std::vector<std::string> faults;
+    for (const std::string& fault : ContentCheck::RunAll()) {
+        for (const char* id : {"'Rowless'", "'DamageUp'", "'GoldGroupItem'", "'ArmorUp'", "'Nowhere'"}) {
+            if (Contains(fault, id)) faults.push_back(fault);
+        }
+    }
+    using testing::HasSubstr;
+    EXPECT_THAT(faults, testing::IsSupersetOf({
+                            HasSubstr(Format("loot_test.cpp:{}: 'Rowless' is registered but has no row", line)),
+                            HasSubstr("'DamageUp' is tiered but has no tier of 0 to 4"),
+                            HasSubstr("'DamageUp' is sold but its row has no price"),
+                            HasSubstr("'GoldGroupItem' is made otherwise than its row's source, Tiered, says"),
+                            HasSubstr("'Nowhere' is in StatusChanceUpGroupItem but has no row"),
+                        }));
+    EXPECT_THAT(faults, testing::Not(testing::Contains(HasSubstr("'ArmorUp'")))) << "its facts agree";
+}
+
+TEST(Prices, FollowTheRowsTheFileAndTheTier) {
+    Assets::Provide("Data/Loot/Relics.json", R"({"relics": [
+        {"id": "FireAura", "category": "Offense", "source": "Tiered", "tier": 4, "price": 10},
+        {"id": "DamageUp", "category": "Offense", "source": "Tiered", "tier": 0}]})");
     Assets::Provide("Data/Loot/StorePrices.json", R"({"storePrices": [
-        {"name": "FireAura", "price": 2}, {"name": "FireAura", "price": 10}, {"name": "ChaosDash", "price": 3}]})");
+        {"name": "ChaosDash", "price": 2}, {"name": "ChaosDash", "price": 3}]})");
     const std::tuple<const char*, bool, int, int> cases[] = {{"FireAura", true, 250, 30},
                                                              {"DamageUp", true, 25, 5},
                                                              {"ChaosDash", false, 75, 8},

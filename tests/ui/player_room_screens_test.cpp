@@ -145,8 +145,11 @@ TEST_F(RoomScreens, TheChestListsEveryCategoryAndWalksItsGrid) {
     size_t listed = 0;
     for (const auto& [category, info] : chest.Listing()) listed += info.idList.size();
     size_t listable = 0;
-    for (const auto& [id, item] : LootManager::completeItemDict()) listable += !item->isCursed && !item->combineOnly;
+    for (const auto& [id, item] : LootManager::completeItemDict())
+        listable += !item->isCursed && (!item->combineOnly || id == RelicChestUI::playerWinItemID);
     EXPECT_EQ(listed, listable);
+    EXPECT_THAT(chest.Listing().at(ItemCategory::Misc).idList, testing::Contains(RelicChestUI::playerWinItemID))
+        << "the one relic that only combining gives and the chest lists";
 
     Tap(KeyCode::DownArrow);
     EXPECT_EQ(chest.CurrentCategory(), ItemCategory::Defense);

@@ -75,6 +75,7 @@ bool Check(const Content& content, const Options& options) {
     const fs::path code = options.source / ".." / "src";
     bool good = PrintErrors(CheckObjects(content), options.source);
     good &= !fs::exists(code) || PrintErrors(CheckCode(content, code));
+    ContentCheck::SetSourceFolder(options.source.string());
     good &= PrintErrors(ContentCheck::RunAll());
     return good && Log::ErrorCount() == 0;
 }

@@ -1,6 +1,8 @@
 #include "engine/assets/content_check.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/assets/assets.h"
@@ -12,6 +14,11 @@ struct RegisteredCheck {
     ContentCheck::Function function;
     std::source_location where;
 };
+
+std::string& SourceFolder() {
+    static std::string folder = "assets";
+    return folder;
+}
 
 std::vector<RegisteredCheck>& Checks() {
     static std::vector<RegisteredCheck> checks;
@@ -49,6 +56,39 @@ std::vector<std::string> ContentCheck::RunAll() {
         registered.function(check);
     }
     return check.faults;
+}
+
+void ContentCheck::SetSourceFolder(std::string folder) { SourceFolder() = std::move(folder); }
+
+void ContentCheck::Fail(std::string_view place, std::string_view id, std::string_view complaint) {
+    if (!IsListedAsNotBuilt(id)) faults.push_back(Format("{}: '{}' {}", place, id, complaint));
+}
+
+std::string ContentCheck::Place(const std::source_location& where) {
+    return Format("{}:{}", where.file_name(), where.line());
+}
+
+std::string ContentCheck::Locate(std::string_view folder, std::string_view key) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(SourceFolder()) / folder;
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->is_regular_file()) files.push_back(entry->path());
+    }
+    std::ranges::sort(files);
+    for (const fs::path& file : files) {
+        std::ifstream lines(file);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            const std::string_view text =
+                std::string_view(line).substr(std::min(line.find_first_not_of(" \t"), line.size()));
+            if (text.starts_with(key) && text.substr(key.size()).starts_with(':'))
+                return Format("{}:{}", file.lexically_normal().string(), number);
+        }
+    }
+    return root.lexically_normal().string();
 }
 
 void ContentCheck::Require(bool holds, std::string_view id, std::string_view complaint) {

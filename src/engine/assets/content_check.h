@@ -26,6 +26,15 @@ public:
     static bool Register(Function function, std::source_location where = std::source_location::current());
     // Each fault as "file:line: cause".
     static std::vector<std::string> RunAll();
+    // The folder of the asset sources, for `Locate`.
+    static void SetSourceFolder(std::string folder);
+
+    // A fault at a place of its own, "file:line", such as one that `Locate` gave or a registration's.
+    void Fail(std::string_view place, std::string_view id, std::string_view complaint);
+    static std::string Place(const std::source_location& where);
+    // The first line of a source file under `folder` (relative to the sources) that begins, after blanks, with `key:`,
+    // as "file:line"; the folder itself when none does.
+    static std::string Locate(std::string_view folder, std::string_view key);
 
     void Require(bool holds, std::string_view id, std::string_view complaint);
     void RequireFile(std::string_view path);

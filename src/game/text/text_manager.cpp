@@ -129,7 +129,7 @@ std::string TextManager::GetEmpoweredDescription(std::string_view givenID, bool 
 std::string TextManager::GetItemDescription(std::string_view givenID, int givenPlayerID) {
     std::string text = itemTexts.Get(givenID, &TextEntry::description);
     if (!itemTexts.Find(givenID) || givenPlayerID == -1 || currentLanguage == RavudUvez::Developer) return text;
-    if (GroupItemManager::groupsDict.contains(givenID)) text = GetUIText("groupItem-contains");
+    if (GroupItemManager::groupsDict().contains(givenID)) text = GetUIText("groupItem-contains");
     text += Inventory::GetExtraInfo(givenPlayerID, givenID);
     return text;
 }

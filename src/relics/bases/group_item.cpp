@@ -5,7 +5,7 @@
 #include "relics/inventory.h"
 
 std::string GroupItemManager::GroupOf(std::string_view memberID) {
-    for (const auto& [groupID, members] : groupsDict) {
+    for (const auto& [groupID, members] : groupsDict()) {
         if (Contains(members, memberID)) return groupID;
     }
     return {};
@@ -66,6 +66,6 @@ std::string GroupItem::CompletionProgStr() const {
 
 const std::vector<std::string>& GroupItem::Members() const {
     static const std::vector<std::string> none;
-    const auto* members = GroupItemManager::groupsDict.Find(ID);
+    const auto* members = GroupItemManager::groupsDict().Find(ID);
     return members ? *members : none;
 }

@@ -9,7 +9,7 @@ public:
     static std::string GroupOf(std::string_view memberID);
 
     // The members of each group, by the group relic's id.
-    static const OrderedMap<std::string, std::vector<std::string>> groupsDict;
+    static const OrderedMap<std::string, std::vector<std::string>>& groupsDict();
 };
 
 // The relic that stands for a family once a player holds two of it. The members live on inside it, still active.

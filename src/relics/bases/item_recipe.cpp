@@ -4,12 +4,12 @@
 #include "relics/item.h"
 
 bool ItemRecipe::RecipeComplete(std::string_view recipeID, const IDs& items) {
-    const IDs* ingredients = recipes.Find(recipeID);
+    const IDs* ingredients = recipes().Find(recipeID);
     return ingredients && std::ranges::all_of(*ingredients, [&](const std::string& id) { return Contains(items, id); });
 }
 
 std::string ItemRecipe::SetOf(std::string_view givenID) {
-    for (const auto& [setID, ingredients] : recipes) {
+    for (const auto& [setID, ingredients] : recipes()) {
         if (Contains(ingredients, givenID)) return setID;
     }
     return {};

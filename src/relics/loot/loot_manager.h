@@ -39,7 +39,7 @@ public:
     static void ResetAvailableItems();
 
     // A holder keeps at most one of each list.
-    static const std::vector<IDs> mutuallyExclusiveItems;
+    static const std::vector<IDs>& mutuallyExclusiveItems();
     static inline IDs availableItemIDList, lockedItemIDList, cursedItemIDList, cursedHubOnlyItemIDList;
 
     // -- Arcana: arcana_lists.cpp
@@ -61,6 +61,7 @@ public:
 
     // -- Prices: prices.cpp
 
+    // Base prices: a relic's from its row of the relic table, an arcana's from Data/Loot/StorePrices.
     static const OrderedMap<std::string, int>& PriceDict();
     // 1 for an id without a row.
     static int GetBasePrice(std::string_view givenID);

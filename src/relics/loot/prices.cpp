@@ -1,5 +1,6 @@
 #include "core/assets/asset_lookup.h"
 #include "relics/loot/loot_manager.h"
+#include "relics/relic_registry.h"
 
 namespace {
 
@@ -11,6 +12,9 @@ constexpr int platPerRelicTier = 4, platPerArcanaTier = 5;
 const OrderedMap<std::string, int>& LootManager::PriceDict() {
     static const OrderedMap<std::string, int> priceDict = [] {
         OrderedMap<std::string, int> prices;
+        for (const RelicRow& row : RelicRegistry::Table()) {
+            if (row.price) prices[row.id] = *row.price;
+        }
         const Data file = DororEruzer::GetData("Assets/Data/Loot/StorePrices.json");
         for (const Data& entry : file["storePrices"].Items()) prices[entry["name"].String()] = entry["price"].Int();
         return prices;

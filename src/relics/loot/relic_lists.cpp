@@ -10,7 +10,7 @@ namespace {
 
 // The ingredients of a set, and of the sets among them: a held set keeps them all out of the draws.
 void AppendIngredients(std::string_view setID, LootManager::IDs& ids) {
-    const ItemRecipe::IDs* ingredients = ItemRecipe::recipes.Find(setID);
+    const ItemRecipe::IDs* ingredients = ItemRecipe::recipes().Find(setID);
     if (!ingredients) return;
     for (const std::string& id : *ingredients) {
         if (ItemRecipe::RecipeExists(id))

@@ -175,8 +175,8 @@ void InventoryMenu::SelectItem(int index) {
         infoString += Format(" [<color=#FF0000>{}</color>]", TextManager::GetUIText("inventory-cursedTag"));
     if (const auto* group = dynamic_cast<const GroupItem*>(selectedItem.get())) {
         infoString += group->CompletionProgStr();
-    } else if (const auto found = GroupItemManager::groupsDict.find(selectedItem->parentGroupID);
-               found != GroupItemManager::groupsDict.end()) {
+    } else if (const auto found = GroupItemManager::groupsDict().find(selectedItem->parentGroupID);
+               found != GroupItemManager::groupsDict().end()) {
         infoString += Format("  (1/{})", found->second.size());
     }
     infoString += "\n" + TextManager::GetItemDescription(selectedItem->ID, player->playerID);

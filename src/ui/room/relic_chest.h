@@ -61,7 +61,7 @@ public:
     static constexpr float maxDistance = 4;
     static constexpr Color textColorBright{0.545f, 0.498f, 0.451f, 1}, textColorDim{0.345f, 0.298f, 0.251f, 1};
     // The one relic that only combining gives and the chest still lists.
-    static constexpr const char* playerWinItemID = "PlayerWinItem";
+    static constexpr const char* playerWinItemID = "PlayerWin";
 
     static const ::Template* Template() { return ::Template::Find("UI/RelicChest/RelicChestUI"); }
     static const ::Template* RelicChestUIDrawerTemplate() {

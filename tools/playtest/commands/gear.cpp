@@ -1,9 +1,11 @@
 // The arcana in reserve, and what the equipment menus show.
 
+#include "engine/input/input_feed.h"
 #include "engine/scene/template.h"
 #include "game/game_controller.h"
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
+#include "ui/room/relic_chest.h"
 #include "ui/room/relic_chest_touch.h"
 #include "ui/room/wardrobe_touch.h"
 #include "ui/spellbook/loadout_ui.h"
@@ -94,4 +96,41 @@ PLAYTEST_COMMAND("touchwardrobe") {
     player.fsm->ChangeState("Paused");
     wardrobe->Activate(&player, player.Position());
     Script::RunFrames(1);
+}
+
+// chest-seek ID [N]: in the drawer that the relic chest has open, moves the cursor onto that relic with the arrow keys,
+// as a player would, within N taps (48 by default); fails if the drawer does not list it.
+PLAYTEST_COMMAND("chest-seek") {
+    constexpr int framesPerTap = 18;  // Past the chest's delay between two moves.
+    const std::string id = words.Word();
+    const int patience = words.AtEnd() ? 48 : words.Int();
+    Ref<RelicChestUI> chest;
+    for (const Ref<RelicChestUI>& each : Scenes::FindComponents<RelicChestUI>()) {
+        if (each->isActive && each->Focus() == RelicChestUI::RCFocus::SelectionPage) chest = each;
+    }
+    if (!chest) throw ScriptFailure("no relic chest has a drawer open");
+    const std::vector<std::string>& listed = chest->Listing().at(chest->CurrentCategory()).idList;
+    const auto found = std::ranges::find(listed, id);
+    if (found == listed.end()) throw ScriptFailure("the open drawer does not list {}", id);
+    const int target = static_cast<int>(found - listed.begin());
+    constexpr int perPage = RelicChestUI::relicCountPerPage, columns = RelicChestUI::relicColCount;
+    for (int tap = 0; tap < patience; ++tap) {
+        const int page = chest->CurrentPage(), index = chest->CurrentSelectionIndex();
+        if (page * perPage + index == target) return;
+        const int targetPage = target / perPage, targetIndex = target % perPage;
+        KeyCode key = KeyCode::RightArrow;
+        if (targetPage < page) {
+            key = KeyCode::LeftArrow;
+        } else if (targetPage == page && targetIndex / columns != index / columns) {
+            key = targetIndex / columns > index / columns ? KeyCode::DownArrow : KeyCode::UpArrow;
+        } else if (targetPage == page && targetIndex < index) {
+            key = KeyCode::LeftArrow;
+        }
+        InputFeed::SetKey(key, true);
+        Script::RunFrames(1);
+        InputFeed::SetKey(key, false);
+        Script::RunFrames(framesPerTap);
+        if (!chest) throw ScriptFailure("the relic chest closed");
+    }
+    throw ScriptFailure("the cursor did not reach {} in {} taps", id, patience);
 }
