@@ -15,7 +15,6 @@ void Boss::BossSkillState::OnEnter() {
     if (usePowerUpEffect && !disablePowerUpEffect) {
         ActivatePowerUpEffect(spellCastColor, armorCastColor2, std::exchange(parent->powerUpEffectActive, true));
     }
-    windupComplete = exitQueued = false;
 }
 
 void Boss::BossSkillState::OnExit() {
@@ -94,8 +93,8 @@ void Boss::BossUltimateState::OnExit() {
 }
 
 void Boss::BossUltimateState::SetUltIsReady(bool ready) {
-    VodezUzavaduzu::Stop(ultCooldownStopwatchID);
-    if (!ready) ultCooldownStopwatchID = VodezUzavaduzu::Begin(UltCDTime());
+    ultCooldownTimer.Stop();
+    if (!ready) ultCooldownTimer.Begin(UltCDTime());
 }
 
 void Boss::BossDashSkillState::OnEnter() {

@@ -55,7 +55,7 @@ public:
     void OnExit() override;
 
     virtual float UltCDTime() const { return Math::Lerp(30, 20, parent->DifficultyValue()); }
-    virtual bool UltIsReady() const { return VodezUzavaduzu::Check(ultCooldownStopwatchID); }
+    virtual bool UltIsReady() const { return ultCooldownTimer.Done(); }
     // False starts the cooldown.
     virtual void SetUltIsReady(bool ready);
 
@@ -63,7 +63,7 @@ public:
     bool isUltimate = false;
 
 private:
-    int ultCooldownStopwatchID = noTimer;
+    StateTimer ultCooldownTimer{*this, StateTimer::AcrossRuns{}};
 };
 
 // A skill of one or more dashes along `dashVector`, with a pause after each.

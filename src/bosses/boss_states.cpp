@@ -18,12 +18,12 @@ void Boss::BossIdleState::OnEnter() {
     IdleState::OnEnter();
     const float wait =
         Math::Lerp(maxTime, minTime, parent->DifficultyValue()) * SkillState::CooldownMultiStat().CurrentValue();
-    idleStopwatchID = VodezUzavaduzu::Begin(std::max(wait, 0.5f));
+    idleTimer.Begin(std::max(wait, 0.5f));
     parent->AllowHurtState(true);
 }
 
 void Boss::BossIdleState::Update() {
-    if (!VodezUzavaduzu::Check(idleStopwatchID) || !parent->UpdateTargetInfo().entity) return;
+    if (idleTimer.Running() || !parent->UpdateTargetInfo().entity) return;
     parent->AllowHurtState(false);
     fsm->ChangeState(parent->bossReadyState->name);
 }
@@ -44,8 +44,8 @@ void Boss::BossReadyState::OnEnter() {
 }
 
 void Boss::BossReadyState::Update() {
-    if (windupComplete) {
-        const float progress = VodezUzavaduzu::GetTimePercentage(exitStopwatchID);
+    if (progress->windupComplete) {
+        const float progress = exitTimer.Share();
         if (progress > idleNormalizedTime && !std::exchange(idlePlayed, true)) Play(idleAnimName);
         if (progress >= endFlairNormalizedTime && !std::exchange(flairEndPlayed, true)) PlayEndFlair();
     }

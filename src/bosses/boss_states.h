@@ -24,7 +24,7 @@ public:
     float minTime = 1.45f, maxTime = 2;
 
 private:
-    int idleStopwatchID = noTimer;
+    StateTimer idleTimer{*this};
 };
 
 // The flourish that announces a pattern, and the choice of it.

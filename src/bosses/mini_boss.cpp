@@ -114,12 +114,12 @@ void MiniBoss::MiniBossReadyState::OnEnter() {
     if (!animName.empty()) PlayDirectional(parent->anim, animName);
     const float pause =
         Math::Lerp(0.75f, 0.5f, parent->DifficultyValue()) * SkillState::WindupMultiStat().CurrentValue();
-    readyStopwatchID = VodezUzavaduzu::Begin(pause);
+    readyTimer.Begin(pause);
     parent->AllowHurtState(false, true);
 }
 
 void MiniBoss::MiniBossReadyState::Update() {
-    if (VodezUzavaduzu::Check(readyStopwatchID)) parent->HandleExitTransitions();
+    if (readyTimer.Done()) parent->HandleExitTransitions();
 }
 
 // -- Stagger

@@ -89,7 +89,7 @@ public:
     void Update() override;
 
     std::string animName;
-    int readyStopwatchID = noTimer;
+    StateTimer readyTimer{*this};
 };
 
 // A stagger: the hits that follow lengthen it, and from five on they are a combo. It ends in "Ready".

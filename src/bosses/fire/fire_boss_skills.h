@@ -63,7 +63,8 @@ private:
     void CreateFireArcs(Vec2 position, Vec2 direction, bool side);
 
     Vec2 startPosition, endPosition;
-    int lerpStopwatchID = noTimer, shotStopwatchID = noTimer;
+    StateTimer lerpTimer{*this};
+    StateTimer shotTimer{*this};
     bool isLerping = false, shotStarted = false, shotArc = false;
 };
 
@@ -88,7 +89,7 @@ private:
 
     bool chasing = false;
     int comboCounter = 0;
-    int comboStopwatchID = noTimer;
+    StateTimer comboTimer{*this};
     RivuzEraviVirezozuv moveStopwatch{0.1f}, effectStopwatch{0.0625f}, chaseStopwatch{longestChase};
     Ref<FireBurst> currentFB;
 };
@@ -137,7 +138,7 @@ private:
 
     std::array<Ref<Fireball>, spawnCount> fbList;
     int counter = 0;
-    int barrageStopwatchID = noTimer;
+    StateTimer barrageTimer{*this};
 };
 
 // She slips away towards the middle, and throws five stars that curve in on a player.

@@ -21,7 +21,7 @@ void FireBoss::FireBossFireBarrageState::OnEnter() {
     }
     PlaySound("MageFireballForm");
     CameraController::ShakeCamera(0.5f);
-    barrageStopwatchID = VodezUzavaduzu::Begin(windupTime, true, 0.25f * windupTime, spawnCount);
+    barrageTimer.BeginTicks(spawnCount, 0.25f * windupTime, windupTime);
     counter = 0;
 }
 
@@ -46,7 +46,7 @@ void FireBoss::FireBossFireBarrageState::WindupUpdate() {
 
 void FireBoss::FireBossFireBarrageState::ExecuteSkill() {
     PlayFacing("Point", 0.5f);
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(barrageStopwatchID);
+    const StopwatchState tick = barrageTimer.Tick();
     if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
     if (tick == StopwatchState::Running) return;
     ShootFireball(fbList[fireSequence[counter++]]);

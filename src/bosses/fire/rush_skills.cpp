@@ -179,13 +179,13 @@ void FireBoss::FireBossDragonLineState::DrawWarningLine() const {
 
 void FireBoss::FireBossDragonLineState::ExecuteSkill() {
     if (!std::exchange(shotStarted, true)) {
-        shotStopwatchID = VodezUzavaduzu::Begin(0, true, shotInterval, shotCount);
-        lerpStopwatchID = VodezUzavaduzu::Begin(windupTime);
+        shotTimer.BeginTicks(shotCount, shotInterval, 0);
+        lerpTimer.Begin(windupTime);
         isLerping = true;
         parent->CreateFireTrail(totalIntDistance, windupTime / totalIntDistance);
         CameraController::ShakeCamera(0.6f);
     }
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+    const StopwatchState tick = shotTimer.Tick();
     if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
     if (tick == StopwatchState::Running) return;
     shotArc = !shotArc;
@@ -211,8 +211,8 @@ void FireBoss::FireBossDragonLineState::CreateFireArcs(Vec2 position, Vec2 direc
 
 void FireBoss::FireBossDragonLineState::FixedUpdate() {
     if (!isLerping) return;
-    parent->SetPosition(Lerp(startPosition, endPosition, VodezUzavaduzu::GetTimePercentage(lerpStopwatchID)));
-    if (!VodezUzavaduzu::Check(lerpStopwatchID)) return PlayAnim(1);
+    parent->SetPosition(Lerp(startPosition, endPosition, lerpTimer.Share()));
+    if (lerpTimer.Running()) return PlayAnim(1);
     isLerping = false;
     parent->movement->MoveToMoveVector();
     FaceAlong(targetVector, 2);
@@ -267,14 +267,14 @@ void FireBoss::FireBossFireComboState::EndChase() {
     parent->movement->moveVector = UpdateTargetVector(false, true);
     FaceAlong(targetVector, 2);
     Play("Slide");
-    comboStopwatchID = VodezUzavaduzu::Begin(0.75f * windupTime, true, 0.5f * windupTime, maxComboCount + 1);
+    comboTimer.BeginTicks(maxComboCount + 1, 0.5f * windupTime, 0.75f * windupTime);
     PlayFireEffect(parent->Position());
     parent->PlayWings("Open");
 }
 
 void FireBoss::FireBossFireComboState::ExecuteSkill() {
     if (chasing) return;
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(comboStopwatchID);
+    const StopwatchState tick = comboTimer.Tick();
     if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
     if (tick == StopwatchState::Running) return;
     if (comboCounter < maxComboCount) return Kick();

@@ -34,19 +34,32 @@ private:
     const IState& state;
 };
 
-// A timer of one state. It is stopped as the state is entered again; a timer that is stopped, or was never begun,
-// reads as done.
+// A timer of one state, plain or of ticks. It is stopped as the state is entered again, unless it runs across the
+// state's runs, as a cooldown from one run to the next does; a timer that is stopped, or was never begun, reads as
+// done. It stops when its state goes.
 class StateTimer : public StateOwned {
 public:
+    struct AcrossRuns {};
+
     using StateOwned::StateOwned;
+    StateTimer(const IState& state, AcrossRuns) : StateOwned(state), acrossRuns(true) {}
     ~StateTimer() { Stop(); }
 
     void Begin(float seconds) {
         Stop();
         id = VodezUzavaduzu::Begin(seconds);
     }
+    // So many ticks, that far apart; without a delay the first is due at once.
+    void BeginTicks(int count, float interval, float firstDelay = 0) {
+        Stop();
+        id = VodezUzavaduzu::Begin(firstDelay, true, interval, count);
+    }
+    // Takes the tick that is due, if there is one: Ready; Running while more are to come; Done after the last.
+    StopwatchState Tick() const { return VodezUzavaduzu::CheckInterval(id); }
     // Makes it end that long from now, keeping it if it runs.
     void Refresh(float seconds) { VodezUzavaduzu::Refresh(id, seconds); }
+    // Moves its end later; a timer that has ended comes back.
+    void AddTime(float seconds) { VodezUzavaduzu::AddToRemaingTime(id, seconds); }
     void Stop() { VodezUzavaduzu::Stop(std::exchange(id, noTimer)); }
     void Pause() const { VodezUzavaduzu::Pause(id); }
     void Resume() const { VodezUzavaduzu::Resume(id); }
@@ -58,10 +71,13 @@ public:
     float Remaining() const { return VodezUzavaduzu::GetRemainingTime(id); }
 
 protected:
-    void Reset() override { Stop(); }
+    void Reset() override {
+        if (!acrossRuns) Stop();
+    }
 
 private:
     int id = noTimer;
+    bool acrossRuns = false;
 };
 
 // The scratch values of one run of a state, a struct of T's with their defaults, which each entry restores.

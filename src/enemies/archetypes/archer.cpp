@@ -92,9 +92,9 @@ void Archer::ArcherAttackSkillState::OnEnter() {
 }
 
 void Archer::ArcherAttackSkillState::StartDeadlines() {
-    chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
-    chargeDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay);
-    attackDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay + attackDelay);
+    chargeTimer.Begin(chargeTime);
+    chargeDelayTimer.Begin(chargeTime + chargeDelay);
+    attackDelayTimer.Begin(chargeTime + chargeDelay + attackDelay);
 }
 
 void Archer::ArcherAttackSkillState::Update() {
@@ -104,9 +104,9 @@ void Archer::ArcherAttackSkillState::Update() {
         return ExitTransition();
 
     parent->targetLine->SetPosition(parent->arrowSpawn->Position());
-    if (!VodezUzavaduzu::Check(chargeStopwatchID)) {
+    if (chargeTimer.Running()) {
         DrawBow();
-    } else if (!VodezUzavaduzu::Check(chargeDelayStopwatchID)) {
+    } else if (chargeDelayTimer.Running()) {
         if (!std::exchange(lineLocked, true)) ShowLine(lineColorRed);
         HoldProjectile();
     } else {
@@ -119,14 +119,14 @@ void Archer::ArcherAttackSkillState::Update() {
 void Archer::ArcherAttackSkillState::DrawBow() {
     if (parent->HandleExtraSkills(true, true, true)) return;
     AimTowardsTarget();
-    if (drawSoundPlayed || VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) <= drawSoundShare) return;
+    if (drawSoundPlayed || chargeTimer.Share() <= drawSoundShare) return;
     drawSoundPlayed = true;
     windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
 }
 
 void Archer::ArcherAttackSkillState::HandleAttackExit() {
     if (shootAnimComplete) {
-        if (VodezUzavaduzu::Check(attackDelayStopwatchID)) ExitTransition();
+        if (attackDelayTimer.Done()) ExitTransition();
     } else if (AnimPlayed(parent->anim)) {
         shootAnimComplete = true;
         PlayDirSimple(parent->anim, "Idle");
@@ -144,7 +144,7 @@ Vec2 Archer::ArcherAttackSkillState::AimTowardsTarget(bool updateAimVector, bool
     }
     if (updateTargetLine) {
         parent->targetLine->aimVector = aimVector;
-        FlashTargetLine(VodezUzavaduzu::GetTimePercentage(chargeStopwatchID));
+        FlashTargetLine(chargeTimer.Share());
     }
     HoldProjectile();
     return aimVector;
@@ -224,7 +224,7 @@ void Archer::NeutralArcherAttackState::SetReleaseVars() { SetPlainFlight(*curren
 void Archer::NeutralArcherAttackState::OnEnter() {
     ArcherAttackSkillState::OnEnter();
     useDouble = parent->CanUseSkills() && parent->doubleState && parent->doubleState->IsReady();
-    if (useDouble) VodezUzavaduzu::Stop(attackDelayStopwatchID);
+    if (useDouble) attackDelayTimer.Stop();
 }
 
 void Archer::NeutralArcherAttackState::ExitTransition() {
@@ -254,5 +254,5 @@ Ref<Projectile> Archer::NeutralArcherDoubleState::CreateProjectile() {
 void Archer::NeutralArcherDoubleState::HoldProjectile() {
     if (!currentProjectile) return;
     ArcherAttackSkillState::HoldProjectile();
-    FlashTargetLine(VodezUzavaduzu::GetTimePercentage(chargeDelayStopwatchID));
+    FlashTargetLine(chargeDelayTimer.Share());
 }

@@ -69,7 +69,9 @@ public:
     Vec2 aimVector;
     Color lineColor;
     bool projectileCreated = false, projectileReleased = false, lineLocked = false, shootAnimComplete = false;
-    int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
+    StateTimer chargeTimer{*this};
+    StateTimer chargeDelayTimer{*this};
+    StateTimer attackDelayTimer{*this};
 
 protected:
     // A guest's copy, leaving with the host's arrow gone: its own goes too, drawn now if it was not yet.

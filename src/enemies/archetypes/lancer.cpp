@@ -87,7 +87,7 @@ void Lancer::LancerLeapAttackState::OnEnter() {
 
 void Lancer::LancerLeapAttackState::Update() {
     if (!hasJumped) {
-        if (VodezUzavaduzu::Check(windupStopwatchID)) Jump();
+        if (windupTimer.Done()) Jump();
         return;
     }
     if (parent->throwScript->isFalling && !attackCreated) StrikeOnce();

@@ -53,13 +53,13 @@ void Mage::BaseAttackCheckState::Update() {
     if (!parent->UpdateTargetInfo(0, true)) return fsm->ChangeState(fsm->defaultStateName);
     if (parent->HandleExtraSkills(true, true, true)) return;
     if (parent->closestTargetInfo().distance > parent->attackRadius) return fsm->ChangeState("Chase");
-    if (!VodezUzavaduzu::Check(attackCDStopwatchID)) return;
+    if (cooldownTimer.Running()) return;
     queueAttackCD = true;
     fsm->ChangeState(attackStateName);
 }
 
 void Mage::BaseAttackCheckState::StartCooldownTimer() {
-    attackCDStopwatchID = VodezUzavaduzu::Begin(attackCD * (1 - 0.25f * Math::Clamp01(parent->DifficultyValue())));
+    cooldownTimer.Begin(attackCD * (1 - 0.25f * Math::Clamp01(parent->DifficultyValue())));
 }
 
 // -- The spread shot
@@ -95,7 +95,7 @@ void Mage::BaseSpreadShotState::ExecuteSkill() {
     }
     if (!AdvanceWave()) return;
     if (waveCountdown < 1) return SkillState::ExecuteSkill();
-    if (!VodezUzavaduzu::Check(waveStopwatchID)) return;
+    if (waveTimer.Running()) return;
     attackInitalized = false;
     --waveCountdown;
 }
@@ -105,17 +105,17 @@ bool Mage::BaseSpreadShotState::AdvanceWave() {
     if (!projectilesCreated) {
         if (!loopingCastingAnim) PlayCastingAnim();
         projectilesCreated = CreateAllProjectiles();
-        if (projectilesCreated) holdStopwatchID = VodezUzavaduzu::Begin(holdTime);
+        if (projectilesCreated) holdTimer.Begin(holdTime);
         return false;
     }
-    if (!VodezUzavaduzu::Check(holdStopwatchID)) {
+    if (holdTimer.Running()) {
         OnProjectileHold();
         return false;
     }
     LooseWave();
     // Casting clips strike halfway through, and then hold their finish.
     if (!loopingCastingAnim) PlayCastingAnim(0.5f);
-    waveStopwatchID = VodezUzavaduzu::Begin(waveTime);
+    waveTimer.Begin(waveTime);
     return true;
 }
 
@@ -152,7 +152,7 @@ void Mage::BaseSpreadShotState::InitalizeAttack() {
 }
 
 void Mage::BaseSpreadShotState::BeginFan(int count) {
-    castStopwatchID = VodezUzavaduzu::Begin(0, true, castTime / static_cast<float>(count), count);
+    castTimer.BeginTicks(count, castTime / static_cast<float>(count));
     positionCount = totalPositionCount - count / 2;
     fanLeft = count;
 }
@@ -167,7 +167,7 @@ bool Mage::BaseSpreadShotState::ConjureFan(Vec2 middle) {
         while (fanLeft > 0) conjure();
         return true;
     }
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(castStopwatchID);
+    const StopwatchState tick = castTimer.Tick();
     if (tick == StopwatchState::Ready) conjure();
     return tick == StopwatchState::Done;
 }

@@ -30,7 +30,7 @@ public:
 
     std::string attackStateName = "AttackExecute";
     float attackCD = 4;  // From its return here after a cast. Full difficulty takes a quarter off.
-    int attackCDStopwatchID = noTimer;
+    StateTimer cooldownTimer{*this, StateTimer::AcrossRuns{}};
     bool queueAttackCD = false;
 };
 
@@ -74,7 +74,7 @@ public:
     int positionCount = 0;  // The place of the next.
     float originalMoveSpeed = -1;
     bool attackInitalized = false, projectilesCreated = false, projectilesFired = false;
-    int castStopwatchID = noTimer, holdStopwatchID = noTimer, waveStopwatchID = noTimer;
+    StateTimer castTimer{*this}, holdTimer{*this}, waveTimer{*this};
 
 protected:
     // Paces so many over the cast time, in the places around the first.

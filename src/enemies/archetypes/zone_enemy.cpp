@@ -52,16 +52,15 @@ void ZoneEnemy::ZoneRepositionState::FixedUpdate() {
 
 void ZoneEnemy::ZoneAttackState::OnEnter() {
     PlayDirectional(parent->anim, "Attack");
-    enterStopwatchID = VodezUzavaduzu::Begin(EnterTime());
-    atkCompleted = false;
+    windupTimer.Begin(EnterTime());
 }
 
 void ZoneEnemy::ZoneAttackState::Update() {
-    if (!VodezUzavaduzu::Check(enterStopwatchID)) {
+    if (windupTimer.Running()) {
         if (freezeAnimOnWindup) PlayDirectional(parent->anim, "Attack");
-    } else if (!atkCompleted) {
+    } else if (!*cast) {
         ExecuteAttack();
-    } else if (VodezUzavaduzu::Check(exitStopwatchID)) {
+    } else if (restTimer.Done()) {
         fsm->ChangeState("Idle");
     }
 }
@@ -77,8 +76,8 @@ float ZoneEnemy::ZoneAttackState::ExitTime() const {
 }
 
 void ZoneEnemy::ZoneAttackState::ExecuteAttack() {
-    atkCompleted = true;
-    exitStopwatchID = VodezUzavaduzu::Begin(ExitTime());
+    *cast = true;
+    restTimer.Begin(ExitTime());
 }
 
 void ZoneEnemy::ZoneHurtState::OnEnter() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fsm/state_owned.h"
 #include "core/timers/stopwatch.h"
 #include "enemies/states/reaction_states.h"
 #include "engine/base/random.h"
@@ -70,8 +71,11 @@ public:
     virtual void ExecuteAttack();
 
     bool freezeAnimOnWindup = true;
-    bool atkCompleted = false;
-    int enterStopwatchID = noTimer, exitStopwatchID = noTimer;
+
+protected:
+    // The first pose held, then the rest after the cast; the cast is made once in each run.
+    StateTimer windupTimer{*this}, restTimer{*this};
+    Fresh<bool> cast{*this};
 };
 
 class ZoneEnemy::ZoneHurtState : public State<ZoneEnemy, Enemy::EnemyHurtState> {

@@ -170,7 +170,9 @@ public:
 
     Vec2 aimVector;
     float chargeTime = 0, chargeDelay = 0, attackDelay = 0;
-    int chargeStopwatchID = noTimer, chargeDelayStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
+    StateTimer chargeTimer{*this};
+    StateTimer chargeDelayTimer{*this};
+    StateTimer attackDelayTimer{*this};
     bool projectileCreated = false, projectileReleased = false, shootAnimComplete = false;
     bool drawSoundPlayed = false, lineLocked = false;
     Ref<AudioSource> windupAudio;
@@ -179,9 +181,9 @@ protected:
     // Counts the three phases from now, aims and begins the draw.
     void BeginShot() {
         flash.Begin();
-        chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
-        chargeDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay);
-        attackDelayStopwatchID = VodezUzavaduzu::Begin(chargeTime + chargeDelay + attackDelay);
+        chargeTimer.Begin(chargeTime);
+        chargeDelayTimer.Begin(chargeTime + chargeDelay);
+        attackDelayTimer.Begin(chargeTime + chargeDelay + attackDelay);
         parent->AimBow(aimVector);
         PlayDirectional(parent->anim, "AttackWindup");
         projectileCreated = projectileReleased = shootAnimComplete = lineLocked = drawSoundPlayed = false;
@@ -189,7 +191,7 @@ protected:
 
     // The colour of the lines so far into the draw; the draw is heard from a quarter of the way.
     Color DrawColor() {
-        const float drawn = VodezUzavaduzu::GetTimePercentage(chargeStopwatchID);
+        const float drawn = chargeTimer.Share();
         if (!drawSoundPlayed && drawn > drawSoundShare) {
             drawSoundPlayed = true;
             windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
@@ -205,7 +207,7 @@ protected:
             PlayDirSimple(parent->anim, "Idle");
             parent->AllowHurtState(true);
         }
-        if (VodezUzavaduzu::Check(attackDelayStopwatchID)) ExitTransition();
+        if (attackDelayTimer.Done()) ExitTransition();
     }
 
 private:
@@ -244,13 +246,13 @@ public:
             return ExitTransition();
         TargetLine& line = *parent->mainTargetLine;
         if (currentProjectile) line.SetPosition(currentProjectile->Position());
-        if (!VodezUzavaduzu::Check(chargeStopwatchID)) {
+        if (chargeTimer.Running()) {
             if (parent->HandleExtraSkills(true)) return;
             parent->AimBow(aimVector);
             line.aimVector = aimVector;
             ShowLine(line, DrawColor());
             HoldArrow();
-        } else if (!VodezUzavaduzu::Check(chargeDelayStopwatchID)) {
+        } else if (chargeDelayTimer.Running()) {
             if (!std::exchange(lineLocked, true)) ShowLine(line, lineColorRed.WithAlpha(1));
             HoldArrow();
         } else {
@@ -363,7 +365,7 @@ public:
 
     void ExecuteSkill() override {
         if (std::exchange(targetLinesActive, false)) BeginLeap();
-        const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+        const StopwatchState tick = shotTimer.Tick();
         if (tick == StopwatchState::Ready && shotCounter < shotCount) {
             ShootArrow(shootPositions[shotCounter], shootVector);
             if (parent->targetLines[shotCounter]) parent->targetLines[shotCounter]->IsVisible(false);
@@ -371,7 +373,7 @@ public:
         } else if (tick == StopwatchState::Done) {
             shotCompleted = true;
         }
-        if (!shotCompleted || !dashCompleted || exitQueued) return;
+        if (!shotCompleted || !dashCompleted || progress->exitQueued) return;
         PlayDirectional(parent->anim, "GroundSlam", 1);
         if (strafeCounter < maxStrafeCount) {
             ++strafeCounter;
@@ -412,7 +414,7 @@ public:
     Vec2 shootVector;
     std::array<Vec2, shotCount> shootPositions;
     bool useStrafe = false, strafeRight = false, targetLinesActive = false;
-    int shotStopwatchID = noTimer;
+    StateTimer shotTimer{*this};
     float shotDelay = 0.0625f;
     int shotCounter = 0;
     bool shotCompleted = false;
@@ -482,7 +484,7 @@ private:
         dashStarted = true;
         parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});
         DustBurst(parent->Position(), -dashVector, 30);
-        shotStopwatchID = VodezUzavaduzu::Begin(shotDelay, true, shotDelay, shotCount);
+        shotTimer.BeginTicks(shotCount, shotDelay, shotDelay);
     }
 
     void ShootArrow(Vec2 position, Vec2 direction) {
@@ -523,8 +525,8 @@ public:
         if (projectileReleased) return HandleAttackExit();
         if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * 2)) return ExitTransition();
         parent->SetTargetLinePosition(parent->arrowSpawn->Position());
-        const bool charged = VodezUzavaduzu::Check(chargeStopwatchID);
-        if (charged && VodezUzavaduzu::Check(chargeDelayStopwatchID)) {
+        const bool charged = chargeTimer.Done();
+        if (charged && chargeDelayTimer.Done()) {
             parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});
             ReleaseProjectiles();
             PlayDirectional(parent->anim, "AttackRelease");

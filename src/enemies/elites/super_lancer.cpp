@@ -111,9 +111,8 @@ public:
         PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection));
         SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
         windupTime = 1.25f * StdWindupTime();
-        VodezUzavaduzu::Stop(windupStopwatchID);
-        windupStopwatchID = noTimer;
-        stabStopwatchID = VodezUzavaduzu::Begin(0, true, stabInterval, stabCount);
+        windupTimer.Stop();
+        stabTimer.BeginTicks(stabCount, stabInterval, 0);
         perpendVector = Globals::GetPerpendicular(targetVector);
         stabComplete = attackCompleted = initialAttackStarted = hurtStateAllowed = false;
         initialAttackTimer.SetIsRunning(false);
@@ -125,7 +124,7 @@ public:
     void ExecuteSkill() override {
         if (!stabComplete) return Stab();
         if (!attackCompleted) {
-            if (!VodezUzavaduzu::Check(attackStopwatchID)) return;
+            if (attackTimer.Running()) return;
             attackCompleted = true;
             if (parent->attack) parent->attack->SetAttackInfo(parent->skillCategory, parent->attackSkillID, 1);
             PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection), 0.5f);
@@ -154,10 +153,10 @@ public:
     Vec2 perpendVector, spawnPosition;
     int stabCount = 15;
     float stabInterval = 0.05f;
-    int stabStopwatchID = noTimer;
+    StateTimer stabTimer{*this};
     bool stabComplete = false;
     Ref<LanceStab> currentLS;
-    int attackStopwatchID = noTimer;
+    StateTimer attackTimer{*this};
     bool attackCompleted = false;
     RivuzEraviVirezozuv initialAttackTimer{1};
     bool initialAttackStarted = false, hurtStateAllowed = false;
@@ -169,7 +168,7 @@ private:
             CameraController::ShakeCamera(0.3f);
             parent->movement->MoveToTarget(parent->Position() + targetVector * 4);
         }
-        const StopwatchState tick = VodezUzavaduzu::CheckInterval(stabStopwatchID);
+        const StopwatchState tick = stabTimer.Tick();
         if (tick == StopwatchState::Ready) {
             StabOnce();
             if (!std::exchange(initialAttackStarted, true)) {
@@ -177,7 +176,7 @@ private:
             }
         } else if (tick == StopwatchState::Done) {
             stabComplete = true;
-            attackStopwatchID = VodezUzavaduzu::Begin(windupTime + 0.05f);
+            attackTimer.Begin(windupTime + 0.05f);
         }
     }
 
@@ -229,10 +228,10 @@ public:
 
     void Update() override {
         if (!hasJumped) {
-            if (VodezUzavaduzu::Check(windupStopwatchID)) Jump();
+            if (windupTimer.Done()) Jump();
             return;
         }
-        if (hasLanded && VodezUzavaduzu::Check(exitStopwatchID)) ExitTransition();
+        if (hasLanded && exitTimer.Done()) ExitTransition();
     }
 
     void OnExit() override {
@@ -289,7 +288,7 @@ private:
     void OnLanding() {
         hasLanded = true;
         ToggleObjects(true);
-        exitStopwatchID = VodezUzavaduzu::Begin(exitTime);
+        exitTimer.Begin(exitTime);
         PlayDirectional(parent->anim, "CrouchLand");
         parent->spriteRenderer->SetSortingLayer("Actor");
         jumpLocation = parent->Position();

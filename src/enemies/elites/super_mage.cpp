@@ -104,7 +104,7 @@ public:
     }
     void ExecuteSkill() override {
         BaseSpreadShotState::ExecuteSkill();
-        if (exitQueued && !std::exchange(staggerOpened, true)) parent->AllowHurtState(true);
+        if (progress->exitQueued && !std::exchange(staggerOpened, true)) parent->AllowHurtState(true);
     }
     bool CreateAllProjectiles() override {
         if (!BaseSpreadShotState::CreateAllProjectiles()) return false;
@@ -204,10 +204,10 @@ public:
             repeatCounter = 0;
             PlayDirSimple(parent->anim, "Idle");
             parent->AllowHurtState(true);
-            finalStopwatchID = VodezUzavaduzu::Begin(4 * StdExitTime());
+            finalTimer.Begin(4 * StdExitTime());
             return;
         }
-        if (!VodezUzavaduzu::Check(finalStopwatchID)) return;
+        if (finalTimer.Running()) return;
         parent->AllowHurtState(false);
         BaseSpreadShotState::ExitTransition();
     }
@@ -215,7 +215,7 @@ public:
     int repeatCountMax = 1;
     int repeatCounter = 0;
     bool finalShot = false, shotCompleted = false;
-    int finalStopwatchID = noTimer;
+    StateTimer finalTimer{*this};
 };
 
 void SuperMage::InitFSM() {

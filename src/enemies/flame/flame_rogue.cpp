@@ -48,7 +48,7 @@ class FlameRogue : public Rogue {
             SoundManager::PlayAudioWithDistance("VacuumExplosionForm", parent->Position());
         }
         void Update() override {
-            if (!windupComplete) return Crouch();
+            if (!progress->windupComplete) return Crouch();
             DashState::Update();
             if (isDashing || std::exchange(dashComplete, true)) return;
             // The state may be over by now, and the next one glowing.
@@ -56,7 +56,7 @@ class FlameRogue : public Rogue {
             BurstOnce();
         }
         void FixedUpdate() override {
-            if (windupComplete) DashState::FixedUpdate();
+            if (progress->windupComplete) DashState::FixedUpdate();
         }
         // A guest's copy, a moment behind, is still on its way as the host's enemy bursts and moves on.
         void OnExit() override {
@@ -82,11 +82,11 @@ class FlameRogue : public Rogue {
             CountVolley();
         }
         void Crouch() {
-            if (!VodezUzavaduzu::Check(windupStopwatchID)) {
+            if (!windupTimer.Done()) {
                 PlayCastingAnim();
                 return EmitGatheringFlames(parent->Position(), -dashVector);
             }
-            windupComplete = true;
+            progress->windupComplete = true;
             PlayDashEffects();
             PlayDirectional(parent->anim, "Dash");
         }

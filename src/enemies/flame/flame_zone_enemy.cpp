@@ -13,19 +13,17 @@ class FlameZoneEnemy : public ZoneEnemy {
 
         void OnEnter() override {
             ZoneAttackState::OnEnter();
-            atkStarted = false;
-            stamps = 0;
             made.Restart(fsm->FollowsHost());
             PlayFireBurst();
             chargeAudio = SoundManager::PlayAudioWithDistance(chargeSound, parent->Position(), nullptr,
                                                               SoundManager::standardMaxDistance, 0.2f);
         }
         void ExecuteAttack() override {
-            if (!std::exchange(atkStarted, true)) {
-                atkStopwatchID = BeginTicks(atkCount, atkInterval);
+            if (!std::exchange(run->started, true)) {
+                stampTimer.BeginTicks(atkCount, atkInterval);
                 StopAudio();
             }
-            const StopwatchState tick = VodezUzavaduzu::CheckInterval(atkStopwatchID);
+            const StopwatchState tick = stampTimer.Tick();
             if (tick == StopwatchState::Done) return ZoneAttackState::ExecuteAttack();
             if (tick == StopwatchState::Ready) return Stamp();
             const float clipTime = GetAnimTime(parent->anim);
@@ -35,6 +33,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         // same spots, drawn in the same order; ahead, it takes back what the host's never threw, struck first.
         void OnExit() override {
             StopAudio();
+            int& stamps = run->stamps;
             for (int owed = parent->VolleysOwed(stamps); owed > 0 && stamps < atkCount; --owed) Stamp();
             if (parent->VolleysOwed(stamps) < 0) stamps -= made.TakeBack(-parent->VolleysOwed(stamps), parent);
             if (!fsm->FollowsHost()) parent->volleysOnLeaving = stamps;
@@ -52,7 +51,7 @@ class FlameZoneEnemy : public ZoneEnemy {
         }
         void PlayFireBurst() const { EmitFireBurst(3, parent->HurtBoxPosition()); }
         void Stamp() {
-            ++stamps;
+            ++run->stamps;
             PlayDirectional(parent->anim, "Attack", strikePose);
             Rng& draws = parent->Draws();
             const Vec2 direction = Vec2::FromAngle(draws.Range(0.0f, 360.0f));
@@ -77,10 +76,13 @@ class FlameZoneEnemy : public ZoneEnemy {
 
         const int atkCount = static_cast<int>(3 + 2 * Math::Clamp01(parent->DifficultyValue()));
         const float atkInterval = 0.5f - 0.15f * Math::Clamp01(parent->DifficultyValue());
-        int atkStopwatchID = noTimer;
-        int stamps = 0;
+        struct Run {
+            bool started = false;
+            int stamps = 0;
+        };
+        StateTimer stampTimer{*this};
+        Fresh<Run> run{*this};
         HazardLedger made;  // On a copy, to take back.
-        bool atkStarted = false;
         Ref<AudioSource> chargeAudio;
     };
 

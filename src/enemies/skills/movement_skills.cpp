@@ -126,12 +126,12 @@ bool Enemy::DashState::IsDashing() {
         const bool clearsPits = dashSpeed * dashSpeed > Fall::minSqrVelocityToNotFall;
         if (clearsPits || !IsPathObstructed(parent->Position(), dashVector, lookAhead)) return true;
     }
-    exitStopwatchID = VodezUzavaduzu::Begin(exitTime);
+    exitTimer.Begin(exitTime);
     return false;
 }
 
 void Enemy::DashState::Update() {
-    if (!isDashing && VodezUzavaduzu::Check(exitStopwatchID)) ExitTransition();
+    if (!isDashing && exitTimer.Done()) ExitTransition();
 }
 
 void Enemy::DashState::OnExit() {
@@ -300,7 +300,7 @@ void Enemy::LungeState::OnLungeComplete() {
     DeactivatePowerUpEffect();
     dash.SetAirborne(false);
     if (exitTime < 0) exitTime = StdExitTime();
-    exitStopwatchID = VodezUzavaduzu::Begin(exitTime);
+    exitTimer.Begin(exitTime);
 }
 
 void Enemy::LungeState::OnExit() {

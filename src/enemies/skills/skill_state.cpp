@@ -85,20 +85,19 @@ void Enemy::SkillState::OnEnter() {
     UpdateTargetVector();
     parent->FaceCurrentTarget();
     if (usePowerUpEffect) ActivatePowerUpEffect(spellCastColor);
-    windupComplete = exitQueued = false;
 }
 
 void Enemy::SkillState::Update() {
     if (!WindupCheck()) {
-        VodezUzavaduzu::Check(windupStopwatchID) ? ExecuteSkill() : WindupUpdate();
-    } else if (exitQueued && VodezUzavaduzu::Check(exitStopwatchID)) {
+        windupTimer.Done() ? ExecuteSkill() : WindupUpdate();
+    } else if (progress->exitQueued && exitTimer.Done()) {
         ExitTransition();
     }
 }
 
 void Enemy::SkillState::ExecuteSkill() {
-    windupComplete = exitQueued = true;
-    exitStopwatchID = VodezUzavaduzu::Begin(exitTime >= 0 ? exitTime : StdExitTime());
+    progress->windupComplete = progress->exitQueued = true;
+    exitTimer.Begin(exitTime >= 0 ? exitTime : StdExitTime());
 }
 
 void Enemy::SkillState::BeginVolleys() {

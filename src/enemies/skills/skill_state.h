@@ -1,8 +1,8 @@
 #pragma once
 
 #include "attacks/hazards.h"
+#include "core/fsm/state_owned.h"
 #include "core/globals.h"
-#include "core/timers/timer_service.h"
 #include "enemies/enemy.h"
 
 class Attack;
@@ -64,8 +64,8 @@ public:
     virtual float StdExitTime() const;
     // For `windupTime` or, if that is not set, the standard time.
     void BeginWindup() { BeginWindup(windupTime >= 0 ? windupTime : StdWindupTime()); }
-    void BeginWindup(float seconds) { windupStopwatchID = VodezUzavaduzu::Begin(seconds); }
-    virtual bool WindupCheck() const { return windupComplete; }
+    void BeginWindup(float seconds) { windupTimer.Begin(seconds); }
+    virtual bool WindupCheck() const { return progress->windupComplete; }
     virtual void WindupUpdate() {}
     // Called every frame from the end of the wind-up until this class's version has run, which starts the exit delay.
     virtual void ExecuteSkill();
@@ -136,10 +136,13 @@ public:
     bool isLegendary = false;
     float currentDiffValue = 0;
 
-    int windupStopwatchID = noTimer;
-    int exitStopwatchID = noTimer;
-    bool windupComplete = false;
-    bool exitQueued = false;
+    // The wind-up, and the delay from the skill's execution to its exit: both of this run of the skill.
+    StateTimer windupTimer{*this}, exitTimer{*this};
+    struct Progress {
+        bool windupComplete = false;
+        bool exitQueued = false;  // The exit delay has begun.
+    };
+    Fresh<Progress> progress{*this};
 
     // In this run of the skill.
     int volleys = 0;

@@ -229,11 +229,11 @@ void Enemy::RegenState::OnEnter() {
     PlayCastingAnim();
     const NumVarStat& health = parent->health->healthStat;
     const int healAmount = Math::ToInt(health.ModifiedValue() - health.CurrentValue());
-    healStopwatchID = VodezUzavaduzu::Begin(0, true, intervalTime, healAmount / healthPerInterval);
+    healTimer.BeginTicks(healAmount / healthPerInterval, intervalTime, 0);
 }
 
 void Enemy::RegenState::Update() {
-    const StopwatchState tick = VodezUzavaduzu::CheckInterval(healStopwatchID);
+    const StopwatchState tick = healTimer.Tick();
     if (tick == StopwatchState::Done) return ExitTransition();
     if (tick != StopwatchState::Ready) return;
     parent->health->RestoreHealth(healthPerInterval, true, false);

@@ -117,7 +117,7 @@ public:
     float healThreshold = 0.5f;  // The share of its health below which it is ready.
     int healthPerInterval = 5;
     float intervalTime = 1;
-    int healStopwatchID = noTimer;
+    StateTimer healTimer{*this};
 };
 
 // Calls as many minions as it lacks into a ring around the enemy, which then flees or steps aside.

@@ -43,19 +43,19 @@ bool Enemy::IdleState::HandleTargetAcquisition() {
 void Enemy::IdleRoamState::OnEnter() {
     IdleState::OnEnter();
     const float extra = randomRoamDelay > 0 ? parent->Draws().Range(0.0f, randomRoamDelay) : 0;
-    roamStopwatchID = VodezUzavaduzu::Begin(roamDelay + extra);
+    roamTimer.Begin(roamDelay + extra);
 }
 
 void Enemy::IdleRoamState::Update() {
     if (parent->alerted) {
         IdleState::Update();
-    } else if (VodezUzavaduzu::Check(roamStopwatchID)) {
+    } else if (roamTimer.Done()) {
         fsm->ChangeState("Roam");
     }
 }
 
 void Enemy::WaitState::Update() {
-    if (VodezUzavaduzu::Check(waitStopwatchID)) ExitTransition();
+    if (waitTimer.Done()) ExitTransition();
 }
 
 // -- Going back and chasing
@@ -102,12 +102,12 @@ void Enemy::RoamState::OnEnter() {
             worthIt && CanApproachTarget(here, newPosition, roamSightRange, losLayerMask, *parent->traversableNodeMap);
     }
     if (!isRoaming) return;
-    maxStopwatchID = VodezUzavaduzu::Begin(maxTime);
+    giveUpTimer.Begin(maxTime);
     PlayDirectional(parent->anim, updateFacingDirection ? animName + EnumName(parent->facingDirection) : animName);
 }
 
 void Enemy::RoamState::Update() {
-    if (!isRoaming || VodezUzavaduzu::Check(maxStopwatchID)) return ExitTransition();
+    if (!isRoaming || giveUpTimer.Done()) return ExitTransition();
     // A spot at the full distance must not be out of sight by a rounding error.
     const float sightRange = roamDistance + approachRadius;
     if (parent->MoveToTargetOrFollowPath(false, parent->Position(), newPosition, sightRange, approachRadius, animName,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/collisions.h"
+#include "core/fsm/state_owned.h"
 #include "core/timers/stopwatch.h"
 #include "enemies/enemy.h"
 #include "engine/base/random.h"
@@ -32,7 +33,7 @@ public:
 
     float roamDelay = 1;
     float randomRoamDelay = 1;  // Up to this much is added.
-    int roamStopwatchID = noTimer;
+    StateTimer roamTimer{*this};
 };
 
 // Walks back to where it began.
@@ -80,7 +81,7 @@ public:
 
     Vec2 newPosition;
     bool isRoaming = false;
-    int maxStopwatchID = noTimer;
+    StateTimer giveUpTimer{*this};
 
 protected:
     // As far that way as it would roam, or to the first thing in the way.
@@ -117,12 +118,12 @@ class Enemy::WaitState : public State<Enemy> {
 public:
     using State::State;
 
-    void OnEnter() override { waitStopwatchID = VodezUzavaduzu::Begin(waitTime); }
+    void OnEnter() override { waitTimer.Begin(waitTime); }
     void Update() override;
     virtual void ExitTransition() { fsm->ChangeState(fsm->defaultStateName); }
 
     float waitTime = 1;
-    int waitStopwatchID = noTimer;
+    StateTimer waitTimer{*this};
 };
 
 // Takes a place of its own around the target and attacks from there. With none free, it waits its turn.

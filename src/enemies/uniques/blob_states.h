@@ -42,7 +42,8 @@ protected:
     void CheckCollision();
 
     Vec2 jumpVector;
-    int collisionStopwatchID = noTimer, attackDelayStopwatchID = noTimer;
+    StateTimer collisionTimer{*this, StateTimer::AcrossRuns{}};
+    StateTimer attackDelayTimer{*this};
     bool collisionOccurred = false, idleAnimPlayed = false, jumpInitiated = false, firstFrame = false;
 
 private:

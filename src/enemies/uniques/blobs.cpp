@@ -39,8 +39,7 @@ void Blob::BlobAttackState::Update() {
     if (std::exchange(firstFrame, false)) return;
     PlayAttackAudio();
     if (!idleAnimPlayed) return Hop();
-    if (VodezUzavaduzu::Check(collisionStopwatchID) && VodezUzavaduzu::Check(attackDelayStopwatchID))
-        parent->HandleExitTransitions();
+    if (collisionTimer.Done() && attackDelayTimer.Done()) parent->HandleExitTransitions();
 }
 
 void Blob::BlobAttackState::OnExit() { SetStriking(false); }
@@ -71,14 +70,14 @@ void Blob::BlobAttackState::Hop() {
     parent->movement->EndMovement();
     PlayDirectional(parent->anim, "IdleDown");
     SetStriking(false);
-    attackDelayStopwatchID = VodezUzavaduzu::Begin(AttackDelay());
+    attackDelayTimer.Begin(AttackDelay());
 }
 
 void Blob::BlobAttackState::CheckCollision() {
     if (!fsm->IsIn(name) || std::exchange(collisionOccurred, true)) return;
     SetStriking(false);
     parent->movement->dashVector = -jumpVector;
-    collisionStopwatchID = VodezUzavaduzu::Begin(collisionWaitTime);
+    collisionTimer.Begin(collisionWaitTime);
 }
 
 void Blob::BlobDeadState::OnEnter() {
@@ -213,8 +212,7 @@ class BlobRoller : public Blob {
                 return;
             }
             KickUpDust();
-            if (VodezUzavaduzu::Check(windupStopwatchID) && !std::exchange(rollStarted, true))
-                PlayDirectional(parent->anim, "Roll");
+            if (windupTimer.Done() && !std::exchange(rollStarted, true)) PlayDirectional(parent->anim, "Roll");
             if (!targetStopwatch.IsRunning()) Retarget();
         }
         void FixedUpdate() override {
@@ -311,11 +309,11 @@ class BlobSpitter : public Enemy {
         void ExecuteSkill() override {
             if (!std::exchange(shotStarted, true)) {
                 const float difficulty = Math::Clamp01(currentDiffValue);
-                shotStopwatchID = BeginTicks(SpitCount(), 0.15f - 0.05f * difficulty);
+                shotTimer.BeginTicks(SpitCount(), 0.15f - 0.05f * difficulty);
                 PlayDirectional(parent->anim, "Attack");
                 HideCircle();
             }
-            const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+            const StopwatchState tick = shotTimer.Tick();
             if (tick == StopwatchState::Ready) Spit();
             if (tick != StopwatchState::Done) return;
             PlayDirectional(parent->anim, "Charging");
@@ -351,7 +349,7 @@ class BlobSpitter : public Enemy {
 
         Vec2 targetPosition;
         Ref<CastingCircle> castingCircle;
-        int shotStopwatchID = noTimer;
+        StateTimer shotTimer{*this};
         bool shotStarted = false;
     };
 

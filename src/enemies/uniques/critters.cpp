@@ -226,9 +226,9 @@ public:
 
     void OnEnter() override { PickRun(); }
     void Update() override {
-        if (VodezUzavaduzu::Check(roamStopwatchID)) PickAnotherRun();
-        if (VodezUzavaduzu::Check(obstructionStopwatchID)) {
-            obstructionStopwatchID = VodezUzavaduzu::Begin(obstructionCheckTime);
+        if (roamTimer.Done()) PickAnotherRun();
+        if (obstructionTimer.Done()) {
+            obstructionTimer.Begin(obstructionCheckTime);
             if (Entity::IsPathObstructed(parent->Position(), moveVector, 0.5f)) PickAnotherRun();
         }
         parent->movement->moveVector = moveVector;
@@ -236,10 +236,10 @@ public:
     }
     void OnExit() override { parent->movement->EndMovement(); }
 
-    int roamStopwatchID = noTimer;
+    StateTimer roamTimer{*this};
     float roamMinTime = 0.5f, roamMaxTime = 5;
     float obstructionCheckTime = 0.2f;
-    int obstructionStopwatchID = noTimer;
+    StateTimer obstructionTimer{*this};
     Vec2 moveVector;
 
 private:
@@ -252,7 +252,7 @@ private:
         PickRun();
     }
     void PickRun() {
-        roamStopwatchID = VodezUzavaduzu::Begin(parent->Draws().Range(roamMinTime, roamMaxTime));
+        roamTimer.Begin(parent->Draws().Range(roamMinTime, roamMaxTime));
         moveVector = RandomScurry(*parent);
         parent->FaceTarget(parent->Position() + moveVector, 4);
         PlayDirSimple(parent->anim, "Run" + EnumName(parent->facingDirection));

@@ -69,9 +69,9 @@ public:
             return fsm->ChangeState(fsm->defaultStateName);
         }
         Aim(useLastValidTargetInfo ? lastValidTargetInfo : target);
-        if (!VodezUzavaduzu::Check(attackWarningStopwatchID)) return;
-        if (!std::exchange(barrageTimerStarted, true)) shotDelayStopwatchID = BeginTicks(barrageCount, shotDelay);
-        const StopwatchState tick = VodezUzavaduzu::CheckInterval(shotDelayStopwatchID);
+        if (warningTimer.Running()) return;
+        if (!std::exchange(barrageTimerStarted, true)) barrageTimer.BeginTicks(barrageCount, shotDelay);
+        const StopwatchState tick = barrageTimer.Tick();
         if (tick == StopwatchState::Ready) Shoot();
         if (tick == StopwatchState::Done) fsm->ChangeState(fsm->defaultStateName);
     }
@@ -89,7 +89,7 @@ private:
     static constexpr int barrageCount = 1;
 
     void Prepare() {
-        attackWarningStopwatchID = VodezUzavaduzu::Begin(attackWarningTime);
+        warningTimer.Begin(attackWarningTime);
         PlayDirectional(parent->anim, "Alert");
         lastValidTargetInfo = {};
         useLastValidTargetInfo = barrageTimerStarted = false;
@@ -127,7 +127,8 @@ private:
     Vec2 shootVector;
     int shots = 0;
     HazardLedger made;  // On a copy, to take back.
-    int attackWarningStopwatchID = noTimer, shotDelayStopwatchID = noTimer;
+    StateTimer warningTimer{*this};
+    StateTimer barrageTimer{*this};
     bool useLastValidTargetInfo = false, barrageTimerStarted = false, atkCDReady = false;
 };
 

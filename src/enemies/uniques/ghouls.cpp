@@ -118,14 +118,14 @@ class GhoulLarge : public Enemy {
             const Vec2 spot = parent->Position() + targetVector * 0.5f;
             CreateAttack(spot);
             CountVolley();
-            delayStopwatchID = VodezUzavaduzu::Begin(0.625f * windupTime);
+            delayTimer.Begin(0.625f * windupTime);
             const bool last = ++attackCounter >= attackCountMax;
             SoundManager::PlayWithDistAndSPR(last ? "RockExplode" : "RockFormShort", spot);
             if (last) DeactivatePowerUpEffect();
         }
         void Recover() {
             if (AnimPlayed(parent->anim, recoveredTime)) PlayDirectional(parent->anim, StrikeClip(), raiseTime);
-            if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+            if (delayTimer.Running()) return;
             if (attackCounter >= attackCountMax) return SkillState::ExecuteSkill();
             attackStarted = false;
         }
@@ -140,7 +140,7 @@ class GhoulLarge : public Enemy {
         }
 
         int attackCounter = 0;
-        int delayStopwatchID = noTimer;
+        StateTimer delayTimer{*this};
         bool attackStarted = false, attackCompleted = false;
     };
 

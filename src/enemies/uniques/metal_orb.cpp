@@ -23,14 +23,14 @@ public:
     using State::State;
 
     void OnEnter() override {
-        delayStopwatchID = VodezUzavaduzu::Begin(parent->burstDelay);
+        delayTimer.Begin(parent->burstDelay);
         parent->SetLightSpread(parent->burstRadius - 0.5f, 20);
         PlayAudio();
         if (isSelfDestruct) parent->health->SetCurrentHealthValue(-1);
     }
     void Update() override {
         PlayAudio();
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (delayTimer.Running()) return;
         LightningBurst::CreateBurst(parent->attack->Position(), parent->skillCategory, parent->attackSkillID, 2,
                                     parent->burstRadius);
         fsm->ChangeState(isSelfDestruct ? "Dead" : fsm->defaultStateName);
@@ -46,7 +46,7 @@ private:
         SoundManager::PlayAudioWithDistance("LightningPinball", parent->Position());
     }
 
-    int delayStopwatchID = noTimer;
+    StateTimer delayTimer{*this};
     RivuzEraviVirezozuv audioStopwatch{0.4f};
 };
 

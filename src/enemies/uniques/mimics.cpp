@@ -69,13 +69,13 @@ public:
         parent->movement->dashVector = jumpVector;
         parent->attack->knockbackOverwriteVector = jumpVector;
         parent->attack->Object().SetActive(true);
-        colStopwatchID = VodezUzavaduzu::Begin(atkTime);
+        strikeTimer.Begin(atkTime);
         parent->PlayOwnAudio(parent->attackAudioID);
     }
     void Update() override {}
     void FixedUpdate() override {
         if (!jumpCompleted) jumpCompleted = parent->movement->DashToTarget({}, false, false, !collisionOccurred);
-        if (AnimPlayed(parent->anim) && VodezUzavaduzu::Check(colStopwatchID)) parent->HandleExitTransitions();
+        if (AnimPlayed(parent->anim) && strikeTimer.Done()) parent->HandleExitTransitions();
     }
     void OnExit() override {
         parent->attack->attackCollisionEventHandlers.Remove(this, &MimicAttackState::CheckCollision);
@@ -89,12 +89,12 @@ private:
         if (std::exchange(collisionOccurred, true)) return;
         parent->attack->Object().SetActive(false);
         parent->movement->dashVector = -jumpVector;
-        colStopwatchID = VodezUzavaduzu::Begin(colDelayTime);
+        strikeTimer.Begin(colDelayTime);
         PlayDirectional(parent->anim, "IdleAttack");
     }
 
     Vec2 jumpVector;
-    int colStopwatchID = noTimer;
+    StateTimer strikeTimer{*this};
     bool collisionOccurred = false, jumpCompleted = false;
 };
 

@@ -86,9 +86,9 @@ void SuperMovingStatue::InitFSM() {
 void SuperMovingStatue::GroundSlamState::OnEnter() {
     SkillState::OnEnter();
     PlayDirectional(parent->anim, "GroundSlam", 0);
-    chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
-    attackDisableStopwatchID = VodezUzavaduzu::Begin(chargeTime + attackDisableTime);
-    slamExitStopwatchID = VodezUzavaduzu::Begin(chargeTime + attackDisableTime + slamExitTime);
+    chargeTimer.Begin(chargeTime);
+    attackDisableTimer.Begin(chargeTime + attackDisableTime);
+    slamExitTimer.Begin(chargeTime + attackDisableTime + slamExitTime);
     slammed = false;
     castingCircle = CastingCirclePool::Spawn("Draw", parent->Position(),
                                              {.parentObj = parent->Object(),
@@ -101,16 +101,16 @@ void SuperMovingStatue::GroundSlamState::OnEnter() {
 
 void SuperMovingStatue::GroundSlamState::Update() {
     if (!slammed) {
-        if (!VodezUzavaduzu::Check(chargeStopwatchID)) {
+        if (chargeTimer.Running()) {
             PlayDirectional(parent->anim, "GroundSlam", 0);
-            const float grown = VodezUzavaduzu::GetTimePercentage(chargeStopwatchID) / castTimeToChargeTimeRatio;
+            const float grown = chargeTimer.Share() / castTimeToChargeTimeRatio;
             if (castingCircle) castingCircle->SetScale(endScale * Math::Clamp01(grown));
             return;
         }
         Slam();
     }
-    if (VodezUzavaduzu::Check(attackDisableStopwatchID)) ToggleSlamBox(false);
-    if (VodezUzavaduzu::Check(slamExitStopwatchID)) ExitTransition();
+    if (attackDisableTimer.Done()) ToggleSlamBox(false);
+    if (slamExitTimer.Done()) ExitTransition();
 }
 
 void SuperMovingStatue::GroundSlamState::Slam() {

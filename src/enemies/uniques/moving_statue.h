@@ -62,12 +62,12 @@ public:
 
     bool slammed = false;
     float chargeTime = 1.25f;
-    int chargeStopwatchID = noTimer;
+    StateTimer chargeTimer{*this};
     float attackDisableTime = 0.25f;
-    int attackDisableStopwatchID = noTimer;
+    StateTimer attackDisableTimer{*this};
     // Its own, apart from the skill's exit delay, which it does not use.
     float slamExitTime = 1.75f;
-    int slamExitStopwatchID = noTimer;
+    StateTimer slamExitTimer{*this};
     Ref<CastingCircle> castingCircle;
     float startScale = 0;  // The circle's size; 0 for the pool's own.
     float endScale = 1;

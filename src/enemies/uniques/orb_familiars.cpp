@@ -62,20 +62,20 @@ public:
         const Vec2 direction = Globals::GetCirclePositionVector(directionCount, draws.Range(0, directionCount));
         targetLocation =
             (target ? target.position : parent->Position()) + direction * draws.Range(0.0f, parent->attackRadius);
-        roamStopwatchID = VodezUzavaduzu::Begin(draws.Range(0.5f * roamDuration, roamDuration));
+        roamTimer.Begin(draws.Range(0.5f * roamDuration, roamDuration));
         roaming = true;
     }
     void FixedUpdate() override {
         if (roaming) roaming = !parent->movement->MoveToTarget(targetLocation);
     }
     void Update() override {
-        if (roaming && !VodezUzavaduzu::Check(roamStopwatchID)) return;
+        if (roaming && roamTimer.Running()) return;
         if (!parent->AttackIfInReach()) fsm->ChangeState(fsm->defaultStateName);
     }
 
 private:
     Vec2 targetLocation;
-    int roamStopwatchID = noTimer;
+    StateTimer roamTimer{*this};
     bool roaming = false;
 };
 

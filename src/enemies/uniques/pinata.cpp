@@ -36,17 +36,17 @@ public:
 
     void OnEnter() override {
         PlayDirectional(parent->anim, "Idle");
-        idleStopwatchID = VodezUzavaduzu::Begin(idleDuration + parent->Draws().Value());
+        idleTimer.Begin(idleDuration + parent->Draws().Value());
     }
     void Update() override {
-        if (!VodezUzavaduzu::Check(idleStopwatchID)) return;
+        if (idleTimer.Running()) return;
         const bool strayed = Distance(parent->Position(), parent->myOrigin) > parent->maxRoamDistance;
         fsm->ChangeState(strayed ? "GoBack" : "Roam");
     }
 
 private:
     static constexpr float idleDuration = 2;
-    int idleStopwatchID = noTimer;
+    StateTimer idleTimer{*this};
 };
 
 // A laugh at whoever failed to break it, with a line of text now and then.
@@ -84,7 +84,7 @@ public:
 
     void OnEnter() override {
         Rng& draws = parent->Draws();
-        roamStopwatchID = VodezUzavaduzu::Begin(roamDuration + draws.Value());
+        roamTimer.Begin(roamDuration + draws.Value());
         const Vec2 currentPosition = parent->Position(), originPosition = parent->myOrigin;
         const Vec2 originVector = (originPosition - currentPosition).Normalized();
         const float angle = draws.Range(0.0f, 2 * Math::Pi);
@@ -97,13 +97,13 @@ public:
     }
     void Update() override {
         parent->movement->MoveToMoveVector();
-        if (VodezUzavaduzu::Check(roamStopwatchID)) fsm->ChangeState("Idle");
+        if (roamTimer.Done()) fsm->ChangeState("Idle");
     }
     void OnExit() override { parent->movement->EndMovement(); }
 
 private:
     static constexpr float roamDuration = 1, randRange = 2;
-    int roamStopwatchID = noTimer;
+    StateTimer roamTimer{*this};
 };
 
 class Pinata::PinataGoBackState : public State<Pinata> {

@@ -50,7 +50,7 @@ public:
         PlayAttackAudio();
         if (!landed) return Leap();
         if (!idleAnimPlayed) return Settle();
-        if (VodezUzavaduzu::Check(attackDelayStopwatchID) && VodezUzavaduzu::Check(collisionStopwatchID)) {
+        if (attackDelayTimer.Done() && collisionTimer.Done()) {
             attackComboCount = 0;
             parent->HandleExitTransitions();
         }
@@ -83,11 +83,11 @@ private:
         CameraController::ShakeCamera(1);
         SoundManager::PlayWithDistAndSPR("Rumble", parent->Position());
         SetStriking(true);
-        attackEnableStopwatchID = VodezUzavaduzu::Begin(attackEnableDelay);
+        attackEnableTimer.Begin(attackEnableDelay);
         ++attackComboCount;
     }
     void Settle() {
-        if (!VodezUzavaduzu::Check(attackEnableStopwatchID)) return;
+        if (attackEnableTimer.Running()) return;
         if (attackComboCount < maxAttackComboCount) {
             parent->UpdateTargetInfo();
             fsm->ChangeState(name, true);
@@ -97,14 +97,14 @@ private:
         PlayDirectional(parent->anim, "IdleDown");
         SetStriking(false);
         RestoreFloorContact();
-        attackDelayStopwatchID = VodezUzavaduzu::Begin(AttackDelay());
+        attackDelayTimer.Begin(AttackDelay());
     }
     void RestoreFloorContact() const { parent->floorContact->SetLayer(originalFloorContactLayer); }
     // Whatever it strikes ends the combo with this leap.
     void OnTargetHit(Entity*) { attackComboCount = maxAttackComboCount; }
 
     Layer originalFloorContactLayer;
-    int attackEnableStopwatchID = noTimer;
+    StateTimer attackEnableTimer{*this};
     int attackComboCount = 0;
     bool landed = false;
 };
@@ -118,7 +118,7 @@ public:
         divideMini = false;
     }
     void OnEnter() override {
-        deathStopwatchID = VodezUzavaduzu::Begin(deathDelay);
+        deathTimer.Begin(deathDelay);
         blobsDead = false;
         parent->floorContact->SetActive(false);
         parent->animSpeedHandler->Modify(parent->animSpeedMod, false);
@@ -143,8 +143,7 @@ private:
     static constexpr float deathDelay = 1;
 
     bool AllBlobsGone() const {
-        return VodezUzavaduzu::Check(deathStopwatchID) &&
-               (!parent->childBlobContainer || parent->childBlobContainer->ChildCount() == 0);
+        return deathTimer.Done() && (!parent->childBlobContainer || parent->childBlobContainer->ChildCount() == 0);
     }
     void Triumph() const {
         if (parent->childBlobContainer) parent->childBlobContainer->Destroy();
@@ -152,7 +151,7 @@ private:
         SoundManager::PlayAudio("StageVictory");
     }
 
-    int deathStopwatchID = noTimer;
+    StateTimer deathTimer{*this};
     bool blobsDead = false;
 };
 

@@ -64,11 +64,11 @@ public:
     }
     void ExecuteSkill() override {
         if (!std::exchange(atkCompleted, true)) {
-            delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+            delayTimer.Begin(delayTime);
             ThrowAtTarget();
             PlayDirectional(parent->anim, clipName, 0.5f);
         }
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (delayTimer.Running()) return;
         parent->AllowHurtState(true);
         SkillState::ExecuteSkill();
     }
@@ -96,7 +96,7 @@ private:
         CountVolley();
     }
 
-    int delayStopwatchID = noTimer;
+    StateTimer delayTimer{*this};
     bool atkCompleted = false;
 };
 
@@ -145,13 +145,12 @@ public:
         jumpScript->onLandingEventHandlers.Add(this, &SuperCoffinJumpAttackState::OnLanding);
         jumpScript->ForceNewHeights(0, jumpHeight);
         jumpStarted = jumpCompleted = dropStarted = dropCompleted = fallStarted = fallCompleted = false;
-        landStopwatchID = dropStopwatchID = fallStopwatchID = noTimer;
     }
     void WindupUpdate() override { PlayDirectional(parent->anim, "Jump", 0); }
     void ExecuteSkill() override {
         if (!std::exchange(jumpStarted, true)) return TakeOff();
         if (jumpCompleted) {
-            if (!VodezUzavaduzu::Check(landStopwatchID)) return;
+            if (landTimer.Running()) return;
             SkillState::ExecuteSkill();
             parent->AllowHurtState(true);
             return;
@@ -159,18 +158,18 @@ public:
         if (!dropStarted && !jumpScript->isFalling && !jumpScript->throwComplete) return;
         if (!dropStarted) {
             dropStarted = true;
-            dropStopwatchID = VodezUzavaduzu::Begin(0.25f * jumpTime);
+            dropTimer.Begin(0.25f * jumpTime);
         }
         if (!dropCompleted) {
-            if (VodezUzavaduzu::Check(dropStopwatchID)) DropBlock();
+            if (dropTimer.Done()) DropBlock();
             return;
         }
         if (!fallStarted) {
             fallStarted = true;
-            fallStopwatchID = VodezUzavaduzu::Begin(0.125f * jumpTime);
+            fallTimer.Begin(0.125f * jumpTime);
         }
         if (!fallCompleted) {
-            if (VodezUzavaduzu::Check(fallStopwatchID)) ComeDown();
+            if (fallTimer.Done()) ComeDown();
             return;
         }
         PlayDirectional(parent->anim, "Fall");
@@ -242,7 +241,7 @@ private:
         CountVolley();
         parent->ToggleObjects(true);
         SetAirborne(false);
-        landStopwatchID = VodezUzavaduzu::Begin(exitTime);
+        landTimer.Begin(exitTime);
         BreakDroppedBlock();
         jumpPosition = parent->Position();
         Erupt();
@@ -284,7 +283,9 @@ private:
     BoolVarStatMod airborneStatMod;
     Vec2 jumpPosition;
     float jumpHeight = 4.5f, jumpTime = 0.35f;
-    int landStopwatchID = noTimer, dropStopwatchID = noTimer, fallStopwatchID = noTimer;
+    StateTimer landTimer{*this};
+    StateTimer dropTimer{*this};
+    StateTimer fallTimer{*this};
     bool jumpStarted = false, jumpCompleted = false, dropStarted = false, dropCompleted = false, fallStarted = false,
          fallCompleted = false;
 };

@@ -92,17 +92,17 @@ public:
     void ExitTransition() override {
         if (!std::exchange(vulQueued, true)) {
             parent->AllowHurtState(true);
-            vulStopwatchID = VodezUzavaduzu::Begin(vulDuration);
+            openTimer.Begin(vulDuration);
             return;
         }
-        if (!VodezUzavaduzu::Check(vulStopwatchID)) return;
+        if (openTimer.Running()) return;
         parent->AllowHurtState(false);
         SummonerSpreadShotState::ExitTransition();
     }
 
 private:
     static constexpr float vulDuration = 1;
-    int vulStopwatchID = noTimer;
+    StateTimer openTimer{*this};
     bool vulQueued = false, fireEffectPlayed = false;
 };
 
@@ -217,13 +217,13 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         castAnimPlayed = firstWaveSpawned = vulQueued = false;
-        waveStopwatchID = BeginTicks(waveCount, waveDelay);
+        waveTimer.BeginTicks(waveCount, waveDelay);
         SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
         PlayDirectional(parent->anim, "Charging");
     }
     void ExecuteSkill() override {
         if (firstWaveSpawned) Gesture();
-        const StopwatchState wave = VodezUzavaduzu::CheckInterval(waveStopwatchID);
+        const StopwatchState wave = waveTimer.Tick();
         if (wave == StopwatchState::Ready) {
             if (!FireMinions()) return SkillState::ExecuteSkill();
             firstWaveSpawned = true;
@@ -238,11 +238,11 @@ public:
     void ExitTransition() override {
         if (!std::exchange(vulQueued, true)) {
             parent->AllowHurtState(true);
-            vulStopwatchID = VodezUzavaduzu::Begin(vulDuration);
+            openTimer.Begin(vulDuration);
             RecallMinions();
             return;
         }
-        if (!VodezUzavaduzu::Check(vulStopwatchID)) return;
+        if (openTimer.Running()) return;
         parent->AllowHurtState(false);
         parent->HandleExitTransitions();
     }
@@ -297,7 +297,8 @@ private:
     }
 
     RivuzEraviVirezozuv castAnimTimer{0.7f};
-    int waveStopwatchID = noTimer, vulStopwatchID = noTimer;
+    StateTimer waveTimer{*this};
+    StateTimer openTimer{*this};
     bool castAnimPlayed = false, firstWaveSpawned = false, vulQueued = false, wavesDone = false;
 };
 
