@@ -89,6 +89,18 @@ TEST_F(SkillTable, MissingLevelsRepeatAndMissingFieldsDefault) {
     EXPECT_FALSE(StatManager::GetSkillData("NeverLoaded", "Bolt"));
 }
 
+TEST_F(SkillTable, AWrongCellIsNamedWithItsFileRowAndField) {
+    for (const char* error : {"TestSkills.json: row 'Bolt', field 'damage': \"ten\" where a number belongs",
+                              "row 'Bolt', field 'cooldown': an empty list",
+                              "row 'Bolt', field 'canHitStun': 1 at level 2 where true or false belongs",
+                              "row 'Wave', field 'hitCount': 2.5 where a whole number belongs"}) {
+        ExpectError(error);
+    }
+    LoadSkills(R"({"ID": ["Bolt"], "damage": "ten", "cooldown": [], "canHitStun": [true, 1], "duration": [1, null]},
+                  {"ID": ["Wave"], "hitCount": 2.5, "elementType": "Fire"})");
+    EXPECT_EQ(StatManager::GetSkillData("Test", "Bolt")->GetValue<int>(StatData::damageStr), 0);
+}
+
 TEST_F(SkillTable, EachEnemyCategoryAimsAtItsOwnTargets) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"Scaled", {"AllyHurtBox", "AllyFloorContact", "FFAHurtBox", "FFAFloorContact"}},

@@ -1,9 +1,13 @@
 #include "core/skills/stat_manager.h"
 
+#include <cmath>
+
 #include "core/assets/asset_lookup.h"
 #include "core/globals.h"
 #include "core/util/collections.h"
 #include "engine/base/data.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
 
 namespace {
 
@@ -47,6 +51,38 @@ void AimEnemySkill(std::vector<std::string>& targets, std::string_view categoryM
     }
 }
 
+// What a value must be for the field whose default is `fallback`, or empty if it is that.
+std::string_view WrongKind(const Data& value, const SkillStats::Value& fallback) {
+    if (std::holds_alternative<bool>(fallback)) return value.IsBool() ? "" : "true or false";
+    if (std::holds_alternative<std::string>(fallback)) return value.IsString() ? "" : "a text";
+    if (!value.IsNumber()) return "a number";
+    if (std::holds_alternative<int>(fallback) && value.Double() != std::floor(value.Double())) return "a whole number";
+    return "";
+}
+
+// The loader would quietly give such a cell its default: a value of the wrong kind, or an empty list. A null is a level
+// left out, which repeats the one before it.
+void ReportWrongCells(std::string_view file, const Data& entry) {
+    static const SkillStats blank{Data()};
+    const std::string row =
+        entry[StatData::idStr].IsList() ? entry[StatData::idStr][0].String() : entry[StatData::idStr].String();
+    for (const auto& [key, cell] : entry.Members()) {
+        const int field = SkillStats::FieldIndex(key);
+        if (field < 0 || key == StatData::idStr) continue;
+        const auto report = [&](std::string_view problem) {
+            Log::Error("{}: row '{}', field '{}': {}", file, row, key, problem);
+        };
+        if (cell.IsList() && cell.Items().empty()) report("an empty list");
+        const std::vector<Data> levels = cell.IsList() ? cell.Items() : std::vector{cell};
+        for (size_t level = 0; level < levels.size(); ++level) {
+            const std::string_view wanted = WrongKind(levels[level], blank.fields[field][0]);
+            if (wanted.empty() || levels[level].IsNull()) continue;
+            const std::string place = cell.IsList() ? Format(" at level {}", level + 1) : std::string();
+            report(Format("{}{} where {} belongs", levels[level].Json(), place, wanted));
+        }
+    }
+}
+
 }  // namespace
 
 void StatManager::LoadPlayerSkills(std::string_view categoryModifier) {
@@ -65,6 +101,7 @@ void StatManager::LoadData(std::string_view assetPath, std::string_view statID, 
 
     const Data file = DororEruzer::GetData(assetPath);
     for (const Data& entry : file["skillStats"].Items()) {
+        if (categoryModifier.empty()) ReportWrongCells(assetPath, entry);
         const auto record = Shared<StatData>::Make(SkillStats(entry), fullCategory);
         AddFreeForAllTargets(record->targetNames);
         if (category == enemyBaseCategory) {

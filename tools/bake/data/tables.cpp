@@ -9,11 +9,26 @@ namespace {
 
 constexpr int deepestInheritance = 32;
 
-void CheckType(const Node& value, const std::string& type) {
-    if (type == "int") value.Int();
-    if (type == "float") value.Float();
-    if (type == "bool") value.Bool();
-    if (type == "text") value.String();
+bool IsOfType(const Node& value, const std::string& type) {
+    try {
+        if (type == "int") value.Int();
+        if (type == "float") value.Float();
+        if (type == "bool") value.Bool();
+        if (type == "text") value.String();
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// The game's loader would take such a cell as the field's default, so the cell is named here.
+void CheckCell(const Node& cell, const std::string& type, const std::string& row, const Node& field) {
+    if (IsOfType(cell, type)) return;
+    const std::map<std::string, std::string> wanted{
+        {"int", "a whole number"}, {"float", "a number"}, {"bool", "true or false"}, {"text", "a text"}};
+    const std::string found = cell.IsScalar() ? "'" + cell.String() + "'" : cell ? "a list or a map" : "a gap";
+    (cell ? cell : field)
+        .Fail("row '" + row + "', field '" + field.Key() + "': expected " + wanted.at(type) + ", found " + found);
 }
 
 // "X.table" describes the table "X.json", whose rows are gathered from the files "X/*.rows".
@@ -100,8 +115,12 @@ private:
             bool isList = perLevel || declared.IsList();
             const std::string& type = (declared.IsList() ? declared.At(0) : declared).String();
             Node values = Node::List();
-            for (const Node& value : isList ? field.Items() : std::vector<Node>(1, field)) {
-                CheckType(value, type);
+            const std::vector<Node> cells = isList ? field.Items() : std::vector<Node>(1, field);
+            if (perLevel && !declared.IsList() && cells.empty()) {
+                field.Fail("row '" + id + "', field '" + field.Key() + "': an empty list gives no level a value");
+            }
+            for (const Node& value : cells) {
+                CheckCell(value, type, id, field);
                 values.Add(type == "text" ? Node(value.String()) : value);
             }
             row.Set(field.Key(), isList ? values : values.At(0));
