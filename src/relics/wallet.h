@@ -57,7 +57,9 @@ private:
 // The gold of the run.
 class GoldWallet : public Wallet {
 public:
-    explicit GoldWallet(int startBalance = 0) : Wallet(startBalance, 9999) {}
+    static constexpr int capacity = 9999;
+
+    explicit GoldWallet(int startBalance = 0) : Wallet(startBalance, capacity) {}
 };
 
 // Gold that is owed. It stays on its device: the other would book its changes as gold.
@@ -69,5 +71,7 @@ public:
 // Platinum, which lasts from run to run.
 class PlatWallet : public Wallet {
 public:
-    explicit PlatWallet(int startBalance = 0) : Wallet(startBalance, 999) { type = WalletType::plat; }
+    static constexpr int capacity = 999;
+
+    explicit PlatWallet(int startBalance = 0) : Wallet(startBalance, capacity) { type = WalletType::plat; }
 };

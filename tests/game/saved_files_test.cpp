@@ -1,10 +1,15 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
+
 #include "engine/platform/files.h"
+#include "engine/platform/platform.h"
 #include "game/save/record_codec.h"
 #include "support/game_fixture.h"
+#include "support/log_recorder.h"
 
 namespace {
 
@@ -56,6 +61,20 @@ NrbfValue& MemberOf(NrbfGraph& graph, std::string_view className, std::string_vi
         }
     }
     throw std::logic_error("no such member");
+}
+
+// One of the four files, with what loads and saves it.
+struct SavedFile {
+    std::string path;
+    bool (*load)();
+    void (*save)();
+};
+
+std::vector<SavedFile> TheFourFiles() {
+    return {{Saves::SaveSettingsPathString(), Saves::LoadSettings, Saves::SaveSettings},
+            {Saves::SaveDataPathString(), Saves::Load, [] { Saves::Save(false); }},
+            {Saves::SaveVarsPathString(), Saves::LoadGameVars, Saves::SaveGameVars},
+            {Saves::SaveLevelDataPathString(), Saves::LoadGameLevelData, Saves::SaveGameLevelData}};
 }
 
 void PlayAWhile() {
@@ -313,6 +332,117 @@ TEST_F(SavedFiles, ASaveSurvivesAKillAtAnyInstant) {
         waitpid(saver, nullptr, 0);
         ASSERT_EQ(Saves::GetLocalData(), bytes);
     }
+}
+
+TEST_F(SavedFiles, AnUnusableFileOfAnyKindIsKeptAsideUnderTheNameThatTheLogGives) {
+    PlayAWhile();
+    const Bytes junk{0, 1, 2, 3, 4, 5, 6, 7};
+    for (const SavedFile& file : TheFourFiles()) {
+        Files::Replace(file.path, junk);
+        const LogRecorder log;
+        EXPECT_FALSE(file.load()) << file.path;
+        file.save();
+        EXPECT_EQ(BytesOf(file.path + ".damaged"), junk) << file.path;
+        EXPECT_NE(log.text.find(file.path + ".damaged"), std::string::npos) << log.text;
+        EXPECT_TRUE(file.load()) << "saved afresh: " << file.path;
+    }
+}
+
+TEST_F(SavedFiles, AFolderInThePlaceOfAFileOrOfItsDraftIsMovedAsideAndSavingGoesOn) {
+    PlayAWhile();
+    for (const SavedFile& file : TheFourFiles()) {
+        for (const std::string& blocked : {file.path, Files::DraftOf(file.path)}) {
+            std::filesystem::remove(blocked);
+            std::filesystem::create_directories(blocked + "/a player's note");
+            file.load();
+            file.save();
+            EXPECT_TRUE(file.load()) << blocked;
+            EXPECT_TRUE(std::filesystem::is_directory(blocked + ".damaged/a player's note")) << blocked;
+            std::filesystem::remove_all(blocked + ".damaged");
+        }
+    }
+}
+
+TEST_F(SavedFiles, AFileThatCannotBeReadIsNotCalledDamagedAndIsNeverSavedOver) {
+    PlayAWhile();
+    std::vector<Bytes> before;
+    for (const SavedFile& file : TheFourFiles()) {
+        before.push_back(BytesOf(file.path));
+        chmod(file.path.c_str(), 0);
+    }
+    // Anyone may move or replace the files, as their owner could.
+    chmod(Platform::PersistentDataPath().c_str(), 0777);
+    const pid_t player = fork();
+    ASSERT_GE(player, 0);
+    if (player == 0) {
+        // Nothing is unreadable to root.
+        if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) _exit(2);
+        const LogRecorder log;
+        int loaded = 0;
+        for (const SavedFile& file : TheFourFiles()) {
+            loaded += file.load();
+            file.save();
+        }
+        _exit(loaded == 0 && log.text.find("could not be read (Permission denied)") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(player, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (size_t i = 0; const SavedFile& file : TheFourFiles()) {
+        EXPECT_EQ(BytesOf(file.path), before[i++]) << file.path;
+        EXPECT_FALSE(Files::Exists(file.path + ".damaged")) << file.path;
+    }
+}
+
+TEST_F(SavedFiles, ACheckpointOutOfRangeIsMendedOrRefusedWithALineThatSaysWhich) {
+    Boot();
+    const GameLevelData run{.hasGameLevelData = true,
+                            .stageCount = 2,
+                            .tierCount = 3,
+                            .currentHealthValue = 80,
+                            .levelNameList = {{"Fire", "Ice", "Earth", "Air", "Lightning"}},
+                            .goldWallet = 70};
+    struct Case {
+        void (*change)(GameLevelData&);
+        const char* logged;
+        bool refused = false;
+        int gold = 70, health = 80;
+    };
+    const Case cases[] = {
+        {[](GameLevelData&) {}, ""},
+        {[](GameLevelData& c) { c.goldWallet = -5000; }, "gold of -5000 is out of range and is taken as 0", false, 0},
+        {[](GameLevelData& c) { c.goldWallet = INT_MIN; }, "taken as 0", false, 0},
+        {[](GameLevelData& c) { c.goldWallet = 50000; }, "gold of 50000 is out of range and is taken as 9999", false,
+         9999},
+        {[](GameLevelData& c) { c.currentHealthValue = 0; }, "health of 0 is out of range", false, 70, 500},
+        {[](GameLevelData& c) { c.currentHealthValue = INT_MIN; }, "taken as a new run's", false, 70, 500},
+        {[](GameLevelData& c) { c.tierCount = 4; }, "no run reaches the tier 4, so the checkpoint is refused", true},
+        {[](GameLevelData& c) { c.tierCount = -1; }, "tier -1", true},
+        {[](GameLevelData& c) { c.stageCount = 1000; }, "no run reaches the stage 1000", true},
+        {[](GameLevelData& c) { c.loopCount = -2; }, "loop -2", true},
+    };
+    for (const auto& [change, logged, refused, gold, health] : cases) {
+        GameLevelData saved = run;
+        change(saved);
+        Files::Replace(Saves::SaveLevelDataPathString(), WriteRecord(saved));
+        const LogRecorder log;
+        EXPECT_EQ(Saves::LoadGameLevelData(), !refused) << logged;
+        EXPECT_NE(log.text.find(logged), std::string::npos) << log.text;
+        const GameLevelData& loaded = Saves::gameLevelData;
+        if (refused) {
+            EXPECT_FALSE(loaded.hasGameLevelData);
+            EXPECT_NE(log.text.find(Saves::SaveLevelDataPathString() + ".damaged"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(loaded.goldWallet, gold) << logged;
+        EXPECT_EQ(loaded.currentHealthValue, health) << logged;
+        EXPECT_EQ(std::tie(loaded.tierCount, loaded.stageCount), std::tie(run.tierCount, run.stageCount));
+    }
+
+    Saves::gameData.platinumWallet.balance = INT_MIN;
+    Saves::Save(false);
+    Saves::Load();
+    EXPECT_EQ(Saves::gameData.GetPlatinumBalance(), 0);
 }
 
 }  // namespace

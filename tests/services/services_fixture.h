@@ -4,6 +4,7 @@
 #include "services/manager/sdk_manager.h"
 #include "services/platform/local_provider.h"
 #include "support/game_fixture.h"
+#include "support/log_recorder.h"
 
 // The local provider, which also notes what it is asked, gives scripted answers and fails on demand.
 class ScriptedProvider : public LocalProvider {
@@ -57,21 +58,4 @@ protected:
     ScriptedProvider* provider = nullptr;
     Ref<SDKManager> sdk;
     std::vector<bool> logins;
-};
-
-// Collects every line that is logged while it lives.
-class LogRecorder {
-public:
-    LogRecorder() {
-        previous = Log::SetListener([this](Log::Level level, std::string_view line) {
-            text += line;
-            if (previous) previous(level, line);
-        });
-    }
-    ~LogRecorder() { Log::SetListener(previous); }
-
-    std::string text;
-
-private:
-    Log::Listener previous;
 };

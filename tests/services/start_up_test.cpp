@@ -1,6 +1,7 @@
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/touch_controls.h"
+#include "engine/platform/files.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/flow/scene_names.h"
@@ -9,6 +10,7 @@
 #include "input/actions_controller.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "relics/inventory.h"
 #include "services/start/loading_screen.h"
 #include "services/title/title_screen.h"
 #include "services/widgets/texts.h"
@@ -86,7 +88,9 @@ TEST_F(Title, KeepsTheNetworkObjectsOnlyWhileTheTwoPlayerMenuIsOpen) {
 
 class SavedRun : public Title {
 protected:
-    SavedRun() {
+    SavedRun() : SavedRun([] {}) {}
+    // `alter` changes the saved files before the game starts.
+    explicit SavedRun(void (*alter)()) {
         GameDataManager::Load();
         GameDataManager::gameData.tutorialCleared = true;
         GameDataManager::Save(false);
@@ -95,9 +99,24 @@ protected:
         GameController::stageCount = 0;
         GameDataManager::gameLevelData.currentHealthValue = 123;
         GameDataManager::SaveGameLevelData();
+        alter();
         Launch();
         Press(KeyCode::Return);
     }
+};
+
+// The game data is damaged, and the checkpoint holds a relic and an arcana that this game does not have.
+class SavedRunAmidFaults : public SavedRun {
+protected:
+    SavedRunAmidFaults()
+        : SavedRun([] {
+              GameDataManager::gameLevelData.itemList = {"GoneRelic", "PlayerStart"};
+              GameDataManager::gameLevelData.skillList = {"WindSlashBasic", "GoneArcana"};
+              GameDataManager::SaveGameLevelData();
+              Files::Replace(GameDataManager::SaveDataPathString(), std::vector<uint8_t>{0, 1, 2, 3});
+          }) {}
+
+    LogRecorder log;
 };
 
 TEST_F(SavedRun, IsContinuedOnItsNextFloor) {
@@ -117,6 +136,21 @@ TEST_F(SavedRun, IsForgottenWhenAbandoned) {
     EXPECT_EQ(Scenes::Active(), SceneNames::StandIn("PlayerRoom"));
     EXPECT_FALSE(TitleScreen::firstInGame);
     EXPECT_NE(GameDataManager::gameLevelData.currentHealthValue, 123);
+}
+
+TEST_F(SavedRunAmidFaults, IsContinuedAndKeptWithoutWhatTheGameLacks) {
+    EXPECT_TRUE(Files::Exists(GameDataManager::SaveDataPathString() + ".damaged"));
+    Press(KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "Fire" && !GameController::IsChangingScene(); }, 60));
+    EXPECT_EQ(GameController::stageCount, 2);
+    ASSERT_TRUE(GameDataManager::LoadGameLevelData());
+    EXPECT_TRUE(GameDataManager::gameLevelData.hasGameLevelData);
+    const Ref<Player> player = GameController::ActivePlayer(0);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() == 123; }, 4));
+    EXPECT_EQ(player->inventory->GetItemIDList(), std::vector<std::string>{"PlayerStart"});
+    for (const char* id : {"relic 'GoneRelic'", "arcana 'GoneArcana'"})
+        EXPECT_NE(log.text.find(id), std::string::npos) << id;
 }
 
 using Loading = GameTest;

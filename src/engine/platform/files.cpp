@@ -61,6 +61,11 @@ bool Files::Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0 || errno != ENOENT;
 }
 
+bool Files::IsFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
 std::vector<uint8_t> Files::Read(const std::string& path, size_t maxSize) {
     OpenFile file(path, O_RDONLY);
     std::vector<uint8_t> bytes;
@@ -75,7 +80,7 @@ std::vector<uint8_t> Files::Read(const std::string& path, size_t maxSize) {
 void Files::Replace(const std::string& path, std::span<const uint8_t> bytes) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
-    const std::string draft = path + ".tmp";
+    const std::string draft = DraftOf(path);
     try {
         OpenFile(draft, O_WRONLY | O_CREAT | O_TRUNC).WriteDurably(bytes);
         std::filesystem::rename(draft, path);

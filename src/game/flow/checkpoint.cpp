@@ -8,6 +8,7 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
+#include "relics/loot/loot_manager.h"
 #include "relics/wallet.h"
 
 void GameController::SetGameLevelData() {
@@ -47,14 +48,30 @@ void GameController::GetGameLevelPlayerData() {
     Player* player = ActivePlayer(0);
     if (!checkpoint.levelNameList || !player) return;
     player->inventory->ClearInventory();
-    for (const std::string& id : checkpoint.itemList.value_or(std::vector<std::string>()))
-        player->GiveDesignatedItem(id);
+    const auto leaveOut = [](std::string_view what, const std::string& id) {
+        Log::Warning("The checkpoint's {} '{}' is none of the game's, and is left out", what, id);
+    };
+    for (const std::string& id : checkpoint.itemList.value_or(std::vector<std::string>())) {
+        if (LootManager::completeItemDict().contains(id)) {
+            player->GiveDesignatedItem(id);
+        } else {
+            leaveOut("relic", id);
+        }
+    }
     player->health->SetCurrentHealthValue(checkpoint.currentHealthValue);
     const std::vector<std::string> skills = checkpoint.skillList.value_or(std::vector<std::string>());
     for (size_t slot = 0; slot < std::min(skills.size(), player->assignedSkills.size()); ++slot) {
-        if (player->GetSkill(skills[slot])) player->AssignSkillSlot(static_cast<int>(slot), skills[slot]);
+        if (player->GetSkill(skills[slot])) {
+            player->AssignSkillSlot(static_cast<int>(slot), skills[slot]);
+        } else if (!skills[slot].empty()) {
+            leaveOut("arcana", skills[slot]);
+        }
     }
-    if (auto* skill = player->skillsDict.Find(checkpoint.stockSkill.value_or(""))) player->stockSkill = *skill;
+    if (auto* skill = player->skillsDict.Find(checkpoint.stockSkill.value_or(""))) {
+        player->stockSkill = *skill;
+    } else if (checkpoint.stockSkill) {
+        leaveOut("arcana", *checkpoint.stockSkill);
+    }
     Player::goldWallet->balance = checkpoint.goldWallet;
     player->RefreshCooldownEntries();
 }

@@ -1,12 +1,16 @@
 // The members of every saved record, in the order of the files. Players' saves depend on these names: add, never
 // rename.
 
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
 #include "game/flow/scene_names.h"
+#include "game/game_controller.h"
 #include "game/records/game_data.h"
 #include "game/records/game_level_data.h"
 #include "game/records/game_settings.h"
 #include "game/records/game_vars.h"
 #include "game/save/record_codec.h"
+#include "relics/wallet.h"
 
 // Found through their argument, so they cannot be in an unnamed namespace.
 static constexpr SavedClass SavedClassOf(AttackEnum) { return {"AttackEnum"}; }
@@ -23,6 +27,13 @@ namespace {
 template <class T>
 void Mend(T& value, T low, T high, T fallback) {
     if (!(value >= low && value <= high)) value = fallback;
+}
+
+// A value that the game counts on from, brought into its range with a line in the log.
+void Clamp(int& value, int low, int high, std::string_view what) {
+    if (value >= low && value <= high) return;
+    const int saved = std::exchange(value, std::clamp(value, low, high));
+    Log::Warning("The saved {} of {} is out of range and is taken as {}", what, saved, value);
 }
 
 bool HasAll(const RecordMembers& m, std::initializer_list<const char*> names) {
@@ -102,6 +113,7 @@ void GameData::Describe(RecordMembers& m) {
     m("difficultyNpcAletDialogueIsOver", difficultyNpcAletDialogueIsOver);
     if (!m.IsReading()) return;
 
+    Clamp(platinumWallet.balance, 0, PlatWallet::capacity, "platinum");
     isComplete = HasAll(m, {"gameStats", "playerData", "elementUsage", "skillDataDictionary", "outfitDataDictionary",
                             "npcDataDictionary", "platinumWallet"});
 }
@@ -113,7 +125,11 @@ void RunHistoryEntry::Describe(RecordMembers& m) {
     m("outfitID", outfitID)("outfitUpgraded", outfitUpgraded);
     m("loopMode", loopMode)("speedMode", speedMode)("hardMode", hardMode)("easyMode", easyMode);
     m("extraGold", extraGold)("randomMode", randomMode)("floorLock", floorLock)("superBoss", superBoss)("coop", coop);
-    if (m.IsReading()) Mend(gameMode, GameMode::Standard, GameMode::Endless, GameMode::Standard);
+    if (!m.IsReading()) return;
+    Mend(gameMode, GameMode::Standard, GameMode::Endless, GameMode::Standard);
+    Clamp(loopCount, 0, GameData::maxStatValue, "loop of a finished run");
+    Clamp(tierCount, 0, GameData::maxStatValue, "tier of a finished run");
+    Clamp(stageCount, 0, GameData::maxStatValue, "stage of a finished run");
 }
 
 void LoadoutEntry::Describe(RecordMembers& m) { m("outfitID", outfitID)("relicID", relicID)("arcanaIDs", arcanaIDs); }
@@ -133,5 +149,18 @@ void GameLevelData::Describe(RecordMembers& m) {
     if (levelNameList && !std::ranges::is_permutation(*levelNameList, SceneNames::Tiers())) {
         throw NrbfError("the tier order is none of the game's");
     }
-    for (int* counter : {&stageCount, &tierCount, &loopCount}) Mend(*counter, 0, GameData::maxStatValue, 0);
+    // Where the run stands is not guessed at: a checkpoint that no run can reach is refused whole.
+    const auto refuseUnless = [](bool reached, std::string_view what, int value) {
+        if (!reached) throw NrbfError(Format("no run reaches the {} {}, so the checkpoint is refused", what, value));
+    };
+    refuseUnless(tierCount >= 0 && tierCount <= GameController::maxBaseTierCount, "tier", tierCount);
+    // The summary of a tier's last floor is taken one stage before its boss.
+    refuseUnless(stageCount >= 0 && stageCount <= GameController::stagesPerTier + 1, "stage", stageCount);
+    refuseUnless(loopCount >= 0 && loopCount <= GameData::maxStatValue, "loop", loopCount);
+    // The checkpoint is taken from a living player.
+    if (currentHealthValue < 1) {
+        Log::Warning("The saved health of {} is out of range and is taken as a new run's",
+                     std::exchange(currentHealthValue, GameLevelData().currentHealthValue));
+    }
+    Clamp(goldWallet, 0, GoldWallet::capacity, "gold");
 }

@@ -15,41 +15,90 @@ GameLevelData GameDataManager::gameLevelData;
 namespace {
 
 // One of the four files, with what is logged when it cannot be loaded.
+//
+// Nothing that a player saved is lost to a fault: an unusable file, or a folder in a file's place, is moved aside to
+// "<file>.damaged" (then ".damaged2" and so on), and a file that cannot be read at all is left where it is and not
+// written over until a later load reads it.
 template <class Record>
 struct SavedFile {
     const char* name;
     const char* whenMissing;
     const char* readErrorPrefix;
     const char* whenUnusable;
+    // The file on the disk could not be read, or not moved aside: this session saves nothing over it.
+    bool leftAlone = false;
 
     std::string Path() const { return Platform::PersistentDataPath() + name; }
     std::vector<uint8_t> Bytes() const { return Files::Read(Path(), NrbfGraph::maxStreamSize); }
 
-    std::optional<Record> Read() const {
+    std::optional<Record> Read() {
+        leftAlone = false;
         if (!Files::Exists(Path())) {
             Log::Info("{}", whenMissing);
             return {};
         }
+        if (Files::IsFolder(Path())) {
+            SetAside("A folder stands where the file should be");
+            return {};
+        }
+        std::vector<uint8_t> bytes;
         try {
-            if (Record record = ReadRecord<Record>(Bytes()); IsValid(record)) return record;
+            bytes = Bytes();
+        } catch (const std::system_error& error) {
+            // Too large for the reader is damage; anything else is the device's, and the file may be whole.
+            if (error.code() != std::errc::file_too_large) {
+                leftAlone = true;
+                Log::Warning(
+                    "{} could not be read ({}). It is not damaged: it stays where it is, and nothing is saved "
+                    "over it until it can be read",
+                    Path(), error.code().message());
+                return {};
+            }
+            Log::Warning("{}{}", readErrorPrefix, error.what());
+        }
+        try {
+            if (Record record = ReadRecord<Record>(bytes); IsValid(record)) return record;
         } catch (const std::runtime_error& error) {
             Log::Warning("{}{}", readErrorPrefix, error.what());
         }
-        Log::Warning("{}", whenUnusable);
+        SetAside(whenUnusable);
         return {};
     }
 
-    bool Load(Record& record) const {
+    bool Load(Record& record) {
         std::optional<Record> read = Read();
         record = read ? std::move(*read) : Record();
         return read.has_value();
     }
 
-    void Write(Record& record) const {
+    void Write(Record& record) {
+        if (leftAlone) {
+            Log::Warning("Not saved: {} could not be read, and is kept as it is", Path());
+            return;
+        }
         try {
+            // A folder that is in the way would fail every save.
+            for (const std::string& path : {Path(), Files::DraftOf(Path())}) {
+                if (Files::IsFolder(path)) Log::Warning("A folder stood in the place of {}: {}", path, MoveAside(path));
+            }
             Files::Replace(Path(), WriteRecord(record));
         } catch (const std::system_error& error) {
             Log::Error("Could not save {}: {}", name, error.what());
+        }
+    }
+
+    static std::string MoveAside(const std::string& path) {
+        return "it is kept as " + Files::SetAside(path, ".damaged");
+    }
+
+    // The damage may be slight, and the file may hold much of the player's progress.
+    void SetAside(const char* why) {
+        try {
+            Log::Warning("{}: {} {}. To go back to it, close the game and rename it to {}", why, Path(),
+                         MoveAside(Path()), name + 1);
+        } catch (const std::system_error& error) {
+            leftAlone = true;
+            Log::Error("{}, and could not be set aside: {}. Nothing is saved over it", why, error.what());
         }
     }
 
@@ -59,26 +108,16 @@ struct SavedFile {
     }
 };
 
-constexpr SavedFile<GameSettings> settingsFile{"/GameSettings.gs", "Game settings file not found",
+constinit SavedFile<GameSettings> settingsFile{"/GameSettings.gs", "Game settings file not found",
                                                "Error in reading saved settings:\n",
                                                "Game settings file error. Resetting game settings"};
-constexpr SavedFile<GameData> dataFile{"/GameData.gd", "Load failed. Save file not found.",
+constinit SavedFile<GameData> dataFile{"/GameData.gd", "Load failed. Save file not found.",
                                        "Error in reading saved data:\n", "Load failed. Data invalid."};
-constexpr SavedFile<GameVars> varsFile{"/GameVars.gv", "Game Vars file not found", "Error in reading saved vars:\n",
+constinit SavedFile<GameVars> varsFile{"/GameVars.gv", "Game Vars file not found", "Error in reading saved vars:\n",
                                        "Game vars file error. Creating new game vars"};
-constexpr SavedFile<GameLevelData> levelDataFile{"/GameLevelData.gld", "Game Level Data file not found",
+constinit SavedFile<GameLevelData> levelDataFile{"/GameLevelData.gld", "Game Level Data file not found",
                                                  "Error in reading saved level data:\n",
                                                  "Game level data file error. Resetting the checkpoint"};
-
-// The damage may be slight, and the file holds all of the player's progress.
-void SetDamagedDataAside() {
-    if (!Files::Exists(dataFile.Path())) return;
-    try {
-        Log::Warning("The unusable game data is kept as {}", Files::SetAside(dataFile.Path(), ".damaged"));
-    } catch (const std::system_error& error) {
-        Log::Error("Could not set the unusable game data aside: {}", error.what());
-    }
-}
 
 }  // namespace
 
@@ -102,7 +141,6 @@ bool GameDataManager::Load() {
         Log::Info("游戏加载");
         return true;
     }
-    SetDamagedDataAside();
     gameData.ResetData();
     Save(true, false);
     return false;

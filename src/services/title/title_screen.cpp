@@ -60,8 +60,11 @@ void LeaveTwoDeviceGame() {
 }
 
 std::string FirstScene() {
+    // A saved run was taken after a floor, so its player is past the tutorial even when the game data that said so was
+    // lost; the tutorial would end the run and clear its checkpoint.
+    if (TitleScreen::firstInGame && GameDataManager::gameLevelData.hasGameLevelData) return "Excessive";
     if (!GameDataManager::gameData.tutorialCleared && Scenes::Exists("Tutorial")) return "Tutorial";
-    return TitleScreen::firstInGame && GameDataManager::gameLevelData.hasGameLevelData ? "Excessive" : "PlayerRoom";
+    return "PlayerRoom";
 }
 
 }  // namespace
