@@ -15,14 +15,17 @@ if [ $# -gt 0 ]; then
 else
     mapfile -t fuzzers < <(find tests/fuzz -maxdepth 1 -name '*_fuzzer.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
 fi
-tools/prepare.sh "$preset" "${fuzzers[@]}" > /dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! tools/prepare.sh "$preset" "${fuzzers[@]}" > "$work/build.log" 2>&1; then
+    tail -40 "$work/build.log"
+    exit 1
+fi
 
 findings=$folder/fuzz-findings
 pids=()
 rm -rf "$findings"
 mkdir -p "$findings"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 for fuzzer in "${fuzzers[@]}"; do
     mkdir -p "$work/$fuzzer"
     seeds=tests/fuzz/seeds/${fuzzer%_fuzzer}

@@ -55,6 +55,8 @@ struct SavedFile {
                 return {};
             }
             Log::Warning("{}{}", readErrorPrefix, error.what());
+            SetAside(whenUnusable);
+            return {};
         }
         try {
             if (Record record = ReadRecord<Record>(bytes); IsValid(record)) return record;
