@@ -69,7 +69,7 @@ void Checkpoint(FuzzedDataProvider& in) {
                         .skillList = Ids(in, arcanaIDs),
                         .stockSkill = Id(in, arcanaIDs),
                         .goldWallet = Number(in)};
-    std::vector<std::string> order(SceneNames::tiers.begin(), SceneNames::tiers.end());
+    std::vector<std::string> order(SceneNames::Tiers().begin(), SceneNames::Tiers().end());
     for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[in.ConsumeIntegralInRange<size_t>(0, i)]);
     saved.levelNameList = order;
     if (!SaveAndLoad(saved, Saves::SaveLevelDataPathString(), Saves::LoadGameLevelData)) return;
