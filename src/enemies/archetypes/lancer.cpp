@@ -6,12 +6,6 @@
 
 REGISTER_ENEMY(Lancer);
 
-namespace {
-
-constexpr float dustRadius = 0.25f;
-
-}  // namespace
-
 void Lancer::InitComponents() {
     Enemy::InitComponents();
     throwScript = Get<ThrownItem>();
@@ -66,49 +60,22 @@ void Lancer::LancerAttackStateRotational::OnExit() {
 Lancer::LancerLeapAttackState::LancerLeapAttackState(std::string stateName, FSM* parentFSM, Lancer* owner,
                                                      const SkillRules& rules)
     : State(std::move(stateName), parentFSM, owner, rules) {
-    useTargetHurtBox = false;
+    jumpClip = "JumpAlt";
 }
 
 void Lancer::LancerLeapAttackState::OnEnter() {
-    SkillState::OnEnter();
-    parent->movement->EndMovement();
-    PlayDirectional(parent->anim, "JumpWindup");
+    LeapState::OnEnter();
     const TargetInfo& target = parent->closestTargetInfo();
-    jumpLocation = target ? target.position : parent->Position();
-    parent->throwScript->onLandingEventHandlers.Add(this, &LancerLeapAttackState::OnLanding);
+    landing = (target ? target.position : parent->Position()) + targetVector * jumpOffset;
     if (useCastingCircle) {
         castingCircle = CastingCirclePool::Spawn(
             "Spin", parent->Position(),
             {.parentObj = parent->Object(), .unitSizeX = lanceAtkRadius, .color = CastingCircle::enemyColor});
     }
-    BeginWindup(1.25f * StdWindupTime());
-    hasJumped = hasLanded = attackCreated = false;
 }
 
-void Lancer::LancerLeapAttackState::Update() {
-    if (!hasJumped) {
-        if (windupTimer.Done()) Jump();
-        return;
-    }
-    if (parent->throwScript->isFalling && !attackCreated) StrikeOnce();
-    if (hasLanded && !landingStopwatch.IsRunning()) ExitTransition();
-}
-
-void Lancer::LancerLeapAttackState::Jump() {
-    hasJumped = true;
-    PlayDirectional(parent->anim, useAltJumpAnim ? "JumpAlt" : "Jump");
-    parent->spriteRenderer->SetSortingLayer("UI");
-    parent->throwScript->ThrowToTargetVector(jumpLocation + targetVector * jumpOffset);
-    EmitDustCircle(50, dustRadius, parent->Position());
-    SoundManager::PlayWithDistAndSPR("StandardJump", parent->Position());
-    ToggleObjects(false);
-}
-
-void Lancer::LancerLeapAttackState::ToggleObjects(bool status) {
-    parent->airborneStat.Modify(airborneStatMod, !status);
-    parent->hurtBoxTransform->SetActive(status);
-    parent->floorContact->SetActive(status);
-    parent->TogglePreventFallCollider(status);
+void Lancer::LancerLeapAttackState::Airborne() {
+    if (parent->throwScript->isFalling && !*struck) StrikeOnce();
 }
 
 void Lancer::LancerLeapAttackState::CreateLanceStrike() {
@@ -120,34 +87,23 @@ void Lancer::LancerLeapAttackState::CreateLanceStrike() {
 }
 
 void Lancer::LancerLeapAttackState::StrikeOnce() {
-    attackCreated = true;
+    *struck = true;
     CreateLanceStrike();
     CountVolley();
 }
 
 void Lancer::LancerLeapAttackState::OnLanding() {
-    hasLanded = true;
-    ToggleObjects(true);
-    landingStopwatch.SetIsRunning(true);
-    PlayDirectional(parent->anim, "CrouchLand");
-    parent->spriteRenderer->SetSortingLayer("Actor");
+    LeapState::OnLanding();
     DeactivatePowerUpEffect();
-    jumpLocation = parent->Position();
-    if (emitFloorCrater) EmitEffect("FloorCrater", {1, jumpLocation});
-    EmitDustCircle(100, dustRadius, jumpLocation);
-    SoundManager::PlayWithDistAndSPR("GroundSlam", jumpLocation);
 }
 
-// A guest's copy, a moment behind, may not yet have come down when the host's word moves it on: it strikes, and lands
-// where it stands, which is where the host's enemy came down.
+// A guest's copy, a moment behind, may not yet have come down, or even left the ground, when the host's word moves it
+// on: it strikes, and lands where it stands, which is where the host's enemy came down.
 void Lancer::LancerLeapAttackState::OnExit() {
     const bool struckOnTheHost = VolleysOwed() > 0;
     if (struckOnTheHost) StrikeOnce();
-    if (hasJumped && !hasLanded) parent->throwScript->EndThrow(parent->Position());
-    if ((hasJumped || struckOnTheHost) && !hasLanded) OnLanding();
-    SkillState::OnExit();
-    ToggleObjects(true);
-    parent->throwScript->onLandingEventHandlers.Remove(this, &LancerLeapAttackState::OnLanding);
+    if (struckOnTheHost && !flight->jumped) OnLanding();
+    LeapState::OnExit();
     HideCircle();
 }
 

@@ -2,11 +2,12 @@
 #include "attacks/thrown/thrown_item.h"
 #include "bosses/mini_boss.h"
 #include "enemies/enemies.h"
+#include "enemies/skills/leap_state.h"
 #include "game/text/text_manager.h"
 
 // The lancers' champion: thrusts, a band of lances bursting from the ground before it, and a high leap that sends
 // three lines of lances raining out from where it took off.
-class SuperLancer : public MiniBoss {
+class SuperLancer : public MiniBoss, public Leaper {
 public:
     class SuperLancerAttackState;
     class SuperLancerHundredLanceState;
@@ -19,6 +20,7 @@ public:
     }
     void InitComponents() override;
     void Start() override;
+    ThrownItem& LeapCarrier() override { return *throwScript; }
 
     Ref<SortSpriteLayer> lanceSorter;
     Ref<ThrownItem> throwScript;  // Carries it through its leap.
@@ -197,51 +199,27 @@ private:
 };
 
 // It leaps far along its aim while three lines of lances run out from where it took off.
-class SuperLancer::SuperLancerRainLanceState : public State<SuperLancer, Enemy::SkillState> {
+class SuperLancer::SuperLancerRainLanceState : public State<SuperLancer, LeapState> {
 public:
     SuperLancerRainLanceState(std::string stateName, FSM* parentFSM, SuperLancer* owner, const SkillRules& rules)
         : State(std::move(stateName), parentFSM, owner, rules) {
-        useTargetHurtBox = false;
         usePowerUpEffect = false;
         disablePowerUpEffect = true;
+        jumpClip = "JumpAttack";
+        landingPause = 0.75f;
     }
 
     void OnEnter() override {
-        SkillState::OnEnter();
         parent->lanceList.clear();
-        parent->movement->EndMovement();
-        PlayDirectional(parent->anim, "JumpWindup");
+        LeapState::OnEnter();
         SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
-        startLocation = parent->Position();
-        jumpLocation = startLocation + targetVector * leapLength;
-        parent->throwScript->onLandingEventHandlers.Remove(this, &SuperLancerRainLanceState::OnLanding);
-        parent->throwScript->onLandingEventHandlers.Add(this, &SuperLancerRainLanceState::OnLanding);
+        const Vec2 start = parent->Position();
+        landing = start + targetVector * leapLength;
         windupTime = 1.25f * StdWindupTime();
-        BeginWindup(windupTime);
-        exitTime = 0.75f;
-        perpendVector = Globals::GetPerpendicular(targetVector);
-        CreateLanceWave(startLocation + targetVector, true);
-        CreateLanceWave(startLocation + perpendVector, false);
-        CreateLanceWave(startLocation - perpendVector, false);
-        hasJumped = hasLanded = false;
-    }
-
-    void Update() override {
-        if (!hasJumped) {
-            if (windupTimer.Done()) Jump();
-            return;
-        }
-        if (hasLanded && exitTimer.Done()) ExitTransition();
-    }
-
-    void OnExit() override {
-        if (hasJumped && !hasLanded) {
-            parent->throwScript->EndThrow(parent->Position());
-            OnLanding();
-        }
-        SkillState::OnExit();
-        ToggleObjects(true);
-        parent->throwScript->onLandingEventHandlers.Remove(this, &SuperLancerRainLanceState::OnLanding);
+        const Vec2 side = Globals::GetPerpendicular(targetVector);
+        CreateLanceWave(start + targetVector, true);
+        CreateLanceWave(start + side, false);
+        CreateLanceWave(start - side, false);
     }
 
     void ExitTransition() override {
@@ -251,10 +229,16 @@ public:
 
     static constexpr float leapLength = 12.5f;
 
-    Vec2 startLocation, jumpLocation;
-    bool hasJumped = false, hasLanded = false;
-    Vec2 perpendVector;
-    BoolVarStatMod airborneStatMod{skillID, true};
+protected:
+    void TakeOff() override {
+        CameraController::ShakeCamera(0.4f);
+        LeapState::TakeOff();
+    }
+    void OnLanding() override {
+        LeapState::OnLanding();
+        parent->AllowHurtState(true);
+        CameraController::ShakeCamera(0.5f);
+    }
 
 private:
     void CreateLanceWave(Vec2 position, bool delayed) {
@@ -264,39 +248,6 @@ private:
         wave->paletteIndex = parent->paletteIndex;
         wave->initSpawnRate = windupTime + (delayed ? wave->spawnRate / 2 : 0);
         parent->lanceList.push_back(wave->Object());
-    }
-
-    void Jump() {
-        hasJumped = true;
-        CameraController::ShakeCamera(0.4f);
-        PlayDirectional(parent->anim, "JumpAttack");
-        parent->spriteRenderer->SetSortingLayer("UI");
-        parent->throwScript->ThrowToTargetVector(jumpLocation);
-        SoundManager::PlayWithDistAndSPR("StandardJump", parent->Position());
-        EmitDustCircle(50, 0.25f, parent->Position());
-        ToggleObjects(false);
-    }
-
-    // Off, it is in the air: nothing hits it and it touches neither floor nor pit.
-    void ToggleObjects(bool status) {
-        parent->airborneStat.Modify(airborneStatMod, !status);
-        if (parent->hurtBoxTransform) parent->hurtBoxTransform->SetActive(status);
-        if (parent->floorContact) parent->floorContact->SetActive(status);
-        parent->TogglePreventFallCollider(status);
-    }
-
-    void OnLanding() {
-        hasLanded = true;
-        ToggleObjects(true);
-        exitTimer.Begin(exitTime);
-        PlayDirectional(parent->anim, "CrouchLand");
-        parent->spriteRenderer->SetSortingLayer("Actor");
-        jumpLocation = parent->Position();
-        EmitEffect("FloorCrater", {1, jumpLocation});
-        EmitDustCircle(100, 0.25f, jumpLocation);
-        SoundManager::PlayWithDistAndSPR("GroundSlam", jumpLocation);
-        parent->AllowHurtState(true);
-        CameraController::ShakeCamera(0.5f);
     }
 };
 

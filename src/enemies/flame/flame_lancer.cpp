@@ -53,7 +53,7 @@ class FlameLancer : public Lancer {
 
         void SetVars() override {
             jumpOffset = -1;
-            landingStopwatch.SetDelay(StdExitTime() + 0.75f);
+            landingPause = StdExitTime() + 0.75f;
             useCastingCircle = false;
         }
         void OnEnter() override {
