@@ -100,18 +100,18 @@ const RelicRow* RelicRegistry::FindRow(std::string_view id) {
 
 namespace {
 
-// The colours of a sprite's pixels, row by row, to tell two pictures apart.
-std::string PixelsOf(const Sprite& sprite) {
+// A sprite's silhouette, row by row: which pixels show. Two icons that differ only in colour have the same one.
+std::string ShapeOf(const Sprite& sprite) {
     const Rect& region = sprite.Region();
-    std::string pixels = Format("{}x{}:", region.width, region.height);
+    std::string shape = Format("{}x{}:", region.width, region.height);
     for (int row = 0; row < static_cast<int>(region.height); ++row) {
         for (int column = 0; column < static_cast<int>(region.width); ++column) {
             const Color color =
                 sprite.GetTexture().GetPixel(static_cast<int>(region.x) + column, static_cast<int>(region.y) + row);
-            pixels += Format("{:.3f},{:.3f},{:.3f},{:.3f};", color.r, color.g, color.b, color.a);
+            shape += color.a > 0.5f ? '#' : '.';
         }
     }
-    return pixels;
+    return shape;
 }
 
 constexpr std::string_view iconFolder = "Items/ItemIcons";
@@ -146,7 +146,7 @@ std::string FlagsDiffer(const RelicRow& row, const Item& prototype) {
 
 // A relic's facts are its class and registration, its row, its icon and its texts: each is held against the others.
 CONTENT_CHECK(RelicsHaveRowsIconsAndTexts) {
-    std::map<std::string, std::string> iconOwners;  // By the icon's pixels.
+    std::map<std::string, std::string> iconOwners;  // By the icon's silhouette.
     const std::set<std::string> named = IDsIn(Assets::ReadData("Data/UI/ItemsInfo_eng.json"), "itemInfos", "itemID");
     for (const auto& [id, registration] : TheRegistry().registrations) {
         const std::string place = ContentCheck::Place(registration.where);
@@ -162,10 +162,10 @@ CONTENT_CHECK(RelicsHaveRowsIconsAndTexts) {
         const Sprite* icon = Sprite::Find(Format("{}/{}", iconFolder, id));
         if (!icon) check.Fail(place, id, Format("has no icon in Sprites/{}", iconFolder));
         if (icon) {
-            const auto [owner, isNew] = iconOwners.try_emplace(PixelsOf(*icon), id);
+            const auto [owner, isNew] = iconOwners.try_emplace(ShapeOf(*icon), id);
             if (!isNew)
                 check.Fail(ContentCheck::Locate("Sprites/" + std::string(iconFolder), id), id,
-                           Format("has the same icon as {}", owner->second));
+                           Format("has the same silhouette as the icon of {}", owner->second));
         }
         if (!named.contains(id)) check.Fail(place, id, "has no name and description under items: in Texts");
         const bool sold = row && row->source == RelicRow::Source::Tiered && !row->notForSale;

@@ -39,6 +39,7 @@ private:
 struct FamiliarRow {
     std::string_view id;
     ElementType element;
+    std::source_location where = std::source_location::current();  // Of the row, for the content check.
 };
 
 constexpr FamiliarRow familiarRows[] = {
@@ -49,8 +50,9 @@ constexpr FamiliarRow familiarRows[] = {
 
 [[maybe_unused]] const bool registered = [] {
     for (const FamiliarRow& row : familiarRows)
-        RelicRegistry::Add(row.id,
-                           [row]() -> Shared<Item> { return Shared<ChargeFamiliarItem>::Make(row.id, row.element); });
+        RelicRegistry::Add(
+            row.id, [row]() -> Shared<Item> { return Shared<ChargeFamiliarItem>::Make(row.id, row.element); },
+            row.where);
     return true;
 }();
 

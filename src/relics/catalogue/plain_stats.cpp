@@ -27,6 +27,7 @@ struct PlainRow {
     std::string_view id;
     Owner owner;
     std::vector<Change> changes;
+    std::source_location where = std::source_location::current();  // Of the row, for the content check.
 };
 
 const std::vector<PlainRow>& PlainRows() {
@@ -90,7 +91,8 @@ private:
 
 [[maybe_unused]] const bool registered = [] {
     for (const PlainRow& row : PlainRows())
-        RelicRegistry::Add(row.id, [&row]() -> Shared<Item> { return Shared<PlainRelic>::Make(row); });
+        RelicRegistry::Add(
+            row.id, [&row]() -> Shared<Item> { return Shared<PlainRelic>::Make(row); }, row.where);
     for (const std::string_view id : {"StatusChanceUpGroupItem", "GoldGroupItem", "ChargeFamiliarGroupItem"})
         RelicRegistry::Add(id, [id]() -> Shared<Item> { return Shared<GroupItem>::Make(id); });
     return true;

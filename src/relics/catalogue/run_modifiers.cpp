@@ -39,7 +39,8 @@ struct EnemyWideRow {
     std::vector<Change> changes;
     bool statusImmunity = false;  // For players and enemies alike.
     bool doubleEnemies = false;
-    bool oneHealthSummons = false;  // Minions, seekers and wards made while it is held.
+    bool oneHealthSummons = false;                                 // Minions, seekers and wards made while it is held.
+    std::source_location where = std::source_location::current();  // Of the row, for the content check.
 };
 
 const std::vector<EnemyWideRow>& EnemyWideRows() {
@@ -164,7 +165,8 @@ private:
 
 [[maybe_unused]] const bool registered = [] {
     for (const EnemyWideRow& row : EnemyWideRows())
-        RelicRegistry::Add(row.id, [&row]() -> Shared<Item> { return Shared<EnemyWideRelic>::Make(row); });
+        RelicRegistry::Add(
+            row.id, [&row]() -> Shared<Item> { return Shared<EnemyWideRelic>::Make(row); }, row.where);
     return true;
 }();
 

@@ -209,13 +209,17 @@ std::vector<std::string> WithElements(std::initializer_list<std::string_view> fa
     struct Lock {
         std::string_view id;
         std::initializer_list<std::string_view> families;
+        std::source_location where = std::source_location::current();  // Of the row, for the content check.
     };
     for (const Lock& lock :
          {Lock{"PlateEnemyPreventSkills", {"Knight", "Lancer"}}, Lock{"LeatherEnemyPreventSkills", {"Archer", "Rogue"}},
           Lock{"ClothEnemyPreventSkills", {"Mage", "Summoner"}}}) {
-        RelicRegistry::Add(lock.id, [id = lock.id, types = WithElements(lock.families)]() -> Shared<Item> {
-            return Shared<PreventEnemySkills>::Make(id, types);
-        });
+        RelicRegistry::Add(
+            lock.id,
+            [id = lock.id, types = WithElements(lock.families)]() -> Shared<Item> {
+                return Shared<PreventEnemySkills>::Make(id, types);
+            },
+            lock.where);
     }
     return true;
 }();
