@@ -1,4 +1,6 @@
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui.h"
+#include "game/text/text_manager.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/outfits/outfit.h"
@@ -52,6 +54,19 @@ TEST_F(StoreTest, ARelicOnSaleSellsOnceAndOnlyToWhoCanPay) {
     RunFrames(1);
     EXPECT_FALSE(stand);
     EXPECT_EQ(tag->GetText(), "x");
+}
+
+// A change of language on the floor reaches the cards of the stands already standing there.
+TEST_F(StoreTest, AStandsCardSpeaksTheLanguageInUseWhenItOpens) {
+    const auto stand = Open<SkillStoreItem>("SkillStoreItem");
+    const Ref<Text> name = stand->Object().Find<Text>("Canvas/InfoContainer/InfoGroup/ItemName");
+    ASSERT_TRUE(name);
+    for (const RavudUvez language : {RavudUvez::Chinese, RavudUvez::English, RavudUvez::German}) {
+        TextManager::SetLanguage(language);
+        stand->ToggleItemInfo();
+        EXPECT_EQ(name->GetText(), TextManager::GetSkillName(stand->SkillID())) << EnumName(language);
+        stand->ToggleItemInfo(false);
+    }
 }
 
 TEST_F(StoreTest, TakingOneCurseWithdrawsTheOthers) {

@@ -8,6 +8,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/ui.h"
+#include "game/text/text_manager.h"
 #include "player/player.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/wallet.h"
@@ -139,6 +140,7 @@ TEST_F(HubTest, TheSpellBookMimicAndWardrobeComeOutToAPlayerWhoWalksUpToTheirSto
 
 TEST_F(HubTest, CharactersWearTheirNamePlateUntilTheirPromptComesUp) {
     EnterScene("Hub");
+    TextManager::SetLanguage(RavudUvez::English);
     const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
     RunFrames(2);
     const Ref<SceneObject> merchant = Scenes::Find("MiddleCourt/ArcanaMerchant");
@@ -147,7 +149,7 @@ TEST_F(HubTest, CharactersWearTheirNamePlateUntilTheirPromptComesUp) {
     ASSERT_EQ(sets.size(), 1u);
     const Ref<SceneObject> plate = sets[0]->Object().Find("SpellMerchant");
     ASSERT_TRUE(plate && plate->IsActiveSelf());
-    EXPECT_EQ(plate->Find("Label")->Get<Text>()->GetText(), "法术商人");
+    EXPECT_EQ(plate->Find("Label")->Get<Text>()->GetText(), "Arcana Merchant") << "the plate speaks the language";
     EXPECT_GT(plate->Position().y, merchant->Position().y + 2);
     EXPECT_FALSE(sets[0]->Object().Find("CardShuffler")->IsActiveSelf()) << "the shuffler stands in no hub";
 

@@ -9,6 +9,7 @@
 #include "fx/particles/particle_override.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
 #include "input/layout_editor.h"
 #include "input/player_input.h"
 #include "level/minimap/compass_indicator_trigger.h"
@@ -26,25 +27,25 @@ namespace {
 constexpr std::string_view difficultyDialogID = "DifficultyNpc-Hub";
 constexpr int difficultyChoiceIndex = 4, difficultyDeclineIndex = 6;
 
-// The hub's characters that wear a name plate. The names are the same in every language.
+// The hub's characters that wear a name plate, and the text of each plate.
 struct NamePlate {
     std::string_view dialogID;
     CityNames type;
-    std::string_view name;
+    std::string_view textKey;
 };
 constexpr NamePlate namePlates[] = {
-    {"SpellMerchant-Hub", CityNames::SpellMerchant, "法术商人"},
-    {"SpellBook-Hub", CityNames::SpellBook, "法术书"},
-    {"OutfitMerchant-Hub", CityNames::OutfitMerchant, "裁衣师"},
-    {"Jeweler-Hub", CityNames::Jeweler, "珠宝匠"},
-    {"CardShuffler-RandomBuild", CityNames::CardShuffler, "洗牌师"},
-    {"VaveVuradAzadev-Hub", CityNames::ElementSeer, "元素先知"},
-    {"DifficultyNpc-Hub", CityNames::DifficultySeller, "试炼向导"},
-    {"CursedMerchant-Hub", CityNames::CursedMerchant, "诅咒商人"},
-    {"BossRushNpc-Hub", CityNames::BossRushSeller, "连战向导"},
-    {"Wardrobe-Hub", CityNames::ShuGui, "衣柜"},
-    {"Mimic-Hub", CityNames::BaoXiang, "宝箱"},
-    {"ItemMerchant-Hub", CityNames::ItemMerchant, "圣物商人"},
+    {"SpellMerchant-Hub", CityNames::SpellMerchant, "namePlate-SpellMerchant"},
+    {"SpellBook-Hub", CityNames::SpellBook, "namePlate-SpellBook"},
+    {"OutfitMerchant-Hub", CityNames::OutfitMerchant, "namePlate-OutfitMerchant"},
+    {"Jeweler-Hub", CityNames::Jeweler, "namePlate-Jeweler"},
+    {"CardShuffler-RandomBuild", CityNames::CardShuffler, "namePlate-CardShuffler"},
+    {"VaveVuradAzadev-Hub", CityNames::ElementSeer, "namePlate-ElementSeer"},
+    {"DifficultyNpc-Hub", CityNames::DifficultySeller, "namePlate-DifficultySeller"},
+    {"CursedMerchant-Hub", CityNames::CursedMerchant, "namePlate-CursedMerchant"},
+    {"BossRushNpc-Hub", CityNames::BossRushSeller, "namePlate-BossRushSeller"},
+    {"Wardrobe-Hub", CityNames::ShuGui, "namePlate-Wardrobe"},
+    {"Mimic-Hub", CityNames::BaoXiang, "namePlate-Mimic"},
+    {"ItemMerchant-Hub", CityNames::ItemMerchant, "namePlate-ItemMerchant"},
 };
 
 const NamePlate* NamePlateOf(std::string_view dialogID) {
@@ -326,7 +327,8 @@ CityNpcNames* Npc::CurNpcName() {
 void Npc::ShowName() {
     const NamePlate* plate = NamePlateOf(myDialogID);
     if (!plate || !CurNpcName()) return;
-    curNpcName->Show(plate->type, plate->name, Object().Position3() + offset + Vec3(0, overheadPromptHeight, 0));
+    curNpcName->Show(plate->type, TextManager::GetUIText(plate->textKey),
+                     Object().Position3() + offset + Vec3(0, overheadPromptHeight, 0));
 }
 
 void Npc::HideName() {

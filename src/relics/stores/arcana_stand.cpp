@@ -138,14 +138,19 @@ void SkillStoreItem::SetSkillID(std::string_view value) {
     SocketSend();
 }
 
+void SkillStoreItem::WriteTexts() {
+    if (skillID.empty()) return;
+    itemText->SetText(TextManager::GetSkillName(skillID));
+    descText->SetText(TextManager::GetSkillDescription(skillID, false, true));
+}
+
 void SkillStoreItem::Initialize() {
     if (skillID.empty()) return;
     if (usePlatinumCost && !lockedSkillSelected) return Remove();
     SocketSend();
 
     itemSpriteRenderer->sprite = IconManager::GetSkillIcon(skillID);
-    itemText->SetText(TextManager::GetSkillName(skillID));
-    descText->SetText(TextManager::GetSkillDescription(skillID, false, true));
+    WriteTexts();
     SetCardSprite();
     SetPrice();
     initialized = true;

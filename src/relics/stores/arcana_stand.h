@@ -32,6 +32,7 @@ public:
     bool SetSkillIDFromList(bool locked = false);
     // Sets the stand up for its offer.
     void Initialize();
+    void WriteTexts() override;
     void SetCardSprite() const;
     // A stand of the same kind takes its place, and draws an offer of its own.
     Ref<SkillStoreItem> Restock();

@@ -30,12 +30,14 @@ void HealStoreItem::Start() {
     overheadPromptHeight = 2.875f;
     costStat.AddMod({"HealCostIncrease", 0});  // For relics to raise.
     StoreItem::Start();
-    itemText->SetText(TextManager::GetItemName("HealingPotion"));
+    WriteTexts();
     RemoveNullValues(healItemList);
     healItemList.emplace_back(this);
     spawnEventHandlers(this);
     if (!disableMarkerOffset) priceMarker->OffsetSortValue(priceMarkerYOffset);
 }
+
+void HealStoreItem::WriteTexts() { itemText->SetText(TextManager::GetItemName("HealingPotion")); }
 
 int HealStoreItem::GetHealValue(const Player& givenPlayer) const {
     const float share = healPercentage - healDecreaseStat.CurrentValue() * static_cast<float>(healBuyCount);

@@ -15,6 +15,7 @@ public:
     bool Buy(Player* player) override;
     // The players share the cost.
     void HandleGoldEndStat(Player* givenPlayer = nullptr) override;
+    void WriteTexts() override;
 
     int GetHealValue(const Player& givenPlayer) const;
 

@@ -42,6 +42,12 @@ void OutfitStoreItem::Refresh() {
     const Shared<Outfit>* outfit = Outfit::OutfitDict().Find(outfitID);
     if (!outfit) return Sellout();
     itemSpriteRenderer->GetMaterial().paletteIndex = static_cast<float>((*outfit)->outfitColorIndex);
+    WriteTexts();
+}
+
+void OutfitStoreItem::WriteTexts() {
+    const Shared<Outfit>* outfit = Outfit::OutfitDict().Find(outfitID);
+    if (!outfit) return;
     itemText->SetText(TextManager::GetOutfitName(outfitID));
     descText->SetText(Trim((*outfit)->GetDescription()));
 }

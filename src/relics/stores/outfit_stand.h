@@ -18,6 +18,7 @@ public:
 
     // Shows the outfit, or sells out if there is no such outfit.
     void Refresh();
+    void WriteTexts() override;
     void Sellout();
 
     std::string outfitID;

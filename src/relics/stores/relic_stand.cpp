@@ -147,12 +147,17 @@ void ItemStoreItem::Refresh() {
     if (!RelicRegistry::IsBuilt(itemID)) return Close();
 
     itemSpriteRenderer->sprite = IconManager::GetItemIcon(itemID);
-    itemText->SetText(TextManager::GetItemName(itemID));
-    if (descText) descText->SetText(TextManager::GetItemDescription(itemID));
+    WriteTexts();
     SetPrice();
     AddUnique(currentItems, this);
     currentItemIDs.push_back(itemID);
     AnnounceSpawnEvent();
+}
+
+void ItemStoreItem::WriteTexts() {
+    if (!RelicRegistry::IsBuilt(itemID)) return;
+    itemText->SetText(TextManager::GetItemName(itemID));
+    if (descText) descText->SetText(TextManager::GetItemDescription(itemID));
 }
 
 void ItemStoreItem::SetPrice() {

@@ -32,6 +32,7 @@ public:
     void SetItemID(std::string_view value);
     // Sets the stand up for its offer, or removes it if it has none.
     void Refresh();
+    void WriteTexts() override;
     // Now and then, a missing part of a set that a player has begun; otherwise "".
     std::string GetCombinedID(bool findCursed) const;
     // A stand of the same kind takes its place, and draws an offer of its own.

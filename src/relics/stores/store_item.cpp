@@ -262,6 +262,7 @@ void StoreItem::ShowSale() {
 }
 
 void StoreItem::ToggleItemInfo(bool status) {
+    if (status && !sold) WriteTexts();
     if (!infoBoxObj) return itemText->SetEnabled(status);
     infoBoxObj->SetActive(status && !itemText->GetText().empty());
     topText->SetEnabled(!status);

@@ -39,6 +39,9 @@ public:
     virtual bool Buy(Player* givenPlayer);
     virtual void HandleGoldEndStat(Player* givenPlayer = nullptr);
     virtual void OnChangeItemID(std::string_view) {}
+    // Writes the name and description of what is on offer in the language in use. The card writes them each time it
+    // opens, so that a change of language on this floor reaches the stands already standing.
+    virtual void WriteTexts() {}
     // False while there is nothing to sell yet, as on a guest until the host's offer has come: nobody can shop.
     virtual bool HasOffer() const { return true; }
 
