@@ -88,8 +88,10 @@ protected:
     // Casts every arcana, is hurt almost to death and healed, kills, and picks up the loot.
     void Fight() {
         const Ref<Enemy> enemy = SpawnEnemy("Knight", player->Position() + Vec2(0, -1.5f));
-        for (const Ref<Player::SkillState>& skill : player->assignedSkills) {
-            if (skill) skill->Transition();
+        // Copied: a relic may change what the slots hold while the arcana are cast.
+        const auto skills = player->assignedSkills;
+        for (const Ref<Player::SkillState>& skill : skills) {
+            if (skill && player) skill->Transition();
             RunSeconds(0.5f);
         }
         AttackInfo hit;
