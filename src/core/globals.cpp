@@ -54,7 +54,6 @@ void Globals::SetOutlineColor(SpriteRenderer* givenRenderer, Color givenColor) {
 std::string Globals::TimeToString(float timeInSeconds) {
     const int whole = Math::ToInt(timeInSeconds);
     const int hundredths = Math::ToInt((timeInSeconds - static_cast<float>(whole)) * 100);
-    if (whole < 60) return Format("{}.{:02}", whole, hundredths);
     return Format("{}:{:02}.{:02}", whole / 60, whole % 60, hundredths);
 }
 

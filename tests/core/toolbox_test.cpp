@@ -16,7 +16,7 @@ using enum MapOrdinalDirections;
 using testing::ElementsAre;
 
 TEST(Toolbox, TimesAndPercentagesAreWrittenAsTheInterfaceShowsThem) {
-    EXPECT_EQ(Globals::TimeToString(59.999f), "59.99");
+    EXPECT_EQ(Globals::TimeToString(59.999f), "0:59.99") << "minutes are shown, so that it reads as a time";
     EXPECT_EQ(Globals::TimeToString(125.5f), "2:05.50");
     EXPECT_EQ(Globals::TimeFlatToString(3605), "60:05");
     EXPECT_EQ(Globals::PercentToStr(-0.125f), " 12.5 %");

@@ -55,6 +55,8 @@ TEST_F(Menu, TheFloorSummaryScoresBothPlayersAndRewardsTheBetter) {
     summary.Activate("DevHub");
     EXPECT_EQ(summary.Find<Text>("P1StatNumbers/ValueTotal")->GetText(), "465");
     EXPECT_EQ(summary.Find<Text>("P2StatNumbers/ValueTotal")->GetText(), "0");
+    EXPECT_THAT(summary.Find<Text>("P1StatNumbers/Value")->GetText(), testing::StartsWith("40\n0\n2 (+"))
+        << "each count comes first, and the points that it scores follow it";
     EXPECT_EQ(RunData::prdDict.at(0).winTokenCount, 1);
     EXPECT_EQ(RunData::prdDict.at(1).winTokenCount, 0);
 }
