@@ -1,4 +1,5 @@
 #include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/hazards.h"
 #include "enemies/enemies.h"
 #include "enemies/uniques/orb_familiars.h"
 #include "engine/particles/particle_system.h"
@@ -204,5 +205,5 @@ void OrbMetalFamiliar::SetLightSpread(float radius, float rate) const {
 
 void OrbMetalFamiliar::SpawnStrike() const {
     const Vec2 spot = spriteRenderer ? spriteRenderer->Position() : Position();
-    Instantiate<LightningStrike>(LightningStrike::Template(), {.position = spot})->spawnBurnMark = false;
+    MakeHazard<LightningStrike>(LightningStrike::Template(), nullptr, spot)->spawnBurnMark = false;
 }

@@ -378,7 +378,7 @@ void OrbRevolveFamiliar::SummonOrbs() {
     const Vec2 first = Draws().InsideUnitCircle().Normalized();
     for (int i = 0; i < atkOrbSpawnCount; ++i) {
         const Vec2 spot = HurtBoxPosition() + Globals::GetRotatedCircleVector(atkOrbSpawnCount, i, first);
-        const auto orb = atkOrbArray[i] = Globals::ChaosInst<AttackOrb>(AttackOrb::Template(), Object().Parent(), spot);
+        const auto orb = atkOrbArray[i] = MakeHazard<AttackOrb>(AttackOrb::Template(), Object().Parent(), spot);
         orb->attack->SetAttackInfo(skillCategory, attackSkillID);
         orb->orbitTrans = hurtBoxTransform;
     }

@@ -1,4 +1,5 @@
 #include "areaeffects/earth/earth_explosion.h"
+#include "attacks/hazards.h"
 #include "attacks/thrown/thrown_coffin_block.h"
 #include "bosses/mini_boss.h"
 #include "core/skills/skill_levels.h"
@@ -254,7 +255,7 @@ private:
         PlayDirectional(parent->anim, "Land");
     }
     void Erupt() const {
-        const auto blast = Instantiate<EarthExplosion>(EarthExplosion::Template(), {.position = jumpPosition});
+        const auto blast = MakeHazard<EarthExplosion>(EarthExplosion::Template(), nullptr, jumpPosition);
         blast->attackBox->SetAttackInfo(parent->skillCategory, skillID);
         if (blast->attackCol) blast->attackCol->SetEnabled(true);
         blast->warmUpTime = 0;
@@ -387,8 +388,7 @@ void SuperCoffin::ToggleObjects(bool status) {
 }
 
 Ref<ThrownCoffinBlock> SuperCoffin::CreateCoffinBlock(Vec2 start, Vec2 end, bool initThrow, float time, int level) {
-    const auto block = Instantiate<ThrownCoffinBlock>(ThrownCoffinBlock::Template(),
-                                                      {.position = start, .parent = Object().Parent().Get()});
+    const auto block = MakeHazard<ThrownCoffinBlock>(ThrownCoffinBlock::Template(), Object().Parent().Get(), start);
     block->initiateOnStart = false;
     block->attack->SetAttackInfo(skillCategory, attackSkillID, level);
     block->baseFlightTime = time;
