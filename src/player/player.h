@@ -53,7 +53,8 @@ public:
     class PlayerFallState;
     class PlayerTeleToLocState;
 
-    // The base of every arcana (skills/skill_state.h), and the bases of their families.
+    // The base of every arcana (skills/skill_state.h), and the bases of their families. The arcana themselves are
+    // classes of their own files, which no header lists.
     class SkillState;
     class BaseDashState;
     class BaseJumpState;
@@ -67,21 +68,8 @@ public:
     class UseBaseMinion;
     class UseBuffSkill;
     class UseSeekers;
-
-#define ARCANA(id, Class) class Class;
-#include "player/skills/arcana_table.inc"
-#undef ARCANA
-
-    // Arcana classes that have no place in the table, and so are in no player's machine.
     class NegDashState;
     class NegMeleeState;
-    class PunchBasic;
-    class ShootChargedArrowState;
-    class ShootGravityVortex;
-    class SummonDecoyDash;
-    class UseAirTrailState;
-    class UseChaosBuster;
-    class UseMobiusIgnition;
 
     static constexpr int maxSkillCount = 6;
     static constexpr float overdriveMaxValue = 100, overdriveMinValue = 0.01f, odPauseValue = 0.75f;

@@ -94,7 +94,7 @@ TEST_P(EveryArcana, SurvivesASceneChange) {
     EXPECT_TRUE(RunUntil([&] { return skill->IsReady(); }, 2 * longestEffect));
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, EveryArcana, testing::ValuesIn(ArcanaRegistry::BuiltIDs()),
+INSTANTIATE_TEST_SUITE_P(Built, EveryArcana, testing::ValuesIn(ArcanaRegistry::RegisteredIDs()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

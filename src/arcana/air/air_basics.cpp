@@ -3,7 +3,7 @@
 #include "attacks/projectiles/air/wind_slash.h"
 
 // Three cuts of wind, each wider than the last. Empowered, each also looses a blade.
-class Player::WindSlashBasic : public MeleeAttackState {
+class WindSlashBasic : public Player::MeleeAttackState {
 public:
     static constexpr std::string_view staticID = "WindSlashBasic", projSkillID = "WindSlashProjectile";
     SKILL_LEVELS(Level, first, second, third);
@@ -49,4 +49,4 @@ private:
 };
 
 REGISTER_ARCANA(WindSlashBasic);
-READS_SKILL_LEVELS(Player::WindSlashBasic::projSkillID, Player::WindSlashBasic::Level);
+READS_SKILL_LEVELS(WindSlashBasic::projSkillID, WindSlashBasic::Level);

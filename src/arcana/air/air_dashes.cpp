@@ -2,7 +2,7 @@
 #include "areaeffects/air/wind_strikes.h"
 
 // The dash of a new player, which drives a gust ahead of itself. Empowered, it is a slam of wind.
-class Player::DashState : public BaseDashState {
+class DashState : public Player::BaseDashState {
 public:
     static constexpr std::string_view staticID = "Dash";
     SKILL_LEVELS(Level, gust, slam);

@@ -5,7 +5,7 @@
 
 // A frenzy: all clips run faster, and the basic arcana repeats for as long as its button is held. Empowered, it begins
 // and ends with a burst that destroys shots.
-class Player::BerserkState : public UseBuffSkill {
+class BerserkState : public Player::UseBuffSkill {
 public:
     static constexpr std::string_view staticID = "Berserk";
 
@@ -28,8 +28,9 @@ public:
 
 private:
     void SetFrenzied(bool status) const {
-        if (const auto melee = basicSkill.As<MeleeAttackState>()) melee->fullAutoStat.Modify(fullAutoMod, status);
-        if (const auto charging = basicSkill.As<NegMeleeState>()) charging->allowCharge = !status;
+        if (const auto melee = basicSkill.As<Player::MeleeAttackState>())
+            melee->fullAutoStat.Modify(fullAutoMod, status);
+        if (const auto charging = basicSkill.As<Player::NegMeleeState>()) charging->allowCharge = !status;
     }
 
     void Burst() const {

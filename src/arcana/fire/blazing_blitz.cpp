@@ -4,7 +4,7 @@
 
 // A rush that seizes the first enemy in its way, pummels it and blasts it off. With nobody there it ends in a slide.
 // The ultimate's blows are bursts that come ever faster, and its victim can neither fly off nor die before the last.
-class Player::UseBlazingBlitz : public SkillState {
+class UseBlazingBlitz : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseBlazingBlitz";
     SKILL_LEVELS(Level, blow, finisher, ultimateBlow, ultimateFinisher, ultimateRush);

@@ -7,7 +7,7 @@
 #include "attacks/projectiles/fire/vacuum_flame.h"
 
 // A weaving bolt for each charge. Empowered, they leave in pairs; the ultimate refills the charges and fires threes.
-class Player::ShootFireArc : public ProjectileChainAttackState {
+class ShootFireArc : public Player::ProjectileChainAttackState {
 public:
     static constexpr std::string_view staticID = "ShootFireArc";
 
@@ -68,7 +68,7 @@ private:
 REGISTER_ARCANA(ShootFireArc);
 
 // An orb that is charged in the hand, and becomes a vortex where it stops. The ultimate needs no charging.
-class Player::UseVacuumFlame : public ProjectileChargeAttackState {
+class UseVacuumFlame : public Player::ProjectileChargeAttackState {
 public:
     static constexpr std::string_view staticID = "UseVacuumFlame";
     SKILL_LEVELS(Level, orb, vortex, lastBlast, ultimate);
@@ -114,7 +114,7 @@ private:
 REGISTER_ARCANA(UseVacuumFlame);
 
 // A slow orb, and then a kicked bolt that bursts it into a fan. Holding the button puts off the kick.
-class Player::UseFlameBuster : public ProjectileAttackState {
+class UseFlameBuster : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFlameBuster";
     SKILL_LEVELS(Level, orb, bolt, fan);
@@ -184,7 +184,7 @@ private:
 REGISTER_ARCANA(UseFlameBuster);
 
 // A ring of missiles that circle the caster until they see an enemy. The ultimate keeps it full for three seconds.
-class Player::SummonHomingMissilesState : public ProjectileAttackState {
+class SummonHomingMissilesState : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "SummonHomingMissiles";
 

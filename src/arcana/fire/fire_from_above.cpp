@@ -6,7 +6,7 @@
 #include "attacks/thrown/thrown_fire.h"
 
 // One meteor and, empowered, a rain of small ones. The ultimate rings them with a storm.
-class Player::SummonMeteorStrikeState : public SkillState {
+class SummonMeteorStrikeState : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "SummonMeteorStrike";
     SKILL_LEVELS(Level, plain, empowered, rain);
@@ -90,7 +90,7 @@ private:
 REGISTER_ARCANA(SummonMeteorStrikeState);
 
 // Five fireballs, each lobbed a step farther than the last.
-class Player::UseFireBombard : public SkillState {
+class UseFireBombard : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseFireBombard";
     SKILL_LEVELS(Level, puff, pillars, pillarsEmpowered);

@@ -8,7 +8,7 @@
 #include "player/skills/jump_state.h"
 
 // A spinning jump on the spot, which burns all around to a beat and ends in a slam.
-class Player::UseRisingDragon : public BaseJumpState {
+class UseRisingDragon : public Player::BaseJumpState {
 public:
     static constexpr std::string_view staticID = "UseRisingDragon";
     SKILL_LEVELS(Level, spin, slam, slamEmpowered, slamUltimate);
@@ -136,7 +136,7 @@ private:
 REGISTER_ARCANA(UseRisingDragon);
 
 // A leap between two lines of fire that ends in a blast and, empowered, a pillar.
-class Player::UseFlameLeap : public BaseJumpState {
+class UseFlameLeap : public Player::BaseJumpState {
 public:
     static constexpr std::string_view staticID = "UseFlameLeap";
     SKILL_LEVELS(Level, lines, landing, pillar);
@@ -216,7 +216,7 @@ private:
 REGISTER_ARCANA(UseFlameLeap);
 
 // A rush of three blows, and a backflip away. An enemy too heavy to be carried along stops the rush.
-class Player::UseFlamePunch : public BaseJumpState {
+class UseFlamePunch : public Player::BaseJumpState {
 public:
     static constexpr std::string_view staticID = "UseFlamePunch";
     SKILL_LEVELS(Level, firstTwo, last, lastEmpowered);

@@ -7,7 +7,7 @@
 #include "attacks/projectiles/fire/blazing_combo_projectile.h"
 
 // A rush behind a ball that sweeps enemies along, and then a flurry of point-blank throws.
-class Player::UseBlazingCombo : public ProjectileAttackState {
+class UseBlazingCombo : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseBlazingCombo";
     SKILL_LEVELS(Level, ball, burst, lastBurst);
@@ -114,7 +114,7 @@ private:
 REGISTER_ARCANA(UseBlazingCombo);
 
 // A pounce that ends in a bite of fire, or two when empowered.
-class Player::UseFlameWolf : public SkillState {
+class UseFlameWolf : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseFlameWolf";
     SKILL_LEVELS(Level, pounce, firstBite, lastBite);
@@ -215,7 +215,7 @@ private:
 REGISTER_ARCANA(UseFlameWolf);
 
 // A slide that sticks a bomb on all that it passes through.
-class Player::UseExplosiveCharge : public SkillState {
+class UseExplosiveCharge : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseExplosiveCharge";
     SKILL_LEVELS(Level, slide, bomb, bombEmpowered);

@@ -7,7 +7,7 @@
 #include "attacks/projectiles/fire/flame_returner.h"
 
 // A ball that forms in the hand and bursts where it ends. The ultimate throws two more, each aimed afresh.
-class Player::ShootFireball : public ProjectileAttackState {
+class ShootFireball : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "ShootFireball";
     SKILL_LEVELS(Level, plain, ultimateFirst, ultimateLast);
@@ -85,7 +85,7 @@ private:
 REGISTER_ARCANA(ShootFireball);
 
 // A shell that leaves a field of flak.
-class Player::UseFlakField : public ProjectileAttackState {
+class UseFlakField : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFlakField";
     SKILL_LEVELS(Level, shell, lastBlast, lastBlastEmpowered);
@@ -115,7 +115,7 @@ private:
 REGISTER_ARCANA(UseFlakField);
 
 // A crescent of fire, or a pair when empowered. The ultimate is six volleys, each a wider fan.
-class Player::UseFlameSlash : public ProjectileAttackState {
+class UseFlameSlash : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFlameSlash";
     SKILL_LEVELS(Level, plain, ultimate);
@@ -186,7 +186,7 @@ private:
 REGISTER_ARCANA(UseFlameSlash);
 
 // A string of flames that loop out to alternate sides and come home. The ultimate throws them in threes.
-class Player::UseFlameReturner : public ProjectileAttackState {
+class UseFlameReturner : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFlameReturner";
     SKILL_LEVELS(Level, out, back);

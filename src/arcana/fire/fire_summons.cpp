@@ -7,7 +7,7 @@ REGISTER_SUMMON(UseBaseMinion, "UseFireMinion", "Allies/FireMinion");
 REGISTER_SUMMON(UseSeekers, "UseFlameSeekers", "AreaEffects/FlameSeeker");
 
 // The optional fire ward: the watch brazier again, a variant of its own in the spell book.
-class Player::ExternalOptionalFireWard : public BaseWardState {
+class ExternalOptionalFireWard : public Player::BaseWardState {
 public:
     static constexpr std::string_view staticID = "ExternalOptionalFireWard";
     static constexpr bool isSig = false;

@@ -6,7 +6,7 @@
 #include "areaeffects/fire/flame_swirl.h"
 
 // Two beams that cross and sweep apart. The ultimate is six single sweeps, and then a great pair.
-class Player::UseFireBeam : public SkillState {
+class UseFireBeam : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseFireBeam";
     SKILL_LEVELS(Level, plain, empowered, ultimateSweep, ultimateLastPair);
@@ -127,7 +127,7 @@ private:
 REGISTER_ARCANA(UseFireBeam);
 
 // A cone of flame. The ultimate bursts all round first, and its cone can be swung about.
-class Player::UseFireBlastState : public SkillState {
+class UseFireBlastState : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseFireBlast";
     SKILL_LEVELS(Level, plain, empowered, ultimate);
@@ -197,7 +197,7 @@ REGISTER_ARCANA(UseFireBlastState);
 
 // Two surges, each inside a turning lash of fire. The ultimate is one long surge with three lashes, which go on
 // turning.
-class Player::UseFlameSwirl : public SkillState {
+class UseFlameSwirl : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseFlameSwirl";
     SKILL_LEVELS(Level, plain, empowered, ultimate);

@@ -7,7 +7,7 @@
 #include "areaeffects/waves/fire_waves.h"
 
 // A wall of flames across the aim. Empowered, it grows from the middle and curves round the caster.
-class Player::SummonFireWall : public SkillState {
+class SummonFireWall : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "SummonFireWall";
 
@@ -50,7 +50,7 @@ private:
 REGISTER_ARCANA(SummonFireWall);
 
 // A ring of traps round the caster.
-class Player::UseFlameTrap : public SkillState {
+class UseFlameTrap : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseFlameTrap";
     SKILL_LEVELS(Level, flames, burst);
@@ -88,7 +88,7 @@ private:
 REGISTER_ARCANA(UseFlameTrap);
 
 // A ring of fire that swells round the caster.
-class Player::UseCircleBurner : public SkillState {
+class UseCircleBurner : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseCircleBurner";
     SKILL_LEVELS(Level, plain, empowered, lastBlast);
@@ -114,7 +114,7 @@ public:
 REGISTER_ARCANA(UseCircleBurner);
 
 // A line of blasts that ends in a large one.
-class Player::UseCombustionWave : public SkillState {
+class UseCombustionWave : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "UseCombustionWave";
     SKILL_LEVELS(Level, line, end, pillar);

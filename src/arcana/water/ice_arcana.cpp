@@ -7,7 +7,7 @@
 
 // Hops back and throws a fan of five shards, which pierce when empowered. The ultimate throws a second fan the other
 // way round, and then two at once.
-class Player::UseFrostFan : public ProjectileAttackState {
+class UseFrostFan : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseFrostFan";
     SKILL_LEVELS(Level, plain, empowered, ultimate);
@@ -106,7 +106,7 @@ private:
 REGISTER_ARCANA(UseFrostFan);
 
 // A line of ice spikes that runs out and back. The ultimate sends a long one after each enemy nearby.
-class Player::SummonIceWaveState : public SkillState {
+class SummonIceWaveState : public Player::SkillState {
 public:
     static constexpr std::string_view staticID = "SummonIceWave";
     SKILL_LEVELS(Level, plain, ultimate);
@@ -172,7 +172,7 @@ private:
 REGISTER_ARCANA(SummonIceWaveState);
 
 // Ice seekers, which also ring as they are thrown and scatter icicles where they leave.
-class Player::SummonIceSeekersState : public UseSeekers {
+class SummonIceSeekersState : public Player::UseSeekers {
 public:
     static constexpr std::string_view staticID = "SummonIceSeekers";
     SKILL_LEVELS(Level, touch, burst, bounce);

@@ -8,7 +8,7 @@
 // The base of every arcana: one state of the player's machine, named by its skill id. A cast follows the player's clip:
 // it enters, may hold while its button is down, executes, and then may be left ever more easily until the clip ends.
 //
-//     class Player::ShootSpark : public SkillState {
+//     class ShootSpark : public Player::SkillState {
 //     public:
 //         static constexpr std::string_view staticID = "ShootSpark";
 //
@@ -190,7 +190,9 @@ private:
                            SceneObject* under) const;
 };
 
-// The arcana that are built. Every player makes one state of each, in the order of arcana_table.inc.
+// The arcana that are built. Every player makes one state of each, in the spell book's order, which
+// "Data/Player/SpellBook.yaml" gives; `bake --check` fails on an arcana that it lacks, on an id in it that nothing
+// registers, and on an arcana without a row, a price, an icon or texts.
 class ArcanaRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Player::SkillState>(std::string id, FSM*, Player*)>;
@@ -205,14 +207,16 @@ public:
     }
 
     static bool IsBuilt(std::string_view id);
-    // Built or not.
-    static bool IsInTable(std::string_view id);
+    // By id; these need no assets.
+    static std::vector<std::string> RegisteredIDs();
+    // In the spell book's order, then any that it lacks.
     static std::vector<std::string> BuiltIDs();
+    // Every page of the spell book, built or not.
+    static const std::vector<std::string>& SpellBookOrder();
     static void AddStatesTo(Player& player);
 };
 
-// Write it beside the definition of a class nested in Player.
+// Write it beside the definition of an arcana's class. It also declares the levels that the class names for its row.
 #define REGISTER_ARCANA(Class)                                                      \
     [[maybe_unused]] static const bool JOIN_TOKENS(arcanaRegistered, __COUNTER__) = \
-        ArcanaRegistry::Add<Player::Class>() &&                                     \
-        (SkillLevels::DeclareFor<Player::Class>(Player::Class::staticID), true)
+        ArcanaRegistry::Add<Class>() && (SkillLevels::DeclareFor<Class>(Class::staticID), true)
