@@ -1,11 +1,13 @@
-// A look over every label on screen for what a player would wince at: a text key showing in place of its text, or
-// words that run out of their box.
+// A look over every label on screen for what a player would wince at: a text key showing in place of its text, words
+// that run out of their box, or words in another script than the chosen language's.
 
 #include <iostream>
 #include <regex>
 
+#include "engine/base/strings.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
+#include "game/text/text_manager.h"
 #include "playtest/script.h"
 
 namespace {
@@ -25,9 +27,56 @@ bool LooksLikeAKey(const std::string& text) {
     return std::regex_match(text, key);
 }
 
+enum class Writing { Other, Latin, Cyrillic, Kana, Hangul, Han };
+
+Writing WritingOf(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
+        return Writing::Latin;
+    if (c >= 0x400 && c <= 0x4FF) return Writing::Cyrillic;
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F)) return Writing::Kana;
+    if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
+        return Writing::Hangul;
+    if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF))
+        return Writing::Han;
+    return Writing::Other;
+}
+
+// Whether a label of the chosen language shows a letter of a script that the language does not write in, or, in a
+// language of another script, has Latin words and none of its own letters. Names that every language writes alike,
+// and the capitals of a key's name, are no fault.
+bool InAnotherScript(const std::string& shown, RavudUvez language) {
+    using enum RavudUvez;
+    static const std::regex exempt("Quorvane|PlayStation|Switch|Wi-Fi|[A-Z0-9]{1,6}");
+    std::string text = std::regex_replace(shown, std::regex("<[^<>]*>|\\[[A-Za-z0-9_]+\\]|\\{[0-9]+\\}"), "");
+    text = std::regex_replace(text, exempt, "");
+    bool own = false, latin = false;
+    for (const char32_t c : DecodeUtf8(text)) {
+        const Writing script = WritingOf(c);
+        if (script == Writing::Other) continue;
+        switch (language) {
+            case Japanese: own = own || script == Writing::Kana || script == Writing::Han; break;
+            case Korean: own = own || script == Writing::Hangul || script == Writing::Han; break;
+            case Chinese:
+            case ChineseTraditional: own = own || script == Writing::Han; break;
+            case Russian: own = own || script == Writing::Cyrillic; break;
+            default: own = own || script == Writing::Latin; break;
+        }
+        const bool foreign = script != Writing::Latin && !(language == Russian && script == Writing::Cyrillic) &&
+                             !(language == Japanese && (script == Writing::Kana || script == Writing::Han)) &&
+                             !(language == Korean && (script == Writing::Hangul || script == Writing::Han)) &&
+                             !((language == Chinese || language == ChineseTraditional) && script == Writing::Han);
+        if (foreign) return true;
+        latin = latin || script == Writing::Latin;
+    }
+    const bool latinLanguage = language != Japanese && language != Korean && language != Chinese &&
+                               language != ChineseTraditional && language != Russian;
+    return !latinLanguage && latin && !own;
+}
+
 }  // namespace
 
-// text-check [strict]: prints each label that shows a key or overflows its box; with strict, any of them fails.
+// text-check [strict]: prints each label that shows a key, overflows its box or is written in another script than the
+// language's; with strict, any of them fails.
 PLAYTEST_COMMAND("text-check") {
     const bool strict = words.Accept("strict");
     Data found = Data::List();
@@ -42,6 +91,8 @@ PLAYTEST_COMMAND("text-check") {
         std::string fault;
         if (LooksLikeAKey(text->GetText()))
             fault = "key";
+        else if (InAnotherScript(text->GetText(), TextManager::currentLanguage))
+            fault = "script";
         else if (!text->truncate && (size.x > box.width + 1 || size.y > box.height + 1))
             fault = "overflow";
         if (fault.empty()) continue;
@@ -52,5 +103,6 @@ PLAYTEST_COMMAND("text-check") {
                              {"needs", Format("{:.0f}x{:.0f}", size.x, size.y)}}));
     }
     std::cout << found.Json() << std::endl;
-    if (strict && found.Size() > 0) throw ScriptFailure("{} labels show a key or spill out of their box", found.Size());
+    if (strict && found.Size() > 0)
+        throw ScriptFailure("{} labels show a key, spill out of their box or speak another script", found.Size());
 }
