@@ -36,7 +36,6 @@ Boss::BossReadyState::BossReadyState(std::string stateName, FSM* parentFSM, Boss
 
 void Boss::BossReadyState::OnEnter() {
     BossSkillState::OnEnter();
-    idlePlayed = flairEndPlayed = false;
     PlayCastingAnim();
     const float total = 2 * StdExitTime();
     WindUpFor(0.33f * total);
@@ -45,9 +44,9 @@ void Boss::BossReadyState::OnEnter() {
 
 void Boss::BossReadyState::Update() {
     if (progress->windupComplete) {
-        const float progress = exitTimer.Share();
-        if (progress > idleNormalizedTime && !std::exchange(idlePlayed, true)) Play(idleAnimName);
-        if (progress >= endFlairNormalizedTime && !std::exchange(flairEndPlayed, true)) PlayEndFlair();
+        const float share = exitTimer.Share();
+        if (share > idleNormalizedTime && !std::exchange(flair->idlePlayed, true)) Play(idleAnimName);
+        if (share >= endFlairNormalizedTime && !std::exchange(flair->endPlayed, true)) PlayEndFlair();
     }
     BossSkillState::Update();
 }

@@ -51,7 +51,11 @@ protected:
     std::string idleAnimName = fsm->defaultStateName;
 
 private:
-    bool idlePlayed = false, flairEndPlayed = false;
+    struct Flair {
+        bool idlePlayed = false;
+        bool endPlayed = false;
+    };
+    Fresh<Flair> flair{*this};
 };
 
 // A stagger. Each further hit lengthens it a little less, until the boss has lost enough health to break free.

@@ -91,7 +91,7 @@ public:
     }
 
     void ExecuteSkill() override {
-        if (!lungeStarted) {
+        if (!lunge->started) {
             ToggleLungeBox(true);
             const float angle = AngleBetween(Vec2(0, 1), targetVector);
             lungeAttackBox->Object().SetLocalAngle(-angle);

@@ -215,7 +215,6 @@ void Enemy::DiagonalDashState::OnExit() {
 void Enemy::RushState::OnEnter() {
     SkillState::OnEnter();
     parent->movement->EndMovement();
-    chargeUpComplete = false;
     SoundManager::PlayAudioWithDistance("RushChargeUp", parent->Position());
     rushSpeedMod->modValue = Math::Lerp(1, rushSpeedIncrease, currentDiffValue);
     StartRoutine(Rushing());
@@ -223,7 +222,7 @@ void Enemy::RushState::OnEnter() {
 
 void Enemy::RushState::Update() {
     PlayDirectional(parent->anim, "Attack", parent->facingDirection);
-    if (chargeUpComplete) ExitTransition();
+    if (*chargedUp) ExitTransition();
 }
 
 Routine Enemy::RushState::Rushing() {
@@ -232,7 +231,7 @@ Routine Enemy::RushState::Rushing() {
         ChaosInst(rushTrailTemplate, parent->HurtBoxPosition(), {}, parent->hurtBoxTransform);
     co_await Seconds(StdWindupTime());
 
-    chargeUpComplete = true;
+    *chargedUp = true;
     const int timer = VodezUzavaduzu::Begin(maxRushTime);
     ToggleSpeed(true);
     while (!VodezUzavaduzu::Check(timer) && ShouldRushOn()) co_await NextFrame();
@@ -258,7 +257,6 @@ void Enemy::RushState::ToggleSpeed(bool status) {
 
 void Enemy::LungeState::OnEnter() {
     SkillState::OnEnter();
-    lungeStarted = lungeCompleted = false;
     if (!parent->CanMove()) return ExitTransition();
     parent->movement->EndMovement();
     if (windupTime < 0) windupTime = 2 * StdWindupTime();
@@ -278,8 +276,8 @@ void Enemy::LungeState::WindupUpdate() {
 }
 
 void Enemy::LungeState::ExecuteSkill() {
-    if (lungeCompleted) return SkillState::ExecuteSkill();
-    if (!std::exchange(lungeStarted, true)) Leap();
+    if (lunge->completed) return SkillState::ExecuteSkill();
+    if (!std::exchange(lunge->started, true)) Leap();
 }
 
 void Enemy::LungeState::Leap() {
@@ -292,11 +290,11 @@ void Enemy::LungeState::Leap() {
 }
 
 void Enemy::LungeState::FixedUpdate() {
-    if (lungeStarted && !lungeCompleted && parent->movement->DashToTarget()) OnLungeComplete();
+    if (lunge->started && !lunge->completed && parent->movement->DashToTarget()) OnLungeComplete();
 }
 
 void Enemy::LungeState::OnLungeComplete() {
-    lungeCompleted = true;
+    lunge->completed = true;
     DeactivatePowerUpEffect();
     dash.SetAirborne(false);
     if (exitTime < 0) exitTime = StdExitTime();

@@ -109,7 +109,7 @@ public:
     const Template* rushTrailTemplate = Template::Find("Effects/RushTrail");
     NumVarStatMod animSpeedMod{skillID, 2, 10, VarStatModType::Multiplicative};
     NumVarStatMod rushSpeedMod{skillID, 1, 10, VarStatModType::Multiplicative};
-    bool chargeUpComplete = false;
+    Fresh<bool> chargedUp{*this};
 
 private:
     Routine Rushing();
@@ -137,7 +137,11 @@ public:
     float dashSpeed = 20;
     float dashDuration = 0.15f;
 
-    bool lungeStarted = false, lungeCompleted = false;
+    struct Lunge {
+        bool started = false;
+        bool completed = false;
+    };
+    Fresh<Lunge> lunge{*this};
     DashOverride dash{*parent, skillID, skillID};
 
 private:
