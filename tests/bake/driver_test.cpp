@@ -194,6 +194,15 @@ TEST_F(Checking, FindsNamesInTheCodeThatHaveNoSource) {
                             HasSubstr("a.cpp:5: no source makes the sound 'Silence'")));
 }
 
+// A recipe registers its sound; two recipes of one id in different folders would play as one, and are refused.
+TEST_F(Checking, RefusesASoundThatTwoRecipesMake) {
+    BakeAndMount({{"Sounds/Things/a.sounds", "sound Ping volume=0.5\n  sine hz=440\nsound Pong\n  sine hz=220"},
+                  {"Sounds/Other/b.sounds", "sound Ping\n  sine hz=880"}});
+    const std::vector<std::string> faults = ContentCheck::RunAll();
+    EXPECT_THAT(faults, testing::Contains(HasSubstr("'Ping' is made by two recipes")).Times(1));
+    EXPECT_THAT(faults, testing::Not(testing::Contains(HasSubstr("'Pong'"))));
+}
+
 TEST_F(Checking, LetsACatalogueAskForItsRows) {
     BakeAndMount({{"Data/T.json", R"({"rows": [{"ID": ["Listed"]}]})"}, {"not_built_yet.txt", "Planned"}});
     ContentCheck::Register([](ContentCheck& check) {
