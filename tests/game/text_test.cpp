@@ -5,6 +5,8 @@
 #include "engine/ui/ui.h"
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
+#include "relics/relic_registry.h"
+#include "relics/stores/relic_stand.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -92,6 +94,33 @@ TEST_F(Texts, EveryLanguageHasEveryGlyphOfItsTexts) {
     }
     EXPECT_GT(checked, 100000);
     EXPECT_THAT(missing, testing::IsEmpty());
+}
+
+// A store stand's card, in the languages whose words run longest, holds the name and description of every relic on
+// offer without spilling out of its box.
+TEST_F(Texts, EveryRelicsStoreCardHoldsItsTextInTheLongestLanguages) {
+    EnterScene("DevHub");
+    SpawnPlayer();
+    const Ref<ItemStoreItem> stand = Instantiate<ItemStoreItem>("Items/ItemStoreItem", {.position = Vec2(0, 5)});
+    RunFrames(4);
+    const Ref<Text> name = stand->Object().Find<Text>("Canvas/InfoContainer/InfoGroup/ItemName");
+    const Ref<Text> description = stand->Object().Find<Text>("Canvas/InfoContainer/InfoGroup/DescText");
+    ASSERT_TRUE(name && description);
+    std::vector<std::string> spilling;
+    for (const RavudUvez language : {German, Russian, French, Spanish}) {
+        TextManager::SetLanguage(language);
+        for (const std::string& id : RelicRegistry::BuiltIDs()) {
+            stand->OnChangeItemID(id);
+            stand->ToggleItemInfo();
+            for (const Ref<Text>& text : {name, description}) {
+                const Rect box = Layout::AreaOf(text->Object());
+                const Vec2 size = text->Block().Size();
+                if (size.x > box.width + 1 || size.y > box.height + 1)
+                    spilling.push_back(Format("{} {}: {}", EnumName(language), id, text->GetText()));
+            }
+        }
+    }
+    EXPECT_THAT(spilling, testing::IsEmpty());
 }
 
 TEST_F(Texts, DescriptionsGetTheirEmpoweredLineAndTheirSpeakersColours) {
