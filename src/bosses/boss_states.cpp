@@ -92,7 +92,7 @@ void Boss::BossHurtState::OnEnter() {
         HandleDurationIncrease(true);
         recoveryHealthPercentage = healthLeft - maxHealthDiff;
     } else if (healthLeft < recoveryHealthPercentage) {
-        VodezUzavaduzu::Stop(hurtStopwatchID);
+        hurtTimer.Stop();
         parent->OverdriveBurst(200);
     } else {
         HandleDurationIncrease(false);
@@ -120,20 +120,20 @@ void Boss::BossHurtState::HandleDurationIncrease(bool first) {
             std::min(maxHurtDuration,
                      durationIncreaseMultiplier * baseHurtDuration / static_cast<float>(hitCounter) + RemainingTime());
     }
-    hurtStopwatchID = VodezUzavaduzu::Begin(duration);
+    hurtTimer.Begin(duration);
 }
 
 void Boss::BossHurtState::HandleStunEffect() {
-    if (stunEffect) return stunEffect->Readjust(-1, hurtStopwatchID);
+    if (stunEffect) return stunEffect->Readjust(-1, hurtTimer.Id());
     stunEffect = PoolManager::GetPoolItem<StunEffect>();
     stunEffect->fullStunOverride = stunOverrideValue;
-    stunEffect->Play(hurtStopwatchID, &parent->Object(), {0, 3.25f});
+    stunEffect->Play(hurtTimer.Id(), &parent->Object(), {0, 3.25f});
 }
 
 // A guest's copy is staggered until the host's word, and tells of the combo as that comes: its own timer, begun later
 // and lengthened by hits that may come bunched, could run out first, and the combo was then told every frame.
 void Boss::BossHurtState::Update() {
-    exitHurtState = !fsm->isNetEnemy && VodezUzavaduzu::Check(hurtStopwatchID);
+    exitHurtState = !fsm->isNetEnemy && hurtTimer.Done();
     if (!exitHurtState) return;
     TellOfCombo();
     ExitTransition();

@@ -68,7 +68,7 @@ public:
     void OnExit() override;
     void ExitTransition() override;
 
-    float RemainingTime() const { return VodezUzavaduzu::GetRemainingTime(hurtStopwatchID); }
+    float RemainingTime() const { return hurtTimer.Remaining(); }
 
     std::string animName = "Hurt";
     float durationIncreaseMultiplier = 1;
@@ -90,7 +90,8 @@ private:
     void TellOfCombo();
 
     Shared<AttackInfo> lastAttackInfo;
-    int hurtStopwatchID = noTimer;
+    // A further blow lengthens the stagger that it finds.
+    StateTimer hurtTimer{*this, StateTimer::AcrossRuns{}};
     float recoveryHealthPercentage = 0;
     bool varsSet = false;
 };

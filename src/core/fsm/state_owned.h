@@ -69,6 +69,8 @@ public:
     // The elapsed share of it; 1 once done.
     float Share() const { return VodezUzavaduzu::GetTimePercentage(id); }
     float Remaining() const { return VodezUzavaduzu::GetRemainingTime(id); }
+    // For an effect that follows the timer, such as the stars of a stun.
+    int Id() const { return id; }
 
 protected:
     void Reset() override {

@@ -67,17 +67,17 @@ void Enemy::StealthState::OnEnter() {
     SkillState::OnEnter();
     PlayCastingAnim();
     ActivatePowerUpEffect(spellCastColor);
-    stealthStopwatchID = VodezUzavaduzu::Begin(stealthEnterTime);
+    fadeTimer.Begin(stealthEnterTime);
     endStealth = effectDeactivated = false;
 }
 
 void Enemy::StealthState::Update() {
-    if (!effectDeactivated && VodezUzavaduzu::GetTimePercentage(stealthStopwatchID) > 0.5f) {
+    if (!effectDeactivated && fadeTimer.Share() > 0.5f) {
         effectDeactivated = true;
         DeactivatePowerUpEffect(true);
         ToggleStealthEffects(true);
     }
-    if (!stealthRoutine && !VodezUzavaduzu::Check(stealthStopwatchID)) return;
+    if (!stealthRoutine && fadeTimer.Running()) return;
     BeginStealth();
     ExitTransition();
 }
@@ -127,12 +127,12 @@ Routine Enemy::StealthState::StealthMode() {
     const NumVarStatMod slow{"StealthSlow", stealthMoveSpeedReduction, 5, VarStatModType::Multiplicative};
     noHitStunInterrupt = false;
     ToggleStealth(true);
-    stealthStopwatchID = VodezUzavaduzu::Begin(stealthDuration);
+    hiddenTimer.Begin(stealthDuration);
     parent->movement->moveSpeedStat.AddMod(slow);
     std::erase(GameController::enemies, &parent->Object());
     parent->health->takeDamageActualHandlers.Add(this, &StealthState::OnTakeDamage);
 
-    while (!VodezUzavaduzu::Check(stealthStopwatchID) && !endStealth && StealthCheck()) co_await NextFrame();
+    while (hiddenTimer.Running() && !endStealth && StealthCheck()) co_await NextFrame();
 
     const bool isFlashing = !ignoreFlashAlteringStates && ContainsAny(fsm->CurrentStateName(), flashAlteringStates);
     parent->health->takeDamageActualHandlers.Remove(this, &StealthState::OnTakeDamage);

@@ -64,7 +64,8 @@ public:
     bool isStealthed = false;
     bool endStealth = false;
     bool effectDeactivated = false;  // The glow has given way to the stealth look.
-    int stealthStopwatchID = noTimer;
+    // The fade into hiding, and the hiding itself, which goes on after the state.
+    StateTimer fadeTimer{*this}, hiddenTimer{*this, StateTimer::AcrossRuns{}};
 
 protected:
     virtual Routine StealthMode();

@@ -138,7 +138,7 @@ public:
     // A guest's copy is staggered until the host's word that it taunts: its own timer, begun later and lengthened by
     // hits that may come bunched, would end it early, and every frame after that would send it home again.
     void Update() override {
-        if (!fsm->isNetEnemy && VodezUzavaduzu::Check(hurtStopwatchID)) ExitTransition();
+        if (!fsm->isNetEnemy && hurtTimer.Done()) ExitTransition();
     }
     void ExitTransition() override {
         EndStagger();
@@ -180,23 +180,24 @@ private:
         } else {
             if (!lastAttackInfo || lastAttackInfo->isStatusEffect) return;
             ++hitCounter;
-            duration = std::min(maxHurtDuration,
-                                durationIncreaseMultiplier * baseHurtDuration / static_cast<float>(hitCounter) +
-                                    VodezUzavaduzu::GetRemainingTime(hurtStopwatchID));
+            duration = std::min(
+                maxHurtDuration,
+                durationIncreaseMultiplier * baseHurtDuration / static_cast<float>(hitCounter) + hurtTimer.Remaining());
         }
-        hurtStopwatchID = VodezUzavaduzu::Begin(duration);
+        hurtTimer.Begin(duration);
     }
     void HandleStunEffect() {
-        if (stunEffect) return stunEffect->Readjust(-1, hurtStopwatchID);
+        if (stunEffect) return stunEffect->Readjust(-1, hurtTimer.Id());
         stunEffect = PoolManager::GetPoolItem<StunEffect>();
         if (!stunEffect) return;
         stunEffect->fullStunOverride = stunOverrideValue;
-        stunEffect->Play(hurtStopwatchID, &parent->Object(), {0, 3.25f});
+        stunEffect->Play(hurtTimer.Id(), &parent->Object(), {0, 3.25f});
     }
 
     float baseHurtDuration = 1, maxHurtDuration = 2;
     int hitCounter = 0;
-    int hurtStopwatchID = noTimer;
+    // A further blow lengthens the stagger that it finds.
+    StateTimer hurtTimer{*this, StateTimer::AcrossRuns{}};
     Shared<AttackInfo> lastAttackInfo;
     bool varsSet = false;
     RivuzEraviVirezozuv tokenStopwatch{5};
