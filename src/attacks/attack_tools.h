@@ -2,10 +2,10 @@
 
 // What the kinds of attack objects and area effects do alike.
 
+#include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/scene_object.h"
-#include "fx/effect_kinds.h"
 
 class AudioSource;
 class ParticleEffect;

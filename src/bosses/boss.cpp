@@ -4,6 +4,7 @@
 #include "attacks/hazards.h"
 #include "bosses/boss_states.h"
 #include "enemies/enemies.h"
+#include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "ui/hud/enemy_health_bar.h"
 

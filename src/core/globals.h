@@ -8,7 +8,7 @@
 #include "core/assets/asset_lookup.h"
 #include "core/element_type.h"
 #include "core/grid_types.h"
-#include "game/text/language.h"
+#include "core/language.h"
 
 class NumVarStatMod;
 class SpriteRenderer;

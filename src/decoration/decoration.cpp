@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "level/layout/layout_generator.h"
 #include "level/room/room.h"
+#include "net/battle_server_manager.h"
 
 namespace {
 

@@ -38,6 +38,7 @@ void Enemy::Bind(Fields& f) {
 }
 
 void Enemy::Awake() {
+    entityKind = EntityKind::Enemy;
     skillCategory = globalEnemySkillCategory;
     Entity::Awake();
     multiAnimHurt = false;

@@ -5,6 +5,7 @@
 
 #include "enemies/enemies.h"
 #include "level/pathfinding/pathfinder.h"
+#include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 
 namespace {

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "core/device_role.h"
 #include "engine/base/event.h"
-#include "engine/base/named_enum.h"
 #include "engine/net/net_manager.h"
 
 class DiscoveryHelper;
 class TramsportObject;
-
-// This device's role. NONE is play on one device; the HOST owns the shared state, and the CLIENT follows it.
-NAMED_ENUM(NETWORKSTATE, NONE, HOST, CLIENT);
 
 // The device's one network manager for two-device play. The game reads its role from State, and reaches the other
 // device through the two players' synchronisation objects (net/player_sync.h).
@@ -16,11 +13,10 @@ class BattleServerManager : public NetManager {
 public:
     static Ref<BattleServerManager> Instance() { return instance; }
 
-    static bool IsNetworked() { return State != NETWORKSTATE::NONE; }
-    static bool IsHost() { return State == NETWORKSTATE::HOST; }
-    static bool IsClient() { return State == NETWORKSTATE::CLIENT; }
-    // Whether that player is steered from this device: the host has player 0 and the guest player 1.
-    static bool IsLocalPlayer(int playerID) { return !IsNetworked() || playerID == (IsHost() ? 0 : 1); }
+    static bool IsNetworked() { return DeviceRole::IsNetworked(); }
+    static bool IsHost() { return DeviceRole::IsHost(); }
+    static bool IsClient() { return DeviceRole::IsClient(); }
+    static bool IsLocalPlayer(int playerID) { return DeviceRole::IsLocalPlayer(playerID); }
 
     // Short for the objects on Instance(). Each is empty on one device, and from the moment the connection ends.
     static Ref<TramsportObject> Self() { return instance ? instance->SelfObject : nullptr; }
@@ -36,7 +32,8 @@ public:
     // Shows the notice of a lost connection, except on the title screen.
     void OpenDisconnectPanel();
 
-    static inline NETWORKSTATE State = NETWORKSTATE::NONE;
+    // The device's role, which the foundation reads as DeviceRole.
+    static inline NETWORKSTATE& State = DeviceRole::state;
 
     // The host's player object, the guest's, and whichever of the two is this device's own.
     Ref<TramsportObject> ServerObject, ClientObject, SelfObject;

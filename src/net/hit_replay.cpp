@@ -48,7 +48,7 @@ void ShowImpact(Health& target, const Health::DamageInfo& report) {
     if (!report.isFlash) return;
     target.StartRoutine(target.FlashRed());
     if (const auto border = CameraController::cameraHurtEffect; border && target.playerEntity)
-        border->FlashRed(target.playerEntity->playerID, report.flashTime);
+        border->FlashRed(target.playerEntity.As<Player>()->playerID, report.flashTime);
 }
 
 void RaiseEvents(Health& target, const Health::DamageInfo& report, AttackInfo& hit) {

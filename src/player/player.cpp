@@ -111,6 +111,7 @@ void Player::Bind(Fields& f) {
 }
 
 void Player::Awake() {
+    entityKind = EntityKind::Player;
     Entity::Awake();
     playerSummonsList = {Object()};
     cooldownManager = Shared<CooldownManager>::Make();

@@ -10,6 +10,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "input/player_input.h"
+#include "net/battle_server_manager.h"
 #include "player/skills/skill_state.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/wallet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/text/language.h"
+#include "core/language.h"
 #include "services/publisher/common.h"
 
 // The nearest to the device's language that the game and the publisher's services have.

@@ -2,6 +2,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
+#include "net/battle_server_manager.h"
 #include "support/combat_fixture.h"
 
 namespace {

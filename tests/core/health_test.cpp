@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/combat/damage_info.h"
+#include "net/battle_server_manager.h"
 #include "support/combat_fixture.h"
 
 namespace {

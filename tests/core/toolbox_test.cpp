@@ -8,6 +8,7 @@
 #include "core/util/sprite_extents.h"
 #include "core/util/weighted_randomizer.h"
 #include "engine/animation/animator.h"
+#include "net/battle_server_manager.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "level/level.h"
 #include "level/pathfinding/node_map.h"
 #include "level/pathfinding/pathfinder.h"
+#include "net/battle_server_manager.h"
 #include "rooms/destructibles/destructible.h"
 #include "support/enemy_fixture.h"
 

@@ -3,6 +3,7 @@
 #include "fx/fx.h"
 #include "fx/sprites/elemental_variants.h"
 #include "fx/sprites/randomizers.h"
+#include "net/battle_server_manager.h"
 #include "support/combat_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/assets/content_check.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/level.h"
+#include "net/battle_server_manager.h"
 #include "relic_fixture.h"
 #include "relics/card/arcana_card.h"
 #include "relics/pickups/currency.h"

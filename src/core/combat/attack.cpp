@@ -1,12 +1,9 @@
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
+#include "core/device_role.h"
+#include "core/feedback.h"
 #include "core/util/fixed_size_queue.h"
 #include "engine/physics/collider.h"
-#include "fx/markers/overhead_number.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
-#include "game/text/text_manager.h"
-#include "player/player.h"
 
 REGISTER_COMPONENT(Attack);
 
@@ -31,19 +28,23 @@ int ScaleDown(int damage, float factor) { return Math::FloorToInt(factor * stati
 
 // A hit on the other device's player is not felt on this one.
 bool IsRemotePlayer(const Health& target) {
-    return target.playerEntity && !BattleServerManager::IsLocalPlayer(target.playerEntity->playerID);
+    return target.playerEntity && !DeviceRole::IsLocalPlayer(CombatHooks::PlayerID(target.playerEntity.Get()));
 }
 
 void ShakeCamera(const AttackInfo& hit) {
     const float strength =
         std::min(Attack::CamShakeMultiplier().CurrentValue() * static_cast<float>(hit.damage), maxCameraShake);
-    CameraController::ShakeCamera(strength, false);
+    Feedback::ShakeCamera(strength, false);
 }
 
 void ShowEvadeText(const AttackInfo& hit, SceneObject& target) {
     const Color color = Contains(hit.skillCategory, "Player") ? Globals::evadeEnemyColor : Globals::evadeColor;
-    OverheadNumberPool::DisplayOverheadNumber(TextManager::GetUIText("combat-evade"), target.Position(), color,
-                                              OverheadNumber::defaultBorderColor, target.Position(), &target, 0.5f);
+    Feedback::ShowNumber({.text = Feedback::UIText("combat-evade"),
+                          .from = target.Position(),
+                          .color = color,
+                          .at = target.Position(),
+                          .over = &target,
+                          .size = 0.5f});
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ Entity* Attack::ChooseOwner(std::string_view category) {
     if (!Contains(category, "Player")) {
         generatedEntity = entityScript;
     } else if (category.ends_with('0') || category.ends_with('1')) {
-        generatedEntity = GameController::playerScripts[category.ends_with('0') ? 0 : 1];
+        generatedEntity = CombatHooks::player ? CombatHooks::player(category.ends_with('0') ? 0 : 1) : nullptr;
     }
     return generatedEntity;
 }
@@ -143,7 +144,7 @@ bool Attack::CheckCollision(const Collider& target, int targetID) {
 }
 
 bool Attack::IsAllyCheck(std::string_view attackName, std::string_view targetName) {
-    if (GameController::pvp) return false;
+    if (CombatHooks::isVersus && CombatHooks::isVersus()) return false;
     return attackName.starts_with("Player") && targetName.starts_with("Ally");
 }
 
@@ -198,7 +199,7 @@ void Attack::ExecuteAttack(Collider& target) {
 
     // The host decides whether a hit is critical, and a guest shows it as reported. Rolling here, a guest would also
     // heal by its own reckoning whoever heals on a critical hit, until the host's word put the health back.
-    if (!BattleServerManager::IsClient() && !health->invulnerable && Globals::Roll(hit.critHitChance)) {
+    if (!DeviceRole::IsClient() && !health->invulnerable && Globals::Roll(hit.critHitChance)) {
         if (health->evadeCrit) return EvadeAttack(hit, target, *health);
         health->MakeCritical(hit);
     }
@@ -222,7 +223,7 @@ void Attack::EvadeAttack(const AttackInfo& hit, Collider& target, Health& target
     ShowEvadeText(hit, target.Object());
     UpdateAttackHistory(hit.attackInfoKey, hit);
     targetHealth.AnnounceEvadeEvent();
-    SoundManager::PlayWithDistAndSPR("ImpactEvade", Position());
+    Feedback::PlaySoundAt("ImpactEvade", Position());
 }
 
 Vec2 Attack::GetKnockbackVector(Vec2 targetPosition, Vec2 attackPosition, float strength, bool overwrite,

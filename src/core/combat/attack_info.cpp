@@ -1,8 +1,7 @@
 #include "core/combat/attack_info.h"
 
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
-#include "game/game_controller.h"
-#include "game/save/game_data_manager.h"
 
 namespace {
 
@@ -24,9 +23,8 @@ std::string KeyOf(const AttackInfo& info) {
 
 // Easy mode softens every hit that is not a player's.
 int ScaleEnemyDamage(int damage) {
-    if (GameDataManager::gameSettings.ifAttackDmg)
-        return Math::CeilToInt(GameController::enemyDamageVal * static_cast<float>(damage));
-    return damage;
+    const float factor = CombatHooks::enemyDamageFactor ? CombatHooks::enemyDamageFactor() : 1;
+    return factor == 1 ? damage : Math::CeilToInt(factor * static_cast<float>(damage));
 }
 
 void ReadTableValues(AttackInfo& info, StatData& data, int level) {

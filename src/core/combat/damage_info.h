@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/combat/effect_kinds.h"
 #include "core/combat/health.h"
 #include "core/directions.h"
-#include "fx/effect_kinds.h"
 
 // How one hit looked and ended. A guest's device runs no damage rules, so the host sends it this for each hit.
 struct Health::DamageInfo {

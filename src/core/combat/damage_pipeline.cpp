@@ -1,8 +1,7 @@
+#include "core/combat/combat_hooks.h"
 #include "core/combat/health_hit.h"
 #include "core/core.h"
-#include "net/player_sync.h"
-#include "player/player.h"
-#include "relics/catalogue/prescriptions.h"
+#include "core/device_role.h"
 
 namespace {
 
@@ -14,10 +13,9 @@ bool Beats(ElementType winner, ElementType loser) {
     return Contains(wheel, std::pair(winner, loser));
 }
 
-// A relic makes every hit of its holder count as critical, without the extra damage.
-bool HasPlacebo(Entity* attacker) {
-    const auto* player = dynamic_cast<Player*>(attacker);
-    return player && HoldsPlacebo(player->playerID);
+// A relic may make every hit of its holder count as critical, without the extra damage.
+bool AlwaysCritical(Entity* attacker) {
+    return attacker && CombatHooks::alwaysCritical && CombatHooks::alwaysCritical(*attacker);
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ void Health::SetHurtDirection(const AttackInfo& hit) const {
 }
 
 bool Health::TakeDamage(AttackInfo& givenAttackInfo, Entity* attackEntity, bool critPreCalculated) {
-    if (BattleServerManager::IsClient() || (entityScript && entityScript->IsInState("Dead"))) return false;
+    if (DeviceRole::IsClient() || (entityScript && entityScript->IsInState("Dead"))) return false;
     SceneObject* shownAt = useHurtBoxTransform && entityScript ? entityScript->hurtBoxTransform.Get() : &Object();
     return shownAt && Hit(*this, givenAttackInfo, attackEntity, *shownAt).Resolve(critPreCalculated);
 }
@@ -67,7 +65,7 @@ Health::Hit::Hit(Health& health, const AttackInfo& given, Entity* attackEntity, 
 
 bool Health::Hit::Resolve(bool critPreCalculated) {
     health.currentAtkInfo = record;
-    info.isCritical = info.isCritical || HasPlacebo(attacker);
+    info.isCritical = info.isCritical || AlwaysCritical(attacker);
     health.AnnounceTakeDamageEnter(info, attacker);
     guarded = health.guardNextAtk;
     if (!guarded && !WorkOutDamage(critPreCalculated)) return false;
@@ -160,20 +158,7 @@ void Health::Hit::TakeHealth() {
     if (health.CurrentHealthValue() <= 0 && health.deathProof.CurrentValue()) health.SetCurrentHealthValue(1);
     health.AnnounceTakeDamageActual(info, attacker);
     health.HandleOverdriveProgress(info);
-    if (!health.ignorePlayerEndStats) CountEndStats();
-}
-
-void Health::Hit::CountEndStats() const {
-    const auto count = [&](Player& player, PlayerEndStats::Stat stat) {
-        player.stats.ModifyValue(stat, info.damage);
-        const auto self = BattleServerManager::Self();
-        if (self && BattleServerManager::IsHost()) self->SetPlayersStat(player.playerID, stat, info.damage);
-    };
-    if (const auto player = attacker.As<Player>(); player && health.enemyEntity) {
-        count(*player, Contains(info.skillID, "Basic") ? PlayerEndStats::Stat::Basic : PlayerEndStats::Stat::Spell);
-    } else if (health.playerEntity && Contains(info.skillCategory, "Enemy")) {
-        count(*health.playerEntity, PlayerEndStats::Stat::Taken);
-    }
+    if (!health.ignorePlayerEndStats && CombatHooks::countHit) CombatHooks::countHit(health, info, attacker.Get());
 }
 
 bool Health::Hit::React(bool wasDying) {

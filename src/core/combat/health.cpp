@@ -1,16 +1,8 @@
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
-#include "enemies/enemy.h"
+#include "core/device_role.h"
+#include "core/feedback.h"
 #include "engine/render/sprite_renderer.h"
-#include "fx/markers/overhead_number.h"
-#include "game/game_controller.h"
-#include "game/save/game_data_manager.h"
-#include "game/sound/sound_manager.h"
-#include "net/enemy_proxy.h"
-#include "net/player_sync.h"
-#include "net/udp/udp_socket.h"
-#include "player/player.h"
-#include "rooms/destructibles/destructible.h"
-#include "services/start/loading_screen.h"
 
 REGISTER_COMPONENT(Health);
 
@@ -55,25 +47,20 @@ void Health::Awake() {
 
 void Health::Start() {
     ComponentBase::Start();
-    playerEntity = entityScript.As<Player>();
-    enemyEntity = entityScript.As<Enemy>();
-    destructibleEntity = entityScript.As<Destructible>();
-    if (enemyEntity && GameDataManager::gameSettings.ifHealth) {
-        healthStat.SetModifiedValue(healthStat.ModifiedValue() * GameController::healthModifiedValue);
-    }
+    const auto ofKind = [&](EntityKind kind) {
+        return entityScript && entityScript->entityKind == kind ? entityScript : nullptr;
+    };
+    playerEntity = ofKind(EntityKind::Player);
+    enemyEntity = ofKind(EntityKind::Enemy);
+    destructibleEntity = ofKind(EntityKind::Destructible);
+    const float factor = enemyEntity && CombatHooks::enemyHealthFactor ? CombatHooks::enemyHealthFactor() : 1;
+    if (factor != 1) healthStat.SetModifiedValue(healthStat.ModifiedValue() * factor);
 }
 
 // The host keeps its guest up to date.
 void Health::Update() {
-    if (!BattleServerManager::IsHost()) return;
-    if (playerEntity) {
-        const auto self = BattleServerManager::Self();
-        if (!self) return;
-        playerEntity->playerID == 0 ? self->Set1PHealthValue(CurrentHealthValue())
-                                    : self->Set2PHealthValue(CurrentHealthValue());
-    } else if (enemyEntity) {
-        if (enemyEntity->netController) enemyEntity->netController->HealthValue = CurrentHealthValue();
-    }
+    if (DeviceRole::IsHost() && (playerEntity || enemyEntity) && CombatHooks::sendHealth)
+        CombatHooks::sendHealth(*this);
 }
 
 // Deactivating the object ends its routines, which would leave it invulnerable for good.
@@ -90,16 +77,13 @@ void Health::TakeDamage(int newHealth) {
 }
 
 void Health::SendDie([[maybe_unused]] std::function<void()> callback) const {
-    if (!UdpSocket::Instance()) return;
-    NotBuiltYet(UdpSocket::Instance()->currenPlayer == Player_type::p1 ? "UdpServer" : "UdpClient");
-    // Room player 1: UdpServer::ServerSend(CMD_type::dead, Name(), true, callback);
-    // Room player 2: UdpClient::ClientSend(CMD_type::dead, Name(), true, callback);
+    if (CombatHooks::sendDeathToRoom) CombatHooks::sendDeathToRoom();
 }
 
 void Health::SetCurrentShieldValue(int value) {
     shieldStat.SetCurrentValue(static_cast<float>(value));
     if (value < 1) return;
-    SoundManager::PlayAudio("FullShield");
+    Feedback::PlaySound("FullShield");
     shieldGainEventHandlers(value);
 }
 
@@ -134,16 +118,20 @@ void Health::RestoreHealth(int restoredHealth, bool showDisplayText, bool playSo
 void Health::ShowHeal(int amount, bool critical) const {
     constexpr Color healColor{0, 0.8f, 0, 1};
     const Vec2 position = entityScript->HurtBoxPosition();
-    OverheadNumberPool::DisplayOverheadNumber(std::to_string(amount), position, healColor,
-                                              OverheadNumber::defaultBorderColor, position,
-                                              entityScript->hurtBoxTransform, critical ? 2.0f : 1.0f, critical,
-                                              OverheadNumberIcon::None, critical ? CritType::Heal : CritType::Default);
+    Feedback::ShowNumber({.text = std::to_string(amount),
+                          .from = position,
+                          .color = healColor,
+                          .at = position,
+                          .over = entityScript->hurtBoxTransform,
+                          .size = critical ? 2.0f : 1.0f,
+                          .critical = critical,
+                          .critType = critical ? CritType::Heal : CritType::Default});
 }
 
 void Health::PlayHealSounds(int amount, int overheal, bool critical) const {
-    if (LoadingScreen::loading) return;
-    SoundManager::PlayAudio("Heal", 1, false, -1, critical ? criticalHealVolume : 1);
-    if (overheal < amount && HealthPercentage() >= 1) SoundManager::PlayAudio("FullHealth");
+    if (CombatHooks::loading && CombatHooks::loading()) return;
+    Feedback::PlaySound("Heal", 1, critical ? criticalHealVolume : 1);
+    if (overheal < amount && HealthPercentage() >= 1) Feedback::PlaySound("FullHealth");
 }
 
 Routine Health::RegenHealth(float total, float rate, float secondsPerTick, float initialAmount) {

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "core/combat/attack_info.h"
+#include "core/combat/effect_kinds.h"
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
-#include "fx/effect_kinds.h"
 
-class Destructible;
-class Enemy;
-class Player;
 class SpriteRenderer;
 
 // Makes an actor damageable. TakeDamage is the one place where a hit becomes damage.
@@ -140,10 +137,10 @@ public:
 
     // -- What it knows
 
-    // The owner, if it is one of these.
-    Ref<Player> playerEntity;
-    Ref<Enemy> enemyEntity;
-    Ref<Destructible> destructibleEntity;
+    // The owner, if it is of one of the kinds that the rules of a hit tell apart (EntityKind).
+    Ref<Entity> playerEntity;
+    Ref<Entity> enemyEntity;
+    Ref<Entity> destructibleEntity;
     ElementType entityElement = ElementType::Neutral;
     std::vector<Ref<SpriteRenderer>> entitySprites;
 

@@ -20,7 +20,6 @@ private:
     // True if it ends without taking health.
     bool IsBlocked();
     void TakeHealth();
-    void CountEndStats() const;
     bool React(bool wasDying);
     void Stagger(FSM& fsm) const;
 

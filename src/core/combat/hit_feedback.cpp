@@ -1,17 +1,8 @@
+#include "core/combat/combat_hooks.h"
 #include "core/combat/health_hit.h"
 #include "core/core.h"
-#include "enemies/enemy.h"
-#include "fx/elements/water_effects.h"
-#include "fx/markers/overhead_number.h"
-#include "fx/particles/emitters.h"
-#include "fx/particles/particle_effect.h"
-#include "game/camera/camera_controller.h"
-#include "game/sound/sound_manager.h"
-#include "game/text/text_manager.h"
-#include "net/enemy_proxy.h"
-#include "net/player_sync.h"
-#include "player/player.h"
-#include "ui/hud/camera_hurt_effect.h"
+#include "core/device_role.h"
+#include "core/feedback.h"
 
 namespace {
 
@@ -42,29 +33,32 @@ const char* ImpactSound(ElementType subElement) {
 }  // namespace
 
 void Health::DamageInfo::ShowElementSplash(ElementType subElement, bool isStatusEffect, Vec2 from, Vec2 at) {
-    if (subElement == ElementType::Water) {
-        PoolManager::GetPoolItem<WaterHitEffect>()->EmitSingle({1, at, {}, Globals::GetRotationVector(from - at)});
-    } else if (subElement == ElementType::Lightning && !isStatusEffect) {
-        EmitEffect("LightningHitEffect", {3, at});
-    }
+    if (CombatHooks::showElementSplash) CombatHooks::showElementSplash(subElement, isStatusEffect, from, at);
 }
 
 void Health::Hit::ShowNumber() {
     report.d_calcShowDamageNumbers = info.showDamageNumber && health.showDamageNumbers;
     if (!report.d_calcShowDamageNumbers) return;
-    report.d_borderColor = OverheadNumber::defaultBorderColor;
+    report.d_borderColor = overheadNumberBorder;
     health.invulnerable || guarded ? ComposeGuardText() : ComposeNumber();
     report.d_dpos = info.attackerPosition;
     report.d_currentPosition = position;
     report.d_cur = shownAt ? shownAt->Name() : "";
     report.d_isCritical = info.isCritical;
-    OverheadNumberPool::DisplayOverheadNumber(report.d_dmgStr, report.d_dpos, report.d_textColor, report.d_borderColor,
-                                              position, shownAt, report.d_textSize, report.d_isCritical, report.d_icon);
+    Feedback::ShowNumber({.text = report.d_dmgStr,
+                          .from = report.d_dpos,
+                          .color = report.d_textColor,
+                          .border = report.d_borderColor,
+                          .at = position,
+                          .over = shownAt.Get(),
+                          .size = report.d_textSize,
+                          .critical = report.d_isCritical,
+                          .icon = report.d_icon});
 }
 
 void Health::Hit::ComposeGuardText() {
     if (!health.invulnerable || health.showInvulnerableMsg) {
-        report.d_dmgStr = TextManager::GetUIText("combat-guard");
+        report.d_dmgStr = Feedback::UIText("combat-guard");
     }
     report.d_textColor = health.invulnerable ? Color::Gray : Color::White;
     report.d_textSize = guardTextSize;
@@ -89,8 +83,8 @@ void Health::Hit::ShowImpact() {
     if (health.passThroughAttack) info.showDamageEffect = false;
     if (!info.showDamageEffect) return;
     report.e_impactAudioID = guarded ? "ImpactGuard" : shielded ? "ImpactShield" : ImpactSound(info.subElementType);
-    SoundManager::PlayWithDistAndSPR(report.e_impactAudioID, position);
-    if (info.isCritical) SoundManager::PlayWithDistAndSPR("ImpactPhysicalHeavy", position);
+    Feedback::PlaySoundAt(report.e_impactAudioID, position);
+    if (info.isCritical) Feedback::PlaySoundAt("ImpactPhysicalHeavy", position);
     DamageInfo::ShowElementSplash(info.subElementType, info.isStatusEffect, info.attackerPosition, position);
     if (guarded) return;
     if (health.showHitSpark) ShowSpark();
@@ -106,9 +100,7 @@ void Health::Hit::ShowSpark() {
 }
 
 void Health::ShowHitSpark(HitSparkType type, Vec2 from, Vec2 at) const {
-    ParticleSystemOverride look;
-    if (playerEntity) look.startColor = Color::FromBytes(214, 11, 11);
-    PoolManager::GetPoolItem<HitSparkEmitter>()->EmitSingle(type, from, at, look);
+    if (CombatHooks::showHitSpark) CombatHooks::showHitSpark(type, from, at, playerEntity != nullptr);
 }
 
 // The screen's red flash is a clip that fades out, so a lighter hit starts further into it.
@@ -118,14 +110,10 @@ void Health::Hit::ShowFlash() {
     report.isFlash = true;
     report.flashTime = 1 - Math::Clamp(severity, leastSeverity, 1.0f);
     health.StartRoutine(health.FlashRed());
-    if (const auto border = CameraController::cameraHurtEffect; border && health.playerEntity)
-        border->FlashRed(health.playerEntity->playerID, report.flashTime);
+    if (health.playerEntity && CombatHooks::flashHurtBorder)
+        CombatHooks::flashHurtBorder(CombatHooks::PlayerID(health.playerEntity.Get()), report.flashTime);
 }
 
 void Health::Hit::SetNetDamage() const {
-    const Ref<TramsportObject> self = BattleServerManager::Self();
-    if (!self || !BattleServerManager::IsHost()) return;
-    Ref<NetEnemyController> proxy;
-    if (health.enemyEntity) proxy = health.enemyEntity->netController;
-    self->SetTakeDamage(health.Name(), report.ToJson(), proxy);
+    if (DeviceRole::IsHost() && CombatHooks::sendHit) CombatHooks::sendHit(health, report);
 }

@@ -1,7 +1,5 @@
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
-
-#include "net/player_sync.h"
-#include "player/player.h"
 
 namespace {
 
@@ -38,14 +36,9 @@ float RewardFor(const Health& target, const AttackInfo& hit) {
 }
 
 // The attacker, if it is a player whose meter is not full.
-Player* PlayerWithRoom(Entity* attacker) {
-    if (auto* player = dynamic_cast<Player*>(attacker); player && !player->overdriveReady) return player;
-    return nullptr;
-}
-
-void Grant(Player& player, float amount) {
-    if (!BattleServerManager::IsHost()) return player.SetOverdriveProgress(player.overdriveValue + amount);
-    if (const auto self = BattleServerManager::Self()) self->SetPlayerOverdriveProgress(player.playerID, amount);
+Entity* PlayerWithRoom(Entity* attacker) {
+    const bool hasRoom = attacker && CombatHooks::hasOverdriveRoom && CombatHooks::hasOverdriveRoom(*attacker);
+    return hasRoom ? attacker : nullptr;
 }
 
 }  // namespace
@@ -53,9 +46,10 @@ void Grant(Player& player, float amount) {
 void Health::HandleOverdriveProgress(AttackInfo& hit) {
     handleOverdriveEvent(*this, hit);
     if (ignoreOverdriveProgress && !std::exchange(forceOverdriveGain, false)) return;
-    Player* player = PlayerWithRoom(hit.entity);
+    Entity* player = PlayerWithRoom(hit.entity);
     if (hit.isUltimate || !player || !ClaimReward(hit)) return;
-    if (const float amount = RewardFor(*this, hit); amount != 0) Grant(*player, amount);
+    if (const float amount = RewardFor(*this, hit); amount != 0 && CombatHooks::grantOverdrive)
+        CombatHooks::grantOverdrive(*player, amount);
 }
 
 void Health::ForgetAttackObject(int atkObjID) { RewardedHits().erase(atkObjID); }

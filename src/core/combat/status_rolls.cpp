@@ -1,8 +1,8 @@
+#include "core/combat/combat_hooks.h"
 #include "core/combat/health_hit.h"
 #include "core/core.h"
 #include "core/status/damage_dots.h"
 #include "core/status/timed_dots.h"
-#include "fx/status/status_visuals.h"
 
 using enum ElementType;
 
@@ -87,9 +87,5 @@ void Health::StatusRolls::RollRoot() {
 }
 
 void Health::StatusRolls::ShowSecondary(ElementType element) const {
-    const Entity& target = *health.entityScript;
-    const auto burst =
-        Globals::ChaosInst<ElementalStatusEffect>("Effects/ElementalStatusEffect", nullptr, target.HurtBoxPosition());
-    burst->followTrans = target.hurtBoxTransform;
-    burst->element = element;
+    if (CombatHooks::showSecondaryStatus) CombatHooks::showSecondaryStatus(*health.entityScript, element);
 }

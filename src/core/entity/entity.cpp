@@ -1,3 +1,4 @@
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
 #include "core/entity/head_position.h"
 #include "engine/animation/animator.h"
@@ -187,7 +188,8 @@ bool Entity::ApplyKnockback(const AttackInfo& atkInfo) {
     // The guest's device moves its own player, so it has to be told.
     if (health->playerEntity && BattleServerManager::IsHost()) {
         const auto self = BattleServerManager::Self();
-        if (self && health->playerEntity->playerID == 1) self->SetPlayerAttackVect(atkInfo.knockbackVector);
+        const bool guests = CombatHooks::PlayerID(health->playerEntity.Get()) == 1;
+        if (self && guests) self->SetPlayerAttackVect(atkInfo.knockbackVector);
     }
     rigidbody2D->SetVelocity(atkInfo.knockbackVector);
     return true;

@@ -25,6 +25,9 @@ class NodeMap;
 class SpriteRenderer;
 class TileGrid;
 
+// The kinds of actor that the rules of a hit tell apart. Player, Enemy and Destructible say so in their Awake.
+NAMED_ENUM(EntityKind, Other, Player, Enemy, Destructible);
+
 // The root component of every actor that fights or can be hit. It gathers the actor's other components, any of which
 // may be missing, and does what all actors do each frame. A subclass builds `fsm` in its Awake, after this class's; it
 // calls the base of each callback that it overrides, and steps the machine from FixedUpdate if its states need that.
@@ -144,6 +147,7 @@ public:
 
     // -- State
 
+    EntityKind entityKind = EntityKind::Other;
     Shared<FSM> fsm;
     std::string currentStateName;  // As of this actor's latest Update.
     bool paused = false;

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/device_role.h"
 #include "engine/base/random.h"
-#include "net/battle_server_manager.h"
 
 // Whether a list or array holds the value. (Contains on two texts looks for a substring.)
 template <class Items, class Value>
@@ -68,7 +68,7 @@ namespace ListExtension {
 // Any item from `startIndex` on; in two-device play always that first one, so that both devices agree.
 template <class T>
 T GetRandomValue(const std::vector<T>& list, int startIndex = 0) {
-    if (BattleServerManager::IsNetworked()) return list.at(static_cast<size_t>(startIndex));
+    if (DeviceRole::IsNetworked()) return list.at(static_cast<size_t>(startIndex));
     return ArrayExtension::GetRandomValue(list, startIndex);
 }
 

@@ -6,6 +6,7 @@
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/room/placed_room.h"
+#include "net/battle_server_manager.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/room/room.h"
+#include "net/battle_server_manager.h"
 #include "rooms/survival/enemy_factory.h"
 #include "rooms/survival/survival_room.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/template.h"
-#include "fx/effect_kinds.h"
 
 class SpriteRenderer;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
 #include "engine/scene/scene_object.h"
-#include "fx/effect_kinds.h"
 
 class PixelDigits;
 class SpriteRenderer;
@@ -47,7 +47,7 @@ private:
 // Shows one of them: it pops, drifts a unit sideways and fades. Numbers are drawn in pixels and words in the font.
 class OverheadNumber : public Component {
 public:
-    static constexpr Color defaultBorderColor{0, 0, 0, 0.5f};
+    static constexpr Color defaultBorderColor = overheadNumberBorder;
     static inline float globalScaleMultiplier = 1;
 
     void Bind(Fields& f) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fx/effect_kinds.h"
+#include "core/combat/effect_kinds.h"
 #include "fx/particles/particle_effect.h"
 
 // The puff under the feet of someone who walks over a pit, at most once in a while for each tile.

@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "fx/sprites/sorting.h"
 #include "game/game_controller.h"
+#include "net/battle_server_manager.h"
 
 REGISTER_COMPONENT(RandomizeXY);
 REGISTER_COMPONENT(RandomRotation);

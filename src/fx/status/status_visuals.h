@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
 #include "core/motion/follow_transform.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/template.h"
-#include "fx/effect_kinds.h"
 
 class Entity;
 class ParticleSystem;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "engine/base/ordered_map.h"
 #include "engine/input/key_code.h"
 #include "game/save/saved_class.h"
-#include "game/text/language.h"
 
 // How much the touch controls aim and attack by themselves.
 NAMED_ENUM(AttackEnum, DontAutoAttack, AutoAttack1, AutoAttack2);

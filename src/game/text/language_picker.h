@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/language.h"
 #include "engine/scene/scene_object.h"
-#include "game/text/language.h"
 
 class Button;
 class Text;

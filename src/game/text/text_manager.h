@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
-#include "game/text/language.h"
 
 class Font;
 class Text;

@@ -6,6 +6,7 @@
 #include "level/layout/layout_grids.h"
 #include "level/level.h"
 #include "level/room/placed_room.h"
+#include "net/battle_server_manager.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "level/layout/layout_generator.h"
 #include "level/layout/layout_grids.h"
 #include "level/level.h"
+#include "net/battle_server_manager.h"
 
 namespace {
 

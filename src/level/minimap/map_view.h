@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "core/language.h"
 #include "engine/scene/scene_object.h"
-#include "game/text/language.h"
 
 class Camera;
 class Canvas;

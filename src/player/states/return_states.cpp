@@ -10,6 +10,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/player_input.h"
+#include "net/battle_server_manager.h"
 #include "player/ghost.h"
 #include "player/player_hud.h"
 #include "relics/bases/resurrect_item.h"

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "fx/fx.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "net/battle_server_manager.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
 #include "ui/hud/icon_manager.h"

@@ -36,6 +36,7 @@ void Destructible::Bind(Fields& f) {
 }
 
 void Destructible::Awake() {
+    entityKind = EntityKind::Destructible;
     disablePreventFallCollider = true;
     Entity::Awake();
     colliders = GetAllInChildren<Collider>();

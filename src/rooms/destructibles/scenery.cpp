@@ -7,6 +7,7 @@
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "level/level.h"
+#include "net/battle_server_manager.h"
 #include "relics/loot/loot_manager.h"
 
 REGISTER_COMPONENT(RockDestructible);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/language.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/ordered_map.h"
 #include "engine/scene/scene_object.h"
-#include "game/text/language.h"
 #include "ui/dialog/dialog_data.h"
 
 class Button;
