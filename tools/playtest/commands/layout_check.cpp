@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "engine/base/strings.h"
+#include "engine/input/key_code.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
 #include "game/text/text_manager.h"
@@ -46,6 +47,8 @@ Writing WritingOf(char32_t c) {
 // and the capitals of a key's name, are no fault.
 bool InAnotherScript(const std::string& shown, RavudUvez language) {
     using enum RavudUvez;
+    // A key's name is spelt as on the keyboard.
+    if (ParseEnum<KeyCode>(shown) || ParseEnum<KeyCode>("Alpha" + shown)) return false;
     static const std::regex exempt("Quorvane|PlayStation|Switch|Wi-Fi|[A-Z0-9]{1,6}");
     std::string text = std::regex_replace(shown, std::regex("<[^<>]*>|\\[[A-Za-z0-9_]+\\]|\\{[0-9]+\\}"), "");
     text = std::regex_replace(text, exempt, "");
