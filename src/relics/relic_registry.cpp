@@ -55,6 +55,8 @@ const std::vector<RelicRow>& Rows() {
         std::vector<RelicRow> read;
         const Data table = Assets::ReadData(tablePath);
         for (const Data& record : table["relics"].Items()) read.push_back(ReadRow(record));
+        // Read once: a read before the archives are mounted would leave the game without relics for good.
+        if (read.empty()) Log::Error("{} lists no relics", tablePath);
         return read;
     }();
     return rows;
