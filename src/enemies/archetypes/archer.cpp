@@ -10,7 +10,6 @@ REGISTER_ENEMY(Archer);
 namespace {
 
 constexpr float lineWidth = 0.0625f;
-constexpr float drawSoundShare = 0.25f;
 
 void UsePlainArrow(Archer::ArcherAttackSkillState& shot) {
     shot.projectileTemplate = Template::Find("Projectiles/BaseArrow");
@@ -69,19 +68,24 @@ void Archer::InitFSM() {
 
 // -- The aimed shot
 
+void Archer::AimBow(Vec2& aim) {
+    if (!HasLiveTarget()) return;
+    FaceCurrentTarget();
+    SetXScale();
+    aim = (closestTargetInfo().hurtBoxTransform->Position() - bowArm->Position()).Normalized();
+    // The arm is drawn pointing right, and is mirrored with the archer.
+    bowArm->SetLocalAngle(Vec2(isFacingRight ? aim.x : -aim.x, aim.y).Angle());
+}
+
 Archer::ArcherAttackSkillState::ArcherAttackSkillState(std::string stateName, FSM* parentFSM, Archer* owner,
                                                        const SkillRules& rules)
-    : State(std::move(stateName), parentFSM, owner, rules), targetLineRange(owner->targetLine->maxRange) {
-    usePowerUpEffect = false;
-}
+    : State(std::move(stateName), parentFSM, owner, rules), targetLineRange(owner->targetLine->maxRange) {}
 
 void Archer::ArcherAttackSkillState::OnEnter() {
     SkillState::OnEnter();
     // Another skill may cut the draw short.
     parent->enemySkillUseInProgress = false;
     currentProjectile = nullptr;
-    projectileCreated = projectileReleased = shootAnimComplete = lineLocked = drawSoundPlayed = false;
-    flashRed = true;
     parent->targetLine->maxRange = targetLineRange;
     parent->targetLine->line->SetWidth(lineWidth);
     chargeDelay = 0.5f * StdWindupTime();
@@ -91,15 +95,9 @@ void Archer::ArcherAttackSkillState::OnEnter() {
     PlayDirectional(parent->anim, "AttackWindup");
 }
 
-void Archer::ArcherAttackSkillState::StartDeadlines() {
-    chargeTimer.Begin(chargeTime);
-    chargeDelayTimer.Begin(chargeTime + chargeDelay);
-    attackDelayTimer.Begin(chargeTime + chargeDelay + attackDelay);
-}
-
 void Archer::ArcherAttackSkillState::Update() {
-    if (!std::exchange(projectileCreated, true)) CreateProjectile();
-    if (projectileReleased) return HandleAttackExit();
+    if (!std::exchange(shot->projectileCreated, true)) CreateProjectile();
+    if (shot->projectileReleased) return HandleAttackExit();
     if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * attackRangeModifier))
         return ExitTransition();
 
@@ -107,7 +105,7 @@ void Archer::ArcherAttackSkillState::Update() {
     if (chargeTimer.Running()) {
         DrawBow();
     } else if (chargeDelayTimer.Running()) {
-        if (!std::exchange(lineLocked, true)) ShowLine(lineColorRed);
+        if (!std::exchange(shot->lineLocked, true)) ShowLine(lineColorRed);
         HoldProjectile();
     } else {
         parent->targetLine->IsVisible(false);
@@ -119,29 +117,11 @@ void Archer::ArcherAttackSkillState::Update() {
 void Archer::ArcherAttackSkillState::DrawBow() {
     if (parent->HandleExtraSkills(true, true, true)) return;
     AimTowardsTarget();
-    if (drawSoundPlayed || chargeTimer.Share() <= drawSoundShare) return;
-    drawSoundPlayed = true;
-    windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
-}
-
-void Archer::ArcherAttackSkillState::HandleAttackExit() {
-    if (shootAnimComplete) {
-        if (attackDelayTimer.Done()) ExitTransition();
-    } else if (AnimPlayed(parent->anim)) {
-        shootAnimComplete = true;
-        PlayDirSimple(parent->anim, "Idle");
-    }
+    HearDraw();
 }
 
 Vec2 Archer::ArcherAttackSkillState::AimTowardsTarget(bool updateAimVector, bool updateTargetLine) {
-    if (updateAimVector && parent->HasLiveTarget()) {
-        parent->FaceCurrentTarget();
-        parent->SetXScale();
-        aimVector =
-            (parent->closestTargetInfo().hurtBoxTransform->Position() - parent->bowArm->Position()).Normalized();
-        // The arm is drawn pointing right, and is mirrored with the archer.
-        parent->bowArm->SetLocalAngle(Vec2(parent->isFacingRight ? aimVector.x : -aimVector.x, aimVector.y).Angle());
-    }
+    if (updateAimVector) owner.AimBow(aimVector);
     if (updateTargetLine) {
         parent->targetLine->aimVector = aimVector;
         FlashTargetLine(chargeTimer.Share());
@@ -150,16 +130,9 @@ Vec2 Archer::ArcherAttackSkillState::AimTowardsTarget(bool updateAimVector, bool
     return aimVector;
 }
 
-void Archer::ArcherAttackSkillState::FlashTargetLine(float givenValue) {
-    if (givenValue < flashThreshold) return ShowLine(lineColorRed.WithAlpha(targetLineMaxOpacity * givenValue));
-    if (flashTimer.IsRunning()) return ShowLine(lineColor);
-    flashTimer.SetDelay(flashTime, false, true);
-    ShowLine(flashRed ? lineColorRed : lineColorFlash);
-    flashRed = !flashRed;
-}
+void Archer::ArcherAttackSkillState::FlashTargetLine(float givenValue) { ShowLine(LineColor(givenValue)); }
 
 void Archer::ArcherAttackSkillState::ShowLine(Color color) {
-    lineColor = color;
     parent->targetLine->line->SetColor(color);
     parent->targetLine->IsVisible(true);
 }
@@ -187,7 +160,7 @@ void Archer::ArcherAttackSkillState::HoldProjectile() {
 
 void Archer::ArcherAttackSkillState::ReleaseProjectile() {
     // Also when something has destroyed the arrow on the string, or the shot would never end.
-    projectileReleased = true;
+    shot->projectileReleased = true;
     if (!currentProjectile) return;
     CountVolley();
     currentProjectile->Aim(aimVector);
@@ -198,21 +171,17 @@ void Archer::ArcherAttackSkillState::ReleaseProjectile() {
 }
 
 void Archer::ArcherAttackSkillState::LooseOwedArrow() {
-    if (projectileReleased || !ShotWentOnTheHost()) return;
-    if (!std::exchange(projectileCreated, true)) CreateProjectile();
+    if (shot->projectileReleased || !ShotWentOnTheHost()) return;
+    if (!std::exchange(shot->projectileCreated, true)) CreateProjectile();
     HoldProjectile();
     ReleaseProjectile();
 }
 
 void Archer::ArcherAttackSkillState::OnExit() {
-    SkillState::OnExit();
+    DrawnShotState::OnExit();
     LooseOwedArrow();
-    if (currentProjectile && !projectileReleased) currentProjectile->DestroyObject();
+    if (currentProjectile && !shot->projectileReleased) currentProjectile->DestroyObject();
     parent->targetLine->IsVisible(false);
-    const Ref<AudioSource> source = std::exchange(windupAudio, nullptr);
-    // The source is pooled, and may be playing another sound by now.
-    const SoundClip* drawSound = SoundManager::FindClip("ArcherAttackWindup");
-    if (source && drawSound && source->Clip() == drawSound->audioClip) source->Stop();
 }
 
 // -- The neutral archer's two shots

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/timers/stopwatch.h"
-#include "enemies/skills/skill_state.h"
+#include "enemies/skills/drawn_shot_state.h"
 
 class AudioSource;
 class TargetLine;
 
 // The marksman: it draws along an aim line, locks it and shoots. At higher difficulties it backs off and shoots twice.
-class Archer : public Enemy {
+class Archer : public Enemy, public Bowman {
 public:
     class ArcherAttackSkillState;
     class NeutralArcherAttackState;
@@ -17,6 +16,7 @@ public:
     void InitComponents() override;
     using Enemy::InitElement;
     void InitElement() override;
+    void AimBow(Vec2& aim) override;
 
     Ref<SceneObject> bowArm;  // Turns with the aim.
     Ref<SceneObject> arrowSpawn;
@@ -31,9 +31,9 @@ protected:
     DashState& AddRetreatDash();
 };
 
-// One aimed shot. The line fades in and flashes during the draw, and then holds still for a moment before the release.
-// A kind sets the arrow's template in SetVars and its flight in SetReleaseVars.
-class Archer::ArcherAttackSkillState : public State<Archer, Enemy::SkillState> {
+// One aimed shot: the line fades in and flashes during the draw, and then holds still for a moment before the
+// release. A kind sets the arrow's template in SetVars and its flight in SetReleaseVars.
+class Archer::ArcherAttackSkillState : public State<Archer, DrawnShotState> {
 public:
     ArcherAttackSkillState(std::string stateName, FSM* parentFSM, Archer* owner, const SkillRules& rules);
 
@@ -49,44 +49,21 @@ public:
     virtual void HoldProjectile();
     virtual void ReleaseProjectile();
     virtual void SetReleaseVars() {}
-    virtual void HandleAttackExit();
 
     const Template* projectileTemplate = nullptr;
     std::string shootAudioID;
-    float chargeTime = 1;           // The draw.
-    float chargeDelay = 0;          // From its end to the release, and
-    float attackDelay = 0;          // from there to the exit; each entry sets these two.
     float attackRangeModifier = 2;  // On the attack radius, for replacing a lost target.
-
     float targetLineRange;
-    float targetLineMaxOpacity = 0.6f;
-    float flashThreshold = 0.8f;
-    float flashTime = 0.025f;
-    Color lineColorRed{0.8f, 0, 0, 1};
-    Color lineColorFlash{1, 1, 1, 0.75f};
 
     Ref<Projectile> currentProjectile;
-    Vec2 aimVector;
-    Color lineColor;
-    bool projectileCreated = false, projectileReleased = false, lineLocked = false, shootAnimComplete = false;
-    StateTimer chargeTimer{*this};
-    StateTimer chargeDelayTimer{*this};
-    StateTimer attackDelayTimer{*this};
 
 protected:
     // A guest's copy, leaving with the host's arrow gone: its own goes too, drawn now if it was not yet.
     void LooseOwedArrow();
-    // Counts the three phases from now.
-    void StartDeadlines();
     void ShowLine(Color color);
 
 private:
     void DrawBow();
-
-    RivuzEraviVirezozuv flashTimer;
-    bool flashRed = true;
-    bool drawSoundPlayed = false;
-    Ref<AudioSource> windupAudio;
 };
 
 class Archer::NeutralArcherAttackState : public ArcherAttackSkillState {

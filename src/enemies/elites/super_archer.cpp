@@ -2,12 +2,13 @@
 #include "attacks/target_line.h"
 #include "bosses/mini_boss.h"
 #include "enemies/enemies.h"
+#include "enemies/skills/drawn_shot_state.h"
 #include "engine/render/line_renderer.h"
 #include "game/text/text_manager.h"
 
 // The archers' captain. Its shot is drawn along a line that fades in, flashes and locks; it leaps aside loosing a
 // string of arrows, looses a fan of five, and calls two archers to its side.
-class SuperArcher : public MiniBoss {
+class SuperArcher : public MiniBoss, public Bowman {
 public:
     class SuperArcherShotState;
     class SuperArcherAttackState;
@@ -58,7 +59,7 @@ public:
     }
 
     // Faces the target and turns the bow arm at it; without a target the aim stays.
-    void AimBow(Vec2& aim) {
+    void AimBow(Vec2& aim) override {
         if (!HasLiveTarget()) return;
         FaceCurrentTarget();
         SetXScale();
@@ -113,44 +114,9 @@ void SuperArcher::Start() {
 
 namespace {
 
-constexpr Color lineColorStart{0.8f, 0, 0, 0}, lineColorRed{0.8f, 0, 0, 0}, lineColorFlash{1, 1, 1, 0.75f};
-constexpr float targetLineMaxOpacity = 0.6f, flashThreshold = 0.8f, drawSoundShare = 0.25f;
-
-// The colour of a line as its charge goes on: a fading-in red, then from 80% a flicker of red and white.
-class ChargeFlash {
-public:
-    explicit ChargeFlash(float flashTime) : flashTimer(flashTime) {}
-
-    void Begin() { flashRed = true, started = false; }
-    Color ColorAt(float charged) {
-        if (charged < flashThreshold) return current = lineColorRed.WithAlpha(charged * targetLineMaxOpacity);
-        if (!std::exchange(started, true)) {
-            flashTimer.SetIsRunning(true);
-            return current = current.WithAlpha(1);
-        }
-        if (flashTimer.IsRunning()) return current;
-        current = flashRed ? lineColorRed.WithAlpha(1) : lineColorFlash;
-        flashRed = !flashRed;
-        flashTimer.SetIsRunning(true);
-        return current;
-    }
-
-private:
-    RivuzEraviVirezozuv flashTimer;
-    Color current = lineColorStart;
-    bool flashRed = true, started = false;
-};
-
 void ShowLine(TargetLine& line, Color color) {
     if (line.line) line.line->SetColor(color);
     line.IsVisible(true);
-}
-
-// Stops the draw sound if the pooled source is still playing it.
-void StopDrawSound(Ref<AudioSource>& source) {
-    const Ref<AudioSource> playing = std::exchange(source, nullptr);
-    const SoundClip* drawSound = SoundManager::FindClip("ArcherAttackWindup");
-    if (playing && drawSound && playing->Clip() == drawSound->audioClip) playing->Stop();
 }
 
 void DustBurst(Vec2 position, Vec2 away, int count) {
@@ -160,58 +126,28 @@ void DustBurst(Vec2 position, Vec2 away, int count) {
 
 }  // namespace
 
-// A drawn shot in three phases: the draw, in which the line flashes up; a moment with it locked; and the release, then
-// a pause before the exit. A kind lays its own arrows and lines.
-class SuperArcher::SuperArcherShotState : public State<SuperArcher, Enemy::SkillState> {
+// Its drawn shots: each lays its own arrows and lines, and it can be staggered once the release's clip has played.
+class SuperArcher::SuperArcherShotState : public State<SuperArcher, DrawnShotState> {
 public:
     SuperArcherShotState(std::string stateName, FSM* parentFSM, SuperArcher* owner, const SkillRules& rules,
-                         float flashTime)
-        : State(std::move(stateName), parentFSM, owner, rules), flash(flashTime) {}
-
-    Vec2 aimVector;
-    float chargeTime = 0, chargeDelay = 0, attackDelay = 0;
-    StateTimer chargeTimer{*this};
-    StateTimer chargeDelayTimer{*this};
-    StateTimer attackDelayTimer{*this};
-    bool projectileCreated = false, projectileReleased = false, shootAnimComplete = false;
-    bool drawSoundPlayed = false, lineLocked = false;
-    Ref<AudioSource> windupAudio;
+                         float flashInterval)
+        : State(std::move(stateName), parentFSM, owner, rules) {
+        flashTime = flashInterval;
+    }
 
 protected:
     // Counts the three phases from now, aims and begins the draw.
     void BeginShot() {
-        flash.Begin();
-        chargeTimer.Begin(chargeTime);
-        chargeDelayTimer.Begin(chargeTime + chargeDelay);
-        attackDelayTimer.Begin(chargeTime + chargeDelay + attackDelay);
+        StartDeadlines();
         parent->AimBow(aimVector);
         PlayDirectional(parent->anim, "AttackWindup");
-        projectileCreated = projectileReleased = shootAnimComplete = lineLocked = drawSoundPlayed = false;
     }
-
-    // The colour of the lines so far into the draw; the draw is heard from a quarter of the way.
+    // The colour of the lines so far into the draw.
     Color DrawColor() {
-        const float drawn = chargeTimer.Share();
-        if (!drawSoundPlayed && drawn > drawSoundShare) {
-            drawSoundPlayed = true;
-            windupAudio = SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
-        }
-        return flash.ColorAt(drawn);
+        HearDraw();
+        return LineColor(chargeTimer.Share());
     }
-
-    // After the release: the clip plays out, the archer can be staggered, and it leaves once the pause is over.
-    void HandleAttackExit() {
-        if (!shootAnimComplete) {
-            if (!AnimPlayed(parent->anim)) return;
-            shootAnimComplete = true;
-            PlayDirSimple(parent->anim, "Idle");
-            parent->AllowHurtState(true);
-        }
-        if (attackDelayTimer.Done()) ExitTransition();
-    }
-
-private:
-    ChargeFlash flash;
+    void OnReleaseClipDone() override { parent->AllowHurtState(true); }
 };
 
 // The shot: the line fades in with the draw and flashes, locks for a moment, and the arrow goes through all it meets.
@@ -240,8 +176,8 @@ public:
     }
 
     void Update() override {
-        if (!std::exchange(projectileCreated, true)) CreateArrow();
-        if (projectileReleased) return HandleAttackExit();
+        if (!std::exchange(shot->projectileCreated, true)) CreateArrow();
+        if (shot->projectileReleased) return HandleAttackExit();
         if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * attackRangeModifier))
             return ExitTransition();
         TargetLine& line = *parent->mainTargetLine;
@@ -253,7 +189,7 @@ public:
             ShowLine(line, DrawColor());
             HoldArrow();
         } else if (chargeDelayTimer.Running()) {
-            if (!std::exchange(lineLocked, true)) ShowLine(line, lineColorRed.WithAlpha(1));
+            if (!std::exchange(shot->lineLocked, true)) ShowLine(line, lineColorRed.WithAlpha(1));
             HoldArrow();
         } else {
             line.IsVisible(false);
@@ -269,16 +205,15 @@ public:
     }
 
     void OnExit() override {
-        SkillState::OnExit();
+        DrawnShotState::OnExit();
         // A guest's copy, leaving with the host's arrow gone, looses its own, drawn now if it was not yet.
-        if (!projectileReleased && ShotWentOnTheHost()) {
-            if (!std::exchange(projectileCreated, true)) CreateArrow();
+        if (!shot->projectileReleased && ShotWentOnTheHost()) {
+            if (!std::exchange(shot->projectileCreated, true)) CreateArrow();
             HoldArrow();
             Release();
         }
-        if (currentProjectile && !projectileReleased) currentProjectile->DestroyObject();
+        if (currentProjectile && !shot->projectileReleased) currentProjectile->DestroyObject();
         if (parent->mainTargetLine) parent->mainTargetLine->IsVisible(false);
-        StopDrawSound(windupAudio);
     }
 
     const Template* projectileTemplate = nullptr;
@@ -310,7 +245,7 @@ private:
     }
 
     void Release() {
-        projectileReleased = true;
+        shot->projectileReleased = true;
         if (!currentProjectile) return;
         CountVolley();
         currentProjectile->Aim(aimVector);
@@ -521,8 +456,8 @@ public:
     }
 
     void Update() override {
-        if (!std::exchange(projectileCreated, true)) CreateProjectiles();
-        if (projectileReleased) return HandleAttackExit();
+        if (!std::exchange(shot->projectileCreated, true)) CreateProjectiles();
+        if (shot->projectileReleased) return HandleAttackExit();
         if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * 2)) return ExitTransition();
         parent->SetTargetLinePosition(parent->arrowSpawn->Position());
         const bool charged = chargeTimer.Done();
@@ -531,7 +466,7 @@ public:
             ReleaseProjectiles();
             PlayDirectional(parent->anim, "AttackRelease");
         } else if (charged) {
-            if (!std::exchange(lineLocked, true)) SetLines(lineColorRed.WithAlpha(1));
+            if (!std::exchange(shot->lineLocked, true)) SetLines(lineColorRed.WithAlpha(1));
             HoldProjectiles();
         } else {
             parent->AimBow(aimVector);
@@ -548,19 +483,18 @@ public:
     }
 
     void OnExit() override {
-        SkillState::OnExit();
-        if (!projectileReleased && ShotWentOnTheHost()) {
-            if (!std::exchange(projectileCreated, true)) CreateProjectiles();
+        DrawnShotState::OnExit();
+        if (!shot->projectileReleased && ShotWentOnTheHost()) {
+            if (!std::exchange(shot->projectileCreated, true)) CreateProjectiles();
             HoldProjectiles();
             ReleaseProjectiles();
         }
-        if (!projectileReleased) {
+        if (!shot->projectileReleased) {
             for (const Ref<Projectile>& arrow : projArr) {
                 if (arrow) arrow->ResetProjectile();
             }
         }
         parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});
-        StopDrawSound(windupAudio);
     }
 
     std::array<Ref<Projectile>, shotCount> projArr;
@@ -609,7 +543,7 @@ private:
         }
         SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
         if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
-        projectileReleased = true;
+        shot->projectileReleased = true;
         CountVolley();
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
     }

@@ -30,7 +30,7 @@ class FlameArcher : public Archer {
             }
         }
         void ReleaseProjectile() override {
-            projectileReleased = true;
+            shot->projectileReleased = true;
             SoundManager::PlayWithDistAndSPR("ArcherAttackRelease", parent->Position());
             SoundManager::PlayWithDistAndSPR("IgnitionOrbForm", parent->arrowSpawn->Position());
             CountVolley();

@@ -1,0 +1,54 @@
+#include "enemies/skills/drawn_shot_state.h"
+
+#include "enemies/enemies.h"
+
+namespace {
+
+constexpr float drawSoundShare = 0.25f;
+constexpr std::string_view drawSound = "ArcherAttackWindup";
+
+}  // namespace
+
+DrawnShotState::DrawnShotState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules)
+    : SharedState(std::move(stateName), parentFSM, owner, rules) {
+    usePowerUpEffect = false;
+}
+
+void DrawnShotState::StartDeadlines() {
+    chargeTimer.Begin(chargeTime);
+    chargeDelayTimer.Begin(chargeTime + chargeDelay);
+    attackDelayTimer.Begin(chargeTime + chargeDelay + attackDelay);
+}
+
+void DrawnShotState::HearDraw() {
+    if (shot->drawSoundPlayed || chargeTimer.Share() <= drawSoundShare) return;
+    shot->drawSoundPlayed = true;
+    windupAudio = SoundManager::PlayAudioWithDistance(drawSound, parent->Position());
+}
+
+Color DrawnShotState::LineColor(float share) {
+    if (share < flashThreshold) return flashColor = lineColorRed.WithAlpha(targetLineMaxOpacity * share);
+    if (flashTimer.Running()) return flashColor;
+    flashTimer.Begin(flashTime);
+    flashColor = shot->flashRed ? lineColorRed : lineColorFlash;
+    shot->flashRed = !shot->flashRed;
+    return flashColor;
+}
+
+void DrawnShotState::HandleAttackExit() {
+    if (!shot->shootAnimComplete) {
+        if (!AnimPlayed(parent->anim)) return;
+        shot->shootAnimComplete = true;
+        PlayDirSimple(parent->anim, "Idle");
+        OnReleaseClipDone();
+    }
+    if (attackDelayTimer.Done()) ExitTransition();
+}
+
+void DrawnShotState::OnExit() {
+    SkillState::OnExit();
+    // The source is pooled, and may be playing another sound by now.
+    const Ref<AudioSource> source = std::exchange(windupAudio, nullptr);
+    const SoundClip* sound = SoundManager::FindClip(drawSound);
+    if (source && sound && source->Clip() == sound->audioClip) source->Stop();
+}

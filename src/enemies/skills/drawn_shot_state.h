@@ -1,0 +1,66 @@
+#pragma once
+
+#include "enemies/skills/skill_state.h"
+#include "enemies/states/shared_state.h"
+
+class AudioSource;
+
+// What a drawn shot needs of its owner: a bow that it turns with the aim.
+class Bowman {
+public:
+    // Faces the target and turns the bow at it; without a target the aim stays.
+    virtual void AimBow(Vec2& aim) = 0;
+
+protected:
+    ~Bowman() = default;
+};
+
+// A drawn shot, for any owner that is a Bowman: the draw, in which the aim line fades in and then flashes, heard from
+// a quarter of the way; a moment with the line locked; the release; and a pause before the exit once the release's
+// clip has played. A kind lays its own arrows and lines, and sets the three lengths as it enters.
+class DrawnShotState : public SharedState<Bowman, Enemy::SkillState> {
+public:
+    DrawnShotState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules);
+
+    // Also silences the draw.
+    void OnExit() override;
+
+    float chargeTime = 1;   // The draw.
+    float chargeDelay = 0;  // From its end to the release, and
+    float attackDelay = 0;  // from there to the exit.
+    float flashTime = 0.025f;
+    float flashThreshold = 0.8f;  // The share of a phase from which the line flashes.
+    float targetLineMaxOpacity = 0.6f;
+    Color lineColorRed{0.8f, 0, 0, 1};
+    Color lineColorFlash{1, 1, 1, 0.75f};
+
+    Vec2 aimVector;
+
+protected:
+    struct Shot {
+        bool projectileCreated = false;
+        bool projectileReleased = false;
+        bool lineLocked = false;
+        bool shootAnimComplete = false;
+        bool drawSoundPlayed = false;
+        bool flashRed = true;
+    };
+
+    // Counts the three phases from now.
+    void StartDeadlines();
+    // Plays the draw once a quarter of it is done.
+    void HearDraw();
+    // The line's colour that far through a phase, from 0 to 1.
+    Color LineColor(float share);
+    // After the release: once its clip has played it idles, and it leaves at the end of the pause.
+    void HandleAttackExit();
+    virtual void OnReleaseClipDone() {}
+
+    StateTimer chargeTimer{*this}, chargeDelayTimer{*this}, attackDelayTimer{*this};
+    Fresh<Shot> shot{*this};
+
+private:
+    StateTimer flashTimer{*this};
+    Color flashColor;
+    Ref<AudioSource> windupAudio;
+};
