@@ -44,8 +44,8 @@ void GameRoom::StartGame() {
 }
 
 void RoomItemInfo::Show(const CreateRoomInfo& room) {
-    if (room.model_Type == Model_Type::pve) model->SetText("合作模式");
-    if (room.model_Type == Model_Type::pvp) model->SetText("对抗模式");
+    if (room.model_Type == Model_Type::pve) model->SetText(TextManager::GetUIText("twoPlayerMode-PVE"));
+    if (room.model_Type == Model_Type::pvp) model->SetText(TextManager::GetUIText("twoPlayerMode-PVP"));
     nameHost->SetText(room.name);
 }
 

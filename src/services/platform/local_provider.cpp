@@ -104,7 +104,8 @@ std::optional<std::string> LocalProvider::ContentFor(const std::string& method) 
     if (method != "login" && method != "loginByType" && method != "getUser") return {};
 
     const std::string userId = UserId();
-    const std::string name = "Lamplighter " + ToUpper(userId.substr(0, 4));
+    // The account's name, as a player would give it in their own language; it stays as given.
+    const std::string name = TextManager::GetUIText("localAccount-defaultName") + " " + ToUpper(userId.substr(0, 4));
     const Data user = Data::Map({{"userId", userId},
                                  {"name", name},
                                  {"nickName", name},
