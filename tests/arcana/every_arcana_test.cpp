@@ -1,6 +1,7 @@
 // Every arcana that is registered goes through these.
 
 #include "arcana/arcana_fixture.h"
+#include "arcana/bases/melee_states.h"
 
 namespace {
 
@@ -92,6 +93,54 @@ TEST_P(EveryArcana, SurvivesASceneChange) {
     EXPECT_TRUE(ComesToRest());
     ExpectPlayerAsBefore();
     EXPECT_TRUE(RunUntil([&] { return skill->IsReady(); }, 2 * longestEffect));
+}
+
+// A basic, held or tapped through, plays each of its hits, and each one strikes; one that charges charges its last.
+TEST_P(EveryArcana, ABasicPlaysItsWholeCombo) {
+    if (!player->GetSkill(GetParam())->isBasic) GTEST_SKIP() << "not a basic";
+    std::vector<int> damageAtHits;
+    player->skillExecEventHandlers.Add(this, [&] { damageAtHits.push_back(DamageDealt()); });
+    for (const Cast cast : {Cast::Plain, Cast::Empowered}) {
+        SCOPED_TRACE(static_cast<int>(cast));
+        damageAtHits.clear();
+        ASSERT_NO_FATAL_FAILURE(Begin(cast));
+        for (const auto& target : targets) target->health->ignoreKnockbackVarStat.Initialize(true);
+        const auto melee = skill.As<Player::MeleeAttackState>();
+        ASSERT_TRUE(melee);
+        const auto charging = skill.As<Player::NegMeleeState>();
+        const auto hits = static_cast<size_t>(melee->maxComboCount);
+        const bool held = melee->autoHoldStat.CurrentValue();
+        // A charging basic charges its last hit while the button stays down.
+        const size_t before = charging && held ? hits - 1 : hits;
+        Hold(button);
+        for (int frame = 0; damageAtHits.size() < before && frame < 600; ++frame) Hold(button, held || frame % 6 != 0);
+        if (charging && held) {
+            ASSERT_TRUE(RunUntil([&] { return charging->isCharged; }, 2));
+            RunSeconds(0.1f);
+        }
+        Hold(button, false);
+        EXPECT_TRUE(RunUntil([&] { return damageAtHits.size() >= hits && State() == "Idle"; }, 5));
+        RunSeconds(1);
+        ASSERT_EQ(damageAtHits.size(), hits);
+        // Each hit has struck by the time the next one comes, and the last by the end.
+        damageAtHits.push_back(DamageDealt());
+        for (size_t hit = 1; hit < damageAtHits.size(); ++hit)
+            EXPECT_GT(damageAtHits[hit], damageAtHits[hit - 1]) << "hit " << hit;
+        RunSeconds(longestEffect);
+        ASSERT_TRUE(ComesToRest());
+    }
+    player->skillExecEventHandlers.RemoveAll(this);
+}
+
+// Once past its cancel point a hit gives way to a dash.
+TEST_P(EveryArcana, ABasicGivesWayToADash) {
+    if (!player->GetSkill(GetParam())->isBasic) GTEST_SKIP() << "not a basic";
+    player->AssignSkillSlot(1, "Dash", true);
+    ASSERT_NO_FATAL_FAILURE(Begin(Cast::Plain));
+    ASSERT_TRUE(RunUntil([&] { return skill->AnimTime() >= skill->cancelThreshold; }, 2));
+    Tap(ControlType::Action1);
+    EXPECT_EQ(State(), "Dash");
+    EXPECT_TRUE(ComesToRest());
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, EveryArcana, testing::ValuesIn(ArcanaRegistry::RegisteredIDs()),

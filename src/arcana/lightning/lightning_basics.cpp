@@ -1,0 +1,101 @@
+// The lightning school's basic arcana whose hits are swings: a rail of lightning, and a touch that sparks.
+
+#include "arcana/arcana.h"
+#include "attacks/melee/lightning_swings.h"
+#include "fx/particles/trails.h"
+
+namespace {
+
+constexpr std::string_view burstSkillID = "LightningBurstBasic";
+SKILL_LEVELS(BurstLevel, plain, empowered);
+
+}  // namespace
+
+// Five rails of lightning thrown straight ahead. The fifth bursts where it first strikes, or, empowered, leaves a
+// circle that arcs to all it touches.
+class BoltRailBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "BoltRailBasic";
+
+    BoltRailBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = true;
+        maxComboCount = 5;
+        attackTemplate = BoltRail::Template();
+        destroyAttackObjectOnExit = false;
+        updateSkillLevel = false;
+        flipObjectForBackhand = false;
+        autoHoldStat.Initialize(true);
+        sfxNames.assign(5, "BoltRailBasic");
+        animStartTime = 0.3f;
+        animExecTime = 0.35f;
+        baseCancelThreshold = 0.45f;
+        finalCancelThreshold = 0.65f;
+        baseRunThreshold = 0.85f;
+        finalRunThreshold = 0.9f;
+        finalExitThreshold = 1.1f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 0.125f;
+    }
+
+    // The backhand only on the last rail; the scale is left as it is.
+    void PlayAnimation(int hit) override {
+        parent->playForehandAnim = hit != maxComboCount;
+        PlayAnim(parent->NextHandAnimStr(), animStartTime);
+    }
+
+    void HandleComboCount(int hit) override {
+        MeleeAttackState::HandleComboCount(hit);
+        if (calcComboCounter == maxComboCount - 1) CameraController::ShakeCamera(0.2f);
+        if (calcComboCounter == 0 && currentAttackObject) {
+            const auto rail = currentAttackObject.As<BoltRail>();
+            rail->addLightningBurst = true;
+            rail->category = parent->skillCategory;
+            rail->burstSkillID = burstSkillID;
+            rail->isEmpowered = IsEmpowered();
+        }
+        EmitEffect("LightningStart",
+                   {1, parent->AttackOrigin() + inputVector, {}, Globals::GetRotationVector(inputVector)});
+    }
+};
+
+REGISTER_ARCANA(BoltRailBasic);
+READS_SKILL_LEVELS(burstSkillID, BurstLevel);
+
+// Four quick touches of a sparking hand, each a step ahead; the fourth bursts along the aim.
+class ShockTouchBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "ShockTouchBasic";
+    SKILL_LEVELS(Level, first, second, third, fourth);
+
+    ShockTouchBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isMeleeSkill = true;
+        maxComboCount = 4;
+        attackTemplate = ShockTouchObject::Template();
+        setParent = false;
+        destroyAttackObjectOnExit = false;
+        flipObjectForBackhand = false;
+        autoHoldStat.Initialize(true);
+        animStartTime = 0.25f;
+        animExecTime = 0.3f;
+        baseCancelThreshold = 0.4f;
+        finalCancelThreshold = 0.6f;
+        baseRunThreshold = 0.8f;
+        finalRunThreshold = 0.9f;
+        finalExitThreshold = 1.15f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 12;
+    }
+
+    void ExecuteAttack() override {
+        MeleeAttackState::ExecuteAttack();
+        parent->movement->EndMovement();
+        const Vec2 attackPos = parent->AttackOrigin();
+        currentAttackObject->SetPosition(attackPos + inputVector);
+        if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningCompactTrail"))
+            trail->Emit(attackPos, attackPos - inputVector * 0.5f);
+        const auto touch = currentAttackObject.As<ShockTouchObject>();
+        touch->useBurst = calcComboCounter == 0;
+        touch->isEmpowered = IsEmpowered();
+        touch->attackVec = inputVector;
+    }
+};
+
+REGISTER_ARCANA(ShockTouchBasic);

@@ -1,0 +1,51 @@
+#include "attacks/melee/fire_swings.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/negate_projectiles.h"
+
+REGISTER_COMPONENT(FlameStrike);
+
+void FlameStrike::Awake() {
+    MeleeAttackObject::Awake();
+    flameSys = Find<ParticleSystem>("Flames");
+    finalSys = Find<ParticleSystem>("FinalFlames");
+    burstSys = Find<ParticleSystem>("BurstFlames");
+}
+
+void FlameStrike::Start() {
+    MeleeAttackObject::Start();
+    if (isCharged) return ThrowBurst();
+    const Ref<ParticleSystem>& flames = isFinal ? finalSys : flameSys;
+    if (flames) flames->Object().SetActive(true);
+    if (isFinal) Object().SetLocalScale(Object().LocalScale() * 1.25f);
+    if (attackCol) attackCol->SetEnabled(true);
+    CameraController::ShakeCamera(0.25f);
+    atkStopwatch.SetIsRunning(true);
+    atkActive = true;
+}
+
+void FlameStrike::ThrowBurst() {
+    if (burstSys) burstSys->Object().SetActive(true);
+    if (sprite) sprite->Object().SetActive(false);
+    currentFB =
+        FlameBurst::CreateBurst(Position() + attackVec * 2.75f, attack ? attack->atkInfo.get() : nullptr, 3.25f);
+    currentFB->attack->knockbackOverwriteVector = attackVec;
+    if (AttackInfo* record = currentFB->attack->atkInfo.get()) {
+        record->damage *= 2;
+        record->hitStunDurationModifier *= 1.5f;
+        record->knockbackMultiplier *= 2.5f;
+        if (isEmpowered) record->burnChance = 1;
+    }
+    if (isEmpowered)
+        currentFB->attack->Object().Add<NegateProjectiles>()->skillCategory = attack->atkInfo->skillCategory;
+    SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", Position());
+    CameraController::ShakeCamera(0.35f);
+}
+
+void FlameStrike::Update() {
+    MeleeAttackObject::Update();
+    if (atkActive && !atkStopwatch.IsRunning()) {
+        atkActive = false;
+        if (attackCol) attackCol->SetEnabled(false);
+    }
+}
