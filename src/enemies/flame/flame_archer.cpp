@@ -1,8 +1,15 @@
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/thrown/thrown_fire.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/archetypes/archer.h"
 #include "enemies/flame/flame_tools.h"
+
+// The thrown flask breaks into flames, at its second level.
+namespace {
+SKILL_LEVELS(ThrowFlameLevel, flask, flames);
+READS_SKILL_LEVELS("FlameArcherThrowFlame", ThrowFlameLevel);
+}  // namespace
 
 // Shoots three burning arrows abreast, lobs flasks of fire, and throws a boomerang.
 class FlameArcher : public Archer {

@@ -3,8 +3,15 @@
 #include "areaeffects/seekers/flame_seeker.h"
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "attacks/projectiles/fire/fire_shots.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/archetypes/summoner.h"
 #include "enemies/flame/flame_tools.h"
+
+// A seeker bursts at its second level.
+namespace {
+SKILL_LEVELS(SeekerLevel, touch, burst);
+READS_SKILL_LEVELS("FlameSummonerSeeker", SeekerLevel);
+}  // namespace
 
 namespace {
 

@@ -1,8 +1,15 @@
 #include "areaeffects/waves/combustion_wave.h"
 #include "areaeffects/waves/fire_waves.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/archetypes/knight.h"
 #include "enemies/flame/flame_tools.h"
 #include "enemies/objects/shields.h"
+
+// The wave's last blast strikes at its second level.
+namespace {
+SKILL_LEVELS(CombustionWaveLevel, line, end);
+READS_SKILL_LEVELS("FlameKnightCombustionWave", CombustionWaveLevel);
+}  // namespace
 
 // Wraps itself in fire, sends bursts along the floor, and raises a burning wall.
 class FlameKnight : public Knight {
