@@ -1,7 +1,10 @@
-// The earth school's basic arcana whose hits are swings: a lashing vine.
+// The earth school's basic arcana whose hits are swings: a lashing vine, and a spike of rock raised in the hand.
 
 #include "arcana/arcana.h"
 #include "attacks/melee/earth_swings.h"
+#include "core/motion/follow_transform.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/sprites/sorting.h"
 
 // Two lashes of a vine that sweep foes aside, and a stab straight ahead; empowered, the stab strikes three times.
 class VineWhipBasic : public Player::MeleeAttackState {
@@ -79,3 +82,110 @@ private:
 };
 
 REGISTER_ARCANA(VineWhipBasic);
+
+// Two heavy blows with a spike of rock that rises in the hand as the blow is drawn back. Empowered, every blow is a
+// single, larger spike that strikes far harder and stops shots.
+class EarthSpikeBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "EarthSpikeBasic";
+    static constexpr float normFinalCancel = 0.75f, normFinalRun = 1.05f, normFinalExit = 1.15f;
+    SKILL_LEVELS(Level, first, second);
+
+    EarthSpikeBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isMeleeSkill = true;
+        maxComboCount = 2;
+        attackTemplate = EarthSpike::Template();
+        setParent = false;
+        destroyAttackObjectOnExit = false;
+        animStartTime = 0.15f;
+        animExecTime = 0.25f;
+        baseCancelThreshold = 0.7f;
+        baseRunThreshold = 0.85f;
+        SetFinalThresholds(normFinalCancel, normFinalRun, normFinalExit);
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 32;
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        MeleeAttackState::SetEmpowered(givenStatus, givenMod);
+        if (IsEmpowered()) {
+            SetFinalThresholds(0.7f, 0.9f, 1);
+            maxComboCount = repeatFinalHit ? 2 : 1;
+        } else {
+            SetFinalThresholds(normFinalCancel, normFinalRun, normFinalExit);
+            maxComboCount = repeatFinalHit ? 3 : 2;
+        }
+    }
+
+    // The spike forms in the hand that draws back; the blow itself comes at the execute time.
+    void OnEnter() override {
+        MeleeAttackState::OnEnter();
+        flipObjectForBackhand = true;
+        MeleeAttackState::ExecuteAttack();
+        curEarthSpike = currentAttackObject.As<EarthSpike>();
+        if (!curEarthSpike) return;
+        curEarthSpike->isEmpowered = IsEmpowered();
+        spriteSorter = curEarthSpike->GetInChildren<SortSpriteLayer>();
+        curFacingDir = Globals::GetPrimaryDirection(inputVector);
+        if (curEarthSpike->followScript) {
+            curEarthSpike->followScript->followTransform =
+                parent->forehandAnimPlayed ? parent->rightHandTransform : parent->leftHandTransform;
+        }
+        if (parent->forehandAnimPlayed && spriteSorter)
+            spriteSorter->yValueOffset = curFacingDir == FacingDirection::Up ? 0 : -1.5f;
+    }
+
+    void ExecuteAttack() override {
+        if (!curEarthSpike) return;
+        const bool empowered = IsEmpowered();
+        curEarthSpike->anim->Play(empowered ? "IdleLarge" : "Idle", 0);
+        if (empowered && curEarthSpike->attack && curEarthSpike->attack->atkInfo) {
+            AttackInfo& record = *curEarthSpike->attack->atkInfo;
+            record.damage = static_cast<int>(std::floor(static_cast<float>(record.damage) * 1.75f));
+            record.hitStunDurationModifier = 1.5f;
+            record.knockbackMultiplier = 20;
+        }
+        if (curEarthSpike->followScript) curEarthSpike->followScript->SetEnabled(false);
+        const Vec2 origin = parent->AttackOrigin();
+        curEarthSpike->SetPosition(origin + inputVector * 0.3f);
+        if (curFacingDir == FacingDirection::Right || curFacingDir == FacingDirection::Left) {
+            const std::string clip =
+                Format("Attack{}{}", parent->forehandAnimPlayed ? "RightRH" : "RightLH", empowered ? "Large" : "");
+            curEarthSpike->anim->Play(clip, 0);
+            SceneObject& spike = curEarthSpike->Object();
+            if (curFacingDir == FacingDirection::Right)
+                spike.SetLocalScale({-spike.LocalScale().x, spike.LocalScale().y});
+            if (empowered) {
+                CameraController::ShakeCamera(0.3f);
+                if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
+                    rubble->EmitSingle({4, origin + inputVector * 2, RockDebrisEmitter::MedCircleExplosionOverride});
+            } else {
+                CameraController::ShakeCamera(0.17f);
+                EmitEffect("RockBurstDirectionalEffect", {5, origin, {}, Globals::GetRotationVector(inputVector)});
+            }
+            flipObjectForBackhand = false;
+        }
+        if (curFacingDir != FacingDirection::Up && spriteSorter) spriteSorter->yValueOffset = -1.5f;
+        SoundManager::PlayWithDistAndSPR("EarthSpikeBasic", origin);
+        parent->movement->EndMovement();
+    }
+
+    void OnExit() override {
+        MeleeAttackState::OnExit();
+        if (curEarthSpike) curEarthSpike->EndAttack();
+        curEarthSpike = {};
+        parent->movement->EndMovement();
+    }
+
+private:
+    void SetFinalThresholds(float cancel, float run, float exit) {
+        finalCancelThreshold = cancel;
+        finalRunThreshold = run;
+        finalExitThreshold = exit;
+    }
+
+    Ref<EarthSpike> curEarthSpike;
+    Ref<SortSpriteLayer> spriteSorter;
+    FacingDirection curFacingDir = FacingDirection::Neutral;
+};
+
+REGISTER_ARCANA(EarthSpikeBasic);

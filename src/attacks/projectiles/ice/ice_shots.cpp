@@ -3,15 +3,22 @@
 #include "attacks/attack_kit.h"
 
 REGISTER_COMPONENT(FrostFanProjectile);
+REGISTER_COMPONENT(IceDaggerProjectile);
+
+void FrostFanProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("snowRate", snowRate)("breakCount", breakCount);
+}
 
 void FrostFanProjectile::Start() {
     Projectile::Start();
-    snowEffect = PlayEffect("SnowEmitter", {.emissionRate = 15, .playTime = lifeTime, .followTransform = Object()});
+    snowEffect =
+        PlayEffect("SnowEmitter", {.emissionRate = snowRate, .playTime = lifeTime, .followTransform = Object()});
     SoundManager::PlayWithDistAndSPR("IceFormQuick", Position());
 }
 
 void FrostFanProjectile::ResetProjectile() {
-    EmitEffect("IcicleBreakEffect", {5, Position()});
+    EmitEffect("IcicleBreakEffect", {breakCount, Position()});
     SoundManager::PlayAudioWithDistance("IceExplode", Position());
     // The pool may have handed the emitter on.
     if (snowEffect && snowEffect->followTransform == &Object()) snowEffect->Stop();

@@ -9,11 +9,22 @@ class FrostFanProjectile : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/FrostFanProjectile"); }
 
+    void Bind(Fields& f) override;
     void Start() override;
     void ResetProjectile() override;
 
+    // Its trail of snow, and the icicles it breaks into.
+    float snowRate = 15;
+    int breakCount = 5;
+
 private:
     Ref<ParticleEffect> snowEffect;
+};
+
+// A thrown dagger of ice: a frost shard with a thicker trail, which pierces.
+class IceDaggerProjectile : public FrostFanProjectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/IceDagger"); }
 };
 
 class IcicleFormEffect;

@@ -1,0 +1,116 @@
+// The ice school's basic arcana whose hits are stabs of ice.
+
+#include "arcana/arcana.h"
+#include "attacks/melee/ice_swings.h"
+#include "attacks/projectiles/ice/ice_shots.h"
+
+// Four quick stabs with a dagger of ice, each a little longer than the last, lunging a step. Empowered, two daggers
+// stab side by side, and the last pair flies on as piercing shards.
+class IceDaggerBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "IceDaggerBasic", projectileSkillID = "IceDaggerProjectile";
+    SKILL_LEVELS(Level, first, second, third, fourth);
+
+    IceDaggerBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isMovementSkill = isMeleeSkill = true;
+        maxComboCount = 4;
+        attackTemplate = IceDagger::Template();
+        destroyAttackObjectOnExit = false;
+        autoHoldStat.Initialize(true);
+        sfxNames.assign(4, "IceDaggerBasic");
+        animStartTime = 0.12f;
+        animExecTime = 0.2f;
+        baseCancelThreshold = 0.3f;
+        finalCancelThreshold = 0.35f;
+        baseRunThreshold = 0.6f;
+        finalRunThreshold = 0.8f;
+        attackMoveSpeedMod->modValue = 14;
+        finalAttackMoveSpeedMod->modValue = 18;
+        baseAttackScale = 1.125f;
+        penultimateAttackScale = 1.1875f;
+        finalAttackScale = 1.25f;
+    }
+
+    // A backhand dagger is mirrored only when the caster faces up or down.
+    void PlayAnimation(int hit) override {
+        flipObjectForBackhand =
+            parent->facingDirection == FacingDirection::Up || parent->facingDirection == FacingDirection::Down;
+        MeleeAttackState::PlayAnimation(hit);
+    }
+
+    void ExecuteAttack() override {
+        if (!IsEmpowered()) return MeleeAttackState::ExecuteAttack();
+        atkTransPos = parent->AttackOrigin();
+        const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.35f;
+        rotationVector = inputVector;
+        if (!parent->isFacingRight) rotationVector.x *= -1;
+        roteAngle = Globals::GetRotationAngle(rotationVector);
+        leftAtkObj = CreateAttackObject(atkTransPos + perpendVec);
+        rightAtkObj = CreateAttackObject(atkTransPos - perpendVec);
+        HandleComboCount(comboCounter);
+        HandleSelfTransition(comboCounter);
+        AnnounceSkillExecuteEvent();
+    }
+
+    void HandleComboCount(int hit) override {
+        MeleeAttackState::HandleComboCount(hit);
+        if (!IsEmpowered() || calcComboCounter != 0) return;
+        atkTransPos = parent->AttackOrigin();
+        const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.375f;
+        for (const auto& [dagger, offset] : {std::pair{leftAtkObj, perpendVec}, std::pair{rightAtkObj, -perpendVec}}) {
+            if (!dagger) continue;
+            dagger->playBreakAnim = false;
+            CreateProjectile(offset);
+        }
+        CameraController::ShakeCamera(0.1f);
+    }
+
+    void OnExit() override {
+        MeleeAttackState::OnExit();
+        if (!IsEmpowered()) return;
+        roteAngle = Globals::GetRotationAngle(inputVector);
+        if (!parent->isFacingRight) calcScaleVector.x *= -1;
+        ReleaseAttackObject(leftAtkObj);
+        ReleaseAttackObject(rightAtkObj);
+    }
+
+private:
+    Ref<IceDagger> CreateAttackObject(Vec2 position) {
+        const auto dagger = Globals::ChaosInst<IceDagger>(attackTemplate, parent->attackOriginTrans.Get(), position);
+        currentAttackObject = dagger;
+        Arm(dagger->attack, currentLevel);
+        dagger->attackVec = inputVector;
+        dagger->Object().SetLocalAngle(roteAngle);
+        dagger->Object().SetLocalScale(calcScaleVector * scaleValue);
+        return dagger;
+    }
+
+    void ReleaseAttackObject(const Ref<IceDagger>& dagger) const {
+        if (!dagger) return;
+        SceneObject& object = dagger->Object();
+        object.SetParent(parent->Object().Parent());
+        object.SetLocalAngle(roteAngle);
+        object.SetLocalScale(calcScaleVector * scaleValue);
+    }
+
+    void CreateProjectile(Vec2 offset) {
+        const auto shard = Projectile::CreateProjectile<IceDaggerProjectile>(parent, IceDaggerProjectile::Template(),
+                                                                             atkTransPos + offset, AimRotation(),
+                                                                             parent->Object().Parent().Get());
+        shard->moveVector = inputVector;
+        shard->attackBox->SetAttackInfo(parent->skillCategory, projectileSkillID, currentLevel);
+        shard->attackBox->knockbackOverwriteVector = inputVector;
+        shard->moveSpeed = 48;
+        shard->flyTime = 0.25f;
+        shard->disableOnHit = false;
+        shard->ignoreReflect = true;
+        shard->Object().SetLocalScale(shard->Object().LocalScale() * 1.5f);
+    }
+
+    Ref<IceDagger> leftAtkObj, rightAtkObj;
+    Vec2 atkTransPos;
+    float roteAngle = 0;  // The pair's turn.
+};
+
+REGISTER_ARCANA(IceDaggerBasic);
+READS_SKILL_LEVELS(IceDaggerBasic::projectileSkillID, IceDaggerBasic::Level);
