@@ -284,7 +284,6 @@ public:
         exitTime = 1.25f * StdExitTime();
         const TargetInfo& target = parent->closestTargetInfo();
         dashVector = target ? GetStrafeVector(target.position) : Vec2{};
-        dashStarted = dashCompleted = shotCompleted = false;
         shotCounter = 0;
         SetTargetLines();
         targetLinesActive = true;
@@ -306,9 +305,9 @@ public:
             if (parent->targetLines[shotCounter]) parent->targetLines[shotCounter]->IsVisible(false);
             ++shotCounter;
         } else if (tick == StopwatchState::Done) {
-            shotCompleted = true;
+            run->shotCompleted = true;
         }
-        if (!shotCompleted || !dashCompleted || progress->exitQueued) return;
+        if (!run->shotCompleted || !run->dashCompleted || progress->exitQueued) return;
         PlayDirectional(parent->anim, "GroundSlam", 1);
         if (strafeCounter < maxStrafeCount) {
             ++strafeCounter;
@@ -320,9 +319,9 @@ public:
     }
 
     void FixedUpdate() override {
-        if (!dashStarted || dashCompleted) return;
+        if (!run->dashStarted || run->dashCompleted) return;
         if (!parent->movement->DashToTarget()) return;
-        dashCompleted = true;
+        run->dashCompleted = true;
         parent->movement->moveVector = dashVector;
         parent->movement->MoveToMoveVector();
     }
@@ -352,10 +351,8 @@ public:
     StateTimer shotTimer{*this};
     float shotDelay = 0.0625f;
     int shotCounter = 0;
-    bool shotCompleted = false;
     Vec2 dashStartPosition, dashVector;
     float dashRange = 7;
-    bool dashStarted = false, dashCompleted = false;
     int maxStrafeCount = 1, strafeCounter = 0;
     DashOverride dash{*parent, skillID, skillID};
 
@@ -416,7 +413,7 @@ private:
         SoundManager::PlayWithDistAndSPR("StandardDash", parent->Position());
         dash.Begin(dashVector, dashSpeed, dashDuration);
         parent->ToggleFloorContact(false);
-        dashStarted = true;
+        run->dashStarted = true;
         parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});
         DustBurst(parent->Position(), -dashVector, 30);
         shotTimer.BeginTicks(shotCount, shotDelay, shotDelay);
@@ -435,6 +432,13 @@ private:
         SoundManager::PlayWithDistAndSPR("WhipSwing", parent->Position());
         CountVolley();
     }
+    // What each run of it begins without.
+    struct Run {
+        bool dashStarted = false;
+        bool dashCompleted = false;
+        bool shotCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Five arrows held in a fan at the bow, and loosed together.

@@ -116,7 +116,6 @@ public:
         windupTimer.Stop();
         stabTimer.BeginTicks(stabCount, stabInterval, 0);
         perpendVector = Globals::GetPerpendicular(targetVector);
-        stabComplete = attackCompleted = initialAttackStarted = hurtStateAllowed = false;
         initialAttackTimer.SetIsRunning(false);
         parent->movement->MoveToTarget(parent->Position() - targetVector * 0.15f);
         if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
@@ -124,18 +123,18 @@ public:
     }
 
     void ExecuteSkill() override {
-        if (!stabComplete) return Stab();
-        if (!attackCompleted) {
+        if (!run->stabComplete) return Stab();
+        if (!run->attackCompleted) {
             if (attackTimer.Running()) return;
-            attackCompleted = true;
+            run->attackCompleted = true;
             if (parent->attack) parent->attack->SetAttackInfo(parent->skillCategory, parent->attackSkillID, 1);
             PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection), 0.5f);
             CameraController::ShakeCamera(0.4f);
             SoundManager::PlayAudioWithDistance(parent->attackAudioID, spawnPosition);
             return;
         }
-        if (hurtStateAllowed || !AnimPlayed(parent->anim, 0.6f)) return;
-        hurtStateAllowed = true;
+        if (run->hurtStateAllowed || !AnimPlayed(parent->anim, 0.6f)) return;
+        run->hurtStateAllowed = true;
         parent->AllowHurtState(true);
         SkillState::ExecuteSkill();
     }
@@ -156,16 +155,13 @@ public:
     int stabCount = 15;
     float stabInterval = 0.05f;
     StateTimer stabTimer{*this};
-    bool stabComplete = false;
     Ref<LanceStab> currentLS;
     StateTimer attackTimer{*this};
-    bool attackCompleted = false;
     RivuzEraviVirezozuv initialAttackTimer{1};
-    bool initialAttackStarted = false, hurtStateAllowed = false;
 
 private:
     void Stab() {
-        if (initialAttackStarted && !initialAttackTimer.IsRunning()) {
+        if (run->initialAttackStarted && !initialAttackTimer.IsRunning()) {
             PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection), 1);
             CameraController::ShakeCamera(0.3f);
             parent->movement->MoveToTarget(parent->Position() + targetVector * 4);
@@ -173,11 +169,11 @@ private:
         const StopwatchState tick = stabTimer.Tick();
         if (tick == StopwatchState::Ready) {
             StabOnce();
-            if (!std::exchange(initialAttackStarted, true)) {
+            if (!std::exchange(run->initialAttackStarted, true)) {
                 initialAttackTimer.SetDelay(windupTime, false, true);
             }
         } else if (tick == StopwatchState::Done) {
-            stabComplete = true;
+            run->stabComplete = true;
             attackTimer.Begin(windupTime + 0.05f);
         }
     }
@@ -196,6 +192,14 @@ private:
         currentLS->paletteIndex = parent->paletteIndex;
         parent->lanceList.push_back(currentLS->Object());
     }
+    // What each run of it begins without.
+    struct Run {
+        bool stabComplete = false;
+        bool attackCompleted = false;
+        bool initialAttackStarted = false;
+        bool hurtStateAllowed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // It leaps far along its aim while three lines of lances run out from where it took off.

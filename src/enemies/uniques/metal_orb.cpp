@@ -64,20 +64,19 @@ public:
         targetVector = (parent->closestTargetInfo().position - parent->Position()).Normalized();
         parent->movement->moveVector = parent->movement->dashVector = targetVector;
         delayStopwatch.SetIsRunning(true);
-        atkStarted = atkCompleted = false;
     }
     void Update() override {
         if (delayStopwatch.IsRunning()) return;
-        if (!atkStarted)
-            atkStarted = true;
-        else if (atkCompleted)
+        if (!run->atkStarted)
+            run->atkStarted = true;
+        else if (run->atkCompleted)
             fsm->ChangeState(fsm->defaultStateName);
     }
     void FixedUpdate() override {
-        if (!atkStarted || atkCompleted) return;
+        if (!run->atkStarted || run->atkCompleted) return;
         PlayAudio();
         if (!parent->movement->DashToTarget()) return;
-        atkCompleted = true;
+        run->atkCompleted = true;
         delayStopwatch.SetIsRunning(true);
         parent->rigidbody2D->SetVelocity(targetVector * 6);
         PlayDirectional(parent->anim, "Idle");
@@ -97,7 +96,12 @@ private:
 
     RivuzEraviVirezozuv audioStopwatch{0.5f}, delayStopwatch{0.5f};
     Vec2 targetVector;
-    bool atkStarted = false, atkCompleted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool atkStarted = false;
+        bool atkCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // It flies apart in shards and sparks, and a bolt marks the spot.

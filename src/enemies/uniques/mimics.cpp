@@ -64,7 +64,6 @@ public:
         parent->attack->attackCollisionEventHandlers.Remove(this, &MimicAttackState::CheckCollision);
         parent->attack->attackCollisionEventHandlers.Add(this, &MimicAttackState::CheckCollision);
         AttackStateRotational::OnEnter();
-        collisionOccurred = jumpCompleted = false;
         jumpVector = (parent->closestTargetInfo().position - parent->Position()).Normalized();
         parent->movement->dashVector = jumpVector;
         parent->attack->knockbackOverwriteVector = jumpVector;
@@ -74,7 +73,8 @@ public:
     }
     void Update() override {}
     void FixedUpdate() override {
-        if (!jumpCompleted) jumpCompleted = parent->movement->DashToTarget({}, false, false, !collisionOccurred);
+        if (!run->jumpCompleted)
+            run->jumpCompleted = parent->movement->DashToTarget({}, false, false, !run->collisionOccurred);
         if (AnimPlayed(parent->anim) && strikeTimer.Done()) parent->HandleExitTransitions();
     }
     void OnExit() override {
@@ -86,7 +86,7 @@ private:
     static constexpr float atkTime = 0.2f, colDelayTime = 0.75f;
 
     void CheckCollision() {
-        if (std::exchange(collisionOccurred, true)) return;
+        if (std::exchange(run->collisionOccurred, true)) return;
         parent->attack->Object().SetActive(false);
         parent->movement->dashVector = -jumpVector;
         strikeTimer.Begin(colDelayTime);
@@ -95,7 +95,12 @@ private:
 
     Vec2 jumpVector;
     StateTimer strikeTimer{*this};
-    bool collisionOccurred = false, jumpCompleted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool collisionOccurred = false;
+        bool jumpCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Breaks like wood, and may spill a cursed relic.

@@ -122,7 +122,6 @@ public:
         parent->movement->EndMovement();
         if (parent->auraEmitter) parent->auraEmitter->Stop();
         chargeStopwatch.SetIsRunning(true);
-        attackStarted = attackComplete = false;
         if (fsm->isNetEnemy && !parent->closestTargetInfo()) return;
 
         const Vec2 ordered = std::exchange(parent->attackVector, {});
@@ -135,13 +134,13 @@ public:
     }
     void Update() override {
         if (chargeStopwatch.IsRunning()) return HandleTargetLine();
-        if (!attackStarted) return Launch();
-        if (!attackComplete) return;
+        if (!run->attackStarted) return Launch();
+        if (!run->attackComplete) return;
         Tilt(1 - Math::Clamp01(delayStopwatch.TimePercentage() + 0.5f));
         if (!delayStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
     }
     void FixedUpdate() override {
-        if (attackStarted && !attackComplete && parent->movement->DashToTarget()) Brake();
+        if (run->attackStarted && !run->attackComplete && parent->movement->DashToTarget()) Brake();
     }
     void OnExit() override {
         EndWarning();
@@ -177,7 +176,7 @@ private:
         parent->targetLine->IsVisible(false);
     }
     void Launch() {
-        attackStarted = true;
+        run->attackStarted = true;
         EndWarning();
         parent->attack->Object().SetActive(true);
         EmitEffect("SpinningAirBurst", {1, parent->spriteRenderer->Position(), {}, Vec3{0, 0, targetAngle}});
@@ -185,7 +184,7 @@ private:
     }
     void Brake() {
         constexpr float slideSpeed = 12;
-        attackComplete = true;
+        run->attackComplete = true;
         delayStopwatch.SetIsRunning(true);
         parent->attack->Object().SetActive(false);
         PlayDirectional(parent->anim, "ChargeWinddown");
@@ -198,7 +197,13 @@ private:
     RivuzEraviVirezozuv flashStopwatch{0.02f};
     Vec2 targetVector;
     float targetAngle = 0;
-    bool attackStarted = false, attackComplete = false, flashSwitch = false;
+    bool flashSwitch = false;
+    // What each run of it begins without.
+    struct Run {
+        bool attackStarted = false;
+        bool attackComplete = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class OrbChargeFamiliar::OrbQueueAttackState : public OrbChargeAttackState {

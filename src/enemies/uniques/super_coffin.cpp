@@ -145,31 +145,30 @@ public:
         jumpScript->onLandingEventHandlers.Remove(this, &SuperCoffinJumpAttackState::OnLanding);
         jumpScript->onLandingEventHandlers.Add(this, &SuperCoffinJumpAttackState::OnLanding);
         jumpScript->ForceNewHeights(0, jumpHeight);
-        jumpStarted = jumpCompleted = dropStarted = dropCompleted = fallStarted = fallCompleted = false;
     }
     void WindupUpdate() override { PlayDirectional(parent->anim, "Jump", 0); }
     void ExecuteSkill() override {
-        if (!std::exchange(jumpStarted, true)) return TakeOff();
-        if (jumpCompleted) {
+        if (!std::exchange(run->jumpStarted, true)) return TakeOff();
+        if (run->jumpCompleted) {
             if (landTimer.Running()) return;
             SkillState::ExecuteSkill();
             parent->AllowHurtState(true);
             return;
         }
-        if (!dropStarted && !jumpScript->isFalling && !jumpScript->throwComplete) return;
-        if (!dropStarted) {
-            dropStarted = true;
+        if (!run->dropStarted && !jumpScript->isFalling && !jumpScript->throwComplete) return;
+        if (!run->dropStarted) {
+            run->dropStarted = true;
             dropTimer.Begin(0.25f * jumpTime);
         }
-        if (!dropCompleted) {
+        if (!run->dropCompleted) {
             if (dropTimer.Done()) DropBlock();
             return;
         }
-        if (!fallStarted) {
-            fallStarted = true;
+        if (!run->fallStarted) {
+            run->fallStarted = true;
             fallTimer.Begin(0.125f * jumpTime);
         }
-        if (!fallCompleted) {
+        if (!run->fallCompleted) {
             if (fallTimer.Done()) ComeDown();
             return;
         }
@@ -179,8 +178,8 @@ public:
     // A guest's copy, a moment behind, may still be in the air, or not yet off the ground, as the host's elite lands
     // and moves on: it drops its block and comes down where it stands, which is where the host's came down.
     void OnExit() override {
-        if (VolleysOwed() > 0 && !dropCompleted) DropBlock();
-        if ((jumpStarted || VolleysOwed() > 0) && !jumpCompleted) OnLanding();
+        if (VolleysOwed() > 0 && !run->dropCompleted) DropBlock();
+        if ((run->jumpStarted || VolleysOwed() > 0) && !run->jumpCompleted) OnLanding();
         SkillState::OnExit();
         parent->ToggleObjects(true);
         SetAirborne(false);
@@ -219,7 +218,7 @@ private:
     }
     // The block falls first, onto the spot ahead of it.
     void DropBlock() {
-        dropCompleted = true;
+        run->dropCompleted = true;
         PlayDirectional(parent->anim, "JumpThrow");
         jumpPosition = parent->Position();
         const auto block = droppedBlock =
@@ -230,15 +229,15 @@ private:
         block->InitThrow();
     }
     void ComeDown() {
-        fallCompleted = true;
+        run->fallCompleted = true;
         SetCarrier(jumpHeight, jumpTime, 0.5f);
         jumpScript->ForceNewHeights(jumpHeight, 0);
         jumpScript->ThrowToTargetVector(jumpPosition);
         PlayDirectional(parent->anim, "Fall");
     }
     void OnLanding() {
-        if (!dropCompleted || jumpCompleted) return;
-        jumpCompleted = true;
+        if (!run->dropCompleted || run->jumpCompleted) return;
+        run->jumpCompleted = true;
         CountVolley();
         parent->ToggleObjects(true);
         SetAirborne(false);
@@ -287,8 +286,16 @@ private:
     StateTimer landTimer{*this};
     StateTimer dropTimer{*this};
     StateTimer fallTimer{*this};
-    bool jumpStarted = false, jumpCompleted = false, dropStarted = false, dropCompleted = false, fallStarted = false,
-         fallCompleted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool jumpStarted = false;
+        bool jumpCompleted = false;
+        bool dropStarted = false;
+        bool dropCompleted = false;
+        bool fallStarted = false;
+        bool fallCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Three blocks scooped up together, which bounce on along the floor until a wall stops them.

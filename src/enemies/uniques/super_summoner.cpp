@@ -216,27 +216,26 @@ public:
     bool IsReady() override { return SkillState::IsReady() && std::ssize(parent->ChargeOrbs()) >= minimumMinionCount; }
     void OnEnter() override {
         SkillState::OnEnter();
-        castAnimPlayed = firstWaveSpawned = vulQueued = false;
         waveTimer.BeginTicks(waveCount, waveDelay);
         SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
         PlayDirectional(parent->anim, "Charging");
     }
     void ExecuteSkill() override {
-        if (firstWaveSpawned) Gesture();
+        if (run->firstWaveSpawned) Gesture();
         const StopwatchState wave = waveTimer.Tick();
         if (wave == StopwatchState::Ready) {
             if (!FireMinions()) return SkillState::ExecuteSkill();
-            firstWaveSpawned = true;
+            run->firstWaveSpawned = true;
             castAnimTimer.SetIsRunning(true);
-            castAnimPlayed = false;
+            run->castAnimPlayed = false;
             return;
         }
         wavesDone = wave == StopwatchState::Done;
-        if (wavesDone && castAnimPlayed && GetAnimTime(parent->anim) >= 1) SkillState::ExecuteSkill();
+        if (wavesDone && run->castAnimPlayed && GetAnimTime(parent->anim) >= 1) SkillState::ExecuteSkill();
     }
     // It stands open while the orbs come home.
     void ExitTransition() override {
-        if (!std::exchange(vulQueued, true)) {
+        if (!std::exchange(run->vulQueued, true)) {
             parent->AllowHurtState(true);
             openTimer.Begin(vulDuration);
             RecallMinions();
@@ -253,13 +252,13 @@ private:
 
     // A cast for each wave, and the charge held between them.
     void Gesture() {
-        if (castAnimPlayed) {
+        if (run->castAnimPlayed) {
             if (!wavesDone && AnimPlayed(parent->anim, 0.4f)) PlayDirectional(parent->anim, "Charging", 0);
             return;
         }
         if (castAnimTimer.IsRunning()) return;
         PlayDirectional(parent->anim, "Cast", 0);
-        castAnimPlayed = true;
+        run->castAnimPlayed = true;
         CameraController::ShakeCamera(0.3f);
         PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(20, Globals::GetRotationAngle(-targetVector), -1, -1, -1,
                                                               parent->Position());
@@ -299,7 +298,14 @@ private:
     RivuzEraviVirezozuv castAnimTimer{0.7f};
     StateTimer waveTimer{*this};
     StateTimer openTimer{*this};
-    bool castAnimPlayed = false, firstWaveSpawned = false, vulQueued = false, wavesDone = false;
+    bool wavesDone = false;
+    // What each run of it begins without.
+    struct Run {
+        bool castAnimPlayed = false;
+        bool firstWaveSpawned = false;
+        bool vulQueued = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // A stagger that begins long, and breaks any shield it is healing behind.
