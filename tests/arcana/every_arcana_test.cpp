@@ -2,6 +2,7 @@
 
 #include "arcana/arcana_fixture.h"
 #include "arcana/bases/melee_states.h"
+#include "engine/physics/collider.h"
 
 namespace {
 
@@ -141,6 +142,26 @@ TEST_P(EveryArcana, ABasicGivesWayToADash) {
     Tap(ControlType::Action1);
     EXPECT_EQ(State(), "Dash");
     EXPECT_TRUE(ComesToRest());
+}
+
+// Over a pit of three tiles just ahead, with the rim that keeps walkers out of it.
+TEST_P(EveryArcana, ADashCrossesAThreeTilePit) {
+    if (!player->GetSkill(GetParam())->isDash) GTEST_SKIP() << "not a dash";
+    for (const std::string_view layer : {"Pit", "PreventFallPitCollider"}) {
+        const Ref<BoxCollider> box = MakeObjectWith<BoxCollider>(Vec2(-1.7f, 1));
+        box->Object().SetLayer(Layer(layer));
+        box->SetSize({3, 6});
+        box->SetTrigger(layer == "Pit");
+    }
+    for (const Cast cast : {Cast::Plain, Cast::Empowered}) {
+        SCOPED_TRACE(static_cast<int>(cast));
+        ASSERT_NO_FATAL_FAILURE(Begin(cast));
+        bool fell = false;
+        EXPECT_TRUE(RunUntil([&] { return (fell = fell || State() == "Fall"), State() == "Idle"; }, 5));
+        EXPECT_FALSE(fell);
+        EXPECT_GT(player->Position().x, -0.2f);
+        EXPECT_TRUE(RunUntil([&] { return skill->IsReady() && skill->cooldownRef->Ready(); }, 20));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, EveryArcana, testing::ValuesIn(ArcanaRegistry::RegisteredIDs()),

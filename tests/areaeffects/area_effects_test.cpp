@@ -3,6 +3,7 @@
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/earth/boulder_drop.h"
 #include "areaeffects/earth/earth_explosion.h"
+#include "areaeffects/fire/dragon_breath.h"
 #include "areaeffects/fire/fire_aura.h"
 #include "areaeffects/fire/fire_blast.h"
 #include "areaeffects/fire/fire_pillar.h"
@@ -11,6 +12,7 @@
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/seekers/seeker.h"
 #include "areaeffects/wards/fire_ward.h"
+#include "engine/physics/body.h"
 #include "support/attack_fixture.h"
 
 namespace {
@@ -151,6 +153,37 @@ TEST_F(AreaEffectTest, ACircleBlastPushesOutwardBeforeItBreathesAhead) {
     EXPECT_TRUE(blast->attack->atkInfo->knockbackOverwrite);
     EXPECT_GE(HealthLost(*behind), 30);
     EXPECT_TRUE(RunUntil([&] { return !blast; }, 2.2f));
+}
+
+// Its vacuum draws foes in, the farther ones harder; its blast, which takes hold of the hits again, throws them out,
+// the nearer ones harder.
+TEST_F(AreaEffectTest, ADragonBreathDrawsTheFarHarderAndThenThrowsTheNearHarder) {
+    const Ref<Entity> near = SpawnDummy({0, 1.5f - 0.65f}), far = SpawnDummy({0, 5 - 0.65f});
+    const auto breath = Cast<DragonBreath>();
+    breath->attackVector = {0, 1, 0};
+    struct Pushes {
+        float pull = 0, push = 0;  // The strongest of each.
+    } nearest, farthest;
+    const auto watch = [&] {
+        if (!breath) return true;
+        for (auto [entity, pushes] : {std::pair{near, &nearest}, {far, &farthest}}) {
+            const float speed = entity->rigidbody2D->Velocity().y;
+            if (breath->reverseKBMod) {
+                pushes->pull = std::min(pushes->pull, speed);
+            } else {
+                pushes->push = std::max(pushes->push, speed);
+            }
+            entity->rigidbody2D->SetVelocity(Vec2::Zero);
+            entity->SetPosition(entity == near ? Vec2(0, 0.85f) : Vec2(0, 4.35f));
+        }
+        return false;
+    };
+    EXPECT_TRUE(RunUntil(watch, 5));
+    EXPECT_LT(farthest.pull, nearest.pull);
+    EXPECT_LT(nearest.pull, 0);
+    EXPECT_GT(nearest.push, farthest.push);
+    EXPECT_GT(farthest.push, 0);
+    EXPECT_GT(HealthLost(*near), 50) << "five ticks of the vacuum and the blast";
 }
 
 TEST_F(AreaEffectTest, AnAuraStrikesUntilItIsDisabled) {

@@ -1,0 +1,70 @@
+#include "areaeffects/fire/dragon_breath.h"
+#include "arcana/arcana.h"
+#include "core/combat/attack.h"
+
+// Calls up a dragon's head before the caster that draws foes in and then breathes fire on them. Empowered, two heads
+// side by side. Cut short in the first half second, the heads vanish without breathing.
+class UseDragonBreath : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseDragonBreath";
+    SKILL_LEVELS(Level, vacuum, blast);
+
+    UseDragonBreath(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0, 0.2f, 0.1f, 0.5f, 0.65f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        blastCreated = false;
+        dbLeft = dbRight = nullptr;
+        cancelStopwatch.SetIsRunning(true);
+    }
+
+    void ExecuteSkill() override {
+        if (!std::exchange(blastCreated, true)) Breathe();
+        if (!cancelStopwatch.IsRunning() && CancelToDash(true)) return;
+        if (blastStopwatch.IsRunning()) return PlayAnim(OnEnterAnimStr(), animExecTime);
+        SkillState::ExecuteSkill();
+        CameraController::ShakeCamera(0.25f);
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        if (skillExecuted) return;
+        for (Ref<DragonBreath>* breath : {&dbLeft, &dbRight}) {
+            if (*breath && !(*breath)->blastQueued) (*breath)->Reset();
+            *breath = nullptr;
+        }
+    }
+
+private:
+    void Breathe() {
+        blastStopwatch.SetIsRunning(true);
+        const Vec2 atkPosition = parent->AttackOrigin() + inputVector * 1.375f;
+        if (IsEmpowered()) {
+            const Vec2 perpendVec = inputVector.Perpendicular() * 1.25f;
+            dbLeft = CreateDragonBreath(atkPosition + perpendVec);
+            dbRight = CreateDragonBreath(atkPosition - perpendVec);
+        } else {
+            dbLeft = CreateDragonBreath(atkPosition);
+        }
+        CameraController::ShakeCamera(0.2f);
+    }
+
+    Ref<DragonBreath> CreateDragonBreath(Vec2 position) const {
+        const auto breath = Place<DragonBreath>(position, AimRotation());
+        Arm(breath->attack, Level::vacuum);
+        breath->attack->knockbackOverwriteVector = inputVector;
+        breath->attackVector = Vec3(inputVector, 0);
+        breath->facingDirection = parent->facingDirection;
+        return breath;
+    }
+
+    Ref<DragonBreath> dbLeft, dbRight;
+    RivuzEraviVirezozuv blastStopwatch{0.5f}, cancelStopwatch{0.2f};
+    bool blastCreated = false;
+};
+
+REGISTER_ARCANA(UseDragonBreath);

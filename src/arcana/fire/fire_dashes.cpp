@@ -1,0 +1,190 @@
+#include "arcana/arcana.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/fire/magma_bomb.h"
+#include "areaeffects/waves/fire_waves.h"
+#include "attacks/projectiles/fire/fire_mine.h"
+#include "enemies/objects/shields.h"
+#include "fx/elements/fire_effects.h"
+
+// The dashes of the Fire school. Each dashes whatever its cooldown says, and leaves its fire only when the cooldown was
+// ready as it began.
+
+namespace {
+
+bool EndsInHurt(const FSM& fsm) {
+    return Contains(fsm.NextStateName(), "Hurt") || Contains(fsm.NextStateName(), "Dead");
+}
+
+}  // namespace
+
+// Lays a line of flames along the dash's path; a blow that cuts the dash short puts them out. Empowered, it ends in a
+// burst.
+class FireDashState : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "FireDash";
+    SKILL_LEVELS(Level, wall, burst);
+
+    FireDashState(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        ApplyStopElement();
+        currentFW = Place<FireWall>(parent->Position());
+        currentFW->SetColumnCount(10);
+        currentFW->moveVector = Vec2::Zero;
+        currentFW->spawnRate = 0.025f;
+        currentFW->destroyDelay = 0.4f;
+        currentFW->SetSkillData(parent->skillCategory, skillID);
+        currentFW->stopLayerMask = ChaosCollisions::layerAllWallAndObst;
+        currentFW->spawnWaveThroughStopLayermask = false;
+        currentFW->spawnTransform = &parent->Object();
+    }
+
+    void OnExit() override {
+        if (cooldownReady) {
+            if (EndsInHurt(*fsm)) {
+                if (currentFW) currentFW->StopWave(true);
+            } else if (IsEmpowered()) {
+                Burst(parent->Position());
+            }
+            currentFW = nullptr;
+        }
+        BaseDashState::OnExit();
+    }
+
+private:
+    void Burst(Vec2 spot) const {
+        FlameBurst::CreateBurst(spot, parent->skillCategory, skillID, Level::burst, 2, true);
+        EmitEffect("BurnMarkLargeEmitter", {1, spot, ParticleEffectOverrides::StartLifeTimeTwo});
+        SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", spot);
+    }
+
+    Ref<FireWall> currentFW;
+};
+
+REGISTER_ARCANA(FireDashState);
+
+// Wraps the caster in a ring of fire that rides along for a while, and trails flames and smoke behind the dash.
+// Empowered, the ring bursts as it goes out.
+class FlameShieldDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "FlameShieldDash";
+    SKILL_LEVELS(Level, shield, burst);
+
+    FlameShieldDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        isMeleeSkill = true;
+        startCooldownOnEnter = false;
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        ApplyStopElement();
+        currentFB = PoolManager::GetPoolItem<FireBurst>();
+        CreateShield();
+        EmitFire(5);
+        SoundManager::PlayAudioWithDistance("FireWallStart", parent->Position());
+        emitStopwatch.SetIsRunning(true);
+    }
+
+    void FixedUpdate() override {
+        BaseDashState::FixedUpdate();
+        if (!cooldownReady || emitStopwatch.IsRunning()) return;
+        emitStopwatch.SetIsRunning(true);
+        EmitFire(1);
+    }
+
+    void OnExit() override {
+        BaseDashState::OnExit();
+        currentFB = nullptr;
+    }
+
+private:
+    void CreateShield() {
+        const Vec2 origin = parent->AttackOrigin();
+        if (const auto flash = PoolManager::GetPoolItem<SmallFireballExplosion>())
+            flash->EmitSingle({1, origin}, ElementType::Fire);
+        EmitEffect("BurnMarkMedEmitter", {1, parent->Position()});
+        if (currentFS && !currentFS->destroyQueued) currentFS->Stop();
+        currentFS = Place<FlameShield>(origin);
+        Arm(currentFS->attack, Level::shield);
+        currentFS->parentEntity = parent;
+        currentFS->duration = 2.5f;
+        currentFS->followTrans = parent->attackOriginTrans;
+        if (IsEmpowered()) currentFS->SetBurstVars(parent->skillCategory, skillID, Level::burst, 3.25f);
+    }
+
+    void EmitFire(int count) const {
+        if (!currentFB) return;
+        currentFB->EmitDouble({count, parent->AttackOrigin(), {}, Globals::GetRotationVector(-inputVector)});
+        EmitEffect("SmokeEmitter", {3, parent->Position()});
+    }
+
+    Ref<FlameShield> currentFS;
+    Ref<FireBurst> currentFB;
+    RivuzEraviVirezozuv emitStopwatch{0.02f};
+};
+
+REGISTER_ARCANA(FlameShieldDash);
+
+// Throws a fan of embers out behind the dash, which swing round and fly after it. Empowered, five instead of three.
+class FireMineDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "FireMineDash";
+    SKILL_LEVELS(Level, mine);
+
+    FireMineDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        isProjectileSkill = true;
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void OnEnter() override {
+        spawnCount = IsEmpowered() ? 2 : 1;
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        ApplyStopElement();
+        const Vec2 spawnPos = parent->AttackOrigin();
+        FireExplosion::SpawnExplosion(spawnPos, 1);
+        if (const auto burst = PoolManager::GetPoolItem<FireBurst>())
+            burst->EmitSingle({5, spawnPos, {}, Globals::GetRotationVector(-inputVector)});
+        PlayAtPitch("VacuumExplosion", spawnPos, 1);
+        PlayAtPitch("FireArcStart", spawnPos, 0.9f);
+        for (int k = -spawnCount; k <= spawnCount; ++k) {
+            const Vec2 spawnVec = Globals::GetRotatedCircleVector(12, k, -inputVector);
+            const auto mine = Projectile::CreateProjectile<FireMine>(parent, FireMine::Template(), spawnPos + spawnVec,
+                                                                     Globals::GetRotationQuaternion(spawnVec));
+            Arm(mine->attackBox, Level::mine);
+            mine->UpdateCalculatedDamage(true);
+            mine->moveVector = spawnVec;
+            mine->targetVector = inputVector;
+        }
+    }
+
+private:
+    int spawnCount = 1;  // The fan spans -spawnCount..spawnCount mines of 30 degrees.
+};
+
+REGISTER_ARCANA(FireMineDash);
+
+// Leaves a lump of magma where the dash began, which rolls after the nearest foe and bursts. Empowered, it primes
+// sooner, waits longer and bursts wider.
+class MagmaBombDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "MagmaBombDash";
+
+    MagmaBombDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        Place<MagmaBomb>(parent->Position())->Initialize(parent->skillCategory, skillID, IsEmpowered());
+    }
+};
+
+REGISTER_ARCANA(MagmaBombDash);

@@ -1,0 +1,96 @@
+#include "areaeffects/fire/magma_bomb.h"
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_kit.h"
+#include "core/motion/movement.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/game_controller.h"
+
+REGISTER_COMPONENT(MagmaBomb);
+
+void MagmaBomb::Bind(Fields& f) { f("anim", anim)("circleSprite", circleSprite)("movement", movement); }
+
+void MagmaBomb::Initialize(std::string_view category, std::string_view id, bool empowered) {
+    skillCategory = category;
+    skillID = id;
+    if (!empowered) return;
+    blastRadius = 3;
+    lifeTime = 4;
+    primeTime = 0.3f;
+}
+
+void MagmaBomb::Start() {
+    circleSprite->Object().SetLocalScale({0.25f * blastRadius, 0.25f * blastRadius, 1});
+    lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    primeStopwatchID = VodezUzavaduzu::Begin(primeTime);
+    anim->Play("Spawn");
+    SoundManager::PlayAudioWithDistance("FlameCast", Position());
+}
+
+void MagmaBomb::Update() {
+    if (detonated) return;
+    if (VodezUzavaduzu::Check(lifeStopwatchID)) return Detonate();
+    if (!primed) {
+        if (!VodezUzavaduzu::Check(primeStopwatchID)) return;
+        Prime();
+    }
+    HandleAudio(true);
+    if (!currentEntity && !targetStopwatch.IsRunning()) SeekTarget();
+}
+
+void MagmaBomb::Prime() {
+    primed = true;
+    anim->Play("Idle");
+    currentPosition = Position();
+    EmitEffect("SmokeEmitter", {8, currentPosition + Vec2(0, 1.5f)});
+    EmitEffect("SmokeSmallEmitter", {3, currentPosition + Vec2(0, 2)});
+    EmitEffect("FlameCircleBurstEmitter", {10, currentPosition + Vec2::Up, ParticleEffectOverrides::Radius0p1});
+    SoundManager::PlayAudioWithDistance("IgnitionOrbForm", currentPosition);
+}
+
+void MagmaBomb::SeekTarget() {
+    targetStopwatch.SetIsRunning(true);
+    const TargetFilter filter{.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst};
+    const TargetInfo found = Entity::GetClosestTarget(GameController::enemies, Position(), blastRadius + 1, filter);
+    circleSprite->Object().SetActive(!found);
+    if (!found) return;
+    currentEntity = found.entity;
+    currentSpeed = minSpeed;
+    moveCompleted = false;
+    moveStopwatch.SetIsRunning(true);
+}
+
+void MagmaBomb::FixedUpdate() {
+    if (!primed || detonated || !currentEntity) return;
+    if (!moveCompleted) {
+        const float t = moveStopwatch.TimePercentage();
+        currentSpeed = minSpeed + std::min(t * t, 1.0f) * (maxSpeed - minSpeed);
+        moveCompleted = t >= 1;
+    }
+    if (movement->MoveToTarget(currentEntity->Position(), 1, currentSpeed)) Detonate();
+}
+
+void MagmaBomb::Detonate() {
+    if (std::exchange(detonated, true)) return;
+    currentPosition = Position();
+    FlameBurst::CreateBurst(currentPosition, skillCategory, skillID, 1, blastRadius, true);
+    EmitEffect("FlameCircleBurstEmitter",
+               {static_cast<int>(8 * blastRadius), currentPosition, ParticleSystemOverride{.radius = blastRadius}});
+    EmitEffect("BurnMarkLargeEmitter", {1, currentPosition});
+    EmitEffect("SmokeEmitter", {5, currentPosition + Vec2::Up});
+    CameraController::ShakeCamera(0.2f);
+    HandleAudio(false);
+    SoundManager::PlayWithDistAndSPR("FireBlast", currentPosition);
+    DestroyObject();
+}
+
+void MagmaBomb::HandleAudio(bool on) {
+    if (on) {
+        if (!burnAudio || !burnAudio->IsPlaying())
+            burnAudio = SoundManager::PlayAudioWithDistance("IgnitionOrbLoop", Position(), &Object());
+        return;
+    }
+    if (burnAudio) burnAudio->Stop();
+    burnAudio = nullptr;
+}
