@@ -197,7 +197,6 @@ class BlobRoller : public Blob {
         void OnEnter() override {
             SkillState::OnEnter();
             targetAcc = 4 + 16 * Math::Clamp01(currentDiffValue);
-            targetHit = rollStarted = false;
             parent->attack->Object().SetActive(true);
             parent->ArmAttack("NeutralBlobRoll");
             rollVector = targetVector;
@@ -207,16 +206,16 @@ class BlobRoller : public Blob {
         }
         void Update() override {
             if (targetTrans) parent->FaceTarget(targetTrans->Position(), 2);
-            if (targetHit) {
+            if (run->targetHit) {
                 if (!hitStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
                 return;
             }
             KickUpDust();
-            if (windupTimer.Done() && !std::exchange(rollStarted, true)) PlayDirectional(parent->anim, "Roll");
+            if (windupTimer.Done() && !std::exchange(run->rollStarted, true)) PlayDirectional(parent->anim, "Roll");
             if (!targetStopwatch.IsRunning()) Retarget();
         }
         void FixedUpdate() override {
-            if (!rollStarted || targetHit || !targetTrans) return;
+            if (!run->rollStarted || run->targetHit || !targetTrans) return;
             SetStriking(true);
             const Vec2 toTarget = (targetTrans->Position() - parent->Position()).Normalized();
             rollVector = (rollVector + toTarget * targetAcc * Time::StepLength()).Normalized();
@@ -249,8 +248,8 @@ class BlobRoller : public Blob {
             SetStriking(false);
         }
         void OnTargetHit(Entity* struck) {
-            if (targetHit || !struck || IsDestructible(*struck)) return;
-            targetHit = true;
+            if (run->targetHit || !struck || IsDestructible(*struck)) return;
+            run->targetHit = true;
             hitStopwatch.SetIsRunning(true);
             SetStriking(false);
             Move(rollVector * -2);
@@ -263,8 +262,13 @@ class BlobRoller : public Blob {
         Ref<SceneObject> targetTrans;
         Vec2 rollVector;
         float targetAcc = 4;
-        bool targetHit = false, rollStarted = false;
         SoundLoop spinAudio{"BlobSpin"};
+        // What each run of it begins without.
+        struct Run {
+            bool targetHit = false;
+            bool rollStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     void InitFSM() override {

@@ -74,7 +74,6 @@ public:
         waveCount = 1;
     }
     void OnEnter() override {
-        fireEffectPlayed = vulQueued = false;
         parent->AllowHurtState(false);
         exitTime = 0;
         SummonerSpreadShotState::OnEnter();
@@ -83,14 +82,14 @@ public:
     }
     void Update() override {
         SummonerSpreadShotState::Update();
-        if (!IsCurrent() || !projectilesFired || std::exchange(fireEffectPlayed, true)) return;
+        if (!IsCurrent() || !projectilesFired || std::exchange(run->fireEffectPlayed, true)) return;
         PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(30, Globals::GetRotationAngle(-targetVector), -1, -1, -1,
                                                               parent->Position());
         CameraController::ShakeCamera(0.3f);
     }
     // It stands open for a moment after the shot.
     void ExitTransition() override {
-        if (!std::exchange(vulQueued, true)) {
+        if (!std::exchange(run->vulQueued, true)) {
             parent->AllowHurtState(true);
             openTimer.Begin(vulDuration);
             return;
@@ -103,7 +102,12 @@ public:
 private:
     static constexpr float vulDuration = 1;
     StateTimer openTimer{*this};
-    bool vulQueued = false, fireEffectPlayed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool fireEffectPlayed = false;
+        bool vulQueued = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // A ring of charging orbs, and from the higher difficulties three revolving and three shooting ones.
