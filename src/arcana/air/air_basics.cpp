@@ -1,6 +1,8 @@
 #include "arcana/arcana.h"
 #include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/air/wind_slash.h"
+#include "attacks/projectiles/negate_projectiles.h"
+#include "relics/inventory.h"
 
 // Three cuts of wind, each wider than the last. Empowered, each also looses a blade.
 class WindSlashBasic : public Player::MeleeAttackState {
@@ -50,3 +52,138 @@ private:
 
 REGISTER_ARCANA(WindSlashBasic);
 READS_SKILL_LEVELS(WindSlashBasic::projSkillID, WindSlashBasic::Level);
+
+// A burst of crossing wind cuts, each farther out along the aim. Holding the last hit dashes the caster through five
+// pairs of them.
+class UseAirStreakBasic : public Player::NegMeleeState {
+public:
+    static constexpr std::string_view staticID = "UseAirStreakBasic";
+    static constexpr float atkAngleWeight = 0.7f;
+    SKILL_LEVELS(Level, plain, held, heldEmpowered, charged, chargedEmpowered);
+
+    UseAirStreakBasic(std::string id, FSM* fsm, Player* player) : NegMeleeState(std::move(id), fsm, player) {
+        isBasic = isMovementSkill = isMeleeSkill = true;
+        attackTemplate = Template::Find("PlayerSkills/AirStreakBasic");
+        skipAtkObjSpawn = true;
+        setParent = false;
+        destroyAttackObjectOnExit = false;
+        autoHoldStat.Initialize(true);
+        animStartTime = 0.15f;
+        animExecTime = 0.2f;
+        baseCancelThreshold = 0.4f;
+        finalCancelThreshold = 0.6f;
+        baseRunThreshold = finalRunThreshold = 0.7f;
+        attackMoveSpeedMod->modValue = 8;
+        finalAttackMoveSpeedMod->modValue = 16;
+        chargeTimeStat.Initialize(0.25f);
+        chargeAtkMoveSpeed = 24;
+    }
+
+    std::string OnHoldAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        NegMeleeState::OnEnter();
+        atkStarted = atkCompleted = false;
+        atkCounter = 0;
+    }
+
+    void ExecuteAttack() override {
+        if (!atkStarted) {
+            HandleComboCount(comboCounter);
+            HandleSelfTransition(comboCounter);
+            AnnounceSkillExecuteEvent();
+            if (!useBaseMAS) {
+                EndCastBar();
+                if (isCharged) {
+                    movementVector = parent->movement->moveVector = inputVector;
+                    SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
+                } else {
+                    parent->movement->MoveToMoveVector();
+                }
+            }
+            SoundManager::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
+            InitStreakVars();
+            atkStopwatchID = BeginTicks(maxAtkCount, 0.03f);
+            atkStarted = true;
+            CameraController::ShakeCamera(0.1f);
+            useNegate = parent->inventory && parent->inventory->ContainsItem("MeleeBasicNegatesProjectiles");
+        }
+        attackExecuted = atkCompleted;
+    }
+
+    void FixedUpdate() override {
+        NegMeleeState::FixedUpdate();
+        if (!atkStarted || atkCompleted) return;
+        switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+            case StopwatchState::Ready:
+                ++atkCounter;
+                CreateAirStreak(leftSpawn, leftQuat);
+                if (!useBaseMAS) CreateAirStreak(rightSpawn, rightQuat);
+                if (isCharged) parent->movement->MoveToMoveVector(chargeAtkMoveSpeed);
+                break;
+            case StopwatchState::Done:
+                atkCompleted = true;
+                if (isCharged) {
+                    PlayAnim(OnHoldAnimStr(), cancelThreshold);
+                    SoundManager::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
+                    SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
+                }
+                break;
+            case StopwatchState::Running: break;
+        }
+    }
+
+    void OnExit() override {
+        NegMeleeState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+    }
+
+private:
+    // Two paths that cross ahead of the caster; each cut faces across the other's.
+    void InitStreakVars() {
+        const bool positiveArc = parent->forehandAnimPlayed != parent->isFacingRight;
+        const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * (positiveArc ? 1 : -1) * atkAngleWeight;
+        leftSpawn = (inputVector.Normalized() + perpendVec).Normalized();
+        rightSpawn = (inputVector.Normalized() - perpendVec).Normalized();
+        leftQuat = Globals::GetRotationQuaternion(rightSpawn);
+        rightQuat = Globals::GetRotationQuaternion(leftSpawn);
+        maxAtkCount = 3;
+        baseOffsetValue = 0.5f;
+        atkSpreadValue = 0.25f;
+        spawnScale = Vec2::One;
+        int calcLevel = Level::plain;
+        if (!useBaseMAS) {
+            const bool empowered = IsEmpowered();
+            baseOffsetValue = empowered ? 0.75f : 1;
+            atkSpreadValue = empowered ? 0.35f : 0.25f;
+            spawnScale = empowered ? Vec2(2, 1.25f) : Vec2::One;
+            calcLevel = empowered ? Level::heldEmpowered : Level::held;
+            if (isCharged) {
+                parent->ToggleEnemyFloorCollisions(false);
+                maxAtkCount = 5;
+                calcLevel += 2;
+            }
+        }
+        SetSkillLevel(calcLevel);
+    }
+
+    void CreateAirStreak(Vec2 spawnVec, Quat rotation) {
+        const float a = atkSpreadValue * static_cast<float>(atkCounter);
+        const Vec2 position = parent->AttackOrigin() + spawnVec * (baseOffsetValue + a) + inputVector * a;
+        currentAttackObject =
+            ChaosInst<MeleeAttackObject>(attackTemplate, position, rotation, parent->Object().Parent().Get());
+        SetAttackInfo(currentAttackObject->attack);
+        currentAttackObject->attack->knockbackOverwriteVector = inputVector;
+        currentAttackObject->attackVec = inputVector;
+        currentAttackObject->Object().SetLocalScale(spawnScale);
+        if (useNegate && currentAttackObject->negateScript) currentAttackObject->negateScript->SetEnabled(true);
+    }
+
+    int atkStopwatchID = noTimer, maxAtkCount = 3, atkCounter = 0;
+    bool atkStarted = false, atkCompleted = false, useNegate = false;
+    float baseOffsetValue = 0.5f, atkSpreadValue = 0.25f;
+    Vec2 leftSpawn, rightSpawn, spawnScale = Vec2::One;
+    Quat leftQuat, rightQuat;
+};
+
+REGISTER_ARCANA(UseAirStreakBasic);

@@ -1,0 +1,122 @@
+// The chaos school's basic arcana whose hits are swings: a scythe that can be charged into spins.
+
+#include "arcana/arcana.h"
+#include "arcana/bases/melee_states.h"
+#include "attacks/melee/chaos_swings.h"
+#include "attacks/projectiles/negate_projectiles.h"
+
+// Two sweeps of a scythe. Holding the second spins it twice and then brings it round in a great last swing, which a
+// dash may still cut short. Always empowered.
+class UseChaosScytheBasic : public Player::NegMeleeState {
+public:
+    static constexpr std::string_view staticID = "UseChaosScytheBasic";
+    SKILL_LEVELS(Level, swing, largeSwing, spin, finalSwing);
+
+    UseChaosScytheBasic(std::string id, FSM* fsm, Player* player) : NegMeleeState(std::move(id), fsm, player) {
+        isBasic = isMeleeSkill = true;
+        empoweredStat.Initialize(true);
+        maxComboCount = 2;
+        attackTemplate = ChaosScytheObject::Template();
+        destroyAttackObjectOnExit = false;
+        updateSkillLevel = false;
+        autoHoldStat.Initialize(true);
+        animStartTime = 0.2f;
+        animExecTime = 0.3f;
+        baseCancelThreshold = 0.55f;
+        finalCancelThreshold = 0.75f;
+        baseRunThreshold = 0.8f;
+        finalRunThreshold = 0.9f;
+        attackMoveSpeedMod->modValue = 8;
+        finalAttackMoveSpeedMod->modValue = 16;
+        chargeTimeStat.Initialize(0.3f);
+        chargeAtkMoveSpeed = 24;
+    }
+
+    void SetEmpowered(bool, const BoolVarStatMod&) override {}
+
+    void OnEnter() override {
+        NegMeleeState::OnEnter();
+        atkStarted = atkCompleted = queueFinalSpin = false;
+    }
+
+    void ExecuteAttack() override {
+        if (!atkStarted) {
+            NegMeleeState::ExecuteAttack();
+            const auto scythe = Scythe();
+            if (useBaseMAS || !scythe) {
+                CameraController::ShakeCamera(0.12f);
+                return;
+            }
+            if (!isCharged) {
+                scythe->ChangeAttackLevel(Level::largeSwing);
+                PlayAttackObjAnim("SwingLarge");
+                CameraController::ShakeCamera(0.18f);
+                return;
+            }
+            spinAnimStr = parent->forehandAnimPlayed ? "SpinReverse" : "Spin";
+            scythe->ChangeAttackLevel(Level::spin);
+            if (scythe->negateScript) {
+                scythe->negateScript->skillCategory = parent->skillCategory;
+                scythe->negateScript->SetEnabled(true);
+            }
+            scythe->useAnimTime = false;
+            atkStarted = true;
+            atkStopwatchID = BeginTicks(2, spinInterval, spinInterval);
+        }
+        attackExecuted = atkCompleted;
+    }
+
+    void FixedUpdate() override {
+        NegMeleeState::FixedUpdate();
+        if (!atkStarted || atkCompleted) return;
+        if (queueFinalSpin) {
+            if (CancelToDash(true)) return;
+            if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
+            atkCompleted = true;
+            parent->movement->MoveToMoveVector();
+            PlayAnim(parent->LastHandAnimStr(), animExecTime);
+            PlayAttackObjAnim("SwingLarge");
+            if (const auto scythe = Scythe()) {
+                scythe->useLifeTime = true;
+                scythe->lifeStopwatchID = VodezUzavaduzu::Begin(0.5f);
+                scythe->ChangeAttackLevel(Level::finalSwing);
+                scythe->EmitRing();
+            }
+            if (repeatFinalHit) cancelThreshold = baseCancelThreshold;
+            return;
+        }
+        switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+            case StopwatchState::Ready:
+                parent->movement->MoveToMoveVector();
+                PlayAnim(spinAnimStr, 0);
+                PlayAttackObjAnim("SpinFront");
+                break;
+            case StopwatchState::Done:
+                queueFinalSpin = true;
+                atkStopwatchID = VodezUzavaduzu::Begin(spinInterval);
+                break;
+            case StopwatchState::Running: break;
+        }
+    }
+
+    void OnExit() override {
+        NegMeleeState::OnExit();
+        if (!attackExecuted) {
+            if (const auto scythe = Scythe()) scythe->useAnimTime = true;
+        }
+    }
+
+private:
+    static constexpr float spinInterval = 0.15f;
+
+    Ref<ChaosScytheObject> Scythe() const { return currentAttackObject.As<ChaosScytheObject>(); }
+    void PlayAttackObjAnim(std::string_view clip) const {
+        if (const auto scythe = Scythe()) scythe->anim->Play(clip, 0);
+    }
+
+    int atkStopwatchID = noTimer;
+    bool atkStarted = false, atkCompleted = false, queueFinalSpin = false;
+    std::string spinAnimStr;
+};
+
+REGISTER_ARCANA(UseChaosScytheBasic);

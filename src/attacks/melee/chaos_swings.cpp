@@ -1,0 +1,53 @@
+#include "attacks/melee/chaos_swings.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(ChaosScytheObject);
+
+void ChaosScytheObject::Bind(Fields& f) {
+    MeleeAttackObject::Bind(f);
+    f("partSysTrans", partSysTrans)("bladeSys", bladeSys)("handleSys", handleSys)("ringSys", ringSys);
+    f.Method("SetEmitStatus", this, &ChaosScytheObject::SetEmitStatus);
+}
+
+void ChaosScytheObject::Start() {
+    MeleeAttackObject::Start();
+    SoundManager::PlayWithDistAndSPR("ChaosWarble", Position());
+}
+
+void ChaosScytheObject::Update() {
+    if (!destroyQueued) MeleeAttackObject::Update();
+}
+
+void ChaosScytheObject::SetEmitStatus(int status) {
+    for (const auto& system : {bladeSys, handleSys}) {
+        if (!system) continue;
+        if (status == 1) {
+            system->Play();
+        } else {
+            system->Stop();
+        }
+    }
+    if (status == 1) SoundManager::PlayWithDistAndSPR("StandardHeavySwing", Position());
+}
+
+void ChaosScytheObject::EmitRing() {
+    if (ringSys) ringSys->Emit(30);
+    SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+}
+
+void ChaosScytheObject::EndAttack() {
+    if (std::exchange(destroyQueued, true)) return;
+    if (bladeSys) bladeSys->Emit(3);
+    if (handleSys) handleSys->Emit(5);
+    if (partSysTrans) {
+        partSysTrans->SetParent(nullptr);
+        partSysTrans->Destroy(1);
+    }
+    SoundManager::PlayAudioWithDistance("WindThump", Position(), nullptr, SoundManager::standardMaxDistance, 0.05f, 1);
+    anim->Play("Destroy", 0);
+    if (attack)
+        attack->attackCollisionEventHandlers.Remove(static_cast<MeleeAttackObject*>(this),
+                                                    &MeleeAttackObject::CheckCollision);
+    DestroyObject(0.2f);
+}
