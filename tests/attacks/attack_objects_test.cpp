@@ -1,6 +1,7 @@
 #include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/ice/ice_shard.h"
+#include "attacks/projectiles/ice/ice_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/target_line.h"
 #include "attacks/thrown/thrown_coffin_block.h"
@@ -25,6 +26,7 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         shot->Aim(Vec2::Right);
         if (const auto steering = shot.As<FireBoomerang>()) steering->targetLocation = enemy->Position();
         if (const auto held = shot.As<IceShard>()) held->ReleaseIceShard(Vec2::Right);
+        if (const auto wing = shot.As<FrostWingProjectile>()) wing->Release();
         EXPECT_TRUE(RunUntil([&] { return !shot; }));
         EXPECT_GE(HealthLost(*enemy), 10);
     }

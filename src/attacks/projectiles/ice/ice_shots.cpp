@@ -1,9 +1,11 @@
 #include "attacks/projectiles/ice/ice_shots.h"
 
 #include "attacks/attack_kit.h"
+#include "core/motion/follow_transform.h"
 
 REGISTER_COMPONENT(FrostFanProjectile);
 REGISTER_COMPONENT(IceDaggerProjectile);
+REGISTER_COMPONENT(FrostWingProjectile);
 
 void FrostFanProjectile::Bind(Fields& f) {
     Projectile::Bind(f);
@@ -23,6 +25,30 @@ void FrostFanProjectile::ResetProjectile() {
     // The pool may have handed the emitter on.
     if (snowEffect && snowEffect->followTransform == &Object()) snowEffect->Stop();
     Projectile::ResetProjectile();
+}
+
+// -- FrostWingProjectile
+
+void FrostWingProjectile::Awake() {
+    FrostFanProjectile::Awake();
+    followTrans = Get<FollowTransform>();
+}
+
+void FrostWingProjectile::InitFollow(SceneObject* givenTrans, Vec2 givenOffset) {
+    if (!followTrans) return;
+    followTrans->followTransform = givenTrans;
+    followTrans->followOffset = givenOffset;
+    followTrans->SetEnabled(true);
+}
+
+// The template holds its velocity and both colliders off until now.
+void FrostWingProjectile::Release() {
+    if (std::exchange(released, true)) return;
+    InitTimers();
+    if (followTrans) followTrans->SetEnabled(false);
+    updateVelocity = true;
+    if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(true);
+    if (wallCollider) wallCollider->SetEnabled(true);
 }
 
 // -- IceBall

@@ -21,6 +21,25 @@ private:
     Ref<ParticleEffect> snowEffect;
 };
 
+class FollowTransform;
+
+// A wing of frost that rides beside its caster, harmless, until `Release` sends it off along its move vector.
+//
+//     wing->InitFollow(player->attackOriginTrans, dashVector * 0.5f);
+//     ...
+//     wing->Release();
+class FrostWingProjectile : public FrostFanProjectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/FrostWingProjectile"); }
+
+    void Awake() override;
+    void InitFollow(SceneObject* givenTrans, Vec2 givenOffset);
+    void Release();
+
+    Ref<FollowTransform> followTrans;
+    bool released = false;
+};
+
 // A thrown dagger of ice: a frost shard with a thicker trail, which pierces.
 class IceDaggerProjectile : public FrostFanProjectile {
 public:
