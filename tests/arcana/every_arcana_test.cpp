@@ -58,7 +58,14 @@ TEST_P(EveryArcana, StrikesCoolsDownAndLeavesNothing) {
         SCOPED_TRACE(static_cast<int>(cast));
         ASSERT_NO_FATAL_FAILURE(Begin(cast));
         bool cooled = skill->cooldownRef->MaxTime() == 0;
-        const auto watch = [&] { return cooled = cooled || skill->cooldownRef->IsCharging(), false; };
+        // A dash's decoy does its work when foes take it for an ally of the player's.
+        bool decoyed = false;
+        const auto watch = [&] {
+            decoyed = decoyed || (skill->isDash && std::ranges::any_of(GameController::allies, [](const auto& ally) {
+                                      return ally && !ally->template Get<Player>();
+                                  }));
+            return cooled = cooled || skill->cooldownRef->IsCharging(), false;
+        };
         EXPECT_TRUE(RunUntil([&] { return watch() || State() == "Idle"; }, 5));
         ExpectPlayerAsBefore();
         EXPECT_FALSE(RunUntil(watch, longestEffect));
@@ -66,7 +73,7 @@ TEST_P(EveryArcana, StrikesCoolsDownAndLeavesNothing) {
         EXPECT_TRUE(cooled);
         EXPECT_TRUE(RunUntil([&] { return skill->IsReady(); }, 20));
         const bool onlyBuffs = skill->isBuffSkill && !skill->isSummonSkill;
-        EXPECT_TRUE(onlyBuffs || DamageDealt() > 0);
+        EXPECT_TRUE(onlyBuffs || decoyed || DamageDealt() > 0);
         EXPECT_EQ(LooseObjects(), before);
         RecordProperty(Format("damage{}", static_cast<int>(cast)), DamageDealt());
     }

@@ -1,0 +1,45 @@
+#include "arcana/arcana.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "engine/audio/audio_source.h"
+
+// Charges the ground where the dash began, and a quarter of a second later a bolt falls on it, wherever the caster has
+// gone meanwhile. Empowered, a wider field and a wider, harder bolt.
+class ThunderDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "ThunderDash";
+    SKILL_LEVELS(Level, bolt, empoweredBolt);
+
+    ThunderDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(2, 0);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        BaseDashState::SetEmpowered(givenStatus, givenMod);
+        const bool empowered = IsEmpowered();
+        burstRadius = empowered ? 3.25f : 2.5f;
+        lfOverride.radius = empowered ? 3 : 2.25f;
+        SetSkillLevel(empowered ? Level::empoweredBolt : Level::bolt);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (cooldownReady) StartRoutine(CallDownBolt(parent->Position()));
+    }
+
+private:
+    Routine CallDownBolt(Vec2 spot) {
+        EmitEffect("LightningField", {10, spot, lfOverride});
+        const Ref<AudioSource> hum = SoundManager::PlayAudioWithDistance("BallLightningLoop", spot);
+        co_await Globals::waitForQuarter;
+        if (hum) hum->Stop();
+        const auto strike = Place<LightningStrike>(spot);
+        SetAttackInfo(strike->attack);
+        strike->spawnLightningBurst = true;
+        strike->lightningBurstScale = burstRadius;
+    }
+
+    float burstRadius = 2.5f;
+    ParticleSystemOverride lfOverride{.radius = 2.25f, .startLifetime = 0.75f};
+};
+
+REGISTER_ARCANA(ThunderDash);

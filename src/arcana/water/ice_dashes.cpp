@@ -1,0 +1,79 @@
+#include "arcana/arcana.h"
+#include "core/combat/attack.h"
+#include "enemies/objects/ice_objects.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/game_controller.h"
+
+// Leaves an ice statue of the caster where the dash began. Foes take it for the caster and strike it, and it bursts as
+// it thaws. Empowered, a second statue stands where the dash ends.
+class IceDashState : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "IceDash";
+    SKILL_LEVELS(Level, burst);
+
+    IceDashState(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(2, 0);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        CreateIceDecoy(parent->Position());
+        SoundManager::PlayAudioWithDistance("IceDash", parent->Position());
+    }
+
+    void OnExit() override {
+        if (cooldownReady && IsEmpowered()) StartRoutine(DelayedClone(parent->Position()));
+        BaseDashState::OnExit();
+    }
+
+private:
+    Routine DelayedClone(Vec2 spot) {
+        co_await NextFrame();
+        CreateIceDecoy(spot);
+    }
+
+    void CreateIceDecoy(Vec2 spot) {
+        currentID = Place<IceDecoy>(spot);
+        SceneObject& statue = currentID->Object();
+        statue.SetName(Format("{}{}", skillID, parent->skillCategory));
+        currentID->parentEnt = parent;
+        currentID->parentGroup = &GameController::allies;
+        Arm(currentID->attack, Level::burst);
+        currentID->duration = 1.5f;
+        currentID->facingDirection = parent->facingDirection;
+        currentID->isFacingRight = parent->isFacingRight;
+        Dress(*currentID->spriteRenderer);
+        if (parent->shadowSprite && currentID->shadowTrans) {
+            currentID->shadowTrans->SetLocalPosition(parent->shadowSprite->Object().LocalPosition3());
+            currentID->shadowTrans->SetLocalScale(parent->shadowSprite->Object().LocalScale3());
+        }
+        // Foes strike and stand against it as they would the caster.
+        if (const auto hurtBox = statue.Find("EnemyHurtBox")) {
+            hurtBox->SetName("AllyHurtBox");
+            hurtBox->SetLayer(Layer("Player"));
+        }
+        if (const auto floorContact = statue.Find("EnemyFloorContact")) {
+            floorContact->SetName("AllyFloorContact");
+            floorContact->SetLayer(Layer("AllyFloorContact"));
+        }
+        EmitEffect("IcicleFloorBreakEffect", {30, spot});
+        EmitEffect("SnowEmitter", {5, spot + Vec2(0, 1.25f), ParticleEffectOverrides::RadiusOne});
+        EmitEffect("IceFloorBurst", {30, spot});
+    }
+
+    // The caster's own look, in ice.
+    void Dress(SpriteRenderer& statue) const {
+        statue.sprite = parent->spriteRenderer->sprite;
+        statue.flipX = parent->spriteRenderer->flipX;
+        Material& material = statue.GetMaterial() = parent->spriteRenderer->GetMaterial();
+        if (material.HasProperty("_PaletteIndex")) material.SetFloat("_PaletteIndex", 19);
+        material.SetColor("_OutlineColor", Globals::transparentColor);
+        material.SetColor("_FlashColor", Color::White);
+        material.SetFloat("_FlashAmount", 0);
+    }
+
+    Ref<IceDecoy> currentID;
+};
+
+REGISTER_ARCANA(IceDashState);
