@@ -1,13 +1,23 @@
 // Every registered relic is held through a short fight and then taken away, and must leave nothing behind.
 
 #include <map>
+#include <regex>
+#include <set>
 
+#include "arcana/bases/melee_states.h"
+#include "core/motion/fall.h"
+#include "game/text/text_manager.h"
+#include "level/level.h"
+#include "level/minimap/minimap_section.h"
+#include "relics/bases/resurrect_item.h"
+#include "relics/catalogue/random_disasters.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/relic.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/heal_stand.h"
 #include "relics/stores/relic_stand.h"
+#include "services/start/loading_screen.h"
 #include "support/enemy_fixture.h"
 
 namespace {
@@ -18,7 +28,30 @@ using Snapshot = std::map<std::string, std::string>;
 // By relic, the entries of a snapshot that it is meant to change for good.
 const std::multimap<std::string, std::string> lastingChanges = {};
 
+// Relics that change nothing while they are held: they only keep count of something for later.
+const std::set<std::string> changesNothingWhileHeld = {"PlayerStart"};
+
+// Relics whose info line tells a running value, such as a count or a chance that changes, rather than a fixed figure
+// of the description; their catalogue tests hold the value to the rule.
+const std::set<std::string> showsARunningValue = {"ArmorHPUpWithCursedRelics",
+                                                  "ArmorUpWithGold",
+                                                  "ArmorUpWithPlatCount",
+                                                  "BaseJumpSkillDamageUp",
+                                                  "DamageUpWithBossPerfect",
+                                                  "DamageUpWithDash",
+                                                  "IgnoreDeathChance",
+                                                  "PlayerStart",
+                                                  "PlayerWin"};
+
 std::string Describe(const EventBase& event) { return std::to_string(event.Count()); }
+
+template <class T>
+std::string Describe(const T& value)
+    requires std::is_arithmetic_v<T>
+{
+    return std::to_string(value);
+}
+std::string Describe(const std::string& text) { return text; }
 
 template <class T>
 std::string Describe(const VarStat<T>& stat) {
@@ -74,6 +107,21 @@ Snapshot TakeSnapshot(Player& p) {
          GameController::levelLoadEventHandlers, StoreItem::globalBalanceCheckEventHandlers,
          StoreItem::globalPreBuyEventHandlers, StoreItem::globalBuyEventHandlers, ItemStoreItem::spawnEventHandlers,
          SkillStoreItem::spawnEventHandlers, HealStoreItem::spawnEventHandlers);
+    NOTE(HealStoreItem::buyEventHandlers, MinimapSection::minimapRevealEventHandlers, Level::removeAllPits,
+         p.fall->ignoreFall, p.fall->hasIgnorePitsItem, p.playerSummonsList.size(), p.inventory->GetNpcTokenItemID());
+    if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
+        snapshot["loadCompleteEventHandlers"] = Describe(screen->loadCompleteEventHandlers);
+    const ResurrectItem* resurrect = p.inventory->GetResurrectItem();
+    snapshot["resurrect"] = resurrect ? resurrect->ID : "";
+    for (const auto& [id, relic] : p.inventory->itemDict) {
+        if (const auto* disasters = dynamic_cast<const RandomDisasters*>(&*relic))
+            snapshot["disasters"] = Describe(disasters->disasterRunning);
+    }
+    for (const auto& [id, skill] : p.skillsDict) {
+        if (skill->cooldownRef) snapshot[id + " charges"] = Describe(skill->cooldownRef->maxChargeStat);
+        if (const auto combo = skill.As<Player::MeleeAttackState>())
+            snapshot[id + " combo"] = Format("{} {}", combo->maxComboCount, combo->repeatFinalHit);
+    }
     for (const auto& [element, stat] : h.elemModDict) snapshot[Format("{} damage", element)] = Describe(stat);
     for (const auto& [element, stat] : h.statusResDict) snapshot[Format("{} status", element)] = Describe(stat);
     for (const auto& [id, skill] : p.skillsDict) snapshot[id + " empowered"] = Describe(skill->empoweredStat);
@@ -118,7 +166,10 @@ TEST_P(EveryRelic, LeavesNothingBehind) {
     Snapshot before = TakeSnapshot(*player);
 
     ASSERT_TRUE(player->inventory->AddItem(id, true));
+    const Snapshot held = TakeSnapshot(*player);
     Fight();
+    if (!changesNothingWhileHeld.contains(id))
+        EXPECT_TRUE(held != before || TakeSnapshot(*player) != before) << "held, it changes nothing that shows";
     Inventory::GetExtraInfo(player->playerID, id);
     ASSERT_TRUE(player) << "the player outlives every relic";
     player->inventory->RemoveItem(id, true, true);
@@ -137,6 +188,28 @@ TEST_P(EveryRelic, LeavesNothingBehind) {
     }
     for (const auto& [name, value] : after) EXPECT_EQ(value, before[name]) << name;
     EXPECT_EQ(after.size(), before.size());
+}
+
+// The figures of its info line are read from its modifiers, so its description must tell the same ones.
+TEST_P(EveryRelic, ItsDescriptionTellsTheFiguresThatItWorksWith) {
+    const std::string& id = GetParam();
+    if (showsARunningValue.contains(id)) GTEST_SKIP() << "its line tells a running value";
+    player->inventory->ClearInventory();
+    ASSERT_TRUE(player->inventory->AddItem(id));
+    const auto figures = [](const std::string& text) {
+        static const std::regex number(R"(\d+(?:\.\d+)?)");
+        std::set<std::string> found;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), number); match != std::sregex_iterator();
+             ++match)
+            found.insert(match->str());
+        return found;
+    };
+    TextManager::SetLanguage(RavudUvez::English);
+    const std::string description = TextManager::GetItemDescription(id);
+    const std::set<std::string> told = figures(description);
+    for (const std::string& shown : figures(player->inventory->GetItem(id)->ExtraInfo()))
+        EXPECT_TRUE(told.contains(shown)) << shown << " is not in: " << description;
+    player->inventory->ClearInventory();
 }
 
 INSTANTIATE_TEST_SUITE_P(Relics, EveryRelic, testing::ValuesIn(RelicRegistry::RegisteredIDs()),

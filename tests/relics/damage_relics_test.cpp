@@ -1,0 +1,158 @@
+// The relics that raise the damage of arcana by element and by kind.
+
+#include "relics/catalogue/arcana_kind_damage.h"
+#include "relics/relic.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+class DamageRelics : public EnemyTest {
+protected:
+    DamageRelics() {
+        Held().ClearInventory();
+        player->health->healthStat.Initialize(500);
+    }
+
+    Inventory& Held() const { return *player->inventory; }
+    void Give(std::string_view id) const { ASSERT_TRUE(Held().AddItem(id)) << id; }
+    std::vector<Shared<StatData>> Entries() const {
+        return StatManager::GetAllStatData(StatManager::statFieldStr, player->skillCategory);
+    }
+    // The share of its damage that an entry deals now, in percent.
+    static int DamagePercent(StatData& data) {
+        return Math::RoundToInt(data.ApplyVarStatMod(StatData::damageStr, 100));
+    }
+    static int DamagePercent(const Player::SkillState& skill) { return DamagePercent(*skill.skillData); }
+    // The first entry that meets the test.
+    Shared<StatData> EntryWhere(const std::function<bool(StatData&)>& test) const {
+        for (const Shared<StatData>& data : Entries()) {
+            if (test(*data)) return data;
+        }
+        return {};
+    }
+    Ref<Player::SkillState> SkillWhere(const std::function<bool(Player::SkillState&)>& test) const {
+        for (Player::SkillState* skill : player->skillStates) {
+            if (skill->skillData && test(*skill)) return skill;
+        }
+        return {};
+    }
+    // How many entries carry a damage modifier of the id.
+    int EntriesModifiedBy(std::string_view id) const {
+        int count = 0;
+        for (const Shared<StatData>& data : Entries()) {
+            if (const auto* stat = data->numVarStatDict.Find(StatData::damageStr)) {
+                for (const auto& mod : stat->Modifiers()) count += mod->ID == id;
+            }
+        }
+        return count;
+    }
+};
+
+std::string ElementOf(StatData& data) { return data.GetValue<std::string>(StatData::eleStr); }
+bool IsStatus(StatData& data) { return data.GetValue<bool>(StatData::isStatStr); }
+
+TEST_F(DamageRelics, AnElementsSigilRaisesItsArcanaButNotItsAilmentsNorASecondElement) {
+    const Shared<StatData> fire = EntryWhere([](StatData& d) { return ElementOf(d) == "Fire" && !IsStatus(d); });
+    const Shared<StatData> burn = EntryWhere([](StatData& d) { return ElementOf(d) == "Fire" && IsStatus(d); });
+    const Shared<StatData> air = EntryWhere([](StatData& d) { return ElementOf(d) == "Air" && !IsStatus(d); });
+    const Shared<StatData> fireSecond = EntryWhere([](StatData& d) {
+        return ElementOf(d) != "Fire" && d.GetValue<std::string>(StatData::subEleStr) == "Fire" && !IsStatus(d);
+    });
+    ASSERT_TRUE(fire && burn && air);
+    Give("FireDamageUp");
+    Give("AirDamageUp");
+    EXPECT_EQ(DamagePercent(*fire), 112);
+    EXPECT_EQ(DamagePercent(*air), 112);
+    EXPECT_EQ(DamagePercent(*burn), 100);
+    if (fireSecond) EXPECT_EQ(DamagePercent(*fireSecond), 100) << "fire as the second element is not raised";
+    Held().RemoveItem("FireDamageUp", true);
+    EXPECT_EQ(DamagePercent(*fire), 100);
+    EXPECT_EQ(DamagePercent(*air), 112);
+}
+
+// A cursed relic of the signature's element that comes with no signature slotted.
+TEST_F(DamageRelics, TheSignaturesCurseWaitsForASignatureAndAlwaysLeavesWhole) {
+    const Ref<Player::SkillState> signature = player->GetSignatureSkill();
+    ASSERT_TRUE(signature);
+    const int slot =
+        static_cast<int>(std::ranges::find(player->assignedSkills, signature) - player->assignedSkills.begin());
+    player->AssignSkillSlot(slot, "");
+    ASSERT_FALSE(player->GetSignatureSkill());
+    const float hurtBefore = player->health->damageTakenStat.CurrentValue();
+    ASSERT_TRUE(Held().AddItem(Shared<SigEleDamageUp>::Make()));
+    EXPECT_EQ(EntriesModifiedBy(SigEleDamageUp::staticID), 0) << "no signature, no change to damage";
+    EXPECT_FLOAT_EQ(player->health->damageTakenStat.CurrentValue(), hurtBefore * 1.33f);
+
+    const Ref<Player::SkillState> other = SkillWhere([&](Player::SkillState& s) {
+        return s.element != signature->element && s.element != ElementType::Neutral && s.IsStandard();
+    });
+    ASSERT_TRUE(other);
+    player->AssignSkillSlot(slot, signature->skillID, true, true);
+    player->skillPickUpEventHandlers(&*signature);
+    ASSERT_EQ(player->GetSignatureSkill().Get(), signature.Get());
+    EXPECT_EQ(DamagePercent(*signature), 150);
+    EXPECT_EQ(DamagePercent(*other), 50);
+
+    Held().RemoveItem(SigEleDamageUp::staticID, true);
+    EXPECT_EQ(EntriesModifiedBy(SigEleDamageUp::staticID), 0);
+    EXPECT_FLOAT_EQ(player->health->damageTakenStat.CurrentValue(), hurtBefore);
+}
+
+TEST_F(DamageRelics, BasicAttacksGainWhatEveryOtherArcanaLoses) {
+    Give("BasicDamageUpOtherDamageDown");
+    EXPECT_EQ(DamagePercent(*player->GetBasicSkill()), 140);
+    EXPECT_EQ(DamagePercent(*player->GetDashSkill()), 60);
+    Held().RemoveItem("BasicDamageUpOtherDamageDown", true);
+    EXPECT_EQ(DamagePercent(*player->GetBasicSkill()), 100);
+    EXPECT_EQ(DamagePercent(*player->GetDashSkill()), 100);
+}
+
+TEST_F(DamageRelics, LeapsOfAChainStrikeHarderUntilFiveSecondsPass) {
+    const Ref<Player::SkillState> leap = SkillWhere([](Player::SkillState& s) { return s.isJumpSkill; });
+    ASSERT_TRUE(leap);
+    Give("BaseJumpSkillDamageUp");
+    std::vector<int> dealt;
+    const auto jump = [&] {
+        player->skillEnterEventHandlers(&*leap);
+        dealt.push_back(DamagePercent(*leap));
+        player->skillExitEventHandlers(&*leap);
+    };
+    jump();
+    RunSeconds(2);
+    jump();
+    RunSeconds(4);
+    jump();
+    RunSeconds(7);
+    jump();
+    EXPECT_EQ(dealt, (std::vector<int>{115, 130, 145, 115}));
+    EXPECT_EQ(DamagePercent(*leap), 100) << "only while the leap lasts";
+    player->skillEnterEventHandlers(&*leap);
+    Held().RemoveItem("BaseJumpSkillDamageUp", true);
+    EXPECT_EQ(DamagePercent(*leap), 100) << "a leap under way when the relic goes keeps nothing";
+}
+
+TEST_F(DamageRelics, EmpowermentMovesAnArcanaFromTheLossToTheGain) {
+    const Ref<Player::SkillState> skill = player->GetAnyStandardSkill();
+    ASSERT_TRUE(skill && !skill->IsEmpowered());
+    Give("EmpoweredDamageUp");
+    EXPECT_EQ(DamagePercent(*skill), 75);
+    skill->empoweredStat.AddMod(BoolVarStatMod("Test", true));
+    player->skillEmpowerEventHandlers(&*skill);
+    EXPECT_EQ(DamagePercent(*skill), 115);
+    player->skillDropEventHandlers(&*skill);
+    EXPECT_EQ(DamagePercent(*skill), 100);
+    skill->empoweredStat.RemoveMod("Test");
+}
+
+TEST_F(DamageRelics, AnArcanaOfBothKindsTakesTheMeleeLossOnly) {
+    Give("ProjDamageUpMeleeDamageDown");
+    const Ref<Player::SkillState> both =
+        SkillWhere([](Player::SkillState& s) { return s.isProjectileSkill && s.isMeleeSkill; });
+    const Ref<Player::SkillState> projectile =
+        SkillWhere([](Player::SkillState& s) { return s.isProjectileSkill && !s.isMeleeSkill; });
+    ASSERT_TRUE(projectile);
+    EXPECT_EQ(DamagePercent(*projectile), 115);
+    if (both) EXPECT_EQ(DamagePercent(*both), 85);
+}
+
+}  // namespace
