@@ -65,7 +65,13 @@ private:
     Vec2 startPosition, endPosition;
     StateTimer lerpTimer{*this};
     StateTimer shotTimer{*this};
-    bool isLerping = false, shotStarted = false, shotArc = false;
+    bool shotArc = false;
+    // What each run of it begins with.
+    struct Run {
+        bool isLerping = false;
+        bool shotStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // She runs a player down, kicks three times and hops back.
@@ -88,10 +94,14 @@ private:
     void CreateFlameCombo();
 
     bool chasing = false;
-    int comboCounter = 0;
     StateTimer comboTimer{*this};
     RivuzEraviVirezozuv moveStopwatch{0.1f}, effectStopwatch{0.0625f}, chaseStopwatch{longestChase};
     Ref<FireBurst> currentFB;
+    // What each run of it begins with.
+    struct Run {
+        int comboCounter = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Three dashes at a player, each ending in a burst. One that hits is the last.
@@ -115,8 +125,13 @@ private:
     void CreateFireBurst(Vec2 position);
     void OnTargetHit(Entity* entity);
 
-    int dashCounter = 0;
-    bool dashStarted = false, isDashing = false;
+    // What each run of it begins with.
+    struct Run {
+        int dashCounter = 0;
+        bool dashStarted = false;
+        bool isDashing = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Five fireballs that wait in a fan, and leave from the middle outwards.
@@ -158,7 +173,12 @@ private:
     void ThrowFlares();
     void CreateFlare(Vec2 direction) const;
 
-    bool dashStarted = false, isDashing = false;
+    // What each run of it begins with.
+    struct Run {
+        bool dashStarted = false;
+        bool isDashing = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // A stamp that sets a delayed blast on a player, and four more around.

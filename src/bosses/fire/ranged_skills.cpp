@@ -72,24 +72,23 @@ void FireBoss::FireBossFlareFadeState::OnEnter() {
     exitTime = 2 * StdExitTime();
     SetDashStats(dashSpeed, dashDuration);
     PassThroughActors();
-    dashStarted = isDashing = false;
 }
 
 void FireBoss::FireBossFlareFadeState::ExecuteSkill() {
-    if (isDashing) return;
-    if (dashStarted) {
+    if (run->isDashing) return;
+    if (run->dashStarted) {
         if (!parent->WaitsForHostsLook()) ThrowFlares();
         return;
     }
-    dashStarted = true;
-    isDashing = true;
+    run->dashStarted = true;
+    run->isDashing = true;
     BeginDash(targetVector);
     FaceAlong(targetVector);
     parent->CreateFireTrail(Math::ToInt(dashDuration * dashSpeed), 0.03f);
 }
 
 void FireBoss::FireBossFlareFadeState::FixedUpdate() {
-    if (isDashing) isDashing = !parent->movement->DashToTarget();
+    if (run->isDashing) run->isDashing = !parent->movement->DashToTarget();
 }
 
 void FireBoss::FireBossFlareFadeState::ThrowFlares() {

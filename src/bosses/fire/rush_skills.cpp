@@ -165,7 +165,6 @@ void FireBoss::FireBossDragonLineState::OnEnter() {
     DrawWarningLine();
     WindUpFor(0.75f * StdExitTime());
     exitTime = 2 * StdExitTime();
-    shotStarted = isLerping = false;
     PassThroughActors();
 }
 
@@ -178,10 +177,10 @@ void FireBoss::FireBossDragonLineState::DrawWarningLine() const {
 }
 
 void FireBoss::FireBossDragonLineState::ExecuteSkill() {
-    if (!std::exchange(shotStarted, true)) {
+    if (!std::exchange(run->shotStarted, true)) {
         shotTimer.BeginTicks(shotCount, shotInterval, 0);
         lerpTimer.Begin(windupTime);
-        isLerping = true;
+        run->isLerping = true;
         parent->CreateFireTrail(totalIntDistance, windupTime / totalIntDistance);
         CameraController::ShakeCamera(0.6f);
     }
@@ -210,10 +209,10 @@ void FireBoss::FireBossDragonLineState::CreateFireArcs(Vec2 position, Vec2 direc
 }
 
 void FireBoss::FireBossDragonLineState::FixedUpdate() {
-    if (!isLerping) return;
+    if (!run->isLerping) return;
     parent->SetPosition(Lerp(startPosition, endPosition, lerpTimer.Share()));
     if (lerpTimer.Running()) return PlayAnim(1);
-    isLerping = false;
+    run->isLerping = false;
     parent->movement->MoveToMoveVector();
     FaceAlong(targetVector, 2);
     PlayAnim(2);
@@ -232,7 +231,6 @@ void FireBoss::FireBossFireComboState::OnEnter() {
     parent->movement->EndMovement();
     PassThroughActors();
     windupTime = StdWindupTime();
-    comboCounter = 0;
     chasing = true;
     chaseStopwatch.SetIsRunning(true);
     if (currentFB) return;
@@ -277,16 +275,16 @@ void FireBoss::FireBossFireComboState::ExecuteSkill() {
     const StopwatchState tick = comboTimer.Tick();
     if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
     if (tick == StopwatchState::Running) return;
-    if (comboCounter < maxComboCount) return Kick();
+    if (run->comboCounter < maxComboCount) return Kick();
     parent->movement->moveVector *= -1;
     parent->movement->MoveToMoveVector(atkMoveSpeed);
 }
 
 void FireBoss::FireBossFireComboState::Kick() {
-    ++comboCounter;
-    PlaySound(comboCounter == maxComboCount ? "FireBlast" : "FlameStrikeBasic");
+    ++run->comboCounter;
+    PlaySound(run->comboCounter == maxComboCount ? "FireBlast" : "FlameStrikeBasic");
     FaceAlong(targetVector, 2);
-    Play(comboCounter % 2 == 1 ? "RoundhouseKick" : "SpinKick", 0.55f);
+    Play(run->comboCounter % 2 == 1 ? "RoundhouseKick" : "SpinKick", 0.55f);
     CreateFlameCombo();
     moveStopwatch.SetIsRunning(true);
     CameraController::ShakeCamera(0.5f);
@@ -295,9 +293,9 @@ void FireBoss::FireBossFireComboState::Kick() {
 void FireBoss::FireBossFireComboState::CreateFlameCombo() {
     const auto swing =
         ChaosInst<FlameSwing>(FlameSwing::Template(), AttackOrigin(), Globals::GetRotationQuaternion(targetVector));
-    Arm(swing->attack, comboCounter);
+    Arm(swing->attack, run->comboCounter);
     swing->attack->knockbackOverwriteVector = targetVector;
-    if (comboCounter == maxComboCount) FireExplosion::SpawnExplosion(AttackOrigin() + targetVector, 1, 1, 80, 100);
+    if (run->comboCounter == maxComboCount) FireExplosion::SpawnExplosion(AttackOrigin() + targetVector, 1, 1, 80, 100);
 }
 
 // -- Fire dash
@@ -308,31 +306,29 @@ void FireBoss::FireBossFireDashState::OnEnter() {
     SetDashStats(dashSpeed, dashDuration);
     PassThroughActors();
     WindUpFor(1.25f * StdWindupTime());
-    dashCounter = 0;
-    dashStarted = isDashing = false;
 }
 
 void FireBoss::FireBossFireDashState::WindupUpdate() {
     PoolManager::GetPoolItem<FireBurst>()->EmitDouble(
         {1, parent->Position(), {}, Globals::GetRotationVector(-targetVector)});
     FaceAlong(targetVector, 2);
-    dashCounter > 0 ? Play("Slide") : PlayFacing("Dash");
+    run->dashCounter > 0 ? Play("Slide") : PlayFacing("Dash");
 }
 
 void FireBoss::FireBossFireDashState::ExecuteSkill() {
     // Each dash but the last ends with a look at the target, as does each start.
-    const bool looks = !dashStarted || dashCounter < maxDashCount;
-    if (isDashing || (looks && parent->WaitsForHostsLook())) return;
-    dashStarted ? EndDash() : StartDash();
+    const bool looks = !run->dashStarted || run->dashCounter < maxDashCount;
+    if (run->isDashing || (looks && parent->WaitsForHostsLook())) return;
+    run->dashStarted ? EndDash() : StartDash();
 }
 
 void FireBoss::FireBossFireDashState::FixedUpdate() {
-    if (isDashing) isDashing = !parent->movement->DashToTarget();
+    if (run->isDashing) run->isDashing = !parent->movement->DashToTarget();
 }
 
 void FireBoss::FireBossFireDashState::StartDash() {
-    dashStarted = isDashing = true;
-    ++dashCounter;
+    run->dashStarted = run->isDashing = true;
+    ++run->dashCounter;
     BeginDash(UpdateTargetVector(true));
     parent->CreateFireTrail(12, 0.025f);
     FaceAlong(targetVector);
@@ -344,8 +340,8 @@ void FireBoss::FireBossFireDashState::EndDash() {
     Play("Slide");
     parent->movement->MoveToMoveVector(dashSpeed / 2);
     CreateFireBurst(parent->Position());
-    if (dashCounter >= maxDashCount) return BossSkillState::ExecuteSkill();
-    dashStarted = false;
+    if (run->dashCounter >= maxDashCount) return BossSkillState::ExecuteSkill();
+    run->dashStarted = false;
     UpdateTargetVector(true);
     BeginWindup(0.5f * windupTime);
 }
