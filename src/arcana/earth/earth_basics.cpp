@@ -189,3 +189,72 @@ private:
 };
 
 REGISTER_ARCANA(EarthSpikeBasic);
+
+// Two blows with an axe of rock that forms in the hand. Holding the second throws the axe spinning along the aim.
+class UseEarthAxeBasic : public Player::NegMeleeState {
+public:
+    static constexpr std::string_view staticID = "UseEarthAxeBasic";
+    SKILL_LEVELS(Level, swing, thrown, thrownEmpowered, burst);
+
+    UseEarthAxeBasic(std::string id, FSM* fsm, Player* player) : NegMeleeState(std::move(id), fsm, player) {
+        isBasic = isMeleeSkill = true;
+        maxComboCount = 2;
+        attackTemplate = EarthAxeBasic::Template();
+        skipAtkObjSpawn = true;
+        setParent = false;
+        destroyAttackObjectOnExit = false;
+        updateSkillLevel = false;
+        autoHoldStat.Initialize(true);
+        animStartTime = 0;
+        animExecTime = 0.25f;
+        baseCancelThreshold = 0.65f;
+        finalCancelThreshold = 0.75f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 20;
+        chargeTimeStat.Initialize(0.4f);
+        chargeAtkMoveSpeed = 8;
+    }
+
+    // The axe forms as the blow is drawn back.
+    void OnEnter() override {
+        NegMeleeState::OnEnter();
+        currentEA =
+            ChaosInst<EarthAxeBasic>(attackTemplate, parent->AttackOrigin(), {}, parent->Object().Parent().Get());
+        currentAttackObject = currentEA;
+        currentEA->parentTrans = parent->attackOriginTrans;
+        currentEA->Object().SetLocalAngle(Globals::GetRotationAngle(inputVector));
+        Arm(currentEA->attack, Level::swing);
+        currentEA->attackVec = inputVector;
+        currentEA->isEmpowered = IsEmpowered();
+    }
+
+    void ExecuteAttack() override {
+        NegMeleeState::ExecuteAttack();
+        if (useBaseMAS || isCharged) parent->movement->EndMovement();
+        const bool swingFore = parent->forehandAnimPlayed == parent->isFacingRight;
+        if (!currentEA) return;
+        currentEA->Object().SetLocalAngle(Globals::GetRotationAngle(inputVector));
+        currentEA->attackVec = inputVector;
+        if (isCharged) {
+            parent->movement->MoveToMoveVector(chargeAtkMoveSpeed);
+            currentEA->InitThrow(inputVector, swingFore);
+            CameraController::ShakeCamera(0.25f);
+        } else {
+            currentEA->StartTimer(0.3f);
+            currentEA->anim->Play(swingFore ? "SwingFore" : "SwingBack", 0);
+            CameraController::ShakeCamera(0.15f);
+        }
+        currentEA = {};
+    }
+
+    void OnExit() override {
+        NegMeleeState::OnExit();
+        parent->movement->EndMovement();
+        if (currentEA) currentEA->EndAttack();
+        currentEA = {};
+    }
+
+private:
+    Ref<EarthAxeBasic> currentEA;  // Until it is swung.
+};
+
+REGISTER_ARCANA(UseEarthAxeBasic);

@@ -2,11 +2,14 @@
 
 #include "attacks/attack_kit.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "core/collisions.h"
 #include "core/motion/follow_transform.h"
+#include "core/motion/movement.h"
 #include "fx/elements/earth_effects.h"
 
 REGISTER_COMPONENT(VineWhipObject);
 REGISTER_COMPONENT(EarthSpike);
+REGISTER_COMPONENT(EarthAxeBasic);
 
 // -- VineWhipObject
 
@@ -59,4 +62,76 @@ void EarthSpike::EndAttack() {
     }
     spray(PoolManager::GetPoolItem<RockDebrisEmitter>(), far, 2);
     MeleeAttackObject::EndAttack();
+}
+
+// -- EarthAxeBasic
+
+void EarthAxeBasic::Bind(Fields& f) {
+    MeleeAttackObject::Bind(f);
+    f.Method("FormFinish", this, &EarthAxeBasic::FormFinish);
+}
+
+void EarthAxeBasic::Awake() {
+    MeleeAttackObject::Awake();
+    movement = Get<Movement>();
+}
+
+void EarthAxeBasic::InitThrow(Vec2 direction, bool clockwise) {
+    if (std::exchange(throwStarted, true)) return;
+    anim->Play("Spin", 0);
+    if (clockwise) Object().SetLocalScale(Globals::ScaleVecFlipX);
+    ChangeAttackLevel(isEmpowered ? 3 : 2);
+    if (negateScript && attack && attack->atkInfo) {
+        negateScript->skillCategory = attack->atkInfo->skillCategory;
+        negateScript->SetEnabled(true);
+    }
+    StartTimer(0.3f);
+    throwStopwatch.SetIsRunning(true);
+    if (movement) movement->moveVector = direction;
+}
+
+void EarthAxeBasic::StartTimer(float seconds) {
+    useLifeTime = true;
+    lifeStopwatchID = VodezUzavaduzu::Begin(seconds);
+}
+
+void EarthAxeBasic::FixedUpdate() {
+    if (!throwStarted) {
+        if (parentTrans) SetPosition(parentTrans->Position());
+        return;
+    }
+    if (movement) movement->MoveToMoveVector();
+    if (throwStopwatch.IsRunning()) return;
+    throwStopwatch.SetIsRunning(true);
+    // A wall ends it at the next frame.
+    if (Physics::OverlapCircle(Position(), 1, ChaosCollisions::layerUpperWall)) VodezUzavaduzu::Stop(lifeStopwatchID);
+}
+
+void EarthAxeBasic::EndAttack() {
+    if (std::exchange(ended, true)) return;
+    const Vec2 tempPosition = Position();
+    if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) {
+        const Vec2 along(0, throwStarted ? 1.0f : -1.0f);
+        for (int i = 0; i < 3; ++i) {
+            rubble->EmitSingle(RockDebrisType::Dark, {2 * i + 2, Object().ToWorld(along * static_cast<float>(i)),
+                                                      RockDebrisEmitter::SmallCircleExplosionOverride});
+        }
+    }
+    if (throwStarted && isEmpowered && attack && attack->atkInfo) {
+        const auto burst = EarthBurst::CreateBurst(tempPosition, attack->atkInfo.get(), 2.5f);
+        burst->attack->ChangeAttackInfoLevel(4);
+        burst->attack->Object().Add<NegateProjectiles>()->skillCategory = attack->atkInfo->skillCategory;
+        SoundManager::PlayWithDistAndSPR("EarthExplosion", tempPosition, 0.9f);
+    }
+    SoundManager::PlayAudioWithDistance("DragonStomp", tempPosition, nullptr, SoundManager::standardMaxDistance, 0.15f,
+                                        Random::Looks().Range(0.8f, 1.0f));
+    MeleeAttackObject::EndAttack();
+}
+
+void EarthAxeBasic::FormFinish() {
+    const Vec2 tempPosition = Object().ToWorld(Vec2(0, -1));
+    SoundManager::PlayWithDistAndSPR("RockForm", tempPosition);
+    if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
+        rubble->EmitSingle(RockDebrisType::Dark,
+                           {4, tempPosition, RockDebrisEmitter::SmallCircleFastExplosionOverride});
 }

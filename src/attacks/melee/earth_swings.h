@@ -1,8 +1,10 @@
 #pragma once
 
 #include "attacks/melee/melee_attack_object.h"
+#include "core/timers/stopwatch.h"
 
 class FollowTransform;
+class Movement;
 
 // The vine whip basic's lash. Its clip opens the box with `StartAttack`; at its end the vine lets go of its owner and
 // lingers half a second where it is.
@@ -33,4 +35,33 @@ public:
 
     Ref<FollowTransform> followScript;
     bool isEmpowered = false;
+};
+
+// The earth axe basic's axe of rock. It forms at the caster's attack origin and follows it; a plain blow swings it
+// there for a moment, a charged one throws it spinning along the aim until a wall or its time stops it, and an
+// empowered throw ends in a burst of earth.
+class EarthAxeBasic : public MeleeAttackObject {
+public:
+    static const ::Template* Template() { return ::Template::Find("PlayerSkills/EarthAxeBasic"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void FixedUpdate() override;
+    void EndAttack() override;
+
+    // Only the first call counts.
+    void InitThrow(Vec2 direction, bool clockwise);
+    // It ends that many seconds from now.
+    void StartTimer(float seconds);
+    // From its clip, once it has formed.
+    void FormFinish();
+
+    Ref<Movement> movement;
+    Ref<SceneObject> parentTrans;
+    bool isEmpowered = false;
+
+private:
+    RivuzEraviVirezozuv throwStopwatch{0.125f};  // How often a thrown axe looks for a wall.
+    bool throwStarted = false;
+    bool ended = false;
 };
