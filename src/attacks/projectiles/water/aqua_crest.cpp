@@ -1,0 +1,48 @@
+#include "attacks/projectiles/water/aqua_crest.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/water_effects.h"
+
+REGISTER_COMPONENT(AquaCrest);
+
+void AquaCrest::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("dropTime", dropTime);
+}
+
+void AquaCrest::Awake() {
+    Projectile::Awake();
+    dropTimer.SetDelay(dropTime, true, true);
+}
+
+void AquaCrest::Start() {
+    Projectile::Start();
+    if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>()) drops->Emit({1, Position()});
+}
+
+void AquaCrest::Update() {
+    Projectile::Update();
+    if (IsSpent() || dropTimer.IsRunning()) return;
+    dropTimer.SetIsRunning(true);
+    ShedDrops(Position(), 0);
+}
+
+// One drop where it is, and one to either side of its flight.
+void AquaCrest::ShedDrops(Vec2 at, float spreadAlong) {
+    currentPosition = at;
+    currentWD = PoolManager::GetPoolItem<WaterDropEmitter>();
+    if (!currentWD) return;
+    const Vec2 side = Globals::GetPerpendicular(moveVector);
+    currentWD->Emit({1, currentPosition + moveVector * spreadAlong});
+    currentWD->Emit({1, currentPosition + side});
+    currentWD->Emit({1, currentPosition - side});
+}
+
+void AquaCrest::ResetProjectile() {
+    if (!std::exchange(splashed, true)) {
+        if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
+            splash->EmitSingle({1, Position(), {}, Globals::GetRotationVector(-moveVector)});
+        ShedDrops(Position(), Random::Looks().Range(-0.25f, 0.25f));
+    }
+    Projectile::ResetProjectile();
+}

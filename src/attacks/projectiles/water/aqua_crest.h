@@ -1,0 +1,28 @@
+#pragma once
+
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/stopwatch.h"
+
+class WaterDropEmitter;
+
+// The aqua crest basic's crest of water: it sheds drops in three lanes as it flies and splashes when it ends.
+class AquaCrest : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("PlayerSkills/AquaCrest"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void ResetProjectile() override;
+
+    float dropTime = 0.15f;  // Between two sheddings.
+
+private:
+    void ShedDrops(Vec2 at, float spreadAlong);
+
+    RivuzEraviVirezozuv dropTimer{0.15f};
+    Ref<WaterDropEmitter> currentWD;
+    Vec2 currentPosition;
+    bool splashed = false;
+};
