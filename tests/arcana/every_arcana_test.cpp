@@ -106,18 +106,23 @@ TEST_P(EveryArcana, SurvivesASceneChange) {
 // A basic, held or tapped through, plays each of its hits, and each one strikes; one that charges charges its last.
 TEST_P(EveryArcana, ABasicPlaysItsWholeCombo) {
     if (!player->GetSkill(GetParam())->isBasic) GTEST_SKIP() << "not a basic";
+    // The damage dealt when each hit first executes; a hit may execute more than once.
     std::vector<int> damageAtHits;
-    player->skillExecEventHandlers.Add(this, [&] { damageAtHits.push_back(DamageDealt()); });
+    const auto basic = player->GetSkill(GetParam()).As<Player::MeleeAttackState>();
+    ASSERT_TRUE(basic);
+    int lastHit = 0;
+    player->skillExecEventHandlers.Add(this, [&] {
+        if (std::exchange(lastHit, basic->comboCounter) != basic->comboCounter) damageAtHits.push_back(DamageDealt());
+    });
     for (const Cast cast : {Cast::Plain, Cast::Empowered}) {
         SCOPED_TRACE(static_cast<int>(cast));
         damageAtHits.clear();
+        lastHit = 0;
         ASSERT_NO_FATAL_FAILURE(Begin(cast));
         for (const auto& target : targets) target->health->ignoreKnockbackVarStat.Initialize(true);
-        const auto melee = skill.As<Player::MeleeAttackState>();
-        ASSERT_TRUE(melee);
         const auto charging = skill.As<Player::NegMeleeState>();
-        const auto hits = static_cast<size_t>(melee->maxComboCount);
-        const bool held = melee->autoHoldStat.CurrentValue();
+        const auto hits = static_cast<size_t>(basic->maxComboCount);
+        const bool held = basic->autoHoldStat.CurrentValue();
         // A charging basic charges its last hit while the button stays down.
         const size_t before = charging && held ? hits - 1 : hits;
         Hold(button);

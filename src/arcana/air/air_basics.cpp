@@ -1,5 +1,6 @@
 #include "arcana/arcana.h"
 #include "attacks/melee/melee_attack_object.h"
+#include "attacks/projectiles/air/air_dart.h"
 #include "attacks/projectiles/air/wind_slash.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "relics/inventory.h"
@@ -187,3 +188,85 @@ private:
 };
 
 REGISTER_ARCANA(UseAirStreakBasic);
+
+// Darts of wind, one more on each hit than its number, loosed one after another in a row across the aim.
+class AirDartBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "AirDartBasic";
+    SKILL_LEVELS(Level, first, second, third);
+
+    AirDartBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isProjectileSkill = true;
+        attackTemplate = AirDart::Template();
+        skipAtkObjSpawn = true;
+        alwaysStartBackhand = true;
+        autoHoldStat.Initialize(true);
+        animStartTime = 0.1f;
+        animExecTime = 0.2f;
+        baseCancelThreshold = 0.35f;
+        finalCancelThreshold = 0.4f;
+        baseRunThreshold = 0.5f;
+        finalRunThreshold = 0.6f;
+        baseExitThreshold = 0.7f;
+        finalExitThreshold = 0.8f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 0.125f;
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        MeleeAttackState::SetEmpowered(givenStatus, givenMod);
+        animTimeIncrement = IsEmpowered() ? 0.0625f : 0.08f;
+        dartStartCount = IsEmpowered() ? -1 : 0;
+    }
+
+    void OnEnter() override {
+        MeleeAttackState::OnEnter();
+        parent->ToggleEnemyFloorCollisions(false);
+        dartInitialized = false;
+        animExecTime = 0.2f;
+    }
+
+    void ExecuteAttack() override {
+        if (!std::exchange(dartInitialized, true)) {
+            dartCounter = dartStartCount;
+            HandleComboCount(comboCounter);
+            HandleSelfTransition(comboCounter);
+            AnnounceSkillExecuteEvent();
+            const Vec2 perpendVec =
+                Globals::GetPerpendicular(inputVector, parent->isFacingRight == parent->forehandAnimPlayed);
+            dartStep = (perpendVec + inputVector).Normalized() * 0.3f;
+            spawnPosition =
+                parent->AttackOrigin() + inputVector * 0.5f - dartStep * 0.5f * static_cast<float>(comboCounter);
+            SoundManager::PlayAudioWithDistance("AirJet", spawnPosition);
+        }
+        CreateAirDart(spawnPosition + dartStep * static_cast<float>(dartCounter));
+        if (dartCounter < comboCounter) {
+            ++dartCounter;
+            attackExecuted = false;
+            // The next dart comes that much later, and the hit ends that much later.
+            for (float* time : {&animExecTime, &cancelThreshold, &runThreshold, &exitThreshold})
+                *time += animTimeIncrement;
+        }
+    }
+
+    void OnExit() override {
+        MeleeAttackState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        if (currentAD && fsm->NextStateName().find("Hurt") != std::string::npos) currentAD->ResetProjectile();
+    }
+
+private:
+    void CreateAirDart(Vec2 position) {
+        currentAD = Projectile::CreateProjectile<AirDart>(parent, attackTemplate, position);
+        currentAD->attackBox->SetAttackInfo(parent->skillCategory, skillID, currentLevel);
+        currentAD->attackBox->knockbackOverwriteVector = inputVector;
+        currentAD->moveVector = inputVector;
+    }
+
+    Ref<AirDart> currentAD;
+    Vec2 spawnPosition, dartStep;
+    float animTimeIncrement = 0.08f;
+    int dartStartCount = 0, dartCounter = 0;
+    bool dartInitialized = false;
+};
+
+REGISTER_ARCANA(AirDartBasic);

@@ -2,8 +2,10 @@
 
 #include "arcana/arcana.h"
 #include "attacks/melee/earth_swings.h"
+#include "attacks/projectiles/earth/rock_throw.h"
 #include "core/motion/follow_transform.h"
 #include "fx/elements/earth_effects.h"
+#include "fx/sprites/animated_effects.h"
 #include "fx/sprites/sorting.h"
 
 // Two lashes of a vine that sweep foes aside, and a stab straight ahead; empowered, the stab strikes three times.
@@ -258,3 +260,79 @@ private:
 };
 
 REGISTER_ARCANA(UseEarthAxeBasic);
+
+// Rocks hurled one a hit, the last a boulder kicked off the foot. Empowered, the first two hits hurl a pair each.
+class UseRockThrowBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "UseRockThrowBasic";
+    SKILL_LEVELS(Level, first, second, third);
+
+    UseRockThrowBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isProjectileSkill = true;
+        attackTemplate = RockThrowProjectile::Template();
+        skipAtkObjSpawn = true;
+        autoHoldStat.Initialize(true);
+        sfxNames.assign(3, "RockThrowBasic");
+        finalAttackScale = 1.5f;
+        animStartTime = 0.1f;
+        animExecTime = 0.25f;
+        baseCancelThreshold = 0.45f;
+        finalCancelThreshold = 0.4f;
+        baseRunThreshold = 0.6f;
+        finalRunThreshold = 0.75f;
+        baseExitThreshold = finalExitThreshold = 0.9f;
+        attackMoveSpeedMod->modValue = 6;
+        finalAttackMoveSpeedMod->modValue = 8;
+    }
+
+    // A backhand, a forehand, and a kick; never mirrored.
+    void PlayAnimation(int /*hit*/) override {
+        const std::string clip = comboCounter == 1   ? parent->BackhandAnimStr()
+                                 : comboCounter == 3 ? parent->KickAnimStr()
+                                                     : parent->ForehandAnimStr();
+        PlayAnim(clip, animStartTime);
+    }
+
+    void OnEnter() override {
+        MeleeAttackState::OnEnter();
+        isDoubleShot = DoubleShot();
+        secondaryFired = false;
+        animExecTime = isDoubleShot ? 0.2f : 0.25f;
+    }
+
+    void ExecuteAttack() override {
+        parent->movement->EndMovement();
+        HandleComboCount(comboCounter);
+        HandleSelfTransition(comboCounter);
+        AnnounceSkillExecuteEvent();
+        CreateRockThrow();
+        if (isDoubleShot && !std::exchange(secondaryFired, true)) {
+            attackExecuted = false;
+            animExecTime = 0.35f;
+        }
+    }
+
+    // Empowered, and not the last hit.
+    bool DoubleShot() const { return IsEmpowered() && HitsRemaining() > 0; }
+
+private:
+    void CreateRockThrow() const {
+        const auto rock = Projectile::CreateProjectile<RockThrowProjectile>(
+            parent, attackTemplate, parent->AttackOrigin() + inputVector * 0.25f);
+        rock->moveVector = inputVector;
+        Arm(rock->attackBox, currentLevel);
+        rock->SetSprite(calcComboCounter == 0 ? 1 : 0);
+        rock->attackBox->Object().SetLocalScale(calcScaleVector * scaleValue);
+        if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
+            burst->Burst(rock->Position() + inputVector, inputVector, false);
+        EmitEffect("RockBurstDirectionalEffect", {3, rock->Position(), {}, Globals::GetRotationVector(inputVector)});
+        if (isDoubleShot && rock->attackBox->atkInfo) {
+            AttackInfo& record = *rock->attackBox->atkInfo;
+            record.damage = static_cast<int>(std::ceil(static_cast<float>(record.damage) * 0.6f));
+        }
+    }
+
+    bool secondaryFired = false, isDoubleShot = false;
+};
+
+REGISTER_ARCANA(UseRockThrowBasic);

@@ -1,0 +1,16 @@
+#include "attacks/projectiles/air/air_dart.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(AirDart);
+
+// It never hands itself back to the base reset: it ends by its own removal.
+void AirDart::ResetProjectile() {
+    if (std::exchange(destroyQueued, true)) return;
+    destroyOnDisable = false;
+    moveSpeed = 8;
+    if (anim) anim->Play("Break", 0);
+    if (attackBox) attackBox->Object().SetActive(false);
+    if (wallCollider) wallCollider->Object().SetActive(false);
+    DestroyObject(0.25f);
+}

@@ -1,0 +1,28 @@
+#include "attacks/projectiles/earth/rock_throw.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/earth_effects.h"
+
+REGISTER_COMPONENT(RockThrowProjectile);
+
+void RockThrowProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("spriteVars", spriteVars);
+}
+
+void RockThrowProjectile::SetSprite(int index) {
+    if (index < 0 || index >= static_cast<int>(spriteVars.size())) return;
+    if (projectileSpriteRenderer) projectileSpriteRenderer->sprite = spriteVars[index];
+    if (index == 1) isLarge = true;
+}
+
+void RockThrowProjectile::ResetProjectile() {
+    const bool first = !std::exchange(crumbled, true);
+    Projectile::ResetProjectile();
+    if (!first) return;
+    const Vec2 resetPosition = Position();
+    const auto rubble = PoolManager::GetPoolItem<RockMedDebrisEmitter>();
+    if (rubble) rubble->EmitSingle({1, resetPosition});
+    SoundManager::PlayWithDistAndSPR("EarthDust", resetPosition);
+    if (isLarge && rubble) rubble->EmitSingle({2, resetPosition, RockDebrisEmitter::SmallCircleFastExplosionOverride});
+}
