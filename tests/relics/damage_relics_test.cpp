@@ -155,4 +155,56 @@ TEST_F(DamageRelics, AnArcanaOfBothKindsTakesTheMeleeLossOnly) {
     if (both) EXPECT_EQ(DamagePercent(*both), 85);
 }
 
+TEST_F(DamageRelics, GoldSharpensTheArcanaASecondAfterItComesUpToACap) {
+    const Ref<Player::SkillState> basic = player->GetBasicSkill();
+    Player::goldWallet->balance = 0;
+    Give("DamageUpWithGold");
+    RunSeconds(1.1f);
+    EXPECT_EQ(DamagePercent(*basic), 100);
+    Player::goldWallet->Deposit(250);
+    EXPECT_EQ(DamagePercent(*basic), 100) << "counted a second later";
+    RunSeconds(1.1f);
+    EXPECT_EQ(DamagePercent(*basic), 110);
+    Player::goldWallet->Deposit(750);
+    RunSeconds(1.1f);
+    EXPECT_EQ(DamagePercent(*basic), 120);
+}
+
+TEST_F(DamageRelics, KillsSharpenAndBlowsBlunt) {
+    const Ref<Enemy> knight = SpawnEnemy("Knight", player->Position() + Vec2(0, -5));
+    const Ref<Player::SkillState> basic = player->GetBasicSkill();
+    Give("DamageUpWithKills");
+    Give("HalfHammer");
+    const auto kill = [&](int times) {
+        AttackInfo hit;
+        for (int i = 0; i < times; ++i) player->absEnemyKillEventHandlers(&*knight, hit);
+    };
+    const auto cooldownPercent = [&] { return basic->skillData->ApplyVarStatMod(StatData::cdStr, 100.0f); };
+    kill(25);
+    // The kill relic is at its cap of 20%, the hammer at 25 x 0.25%.
+    EXPECT_EQ(DamagePercent(*basic), Math::RoundToInt(120 * 1.0625f));
+    AttackInfo blow;
+    blow.damage = 1;
+    player->health->TakeDamage(blow);
+    EXPECT_EQ(DamagePercent(*basic), Math::RoundToInt(115 * 1.0625f));
+    Held().RemoveItem("DamageUpWithKills", true);
+    kill(75);
+    EXPECT_EQ(DamagePercent(*basic), 125);
+    EXPECT_FLOAT_EQ(cooldownPercent(), 112.5f);
+    kill(200);
+    EXPECT_EQ(DamagePercent(*basic), 150);
+    EXPECT_FLOAT_EQ(cooldownPercent(), 125);
+}
+
+TEST_F(DamageRelics, CursesAndRelicsHeldAreCounted) {
+    const Ref<Player::SkillState> basic = player->GetBasicSkill();
+    Give("DamageUpWithInventoryCount");
+    EXPECT_EQ(DamagePercent(*basic), 101);
+    Give("DamageCritUpWithCursedRelics");
+    EXPECT_EQ(DamagePercent(*basic), 102);
+    Give("BasicDamageUpOtherDamageDown");  // A curse, which also raises basic attacks by 40%.
+    EXPECT_EQ(DamagePercent(*basic), Math::RoundToInt(140 * 1.03f * 1.03f));
+    EXPECT_NEAR(basic->skillData->ApplyVarStatMod(StatData::critChStr, 0.0f), 0.03f, 1e-5f);
+}
+
 }  // namespace
