@@ -1,0 +1,101 @@
+#include "attacks/thrown/thrown_poison.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "fx/elements/poison.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/status/status_visuals.h"
+
+REGISTER_COMPONENT(PoisonBomb);
+
+void PoisonBomb::Awake() {
+    ThrownItem::Awake();
+    spriteTrans = Find("ItemSprite");
+    if (spriteTrans) spriteRenderer = spriteTrans->Get<SpriteRenderer>();
+    if (spriteTrans) landedHeight = spriteTrans->LocalPosition().y;
+    shadowTrans = Find("ShadowSprite");
+    attackBox = Find<Attack>("AttackBox");
+    atkCollider = attackBox->Get<CircleCollider>();
+}
+
+void PoisonBomb::Start() {
+    ThrownItem::Start();
+    atkCollider->SetRadius(attackRadius);
+}
+
+// The spin runs a quarter ahead of the flight, so the bomb lands upright.
+void PoisonBomb::HandleRotateSprite() {
+    if (rotateSprite && spriteTrans)
+        spriteTrans->SetLocalRotation(
+            Quat::Euler(Lerp(startRotation, endRotation, Math::Clamp01(percentComplete + 0.25f))));
+}
+
+void PoisonBomb::OnLanding() {
+    destroyTime = poisonDuration + explosionDelay;
+    ThrownItem::OnLanding();
+    delayStopwatchID = VodezUzavaduzu::Begin(explosionDelay);
+    durationStopwatchID = VodezUzavaduzu::Begin(explosionDelay + poisonDuration);
+    if (useCastingCircle) {
+        castingCircle = CastingCirclePool::Spawn("Draw", Position(),
+                                                 {.parentObj = Object(),
+                                                  .unitSizeX = attackRadius,
+                                                  .unitSizeY = attackRadius,
+                                                  .color = CastingCircle::enemyColor,
+                                                  .drawTime = explosionDelay});
+    }
+    if (anim) anim->Play("Idle");
+}
+
+void PoisonBomb::Update() {
+    if (!throwComplete) return;
+    if (!poisonStarted) {
+        if (!openAnimPlayed && VodezUzavaduzu::GetRemainingTime(delayStopwatchID) <= 0.15f) {
+            openAnimPlayed = true;
+            if (anim) anim->Play("Open");
+            EmitEffect("FallingLeafBurstEmitter", {3, Position() + Vec2::Up});
+            poisonEffect = Globals::ChaosInst<PoisonEffect>(PoisonEffect::Template(), nullptr, Position());
+            if (poisonEffect) poisonEffect->prewarm = false;
+        }
+        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        poisonStarted = true;
+        CameraController::ShakeCamera(0.25f);
+        if (poisonEffect) poisonEffect->DestroyObject();
+        return StartPoison();
+    }
+    if (!poisonComplete && VodezUzavaduzu::Check(durationStopwatchID)) {
+        poisonComplete = true;
+        StopPoison();
+    }
+}
+
+void PoisonBomb::StartPoison() {
+    atkCollider->SetEnabled(true);
+    poisonCircle = PoolManager::GetPoolItem<PoisonCircle>();
+    if (poisonCircle) poisonCircle->Play(Position(), attackRadius, poisonType);
+    SoundManager::PlayAudioWithDistance("ExplosionPop", Position());
+    gasAudioSource = SoundManager::PlayAudioWithDistance("GasEscape", Position());
+    if (castingCircle) castingCircle->Reset();
+    castingCircleReset = true;
+}
+
+// Off for one step in each period, so that whoever stands in the pool walks in again.
+void PoisonBomb::FixedUpdate() {
+    ThrownItem::FixedUpdate();
+    if (!poisonStarted || poisonComplete) return;
+    if (atkStopwatch.IsRunning()) return atkCollider->SetEnabled(true);
+    atkStopwatch.SetIsRunning(true);
+    atkCollider->SetEnabled(false);
+}
+
+void PoisonBomb::StopPoison() {
+    if (castingCircle && !std::exchange(castingCircleReset, true)) castingCircle->Reset();
+    if (gasAudioSource) gasAudioSource->Stop();
+    gasAudioSource = nullptr;
+    if (atkCollider) atkCollider->SetEnabled(false);
+    if (poisonCircle) poisonCircle->Stop();
+    poisonCircle = nullptr;
+    if (shadowTrans) shadowTrans->SetActive(false);
+}
