@@ -1,7 +1,8 @@
-// The lightning school's basic arcana whose hits are swings: a rail of lightning, and a touch that sparks.
+// The lightning school's basic arcana: a rail of lightning, a touch that sparks, and orbs that burst.
 
 #include "arcana/arcana.h"
 #include "attacks/melee/lightning_swings.h"
+#include "attacks/projectiles/lightning/thunder_orb.h"
 #include "fx/particles/trails.h"
 
 namespace {
@@ -99,3 +100,57 @@ public:
 };
 
 REGISTER_ARCANA(ShockTouchBasic);
+
+// Three orbs of lightning thrown one a hit, each bursting stronger than the last. Empowered, they ricochet from foe to
+// foe.
+class ThunderOrbBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "ThunderOrbBasic";
+    SKILL_LEVELS(Level, orb, firstBurst, secondBurst, thirdBurst);
+
+    ThunderOrbBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isProjectileSkill = true;
+        skipAtkObjSpawn = true;
+        alwaysStartForehand = true;
+        animStartTime = 0.2f;
+        animExecTime = 0.3f;
+        baseCancelThreshold = 0.45f;
+        finalCancelThreshold = 0.55f;
+        baseRunThreshold = 0.65f;
+        finalRunThreshold = 0.7f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 0.1f;
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        MeleeAttackState::SetEmpowered(givenStatus, givenMod);
+        useEmpowered = IsEmpowered();
+    }
+
+    void ExecuteAttack() override {
+        HandleComboCount(comboCounter);
+        HandleSelfTransition(comboCounter);
+        AnnounceSkillExecuteEvent();
+        CreateThunderOrb(parent->AttackOrigin(), inputVector);
+    }
+
+private:
+    void CreateThunderOrb(Vec2 origin, Vec2 direction) {
+        currentTO = Projectile::CreateProjectile<ThunderOrbProjectile>(parent, ThunderOrbProjectile::Template(),
+                                                                       origin + direction * 0.25f);
+        currentTO->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::orb);
+        currentTO->attackBox->knockbackOverwriteVector = direction;
+        currentTO->moveVector = direction;
+        // Hits 1 to 3 burst at levels 2 to 4.
+        currentTO->burstLevel = (comboCounter + 1) % 6;
+        currentTO->UpdateCalculatedDamage(true);
+        if (useEmpowered) {
+            currentTO->ricochet = true;
+            currentTO->disableOnHit = false;
+        }
+    }
+
+    Ref<ThunderOrbProjectile> currentTO;
+    bool useEmpowered = false;
+};
+
+REGISTER_ARCANA(ThunderOrbBasic);
