@@ -168,7 +168,7 @@ int GameData::GetUnlockedSkillCount(bool signaturesOnly) const {
 int GameData::GetUnlockedChaosCountCount() const {
     return CountIf(skillDataDictionary, [](const auto& entry) {
         if (!entry.second.isUnlocked) return false;
-        return std::ranges::count(LootManager::chaosSkillList, entry.first) > 0;
+        return std::ranges::count(LootManager::ChaosSkillList(), entry.first) > 0;
     });
 }
 

@@ -26,7 +26,7 @@ std::string FindAtRandom(LootManager::IDs& ids, bool (*test)(const Player::Skill
 }  // namespace
 
 int LootManager::GetSkillTier(std::string_view givenID) {
-    for (const auto& [tier, ids] : skillTierDict) {
+    for (const auto& [tier, ids] : SkillTierDict()) {
         if (Contains(ids, givenID)) return tier;
     }
     return 0;
@@ -34,7 +34,7 @@ int LootManager::GetSkillTier(std::string_view givenID) {
 
 void LootManager::InitializeSkillList() {
     completeSkillList.clear();
-    for (const auto& [tier, ids] : skillTierDict)
+    for (const auto& [tier, ids] : SkillTierDict())
         std::ranges::copy_if(ids, std::back_inserter(completeSkillList), ArcanaRegistry::IsBuilt);
 }
 
@@ -53,7 +53,7 @@ void LootManager::ResetAvailableSkills() {
         }
     }
 
-    for (auto& [tier, ids] : skillTierDict) {
+    for (auto& [tier, ids] : SkillTierDict()) {
         Shuffle(ids);
         for (const std::string& id : ids) {
             if (!ArcanaRegistry::IsBuilt(id) || Contains(currentPlayerSkills, id)) continue;
@@ -73,10 +73,10 @@ std::string LootManager::GetSkillID(bool locked, bool signature) {
 std::string LootManager::GetLockedChaosArcana(bool prefStandard) {
     using Skill = Player::SkillState;
     if (prefStandard) {
-        const std::string id = FindAtRandom(chaosStandardList, [](const Skill& skill) { return !skill.isUnlocked; });
+        const std::string id = FindAtRandom(ChaosStandardList(), [](const Skill& skill) { return !skill.isUnlocked; });
         if (!id.empty()) return id;
     }
-    return FindAtRandom(chaosSkillList,
+    return FindAtRandom(ChaosSkillList(),
                         [](const Skill& skill) { return !skill.isUnlocked || HasLockedSignature(skill); });
 }
 

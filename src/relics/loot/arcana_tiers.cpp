@@ -1,58 +1,59 @@
-// The tier of every arcana, built or not. Tiers set platinum prices, and the order in which arcana can be unlocked.
+// The tier of every arcana, built or not, from the data table that lists them.
 
+#include "core/assets/asset_lookup.h"
+#include "core/util/collections.h"
+#include "engine/assets/content_check.h"
+#include "player/skills/skill_state.h"
 #include "relics/loot/loot_manager.h"
 
-// clang-format off
-OrderedMap<int, LootManager::IDs> LootManager::skillTierDict = {
-    {0, {
-        "ShootFireArc", "ShootFireball", "WindSlashBasic", "Dash", "UseFrostFan", "SummonIceWave", "FlameStrikeBasic",
-        "ShootArrow", "SwordThrow", "EarthSpikeBasic", "UseDragonStomp", "SummonChurningEarth", "BoltRailBasic",
-        "SummonThunderWave", "UseIonSpike", "WaterArcBasic", "ThrowIceLance"}},
-    {1, {
-        "FireDash", "Berserk", "SummonHomingMissiles", "SummonFireWall", "UseFlameTrap", "UseFlameSeekers",
-        "UseBabylonScales", "UseHeroicLeap", "UseSlicingBarrage", "UseVortexWave", "UseMindControlCloud",
-        "UseWindSeekers", "StalwartDefenders", "SummonBoulderShield", "UseGraspingEarth", "UseEarthJump",
-        "UseWhirlingAxe", "UseEarthSeekers", "UseElectricAura", "UseMagSphere", "TeleStrike", "UseShockLace",
-        "UseShockSpear", "UseThunderSeekers", "IceDash", "UseAquaCooling", "UseCreepingTendril", "UseAquaBlitz",
-        "SummonSwordStorm", "SummonIceSeekers"}},
-    {2, {
-        "UseFireOrbBasic", "FlameCrossBasic", "UseFlameSwirl", "UseBlazingBlitz", "UseFlameReturner",
-        "UseCombustionWave", "AirSpinBasic", "AirDartBasic", "SummonTumbleFist", "SummonTornado", "UseWhirlwind",
-        "UseTwister", "VineWhipBasic", "UseRockThrowBasic", "PoisonDash", "UseShatterStone", "UseEarthDrill",
-        "UseEarthCascade", "ShockTouchBasic", "ThunderOrbBasic", "ChainedDash", "UseThunderDrop", "UseCurrentBurst",
-        "ShootBallLightning", "AquaCrestBasic", "WaterDash", "UseWaterBlast", "FreezingLunge", "UseAquaPrison",
-        "SummonBlizzard"}},
-    {3, {
-        "FireBounceBasic", "FlameShieldDash", "MagmaBombDash", "FireMineDash", "UseFireBlast", "UseCircleBurner",
-        "UseFlameLeap", "UseFireMinion", "UseAirStreakBasic", "AirChannelDash", "SlicingFieldDash", "UseAeroRipple",
-        "UseWindSlam", "ShootVacuumShot", "MultiShot", "UseWindMinion", "UseEarthAxeBasic", "EarthDash", "VineDash",
-        "UseEarthEnhance", "UsePoisonBolas", "UseEarthWheel", "UseEarthAxe", "UseEarthMinion",
-        "UseLightningFistBasic", "ThunderDash", "LightningDash", "UseShockNova", "UsePiercingShock",
-        "UseLightningShuriken", "UseThunderAnchor", "UseLightningMinion", "IceDaggerBasic", "BubbleDash",
-        "FrostWingDash", "UseIceChakram", "UseIceBoomerang", "UseWaterBall", "UseAquaBeam", "UseWaterMinion"}},
-    {4, {
-        "UseRisingDragon", "UseFlamePunch", "UseExplosiveCharge", "UseFlameWolf", "UseBlazingCombo", "UseFireBeam",
-        "UseFlakField", "UseFlameSlash", "UseFlameBuster", "UseVacuumFlame", "UseFireBombard", "SummonMeteorStrike",
-        "UseFireWard", "AirTrapDash", "UseWindDefense", "UseAeroRing", "UseVortexOrbital", "UseDragonBreath",
-        "UseTornadoKick", "UseWindFalcon", "UseAirSentry", "UseWindBall", "UseSonicBoom", "UseAirWave", "UseWindWard",
-        "VinePullDash", "UseEarthRebound", "UseVineJump", "UseSpikeRing", "UseHammerThrow", "UseShieldCharge",
-        "UseEarthBoomerang", "UseThrowBoulder", "UseExplodingBoulder", "UseDrillFan", "UseVineWave",
-        "UsePlantBarrage", "UseEarthWard", "LightningShadowDash", "UseLightningFist", "UseLightningSword",
-        "UseShockWhip", "UseVoltSplinter", "UseLightningXStrike", "UseShockBoomerang", "UseShockVolley",
-        "ShootBoltClaymore", "UseThunderFan", "UseShockLine", "UseShockDragon", "UseLightningWard",
-        "UseIceChargeSwordBasic", "UseFrostBlock", "CircleStrike", "UseWhirlpool", "UseFrostSurf", "UseFrostSwing",
-        "UseWaterSlam", "UseWaterBounce", "SummonBubbleBarrage", "SummonShark", "UseAquaDragon", "UseWaterWard"}},
-};
+namespace {
 
-LootManager::IDs LootManager::chaosSkillList = {
-    "UseChaosScytheBasic", "UseChaosBasic", "UsePhantomRoguesBasic", "ChaosDash", "ChaosCloneDash", "PhantomMageDash",
-    "UseChaosWeapons", "UseVoidShift", "UseChaosDrop", "UseChaosLunge", "UseMortalCoil", "UseChaosBall",
-    "UseChaosBeam", "UseChaosSwordSummon", "UseChaosSwordStorm", "UseChaosCluster", "UsePhantomKnights",
-    "UsePhantomLancers", "UsePhantomArchers", "UsePhantomSummoners", "UseDragonGrade", "UseChaosMinion",
-    "UseChaosWard", "UseChaosEraser"};
+constexpr std::string_view tiersPath = "Assets/Data/Loot/ArcanaTiers.json";
+constexpr int tierCount = 5;
 
-LootManager::IDs LootManager::chaosStandardList = {
-    "UseChaosScytheBasic", "UseChaosBasic", "UsePhantomRoguesBasic", "ChaosDash", "ChaosCloneDash", "PhantomMageDash",
-    "UseChaosWeapons", "UsePhantomLancers", "UsePhantomArchers", "UsePhantomSummoners", "UseDragonGrade",
-    "UseChaosWard"};
-// clang-format on
+LootManager::IDs IDsOf(const Data& list) {
+    LootManager::IDs ids;
+    for (const Data& id : list.Items()) ids.push_back(id.String());
+    return ids;
+}
+
+const Data& TiersFile() {
+    static const Data file = DororEruzer::GetData(tiersPath);
+    return file;
+}
+
+}  // namespace
+
+OrderedMap<int, LootManager::IDs>& LootManager::SkillTierDict() {
+    static OrderedMap<int, IDs> tiers = [] {
+        OrderedMap<int, IDs> byTier;
+        for (int tier = 0; tier < tierCount; ++tier) byTier[tier] = IDsOf(TiersFile()[Format("tier{}", tier)]);
+        return byTier;
+    }();
+    return tiers;
+}
+
+LootManager::IDs& LootManager::ChaosSkillList() {
+    static IDs ids = IDsOf(TiersFile()["chaos"]);
+    return ids;
+}
+
+LootManager::IDs& LootManager::ChaosStandardList() {
+    static IDs ids = IDsOf(TiersFile()["chaosStandard"]);
+    return ids;
+}
+
+CONTENT_CHECK(ArcanaHaveATier) {
+    LootManager::IDs listed;
+    for (const auto& [tier, ids] : LootManager::SkillTierDict()) std::ranges::copy(ids, std::back_inserter(listed));
+    std::ranges::copy(LootManager::ChaosSkillList(), std::back_inserter(listed));
+    std::ranges::copy(IDsOf(TiersFile()["untiered"]), std::back_inserter(listed));
+    for (const std::string& id : ArcanaRegistry::RegisteredIDs()) {
+        check.Require(Contains(listed, id), id,
+                      "has no tier in Data/Loot/ArcanaTiers.yaml, and is neither a chaos arcana nor a variant there");
+    }
+    for (const std::string& id : LootManager::ChaosStandardList()) {
+        check.Require(Contains(LootManager::ChaosSkillList(), id), id,
+                      "is a standard chaos arcana in Data/Loot/ArcanaTiers.yaml, and not a chaos arcana");
+    }
+}

@@ -53,9 +53,11 @@ public:
     static std::string GetLockedChaosArcana(bool prefStandard = false);
     static bool ChaosSpellsAvailable();
 
-    // Built or not.
-    static OrderedMap<int, IDs> skillTierDict;
-    static IDs chaosSkillList, chaosStandardList;
+    // Built or not, as Data/Loot/ArcanaTiers.yaml lists them: the tiers, every chaos arcana, and those of them that the
+    // stores offer. Read on the first call, which the archives must be mounted for.
+    static OrderedMap<int, IDs>& SkillTierDict();
+    static IDs& ChaosSkillList();
+    static IDs& ChaosStandardList();
     static inline IDs completeSkillList;  // The tiered ones that are built.
     static inline IDs currentPlayerSkills, availableSkillList, lockedSkillList, lockedSigList;
 

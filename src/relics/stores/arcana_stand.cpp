@@ -111,7 +111,7 @@ std::string SkillStoreItem::TryChaosOffer() {
     const bool tries = (Inventory::EitherPlayerHasItem("PlayerWin") && Random::Value() < winItemChance) ||
                        (GameController::loopCount >= chaosLoopReq && Random::Value() < chaosChance);
     if (!tries) return {};
-    std::vector<std::string> empIDList = LootManager::chaosSkillList;
+    std::vector<std::string> empIDList = LootManager::ChaosSkillList();
     std::erase_if(empIDList, [](const std::string& id) {
         return !ArcanaRegistry::IsBuilt(id) || !GameDataManager::gameData.CheckSkillDataEntry(id) ||
                Contains(currentSkillIDs, id);
@@ -214,7 +214,7 @@ void SkillStoreItem::ReceiveOffer(const std::string& offer) {
     skillID = offer;
     if (!ArcanaRegistry::IsBuilt(offer)) return Remove();
     isOnSale = RollSale(currentIndex);
-    isChaosSpell = isEmpowered && Contains(LootManager::chaosSkillList, offer);
+    isChaosSpell = isEmpowered && Contains(LootManager::ChaosSkillList(), offer);
     isOwnedEmpowered =
         isEmpowered && std::ranges::any_of(HeldSkills(), [&](const auto& skill) { return skill->skillID == offer; });
     Initialize();
