@@ -94,25 +94,24 @@ bool Enemy::ChaseState::IsAtTarget() {
 
 void Enemy::RoamState::OnEnter() {
     const Vec2 here = parent->Position();
-    isRoaming = false;
-    for (int attempt = 1; attempt <= maxRetries && !isRoaming; ++attempt) {
+    for (int attempt = 1; attempt <= maxRetries && !*roaming; ++attempt) {
         newPosition = GetNewPosition();
         const bool worthIt = attempt == maxRetries || Distance(newPosition, here) >= roamDistance / 2;
-        isRoaming =
+        *roaming =
             worthIt && CanApproachTarget(here, newPosition, roamSightRange, losLayerMask, *parent->traversableNodeMap);
     }
-    if (!isRoaming) return;
+    if (!*roaming) return;
     giveUpTimer.Begin(maxTime);
     PlayDirectional(parent->anim, updateFacingDirection ? animName + EnumName(parent->facingDirection) : animName);
 }
 
 void Enemy::RoamState::Update() {
-    if (!isRoaming || giveUpTimer.Done()) return ExitTransition();
+    if (!*roaming || giveUpTimer.Done()) return ExitTransition();
     // A spot at the full distance must not be out of sight by a rounding error.
     const float sightRange = roamDistance + approachRadius;
     if (parent->MoveToTargetOrFollowPath(false, parent->Position(), newPosition, sightRange, approachRadius, animName,
                                          updateFacingDirection)) {
-        isRoaming = false;
+        *roaming = false;
     }
 }
 
@@ -130,7 +129,6 @@ Enemy::RepositionState::RepositionState(std::string stateName, FSM* parentFSM, E
 
 void Enemy::RepositionState::OnEnter() {
     constexpr float forwardShare = 0.75f;
-    isRoaming = false;
     const TargetInfo& target = parent->UpdateTargetInfo();
     if (!target) return;
     const Vec2 forward = (target.position - parent->Position()).Normalized();
@@ -149,7 +147,6 @@ Enemy::FleeState::FleeState(std::string stateName, FSM* parentFSM, Enemy* owner)
 }
 
 void Enemy::FleeState::OnEnter() {
-    isRoaming = false;
     const TargetInfo& target = parent->UpdateTargetInfo();
     if (!target) return;
     fleeVector = (parent->Position() - target.position).Normalized();

@@ -80,7 +80,7 @@ public:
     bool updateFacingDirection = true;
 
     Vec2 newPosition;
-    bool isRoaming = false;
+    Fresh<bool> roaming{*this};  // It has found somewhere to go.
     StateTimer giveUpTimer{*this};
 
 protected:
