@@ -1,9 +1,11 @@
-// The chaos school's basic arcana whose hits are swings: a scythe that can be charged into spins.
+// The chaos school's basic arcana: a scythe that can be charged into spins, and shots that draw in and strike again.
 
 #include "arcana/arcana.h"
 #include "arcana/bases/melee_states.h"
 #include "attacks/melee/chaos_swings.h"
+#include "attacks/projectiles/chaos/chaos_basic.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "relics/inventory.h"
 
 // Two sweeps of a scythe. Holding the second spins it twice and then brings it round in a great last swing, which a
 // dash may still cut short. Always empowered.
@@ -120,3 +122,48 @@ private:
 };
 
 REGISTER_ARCANA(UseChaosScytheBasic);
+
+// Shots of chaos that burst out, draw themselves in and shoot off again as small, stronger bolts. Always empowered.
+class UseChaosBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "UseChaosBasic";
+    SKILL_LEVELS(Level, burst, bolt);
+
+    UseChaosBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isMeleeSkill = isProjectileSkill = true;
+        empoweredStat.Initialize(true);
+        skipAtkObjSpawn = true;
+        updateSkillLevel = false;
+        autoHoldStat.Initialize(true);
+        animStartTime = 0.15f;
+        animExecTime = 0.3f;
+        baseCancelThreshold = 0.45f;
+        finalCancelThreshold = 0.6f;
+        baseRunThreshold = 0.7f;
+        finalRunThreshold = 0.8f;
+        attackMoveSpeedMod->modValue = 10;
+        finalAttackMoveSpeedMod->modValue = 16;
+    }
+
+    void SetEmpowered(bool, const BoolVarStatMod&) override {}
+
+    void ExecuteAttack() override {
+        parent->movement->EndMovement();
+        HandleComboCount(comboCounter);
+        HandleSelfTransition(comboCounter);
+        AnnounceSkillExecuteEvent();
+        CreateChaosBasic();
+    }
+
+private:
+    void CreateChaosBasic() const {
+        const Vec2 spot = parent->AttackOrigin() + inputVector * 0.25f + Random::InsideUnitCircle() * 0.4f;
+        const auto shot = Projectile::CreateProjectile<ChaosBasic>(parent, ChaosBasic::Template(), spot, {},
+                                                                   parent->Object().Parent().Get());
+        shot->moveVector = inputVector;
+        Arm(shot->attackBox, Level::burst);
+        shot->alwaysWinCollision = parent->inventory && parent->inventory->ContainsItem("MeleeBasicNegatesProjectiles");
+    }
+};
+
+REGISTER_ARCANA(UseChaosBasic);
