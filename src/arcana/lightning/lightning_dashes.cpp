@@ -1,5 +1,6 @@
 #include "arcana/arcana.h"
 #include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/projectiles/lightning/shock_line.h"
 #include "engine/audio/audio_source.h"
 
 // Charges the ground where the dash began, and a quarter of a second later a bolt falls on it, wherever the caster has
@@ -43,3 +44,47 @@ private:
 };
 
 REGISTER_ARCANA(ThunderDash);
+
+// Slides a bar of lightning ahead along the dash, which stops where the dash ends. Empowered, a second, faster and
+// wider bar goes on by itself.
+class LightningDashState : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "LightningDash";
+    SKILL_LEVELS(Level, slide, standing);
+
+    LightningDashState(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        ApplyStopElement();
+        SpawnShockLine(false);
+        if (IsEmpowered()) SpawnShockLine(true);
+    }
+
+    void OnExit() override {
+        BaseDashState::OnExit();
+        if (cooldownReady && currentSL) currentSL->StopLerp();
+        currentSL = nullptr;
+    }
+
+private:
+    void SpawnShockLine(bool empowered) {
+        currentSL = Projectile::CreateProjectile<ShockLine>(parent, ShockLine::Template(), parent->AttackOrigin(),
+                                                            AimRotation());
+        Arm(currentSL->attackBox, Level::slide);
+        currentSL->finalAtkLevel = Level::standing;
+        currentSL->moveVector = inputVector;
+        currentSL->flyTime = 1;
+        currentSL->expandTime = 0.75f;
+        currentSL->startWidth = 0.5f;
+        currentSL->moveSpeed = empowered ? 64 : 32;
+        currentSL->endWidth = empowered ? 3 : 2.5f;
+    }
+
+    Ref<ShockLine> currentSL;  // The latest, which the end of the dash stops.
+};
+
+REGISTER_ARCANA(LightningDashState);
