@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "game/game_controller.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "relics/pickups/floor_drops.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "ui/dialog/dialog_manager.h"
@@ -92,10 +93,16 @@ void Bot::ChooseGoal() {
     if (Pursue(NearestOf<TreasureChest>([](TreasureChest& chest) { return !chest.opened && !chest.IsInState("Dead"); }),
                true, meleeRange, longestDetour))
         return;
-    // An arcana only into a free slot: swapping drops the old one, to be taken again.
+    // An arcana only into a free slot: swapping drops the old one, to be taken again. A basic or a dash always swaps,
+    // since its slot is never empty.
     const bool slotFree = player->GetEmptySkillSlot() >= 0;
+    const auto takesAFreeSlot = [&](const SkillDrop& drop) {
+        const Ref<Player::SkillState> skill = player->GetSkill(drop.skillID);
+        return slotFree && !(skill && (skill->isBasic || skill->isDash));
+    };
     if (Pursue(NearestOf<FloorDrop>([&](FloorDrop& drop) {
-                   return drop.requireInteract && (slotFree || !dynamic_cast<SkillDrop*>(&drop));
+                   const auto* skillDrop = dynamic_cast<SkillDrop*>(&drop);
+                   return drop.requireInteract && (!skillDrop || takesAFreeSlot(*skillDrop));
                }),
                false, touchRange, longestDetour))
         return;
