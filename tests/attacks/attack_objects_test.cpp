@@ -1,4 +1,5 @@
 #include "attacks/melee/melee_attack_object.h"
+#include "attacks/projectiles/air/air_spinner.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/ice/ice_shots.h"
@@ -27,6 +28,10 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         if (const auto steering = shot.As<FireBoomerang>()) steering->targetLocation = enemy->Position();
         if (const auto held = shot.As<IceShard>()) held->ReleaseIceShard(Vec2::Right);
         if (const auto wing = shot.As<FrostWingProjectile>()) wing->Release();
+        if (const auto spinner = shot.As<AirSpinner>()) {
+            spinner->parentTrans = enemy->Object();
+            spinner->orbitRange = 0.5f;
+        }
         EXPECT_TRUE(RunUntil([&] { return !shot; }));
         EXPECT_GE(HealthLost(*enemy), 10);
     }

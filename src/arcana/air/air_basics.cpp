@@ -1,8 +1,10 @@
 #include "arcana/arcana.h"
 #include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/air/air_dart.h"
+#include "attacks/projectiles/air/air_spinner.h"
 #include "attacks/projectiles/air/wind_slash.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "fx/particles/dust_emitter.h"
 #include "relics/inventory.h"
 
 // Three cuts of wind, each wider than the last. Empowered, each also looses a blade.
@@ -270,3 +272,79 @@ private:
 };
 
 REGISTER_ARCANA(AirDartBasic);
+
+// Two blades of wind that whirl round the caster, and a last one that bursts all round. Empowered, each of the first
+// two hits sends a pair, opposite each other.
+class AirSpinBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "AirSpinBasic";
+    static constexpr float orbitRange = 1.75f;
+    SKILL_LEVELS(Level, orbit, burst);
+
+    AirSpinBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isProjectileSkill = true;
+        attackTemplate = AirSpinner::Template();
+        skipAtkObjSpawn = true;
+        alwaysStartForehand = true;
+        animStartTime = 0.1f;
+        animExecTime = 0.25f;
+        baseCancelThreshold = 0.45f;
+        finalCancelThreshold = 0.5f;
+        baseRunThreshold = 0.65f;
+        finalRunThreshold = 0.7f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 8;
+    }
+
+    void OnEnter() override {
+        MeleeAttackState::OnEnter();
+        parent->ToggleEnemyFloorCollisions(false);
+    }
+
+    void OnExit() override {
+        MeleeAttackState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        if (currentAS && fsm->NextStateName().find("Hurt") != std::string::npos) currentAS->ResetProjectile();
+    }
+
+    // The last hit spins the whole body.
+    void PlayAnimation(int hit) override {
+        if (hit != maxComboCount) return MeleeAttackState::PlayAnimation(hit);
+        calcScaleVector = scaleVector;
+        PlayAnim(parent->PBAoEAnimStr(), 0);
+    }
+
+    void ExecuteAttack() override {
+        HandleComboCount(comboCounter);
+        HandleSelfTransition(comboCounter);
+        AnnounceSkillExecuteEvent();
+        if (IsFinal()) {
+            CreateAirSpinner(Vec2::Zero, true);
+            if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
+                dust->EmitCircle(50, 1.25f, -1, -1, parent->Position());
+            CameraController::ShakeCamera(0.25f);
+            return;
+        }
+        CreateAirSpinner(inputVector, false);
+        if (IsEmpowered()) CreateAirSpinner(-inputVector, false);
+    }
+
+    bool IsFinal() const {
+        return comboCounter == maxComboCount || (repeatFinalHit && comboCounter + 1 == maxComboCount);
+    }
+
+private:
+    void CreateAirSpinner(Vec2 direction, bool final) {
+        currentAS = Projectile::CreateProjectile<AirSpinner>(parent, attackTemplate,
+                                                             parent->AttackOrigin() + direction * orbitRange);
+        currentAS->attackBox->SetAttackInfo(parent->skillCategory, skillID, final ? Level::burst : Level::orbit);
+        currentAS->attackBox->knockbackOverwriteVector = inputVector;
+        currentAS->initVector = direction;
+        currentAS->parentTrans = parent->attackOriginTrans;
+        currentAS->orbitRange = orbitRange;
+        currentAS->isFinal = final;
+    }
+
+    Ref<AirSpinner> currentAS;
+};
+
+REGISTER_ARCANA(AirSpinBasic);
