@@ -1,6 +1,8 @@
 #include "arcana/arcana.h"
+#include "attacks/projectiles/earth/earth_drill.h"
 #include "attacks/thrown/thrown_poison.h"
 #include "core/combat/attack.h"
+#include "fx/elements/earth_effects.h"
 
 // Tosses a bomb of poison back where the dash began, which opens into a pool of gas at once. Empowered, a second bomb
 // lands well ahead.
@@ -43,3 +45,46 @@ private:
 };
 
 REGISTER_ARCANA(PoisonDash);
+
+// Drives a fan of rock drills ahead along the dash, which grind what they meet. Empowered, five drills that end in
+// bursts of earth.
+class VineDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "VineDash";
+    SKILL_LEVELS(Level, drill, burst);
+
+    VineDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        isProjectileSkill = true;
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        const int spawnCount = IsEmpowered() ? 5 : 3, spawnOffset = IsEmpowered() ? 2 : 1;
+        const Vec2 spawnPos = parent->AttackOrigin() + inputVector * 0.5f;
+        currentFX = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
+        for (int i = 0; i < spawnCount; ++i)
+            SpawnDrill(spawnPos + Globals::GetRotatedCircleVector(8, i - spawnOffset, inputVector));
+    }
+
+private:
+    void SpawnDrill(Vec2 spot) const {
+        const auto drill = Projectile::CreateProjectile<EarthDrillProjectile>(parent, EarthDrillProjectile::Template(),
+                                                                              spot, AimRotation());
+        Arm(drill->attackBox, Level::drill);
+        drill->attackBox->knockbackOverwriteVector = drill->moveVector = inputVector;
+        drill->lifeTime = 1;
+        drill->flyTime = 0.6f;
+        drill->projectileCollisionModifier = 7;
+        drill->atkCount = 7;
+        drill->speedTime = 0.2f;
+        drill->isEmpowered = IsEmpowered();
+        if (drill->wallCollider) drill->wallCollider->SetOffset(Vec2::Zero);
+        if (currentFX) currentFX->Emit({2, spot, {}, Globals::GetRotationVector(-inputVector)});
+    }
+
+    Ref<RockBurstDirectionalEffect> currentFX;
+};
+
+REGISTER_ARCANA(VineDash);

@@ -1,0 +1,97 @@
+#include "attacks/projectiles/earth/earth_drill.h"
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "engine/physics/collider.h"
+#include "fx/elements/earth_effects.h"
+
+REGISTER_COMPONENT(EarthDrillProjectile);
+
+void EarthDrillProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("speedTime", speedTime)("atkCount", atkCount)("atkInterval", atkInterval)("partSys", partSys);
+}
+
+void EarthDrillProjectile::Awake() {
+    Projectile::Awake();
+    attackBox->attackCollisionEventHandlers.Remove(this, &EarthDrillProjectile::OnTargetHit);
+    attackBox->attackCollisionEventHandlers.Add(this, &EarthDrillProjectile::OnTargetHit);
+}
+
+void EarthDrillProjectile::Start() {
+    originalSpeed = moveSpeed;
+    moveSpeed = 0;
+    Projectile::Start();
+    speedStopwatch.SetDelay(speedTime, true, true);
+    SoundManager::PlayWithDistAndSPR("EarthDust", Position());
+    SoundManager::PlayAudioWithDistance("DrillShort", Position());
+}
+
+void EarthDrillProjectile::Respin() {
+    speedStopwatch.SetIsRunning(true);
+    speedCompleted = false;
+    targetHit = true;
+}
+
+void EarthDrillProjectile::FixedUpdate() {
+    if (!IsSpent()) {
+        if (!speedCompleted) {
+            const float t = speedStopwatch.TimePercentage();
+            moveSpeed = originalSpeed * std::min(t * t, 1.0f);
+            speedCompleted = t >= 1;
+        }
+        if (targetHit && !atkCompleted) {
+            if (!std::exchange(atkStarted, true)) {
+                atkStopwatchID = BeginTicks(atkCount, atkInterval, atkInterval);
+                flyTime = atkInterval * static_cast<float>(atkCount) * 1.5f;
+                RefreshFlightTime(true);
+            }
+            switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+                case StopwatchState::Done:
+                    atkCompleted = true;
+                    ResetProjectile();
+                    break;
+                case StopwatchState::Ready:
+                    attackBox->collider->SetEnabled(false);
+                    if (wallCollider) wallCollider->SetEnabled(true);
+                    break;
+                case StopwatchState::Running: attackBox->collider->SetEnabled(true); break;
+            }
+        }
+    }
+    Projectile::FixedUpdate();
+}
+
+void EarthDrillProjectile::HandleWallCollision(Collider& other) {
+    Respin();
+    if (wallCollider) wallCollider->SetEnabled(false);
+    Projectile::HandleWallCollision(other);
+    SoundManager::PlayWithDistAndSPR("ImpactEarth", Position());
+}
+
+bool EarthDrillProjectile::OnReflect(Vec2 reflectedMoveVector, float damageModifer) {
+    pointTowardMoveVector = true;
+    return Projectile::OnReflect(reflectedMoveVector, damageModifer);
+}
+
+// It goes on grinding until its pulses are done, unless it is called back.
+void EarthDrillProjectile::ResetProjectile() {
+    if (targetHit && !atkCompleted && !forcedReturn) {
+        flagForReset = false;
+        return;
+    }
+    attackBox->attackCollisionEventHandlers.Remove(this, &EarthDrillProjectile::OnTargetHit);
+    if (isEmpowered) {
+        const auto record = attackBox->ChangeAttackInfoLevel(2);
+        if (const auto burst = EarthBurst::CreateBurst(Position(), record.get(), 1.5f))
+            burst->attack->knockbackOverwriteVector = moveVector;
+        SoundManager::PlayWithDistAndSPR("EarthExplosionShort", Position());
+    } else {
+        if (const auto rocks = PoolManager::GetPoolItem<RockBurstDirectionalEffect>())
+            rocks->Emit({2, Position(), {}, Globals::GetRotationVector(moveVector)});
+        SoundManager::PlayWithDistAndSPR("EarthDust", Position());
+    }
+    LeaveToFade(partSys, 0.35f, Object().Parent());
+    Projectile::ResetProjectile();
+}
