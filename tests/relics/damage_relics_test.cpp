@@ -207,4 +207,45 @@ TEST_F(DamageRelics, CursesAndRelicsHeldAreCounted) {
     EXPECT_NEAR(basic->skillData->ApplyVarStatMod(StatData::critChStr, 0.0f), 0.03f, 1e-5f);
 }
 
+float CritChance(Player::SkillState& skill) { return skill.skillData->ApplyVarStatMod(StatData::critChStr, 0.1f); }
+
+TEST_F(DamageRelics, ASecondEvadeProlongsTheCriticalWindowFromItself) {
+    const Ref<Player::SkillState> basic = player->GetBasicSkill();
+    Give("CritAfterEvade");
+    player->health->AnnounceEvadeEvent();
+    RunSeconds(2);
+    player->health->AnnounceEvadeEvent();
+    RunSeconds(2.5f);
+    EXPECT_FLOAT_EQ(CritChance(*basic), 1);
+    RunSeconds(1.5f);
+    EXPECT_FLOAT_EQ(CritChance(*basic), 0.1f);
+}
+
+TEST_F(DamageRelics, OnlyAnArcanaAfterSevenQuietSecondsCritsAndEachCastRestartsTheWait) {
+    const Ref<Player::SkillState> skill = player->GetAnyStandardSkill();
+    ASSERT_TRUE(skill);
+    Give("OutOfCombatCrit");
+    player->skillEnterEventHandlers(&*skill);
+    EXPECT_FLOAT_EQ(CritChance(*skill), 1) << "the first cast after gaining it";
+    RunSeconds(3);
+    EXPECT_FLOAT_EQ(CritChance(*skill), 0.1f) << "left at once, it keeps the crit for 2.5 s only";
+    for (int cast = 0; cast < 2; ++cast) {
+        RunSeconds(cast == 0 ? 2.0f : 5.0f);  // Every 5 s from the first cast on.
+        player->skillEnterEventHandlers(&*skill);
+        EXPECT_FLOAT_EQ(CritChance(*skill), 0.1f) << "cast " << cast << " came within 7 s of another";
+    }
+    player->skillEnterEventHandlers(&*player->GetBasicSkill());
+    RunSeconds(7.5f);
+    player->skillEnterEventHandlers(&*skill);
+    EXPECT_FLOAT_EQ(CritChance(*skill), 1) << "a basic attack does not restart the wait";
+}
+
+TEST_F(DamageRelics, TheGlassStilettoQuartersTheDamageAndMultipliesTheCritical) {
+    const Ref<Player::SkillState> basic = player->GetBasicSkill();
+    const float critBefore = basic->skillData->GetValue<float>(StatData::critDmgStr);
+    Give("CritDamageUpDamageDown");
+    EXPECT_EQ(DamagePercent(*basic), 25);
+    EXPECT_FLOAT_EQ(basic->skillData->GetValue<float>(StatData::critDmgStr), critBefore + 8);
+}
+
 }  // namespace

@@ -105,8 +105,9 @@ Snapshot TakeSnapshot(Player& p) {
          p.healthRegenStat, p.degenHealth, p.ignoreDashSlide, p.parryAvailStat, p.outfitColorStat);
     NOTE(p.skillPickUpEventHandlers, p.skillDropEventHandlers, p.skillRemoveEventHandlers, p.skillChangedEventHandlers,
          p.assignSkillSlotEventHandlers, p.skillEnterEventHandlers, p.skillExecEventHandlers, p.skillExitEventHandlers,
-         p.skillEmpowerEventHandlers, p.overdriveEventHandlers, p.parryEventHandlers, p.enemyKillEventHandlers,
-         p.absEnemyKillEventHandlers, p.inventory->inventoryChangeEventHandler, p.inventory->itemAddEventHandler);
+         p.skillEmpowerEventHandlers, p.cancelFromBasicEventHandlers, p.cancelToBasicEventHandlers,
+         p.overdriveEventHandlers, p.parryEventHandlers, p.enemyKillEventHandlers, p.absEnemyKillEventHandlers,
+         p.inventory->inventoryChangeEventHandler, p.inventory->itemAddEventHandler);
     NOTE(p.goldWallet->preDepositEventHandlers, p.goldWallet->depositEventHandlers, p.goldWallet->withdrawEventHandlers,
          p.platWallet->preDepositEventHandlers, p.platWallet->depositEventHandlers,
          p.platWallet->withdrawEventHandlers);
