@@ -2,6 +2,9 @@
 
 #include "arcana/arcana.h"
 #include "attacks/projectiles/water/aqua_crest.h"
+#include "attacks/projectiles/water/water_arc.h"
+#include "fx/elements/water_effects.h"
+#include "fx/sprites/sorting.h"
 
 // Three crests of water thrown one after another in one cast, each stronger than the last. Empowered, two more fan
 // out with the third.
@@ -70,3 +73,85 @@ private:
 };
 
 REGISTER_ARCANA(AquaCrestBasic);
+
+// Splashes of water that sweep across the aim, from the side of the swinging hand; the last hit throws two that cross.
+class WaterArcBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "WaterArcBasic";
+    SKILL_LEVELS(Level, arc, iceBurst);
+
+    WaterArcBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isProjectileSkill = true;
+        attackTemplate = WaterArcProjectile::Template();
+        skipAtkObjSpawn = true;
+        updateSkillLevel = false;
+        autoHoldStat.Initialize(true);
+        sfxNames.assign(3, "WaterArcBasic");
+        animStartTime = 0.2f;
+        animExecTime = 0.3f;
+        baseCancelThreshold = 0.5f;
+        finalCancelThreshold = 0.55f;
+        baseRunThreshold = 0.7f;
+        finalRunThreshold = 0.9f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 1;
+    }
+
+    void PlayAnimation(int hit) override {
+        if (comboCounter != maxComboCount) return MeleeAttackState::PlayAnimation(hit);
+        calcScaleVector = scaleVector;
+        PlayAnim(parent->PBAoEAnimStr(), animStartTime);
+    }
+
+    void ExecuteAttack() override {
+        HandleComboCount(comboCounter);
+        HandleSelfTransition(comboCounter);
+        AnnounceSkillExecuteEvent();
+        const bool arc = parent->isFacingRight != parent->forehandAnimPlayed;
+        CreateWaterArc(!arc);
+        if (DoubleShot()) CreateWaterArc(arc);
+    }
+
+    // The last hit.
+    bool DoubleShot() const {
+        return comboCounter == maxComboCount || (repeatFinalHit && comboCounter + 1 == maxComboCount);
+    }
+
+private:
+    void CreateWaterArc(bool positiveApproach) {
+        const Vec2 origin = parent->AttackOrigin();
+        currentWA = Projectile::CreateProjectile<WaterArcProjectile>(parent, attackTemplate, origin, AimRotation(),
+                                                                     parent->Object().Parent().Get());
+        currentWA->targetVector = inputVector;
+        currentWA->flyTime = 0.25f;
+        currentWA->arcRange = 5;
+        currentWA->positiveApproach = positiveApproach;
+        currentWA->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::arc);
+        currentWA->attackBox->knockbackOverwriteVector = inputVector;
+        currentWA->spawnPos = origin;
+        const FacingDirection facing = parent->facingDirection;
+        if (currentWA->sortSpriteLayer) {
+            if (facing == FacingDirection::Up || facing == FacingDirection::Down) {
+                currentWA->sortSpriteLayer->yValueOffset = 0;
+            } else if (positiveApproach == parent->isFacingRight) {
+                currentWA->sortSpriteLayer->yValueOffset = -1;
+            }
+        }
+        currentWA->isEmpowered = IsEmpowered();
+        const Vec2 spray = currentWA->Position() + inputVector * 0.5f +
+                           Globals::GetPerpendicular(inputVector, true) * (positiveApproach ? -0.75f : 0.75f);
+        const Vec3 turn = Globals::GetRotationVector(inputVector);
+        StartRoutine(Splash(spray, turn));
+    }
+
+    // The splash at the hand comes a moment after the throw.
+    static Routine Splash(Vec2 at, Vec3 turn) {
+        co_await Seconds(0.1f);
+        if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+            drops->Emit({2, at, WaterDropEmitter::MedWaterExplosionOverride});
+        EmitEffect("WaterHitSmallEffect", {1, at, {}, turn});
+    }
+
+    Ref<WaterArcProjectile> currentWA;
+};
+
+REGISTER_ARCANA(WaterArcBasic);

@@ -1,0 +1,90 @@
+#include "attacks/projectiles/water/water_arc.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/water_effects.h"
+#include "fx/sprites/sorting.h"
+
+REGISTER_COMPONENT(WaterArcProjectile);
+
+void WaterArcProjectile::Awake() {
+    Projectile::Awake();
+    sortSpriteLayer = GetInChildren<SortSpriteLayer>();
+}
+
+void WaterArcProjectile::Start() {
+    Projectile::Start();
+    if (!positiveApproach) {
+        const Vec3 scale = Object().LocalScale3();
+        Object().SetLocalScale(Vec3(-scale.x, scale.y, scale.z));
+    }
+    initMoveVector = targetVector;
+    moveSpeed = std::max(moveSpeed, 1.0f);
+    targetStopwatchID = VodezUzavaduzu::Begin(arcRange / moveSpeed);
+    // The sides of the aim: its right, and its left.
+    const Vec2 aim = initMoveVector.Normalized();
+    float angle = aim == Vec2::Zero ? 0 : std::acos(std::clamp(aim.y, -1.0f, 1.0f));
+    if (aim.x > 0) angle = -angle;
+    rightBound = Vec2(std::cos(angle), std::sin(angle));
+    leftBound = -rightBound;
+    if (!isEmpowered) waterDropEffectTimer = VodezUzavaduzu::Begin(waterDropInterval);
+}
+
+bool WaterArcProjectile::CheckRemoval() {
+    if (!markForDestroy) return false;
+    if (hitWall || AnimPlayed(anim, 1)) {
+        Projectile::ResetProjectile();
+        DestroyObject();
+    }
+    return true;
+}
+
+void WaterArcProjectile::Update() {
+    if (CheckRemoval()) return;
+    if (timePercentage < 1) {
+        timePercentage = VodezUzavaduzu::GetTimePercentage(targetStopwatchID);
+        const float q = std::clamp(positiveApproach ? timePercentage : 1 - timePercentage, 0.0f, 1.0f);
+        const Vec2 lerpExtVector = (rightBound + (leftBound - rightBound) * q) * accuracyOffset;
+        moveVector = (initMoveVector + lerpExtVector).Normalized();
+    }
+    Projectile::Update();
+    if (markForDestroy) return;
+    attackBox->knockbackOverwriteVector = moveVector;
+    if (!isEmpowered && VodezUzavaduzu::Check(waterDropEffectTimer)) {
+        waterDropEffectTimer = VodezUzavaduzu::Begin(waterDropInterval);
+        if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>()) drops->Emit({2, Position()});
+    }
+}
+
+void WaterArcProjectile::FixedUpdate() {
+    if (!CheckRemoval()) Projectile::FixedUpdate();
+}
+
+void WaterArcProjectile::HandleWallCollision(Collider& other) {
+    hitWall = true;
+    End();
+    Projectile::HandleWallCollision(other);
+}
+
+void WaterArcProjectile::ResetProjectile() {
+    if (!hitWall && !markForDestroy) End();
+}
+
+void WaterArcProjectile::End() {
+    if (std::exchange(markForDestroy, true)) return;
+    VodezUzavaduzu::Stop(flyStopwatchID);
+    VodezUzavaduzu::Stop(lifeStopwatchID);
+    flagForReset = forcedReturn = false;
+    moveSpeed = 0;
+    if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
+    if (anim) anim->Play("Burst", 0);
+    if (isEmpowered) {
+        const auto burst = IceBurst::CreateBurst(Position(), attackBox->GetAtkInfoAtLevel(2).get(), 1.5f);
+        burst->attack->knockbackOverwriteVector = initMoveVector;
+        EmitEffect("SnowEmitter", {8, Position(), ParticleEffectOverrides::Radius2p5});
+        EmitEffect("IcicleFloorBreakEffect", {5, Position()});
+        SoundManager::PlayWithDistAndSPR("IceFormQuick", Position());
+    } else {
+        EmitEffect("WaterExplosion", {1, Position()});
+        SoundManager::PlayWithDistAndSPR("WaterExplode", Position());
+    }
+}
