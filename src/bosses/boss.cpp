@@ -8,6 +8,10 @@
 #include "net/enemy_proxy.h"
 #include "ui/hud/enemy_health_bar.h"
 
+NET_SENDS(NetEnemyController, SetBossAim,
+          (uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition, Vec2 from));
+NET_SENDS(NetEnemyController, SetBossPlan, (int patternIndex, int skillIndex, bool ultimate));
+
 SyncedNumVarStat& Boss::BaseHurtDurationMultiplier() {
     static SyncedNumVarStat multiplier{1};
     return multiplier;
@@ -168,7 +172,7 @@ void Boss::PutCopyAt(Vec2 place) const {
 
 void Boss::TellCopyOfAim(uint32_t key, int look, const SceneObject& target, Vec2 position, Vec2 hurtBoxPosition) const {
     if (netController && BattleServerManager::IsHost())
-        netController->SetBossAim(key, look, target.Name(), position, hurtBoxPosition, Position());
+        Net::SetBossAim(netController, key, look, target.Name(), position, hurtBoxPosition, Position());
 }
 
 void Boss::HearHostsAim(uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition,
@@ -197,7 +201,7 @@ void Boss::TransitionToNextState() {
 
 void Boss::TellCopyOfPlan(bool ultimate) const {
     if (netController && BattleServerManager::IsHost())
-        netController->SetBossPlan(attackPatternIndex, attackIndex, ultimate);
+        Net::SetBossPlan(netController, attackPatternIndex, attackIndex, ultimate);
 }
 
 bool Boss::FollowHostsPlan(int patternIndex, int skillIndex, bool ultimate) {

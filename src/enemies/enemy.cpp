@@ -5,6 +5,8 @@
 #include "net/player_sync.h"
 #include "rooms/portals/portal.h"
 
+NET_SENDS(TramsportObject, CreatEnemyController, (bool isEnum, const std::string& enemyName));
+
 REGISTER_COMPONENT(Enemy);
 
 namespace {
@@ -72,7 +74,7 @@ void Enemy::Start() {
     // Its idle state was entered before its spawner could say so.
     if (spawnAlerted) BecomeAlerted();
     const Ref<TramsportObject> self = BattleServerManager::Self();
-    if (self && BattleServerManager::IsHost() && needsNetProxy) self->CreatEnemyController(false, enemyTypeString);
+    if (self && BattleServerManager::IsHost() && needsNetProxy) Net::CreatEnemyController(self, false, enemyTypeString);
     // The guest's is a copy from the first: what it does next is the host's to say.
     if (BattleServerManager::IsClient() && needsNetProxy) fsm->awaitsHost = true;
     enemySpawnEventHandlers(this);

@@ -8,6 +8,11 @@
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 
+NET_SENDS(NetEnemyController, SetTargetName,
+          (float distance, const std::string& targetName, Vec3 targetPosition, Vec3 hurtBoxPosition,
+           const std::string& hurtBoxName));
+NET_SENDS(NetEnemyController, SetUnTargetName, ());
+
 namespace {
 
 constexpr int surroundPointCount = 8;
@@ -39,12 +44,12 @@ void Enemy::SetClosestTargetInfo(const TargetInfo& info) {
 }
 
 void Enemy::SendTarget(const TargetInfo& info) const {
-    if (!info) return netController->SetUnTargetName();
+    if (!info) return Net::SetUnTargetName(netController);
     const Ref<SceneObject> hurtBox = info.hurtBoxTransform;
     const bool hasPath = hurtBox && hurtBox->Parent();
-    netController->SetTargetName(info.distance, info.gameObject ? info.gameObject->Name() : "null", info.position,
-                                 info.hurtBoxPosition,
-                                 hasPath ? Format("{0}/{1}", hurtBox->Parent()->Name(), hurtBox->Name()) : "null");
+    Net::SetTargetName(netController, info.distance, info.gameObject ? info.gameObject->Name() : "null", info.position,
+                       info.hurtBoxPosition,
+                       hasPath ? Format("{0}/{1}", hurtBox->Parent()->Name(), hurtBox->Name()) : "null");
 }
 
 // The host sends a target when it chooses one; what the guest's copy aims at or walks to is where it stands now.

@@ -24,6 +24,13 @@
 #include "services/start/loading_screen.h"
 #include "ui/hud/camera_hurt_effect.h"
 
+NET_SENDS(TramsportObject, Set1PHealthValue, (int health));
+NET_SENDS(TramsportObject, Set2PHealthValue, (int health));
+NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
+NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
+NET_SENDS(TramsportObject, SetTakeDamage,
+          (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
+
 namespace {
 
 Player* AsPlayer(Entity* entity) { return dynamic_cast<Player*>(entity); }
@@ -51,7 +58,7 @@ void CountHit(const Health& target, const AttackInfo& hit, Entity* attacker) {
     const auto count = [&](Player& player, PlayerEndStats::Stat stat) {
         player.stats.ModifyValue(stat, hit.damage);
         const auto self = BattleServerManager::Self();
-        if (self && BattleServerManager::IsHost()) self->SetPlayersStat(player.playerID, stat, hit.damage);
+        if (self && BattleServerManager::IsHost()) Net::SetPlayersStat(self, player.playerID, stat, hit.damage);
     };
     if (Player* player = AsPlayer(attacker); player && target.enemyEntity) {
         count(*player, Contains(hit.skillID, "Basic") ? PlayerEndStats::Stat::Basic : PlayerEndStats::Stat::Spell);
@@ -63,7 +70,7 @@ void CountHit(const Health& target, const AttackInfo& hit, Entity* attacker) {
 void GrantOverdrive(Entity& attacker, float amount) {
     Player& player = dynamic_cast<Player&>(attacker);
     if (!BattleServerManager::IsHost()) return player.SetOverdriveProgress(player.overdriveValue + amount);
-    if (const auto self = BattleServerManager::Self()) self->SetPlayerOverdriveProgress(player.playerID, amount);
+    if (const auto self = BattleServerManager::Self()) Net::SetPlayerOverdriveProgress(self, player.playerID, amount);
 }
 
 void SendHit(const Health& target, const Health::DamageInfo& report) {
@@ -71,7 +78,7 @@ void SendHit(const Health& target, const Health::DamageInfo& report) {
     if (!self) return;
     Ref<NetEnemyController> proxy;
     if (const auto enemy = target.enemyEntity.As<Enemy>()) proxy = enemy->netController;
-    self->SetTakeDamage(target.Name(), report.ToJson(), proxy);
+    Net::SetTakeDamage(self, target.Name(), report.ToJson(), proxy);
 }
 
 // The host keeps its guest up to date.
@@ -79,8 +86,8 @@ void SendHealth(const Health& owner) {
     if (const auto player = owner.playerEntity.As<Player>()) {
         const auto self = BattleServerManager::Self();
         if (!self) return;
-        player->playerID == 0 ? self->Set1PHealthValue(owner.CurrentHealthValue())
-                              : self->Set2PHealthValue(owner.CurrentHealthValue());
+        player->playerID == 0 ? Net::Set1PHealthValue(self, owner.CurrentHealthValue())
+                              : Net::Set2PHealthValue(self, owner.CurrentHealthValue());
     } else if (const auto enemy = owner.enemyEntity.As<Enemy>()) {
         if (enemy->netController) enemy->netController->HealthValue = owner.CurrentHealthValue();
     }

@@ -7,6 +7,9 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 
+NET_SENDS(TramsportObject, SetCurrentVet, (Vec2 move));
+NET_SENDS(TramsportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove));
+
 namespace {
 
 using enum ControlType;
@@ -105,7 +108,7 @@ void VadovEdureDerora::MoveVecSocket() {
         if (partner) lastValidMoveVec = partner->playerLastMove;
     } else if (const auto self = BattleServerManager::Self(); self && currentInputVector != currentVet) {
         currentVet = currentInputVector;
-        self->SetCurrentVet(currentVet);
+        Net::SetCurrentVet(self, currentVet);
     }
 }
 
@@ -119,7 +122,7 @@ Vec2 VadovEdureDerora::GetAimVector() {
     }
     if (curMoveVec != Vec2::Zero) lastValidMoveVec = curMoveVec;
     if (const auto self = BattleServerManager::Self(); self && player && !isRemote) {
-        self->SetPlayerMove(curMoveVec, lastValidMoveVec);
+        Net::SetPlayerMove(self, curMoveVec, lastValidMoveVec);
     }
     return lockControllerAim ? lastValidMoveVec : curMoveVec;
 }

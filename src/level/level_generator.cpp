@@ -28,6 +28,8 @@
 #include "player/player.h"
 #include "services/start/loading_screen.h"
 
+NET_SENDS(TramsportObject, SetMapCreatState, ());
+
 namespace {
 
 // An attempt may take this many times the estimate, and then has this weight in the next estimate.
@@ -113,7 +115,7 @@ void RevealEverything() {
 // A partner who has left is not waited for.
 Routine WaitForOtherDevice() {
     Log::Info("本地加载完成");
-    if (const auto self = BattleServerManager::Self()) self->SetMapCreatState();
+    if (const auto self = BattleServerManager::Self()) Net::SetMapCreatState(self);
     const auto isBusy = [](Ref<TramsportObject> object) { return object && !object->isMapCreated; };
     while (isBusy(BattleServerManager::Server()) || isBusy(BattleServerManager::Client())) co_await NextFrame();
     if (!Contains(Scenes::Active(), "Ending")) co_return;

@@ -9,6 +9,10 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 
+NET_SENDS(TramsportObject, GetCurrentVect, (int number, Vec2 move));
+NET_SENDS(TramsportObject, OnCreatEnemyController, (Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName));
+NET_SENDS(TramsportObject, SaveSkillState, (const SocketSkillInfo& cast));
+
 namespace {
 
 // None for an index that names nobody, and for a player that has not set itself up yet.
@@ -43,50 +47,51 @@ bool TakeHostHealth(Player& player, int health) {
 
 }  // namespace
 
-void TramsportObject::RunSetPlayerMove(Vec2 move, Vec2 lastMove) {
-    playerMove = move;
-    playerLastMove = lastMove;
+NET_COMMAND(TramsportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove)) {
+    self.playerMove = move;
+    self.playerLastMove = lastMove;
 }
 
-void TramsportObject::RunGetPlayerInputVect(Vec2 input) { inputMove = input; }
-void TramsportObject::RunSetCurrentVet(Vec2 move) { GetCurrentVect(++serverIndex, move); }
+NET_RELAY(TramsportObject, SetPlayerInputVect, GetPlayerInputVect, (Vec2 input)) { self.inputMove = input; }
+NET_COMMAND(TramsportObject, SetCurrentVet, (Vec2 move)) { Net::GetCurrentVect(&self, ++self.serverIndex, move); }
 
-void TramsportObject::RunGetCurrentVect(int number, Vec2 move) {
-    if (std::exchange(currentIndex, number) != number) currentVet = move;
+NET_REMOTE_CALL(TramsportObject, GetCurrentVect, (int number, Vec2 move)) {
+    if (std::exchange(self.currentIndex, number) != number) self.currentVet = move;
 }
 
-void TramsportObject::RunSetCurrentPos(Vec2 position) { currentPos = position; }
-void TramsportObject::RunSetInteract(bool trigger) { Interact = trigger; }
-void TramsportObject::RunGetGhostInput(const std::string& input) {
+NET_COMMAND(TramsportObject, SetCurrentPos, (Vec2 position)) { self.currentPos = position; }
+NET_COMMAND(TramsportObject, SetInteract, (bool trigger)) { self.Interact = trigger; }
+NET_RELAY(TramsportObject, SetGhostInput, GetGhostInput, (const std::string& input)) {
     // The ghost takes one a frame, and only while there is a ghost: a full queue has been waiting for none.
     constexpr size_t mostQueued = 32;
-    std::vector<std::string>& queued = HostObject().emojoList;
+    std::vector<std::string>& queued = TramsportObject::HostObject().emojoList;
     if (queued.size() >= mostQueued) queued.erase(queued.begin());
     queued.push_back(input);
 }
 
-void TramsportObject::RunGetPlayerAttackVect(Vec2 velocity) {
+NET_RELAY(TramsportObject, SetPlayerAttackVect, GetPlayerAttackVect, (Vec2 velocity)) {
     if (Player* player = PlayerOnGuest(1)) player->rigidbody2D->SetVelocity(velocity);
 }
 
-void TramsportObject::RunOnFallState(int playerID) {
+NET_RELAY(TramsportObject, SetFallState, OnFallState, (int playerID)) {
+    self.RequireSendersPlayer(playerID);
     if (Player* player = StartedPlayer(playerID)) player->fsm->QueueChangeState("Fall");
 }
 
-void TramsportObject::RunOnHurtState(int playerID) {
+NET_RELAY(TramsportObject, SetHurtState, OnHurtState, (int playerID)) {
     if (Player* player = PlayerOnGuest(playerID)) player->fsm->QueueChangeState("Hurt");
 }
 
-void TramsportObject::RunPlayerSetFallLastPos(int playerID, Vec3 position) {
+NET_REMOTE_CALL(TramsportObject, PlayerSetFallLastPos, (int playerID, Vec3 position)) {
     if (Player* player = StartedPlayer(playerID)) player->fall->preFallPos = position.XY();
 }
 
-void TramsportObject::RunOnPlayer1HealthChange(int health) {
+NET_RELAY(TramsportObject, Set1PHealthValue, OnPlayer1HealthChange, (int health)) {
     Player* player = PlayerOnGuest(0);
     if (player && !TakeHostHealth(*player, health) && !player->IsInState("Fall") && !player->IsDead()) Die(*player);
 }
 
-void TramsportObject::RunOnPlayer2HealthChange(int health) {
+NET_RELAY(TramsportObject, Set2PHealthValue, OnPlayer2HealthChange, (int health)) {
     Player* player = PlayerOnGuest(1);
     if (!player || (health <= 0 && player->IsDead()) || TakeHostHealth(*player, health)) return;
     if (player->IsInState("Fall")) Log::Info("falling");
@@ -95,38 +100,40 @@ void TramsportObject::RunOnPlayer2HealthChange(int health) {
     Die(*player);
 }
 
-void TramsportObject::RunSetSkillInfo(SocketSkillInfo cast) {
+NET_COMMAND(TramsportObject, SetSkillInfo, (SocketSkillInfo cast)) {
     if (cast.index < 0 || cast.index >= Player::maxSkillCount) return;
     cast.isNetSend = true;
-    SaveSkillState(cast);
+    Net::SaveSkillState(&self, cast);
 }
 
-void TramsportObject::RunSaveSkillState(const SocketSkillInfo& cast) { skillinfo = cast; }
+NET_REMOTE_CALL(TramsportObject, SaveSkillState, (const SocketSkillInfo& cast)) { self.skillinfo = cast; }
 
-void TramsportObject::RunOnMaxSkill() {
-    if (IsPartner()) isMaxSkill = true;
+NET_RELAY(TramsportObject, SetMaxSkill, OnMaxSkill, ()) {
+    if (self.IsPartner()) self.isMaxSkill = true;
 }
 
-void TramsportObject::RunGetPlayerOverProgress(int playerID, float value) {
+NET_RELAY(TramsportObject, SetPlayerOverProgress, GetPlayerOverProgress, (int playerID, float value)) {
     if (Player* player = PlayerOnGuest(playerID); player && StartedPlayer(1)) player->SetOverdriveProgress(value);
 }
 
-void TramsportObject::RunSetPlayerOverdriveProgress(int playerID, float increase) {
+NET_REMOTE_CALL(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase)) {
     if (Player* player = StartedPlayer(playerID)) player->SetOverdriveProgress(player->OverdriveProgress() + increase);
 }
 
-void TramsportObject::RunGetPlayersStat(int playerID, EndStat stat, int value) {
+NET_RELAY(TramsportObject, SetPlayersStat, GetPlayersStat, (int playerID, EndStat stat, int value)) {
     Player* player = PlayerOnGuest(playerID);
     if (player && stat >= EndStat::Basic && stat <= EndStat::Spent) player->stats.ModifyValue(stat, value);
 }
 
-void TramsportObject::RunCreatEnemyController(bool isEnum, const std::string& enemyName) {
+NET_COMMAND(TramsportObject, CreatEnemyController, (bool isEnum, const std::string& enemyName)) {
     // Enemies are the host's alone.
-    if (!IsClient)
-        OnCreatEnemyController(Manager()->Spawn(BattleServerManager::Instance()->enemyCtrl), isEnum, enemyName);
+    if (!self.IsClient)
+        Net::OnCreatEnemyController(&self, self.Manager()->Spawn(BattleServerManager::Instance()->enemyCtrl), isEnum,
+                                    enemyName);
 }
 
-void TramsportObject::RunOnCreatEnemyController(Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName) {
+NET_REMOTE_CALL(TramsportObject, OnCreatEnemyController,
+                (Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName)) {
     if (enemyName.empty()) return Log::Warning("<color=#00ffff>!!!!!!!!ERROR</color> ");
     const Ref<NetEnemyController> controller = proxy ? proxy->Get<NetEnemyController>() : nullptr;
     if (!controller) return;

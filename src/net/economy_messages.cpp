@@ -14,6 +14,8 @@
 #include "relics/wallet.h"
 #include "ui/gear/inventory_menu.h"
 
+NET_SENDS(TramsportObject, OnItemStoreItemInfo, (const std::string& json));
+
 namespace {
 
 // More than any player's health, so the restore fills it.
@@ -25,25 +27,25 @@ Player* TramsportObject::SendingPartner() const {
     return IsPartner() ? GameController::ActivePlayer(PlayerIndex()) : nullptr;
 }
 
-void TramsportObject::RunSpawnItemInfo(const std::string& json) {
+NET_RELAY(TramsportObject, SetSpawnItemInfo, SpawnItemInfo, (const std::string& json), NetOfFloor) {
     const Ref<ItemSpawner> spawner = ItemSpawner::Instance();
     if (spawner && BattleServerManager::IsClient()) spawner->SpawnItem(ItemSpawner::ItemInfo::FromJson(json));
 }
 
-void TramsportObject::RunOnPickupItem(const PoolInfo& pickup) {
+NET_RELAY(TramsportObject, SetPickupItem, OnPickupItem, (const PoolInfo& pickup), NetOfFloor | NetOnce) {
     if (const Ref<ItemSpawner> spawner = ItemSpawner::Instance()) spawner->ReceivePickup(pickup);
 }
 
-void TramsportObject::RunOnPlayerDrop(const std::string& itemID) {
-    Player* player = GameController::ActivePlayer(PlayerIndex());
+NET_RELAY(TramsportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& itemID)) {
+    Player* player = GameController::ActivePlayer(self.PlayerIndex());
     if (!player) return;
     player->inventory->DropItem(itemID);
     if (const Ref<InventoryMenu> menu = InventoryMenu::OpenFor(*player)) menu->LoadMenu(player);
 }
 
-void TramsportObject::RunGetChangeSkill(const std::string& json, int playerID) {
-    Player* player = SendingPartner();
-    if (!player || playerID != PlayerIndex()) return;
+NET_RELAY(TramsportObject, SetChangeSkill, GetChangeSkill, (const std::string& json, int playerID)) {
+    Player* player = self.SendingPartner();
+    if (!player || playerID != self.PlayerIndex()) return;
     // A short list would empty the slots that it leaves out.
     const Data record = ParseNetRecord(json);
     const auto holdsAllSlots = [&](std::string_view member) {
@@ -55,8 +57,8 @@ void TramsportObject::RunGetChangeSkill(const std::string& json, int playerID) {
         player->AssignSkillSlot(slot, slots.id[slot], true, slots.isSig[slot]);
 }
 
-void TramsportObject::RunGetChangeItem(const std::string& itemID) {
-    Player* player = SendingPartner();
+NET_RELAY(TramsportObject, SetChangeItem, GetChangeItem, (const std::string& itemID)) {
+    Player* player = self.SendingPartner();
     if (!player) return;
     // What the relic chest does for a player of this device.
     player->inventory->RemoveItem(player->designatedItemID);
@@ -65,56 +67,70 @@ void TramsportObject::RunGetChangeItem(const std::string& itemID) {
     player->health->RestoreHealth(fullHeal, false, false, true);
 }
 
-void TramsportObject::RunGetChangeWardrobe(const std::string& outfitID) {
-    Player* player = SendingPartner();
+NET_RELAY(TramsportObject, SetChangeWardrobe, GetChangeWardrobe, (const std::string& outfitID)) {
+    Player* player = self.SendingPartner();
     if (!player) return;
     player->EquipOutfit(outfitID);
     GameDataManager::Save(true, true);
 }
 
-void TramsportObject::RunGetWallCost(const std::string& json) { RunGetWalletDis(json); }
-
-void TramsportObject::RunGetWalletDis(const std::string& json) {
-    if (IsPartner()) WalletData::FromJson(json).Apply();
+// Only the host's withdrawals count, and what a guest puts into the party's purse is a request that the host checks.
+NET_RELAY(TramsportObject, SetWalletCost, GetWallCost, (const std::string& json)) {
+    if (!self.IsPartner()) return;
+    if (BattleServerManager::IsHost()) throw WireError("only the host's withdrawals count");
+    WalletData::FromJson(json).Apply();
 }
 
-void TramsportObject::RunOnSkillItemStoreItemInfo(int standIndex, const std::string& skillID) {
+NET_RELAY(TramsportObject, SetWalletDis, GetWalletDis, (const std::string& json)) {
+    if (!self.IsPartner()) return;
+    const WalletData deposit = WalletData::FromJson(json);
+    if (BattleServerManager::IsHost() && !deposit.IsFairDeposit())
+        throw WireError("it is no deposit that a guest makes");
+    deposit.Apply();
+}
+
+NET_RELAY(TramsportObject, SetSkillItemStoreItemInfo, OnSkillItemStoreItemInfo,
+          (int standIndex, const std::string& skillID), NetOfFloor) {
     Log::Info("-----------index {}-- skilld {}---------------------", standIndex, skillID);
     if (BattleServerManager::IsClient())
-        HostObject().skillStoreItemInfo.push_back({standIndex, "", skillID, false, scenesAnnounced});
+        TramsportObject::HostObject().skillStoreItemInfo.push_back(
+            {standIndex, "", skillID, false, TramsportObject::ScenesAnnounced()});
 }
 
-void TramsportObject::RunSetItemStoreItemInfo(const StoreItemInfo& offer) {
+NET_COMMAND(TramsportObject, SetItemStoreItemInfo, (const StoreItemInfo& offer), NetOfFloor) {
     Log::Info("----set------SetItemStoreItemInfo------info.index-{}-    newid-{}-   oldid {}", offer.index, offer.newId,
               offer.oldId);
-    OnItemStoreItemInfo(offer.ToJson());
+    Net::OnItemStoreItemInfo(&self, offer.ToJson());
 }
 
-void TramsportObject::RunOnItemStoreItemInfo(const std::string& json) {
+NET_REMOTE_CALL(TramsportObject, OnItemStoreItemInfo, (const std::string& json), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     StoreItemInfo offer = StoreItemInfo::FromJson(json);
-    offer.scene = scenesAnnounced;
-    HostObject().itemStoreItemInfo.push_back(offer);
+    offer.scene = TramsportObject::ScenesAnnounced();
+    TramsportObject::HostObject().itemStoreItemInfo.push_back(offer);
     Log::Info("-----get-----SetItemStoreItemInfo------info.index-{}-    newid-{}-   oldid {}", offer.index, offer.newId,
               offer.oldId);
 }
 
-void TramsportObject::RunOnBuyStoreItem(const std::string& standName, int playerID) {
+NET_RELAY(TramsportObject, SetBuyStoreItem, OnBuyStoreItem, (const std::string& standName, int playerID), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
     StoreItem::ReceivePurchase(standName, playerID);
 }
 
 // The host's own object carries the host player's purchases.
-void TramsportObject::RunGetUpgradeOutfit(bool useToken) {
+NET_RELAY(TramsportObject, SetUpgradeOutfit, GetUpgradeOutfit, (bool useToken)) {
     if (const Ref<TailorNpc> tailor = Scenes::FindComponent<TailorNpc>())
-        tailor->NetHandleUpgradeOutfit(useToken, this == BattleServerManager::Server().Get());
+        tailor->NetHandleUpgradeOutfit(useToken, &self == BattleServerManager::Server().Get());
 }
 
-void TramsportObject::RunOnVaveVuradAzadevNpcLockLevelBuy(const std::string& nextLevel) {
+NET_RELAY(TramsportObject, VaveVuradAzadevNpcLockLevelBuy, OnVaveVuradAzadevNpcLockLevelBuy,
+          (const std::string& nextLevel)) {
     if (const Ref<VaveVuradAzadevNpc> seer = Scenes::FindComponent<VaveVuradAzadevNpc>())
         seer->OnNetLockLevel(nextLevel);
 }
 
-void TramsportObject::RunOnNetOutfitMerchantNpc(int playerID) {
+NET_RELAY(TramsportObject, OutfitMerchantNpcBuy, OnNetOutfitMerchantNpc, (int playerID)) {
+    self.RequireSendersPlayer(playerID);
     if (const Ref<OutfitMerchantNpc> merchant = Scenes::FindComponent<OutfitMerchantNpc>())
         merchant->OnNetOutfitMerchantNpc(playerID);
 }

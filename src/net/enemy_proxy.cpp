@@ -6,6 +6,16 @@
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 
+NET_SENDS(NetEnemyController, DestorySelf, ());
+NET_SENDS(NetEnemyController, NetConnent, ());
+NET_SENDS(NetEnemyController, SetEnemyPos, ());
+NET_SENDS(NetEnemyController, SetNextState, (const std::string& stateName, uint32_t drawSeed, int volleysLoosed));
+NET_SENDS(NetEnemyController, SetP2Connect, ());
+NET_SENDS(NetEnemyController, SetSurroundPlace, (Vec2 offset));
+NET_SENDS(NetEnemyController, SetTargetName,
+          (float distance, const std::string& targetName, Vec3 targetPosition, Vec3 hurtBoxPosition,
+           const std::string& hurtBoxName));
+
 REGISTER_COMPONENT(NetEnemyController);
 
 namespace {
@@ -58,36 +68,14 @@ void NetEnemyController::TryToBind() {
     }
 }
 
-void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
-    trackTarget = enemy;
-    isTracked = true;
-    enemy->netController = this;
-    if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
-    if (!IsServer()) {
-        enemy->ReleaseSurroundPoint();
-        enemy->currentSurroundPoint = tempSurroundPlace;
-    }
-    // Until the host's first report, the guest's copy stays where it is. A report that came before the binding stands:
-    // the host sends a place only as it changes, and one of its enemies that has roamed and stopped would send no
-    // other.
-    if (IsServer() || !placeHeard) position = Vec3(enemy->Position());
-    followedPlace = enemy->Position();
-    // A count from before the binding belongs to no word.
-    if (IsServer()) enemy->volleysOnLeaving = -1;
-    SetP2Connect();
-    if (const auto plan = std::exchange(tempBossPlan, std::nullopt))
-        RunOnBossPlan(plan->patternIndex, plan->skillIndex, plan->ultimate);
-    if (!tempStateName.empty()) RunOnSetNextState(std::exchange(tempStateName, {}), tempDrawSeed, -1);
-}
-
 void NetEnemyController::Lead() {
-    if (!trackTarget) return DestorySelf();
+    if (!trackTarget) return Net::DestorySelf(this);
     KeepCopyAlive();
-    if (!isP2Connect && (downtimeToSpaw -= Time::Delta()) < 0) return DestorySelf();
+    if (!isP2Connect && (downtimeToSpaw -= Time::Delta()) < 0) return Net::DestorySelf(this);
     hostEnemyName = trackTarget->Name();
-    SetEnemyPos();
+    Net::SetEnemyPos(this);
     if (trackTarget->currentSurroundPoint != surroundPlace)
-        SetSurroundPlace(surroundPlace = trackTarget->currentSurroundPoint);
+        Net::SetSurroundPlace(this, surroundPlace = trackTarget->currentSurroundPoint);
     SendNewTarget();
     if (std::exchange(stateOwed, false)) SendState();
 }
@@ -96,14 +84,15 @@ void NetEnemyController::Lead() {
 // confirmed: the host's enemy may have set out on a roam or a summons before, of which no word went. It goes a frame
 // after the confirmation, since a word that came before the guest had heard of it would be dropped there.
 void NetEnemyController::SendState() {
-    if (trackTarget->fsm->currentState) SetNextState(trackTarget->fsm->CurrentStateName(), trackTarget->DrawSeed(), -1);
+    if (trackTarget->fsm->currentState)
+        Net::SetNextState(this, trackTarget->fsm->CurrentStateName(), trackTarget->DrawSeed(), -1);
 }
 
 void NetEnemyController::SendNewTarget() {
     const TargetInfo& seen = trackTarget->closestTargetInfo();
     if (seen && seen.entity != target) {
-        SetTargetName(seen.distance, NameOrNull(seen.gameObject), seen.position, seen.hurtBoxPosition,
-                      NameOrNull(seen.hurtBoxTransform));
+        Net::SetTargetName(this, seen.distance, NameOrNull(seen.gameObject), seen.position, seen.hurtBoxPosition,
+                           NameOrNull(seen.hurtBoxTransform));
     }
 }
 
@@ -113,7 +102,7 @@ void NetEnemyController::KeepCopyAlive() {
     constexpr float interval = 0.5f;
     if ((keepAliveDue -= Time::UnscaledDelta()) > 0) return;
     keepAliveDue = interval;
-    NetConnent();
+    Net::NetConnent(this);
 }
 
 void NetEnemyController::Follow() {
@@ -137,83 +126,116 @@ void NetEnemyController::OnHealthReceived() {
     if (trackTarget->fsm->HasState("Dead")) trackTarget->fsm->QueueChangeState("Dead");
 }
 
-void NetEnemyController::RunSetP2Connect() {
-    isP2Connect = true;
-    stateOwed = true;
+NET_COMMAND(NetEnemyController, SetP2Connect, ()) {
+    self.isP2Connect = true;
+    self.stateOwed = true;
 }
 
-void NetEnemyController::RunSetEnemyPos() {
-    if (trackTarget) position = trackTarget->Object().Position3();
+NET_COMMAND(NetEnemyController, SetEnemyPos, ()) {
+    if (self.trackTarget) self.position = self.trackTarget->Object().Position3();
 }
 
-void NetEnemyController::RunGetTargetName(float distance, const std::string& targetName, Vec3 targetPosition,
-                                          Vec3 hurtBoxPosition, const std::string& hurtBoxName) {
-    if (IsServer()) {
-        if (trackTarget) target = trackTarget->closestTargetInfo().entity;
+// An object that is not there is named "null".
+NET_RELAY(NetEnemyController, SetTargetName, GetTargetName,
+          (float distance, const std::string& targetName, Vec3 targetPosition, Vec3 hurtBoxPosition,
+           const std::string& hurtBoxName)) {
+    if (self.IsServer()) {
+        if (self.trackTarget) self.target = self.trackTarget->closestTargetInfo().entity;
         return;
     }
     const Ref<SceneObject> object = FindUnlessNull(targetName);
-    target = object ? Entity::GetEntityFromObject(object) : nullptr;
+    self.target = object ? Entity::GetEntityFromObject(object) : nullptr;
     // Both players' hurt boxes have one name, so the target's own comes first.
-    const Ref<SceneObject> hurtBox = target ? target->hurtBoxTransform : FindUnlessNull(hurtBoxName);
-    const TargetInfo info{distance, targetPosition.XY(), hurtBoxPosition.XY(), target, hurtBox, object};
-    if (trackTarget) return trackTarget->ReceiveNetTarget(info);
-    tempTargetinfo = std::make_shared<TargetInfo>(info);
+    const Ref<SceneObject> hurtBox = self.target ? self.target->hurtBoxTransform : FindUnlessNull(hurtBoxName);
+    const TargetInfo info{distance, targetPosition.XY(), hurtBoxPosition.XY(), self.target, hurtBox, object};
+    if (self.trackTarget) return self.trackTarget->ReceiveNetTarget(info);
+    self.tempTargetinfo = std::make_shared<TargetInfo>(info);
 }
 
 // The host's enemy has cleared its own, and may have found another since.
-void NetEnemyController::RunGetNullTarget() {
-    target = nullptr;
-    if (trackTarget && !IsServer()) trackTarget->ReceiveNetTarget({});
+NET_RELAY(NetEnemyController, SetUnTargetName, GetNullTarget, ()) {
+    self.target = nullptr;
+    if (self.trackTarget && !self.IsServer()) self.trackTarget->ReceiveNetTarget({});
 }
 
-void NetEnemyController::RunOnSetNextState(const std::string& stateName, uint32_t drawSeed, int volleysLoosed) {
-    if (IsServer() || !isP2Connect) return;
-    if (!trackTarget) {
-        tempStateName = stateName;
-        tempDrawSeed = drawSeed;
+// With the seed of what the state draws, and how many volleys the state that it left made; -1 for none left, as when
+// the copy takes up the state that the host's enemy is in as they are bound.
+NET_RELAY(NetEnemyController, SetNextState, OnSetNextState,
+          (const std::string& stateName, uint32_t drawSeed, int volleysLoosed)) {
+    if (self.IsServer() || !self.isP2Connect) return;
+    if (!self.trackTarget) {
+        self.tempStateName = stateName;
+        self.tempDrawSeed = drawSeed;
         return;
     }
-    trackTarget->fsm->isNetEnemy = true;
+    self.trackTarget->fsm->isNetEnemy = true;
     // Bound as the host's word of that state came, the copy is in it already: entering again would make twice what
     // it makes as it begins (a summons, a fan).
-    if (volleysLoosed < 0 && trackTarget->fsm->CurrentStateName() == stateName) return;
-    trackTarget->SeedDraws(drawSeed);
-    trackTarget->hostVolleys = volleysLoosed;
-    if (trackTarget->fsm->HasState(stateName)) trackTarget->CatchUpWithHost(stateName);
-    if (!trackTarget->fsm->ChangeNetState(stateName))
-        Log::Warning("错误！ {} 动作失败 {}", trackTarget->Name(), stateName);
-    trackTarget->hostVolleys = -1;
+    if (volleysLoosed < 0 && self.trackTarget->fsm->CurrentStateName() == stateName) return;
+    self.trackTarget->SeedDraws(drawSeed);
+    self.trackTarget->hostVolleys = volleysLoosed;
+    if (self.trackTarget->fsm->HasState(stateName)) self.trackTarget->CatchUpWithHost(stateName);
+    if (!self.trackTarget->fsm->ChangeNetState(stateName))
+        Log::Warning("错误！ {} 动作失败 {}", self.trackTarget->Name(), stateName);
+    self.trackTarget->hostVolleys = -1;
 }
 
-void NetEnemyController::RunGetTargetChange(const std::string&) {}
+NET_RELAY(NetEnemyController, SetTargetChange, GetTargetChange, (const std::string&)) {}
 
-void NetEnemyController::RunOnSurroundPlace(Vec2 offset) {
-    if (IsServer()) return;
-    (trackTarget ? trackTarget->currentSurroundPoint : tempSurroundPlace) = offset;
+// The place around its target that the host's enemy holds, zero for none.
+NET_RELAY(NetEnemyController, SetSurroundPlace, OnSurroundPlace, (Vec2 offset)) {
+    if (self.IsServer()) return;
+    (self.trackTarget ? self.trackTarget->currentSurroundPoint : self.tempSurroundPlace) = offset;
 }
-void NetEnemyController::RunDestorySelf() { DestroyObject(); }
+NET_COMMAND(NetEnemyController, DestorySelf, ()) { self.DestroyObject(); }
 
-void NetEnemyController::RunNetConnent() {
-    if (trackTarget) trackTarget->deleyNoConnectTime = Enemy::proxyGraceTime;
+NET_REMOTE_CALL(NetEnemyController, NetConnent, ()) {
+    if (self.trackTarget) self.trackTarget->deleyNoConnectTime = Enemy::proxyGraceTime;
 }
 
-void NetEnemyController::RunOnBossPlan(int patternIndex, int skillIndex, bool ultimate) {
-    if (IsServer() || !isP2Connect) return;
-    if (!trackTarget) {
-        tempBossPlan = BossPlan{patternIndex, skillIndex, ultimate};
+// A boss's choice of the skill to come, just before its word to move on to it (Boss::FollowHostsPlan).
+NET_RELAY(NetEnemyController, SetBossPlan, OnBossPlan, (int patternIndex, int skillIndex, bool ultimate)) {
+    if (self.IsServer() || !self.isP2Connect) return;
+    if (!self.trackTarget) {
+        self.tempBossPlan = NetEnemyController::BossPlan{patternIndex, skillIndex, ultimate};
         return;
     }
-    const Ref<Boss> boss = trackTarget.As<Boss>();
+    const Ref<Boss> boss = self.trackTarget.As<Boss>();
     if (!boss || !boss->FollowHostsPlan(patternIndex, skillIndex, ultimate))
         throw WireError("the boss has no such skill to come");
 }
 
 // One that comes before the binding is of a look long past.
-void NetEnemyController::RunOnBossAim(uint32_t lookKey, int look, const std::string& targetName, Vec2 position,
-                                      Vec2 hurtBoxPosition, Vec2 from) {
-    if (IsServer() || !trackTarget) return;
-    const Ref<Boss> boss = trackTarget.As<Boss>();
+NET_RELAY(NetEnemyController, SetBossAim, OnBossAim,
+          (uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition, Vec2 from)) {
+    if (self.IsServer() || !self.trackTarget) return;
+    const Ref<Boss> boss = self.trackTarget.As<Boss>();
     if (!boss) throw WireError("its enemy is no boss");
     boss->HearHostsAim(lookKey, look, targetName, position, hurtBoxPosition, from);
+}
+
+// After the bodies of the messages, which it runs for what came before the binding.
+void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
+    trackTarget = enemy;
+    isTracked = true;
+    enemy->netController = this;
+    if (tempTargetinfo) enemy->ReceiveNetTarget(*tempTargetinfo);
+    if (!IsServer()) {
+        enemy->ReleaseSurroundPoint();
+        enemy->currentSurroundPoint = tempSurroundPlace;
+    }
+    // Until the host's first report, the guest's copy stays where it is. A report that came before the binding stands:
+    // the host sends a place only as it changes, and one of its enemies that has roamed and stopped would send no
+    // other.
+    if (IsServer() || !placeHeard) position = Vec3(enemy->Position());
+    followedPlace = enemy->Position();
+    // A count from before the binding belongs to no word.
+    if (IsServer()) enemy->volleysOnLeaving = -1;
+    Net::SetP2Connect(this);
+    if (const auto plan = std::exchange(tempBossPlan, std::nullopt))
+        NetBody<NetEnemyController, NetTag_OnBossPlan>::Run(*this, plan->patternIndex, plan->skillIndex,
+                                                            plan->ultimate);
+    if (!tempStateName.empty())
+        NetBody<NetEnemyController, NetTag_OnSetNextState>::Run(*this, std::exchange(tempStateName, {}), tempDrawSeed,
+                                                                -1);
 }

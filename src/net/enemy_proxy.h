@@ -9,8 +9,12 @@ struct TargetInfo;
 // Makes a guest's enemy follow the host's: its place, name, target, state and health. The host spawns one for each of
 // its enemies, and on each device it binds to the first enemy of that kind that has none. Destroying it destroys that
 // enemy.
+//
+// Its messages are registered with their bodies in enemy_proxy.cpp.
 class NetEnemyController : public NetBehaviour {
 public:
+    NET_HANDLES_MESSAGES;
+
     void OnStartServer() override;
     void OnStartClient() override;
     void Update() override;
@@ -21,11 +25,12 @@ public:
     // Puts the guest's copy there at once, to glide on from.
     void PutCopyAt(Vec2 place);
 
-    Synced<bool> isP2Connect{this};
-    Synced<std::optional<std::string>> parentTrName{this};
-    Synced<Vec3> position{this};
-    Synced<std::string> hostEnemyName{this};
-    Synced<int> HealthValue{this};
+    NET_SYNCED_VARIABLES;
+    NET_SYNCED(bool, isP2Connect);
+    NET_SYNCED(std::optional<std::string>, parentTrName);
+    NET_SYNCED(Vec3, position);
+    NET_SYNCED(std::string, hostEnemyName);
+    NET_SYNCED(int, HealthValue);
 
     bool isTracked = false;
     // The kind of enemy to bind.
@@ -34,26 +39,6 @@ public:
     Ref<Enemy> trackTarget;
 
     static inline int enemyCount = 0;
-
-    NET_COMMAND(SetP2Connect);
-    NET_COMMAND(SetEnemyPos);
-    // An object that is not there is named "null".
-    NET_RELAY(SetTargetName, GetTargetName, float distance, const std::string& targetName, Vec3 targetPosition,
-              Vec3 hurtBoxPosition, const std::string& hurtBoxName);
-    NET_RELAY(SetUnTargetName, GetNullTarget);
-    // With the seed of what the state draws, and how many volleys the state that it left made; -1 for none left, as
-    // when the copy takes up the state that the host's enemy is in as they are bound.
-    NET_RELAY(SetNextState, OnSetNextState, const std::string& stateName, uint32_t drawSeed, int volleysLoosed);
-    NET_RELAY(SetTargetChange, GetTargetChange, const std::string& name);
-    // The place around its target that the host's enemy holds, zero for none.
-    NET_RELAY(SetSurroundPlace, OnSurroundPlace, Vec2 offset);
-    NET_COMMAND(DestorySelf);
-    NET_REMOTE_CALL(NetConnent);
-    // A boss's choice of the skill to come, just before its word to move on to it (Boss::FollowHostsPlan).
-    NET_RELAY(SetBossPlan, OnBossPlan, int patternIndex, int skillIndex, bool ultimate);
-    // Where a boss saw its target, at one of its looks (Boss::HearHostsAim).
-    NET_RELAY(SetBossAim, OnBossAim, uint32_t lookKey, int look, const std::string& targetName, Vec2 position,
-              Vec2 hurtBoxPosition, Vec2 from);
 
 private:
     void TryToBind();

@@ -63,8 +63,8 @@ void RaiseEvents(Health& target, const Health::DamageInfo& report, AttackInfo& h
 
 }  // namespace
 
-void TramsportObject::RunGetTakeDamage(const std::string& targetName, const std::string& json,
-                                       Ref<NetEnemyController> proxy) {
+NET_RELAY(TramsportObject, SetTakeDamage, GetTakeDamage,
+          (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     const std::optional<Health::DamageInfo> report = Health::DamageInfo::FromJson(json);
     if (!report) throw WireError("its text is no hit");

@@ -7,6 +7,9 @@
 #include "net/room_discovery.h"
 #include "ui/hud/game_ui.h"
 
+NET_SENDS(TramsportObject, SetRoomId, (int64_t id));
+NET_SENDS(TramsportObject, SetSdkName, (const std::string& name));
+
 REGISTER_COMPONENT(TramsportObject);
 
 namespace {
@@ -51,11 +54,11 @@ void TramsportObject::OnStartClient() {
     (IsClient ? manager->ClientObject : manager->ServerObject) = this;
     if (IsLocalPlayer()) {
         manager->SelfObject = this;
-        SetSdkName(manager->GetSelfName());
+        Net::SetSdkName(this, manager->GetSelfName());
     }
     if (!IsClient) {
         IsReady = IsServer();
-        SetRoomId(manager->networkDiscovery->response.roomid);
+        Net::SetRoomId(this, manager->networkDiscovery->response.roomid);
     }
 }
 
@@ -76,10 +79,10 @@ void TramsportObject::Update() {
 }
 
 void TramsportObject::TakeUpPlacesFound() {
-    if (placesFound.empty() || !isMapCreated || mapCreatedScene != scenesAnnounced) return;
+    if (placesFound.empty() || !isMapCreated || mapCreatedScene != ScenesAnnounced()) return;
     const std::vector<CompassIndicatorType> places = EnumValues<CompassIndicatorType>();
     for (const auto& [scene, place] : std::exchange(placesFound, {})) {
-        if (scene == scenesAnnounced) CompassIndicatorTrigger::NoteDiscovery(places[static_cast<size_t>(place)]);
+        if (scene == ScenesAnnounced()) CompassIndicatorTrigger::NoteDiscovery(places[static_cast<size_t>(place)]);
     }
 }
 
@@ -87,7 +90,7 @@ void TramsportObject::ResetSceneCounters() {
     NetEnemyController::enemyCount = 0;
     netSpawnItemIndex = netSpawnFactoryIndex = netTreasureChestIndex = survivalRoomIndex = 0;
     // What came after the latest change of scene is for the scene that this device is still loading.
-    const auto leftBehind = [](const StoreItemInfo& offer) { return offer.scene != scenesAnnounced; };
+    const auto leftBehind = [](const StoreItemInfo& offer) { return offer.scene != ScenesAnnounced(); };
     std::erase_if(skillStoreItemInfo, leftBehind);
     std::erase_if(itemStoreItemInfo, leftBehind);
     factoryInfos.clear();
@@ -105,6 +108,16 @@ Routine TramsportObject::OnWaitLoadSceneOver() {
         co_await NextFrame();
     Party::SetHurtBoxesActive(true);
     if (GameUI::Instance()) GameUI::Instance()->TurnBtnConfig(true);
+}
+
+void TramsportObject::RequireSendersPlayer(int playerID) const {
+    if (BattleServerManager::IsHost() && IsPartner() && playerID != PlayerIndex())
+        throw WireError("it names a player that is not the sender's");
+}
+
+int TramsportObject::ScenesAnnounced() {
+    const Ref<BattleServerManager> manager = BattleServerManager::Instance();
+    return manager ? static_cast<int>(manager->Floor()) : 0;
 }
 
 TramsportObject& TramsportObject::HostObject() {

@@ -26,12 +26,15 @@ struct SurvivalPlan {
 // One player's synchronisation object: the channel through which the two devices' games talk. The host's and the
 // guest's both exist on both devices, and a device sends on its own:
 //
-//     if (const auto self = BattleServerManager::Self()) self->SetFallState(playerID);
+//     NET_SENDS(TramsportObject, SetFallState, (int playerID));
+//     Net::SetFallState(BattleServerManager::Self(), playerID);
 //
-// The bodies are in session_messages.cpp, scene_messages.cpp, combat_messages.cpp, hit_replay.cpp and
-// economy_messages.cpp.
+// Its messages are registered with their bodies, by group, in session_messages.cpp, scene_messages.cpp,
+// combat_messages.cpp, hit_replay.cpp and economy_messages.cpp (engine/net/net_message.h).
 class TramsportObject : public NetBehaviour {
 public:
+    NET_HANDLES_MESSAGES;
+
     TramsportObject();
 
     void Start() override { miniBossSelectedIndex = -1; }
@@ -50,20 +53,21 @@ public:
 
     // -- Synchronised from the host, in the order on the wire
 
-    Synced<std::string> sdkName{this};
-    Synced<bool> isLoadedScene{this};
-    Synced<bool> isPVPOver{this};
+    NET_SYNCED_VARIABLES;
+    NET_SYNCED(std::string, sdkName);
+    NET_SYNCED(bool, isLoadedScene);
+    NET_SYNCED(bool, isPVPOver);
     // True at first, or the players of an arena's first round would never be spawned.
-    Synced<bool> isPVPCreat{this, true};
-    Synced<bool> IsReady{this};
-    Synced<Vec2> playerMove{this};
-    Synced<Vec2> playerLastMove{this};
-    Synced<Vec2> currentPos{this};
+    NET_SYNCED(bool, isPVPCreat, true);
+    NET_SYNCED(bool, IsReady);
+    NET_SYNCED(Vec2, playerMove);
+    NET_SYNCED(Vec2, playerLastMove);
+    NET_SYNCED(Vec2, currentPos);
     // The share of the minimap that is revealed.
-    Synced<float> mapProgess{this};
-    Synced<std::string> currentFMSType{this};
-    Synced<FacingDirection> playerFacedir{this};
-    Synced<int64_t> roomID{this, -1};
+    NET_SYNCED(float, mapProgess);
+    NET_SYNCED(std::string, currentFMSType);
+    NET_SYNCED(FacingDirection, playerFacedir);
+    NET_SYNCED(int64_t, roomID, -1);
 
     // -- Set by messages, and polled by the game
 
@@ -98,109 +102,15 @@ public:
 
     // Both devices build a scene in the same order, so these running numbers name its objects alike on both.
     static inline int netSpawnItemIndex = 0, netSpawnFactoryIndex = 0, netTreasureChestIndex = 0, survivalRoomIndex = 0;
-    // The changes of scene that the host has announced. The host sends a scene's store offers after the change that
-    // leads there, so an offer is for the stands made since the last change before it, however late the guest loads.
-    static inline int scenesAnnounced = 0;
+    // The changes of scene that the host has announced, the floors of the message layer. The host sends a scene's
+    // store offers after the change that leads there, so an offer is for the stands made since the last change before
+    // it, however late the guest loads.
+    static int ScenesAnnounced();
     // On the guest: plans that their rooms have not yet taken.
     static inline std::vector<SurvivalPlan> factoryInfos;
     // On the guest: the places that the host's players have found, each with the change of scene before it, kept
     // until this device has built that scene.
     static inline std::vector<std::pair<int, int>> placesFound;
-
-    // -- Session
-
-    NET_COMMAND(SetSdkName, const std::string& name);
-    NET_COMMAND(SetRoomId, int64_t id);
-    NET_COMMAND(SetLoadedState, bool loaded);
-    NET_COMMAND(SetPVPState, bool over);
-    NET_COMMAND(SetPVPCreat, bool created);
-    NET_COMMAND(Ready);
-    NET_COMMAND(SendSkillOrder);
-    NET_COMMAND(SpawnPlayer, bool isHost);
-    NET_REMOTE_CALL(OnSpawnPlayers, Ref<SceneObject> player, bool isP1);
-    NET_REMOTE_CALL(SendHostData, const NetBytes& data);
-    NET_RELAY(SetPvPResust, GetPvPResust, int choice);
-    NET_RELAY(GameLevelSet, OnGameLevelSet, int level, int cost);
-    NET_COMMAND(GameLevelSet2);
-    NET_REMOTE_CALL(OnGameLevelSet2, bool isEasyMode, bool difficultySet, bool goldTraded);
-    NET_RELAY(SetNextDialog, OnSetNextDialog);
-    NET_RELAY(SetMuseumExit, GetMuseumExit);
-    NET_RELAY(SkipCredits, OnSkipCredits);
-    NET_RELAY(NetOnWakeup, OnNetOnWakeup);
-
-    // -- Scene
-
-    NET_RELAY(SendChangeScene, OnChangeScene, const DataInfo& change);
-    NET_COMMAND(SendEnterNextScene);
-    NET_REMOTE_CALL(OnEnterNextScene);
-    NET_RELAY(OnGamePorgessChange, GetGamePorgessChange, const std::string& json);
-    NET_RELAY(SetlayoutGeneratortempStr, GetlayoutGeneratortempStr, const std::string& json);
-    NET_RELAY(SetMapCreatState, ReCallMapCreatState);
-    NET_RELAY(SnycGCIntVector, OnSnycGCIntVector, IntVect3 position);
-    NET_RELAY(SetSpawnEnemyInfo, GetSpawnEnemyInfo, const std::string& json);
-    // The guest has waited in vain for the plan of its survival room at that place, of that turn.
-    NET_COMMAND(AskSurvivalPlan, Vec2 place, int order);
-    // A player has reached a place of that CompassIndicatorType on the host.
-    NET_RELAY(SetPlaceFound, OnPlaceFound, int place);
-    NET_REMOTE_CALL(SetSurvivalEnableNextRooms, int roomIndex);
-    NET_RELAY(SetminiBossSelected, GetminiBossSelected, int groupIndex);
-    NET_RELAY(SetDestructibleBreak, OnDestructibleBreak, const std::string& objectName);
-    NET_RELAY(CreatTreasureChest, OnCreatTreasureChest, const std::string& chestName);
-    NET_REMOTE_CALL(AttackTreasureChestElemental, const std::string& chestName, bool right);
-    NET_REMOTE_CALL(PortalTeleportPlayer, const std::string& portalName);
-    NET_RELAY(BoosRoomEventTrigger, OnBossRoomEventTrigger, int playerID);
-    NET_RELAY(SetPvPEnter, GetPvPEnter, const std::string& exitName);
-    NET_RELAY(SetGoHome, GetGoHome);
-    NET_RELAY(LevelChange, OnLevelChange, const std::string& levelName);
-    NET_RELAY(SetDeathNext, OnSetDeathNext, int option);
-
-    // -- Movement
-
-    NET_COMMAND(SetPlayerMove, Vec2 move, Vec2 lastMove);
-    NET_RELAY(SetPlayerInputVect, GetPlayerInputVect, Vec2 input);
-    NET_COMMAND(SetCurrentVet, Vec2 move);
-    NET_REMOTE_CALL(GetCurrentVect, int number, Vec2 move);
-    NET_COMMAND(SetCurrentPos, Vec2 position);
-    NET_RELAY(SetPlayerAttackVect, GetPlayerAttackVect, Vec2 velocity);
-    NET_RELAY(SetFallState, OnFallState, int playerID);
-    NET_RELAY(SetHurtState, OnHurtState, int playerID);
-    NET_REMOTE_CALL(PlayerSetFallLastPos, int playerID, Vec3 position);
-    NET_COMMAND(SetInteract, bool trigger);
-    NET_RELAY(SetGhostInput, GetGhostInput, const std::string& input);
-
-    // -- Combat
-
-    NET_RELAY(Set1PHealthValue, OnPlayer1HealthChange, int health);
-    NET_RELAY(Set2PHealthValue, OnPlayer2HealthChange, int health);
-    NET_RELAY(SetTakeDamage, GetTakeDamage, const std::string& targetName, const std::string& json,
-              Ref<NetEnemyController> proxy);
-    NET_COMMAND(SetSkillInfo, SocketSkillInfo cast);
-    NET_REMOTE_CALL(SaveSkillState, const SocketSkillInfo& cast);
-    NET_RELAY(SetMaxSkill, OnMaxSkill);
-    NET_RELAY(SetPlayerOverProgress, GetPlayerOverProgress, int playerID, float value);
-    NET_REMOTE_CALL(SetPlayerOverdriveProgress, int playerID, float increase);
-    NET_RELAY(SetPlayersStat, GetPlayersStat, int playerID, EndStat stat, int value);
-    NET_COMMAND(CreatEnemyController, bool isEnum, const std::string& enemyName);
-    NET_REMOTE_CALL(OnCreatEnemyController, Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName);
-    NET_REMOTE_CALL(ShowDisaster, int piece, Vec2 spot, Vec2 direction, float animSpeed);
-
-    // -- Economy
-
-    NET_RELAY(SetSpawnItemInfo, SpawnItemInfo, const std::string& json);
-    NET_RELAY(SetPickupItem, OnPickupItem, const PoolInfo& pickup);
-    NET_RELAY(SetPlayerDrop, OnPlayerDrop, const std::string& itemID);
-    NET_RELAY(SetChangeSkill, GetChangeSkill, const std::string& json, int playerID);
-    NET_RELAY(SetChangeItem, GetChangeItem, const std::string& itemID);
-    NET_RELAY(SetChangeWardrobe, GetChangeWardrobe, const std::string& outfitID);
-    NET_RELAY(SetWalletCost, GetWallCost, const std::string& json);
-    NET_RELAY(SetWalletDis, GetWalletDis, const std::string& json);
-    NET_RELAY(SetSkillItemStoreItemInfo, OnSkillItemStoreItemInfo, int standIndex, const std::string& skillID);
-    NET_COMMAND(SetItemStoreItemInfo, const StoreItemInfo& offer);
-    NET_REMOTE_CALL(OnItemStoreItemInfo, const std::string& json);
-    NET_RELAY(SetBuyStoreItem, OnBuyStoreItem, const std::string& standName, int playerID);
-    NET_RELAY(SetUpgradeOutfit, GetUpgradeOutfit, bool useToken);
-    NET_RELAY(VaveVuradAzadevNpcLockLevelBuy, OnVaveVuradAzadevNpcLockLevelBuy, const std::string& nextLevel);
-    NET_RELAY(OutfitMerchantNpcBuy, OnNetOutfitMerchantNpc, int playerID);
 
 private:
     // The host's object and this device's own. A peer can send a message before they exist; it is then dropped.
@@ -213,4 +123,6 @@ private:
     bool IsPartner() const { return !IsLocalPlayer(); }
     // The player of such a message; none for an echo.
     Player* SendingPartner() const;
+    // On the host, for the partner's message: throws WireError unless the player that it names is the partner's own.
+    void RequireSendersPlayer(int playerID) const;
 };

@@ -13,6 +13,9 @@
 #include "rooms/survival/survival_room.h"
 #include "ui/menus/level_summary.h"
 
+NET_SENDS(TramsportObject, OnEnterNextScene, ());
+NET_SENDS(TramsportObject, SetSpawnEnemyInfo, (const std::string& json));
+
 // Both devices give a room's objects the same names, which is how a message picks one out.
 template <class T>
 static Ref<T> FindNamed(std::string_view name) {
@@ -22,37 +25,35 @@ static Ref<T> FindNamed(std::string_view name) {
     return {};
 }
 
-void TramsportObject::RunOnChangeScene(const DataInfo& change) {
+NET_RELAY(TramsportObject, SendChangeScene, OnChangeScene, (const DataInfo& change), NetBeginsFloor) {
     // Before anything of this scene is forgotten.
     if (!SceneNames::SceneOfChange(change.info)) throw WireError("it names no scene of the game");
-    ++scenesAnnounced;
-    ResetSceneCounters();
-    HostObject().SceneDataInfo = change;
+    self.ResetSceneCounters();
+    TramsportObject::HostObject().SceneDataInfo = change;
     Log::Info("<color=#00ff00>清理场景221</color>");
 }
 
-void TramsportObject::RunSendEnterNextScene() {
-    if (isLoadedScene) OnEnterNextScene();
+NET_COMMAND(TramsportObject, SendEnterNextScene, ()) {
+    if (self.isLoadedScene) Net::OnEnterNextScene(&self);
 }
 
-void TramsportObject::RunOnEnterNextScene() {
+NET_REMOTE_CALL(TramsportObject, OnEnterNextScene, (), NetBeginsFloor) {
     const Ref<LevelSummary> summary = LevelSummary::Instance();
     const auto waits = [&] { return summary && summary->activated && !summary->nextLevelName.empty(); };
     // Behind a stalled link the host's closing of the summary can come in the frame that brings its change of scene,
     // before this device's exit has followed that change and opened the summary: it follows it now.
-    if (!waits() && HostObject().SceneDataInfo) {
+    if (!waits() && TramsportObject::HostObject().SceneDataInfo) {
         for (const Ref<NextLevelLoader>& exit : Scenes::FindComponents<NextLevelLoader>())
             if (exit->ReceiveLoad()) break;
     }
     // Only a summary that an exit opened knows where to go.
     if (!waits()) throw WireError("no level summary waits for it");
-    ++scenesAnnounced;
-    ResetSceneCounters();
+    self.ResetSceneCounters();
     summary->NetDeactivate();
     Log::Info("<color=#00ff00>清理场景3</color>");
 }
 
-void TramsportObject::RunGetGamePorgessChange(const std::string& json) {
+NET_RELAY(TramsportObject, OnGamePorgessChange, GetGamePorgessChange, (const std::string& json)) {
     const Data record = ParseNetRecord(json);
     std::vector<std::string> order;
     for (const Data& tier : record["tierName"].Items()) order.push_back(tier.String());
@@ -62,83 +63,93 @@ void TramsportObject::RunGetGamePorgessChange(const std::string& json) {
     GameController::levelNameList = std::move(order);
 }
 
-void TramsportObject::RunGetlayoutGeneratortempStr(const std::string& json) {
+NET_RELAY(TramsportObject, SetlayoutGeneratortempStr, GetlayoutGeneratortempStr, (const std::string& json)) {
     if (const Ref<TramsportObject> guest = BattleServerManager::Client()) guest->layoutGeneratortempStr = json;
 }
 
-void TramsportObject::RunReCallMapCreatState() {
-    isMapCreated = true;
-    mapCreatedScene = scenesAnnounced;
-    Log::Info("{} isMapCreated true  ", Name());
+NET_RELAY(TramsportObject, SetMapCreatState, ReCallMapCreatState, ()) {
+    self.isMapCreated = true;
+    self.mapCreatedScene = TramsportObject::ScenesAnnounced();
+    Log::Info("{} isMapCreated true  ", self.Name());
 }
 
-void TramsportObject::RunOnSnycGCIntVector(IntVect3) {}
+NET_RELAY(TramsportObject, SnycGCIntVector, OnSnycGCIntVector, (IntVect3)) {}
 
-void TramsportObject::RunGetSpawnEnemyInfo(const std::string& json) {
-    if (BattleServerManager::IsClient()) factoryInfos.push_back(SurvivalPlan::FromJson(json));
+NET_RELAY(TramsportObject, SetSpawnEnemyInfo, GetSpawnEnemyInfo, (const std::string& json), NetOfFloor) {
+    if (BattleServerManager::IsClient()) TramsportObject::factoryInfos.push_back(SurvivalPlan::FromJson(json));
 }
 
 // The host's plan goes again as it was drawn; the host draws no other.
-void TramsportObject::RunAskSurvivalPlan(Vec2 place, int order) {
+// The guest has waited in vain for the plan of its survival room at that place, of that turn.
+NET_COMMAND(TramsportObject, AskSurvivalPlan, (Vec2 place, int order), NetOfFloor) {
     const std::optional<SurvivalPlan> plan = SurvivalRoom::SentPlanAt(place, order);
-    if (const auto self = BattleServerManager::Self(); self && plan) self->SetSpawnEnemyInfo(plan->ToJson());
+    if (const auto self = BattleServerManager::Self(); self && plan) Net::SetSpawnEnemyInfo(self, plan->ToJson());
 }
 
 // The host may have found it while this device still builds the floor, whose start would forget it.
-void TramsportObject::RunOnPlaceFound(int place) {
+// A player has reached a place of that CompassIndicatorType on the host.
+NET_RELAY(TramsportObject, SetPlaceFound, OnPlaceFound, (int place), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     if (place < 0 || place >= std::ssize(EnumValues<CompassIndicatorType>()))
         throw WireError("it names no kind of place");
-    placesFound.emplace_back(scenesAnnounced, place);
+    TramsportObject::placesFound.emplace_back(TramsportObject::ScenesAnnounced(), place);
 }
 
-void TramsportObject::RunSetSurvivalEnableNextRooms(int roomIndex) {
-    if (BattleServerManager::IsClient()) OwnObject().survivalRoomFreeId = roomIndex;
+NET_REMOTE_CALL(TramsportObject, SetSurvivalEnableNextRooms, (int roomIndex), NetOfFloor) {
+    if (BattleServerManager::IsClient()) TramsportObject::OwnObject().survivalRoomFreeId = roomIndex;
 }
 
-void TramsportObject::RunGetminiBossSelected(int groupIndex) { miniBossSelectedIndex = groupIndex; }
-
-void TramsportObject::RunOnDestructibleBreak(const std::string& objectName) {
-    if (BattleServerManager::IsClient()) scene_breakName.push_back(objectName);
+NET_RELAY(TramsportObject, SetminiBossSelected, GetminiBossSelected, (int groupIndex), NetOfFloor) {
+    self.miniBossSelectedIndex = groupIndex;
 }
 
-void TramsportObject::RunOnCreatTreasureChest(const std::string& chestName) {
+NET_RELAY(TramsportObject, SetDestructibleBreak, OnDestructibleBreak, (const std::string& objectName),
+          NetOfFloor | NetOnce) {
+    if (BattleServerManager::IsClient()) self.scene_breakName.push_back(objectName);
+}
+
+NET_RELAY(TramsportObject, CreatTreasureChest, OnCreatTreasureChest, (const std::string& chestName),
+          NetOfFloor | NetOnce) {
+    if (BattleServerManager::IsHost() && self.IsPartner() && !FindNamed<TreasureChest>(chestName))
+        throw WireError("it names no chest of the host's floor");
     Log::Info("--------------Online--------treauseName----------------------{}", chestName);
-    OwnObject().treasureChestColltion.push_back(chestName);
+    TramsportObject::OwnObject().treasureChestColltion.push_back(chestName);
 }
 
-void TramsportObject::RunAttackTreasureChestElemental(const std::string& chestName, bool right) {
+NET_REMOTE_CALL(TramsportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right), NetOfFloor) {
     const auto chest = FindNamed<TreasureChestElemental>(chestName);
     if (!chest) return;
     right ? chest->AdvanceElementSequence() : chest->ResetElementSequence();
 }
 
-void TramsportObject::RunPortalTeleportPlayer(const std::string& portalName) {
+NET_REMOTE_CALL(TramsportObject, PortalTeleportPlayer, (const std::string& portalName), NetOfFloor) {
     if (const auto portal = FindNamed<Portal>(portalName)) portal->TeleportPlayer();
 }
 
-void TramsportObject::RunOnBossRoomEventTrigger(int playerID) {
+NET_RELAY(TramsportObject, BoosRoomEventTrigger, OnBossRoomEventTrigger, (int playerID), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
     if (const auto room = Scenes::FindComponent<BossRoomEventHandler>()) room->NetBossTrigger(playerID);
 }
 
-void TramsportObject::RunGetPvPEnter(const std::string& exitName) {
+NET_RELAY(TramsportObject, SetPvPEnter, GetPvPEnter, (const std::string& exitName)) {
     const Ref<SceneObject> exit = Scenes::Find(exitName);
     if (!exit) return;
     exit->Call("Deactivate");
     exit->Call("Close");
 }
 
-void TramsportObject::RunGetGoHome() {
+NET_RELAY(TramsportObject, SetGoHome, GetGoHome, ()) {
     const Ref<EndingAltar> altar = Scenes::FindComponent<EndingAltar>();
     if (!altar) return;
     altar->Deactivate();
     altar->Close();
 }
 
-void TramsportObject::RunOnLevelChange(const std::string& levelName) {
+NET_RELAY(TramsportObject, LevelChange, OnLevelChange, (const std::string& levelName), NetBeginsFloor) {
     if (!SceneNames::IsKnown(levelName)) throw WireError("it names no scene of the game");
-    ++scenesAnnounced;
     GameController::LoadLevel(levelName);
 }
 
-void TramsportObject::RunOnSetDeathNext(int option) { HostObject().deathLevelIndex = option; }
+NET_RELAY(TramsportObject, SetDeathNext, OnSetDeathNext, (int option)) {
+    TramsportObject::HostObject().deathLevelIndex = option;
+}

@@ -11,62 +11,68 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
 
-void TramsportObject::RunSetSdkName(const std::string& name) { sdkName = name; }
-void TramsportObject::RunSetRoomId(int64_t id) { roomID = id; }
-void TramsportObject::RunSetLoadedState(bool loaded) { isLoadedScene = loaded; }
-void TramsportObject::RunSetPVPState(bool over) { isPVPOver = over; }
-void TramsportObject::RunReady() { IsReady = true; }
-void TramsportObject::RunSendSkillOrder() {}
+NET_SENDS(TramsportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded));
+NET_SENDS(TramsportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1));
 
-void TramsportObject::RunSetPVPCreat(bool created) {
-    Log::Info("{}{}", IsClient ? "副创" : "主创", created ? "True" : "False");
-    isPVPCreat = created;
+NET_COMMAND(TramsportObject, SetSdkName, (const std::string& name)) { self.sdkName = name; }
+NET_COMMAND(TramsportObject, SetRoomId, (int64_t id)) { self.roomID = id; }
+NET_COMMAND(TramsportObject, SetLoadedState, (bool loaded)) { self.isLoadedScene = loaded; }
+NET_COMMAND(TramsportObject, SetPVPState, (bool over)) { self.isPVPOver = over; }
+NET_COMMAND(TramsportObject, Ready, ()) { self.IsReady = true; }
+NET_COMMAND(TramsportObject, SendSkillOrder, ()) {}
+
+NET_COMMAND(TramsportObject, SetPVPCreat, (bool created)) {
+    Log::Info("{}{}", self.IsClient ? "副创" : "主创", created ? "True" : "False");
+    self.isPVPCreat = created;
 }
 
-void TramsportObject::RunSpawnPlayer(bool isHost) {
+NET_COMMAND(TramsportObject, SpawnPlayer, (bool isHost)) {
     // A device asks only for its own player, and only while that player does not exist.
-    if (isHost == IsClient) return;
-    if (selfPlayer) return Log::Warning("the {}'s player exists already", isHost ? "host" : "guest");
-    const Ref<SceneObject> player = Manager()->Spawn(Player::PlayerTemplate());
+    if (isHost == self.IsClient) return;
+    if (self.selfPlayer) return Log::Warning("the {}'s player exists already", isHost ? "host" : "guest");
+    const Ref<SceneObject> player = self.Manager()->Spawn(Player::PlayerTemplate());
     // Taken at once, so that a second request in the same packet finds it.
-    selfPlayer = player->Get<Player>();
-    OnSpawnPlayers(player, isHost);
+    self.selfPlayer = player->Get<Player>();
+    Net::OnSpawnPlayers(&self, player, isHost);
     Log::Info("创建 用户  {}", isHost ? "True" : "False");
 }
 
-void TramsportObject::RunOnSpawnPlayers(Ref<SceneObject> player, bool isP1) {
+NET_REMOTE_CALL(TramsportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1)) {
     const Ref<CharacterSelectUI> screen = CharacterSelectUI::Instance();
     if (!screen || !player || !player->Get<Player>()) return;
     if (!screen->canvas->Enabled()) screen->Activate();
-    selfPlayer = player->Get<Player>();
+    self.selfPlayer = player->Get<Player>();
     const auto panel = isP1 ? CharacterSelectUI::P1CharacterSelectUI : CharacterSelectUI::P2CharacterSelectUI;
-    panel->Activate(!isP1, selfPlayer.Get());
+    panel->Activate(!isP1, self.selfPlayer.Get());
     Log::Info("{}", isP1 ? "创建完主用户" : "创建完副用户");
 }
 
-void TramsportObject::RunSendHostData(const NetBytes& data) {
-    if (IsClient && IsLocalPlayer()) {
+NET_REMOTE_CALL(TramsportObject, SendHostData, (const NetBytes& data)) {
+    if (self.IsClient && self.IsLocalPlayer()) {
         GameDataManager::LoadOtherData(data);
         Log::Info("同步完成");
-        willGameStart();
+        self.willGameStart();
     }
-    willGameStart.Clear();
+    self.willGameStart.Clear();
 }
 
-void TramsportObject::RunGetPvPResust(int choice) { HostObject().pvpselectIndex = choice; }
-void TramsportObject::RunOnGameLevelSet(int level, int cost) {
-    DifficultyNpc::ApplyLevelSet(level, cost, this == BattleServerManager::Client().Get());
+NET_RELAY(TramsportObject, SetPvPResust, GetPvPResust, (int choice)) {
+    TramsportObject::HostObject().pvpselectIndex = choice;
+}
+NET_RELAY(TramsportObject, GameLevelSet, OnGameLevelSet, (int level, int cost)) {
+    DifficultyNpc::ApplyLevelSet(level, cost, &self == BattleServerManager::Client().Get());
 }
 
-void TramsportObject::RunGameLevelSet2() {
+NET_COMMAND(TramsportObject, GameLevelSet2, ()) {
     if (!BattleServerManager::IsHost()) return;
-    OnGameLevelSet2(GameDataManager::gameSettings.isEasyMode, DifficultyNpc::difficultySet, JewelerNpc::goldTraded);
+    Net::OnGameLevelSet2(&self, GameDataManager::gameSettings.isEasyMode, DifficultyNpc::difficultySet,
+                         JewelerNpc::goldTraded);
 }
 
-void TramsportObject::RunOnGameLevelSet2(bool isEasyMode, bool difficultySet, bool goldTraded) {
+NET_REMOTE_CALL(TramsportObject, OnGameLevelSet2, (bool isEasyMode, bool difficultySet, bool goldTraded)) {
     DifficultyNpc::ApplyHostLevelSet(isEasyMode, difficultySet, goldTraded);
 }
-void TramsportObject::RunOnSetNextDialog() { DialogManager::OnSetNextDialog(); }
-void TramsportObject::RunGetMuseumExit() { MuseumTutorial::BeginAdventure(); }
-void TramsportObject::RunOnSkipCredits() { OwnObject().isNetSkipCredits = true; }
-void TramsportObject::RunOnNetOnWakeup() { NotBuiltYet("Epilogue"); }
+NET_RELAY(TramsportObject, SetNextDialog, OnSetNextDialog, ()) { DialogManager::OnSetNextDialog(); }
+NET_RELAY(TramsportObject, SetMuseumExit, GetMuseumExit, ()) { MuseumTutorial::BeginAdventure(); }
+NET_RELAY(TramsportObject, SkipCredits, OnSkipCredits, ()) { TramsportObject::OwnObject().isNetSkipCredits = true; }
+NET_RELAY(TramsportObject, NetOnWakeup, OnNetOnWakeup, ()) { NotBuiltYet("Epilogue"); }

@@ -13,6 +13,8 @@
 #include "ui/dialog/input_words.h"
 #include "ui/hud/overhead_prompt.h"
 
+NET_SENDS(TramsportObject, SetGhostInput, (const std::string& input));
+
 REGISTER_COMPONENT(Ghost);
 
 namespace {
@@ -97,7 +99,7 @@ private:
     void Press(std::string_view button) {
         if (!BattleServerManager::IsNetworked()) return OnInputInfo(button);
         if (const auto self = BattleServerManager::Self(); self && parent->parentPlayer->IsLocal())
-            self->SetGhostInput(Format("{}{}", messagePrefix, button));
+            Net::SetGhostInput(self, Format("{}{}", messagePrefix, button));
     }
 
     static bool RevivalRelayed() {

@@ -10,6 +10,8 @@
 #include "player/skills/skill_state.h"
 #include "player/states/movement_states.h"
 
+NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
+
 namespace {
 
 constexpr float widestParryAngle = 50;
@@ -89,7 +91,7 @@ void Player::ShowEmote(int givenIndex) {
 void Player::OnEnemyKill(Entity* givenEntity) {
     if (!BattleServerManager::IsClient()) stats.ModifyValue(PlayerEndStats::Stat::Enemies, 1);
     const Ref<TramsportObject> self = BattleServerManager::Self();
-    if (self && BattleServerManager::IsHost()) self->SetPlayersStat(playerID, PlayerEndStats::Stat::Enemies, 1);
+    if (self && BattleServerManager::IsHost()) Net::SetPlayersStat(self, playerID, PlayerEndStats::Stat::Enemies, 1);
     enemyKillEventHandlers(givenEntity);
 }
 

@@ -4,11 +4,14 @@
 #include "net/player_sync.h"
 #include "player/skills/skill_state.h"
 
+NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
+NET_SENDS(TramsportObject, SetMaxSkill, ());
+
 void Player::ExchangePosition() {
     constexpr float catchUp = 0.2f, snapDistance = 10;
     const Ref<TramsportObject> own = BattleServerManager::ObjectOf(playerID);
     if (!own) return;
-    if (IsLocal()) return own->SetCurrentPos(Position());
+    if (IsLocal()) return Net::SetCurrentPos(own, Position());
 
     const Vec2 target = own->currentPos;
     Vec3 next = Lerp(Object().Position3(), Vec3(target), catchUp);
@@ -24,7 +27,7 @@ void Player::ExchangePosition() {
 void Player::SendMaxSkill() const {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (!self || !IsLocal()) return;
-    self->SetMaxSkill();
+    Net::SetMaxSkill(self);
     Log::Info("max");
 }
 

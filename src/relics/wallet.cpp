@@ -4,18 +4,33 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 
+NET_SENDS(TramsportObject, SetWalletCost, (const std::string& json));
+NET_SENDS(TramsportObject, SetWalletDis, (const std::string& json));
+
 std::string WalletData::ToJson() const {
     return Data::Map({{"cost", cost}, {"walletType", static_cast<int>(walletType)}}).Json();
 }
 
 WalletData WalletData::FromJson(std::string_view json) {
     const Data record = ParseNetRecord(json);
-    return {record["cost"].Int(), static_cast<WalletType>(record["walletType"].Int())};
+    const int type = record["walletType"].Int(-1);
+    if (type != static_cast<int>(WalletType::gold) && type != static_cast<int>(WalletType::plat))
+        throw WireError("it names no currency");
+    return {record["cost"].Int(), static_cast<WalletType>(type)};
+}
+
+static Wallet* WalletOf(WalletType type) {
+    if (type == WalletType::gold) return Player::goldWallet.get();
+    return Player::platWallet.get();
 }
 
 void WalletData::Apply() const {
-    if (walletType == WalletType::gold && Player::goldWallet) Player::goldWallet->Deposit(cost, false);
-    if (walletType == WalletType::plat && Player::platWallet) Player::platWallet->Deposit(cost, false);
+    if (Wallet* wallet = WalletOf(walletType)) wallet->Deposit(cost, false);
+}
+
+bool WalletData::IsFairDeposit() const {
+    const Wallet* wallet = WalletOf(walletType);
+    return wallet && cost > 0 && cost <= wallet->maxBalance;
 }
 
 bool Wallet::Withdraw(int withdrawAmount) {
@@ -39,7 +54,9 @@ bool Wallet::Deposit(int depositAmount, bool ifSend) {
     AnnouncePreDepositEvent(depositAmount);
     if (balance == maxBalance && depositAmount > 0) return false;
     if (ifSend) DisSocketSend(depositAmount);
-    const int booked = std::min(depositAmount, maxBalance - balance);
+    // Wide enough for what a relic makes of the amount, and for a balance that was loaded out of bounds.
+    const int64_t room = int64_t{maxBalance} - balance;
+    const auto booked = static_cast<int>(std::clamp(int64_t{depositAmount}, -int64_t{std::max(balance, 0)}, room));
     balance += booked;
     AnnounceDepositEvent(booked);
     return true;
@@ -51,10 +68,10 @@ void Wallet::CostSocketSend(int amount) const {
     const auto self = BattleServerManager::Self();
     if (!mirrored || !self) return;
     Log::Info("{}同步发费---------{}", type == WalletType::gold ? "gold" : "plat", amount);
-    self->SetWalletCost(WalletData{amount, type}.ToJson());
+    Net::SetWalletCost(self, WalletData{amount, type}.ToJson());
 }
 
 void Wallet::DisSocketSend(int amount) const {
     if (const auto self = BattleServerManager::Self(); self && mirrored)
-        self->SetWalletDis(WalletData{amount, type}.ToJson());
+        Net::SetWalletDis(self, WalletData{amount, type}.ToJson());
 }

@@ -9,9 +9,12 @@
 // A change of balance, as it is told to the other device. A withdrawal is a negative amount.
 struct WalletData {
     std::string ToJson() const;
+    // Throws WireError for a currency that the game has not.
     static WalletData FromJson(std::string_view json);
     // Makes the change in this device's wallet of that type, without sending it back.
     void Apply() const;
+    // What a guest may ask the host to put into the party's purse: more than nothing, and no more than it holds.
+    bool IsFairDeposit() const;
 
     int cost = 0;
     WalletType walletType = WalletType::gold;
@@ -31,7 +34,7 @@ public:
     virtual bool Withdraw(int withdrawAmount);
     // Takes what there is, up to the amount. False if there is nothing.
     virtual bool WithdrawIfAny(int withdrawAmount);
-    // False if it is full. The amount may be negative.
+    // False if it is full. The amount may be negative; the balance stays between none and the most.
     virtual bool Deposit(int depositAmount, bool ifSend = true);
 
     void AnnounceWithdrawEvent(int amount) const { withdrawEventHandlers(amount); }

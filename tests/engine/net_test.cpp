@@ -17,34 +17,48 @@ namespace {
 
 class Lantern : public NetBehaviour {
 public:
-    Synced<float> oil{this, 1.0f};
-    Synced<std::string> label{this};
-    NET_COMMAND(Refill, float amount);
-    NET_RELAY(Say, OnSay, const std::string& text);
-    NET_REMOTE_CALL(Show, Ref<Lantern> other, const NetBytes& picture);
+    NET_SYNCED_VARIABLES;
+    NET_SYNCED(float, oil, 1.0f);
+    NET_SYNCED(std::string, label);
 
     std::vector<std::string> heard;
+    std::vector<int> trimmed;
     Ref<Lantern> shown;
     size_t pictureSize = 0;
 };
 REGISTER_COMPONENT(Lantern);
 
-void Lantern::RunRefill(float amount) { oil = oil + amount; }
-void Lantern::RunOnSay(const std::string& text) { heard.push_back(text); }
-void Lantern::RunShow(Ref<Lantern> other, const NetBytes& picture) {
-    shown = other;
-    pictureSize = picture.size();
+}  // namespace
+
+NET_COMMAND(Lantern, Refill, (float amount)) { self.oil = self.oil + amount; }
+NET_RELAY(Lantern, Say, OnSay, (const std::string& text)) { self.heard.push_back(text); }
+NET_REMOTE_CALL(Lantern, Show, (Ref<Lantern> other, const NetBytes& picture)) {
+    self.shown = other;
+    self.pictureSize = picture.size();
 }
+// Of the floor that it was sent on, and once in a floor.
+NET_RELAY(Lantern, Trim, OnTrim, (int wick), NetOfFloor | NetOnce) { self.trimmed.push_back(wick); }
+NET_REMOTE_CALL(Lantern, NextFloor, (), NetBeginsFloor) {}
+NET_SENDS(Lantern, Trim, (int wick));
+NET_SENDS(Lantern, NextFloor, ());
+NET_SENDS(Lantern, Refill, (float amount));
+NET_SENDS(Lantern, Say, (const std::string& text));
+NET_SENDS(Lantern, Show, (Ref<Lantern> other, const NetBytes& picture));
+
+namespace {
 
 class Device : public NetManager {
 public:
     Ref<Lantern> LanternWithId(uint32_t id) const { return FindObject(id) ? FindObject(id)->Get<Lantern>() : nullptr; }
 
     std::string password = "open";
+    // Another build's messages, where it is not 0.
+    uint32_t otherBuild = 0;
 
 private:
     std::string Credentials() const override { return password; }
     bool Accepts(const std::string& given) const override { return given == password; }
+    uint32_t ProtocolVersion() const override { return otherBuild ? otherBuild : NetManager::ProtocolVersion(); }
 };
 
 // Frames take no real time, but datagrams do.
@@ -86,15 +100,15 @@ TEST_F(NetTest, AGuestGetsTheStateAndOnlyItsOwnCommandsCount) {
     EXPECT_EQ(guest->LanternWithId(1)->label.Value(), "host's");
     EXPECT_TRUE(guest->LanternWithId(2)->IsLocalPlayer());
 
-    guest->LanternWithId(1)->Refill(5.0f);
-    guest->LanternWithId(2)->Refill(2.0f);
+    Net::Refill(guest->LanternWithId(1), 5.0f);
+    Net::Refill(guest->LanternWithId(2), 2.0f);
     EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(2)->oil == 3.0f; }));
     EXPECT_EQ(host->LanternWithId(1)->oil, 1.0f);
 }
 
 TEST_F(NetTest, RelaysReachBothDevicesInOrderAndNeverInsideTheCall) {
     const Ref<Device> guest = Knock("open");
-    for (const char* word : {"one", "two"}) host->LanternWithId(1)->Say(word);
+    for (const char* word : {"one", "two"}) Net::Say(host->LanternWithId(1), word);
     EXPECT_TRUE(host->LanternWithId(1)->heard.empty());
     EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(1)->heard.size() == 2; }));
     for (const Ref<Device>& device : {host, guest})
@@ -104,7 +118,7 @@ TEST_F(NetTest, RelaysReachBothDevicesInOrderAndNeverInsideTheCall) {
 TEST_F(NetTest, ASpawnPrecedesALargeCallThatNamesItAndDestructionFollows) {
     const Ref<Device> guest = Knock("open");
     const Ref<SceneObject> spawned = host->Spawn(host->playerTemplate);
-    host->LanternWithId(1)->Show(spawned->Get<Lantern>(), NetBytes(300000, 7));
+    Net::Show(host->LanternWithId(1), spawned->Get<Lantern>(), NetBytes(300000, 7));
     EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(1)->pictureSize == 300000; }));
     ASSERT_TRUE(guest->LanternWithId(3));
     EXPECT_EQ(guest->LanternWithId(1)->shown, guest->LanternWithId(3));
@@ -128,6 +142,94 @@ TEST_F(NetTest, AWrongPasswordAThirdDeviceAndAKickAreEachToldWhy) {
     EXPECT_TRUE(host->LanternWithId(1)->IsLocalPlayer());
 }
 
+// A device of another build has other messages, and the host turns it away before it is let in.
+TEST_F(NetTest, ADeviceOfAnotherBuildIsTurnedAwayAtTheHandshake) {
+    const Ref<Device> stranger = MakeDevice(host->ListeningPort());
+    stranger->otherBuild = NetMessage::ProtocolVersion() + 1;
+    stranger->StartClient();
+    EXPECT_TRUE(Eventually([&] { return !stranger->IsClientActive(); }));
+    EXPECT_EQ(stranger->LastFarewell(), NetFarewell::WrongVersion);
+    EXPECT_FALSE(host->HasGuest());
+    EXPECT_TRUE(Knock("open")->LanternWithId(2));
+}
+
+// A device that connects and never says who it is keeps no one out, and goes once another is let in.
+TEST_F(NetTest, ADeviceThatNeverSaysHelloFillsNoRoom) {
+    using Kind = Transport::Notice::Kind;
+    const std::unique_ptr<Transport> silent = Transport::Connect("127.0.0.1", host->ListeningPort(), 10000);
+    const auto silentHears = [&](Kind kind) {
+        return Eventually([&] {
+            const std::optional<Transport::Notice> notice = silent->Poll();
+            return notice && notice->kind == kind;
+        });
+    };
+    ASSERT_TRUE(silentHears(Kind::Connected));
+    RunFrames(5);
+    const Ref<Device> guest = Knock("open");
+    EXPECT_TRUE(guest->LanternWithId(2));
+    EXPECT_TRUE(host->HasGuest());
+    EXPECT_TRUE(silentHears(Kind::Disconnected));
+}
+
+// After three wrong passwords from one address, each answer waits: a second, then twice as long as the last. The right
+// one still gets in, once its turn has come, and clears the count. Real time is simulated here, a frame at a time.
+TEST_F(NetTest, WrongPasswordsAreAnsweredEverMoreSlowlyAfterAFew) {
+    const auto say = [&](const std::string& password) {
+        const NetWriter hello = NetWriter()(uint8_t{0}, uint32_t{0}, NetMessage::ProtocolVersion(), password);
+        host->ReceivePacket(NetWriter()(static_cast<uint32_t>(hello.Bytes().size())).Bytes() + hello.Bytes());
+    };
+    const auto secondsUntilIn = [&] {
+        const float from = Time::Real();
+        EXPECT_TRUE(RunUntil([&] { return host->HasGuest(); }, 60.0f));
+        return Time::Real() - from;
+    };
+    for (const int wrong : {3, 4}) {
+        SCOPED_TRACE(wrong);
+        for (int i = 0; i < wrong; ++i) say("guess");
+        // The fourth is turned down a second after the third, and the next answer comes two seconds after that.
+        if (wrong == 4) RunSeconds(1.1f);
+        say("open");
+        EXPECT_NEAR(secondsUntilIn(), wrong == 3 ? 1.0f : 1.9f, 0.05f);
+        host->KickGuest();
+    }
+    say("open");
+    EXPECT_TRUE(host->HasGuest());
+}
+
+// The message layer refuses what is of another floor than the receiver's, and the repeat of what comes once in a floor.
+TEST_F(NetTest, AMessageOfAnotherFloorAndARepeatOfOneThatComesOnceAreRefused) {
+    const Ref<Device> guest = Knock("open");
+    Lantern& guests = *guest->LanternWithId(2);
+    const auto trimmedOnBoth = [&](std::vector<int> wicks) {
+        return Eventually(
+            [&] { return host->LanternWithId(2)->trimmed == wicks && guest->LanternWithId(2)->trimmed == wicks; });
+    };
+    Net::Trim(&guests, 1);
+    Net::Trim(&guests, 1);
+    EXPECT_TRUE(trimmedOnBoth({1}));
+
+    // The host has begun the next floor, and the guest has not heard of it yet.
+    Net::NextFloor(host->LanternWithId(1));
+    RunFrames(1);
+    ASSERT_EQ(host->Floor(), 1u);
+    ASSERT_EQ(guest->Floor(), 0u);
+    Net::Trim(&guests, 2);
+    EXPECT_TRUE(Eventually([&] { return guest->Floor() == 1; }));
+    Net::Trim(&guests, 1);
+    EXPECT_TRUE(trimmedOnBoth({1, 1}));
+}
+
+// Two messages whose names and signatures come to one id do not build where they are in one library; across two, the
+// registry names them as the game starts.
+TEST(NetMessages, TwoWithOneIdAreNamed) {
+    static const NetMessageOf<Lantern, void()> first(NetMessage::Kind::RemoteCall, 0, 7, "Lantern.First",
+                                                     [](Lantern&) {});
+    static const NetMessageOf<Lantern, void()> second(NetMessage::Kind::RemoteCall, 0, 7, "Lantern.Second",
+                                                      [](Lantern&) {});
+    ExpectError("the network messages Lantern.First and Lantern.Second have one id");
+    NetMessage::ProtocolVersion();
+}
+
 // A tool that looks at both devices marks the host's look; a guest that heeds marks has, from the frame in which it
 // reaches one until the tool lets it pass, all that the host had then, even what changed after the host's last packet,
 // and nothing after.
@@ -140,7 +242,7 @@ TEST_F(NetTest, AGuestThatHeedsAMarkTakesInNothingAfterItUntilItPassesIt) {
         lantern.label = heeds ? "at the look" : "at another look";
         host->PostMark();
         lantern.label = "after it";
-        lantern.Say("after it");
+        Net::Say(&lantern, "after it");
         if (heeds) {
             EXPECT_TRUE(Eventually([&] { return guest->MarksReached() == 1; }));
             EXPECT_TRUE(guest->HeldAtMark());
@@ -246,11 +348,12 @@ TEST(Transport, APartnerWhoseProgramEndsIsGoneAtOnceThoughTheTimeOutIsLong) {
     }
     close(endNow[0]);
     const std::optional<Transport::Notice> joined = NextEvent(*host);
+    const bool admitted = joined && host->Admit(joined->from);
     host->Send("still there?");
     const std::optional<Transport::Notice> meanwhile = NextEvent(*host);
     close(endNow[1]);
     waitpid(partner, nullptr, 0);
-    ASSERT_TRUE(joined && joined->kind == Transport::Notice::Kind::Connected);
+    ASSERT_TRUE(joined && joined->kind == Transport::Notice::Kind::Connected && admitted);
     EXPECT_FALSE(meanwhile.has_value());
 
     const std::optional<Transport::Notice> lost = NextEvent(*host);
@@ -268,7 +371,8 @@ TEST(Transport, APartnerThatFallsSilentIsLostOnlyAfterTheTimeOut) {
     const bool talking = Eventually([&] {
         if (std::optional<Transport::Notice> notice = guest->Poll()) heard = notice;
         if (std::optional<Transport::Notice> notice = host->Poll()) {
-            if (notice->kind == Transport::Notice::Kind::Connected) host->Send("still there?");
+            if (notice->kind == Transport::Notice::Kind::Connected && host->Admit(notice->from))
+                host->Send("still there?");
         }
         return heard && heard->kind == Transport::Notice::Kind::Received;
     });

@@ -9,8 +9,9 @@ namespace {
 Ref<BattleServerManager> host;
 
 void LetGuestIn() {
-    // A hello of the first version, with no password.
-    host->ReceivePacket(net_fuzz::Framed(NetWriter()(uint8_t{0}, uint32_t{0}, uint32_t{1}, std::string()).Bytes()));
+    // A hello of this build, with no password.
+    host->ReceivePacket(
+        net_fuzz::Framed(NetWriter()(uint8_t{0}, uint32_t{0}, NetMessage::ProtocolVersion(), std::string()).Bytes()));
     Engine::RunFrame();
 }
 

@@ -18,6 +18,16 @@
 #include "player/player.h"
 #include "support/game_fixture.h"
 
+NET_SENDS(NetEnemyController, GetTargetName,
+          (float distance, const std::string& targetName, Vec3 targetPosition, Vec3 hurtBoxPosition,
+           const std::string& hurtBoxName));
+NET_SENDS(NetEnemyController, OnBossAim,
+          (uint32_t lookKey, int look, const std::string& targetName, Vec2 position, Vec2 hurtBoxPosition, Vec2 from));
+NET_SENDS(NetEnemyController, OnBossPlan, (int patternIndex, int skillIndex, bool ultimate));
+NET_SENDS(NetEnemyController, OnSetNextState, (const std::string& stateName, uint32_t drawSeed, int volleysLoosed));
+NET_SENDS(NetEnemyController, OnSurroundPlace, (Vec2 offset));
+NET_SENDS(NetEnemyController, SetP2Connect, ());
+
 namespace {
 
 // The real game as a guest of a bare host, which has one proxy and no game of its own.
@@ -75,7 +85,7 @@ protected:
         hostsEnemy->netController = hosts;
         hosts->trackTarget = hostsEnemy;
         hosts->isTracked = true;
-        hosts->GetTargetName(6, prey->Object().Name(), Vec3(), Vec3(), "null");
+        Net::GetTargetName(hosts, 6, prey->Object().Name(), Vec3(), Vec3(), "null");
         RunFrames(2);
         return {hostsEnemy, copy};
     }
@@ -104,8 +114,8 @@ TEST_F(EnemyProxyTest, TheGuestsCopyFollowsPlaceHealthAndRemoval) {
 }
 
 TEST_F(EnemyProxyTest, AStateThatTheEnemyLacksIsPassedOver) {
-    proxy->OnSetNextState("NoSuchState", 0, 0);
-    proxy->OnSetNextState("Hurt", 0, 0);
+    Net::OnSetNextState(proxy, "NoSuchState", 0, 0);
+    Net::OnSetNextState(proxy, "Hurt", 0, 0);
     EXPECT_TRUE(Eventually([&] { return enemy->IsInState("Hurt"); }));
 }
 
@@ -117,7 +127,7 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
     ASSERT_TRUE(Eventually(
         [&] { return manager->FindObject(2) && manager->FindObject(2)->Get<NetEnemyController>()->isP2Connect; }));
     manager->FindObject(2)->Get<NetEnemyController>()->trackName = "SuperSummoner";
-    hosts->OnSetNextState("SuperSummonerOrbMinion", 0, 0);
+    Net::OnSetNextState(hosts, "SuperSummonerOrbMinion", 0, 0);
     RunFrames(10);
 
     const Ref<Enemy> summoner = Enemy::Spawn("SuperSummoner", {3, 0});
@@ -128,7 +138,7 @@ TEST_F(EnemyProxyTest, ACopyMadeLateTakesUpTheStateThatTheHostsEnemyIsIn) {
 
     // The host's word of its state as they were bound names the state again; the copy, in it already, summoned a
     // second ring that no orb of the host's would follow.
-    hosts->OnSetNextState("SuperSummonerOrbMinion", 0, -1);
+    Net::OnSetNextState(hosts, "SuperSummonerOrbMinion", 0, -1);
     RunSeconds(2);
     EXPECT_EQ(std::ranges::count_if(GameController::enemies, isOrb), 7);
 }
@@ -176,7 +186,7 @@ TEST_F(EnemyProxyTest, AGuestsCopyThatNoProxyHasBoundWaitsForTheHostsWord) {
 
     const auto [hosts, here] = ProxyFor("Pinata");
     ASSERT_TRUE(Eventually([&] { return here->trackTarget == pinata; }));
-    hosts->OnSetNextState("Roam", 3, 0);
+    Net::OnSetNextState(hosts, "Roam", 3, 0);
     EXPECT_TRUE(Eventually([&] { return pinata->IsInState("Roam") && pinata->DrawSeed() == 3; }));
 }
 
@@ -194,7 +204,7 @@ TEST_F(EnemyProxyTest, ACopyTakesUpTheStateThatTheHostsEnemyWasInAsTheyWereBound
     hostsEnemy->netController = hosts;
     hosts->trackTarget = hostsEnemy;
     hosts->isTracked = true;
-    hosts->SetP2Connect();
+    Net::SetP2Connect(hosts);
     ASSERT_TRUE(Eventually([&] { return copy->IsInState("Roam"); }));
     EXPECT_EQ(copy->DrawSeed(), hostsEnemy->DrawSeed());
 }
@@ -256,7 +266,8 @@ TEST_P(GuestsCopyDrawsAsTheHost, InTheStateThatTheHostSent) {
     const auto [hostsProxy, copysProxy] = ProxyFor(row.kind);
     const Ref<Enemy> copy = Enemy::Spawn(row.kind, copysPlace);
     ASSERT_TRUE(Eventually([&] { return copy->fsm->isNetEnemy; }));
-    if (copysTarget) hostsProxy->GetTargetName(3, "CopysPrey", copysPlace + toTarget, copysPlace + toTarget, "null");
+    if (copysTarget)
+        Net::GetTargetName(hostsProxy, 3, "CopysPrey", copysPlace + toTarget, copysPlace + toTarget, "null");
     RunFrames(2);
 
     EnterAsHost(*hostsEnemy, row.state, hostsTarget);
@@ -264,7 +275,7 @@ TEST_P(GuestsCopyDrawsAsTheHost, InTheStateThatTheHostSent) {
     RunFrames(1);
     const Vec2 hosts = row.choice(*hostsEnemy);
     const uint32_t seed = hostsEnemy->DrawSeed();
-    hostsProxy->OnSetNextState(row.state, seed, 0);
+    Net::OnSetNextState(hostsProxy, row.state, seed, 0);
     ASSERT_TRUE(Eventually([&] { return copy->IsInState(row.state) && copy->DrawSeed() == seed; }));
     RunFrames(1);
     EXPECT_NEAR_VEC2(row.choice(*copy), hosts, 1e-4f);
@@ -294,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EnemyProxyTest, TheGuestsCopySeesItsTargetWhereItNowStands) {
     const Ref<SceneObject> prey = SceneObject::Create("Prey");
     prey->SetPosition({3, 0});
-    proxy->GetTargetName(3, "Prey", Vec3(3, 0, 0), Vec3(3, 0, 0), "null");
+    Net::GetTargetName(proxy, 3, "Prey", Vec3(3, 0, 0), Vec3(3, 0, 0), "null");
     ASSERT_TRUE(Eventually([&] { return enemy->closestTargetInfo().gameObject == prey; }));
 
     prey->SetPosition({-6, 4});
@@ -309,13 +320,13 @@ TEST_F(EnemyProxyTest, TheGuestsCopySeesItsTargetWhereItNowStands) {
 TEST_F(EnemyProxyTest, TheGuestsCopySurroundsItsTargetFromThePlaceThatTheHostsTook) {
     const Ref<SceneObject> prey = SceneObject::Create("Prey");
     prey->SetPosition({3, 0});
-    proxy->GetTargetName(3, "Prey", Vec3(3, 0, 0), Vec3(3, 0, 0), "null");
-    proxy->OnSurroundPlace({0, -1});
-    proxy->OnSetNextState("Surround", 1, 0);
+    Net::GetTargetName(proxy, 3, "Prey", Vec3(3, 0, 0), Vec3(3, 0, 0), "null");
+    Net::OnSurroundPlace(proxy, {0, -1});
+    Net::OnSetNextState(proxy, "Surround", 1, 0);
     ASSERT_TRUE(Eventually([&] { return enemy->IsInState("Surround"); }));
     RunFrames(5);
     EXPECT_EQ(enemy->currentSurroundPoint, Vec2(0, -1));
-    proxy->OnSurroundPlace({});
+    Net::OnSurroundPlace(proxy, {});
     EXPECT_TRUE(Eventually([&] { return enemy->currentSurroundPoint == Vec2::Zero; }));
 }
 
@@ -325,14 +336,14 @@ TEST_F(EnemyProxyTest, AGuestsRatTurnsOnlyWhenTheHostsDoes) {
     const auto [hosts, here] = ProxyFor("Rat");
     const Ref<Enemy> rat = Enemy::Spawn("Rat", {6, 0});
     ASSERT_TRUE(Eventually([&] { return rat->fsm->isNetEnemy; }));
-    hosts->OnSetNextState("Roam", 5, 0);
+    Net::OnSetNextState(hosts, "Roam", 5, 0);
     ASSERT_TRUE(Eventually([&] { return rat->DrawSeed() == 5; }));
     RunFrames(1);
     const Vec2 run = rat->movement->moveVector;
 
     RunFrames(6 * 60);
     EXPECT_EQ(rat->movement->moveVector, run);
-    hosts->OnSetNextState("Roam", 6, 0);
+    Net::OnSetNextState(hosts, "Roam", 6, 0);
     ASSERT_TRUE(Eventually([&] { return rat->DrawSeed() == 6; }));
     RunFrames(1);
     EXPECT_NE(rat->movement->moveVector, run);
@@ -345,7 +356,7 @@ TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
     const Ref<Enemy> pinata = Enemy::Spawn("Pinata", {6, 0});
     ASSERT_TRUE(Eventually([&] { return pinata->fsm->isNetEnemy; }));
     hosts->position = Vec3(9, 0, 0);
-    hosts->OnSetNextState("Hurt", 1, 0);
+    Net::OnSetNextState(hosts, "Hurt", 1, 0);
     ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Hurt"); }));
 
     RunFrames(3 * 60);
@@ -353,7 +364,7 @@ TEST_F(EnemyProxyTest, AGuestsPinataIsStaggeredUntilTheHostsStaggerEnds) {
     EXPECT_NEAR_VEC2(pinata->Position(), Vec2(9, 0), 0.01f);
     // The host's has gone home.
     hosts->position = Vec3(6, 0, 0);
-    hosts->OnSetNextState("Taunt", 2, 0);
+    Net::OnSetNextState(hosts, "Taunt", 2, 0);
     ASSERT_TRUE(Eventually([&] { return pinata->IsInState("Taunt"); }));
     EXPECT_TRUE(Eventually([&] { return Distance(pinata->Position(), {6, 0}) < 0.01f; }));
 }
@@ -366,14 +377,14 @@ TEST_F(EnemyProxyTest, AGuestsEliteTellsOfItsComboOnceAsTheHostsStaggerEnds) {
     std::vector<int> told;
     MiniBoss::miniBossComboEventHandlers.Add(this, [&](MiniBoss*, int hits) { told.push_back(hits); });
     for (uint32_t hit = 1; hit <= 6; ++hit) {
-        hosts->OnSetNextState("Hurt", hit, 0);
+        Net::OnSetNextState(hosts, "Hurt", hit, 0);
         RunFrames(6);
     }
 
     RunFrames(3 * 60);
     EXPECT_TRUE(elite->IsInState("Hurt"));
     EXPECT_TRUE(told.empty());
-    hosts->OnSetNextState("Ready", 7, 0);
+    Net::OnSetNextState(hosts, "Ready", 7, 0);
     ASSERT_TRUE(Eventually([&] { return elite->IsInState("Ready"); }));
     RunFrames(10);
     EXPECT_EQ(told, std::vector<int>{6});
@@ -388,16 +399,16 @@ TEST_F(EnemyProxyTest, AGuestsRogueBringsHerClonesEvenWhenTheHostsWordComesFirst
     ASSERT_TRUE(Eventually([&] { return rogue->fsm->isNetEnemy; }));
     const Ref<SceneObject> prey = SceneObject::Create("Prey");
     prey->SetPosition({2, 0});
-    hosts->GetTargetName(4, "Prey", Vec3(2, 0, 0), Vec3(2, 0, 0), "null");
+    Net::GetTargetName(hosts, 4, "Prey", Vec3(2, 0, 0), Vec3(2, 0, 0), "null");
     const auto clones = [] {
         return std::ranges::count_if(GameController::enemies, [](const Ref<SceneObject>& object) {
             const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr;
             return enemy && enemy->summoned && enemy->enemyTypeString == "Rogue";
         });
     };
-    hosts->OnSetNextState("Teleport", 2, 0);
+    Net::OnSetNextState(hosts, "Teleport", 2, 0);
     ASSERT_TRUE(Eventually([&] { return rogue->IsInState("Teleport"); }));
-    hosts->OnSetNextState("SuperRogueShuriken", 3, 0);
+    Net::OnSetNextState(hosts, "SuperRogueShuriken", 3, 0);
     ASSERT_TRUE(Eventually([&] { return rogue->IsInState("SuperRogueShuriken"); }));
     RunFrames(2);
     EXPECT_EQ(clones(), 2);
@@ -414,7 +425,7 @@ TEST_P(AGuestsElite, ClosesItsArmourAsTheHostMovesItOn) {
     ASSERT_TRUE(Eventually([&] { return elite->fsm->isNetEnemy; }));
     const Ref<SceneObject> prey = SceneObject::Create("Prey");
     prey->SetPosition({2, 0});
-    hosts->GetTargetName(4, "Prey", Vec3(2, 0, 0), Vec3(2, 0, 0), "null");
+    Net::GetTargetName(hosts, 4, "Prey", Vec3(2, 0, 0), Vec3(2, 0, 0), "null");
     const std::string rest = elite->fsm->HasState("Chase") ? "Chase" : elite->fsm->defaultStateName;
     std::vector<std::string> skills;
     for (const std::string& name : elite->fsm->States().Keys()) {
@@ -427,12 +438,12 @@ TEST_P(AGuestsElite, ClosesItsArmourAsTheHostMovesItOn) {
     uint32_t seed = 1;
     int opened = 0;
     for (const std::string& skill : skills) {
-        hosts->OnSetNextState(skill, ++seed, 0);
+        Net::OnSetNextState(hosts, skill, ++seed, 0);
         ASSERT_TRUE(Eventually([&] { return elite->IsInState(skill); }));
         if (!RunUntil([&] { return elite->health->flashRedOnHit || elite->fsm->holdsForHost; }, 4)) continue;
         if (!elite->health->flashRedOnHit || elite->fsm->holdsForHost) continue;
         ++opened;
-        hosts->OnSetNextState(rest, ++seed, 0);
+        Net::OnSetNextState(hosts, rest, ++seed, 0);
         ASSERT_TRUE(Eventually([&] { return elite->IsInState(rest); })) << skill;
         EXPECT_FALSE(elite->health->flashRedOnHit) << "open after " << skill;
         EXPECT_TRUE(elite->health->IgnoreHurtState()) << "open after " << skill;
@@ -455,9 +466,9 @@ TEST_F(EnemyProxyTest, AGuestsBossStandsWhereTheHostsDoesWhileItsOwnSkillWouldCa
     ASSERT_TRUE(Eventually([&] { return boss->fsm->isNetEnemy; }));
     const Ref<SceneObject> prey = SceneObject::Create("Prey");
     prey->SetPosition({6, -5});
-    hosts->GetTargetName(5, "Prey", Vec3(6, -5, 0), Vec3(6, -5, 0), "null");
+    Net::GetTargetName(hosts, 5, "Prey", Vec3(6, -5, 0), Vec3(6, -5, 0), "null");
     hosts->position = Vec3(6, 0, 0);
-    hosts->OnSetNextState("FireBossDragonLine", 3, 0);
+    Net::OnSetNextState(hosts, "FireBossDragonLine", 3, 0);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossDragonLine"); }));
     float farthest = 0;
     for (int frame = 0; frame < 90; ++frame) {
@@ -487,19 +498,19 @@ TEST_P(BossPlanTest, AGuestsBossPlaysItsUltimateJustWhenTheHostsDoes) {
     ASSERT_TRUE(Eventually([&] { return boss->fsm->isNetEnemy; }));
     const Ref<SceneObject> prey = SceneObject::Create("Prey");
     prey->SetPosition({6, -5});
-    hosts->GetTargetName(5, "Prey", Vec3(6, -5, 0), Vec3(6, -5, 0), "null");
+    Net::GetTargetName(hosts, 5, "Prey", Vec3(6, -5, 0), Vec3(6, -5, 0), "null");
     hosts->position = Vec3(6, 0, 0);
     boss->bossUltimateState->SetUltIsReady(GetParam().copysOwnCooldownReady);
 
     const int last = boss->attackIndexCurrentMax - 1;
-    hosts->OnBossPlan(Boss::bossUltimateAttackPatternIndex, last - 1, false);
-    hosts->OnSetNextState("FireBossFireBarrage", 1, 0);
+    Net::OnBossPlan(hosts, Boss::bossUltimateAttackPatternIndex, last - 1, false);
+    Net::OnSetNextState(hosts, "FireBossFireBarrage", 1, 0);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossFireBarrage"); }));
     ASSERT_TRUE(RunUntil([&] { return boss->fsm->holdsForHost; }, 5)) << "the barrage never ran out on its own";
     EXPECT_EQ(boss->attackIndex, last - 1) << "the copy counted on through the pattern by itself";
 
-    hosts->OnBossPlan(Boss::bossUltimateAttackPatternIndex, last, GetParam().hostsUltimate);
-    hosts->OnSetNextState("FireBossHeelDrop", 2, 0);
+    Net::OnBossPlan(hosts, Boss::bossUltimateAttackPatternIndex, last, GetParam().hostsUltimate);
+    Net::OnSetNextState(hosts, "FireBossHeelDrop", 2, 0);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossHeelDrop"); }));
     EXPECT_EQ(boss->ultUsed, GetParam().hostsUltimate);
     const auto meteorFalls = [] { return !Scenes::FindComponents<MeteorStrike>().empty(); };
@@ -517,7 +528,7 @@ TEST_F(EnemyProxyTest, AGuestsBossDropsAPlanOutsideItsPatterns) {
     const Ref<Boss> boss = Instantiate<Boss>("Bosses/FireBoss", {.position = Vec2(6, 0)});
     ASSERT_TRUE(Eventually([&] { return boss->fsm->isNetEnemy; }));
     for (const auto& [pattern, skill] : {std::pair{-1, 0}, {99, 0}, {0, -1}, {0, 99}})
-        hosts->OnBossPlan(pattern, skill, true);
+        Net::OnBossPlan(hosts, pattern, skill, true);
     RunFrames(10);
     EXPECT_EQ(boss->attackPatternIndex, 0);
     EXPECT_FALSE(boss->bossUltimateState->queueUltimate);
@@ -542,10 +553,12 @@ TEST_P(BossAimTest, AGuestsBossSetsItsBlastsWhereTheHostsSawItsTarget) {
     const Vec2 hostsView(6, -6);
     hosts->position = Vec3(6, 0, 0);
     constexpr uint32_t seed = 5;
-    const auto look = [&](int index) { hosts->OnBossAim(seed, index, prey->Name(), hostsView, hostsView, Vec2(6, 0)); };
+    const auto look = [&](int index) {
+        Net::OnBossAim(hosts, seed, index, prey->Name(), hostsView, hostsView, Vec2(6, 0));
+    };
     look(0);  // as the stamp begins, before the word of it
     if (!wordComesLate) look(1);
-    hosts->OnSetNextState("FireBossVacuumExplosion", seed, -1);
+    Net::OnSetNextState(hosts, "FireBossVacuumExplosion", seed, -1);
     ASSERT_TRUE(Eventually([&] { return boss->IsInState("FireBossVacuumExplosion"); }));
     if (wordComesLate) {
         RunSeconds(0.7f);

@@ -5,6 +5,13 @@
 #include "services/start/loading_screen.h"
 #include "support/game_fixture.h"
 
+NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
+NET_SENDS(TramsportObject, OnGamePorgessChange, (const std::string& json));
+NET_SENDS(TramsportObject, SendChangeScene, (const DataInfo& change));
+NET_SENDS(TramsportObject, SetFallState, (int playerID));
+NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
+NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
+
 namespace {
 
 // The real game as a host, whose relays come back to it as they would to a guest.
@@ -52,13 +59,13 @@ TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     const std::vector<std::string> tiers = GameController::levelNameList;
     TramsportObject::netSpawnItemIndex = 5;
-    self->LevelChange("../../etc/passwd");
-    self->SendChangeScene({.info = "../PvPArena"});
-    self->OnGamePorgessChange(R"({"tierName": ["Fire", "../Ice"]})");
-    self->SetSkillInfo({.index = 6});
-    self->SetFallState(-1);
-    self->SetPlayerOverdriveProgress(7, 50);
-    self->SetPlayerOverdriveProgress(0, 20);
+    Net::LevelChange(self, "../../etc/passwd");
+    Net::SendChangeScene(self, {.info = "../PvPArena"});
+    Net::OnGamePorgessChange(self, R"({"tierName": ["Fire", "../Ice"]})");
+    Net::SetSkillInfo(self, {.index = 6});
+    Net::SetFallState(self, -1);
+    Net::SetPlayerOverdriveProgress(self, 7, 50);
+    Net::SetPlayerOverdriveProgress(self, 0, 20);
     RunFrames(1);
     EXPECT_FALSE(GameController::IsChangingScene());
     EXPECT_FALSE(self->SceneDataInfo);
@@ -68,7 +75,7 @@ TEST_F(HostTest, DropsMessagesWithUnknownScenesOrIndices) {
     EXPECT_NEAR(player->OverdriveProgress(), 20, 1);
 
     for (const char* change : {"DevHub", "PvPArena,Ring"}) {
-        self->SendChangeScene({.info = change});
+        Net::SendChangeScene(self, {.info = change});
         RunFrames(1);
         EXPECT_EQ(self->SceneDataInfo.value_or(DataInfo()).info, change);
         EXPECT_EQ(TramsportObject::netSpawnItemIndex, 0);

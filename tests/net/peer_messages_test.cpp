@@ -15,9 +15,33 @@
 #include "relics/inventory.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
+#include "relics/wallet.h"
 #include "support/game_fixture.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
+
+NET_SENDS(TramsportObject, GetChangeItem, (const std::string& itemID));
+NET_SENDS(TramsportObject, GetChangeSkill, (const std::string& json, int playerID));
+NET_SENDS(TramsportObject, GetGhostInput, (const std::string& input));
+NET_SENDS(TramsportObject, GetPlayersStat, (int playerID, EndStat stat, int value));
+NET_SENDS(TramsportObject, GetPvPResust, (int choice));
+NET_SENDS(TramsportObject, GetWallCost, (const std::string& json));
+NET_SENDS(TramsportObject, GetWalletDis, (const std::string& json));
+NET_SENDS(TramsportObject, OnBossRoomEventTrigger, (int playerID));
+NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID));
+NET_SENDS(TramsportObject, OnChangeScene, (const DataInfo& change));
+NET_SENDS(TramsportObject, OnCreatTreasureChest, (const std::string& chestName));
+NET_SENDS(TramsportObject, OnEnterNextScene, ());
+NET_SENDS(TramsportObject, OnFallState, (int playerID));
+NET_SENDS(TramsportObject, OnPickupItem, (const PoolInfo& pickup));
+NET_SENDS(TramsportObject, OnPlaceFound, (int place));
+NET_SENDS(TramsportObject, OnPlayer1HealthChange, (int health));
+NET_SENDS(TramsportObject, OnPlayer2HealthChange, (int health));
+NET_SENDS(TramsportObject, OnSetDeathNext, (int option));
+NET_SENDS(TramsportObject, OnSkipCredits, ());
+NET_SENDS(TramsportObject, ReCallMapCreatState, ());
+NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
+NET_SENDS(TramsportObject, SpawnPlayer, (bool isHost));
 
 namespace {
 
@@ -32,7 +56,7 @@ protected:
         manager->port = manager->networkDiscovery->port = 0;
         manager->StartHost();
         NetWriter hello;
-        hello(uint8_t{0}, uint32_t{0}, uint32_t{1}, std::string());
+        hello(uint8_t{0}, uint32_t{0}, NetMessage::ProtocolVersion(), std::string());
         manager->ReceivePacket(NetWriter()(static_cast<uint32_t>(hello.Bytes().size())).Bytes() + hello.Bytes());
         RunFrames(1);
         partner = BattleServerManager::Client();
@@ -58,37 +82,65 @@ protected:
 TEST_F(PeerTest, AShortListOfArcanaChangesNoSlot) {
     ASSERT_TRUE(partner);
     const std::vector<std::string> before = ArcanaOf(*guest);
-    EXPECT_THROW(partner->RunGetChangeSkill(R"({"id": ["WindSlashBasic"], "isSig": [false]})", 1), WireError);
-    EXPECT_THROW(partner->RunGetChangeSkill(R"({"id": "WindSlashBasic"})", 1), WireError);
+    EXPECT_THROW(Net::GetChangeSkill.Run(*partner, R"({"id": ["WindSlashBasic"], "isSig": [false]})", 1), WireError);
+    EXPECT_THROW(Net::GetChangeSkill.Run(*partner, R"({"id": "WindSlashBasic"})", 1), WireError);
     EXPECT_EQ(ArcanaOf(*guest), before);
 
-    partner->RunGetChangeSkill(
+    Net::GetChangeSkill.Run(
+        *partner,
         R"({"id": ["WindSlashBasic", "Dash", "", "", "", ""], "isSig": [false, false, false, false, false, false]})",
         1);
     EXPECT_EQ(ArcanaOf(*guest), (std::vector<std::string>{"WindSlashBasic", "Dash", "", "", "", ""}));
 }
 
+// The host decides the purse. What a guest puts in is a request that the host checks, and a guest's withdrawal counts
+// for nothing: a deposit of INT_MIN overflowed the purse, and -1000 and then a cost of -500 took 100 gold to 9499.
+TEST_F(PeerTest, AGuestsDepositIsARequestThatTheHostChecks) {
+    Player::goldWallet->balance = 100;
+    const auto deposit = [&](int amount) { Net::GetWalletDis.Run(*partner, WalletData{amount}.ToJson()); };
+    for (const int amount : {std::numeric_limits<int>::min(), -1000, 0, 10000})
+        EXPECT_THROW(deposit(amount), WireError) << amount;
+    EXPECT_THROW(Net::GetWallCost.Run(*partner, WalletData{-500}.ToJson()), WireError);
+    EXPECT_THROW(Net::GetWalletDis.Run(*partner, R"({"cost": 5, "walletType": 7})"), WireError);
+    EXPECT_EQ(Player::goldWallet->balance, 100);
+    deposit(50);
+    EXPECT_EQ(Player::goldWallet->balance, 150);
+
+    // What the host tells a guest, it books within the purse's bounds.
+    BecomeGuest();
+    for (const auto& [amount, balance] :
+         {std::pair{std::numeric_limits<int>::max(), 9999}, {std::numeric_limits<int>::min(), 0}}) {
+        Net::GetWalletDis.Run(*partner, WalletData{amount}.ToJson());
+        EXPECT_EQ(Player::goldWallet->balance, balance) << amount;
+    }
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
     const int health = guest->health->CurrentHealthValue();
     const std::vector<std::pair<std::string, std::function<void()>>> messages = {
-        {"stat of player 2", [&] { partner->RunGetPlayersStat(2, EndStat::Taken, 5); }},
-        {"stat of player -1", [&] { partner->RunGetPlayersStat(-1, EndStat::Taken, 5); }},
-        {"stat of kind 9", [&] { partner->RunGetPlayersStat(1, static_cast<EndStat>(9), 5); }},
-        {"purchase by player 5", [&] { partner->RunOnBuyStoreItem("SkillStoreItem", 5); }},
-        {"pickup of pool 42", [&] { partner->RunOnPickupItem({.poolType = static_cast<PickupPool>(42)}); }},
+        {"stat of player 2", [&] { Net::GetPlayersStat.Run(*partner, 2, EndStat::Taken, 5); }},
+        {"stat of player -1", [&] { Net::GetPlayersStat.Run(*partner, -1, EndStat::Taken, 5); }},
+        {"stat of kind 9", [&] { Net::GetPlayersStat.Run(*partner, 1, static_cast<EndStat>(9), 5); }},
+        {"purchase by player 5", [&] { Net::OnBuyStoreItem.Run(*partner, "SkillStoreItem", 5); }},
+        {"pickup of pool 42", [&] { Net::OnPickupItem.Run(*partner, {.poolType = static_cast<PickupPool>(42)}); }},
         {"pickup never spawned",
          [&] {
-             partner->RunOnPickupItem({PickupPool::HealthPowerup, "", 999, 1});
+             Net::OnPickupItem.Run(*partner, {PickupPool::HealthPowerup, "", 999, 1});
          }},
-        {"cast from slot 6", [&] { partner->RunSetSkillInfo({.index = 6, .skillId = "Dash"}); }},
-        {"cast from slot -1", [&] { partner->RunSetSkillInfo({.index = -1, .skillId = "Dash"}); }},
-        {"fall of player 7", [&] { partner->RunOnFallState(7); }},
+        {"cast from slot 6", [&] { Net::SetSkillInfo.Run(*partner, {.index = 6, .skillId = "Dash"}); }},
+        {"cast from slot -1", [&] { Net::SetSkillInfo.Run(*partner, {.index = -1, .skillId = "Dash"}); }},
+        {"fall of player 7", [&] { Net::OnFallState.Run(*partner, 7); }},
     };
     for (const auto& [name, receive] : messages) {
         // Some of them are for the guest's side only.
         for (const NETWORKSTATE side : {NETWORKSTATE::HOST, NETWORKSTATE::CLIENT}) {
             BattleServerManager::State = side;
-            EXPECT_NO_THROW(receive()) << name;
+            try {
+                receive();
+            } catch (const WireError&) {
+                // Dropped by the host, as a player of the partner's is all that it may name.
+            }
         }
         BattleServerManager::State = NETWORKSTATE::HOST;
         RunFrames(1);
@@ -99,12 +151,26 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
     }
 }
 
+// Where a partner's message names a player, the host takes it only for the partner's own.
+TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayer) {
+    const std::vector<std::pair<std::string, std::function<void()>>> messages = {
+        {"fall", [&] { Net::OnFallState.Run(*partner, 0); }},
+        {"purchase", [&] { Net::OnBuyStoreItem.Run(*partner, "SkillStoreItem", 0); }},
+        {"boss room", [&] { Net::OnBossRoomEventTrigger.Run(*partner, 0); }},
+    };
+    for (const auto& [name, receive] : messages) EXPECT_THROW(receive(), WireError) << name;
+    RunFrames(1);
+    EXPECT_FALSE(host->IsInState("Fall"));
+    EXPECT_NO_THROW(Net::OnFallState.Run(*partner, 1));
+}
+
 // The host counts its own statistics and tells the guest; the guest adds up what it is told for either player.
 TEST_F(PeerTest, StatisticsFromTheHostAddUpOnTheGuestOnly) {
     for (const NETWORKSTATE side : {NETWORKSTATE::HOST, NETWORKSTATE::CLIENT}) {
         BattleServerManager::State = side;
         for (const Ref<Player>& player : {host, guest}) {
-            for (int kill = 0; kill < 2; ++kill) partner->RunGetPlayersStat(player->playerID, EndStat::Enemies, 1);
+            for (int kill = 0; kill < 2; ++kill)
+                Net::GetPlayersStat.Run(*partner, player->playerID, EndStat::Enemies, 1);
         }
     }
     BattleServerManager::State = NETWORKSTATE::HOST;
@@ -119,7 +185,7 @@ TEST_F(PeerTest, AKillOnTheGuestCountsOnceForEitherPlayer) {
     BattleServerManager::State = NETWORKSTATE::CLIENT;
     for (const Ref<Player>& player : {host, guest}) {
         player->OnEnemyKill(fallen.Get());
-        partner->RunGetPlayersStat(player->playerID, EndStat::Enemies, 1);
+        Net::GetPlayersStat.Run(*partner, player->playerID, EndStat::Enemies, 1);
     }
     BattleServerManager::State = NETWORKSTATE::HOST;
     EXPECT_EQ(host->stats.GetStatValue(EndStat::Enemies), 1);
@@ -130,7 +196,7 @@ TEST_F(PeerTest, AKillOnTheGuestCountsOnceForEitherPlayer) {
 // two frames before loading it. That second step forgot the report, which comes once, and the loading never ended.
 TEST_F(PeerTest, AReportOfTheNewSceneThatComesBeforeItLoadsHereIsKept) {
     GameController::LoadLevel("DevHub");
-    partner->RunReCallMapCreatState();
+    Net::ReCallMapCreatState.Run(*partner);
     EXPECT_TRUE(RunUntil([] { return !GameController::IsChangingScene(); }, 30));
     EXPECT_TRUE(partner->isMapCreated);
 }
@@ -140,10 +206,10 @@ TEST_F(PeerTest, AReportOfTheNewSceneThatComesBeforeItLoadsHereIsKept) {
 TEST_F(PeerTest, AGuestKeepsTheHostsReportOfTheSceneItIsAboutToLoad) {
     BattleServerManager::State = NETWORKSTATE::CLIENT;
     const Ref<TramsportObject> hostObject = BattleServerManager::Server();
-    hostObject->RunReCallMapCreatState();
-    partner->RunReCallMapCreatState();
-    hostObject->RunOnChangeScene({.info = "DevHub"});
-    hostObject->RunReCallMapCreatState();
+    Net::ReCallMapCreatState.Run(*hostObject);
+    Net::ReCallMapCreatState.Run(*partner);
+    Net::OnChangeScene.Run(*hostObject, {.info = "DevHub"});
+    Net::ReCallMapCreatState.Run(*hostObject);
     GameController::LoadLevel("DevHub");
     EXPECT_TRUE(hostObject->isMapCreated);
     EXPECT_FALSE(partner->isMapCreated);
@@ -163,8 +229,8 @@ TEST_F(PeerTest, AGuestTakesTheHostsClosingOfASummaryThatItsExitHasStillToOpen) 
     exit->showLevelSummary = true;
     BattleServerManager::State = NETWORKSTATE::CLIENT;
     const Ref<TramsportObject> hostObject = BattleServerManager::Server();
-    hostObject->RunOnChangeScene({.info = "DevHub"});
-    EXPECT_NO_THROW(hostObject->RunOnEnterNextScene());
+    Net::OnChangeScene.Run(*hostObject, {.info = "DevHub"});
+    EXPECT_NO_THROW(Net::OnEnterNextScene.Run(*hostObject));
     EXPECT_FALSE(hostObject->SceneDataInfo);
     EXPECT_FALSE(LevelSummary::Instance()->activated);
     EXPECT_EQ(GameController::queuedLevelName, "DevHub");
@@ -175,12 +241,12 @@ TEST_F(PeerTest, AGuestTakesTheHostsClosingOfASummaryThatItsExitHasStillToOpen) 
 // player again and again gets one, and ghost presses that no ghost takes queue only so far, the latest kept.
 TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {
     const size_t players = Scenes::FindComponents<Player>(Inactive::Include).size();
-    for (int i = 0; i < 3; ++i) partner->RunSpawnPlayer(false);
+    for (int i = 0; i < 3; ++i) Net::SpawnPlayer.Run(*partner, false);
     RunFrames(2);
     EXPECT_EQ(Scenes::FindComponents<Player>(Inactive::Include).size(), players + 1);
     EXPECT_TRUE(partner->selfPlayer);
 
-    for (int i = 0; i < 1000; ++i) partner->RunGetGhostInput(Format("press {}", i));
+    for (int i = 0; i < 1000; ++i) Net::GetGhostInput.Run(*partner, Format("press {}", i));
     const std::vector<std::string>& queued = BattleServerManager::Server()->emojoList;
     EXPECT_LE(queued.size(), 32u);
     EXPECT_EQ(queued.back(), "press 999");
@@ -188,7 +254,7 @@ TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {
 
 // Found by the guest's fuzzer: the host closed a summary that no exit had opened, which loaded a scene without a name.
 TEST_F(PeerTest, ASummaryThatNoExitOpenedIsNotClosed) {
-    EXPECT_THROW(partner->RunOnEnterNextScene(), WireError);
+    EXPECT_THROW(Net::OnEnterNextScene.Run(*partner), WireError);
     RunFrames(1);
     EXPECT_FALSE(GameController::IsChangingScene());
 }
@@ -196,16 +262,16 @@ TEST_F(PeerTest, ASummaryThatNoExitOpenedIsNotClosed) {
 TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
     guest->health->SetCurrentHealthValue(100);
     const std::string old = guest->designatedItemID;
-    partner->RunGetChangeItem("ArmorUp");
+    Net::GetChangeItem.Run(*partner, "ArmorUp");
     EXPECT_EQ(guest->designatedItemID, "ArmorUp");
     EXPECT_TRUE(guest->inventory->ContainsItem("ArmorUp"));
     EXPECT_FALSE(old != "ArmorUp" && guest->inventory->ContainsItem(old));
     EXPECT_FLOAT_EQ(guest->health->HealthPercentage(), 1);
 
     // An id that names no relic gives the starting one; the host's own player is not the partner's to change.
-    partner->RunGetChangeItem("../../relic");
+    Net::GetChangeItem.Run(*partner, "../../relic");
     EXPECT_EQ(guest->designatedItemID, Globals::startingItemID);
-    BattleServerManager::Server()->RunGetChangeItem("ArmorUp");
+    Net::GetChangeItem.Run(*BattleServerManager::Server(), "ArmorUp");
     EXPECT_NE(host->designatedItemID, "ArmorUp");
 }
 
@@ -239,16 +305,19 @@ TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
         return std::ranges::find(list, Ref<SceneObject>(player.Object())) != list.end();
     };
     BecomeGuest();
-    const std::vector<std::pair<Ref<Player>, void (TramsportObject::*)(int)>> fallen = {
-        {host, &TramsportObject::RunOnPlayer1HealthChange}, {guest, &TramsportObject::RunOnPlayer2HealthChange}};
-    for (const auto& [player, healthChange] : fallen) {
+    const std::pair<Ref<Player>, int> fallen[] = {{host, 0}, {guest, 1}};
+    const auto healthChange = [&](int playerID, int health) {
+        playerID == 0 ? Net::OnPlayer1HealthChange.Run(*partner, health)
+                      : Net::OnPlayer2HealthChange.Run(*partner, health);
+    };
+    for (const auto& [player, playerID] : fallen) {
         player->SetOverdriveProgress(40);
-        ((*partner).*healthChange)(0);
+        healthChange(playerID, 0);
         RunFrames(2);
         ASSERT_TRUE(player->IsDead());
         ASSERT_FALSE(Listed(GameController::players, *player));
 
-        ((*partner).*healthChange)(125);
+        healthChange(playerID, 125);
         RunFrames(2);
         EXPECT_EQ(player->fsm->CurrentStateName(), "Idle") << player->playerID;
         EXPECT_EQ(player->health->CurrentHealthValue(), 125) << player->playerID;
@@ -265,8 +334,8 @@ TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {
 // after its health had come back, and lay there with it while the host's player fought on.
 TEST_F(PeerTest, AFallAndARevivalInOneFrameLeaveThePlayerUpOnTheGuest) {
     BecomeGuest();
-    partner->RunOnPlayer1HealthChange(0);
-    partner->RunOnPlayer1HealthChange(250);
+    Net::OnPlayer1HealthChange.Run(*partner, 0);
+    Net::OnPlayer1HealthChange.Run(*partner, 250);
     RunFrames(3);
     EXPECT_FALSE(host->IsDead());
     EXPECT_EQ(host->health->CurrentHealthValue(), 250);
@@ -294,7 +363,7 @@ TEST_F(PeerTest, ThePartnersPlayerLeavesAPitWithoutAWayBackOfThisDevicesChoosing
 // spot of the guest's choosing near where that ghost floated, and had to be pulled back from there.
 TEST_F(PeerTest, APartnerRisenFromItsGhostGoesStraightToWhereItsDeviceSaysItStands) {
     BecomeGuest();
-    partner->RunOnPlayer1HealthChange(0);
+    Net::OnPlayer1HealthChange.Run(*partner, 0);
     RunFrames(2);
     const Ref<Ghost> ghost = Ghost::currentGhost;
     ASSERT_TRUE(ghost);
@@ -304,7 +373,7 @@ TEST_F(PeerTest, APartnerRisenFromItsGhostGoesStraightToWhereItsDeviceSaysItStan
     BattleServerManager::Server()->emojoList.push_back("GhostInteract");
     RunFrames(2);
 
-    partner->RunOnPlayer1HealthChange(250);
+    Net::OnPlayer1HealthChange.Run(*partner, 250);
     float farthest = 0;
     for (int frame = 0; frame < 60; ++frame) {
         RunFrames(1);
@@ -323,7 +392,7 @@ TEST_F(PeerTest, AGuestRevivedInTheFrameItsButtonReturnsIsStillPlacedByItsGhost)
     BecomeGuest();
     guest->SetPosition({6, 0});
     RunFrames(2);
-    partner->RunOnPlayer2HealthChange(0);
+    Net::OnPlayer2HealthChange.Run(*partner, 0);
     RunFrames(2);
     const Ref<Ghost> ghost = Ghost::currentGhost;
     ASSERT_TRUE(ghost);
@@ -334,7 +403,7 @@ TEST_F(PeerTest, AGuestRevivedInTheFrameItsButtonReturnsIsStillPlacedByItsGhost)
     ghost->SetPosition(floating);
 
     BattleServerManager::Server()->emojoList = {"GhostSkill0", "GhostInteract"};
-    partner->RunOnPlayer2HealthChange(125);
+    Net::OnPlayer2HealthChange.Run(*partner, 125);
     RunFrames(5);
     EXPECT_FALSE(Ghost::currentGhost);
     EXPECT_FALSE(guest->IsDead());
@@ -348,7 +417,7 @@ TEST_F(PeerTest, AGuestRevivedInTheFrameItsButtonReturnsIsStillPlacedByItsGhost)
 TEST_F(PeerTest, AGhostThatTheHostRevivesInTheFrameItsSoulsArriveWasReadyAndLeavesNoButtonBehind) {
     BecomeGuest();
     const auto KillHost = [&] {
-        partner->RunOnPlayer1HealthChange(0);
+        Net::OnPlayer1HealthChange.Run(*partner, 0);
         RunFrames(2);
         return Ghost::currentGhost;
     };
@@ -358,7 +427,7 @@ TEST_F(PeerTest, AGhostThatTheHostRevivesInTheFrameItsSoulsArriveWasReadyAndLeav
 
     ghost->ModifySoulCount(ghost->soulRequired);
     BattleServerManager::Server()->emojoList = {"GhostSkill0", "GhostInteract"};
-    partner->RunOnPlayer1HealthChange(250);
+    Net::OnPlayer1HealthChange.Run(*partner, 250);
     bool sawReady = false;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -388,7 +457,7 @@ TEST_F(PeerTest, SoulsThatComeWithTheFallReachTheGuestsGhost) {
         souls.push_back(GameController::itemSpawner->SpawnItem(PickupPool::SoulPowerup, {5, 5}));
     RunFrames(1);
     BecomeGuest();
-    partner->RunOnPlayer2HealthChange(0);
+    Net::OnPlayer2HealthChange.Run(*partner, 0);
     for (const Ref<PickupItem>& soul : souls)
         GameController::itemSpawner->ReceivePickup({PickupPool::SoulPowerup, "", soul->netspwanId, guest->playerID});
     RunFrames(3);
@@ -429,12 +498,12 @@ namespace {
 TEST(PeerMessages, CallsThatArriveBeforeThePlayersObjectsAreDropped) {
     const Ref<TramsportObject> object = MakeObjectWith<TramsportObject>();
     const std::vector<std::pair<std::string, std::function<void()>>> calls = {
-        {"GetPvPResust", [&] { object->RunGetPvPResust(1); }},
-        {"OnSetDeathNext", [&] { object->RunOnSetDeathNext(1); }},
-        {"OnChangeScene", [&] { object->RunOnChangeScene({.info = "Fire"}); }},
-        {"GetGhostInput", [&] { object->RunGetGhostInput("GhostInteract"); }},
-        {"OnSkipCredits", [&] { object->RunOnSkipCredits(); }},
-        {"OnCreatTreasureChest", [&] { object->RunOnCreatTreasureChest("TreasureChest1"); }},
+        {"GetPvPResust", [&] { Net::GetPvPResust.Run(*object, 1); }},
+        {"OnSetDeathNext", [&] { Net::OnSetDeathNext.Run(*object, 1); }},
+        {"OnChangeScene", [&] { Net::OnChangeScene.Run(*object, {.info = "Fire"}); }},
+        {"GetGhostInput", [&] { Net::GetGhostInput.Run(*object, "GhostInteract"); }},
+        {"OnSkipCredits", [&] { Net::OnSkipCredits.Run(*object); }},
+        {"OnCreatTreasureChest", [&] { Net::OnCreatTreasureChest.Run(*object, "TreasureChest1"); }},
     };
     for (const auto& [name, call] : calls) EXPECT_THROW(call(), WireError) << name;
 }
@@ -476,12 +545,12 @@ TEST_F(PeerTest, AGuestMarksThePlacesFoundOnlyAtTheHostsWordOnTheirFloor) {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     const auto builds = [&] {
         self->isMapCreated = true;
-        self->mapCreatedScene = TramsportObject::scenesAnnounced;
+        self->mapCreatedScene = TramsportObject::ScenesAnnounced();
         RunFrames(2);
     };
     const int nurse = static_cast<int>(CompassIndicatorType::NurseRoom);
     self->isMapCreated = false;
-    partner->RunOnPlaceFound(nurse);
+    Net::OnPlaceFound.Run(*partner, nurse);
     RunFrames(2);
     EXPECT_FALSE(Level::miscRoomFound) << "marked before the floor was built";
     builds();
@@ -489,11 +558,11 @@ TEST_F(PeerTest, AGuestMarksThePlacesFoundOnlyAtTheHostsWordOnTheirFloor) {
 
     // A find of the floor before, whose word came before this device heard of the change.
     Level::miscRoomFound = self->isMapCreated = false;
-    partner->RunOnPlaceFound(nurse);
-    ++TramsportObject::scenesAnnounced;
+    Net::OnPlaceFound.Run(*partner, nurse);
+    Net::OnChangeScene.Run(*BattleServerManager::Server(), {.info = "DevHub"});
     builds();
     EXPECT_FALSE(Level::miscRoomFound) << "the last floor's find was marked on this one";
 
     for (const int place : {-1, static_cast<int>(EnumValues<CompassIndicatorType>().size())})
-        EXPECT_THROW(partner->RunOnPlaceFound(place), WireError);
+        EXPECT_THROW(Net::OnPlaceFound.Run(*partner, place), WireError);
 }

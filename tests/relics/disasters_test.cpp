@@ -14,6 +14,8 @@
 #include "relics/inventory.h"
 #include "support/enemy_fixture.h"
 
+NET_SENDS(TramsportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed));
+
 namespace {
 
 using Disaster = RandomDisasters::Disaster;
@@ -137,13 +139,13 @@ TEST_F(Disasters, OnTwoDevicesTheHostDecidesWhereTheyFallAndTheGuestShowsThem) {
     EXPECT_EQ(Standing(), 0) << "a guest's own almanac lets nothing fall";
 
     const auto sync = SceneObject::Create("Sync")->Add<TramsportObject>();
-    sync->RunShowDisaster(static_cast<int>(RandomDisasters::Piece::PressureWave), {12, 8}, Vec2(-1, -1).Normalized(),
-                          1);
+    Net::ShowDisaster.Run(*sync, static_cast<int>(RandomDisasters::Piece::PressureWave), {12, 8},
+                          Vec2(-1, -1).Normalized(), 1);
     const auto waves = Scenes::FindComponents<PressureWave>();
     ASSERT_EQ(waves.size(), 1u);
     EXPECT_EQ(waves.front()->moveVector, Vec2(-1, -1).Normalized());
     for (const auto& [piece, direction] : {std::pair{-1, Vec2::Zero}, {99, Vec2::Zero}, {0, Vec2(5, 0)}})
-        EXPECT_THROW(sync->RunShowDisaster(piece, {}, direction, 1), WireError) << piece;
+        EXPECT_THROW(Net::ShowDisaster.Run(*sync, piece, {}, direction, 1), WireError) << piece;
 }
 
 }  // namespace

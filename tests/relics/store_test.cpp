@@ -11,6 +11,11 @@
 #include "relics/stores/price_marker.h"
 #include "relics/stores/relic_stand.h"
 
+NET_SENDS(TramsportObject, OnChangeScene, (const DataInfo& change));
+NET_SENDS(TramsportObject, OnItemStoreItemInfo, (const std::string& json));
+NET_SENDS(TramsportObject, OnSkillItemStoreItemInfo, (int standIndex, const std::string& skillID));
+NET_SENDS(TramsportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
+
 namespace {
 
 class StoreTest : public RelicTest {
@@ -148,13 +153,13 @@ TEST_F(StoreTest, APurchaseRequestMustNameAnUnsoldStandAndAPlayer) {
     Host();
     const int cost = Open<ItemStoreItem>("ItemStoreItem")->Cost();
     const auto self = BattleServerManager::Self();
-    self->SetBuyStoreItem(player->Name(), 0);
-    self->SetBuyStoreItem("ItemStoreItem_1", 1);
-    self->SetBuyStoreItem("ItemStoreItem_1", -1);
+    Net::SetBuyStoreItem(self, player->Name(), 0);
+    Net::SetBuyStoreItem(self, "ItemStoreItem_1", 1);
+    Net::SetBuyStoreItem(self, "ItemStoreItem_1", -1);
     RunFrames(3);
     EXPECT_EQ(Player::goldWallet->balance, 1000);
-    self->SetBuyStoreItem("ItemStoreItem_1", 0);
-    self->SetBuyStoreItem("ItemStoreItem_1", 0);
+    Net::SetBuyStoreItem(self, "ItemStoreItem_1", 0);
+    Net::SetBuyStoreItem(self, "ItemStoreItem_1", 0);
     RunFrames(3);
     EXPECT_EQ(Player::goldWallet->balance, 1000 - cost);
     EXPECT_EQ(Held().Count(), 1);
@@ -169,8 +174,8 @@ TEST_F(StoreTest, AGuestsStandsWaitForTheHostAndChargeWhatItDoes) {
     EXPECT_FALSE(relicStand->Buy(player) || arcanaStand->Buy(player));
     EXPECT_EQ(player->stats.GetStatValue(EndStat::Spent), 0);
 
-    BattleServerManager::Server()->RunOnItemStoreItemInfo(StoreItemInfo{1, "Init", "ArmorUp"}.ToJson());
-    BattleServerManager::Server()->RunOnSkillItemStoreItemInfo(4, "ShootFireArc");
+    Net::OnItemStoreItemInfo.Run(*BattleServerManager::Server(), StoreItemInfo{1, "Init", "ArmorUp"}.ToJson());
+    Net::OnSkillItemStoreItemInfo.Run(*BattleServerManager::Server(), 4, "ShootFireArc");
     RunFrames(2);
     EXPECT_EQ(relicStand->Cost(), LootManager::GetPrice("ArmorUp"));
     EXPECT_EQ(arcanaStand->Cost(), LootManager::GetPrice("ShootFireArc") - 25);
@@ -186,7 +191,7 @@ TEST_F(StoreTest, AGuestsStandsTakeTheOffersOfTheirOwnSceneHoweverLateItLoads) {
     BattleServerManager::State = NETWORKSTATE::CLIENT;
     TramsportObject& host = *BattleServerManager::Server();
     const auto offer = [&](int index, const std::string& id) {
-        host.RunOnItemStoreItemInfo(StoreItemInfo{index, "Init", id}.ToJson());
+        Net::OnItemStoreItemInfo.Run(host, StoreItemInfo{index, "Init", id}.ToJson());
     };
     const auto lastScenes = Open<ItemStoreItem>("ItemStoreItem");
     offer(1, "ArmorUp");
@@ -194,9 +199,9 @@ TEST_F(StoreTest, AGuestsStandsTakeTheOffersOfTheirOwnSceneHoweverLateItLoads) {
     RunFrames(1);
     ASSERT_EQ(lastScenes->ItemID(), "ArmorUp");
 
-    host.RunOnChangeScene({.info = "Fire"});
+    Net::OnChangeScene.Run(host, {.info = "Fire"});
     offer(1, "HealthUp");
-    host.RunOnSkillItemStoreItemInfo(1, "ShootFireArc");
+    Net::OnSkillItemStoreItemInfo.Run(host, 1, "ShootFireArc");
     RunFrames(2);
     EXPECT_EQ(lastScenes->ItemID(), "ArmorUp");
     lastScenes->DestroyObject();

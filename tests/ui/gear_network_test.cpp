@@ -8,6 +8,8 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 
+NET_SENDS(TramsportObject, OnPlayerDrop, (const std::string& itemID));
+
 // In two-device play a relic dropped from the grid goes through the host, as the drop button's does, and comes back
 // to every device, where an open grid follows it.
 TEST_F(GameTest, InTwoDevicePlayARelayedDropReachesTheOpenRelicGrid) {
@@ -29,7 +31,7 @@ TEST_F(GameTest, InTwoDevicePlayARelayedDropReachesTheOpenRelicGrid) {
     InventoryMenu& grid = *GameUI::P1Hud->inventoryMenu;
     ASSERT_TRUE(grid.HasFocus());
     // A drop that the host relays, as it does a guest's, reaches the open grid.
-    BattleServerManager::Server()->RunOnPlayerDrop("DamageUp");
+    Net::OnPlayerDrop.Run(*BattleServerManager::Server(), "DamageUp");
     EXPECT_FALSE(player->inventory->ContainsItem("DamageUp"));
     EXPECT_EQ(grid.ItemCount(), 1);
 

@@ -11,6 +11,8 @@
 #include "player/player.h"
 #include "relics/inventory.h"
 
+NET_SENDS(TramsportObject, SetPlayerAttackVect, (Vec2 velocity));
+
 REGISTER_COMPONENT(Entity);
 
 namespace {
@@ -189,7 +191,7 @@ bool Entity::ApplyKnockback(const AttackInfo& atkInfo) {
     if (health->playerEntity && BattleServerManager::IsHost()) {
         const auto self = BattleServerManager::Self();
         const bool guests = CombatHooks::PlayerID(health->playerEntity.Get()) == 1;
-        if (self && guests) self->SetPlayerAttackVect(atkInfo.knockbackVector);
+        if (self && guests) Net::SetPlayerAttackVect(self, atkInfo.knockbackVector);
     }
     rigidbody2D->SetVelocity(atkInfo.knockbackVector);
     return true;

@@ -5,6 +5,8 @@
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 
+NET_SENDS(NetEnemyController, SetNextState, (const std::string& stateName, uint32_t drawSeed, int volleysLoosed));
+
 bool IState::IsCurrent() const { return fsm->currentState == this; }
 
 bool IState::WasReentered() const { return IsCurrent() && fsm->previousState == this; }
@@ -32,6 +34,6 @@ void IState::OnNetEnter() {
 void IState::OnNetStart() {
     if (Enemy* enemy = HostsEnemyWithProxy(owner)) {
         const int volleys = std::max(std::exchange(enemy->volleysOnLeaving, -1), 0);
-        enemy->netController->SetNextState(name, enemy->DrawSeed(), volleys);
+        Net::SetNextState(enemy->netController, name, enemy->DrawSeed(), volleys);
     }
 }

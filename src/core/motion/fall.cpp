@@ -8,6 +8,9 @@
 #include "player/player_hud.h"
 #include "ui/hud/world_bars.h"
 
+NET_SENDS(TramsportObject, PlayerSetFallLastPos, (int playerID, Vec3 position));
+NET_SENDS(TramsportObject, SetFallState, (int playerID));
+
 REGISTER_COMPONENT(Fall);
 
 void Fall::Bind(Fields& f) {
@@ -44,7 +47,8 @@ void Fall::Update() {
 
 void Fall::RecordSafePosition() {
     if (selfPlayer && BattleServerManager::IsHost()) {
-        if (const auto self = BattleServerManager::Self()) self->PlayerSetFallLastPos(selfPlayer->playerID, Position());
+        if (const auto self = BattleServerManager::Self())
+            Net::PlayerSetFallLastPos(self, selfPlayer->playerID, Position());
     } else {
         preFallPos = Position();
     }
@@ -81,5 +85,5 @@ void Fall::TransitionToFall() {
     if (fsm->IsIn("Death")) return;
     // Each device decides for its own player, and the host then makes both fall.
     const auto self = BattleServerManager::Self();
-    if (self && BattleServerManager::IsLocalPlayer(selfPlayer->playerID)) self->SetFallState(selfPlayer->playerID);
+    if (self && BattleServerManager::IsLocalPlayer(selfPlayer->playerID)) Net::SetFallState(self, selfPlayer->playerID);
 }

@@ -36,15 +36,10 @@ void NetBehaviour::ReadState(NetReader& reader, bool whole) {
     readAll(reader, true);
 }
 
-NetMessage::NetMessage(NetBehaviour* owner, Kind kind, const char* name)
-    : kind(kind), name(name), owner(owner), index(static_cast<uint8_t>(owner->messages.size())) {
-    owner->messages.push_back(this);
-}
-
-void NetMessage::Send(const NetWriter& arguments) const {
-    if (const Ref<NetManager> manager = owner->Manager()) manager->SendMessage(*owner, index, arguments);
-}
-
-SyncedBase::SyncedBase(NetBehaviour* owner) : owner(owner), bit(uint64_t{1} << owner->variables.size()) {
+SyncedBase::SyncedBase(NetBehaviour* owner, int number) : owner(owner), bit(uint64_t{1} << number) {
+    // A class that derives from a behaviour with variables would number its own from 0 again.
+    if (std::ssize(owner->variables) != number)
+        throw std::logic_error(Format("{}'s synchronised variable {} is numbered {}", owner->ClassName(),
+                                      owner->variables.size(), number));
     owner->variables.push_back(this);
 }

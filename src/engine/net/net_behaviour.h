@@ -1,11 +1,8 @@
 #pragma once
 
-#include <tuple>
-
-#include "engine/net/wire.h"
+#include "engine/net/net_message.h"
 #include "engine/scene/scene_object.h"
 
-class NetMessage;
 class SyncedBase;
 
 // Whose commands an object takes.
@@ -34,20 +31,19 @@ private:
     bool isPlayer = false;
 };
 
-// A component on the root of a spawned object, with messages and synchronised variables:
+// A component on the root of a spawned object, with synchronised variables and messages (engine/net/net_message.h):
 //
 //     class Lantern : public NetBehaviour {
 //     public:
-//         Synced<float> oil{this, 1.0f};
-//         NET_COMMAND(Refill, float amount);          // define RunRefill(float)
-//         NET_REMOTE_CALL(Gutter);                    // define RunGutter()
-//         NET_RELAY(SetLit, OnLit, bool lit);         // define RunOnLit(bool)
+//         NET_SYNCED_VARIABLES;
+//         NET_SYNCED(float, oil, 1.0f);
+//         NET_SYNCED(std::string, label);
 //     };
-//
-// `lantern->Refill(0.5f)` sends. Everything is reliable and ordered, and is delivered at the start of a later frame, on
-// the host too.
 class NetBehaviour : public Component {
 public:
+    // Numbered on the wire by one bit each.
+    static constexpr int maxSynced = 64;
+
     // On the host as the object is spawned, and then on each device once it has the object's whole state.
     virtual void OnStartServer() {}
     virtual void OnStartClient() {}
@@ -69,78 +65,24 @@ public:
 
 private:
     friend class NetManager;
-    friend class NetMessage;
     friend class SyncedBase;
 
     Ref<NetObject> netObject;
-    std::vector<NetMessage*> messages;
     std::vector<SyncedBase*> variables;
     uint64_t changed = 0;
     uint8_t index = 0;
 };
 
-// A command goes from the object's owner to the host; anyone else's is dropped.
-#define NET_COMMAND(Name, ...) DECLARE_NET_MESSAGE(Command, Name, __VA_ARGS__)
-// A remote call goes from the host to every device, its own included.
-#define NET_REMOTE_CALL(Name, ...) DECLARE_NET_MESSAGE(RemoteCall, Name, __VA_ARGS__)
-// A command that the host passes on as a remote call with the same arguments.
-#define NET_RELAY(CommandName, CallName, ...) \
-    NET_REMOTE_CALL(CallName, __VA_ARGS__);   \
-    NetSender<void(__VA_ARGS__)> CommandName { this, #CommandName, CallName }
+// Begins a behaviour's synchronised variables. Each NET_SYNCED after it takes the next number on the wire, and one more
+// than the wire can number does not build.
+#define NET_SYNCED_VARIABLES static constexpr int netSyncedFirst = __COUNTER__ + 1
+#define NET_SYNCED(Type, name, ...) \
+    Synced<Type> name { NetSyncedSlot<__COUNTER__ - netSyncedFirst>{this} __VA_OPT__(, ) __VA_ARGS__ }
 
-#define DECLARE_NET_MESSAGE(kind, Name, ...)                                                   \
-    void Run##Name(__VA_ARGS__);                                                               \
-    NetSender<void(__VA_ARGS__)> Name {                                                        \
-        this, NetMessage::Kind::kind, #Name, &std::remove_pointer_t<decltype(this)>::Run##Name \
-    }
-
-// One message of one behaviour.
-class NetMessage {
-public:
-    enum class Kind { Command, RemoteCall };
-
-    NetMessage(const NetMessage&) = delete;
-
-    const Kind kind;
-    const char* const name;
-    // Reads the arguments and runs the body.
-    std::function<void(NetReader&)> receive;
-
-protected:
-    NetMessage(NetBehaviour* owner, Kind kind, const char* name);
-    void Send(const NetWriter& arguments) const;
-
-private:
+template <int Number>
+struct NetSyncedSlot {
+    static_assert(Number >= 0 && Number < NetBehaviour::maxSynced, "more synchronised variables than the wire numbers");
     NetBehaviour* owner;
-    uint8_t index;
-};
-
-template <class Signature>
-class NetSender;
-
-template <class... Params>
-class NetSender<void(Params...)> : public NetMessage {
-public:
-    template <class Owner>
-    NetSender(Owner* owner, Kind kind, const char* name, void (Owner::*body)(Params...))
-        : NetMessage(owner, kind, name) {
-        receive = [=](NetReader& reader) {
-            Receive(reader, [=](auto&... arguments) { (owner->*body)(arguments...); });
-        };
-    }
-    NetSender(NetBehaviour* owner, const char* name, const NetSender& relay) : NetMessage(owner, Kind::Command, name) {
-        receive = [&relay](NetReader& reader) { Receive(reader, relay); };
-    }
-
-    void operator()(const std::decay_t<Params>&... arguments) const { Send(NetWriter()(arguments...)); }
-
-private:
-    template <class Body>
-    static void Receive([[maybe_unused]] NetReader& reader, const Body& body) {
-        // Braces read from left to right.
-        std::tuple<std::decay_t<Params>...> arguments{reader.Read<std::decay_t<Params>>()...};
-        std::apply(body, arguments);
-    }
 };
 
 class SyncedBase {
@@ -151,7 +93,7 @@ public:
     virtual void Read(NetReader& reader, bool apply) = 0;
 
 protected:
-    explicit SyncedBase(NetBehaviour* owner);
+    SyncedBase(NetBehaviour* owner, int number);
     ~SyncedBase() = default;
     void MarkChanged() { owner->changed |= bit; }
 
@@ -164,7 +106,9 @@ private:
 template <class T>
 class Synced final : public SyncedBase {
 public:
-    explicit Synced(NetBehaviour* owner, T initial = {}) : SyncedBase(owner), value(std::move(initial)) {}
+    template <int Number>
+    explicit Synced(NetSyncedSlot<Number> slot, T initial = {})
+        : SyncedBase(slot.owner, Number), value(std::move(initial)) {}
 
     const T& Value() const { return value; }
     operator const T&() const { return value; }

@@ -6,9 +6,16 @@
 
 namespace {
 
-constexpr uint32_t protocolVersion = 1;
-// How long a connection may hold the guest's place without saying who it is.
+// How long a device that has connected may wait without saying who it is.
 constexpr float helloTime = 5.0f;
+// Devices that one address may have waiting to be let in at once.
+constexpr int candidatesPerAddress = 3;
+// Wrong passwords from one address that are answered at once; after them each answer waits a second, and then twice as
+// long as the last, up to half a minute.
+constexpr int freeTries = 3;
+constexpr float longestWaitForTry = 30.0f;
+// Messages that may come once, remembered in a floor.
+constexpr size_t mostHeardOnce = 8192;
 // A peer can neither hold up a frame nor fill the memory.
 constexpr int maxPacketsPerFrame = 512;
 constexpr size_t maxObjects = 4096;
@@ -107,7 +114,9 @@ void NetManager::EndRole() {
     heldNotices.clear();
     ResetBeats();
     peerAccepted = false;
-    helloDeadline.reset();
+    floor = 0;
+    candidates.clear();
+    heardOnce.clear();
     toSelf.clear();
     for (const auto& [id, object] : std::exchange(objects, {})) {
         object->manager = nullptr;
@@ -128,7 +137,8 @@ void NetManager::DropPeer(NetFarewell farewell) {
 void NetManager::OnPeerGone(NetFarewell farewell) {
     const bool wasAccepted = std::exchange(peerAccepted, false);
     ResetBeats();
-    helloDeadline.reset();
+    floor = 0;
+    heardOnce.clear();
     outgoing = {};
     if (role == Role::Guest) {
         lastFarewell = farewell;
@@ -151,7 +161,7 @@ int NetManager::ListeningPort() const { return IsServerActive() ? transport->Por
 
 void NetManager::Pump() {
     if (role == Role::Guest && !transport) OnPeerGone(NetFarewell::Lost);
-    if (helloDeadline && Time::Real() > *helloDeadline) DropPeer(NetFarewell::Refused);
+    JudgeCandidates();
     if (HeldAtMark()) return ListenForBeats();
 
     for (int count = 0; transport && count < maxPacketsPerFrame; ++count) {
@@ -163,16 +173,22 @@ void NetManager::Pump() {
             notice = transport->Poll();
         }
         if (!notice) break;
+        const bool fromCandidate = role == Role::Host && candidates.contains(notice->from);
         if (notice->kind == Transport::Notice::Kind::Received) {
             const uint64_t marksBefore = marksReached;
-            ReceivePacket(notice->bytes);
+            fromCandidate ? HearCandidate(notice->from, notice->bytes) : ReceivePacket(notice->bytes);
             if (marksReached != marksBefore) break;
         } else if (notice->kind == Transport::Notice::Kind::Disconnected) {
-            OnPeerGone(static_cast<NetFarewell>(notice->reason));
+            fromCandidate ? void(candidates.erase(notice->from)) : OnPeerGone(static_cast<NetFarewell>(notice->reason));
         } else if (role == Role::Host) {
-            helloDeadline = Time::Real() + helloTime;
+            const auto sameAddress = [&](const auto& each) { return each.second.address == notice->address; };
+            if (std::count_if(candidates.begin(), candidates.end(), sameAddress) >= candidatesPerAddress) {
+                transport->Refuse(notice->from, Transport::ReasonFull);
+                continue;
+            }
+            candidates[notice->from] = {notice->address, Time::Real() + helloTime};
         } else {
-            Post(Address(Envelope::Hello)(protocolVersion, Credentials()));
+            Post(Address(Envelope::Hello)(ProtocolVersion(), Credentials()));
         }
     }
 
@@ -222,14 +238,15 @@ void NetManager::Post(const NetWriter& message) {
     outgoing(static_cast<uint32_t>(message.Bytes().size())).Append(message.Bytes());
 }
 
-void NetManager::SendMessage(NetBehaviour& behaviour, uint8_t index, const NetWriter& arguments) {
-    const NetMessage& declared = *behaviour.messages[index];
+void NetManager::SendMessage(NetBehaviour& behaviour, const NetMessage& declared, const NetWriter& arguments) {
     const bool isCommand = declared.kind == NetMessage::Kind::Command;
     if (isCommand && !behaviour.HasAuthority()) return;
     if (!isCommand && role != Role::Host) return Log::Warning("only the host can send {}", declared.name);
 
     NetWriter message = Address(Envelope::Message, behaviour.NetId());
-    message(behaviour.index, index).Append(arguments.Bytes());
+    message(behaviour.index, declared.id);
+    if (declared.rules & NetOfFloor) message(Floor());
+    message.Append(arguments.Bytes());
     if (role == Role::Host) toSelf.push_back(message.Bytes());
     if (role == Role::Guest || !isCommand) Post(message);
 }
@@ -244,6 +261,11 @@ void NetManager::PostSpawn(const NetObject& object) {
 // -- Receiving
 
 void NetManager::ReceivePacket(std::string_view packet) {
+    // A hello handed in so, without a link, comes from a candidate of its own.
+    if (role == Role::Host && !peerAccepted) {
+        candidates.try_emplace(unlinked, Candidate{"", Time::Real() + helloTime});
+        return HearCandidate(unlinked, packet);
+    }
     const Transport* link = transport.get();
     try {
         // A message may end the connection, and with it the rest of the packet.
@@ -271,7 +293,7 @@ void NetManager::Deliver(std::string_view message, bool fromPeer) {
         const auto envelope = static_cast<Envelope>(reader.Read<uint8_t>());
         const auto id = reader.Read<uint32_t>();
         if (role == Role::Host && fromPeer && !peerAccepted) {
-            envelope == Envelope::Hello ? ReadHello(reader) : DropPeer(NetFarewell::Refused);
+            throw WireError("the guest has not been let in");
         } else if (envelope == Envelope::Beat) {
             if (fromPeer) peerBeats = reader.Read<uint64_t>();
         } else if (envelope == Envelope::Mark) {
@@ -291,11 +313,86 @@ void NetManager::Deliver(std::string_view message, bool fromPeer) {
     }
 }
 
-void NetManager::ReadHello(NetReader& reader) {
-    if (reader.Read<uint32_t>() != protocolVersion) return DropPeer(NetFarewell::WrongVersion);
-    if (!Accepts(reader.Read<std::string>())) return DropPeer(NetFarewell::Refused);
+// -- Letting a guest in
+
+void NetManager::HearCandidate(uint32_t number, std::string_view packet) {
+    Candidate& candidate = candidates.at(number);
+    if (candidate.hello) return;
+    try {
+        NetReader reader(packet);
+        NetReader hello(reader.Take(reader.Read<uint32_t>()));
+        if (hello.Read<uint8_t>() != static_cast<uint8_t>(Envelope::Hello)) throw WireError("it did not say hello");
+        hello.Read<uint32_t>();
+        const auto version = hello.Read<uint32_t>();
+        candidate.hello.emplace(version, hello.Read<std::string>());
+        candidate.afterHello = std::string(packet.substr(packet.size() - reader.Remaining().size()));
+    } catch (const WireError& error) {
+        Log::Warning("turned away a device that connected: {}", error.what());
+        Refuse(number, NetFarewell::Refused);
+        return;
+    }
+    // Its answer may wait for those of the wrong passwords from its address.
+    candidate.deadline = std::max(candidate.deadline, NextTryAt(candidate.address) + helloTime);
+    JudgeCandidates();
+}
+
+void NetManager::JudgeCandidates() {
+    std::vector<uint32_t> due, silent;
+    for (const auto& [number, candidate] : candidates) {
+        if (candidate.hello && Time::Real() >= NextTryAt(candidate.address))
+            due.push_back(number);
+        else if (Time::Real() > candidate.deadline)
+            silent.push_back(number);
+    }
+    for (const uint32_t number : silent) Refuse(number, NetFarewell::Refused);
+    for (const uint32_t number : due) {
+        // One answer may make the next wait, or let a guest in and turn the rest away.
+        const auto candidate = candidates.find(number);
+        if (candidate != candidates.end() && Time::Real() >= NextTryAt(candidate->second.address)) Judge(number);
+    }
+}
+
+float NetManager::NextTryAt(const std::string& address) const {
+    const auto tries = wrongTries.find(address);
+    if (tries == wrongTries.end() || tries->second.count < freeTries) return 0;
+    const int beyond = std::min(tries->second.count - freeTries, 8);
+    return tries->second.lastAt + std::min(longestWaitForTry, static_cast<float>(1 << beyond));
+}
+
+void NetManager::Judge(uint32_t number) {
+    const Candidate candidate = std::move(candidates.at(number));
+    candidates.erase(number);
+    const auto& [version, credentials] = *candidate.hello;
+    if (version != ProtocolVersion()) {
+        Log::Warning("turned away a device at {} that runs another build of the game: its messages are not this one's",
+                     candidate.address);
+        return Refuse(number, NetFarewell::WrongVersion);
+    }
+    if (!Accepts(credentials)) {
+        WrongTries& tries = wrongTries[candidate.address];
+        ++tries.count;
+        tries.lastAt = Time::Real();
+        if (tries.count >= freeTries)
+            Log::Info("{} wrong passwords from {}: its next is answered in {} s", tries.count, candidate.address,
+                      NextTryAt(candidate.address) - tries.lastAt);
+        return Refuse(number, NetFarewell::Refused);
+    }
+    wrongTries.erase(candidate.address);
+    if (number != unlinked && !transport->Admit(number)) return;
+    // The others are turned away as the room is full.
+    candidates.clear();
     peerAccepted = true;
-    helloDeadline.reset();
+    floor = 0;
+    Welcome();
+    if (!candidate.afterHello.empty()) ReceivePacket(candidate.afterHello);
+}
+
+void NetManager::Refuse(uint32_t number, NetFarewell farewell) {
+    candidates.erase(number);
+    if (number != unlinked && transport) transport->Refuse(number, static_cast<uint32_t>(farewell));
+}
+
+void NetManager::Welcome() {
     Post(Address(Envelope::Welcome));
     for (const auto& [id, object] : objects) PostSpawn(*object);
     OnServerConnect();
@@ -306,6 +403,7 @@ void NetManager::ReadFromHost(Envelope envelope, uint32_t id, NetReader& reader)
     if (!peerAccepted) {
         if (envelope != Envelope::Welcome) throw WireError("the host has not let us in");
         peerAccepted = true;
+        floor = 0;
         return OnClientConnect();
     }
     if (envelope == Envelope::Spawn) return ReadSpawn(id, reader);
@@ -343,17 +441,32 @@ void NetManager::ReadSpawn(uint32_t id, NetReader& reader) {
 
 void NetManager::ReadMessage(const NetObject& object, NetReader& reader, bool fromPeer) {
     const Ref<NetBehaviour> behaviour = object.Behaviour(reader.Read<uint8_t>());
-    const auto index = reader.Read<uint8_t>();
-    if (!behaviour || index >= behaviour->messages.size()) throw WireError("its object has no such message");
+    const NetMessage* found = NetMessage::Find(reader.Read<uint32_t>());
+    if (!behaviour || !found) throw WireError("its object has no such message");
 
-    const NetMessage& message = *behaviour->messages[index];
+    const NetMessage& message = *found;
     if (message.kind == NetMessage::Kind::Command) {
         if (role != Role::Host) return Log::Warning("Command {} called on client.", message.name);
         if (fromPeer && object.owner != NetOwner::Guest) return;
     } else if (fromPeer && role == Role::Host) {
         return Log::Warning("RPC {} called on server.", message.name);
     }
-    message.receive(reader);
+    if (message.rules & NetOfFloor) {
+        const auto sentOn = reader.Read<uint32_t>();
+        if (sentOn != floor)
+            return Log::Info("refused {}: it was sent on floor {}, and this device is on {}", message.name, sentOn,
+                             floor);
+    }
+    if (message.rules & NetOnce) {
+        if (std::exchange(heardOnceFloor, Floor()) != Floor()) heardOnce.clear();
+        NetWriter key = NetWriter()(object.id, behaviour->index, message.id);
+        key.Append(reader.Remaining());
+        if (heardOnce.size() >= mostHeardOnce)
+            return Log::Warning("refused {}: too many came on this floor", message.name);
+        if (!heardOnce.insert(key.Bytes()).second) return Log::Warning("refused a repeat of {}", message.name);
+    }
+    message.Arrive(*behaviour);
+    message.Receive(*behaviour, reader);
 }
 
 // -- Objects

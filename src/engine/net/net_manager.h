@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 #include "engine/net/net_behaviour.h"
 #include "engine/net/transport.h"
@@ -14,7 +15,10 @@ enum class NetFarewell : uint32_t { Lost, RoomFull, Refused, Kicked, WrongVersio
 // One device's end of a two-device game: the host, which is a server with a local client, or the one guest. It spawns
 // objects on both devices, carries their messages and keeps their variables in step. It survives scene loads.
 //
-// The peer is not trusted: a message that is malformed, or not the sender's to send, is dropped and logged.
+// The peer is not trusted: a message that is malformed, or not the sender's to send, is dropped and logged. So is one
+// of another floor, and the repeat of a message that may come once (NetRule). A device that connects fills the room
+// only once it has said who it is and the host has let it in, and one that keeps giving a wrong password waits longer
+// and longer for each answer.
 class NetManager : public Component {
 public:
     NetManager();
@@ -43,6 +47,9 @@ public:
     NetFarewell LastFarewell() const { return lastFarewell; }
     int RoundTripMs() const;
     int ListeningPort() const;
+    // The floors begun since the guest came in (NetBeginsFloor), which both devices count alike: a message of a floor
+    // (NetOfFloor) runs only on a device that is on the floor that it was sent on.
+    uint32_t Floor() const { return floor; }
 
     // The guest instantiates only registered templates.
     void ClearTemplates() { spawnable.clear(); }
@@ -84,6 +91,8 @@ protected:
     // What the guest says first, and whether the host lets it in. No object exists for a guest before that.
     virtual std::string Credentials() const { return ""; }
     virtual bool Accepts(const std::string&) const { return true; }
+    // The build's, which the host and the guest must share.
+    virtual uint32_t ProtocolVersion() const { return NetMessage::ProtocolVersion(); }
 
     virtual void OnStartHost() {}
     virtual void OnStartServer() {}
@@ -120,11 +129,26 @@ private:
 
     static NetWriter Address(Envelope envelope, uint32_t id = 0);
     void Post(const NetWriter& message);
-    void SendMessage(NetBehaviour& behaviour, uint8_t index, const NetWriter& arguments);
+    void SendMessage(NetBehaviour& behaviour, const NetMessage& message, const NetWriter& arguments);
     void PostSpawn(const NetObject& object);
 
     void Deliver(std::string_view message, bool fromPeer);
-    void ReadHello(NetReader& reader);
+    // A device that has connected to the host and is yet to be let in.
+    struct Candidate {
+        std::string address;
+        float deadline = 0;
+        // What it said first; kept while its address must wait for the next answer.
+        std::optional<std::pair<uint32_t, std::string>> hello;
+        std::string afterHello;
+    };
+    void HearCandidate(uint32_t number, std::string_view packet);
+    void JudgeCandidates();
+    void Judge(uint32_t number);
+    void Refuse(uint32_t number, NetFarewell farewell);
+    // The candidate whose packets are handed to ReceivePacket; the transport numbers its own from 2.
+    static constexpr uint32_t unlinked = 0;
+    float NextTryAt(const std::string& address) const;
+    void Welcome();
     void ReadFromHost(Envelope envelope, uint32_t id, NetReader& reader);
     void ReadSpawn(uint32_t id, NetReader& reader);
     void ReadMessage(const NetObject& object, NetReader& reader, bool fromPeer);
@@ -136,7 +160,17 @@ private:
     Role role = Role::None;
     std::unique_ptr<Transport> transport;
     bool peerAccepted = false;
-    std::optional<float> helloDeadline;
+    uint32_t floor = 0;
+    std::map<uint32_t, Candidate> candidates;
+    // Wrong passwords by address, and when the last of them came.
+    struct WrongTries {
+        int count = 0;
+        float lastAt = 0;
+    };
+    std::map<std::string, WrongTries> wrongTries;
+    // What came of each message that may come once, since the floor began.
+    std::set<std::string> heardOnce;
+    uint32_t heardOnceFloor = 0;
     NetFarewell lastFarewell = NetFarewell::Lost;
 
     std::vector<const Template*> spawnable;

@@ -5,6 +5,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,7 +23,7 @@
 namespace {
 
 // Beyond the one peer, so that others can be told that there is no room, and a leaving peer does not block the next.
-constexpr size_t listenerSlots = 4;
+constexpr size_t listenerSlots = Transport::MostCandidates + 4;
 constexpr enet_uint32 connectTimeoutMs = 8000;
 // Both what discovery reads and what the link takes: the stream's pieces fit it.
 constexpr size_t largestDatagram = 2048;
@@ -90,6 +91,15 @@ bool NothingListensAt(ENetSocket socket, const ENetPeer* peer) {
 }  // namespace
 
 struct Transport::Link {
+    // A device that has connected to a listener and is yet to be admitted.
+    struct Candidate {
+        ENetPeer* peer;
+        uint32_t number;
+        ReliableStream stream{LargestPacket};
+
+        Candidate(ENetPeer* peer, uint32_t number) : peer(peer), number(number) {}
+    };
+
     Link(const ENetAddress* address, size_t slots, int timeoutMs) : timeoutMs(static_cast<enet_uint32>(timeoutMs)) {
         host = enet_host_create(address, slots, 1, 0, 0);
         if (!host) return;
@@ -101,6 +111,7 @@ struct Transport::Link {
         if (!host) return;
         enet_host_flush(host);
         if (peer) enet_peer_disconnect_now(peer, 0);
+        for (const Candidate& candidate : candidates) enet_peer_disconnect_now(candidate.peer, ReasonFull);
         enet_host_destroy(host);
     }
 
@@ -109,8 +120,12 @@ struct Transport::Link {
         peer = joined;
         End();
         stream.emplace(LargestPacket);
+        Configure(peer);
+    }
+    void Configure(ENetPeer* joined) const {
         // Nothing of the stream may be thrown away to spare the wire: it would only be sent again.
-        enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+        enet_peer_throttle_configure(joined, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+        enet_peer_timeout(joined, 0, timeoutMs, timeoutMs);
     }
     // Says how the wire served this peer, which is how a bad network shows in a log.
     void End() {
@@ -126,17 +141,33 @@ struct Transport::Link {
         stream.reset();
     }
     void Flush() {
-        if (!peer || !stream) return;
-        stream->Flush(Now(), [this](std::string_view datagram) { Put(datagram, ENET_PACKET_FLAG_UNSEQUENCED); });
+        if (peer && stream) Flush(peer, *stream);
+        for (Candidate& candidate : candidates) Flush(candidate.peer, candidate.stream);
         enet_host_flush(host);
     }
-    void Put(std::string_view datagram, enet_uint32 flags) const {
+    static void Flush(ENetPeer* to, ReliableStream& through) {
+        through.Flush(Now(), [to](std::string_view datagram) { Put(to, datagram, ENET_PACKET_FLAG_UNSEQUENCED); });
+    }
+    static void Put(ENetPeer* to, std::string_view datagram, enet_uint32 flags) {
         ENetPacket* packet = enet_packet_create(datagram.data(), datagram.size(), flags);
-        if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+        if (enet_peer_send(to, 0, packet) != 0) enet_packet_destroy(packet);
     }
     static ReliableStream::Millis Now() {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    }
+    std::vector<Candidate>::iterator CandidateOf(const ENetPeer* each) {
+        return std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.peer == each; });
+    }
+    std::vector<Candidate>::iterator CandidateNumbered(uint32_t number) {
+        return std::find_if(candidates.begin(), candidates.end(),
+                            [&](const Candidate& c) { return c.number == number; });
+    }
+    // Lets the peer go once what it is owed is through.
+    void Leave(ENetPeer* leaving, uint32_t reason) const {
+        enet_peer_timeout(leaving, 0, connectTimeoutMs / 2, connectTimeoutMs);
+        enet_peer_disconnect_later(leaving, reason);
+        enet_host_flush(host);
     }
 
     ENetHost* host = nullptr;
@@ -145,6 +176,10 @@ struct Transport::Link {
     enet_uint32 timeoutMs;
     // The peer's device said that nothing listens at its port any more.
     bool nothingListens = false;
+    // A listener's: the devices that it has not admitted, and the number of the one that it has.
+    bool listens = false;
+    std::vector<Candidate> candidates;
+    uint32_t peerNumber = 1, lastNumber = 1;
 };
 
 Transport::Transport(std::unique_ptr<Link> link) : link(std::move(link)) {}
@@ -154,6 +189,7 @@ std::unique_ptr<Transport> Transport::Listen(int port, int timeoutMs) {
     StartLibrary();
     const ENetAddress address{ENET_HOST_ANY, static_cast<enet_uint16>(port)};
     auto link = std::make_unique<Link>(&address, listenerSlots, timeoutMs);
+    link->listens = true;
     return std::unique_ptr<Transport>(link->host ? new Transport(std::move(link)) : nullptr);
 }
 
@@ -178,41 +214,74 @@ std::optional<Transport::Notice> Transport::Poll() {
     } flushAfter{*link};
     if (link->stream) {
         if (std::optional<std::string> message = link->stream->Deliver())
-            return Notice{Notice::Kind::Received, *message};
+            return Notice{Notice::Kind::Received, *message, 0, link->peerNumber};
+    }
+    for (Link::Candidate& candidate : link->candidates) {
+        if (std::optional<std::string> message = candidate.stream.Deliver())
+            return Notice{Notice::Kind::Received, *message, 0, candidate.number};
     }
     for (ENetEvent event; enet_host_service(link->host, &event, 0) > 0;) {
         const std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)> packet(event.packet, enet_packet_destroy);
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            if (link->peer && link->peer != event.peer) {
-                enet_peer_disconnect(event.peer, ReasonFull);
-                continue;
+            if (link->listens) {
+                if (link->peer || link->candidates.size() >= MostCandidates) {
+                    enet_peer_disconnect(event.peer, ReasonFull);
+                    continue;
+                }
+                link->Configure(event.peer);
+                const Link::Candidate& candidate = link->candidates.emplace_back(event.peer, ++link->lastNumber);
+                return Notice{Notice::Kind::Connected, {}, 0, candidate.number, Dotted(event.peer->address)};
             }
+            if (link->peer != event.peer) continue;
             link->Begin(event.peer);
-            enet_peer_timeout(link->peer, 0, link->timeoutMs, link->timeoutMs);
-            return Notice{Notice::Kind::Connected};
+            return Notice{Notice::Kind::Connected, {}, 0, link->peerNumber, Dotted(event.peer->address)};
+        }
+        const std::string_view datagram =
+            packet ? std::string_view(reinterpret_cast<const char*>(packet->data), packet->dataLength) : "";
+        if (const auto candidate = link->CandidateOf(event.peer); candidate != link->candidates.end()) {
+            const uint32_t number = candidate->number;
+            if (!packet) {
+                link->candidates.erase(candidate);
+                return Notice{Notice::Kind::Disconnected, {}, event.data, number};
+            }
+            if (candidate->stream.Take(datagram, Link::Now())) {
+                if (std::optional<std::string> message = candidate->stream.Deliver())
+                    return Notice{Notice::Kind::Received, *message, 0, number};
+            }
+            continue;
         }
         if (event.peer != link->peer) continue;
         if (!packet) {
             link->peer = nullptr;
             link->End();
-            return Notice{Notice::Kind::Disconnected, {}, event.data};
+            return Notice{Notice::Kind::Disconnected, {}, event.data, link->peerNumber};
         }
-        const std::string_view datagram(reinterpret_cast<const char*>(packet->data), packet->dataLength);
         if (link->stream && link->stream->Take(datagram, Link::Now())) {
             if (std::optional<std::string> message = link->stream->Deliver())
-                return Notice{Notice::Kind::Received, *message};
+                return Notice{Notice::Kind::Received, *message, 0, link->peerNumber};
         }
     }
     // What the peer has not answered for so long, a peer that still sends would have answered.
+    const auto overdue = [](const ReliableStream& stream) {
+        return stream.OldestWait(Link::Now()) > static_cast<ReliableStream::Millis>(connectTimeoutMs);
+    };
     if (link->stream && link->stream->OldestWait(Link::Now()) > static_cast<ReliableStream::Millis>(link->timeoutMs))
         return Lose(0);
+    if (const auto lost = std::find_if(link->candidates.begin(), link->candidates.end(),
+                                       [&](const Link::Candidate& c) { return overdue(c.stream); });
+        lost != link->candidates.end()) {
+        const uint32_t number = lost->number;
+        enet_peer_reset(lost->peer);
+        link->candidates.erase(lost);
+        return Notice{Notice::Kind::Disconnected, {}, 0, number};
+    }
     return std::nullopt;
 }
 
 Transport::Notice Transport::Lose(uint32_t reason) {
     enet_peer_reset(std::exchange(link->peer, nullptr));
     link->End();
-    return Notice{Notice::Kind::Disconnected, {}, reason};
+    return Notice{Notice::Kind::Disconnected, {}, reason, link->peerNumber};
 }
 
 void Transport::Send(std::string_view bytes) {
@@ -228,13 +297,32 @@ void Transport::Disconnect(uint32_t reason) {
     if (!link->peer) return;
     link->nothingListens = false;
     // The socket library's own resending carries what is still owed, and it leaves only once all is through.
+    ENetPeer* leaving = std::exchange(link->peer, nullptr);
     if (link->stream) {
-        for (const std::string& piece : link->stream->Unacknowledged()) link->Put(piece, ENET_PACKET_FLAG_RELIABLE);
+        for (const std::string& piece : link->stream->Unacknowledged())
+            Link::Put(leaving, piece, ENET_PACKET_FLAG_RELIABLE);
     }
     link->End();
-    enet_peer_timeout(link->peer, 0, connectTimeoutMs / 2, connectTimeoutMs);
-    enet_peer_disconnect_later(std::exchange(link->peer, nullptr), reason);
-    enet_host_flush(link->host);
+    link->Leave(leaving, reason);
+}
+
+bool Transport::Admit(uint32_t candidate) {
+    const auto admitted = link->CandidateNumbered(candidate);
+    if (link->peer || admitted == link->candidates.end()) return false;
+    link->peer = admitted->peer;
+    link->peerNumber = admitted->number;
+    link->stream.emplace(std::move(admitted->stream));
+    link->candidates.erase(admitted);
+    for (const Link::Candidate& other : std::exchange(link->candidates, {})) link->Leave(other.peer, ReasonFull);
+    return true;
+}
+
+void Transport::Refuse(uint32_t candidate, uint32_t reason) {
+    const auto refused = link->CandidateNumbered(candidate);
+    if (refused == link->candidates.end()) return;
+    ENetPeer* leaving = refused->peer;
+    link->candidates.erase(refused);
+    link->Leave(leaving, reason);
 }
 
 int Transport::Port() const { return PortOf(link->host->socket); }

@@ -4,8 +4,12 @@
 #include <optional>
 #include <string>
 
-// One reliable, ordered link to one peer over UDP. A listener takes one peer and turns further ones away. Messages are
-// delivered whole, once and in order; one that is lost on the wire holds those after it for about a round trip.
+// One reliable, ordered link to one peer over UDP. Messages are delivered whole, once and in order; one that is lost on
+// the wire holds those after it for about a round trip.
+//
+// A listener hears several devices that connect, each a candidate with a number of its own, until it admits one of
+// them; then it turns the others away, and every later one, as the room is full. A candidate that never speaks fills
+// no room.
 class Transport {
 public:
     struct Notice {
@@ -13,9 +17,15 @@ public:
         std::string bytes;
         // What the other side gave to Disconnect; 0 after a time-out.
         uint32_t reason = 0;
+        // On a listener, the candidate's number, or that of the admitted peer. The peer of a connection is 1.
+        uint32_t from = 1;
+        // Connected: the peer's dotted IPv4 address.
+        std::string address;
     };
     static constexpr uint32_t ReasonFull = 1;
     static constexpr size_t LargestPacket = 4 << 20;
+    // Candidates that a listener hears at once.
+    static constexpr size_t MostCandidates = 8;
 
     // None if the port is taken. Port 0 takes any.
     static std::unique_ptr<Transport> Listen(int port, int timeoutMs);
@@ -24,9 +34,14 @@ public:
     ~Transport();
 
     std::optional<Notice> Poll();
+    // To the peer: the admitted one, on a listener.
     void Send(std::string_view bytes);
     // Drops the peer after what was sent before. No notice follows on this side.
     void Disconnect(uint32_t reason);
+    // On a listener: makes that candidate the peer and turns the others away. False if it is gone.
+    bool Admit(uint32_t candidate);
+    // Turns a candidate away. No notice follows on this side.
+    void Refuse(uint32_t candidate, uint32_t reason);
 
     int Port() const;
     int RoundTripMs() const;

@@ -93,6 +93,7 @@ public:
     }
     std::string_view Take(size_t count);
     bool AtEnd() const { return rest.empty(); }
+    std::string_view Remaining() const { return rest; }
 
 private:
     template <class T>

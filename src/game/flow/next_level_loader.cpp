@@ -18,6 +18,10 @@
 #include "ui/hud/overhead_prompt.h"
 #include "ui/menus/level_summary.h"
 
+NET_SENDS(TramsportObject, SendChangeScene, (const DataInfo& change));
+NET_SENDS(TramsportObject, SetGoHome, ());
+NET_SENDS(TramsportObject, SetPvPEnter, (const std::string& exitName));
+
 REGISTER_COMPONENT(NextLevelLoader);
 REGISTER_COMPONENT(PvpStageLoader);
 
@@ -111,7 +115,7 @@ void NextLevelLoader::LoadNextLevel() {
     if (!BattleServerManager::IsNetworked()) return LoadLev();
     DataInfo change;
     change.info = nextLevelName;
-    if (const auto self = BattleServerManager::Self()) self->SendChangeScene(change);
+    if (const auto self = BattleServerManager::Self()) Net::SendChangeScene(self, change);
 }
 
 void NextLevelLoader::LoadLev() {
@@ -167,9 +171,9 @@ void NextLevelLoader::LoadNextLev() {
 
     const std::string& portalName = Object().Parent()->Name();
     if (BattleServerManager::IsNetworked() && Contains(Scenes::Active(), "PvP")) {
-        if (const auto self = BattleServerManager::Self()) self->SetPvPEnter(portalName);
+        if (const auto self = BattleServerManager::Self()) Net::SetPvPEnter(self, portalName);
     } else if (BattleServerManager::IsNetworked() && Contains(portalName, "EndingAltar")) {
-        if (const auto self = BattleServerManager::Self()) self->SetGoHome();
+        if (const auto self = BattleServerManager::Self()) Net::SetGoHome(self);
     } else {
         exitPortal->Deactivate();
         exitPortal->Close();

@@ -17,6 +17,10 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 
+NET_SENDS(TramsportObject, SetChangeItem, (const std::string& itemID));
+NET_SENDS(TramsportObject, SetChangeSkill, (const std::string& json, int playerID));
+NET_SENDS(TramsportObject, SetChangeWardrobe, (const std::string& outfitID));
+
 namespace {
 
 bool IsDown(Player* player) { return player->IsInState("Dead"); }
@@ -126,11 +130,11 @@ std::string GameController::SkillChangeInfo::Json() const {
 }
 
 void GameController::SocketSendChangeItem(const std::string& item) {
-    if (const auto self = BattleServerManager::Self()) self->SetChangeItem(item);
+    if (const auto self = BattleServerManager::Self()) Net::SetChangeItem(self, item);
 }
 
 void GameController::SocketSendChangeWardrobe(const std::string& item) {
-    if (const auto self = BattleServerManager::Self()) self->SetChangeWardrobe(item);
+    if (const auto self = BattleServerManager::Self()) Net::SetChangeWardrobe(self, item);
 }
 
 void GameController::SocketSendChangeSkill() {
@@ -141,7 +145,7 @@ void GameController::SocketSendChangeSkill() {
         info.id[slot] = build.slots[slot].id;
         info.isSig[slot] = build.slots[slot].isSignature;
     }
-    if (const auto self = BattleServerManager::Self()) self->SetChangeSkill(info.Json(), build.playerID);
+    if (const auto self = BattleServerManager::Self()) Net::SetChangeSkill(self, info.Json(), build.playerID);
 }
 
 void GameController::SocketRecSurvivalRoom() {

@@ -31,16 +31,20 @@
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
+NET_SENDS(TramsportObject, GameLevelSet2, ());
+NET_SENDS(TramsportObject, SetLoadedState, (bool loaded));
+
 namespace {
 
 // Whether the host's report of a scene built, which this guest holds, is of the scene that it is about to load: the
 // host announced that change, and built the scene after it, before this device began to follow. The report comes once.
 bool HoldsHostsReportOfNextScene() {
     static int announcedAtLastChange = 0;
-    const int announced = std::exchange(announcedAtLastChange, TramsportObject::scenesAnnounced);
+    const int announced = std::exchange(announcedAtLastChange, TramsportObject::ScenesAnnounced());
     const Ref<TramsportObject> host = BattleServerManager::Server();
     return BattleServerManager::IsClient() && host && host->isMapCreated &&
-           announced != TramsportObject::scenesAnnounced && host->mapCreatedScene == TramsportObject::scenesAnnounced;
+           announced != TramsportObject::ScenesAnnounced() &&
+           host->mapCreatedScene == TramsportObject::ScenesAnnounced();
 }
 
 // Nobody may be hit from here until both devices have the new scene. The reports of the scene built are forgotten as
@@ -48,7 +52,7 @@ bool HoldsHostsReportOfNextScene() {
 // the new scene meanwhile, and it reports that once.
 void AnnounceSceneChangeToNetwork(bool begins) {
     DisconnectUI::lastState = BattleServerManager::State;
-    if (const auto self = BattleServerManager::Self()) self->SetLoadedState(false);
+    if (const auto self = BattleServerManager::Self()) Net::SetLoadedState(self, false);
     if (BattleServerManager* network = BattleServerManager::Instance()) {
         network->onClicentDisconnect.Clear();
         network->onClicentDisconnect.Add(network, &BattleServerManager::OpenDisconnectPanel);
@@ -225,8 +229,8 @@ void GameController::OnLoadComplete() {
     ShowTouchButtons(Scenes::Active());
     if (!prevLevelName.empty() && NextLevelLoader::InBossScene(prevLevelName)) ShowComboNotice();
     if (const auto self = BattleServerManager::Self()) {
-        self->SetLoadedState(true);
-        if (BattleServerManager::IsHost()) self->GameLevelSet2();
+        Net::SetLoadedState(self, true);
+        if (BattleServerManager::IsHost()) Net::GameLevelSet2(self);
     }
     Log::Info("加载地图完成");
 }

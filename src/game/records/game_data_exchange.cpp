@@ -13,6 +13,8 @@
 #include "player/skills/skill_state.h"
 #include "relics/wallet.h"
 
+NET_SENDS(TramsportObject, SendHostData, (const NetBytes& data));
+
 void GameData::UpdateData() {
     gameStats.UpdatePlayTime();
     PushSkillData();
@@ -82,7 +84,7 @@ void GameData::SavePlayerData() {
 }
 
 void GameData::SendGameData(const std::function<void()>& callback) {
-    if (const auto guest = BattleServerManager::Client()) guest->SendHostData(GameDataManager::GetLocalData());
+    if (const auto guest = BattleServerManager::Client()) Net::SendHostData(guest, GameDataManager::GetLocalData());
     if (callback) callback();
 }
 

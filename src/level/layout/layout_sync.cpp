@@ -8,6 +8,8 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 
+NET_SENDS(TramsportObject, SetlayoutGeneratortempStr, (const std::string& json));
+
 void LayoutGenerator::StartRecord() {
     layoutGeneratorTemp = {};
     for (int i = 0; i < LayoutGeneratorTemp::randomValueCount; ++i)
@@ -29,7 +31,8 @@ uint64_t LayoutGenerator::SharedSeed() {
 }
 
 void LayoutGenerator::SendConnectionInfo() {
-    if (const auto self = BattleServerManager::Self()) self->SetlayoutGeneratortempStr(layoutGeneratorTemp.ToJson());
+    if (const auto self = BattleServerManager::Self())
+        Net::SetlayoutGeneratortempStr(self, layoutGeneratorTemp.ToJson());
 }
 
 void LayoutGenerator::ReceiveConnectionInfo() {

@@ -10,6 +10,8 @@
 #include "net/player_sync.h"
 #include "ui/hud/compass.h"
 
+NET_SENDS(TramsportObject, SetPlaceFound, (int place));
+
 REGISTER_COMPONENT(CompassIndicatorTrigger);
 
 namespace {
@@ -60,7 +62,7 @@ void CompassIndicatorTrigger::NoteDiscovery(CompassIndicatorType place) {
     using enum CompassIndicatorType;
     const bool opensWays = place == Exit || place == ItemMerchant || place == SpellMerchant || IsMiscRoomType(place);
     if (const auto self = BattleServerManager::Self(); self && opensWays && BattleServerManager::IsHost())
-        self->SetPlaceFound(static_cast<int>(place));
+        Net::SetPlaceFound(self, static_cast<int>(place));
     const auto open = [](bool& found, PortalType portal) {
         if (!std::exchange(found, true)) PortalManager::CreateDirectedPortal(portal);
     };

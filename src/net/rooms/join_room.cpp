@@ -12,6 +12,8 @@
 #include "net/rooms/room_parts.h"
 #include "services/widgets/input_mode.h"
 
+NET_SENDS(TramsportObject, Ready, ());
+
 REGISTER_COMPONENT(JoinRoom);
 
 namespace {
@@ -287,7 +289,9 @@ void JoinRoom::OpenPasswordEntry(const CreateRoomInfo& room, bool refused) {
     });
 }
 
-void JoinRoom::ShowConnectFailure() {
+void JoinRoom::ShowConnectFailure(bool otherVersion) {
+    const std::string_view why = otherVersion ? "twoPlayerMode-otherVersionTip" : "twoPlayerMode-connectionFailedTip";
+    errorTips->Find<Text>("Title")->SetText(TextManager::GetUIText(why));
     errorTips->SetActive(true);
     inwaitTips->SetActive(false);
 }
@@ -334,7 +338,9 @@ void JoinRoom::OnClicentDisconnect() {
         errorTips->SetActive(false);
         return OpenPasswordEntry(room, true);
     }
-    ShowConnectFailure();
+    if (manager && manager->LastFarewell() == NetFarewell::WrongVersion)
+        Log::Warning("the host runs another version of the game, and turned this device away");
+    ShowConnectFailure(manager && manager->LastFarewell() == NetFarewell::WrongVersion);
 }
 
 void JoinRoom::Return() {
@@ -362,7 +368,7 @@ void JoinRoom::Ready() {
     returnBtn->SetInteractable(false);
     ifReady = true;
     const Ref<TramsportObject> guest = BattleServerManager::Client();
-    if (guest) guest->Ready();
+    if (guest) Net::Ready(guest);
     RoomScreens::ListLabel(horizontalController.menuTextOpts, readyBtn, false);
     RoomScreens::ListLabel(horizontalController.menuTextOpts, returnBtn, false);
     if (guest) guest->willGameStart.Add(this, &JoinRoom::StartGame);

@@ -59,7 +59,8 @@ private:
     Routine OnConnectServer();
     const CreateRoomInfo* FindRoom(int64_t roomid) const;
     void OpenPasswordEntry(const CreateRoomInfo& room, bool refused);
-    void ShowConnectFailure();
+    // Says that the room is gone or full, or that the host runs another version of the game.
+    void ShowConnectFailure(bool otherVersion = false);
     void ShowNames();
     void StepRoomList();
     void SetRowsOff();

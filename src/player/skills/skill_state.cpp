@@ -8,6 +8,8 @@
 #include "player/player_hud.h"
 #include "ui/hud/world_bars.h"
 
+NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
+
 Player::SkillState::SkillState(std::string newName, FSM* newFSM, Player* newEnt)
     : State(std::move(newName), newFSM, newEnt), skillID(name) {
     SetSkillData();
@@ -82,7 +84,7 @@ bool Player::SkillState::Transition() {
 void Player::SkillState::SendSocketSkill() const {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (self && parent->IsLocal())
-        self->SetSkillInfo(SocketSkillInfo{skillSlot, skillID, parent->Object().Position3()});
+        Net::SetSkillInfo(self, SocketSkillInfo{skillSlot, skillID, parent->Object().Position3()});
 }
 
 void Player::SkillState::ReceiveSocketSkill(const SocketSkillInfo& socketSkillInfo) {

@@ -22,6 +22,8 @@
 #include "relics/relic.h"
 #include "services/start/loading_screen.h"
 
+NET_SENDS(TramsportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed));
+
 // The levels of the skill rows that this file reads.
 namespace {
 SKILL_LEVELS(BoulderLevel, heave, slam);
@@ -151,7 +153,7 @@ void RandomDisasters::SpawnThunderBlast(Vec2 center) { Strike(Piece::ThunderBlas
 
 void RandomDisasters::Strike(Piece piece, Vec2 spot, Vec2 direction, float animSpeed) {
     if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
-        self->ShowDisaster(static_cast<int>(piece), spot, direction, animSpeed);
+        Net::ShowDisaster(self, static_cast<int>(piece), spot, direction, animSpeed);
     const Ref<SceneObject> made = MakePiece(piece, spot, direction, animSpeed, blizMoveMod, currentCircle);
     switch (piece) {
         case Piece::Blizzard: currentBL = made->Get<Blizzard>(); break;
@@ -235,7 +237,7 @@ void RandomDisasters::ShowOnGuest(Piece piece, Vec2 spot, Vec2 direction, float 
 }
 
 // The host decides where disasters fall; a guest only shows them.
-void TramsportObject::RunShowDisaster(int piece, Vec2 spot, Vec2 direction, float animSpeed) {
+NET_REMOTE_CALL(TramsportObject, ShowDisaster, (int piece, Vec2 spot, Vec2 direction, float animSpeed)) {
     if (!BattleServerManager::IsClient()) return;
     const auto values = EnumValues<RandomDisasters::Piece>();
     if (piece < 0 || piece >= std::ssize(values)) throw WireError("there is no such piece of a disaster");

@@ -11,6 +11,8 @@
 #include "relics/pickups/floor_drops.h"
 #include "rooms/portals/portal.h"
 
+NET_SENDS(TramsportObject, SetSpawnItemInfo, (const std::string& json));
+
 REGISTER_COMPONENT(ItemSpawner);
 START_UP_OBJECT(Later, 20, "ItemSpawner", "Assets/Templates/Items/ItemSpawner.template", GameController::itemSpawner);
 REGISTER_COMPONENT(ItemRespawner);
@@ -205,7 +207,7 @@ Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin) {
 
 void ItemSpawner::SocketItem(const ItemInfo& itemInfo) {
     if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
-        self->SetSpawnItemInfo(itemInfo.ToJson());
+        Net::SetSpawnItemInfo(self, itemInfo.ToJson());
 }
 
 Vec2 ItemSpawner::GetRandomSpawnLocation(Vec2 spawnOrigin, float range, bool useMinDist, Vec2 sharedOffset) {

@@ -6,6 +6,8 @@
 #include "net/player_sync.h"
 #include "player/skills/skill_state.h"
 
+NET_SENDS(TramsportObject, SetPickupItem, (const PoolInfo& pickup));
+
 namespace {
 
 // The arc: the pickup chases a point that rises over the first half of the way and sinks over the second.
@@ -158,5 +160,6 @@ void PickupItem::Claim(Player* player, PickupPool poolType, const std::string& i
 
 void PickupItem::SocketSend(PickupPool poolType, const std::string& id, int playerID) {
     const auto self = BattleServerManager::Self();
-    if (self && !std::exchange(isNetSended, true)) self->SetPickupItem(PoolInfo{poolType, id, netspwanId, playerID});
+    if (self && !std::exchange(isNetSended, true))
+        Net::SetPickupItem(self, PoolInfo{poolType, id, netspwanId, playerID});
 }

@@ -14,6 +14,8 @@
 #include "relics/loot/loot_manager.h"
 #include "ui/hud/icon_manager.h"
 
+NET_SENDS(TramsportObject, SetSkillItemStoreItemInfo, (int standIndex, const std::string& skillID));
+
 REGISTER_COMPONENT(SkillStoreItem);
 
 namespace {
@@ -199,7 +201,7 @@ void SkillStoreItem::SocketSend() {
     const auto self = BattleServerManager::Self();
     if (!self || !BattleServerManager::IsHost()) return;
     SetNetIndex();
-    self->SetSkillItemStoreItemInfo(currentIndex, skillID);
+    Net::SetSkillItemStoreItemInfo(self, currentIndex, skillID);
 }
 
 void SkillStoreItem::SocketRec() {

@@ -17,6 +17,8 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/unlock_notifier.h"
 
+NET_SENDS(TramsportObject, SetItemStoreItemInfo, (const StoreItemInfo& offer));
+
 REGISTER_COMPONENT(ItemStoreItem);
 
 namespace {
@@ -185,7 +187,7 @@ void ItemStoreItem::SocketSend() {
     if (!self || !BattleServerManager::IsHost()) return;
     SetNetIndex();
     storeItemInfo = {currentIndex, storeItemInfo.oldId, itemID, cursedOnly};
-    self->SetItemStoreItemInfo(storeItemInfo);
+    Net::SetItemStoreItemInfo(self, storeItemInfo);
 }
 
 void ItemStoreItem::SocketRec() {

@@ -17,6 +17,8 @@
 #include "relics/stores/price_marker.h"
 #include "relics/wallet.h"
 
+NET_SENDS(TramsportObject, SetBuyStoreItem, (const std::string& standName, int playerID));
+
 namespace {
 
 constexpr float shopperReachSquared = 10;
@@ -36,7 +38,7 @@ void StoreItem::Bind(Fields& f) {
 }
 
 void StoreItem::Awake() {
-    offerScene = TramsportObject::scenesAnnounced;
+    offerScene = TramsportObject::ScenesAnnounced();
     anim = Get<Animator>();
     itemSpriteRenderer = Find<SpriteRenderer>("ItemIcon");
     itemBGSpriteRenderer = Find<SpriteRenderer>("ItemSprite");
@@ -93,7 +95,7 @@ void StoreItem::RequestPurchase(Player& shopper) {
     if (!BattleServerManager::IsNetworked()) {
         Buy(&shopper);
     } else if (const auto self = BattleServerManager::Self(); self && shopper.IsLocal()) {
-        self->SetBuyStoreItem(Name(), shopper.playerID);
+        Net::SetBuyStoreItem(self, Name(), shopper.playerID);
     }
 }
 

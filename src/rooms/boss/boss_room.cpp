@@ -12,6 +12,8 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/stage_title.h"
 
+NET_SENDS(TramsportObject, OnBossRoomEventTrigger, (int playerID));
+
 REGISTER_COMPONENT(BossRoomEventHandler);
 
 void BossRoomEventHandler::Bind(Fields& f) {
@@ -37,7 +39,7 @@ void BossRoomEventHandler::OnTriggerEnter(Collider& other) {
     const Ref<Player> player = Player::CheckForPlayer(other);
     if (!player || BattleServerManager::IsClient()) return;
     if (const Ref<TramsportObject> self = BattleServerManager::Self())
-        return self->OnBossRoomEventTrigger(player->playerID);
+        return Net::OnBossRoomEventTrigger(self, player->playerID);
     NetBossTrigger(player->playerID);
 }
 

@@ -10,6 +10,8 @@
 #include "net/player_sync.h"
 #include "relics/loot/loot_manager.h"
 
+NET_SENDS(TramsportObject, SetDestructibleBreak, (const std::string& objectName));
+
 REGISTER_COMPONENT(Destructible);
 
 void Destructible::DestructibleHurtState::OnEnter() {
@@ -152,5 +154,5 @@ void Destructible::DestroySubObjects() {
 
 void Destructible::AnnounceBreak() const {
     if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
-        self->SetDestructibleBreak(Name());
+        Net::SetDestructibleBreak(self, Name());
 }

@@ -12,6 +12,9 @@
 #include "net/player_sync.h"
 #include "relics/loot/loot_manager.h"
 
+NET_SENDS(TramsportObject, AttackTreasureChestElemental, (const std::string& chestName, bool right));
+NET_SENDS(TramsportObject, CreatTreasureChest, (const std::string& chestName));
+
 REGISTER_COMPONENT(TreasureChest);
 REGISTER_COMPONENT(TreasureChestElemental);
 
@@ -43,7 +46,7 @@ void TreasureChest::Start() {
     SetChestType();
     SendInfo();
     if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
-        self->CreatTreasureChest(Name());
+        Net::CreatTreasureChest(self, Name());
     if (!opened && RollChange()) return DestroyObject();
     Destructible::Start();
     Appear();
@@ -146,7 +149,7 @@ void TreasureChestElemental::OnDamageTaken(AttackInfo& hit, Entity*) {
     currentSkillKey = hit.skillCategory + hit.skillID;
     if (Contains(skillUseHistory, currentSkillKey)) return;
     const bool right = hit.elementType == ElementType::Rered || hit.elementType == eleReqArray[currentReqIndex];
-    if (const auto self = BattleServerManager::Self()) return self->AttackTreasureChestElemental(Name(), right);
+    if (const auto self = BattleServerManager::Self()) return Net::AttackTreasureChestElemental(self, Name(), right);
     right ? AdvanceElementSequence() : ResetElementSequence();
 }
 

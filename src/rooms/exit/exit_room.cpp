@@ -21,6 +21,8 @@
 #include "rooms/survival/survival_room.h"
 #include "ui/hud/stage_title.h"
 
+NET_SENDS(TramsportObject, SetminiBossSelected, (int groupIndex));
+
 REGISTER_COMPONENT(ExitRoomEventHandler);
 REGISTER_COMPONENT(FinalBossExitRoom);
 
@@ -116,7 +118,7 @@ void ExitRoomEventHandler::ChooseGroup(bool ifRec) {
         if (index != miniBossSelectedIndex) others.push_back(index);
     }
     miniBossSelectedIndex = Random::Pick(others);
-    if (const auto self = BattleServerManager::Self()) self->SetminiBossSelected(miniBossSelectedIndex);
+    if (const auto self = BattleServerManager::Self()) Net::SetminiBossSelected(self, miniBossSelectedIndex);
 }
 
 void ExitRoomEventHandler::CreateEscort() const {

@@ -15,6 +15,8 @@
 #include "services/start/loading_screen.h"
 #include "ui/dialog/dialog_manager.h"
 
+NET_SENDS(TramsportObject, PortalTeleportPlayer, (const std::string& portalName));
+
 REGISTER_COMPONENT(Portal);
 REGISTER_COMPONENT(SpawnPortal);
 REGISTER_COMPONENT(Checkpoint);
@@ -79,7 +81,7 @@ void Portal::OnTriggerEnter(Collider& other) {
     Log::Info("{}: {} touched by player {} ({}) at ({}, {})", Time::Frame(), Name(), player->playerID,
               player->IsLocal() ? "own" : "copy", player->Position().x, player->Position().y);
     if (!BattleServerManager::IsHost()) return TeleportPlayer();
-    if (const auto self = BattleServerManager::Self()) self->PortalTeleportPlayer(Name());
+    if (const auto self = BattleServerManager::Self()) Net::PortalTeleportPlayer(self, Name());
 }
 
 void Portal::TeleportPlayer() {

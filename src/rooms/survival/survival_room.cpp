@@ -14,6 +14,11 @@
 #include "rooms/survival/barriers.h"
 #include "rooms/survival/enemy_factory.h"
 
+NET_SENDS(TramsportObject, AskSurvivalPlan, (Vec2 place, int order));
+NET_SENDS(TramsportObject, SetSpawnEnemyInfo, (const std::string& json));
+NET_SENDS(TramsportObject, SetSurvivalEnableNextRooms, (int roomIndex));
+NET_SENDS(TramsportObject, SnycGCIntVector, (IntVect3 position));
+
 REGISTER_COMPONENT(SurvivalRoom);
 
 bool TriggerEvent::CheckCollision(const Collider* collider) const {
@@ -70,7 +75,7 @@ void SurvivalRoom::SendPlan() {
     drawn.place = Position();
     drawn.order = order;
     sentPlan = std::make_shared<const SendInfo>(std::move(drawn));
-    if (const auto self = BattleServerManager::Self()) self->SetSpawnEnemyInfo(sentPlan->ToJson());
+    if (const auto self = BattleServerManager::Self()) Net::SetSpawnEnemyInfo(self, sentPlan->ToJson());
 }
 
 std::optional<SurvivalRoom::SendInfo> SurvivalRoom::SentPlanAt(Vec2 place, int order) {
@@ -112,7 +117,7 @@ void SurvivalRoom::AskAgainForPlan() {
     if (planTaken || !waits || (planAskDue -= Time::UnscaledDelta()) > 0) return;
     planAskDue = planAskInterval;
     Log::Info("{}: {} asks the host for its plan again", Time::Frame(), Name());
-    if (const auto self = BattleServerManager::Self()) self->AskSurvivalPlan(Position(), order);
+    if (const auto self = BattleServerManager::Self()) Net::AskSurvivalPlan(self, Position(), order);
 }
 
 void SurvivalRoom::FollowHost() {
@@ -138,7 +143,7 @@ void SurvivalRoom::Update() {
     const bool isLast = order + 1 == std::ssize(survivalRooms);
     Disable(true, !isLast);
     if (const auto self = BattleServerManager::Self(); self && isLast && BattleServerManager::IsHost())
-        self->SetSurvivalEnableNextRooms(survivalRoomIndex);
+        Net::SetSurvivalEnableNextRooms(self, survivalRoomIndex);
     EnableNextRooms();
 }
 
@@ -172,7 +177,7 @@ void SurvivalRoom::Activate(const Gates* heldGates, const Walls* wallScripts) {
 
 void SurvivalRoom::SocketSend() const {
     const auto self = BattleServerManager::Self();
-    if (self && targetPlayer) self->SnycGCIntVector(IntVect3::From(targetPlayer->Position()));
+    if (self && targetPlayer) Net::SnycGCIntVector(self, IntVect3::From(targetPlayer->Position()));
 }
 
 // An enemy that has wandered into another room could keep this one locked.

@@ -20,6 +20,8 @@
 #include "ui/hud/mouse_cursor.h"
 #include "ui/options/pause_menu.h"
 
+NET_SENDS(TramsportObject, SetMapCreatState, ());
+
 REGISTER_COMPONENT(LoadingScreen);
 START_UP_OBJECT(Core, 140, "LoadingScreen", "Assets/Templates/UI/LoadingScreen.template",
                 GameController::loadingScreen);
@@ -164,7 +166,7 @@ bool LoadingScreen::HavePlayersArrived() const {
 bool LoadingScreen::OnNetworkLoadOver() {
     if (!BattleServerManager::IsNetworked()) return true;
     if (!std::exchange(isnetReady, true)) {
-        if (const auto self = BattleServerManager::Self()) self->SetMapCreatState();
+        if (const auto self = BattleServerManager::Self()) Net::SetMapCreatState(self);
         return false;
     }
     const auto server = BattleServerManager::Server(), client = BattleServerManager::Client();

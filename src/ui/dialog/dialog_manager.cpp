@@ -19,6 +19,8 @@
 #include "ui/hud/lower_hud.h"
 #include "ui/menus/menu_tools.h"
 
+NET_SENDS(TramsportObject, SetNextDialog, ());
+
 REGISTER_COMPONENT(DialogManager);
 
 namespace {
@@ -532,7 +534,7 @@ void DialogManager::OnClickNext() {
     }
     if (BattleServerManager::IsClient()) return;
     if (Time::Now() < clickDeleyTime) return;
-    if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->SetNextDialog();
+    if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetNextDialog(self);
     clickDeleyTime = awaitingRelay;
 }
 

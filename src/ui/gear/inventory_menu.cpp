@@ -24,6 +24,8 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/menus/menu_tools.h"
 
+NET_SENDS(TramsportObject, SetPlayerDrop, (const std::string& itemID));
+
 REGISTER_COMPONENT(InventoryMenu);
 REGISTER_COMPONENT(InventoryMenuItemEntry);
 
@@ -123,7 +125,7 @@ void InventoryMenu::Update() {
 void InventoryMenu::DropSelected() {
     if (!selectedItem || DropsAreOff()) return;
     if (BattleServerManager::IsNetworked()) {
-        if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->SetPlayerDrop(selectedItem->ID);
+        if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetPlayerDrop(self, selectedItem->ID);
         return;
     }
     const int remembered = navigationIndex;
@@ -238,7 +240,7 @@ void InventoryMenu::ItemSelected(int index) {
 void InventoryMenu::DropItem() {
     if (DropsAreOff() || !selectedItem || !player) return;
     if (BattleServerManager::IsNetworked()) {
-        if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->SetPlayerDrop(selectedItem->ID);
+        if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetPlayerDrop(self, selectedItem->ID);
         return;
     }
     player->inventory->DropItem(selectedItem->ID);

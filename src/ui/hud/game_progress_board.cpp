@@ -15,6 +15,8 @@
 #include "player/player.h"
 #include "ui/menus/level_summary.h"
 
+NET_SENDS(TramsportObject, OnGamePorgessChange, (const std::string& json));
+
 REGISTER_COMPONENT(GameProgressBoard);
 
 namespace {
@@ -156,7 +158,7 @@ void GameProgressBoard::InitializeTierOrders() {
     gameProgess.tierName = GameController::levelNameList;
     Data message = Data::Map();
     message.Set("tierName", Data::ListOf(gameProgess.tierName));
-    if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->OnGamePorgessChange(message.Json());
+    if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::OnGamePorgessChange(self, message.Json());
 }
 
 Vec2 GameProgressBoard::LocalPositionOf(int index) const {

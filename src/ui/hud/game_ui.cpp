@@ -19,6 +19,8 @@
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
+NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
+
 REGISTER_COMPONENT(GameUI);
 START_UP_OBJECT(Core, 120, "GameUI", "Assets/Templates/UI/GameUI.template", GameController::gameUI);
 
@@ -171,5 +173,5 @@ void GameUI::AskToSkip() {
 void GameUI::OnSkipTutorial() {
     IfShowJump(false);
     const Ref<TramsportObject> self = BattleServerManager::Self();
-    self ? self->LevelChange("PlayerRoom") : GameController::LoadLevel("PlayerRoom");
+    self ? Net::LevelChange(self, "PlayerRoom") : GameController::LoadLevel("PlayerRoom");
 }

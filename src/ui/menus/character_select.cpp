@@ -12,6 +12,8 @@
 #include "player/player.h"
 #include "ui/menus/menu_tools.h"
 
+NET_SENDS(TramsportObject, SpawnPlayer, (bool isHost));
+
 REGISTER_COMPONENT(CharacterSelectUI);
 START_UP_OBJECT(Later, 40, "CharacterSelectUI", "Assets/Templates/UI/CharacterSelectUI.template",
                 GameController::characterSelectUI);
@@ -73,7 +75,7 @@ void CharacterSelectUI::AskServerToJoin() {
     if (!self || panel.activated || (isHost ? GameController::p1Joined : GameController::p2Joined)) return;
     Log::Info("{}", isHost ? "主创建" : "副创建");
     panel.activated = true;
-    self->SpawnPlayer(isHost);
+    Net::SpawnPlayer(self, isHost);
 }
 
 void PlayerCharacterSelectUI::Awake() {

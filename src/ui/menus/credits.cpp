@@ -10,6 +10,8 @@
 #include "ui/hud/overlay_effects.h"
 #include "ui/menus/death_summary.h"
 
+NET_SENDS(TramsportObject, SkipCredits, ());
+
 REGISTER_COMPONENT(Credits);
 
 namespace {
@@ -52,7 +54,7 @@ bool Credits::SkipRequested() const {
         skip || InputController::GetAnyDeviceButtonDown("Confirm") || InputController::GetAnyDeviceButtonDown("Cancel");
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (!self) return asked;
-    if (asked) self->SkipCredits();
+    if (asked) Net::SkipCredits(self);
     return std::exchange(self->isNetSkipCredits, false);
 }
 

@@ -18,6 +18,8 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/menus/menu_tools.h"
 
+NET_SENDS(TramsportObject, SetDeathNext, (int option));
+
 REGISTER_COMPONENT(DeathSummaryUI);
 START_UP_OBJECT(Core, 80, "DeathSummary", "Assets/Templates/UI/DeathSummary.template");
 
@@ -163,7 +165,7 @@ DeathSummaryUI::Option DeathSummaryUI::ReadOption() {
     if (!self || !server) return None;
     if (const int relayed = std::exchange(server->deathLevelIndex, 0); relayed >= GoOn)
         return relayed == GoOn ? GoOn : ToTitle;
-    if (local != None) self->SetDeathNext(local);
+    if (local != None) Net::SetDeathNext(self, local);
     return None;
 }
 

@@ -21,6 +21,8 @@
 #include "ui/options/options_menu.h"
 #include "ui/options/pause_menu.h"
 
+NET_SENDS(TramsportObject, SendEnterNextScene, ());
+
 REGISTER_COMPONENT(LevelSummary);
 START_UP_OBJECT(Later, 50, "LevelSummary", "Assets/Templates/UI/LevelSummary.template", GameController::levelSummary);
 
@@ -212,7 +214,7 @@ void LevelSummary::TryContinue() {
 void LevelSummary::Deactivate() {
     if (!BattleServerManager::IsNetworked()) return NetDeactivate();
     if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
-        self->SendEnterNextScene();
+        Net::SendEnterNextScene(self);
 }
 
 void LevelSummary::NetDeactivate() {

@@ -13,6 +13,8 @@
 #include "ui/menus/player_ui_base.h"
 #include "ui/room/player_room_ui.h"
 
+NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
+
 REGISTER_COMPONENT(SpellBookNpc);
 REGISTER_COMPONENT(WardrobeNpc);
 REGISTER_COMPONENT(MimicNpc);
@@ -285,7 +287,7 @@ void MirrorNpc::Exiting() {
     if (anim) anim->Play("Float", 0);
     if (!loadTutorial) return;
     if (BattleServerManager::IsNetworked()) {
-        if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->LevelChange("Tutorial");
+        if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::LevelChange(self, "Tutorial");
     } else {
         GameController::LoadLevel("Tutorial");
     }

@@ -25,6 +25,8 @@
 #include "ui/hud/item_notice.h"
 #include "ui/hud/lower_hud.h"
 
+NET_SENDS(TramsportObject, SetMuseumExit, ());
+
 REGISTER_COMPONENT(MuseumNpc);
 REGISTER_COMPONENT(MuseumPlacard);
 REGISTER_COMPONENT(MuseumSignatureExample);
@@ -88,7 +90,7 @@ void MuseumNpc::Exiting() {
         GrantStartingArcana();
     } else if (myDialogID == finalID) {
         if (BattleServerManager::IsNetworked()) {
-            if (const Ref<TramsportObject> self = BattleServerManager::Self()) self->SetMuseumExit();
+            if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetMuseumExit(self);
         } else {
             MuseumTutorial::BeginAdventure();
         }

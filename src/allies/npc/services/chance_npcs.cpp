@@ -16,6 +16,8 @@
 #include "relics/wallet.h"
 #include "ui/dialog/dialog_manager.h"
 
+NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
+
 REGISTER_COMPONENT(ShufflerNpc);
 REGISTER_COMPONENT(SlotsNpc);
 
@@ -263,7 +265,7 @@ bool SlotsNpc::HandleConditionalInteraction() {
                 player->stats.ModifyValue(EndStat::Spent, costToRoll);
                 if (BattleServerManager::IsHost())
                     if (const auto self = BattleServerManager::Self())
-                        self->SetPlayersStat(player->playerID, EndStat::Spent, costToRoll);
+                        Net::SetPlayersStat(self, player->playerID, EndStat::Spent, costToRoll);
             }
             SoundManager::PlayAudio("MenuBuy");
             InitRoll();

@@ -14,6 +14,8 @@
 #include "relics/wallet.h"
 #include "ui/dialog/dialog_manager.h"
 
+NET_SENDS(TramsportObject, GameLevelSet, (int level, int cost));
+
 REGISTER_COMPONENT(BankerNpc);
 REGISTER_COMPONENT(JewelerNpc);
 REGISTER_COMPONENT(DoctorNpc);
@@ -103,7 +105,7 @@ bool JewelerNpc::HandleConditionalInteraction() {
 void JewelerNpc::Sell() {
     if (BattleServerManager::IsNetworked()) {
         // The relayed message marks the sale on both devices.
-        if (const auto self = BattleServerManager::Self()) self->GameLevelSet(jewelerLevelSetCode, cost);
+        if (const auto self = BattleServerManager::Self()) Net::GameLevelSet(self, jewelerLevelSetCode, cost);
     } else {
         goldTraded = true;
     }

@@ -14,6 +14,9 @@
 #include "relics/stores/outfit_stand.h"
 #include "relics/wallet.h"
 
+NET_SENDS(TramsportObject, OutfitMerchantNpcBuy, (int playerID));
+NET_SENDS(TramsportObject, SetUpgradeOutfit, (bool useToken));
+
 REGISTER_COMPONENT(OutfitMerchantNpc);
 REGISTER_COMPONENT(TailorNpc);
 
@@ -118,7 +121,7 @@ bool OutfitMerchantNpc::HandleConditionalInteraction() {
         case 6: return ServiceNpc::EndTalk(*this);
         case 4:
             if (BattleServerManager::IsNetworked()) {
-                if (const auto self = BattleServerManager::Self()) self->OutfitMerchantNpcBuy(player->playerID);
+                if (const auto self = BattleServerManager::Self()) Net::OutfitMerchantNpcBuy(self, player->playerID);
             } else {
                 LendCloak(*player);
             }
@@ -217,7 +220,7 @@ void TailorNpc::HandleUpgradeOutfit(bool useToken, bool isNotNet) {
         return;
     }
     if (BattleServerManager::IsNetworked() && isNotNet) {
-        if (const auto self = BattleServerManager::Self()) self->SetUpgradeOutfit(useToken);
+        if (const auto self = BattleServerManager::Self()) Net::SetUpgradeOutfit(self, useToken);
         return;
     }
     buffed = true;

@@ -23,6 +23,9 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/overlay_effects.h"
 
+NET_SENDS(TramsportObject, GameLevelSet, (int level, int cost));
+NET_SENDS(TramsportObject, VaveVuradAzadevNpcLockLevelBuy, (const std::string& nextLevel));
+
 REGISTER_COMPONENT(DifficultyNpc);
 REGISTER_COMPONENT(BossRushNpc);
 REGISTER_COMPONENT(RandomBuildNpc);
@@ -36,7 +39,7 @@ enum LevelSetCode { easyOff = 1, easyOn = 2, hardRun = 3, randomBuild = 4, jewel
 bool CanPay(int cost) { return Player::platWallet->balance >= cost; }
 
 void SendLevelSet(int code, int cost) {
-    if (const auto self = BattleServerManager::Self()) self->GameLevelSet(code, cost);
+    if (const auto self = BattleServerManager::Self()) Net::GameLevelSet(self, code, cost);
 }
 
 void AddRunMod(std::unique_ptr<RunMod> mod) {
@@ -121,9 +124,26 @@ void DifficultyNpc::SetEasyMode(bool on) {
     GameDataManager::gameSettings.SetEasyMode();
 }
 
+// What the host's own trader asks for that service here; none where the host has no such trader.
+static std::optional<int> HostsPrice(int code) {
+    const auto costOf = [](const auto& trader) { return trader ? std::optional(trader->cost) : std::nullopt; };
+    switch (code) {
+        case easyOff:
+        case easyOn: return 0;
+        case hardRun: return costOf(Scenes::FindComponent<DifficultyNpc>());
+        case randomBuild: return costOf(Scenes::FindComponent<RandomBuildNpc>());
+        case jewelerSale: return costOf(Scenes::FindComponent<JewelerNpc>());
+        default: return std::nullopt;
+    }
+}
+
 void DifficultyNpc::ApplyLevelSet(int code, int cost, bool fromGuest) {
-    // A guest's own withdrawal changes nothing, so the host takes the price from the shared wallet.
-    if (BattleServerManager::IsHost() && fromGuest && cost > 0) Player::platWallet->Withdraw(cost);
+    // A guest's own withdrawal changes nothing, so the host takes the price from the shared wallet: its own trader's.
+    if (BattleServerManager::IsHost() && fromGuest) {
+        const std::optional<int> price = HostsPrice(code);
+        if (!price || cost != *price) throw WireError("it asks for a service at a price that no trader here asks");
+        if (*price > 0 && !Player::platWallet->Withdraw(*price)) throw WireError("the party cannot pay for it");
+    }
     switch (code) {
         case easyOff: SetEasyMode(false); break;
         case easyOn: SetEasyMode(true); break;
@@ -241,7 +261,7 @@ bool VaveVuradAzadevNpc::HandleConditionalInteraction() {
 void VaveVuradAzadevNpc::LockLevel(const std::string& levelName) {
     SetCurrentDialogIndex(8);
     if (BattleServerManager::IsNetworked()) {
-        if (const auto self = BattleServerManager::Self()) self->VaveVuradAzadevNpcLockLevelBuy(levelName);
+        if (const auto self = BattleServerManager::Self()) Net::VaveVuradAzadevNpcLockLevelBuy(self, levelName);
         return;
     }
     Foresee(levelName);

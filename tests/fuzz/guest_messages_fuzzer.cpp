@@ -1,0 +1,61 @@
+// Plays a guest whose every message is well addressed: each input names one of the game's messages, to the guest's own
+// synchronisation object, on the host's floor, and its bytes are the arguments. The host must apply all of it without a
+// crash, a hang or a large allocation, keep the party's purse within its bounds, and load no scene that the game does
+// not have. Where net_host_fuzzer's mutations hardly ever find a message's id, this one reaches every body.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+
+#include "net_fuzz_game.h"
+#include "player/player.h"
+#include "relics/wallet.h"
+
+namespace {
+
+Ref<BattleServerManager> host;
+// What the host gave the guest: its synchronisation object, which is the only one whose commands the host takes.
+constexpr uint32_t guestsObject = 2;
+
+void Require(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+}
+
+void LetGuestIn() {
+    host->ReceivePacket(
+        net_fuzz::Framed(NetWriter()(uint8_t{0}, uint32_t{0}, NetMessage::ProtocolVersion(), std::string()).Bytes()));
+    Engine::RunFrame();
+}
+
+bool InBounds(const Wallet* wallet) {
+    return !wallet || (wallet->balance >= 0 && wallet->balance <= wallet->maxBalance);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    host = net_fuzz::BootWithManager();
+    if (!host->StartHost()) std::abort();
+    LetGuestIn();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!host->IsServerActive() && !host->StartHost()) std::abort();
+    if (!host->HasGuest()) LetGuestIn();
+    FuzzedDataProvider in(data, size);
+    const std::vector<const NetMessage*> messages = NetMessage::All();
+    const NetMessage& message = *messages[in.ConsumeIntegralInRange<size_t>(0, messages.size() - 1)];
+
+    NetWriter sent = NetWriter()(uint8_t{5}, guestsObject, uint8_t{0}, message.id);
+    if (message.rules & NetOfFloor) sent(in.ConsumeBool() ? host->Floor() : in.ConsumeIntegral<uint32_t>());
+    sent.Append(in.ConsumeRemainingBytesAsString());
+    host->ReceivePacket(net_fuzz::Framed(sent.Bytes()));
+    Engine::RunFrame();
+
+    Require(InBounds(Player::goldWallet.get()) && InBounds(Player::platWallet.get()), "the purse is out of bounds");
+    if (!SceneNames::IsKnown(Scenes::Active())) std::abort();
+    return 0;
+}
