@@ -7,6 +7,7 @@
 #include "core/combat/health.h"
 #include "core/util/collections.h"
 #include "game/run/run_modifier.h"
+#include "net/battle_server_manager.h"
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "relics/inventory.h"
@@ -166,6 +167,22 @@ TEST_F(ServiceTest, TheCollectorsWellPaysForARelicAndTheCollectorRemarksOnIt) {
     EXPECT_EQ(collector->relicWell->goldValue, paid);
     EXPECT_EQ(collector->dialogResponseVal, paid > 199 ? 3 : paid > 149 ? 2 : 1);
     EXPECT_TRUE(RunUntil([] { return !DialogManager::IsActive(); }, 2)) << "the remark closes by itself";
+}
+
+// A guest's request for a service is a request: the host charges its own trader's price, from the party's platinum.
+TEST_F(ServiceTest, AGuestsServiceCostsTheHostsOwnPrice) {
+    constexpr int hardRun = 3;
+    const auto wizard = Meet<DifficultyNpc>("DifficultyNpc", "DifficultyNpc-Hub");
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    SetMoney(0, 30);
+    for (const int asked : {0, wizard->cost + 5})
+        EXPECT_THROW(DifficultyNpc::ApplyLevelSet(hardRun, asked, true), WireError);
+    EXPECT_EQ(Player::platWallet->balance, 30);
+    EXPECT_FALSE(DifficultyNpc::difficultySet);
+    DifficultyNpc::ApplyLevelSet(hardRun, wizard->cost, true);
+    EXPECT_EQ(Player::platWallet->balance, 30 - wizard->cost);
+    EXPECT_TRUE(DifficultyNpc::difficultySet);
+    BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
 TEST_F(ServiceTest, TheDifficultySellerSetsEasyModeFreeAndSellsTheHardRun) {

@@ -151,9 +151,11 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
     }
 }
 
-// Where a partner's message names a player, the host takes it only for the partner's own.
-TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayer) {
+// Where a partner's message names a player, the host takes it only for the partner's own, and a chest only if it has
+// it.
+TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
     const std::vector<std::pair<std::string, std::function<void()>>> messages = {
+        {"chest", [&] { Net::OnCreatTreasureChest.Run(*partner, "TreasureChest1"); }},
         {"fall", [&] { Net::OnFallState.Run(*partner, 0); }},
         {"purchase", [&] { Net::OnBuyStoreItem.Run(*partner, "SkillStoreItem", 0); }},
         {"boss room", [&] { Net::OnBossRoomEventTrigger.Run(*partner, 0); }},
