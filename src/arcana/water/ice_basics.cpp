@@ -1,6 +1,7 @@
-// The ice school's basic arcana whose hits are stabs of ice.
+// The ice school's basic arcana: stabs of a dagger of ice, and slashes of a sword of ice that can be charged.
 
 #include "arcana/arcana.h"
+#include "arcana/bases/melee_states.h"
 #include "attacks/melee/ice_swings.h"
 #include "attacks/projectiles/ice/ice_shots.h"
 
@@ -114,3 +115,86 @@ private:
 
 REGISTER_ARCANA(IceDaggerBasic);
 READS_SKILL_LEVELS(IceDaggerBasic::projectileSkillID, IceDaggerBasic::Level);
+
+// Three slashes with a sword of ice formed in the hand; the third with two swords. Holding the third charges it, and it
+// ends in a burst of ice ahead.
+class UseIceChargeSwordBasic : public Player::NegMeleeState {
+public:
+    static constexpr std::string_view staticID = "UseIceChargeSwordBasic";
+    SKILL_LEVELS(Level, first, second, third, burst, burstEmpowered);
+
+    UseIceChargeSwordBasic(std::string id, FSM* fsm, Player* player) : NegMeleeState(std::move(id), fsm, player) {
+        isBasic = isMeleeSkill = true;
+        attackTemplate = IceChargeSword::Template();
+        skipAtkObjSpawn = true;
+        setParent = false;
+        destroyAttackObjectOnExit = false;
+        autoHoldStat.Initialize(true);
+        sfxNames.assign(3, "WindSlashBasic");
+        animStartTime = 0.08f;
+        animExecTime = 0.2f;
+        baseCancelThreshold = 0.5f;
+        finalCancelThreshold = 0.6f;
+        baseRunThreshold = 0.7f;
+        finalRunThreshold = 0.8f;
+        attackMoveSpeedMod->modValue = 6;
+        finalAttackMoveSpeedMod->modValue = 12;
+        chargeTimeStat.Initialize(0.3f);
+        chargeAtkMoveSpeed = 20;
+    }
+
+    std::string OnHoldAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        const bool prevFacingRight = parent->isFacingRight;
+        NegMeleeState::OnEnter();
+        rotationVector = inputVector;
+        if (parent->isFacingRight != prevFacingRight) rotationVector.x *= -1;
+        if (HitsRemaining() < 1) {
+            firstSword = CreateSword(Level::third, true, true, true);
+            secondSword = CreateSword(Level::third, false, true, false);
+        } else {
+            firstSword = CreateSword(comboCounter, true, false, !parent->forehandAnimPlayed);
+            secondSword = {};
+        }
+        parent->ToggleEnemyFloorCollisions(false);
+    }
+
+    void OnCharged() override {
+        IceBurst::CreateBurst(parent->AttackOrigin(), "", "", 1, 1);
+        for (const auto& sword : {firstSword, secondSword}) {
+            if (sword) sword->OnCharged();
+        }
+    }
+
+    void ExecuteAttack() override {
+        NegMeleeState::ExecuteAttack();
+        for (const auto& sword : {firstSword, secondSword}) {
+            if (sword) sword->Swing(isCharged);
+        }
+        CameraController::ShakeCamera(isCharged ? 0.25f : secondSword ? 0.18f : 0.12f);
+    }
+
+    void OnExit() override {
+        NegMeleeState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        for (const auto& sword : {firstSword, secondSword}) {
+            if (sword) sword->Reset(!attackExecuted);
+        }
+    }
+
+private:
+    Ref<IceChargeSword> CreateSword(int level, bool primary, bool isDouble, bool mirrored) {
+        currentIS =
+            ChaosInst<IceChargeSword>(attackTemplate, parent->AttackOrigin(),
+                                      Globals::GetRotationQuaternion(rotationVector), parent->attackOriginTrans.Get());
+        currentIS->Init(parent->skillCategory, skillID, level, inputVector, IsEmpowered(), primary, isDouble);
+        if (mirrored) currentIS->Object().SetLocalScale(Globals::ScaleVecFlipX);
+        currentAttackObject = currentIS;
+        return currentIS;
+    }
+
+    Ref<IceChargeSword> firstSword, secondSword, currentIS;
+};
+
+REGISTER_ARCANA(UseIceChargeSwordBasic);

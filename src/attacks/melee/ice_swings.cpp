@@ -1,8 +1,11 @@
 #include "attacks/melee/ice_swings.h"
 
 #include "attacks/attack_kit.h"
+#include "attacks/projectiles/negate_projectiles.h"
+#include "core/collisions.h"
 
 REGISTER_COMPONENT(IceDagger);
+REGISTER_COMPONENT(IceChargeSword);
 
 void IceDagger::Bind(Fields& f) {
     MeleeAttackObject::Bind(f);
@@ -33,4 +36,75 @@ void IceDagger::EndAttack() {
                {7, Position() + attackVec * 2, ParticleEffectOverrides::StartSpeed0p75, down});
     EmitEffect("IcicleFloorBreakEffect",
                {4, Position() + attackVec * 3, ParticleEffectOverrides::StartSpeed0p75, down});
+}
+
+// -- IceChargeSword
+
+void IceChargeSword::Bind(Fields& f) {
+    MeleeAttackObject::Bind(f);
+    f("baseSwordTrans", baseSwordTrans)("chargeSwordTrans", chargeSwordTrans);
+    f.Method("CreateIceBurst", this, &IceChargeSword::CreateIceBurst);
+}
+
+void IceChargeSword::Init(std::string_view category, std::string_view id, int level, Vec2 vector, bool empowered,
+                          bool primary, bool isDouble) {
+    skillCat = category;
+    skillID = id;
+    attackVec = vector;
+    if (attack) {
+        attack->SetAttackInfo(skillCat, skillID, level);
+        attack->knockbackOverwriteVector = attackVec;
+    }
+    isEmpowered = empowered;
+    isPrimary = primary;
+    if (isEmpowered && isPrimary) {
+        burstLevel = 5;
+        burstRadius *= empScale;
+        rangeMultiplier *= empScale;
+    }
+    if (chargeSwordTrans) chargeSwordTrans->SetActive(isDouble);
+}
+
+void IceChargeSword::OnCharged() {
+    anim->Play("FullCharge", 0);
+    SoundManager::PlayWithDistAndSPR("IceFormQuick", Position());
+}
+
+void IceChargeSword::Swing(bool charged) {
+    useAnimTime = true;
+    anim->Play("Swing", 0);
+    if (isEmpowered) {
+        Object().SetLocalScale(Object().LocalScale() * (charged ? 1.125f : 1.25f));
+        SoundManager::PlayWithDistAndSPR("IceSwordSwing", Position());
+    } else {
+        SoundManager::PlayWithDistAndSPR("IceDaggerBasic", Position(), 0.85f);
+    }
+    if (chargeSwordTrans) chargeSwordTrans->SetActive(charged);
+    if (charged) {
+        isCharged = true;
+        endAnimTime = 1.25f;
+    }
+}
+
+void IceChargeSword::Reset(bool forceEnd) {
+    if (forceEnd) return EndAttack();
+    Object().SetParent(nullptr);
+}
+
+void IceChargeSword::CreateIceBurst(float range) {
+    if (!isCharged || !isPrimary) return;
+    const Vec2 currentPosition = Globals::GetLinecastVector(
+        Position(), Position() + attackVec * range * rangeMultiplier, ChaosCollisions::layerUpperWallAndObst);
+    const auto burst = IceBurst::CreateBurst(currentPosition, skillCat, skillID, burstLevel, burstRadius);
+    burst->attack->knockbackOverwriteVector = attackVec;
+    burst->attack->Object().Add<NegateProjectiles>()->skillCategory = skillCat;
+    SoundManager::PlayWithDistAndSPR("IceSolidify", currentPosition, 0.9f);
+}
+
+void IceChargeSword::EndAttack() {
+    if (std::exchange(ended, true)) return;
+    const Ref<SceneObject>& blade = isCharged ? chargeSwordTrans : baseSwordTrans;
+    EmitEffect("IcicleBreakEffect", {5, blade ? blade->Position() : Position()});
+    SoundManager::PlayAudioWithDistance("IceBreak", Position());
+    MeleeAttackObject::EndAttack();
 }
