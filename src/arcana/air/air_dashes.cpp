@@ -1,4 +1,5 @@
 #include "arcana/arcana.h"
+#include "areaeffects/air/slicing_field.h"
 #include "areaeffects/air/wind_strikes.h"
 
 // The dash of a new player, which drives a gust ahead of itself. Empowered, it is a slam of wind.
@@ -35,3 +36,55 @@ private:
 };
 
 REGISTER_ARCANA(DashState);
+
+// Leaves a knot of wind blades a little ahead of where the dash began, stopped short by walls, which slashes five
+// times. Empowered, seven harder slashes.
+template <class Field>
+class SlicingFieldDashOf : public Player::BaseDashState {
+public:
+    SKILL_LEVELS(Level, slash, empoweredSlash);
+
+    SlicingFieldDashOf(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        BaseDashState::SetEmpowered(givenStatus, givenMod);
+        hitCount = IsEmpowered() ? 7 : 5;
+        this->SetSkillLevel(IsEmpowered() ? Level::empoweredSlash : Level::slash);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        const Vec2 currentPosition = parent->AttackOrigin();
+        const Vec2 spot =
+            Globals::GetSafeLinecastVector(currentPosition, inputVector, 2.625f, ChaosCollisions::layerAllWallAndObst);
+        const auto field = ChaosInst<Field>(Field::Template(), spot);
+        SetAttackInfo(field->attack);
+        field->attackCount = hitCount;
+    }
+
+private:
+    int hitCount = 5;
+};
+
+class SlicingFieldDash : public SlicingFieldDashOf<SlicingBarrageField> {
+public:
+    static constexpr std::string_view staticID = "SlicingFieldDash";
+    using SlicingFieldDashOf::SlicingFieldDashOf;
+};
+
+REGISTER_ARCANA(SlicingFieldDash);
+
+// The slicing field dash as an external variant, made of its own content.
+class ExternalDashWind_Test : public SlicingFieldDashOf<SlicingBarrageField_Test> {
+public:
+    static constexpr std::string_view staticID = "ExternalDashWind_Test";
+
+    ExternalDashWind_Test(std::string id, FSM* fsm, Player* player) : SlicingFieldDashOf(std::move(id), fsm, player) {
+        isExternal = true;
+    }
+};
+
+REGISTER_ARCANA(ExternalDashWind_Test);

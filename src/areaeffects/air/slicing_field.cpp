@@ -1,0 +1,51 @@
+#include "areaeffects/air/slicing_field.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+
+REGISTER_COMPONENT(SlicingBarrageField);
+REGISTER_COMPONENT(SlicingBarrageField_Test);
+
+void SlicingBarrageField::Bind(Fields& f) {
+    f("attack", attack)("frontPartSys", frontPartSys)("frontPartSys2", frontPartSys2)("backPartSys", backPartSys);
+    f("attackCount", attackCount)("attackDelay", attackDelay)("attackInterval", attackInterval);
+}
+
+void SlicingBarrageField::Start() {
+    atkStopwatchID = VodezUzavaduzu::Begin(attackDelay);
+    EmitEffect(TwirlEffect(), {1, Position()});
+}
+
+void SlicingBarrageField::FixedUpdate() {
+    if (atkCompleted) return;
+    if (!atkStarted) {
+        if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
+        atkStarted = true;
+        atkStopwatchID = BeginTicks(attackCount, attackInterval);
+        for (ParticleSystem* blades : {frontPartSys.Get(), frontPartSys2.Get(), backPartSys.Get()}) {
+            if (blades) blades->Play();
+        }
+    }
+    switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+        case StopwatchState::Ready: Strike(); break;
+        case StopwatchState::Running: attack->collider->SetEnabled(false); break;
+        case StopwatchState::Done: End(); break;
+    }
+}
+
+void SlicingBarrageField::Strike() const {
+    attack->collider->SetEnabled(true);
+    EmitDustCircle(20, 0.25f, Position());
+    SoundManager::PlayWithDistAndSPR("MetalSlash", Position());
+}
+
+void SlicingBarrageField::End() {
+    atkCompleted = true;
+    attack->collider->SetEnabled(false);
+    for (const auto& particles : GetAllInChildren<ParticleSystem>()) particles->Stop();
+    if (const auto anim = Get<Animator>()) anim->Play("Hidden");
+    DestroyObject(0.5f);
+    EmitEffect(TwirlEffect(), {1, Position()});
+}

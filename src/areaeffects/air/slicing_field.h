@@ -1,0 +1,43 @@
+#pragma once
+
+#include "attacks/attack_tools.h"
+#include "engine/scene/template.h"
+
+class Attack;
+
+// A knot of wind blades that a dash leaves ahead of itself: it strikes `attackCount` times, the first a moment after it
+// appears, then goes.
+class SlicingBarrageField : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/SlicingBarrageField"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    Ref<Attack> attack;
+    int attackCount = 5;
+    float attackDelay = 0.0625f;
+    float attackInterval = 0.125f;
+    bool atkStarted = false, atkCompleted = false;
+
+protected:
+    // The pooled twirl that opens and closes it.
+    virtual std::string_view TwirlEffect() const { return "WindTwirlEffect"; }
+
+private:
+    void Strike() const;
+    void End();
+
+    Ref<ParticleSystem> frontPartSys, frontPartSys2, backPartSys;
+    int atkStopwatchID = noTimer;
+};
+
+// The same field made of the external test variant's content.
+class SlicingBarrageField_Test : public SlicingBarrageField {
+public:
+    static const ::Template* Template() { return ::Template::Find("Skills_External/Test/SlicingBarrageField_Test"); }
+
+protected:
+    std::string_view TwirlEffect() const override { return "WindTwirlEffect_Test"; }
+};
