@@ -248,4 +248,22 @@ TEST_F(DamageRelics, TheGlassStilettoQuartersTheDamageAndMultipliesTheCritical) 
     EXPECT_FLOAT_EQ(basic->skillData->GetValue<float>(StatData::critDmgStr), critBefore + 8);
 }
 
+TEST_F(DamageRelics, AilmentRelicsRaiseTheirOwnLevelOnArcanaButNotOnAilments) {
+    const Shared<StatData> arcana = EntryWhere([](StatData& d) { return !IsStatus(d); });
+    const Shared<StatData> tick = EntryWhere([](StatData& d) { return IsStatus(d); });
+    ASSERT_TRUE(arcana && tick);
+    const std::tuple<std::string_view, std::string_view, float> rows[] = {{"BurnLevelUp", StatData::burnLvStr, 1},
+                                                                          {"PoisonLevelUp", StatData::psnLvStr, 2},
+                                                                          {"ShockLevelUp", StatData::shockLvStr, 1}};
+    for (const auto& [id, field, levels] : rows) {
+        const float before = arcana->ApplyVarStatMod(field, 1.0f);
+        Give(id);
+        EXPECT_FLOAT_EQ(arcana->ApplyVarStatMod(field, 1.0f), before + levels) << id;
+        EXPECT_FLOAT_EQ(tick->ApplyVarStatMod(field, 1.0f), 1) << id;
+        EXPECT_FLOAT_EQ(arcana->ApplyVarStatMod(StatData::slowLvStr, 1.0f), 1) << id << " leaves other ailments";
+        Held().RemoveItem(id, true);
+        EXPECT_FLOAT_EQ(arcana->ApplyVarStatMod(field, 1.0f), before) << id;
+    }
+}
+
 }  // namespace
