@@ -3,6 +3,7 @@
 #include "arcana/arcana.h"
 #include "attacks/melee/lightning_swings.h"
 #include "attacks/projectiles/lightning/thunder_orb.h"
+#include "fx/elements/lightning_effects.h"
 #include "fx/particles/trails.h"
 
 namespace {
@@ -154,3 +155,89 @@ private:
 };
 
 REGISTER_ARCANA(ThunderOrbBasic);
+
+// Three punches of lightning thrown a step ahead. Holding the third gathers a crackling charge in the hand, and the
+// punch ends in a burst that strikes again and again where it lands.
+class UseLightningFistBasic : public Player::NegMeleeState {
+public:
+    static constexpr std::string_view staticID = "UseLightningFistBasic";
+    SKILL_LEVELS(Level, punch, last, lastEmpowered, burst);
+
+    UseLightningFistBasic(std::string id, FSM* fsm, Player* player) : NegMeleeState(std::move(id), fsm, player) {
+        isBasic = isMeleeSkill = true;
+        attackTemplate = LightningFistBasic::Template();
+        setParent = false;
+        destroyAttackObjectOnExit = false;
+        updateSkillLevel = false;
+        autoHoldStat.Initialize(true);
+        animStartTime = 0.2f;
+        animExecTime = 0.3f;
+        baseCancelThreshold = 0.55f;
+        finalCancelThreshold = 0.7f;
+        baseRunThreshold = 0.75f;
+        finalRunThreshold = 0.8f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 4;
+        chargeTimeStat.Initialize(0.3f);
+        chargeAtkMoveSpeed = 6;
+    }
+
+    // The charge grows in the right hand while the button is held.
+    void HandleHoldButton() override {
+        NegMeleeState::HandleHoldButton();
+        SceneObject* hand = parent->rightHandTransform.Get();
+        if (!auraEffect) {
+            auraEffect = PlayEffect("LightningAuraEffect", {.emissionRate = 0,
+                                                            .position = hand->Position(),
+                                                            .overrides = LightningAuraEffect::EffectBGOverride,
+                                                            .followTransform = hand});
+        }
+        if (!chargeEffect) {
+            chargeEffect = PlayEffect("LightningChargeEffect",
+                                      {.emissionRate = 12, .position = hand->Position(), .followTransform = hand});
+        }
+        if (chargeEffect && chargeEffect->effectEmitter)
+            chargeEffect->effectEmitter->rate = 4 + 6 * std::clamp(ChargePercentage(), 0.0f, 1.0f);
+    }
+
+    void OnCharged() override {
+        SceneObject* hand = parent->rightHandTransform.Get();
+        EmitEffect("LightningHitEffect", {10, hand->Position(), ParticleEffectOverrides::Radius0p5});
+        if (auraEffect) auraEffect->Play({.emissionRate = 16, .followTransform = hand});
+        if (chargeEffect) {
+            chargeEffect->ClearAll();
+            chargeEffect->Emit({2, hand->Position()});
+            chargeEffect->Play({.emissionRate = 12,
+                                .position = hand->Position(),
+                                .overrides = ParticleEffectOverrides::StartSize3,
+                                .followTransform = hand});
+        }
+    }
+
+    void ExecuteAttack() override {
+        StopEffects();
+        const bool isFinal = HitsRemaining() == 0;
+        spawnOffset = inputVector * (isFinal ? 1.75f : 1.5f);
+        SetSkillLevel(!isFinal ? Level::punch : IsEmpowered() ? Level::lastEmpowered : Level::last);
+        NegMeleeState::ExecuteAttack();
+        if (const auto fist = currentAttackObject.As<LightningFistBasic>()) fist->Initialize(currentLevel, isCharged);
+    }
+
+    void OnExit() override {
+        NegMeleeState::OnExit();
+        StopEffects();
+    }
+
+private:
+    void StopEffects() {
+        if (auraEffect) auraEffect->Stop();
+        if (chargeEffect) {
+            chargeEffect->Stop();
+            chargeEffect->ClearAll();
+        }
+        auraEffect = chargeEffect = {};
+    }
+
+    Ref<ParticleEffect> auraEffect, chargeEffect;
+};
+
+REGISTER_ARCANA(UseLightningFistBasic);

@@ -2,11 +2,13 @@
 
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/attack_kit.h"
+#include "attacks/projectiles/negate_projectiles.h"
 #include "fx/elements/lightning_effects.h"
 #include "fx/particles/trails.h"
 
 REGISTER_COMPONENT(BoltRail);
 REGISTER_COMPONENT(ShockTouchObject);
+REGISTER_COMPONENT(LightningFistBasic);
 
 namespace {
 
@@ -94,4 +96,80 @@ void ShockTouchObject::FixedUpdate() {
         blast->Play(attackPos + attackVec, Globals::GetRotationVector(attackVec));
     SoundManager::PlayAudioWithDistance("BallLightningEnd", attackPos, nullptr, 24, -1, 1.25f);
     CameraController::ShakeCamera(0.35f);
+}
+
+// -- LightningFistBasic
+
+void LightningFistBasic::Bind(Fields& f) {
+    MeleeAttackObject::Bind(f);
+    f("burstEffect", burstEffect)("emitCount", emitCount)("hitCount", hitCount)("hitInterval", hitInterval);
+}
+
+void LightningFistBasic::Initialize(int level, bool burst) {
+    useBurst = burst;
+    if (level != 3) return;
+    hitCount = 5;
+    hitInterval = 0.125f;
+    Object().SetLocalScale(Object().LocalScale() * 1.5f);
+    if (useBurst && negateScript && attack && attack->atkInfo) {
+        negateScript->skillCategory = attack->atkInfo->skillCategory;
+        negateScript->SetEnabled(true);
+    }
+}
+
+void LightningFistBasic::Start() {
+    MeleeAttackObject::Start();
+    endAnimTime = useBurst ? 0.5f : 1;
+    Object().SetLocalAngle(Random::Looks().Range(0.0f, 360.0f));
+    PlayEffects();
+    CameraController::ShakeCamera(0.15f);
+}
+
+void LightningFistBasic::PlayEffects() const {
+    EmitEffect("LightningHitEffect", {8, Position(), ParticleEffectOverrides::Radius0p5});
+    SoundManager::PlayAudioWithDistance("LightningBurst", Position(), nullptr, SoundManager::standardMaxDistance, -1,
+                                        Random::Looks().Range(0.85f, 1.15f));
+}
+
+void LightningFistBasic::EndAttack() {
+    if (destroyQueued) return;
+    if (!useBurst || burstStarted) {
+        destroyQueued = true;
+        return MeleeAttackObject::EndAttack();
+    }
+    // The burst, in the punch's place.
+    CameraController::ShakeCamera(0.25f);
+    burstStarted = true;
+    hitStopwatchID = BeginTicks(hitCount, hitInterval, hitInterval);
+    if (burstEffect) burstEffect->Emit(emitCount);
+    PlayEffects();
+    if (attackCol) attackCol->SetEnabled(false);
+    if (attack) {
+        attack->Object().SetLocalScale(attack->Object().LocalScale() * 1.125f);
+        ChangeAttackLevel(4);
+    }
+    useAnimTime = false;
+    useLifeTime = true;
+    lifeStopwatchID = VodezUzavaduzu::Begin(hitInterval * static_cast<float>(hitCount) + 0.5f);
+}
+
+void LightningFistBasic::FixedUpdate() {
+    if (!burstStarted || destroyQueued) return;
+    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+        case StopwatchState::Running:
+            if (attackCol) attackCol->SetEnabled(true);
+            break;
+        case StopwatchState::Ready:
+            if (attackCol) attackCol->SetEnabled(false);
+            if (burstEffect) burstEffect->Emit(emitCount);
+            PlayEffects();
+            break;
+        case StopwatchState::Done:
+            if (burstEffect) {
+                burstEffect->Object().SetParent(nullptr);
+                burstEffect->Object().Destroy(0.5f);
+            }
+            EndAttack();
+            break;
+    }
 }

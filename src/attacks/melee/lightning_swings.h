@@ -4,6 +4,7 @@
 #include "core/timers/stopwatch.h"
 
 class BoxCollider;
+class ParticleSystem;
 class CircleCollider;
 
 // The bolt rail basic's rail: a bolt drawn between two points of its template, whose box strikes only until its second
@@ -52,4 +53,29 @@ private:
     bool attackFinished = false;
     Ref<CircleCollider> circCol;  // The touch.
     Ref<BoxCollider> boxCol;      // The burst's reach.
+};
+
+// The lightning fist basic's punch of lightning, placed ahead of the caster. A charged punch ends in a burst that
+// strikes several times where it landed; at level 3 it strikes more often, and larger.
+class LightningFistBasic : public MeleeAttackObject {
+public:
+    static const ::Template* Template() { return ::Template::Find("PlayerSkills/LightningFistBasic"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+    void EndAttack() override;
+
+    void Initialize(int level, bool burst);
+    void PlayEffects() const;
+
+    Ref<ParticleSystem> burstEffect;
+    int emitCount = 8;
+    bool useBurst = false;
+    int hitCount = 3;
+    float hitInterval = 0.15f;
+
+private:
+    bool burstStarted = false, destroyQueued = false;
+    int hitStopwatchID = noTimer;
 };
