@@ -1,6 +1,8 @@
 #include "arcana/arcana.h"
 #include "areaeffects/air/slicing_field.h"
 #include "areaeffects/air/wind_strikes.h"
+#include "attacks/projectiles/air/charged_arrow.h"
+#include "fx/particles/trails.h"
 
 // The dash of a new player, which drives a gust ahead of itself. Empowered, it is a slam of wind.
 class DashState : public Player::BaseDashState {
@@ -88,3 +90,55 @@ public:
 };
 
 REGISTER_ARCANA(ExternalDashWind_Test);
+
+// Lines the dash with arrows of wind that hang to either side of its path, nearer the path the later they come, and
+// fly after it one by one. Empowered, five arrows instead of three.
+class AirChannelDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "AirChannelDash";
+    SKILL_LEVELS(Level, arrow, lastGust);
+
+    AirChannelDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        isProjectileSkill = true;
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void OnEnter() override {
+        maxSpawnCount = IsEmpowered() ? 5 : 3;
+        BaseDashState::OnEnter();
+        hitCompleted = !cooldownReady;
+        if (!cooldownReady) return;
+        hitStopwatchID = BeginTicks(maxSpawnCount, 0.02f);
+        spawnCount = 0;
+        perpendVec = Globals::GetPerpendicular(inputVector);
+    }
+
+    void FixedUpdate() override {
+        BaseDashState::FixedUpdate();
+        if (hitCompleted) return;
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(hitStopwatchID);
+        if (state == StopwatchState::Done) hitCompleted = true;
+        if (state == StopwatchState::Ready) SpawnArrow(++spawnCount, parent->AttackOrigin() + inputVector * 1.5f);
+    }
+
+private:
+    void SpawnArrow(int i, Vec2 from) const {
+        const float r = Random::Range(0.2f, 0.3f);
+        const Vec2 side = i % 2 == 0 ? perpendVec : -perpendVec;
+        const Vec2 calcPos = Globals::GetSafeLinecastVector(from, side, r * static_cast<float>(maxSpawnCount - i),
+                                                            ChaosCollisions::layerAllWallAndObst);
+        const float calcDelay = static_cast<float>(i) * 0.1f + 0.05f;
+        const auto arrow = WindArcherChargedArrow::Create(parent, calcPos, parent->skillCategory, skillID, Level::arrow,
+                                                          inputVector, 40, 0.3f, 4, calcDelay);
+        if (arrow->wallCollider) arrow->wallCollider->SetOffset(Vec2::Zero);
+        arrow->Object().SetLocalScale(Globals::ScaleVec0p75);
+        if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
+            trail->Emit(calcPos - inputVector * 2, calcPos + inputVector * 2, {.startLifetime = calcDelay + 0.25f});
+    }
+
+    int hitStopwatchID = noTimer, maxSpawnCount = 3, spawnCount = 0;
+    bool hitCompleted = true;
+    Vec2 perpendVec;
+};
+
+REGISTER_ARCANA(AirChannelDash);

@@ -1,0 +1,124 @@
+#include "attacks/projectiles/air/charged_arrow.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "engine/animation/animator.h"
+#include "engine/render/light.h"
+#include "fx/sprites/animated_effects.h"
+
+REGISTER_COMPONENT(WindArcherChargedArrow);
+
+Ref<WindArcherChargedArrow> WindArcherChargedArrow::Create(Entity* givenEntity, Vec2 spawnPos,
+                                                           std::string_view givenCat, std::string_view givenID,
+                                                           int givenLv, Vec2 moveVector, float moveSpeed, float flyTime,
+                                                           int hitCount, float spawnDelay) {
+    const auto arrow = CreateProjectile<WindArcherChargedArrow>(givenEntity, Template(), spawnPos,
+                                                                Globals::GetRotationQuaternion(moveVector));
+    arrow->attackBox->SetAttackInfo(givenCat, givenID, givenLv, false);
+    arrow->attackBox->knockbackOverwriteVector = moveVector;
+    arrow->moveVector = moveVector;
+    arrow->moveSpeed = moveSpeed;
+    arrow->flyTime = flyTime;
+    arrow->hitCount = hitCount;
+    arrow->spawnDelay = spawnDelay;
+    arrow->Show();
+    if (spawnDelay <= 0) arrow->Release();
+    return arrow;
+}
+
+void WindArcherChargedArrow::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("hitCount", hitCount)("hitDelay", hitDelay)("isLarge", isLarge)("useLight", useLight)("light", light);
+}
+
+void WindArcherChargedArrow::Awake() {
+    Projectile::Awake();
+    attackBox->entityCollisionEventHandlers.Remove(this, &WindArcherChargedArrow::OnTargetHit);
+    attackBox->entityCollisionEventHandlers.Add(this, &WindArcherChargedArrow::OnTargetHit);
+    atkObj = attackBox->Object();
+}
+
+void WindArcherChargedArrow::Start() {
+    Projectile::Start();
+    if (spawnDelay <= 0) return HandleLight();
+    if (light) light->SetEnabled(false);
+    spawnMoveVector = moveVector;
+    moveVector = Vec2::Zero;
+    spawnDelayTimer.SetDelay(spawnDelay, true, true);
+    if (anim) anim->Play("Form");
+}
+
+void WindArcherChargedArrow::Release() {
+    if (anim) anim->Play(isLarge ? "IdleLarge" : "Idle");
+}
+
+void WindArcherChargedArrow::HandleLight() {
+    if (light) light->SetEnabled(useLight);
+}
+
+void WindArcherChargedArrow::Update() {
+    if (spawnDelay > 0 && !spawnDelayDone) {
+        if (spawnDelayTimer.IsRunning()) return;
+        HandleLight();
+        moveVector = spawnMoveVector;
+        RefreshFlightTime();
+        Release();
+        spawnDelayDone = true;
+        if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(Position(), moveVector);
+        EmitEffect("AirWaveShockwave",
+                   {1, Position(), ParticleEffectOverrides::StartLifeTime0p5, Globals::GetRotationVector(moveVector)});
+        PlayAtPitch("ChargedArrowShoot", Position(), 1.1f);
+    }
+    Projectile::Update();
+}
+
+void WindArcherChargedArrow::OnTargetHit(Entity* entity) {
+    if (targetHit || !entity || IsDestructible(*entity)) return;
+    targetHit = true;
+    attackBox->entityCollisionEventHandlers.Remove(this, &WindArcherChargedArrow::OnTargetHit);
+    hitCDStopwatchID = BeginTicks(hitCount - 1, hitDelay, hitDelay);
+    CreateSpinEffect();
+    moveSpeed = 5;
+    flyTime = hitDelay * static_cast<float>(hitCount);
+    RefreshFlightTime();
+    SetAttackCol(false);
+}
+
+void WindArcherChargedArrow::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (!targetHit || IsSpent()) return;
+    switch (VodezUzavaduzu::CheckInterval(hitCDStopwatchID)) {
+        case StopwatchState::Done:
+            SetAttackCol(false);
+            ResetProjectile();
+            break;
+        case StopwatchState::Ready:
+            SetAttackCol(true);
+            CreateSpinEffect();
+            if (VodezUzavaduzu::GetRemainingIntervals(hitCDStopwatchID) <= 0 &&
+                VodezUzavaduzu::GetRemainingCharges(hitCDStopwatchID) <= 0) {
+                CameraController::ShakeCamera(0.25f);
+                attackBox->ChangeAttackInfoLevel(2);
+            }
+            break;
+        case StopwatchState::Running: SetAttackCol(false); break;
+    }
+}
+
+void WindArcherChargedArrow::SetAttackCol(bool status) const {
+    if (atkObj && atkObj->IsActiveSelf() != status) atkObj->SetActive(status);
+}
+
+void WindArcherChargedArrow::CreateSpinEffect() const {
+    EmitEffect("SpinningAirBurst", {1, Position(), {}, Globals::GetRotationVector(moveVector)});
+}
+
+void WindArcherChargedArrow::ResetProjectile() {
+    if (!IsSpent()) {
+        EmitEffect("WindBurstEffect", {3, Position()});
+        EmitEffect("WindWallHitEffect", {1, Position(), {}, Globals::GetRotationVector(moveVector)});
+        SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+    }
+    Projectile::ResetProjectile();
+}
