@@ -266,4 +266,22 @@ TEST_F(DamageRelics, AilmentRelicsRaiseTheirOwnLevelOnArcanaButNotOnAilments) {
     }
 }
 
+TEST_F(DamageRelics, TheSecondHalfOfTheMagicianMakesTheSetAndTheSetEmpowersUltimates) {
+    Give("MagicianHat");
+    Give("MagicianWand");
+    EXPECT_EQ(Held().GetItemIDList(), std::vector<std::string>{"MagicianSet"});
+    EXPECT_EQ(DamagePercent(*player->GetBasicSkill()), 120);
+    EXPECT_FLOAT_EQ(player->animSpeedHandler->animSpeedStat.CurrentValue(), 1) << "the set keeps no slowness";
+    const Ref<Player::SkillState> skill = player->GetAnyStandardSkill();
+    ASSERT_TRUE(skill && !skill->IsEmpowered());
+    skill->isUltimate = true;
+    player->skillEnterEventHandlers(&*skill);
+    EXPECT_TRUE(skill->IsEmpowered());
+    player->skillExitEventHandlers(&*skill);
+    skill->isUltimate = false;
+    EXPECT_FALSE(skill->IsEmpowered()) << "only for the cast";
+    Held().RemoveItem("MagicianSet", true);
+    EXPECT_EQ(DamagePercent(*player->GetBasicSkill()), 100);
+}
+
 }  // namespace
