@@ -284,4 +284,28 @@ TEST_F(DamageRelics, TheSecondHalfOfTheMagicianMakesTheSetAndTheSetEmpowersUltim
     EXPECT_EQ(DamagePercent(*player->GetBasicSkill()), 100);
 }
 
+TEST_F(DamageRelics, TheFlushWakesOnlyWithSevenArcanaOfItsElement) {
+    const std::vector<std::string>& fire = Player::ElementSkillDict()[ElementType::Fire];
+    const std::vector<std::string>& air = Player::ElementSkillDict()[ElementType::Air];
+    ASSERT_GE(fire.size(), 7u);
+    ASSERT_FALSE(air.empty());
+    for (int slot = 0; slot < Player::maxSkillCount; ++slot) player->AssignSkillSlot(slot, fire[slot]);
+    player->stockSkill = player->GetSkill(air[0]);
+    const Ref<Player::SkillState> fireArcana = player->assignedSkills[0];
+    const int plain = DamagePercent(*fireArcana);
+    Give("SevenFlushFire");
+    EXPECT_NE(player->outfitColorStat.CurrentValue(), 27) << "an air arcana in reserve";
+    EXPECT_EQ(DamagePercent(*fireArcana), plain);
+    player->stockSkill = player->GetSkill(fire[6]);
+    player->skillChangedEventHandlers(&*player->stockSkill);
+    EXPECT_EQ(DamagePercent(*fireArcana), Math::RoundToInt(plain * 1.2f));
+    EXPECT_FLOAT_EQ(player->outfitColorStat.CurrentValue(), 27);
+    player->AssignSkillSlot(1, "");
+    EXPECT_EQ(DamagePercent(*fireArcana), plain) << "an empty slot breaks it";
+    player->AssignSkillSlot(1, fire[1]);
+    EXPECT_EQ(DamagePercent(*fireArcana), Math::RoundToInt(plain * 1.2f)) << "once, again";
+    Held().RemoveItem("SevenFlushFire", true);
+    EXPECT_EQ(DamagePercent(*fireArcana), plain);
+}
+
 }  // namespace
