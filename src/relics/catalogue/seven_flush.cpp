@@ -76,7 +76,11 @@ public:
     bool isActive = false, setActive = false;
 
 protected:
-    NumVarStatMod Mod(float value, VarStatModType type) const { return {ID, value, modPriority, type}; }
+    NumVarStatMod Mod(float value, VarStatModType type) const { return Mod(ID, value, type); }
+    // For a modifier made before the relic is, as its base's argument.
+    static NumVarStatMod Mod(std::string_view id, float value, VarStatModType type) {
+        return {id, value, modPriority, type};
+    }
 
 private:
     struct Look {
@@ -123,8 +127,8 @@ public:
 
     SevenFlushFire()
         : StrikingFlush(staticID, ElementType::Fire,
-                        {{std::string(StatData::damageStr), Mod(0.2f, VarStatModType::Multiplicative)},
-                         {std::string(StatData::burnChStr), Mod(1, VarStatModType::Override)}}) {}
+                        {{std::string(StatData::damageStr), Mod(staticID, 0.2f, VarStatModType::Multiplicative)},
+                         {std::string(StatData::burnChStr), Mod(staticID, 1, VarStatModType::Override)}}) {}
 };
 
 REGISTER_RELIC(SevenFlushFire);
@@ -135,9 +139,9 @@ public:
 
     SevenFlushLightning()
         : StrikingFlush(staticID, ElementType::Lightning,
-                        {{std::string(StatData::critChStr), Mod(0.2f, VarStatModType::Additive)},
-                         {std::string(StatData::shockChStr), Mod(1, VarStatModType::Override)},
-                         {std::string(StatData::shockLvStr), Mod(2, VarStatModType::Additive)}}) {}
+                        {{std::string(StatData::critChStr), Mod(staticID, 0.2f, VarStatModType::Additive)},
+                         {std::string(StatData::shockChStr), Mod(staticID, 1, VarStatModType::Override)},
+                         {std::string(StatData::shockLvStr), Mod(staticID, 2, VarStatModType::Additive)}}) {}
 };
 
 REGISTER_RELIC(SevenFlushLightning);
