@@ -46,8 +46,16 @@ const std::set<std::string> showsARunningValue = {"ArmorHPUpWithCursedRelics",
                                                   "DamageUpWithKills",
                                                   "DamageUpWithPlatCount",
                                                   "DamageUpWithSameElement",
+                                                  "ElementalResistanceUpOnHurt",
                                                   "HalfHammer",
+                                                  "HealthUpWithDefRelics",
+                                                  "HealthUpWithEmpowered",
+                                                  "HealthUpWithMoveArcana",
                                                   "IgnoreDeathChance",
+                                                  "MaxHPDownDamageUpPercent",
+                                                  "MaxHealthUpOnHeal",
+                                                  "MaxHealthUpOnTakeDamage",
+                                                  "OverhealGrantsShield",
                                                   "PlayerStart",
                                                   "PlayerWin"};
 
@@ -95,7 +103,7 @@ Snapshot TakeSnapshot(Player& p) {
     NOTE(h.healthStat, h.armorStat, h.evadeStat, h.shieldStat, h.damageTakenStat, h.damageCapStat,
          h.hitStunModifierStat, h.knockbackModifierStat, h.healModifierStat, h.critHealModStat, h.deathProof,
          h.allowOverheal, h.ignoreHurtVarStat, h.ignoreKnockbackVarStat, h.ignoreBurn, h.ignoreSlow, h.ignorePoison,
-         h.ignoreShock, h.ignoreFreeze);
+         h.ignoreShock, h.ignoreFreeze, h.evadeCrit);
     NOTE(h.takeDamageEnterHandlers, h.preShieldEventHandlers, h.takeDamageEventHandlers, h.takeDamageActualHandlers,
          h.guardEventHandlers, h.shieldEventHandlers, h.deathEventHandlers, h.evadeEventHandlers,
          h.healEnterEventHandlers, h.healEventHandlers, Health::globalTakeDamageEnterHandlers,

@@ -1,0 +1,235 @@
+// Relics that change their holder's maximum health.
+
+#include <map>
+
+#include "game/run/run_data.h"
+#include "relics/bases/hook_items.h"
+#include "relics/catalogue/relic_tools.h"
+#include "relics/relic.h"
+
+// A curse: two fifths less maximum health, and damage that grows as health falls, up to half again at 50 health.
+class MaxHPDownDamageUpPercent : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "MaxHPDownDamageUpPercent";
+    static constexpr float hpMin = 50, maxBonus = 0.5f;
+
+    MaxHPDownDamageUpPercent() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(damageMod, "+"); }
+
+    // 0 at full health, rising evenly to the whole bonus at `hpMin`. A maximum of `hpMin` or less leaves no room to
+    // rise in: the whole bonus holds there.
+    static float BonusAt(float health, float maxHealth) {
+        if (maxHealth <= hpMin) return maxBonus;
+        const float share = (health - hpMin) / (maxHealth - hpMin);
+        return share < 0 ? maxBonus : maxBonus - maxBonus * std::min(share, 1.0f);
+    }
+
+private:
+    void SetModStatus(bool status) override {
+        Health& health = *parentPlayer->health;
+        health.healthStat.Modify(healthMod, status);
+        ModifySkillStat(damageMod, StatData::damageStr, status);
+        health.healthStat.statChangedEventHandlers.Set(status, this, &MaxHPDownDamageUpPercent::OnHealthChanged);
+        if (status) OnHealthChanged();
+    }
+    void OnHealthChanged() {
+        if (!parentEntity || !parentEntity->health) return;
+        const NumVarStat& stat = parentEntity->health->healthStat;
+        damageMod->modValue = BonusAt(stat.CurrentValue(), stat.ModifiedValue());
+    }
+
+    NumVarStatMod healthMod = Multiplicative(-0.4f);
+    NumVarStatMod damageMod = Multiplicative(0);
+};
+
+REGISTER_RELIC(MaxHPDownDamageUpPercent);
+
+namespace {
+
+// "+ 50"
+std::string WholeBonus(const NumVarStatMod& mod) { return Format("+ {}", Math::ToInt(mod->modValue)); }
+
+}  // namespace
+
+// 10 more maximum health for every Defence relic held, this one and those inside groups included.
+class HealthUpWithDefRelics : public SwitchedItem {
+public:
+    static constexpr std::string_view staticID = "HealthUpWithDefRelics";
+    static constexpr float hpInc = 10;
+
+    HealthUpWithDefRelics() : SwitchedItem(staticID) {}
+    std::string ExtraInfo() override { return WholeBonus(hpMod); }
+
+private:
+    void SetModStatus(bool status) override {
+        if (status) Count();
+        parentEntity->health->healthStat.Modify(hpMod, status);
+        parentEntity->inventory->inventoryChangeEventHandler.Set(status, this, &HealthUpWithDefRelics::OnChange);
+    }
+    void OnChange() {
+        if (!parentEntity || !parentEntity->health) return;
+        Count();
+        parentEntity->health->healthStat.Modify(hpMod, true);
+    }
+    void Count() {
+        if (!parentEntity->inventory) return;
+        int defCount = 0;
+        for (const Shared<Item>& relic : RelicsAndMembers(*parentEntity->inventory))
+            defCount += relic->category == Category::Defense;
+        hpMod->modValue = hpInc * static_cast<float>(defCount);
+    }
+
+    NumVarStatMod hpMod = Additive(0);
+};
+
+REGISTER_RELIC(HealthUpWithDefRelics);
+
+// 10 more maximum health for every empowered arcana, in the slots or in reserve.
+class HealthUpWithEmpowered : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "HealthUpWithEmpowered";
+    static constexpr float hpInc = 10;
+
+    HealthUpWithEmpowered() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return WholeBonus(hpMod); }
+
+private:
+    void SetModStatus(bool status) override {
+        parentPlayer->skillPickUpEventHandlers.Set(status, this, &HealthUpWithEmpowered::OnPickUp);
+        parentPlayer->assignSkillSlotEventHandlers.Set(status, this, &HealthUpWithEmpowered::OnAssigned);
+        if (status) Recount();
+        parentPlayer->health->healthStat.Modify(hpMod, status);
+    }
+    void OnPickUp(Player::SkillState*) { Recount(); }
+    void OnAssigned(Player::SkillState*, int) { Recount(); }
+    void Recount() {
+        if (!SetParentAsPlayer()) return;
+        int empCount = 0;
+        for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills) empCount += skill && skill->IsEmpowered();
+        empCount += parentPlayer->stockSkill && parentPlayer->stockSkill->IsEmpowered();
+        hpMod->modValue = hpInc * static_cast<float>(empCount);
+        parentPlayer->health->healthStat.Modify(hpMod, true);
+    }
+
+    NumVarStatMod hpMod = Additive(hpInc);
+};
+
+REGISTER_RELIC(HealthUpWithEmpowered);
+
+// 15 more maximum health for every slotted arcana that carries its caster across the floor.
+class HealthUpWithMoveArcana : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "HealthUpWithMoveArcana";
+    static constexpr float healthInc = 15;
+
+    HealthUpWithMoveArcana() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return WholeBonus(healthMod); }
+
+private:
+    void SetModStatus(bool status) override {
+        parentPlayer->assignSkillSlotEventHandlers.Set(status, this, &HealthUpWithMoveArcana::OnAssigned);
+        if (!status) return parentPlayer->health->healthStat.Modify(healthMod, false);
+        Recount();
+    }
+    void OnAssigned(Player::SkillState*, int) { Recount(); }
+    void Recount() {
+        if (!SetParentAsPlayer()) return;
+        int count = 0;
+        for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills) count += skill && skill->isMovementSkill;
+        healthMod->modValue = healthInc * static_cast<float>(count);
+        parentPlayer->health->healthStat.Modify(healthMod, true);
+    }
+
+    NumVarStatMod healthMod = Additive(0);
+};
+
+REGISTER_RELIC(HealthUpWithMoveArcana);
+
+// The base of the relics whose maximum-health bonus grows through a run, kept per player until the run is reset,
+// so that a relic dropped and taken again goes on from where it was.
+class GrowingHealthItem : public OnTakeDamageItem {
+public:
+    GrowingHealthItem(std::string_view id, float increase, float maxIncrease, std::map<int, float>& table)
+        : OnTakeDamageItem(id), healthIncrease(increase), maxIncrease(maxIncrease), idHealthDict(table) {}
+    std::string ExtraInfo() override { return WholeBonus(healthMod); }
+    void SetHandlers(bool status) override {
+        OnTakeDamageItem::SetHandlers(status);
+        if (!SetParentAsPlayer()) return;
+        parentID = parentPlayer->playerID;
+        Apply(status, 0);
+    }
+
+protected:
+    void Apply(bool status, float increment) {
+        if (status) {
+            float& bonus = idHealthDict[parentID];
+            bonus = std::min(bonus + increment, maxIncrease);
+            healthMod->modValue = bonus;
+        }
+        if (parentEntity && parentEntity->health) parentEntity->health->healthStat.Modify(healthMod, status);
+    }
+    // A hit that cost health and was no ailment's tick.
+    static bool Counts(const AttackInfo& hit) { return hit.damage > 0 && !hit.isStatusEffect; }
+
+    float healthIncrease, maxIncrease;
+    NumVarStatMod healthMod = Additive(0);
+    int parentID = -1;
+
+private:
+    std::map<int, float>& idHealthDict;
+};
+
+// Every heal received raises the maximum by 3, up to 75, before the heal itself fills it.
+class MaxHealthUpOnHeal : public GrowingHealthItem {
+public:
+    static constexpr std::string_view staticID = "MaxHealthUpOnHeal";
+
+    MaxHealthUpOnHeal() : GrowingHealthItem(staticID, 3, 75, Table()) {
+        RunData::runResetEventHandlers.Remove(&Reset);
+        RunData::runResetEventHandlers.Add(&Reset);
+    }
+    void SetHandlers(bool status) override {
+        GrowingHealthItem::SetHandlers(status);
+        if (parentPlayer) parentPlayer->health->healEnterEventHandlers.Set(status, this, &MaxHealthUpOnHeal::OnHeal);
+    }
+
+private:
+    static std::map<int, float>& Table() {
+        static std::map<int, float> table;
+        return table;
+    }
+    static void Reset() { Table().clear(); }
+    void OnHeal(int& amount) {
+        if (parentPlayer && amount > 0) Apply(true, healthIncrease);
+    }
+};
+
+REGISTER_RELIC(MaxHealthUpOnHeal);
+
+// Every hit that costs health raises the maximum by 2, up to 75.
+class MaxHealthUpOnTakeDamage : public GrowingHealthItem {
+public:
+    static constexpr std::string_view staticID = "MaxHealthUpOnTakeDamage";
+
+    MaxHealthUpOnTakeDamage() : GrowingHealthItem(staticID, 2, 75, Table()) {
+        activateOnActual = true;
+        RunData::runResetEventHandlers.Remove(&Reset);
+        RunData::runResetEventHandlers.Add(&Reset);
+    }
+    void Activate() override {
+        if (SetItemCreated()) return;
+        GrowingHealthItem::Activate();
+    }
+    void OnTakeDamageActual(AttackInfo& hit, Entity*) override {
+        if (parentPlayer && Counts(hit)) Apply(true, healthIncrease);
+    }
+
+private:
+    static std::map<int, float>& Table() {
+        static std::map<int, float> table;
+        return table;
+    }
+    static void Reset() { Table().clear(); }
+};
+
+REGISTER_RELIC(MaxHealthUpOnTakeDamage);

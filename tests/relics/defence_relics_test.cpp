@@ -1,0 +1,125 @@
+// The relics that guard their holder: resistances, glass, maximum health and hurt guards.
+
+#include "relics/relic.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+class DefenceRelics : public EnemyTest {
+protected:
+    DefenceRelics() { Held().ClearInventory(); }
+
+    Inventory& Held() const { return *player->inventory; }
+    void Give(std::string_view id) const { ASSERT_TRUE(Held().AddItem(id)) << id; }
+    Health& health() const { return *player->health; }
+    std::string Info(std::string_view id) const { return Held().GetItem(id)->ExtraInfo(); }
+    // A hit of some arcana that costs health; hits of one arcana are of one kind.
+    void HitWith(std::string_view skill, bool guarded = false) const {
+        AttackInfo hit;
+        hit.damage = 5;
+        hit.skillID = skill;
+        health().guardNextAtk = guarded;
+        health().TakeDamage(hit);
+        health().RestoreHealth(100, false, false, true);
+    }
+    float Armor() const { return health().armorStat.ModifiedValue(); }
+};
+
+TEST_F(DefenceRelics, AResistanceSoftensItsElementFromInsideItsGroupToo) {
+    Give("FireResistanceUp");
+    EXPECT_FLOAT_EQ(health().elemModDict.at(ElementType::Fire).CurrentValue(), 0.75f);
+    EXPECT_FLOAT_EQ(health().statusResDict.at(ElementType::Fire).CurrentValue(), 0.75f);
+    EXPECT_FLOAT_EQ(health().elemModDict.at(ElementType::Air).CurrentValue(), 1);
+    Give("AirResistanceUp");
+    EXPECT_TRUE(Held().GetItem("ResistanceUpGroupItem"));
+    EXPECT_FLOAT_EQ(health().elemModDict.at(ElementType::Fire).CurrentValue(), 0.75f);
+    EXPECT_FLOAT_EQ(health().statusResDict.at(ElementType::Air).CurrentValue(), 0.75f);
+    Held().ClearInventory();
+    EXPECT_FLOAT_EQ(health().elemModDict.at(ElementType::Fire).CurrentValue(), 1);
+}
+
+TEST_F(DefenceRelics, GrownResistanceCountsElementalHitsOnlyAndStopsAtAFifth) {
+    Give("ElementalResistanceUpOnHurt");
+    health().healthStat.Initialize(5000);
+    AttackInfo neutral;
+    neutral.damage = 200;
+    health().TakeDamage(neutral);
+    EXPECT_FLOAT_EQ(health().elemModDict.at(ElementType::Water).CurrentValue(), 1);
+    AttackInfo fire;
+    fire.damage = 200;
+    fire.elementType = ElementType::Fire;
+    health().TakeDamage(fire);
+    EXPECT_NEAR(health().elemModDict.at(ElementType::Water).CurrentValue(), 0.9f, 1e-4f);
+    fire.damage = 1000;
+    health().TakeDamage(fire);
+    EXPECT_NEAR(health().statusResDict.at(ElementType::Earth).CurrentValue(), 0.8f, 1e-4f);
+}
+
+// Half the maximum at first, the whole of it after 50 kills, half again after 100, and no further.
+TEST_F(DefenceRelics, HalfGlassWinsBackAHundredthAKill) {
+    health().healthStat.Initialize(100);
+    Give("HalfGlass");
+    EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), 50);
+    EXPECT_EQ(Info("HalfGlass"), Item::PercentToStr(0.5f, "-"));
+    const Ref<Enemy> enemy = SpawnEnemy("Knight", Vec2(5, 5));
+    AttackInfo kill;
+    const auto killTimes = [&](int times) {
+        for (int i = 0; i < times; ++i) player->absEnemyKillEventHandlers(&*enemy, kill);
+    };
+    killTimes(50);
+    EXPECT_NEAR(health().healthStat.ModifiedValue(), 100, 0.01f);
+    EXPECT_EQ(Info("HalfGlass"), Item::PercentToStr(0, "+"));
+    killTimes(50);
+    EXPECT_NEAR(health().healthStat.ModifiedValue(), 150, 0.01f);
+    killTimes(20);
+    EXPECT_NEAR(health().healthStat.ModifiedValue(), 150, 0.01f);
+}
+
+// The bonus rises from 0 at full health to a half at 50 health; with a maximum of 50 or less it is a half throughout.
+TEST_F(DefenceRelics, BloodlettersBonusFollowsHealthAndHoldsAtSmallMaximums) {
+    const struct {
+        float baseMaximum, health, bonus;
+    } rows[] = {{250, 150, 0}, {250, 100, 0.25f}, {250, 50, 0.5f}, {250, 20, 0.5f},
+                {80, 48, 0.5f},  {80, 30, 0.5f},    {50, 30, 0.5f}};
+    for (const auto& row : rows) {
+        Held().ClearInventory();
+        health().healthStat.Initialize(row.baseMaximum);
+        Give("MaxHPDownDamageUpPercent");
+        health().healthStat.SetCurrentValue(row.health);
+        EXPECT_EQ(Info("MaxHPDownDamageUpPercent"), Item::PercentToStr(row.bonus, "+"))
+            << row.baseMaximum << " at " << row.health;
+    }
+}
+
+TEST_F(DefenceRelics, TallyOfBlowsArmoursOnlyARepeatedKindAndNeverKeepsItOn) {
+    health().healthStat.Initialize(1000);
+    const float bare = Armor();
+    Give("SequenceDefense");
+    for (const char* key : {"A", "B", "C"}) HitWith(key);
+    EXPECT_FLOAT_EQ(Armor(), bare);
+    HitWith("A", true);  // Guarded: the armour that met it never reaches the stage that takes it off.
+    EXPECT_FLOAT_EQ(Armor(), bare + 0.25f);
+    HitWith("D");
+    EXPECT_FLOAT_EQ(Armor(), bare) << "an unmatched hit takes it off";
+    HitWith("C", true);
+    Held().ClearInventory();
+    EXPECT_FLOAT_EQ(Armor(), bare) << "taking the relic away takes it off";
+    Give("SequenceDefense");
+    for (const char* key : {"A", "B", "C", "D"}) HitWith(key);
+    HitWith("A", true);
+    EXPECT_FLOAT_EQ(Armor(), bare) << "A was overwritten";
+}
+
+TEST_F(DefenceRelics, UnshakenPrimerTakenAwayMidCastLeavesTheHolderShakeable) {
+    Give("IgnoreHurtDuringCast");
+    Player::SkillState* skill = player->assignedSkills[0].Get();
+    player->skillEnterEventHandlers(skill);
+    EXPECT_TRUE(health().IgnoreHurtState());
+    player->skillExitEventHandlers(skill);
+    EXPECT_FALSE(health().IgnoreHurtState());
+    player->skillEnterEventHandlers(skill);
+    Held().ClearInventory();
+    EXPECT_FALSE(health().IgnoreHurtState());
+}
+
+}  // namespace
