@@ -117,8 +117,9 @@ TEST_F(Catalogue, ArmourFollowsGoldUpToItsCap) {
 }
 
 TEST_F(Catalogue, EveryOrdinaryRelicIsReplacedByACurse) {
-    // The one curse that changes maximum health would hide the 10 that each curse gives.
-    LootManager::RemoveIDFromAvailableList("Vampiricism");
+    // The curses that change maximum health would hide the 10 that each curse gives.
+    for (const char* id : {"Vampiricism", "GlassCannon", "HalfGlass", "MaxHPDownDamageUpPercent"})
+        LootManager::RemoveIDFromAvailableList(id);
     for (const char* id : {"BurnChanceUp", "SlowChanceUp", "ReplaceNonCursedRelics"}) Give(id);
     EXPECT_EQ(Held().CursedCount(), 3);
     Held().AddItem("EvadeUp");

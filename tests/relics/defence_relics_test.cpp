@@ -79,8 +79,8 @@ TEST_F(DefenceRelics, HalfGlassWinsBackAHundredthAKill) {
 TEST_F(DefenceRelics, BloodlettersBonusFollowsHealthAndHoldsAtSmallMaximums) {
     const struct {
         float baseMaximum, health, bonus;
-    } rows[] = {{250, 150, 0}, {250, 100, 0.25f}, {250, 50, 0.5f}, {250, 20, 0.5f},
-                {80, 48, 0.5f},  {80, 30, 0.5f},    {50, 30, 0.5f}};
+    } rows[] = {{250, 150, 0},  {250, 100, 0.25f}, {250, 50, 0.5f}, {250, 20, 0.5f},
+                {80, 48, 0.5f}, {80, 30, 0.5f},    {50, 30, 0.5f}};
     for (const auto& row : rows) {
         Held().ClearInventory();
         health().healthStat.Initialize(row.baseMaximum);

@@ -1,7 +1,7 @@
 // Relics that keep their holder from being staggered, or harden it against a hit it has seen before.
 
-#include "relics/bases/hook_items.h"
 #include "core/timers/stopwatch.h"
+#include "relics/bases/hook_items.h"
 #include "relics/relic.h"
 
 // No arcana, the basic attack and the dash included, can be broken off by a hit while it runs.

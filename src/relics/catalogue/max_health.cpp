@@ -105,7 +105,8 @@ private:
     void Recount() {
         if (!SetParentAsPlayer()) return;
         int empCount = 0;
-        for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills) empCount += skill && skill->IsEmpowered();
+        for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills)
+            empCount += skill && skill->IsEmpowered();
         empCount += parentPlayer->stockSkill && parentPlayer->stockSkill->IsEmpowered();
         hpMod->modValue = hpInc * static_cast<float>(empCount);
         parentPlayer->health->healthStat.Modify(hpMod, true);
@@ -135,7 +136,8 @@ private:
     void Recount() {
         if (!SetParentAsPlayer()) return;
         int count = 0;
-        for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills) count += skill && skill->isMovementSkill;
+        for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills)
+            count += skill && skill->isMovementSkill;
         healthMod->modValue = healthInc * static_cast<float>(count);
         parentPlayer->health->healthStat.Modify(healthMod, true);
     }

@@ -79,12 +79,12 @@ struct ElementRelicRow {
 };
 
 const ElementRelicRow resistanceRows[] = {
-    {"FireResistanceUp", ElementType::Fire},           {"AirResistanceUp", ElementType::Air},
-    {"EarthResistanceUp", ElementType::Earth},         {"LightningResistanceUp", ElementType::Lightning},
+    {"FireResistanceUp", ElementType::Fire},   {"AirResistanceUp", ElementType::Air},
+    {"EarthResistanceUp", ElementType::Earth}, {"LightningResistanceUp", ElementType::Lightning},
     {"WaterResistanceUp", ElementType::Water},
 };
 const ElementRelicRow immuneRows[] = {
-    {"BurnImmune", ElementType::Fire},   {"SlowImmune", ElementType::Air},     {"PoisonImmune", ElementType::Earth},
+    {"BurnImmune", ElementType::Fire},       {"SlowImmune", ElementType::Air},     {"PoisonImmune", ElementType::Earth},
     {"ShockImmune", ElementType::Lightning}, {"FreezeImmune", ElementType::Water},
 };
 
@@ -158,8 +158,7 @@ private:
         const auto count = [&](const Ref<Player::SkillState>& skill) {
             if (!skill) return;
             NumVarStatMod& mod =
-                eleModDict.emplace(skill->element, ID, 0, resistPriority, VarStatModType::Multiplicative)
-                    .first->second;
+                eleModDict.emplace(skill->element, ID, 0, resistPriority, VarStatModType::Multiplicative).first->second;
             mod->modValue += resPerCount;
         };
         for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills) count(skill);
@@ -185,13 +184,11 @@ REGISTER_RELIC(ElementalResistanceWithArcana);
 [[maybe_unused]] const bool registered = [] {
     for (const ElementRelicRow& row : resistanceRows)
         RelicRegistry::Add(
-            row.id,
-            [&row]() -> Shared<Item> { return Shared<ElementalResistanceUp>::Make(row.id, row.element); },
+            row.id, [&row]() -> Shared<Item> { return Shared<ElementalResistanceUp>::Make(row.id, row.element); },
             row.where);
     for (const ElementRelicRow& row : immuneRows)
         RelicRegistry::Add(
-            row.id,
-            [&row]() -> Shared<Item> { return Shared<ElementalStatusImmune>::Make(row.id, row.element); },
+            row.id, [&row]() -> Shared<Item> { return Shared<ElementalStatusImmune>::Make(row.id, row.element); },
             row.where);
     for (const std::string_view id : {ElementalResistanceUp::groupID, ElementalStatusImmune::groupID})
         RelicRegistry::Add(id, [id]() -> Shared<Item> { return Shared<GroupItem>::Make(id); });

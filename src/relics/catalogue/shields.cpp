@@ -1,8 +1,8 @@
 // Relics that harden their holder for a while after a hit, or cap what one hit can take.
 
+#include "game/flow/next_level_loader.h"
 #include "relics/bases/hook_items.h"
 #include "relics/catalogue/relic_tools.h"
-#include "game/flow/next_level_loader.h"
 #include "relics/relic.h"
 
 // A fifth more armour for 3 seconds after each hit that costs health; another hit restarts the 3 seconds.
