@@ -65,6 +65,31 @@ TEST_F(ArcanaRules, VolleysHaveTheirNumberOfShots) {
     EXPECT_EQ(shotLevels, (std::vector{2, 2, 3}));
 }
 
+TEST_F(ArcanaRules, BasicsThatShootFireTheirShotsAtTheirLevels) {
+    const struct {
+        const char* id;
+        bool empowered;
+        std::vector<int> levels;
+    } basics[] = {
+        {"AirDartBasic", false, {1, 1, 2, 2, 2, 3, 3, 3, 3}},          // one more dart than the hit's number
+        {"AirDartBasic", true, {1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3}},  // and one more again
+        {"AquaCrestBasic", false, {1, 2, 3}},                          // three crests a cast
+        {"AquaCrestBasic", true, {1, 2, 3, 3, 3}},                     // two more fan out with the third
+        {"UseRockThrowBasic", true, {1, 1, 2, 2, 3}},                  // pairs until the last
+    };
+    for (const auto& basic : basics) {
+        SCOPED_TRACE(Format("{} {}", basic.id, basic.empowered));
+        shotLevels.clear();
+        player->SetPosition({-4, 1});
+        Equip(basic.id, basic.empowered);
+        Hold(button);
+        ASSERT_TRUE(RunUntil([&] { return shotLevels.size() >= basic.levels.size(); }, 3));
+        Hold(button, false);
+        ASSERT_TRUE(ComesToRest());
+        EXPECT_EQ(shotLevels, basic.levels);
+    }
+}
+
 TEST_F(ArcanaRules, TheBlitzUltimateSparesItsVictimOnlyWhileItLasts) {
     const auto victim = AddTarget({2, 0});
     Equip("UseBlazingBlitz", false, true);
