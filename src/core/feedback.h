@@ -32,6 +32,7 @@ struct FeedbackHooks {
     void (*shakeCamera)(float strength, bool ignoreShakeCount) = nullptr;
     void (*showNumber)(const RisingNumber& number) = nullptr;
     std::string (*uiText)(std::string_view key) = nullptr;
+    void (*emit)(std::string_view pool, int count, Vec2 at) = nullptr;
 };
 
 // The sounds, camera shakes, overhead numbers and interface texts that the foundation's rules ask for. The game
@@ -61,6 +62,10 @@ public:
     }
     static void ShowNumber(const RisingNumber& number) {
         if (hooks.showNumber) hooks.showNumber(number);
+    }
+    // That many particles of a pooled effect, at a point.
+    static void Emit(std::string_view pool, int count, Vec2 at) {
+        if (hooks.emit) hooks.emit(pool, count, at);
     }
     // The interface's text of that key in the chosen language.
     static std::string UIText(std::string_view key) { return hooks.uiText ? hooks.uiText(key) : std::string(key); }

@@ -1,11 +1,17 @@
 // What the foundation asks of the game: it knows the players, the screen, the sound and the other device only through
-// these hooks (core/feedback.h, core/combat/combat_hooks.h), and this file answers them as the game's library loads.
+// these hooks (core/feedback.h, core/combat/combat_hooks.h, core/world_hooks.h), and this file answers them as the
+// game's library loads.
 
+#include "attacks/projectiles/projectile.h"
+#include "bosses/boss.h"
+#include "bosses/mini_boss.h"
 #include "core/combat/combat_hooks.h"
 #include "core/combat/damage_info.h"
 #include "core/core.h"
 #include "core/feedback.h"
+#include "core/world_hooks.h"
 #include "enemies/enemy.h"
+#include "engine/physics/physics.h"
 #include "fx/elements/water_effects.h"
 #include "fx/markers/overhead_number.h"
 #include "fx/particles/emitters.h"
@@ -16,15 +22,29 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
+#include "level/grid/tile_grid.h"
+#include "level/level.h"
+#include "level/level_generator.h"
+#include "level/pathfinding/pathfinder.h"
+#include "level/room/room.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "net/udp/udp_socket.h"
 #include "player/player.h"
+#include "player/player_hud.h"
+#include "player/skills/skill_state.h"
 #include "relics/catalogue/prescriptions.h"
+#include "relics/inventory.h"
+#include "rooms/destructibles/treasure_chest.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/camera_hurt_effect.h"
+#include "ui/hud/world_bars.h"
 
 NET_SENDS(TramsportObject, Set1PHealthValue, (int health));
+NET_SENDS(TramsportObject, SetPlayerAttackVect, (Vec2 velocity));
+NET_SENDS(TramsportObject, PlayerSetFallLastPos, (int playerID, Vec3 position));
+NET_SENDS(TramsportObject, SetFallState, (int playerID));
+NET_SENDS(NetEnemyController, SetNextState, (const std::string& stateName, uint32_t drawSeed, int volleysLoosed));
 NET_SENDS(TramsportObject, Set2PHealthValue, (int health));
 NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
 NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
@@ -51,6 +71,7 @@ void AnswerFeedback() {
                                                   number.critType);
     };
     hooks.uiText = &TextManager::GetUIText;
+    hooks.emit = [](std::string_view pool, int count, Vec2 at) { EmitEffect(pool, {count, at}); };
 }
 
 // A hit's part in the run's statistics: a player's blow at an enemy, or an enemy's at a player.
@@ -154,11 +175,119 @@ void AnswerCombat() {
         if (const auto border = CameraController::cameraHurtEffect) border->FlashRed(playerID, startTime);
     };
     CombatHooks::loading = [] { return LoadingScreen::loading; };
+    CombatHooks::tintPoison = [](BaseEffect& look, PoisonType type) {
+        if (auto* cloud = dynamic_cast<PoisonEffect*>(&look)) cloud->poisonType = type;
+    };
+    CombatHooks::markScales = [](BaseEffect& look, bool isBuff) {
+        if (auto* scales = dynamic_cast<BabylonScalesEffect*>(&look)) scales->isBuff = isBuff;
+    };
+    CombatHooks::splashDrops = [](Vec2 at) {
+        const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>();
+        drops->Emit({5, at});
+        drops->Emit({3, at + Vec2::Up});
+        drops->Emit({3, at + Vec2::Down});
+    };
+    CombatHooks::pushGuest = [](Vec2 knockback) {
+        if (const auto self = BattleServerManager::Self()) Net::SetPlayerAttackVect(self, knockback);
+    };
+    CombatHooks::charm = [](Entity& entity, bool charmed, bool resetCooldowns) {
+        auto* enemy = dynamic_cast<Enemy*>(&entity);
+        if (!enemy) return false;
+        enemy->SetAffiliation(!charmed);
+        if (resetCooldowns) enemy->cooldownManager->ResetCooldowns();
+        return true;
+    };
+}
+
+// The generated floor or, in a hand-made scene, its first room.
+void FindFloor(Ref<SceneObject>& container, Shared<TileGrid>& grid) {
+    if (Level::levelContainer) {
+        container = Level::levelContainer;
+        grid = Level::tileGrid;
+        return;
+    }
+    grid = nullptr;
+    for (const Ref<SceneObject>& object : Scenes::FindAllWithTag("Room")) {
+        const Ref<Room> room = object->Get<Room>();
+        if (!room || !room->IsActiveAndEnabled()) continue;
+        container = object;
+        grid = room->tileGrid;
+        return;
+    }
+}
+
+// Chests, bosses and elites stand firm; other actors and shots are pulled.
+bool CanBePulled(const Body& body) {
+    if (body.Get<TreasureChest>() || body.Get<Boss>()) return false;
+    if (body.Get<MiniBoss>()) return false;
+    if (body.Get<Projectile>()) return true;
+    return body.Get<Entity>() != nullptr;
+}
+
+// An enemy's draws are seeded from its own sequence, so that the game's numbers are drawn as they would be on one
+// device; the host's word of its next state carries the seed and how many the state that it left made.
+void StateEntered(Component& owner) {
+    if (auto* enemy = dynamic_cast<Enemy*>(&owner)) enemy->SeedDraws(enemy->Draws().Next());
+}
+
+void StateStarted(Component& owner, std::string_view state) {
+    auto* enemy = dynamic_cast<Enemy*>(&owner);
+    if (!enemy || !enemy->netController) return;
+    const int volleys = std::max(std::exchange(enemy->volleysOnLeaving, -1), 0);
+    Net::SetNextState(enemy->netController, std::string(state), enemy->DrawSeed(), volleys);
+}
+
+void AnswerWorld() {
+    WorldHooks::allies = [] { return &GameController::allies; };
+    WorldHooks::enemies = [] { return &GameController::enemies; };
+    WorldHooks::addEnemy = [](SceneObject& object) { Enemy::AddEnemy(&object); };
+    WorldHooks::camera = []() -> SceneObject* {
+        return GameController::cameraController ? &GameController::cameraController->Object() : nullptr;
+    };
+    WorldHooks::routineHost = []() -> Component* { return GameController::instance.Get(); };
+    WorldHooks::planPath = [](NodeMap& map, Vec2 start, Vec2 end, LayerMask layers) {
+        const auto path = Pathfinder::GetPath(map, start, end, layers);
+        return path ? path->pathVecList : std::vector<Vec2>{};
+    };
+    WorldHooks::canBePulled = &CanBePulled;
+    WorldHooks::stateEntered = &StateEntered;
+    WorldHooks::stateStarted = &StateStarted;
+    WorldHooks::floorElement = [] { return Level::element; };
+    WorldHooks::findFloor = &FindFloor;
+    WorldHooks::followFloors = [](Entity& entity) {
+        LevelGenerator::levelGeneratedEventHandlers.Add(&entity, &Entity::OnLevelGenerated);
+    };
+    WorldHooks::makeInventory = [](Entity& owner) { return Shared<Inventory>::Make(&owner); };
+    WorldHooks::isPit = [](const TileGrid& grid, int row, int col) {
+        const Tile* tile = grid.Find(row, col);
+        return tile && tile->terrain == Tile::TerrainType::Pit;
+    };
+    WorldHooks::skillLevel = [](const IState& state) {
+        const auto* skill = dynamic_cast<const Player::SkillState*>(&state);
+        return skill ? skill->currentLevel : -1;
+    };
+    WorldHooks::pingHud = [](Entity& player, std::string_view sign) {
+        if (auto* owner = AsPlayer(&player); owner && owner->hud) owner->hud->MiscPing(sign);
+    };
+    WorldHooks::showAirWalk = [](Entity& player, int timerID) {
+        if (auto* owner = AsPlayer(&player); owner && owner->hud) owner->hud->castBar->StartCast(timerID);
+    };
+    WorldHooks::endAirWalk = [](Entity& player) {
+        if (auto* owner = AsPlayer(&player); owner && owner->hud) owner->hud->castBar->EndCast();
+    };
+    WorldHooks::showAirStep = [](Vec2 tile) { PoolManager::GetPoolItem<AirWalkEmitter>()->EmitSingle({1, tile}); };
+    WorldHooks::recordSafeGround = [](int playerID, Vec2 position) {
+        if (const auto self = BattleServerManager::Self()) Net::PlayerSetFallLastPos(self, playerID, position);
+    };
+    WorldHooks::sendFall = [](int playerID) {
+        if (const auto self = BattleServerManager::Self()) Net::SetFallState(self, playerID);
+    };
 }
 
 [[maybe_unused]] const bool answered = [] {
     AnswerFeedback();
     AnswerCombat();
+    AnswerWorld();
     return true;
 }();
 

@@ -82,7 +82,8 @@ public:
     }
 
     void FixedUpdate() override {
-        if (!parent->HandleMovementConstraints()) parent->movement->MoveOnInput(*parent->inputDevice, true);
+        if (!parent->HandleMovementConstraints())
+            parent->movement->MoveOnInput(parent->inputDevice->GetMoveVector(), true);
     }
 
 private:

@@ -189,7 +189,6 @@ void Player::InitWallets() {
 void Player::InitInterface() {
     hud = Instantiate<PlayerHUD>(PlayerHUDTemplate(), {.position = HurtBoxPosition(), .parent = playerObjTrans});
     hud->parentPlayer = Object();
-    fall->playerHUD = hud;
     deathMenu = hud->Find("PlayerDeathMenu");
     deathMenu->SetActive(false);
 

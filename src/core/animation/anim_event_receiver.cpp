@@ -1,10 +1,8 @@
 #include "core/animation/anim_event_receiver.h"
 
+#include "core/feedback.h"
 #include "core/util/collections.h"
-#include "enemies/enemy.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "core/world_hooks.h"
 
 REGISTER_COMPONENT(AnimEventReceiver);
 
@@ -24,18 +22,24 @@ void AnimEventReceiver::TurnOff() { Object().SetActive(false); }
 
 void AnimEventReceiver::DestroySelf() { DestroyObject(); }
 
-void AnimEventReceiver::ShakeCamera(float shakeIntensity) { CameraController::ShakeCamera(shakeIntensity, false); }
+void AnimEventReceiver::ShakeCamera(float shakeIntensity) { Feedback::ShakeCamera(shakeIntensity, false); }
 
-void AnimEventReceiver::PlayAudio(const std::string& audioID) { SoundManager::PlayAudio(audioID); }
+void AnimEventReceiver::PlayAudio(const std::string& audioID) { Feedback::PlaySound(audioID); }
 
-void AnimEventReceiver::PlayAudioWithDistance(const std::string& audioID) {
-    SoundManager::PlayWithDistAndSPR(audioID, Object());
+void AnimEventReceiver::PlayAudioWithDistance(const std::string& audioID) { Feedback::PlaySoundOn(audioID, Object()); }
+
+void AnimEventReceiver::AddToAlliesList() {
+    if (WorldHooks::allies) AddUnique(*WorldHooks::allies(), &Object());
 }
 
-void AnimEventReceiver::AddToAlliesList() { AddUnique(GameController::allies, &Object()); }
+void AnimEventReceiver::AddToEnemiesList() {
+    if (WorldHooks::addEnemy) WorldHooks::addEnemy(Object());
+}
 
-void AnimEventReceiver::AddToEnemiesList() { Enemy::AddEnemy(&Object()); }
+void AnimEventReceiver::RemoveFromAlliesList() {
+    if (WorldHooks::allies) RemoveFirst(*WorldHooks::allies(), &Object());
+}
 
-void AnimEventReceiver::RemoveFromAlliesList() { RemoveFirst(GameController::allies, &Object()); }
-
-void AnimEventReceiver::RemoveFromEnemiesList() { RemoveFirst(GameController::enemies, &Object()); }
+void AnimEventReceiver::RemoveFromEnemiesList() {
+    if (WorldHooks::enemies) RemoveFirst(*WorldHooks::enemies(), &Object());
+}

@@ -1,9 +1,9 @@
 #include "core/assets/asset_lookup.h"
 
+#include "core/world_hooks.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
 #include "engine/render/sprite.h"
-#include "game/game_controller.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ void DororEruzer::LoadBGM(std::string_view givenName) {
     static std::string lastBGM;
     if (givenName.empty() || givenName == lastBGM) return;
     lastBGM = givenName;
-    if (GameController::instance) GameController::instance->StartRoutine(LoadBGMAsync(lastBGM));
+    if (Component* host = WorldHooks::routineHost ? WorldHooks::routineHost() : nullptr)
+        host->StartRoutine(LoadBGMAsync(lastBGM));
 }
 
 Routine DororEruzer::LoadBGMAsync(std::string givenName) {

@@ -2,6 +2,8 @@
 
 #include "core/combat/health.h"
 
+class BaseEffect;
+
 // The points at which the game's areas take part in the rules of a hit. The foundation calls them and knows nothing
 // of players' meters and statistics, easy mode, relics, the screen or the other device; the game sets them as it
 // starts (game/foundation_hooks.cpp). An empty hook leaves its part out, as in a test of the foundation alone.
@@ -32,11 +34,16 @@ struct CombatHooks {
     static inline bool (*hasOverdriveRoom)(const Entity& attacker) = nullptr;
     static inline void (*grantOverdrive)(Entity& attacker, float amount) = nullptr;
 
+    // Turns an enemy to the players' side, or back, resetting its cooldowns if asked. False for any other entity.
+    static inline bool (*charm)(Entity& entity, bool charmed, bool resetCooldowns) = nullptr;
+
     // -- The other device
 
     // On the host: a hit's report for the guest, and an owner's health, each frame.
     static inline void (*sendHit)(const Health& target, const Health::DamageInfo& report) = nullptr;
     static inline void (*sendHealth)(const Health& owner) = nullptr;
+    // The push of a hit on the guest's player, which the guest's device moves.
+    static inline void (*pushGuest)(Vec2 knockback) = nullptr;
     // A death, through the older room code.
     static inline void (*sendDeathToRoom)() = nullptr;
 
@@ -47,6 +54,10 @@ struct CombatHooks {
     static inline void (*showHitSpark)(HitSparkType type, Vec2 from, Vec2 at, bool onPlayer) = nullptr;
     // The burst of a status that a hit left beside that of its own element.
     static inline void (*showSecondaryStatus)(const Entity& target, ElementType element) = nullptr;
+    // The colour of a poison's fumes, the side of a scales' look, and the drops of a tendril that lets go.
+    static inline void (*tintPoison)(BaseEffect& look, PoisonType type) = nullptr;
+    static inline void (*markScales)(BaseEffect& look, bool isBuff) = nullptr;
+    static inline void (*splashDrops)(Vec2 at) = nullptr;
     // The red border of a hurt player's screen, from that point of its fade.
     static inline void (*flashHurtBorder)(int playerID, float startTime) = nullptr;
     // Whether the loading screen is up, which keeps heals quiet.

@@ -1,17 +1,11 @@
 #include "core/combat/combat_hooks.h"
 #include "core/core.h"
+#include "core/device_role.h"
 #include "core/entity/head_position.h"
+#include "core/world_hooks.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/level.h"
-#include "level/level_generator.h"
-#include "level/room/room.h"
-#include "net/player_sync.h"
-#include "player/player.h"
-#include "relics/inventory.h"
-
-NET_SENDS(TramsportObject, SetPlayerAttackVect, (Vec2 velocity));
 
 REGISTER_COMPONENT(Entity);
 
@@ -44,7 +38,7 @@ void Entity::Awake() {
     originalRotation = Object().Rotation().EulerAngles();
     originalScale = Object().LocalScale3();
     InitComponents();
-    LevelGenerator::levelGeneratedEventHandlers.Add(this, &Entity::OnLevelGenerated);
+    if (WorldHooks::followFloors) WorldHooks::followFloors(*this);
 }
 
 void Entity::InitComponents() {
@@ -62,7 +56,7 @@ void Entity::InitComponents() {
     FindNamedChildren();
     if (!preventFallCollider && !disablePreventFallCollider) AddPreventFallCollider();
     dotManager = Shared<DoTManager>::Make(this);
-    inventory = Shared<Inventory>::Make(this);
+    if (WorldHooks::makeInventory) inventory = WorldHooks::makeInventory(*this);
 }
 
 void Entity::FindNamedChildren() {
@@ -88,7 +82,7 @@ void Entity::AddPreventFallCollider() {
 }
 
 void Entity::Start() {
-    if (elementFromTileSet) element = Level::element;
+    if (elementFromTileSet && WorldHooks::floorElement) element = WorldHooks::floorElement();
 }
 
 void Entity::Update() {
@@ -109,19 +103,7 @@ void Entity::OnSceneLoaded(const std::string&) { worldInfoInitialized = false; }
 
 // The generated floor or, in a hand-made scene, its first room.
 void Entity::FindFloor() {
-    if (Level::levelContainer) {
-        worldTransform = Level::levelContainer;
-        worldTileGrid = Level::tileGrid;
-        return;
-    }
-    worldTileGrid = nullptr;
-    for (const Ref<SceneObject>& object : Scenes::FindAllWithTag("Room")) {
-        const Ref<Room> room = object->Get<Room>();
-        if (!room || !room->IsActiveAndEnabled()) continue;
-        worldTransform = object;
-        worldTileGrid = room->tileGrid;
-        return;
-    }
+    if (WorldHooks::findFloor) WorldHooks::findFloor(worldTransform, worldTileGrid);
 }
 
 void Entity::RecordTilePos() {
@@ -188,10 +170,8 @@ bool Entity::ApplyKnockback(const AttackInfo& atkInfo) {
     const bool canBePushed = rigidbody2D && rigidbody2D->IsDynamic() && health && !health->IgnoreKnockback();
     if (!canBePushed || !atkInfo.canHitStun || atkInfo.knockbackVector == Vec2::Zero) return false;
     // The guest's device moves its own player, so it has to be told.
-    if (health->playerEntity && BattleServerManager::IsHost()) {
-        const auto self = BattleServerManager::Self();
-        const bool guests = CombatHooks::PlayerID(health->playerEntity.Get()) == 1;
-        if (self && guests) Net::SetPlayerAttackVect(self, atkInfo.knockbackVector);
+    if (health->playerEntity && DeviceRole::IsHost() && CombatHooks::PlayerID(health->playerEntity.Get()) == 1) {
+        if (CombatHooks::pushGuest) CombatHooks::pushGuest(atkInfo.knockbackVector);
     }
     rigidbody2D->SetVelocity(atkInfo.knockbackVector);
     return true;

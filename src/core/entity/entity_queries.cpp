@@ -1,7 +1,7 @@
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
+#include "core/world_hooks.h"
 #include "engine/physics/physics.h"
-#include "game/game_controller.h"
-#include "level/pathfinding/pathfinder.h"
 
 namespace {
 
@@ -10,8 +10,9 @@ constexpr float standingRadius = 0.25f;
 
 // The list that is searched besides the given one: in versus mode, summoned allies are targets too.
 const ObjectList* ExtraTargets(const ObjectList& targetList) {
-    if (GameController::pvp && &targetList != &GameController::allies) return &GameController::allies;
-    return nullptr;
+    const bool versus = CombatHooks::isVersus && CombatHooks::isVersus();
+    const ObjectList* allies = versus && WorldHooks::allies ? WorldHooks::allies() : nullptr;
+    return allies != &targetList ? allies : nullptr;
 }
 
 // Visits each living object that the filter does not rule out by who it is.
@@ -28,8 +29,7 @@ void VisitCandidates(const ObjectList& targetList, const TargetFilter& filter, c
 }
 
 std::vector<Vec2> PlanPath(NodeMap& map, Vec2 start, Vec2 end, LayerMask layerMask) {
-    if (const auto path = Pathfinder::GetPath(map, start, end, layerMask)) return path->pathVecList;
-    return {};
+    return WorldHooks::planPath ? WorldHooks::planPath(map, start, end, layerMask) : std::vector<Vec2>{};
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "core/core.h"
+#include "core/feedback.h"
 #include "engine/animation/clip.h"
 #include "fx/status/status_visuals.h"
 #include "fx/status/stun_effect.h"
-#include "game/sound/sound_manager.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void Entity::FrozenState::OnEnter() {
     parent->TogglePreventFallCollider(false);
     if (WasReentered()) return;
     parent->AnnounceStatusEffectEvent(ElementType::Water, true);
-    SoundManager::PlayAudioWithDistance("IceSolidify", parent->Position());
+    Feedback::PlaySoundFromAfar("IceSolidify", parent->Position());
 }
 
 void Entity::FrozenState::Update() {

@@ -1,8 +1,8 @@
 #include "core/core.h"
+#include "core/feedback.h"
+#include "core/world_hooks.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/sound/sound_manager.h"
-#include "level/grid/tile_grid.h"
 
 namespace {
 
@@ -10,10 +10,7 @@ constexpr Vec2 sinkOffset{0, -3};
 constexpr Vec3 fullSpin{0, 0, 360};
 constexpr int pitScanLength = 3;
 
-bool IsPit(int row, int col) {
-    const Tile* tile = Entity::worldTileGrid->Find(row, col);
-    return tile && tile->terrain == Tile::TerrainType::Pit;
-}
+bool IsPit(int row, int col) { return WorldHooks::isPit && WorldHooks::isPit(*Entity::worldTileGrid, row, col); }
 
 // The unbroken run of pit tiles next to the actor's, northwards for a step of -1.
 int CountPits(const Entity& actor, int rowStep) {
@@ -32,7 +29,7 @@ Entity::FallState::FallState(std::string stateName, FSM* parentFSM, Entity* pare
 }
 
 void Entity::FallState::OnEnter() {
-    SoundManager::PlayAudioWithDistance("Fall", parent->Position());
+    Feedback::PlaySoundFromAfar("Fall", parent->Position());
     sortingLayerChanged = finishedFalling = finishedDelay = false;
     fallDelayStopwatchID = VodezUzavaduzu::Begin(fallDelayTime);
     if (parent->spriteRenderer) originalPos = parent->spriteRenderer->Object().LocalPosition();

@@ -1,15 +1,10 @@
 #include "core/motion/fall.h"
 
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
+#include "core/device_role.h"
+#include "core/world_hooks.h"
 #include "engine/physics/physics.h"
-#include "fx/particles/emitters.h"
-#include "net/player_sync.h"
-#include "player/player.h"
-#include "player/player_hud.h"
-#include "ui/hud/world_bars.h"
-
-NET_SENDS(TramsportObject, PlayerSetFallLastPos, (int playerID, Vec3 position));
-NET_SENDS(TramsportObject, SetFallState, (int playerID));
 
 REGISTER_COMPONENT(Fall);
 
@@ -27,7 +22,8 @@ void Fall::Start() {
         fallCol = child->Get<Collider>();
         break;
     }
-    selfPlayer = Get<Player>();
+    const Ref<Entity> own = Get<Entity>();
+    selfPlayer = own && own->entityKind == EntityKind::Player ? own : nullptr;
 }
 
 void Fall::Update() {
@@ -46,9 +42,9 @@ void Fall::Update() {
 }
 
 void Fall::RecordSafePosition() {
-    if (selfPlayer && BattleServerManager::IsHost()) {
-        if (const auto self = BattleServerManager::Self())
-            Net::PlayerSetFallLastPos(self, selfPlayer->playerID, Position());
+    if (selfPlayer && DeviceRole::IsHost()) {
+        if (WorldHooks::recordSafeGround)
+            WorldHooks::recordSafeGround(CombatHooks::PlayerID(selfPlayer.Get()), Position());
     } else {
         preFallPos = Position();
     }
@@ -56,10 +52,10 @@ void Fall::RecordSafePosition() {
 
 void Fall::WalkOnAir() {
     const Vec2 tile(IntVec2(entityScript->lastTileCol, -entityScript->lastTileRow));
-    PoolManager::GetPoolItem<AirWalkEmitter>()->EmitSingle({1, tile});
+    if (WorldHooks::showAirStep) WorldHooks::showAirStep(tile);
     if (!std::exchange(ignoreFallStarted, true)) {
         ignoreFallStopwatchID = VodezUzavaduzu::Begin(ignoreFallDuration);
-        if (playerHUD) playerHUD->castBar->StartCast(ignoreFallStopwatchID);
+        if (selfPlayer && WorldHooks::showAirWalk) WorldHooks::showAirWalk(*selfPlayer, ignoreFallStopwatchID);
     } else if (VodezUzavaduzu::Check(ignoreFallStopwatchID)) {
         EndWalkOnAir();
         TransitionToFall();
@@ -67,7 +63,8 @@ void Fall::WalkOnAir() {
 }
 
 void Fall::EndWalkOnAir() {
-    if (std::exchange(ignoreFallStarted, false) && playerHUD) playerHUD->castBar->EndCast();
+    if (std::exchange(ignoreFallStarted, false) && selfPlayer && WorldHooks::endAirWalk)
+        WorldHooks::endAirWalk(*selfPlayer);
 }
 
 bool Fall::IsAirborne() const { return entityScript && entityScript->airborneStat.CurrentValue(); }
@@ -81,9 +78,9 @@ bool Fall::CheckForFall() const {
 void Fall::TransitionToFall() {
     const Ref<FSM> fsm = ParentFSM();
     if (!fsm || !fsm->HasState("Fall")) return;
-    if (!selfPlayer || !BattleServerManager::IsNetworked()) return fsm->QueueChangeState("Fall");
+    if (!selfPlayer || !DeviceRole::IsNetworked()) return fsm->QueueChangeState("Fall");
     if (fsm->IsIn("Death")) return;
     // Each device decides for its own player, and the host then makes both fall.
-    const auto self = BattleServerManager::Self();
-    if (self && BattleServerManager::IsLocalPlayer(selfPlayer->playerID)) Net::SetFallState(self, selfPlayer->playerID);
+    const int playerID = CombatHooks::PlayerID(selfPlayer.Get());
+    if (DeviceRole::IsLocalPlayer(playerID) && WorldHooks::sendFall) WorldHooks::sendFall(playerID);
 }

@@ -4,9 +4,6 @@
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
 
-class Player;
-class PlayerHUD;
-
 // Watches an actor's feet, and sends it to its "Fall" state when it is over a pit and not fast enough to cross.
 class Fall : public ComponentBase {
 public:
@@ -35,8 +32,7 @@ public:
     bool hasIgnorePitsItem = false;
     float ignoreFallDuration = 2;
 
-    Ref<Player> selfPlayer;
-    Ref<PlayerHUD> playerHUD;  // Shows how long such a walk has left.
+    Ref<Entity> selfPlayer;  // The owner, if it is a player, whose display shows how long such a walk has left.
 
 private:
     bool IsReady() const { return fallCol != nullptr && ParentFSM() != nullptr; }

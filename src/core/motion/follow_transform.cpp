@@ -1,6 +1,6 @@
 #include "core/motion/follow_transform.h"
-#include "game/camera/camera_controller.h"
-#include "game/game_controller.h"
+
+#include "core/world_hooks.h"
 
 REGISTER_COMPONENT(FollowTransform);
 
@@ -10,7 +10,8 @@ void FollowTransform::Bind(Fields& f) {
 }
 
 void FollowTransform::Start() {
-    if (followCamera && GameController::cameraController) followTransform = GameController::cameraController->Object();
+    SceneObject* camera = followCamera && WorldHooks::camera ? WorldHooks::camera() : nullptr;
+    if (camera) followTransform = camera;
 }
 
 void FollowTransform::LateUpdate() {

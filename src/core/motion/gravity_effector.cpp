@@ -1,20 +1,12 @@
 #include "core/motion/gravity_effector.h"
 
-#include "attacks/projectiles/projectile.h"
-#include "bosses/boss.h"
-#include "bosses/mini_boss.h"
 #include "core/core.h"
+#include "core/world_hooks.h"
 #include "engine/physics/physics.h"
-#include "rooms/destructibles/treasure_chest.h"
 
 REGISTER_COMPONENT(GravityEffector);
 
-static bool CanBePulled(const Body& body) {
-    if (body.Get<TreasureChest>() || body.Get<Boss>()) return false;
-    if (body.Get<MiniBoss>()) return false;
-    if (body.Get<Projectile>()) return true;
-    return body.Get<Entity>() != nullptr;
-}
+static bool CanBePulled(const Body& body) { return WorldHooks::canBePulled && WorldHooks::canBePulled(body); }
 
 void GravityEffector::Bind(Fields& f) { f("pullForce", pullForce)("maxForce", maxForce)("escapeRadius", escapeRadius); }
 

@@ -2,7 +2,6 @@
 
 #include "core/core.h"
 #include "engine/physics/body.h"
-#include "input/player_input.h"
 
 REGISTER_COMPONENT(Movement);
 
@@ -28,8 +27,8 @@ Body& Movement::OwnBody() {
     return *rigidbody2D;
 }
 
-void Movement::MoveOnInput(VadovEdureDerora& inputDev, bool useAddForce) {
-    moveVector = inputDev.GetMoveVector();
+void Movement::MoveOnInput(Vec2 stick, bool useAddForce) {
+    moveVector = stick;
     if (moveVector == Vec2::Zero) return;
     PreventMovementInDirection();
     MoveToMoveVector(0, useAddForce);

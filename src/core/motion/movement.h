@@ -5,8 +5,6 @@
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
 
-class VadovEdureDerora;
-
 // Drives its body: walking, dashing and orbiting. Its owner calls one of these for as long as the move lasts. Wherever
 // a speed is 0, the move speed stat is meant.
 class Movement : public ComponentBase {
@@ -14,8 +12,9 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
 
-    // By the device's stick or, for the other device's player, as that device reports. An idle stick changes nothing.
-    void MoveOnInput(VadovEdureDerora& inputDev, bool useAddForce = false);
+    // Along a device's stick (its move vector) or, for the other device's player, as that device reports. An idle
+    // stick changes nothing.
+    void MoveOnInput(Vec2 stick, bool useAddForce = false);
     // Along `moveVector`: at that velocity, or by an impulse of that size.
     void MoveToMoveVector(float speed = 0, bool useAddForce = false);
     // True once it is within the radius; with a radius of 0 it then snaps onto the point. With a negative one it still

@@ -2,8 +2,8 @@
 
 #include "core/fsm/state.h"
 #include "core/skills/stat_data.h"
+#include "core/world_hooks.h"
 #include "engine/base/log.h"
-#include "player/skills/skill_state.h"
 
 Cooldown::Cooldown(std::string_view givenID, float givenMaxTime, Shared<StatData> givenData, IState* givenSkill)
     : ID(givenID), statData(std::move(givenData)), skillState(givenSkill), maxTime(givenMaxTime) {}
@@ -11,7 +11,9 @@ Cooldown::Cooldown(std::string_view givenID, float givenMaxTime, Shared<StatData
 float Cooldown::MaxTime() const {
     if (!statData) return maxTime;
     int level = statData->currentLevel;
-    if (const auto skill = skillState.As<Player::SkillState>()) level = skill->currentLevel;
+    if (const IState* skill = skillState.Get(); skill && WorldHooks::skillLevel) {
+        if (const int own = WorldHooks::skillLevel(*skill); own >= 0) level = own;
+    }
     return statData->GetValue<float>(StatData::cdStr, level);
 }
 

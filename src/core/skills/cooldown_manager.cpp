@@ -1,8 +1,7 @@
 #include "core/skills/cooldown_manager.h"
 
+#include "core/world_hooks.h"
 #include "engine/base/log.h"
-#include "player/player.h"
-#include "player/player_hud.h"
 
 namespace {
 
@@ -40,8 +39,8 @@ void Shorten(Cooldown& cooldown, float amount, bool normalized) {
     cooldown.ReduceRemainingTime(amount);
 }
 
-void ShowHourglass(Player* player) {
-    if (player) player->hud->MiscPing("HourglassUI");
+void ShowHourglass(Entity* player) {
+    if (player && WorldHooks::pingHud) WorldHooks::pingHud(*player, "HourglassUI");
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ Routine CooldownManager::StartChargeCounter(std::string_view cooldownID) const {
     return RegainCharges(Find(cooldownID));
 }
 
-void CooldownManager::LowerCoolDownTimer(std::string_view cooldownID, float reductionAmount, Player* player,
+void CooldownManager::LowerCoolDownTimer(std::string_view cooldownID, float reductionAmount, Entity* player,
                                          bool showCooldownPing, bool useNormalizedVal) {
     const auto cooldown = Find(cooldownID);
     if (!cooldown) return;
@@ -98,7 +97,7 @@ void CooldownManager::LowerCoolDownTimer(std::string_view cooldownID, float redu
     if (showCooldownPing) ShowHourglass(player);
 }
 
-void CooldownManager::LowerAllCoolDownTimers(float reductionAmount, Player* player, bool showCooldownPing,
+void CooldownManager::LowerAllCoolDownTimers(float reductionAmount, Entity* player, bool showCooldownPing,
                                              bool useNormalizedVal) {
     for (const auto& [id, cooldown] : cooldowns) Shorten(*cooldown, reductionAmount, useNormalizedVal);
     if (showCooldownPing) ShowHourglass(player);

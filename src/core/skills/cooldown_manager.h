@@ -3,7 +3,7 @@
 #include "core/skills/cooldown.h"
 #include "engine/scene/routine.h"
 
-class Player;
+class Entity;
 
 // One actor's cooldowns by skill id. For an id that it lacks, reads give false or 0 and the rest does nothing.
 class CooldownManager {
@@ -26,9 +26,9 @@ public:
     Routine StartChargeCounter(std::string_view cooldownID) const;
 
     // Shortens by seconds or, when normalised, by a share of the running cycle. A player is shown an hourglass.
-    void LowerCoolDownTimer(std::string_view cooldownID, float reductionAmount, Player* player = nullptr,
+    void LowerCoolDownTimer(std::string_view cooldownID, float reductionAmount, Entity* player = nullptr,
                             bool showCooldownPing = true, bool useNormalizedVal = false);
-    void LowerAllCoolDownTimers(float reductionAmount, Player* player = nullptr, bool showCooldownPing = true,
+    void LowerAllCoolDownTimers(float reductionAmount, Entity* player = nullptr, bool showCooldownPing = true,
                                 bool useNormalizedVal = false);
     void ResetCooldown(std::string_view cooldownID);
     void ResetCooldowns();

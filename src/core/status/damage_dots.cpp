@@ -1,12 +1,11 @@
 #include "core/status/damage_dots.h"
 
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
+#include "core/feedback.h"
 #include "core/skills/skill_levels.h"
+#include "core/status/status_look.h"
 #include "core/status/timed_dots.h"
-#include "fx/elements/water_effects.h"
-#include "fx/particles/particle_effect.h"
-#include "fx/status/status_visuals.h"
-#include "game/sound/sound_manager.h"
 
 // A status effect's row has a level for each of its strengths.
 namespace {
@@ -39,8 +38,8 @@ PoisonDotEffect::PoisonDotEffect(std::string_view newCat, int newLvl, Entity* ne
 void PoisonDotEffect::Init() {
     InitDotVars();
     visual = SpawnVisual("Effects/PoisonEffect", Anchor::Feet);
-    if (const auto cloud = visual.As<PoisonEffect>())
-        cloud->poisonType = Contains(category, "Enemy") ? PoisonType::Purple : PoisonType::Green;
+    if (visual && CombatHooks::tintPoison)
+        CombatHooks::tintPoison(*visual, Contains(category, "Enemy") ? PoisonType::Purple : PoisonType::Green);
 }
 
 void PoisonDotEffect::InitDotVars() {
@@ -77,14 +76,14 @@ void ChaosDotEffect::Init() {
 void ChaosDotEffect::InitDotVars() {
     DoTEffect::InitDotVars();
     BeginTicks(initDelay, hitCount);
-    if (currentTrans) SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", currentTrans->Position());
+    if (currentTrans) Feedback::PlaySoundAt("ChaosLightningCrackle", currentTrans->Position());
 }
 
 void ChaosDotEffect::OnDamageTick() {
     if (!currentTrans) return;
     const Vec2 offset = Random::Looks().InsideUnitCircle() * 0.5f;
     if (marker) marker->Get<FollowTransform>()->followOffset = offset;
-    EmitEffect("ChaosLightningBurst", {2, currentTrans->Position() + offset});
+    Feedback::Emit("ChaosLightningBurst", 2, currentTrans->Position() + offset);
 }
 
 void ChaosDotEffect::CleanUp() {
@@ -109,9 +108,6 @@ void CreepingTendrilDotEffect::Init() {
 
 void CreepingTendrilDotEffect::CleanUp() {
     if (!visual) return;
-    const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>();
-    drops->Emit({5, visual->Position()});
-    drops->Emit({3, visual->Position() + Vec2::Up});
-    drops->Emit({3, visual->Position() + Vec2::Down});
+    if (CombatHooks::splashDrops) CombatHooks::splashDrops(visual->Position());
     DoTEffect::CleanUp();
 }

@@ -1,9 +1,9 @@
 #include "core/status/dot_effect.h"
 
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
-#include "fx/status/status_visuals.h"
-#include "game/game_controller.h"
-#include "game/sound/sound_manager.h"
+#include "core/feedback.h"
+#include "core/status/status_look.h"
 
 DoTEffect::DoTEffect(std::string_view skillCat, std::string_view skillID, int newSkillLevel, Entity* hurtEntity,
                      Entity* attackerEntity, bool instant)
@@ -72,14 +72,14 @@ bool DoTEffect::TargetIsAlive() const {
 }
 
 bool DoTEffect::IsVersusAgainstPlayer() const {
-    return GameController::pvp && parentEntity && parentEntity->health && parentEntity->health->playerEntity;
+    return CombatHooks::isVersus && CombatHooks::isVersus() && parentEntity && parentEntity->health &&
+           parentEntity->health->playerEntity;
 }
 
 void DoTEffect::PlayAtTarget(std::string_view audioID, bool varyPitch) const {
     if (!parentEntity) return;
     const Vec2 position = parentEntity->Position();
-    varyPitch ? SoundManager::PlayWithDistAndSPR(audioID, position)
-              : SoundManager::PlayAudioWithDistance(audioID, position);
+    varyPitch ? Feedback::PlaySoundAt(audioID, position) : Feedback::PlaySoundFromAfar(audioID, position);
 }
 
 Ref<BaseEffect> DoTEffect::SpawnVisual(std::string_view templateId, Anchor anchor) const {

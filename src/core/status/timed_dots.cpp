@@ -1,9 +1,9 @@
 #include "core/status/timed_dots.h"
 
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
-#include "enemies/enemy.h"
+#include "core/status/status_look.h"
 #include "engine/animation/animator.h"
-#include "fx/status/status_visuals.h"
 
 using enum VarStatModType;
 
@@ -93,7 +93,7 @@ BabylonScalesDotEffect::BabylonScalesDotEffect(Entity* newEnt, float newDuration
 
 void BabylonScalesDotEffect::CreateEffectObject() {
     visual = SpawnVisual("Effects/BabylonScalesEffect", Anchor::HurtBox);
-    if (const auto scales = visual.As<BabylonScalesEffect>()) scales->isBuff = isBuff;
+    if (visual && CombatHooks::markScales) CombatHooks::markScales(*visual, isBuff);
 }
 
 void BabylonScalesDotEffect::PlayAudio() const { isBuff ? PlayAtTarget("WindArrowEnd") : SlowDotEffect::PlayAudio(); }
@@ -176,10 +176,8 @@ void MindControlCloudDotEffect::CleanUp() {
 }
 
 void MindControlCloudDotEffect::SetControlled(bool status) {
-    const auto enemy = parentEntity.As<Enemy>();
-    if (!enemy) return;
-    enemy->SetAffiliation(!status);
-    if (applyBuffs && status) enemy->cooldownManager->ResetCooldowns();
+    if (!parentEntity || !CombatHooks::charm || !CombatHooks::charm(*parentEntity, status, applyBuffs && status))
+        return;
     if (!applyBuffs) return;
     if (parentEntity->animSpeedHandler) parentEntity->animSpeedHandler->Modify(speedMod, status);
     if (parentEntity->movement) parentEntity->movement->moveSpeedStat.Modify(speedMod, status);

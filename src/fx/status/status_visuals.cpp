@@ -7,7 +7,6 @@
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 
-REGISTER_COMPONENT(BaseEffect);
 REGISTER_COMPONENT(BurnEffect);
 REGISTER_COMPONENT(BabylonScalesEffect);
 REGISTER_COMPONENT(MindControlCloudEffect);
@@ -17,16 +16,6 @@ REGISTER_COMPONENT(ElementalStatusEffect);
 REGISTER_COMPONENT(FrozenOverlay);
 REGISTER_COMPONENT(ChaosLungeMarker);
 REGISTER_COMPONENT(FallMoveEffect);
-
-void BaseEffect::LateUpdate() {
-    if (entity) {
-        SetPosition(entity->HurtBoxPosition());
-    } else if (followTrans) {
-        SetPosition(followTrans->Position() + followOffset);
-    } else {
-        Disable();
-    }
-}
 
 void BurnEffect::LateUpdate() { entity ? SetPosition(entity->Position() + Vec2(0, 0.25f)) : Disable(); }
 

@@ -3,23 +3,12 @@
 #include "core/combat/effect_kinds.h"
 #include "core/element_type.h"
 #include "core/motion/follow_transform.h"
+#include "core/status/status_look.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/template.h"
 
 class Entity;
 class ParticleSystem;
-
-// The look of a status. It sits on an entity's hurt box, or follows another object, and ends when that is gone; so set
-// one of the two in the frame in which it is made.
-class BaseEffect : public Component {
-public:
-    void LateUpdate() override;
-    virtual void Disable() { DestroyObject(); }
-
-    Ref<Entity> entity;
-    Ref<SceneObject> followTrans;
-    Vec2 followOffset;
-};
 
 // Flames on a burning entity. They rise from its feet.
 class BurnEffect : public BaseEffect {

@@ -51,7 +51,7 @@ void Player::RunState::Update() {
     if (inputDir == FacingDirection::Neutral) return Stop();
     if (std::exchange(parent->facingDirection, inputDir) != inputDir) PlayFacing(*parent, "Run");
 
-    parent->movement->MoveOnInput(*parent->inputDevice);
+    parent->movement->MoveOnInput(parent->inputDevice->GetMoveVector());
     lastMoveVec = std::exchange(currMoveVec, parent->movement->moveVector);
     if (!moveSpeedApplied && VodezUzavaduzu::Check(speedupStopwatchID) && parent->GetDashSkill()) BeginSprint();
     if (!animStopwatch.IsRunning()) MatchAnimToSpeed();

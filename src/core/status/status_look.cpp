@@ -1,0 +1,15 @@
+#include "core/status/status_look.h"
+
+#include "core/entity/entity.h"
+
+REGISTER_COMPONENT(BaseEffect);
+
+void BaseEffect::LateUpdate() {
+    if (entity) {
+        SetPosition(entity->HurtBoxPosition());
+    } else if (followTrans) {
+        SetPosition(followTrans->Position() + followOffset);
+    } else {
+        Disable();
+    }
+}

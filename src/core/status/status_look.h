@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+class Entity;
+
+// The look of a status. It sits on an entity's hurt box, or follows another object, and ends when that is gone; so set
+// one of the two in the frame in which it is made. The looks themselves are the game's (fx/status/status_visuals.h).
+class BaseEffect : public Component {
+public:
+    void LateUpdate() override;
+    virtual void Disable() { DestroyObject(); }
+
+    Ref<Entity> entity;
+    Ref<SceneObject> followTrans;
+    Vec2 followOffset;
+};
