@@ -104,3 +104,29 @@ TEST_F(NpcTest, FacesThePlayerAndCountsTheSameXAsLeft) {
         EXPECT_EQ(body->LocalScale().x, scale) << x;
     }
 }
+
+// The use button (X on a pad, F on the keys) talks on as Confirm does; the press that ends the talk, held on, neither
+// casts nor dashes nor starts the talk again.
+TEST_F(NpcTest, TheUseButtonOrConfirmEndsTheTalkAndItsPressGoesNoFurther) {
+    for (ControlType button : {ControlType::Action3, ControlType::Action1}) {
+        SCOPED_TRACE(EnumName(button));
+        WalkUp();
+        Press(ControlType::Action3);
+        ASSERT_TRUE(DialogManager::IsActive());
+        RunSeconds(1);
+        Press(button);
+        RunFrames(30);
+        EXPECT_EQ(npc->CurrentDialogIndex(), 2);
+        const Vec2 stand = player->Position();
+        InputFeed::VirtualPad().SetButton(button, true);
+        for (int frame = 0; frame < 30; ++frame) {
+            RunFrames(1);
+            EXPECT_TRUE(player->IsInState("Idle") || player->IsInState("Paused")) << player->fsm->CurrentStateName();
+        }
+        EXPECT_FALSE(DialogManager::IsActive());
+        InputFeed::VirtualPad().SetButton(button, false);
+        RunFrames(30);
+        EXPECT_TRUE(player->IsInState("Idle"));
+        EXPECT_LT(Distance(player->Position(), stand), 0.01f);
+    }
+}

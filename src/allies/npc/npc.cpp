@@ -162,7 +162,9 @@ void Npc::ReadTalkInput() {
         }
         return;
     }
-    if (down("Confirm") || DialogManager::ifClickConfirmBtn || DialogManager::ifClickNext) return advance();
+    // The use button that began the talk also carries it on, as Confirm does.
+    if (down("Confirm") || down("Interact") || DialogManager::ifClickConfirmBtn || DialogManager::ifClickNext)
+        return advance();
     if (cancelled() && !HandleDialogDelay()) playerLeavingDialog = true;
 }
 

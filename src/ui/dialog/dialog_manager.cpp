@@ -222,7 +222,7 @@ void DialogManager::RefreshForDevice() {
     box.wasTouch = onTouch;
     box.btnClickNext->Object().SetActive(onTouch && !box.options->IsActiveSelf() && !box.ghostWriterActive);
     box.ShowHint(onTouch);
-    if (box.continuePrompt->Object().IsActiveSelf()) box.ShowButtonPicture(box.continuePrompt, "Confirm", onTouch);
+    if (box.continuePrompt->Object().IsActiveSelf()) box.ShowButtonPicture(box.continuePrompt, "Interact", onTouch);
     if (!box.options->IsActiveSelf()) return;
     box.ShowButtonPicture(box.optionsConfirmButtonImage, "Confirm", onTouch);
     box.ShowButtonPicture(box.optionsCancelButtonImage, "Cancel", onTouch);
@@ -424,7 +424,7 @@ void DialogManager::ShowOptions(const DialogMessage& message) {
         return;
     }
     btnClickNext->Object().SetActive(onTouch);
-    ShowButtonPicture(continuePrompt, "Confirm", onTouch);
+    ShowButtonPicture(continuePrompt, "Interact", onTouch);
     continuePrompt->Object().SetActive(true);
     continuePrompt->SetFadeAlpha(faintAlpha);
     continuePrompt->CrossFadeAlpha(1, fade, true);
