@@ -92,6 +92,17 @@ TEST_F(RunRoute, GoingHomeResetsTheRunExceptFromTheHub) {
     EXPECT_FALSE(GameDataManager::gameLevelData.hasGameLevelData);
 }
 
+TEST_F(RunRoute, TheEpilogueKeepsTheRunAlsoWhenTheHomeStandsInForIt) {
+    TakeExits(2);
+    Game::tierCount = 3;
+    ProvideEmptyScene("PlayerRoom");
+    Game::prevLevelName = "Credits";
+    RunProgress::Enter("PlayerRoom", "Epilogue");
+    EXPECT_EQ(Game::tierCount, 3);
+    EXPECT_EQ(Game::stageCount, 2);
+    EXPECT_TRUE(RunData::runStarted);
+}
+
 TEST_F(SceneChange, ComesTwoFramesAfterItIsAskedForUnlessAskedAgain) {
     Boot();
     Names announced;

@@ -61,7 +61,9 @@ void EnterStage(const std::string& scene) {
 
 void RunProgress::Enter(const std::string& scene, const std::string& asked) {
     CharacterSelectUI::joinsInThisScene = false;
-    if (ResetsRun(scene)) return Reset(scene);
+    // A scene that stands in for another resets the run by the rules of the one asked for: the home that stands in for
+    // the epilogue keeps the run that led to it.
+    if (ResetsRun(scene)) return Reset(ResetsRun(asked) ? asked : scene);
     if (ResetsRun(asked)) {
         // The scene in which the players would have joined is skipped. With two devices each asks the host for its
         // own, once both have loaded.
