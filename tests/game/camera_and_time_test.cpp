@@ -88,4 +88,10 @@ TEST_F(SlowDown, StandsStillInAPauseWheneverThatBegins) {
     }
 }
 
+TEST_F(SlowDown, CountsTheRealTimeOfLongFrames) {
+    TimeScaleController::SetTimeScaleDelayOverRealTime(0.5f, 0.01f, false, true);
+    for (int i = 0; i < 3; ++i) Engine::RunFrame(0.25f);
+    EXPECT_EQ(Time::Scale(), 1) << "three frames of a quarter second end a half-second slow-down";
+}
+
 }  // namespace

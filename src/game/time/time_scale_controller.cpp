@@ -43,12 +43,17 @@ void TimeScaleController::SetTimeScaleDelayOverRealTime(float realTime, float ti
 
 Routine TimeScaleController::TimeScaleDelayOverRealTime(float targetTimeScale) {
     delayInProgress = true;
+    // The real time that passed, not the frame as the game counts it: a long frame is cut short there, and a slow-down
+    // would outlast its span on a slow machine.
+    float lastReal = Time::Real() - Time::UnscaledDelta();
     while (realTimeDelay > 0 && Time::Scale() < originalTimeScale) {
+        const float now = Time::Real();
         if (!paused) {
             const float depth = std::sqrt(realTimeDelay / baseRealTimeDelay);
             if (easeOut) SetCurrentTimeScale(Math::Lerp(originalTimeScale, targetTimeScale, depth));
-            realTimeDelay -= Time::UnscaledDelta();
+            realTimeDelay -= now - lastReal;
         }
+        lastReal = now;
         co_await NextFrame();
     }
     delayInProgress = false;
