@@ -76,6 +76,17 @@ TEST_F(PropsTest, EachPropBreaksToAnyKillingBlowAndPaysOnlyForAPlayers) {
     }
 }
 
+TEST_F(PropsTest, ABarrelCountsAsDestroyedOnlyOnceItHasBurst) {
+    const Ref<Destructible> barrel = Place("Environment/Destructibles/ExplosiveBarrel");
+    ASSERT_TRUE(barrel && barrel->health);
+    Strike(*barrel, "Player");
+    RunFrames(3);
+    ASSERT_TRUE(barrel);
+    EXPECT_FALSE(barrel->destroyed) << "the fuse is still burning";
+    RunSeconds(0.3f);
+    EXPECT_TRUE(!barrel || barrel->destroyed);
+}
+
 TEST_F(PropsTest, ACandleGoesOutToAnyHitButFireWhichLightsItAgainAndNothingBreaksIt) {
     const auto candle = Place("Environment/Destructibles/Candle").As<Candle>();
     ASSERT_TRUE(candle);

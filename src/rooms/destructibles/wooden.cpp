@@ -168,7 +168,7 @@ void ExplosiveBarrel::InitFSM() {
 }
 
 void ExplosiveBarrel::Break() {
-    if (std::exchange(destroyed, true)) return;
+    if (destroyed || std::exchange(fuseLit, true)) return;
     ApplyLastKnockback();
     if (health) health->lastAttack = nullptr;
     StartRoutine(DelayedExplosion());
@@ -176,6 +176,7 @@ void ExplosiveBarrel::Break() {
 
 Routine ExplosiveBarrel::DelayedExplosion() {
     co_await Seconds(explodeDelay);
+    fuseLit = false;
     if (IsInState("Fall")) co_return;
     const Vec2 spot = Position();
     if (ignorePlayerStat().CurrentValue()) {

@@ -78,6 +78,9 @@ private:
     static constexpr float explodeDelay = 0.25f, explodeScale = 2.25f;
 
     Routine DelayedExplosion();
+
+    // It counts as destroyed only once it has burst; until then a second blow lights no second fuse.
+    bool fuseLit = false;
 };
 
 // Shatters, and is gone.
