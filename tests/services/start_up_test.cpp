@@ -110,7 +110,7 @@ class SavedRunAmidFaults : public SavedRun {
 protected:
     SavedRunAmidFaults()
         : SavedRun([] {
-              GameDataManager::gameLevelData.itemList = {"GoneRelic", "PlayerStart"};
+              GameDataManager::gameLevelData.itemList = {"GoneRelic", "PlayerStart", "GlassCannon"};
               GameDataManager::gameLevelData.skillList = {"WindSlashBasic", "GoneArcana"};
               GameDataManager::SaveGameLevelData();
               Files::Replace(GameDataManager::SaveDataPathString(), std::vector<uint8_t>{0, 1, 2, 3});
@@ -148,7 +148,7 @@ TEST_F(SavedRunAmidFaults, IsContinuedAndKeptWithoutWhatTheGameLacks) {
     const Ref<Player> player = GameController::ActivePlayer(0);
     ASSERT_TRUE(player);
     ASSERT_TRUE(RunUntil([&] { return player->health->CurrentHealthValue() == 123; }, 4));
-    EXPECT_EQ(player->inventory->GetItemIDList(), std::vector<std::string>{"PlayerStart"});
+    EXPECT_EQ(player->inventory->GetItemIDList(), (std::vector<std::string>{"PlayerStart", "GlassCannon"}));
     for (const char* id : {"relic 'GoneRelic'", "arcana 'GoneArcana'"})
         EXPECT_NE(log.text.find(id), std::string::npos) << id;
 }

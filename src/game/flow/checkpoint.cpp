@@ -8,6 +8,7 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/inventory.h"
+#include "relics/item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/wallet.h"
 
@@ -52,7 +53,10 @@ void GameController::GetGameLevelPlayerData() {
         Log::Warning("The checkpoint's {} '{}' is none of the game's, and is left out", what, id);
     };
     for (const std::string& id : checkpoint.itemList.value_or(std::vector<std::string>())) {
-        if (LootManager::completeItemDict().contains(id)) {
+        if (Item::IsCursedItem(id)) {
+            // A curse held is a curse kept: the designated relic's rule would swap it for the starting one.
+            player->inventory->AddItem(id);
+        } else if (LootManager::completeItemDict().contains(id)) {
             player->GiveDesignatedItem(id);
         } else {
             leaveOut("relic", id);
