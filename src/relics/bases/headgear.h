@@ -64,3 +64,21 @@ public:
 protected:
     std::string headgearTemplate;
 };
+
+// A hat that switches its relic's change on as it is put on and off as it is taken off.
+class SwitchedHeadgearItem : public HeadgearItem {
+public:
+    using HeadgearItem::HeadgearItem;
+
+    void Activate() override {
+        HeadgearItem::Activate();
+        SetModStatus(true);
+    }
+    void Deactivate() override {
+        HeadgearItem::Deactivate();
+        SetModStatus(false);
+    }
+
+protected:
+    virtual void SetModStatus(bool status) = 0;
+};

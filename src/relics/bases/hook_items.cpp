@@ -21,6 +21,38 @@ void ModWithHP::CheckActivatePowerup() {
     if (const bool holds = CheckHPThreshold(); holds != activated) holds ? ActivatePowerup() : DeactivatePowerup();
 }
 
+StatAtLowHealth::StatAtLowHealth(std::string_view id, SyncedNumVarStat Health::*raised, float bonus)
+    : ModWithHP(id), stat(raised) {
+    comparisonType = IntComparisonType::LessThanEquals;
+    HPThreshold = lowHealthThreshold;
+    statMod = Additive(bonus);
+}
+
+void StatAtLowHealth::Activate() {
+    UpdateItemBar(ItemState::Disabled);
+    ModWithHP::Activate();
+}
+
+void StatAtLowHealth::Deactivate() {
+    ModWithHP::Deactivate();
+    RemoveFromItemBar();
+}
+
+void StatAtLowHealth::ActivatePowerup() {
+    ModWithHP::ActivatePowerup();
+    SetModStatus(true);
+}
+
+void StatAtLowHealth::DeactivatePowerup() {
+    ModWithHP::DeactivatePowerup();
+    SetModStatus(false);
+}
+
+void StatAtLowHealth::SetModStatus(bool status) {
+    if (parentPlayer && parentPlayer->health) (parentPlayer->health.Get()->*stat).Modify(statMod, status);
+    UpdateItemBar(status ? ItemState::Active : ItemState::Disabled);
+}
+
 bool ModWithHP::CheckHPThreshold() {
     return Compare(parentPlayer->health->HealthPercentage(), comparisonType, HPThreshold);
 }

@@ -4,6 +4,8 @@
 #include "relics/item.h"
 
 class Enemy;
+class Health;
+class SyncedNumVarStat;
 
 // The bases that tie a relic to one kind of event, so that it only has to fill in the reaction.
 
@@ -29,6 +31,23 @@ protected:
     bool activated = false;
     IntComparisonType comparisonType = IntComparisonType::Equals;
     float HPThreshold = 0.1f;
+};
+
+// A relic that adds `bonus` to one of its player's health stats while health is low, and shows on the item bar whether
+// it does.
+class StatAtLowHealth : public ModWithHP {
+public:
+    StatAtLowHealth(std::string_view id, SyncedNumVarStat Health::*raised, float bonus);
+
+    void Activate() override;
+    void Deactivate() override;
+    void ActivatePowerup() override;
+    void DeactivatePowerup() override;
+
+private:
+    void SetModStatus(bool status);
+
+    SyncedNumVarStat Health::*stat;
 };
 
 // A relic that reacts to its player's kills of real enemies.

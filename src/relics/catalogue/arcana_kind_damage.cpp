@@ -315,23 +315,15 @@ private:
 REGISTER_RELIC(BlackWolfCoat);
 
 // A visor whose beam shows where projectiles will fly, and makes them strike true more often.
-class LaserSightItem : public HeadgearItem {
+class LaserSightItem : public SwitchedHeadgearItem {
 public:
     static constexpr std::string_view staticID = "LaserSightItem";
 
-    LaserSightItem() : HeadgearItem(staticID, "Headgear/ChaosVisor") {}
+    LaserSightItem() : SwitchedHeadgearItem(staticID, "Headgear/ChaosVisor") {}
     std::string ExtraInfo() override { return PercentToStr(critMod, "+"); }
-    void Activate() override {
-        HeadgearItem::Activate();
-        SetModStatus(true);
-    }
-    void Deactivate() override {
-        HeadgearItem::Deactivate();
-        SetModStatus(false);
-    }
 
 private:
-    void SetModStatus(bool status) {
+    void SetModStatus(bool status) override {
         if (!SetParentAsPlayer()) return;
         itemHeld = status;
         ShowProjectileBar(*this, itemHeld);
@@ -371,23 +363,15 @@ private:
 REGISTER_RELIC(LaserSightItem);
 
 // Overdrive fills more slowly, but every hit of the signature's overdrive form is critical for 5 s after it begins.
-class IncreaseWaveSize : public HeadgearItem {
+class IncreaseWaveSize : public SwitchedHeadgearItem {
 public:
     static constexpr std::string_view staticID = "IncreaseWaveSize";
 
-    IncreaseWaveSize() : HeadgearItem(staticID, "Headgear/SharkMask") {}
+    IncreaseWaveSize() : SwitchedHeadgearItem(staticID, "Headgear/SharkMask") {}
     std::string ExtraInfo() override { return PercentToStr(odpMod, "-"); }
-    void Activate() override {
-        HeadgearItem::Activate();
-        SetModStatus(true);
-    }
-    void Deactivate() override {
-        HeadgearItem::Deactivate();
-        SetModStatus(false);
-    }
 
 private:
-    void SetModStatus(bool status) {
+    void SetModStatus(bool status) override {
         if (!SetParentAsPlayer()) return;
         ModifySkillStat(odpMod, StatData::odProgStr, status);
         parentPlayer->skillEnterEventHandlers.Set(status, this, &IncreaseWaveSize::OnSkillEnter);

@@ -22,37 +22,11 @@ private:
 
 REGISTER_RELIC(ArmorUp);
 
-class ArmorUpAtLowHealth : public ModWithHP {
+class ArmorUpAtLowHealth : public StatAtLowHealth {
 public:
     static constexpr std::string_view staticID = "ArmorUpAtLowHealth";
 
-    ArmorUpAtLowHealth() : ModWithHP(staticID) {
-        comparisonType = IntComparisonType::LessThanEquals;
-        HPThreshold = lowHealthThreshold;
-        statMod = Additive(0.2f);
-    }
-    void Activate() override {
-        UpdateItemBar(ItemState::Disabled);
-        ModWithHP::Activate();
-    }
-    void Deactivate() override {
-        ModWithHP::Deactivate();
-        RemoveFromItemBar();
-    }
-    void ActivatePowerup() override {
-        ModWithHP::ActivatePowerup();
-        SetModStatus(true);
-    }
-    void DeactivatePowerup() override {
-        ModWithHP::DeactivatePowerup();
-        SetModStatus(false);
-    }
-
-private:
-    void SetModStatus(bool status) {
-        parentPlayer->health->armorStat.Modify(statMod, status);
-        UpdateItemBar(status ? ItemState::Active : ItemState::Disabled);
-    }
+    ArmorUpAtLowHealth() : StatAtLowHealth(staticID, &Health::armorStat, 0.2f) {}
 };
 
 REGISTER_RELIC(ArmorUpAtLowHealth);

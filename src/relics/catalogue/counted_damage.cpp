@@ -41,25 +41,17 @@ private:
 REGISTER_RELIC(DamageUpWithGold);
 
 // Damage grows with the platinum that the players share, and each platinum picked up fills the signature meter.
-class DamageUpWithPlatCount : public HeadgearItem {
+class DamageUpWithPlatCount : public SwitchedHeadgearItem {
 public:
     static constexpr std::string_view staticID = "DamageUpWithPlatCount";
 
-    DamageUpWithPlatCount() : HeadgearItem(staticID, "Headgear/JadeTiara") {}
+    DamageUpWithPlatCount() : SwitchedHeadgearItem(staticID, "Headgear/JadeTiara") {}
     std::string ExtraInfo() override { return PercentToStr(damageMod, "+"); }
-    void Activate() override {
-        HeadgearItem::Activate();
-        SetModStatus(true);
-    }
-    void Deactivate() override {
-        HeadgearItem::Deactivate();
-        SetModStatus(false);
-    }
 
 private:
     static constexpr float damageIncBase = 0.0501f, damageIncPerPlat = 0.0001f, overdrivePerPlat = 15;
 
-    void SetModStatus(bool status) {
+    void SetModStatus(bool status) override {
         if (!SetParentAsPlayer()) return;
         ModifySkillStat(damageMod, StatData::damageStr, status);
         Player::platWallet->preDepositEventHandlers.Set(status, this, &DamageUpWithPlatCount::OnPreDeposit);

@@ -119,26 +119,18 @@ private:
 REGISTER_RELIC(CritUpAtLowHealth);
 
 // Every hit is critical for 3 s after an evade; a further evade starts the 3 s afresh.
-class CritAfterEvade : public HeadgearItem {
+class CritAfterEvade : public SwitchedHeadgearItem {
 public:
     static constexpr std::string_view staticID = "CritAfterEvade";
 
-    CritAfterEvade() : HeadgearItem(staticID, "Headgear/KitsuneMask") {}
-    void Activate() override {
-        HeadgearItem::Activate();
-        SetModStatus(true);
-    }
-    void Deactivate() override {
-        HeadgearItem::Deactivate();
-        SetModStatus(false);
-    }
+    CritAfterEvade() : SwitchedHeadgearItem(staticID, "Headgear/KitsuneMask") {}
     void OnEvadeEvent() {
         if (durationStopwatch.IsRunning()) return durationStopwatch.SetIsRunning(true);
         if (parentEntity) StartRoutine(Buff(parentSkillCategory));
     }
 
 private:
-    void SetModStatus(bool status) {
+    void SetModStatus(bool status) override {
         if (!parentEntity || !parentEntity->health) return;
         status ? UpdateItemBar(ItemState::Ready) : RemoveFromItemBar();
         parentEntity->health->evadeEventHandlers.Set(status, this, &CritAfterEvade::OnEvadeEvent);

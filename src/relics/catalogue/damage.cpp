@@ -23,26 +23,21 @@ private:
 
 REGISTER_RELIC(DamageUp);
 
-class DamageUpAtLowHealth : public HeadgearItem {
+class DamageUpAtLowHealth : public SwitchedHeadgearItem {
 public:
     static constexpr std::string_view staticID = "DamageUpAtLowHealth";
 
-    DamageUpAtLowHealth() : HeadgearItem(staticID, "Headgear/BerserkersHelm") {}
+    DamageUpAtLowHealth() : SwitchedHeadgearItem(staticID, "Headgear/BerserkersHelm") {}
     std::string ExtraInfo() override { return PercentToStr(damageIncrease, "+"); }
-    void Activate() override {
-        HeadgearItem::Activate();
-        SetModStatus(true);
-    }
     void Deactivate() override {
-        HeadgearItem::Deactivate();
-        SetModStatus(false);
+        SwitchedHeadgearItem::Deactivate();
         RemoveFromItemBar();
     }
 
 private:
     static constexpr float damageIncrease = 0.15f;
 
-    void SetModStatus(bool status) {
+    void SetModStatus(bool status) override {
         if (!SetParentAsPlayer()) return;
         SetPowerup(status && IsLow());
         parentPlayer->health->healthStat.statChangedEventHandlers.Set(status, this, &DamageUpAtLowHealth::OnHealth);

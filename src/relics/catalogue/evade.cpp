@@ -44,37 +44,11 @@ private:
 REGISTER_RELIC(EvadeUpEnemyDamageUp);
 
 // A quarter more evasion while health is low.
-class EvadeUpAtLowHealth : public ModWithHP {
+class EvadeUpAtLowHealth : public StatAtLowHealth {
 public:
     static constexpr std::string_view staticID = "EvadeUpAtLowHealth";
 
-    EvadeUpAtLowHealth() : ModWithHP(staticID) {
-        comparisonType = IntComparisonType::LessThanEquals;
-        HPThreshold = lowHealthThreshold;
-        statMod = Additive(0.25f);
-    }
-    void Activate() override {
-        UpdateItemBar(ItemState::Disabled);
-        ModWithHP::Activate();
-    }
-    void Deactivate() override {
-        ModWithHP::Deactivate();
-        RemoveFromItemBar();
-    }
-    void ActivatePowerup() override {
-        ModWithHP::ActivatePowerup();
-        SetModStatus(true);
-    }
-    void DeactivatePowerup() override {
-        ModWithHP::DeactivatePowerup();
-        SetModStatus(false);
-    }
-
-private:
-    void SetModStatus(bool status) {
-        if (parentPlayer && parentPlayer->health) parentPlayer->health->evadeStat.Modify(statMod, status);
-        UpdateItemBar(status ? ItemState::Active : ItemState::Disabled);
-    }
+    EvadeUpAtLowHealth() : StatAtLowHealth(staticID, &Health::evadeStat, 0.25f) {}
 };
 
 REGISTER_RELIC(EvadeUpAtLowHealth);

@@ -20,23 +20,15 @@ private:
 REGISTER_RELIC(CritHealChanceUpLow);
 
 // Every heal a fifth stronger; worn as a pair of pointed ears.
-class StatueCamo : public HeadgearItem {
+class StatueCamo : public SwitchedHeadgearItem {
 public:
     static constexpr std::string_view staticID = "StatueCamo";
 
-    StatueCamo() : HeadgearItem(staticID, "Headgear/ElvenEars") {}
+    StatueCamo() : SwitchedHeadgearItem(staticID, "Headgear/ElvenEars") {}
     std::string ExtraInfo() override { return PercentToStr(healMod, "+"); }
-    void Activate() override {
-        HeadgearItem::Activate();
-        SetModStatus(true);
-    }
-    void Deactivate() override {
-        HeadgearItem::Deactivate();
-        SetModStatus(false);
-    }
 
 private:
-    void SetModStatus(bool status) {
+    void SetModStatus(bool status) override {
         if (parentEntity && parentEntity->health) parentEntity->health->healModifierStat.Modify(healMod, status);
     }
 
