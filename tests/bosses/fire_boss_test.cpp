@@ -5,32 +5,13 @@
 #include "core/core.h"
 #include "level/level.h"
 #include "player/player.h"
-#include "rooms/boss/boss_room.h"
-#include "support/game_fixture.h"
+#include "support/boss_fixture.h"
 
 namespace {
 
-class FireBossTest : public GameTest {
+class FireBossTest : public BossLevelTest {
 protected:
-    // Walks into the arena as on a later loop, which has no dialog.
-    void SetUp() override {
-        player = SpawnPlayer();
-        EnterScene("FireBossLevel");
-        room = Scenes::FindComponent<BossRoomEventHandler>();
-        room->playBossDialog = false;
-        player->health->healthStat.Initialize(100000);
-        player->SetPosition({0, 23});
-        ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
-        boss = room->boss;
-        player->SetPosition({4, 24});
-    }
-
-    void Hit(int damage) const {
-        AttackInfo hit;
-        hit.damage = damage;
-        hit.canHitStun = true;
-        boss->health->TakeDamage(hit, player);
-    }
+    FireBossTest() : BossLevelTest("FireBossLevel") {}
 
     // Runs the ultimate's heel drop to its end and gives the spots of the meteors that it dropped. As a copy, it is
     // told to move on once `wordAfter` meteors have fallen, as a guest a moment behind the host is.
@@ -67,24 +48,13 @@ protected:
         boss->fsm->isNetEnemy = false;
         return spots;
     }
-
-    Ref<Player> player;
-    Ref<BossRoomEventHandler> room;
-    Ref<Boss> boss;
 };
 
 TEST_F(FireBossTest, EachSkillHurtsAPlayerWhoStandsStillAndEnds) {
     for (const auto& [name, state] : boss->fsm->States()) {
         if (!name.starts_with("FireBoss")) continue;
-        boss->fsm->ChangeState("Idle");
-        RunSeconds(1.5f);
-        boss->SetPosition(boss->stageCenter);
-        player->SetPosition(boss->stageCenter + Vec2(7, 0));
-        RunFrames(2);
         const int before = player->health->CurrentHealthValue();
-        boss->attackIndex = boss->attackIndexCurrentMax;
-        boss->fsm->ChangeState(name);
-        EXPECT_TRUE(RunUntil([&] { return boss->IsInState("Idle"); })) << name;
+        EXPECT_TRUE(RunSkill(name)) << name;
         RunSeconds(1.5f);
         EXPECT_LT(player->health->CurrentHealthValue(), before) << name;
     }

@@ -17,7 +17,8 @@ NET_SENDS(TramsportObject, OnBossRoomEventTrigger, (int playerID));
 REGISTER_COMPONENT(BossRoomEventHandler);
 
 void BossRoomEventHandler::Bind(Fields& f) {
-    f("bossID", bossID)("triggerSFX", triggerSFX)("useTriggerWall", useTriggerWall)("bossSpawnDelay", bossSpawnDelay);
+    f("bossID", bossID)("bossMusic", bossMusic)("triggerSFX", triggerSFX)("useTriggerWall", useTriggerWall)(
+        "bossSpawnDelay", bossSpawnDelay);
     f("cameraLockPosition", cameraLockPosition)("bossCameraOffset", bossCameraOffset)("overrideCameraLocks",
                                                                                       overrideCameraLocks);
     f("overrideVertLockValue", overrideVertLockValue)("overrideHoriLockValue", overrideHoriLockValue);
@@ -32,7 +33,7 @@ void BossRoomEventHandler::Start() {
     exitPosition = Find("ExitPosition")->Position();
     bossSpawnPosition = Find("BossSpawnPosition")->Position();
     playBossDialog = !GameController::IsBossRush() && GameController::loopCount < 1;
-    DororEruzer::LoadBGM("Boss");
+    DororEruzer::LoadBGM(bossMusic);
 }
 
 void BossRoomEventHandler::OnTriggerEnter(Collider& other) {
@@ -97,7 +98,7 @@ Routine BossRoomEventHandler::BossIntro() {
     boss->fsm->ChangeState(boss->bossReadyState->name);
     ProtectBoss(false);
     bossSpawned = true;
-    SoundManager::PlayBGM("Boss");
+    SoundManager::PlayBGM(bossMusic);
 }
 
 void BossRoomEventHandler::SpawnBoss() {

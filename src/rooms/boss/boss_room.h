@@ -46,6 +46,7 @@ protected:
     // -- Set by the scene
 
     std::string bossID = "IceBoss";  // Its template is "Bosses/<id>".
+    std::string bossMusic = "Boss";  // The track of the fight, and of a duel after it.
     std::string triggerSFX;
     bool useTriggerWall = true;
     Vec2 cameraLockPosition;  // Where the camera returns to after the intro; zero for where it was.
@@ -64,7 +65,7 @@ private:
     static bool AnyPlayerStanding();
 
     void PlaceDuellist(Player& player, size_t corner) const;
-    static Routine CountDown();
+    Routine CountDown() const;
     Routine EndDuel();
 
     Ref<Collider> triggerCollider;

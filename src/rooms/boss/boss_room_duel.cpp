@@ -93,7 +93,7 @@ void BossRoomEventHandler::PlaceDuellist(Player& player, size_t corner) const {
     Player::SpawnAllyPortal(player.Position());
 }
 
-Routine BossRoomEventHandler::CountDown() {
+Routine BossRoomEventHandler::CountDown() const {
     AnnounceCount(3);
     co_await Seconds(1);
     AnnounceCount(2);
@@ -103,7 +103,7 @@ Routine BossRoomEventHandler::CountDown() {
     AnnounceCount(1);
     PoseAll("BackhandRight");
     co_await Seconds(1);
-    SoundManager::PlayBGM("Boss");
+    SoundManager::PlayBGM(bossMusic);
     GameController::stageTitleUI->AnnounceFight();
     CameraController::ShakeCamera(0.75f);
     co_await Seconds(0.25f);
