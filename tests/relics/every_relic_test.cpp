@@ -33,7 +33,9 @@ const std::set<std::string> changesNothingWhileHeld = {"PlayerStart"};
 
 // Relics whose info line tells a running value, such as a count or a chance that changes, rather than a fixed figure
 // of the description; their catalogue tests hold the value to the rule.
-const std::set<std::string> showsARunningValue = {"ArmorHPUpWithCursedRelics",
+const std::set<std::string> showsARunningValue = {"AirArcanaCountItem",
+                                                  "ArcanaBalancer",
+                                                  "ArmorHPUpWithCursedRelics",
                                                   "ArmorUpWithGold",
                                                   "ArmorUpWithPlatCount",
                                                   "BaseJumpSkillDamageUp",
@@ -46,18 +48,23 @@ const std::set<std::string> showsARunningValue = {"ArmorHPUpWithCursedRelics",
                                                   "DamageUpWithKills",
                                                   "DamageUpWithPlatCount",
                                                   "DamageUpWithSameElement",
+                                                  "EarthArcanaCountItem",
                                                   "ElementalResistanceUpOnHurt",
+                                                  "FireArcanaCountItem",
                                                   "HalfHammer",
                                                   "HealthUpWithDefRelics",
                                                   "HealthUpWithEmpowered",
                                                   "HealthUpWithMoveArcana",
                                                   "IgnoreDeathChance",
+                                                  "LightningArcanaCountItem",
                                                   "MaxHPDownDamageUpPercent",
                                                   "MaxHealthUpOnHeal",
                                                   "MaxHealthUpOnTakeDamage",
                                                   "OverhealGrantsShield",
                                                   "PlayerStart",
-                                                  "PlayerWin"};
+                                                  "PlayerWin",
+                                                  "ReduceCDWithCursedRelics",
+                                                  "WaterArcanaCountItem"};
 
 std::string Describe(const EventBase& event) { return std::to_string(event.Count()); }
 
@@ -115,7 +122,8 @@ Snapshot TakeSnapshot(Player& p) {
          p.assignSkillSlotEventHandlers, p.skillEnterEventHandlers, p.skillExecEventHandlers, p.skillExitEventHandlers,
          p.skillEmpowerEventHandlers, p.cancelFromBasicEventHandlers, p.cancelToBasicEventHandlers,
          p.overdriveEventHandlers, p.parryEventHandlers, p.enemyKillEventHandlers, p.absEnemyKillEventHandlers,
-         p.inventory->inventoryChangeEventHandler, p.inventory->itemAddEventHandler);
+         p.inventory->inventoryChangeEventHandler, p.inventory->itemAddEventHandler,
+         p.cooldownManager->startCDEventHandlers);
     NOTE(p.goldWallet->preDepositEventHandlers, p.goldWallet->depositEventHandlers, p.goldWallet->withdrawEventHandlers,
          p.platWallet->preDepositEventHandlers, p.platWallet->depositEventHandlers,
          p.platWallet->withdrawEventHandlers);

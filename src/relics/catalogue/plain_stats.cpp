@@ -49,6 +49,12 @@ const std::vector<PlainRow>& PlainRows() {
           {StatData::stunDurStr, Multiplicative, -0.7f},
           {StatData::kbMultiStr, Multiplicative, -0.7f}}},
         {"ReduceCooldown", Owner::Any, {{StatData::cdStr, Multiplicative, -0.1f}}},
+        {"ReduceCDReduceDamage",
+         Owner::Any,
+         {{StatData::cdStr, Multiplicative, -0.5f, Info::None}, {StatData::damageStr, Multiplicative, -0.35f}}},
+        {"BrellsPocketWatch",
+         Owner::Any,
+         {{StatData::cdStr, Multiplicative, -0.2f}, {StatData::odProgStr, Multiplicative, -0.25f}}},
         // Less knockback, whatever its id says: enemies stay within reach.
         {"KnockbackUp", Owner::Player, {{StatData::kbMultiStr, LateMultiplicative, -0.9f, Info::None}}},
         {"OverdriveBuildDecayDown", Owner::Player, {{OverdriveDecay, Override, 0, Info::None}}},
@@ -93,7 +99,8 @@ private:
     for (const PlainRow& row : PlainRows())
         RelicRegistry::Add(
             row.id, [&row]() -> Shared<Item> { return Shared<PlainRelic>::Make(row); }, row.where);
-    for (const std::string_view id : {"StatusChanceUpGroupItem", "GoldGroupItem", "ChargeFamiliarGroupItem"})
+    for (const std::string_view id :
+         {"StatusChanceUpGroupItem", "GoldGroupItem", "ChargeFamiliarGroupItem", "ArcanaCountGroupItem"})
         RelicRegistry::Add(id, [id]() -> Shared<Item> { return Shared<GroupItem>::Make(id); });
     return true;
 }();

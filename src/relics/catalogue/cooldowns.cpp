@@ -1,0 +1,334 @@
+// Relics that bring arcana back sooner: they shorten running cooldowns, reset them, or change the charges of charge
+// arcana. And a curse that swaps an arcana once it has been used often enough.
+
+#include "arcana/bases/dash_states.h"
+#include "core/skills/cooldown_manager.h"
+#include "core/util/collections.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/sprites/elemental_variants.h"
+#include "fx/status/auras.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "net/battle_server_manager.h"
+#include "player/player_hud.h"
+#include "relics/catalogue/relic_tools.h"
+#include "relics/relic.h"
+#include "relics/stores/arcana_stand.h"
+#include "ui/hud/cooldown_bar.h"
+#include "ui/hud/icon_manager.h"
+#include "ui/hud/item_notice.h"
+
+namespace {
+
+void PingHourglass(Player* player) {
+    if (player && player->hud) player->hud->MiscPing("HourglassUI");
+}
+
+}  // namespace
+
+// Cooldowns shrink with each cursed relic held, and the signature meter fills faster.
+class ReduceCDWithCursedRelics : public Item {
+public:
+    static constexpr std::string_view staticID = "ReduceCDWithCursedRelics";
+    static constexpr float cdInc = -0.04f, odInc = 0.05f;
+
+    ReduceCDWithCursedRelics() : Item(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(cdMod, "-") + " | " + PercentToStr(odMod, "+"); }
+    void Activate() override {
+        if (GroupItemCreated("WithCursedRelicsGroupItem")) return;
+        SetModStatus(true);
+    }
+    void Deactivate() override { SetModStatus(false); }
+
+private:
+    void SetModStatus(bool status) {
+        if (!parentEntity || !parentEntity->inventory) return;
+        StatManager::ModifyAllStatData(modDict, parentSkillCategory, IgnoreStatusConditional, status);
+        parentEntity->inventory->inventoryChangeEventHandler.Set(status, this, &ReduceCDWithCursedRelics::Count);
+        if (status) Count();
+    }
+    void Count() {
+        if (!parentEntity || !parentEntity->inventory) return;
+        cursedCount = parentEntity->inventory->CursedCount();
+        cdMod->modValue = cdInc * static_cast<float>(cursedCount);
+        odMod->modValue = odInc * static_cast<float>(cursedCount);
+    }
+
+    int cursedCount = 0;
+    NumVarStatMod cdMod = Multiplicative(0), odMod = Multiplicative(0);
+    StatManager::FieldMods modDict{{std::string(StatData::cdStr), cdMod}, {std::string(StatData::odProgStr), odMod}};
+};
+
+REGISTER_RELIC(ReduceCDWithCursedRelics);
+
+// Casting an arcana of another element soon after one takes two seconds off the first one's cooldown.
+class AltElementLowersCD : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "AltElementLowersCD";
+    static constexpr float reduction = 2;
+
+    AltElementLowersCD() : PlayerItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        parentPlayer->skillEnterEventHandlers.Set(status, this, &AltElementLowersCD::OnSkillEnter);
+        if (!status) prevSkill = nullptr;
+    }
+    void OnSkillEnter(Player::SkillState* skill) {
+        if (!skill || !parentPlayer) return;
+        if (waitStopwatch.IsRunning() && prevSkill && prevSkill->cooldownRef && prevSkill->element != skill->element &&
+            prevSkill->cooldownRef->RemainingTime() > 0) {
+            PingHourglass(parentPlayer);
+            prevSkill->cooldownRef->ReduceRemainingTime(reduction);
+        }
+        waitStopwatch.SetIsRunning(true);
+        prevSkill = skill;
+    }
+
+    RivuzEraviVirezozuv waitStopwatch{1.5f};
+    Ref<Player::SkillState> prevSkill;
+};
+
+REGISTER_RELIC(AltElementLowersCD);
+
+// Each kill takes a second and a half off every running cooldown.
+class KillsLowerCDs : public ModWithKills {
+public:
+    static constexpr std::string_view staticID = "KillsLowerCDs";
+    static constexpr float decreaseAmount = 1.5f;
+
+    KillsLowerCDs() : ModWithKills(staticID) {}
+    void SetExtraMods(bool status) override {
+        cdManager = status && SetParentAsPlayer() ? parentPlayer->cooldownManager : nullptr;
+    }
+    void HandleKillEvent(Entity*, AttackInfo&) override {
+        if (cdManager) cdManager->LowerAllCoolDownTimers(decreaseAmount, parentEntity, true, false);
+    }
+
+private:
+    Shared<CooldownManager> cdManager;
+};
+
+REGISTER_RELIC(KillsLowerCDs);
+
+// A cooldown that starts may be over at once.
+class ResetCDChance : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "ResetCDChance";
+    static constexpr float resetChance = 0.2f;
+
+    ResetCDChance() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(resetChance); }
+
+private:
+    void SetModStatus(bool status) override {
+        cdManager = parentPlayer->cooldownManager;
+        cdManager->startCDEventHandlers.Set(status, this, &ResetCDChance::ResetCD);
+    }
+    void ResetCD(const std::string& id) {
+        if (!parentPlayer || !cdManager) return;
+        const auto skill = parentPlayer->skillsDict.Find(id);
+        if (!skill || !*skill || (*skill)->isBasic || (*skill)->isDash) return;
+        if (Random::Value() > resetChance) return;
+        cdManager->ResetCooldown(id);
+        PingHourglass(parentPlayer);
+        if (const Shared<Cooldown> cooldown = cdManager->Find(id)) cooldown->queueCDPing = true;
+    }
+
+    Shared<CooldownManager> cdManager;
+};
+
+REGISTER_RELIC(ResetCDChance);
+
+// A hit that leaves health low makes every arcana ready, and cooldowns nearly nothing for five seconds; once in ten
+// seconds for each player, whichever instance is held.
+class FreeCooldownsAtLowHealth : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "FreeCooldownsAtLowHealth";
+    static constexpr float cdTime = 10, healthThreshold = ModWithHP::lowHealthThreshold;
+
+    FreeCooldownsAtLowHealth() : PlayerItem(staticID) {}
+
+private:
+    static std::map<int, int>& idCDDict() {
+        static std::map<int, int> dict;
+        return dict;
+    }
+    bool CDReady() const {
+        const auto entry = idCDDict().find(parentID);
+        return entry != idCDDict().end() && (entry->second == noTimer || VodezUzavaduzu::Check(entry->second));
+    }
+    bool HealthLow() const { return parentPlayer && parentPlayer->health->HealthPercentage() <= healthThreshold; }
+    void SetModStatus(bool status) override {
+        parentID = parentPlayer->playerID;
+        idCDDict().try_emplace(parentID, noTimer);
+        ModifySkillStat(cdMod, StatData::cdStr, status);
+        parentPlayer->health->takeDamageEventHandlers.Set(status, this, &FreeCooldownsAtLowHealth::OnTakeDamage);
+        parentPlayer->health->healthStat.statChangedEventHandlers.Set(status, this,
+                                                                      &FreeCooldownsAtLowHealth::OnHealthChange);
+        status ? RefreshBar() : RemoveFromItemBar();
+    }
+    void OnTakeDamage(AttackInfo&, Entity*) { damageTakenOnFrame = true; }
+    void OnHealthChange() {
+        if (!std::exchange(damageTakenOnFrame, false)) return;
+        if (!CDReady() || !SetParentAsPlayer() || !HealthLow()) return;
+        parentPlayer->ResetPlayerCooldowns(true);
+        if (parentPlayer->overdriveEffects) parentPlayer->overdriveEffects->Burst(40, false, true, true);
+        StartRoutine(StartTimer(parentID));
+    }
+    Routine StartTimer(int playerID) {
+        idCDDict()[playerID] = VodezUzavaduzu::Begin(cdTime);
+        durationStopwatch.SetIsRunning(true);
+        UpdateItemBar(ItemState::Active);
+        cdMod->modValue = -0.99f;
+        while (durationStopwatch.IsRunning()) co_await NextFrame();
+        UpdateItemBar(ItemState::Disabled);
+        cdMod->modValue = 0;
+        while (!VodezUzavaduzu::Check(idCDDict()[playerID])) co_await NextFrame();
+        RefreshBar();
+    }
+    void RefreshBar() { UpdateItemBar(CDReady() && HealthLow() ? ItemState::Ready : ItemState::Disabled); }
+
+    int parentID = -1;
+    bool damageTakenOnFrame = false;
+    RivuzEraviVirezozuv durationStopwatch{5};
+    NumVarStatMod cdMod = Multiplicative(0);
+};
+
+REGISTER_RELIC(FreeCooldownsAtLowHealth);
+
+// A lucky kill gives the dash all the charges it could want for six seconds.
+class FreeDashChargesOnKillChance : public ModWithKills {
+public:
+    static constexpr std::string_view staticID = "FreeDashChargesOnKillChance";
+    static constexpr float activationChance = 0.2f, chargeIncrease = 99;
+
+    FreeDashChargesOnKillChance() : ModWithKills(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(activationChance); }
+    void SetExtraMods(bool status) override {
+        itemHeld = status;
+        UpdateBar();
+    }
+    void HandleKillEvent(Entity*, AttackInfo&) override {
+        if (Random::Value() < activationChance && !durationStopwatch.IsRunning() && SetParentAsPlayer())
+            StartRoutine(BoostDashCharges(parentPlayer));
+    }
+
+private:
+    Routine BoostDashCharges(Ref<Player> player) {
+        const Vec2 origin = player->AttackOrigin();
+        EmitEffect("SparkleAura", {.particleCount = 7, .position = origin});
+        SoundManager::PlayAudioWithDistance("MagicianSparkle", origin, nullptr, 24);
+        durationStopwatch.SetIsRunning(true);
+        ModifyDashSkills(player, true);
+        UpdateBar();
+        while (durationStopwatch.IsRunning()) co_await NextFrame();
+        if (player) ModifyDashSkills(player, false);
+        UpdateBar();
+    }
+    void ModifyDashSkills(Player* player, bool status) {
+        Player::ModifySkills(
+            player, [](Player::SkillState* skill) { return skill && skill->isChargeSkill && skill->isDash; },
+            [this](Player::SkillState* skill, bool on) {
+                if (!skill->cooldownRef) return;
+                skill->cooldownRef->maxChargeStat.Modify(chargeMod, on);
+                if (on) {
+                    skill->cooldownRef->Reset();
+                } else {
+                    skill->StartCooldownTimer(chargeIncrease, true);
+                }
+            },
+            status);
+    }
+    void UpdateBar() {
+        if (!itemHeld) {
+            RemoveFromItemBar();
+            return;
+        }
+        UpdateItemBar(durationStopwatch.IsRunning() ? ItemState::Active : ItemState::Disabled);
+    }
+
+    NumVarStatMod chargeMod{ID, chargeIncrease, varStatDefaultPriority, VarStatModType::Override};
+    RivuzEraviVirezozuv durationStopwatch{6};
+    bool itemHeld = false;
+};
+
+REGISTER_RELIC(FreeDashChargesOnKillChance);
+
+// A curse of the hub: arcana are cheap in the stores, but one used often enough turns into another.
+class RandomSkillAfterUse : public Item {
+public:
+    static constexpr std::string_view staticID = "RandomSkillAfterUse";
+    static constexpr int maxBasicSkillUse = 15, maxDashSkillUse = 12, maxSkillUse = 5;
+
+    RandomSkillAfterUse() : Item(staticID) {}
+    void Activate() override { SetStatus(true); }
+    void Deactivate() override { SetStatus(false); }
+
+private:
+    void SetStatus(bool status) {
+        for (const Ref<SkillStoreItem>& stand : SkillStoreItem::currentSkills) Discount(stand, status);
+        SkillStoreItem::spawnEventHandlers.Set(status, this, &RandomSkillAfterUse::OnItemSpawn);
+        for (const Ref<Player>& player : GameController::activePlayers) {
+            if (!player) continue;
+            player->skillExitEventHandlers.Set(status, this, &RandomSkillAfterUse::HandleSkillUse);
+            playerSkillUseDict.try_emplace(player->playerID);
+        }
+    }
+    void Discount(SkillStoreItem* stand, bool status) {
+        if (!stand || stand->usePlatinumCost) return;
+        stand->costStat.Modify(discountMod, status);
+        stand->UpdatePrice();
+    }
+    void OnItemSpawn(SkillStoreItem* stand) { Discount(stand, true); }
+
+    void HandleSkillUse(Player::SkillState* skill) {
+        if (!skill || !skill->parent) return;
+        Player& player = *skill->parent;
+        const std::string id = skill->skillID;
+        if (player.fsm->NextStateName() == id) return;  // A chained cast of the same arcana.
+        int& uses = playerSkillUseDict[player.playerID][id];
+        ++uses;
+        const int needed = skill->isBasic ? maxBasicSkillUse : skill->isDash ? maxDashSkillUse : maxSkillUse;
+        if (uses < needed || skill->skillSlot < 0) return;
+
+        player.UpdateRandSkillsDict(ElementType::Neutral);
+        const int slot = skill->skillSlot;
+        const bool isEmpowered = skill->IsEmpowered(), isSig = skill->isSignature;
+        using enum SkillEquipType;
+        const SkillEquipType kind = skill->isBasic ? Basic : skill->isDash ? Dash : isSig ? Signature : Optional;
+        std::vector<std::string> pool = player.randSkillsDict[kind];
+        if (kind == Signature || kind == Optional) {
+            std::erase_if(pool, [&](const std::string& candidate) {
+                return std::ranges::any_of(player.assignedSkills, [&](const Ref<Player::SkillState>& held) {
+                    return held && held->skillID == candidate;
+                });
+            });
+        }
+        if (pool.empty()) return;
+        const std::string newID =
+            BattleServerManager::IsNetworked() ? pool.front() : ListExtension::GetRandomValue(pool, 0);
+        player.AssignSkillSlot(slot, newID, false);
+        const Ref<Player::SkillState> newSkill = player.GetSkill(newID);
+        if (player.newItemNoticeUI) {
+            player.newItemNoticeUI->Display(TextManager::GetSkillName(newID), IconManager::GetSkillIcon(newID),
+                                            CooldownUI::GetKeySpriteFromSkillSlot(slot, player.inputDevice.get()), true,
+                                            isSig, isEmpowered, true);
+        }
+        const BoolVarStatMod& empowered = EmpowerStatMods::DefaultEmpowerMod();
+        skill->SetEmpowered(false, empowered);
+        skill->isSignature = false;
+        if (newSkill) {
+            if (isSig) newSkill->isSignature = true;
+            if (isEmpowered) newSkill->SetEmpowered(true, empowered);
+        }
+        uses = 0;
+        player.RefreshCooldownEntries();
+    }
+
+    std::map<int, std::map<std::string, int>> playerSkillUseDict;
+    NumVarStatMod discountMod = Multiplicative(-0.75f);
+};
+
+REGISTER_RELIC(RandomSkillAfterUse);
