@@ -10,6 +10,7 @@ namespace {
 
 std::optional<TileLayer> LayerOfWord(const std::string& word) {
     if (word == ".") return {};
+    if (const auto whole = ParseEnum<TileLayer>(word)) return whole;
     const char* family = word[0] == 'O' ? "Overlay" : word[0] == 'W' ? "Wall" : word[0] == 'F' ? "Floor" : "";
     const auto layer = ParseEnum<TileLayer>(Format("{}Doodad{}", family, word.substr(1)));
     return layer ? layer : throw std::invalid_argument(Format("\"{}\" names no doodad layer", word));

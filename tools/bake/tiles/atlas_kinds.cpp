@@ -48,7 +48,8 @@ public:
         Each(ids.platformWallTransitionTiles, &Theme::Cliff, 0);
         Each(ids.platformTopWallTiles, &Theme::Cliff, 0);
         Each(ids.platformMidWallTiles, &Theme::Cliff, 1);
-        for (const int id : ids.pitTiles) atlas.Put(id, Image(tileSize, tileSize, black));
+        for (const int id : ids.pitTiles)
+            atlas.Put(id, theme.ice.Size() > 0 ? theme.IcedWater(id) : Image(tileSize, tileSize, black));
         Each(ids.platformLowerWallTiles, &Theme::Cliff, 2);
         Each(ids.pitOverrideTiles, &Theme::PitCover);
 

@@ -182,10 +182,117 @@ Image Crust(const Order& order) {
     });
 }
 
+const Ramp& IceOf(const Order& order) { return order.theme.ice; }
+
+// Feathers of hoarfrost that grow out from a few seeds, thick at the middle and fraying at the edge.
+Image Frost(const Order& order) {
+    const Ramp& ice = IceOf(order);
+    Image image(order.width, order.height);
+    const float cx = float(order.width) / 2, cy = float(order.height) / 2;
+    for (int y = 0; y < order.height; ++y) {
+        for (int x = 0; x < order.width; ++x) {
+            const float out = std::hypot((float(x) - cx) / cx, (float(y) - cy) / cy);
+            const float grow = Noise(float(x) / 3, float(y) / 3, order.seed) + 0.55f - out;
+            if (grow < 0.35f) continue;
+            const bool vein = std::abs(Noise(float(x) / 5, float(y) / 5, order.seed + 1) - 0.5f) < 0.05f;
+            image.Set(x, y, vein ? ice[4].WithAlpha(200) : grow > 0.6f ? ice[3].WithAlpha(140) : ice[3].WithAlpha(80));
+        }
+    }
+    return image;
+}
+
+// A bank of snow: its crest in the upper row, its front spilling onto the row below.
+Image Drift(const Order& order) {
+    const Ramp& ice = IceOf(order);
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const float crest = float(order.height) * 0.45f - 6 * Noise(float(x) / 6, 0.5f, order.seed) -
+                            3 * std::sin(float(x) * 3.14159f / float(order.width));
+        const float foot = float(order.height) - 3 - 3 * Noise(float(x) / 4, 2.5f, order.seed + 1);
+        const float edge = std::min({float(x) + 1, float(order.width - x)}) * 1.2f;
+        const float top = std::max(crest, float(order.height) * 0.5f - edge * 2);
+        if (float(y) < top || float(y) > foot || edge < 1)
+            return float(y) > foot && float(y) < foot + 2 ? ink.WithAlpha(60) : clear;
+        if (float(y) < top + 1.5f) return ice[4];
+        const float shade = (float(y) - top) / (foot - top);
+        return shade > 0.85f ? ice[2] : shade > 0.5f ? ice[3] : Mix(ice[3], ice[4], 0.6f);
+    });
+}
+
+// Snow banked against a wall to the west.
+Image SideSnow(const Order& order) {
+    const Ramp& ice = IceOf(order);
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const float reach = 4 + 5 * Noise(0.5f, float(y) / 5, order.seed);
+        if (float(x) > reach) return float(x) < reach + 1.5f ? ink.WithAlpha(50) : clear;
+        return float(x) > reach - 1.5f ? ice[3] : x < 2 ? ice[2] : ice[4];
+    });
+}
+
+// Spikes of ice that climb from the floor up the foot of the wall.
+Image FootIcicles(const Order& order) {
+    const Ramp& ice = IceOf(order);
+    Image image(order.width, order.height);
+    Dice dice(order.seed);
+    const int ground = order.height - tileSize + 5;
+    for (int spike = 0; spike < 4; ++spike) {
+        const float x = float(dice.Between(2, order.width - 3)), half = float(dice.Between(1, 2)) + 0.5f;
+        const float tip = float(ground - dice.Between(6, 14));
+        image.FillPolygon({{x - half, float(ground)}, {x + half, float(ground)}, {x, tip}}, ice[3]);
+        image.FillPolygon({{x - half, float(ground)}, {x - 0.5f, float(ground)}, {x, tip}}, ice[4]);
+    }
+    image.FillEllipse({float(order.width) / 2, float(ground) + 1}, float(order.width) / 2 - 1, 2.5f,
+                      ice[3].WithAlpha(200));
+    image.FillBox({2, ground + 3, order.width - 4, 1}, ink.WithAlpha(60));
+    return image;
+}
+
+// Icicles that hang from a coping's front edge, which lies in the upper row, down over the wall below.
+Image HangingIcicles(const Order& order) {
+    const Ramp& ice = IceOf(order);
+    Image image(order.width, order.height);
+    Dice dice(order.seed);
+    const float edge = order.height > tileSize ? float(tileSize) - 5 : 2;
+    image.FillBox({0, int(edge) - 1, order.width, 2}, ice[4]);
+    for (int x = 1; x < order.width - 1; x += dice.Between(2, 4)) {
+        const float length = float(dice.Between(3, order.height > tileSize ? 17 : 9));
+        image.FillPolygon({{float(x) - 1, edge}, {float(x) + 1.5f, edge}, {float(x), edge + length}}, ice[3]);
+        image.DrawLine(x, int(edge), x, int(edge + length * 0.6f), ice[4]);
+    }
+    return image;
+}
+
+// Wall faces, a middle and a lowest row, with snow that clings to their eastern end and heaps at the foot.
+Image SnowyWall(const Order& order) {
+    const Ramp& ice = IceOf(order);
+    Image image(order.width, order.height);
+    for (int row = 0; row * tileSize < order.height; ++row)
+        image.Draw(
+            order.theme.Wall(order.seed + row, row == order.height / tileSize - 1 ? WallRow::Lower : WallRow::Middle),
+            0, row * tileSize);
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const float heap = float(y) / float(order.height);
+        const float reach = 3 + 7 * heap * heap + 2 * Noise(0.5f, float(y) / 4, order.seed);
+        const float from = float(order.width) - reach;
+        if (float(x) < from - 1) return image.Get(x, y);
+        if (float(x) < from) return Shaded(image.Get(x, y), 0.4f);
+        return float(x) < from + 1.5f ? ice[4] : ice[3 + (Noise(float(x) / 2, float(y) / 2, order.seed) > 0.6f)];
+    });
+}
+
+// A flagstone under a clear glaze of ice.
+Image Glaze(const Order& order) {
+    const Ramp& ice = IceOf(order);
+    const Image floor = order.theme.Floor(order.seed);
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const bool streak = (x + y + order.seed) % 9 == 0 && Noise(float(x) / 3, float(y) / 3, order.seed) > 0.45f;
+        return streak ? Mix(floor.Get(x, y), ice[4], 0.6f) : Mix(floor.Get(x, y), ice[2], 0.22f);
+    });
+}
+
 struct Painter {
     Image (*paint)(const Order&);
     int columns, rows;
-    bool needsLava = false;
+    bool needsLava = false, needsIce = false;
 };
 
 }  // namespace
@@ -203,12 +310,20 @@ Image PaintPiece(const Theme& theme, const Node& piece, int seed) {
                                                             {"rug", {Rug, 4, 5}},
                                                             {"grass", {Grass, 1, 1}},
                                                             {"bubbles", {Bubbles, 1, 1, true}},
-                                                            {"crust", {Crust, 2, 2, true}}};
+                                                            {"crust", {Crust, 2, 2, true}},
+                                                            {"frost", {Frost, 3, 3, false, true}},
+                                                            {"drift", {Drift, 2, 2, false, true}},
+                                                            {"sideSnow", {SideSnow, 1, 1, false, true}},
+                                                            {"footIcicles", {FootIcicles, 1, 2, false, true}},
+                                                            {"icicles", {HangingIcicles, 1, 2, false, true}},
+                                                            {"snowyWall", {SnowyWall, 1, 2, false, true}},
+                                                            {"glaze", {Glaze, 1, 1, false, true}}};
     const Node &name = piece.Need("draw"), &size = piece["size"];
     const auto found = painters.find(name.String());
     if (found == painters.end()) name.Fail("there is no piece \"" + name.String() + "\"");
     const Painter& painter = found->second;
     if (painter.needsLava && theme.lava.Size() == 0) name.Fail("this piece needs the ramp \"lava\"");
+    if (painter.needsIce && theme.ice.Size() == 0) name.Fail("this piece needs the ramp \"ice\"");
     const int columns = size ? size.At(0).Int() : painter.columns, rows = size ? size.At(1).Int() : painter.rows;
     if (columns < 1 || rows < 1) size.Fail("a piece is at least one tile large");
     return painter.paint({theme, columns * tileSize, rows * tileSize, seed});

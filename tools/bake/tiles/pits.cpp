@@ -42,6 +42,11 @@ Image Theme::Cliff(int seed, int row) const {
         const int depth = row * tileSize + y + (column == 1 ? 2 : 0);
         if (depth < 4) return Shaded(rock[tone], y < 2 ? 0.7f : 0.45f);
         const float sunk = float(depth / 5 * 5) / height;
+        if (ice.Size() > 0) {
+            // Rime clings to the ledges, and the rock goes down into still, dark water.
+            if (inColumn > 0 && y == ledge + 1 && depth < 2 * tileSize) return Mix(rock[tone], ice[4], 0.55f);
+            return Mix(rock[tone], ice[0], std::min(sunk * 1.25f, 1.0f));
+        }
         if (!overLava) return Mix(rock[tone], black, std::min(sunk * 1.3f, 1.0f));
         const Rgba dark = Shaded(rock[tone], std::min(0.1f + sunk * 2.2f, 0.78f));
         const float glow = std::max(sunk - 0.35f, 0.0f) * (0.35f + 0.22f * float(tone));
@@ -63,6 +68,22 @@ Image Theme::Lava(int seed, Sides rock) const {
         const float seam = SeamDistance(x, y);
         if (seam < 0.8f) return Mix(lava[2], lava[3], Noise(float(x) / 4, float(y) / 4, 3, 4, 4) > 0.55f ? 0.5f : 0);
         return seam < 2.2f ? Mix(lava[1], lava[2], 0.55f) : seam < 4.5f ? Mix(lava[1], lava[2], 0.2f) : lava[1];
+    });
+}
+
+Image Theme::IcedWater(int seed) const {
+    return Picture(tileSize, tileSize, [&](int x, int y) {
+        const float ripple = Noise(float(x) / 5, float(y) / 2.5f, 11, tileSize / 5, 0);
+        const Rgba water = ripple > 0.68f ? Mix(ice[0], ice[1], 0.35f) : ice[0];
+        if (seed == 0) return water;
+        // The sheets: blots that touch the tile's border in the same places whatever the seed, so tiles join.
+        const float sheet = Blots(x, y, 5, 4, seed);
+        if (sheet < 0.44f) return water;
+        if (sheet < 0.47f) return Mix(ice[1], ice[2], 0.5f);
+        const bool lit = Blots(x - 1, y - 1, 5, 4, seed) < 0.47f;
+        const float frost = Noise(float(x) / 2, float(y) / 2, seed + 5);
+        if (lit) return ice[4];
+        return frost > 0.72f ? ice[4] : frost > 0.5f ? ice[3] : ice[2];
     });
 }
 

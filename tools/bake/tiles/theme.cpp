@@ -40,7 +40,7 @@ Theme::Theme(const Node& source)
     if (const Node& beyond = source["beyond"]; beyond && beyond.String() != "dark" && beyond.String() != "hedge")
         beyond.Fail("beyond the walls is \"dark\" or \"hedge\"");
     const Node& ramps = source.Need("ramps");
-    ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava"});
+    ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava", "ice"});
     for (const auto& [name, ramp] : {std::pair{"floor", &floor},
                                      {"wall", &wall},
                                      {"cap", &cap},
@@ -50,6 +50,8 @@ Theme::Theme(const Node& source)
         *ramp = ReadTones(ramps.Need(name), Lit + 1);
     accent = ReadTones(ramps.Need("accent"), 5);
     if (ramps["lava"]) lava = ReadTones(ramps["lava"], 5);
+    if (ramps["ice"]) ice = ReadTones(ramps["ice"], 5);
+    if (lava.Size() > 0 && ice.Size() > 0) ramps["ice"].Fail("a pit holds lava or iced water, not both");
 }
 
 }  // namespace bake

@@ -28,10 +28,13 @@ public:
     // pits.cpp. A cliff has the rows 0 to 2. The sides of lava are those on which it meets rock.
     Image Cliff(int seed, int row) const;
     Image Lava(int seed, Sides rock = {}) const;
+    // Black water, under sheets of ice that part along dark leads; with a seed of 0, water alone.
+    Image IcedWater(int seed) const;
 
     Ramp floor, wall, cap, trim, rock, path;  // six tones each: see Tone
     Ramp accent;                              // five tones: embers, moss, cloth
     Ramp lava;                                // five tones, or none for a theme whose pits are dark
+    Ramp ice;                                 // five tones, or none: the water, the sheets on it, the rime on the caps
 
 private:
     void CastShadows(Image& tile, Sides walls) const;

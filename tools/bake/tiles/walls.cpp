@@ -15,6 +15,12 @@ void Moulding(Image& tile, int top, const Ramp& ramp, std::initializer_list<Tone
     for (const Tone tone : lines) tile.FillBox({0, top++, tileSize, 1}, ramp[tone]);
 }
 
+// Frost along the room's edge of a coping, thinning back from it in fingers.
+bool Rimed(int x, int y, int depth, int seed) {
+    const float reach = 1.5f + 3.5f * Noise(float(x + y) / 2.5f, 0.5f, seed + 7);
+    return float(depth) < reach || (depth < 6 && Noise(float(x) / 1.5f, float(y) / 1.5f, seed + 8) > 0.8f);
+}
+
 void ShadeLines(Image& tile, int top, std::initializer_list<float> amounts) {
     for (const float amount : amounts) tile.FillBox({0, top++, tileSize, 1}, ink.WithAlpha(uint8_t(amount * 255)));
 }
@@ -80,6 +86,7 @@ Image Theme::Cap(int seed, Sides open) const {
         if (depth < copingWidth - 1) {
             const bool facesLight = side == North || side == West;
             if (along == joint) return cap[Joint];
+            if (ice.Size() > 0 && Rimed(x, y, depth, seed)) return Mix(cap[Lit], ice[4], depth < 3 ? 0.8f : 0.5f);
             if (depth == 1) return cap[facesLight ? Lit : Fair];
             if (depth == copingWidth - 2) return cap[facesLight ? Dull : Fair];
             if (along == joint + 1) return cap[Fair];
