@@ -4,7 +4,9 @@
 #include <regex>
 #include <set>
 
+#include "arcana/bases/dash_states.h"
 #include "arcana/bases/melee_states.h"
+#include "core/animation/anim_speed_handler.h"
 #include "core/motion/fall.h"
 #include "game/text/text_manager.h"
 #include "level/level.h"
@@ -121,8 +123,8 @@ Snapshot TakeSnapshot(Player& p) {
     NOTE(p.skillPickUpEventHandlers, p.skillDropEventHandlers, p.skillRemoveEventHandlers, p.skillChangedEventHandlers,
          p.assignSkillSlotEventHandlers, p.skillEnterEventHandlers, p.skillExecEventHandlers, p.skillExitEventHandlers,
          p.skillEmpowerEventHandlers, p.cancelFromBasicEventHandlers, p.cancelToBasicEventHandlers,
-         p.overdriveEventHandlers, p.parryEventHandlers, p.enemyKillEventHandlers, p.absEnemyKillEventHandlers,
-         p.inventory->inventoryChangeEventHandler, p.inventory->itemAddEventHandler,
+         p.cancelToDashEventHandlers, p.overdriveEventHandlers, p.parryEventHandlers, p.enemyKillEventHandlers,
+         p.absEnemyKillEventHandlers, p.inventory->inventoryChangeEventHandler, p.inventory->itemAddEventHandler,
          p.cooldownManager->startCDEventHandlers);
     NOTE(p.goldWallet->preDepositEventHandlers, p.goldWallet->depositEventHandlers, p.goldWallet->withdrawEventHandlers,
          p.platWallet->preDepositEventHandlers, p.platWallet->depositEventHandlers,
@@ -134,6 +136,7 @@ Snapshot TakeSnapshot(Player& p) {
          SkillStoreItem::spawnEventHandlers, HealStoreItem::spawnEventHandlers);
     NOTE(HealStoreItem::buyEventHandlers, MinimapSection::minimapRevealEventHandlers, Level::removeAllPits,
          p.fall->ignoreFall, p.fall->hasIgnorePitsItem, p.playerSummonsList.size(), p.inventory->GetNpcTokenItemID());
+    if (p.animSpeedHandler) snapshot["animation speed"] = Describe(p.animSpeedHandler->animSpeedStat);
     if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
         snapshot["loadCompleteEventHandlers"] = Describe(screen->loadCompleteEventHandlers);
     const ResurrectItem* resurrect = p.inventory->GetResurrectItem();
@@ -144,8 +147,14 @@ Snapshot TakeSnapshot(Player& p) {
     }
     for (const auto& [id, skill] : p.skillsDict) {
         if (skill->cooldownRef) snapshot[id + " charges"] = Describe(skill->cooldownRef->maxChargeStat);
-        if (const auto combo = skill.As<Player::MeleeAttackState>())
+        if (const auto combo = skill.As<Player::MeleeAttackState>()) {
             snapshot[id + " combo"] = Format("{} {}", combo->maxComboCount, combo->repeatFinalHit);
+            snapshot[id + " holds"] = Describe(combo->autoHoldStat) + Describe(combo->fullAutoStat);
+        }
+        if (const auto charged = skill.As<Player::NegMeleeState>())
+            snapshot[id + " charge"] = Describe(charged->chargeTimeStat);
+        if (const auto dash = skill.As<Player::BaseDashState>())
+            snapshot[id + " evades"] = Describe(dash->forceEvadeStat);
     }
     for (const auto& [element, stat] : h.elemModDict) snapshot[Format("{} damage", element)] = Describe(stat);
     for (const auto& [element, stat] : h.statusResDict) snapshot[Format("{} status", element)] = Describe(stat);

@@ -1,0 +1,346 @@
+// Relics that change the basic combo and the dash, react to one arcana cut short by another, and quicken the feet.
+
+#include "arcana/bases/dash_states.h"
+#include "arcana/bases/melee_states.h"
+#include "core/animation/anim_speed_handler.h"
+#include "core/pools/pool_manager.h"
+#include "fx/sprites/animated_effects.h"
+#include "player/player_hud.h"
+#include "relics/relic.h"
+
+namespace {
+
+void ModifyAnimSpeed(Entity& owner, const NumVarStatMod& mod, bool status) {
+    if (owner.animSpeedHandler) owner.animSpeedHandler->Modify(mod, status);
+}
+
+void ModifyMoveSpeed(Entity& owner, const NumVarStatMod& mod, bool status) {
+    if (owner.movement) owner.movement->moveSpeedStat.Modify(mod, status);
+}
+
+}  // namespace
+
+// Binds a relic to the moments when an arcana is cut short by the basic, or the basic by another.
+class BasicCancelItem : public Item {
+public:
+    using Item::Item;
+
+    void Activate() override { SetEventHandlers(true); }
+    void Deactivate() override { SetEventHandlers(false); }
+
+    virtual void OnCancelToBasic(Player::SkillState*, Player::SkillState*) {}
+    virtual void OnCancelFromBasic(Player::SkillState*, Player::SkillState*) {}
+
+protected:
+    void SetEventHandlers(bool status) {
+        if (!SetParentAsPlayer()) return;
+        if (cancelToBasic) {
+            parentPlayer->cancelToBasicEventHandlers.Set(status, this, &BasicCancelItem::OnCancelToBasic);
+        } else {
+            parentPlayer->cancelFromBasicEventHandlers.Set(status, this, &BasicCancelItem::OnCancelFromBasic);
+        }
+    }
+
+    bool cancelToBasic = true;
+};
+
+// Binds a relic to the moments when an arcana is cut short by the dash.
+class DashCancelItem : public Item {
+public:
+    using Item::Item;
+
+    void Activate() override { SetEventHandlers(true); }
+    void Deactivate() override { SetEventHandlers(false); }
+
+    virtual void OnCancelToDash(Player::SkillState*, Player::SkillState*) {}
+
+private:
+    void SetEventHandlers(bool status) {
+        if (SetParentAsPlayer())
+            parentPlayer->cancelToDashEventHandlers.Set(status, this, &DashCancelItem::OnCancelToDash);
+    }
+};
+
+// Holding the button chains the basic's hits, and the hands move faster.
+class AutoBasicCombo : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "AutoBasicCombo";
+
+    AutoBasicCombo() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(animSpeedMod, "+"); }
+
+private:
+    void SetModStatus(bool status) override {
+        ModifyAnimSpeed(*parentPlayer, animSpeedMod, status);
+        Player::ModifySkills(
+            parentPlayer, IsBasicSkill,
+            [this](Player::SkillState* skill, bool on) {
+                static_cast<Player::MeleeAttackState*>(skill)->autoHoldStat.Modify(holdMod, on);
+            },
+            status);
+    }
+
+    BoolVarStatMod holdMod{ID, true};
+    NumVarStatMod animSpeedMod = Additive(0.2f);
+};
+
+REGISTER_RELIC(AutoBasicCombo);
+
+// A curse: the basic never stops and the hands fly, but the feet drag.
+class AttackSpeedItem : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "AttackSpeedItem";
+
+    AttackSpeedItem() : PlayerItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        Player::ModifySkills(
+            parentPlayer, IsBasicSkill,
+            [this](Player::SkillState* skill, bool on) {
+                static_cast<Player::MeleeAttackState*>(skill)->fullAutoStat.Modify(fullAutoMod, on);
+            },
+            status);
+        ModifyAnimSpeed(*parentPlayer, animSpeedMod, status);
+        ModifyMoveSpeed(*parentPlayer, moveSpeedMod, status);
+    }
+
+    BoolVarStatMod fullAutoMod{ID, true};
+    NumVarStatMod animSpeedMod = Additive(0.35f), moveSpeedMod = Multiplicative(-0.45f);
+};
+
+REGISTER_RELIC(AttackSpeedItem);
+
+// A curse: a harder basic that charges in half the time, but every cooldown half again as long.
+class BasicChargeTimeUp : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "BasicChargeTimeUp";
+
+    BasicChargeTimeUp() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(dmgMod, "+") + " | " + PercentToStr(cdMod, "+"); }
+
+private:
+    void SetModStatus(bool status) override {
+        Player::ModifySkills(
+            parentPlayer, IsBasicSkill,
+            [this](Player::SkillState* skill, bool on) {
+                if (skill->skillData) skill->skillData->ModifyMod(StatData::damageStr, dmgMod, on);
+                if (IsNegBasicSkill(skill))
+                    static_cast<Player::NegMeleeState*>(skill)->chargeTimeStat.Modify(chargeMod, on);
+            },
+            status);
+        ModifySkillStat(cdMod, StatData::cdStr, status);
+    }
+
+    NumVarStatMod dmgMod = Multiplicative(0.4f), chargeMod = Multiplicative(-0.5f), cdMod = Multiplicative(0.5f);
+};
+
+REGISTER_RELIC(BasicChargeTimeUp);
+
+// A charged basic charges in a quarter of the time.
+class ReduceBasicChargeTime : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "ReduceBasicChargeTime";
+
+    ReduceBasicChargeTime() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(chargeMod, "-"); }
+
+private:
+    void SetModStatus(bool status) override {
+        itemHeld = status;
+        Player::ModifySkills(
+            parentPlayer, IsNegBasicSkill,
+            [this](Player::SkillState* skill, bool on) {
+                static_cast<Player::NegMeleeState*>(skill)->chargeTimeStat.Modify(chargeMod, on);
+            },
+            status);
+        parentPlayer->assignSkillSlotEventHandlers.Set(status, this, &ReduceBasicChargeTime::OnSkillAssigned);
+        RefreshBar();
+    }
+    void OnSkillAssigned(Player::SkillState*, int) { RefreshBar(); }
+    void RefreshBar() {
+        if (!itemHeld) {
+            RemoveFromItemBar();
+            return;
+        }
+        const bool charged = SetParentAsPlayer() && parentPlayer->HasSkillType(IsNegBasicSkill);
+        UpdateItemBar(charged ? ItemState::Active : ItemState::Disabled);
+    }
+
+    NumVarStatMod chargeMod = Multiplicative(-0.75f);
+    bool itemHeld = false;
+};
+
+REGISTER_RELIC(ReduceBasicChargeTime);
+
+// Cutting an arcana short with a dash takes time off the cooldowns of the dash's element.
+class DashCancelLowersCD : public DashCancelItem {
+public:
+    static constexpr std::string_view staticID = "DashCancelLowersCD";
+    static constexpr float reduction = 1.25f;
+
+    DashCancelLowersCD() : DashCancelItem(staticID) {}
+    void OnCancelToDash(Player::SkillState* dash, Player::SkillState* previous) override {
+        if (!SetParentAsPlayer() || !dash || !previous || previous->isDash) return;
+        dashElement = dash->element;
+        for (const Ref<Player::SkillState>& skill : parentPlayer->assignedSkills) {
+            currentSkill = skill;
+            if (!skill || skill->element != dashElement || skill->isBasic || skill->IsReady() || !skill->cooldownRef)
+                continue;
+            skill->cooldownRef->ReduceRemainingTime(reduction);
+            if (parentPlayer->hud) parentPlayer->hud->MiscPing("HourglassUI");
+        }
+        currentSkill = nullptr;
+    }
+
+private:
+    ElementType dashElement = ElementType::Neutral;
+    Ref<Player::SkillState> currentSkill;
+};
+
+REGISTER_RELIC(DashCancelLowersCD);
+
+// Every dash turns every hit aside, and an evaded hit fills the signature meter.
+class DashInvulnerability : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "DashInvulnerability";
+    static constexpr float overdriveGain = 15;
+
+    DashInvulnerability() : PlayerItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        Player::ModifySkills(
+            parentPlayer, [](Player::SkillState* skill) { return skill && skill->isDash; },
+            [this](Player::SkillState* skill, bool on) {
+                if (auto* dash = dynamic_cast<Player::BaseDashState*>(skill)) dash->forceEvadeStat.Modify(evadeMod, on);
+            },
+            status);
+        parentPlayer->health->evadeEventHandlers.Set(status, this, &DashInvulnerability::OnEvade);
+    }
+    void OnEvade() {
+        if (!SetParentAsPlayer() || cdStopwatch.IsRunning()) return;
+        if (!parentPlayer->fsm->currentState.As<Player::BaseDashState>()) return;
+        cdStopwatch.SetIsRunning(true);
+        parentPlayer->SetOverdriveProgress(parentPlayer->OverdriveProgress() + overdriveGain);
+    }
+
+    BoolVarStatMod evadeMod{ID, true};
+    RivuzEraviVirezozuv cdStopwatch{0.25f};
+};
+
+REGISTER_RELIC(DashInvulnerability);
+
+// A curse: dashes chain through the slide and movement arcana strike harder, but the walk is slow.
+class IgnoreDashSlide : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "IgnoreDashSlide";
+
+    IgnoreDashSlide() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(damageMod, "+"); }
+
+private:
+    void SetModStatus(bool status) override {
+        Player::ModifySkills(damageMod, parentPlayer, StatData::damageStr, IsMovementSkill, status);
+        ModifyMoveSpeed(*parentPlayer, speedMod, status);
+        parentPlayer->ignoreDashSlide.Modify(ignoreDashMod, status);
+    }
+
+    NumVarStatMod damageMod = Multiplicative(0.15f), speedMod = Multiplicative(-0.35f);
+    BoolVarStatMod ignoreDashMod{ID, true};
+};
+
+REGISTER_RELIC(IgnoreDashSlide);
+
+// Binds a relic to the start of each dash.
+class OnDashUseItem : public Item {
+public:
+    using Item::Item;
+
+    void Activate() override { SetEventHandlers(true); }
+    void Deactivate() override { SetEventHandlers(false); }
+
+    virtual void OnDashUse(Player::BaseDashState*) {}
+
+private:
+    void SetEventHandlers(bool status) {
+        if (SetParentAsPlayer()) parentPlayer->skillExecEventHandlers.Set(status, this, &OnDashUseItem::OnSkillExec);
+    }
+    void OnSkillExec(Player::SkillState* skill) {
+        auto* dash = dynamic_cast<Player::BaseDashState*>(skill);
+        if (dash && skill->isDash) OnDashUse(dash);
+    }
+};
+
+// Each dash holds the signature meter where it is for a moment longer.
+class KeepSigOnDash : public OnDashUseItem {
+public:
+    static constexpr std::string_view staticID = "KeepSigOnDash";
+
+    KeepSigOnDash() : OnDashUseItem(staticID) {}
+    void OnDashUse(Player::BaseDashState*) override {
+        if (SetParentAsPlayer()) parentPlayer->SetOverdriveProgress(parentPlayer->OverdriveProgress() + 0.001f);
+    }
+};
+
+REGISTER_RELIC(KeepSigOnDash);
+
+// Casting while other arcana cool down quickens the feet for a moment, the more the faster.
+class MoveSpeedUpPerCD : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "MoveSpeedUpPerCD";
+    static constexpr float speedIncPerCD = 0.12f;
+
+    MoveSpeedUpPerCD() : PlayerItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        parentPlayer->skillEnterEventHandlers.Set(status, this, &MoveSpeedUpPerCD::OnSkillUse);
+    }
+    void OnSkillUse(Player::SkillState* skill) {
+        if (!SetParentAsPlayer()) return;
+        currentSkill = skill;
+        speedMod->modValue = 0;
+        for (const Ref<Player::SkillState>& slot : parentPlayer->assignedSkills) {
+            if (slot && slot->cooldownRef && !slot->cooldownRef->Ready()) speedMod->modValue += speedIncPerCD;
+        }
+        if (speedMod->modValue > 0) StartRoutine(BoostSpeed(parentPlayer));
+    }
+    Routine BoostSpeed(Ref<Player> player) {
+        if (!player) co_return;
+        const Vec2 at = player->hurtBoxObj ? player->hurtBoxObj->Position() : player->Position();
+        if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(at, Vec2(0, 1), false);
+        ModifyMoveSpeed(*player, speedMod, true);
+        if (durationStopwatch.IsRunning()) {
+            durationStopwatch.SetIsRunning(true);
+            co_return;
+        }
+        durationStopwatch.SetIsRunning(true);
+        while (durationStopwatch.IsRunning()) co_await NextFrame();
+        if (player) ModifyMoveSpeed(*player, speedMod, false);
+    }
+
+    NumVarStatMod speedMod = Multiplicative(0);
+    RivuzEraviVirezozuv durationStopwatch{2.5f};
+    Ref<Player::SkillState> currentSkill;
+};
+
+REGISTER_RELIC(MoveSpeedUpPerCD);
+
+// Movement arcana come back sooner.
+class SpeedBoostOnSurvivalClear : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "SpeedBoostOnSurvivalClear";
+
+    SpeedBoostOnSurvivalClear() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(cdMod, "-"); }
+
+private:
+    void SetModStatus(bool status) override {
+        Player::ModifySkills(cdMod, parentPlayer, StatData::cdStr, IsMovementSkill, status);
+    }
+
+    NumVarStatMod cdMod = Multiplicative(-0.15f);
+};
+
+REGISTER_RELIC(SpeedBoostOnSurvivalClear);
