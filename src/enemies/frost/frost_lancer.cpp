@@ -1,0 +1,223 @@
+#include "areaeffects/beams/element_beams.h"
+#include "areaeffects/waves/ice_wave.h"
+#include "attacks/hazards.h"
+#include "attacks/projectiles/ice/ice_lance.h"
+#include "core/animation/animation_tools.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/archetypes/lancer.h"
+#include "enemies/flame/flame_tools.h"
+
+// The lance strikes again against the wall, and once more as it shatters.
+namespace {
+SKILL_LEVELS(IceLanceLevel, thrown, slam, shatter);
+READS_SKILL_LEVELS("FrostLancerIceLance", IceLanceLevel);
+}  // namespace
+
+// Hops in short and lands in a wave of ice, sweeps a beam of frost that turns after its target, and hurls a lance of
+// ice that carries its target to the wall.
+class FrostLancer : public Lancer {
+    Vec2 AttackPoint() const { return attack ? attack->Object().Position() : HurtBoxPosition(); }
+
+    // Turns the lancer and its lance that way.
+    void PointAlong(Vec2 direction) {
+        FaceTarget(Position() + direction);
+        TurnAttackBox(direction);
+    }
+
+    class FrostLancerIceWaveState : public LancerLeapAttackState {
+    public:
+        using LancerLeapAttackState::LancerLeapAttackState;
+
+        void SetVars() override { useCastingCircle = emitFloorCrater = false; }
+        void OnEnter() override {
+            LancerLeapAttackState::OnEnter();
+            BeginWindup(0.25f * StdWindupTime());
+            const TargetInfo& target = parent->closestTargetInfo();
+            const Vec2 aim = target ? target.position : parent->Position();
+            Vec2 jumpPoint =
+                (aim - parent->Position()).LengthSquared() > 6.25f ? aim - targetVector * 2.5f : parent->Position();
+            if (!Globals::CheckCircle(jumpPoint, 0.25f, ChaosCollisions::layerPit)) jumpPoint = parent->Position();
+            landing = jumpPoint + targetVector * jumpOffset;
+        }
+        void CreateLanceStrike() override { PlayDirectional(parent->anim, "Charging"); }
+
+    protected:
+        void TakeOff() override {
+            LancerLeapAttackState::TakeOff();
+            const Vec2 at = parent->Position();
+            EmitEffect("IceFloorBurst", {30, at});
+            EmitEffect("SnowEmitter", {3, at + Vec2::Up});
+            EmitEffect("SnowEmitter", {2, at + Vec2::Up * 2});
+        }
+        void OnLanding() override {
+            LancerLeapAttackState::OnLanding();
+            const Vec2 at = parent->Position();
+            EmitEffect("IceFloorBurst", {30, at});
+            EmitEffect("IcicleFloorBreakEffect", {20, at});
+            for (int slot = 0; slot < 10; ++slot)
+                EmitEffect("SnowEmitter", {2, at + Vec2::Up + Globals::GetCirclePositionVector(10, slot) * 1.5f});
+            if (const auto wave = ChaosInst<IceWaveBase>(IceWaveBase::Template())) {
+                wave->moveVector = targetVector;
+                wave->SetSkillData(parent->skillCategory, skillID);
+                wave->spawnAtOrigin = true;
+                wave->spacing = 1.25f;
+                wave->spawnRate = 0.0625f;
+                wave->SetColumnCount(10);
+                wave->spawnReturnWave = false;
+            }
+            CameraController::ShakeCamera(0.25f);
+            parent->anim->Play("JumpAlt", 1);
+        }
+    };
+
+    // A beam of frost from the lance's point that swings round after its target.
+    class FrostLancerIceBeamState : public State<FrostLancer, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            windupTime = 1.5f * StdWindupTime();
+            BeginWindup();
+            beamCreated = beamStarted = frameSkipped = false;
+            beamVector = targetVector;
+            PointAtTarget();
+            PlayDirectional(parent->anim, "Attack");
+        }
+        void Update() override {
+            if (!frameSkipped) {
+                frameSkipped = true;
+            } else if (!beamCreated) {
+                CreateBeam();
+            }
+            SkillState::Update();
+        }
+        void ExecuteSkill() override {
+            if (!beamCreated) CreateBeam();
+            if (!beamStarted) {
+                beamStarted = true;
+                if (currentIB) currentIB->StartBeam();
+                PointAtTarget();
+                PlayDirectional(parent->anim, "Attack", 1);
+                CountVolley();
+            } else if (!currentIB || !currentIB->beamActive) {
+                if (!progress->exitQueued) {
+                    SkillState::ExecuteSkill();
+                    DeactivatePowerUpEffect();
+                }
+            }
+        }
+        void FixedUpdate() override {
+            if (!currentIB || !currentIB->beamActive) return;
+            const FacingDirection before = parent->facingDirection;
+            const Vec2 toTarget =
+                (parent->closestTargetInfo().hurtBoxPosition - parent->HurtBoxPosition()).Normalized();
+            beamVector = (beamVector + toTarget * beamAcc * Time::StepLength()).Normalized();
+            PointAtTarget();
+            if (parent->facingDirection != before) PlayDirectional(parent->anim, "Attack", 1);
+        }
+        void OnExit() override {
+            SkillState::OnExit();
+            if (currentIB) currentIB->StopBeam();
+            currentIB = nullptr;
+        }
+
+    private:
+        void PointAtTarget() {
+            parent->PointAlong(beamVector);
+            if (!currentIB) return;
+            currentIB->Object().SetPosition(parent->AttackPoint());
+            currentIB->Object().SetLocalAngle(Globals::GetRotationAngle(beamVector));
+            if (currentIB->attack) currentIB->attack->knockbackOverwriteVector = beamVector;
+        }
+        void CreateBeam() {
+            beamCreated = true;
+            currentIB = ChaosInst<IceBeam>(IceBeam::Template(), parent->AttackPoint(),
+                                           Globals::GetRotationQuaternion(targetVector));
+            if (currentIB && currentIB->attack) Arm(currentIB->attack.Get());
+            PointAtTarget();
+        }
+
+        static constexpr float beamAcc = 5;
+        Ref<IceBeam> currentIB;
+        Vec2 beamVector;
+        bool beamCreated = false, beamStarted = false, frameSkipped = false;
+    };
+
+    // A lance of ice forms in the hand, and is hurled.
+    class FrostLancerIceLanceState : public State<FrostLancer, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            windupTime = 1.25f * StdWindupTime();
+            BeginWindup();
+            const TargetInfo& target = parent->UpdateTargetInfo();
+            const Vec2 aim = target ? target.hurtBoxPosition : parent->Position();
+            throwVector = (aim - parent->HurtBoxPosition()).Normalized();
+            if (throwVector == Vec2{}) throwVector = targetVector;
+            if ((currentIL = InstProjectile(IceLance::Template(), parent->AttackPoint(), throwVector).As<IceLance>())) {
+                currentIL->parentObject = parent->Object();
+                currentIL->parentEntity = parent;
+                currentIL->attackBox->knockbackOverwriteVector = throwVector;
+                currentIL->moveSpeed = 40;
+                currentIL->flyTime = 0.4f;
+            }
+            parent->PointAlong(throwVector);
+            PlayDirectional(parent->anim, "Attack");
+        }
+        void WindupUpdate() override {
+            if (!currentIL) return;
+            currentIL->Object().SetPosition(parent->AttackPoint());
+            currentIL->RefreshFlightTime();
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            PlayDirectional(parent->anim, "Attack", 1);
+            if (currentIL) {
+                if (currentIL->anim) currentIL->anim->Play("Idle", 0);
+                currentIL->thrown = true;
+                currentIL->Aim(throwVector);
+                currentIL = nullptr;
+            }
+            SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            EmitEffect("SnowEmitter", {3, parent->AttackPoint() + throwVector * 2});
+            EmitEffect("SnowEmitter", {2, parent->AttackPoint() + throwVector * 3});
+            CountVolley();
+        }
+        void OnExit() override {
+            SkillState::OnExit();
+            if (currentIL) currentIL->ResetProjectile();
+            currentIL = nullptr;
+        }
+
+    private:
+        Ref<IceLance> currentIL;
+        Vec2 throwVector;
+    };
+
+    void InitFSM() override {
+        attackSkillID = "FrostLancerAttack";
+        // Unlike other lancers it has no "Frozen": ice does not hold it.
+        AddState<IdleState>("Idle");
+        AddState<GoBackState>("GoBack");
+        AddState<ChaseState>("Chase");
+        AddState<LancerAttackStateRotational>("Attack").multiAnimAttack = true;
+        AddState<EnemyDeadState>("Dead");
+        AddState<EnemyHurtState>("Hurt");
+        AddState<EnemyFallState>("Fall");
+        AddPitDash(0);
+        AddSkill<FrostLancerIceWaveState>("FrostLancerIceWave",
+                                          {.priority = 7, .maxRadius = alertRadius, .cooldown = 7});
+        AddSkill<FrostLancerIceBeamState>("FrostLancerIceBeam",
+                                          {.difficulty = 1, .priority = 5, .maxRadius = 6.5f, .cooldown = 7});
+        AddSkill<FrostLancerIceLanceState>("FrostLancerIceLance",
+                                           {.difficulty = 2, .priority = 9, .maxRadius = alertRadius, .cooldown = 8});
+    }
+};
+
+REGISTER_ENEMY(FrostLancer);
