@@ -10,7 +10,7 @@ namespace {
 
 int ReadStep(bool useHorizontal, bool useVertical) {
     using enum ControlType;
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     if ((useHorizontal && device.WasPressed(DirectionRight)) || (useVertical && device.WasReleased(DirectionDown)))
         return 1;
     if ((useHorizontal && device.WasReleased(DirectionLeft)) || (useVertical && device.WasReleased(DirectionUp)))

@@ -6,15 +6,20 @@
 #include "engine/input/touch_controls.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/widgets/widget.h"
+#include "game/flow/party.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
+#include "net/battle_server_manager.h"
+#include "services/start/loading_screen.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 #include "ui/room/relic_chest_touch.h"
 #include "ui/room/wardrobe_touch.h"
@@ -113,6 +118,8 @@ void InputController::ApplyKeyBindings() {
 void InputController::Update() {
     ActionsController& actions = ActionsController::Instance();
     actions.PressSkill();
+    LetSecondPlayerJoin();
+    RemindHowToJoin();
     for (const InputDevice* device : Input::DevicesUsedThisFrame()) {
         if (device->Class() == DeviceClass::Controller) {
             if (actions.IsTouchMode()) EnterControllerMode();
@@ -172,6 +179,47 @@ void InputController::OnActiveDeviceChanged(InputDevice& device) {
     if (ResetUI()) device.HoldOffPresses();
 }
 
+InputDevice& InputController::MenuDevice() { return menuHolder ? menuHolder->InputDev() : Input::ActiveDevice(); }
+
+bool InputController::SecondPlayerJoinsIn(std::string_view scene) {
+    return Contains(scene, "PlayerRoom") || Contains(scene, "Hub");
+}
+
+Player* InputController::PlayerWaitingForPad() {
+    for (Player* player : GameController::LivePlayers()) {
+        if (player->inputDevice && player->inputDevice->WaitsForPad()) return player;
+    }
+    return nullptr;
+}
+
+// Runs ahead of the players' reads, so that the press that brings the second player in is neither the first's nor
+// a pause: the first player never reads a pad that another holds, and the joiner's pad holds the press off.
+void InputController::LetSecondPlayerJoin() {
+    if (BattleServerManager::IsNetworked() || LoadingScreen::loading || TimeScaleController::paused) return;
+    if (GameController::activePlayers.size() != 1 || !SecondPlayerJoinsIn(GameController::currentLevelName)) return;
+    const Ref<Player> first = GameController::activePlayers.front();
+    if (!first || !first->inputDevice || !first->isStarted) return;
+    for (InputDevice* device : Input::DevicesUsedThisFrame()) {
+        const bool isPad = device->Class() == DeviceClass::Controller && device != &Input::KeyboardDevice();
+        if (!isPad || device == first->inputDevice->LastDevice() || !device->WasPressed(ControlType::Start)) continue;
+        device->HoldOffPresses();
+        Party::Join(device).EnsureStarted();
+        SoundManager::PlayAudio("Equip");
+        Log::Info("a second player joins on {}", device->Name());
+        return;
+    }
+}
+
+// Once a visit to the plaza, and again when a pad is plugged in there, a player alone is told how a friend joins.
+void InputController::RemindHowToJoin() {
+    const std::string& scene = GameController::currentLevelName;
+    if (!Contains(scene, "Hub")) return remindedIn.clear();
+    if (scene == remindedIn || BattleServerManager::IsNetworked() || LoadingScreen::loading) return;
+    if (GameController::activePlayers.size() != 1 || !GameController::activePlayers.front()) return;
+    remindedIn = scene;
+    GlobalDialog::Display("twoPlayers-joinHint", 6, true);
+}
+
 InputController::Device InputController::ClaimInputDevice(Player* player) {
     for (InputDevice* device : Input::Devices()) {
         if (!IsClaimed(*device)) return claimedInputDevices.emplace_back(Device::Make(*device, player));
@@ -197,7 +245,14 @@ InputController::Device InputController::GetAnyDeviceButton(std::string_view but
     return FindPresser(buttonName, &VadovEdureDerora::GetButton);
 }
 
-void InputController::OnDeviceAttached() {
+// A player who waits for its pad takes up the new one first.
+void InputController::OnDeviceAttached(InputDevice& device) {
+    remindedIn.clear();
+    if (Player* waiting = PlayerWaitingForPad()) {
+        waiting->inputDevice->TakeUpPad(device);
+        if (waiting->inputDevice->HoldsOwnDevice()) waiting->inputDevice->HoldOwnDevice(device);
+        return;
+    }
     for (Player* player : GameController::LivePlayers()) {
         if (player->inputDevice) continue;
         player->inputDevice = ClaimInputDevice(player);
@@ -206,7 +261,17 @@ void InputController::OnDeviceAttached() {
 }
 
 void InputController::OnDeviceDetached(InputDevice& device) {
-    for (Player* player : GameController::LivePlayers()) {
+    const std::vector<Player*> players = GameController::LivePlayers();
+    // With two players on this machine, the one whose pad it was waits for it alone, and the notice asks for it.
+    if (players.size() > 1) {
+        for (Player* player : players) {
+            if (!player->inputDevice || player->inputDevice->LastDevice() != &device) continue;
+            player->inputDevice->WaitForPad();
+            return;
+        }
+        return;
+    }
+    for (Player* player : players) {
         if (!player->inputDevice || player->inputDevice->InputDev().Id() != device.Id()) continue;
         ReleaseInputDevice(player->inputDevice);
         player->inputDevice->ForgetDevice();

@@ -10,8 +10,9 @@ class Button;
 class Sprite;
 class TouchButton;
 
-// Ties the devices to the game: hands players their input, pauses when a pad is pulled, and switches the interface
-// between touch mode and controller mode. Its object carries the on-screen controls, which ActionsController runs.
+// Ties the devices to the game: hands players their input, lets a second player join on a gamepad of its own, pauses
+// when a pad is pulled, and switches the interface between touch mode and controller mode. Its object carries the
+// on-screen controls, which ActionsController runs.
 class InputController : public Component {
 public:
     using Device = Shared<VadovEdureDerora>;
@@ -31,12 +32,25 @@ public:
     static Device GetAnyDeviceButtonUp(std::string_view buttonName);
     static Device GetAnyDeviceButton(std::string_view buttonName);
 
+    // What the menus read: the device of the player who opened the menu that is open, or else the one used last.
+    static InputDevice& MenuDevice();
+    // Until FreeMenus, the menus answer only that player, so that a partner's pad does not steer them.
+    static void HoldMenus(const Device& holder) { menuHolder = holder; }
+    static void FreeMenus() { menuHolder = nullptr; }
+    static bool MenusHeldBy(const VadovEdureDerora* device) { return menuHolder && menuHolder.get() == device; }
+
+    // Where a second player may join on this machine, by pressing Start on a gamepad that the first does not use.
+    static bool SecondPlayerJoinsIn(std::string_view scene);
+    // The player whose own gamepad was unplugged, and who waits for one; none.
+    static Player* PlayerWaitingForPad();
+
     // Closes the panels that belong to one of the two modes; tells whether one was open.
     static bool ResetUI();
     // Hands the saved key bindings and the mouse-aim setting to the keyboard.
     static void ApplyKeyBindings();
 
     static inline std::vector<Device> claimedInputDevices;
+    static inline Device menuHolder;
     static inline Ref<SceneObject> touchStick;
 
 private:
@@ -44,9 +58,11 @@ private:
     void EnterControllerMode();
     void EnterTouchMode();
     void OnClickTouch();
-    void OnDeviceAttached();
+    void OnDeviceAttached(InputDevice& device);
     void OnDeviceDetached(InputDevice& device);
     void OnActiveDeviceChanged(InputDevice& device);
+    void LetSecondPlayerJoin();
+    void RemindHowToJoin();
 
     std::array<Ref<TouchButton>, 6> skills;
     Ref<TouchButton> interactBtn;
@@ -55,4 +71,5 @@ private:
     std::vector<const Sprite*> splitBg;
     Ref<Button> clickTouch;  // Shown in controller mode; it brings the touch controls back.
     bool ifClickTouch = false;
+    std::string remindedIn;  // The scene where the players were last told how a second joins.
 };

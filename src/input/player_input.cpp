@@ -4,6 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "input/input_controller.h"
 #include "net/player_sync.h"
 #include "player/player.h"
 
@@ -41,6 +42,12 @@ bool MentionsAny(std::string_view text, std::initializer_list<std::string_view> 
     return std::ranges::any_of(words, [&](std::string_view word) { return Contains(text, word); });
 }
 
+// What a player reads whose own gamepad is unplugged: nothing is ever pressed on it.
+InputDevice& UnpluggedDevice() {
+    static InputDevice device("Unplugged Gamepad", DeviceClass::Controller);
+    return device;
+}
+
 }  // namespace
 
 VadovEdureDerora::VadovEdureDerora(Player* owner) : player(owner) {}
@@ -65,10 +72,34 @@ void VadovEdureDerora::SetDevice(InputDevice& device) {
     if (inputScheme == InputScheme::Gamepad) gamePadType = PadTypeOf(device.Name());
 }
 
+void VadovEdureDerora::HoldOwnDevice(InputDevice& device) {
+    holdsOwn = true;
+    SetDevice(device);
+}
+
+void VadovEdureDerora::WaitForPad() {
+    waitsForPad = true;
+    inputDev = nullptr;
+}
+
+void VadovEdureDerora::TakeUpPad(InputDevice& device) {
+    waitsForPad = false;
+    SetDevice(device);
+}
+
+bool VadovEdureDerora::IsHeldByAnother(const InputDevice& device, const VadovEdureDerora* asker) {
+    return std::ranges::any_of(InputController::claimedInputDevices, [&](const auto& claimed) {
+        return claimed.get() != asker && claimed->holdsOwn && claimed->inputDev == &device;
+    });
+}
+
 InputDevice& VadovEdureDerora::InputDev() {
-    InputDevice& active = Input::ActiveDevice();
-    if (inputDev != &active) SetDevice(active);
-    return active;
+    if (waitsForPad || holdsOwn) return inputDev ? *inputDev : UnpluggedDevice();
+    InputDevice* active = player ? &Input::ActiveDevice() : &InputController::MenuDevice();
+    // The partner's pad, used last, leaves this player on what it used before, or on the keys.
+    if (player && IsHeldByAnother(*active, this)) active = inputDev ? inputDev.Get() : &Input::KeyboardDevice();
+    if (inputDev != active) SetDevice(*active);
+    return *active;
 }
 
 bool VadovEdureDerora::AnyControl(std::string_view name, bool (InputControl::*test)() const) {

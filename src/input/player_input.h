@@ -10,8 +10,10 @@ class InputDevice;
 class Player;
 
 // One player's view of the input. Buttons are read by name: "Skill0" to "Skill5", "Confirm", "Cancel", "Interact",
-// "Menu", "View", "EquipMenu", "Overdrive" and "Map". It always reads the device that was used last, except that the
-// partner's directions in two-device play come from the other device.
+// "Menu", "View", "EquipMenu", "Overdrive" and "Map". It reads the device that was used last, but never one that another
+// player on this machine holds as its own: a player who joined with a gamepad of its own reads only that one, and the
+// partner's directions in two-device play come from the other device. A view without a player reads what the menus
+// answer (InputController::MenuDevice).
 class VadovEdureDerora {
 public:
     NESTED_ENUM(InputScheme, Gamepad, Keyboard);
@@ -26,9 +28,23 @@ public:
     static std::string_view SkillButton(int slot);
     static GamePadType PadTypeOf(std::string_view deviceName);
 
-    // Moves on to the active device, with its scheme and pad type, if that has changed.
+    // Moves on to the active device, with its scheme and pad type, if that has changed. A held device that is gone
+    // reads as one that nothing presses.
     InputDevice& InputDev();
     void ForgetDevice() { inputDev = nullptr; }
+    // The device of the latest read, without moving on to the active one; none before the first read.
+    InputDevice* LastDevice() const { return inputDev; }
+    // From now on it reads that device alone; when it is unplugged, nothing until it is given another.
+    void HoldOwnDevice(InputDevice& device);
+    bool HoldsOwnDevice() const { return holdsOwn; }
+    // Held and still plugged in.
+    bool HasOwnDevice() const { return holdsOwn && inputDev; }
+    // Its gamepad was unplugged while another player shared the machine: it reads nothing until it takes up another.
+    void WaitForPad();
+    bool WaitsForPad() const { return waitsForPad; }
+    void TakeUpPad(InputDevice& device);
+    // Whether another player's view holds it as its own.
+    static bool IsHeldByAnother(const InputDevice& device, const VadovEdureDerora* asker);
 
     bool GetButton(std::string_view name);
     bool GetButtonDown(std::string_view name);
@@ -61,5 +77,6 @@ private:
     void MoveVecSocket();
 
     Ref<InputDevice> inputDev;
+    bool holdsOwn = false, waitsForPad = false;
     Vec2 currentVet;  // The stick as the other device last heard of it.
 };

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/layout.h"
+#include "game/flow/party.h"
 #include "game/time/time_scale_controller.h"
 #include "input/actions_controller.h"
 #include "input/screen_fitters.h"
@@ -120,6 +121,35 @@ TEST_F(PlayerInput, AButtonShowsSecondsAsAShadeAndChargesAsARing) {
     EXPECT_TRUE(Shows("ChargeCount") && !Shows("SplitBg"));
     actions.SetSkillCd(2, "");
     EXPECT_FALSE(Shows("ChargeCount"));
+}
+
+// A partner on its own pad steers only itself: the first player goes on following the keys, the screen and its own
+// pad, never the partner's. A pad pulled while two play leaves its player reading nothing until the next pad comes.
+TEST_F(PlayerInput, APartnerOnItsOwnPadIsNeverTheFirstPlayersInput) {
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    Player& partner = Party::Join(&partnerPad);
+    RunFrames(2);
+    Tap(ControlType::LeftStickButton);
+    partnerPad.SetButton(ControlType::Action1, true);
+    RunFrames(1);
+    EXPECT_TRUE(partner.inputDevice->GetButtonDown("Skill1"));
+    EXPECT_FALSE(player->inputDevice->GetButtonDown("Skill1"));
+    EXPECT_EQ(player->inputDevice->LastDevice(), &InputFeed::VirtualPad());
+    partnerPad.SetButton(ControlType::Action1, false);
+
+    InputFeed::SetKey(KeyCode::F, true);
+    RunFrames(1);
+    EXPECT_TRUE(player->IsKeyboardInput());
+    EXPECT_EQ(partner.inputDevice->LastDevice(), &partnerPad) << "the keys are the first player's";
+    InputFeed::SetKey(KeyCode::F, false);
+
+    InputFeed::Unplug(partnerPad);
+    EXPECT_TRUE(partner.inputDevice->WaitsForPad());
+    EXPECT_EQ(InputController::PlayerWaitingForPad(), &partner);
+    EXPECT_FALSE(player->inputDevice->WaitsForPad());
+    InputDevice& spare = InputFeed::PlugGamepad("Spare");
+    EXPECT_EQ(InputController::PlayerWaitingForPad(), nullptr);
+    EXPECT_EQ(&partner.inputDevice->InputDev(), &spare);
 }
 
 TEST(ScreenFitters, KnowTheNotchedPhonesAndMakeRoomOnlyForANotch) {

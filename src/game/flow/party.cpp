@@ -2,12 +2,21 @@
 
 #include "core/combat/health.h"
 #include "core/motion/fall.h"
+#include "core/util/collections.h"
 #include "engine/engine.h"
 #include "game/game_controller.h"
+#include "input/input_controller.h"
 #include "player/player.h"
 
-Player& Party::Join() {
-    const Ref<Player> player = Player::Spawn();
+Player& Party::Join(InputDevice* ownDevice) {
+    InputController::Device device;
+    if (ownDevice) {
+        device = InputController::Device::Make();
+        device->HoldOwnDevice(*ownDevice);
+        // Not by ClaimInputDevice, whose test of the claimed views would move the first player onto this pad.
+        AddUnique(InputController::claimedInputDevices, device);
+    }
+    const Ref<Player> player = Player::Spawn(device);
     player->AssignPlayerID();
     Player::UpdateActivePlayers();
     (player->playerID == 0 ? GameController::p1Joined : GameController::p2Joined) = true;

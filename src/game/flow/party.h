@@ -2,13 +2,15 @@
 
 #include "engine/base/vector.h"
 
+class InputDevice;
 class Player;
 
 // What a scene change does to all the active players at once.
 class Party {
 public:
     // A further player, at the scene's spawn area and without the character screen. It is set up in the next frame.
-    static Player& Join();
+    // Given a device, the player reads that one alone, as a second player on this machine does.
+    static Player& Join(InputDevice* ownDevice = nullptr);
     static void Hide();
     // Shows them and gives them control.
     static void Release();

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/game_controller.h"
+#include "input/input_controller.h"
 #include "input/layout_editor.h"
 #include "input/player_input.h"
 #include "player/player.h"
@@ -23,7 +24,7 @@ bool IsRunHistoryOpen() { return GameController::runHistoryUI && GameController:
 
 // Another window has the buttons, or the run is over.
 bool IsMenuBarred() {
-    return IsLevelSummaryOpen() || PauseMenuUI::IsPaused() || GameController::currentLevelName == "Credits" ||
+    return InputController::PlayerWaitingForPad() || IsLevelSummaryOpen() || PauseMenuUI::IsPaused() || GameController::currentLevelName == "Credits" ||
            SelectDialogManager::Instance()->Displayed() || OptionsMenuSetting_New::Instance()->IsAsking() ||
            IsRunHistoryOpen() || GameController::AllPlayersDead();
 }
@@ -41,9 +42,11 @@ bool AsksToOpen(Player& player) {
     return player.inputDevice && player.inputDevice->GetButtonDown("Menu");
 }
 
+// Only the player who opened the menu closes it.
 bool AsksToClose(Player& player) {
     const auto& device = player.inputDevice;
-    return device && (device->GetButtonUp("Menu") || device->GetButtonUp("View") || device->GetButtonUp("Cancel"));
+    if (!device || (InputController::menuHolder && !InputController::MenusHeldBy(device.get()))) return false;
+    return device->GetButtonUp("Menu") || device->GetButtonUp("View") || device->GetButtonUp("Cancel");
 }
 
 }  // namespace
@@ -56,11 +59,14 @@ void GameController::HandlePauseRequests() {
 
     const bool isOpen = IsMenuOpen();
     const auto asks = [=](const Ref<Player>& player) { return player && (isOpen ? AsksToClose : AsksToOpen)(*player); };
-    if (std::ranges::none_of(activePlayers, asks)) return;
+    const auto asker = std::ranges::find_if(activePlayers, asks);
+    if (asker == activePlayers.end()) return;
     if (isOpen) {
         // The first release belongs to the press that opened the menu.
         pauseQueued = !std::exchange(pausePressed, false);
     } else {
+        // The menu answers the one who opened it, not a partner on another pad.
+        InputController::HoldMenus((*asker)->inputDevice);
         ToggleMenu();
         pausePressed = true;
     }

@@ -2,10 +2,11 @@
 
 #include "engine/input/input.h"
 #include "input/actions_controller.h"
+#include "input/input_controller.h"
 
 bool DecideIsControllerOrTouchScreen::DecideIsController() { return !ActionsController::Instance().IsTouchMode(); }
 
 int PressedSideways() {
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     return device.WasPressed(ControlType::DirectionRight) ? 1 : device.WasPressed(ControlType::DirectionLeft) ? -1 : 0;
 }

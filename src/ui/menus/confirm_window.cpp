@@ -59,7 +59,7 @@ void ConfirmHandlerUI::ForceQuitConfirmation() { SetReadyStatus(false); }
 
 void ConfirmHandlerUI::HandleSelection() {
     using enum ControlType;
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     const bool toConfirm = device.WasPressed(DirectionDown) || device.WasPressed(DirectionRight);
     if (toConfirm || device.WasPressed(DirectionUp) || device.WasPressed(DirectionLeft)) {
         SetConfirmStatus(toConfirm);

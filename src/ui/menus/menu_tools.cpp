@@ -10,6 +10,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
+#include "input/input_controller.h"
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
@@ -23,7 +24,7 @@ REGISTER_COMPONENT(TextKey);
 bool Menus::IsController() { return DecideIsControllerOrTouchScreen::DecideIsController(); }
 
 void Menus::ShowPadGlyphs(const SceneObject& root) {
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     const bool hasPad = IsController() && &device != &Input::KeyboardDevice();
     const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
     for (const Ref<Layout>& part : root.GetAllInChildren<Layout>(Inactive::Include)) {

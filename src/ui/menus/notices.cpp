@@ -10,6 +10,7 @@
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
+#include "input/input_controller.h"
 #include "services/title/title_screen.h"
 #include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
@@ -99,7 +100,7 @@ void SelectDialogManager::Hide() {
 void SelectDialogManager::Update() {
     for (const auto& [button, action] : {std::pair(yesBtn, "Confirm"), {noBtn, "Cancel"}})
         button->Find<Image>("Glyph")->sprite = Menus::IsController() ? Menus::ButtonSprite(action) : nullptr;
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     if (device.WasReleased(ControlType::Action1)) {
         yesBtn->Click();
     } else if (device.WasReleased(ControlType::Action2)) {
@@ -124,7 +125,7 @@ void DisconnectUI::ShowDisconnect() {
 
 void DisconnectUI::Update() {
     if (!showPanel->IsActiveSelf()) return;
-    if (Input::PrimaryPointer().contact.WasPressed() || Input::ActiveDevice().IsHeld(ControlType::Action1))
+    if (Input::PrimaryPointer().contact.WasPressed() || InputController::MenuDevice().IsHeld(ControlType::Action1))
         BackToTitle();
 }
 

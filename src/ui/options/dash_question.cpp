@@ -35,7 +35,7 @@ void SetSprintInvincibility::Update() {
     stick.Update();
     Menus::Highlight(optionTexts, selectIndex);
     for (int index : {0, 1}) buttons[index]->SetHighlighted(index == selectIndex);
-    if (Input::ActiveDevice().WasPressed(ControlType::Action1)) return buttons[selectIndex]->Click();
+    if (InputController::MenuDevice().WasPressed(ControlType::Action1)) return buttons[selectIndex]->Click();
     if (InputController::GetAnyDeviceButtonUp("Cancel")) Cancel();
 }
 

@@ -2,17 +2,18 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/widgets/slider.h"
+#include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
 
 namespace {
 
 int SignOf(float push) { return (push > MenuStick::minDeadRange) - (push < -MenuStick::minDeadRange); }
 
-int HeldDown() { return SignOf(-Input::ActiveDevice().Direction().y); }
+int HeldDown() { return SignOf(-InputController::MenuDevice().Direction().y); }
 
 }  // namespace
 
-int MenuStick::HeldAcross() { return SignOf(Input::ActiveDevice().Direction().x); }
+int MenuStick::HeldAcross() { return SignOf(InputController::MenuDevice().Direction().x); }
 
 void MenuStick::Slide(Slider& slider) {
     constexpr float sliderIncrementAmount = 0.01f;

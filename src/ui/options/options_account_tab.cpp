@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
 #include "game/text/text_manager.h"
+#include "input/input_controller.h"
 #include "services/manager/sdk_manager.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/options_menu.h"
@@ -77,7 +78,7 @@ void OptionsMenuSetting_New::AccountUpdate() {
     const int step = stick.MoveCursor(accountIndex, rowCount);
     if (accountIndex == CloudRead && !isTitleScreen) accountIndex += step;
     Menus::Highlight(accountTexts, accountIndex);
-    if (Input::ActiveDevice().WasPressed(ControlType::Action1)) accountBtns[accountIndex]->Click();
+    if (InputController::MenuDevice().WasPressed(ControlType::Action1)) accountBtns[accountIndex]->Click();
 }
 
 void OptionsMenuSetting_New::Upload() {

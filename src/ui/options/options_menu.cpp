@@ -8,6 +8,7 @@
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"
+#include "input/input_controller.h"
 #include "net/battle_server_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
@@ -93,6 +94,7 @@ void OptionsMenuSetting_New::OnDisable() {
     if (lockPanel) sprintInvincibility->Cancel();
     Save();
     if (std::exchange(cornersPutAway, false)) Menus::ShowCornerButtons(true);
+    InputController::FreeMenus();
     if (std::exchange(isTitleScreen, false)) return;
     ActionsController::Instance().ShowUI(true);
     isConfirming = false;
@@ -116,7 +118,7 @@ void OptionsMenuSetting_New::Update() {
 }
 
 void OptionsMenuSetting_New::HandleShortcuts() {
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     if (device.WasPressed(ControlType::RightBumper)) return StepTab(1);
     if (device.WasPressed(ControlType::LeftBumper)) return StepTab(-1);
     if (isTitleScreen) {
@@ -166,7 +168,7 @@ void OptionsMenuSetting_New::BackHome() {
 }
 
 void OptionsMenuSetting_New::CheckIcon() const {
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     const bool hasPad = Menus::IsController() && &device != &Input::KeyboardDevice();
     const bool isPlayStation = device.Style() == DeviceStyle::PlayStation;
     for (const Ref<SceneObject>& glyph : xboxs) glyph->SetActive(hasPad && !isPlayStation);

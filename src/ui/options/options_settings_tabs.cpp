@@ -8,6 +8,7 @@
 #include "game/text/language_picker.h"
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
+#include "input/input_controller.h"
 #include "input/layout_editor.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/dash_question.h"
@@ -80,7 +81,7 @@ void OptionsMenuSetting_New::GameSetUpdate() {
         return;
     }
     MenuStick::Slide(gamesetIndex == MusicRow ? *bgmVolume : *sfxVolume);
-    if (Input::ActiveDevice().WasPressed(ControlType::Action3))
+    if (InputController::MenuDevice().WasPressed(ControlType::Action3))
         (gamesetIndex == MusicRow ? musicReset : sfxReset)->Click();
 }
 

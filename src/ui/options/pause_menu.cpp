@@ -60,7 +60,7 @@ void PauseMenuUI::Update() {
 }
 
 void PauseMenuUI::HandleNavigation() {
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     const int step = device.WasPressed(ControlType::DirectionDown) - device.WasPressed(ControlType::DirectionUp);
     if (step != 0) SelectOption((currentIndex + step + optionsCount) % optionsCount);
 }

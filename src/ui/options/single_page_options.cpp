@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "game/save/game_data_manager.h"
 #include "input/actions_controller.h"
+#include "input/input_controller.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/volume.h"
 
@@ -71,7 +72,7 @@ void OptionsMenuSetting::Update() {
 void OptionsMenuSetting::ControllerHandle() {
     stick.MoveCursor(currentIndex, rowCount);
     Menus::Highlight(rowTexts, currentIndex);
-    const InputDevice& device = Input::ActiveDevice();
+    const InputDevice& device = InputController::MenuDevice();
     if (device.WasPressed(ControlType::Action2)) return Close();
     switch (currentIndex) {
         case MusicRow:

@@ -30,8 +30,11 @@ PLAYTEST_STATE("3 reserves") {
 }
 
 // Opens the spell book for the local player where it stands, as the player room's character does.
+// spellbook [PLAYER]
 PLAYTEST_COMMAND("spellbook") {
-    Player& player = Script::LocalPlayer();
+    Player* chosen = words.AtEnd() ? &Script::LocalPlayer() : GameController::ActivePlayer(words.Int());
+    if (!chosen) throw ScriptFailure("there is no such player");
+    Player& player = *chosen;
     static Ref<SpellBookUI> book;
     if (!book) {
         book = Instantiate<SpellBookUI>(SpellBookUI::Template());

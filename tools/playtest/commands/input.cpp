@@ -4,6 +4,9 @@
 #include "engine/input/input_feed.h"
 #include "engine/render/screen.h"
 #include "engine/ui/pointer_events.h"
+#include "game/flow/party.h"
+#include "game/game_controller.h"
+#include "player/player.h"
 #include "playtest/script.h"
 
 namespace {
@@ -18,6 +21,14 @@ void Perform(Stroke stroke, const std::function<void(bool down)>& set) {
     set(stroke != Stroke::up);
     Script::RunFrames(1);
     if (stroke == Stroke::tap) Perform(Stroke::up, set);
+}
+
+// The second player's own gamepad, which `second-player` plugs in.
+Ref<InputDevice> secondPad;
+
+InputDevice& SecondPad() {
+    if (!secondPad) secondPad = InputFeed::PlugGamepad("Virtual Gamepad 2", DeviceStyle::XBox);
+    return *secondPad;
 }
 
 Vec2 ReadScreenPosition(Words& words) {
@@ -39,18 +50,38 @@ PLAYTEST_COMMAND("type") {
     Script::RunFrames(1);
 }
 
+// pad [2] ...: the first virtual gamepad, or the second player's.
 PLAYTEST_COMMAND("pad") {
+    const bool second = words.Accept("2");
+    const auto pad = [second]() -> InputDevice& { return second ? SecondPad() : InputFeed::VirtualPad(); };
     if (words.Accept("unplug")) {
-        InputFeed::Unplug(InputFeed::VirtualPad());
+        if (second && !secondPad) throw ScriptFailure("the second pad is not plugged in");
+        InputFeed::Unplug(pad());
+        return Script::RunFrames(1);
+    }
+    if (words.Accept("plug")) {
+        pad();
         return Script::RunFrames(1);
     }
     if (words.Accept("stick")) {
-        InputFeed::VirtualPad().SetLeftStick(words.Pair());
+        pad().SetLeftStick(words.Pair());
         return Script::RunFrames(1);
     }
     const auto stroke = words.Enum<Stroke>();
     const auto control = words.Enum<ControlType>();
-    Perform(stroke, [&](bool down) { InputFeed::VirtualPad().SetButton(control, down); });
+    Perform(stroke, [&](bool down) { pad().SetButton(control, down); });
+}
+
+// A second player joins on this device, on a gamepad of its own that `pad 2` drives. With `start`, by pressing
+// Start on it, as a person would in the plaza or at home.
+PLAYTEST_COMMAND("second-player") {
+    if (words.Accept("start")) {
+        Perform(Stroke::tap, [](bool down) { SecondPad().SetButton(ControlType::Start, down); });
+        if (GameController::activePlayers.size() < 2) throw ScriptFailure("no second player joined");
+        return;
+    }
+    Party::Join(&SecondPad());
+    Script::RunFrames(1);
 }
 
 PLAYTEST_COMMAND("touch") {

@@ -17,11 +17,6 @@
 #include "ui/room/player_room_ui.h"
 #include "ui/room/run_history.h"
 
-PLAYTEST_COMMAND("second-player") {
-    Party::Join();
-    Script::RunFrames(1);
-}
-
 // level-summary NEXT_SCENE
 PLAYTEST_COMMAND("level-summary") {
     GameController::levelSummary->Activate(words.Word());

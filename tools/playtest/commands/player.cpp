@@ -1,9 +1,11 @@
 // Setting up the local player, and the players' part of the state.
 
 #include "core/combat/health.h"
+#include "engine/input/input_device.h"
 #include "fx/sprites/elemental_variants.h"
 #include "game/game_controller.h"
 #include "game/run/player_build.h"
+#include "input/player_input.h"
 #include "player/outfits/outfit.h"
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
@@ -64,6 +66,16 @@ PLAYTEST_COMMAND("teleport") { Script::LocalPlayer().SetPosition(words.Pair()); 
 
 PLAYTEST_LIST("arcana", ArcanaRegistry::BuiltIDs);
 
+namespace {
+
+// The device that the player read last, or "none" while its own pad is unplugged.
+std::string DeviceOf(const Player& player) {
+    const InputDevice* device = player.inputDevice ? player.inputDevice->LastDevice() : nullptr;
+    return device && !player.inputDevice->WaitsForPad() ? device->Name() : "none";
+}
+
+}  // namespace
+
 PLAYTEST_STATE("2 players") {
     Data& players = state.Set("players", Data::List());
     for (Player* player : GameController::LivePlayers()) {
@@ -76,6 +88,7 @@ PLAYTEST_STATE("2 players") {
                                {"facing", EnumName(player->facingDirection)},
                                {"overdrive", player->OverdriveProgress()},
                                {"arcana", Data::ListOf(build.SlotIDs())},
-                               {"relics", Data::ListOf(build.relicIDs)}}));
+                               {"relics", Data::ListOf(build.relicIDs)},
+                               {"device", DeviceOf(*player)}}));
     }
 }

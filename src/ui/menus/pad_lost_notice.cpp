@@ -1,0 +1,50 @@
+#include "ui/menus/pad_lost_notice.h"
+
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "game/flow/start_up.h"
+#include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
+#include "game/time/time_scale_controller.h"
+#include "input/input_controller.h"
+#include "player/player.h"
+#include "ui/menus/menu_tools.h"
+
+REGISTER_COMPONENT(PadLostNotice);
+START_UP_OBJECT(Later, 95, "PadLostNotice", "Assets/Templates/UI/PadLostNotice.template");
+
+void PadLostNotice::Awake() {
+    if (!Menus::BecomeInstance(instance, *this)) return;
+    panel->SetActive(false);
+}
+
+void PadLostNotice::Update() {
+    Player* waiting = InputController::PlayerWaitingForPad();
+    if (!waiting) return Hide();
+    // The keys or a touch of the screen bring back a first player who does not hold a pad of its own.
+    if (!waiting->inputDevice->HoldsOwnDevice()) {
+        for (InputDevice* device : Input::DevicesUsedThisFrame()) {
+            if (device->Class() == DeviceClass::TouchScreen || device == &Input::KeyboardDevice()) {
+                device->HoldOffPresses();
+                waiting->inputDevice->TakeUpPad(*device);
+                return Hide();
+            }
+        }
+    }
+    if (!IsShown()) Show(waiting->playerID);
+}
+
+void PadLostNotice::Show(int playerID) {
+    panel->SetActive(true);
+    TextManager::AddUIRef(playerID == 0 ? "twoPlayers-firstPadLost" : "twoPlayers-secondPadLost", message);
+    SoundManager::PlayAudio("MenuError");
+    froze = !TimeScaleController::paused;
+    if (froze) Menus::FreezeGame(true);
+}
+
+void PadLostNotice::Hide() {
+    if (!IsShown()) return;
+    panel->SetActive(false);
+    SoundManager::PlayAudio("Equip");
+    if (std::exchange(froze, false)) Menus::FreezeGame(false);
+}
