@@ -5,6 +5,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/touch_controls.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/clock.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/party.h"
 #include "game/flow/start_up.h"
@@ -192,9 +193,16 @@ Player* InputController::PlayerWaitingForPad() {
     return nullptr;
 }
 
-// Runs ahead of the players' reads, so that the press that brings the second player in is neither the first's nor
-// a pause: the first player never reads a pad that another holds, and the joiner's pad holds the press off.
+// Holding Start for a second on a gamepad that the first player does not use brings in a second player with that pad;
+// a shorter press is the first player taking up the pad and asking for the menu. Meanwhile nobody reads the pad, so
+// that the press neither pauses nor casts. This runs ahead of the players' reads.
 void InputController::LetSecondPlayerJoin() {
+    if (joiningPad && !joiningPad->IsHeld(ControlType::Start)) return TakeUpJoiningPad();
+    if (joiningPad) {
+        joiningHeld += Time::UnscaledDelta();
+        if (joiningHeld >= joinHoldSeconds) JoinOnPad();
+        return;
+    }
     if (BattleServerManager::IsNetworked() || LoadingScreen::loading || TimeScaleController::paused) return;
     if (GameController::activePlayers.size() != 1 || !SecondPlayerJoinsIn(GameController::currentLevelName)) return;
     const Ref<Player> first = GameController::activePlayers.front();
@@ -202,12 +210,29 @@ void InputController::LetSecondPlayerJoin() {
     for (InputDevice* device : Input::DevicesUsedThisFrame()) {
         const bool isPad = device->Class() == DeviceClass::Controller && device != &Input::KeyboardDevice();
         if (!isPad || device == first->inputDevice->LastDevice() || !device->WasPressed(ControlType::Start)) continue;
-        device->HoldOffPresses();
-        Party::Join(device).EnsureStarted();
-        SoundManager::PlayAudio("Equip");
-        Log::Info("a second player joins on {}", device->Name());
+        joiningPad = device;
+        joiningHeld = 0;
         return;
     }
+}
+
+void InputController::JoinOnPad() {
+    InputDevice& pad = *joiningPad;
+    joiningPad = nullptr;
+    pad.HoldOffPresses();
+    Party::Join(&pad).EnsureStarted();
+    SoundManager::PlayAudio("Equip");
+    Log::Info("a second player joins on {}", pad.Name());
+}
+
+void InputController::TakeUpJoiningPad() {
+    InputDevice* pad = joiningPad;
+    joiningPad = nullptr;
+    const Ref<Player> first = GameController::activePlayers.empty() ? nullptr : GameController::activePlayers.front();
+    if (!pad || !first || !first->inputDevice || GameController::activePlayers.size() != 1) return;
+    first->inputDevice->TakeUpPad(*pad);
+    HoldMenus(first->inputDevice);
+    GameController::pauseQueued = true;
 }
 
 // Once a visit to the plaza, and again when a pad is plugged in there, a player alone is told how a friend joins.

@@ -51,6 +51,9 @@ public:
 
     static inline std::vector<Device> claimedInputDevices;
     static inline Device menuHolder;
+    // A pad whose Start is held to join; nobody reads it meanwhile.
+    static inline Ref<InputDevice> joiningPad;
+    static constexpr float joinHoldSeconds = 1;
     static inline Ref<SceneObject> touchStick;
 
 private:
@@ -62,6 +65,8 @@ private:
     void OnDeviceDetached(InputDevice& device);
     void OnActiveDeviceChanged(InputDevice& device);
     void LetSecondPlayerJoin();
+    void JoinOnPad();
+    void TakeUpJoiningPad();
     void RemindHowToJoin();
 
     std::array<Ref<TouchButton>, 6> skills;
@@ -71,5 +76,6 @@ private:
     std::vector<const Sprite*> splitBg;
     Ref<Button> clickTouch;  // Shown in controller mode; it brings the touch controls back.
     bool ifClickTouch = false;
+    float joiningHeld = 0;
     std::string remindedIn;  // The scene where the players were last told how a second joins.
 };

@@ -97,7 +97,8 @@ InputDevice& VadovEdureDerora::InputDev() {
     if (waitsForPad || holdsOwn) return inputDev ? *inputDev : UnpluggedDevice();
     InputDevice* active = player ? &Input::ActiveDevice() : &InputController::MenuDevice();
     // The partner's pad, used last, leaves this player on what it used before, or on the keys.
-    if (player && IsHeldByAnother(*active, this)) active = inputDev ? inputDev.Get() : &Input::KeyboardDevice();
+    if (player && (IsHeldByAnother(*active, this) || active == InputController::joiningPad))
+        active = inputDev ? inputDev.Get() : &Input::KeyboardDevice();
     if (inputDev != active) SetDevice(*active);
     return *active;
 }

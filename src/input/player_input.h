@@ -10,10 +10,10 @@ class InputDevice;
 class Player;
 
 // One player's view of the input. Buttons are read by name: "Skill0" to "Skill5", "Confirm", "Cancel", "Interact",
-// "Menu", "View", "EquipMenu", "Overdrive" and "Map". It reads the device that was used last, but never one that another
-// player on this machine holds as its own: a player who joined with a gamepad of its own reads only that one, and the
-// partner's directions in two-device play come from the other device. A view without a player reads what the menus
-// answer (InputController::MenuDevice).
+// "Menu", "View", "EquipMenu", "Overdrive" and "Map". It reads the device that was used last, but never one that
+// another player on this machine holds as its own: a player who joined with a gamepad of its own reads only that one,
+// and the partner's directions in two-device play come from the other device. A view without a player reads what the
+// menus answer (InputController::MenuDevice).
 class VadovEdureDerora {
 public:
     NESTED_ENUM(InputScheme, Gamepad, Keyboard);

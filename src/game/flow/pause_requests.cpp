@@ -24,9 +24,9 @@ bool IsRunHistoryOpen() { return GameController::runHistoryUI && GameController:
 
 // Another window has the buttons, or the run is over.
 bool IsMenuBarred() {
-    return InputController::PlayerWaitingForPad() || IsLevelSummaryOpen() || PauseMenuUI::IsPaused() || GameController::currentLevelName == "Credits" ||
-           SelectDialogManager::Instance()->Displayed() || OptionsMenuSetting_New::Instance()->IsAsking() ||
-           IsRunHistoryOpen() || GameController::AllPlayersDead();
+    return InputController::PlayerWaitingForPad() || IsLevelSummaryOpen() || PauseMenuUI::IsPaused() ||
+           GameController::currentLevelName == "Credits" || SelectDialogManager::Instance()->Displayed() ||
+           OptionsMenuSetting_New::Instance()->IsAsking() || IsRunHistoryOpen() || GameController::AllPlayersDead();
 }
 
 void ToggleMenu() {

@@ -6,6 +6,7 @@
 #include "engine/ui/pointer_events.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
+#include "input/input_controller.h"
 #include "player/player.h"
 #include "playtest/script.h"
 
@@ -72,11 +73,14 @@ PLAYTEST_COMMAND("pad") {
     Perform(stroke, [&](bool down) { pad().SetButton(control, down); });
 }
 
-// A second player joins on this device, on a gamepad of its own that `pad 2` drives. With `start`, by pressing
-// Start on it, as a person would in the plaza or at home.
+// A second player joins on this device, on a gamepad of its own that `pad 2` drives. With `start`, by holding Start
+// on it, as a person would in the plaza or at home.
 PLAYTEST_COMMAND("second-player") {
     if (words.Accept("start")) {
-        Perform(Stroke::tap, [](bool down) { SecondPad().SetButton(ControlType::Start, down); });
+        SecondPad().SetButton(ControlType::Start, true);
+        Script::RunFrames(Math::CeilToInt(InputController::joinHoldSeconds * 60) + 2);
+        SecondPad().SetButton(ControlType::Start, false);
+        Script::RunFrames(1);
         if (GameController::activePlayers.size() < 2) throw ScriptFailure("no second player joined");
         return;
     }
