@@ -27,7 +27,6 @@ Habits HabitsOf(const std::string& key) {
         {"Dove", {.harmless = true}},
         {"Rat", {.harmless = true}},
         {"FlameZoneEnemy", {.aimless = true}},
-        {"FrostZoneEnemy", {.aimless = true}},
         {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}},
         {"SuperBlob", {.brood = true}},
@@ -170,9 +169,7 @@ protected:
         hit.hitStunDurationModifier = 3;
         if (enemy->fsm->HasState("Hurt") && !enemy->health->IgnoreHurtState()) expectSpell(hit, "Hurt");
         hit.freezeChance = 1;
-        // Ice does not hold a foe of water, whatever states it has.
-        if (enemy && enemy->fsm->HasState("Frozen") && !enemy->health->ignoreFreeze.CurrentValue() &&
-            enemy->element != ElementType::Water)
+        if (enemy && enemy->fsm->HasState("Frozen") && !enemy->health->ignoreFreeze.CurrentValue())
             expectSpell(hit, "Frozen");
     }
 

@@ -19,7 +19,6 @@ constexpr std::pair<std::string_view, std::string_view> standIns[] = {
     {"Air", "Fire"},
     {"Lightning", "Fire"},
     {"IceBossLevel", "FireBossLevel"},
-    {"EarthBossLevel", "FireBossLevel"},
     {"AirBossLevel", "FireBossLevel"},
     {"LightningBossLevel", "FireBossLevel"},
     {"FinalBossLevel", "Credits"},

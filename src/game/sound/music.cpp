@@ -26,8 +26,10 @@ constexpr float fadeSeconds = 1.0f;
 
 bool IsTrack(std::string_view name) {
     const std::string_view base = name.substr(0, name.find('_'));
-    const bool tierTrack =
-        std::ranges::any_of(ElementTable::Tiers(), [&](const ElementRow* e) { return e->music == base; });
+    // A tier's own track, or its boss's: "Ice" and "IceBoss".
+    const bool tierTrack = std::ranges::any_of(ElementTable::Tiers(), [&](const ElementRow* e) {
+        return base == e->music || (base.starts_with(e->music) && base.substr(e->music.size()) == "Boss");
+    });
     return (tierTrack || std::ranges::count(otherTracks, base) > 0) &&
            std::ranges::count(arrangements, name.substr(base.size()), &Arrangement::suffix) > 0;
 }

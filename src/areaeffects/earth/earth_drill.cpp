@@ -1,0 +1,87 @@
+#include "areaeffects/earth/earth_drill.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(EarthDrill);
+
+void EarthDrill::Bind(Fields& f) {
+    f("hitCount", hitCount)("hitInterval", hitInterval)("isMega", isMega);
+    f.Method("PlayFormAudio", this, &EarthDrill::PlayFormAudio);
+}
+
+void EarthDrill::Awake() {
+    anim = Get<Animator>();
+    rigidbody2D = Get<Body>();
+    attack = Find<Attack>("AttackBox");
+    spriteSorter = Find<SortSpriteLayer>("Sprite");
+}
+
+void EarthDrill::Start() {
+    const Vec2 spot = Position();
+    anim->Play(isMega ? "MegaSpawn" : "Spawn", 0);
+    const Vec2 formSpot = isMega ? spot + 0.75f * followOffset.XY() : spot;
+    EmitEffect("RockFormEffect", {isMega ? 24 : 10, formSpot, RockFormEffect::MedSettings});
+    rockDebrisEffect = PoolManager::GetPoolItem<RockDebrisEmitter>();
+    if (rockDebrisEffect) {
+        rockDebrisEffect->PlaySingle({.emissionRate = isMega ? 7.0f : 5.0f,
+                                      .position = spot,
+                                      .overrides = isMega ? MegaDebrisEffectSettings : DebrisEffectSettings,
+                                      .playTime = 5,
+                                      .followTransform = Object()});
+    }
+    if (!drillAudio || !drillAudio->IsPlaying()) drillAudio = SoundManager::PlayAudioWithDistance("Drill", spot);
+}
+
+void EarthDrill::FixedUpdate() {
+    if (followTransform) SetPosition(followTransform->Position() + followOffset.XY());
+    if (!hitIntervalRunning || !attack || !attack->collider) return;
+    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+        case StopwatchState::Ready: attack->collider->Rearm(); break;
+        case StopwatchState::Running: break;
+        case StopwatchState::Done:
+            Deactivate();
+            hitIntervalRunning = false;
+            attack->collider->SetEnabled(true);
+            break;
+    }
+}
+
+void EarthDrill::Activate() const { anim->Play(isMega ? "MegaSpin" : "Spin", 0); }
+
+void EarthDrill::Deactivate() const {
+    anim->Play(isMega ? "MegaIdle" : "Idle", 0);
+    if (rockDebrisEffect) rockDebrisEffect->Stop();
+}
+
+void EarthDrill::StartInterval() {
+    hitIntervalRunning = true;
+    hitStopwatchID = BeginTicks(hitCount, hitInterval, hitInterval);
+}
+
+void EarthDrill::Reset() {
+    if (std::exchange(crumbled, true)) return;
+    VodezUzavaduzu::Stop(hitStopwatchID);
+    hitIntervalRunning = false;
+    const Ref<SceneObject> sprite = Find("Sprite");
+    const Vec2 spot = isMega ? Position() + 0.25f * followOffset.XY()
+                             : Position() + (sprite ? sprite->Up() : Object().Up()).Normalized();
+    const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>();
+    const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>();
+    if (isMega) {
+        if (rubble) rubble->EmitSingle({8, spot, RockDebrisEmitter::MedCircleExplosionOverride});
+        if (chunks) chunks->EmitSingle({6, spot, RockDebrisEmitter::MedCircleExplosionOverride});
+        if (chunks) chunks->EmitSingle({4, spot, RockDebrisEmitter::MedCircleExplosionOverride});
+    } else {
+        if (rubble) rubble->EmitSingle({6, spot, RockDebrisEmitter::SmallCircleSlowExplosionOverride});
+        if (chunks) chunks->EmitSingle({4, spot, RockDebrisEmitter::SmallCircleExplosionOverride});
+        if (chunks) chunks->EmitSingle({1, spot, RockDebrisEmitter::SmallCircleExplosionOverride});
+    }
+    Deactivate();
+    if (drillAudio && drillAudio->IsPlaying()) drillAudio->Stop();
+    SoundManager::PlayAudioWithDistance("EarthPebble", spot);
+    SoundManager::PlayAudioWithDistance("RockExplode", spot);
+    PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(4, 0, -1, -1, -1, Position());
+    DestroyObject();
+}
+
+void EarthDrill::PlayFormAudio() { SoundManager::PlayWithDistAndSPR("RockFormShort", Position()); }

@@ -1,0 +1,69 @@
+#include "areaeffects/earth/earth_floor_spike.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(EarthFloorSpike);
+
+void EarthFloorSpike::Bind(Fields& f) {
+    f("shakeOnSpawn", shakeOnSpawn)("useAttackBox", useAttackBox)("useFloorCollider", useFloorCollider);
+    f("breakPrimaryParticleCount", breakPrimaryParticleCount)("breakSeconaryParticleCount", breakSeconaryParticleCount);
+    f("spawnParticleCount", spawnParticleCount)("hitDuration", hitDuration)("useDuration", useDuration);
+    f("breakDelay", breakDelay)("autoDestroy", autoDestroy);
+    f.Method("PostSpawnCallback", this, &EarthFloorSpike::PostSpawnCallback);
+    f.Method("Break", this, &EarthFloorSpike::Break);
+}
+
+void EarthFloorSpike::Awake() {
+    attack = Find<Attack>("AttackBox");
+    attackCollider = attack ? attack->collider : nullptr;
+    floorCollider = Find<Collider>("FloorContact");
+}
+
+void EarthFloorSpike::SetColliders(bool attackBox, bool floorCol) const {
+    if (attackCollider) attackCollider->SetEnabled(attackBox);
+    if (floorCollider) floorCollider->SetEnabled(floorCol);
+}
+
+void EarthFloorSpike::Activate(bool attackBox, bool floorCol) {
+    currentPosition = Position();
+    if (spawnParticleCount > 0) {
+        if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
+            rubble->EmitSingle(
+                {spawnParticleCount, currentPosition + Vec2(0, 0.5f), RockDebrisEmitter::SmallCircleExplosionOverride});
+    }
+    const auto lifetime = [](float value) {
+        return value != -1 ? ParticleSystemOverride{.startLifetime = value} : ParticleSystemOverride{};
+    };
+    EmitEffect("EarthWaveEffect", {1, currentPosition, lifetime(lifeTimeOverride)});
+    EmitEffect("FloorCrackEmitter", {1, currentPosition, lifetime(floorCrackLifeTimeOverride)});
+    useAttackBox = attackBox;
+    useFloorCollider = floorCol;
+    SetColliders(attackBox, floorCol);
+}
+
+void EarthFloorSpike::PostSpawnCallback() {
+    if (shakeOnSpawn) CameraController::ShakeCamera(0.125f);
+    if (breakDelay != -1) CallLater("Break", breakDelay);
+    if (!useDuration) {
+        Break();
+        return SetColliders(false, false);
+    }
+    hitBoxActive = true;
+    hitDurationStopwatchID = VodezUzavaduzu::Begin(hitDuration);
+    SetColliders(useAttackBox, useFloorCollider);
+}
+
+void EarthFloorSpike::FixedUpdate() {
+    if (!useDuration || !hitBoxActive || !VodezUzavaduzu::Check(hitDurationStopwatchID)) return;
+    hitBoxActive = false;
+    if (attackCollider) attackCollider->SetEnabled(false);
+}
+
+void EarthFloorSpike::Break() {
+    if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) {
+        if (breakSeconaryParticleCount > 0)
+            rubble->EmitSingle({breakSeconaryParticleCount, Position() + Vec2(0, 0.5f)});
+        if (breakPrimaryParticleCount > 0) rubble->EmitSingle({breakPrimaryParticleCount, Position() + Vec2(0, 1)});
+    }
+    if (autoDestroy) DestroyObject(0.3f);
+}

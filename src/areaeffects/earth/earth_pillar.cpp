@@ -1,0 +1,100 @@
+#include "areaeffects/earth/earth_pillar.h"
+
+#include "areaeffects/earth/earth_explosion.h"
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(EarthPillar);
+
+void EarthPillar::Bind(Fields& f) {
+    f("spawnDelay", spawnDelay)("destroyDelay", destroyDelay)("autoDestroy", autoDestroy);
+    f("spawnExplosionOnDestroy", spawnExplosionOnDestroy)("useWarnAnim", useWarnAnim)("playAudio", playAudio);
+    f.Method("EmitDust", this, &EarthPillar::EmitDust);
+}
+
+void EarthPillar::Awake() {
+    anim = Get<Animator>();
+    attackBox = Find<Attack>("AttackBox");
+    spriteRenderer = Find<SpriteRenderer>("Sprite");
+    sortSpriteLayer = Find<SortSpriteLayer>("Sprite");
+}
+
+void EarthPillar::Start() { Begin(); }
+
+void EarthPillar::Reset() {
+    Object().SetActive(true);
+    Begin();
+    anim->Play("Idle", 0);
+}
+
+void EarthPillar::Begin() {
+    pillarSpawned = pillarDestroyed = explosionSpawned = crackEffectSpawned = crumbleSoundPlayed = false;
+    VodezUzavaduzu::Stop(destroyStopwatchID);
+    VodezUzavaduzu::Stop(hideStopwatchID);
+    destroyStopwatchID = hideStopwatchID = noTimer;
+    spawnStopwatchID = VodezUzavaduzu::Begin(spawnDelay);
+    if (sortSpriteLayer) sortSpriteLayer->SetEnabled(false);
+    const Vec3 scale = Object().LocalScale3();
+    const float flip = Random::Looks().Range(0.0f, 1.0f) > 0.5f ? -1.0f : 1.0f;
+    Object().SetLocalScale(Vec3(flip * std::abs(scale.x), scale.y, scale.z));
+}
+
+void EarthPillar::EmitDust() { PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(10, 0.2f, -1, -1, Position()); }
+
+void EarthPillar::Update() {
+    if (!VodezUzavaduzu::Check(spawnStopwatchID)) {
+        if (crackEffectSpawned || VodezUzavaduzu::GetTimePercentage(spawnStopwatchID) < 0.2f) return;
+        crackEffectSpawned = true;
+        if (!useWarnAnim) return ShowRising();
+        anim->Play("Warn", 0);
+        if (spriteRenderer) spriteRenderer->SetSortingLayer("TargetLineGround");
+        return;
+    }
+    if (!std::exchange(pillarSpawned, true)) return Rise();
+    if (pillarDestroyed) {
+        if (!autoDestroy && VodezUzavaduzu::Check(hideStopwatchID)) Object().SetActive(false);
+        return;
+    }
+    if (spawnExplosionOnDestroy && !explosionSpawned && VodezUzavaduzu::GetRemainingTime(destroyStopwatchID) < 1) {
+        explosionSpawned = true;
+        const auto blast =
+            Instantiate<EarthExplosion>(EarthExplosion::Template(), {.position = Position(), .parent = &Object()});
+        if (blast && attackBox && attackBox->atkInfo)
+            blast->attackBox->SetAttackInfo(attackBox->atkInfo->skillCategory, "EarthExplosion", 1, false);
+        if (blast) blast->warmUpTime = 1;
+    }
+    if (VodezUzavaduzu::Check(destroyStopwatchID)) Crumble();
+}
+
+void EarthPillar::ShowRising() {
+    anim->Play("Spawn", 0);
+    if (sortSpriteLayer) {
+        sortSpriteLayer->sortOnlyOnce = autoDestroy;
+        sortSpriteLayer->SetEnabled(true);
+    }
+    EmitEffect("FloorCrackEmitter", {1, Position(), ParticleEffectOverrides::StartLifeTime0p75});
+}
+
+void EarthPillar::Rise() {
+    if (useWarnAnim) {
+        if (spriteRenderer) spriteRenderer->SetSortingLayer("Actor");
+        ShowRising();
+    }
+    destroyStopwatchID = VodezUzavaduzu::Begin(destroyDelay);
+}
+
+void EarthPillar::Crumble() {
+    pillarDestroyed = true;
+    const Vec2 spot = Position();
+    if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
+        chunks->EmitSingle({1, spot + Vec2(0, 1), pSysOverride});
+    if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) {
+        rubble->EmitSingle({1, spot + Vec2(0, 0.5f), pSysOverride});
+        rubble->EmitSingle({2, spot + Vec2(0, 2), pSysOverride});
+    }
+    if (playAudio && !std::exchange(crumbleSoundPlayed, true))
+        SoundManager::PlayAudioWithDistance("EarthCrumble", spot);
+    anim->Play("Crumble", 0);
+    // A reused pillar is put away once it has crumbled, for its wave to raise again.
+    if (autoDestroy) return DestroyObject(crumbleTime);
+    hideStopwatchID = VodezUzavaduzu::Begin(crumbleTime);
+}

@@ -1,0 +1,78 @@
+#include "areaeffects/waves/earth_wave.h"
+
+#include "areaeffects/earth/earth_floor_spike.h"
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(EarthWave);
+
+void EarthWave::Bind(Fields& f) {
+    Wave::Bind(f);
+    f("waveStartDelay", waveStartDelay)("disableCastingCircle", disableCastingCircle)("singleHitOnly", singleHitOnly);
+}
+
+void EarthWave::Awake() {
+    Wave::Awake();
+    stopLayerMask = ChaosCollisions::layerAllWall;
+}
+
+void EarthWave::Start() {
+    Wave::Start();
+    startStopwatchID = VodezUzavaduzu::Begin(waveStartDelay);
+    started = stopped = false;
+    if (!disableCastingCircle) {
+        castCircle = CastingCirclePool::Spawn("Draw", Position(),
+                                              {.parentObj = Object(),
+                                               .trackParent = true,
+                                               .unitSizeX = 1.5f,
+                                               .unitSizeY = 1.5f,
+                                               .color = CastingCircle::enemyColor,
+                                               .drawTime = waveStartDelay * 0.75f});
+    }
+    earthFloorSpikes.clear();
+    for (const Ref<SceneObject>& column : wavePoolTrans) {
+        const Ref<EarthFloorSpike> spike = column ? column->Get<EarthFloorSpike>() : nullptr;
+        earthFloorSpikes.push_back(spike);
+        if (!spike) continue;
+        spike->shakeOnSpawn = spike->autoDestroy = spike->useFloorCollider = spike->useDuration = false;
+        spike->breakDelay = -1;
+        spike->breakPrimaryParticleCount = spike->breakSeconaryParticleCount = spike->spawnParticleCount = 0;
+        spike->lifeTimeOverride = 0.7f;
+        spike->floorCrackLifeTimeOverride = 0.8f;
+    }
+}
+
+void EarthWave::Update() {
+    if (!started) {
+        if (!VodezUzavaduzu::Check(startStopwatchID)) return;
+        ChangeInterval(spawnRate, maxWaveCount);
+        started = true;
+        CastingCirclePool::Release(castCircle, Object());
+    }
+    Wave::Update();
+}
+
+void EarthWave::FixedUpdate() {
+    if (started) Wave::FixedUpdate();
+}
+
+void EarthWave::ActivateWave() {
+    Wave::ActivateWave();
+    PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(1, 0, 0.2f, -1, -1, activationPosition);
+    if (hitStopLayerMask && wavesElapsed != 1) return;
+    const size_t index = static_cast<size_t>(waveCount);
+    if (index < earthFloorSpikes.size() && earthFloorSpikes[index]) earthFloorSpikes[index]->Activate(true, false);
+}
+
+void EarthWave::HandleCollision(Collider& other) {
+    if (std::exchange(stopped, true)) return;
+    Wave::HandleCollision(other);
+    PlayAtPitch("ExplosionShort", Position(), 0.9f, 1.1f);
+    if (!waveCollideOnlyAtHead || !singleHitOnly) return;
+    for (const Ref<Attack>& attack : wavePoolAttacks)
+        if (attack) attack->Object().SetActive(false);
+}
+
+void EarthWave::StopWave(bool stop) {
+    Wave::StopWave(stop);
+    CastingCirclePool::Release(castCircle, Object());
+}

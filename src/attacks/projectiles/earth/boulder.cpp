@@ -1,0 +1,53 @@
+#include "attacks/projectiles/earth/boulder.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(Boulder);
+
+void Boulder::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("sprites", sprites)("playAudio", playAudio);
+}
+
+void Boulder::Start() {
+    Projectile::Start();
+    if (playAudio) earthLoopAudio = SoundManager::PlayAudioWithDistance("EarthLoop", Position(), &Object());
+}
+
+void Boulder::SetMode(BoulderType boulderType) {
+    const bool left = boulderType == BoulderType::FistLeft;
+    const auto index = static_cast<size_t>(left ? BoulderType::FistRight : boulderType);
+    if (projectileSpriteRenderer && index < sprites.size()) projectileSpriteRenderer->sprite = sprites[index];
+    if (!left || !projectileSprite) return;
+    const Vec3 scale = projectileSprite->LocalScale3();
+    projectileSprite->SetLocalScale(Vec3(-scale.x, scale.y, scale.z));
+}
+
+void Boulder::SetEmpowered(bool givenStatus) {
+    isEmpowered = givenStatus;
+    burstCreated = !givenStatus;
+    if (!attackBox) return;
+    attackBox->attackCollisionEventHandlers.Remove(this, &Boulder::CreateBurst);
+    if (givenStatus) attackBox->attackCollisionEventHandlers.Add(this, &Boulder::CreateBurst);
+}
+
+// The burst passes over what the boulder itself has just struck.
+void Boulder::RaiseBurst(Collider* col) {
+    if (!std::exchange(burstCreated, true) && attackBox && attackBox->atkInfo) {
+        currentEB = EarthBurst::CreateBurst(Position(), attackBox->atkInfo->skillCategory, attackBox->atkInfo->skillID,
+                                            3, 3.5f);
+    }
+    if (col && currentEB && currentEB->attack)
+        currentEB->attack->ignoreTargetsList->push_back(col->Object().InstanceId());
+}
+
+void Boulder::ResetProjectile() {
+    const bool first = !std::exchange(crumbled, true);
+    Projectile::ResetProjectile();
+    if (!first) return;
+    if (isEmpowered) RaiseBurst(nullptr);
+    if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
+        chunks->EmitSingle({4, Position(), RockMedDebrisEmitter::SmallCircleExplosionOverride});
+    SoundManager::PlayAudioWithDistance("ImpactEarthAlt", Position());
+    if (earthLoopAudio && earthLoopAudio->IsPlaying()) earthLoopAudio->Stop();
+}
