@@ -27,6 +27,7 @@ Habits HabitsOf(const std::string& key) {
         {"Dove", {.harmless = true}},
         {"Rat", {.harmless = true}},
         {"FlameZoneEnemy", {.aimless = true}},
+        {"FrostZoneEnemy", {.aimless = true}},
         {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}},
         {"SuperBlob", {.brood = true}},
@@ -169,7 +170,9 @@ protected:
         hit.hitStunDurationModifier = 3;
         if (enemy->fsm->HasState("Hurt") && !enemy->health->IgnoreHurtState()) expectSpell(hit, "Hurt");
         hit.freezeChance = 1;
-        if (enemy && enemy->fsm->HasState("Frozen") && !enemy->health->ignoreFreeze.CurrentValue())
+        // Ice does not hold a foe of water, whatever states it has.
+        if (enemy && enemy->fsm->HasState("Frozen") && !enemy->health->ignoreFreeze.CurrentValue() &&
+            enemy->element != ElementType::Water)
             expectSpell(hit, "Frozen");
     }
 

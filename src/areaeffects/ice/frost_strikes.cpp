@@ -1,0 +1,64 @@
+#include "areaeffects/ice/frost_strikes.h"
+
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(FrostStab);
+REGISTER_COMPONENT(FrostBlast);
+
+void FrostStab::Bind(Fields& f) {
+    f("attackDelay", attackDelay);
+    f.Method("Reset", this, &FrostStab::Reset);
+}
+
+void FrostStab::Awake() {
+    anim = Get<Animator>();
+    attack = Find<Attack>("AttackBox");
+}
+
+void FrostStab::Start() { attackStopwatchID = VodezUzavaduzu::Begin(attackDelay); }
+
+void FrostStab::FixedUpdate() {
+    if (attackCompleted || !VodezUzavaduzu::Check(attackStopwatchID)) return;
+    attackCompleted = true;
+    anim->Play("Stab", 0);
+    SoundManager::PlayAudioWithDistance("IceSwordSwing", Position(), nullptr, SoundManager::standardMaxDistance, -1,
+                                        SoundManager::StandardPitchRange());
+}
+
+void FrostStab::Reset() {
+    if (std::exchange(resetQueued, true)) return;
+    anim->Play("Stab", 0.7f);
+}
+
+void FrostBlast::Bind(Fields& f) {
+    f("destroyDelay", destroyDelay);
+    f.Method("ToggleAttack", this, &FrostBlast::ToggleAttack);
+}
+
+void FrostBlast::Awake() {
+    anim = Get<Animator>();
+    attack = Find<Attack>("AttackBox");
+    attackBox = Find<BoxCollider>("AttackBox");
+    partSys = GetAllInChildren<ParticleSystem>();
+}
+
+void FrostBlast::Start() { SoundManager::PlayAudioWithDistance("FrostBlast", Position()); }
+
+void FrostBlast::Blast() { anim->Play("Blast", 0); }
+
+void FrostBlast::ToggleAttack() {
+    if (attackBox) attackBox->SetEnabled(false);
+}
+
+void FrostBlast::EndAllAttacks() {
+    if (attack) attack->Object().SetActive(false);
+    for (const Ref<ParticleSystem>& particles : partSys) {
+        if (particles) particles->Stop();
+    }
+    Object().Destroy(destroyDelay);
+}
