@@ -5,6 +5,7 @@
 #include "attacks/projectiles/ice/ice_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/water_arc.h"
+#include "attacks/projectiles/water/water_ball.h"
 #include "attacks/target_line.h"
 #include "attacks/thrown/thrown_coffin_block.h"
 #include "attacks/thrown/thrown_fire.h"
@@ -29,6 +30,7 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         if (const auto steering = shot.As<FireBoomerang>()) steering->targetLocation = enemy->Position();
         if (const auto held = shot.As<IceShard>()) held->ReleaseIceShard(Vec2::Right);
         if (const auto wing = shot.As<FrostWingProjectile>()) wing->Release();
+        if (const auto ball = shot.As<WaterBallProjectile>()) ball->released = true;
         if (const auto arc = shot.As<WaterArcProjectile>()) arc->targetVector = Vec2::Right;
         if (const auto spinner = shot.As<AirSpinner>()) {
             spinner->parentTrans = enemy->Object();

@@ -1,0 +1,87 @@
+#include "arcana/arcana.h"
+#include "areaeffects/beams/beam.h"
+#include "areaeffects/beams/element_beams.h"
+
+// A jet of water held on the aim, a hit for each charge; thicker when empowered. The ultimate opens a fan of five
+// jets that fold in on the aim, the side ones washing foes toward the middle.
+class UseAquaBeam : public Player::UseBaseBeam {
+public:
+    static constexpr std::string_view staticID = "UseAquaBeam";
+
+    UseAquaBeam(std::string id, FSM* fsm, Player* player) : UseBaseBeam(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        beamTemplate = AquaBeam::Template();
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        beamThickness = IsEmpowered() ? 1.5f : 1;
+    }
+
+    void OnEnter() override {
+        UseBaseBeam::OnEnter();
+        shotDelay = isUltimate ? ultShotDelay : 0.125f;
+        ultLerpValue = 0;
+        ultBeamArray = {};
+    }
+
+    bool StartAttack() override {
+        if (attackStarted) return true;
+        if (!BaseStartAttack()) return false;
+        currentPosition = parent->AttackOrigin();
+        CameraController::ShakeCamera(0.25f);
+        if (!isUltimate) {
+            CreateBeam(currentPosition, targetVector, cooldownRef->chargeCount);
+            return true;
+        }
+        for (int i = 0; i < ultBeamCount; ++i) {
+            const int ultIndex = i - ultHalfCount;
+            ultVecArray[i] = Globals::GetRotatedCircleVector(fanSteps, ultIndex, targetVector);
+            ultBeamArray[i] = CreateBeam(currentPosition, ultVecArray[i] * 1.25f, ultShotCount);
+            ultBeamArray[i]->setKnockbackOverwrite = ultIndex == 0;
+        }
+        ultStopwatch.SetIsRunning(true);
+        VodezUzavaduzu::Stop(shotStopwatchID);
+        shotStopwatchID = BeginTicks(ultShotCount, ultShotDelay);
+        return true;
+    }
+
+    void UpdateBeamVector() override {
+        if (!isUltimate) return UseBaseBeam::UpdateBeamVector();
+        currentPosition = parent->AttackOrigin();
+        ultLerpValue = Math::Clamp01(ultStopwatch.TimePercentage());
+        for (int i = 0; i < ultBeamCount; ++i) {
+            const Ref<Beam>& beam = ultBeamArray[i];
+            if (!beam) continue;
+            const int ultIndex = i - ultHalfCount;
+            ultVecArray[i] = Lerp(ultVecArray[i], targetVector, ultLerpValue);
+            PointBeam(beam, currentPosition + Globals::GetRotatedCircleVector(fanSteps, ultIndex, targetVector),
+                      ultVecArray[i]);
+            // The side jets push toward the middle one.
+            const Vec2 inward = ultIndex < 0 ? ultVecArray[i].Perpendicular() : -ultVecArray[i].Perpendicular();
+            beam->attack->knockbackOverwriteVector =
+                ultIndex == 0 ? targetVector : Lerp(inward, targetVector, ultLerpValue);
+        }
+        currentBeam = nullptr;
+    }
+
+    void OnExit() override {
+        UseBaseBeam::OnExit();
+        if (currentBeam) currentBeam->StopBeam();
+        for (const Ref<Beam>& beam : ultBeamArray) {
+            if (beam) beam->StopBeam();
+        }
+    }
+
+private:
+    static constexpr int ultShotCount = 15, ultBeamCount = 5, ultHalfCount = 2;
+    static constexpr int fanSteps = 10;  // Of a circle: 36 degrees apart.
+    static constexpr float ultShotDelay = 0.08f;
+
+    std::array<Ref<Beam>, ultBeamCount> ultBeamArray;
+    std::array<Vec2, ultBeamCount> ultVecArray;
+    RivuzEraviVirezozuv ultStopwatch{4};
+    float ultLerpValue = 0;
+};
+
+REGISTER_ARCANA(UseAquaBeam);

@@ -1,0 +1,127 @@
+#include "attacks/projectiles/water/aqua_prison.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/water_effects.h"
+
+REGISTER_COMPONENT(AquaPrisonProjectile);
+
+namespace {
+
+void EmitDrops(int count, Vec2 position, const ParticleSystemOverride& overrides = {}) {
+    if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>()) drops->Emit({count, position, overrides});
+}
+
+}  // namespace
+
+void AquaPrisonProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("hitCount", hitCount)("hitDelay", hitDelay)("waterDropInterval", waterDropInterval);
+    f.Method("SetRotationZero", this, &AquaPrisonProjectile::SetRotationZero);
+}
+
+void AquaPrisonProjectile::Start() {
+    Projectile::Start();
+    attackBox->entityCollisionEventHandlers.Add(this, &AquaPrisonProjectile::OnTargetHit);
+    if (attackBox->atkInfo) {
+        finalAtkInfo = Shared<AttackInfo>::Make(*attackBox->ChangeAttackInfoLevel(3));
+        baseAtkInfo = Shared<AttackInfo>::Make(*attackBox->ChangeAttackInfoLevel(2));
+        // The strike itself is the weakest hit.
+        attackBox->ChangeAttackInfoLevel(1);
+    }
+    waterDropEffectTimer = VodezUzavaduzu::Begin(waterDropInterval);
+    currentPosition = Position();
+    PlayAtPitch("WaterArcBasic", currentPosition, 0.8f);
+    EmitDrops(5, currentPosition + moveVector * 0.25f, WaterDropEmitter::MedWaterExplosionOverride);
+    if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
+        splash->EmitSingle({1, currentPosition + moveVector * 0.66f, {}, Globals::GetRotationVector(moveVector)});
+}
+
+void AquaPrisonProjectile::Update() {
+    if (IsSpent()) return;
+    if (!targetHit) {
+        if (VodezUzavaduzu::Check(waterDropEffectTimer)) {
+            waterDropEffectTimer = VodezUzavaduzu::Begin(waterDropInterval);
+            EmitDrops(2, Position() - moveVector * 0.25f);
+        }
+        return Projectile::Update();
+    }
+    const bool held =
+        !prisonDone && targetEntity && targetEntity->health && targetEntity->health->CurrentHealthValue() > 0;
+    held ? HoldPrisoner() : Release();
+}
+
+void AquaPrisonProjectile::HandleCollision(Collider& other) {
+    EmitDrops(5, Position() - moveVector);
+    Projectile::HandleCollision(other);
+}
+
+void AquaPrisonProjectile::OnTargetHit(Entity* hitEntity) {
+    if (targetHit || !hitEntity || IsDestructible(*hitEntity)) return;
+    targetEntity = hitEntity;
+    targetHit = true;
+    rigidbody2D->SetVelocity(Vec2::Zero);
+    attackBox->Object().SetActive(false);
+    if (wallCollider) wallCollider->Object().SetActive(false);
+    if (hitEntity->health && hitEntity->health->playerEntity) {
+        hitDelay *= 0.5f;
+        hitCount -= 2;
+    }
+    prisonStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, hitCount - 1);
+    // What shrugs off hits is at least slowed by each of them.
+    if (baseAtkInfo && hitEntity->health && hitEntity->health->IgnoreHurtState()) baseAtkInfo->slowChance = 1;
+    updateVelocity = false;
+    anim->Play("Grab", 0);
+    if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
+        splash->EmitSingle(
+            {1, Position() + moveVector.Normalized() * 0.5f, {}, Globals::GetRotationVector(-moveVector)});
+    SoundManager::PlayAudioWithDistance("AquaPrisonImpact", {}, &Object());
+}
+
+void AquaPrisonProjectile::HoldPrisoner() {
+    rigidbody2D->MoveTo(targetEntity->HurtBoxPosition());
+    Health& health = *targetEntity->health;
+    health.ignoreKnockbackVarStat.AddMod(ignoreKnockbackMod);
+    const StopwatchState state = VodezUzavaduzu::CheckInterval(prisonStopwatchID, true);
+    if (state == StopwatchState::Done) {
+        prisonDone = true;
+        health.ignoreKnockbackVarStat.RemoveMod(ignoreKnockbackMod);
+        return;
+    }
+    if (state != StopwatchState::Ready) return;
+    // Its own hits may push the prisoner, and stun it afresh.
+    targetEntity->ignorePrevHitStunDuration = true;
+    health.ignoreKnockbackVarStat.RemoveMod(ignoreKnockbackMod);
+    const bool last = VodezUzavaduzu::GetRemainingIntervals(prisonStopwatchID) <= 0;
+    if (!last) SoundManager::PlayAudioWithDistance("AquaPrisonLoop", {}, &Object());
+    if (const Shared<AttackInfo>& hit = last ? finalAtkInfo : baseAtkInfo) {
+        AttackInfo copy = *hit;
+        health.TakeDamage(copy);
+    }
+    anim->Play("Attack", 0);
+    // The hit may have ended the prisoner.
+    if (targetEntity && targetEntity->health) targetEntity->health->ignoreKnockbackVarStat.AddMod(ignoreKnockbackMod);
+}
+
+void AquaPrisonProjectile::Release() {
+    if (!std::exchange(releaseAnimPlayed, true)) {
+        FreePrisoner();
+        anim->Play("Release", 0);
+        WaterDropEmitter::EmitCircle(Position(), 2, 18, 1.5f);
+        return;
+    }
+    if (AnimPlayed(anim)) DestroyObject();
+}
+
+void AquaPrisonProjectile::FreePrisoner() {
+    if (targetEntity && targetEntity->health)
+        targetEntity->health->ignoreKnockbackVarStat.RemoveMod(ignoreKnockbackMod);
+}
+
+void AquaPrisonProjectile::ResetProjectile() {
+    if (IsSpent()) return;
+    if (!targetHit) EmitEffect("WaterExplosion", {1, Position()});
+    SoundManager::PlayWithDistAndSPR("WaterExplode", Position());
+    Projectile::ResetProjectile();
+}
+
+void AquaPrisonProjectile::OnDestroy() { FreePrisoner(); }

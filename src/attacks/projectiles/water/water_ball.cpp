@@ -1,0 +1,183 @@
+#include "attacks/projectiles/water/water_ball.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/water_effects.h"
+#include "fx/sprites/animated_effects.h"
+
+REGISTER_COMPONENT(WaterBallProjectile);
+
+void WaterBallProjectile::Awake() {
+    Projectile::Awake();
+    circCols = GetAllInChildren<CircleCollider>(Inactive::Include);
+    EnableColliders(false);
+    Hide();
+}
+
+void WaterBallProjectile::EnableColliders(bool status) const {
+    for (const Ref<CircleCollider>& collider : circCols) {
+        if (collider) collider->SetEnabled(status);
+    }
+}
+
+void WaterBallProjectile::InitParticleSystem() { partSys = Find<ParticleSystem>("WaterEmitter"); }
+
+void WaterBallProjectile::Start() {
+    Projectile::Start();
+    InitParticleSystem();
+    baseDamage = std::max(calculatedDamage, 0);
+    attackBox->entityCollisionEventHandlers.Add(this, &WaterBallProjectile::OnTargetHit);
+    attackCollider = attackBox->collider.As<CircleCollider>();
+}
+
+void WaterBallProjectile::Update() {
+    if (!releaseVarsSet) {
+        if (!chargeCompleted) ApplyCharge();
+        // Held, its timers do not run out.
+        if (!released) return;
+        SetReleaseVars();
+    }
+    Projectile::Update();
+}
+
+// It grows, quickens and pushes harder with each charge.
+void WaterBallProjectile::ApplyCharge() {
+    chargeProgress = LerpValue();
+    const float c = Math::Clamp01(chargeProgress);
+    const Vec3 spriteScale = Lerp(spriteMin, spriteMax, c);
+    projectileSprite->SetLocalScale(spriteScale);
+    anim->SetSpeed(0.5f + 1.5f * c);
+    moveSpeed = 15 + 10 * c;
+    attackBox->knockbackMultiplierOverride = 15 + 15 * c;
+    if (attackCollider) attackCollider->SetRadius(0.5f + 0.75f * c);
+    if (partSys) {
+        partSys->rate = spriteScale.x * 100;
+        partSys->shape.radius = 0.5f + 0.75f * c;
+    }
+    chargeCompleted = chargeProgress >= 1;
+    if (!projectileSpriteRenderer->Enabled()) Show();
+}
+
+void WaterBallProjectile::SetReleaseVars() {
+    releaseVector = moveVector;
+    releaseVarsSet = true;
+    if (isUltimate) {
+        anim->Play("IdleLarge", 0);
+        projectileSprite->SetLocalScale(Globals::ScaleVec0p5);
+        Object().SetLocalScale(Object().LocalScale() * 1.25f);
+        blastRotation = Globals::GetRotationQuaternion(-releaseVector);
+        slowDownMultiplier = 0.25f;
+    }
+    EnableColliders(true);
+    calculatedDamage = baseDamage * currentCharge;
+}
+
+void WaterBallProjectile::OnTargetHit(Entity* entity) {
+    if (!std::exchange(targetHit, true)) {
+        --currentCharge;
+        hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, currentCharge);
+        if (isUltimate) {
+            attackBox->Object().SetActive(false);
+            CreateWaterBurst(Position(), 3.5f);
+        }
+    }
+    if (hitWall || !entity || IsDestructible(*entity) || !entity->health) return;
+    const bool heavy = entity->health->ignoreGrab || entity->health->IgnoreKnockback();
+    if (!heavy || moveSpeed <= 0.5f) return;
+    moveSpeed *= slowDownMultiplier;
+    if (attackBox->atkInfo) attackBox->atkInfo->knockbackMultiplier *= slowDownMultiplier;
+    attackBox->knockbackMultiplierOverride *= slowDownMultiplier;
+}
+
+void WaterBallProjectile::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (!targetHit || IsSpent()) return;
+    const StopwatchState state = VodezUzavaduzu::CheckInterval(hitStopwatchID, true);
+    if (state == StopwatchState::Done) return ResetProjectile();
+    if (state == StopwatchState::Running) return attackBox->Object().SetActive(false);
+    Pulse();
+}
+
+void WaterBallProjectile::Pulse() {
+    --currentCharge;
+    if (isUltimate) {
+        CreateWaterBurst(Position(), 2.5f);
+    } else {
+        attackBox->Object().SetActive(true);
+    }
+    if (!hitWall) return;
+    SoundManager::PlayWithDistAndSPR("ImpactWater", Position());
+    EmitHitSpark(HitSparkType::Small, Position(), Position());
+}
+
+void WaterBallProjectile::HandleWallCollision(Collider&) {
+    if (hitWall) return;
+    updateVelocity = false;
+    hitWall = true;
+    moveVector = Vec2::Zero;
+    rigidbody2D->SetVelocity(Vec2::Zero);
+    // What stands near is drawn in, not pushed away.
+    attackBox->knockbackMultiplierOverride = -1;
+    if (attackBox->atkInfo) {
+        attackBox->atkInfo->knockbackMultiplier = -5;
+        attackBox->atkInfo->knockbackOverwrite = false;
+    }
+    OnTargetHit(nullptr);
+    globalProjectileWallCollisionEvents(*this);
+}
+
+void WaterBallProjectile::OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations) {
+    if (doCalculations) {
+        const int own = calculatedDamage;
+        calculatedDamage -= otherProjectile.calculatedDamage;
+        otherProjectile.calculatedDamage -= own;
+        otherProjectile.OnProjectileCollision(*attackBox->collider, *this, false);
+    }
+    if (calculatedDamage > minCollisionDiff) {
+        currentCharge = baseDamage > 0 ? calculatedDamage / baseDamage : 0;
+        otherProjectile.calculatedDamage = 0;
+    } else {
+        currentCharge = calculatedDamage = 0;
+        HandleCollision(other);
+    }
+    collidedProjectiles.push_back(&otherProjectile);
+}
+
+void WaterBallProjectile::ResetProjectile() {
+    if (IsSpent()) return;
+    attackBox->entityCollisionEventHandlers.Remove(this, &WaterBallProjectile::OnTargetHit);
+    const float ringRadius = partSys ? partSys->shape.radius : 1;
+    LeaveToFade(std::exchange(partSys, nullptr));
+    WaterDropEmitter::EmitCircle(Position(), 2, 18, ringRadius);
+    PlayAtPitch("WaterArcBasic", Position(), 0.85f, 0.95f);
+    const bool blast = released && !disableBlast && chargeProgress >= 1;
+    Projectile::ResetProjectile();
+    if (blast) Blast();
+}
+
+void WaterBallProjectile::Blast() {
+    attackBox->Object().SetActive(false);
+    attackBox->ChangeAttackInfoLevel(isUltimate ? 4 : 3);
+    blastRotation = Quat::Identity;
+    if (!isUltimate) return CreateWaterBurst(Position(), 3.5f);
+    for (int i = 0; i < 3; ++i)
+        CreateWaterBurst(Position() + Globals::GetRotatedCircleVector(3, i, releaseVector), 3.5f);
+}
+
+void WaterBallProjectile::CreateWaterBurst(Vec2 point, float radius) {
+    const Vec2 at = point + moveVector + Random::InsideUnitCircle() * 0.25f;
+    if (attackBox->atkInfo) {
+        const auto circle = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, at);
+        circle->SetAttackInfo(*attackBox->atkInfo);
+        circle->knockbackOverwriteVector = releaseVector;
+        circle->Object().SetLocalScale(Vec2::One * 2 * radius);
+        circle->DestroyObject(0.125f);
+    }
+    if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
+        splash->Play(at, {.givenScale = radius * 0.25f, .localEulerAngles = Vec3{0, 0, blastRotation.Angle()}});
+    if (isUltimate) {
+        SoundManager::PlayAudioWithDistance("DelugeBomb", at, nullptr, SoundManager::standardMaxDistance, 0.2f,
+                                            Random::Looks().Range(0.9f, 1.1f));
+    } else {
+        SoundManager::PlayWithDistAndSPR("DelugeBomb", at);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "attacks/projectiles/projectile.h"
+
+// A ball of water that physics bounces off walls, and that turns from each foe it strikes to the nearest one it has
+// not struck, or rebounds off it, until its bounces are spent. Its template gives it a dynamic body with a bouncing
+// collider and leaves `updateVelocity` off.
+class WaterBounceProjectile : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/WaterBounce"); }
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void HandleWallCollision(Collider& other) override;
+    void HandleCollision(Collider& other) override;
+    bool OnReflect(Vec2 reflectedMoveVector, float damageModifer) override;
+    void ResetProjectile() override;
+
+    // Leaves it a harmless sight.
+    void DisableAllColliders();
+
+    Vec2 impactPoint;
+
+private:
+    void CountBounce();
+};

@@ -1,0 +1,45 @@
+#include "attacks/projectiles/water/aqua_prison.h"
+#include "core/combat/health.h"
+#include "support/attack_fixture.h"
+
+namespace {
+
+class AquaPrisonTest : public AttackTest {
+protected:
+    // A foe that can be pushed about, and a bubble flying at it.
+    void SetUp() override {
+        AttackTest::SetUp();
+        prisoner = SpawnDummy({3, -0.65f});
+        GameController::enemies.push_back(prisoner->Object());
+        prison = Projectile::CreateProjectile<AquaPrisonProjectile>(nullptr, AquaPrisonProjectile::Template());
+        prison->attackBox->SetAttackInfo("Red", "Hit10");
+        prison->Aim(Vec2::Right);
+        ASSERT_TRUE(RunUntil([&] { return prison->targetHit; }, 2));
+    }
+
+    Ref<Entity> prisoner;
+    Ref<AquaPrisonProjectile> prison;
+};
+
+TEST_F(AquaPrisonTest, HoldsItsPrisonerStillAndStrikesItFiveTimesMoreBeforeLettingGo) {
+    EXPECT_EQ(HealthLost(*prisoner), 10);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(prisoner->health->IgnoreKnockback());
+    EXPECT_NEAR(Distance(prison->Position(), prisoner->HurtBoxPosition()), 0, 0.1f);
+
+    ASSERT_TRUE(RunUntil([&] { return !prison; }, 7));
+    // Four blows of the second level and a last one of the third, which this skill's table repeats.
+    EXPECT_EQ(HealthLost(*prisoner), 10 + 5 * 20);
+    EXPECT_FALSE(prisoner->health->IgnoreKnockback());
+}
+
+TEST_F(AquaPrisonTest, APrisonerThatDiesInsideIsNoLongerHeldFromBeingPushed) {
+    RunSeconds(0.5f);
+    ASSERT_TRUE(prisoner->health->IgnoreKnockback());
+    prisoner->health->TakeDie();
+    ASSERT_TRUE(RunUntil([&] { return !prison || prison->releaseAnimPlayed; }, 1));
+    ASSERT_TRUE(prisoner);
+    EXPECT_FALSE(prisoner->health->IgnoreKnockback());
+}
+
+}  // namespace
