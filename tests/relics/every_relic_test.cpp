@@ -62,6 +62,7 @@ const std::set<std::string> showsARunningValue = {"AirArcanaCountItem",
                                                   "MaxHPDownDamageUpPercent",
                                                   "MaxHealthUpOnHeal",
                                                   "MaxHealthUpOnTakeDamage",
+                                                  "ODIncreaseOnUse",
                                                   "OverhealGrantsShield",
                                                   "PlayerStart",
                                                   "PlayerWin",
@@ -120,6 +121,8 @@ Snapshot TakeSnapshot(Player& p) {
     NOTE(p.movement->moveSpeedStat, p.movement->dashSpeedStat, p.movement->dashDurationStat, p.runSpeedupStat,
          p.airborneStat, p.overdriveBuildDecayRate, p.overdriveActiveDecayRate, p.overdriveRaffleStat, p.ignoreODValMod,
          p.healthRegenStat, p.degenHealth, p.ignoreDashSlide, p.parryAvailStat, p.outfitColorStat);
+    NOTE(p.odPauseValStat, p.overdriveDoubleStat, p.overdriveMultiStat, p.overdriveForceInstead,
+         p.overdriveHealsInstead, p.overdriveResetsCD);
     NOTE(p.skillPickUpEventHandlers, p.skillDropEventHandlers, p.skillRemoveEventHandlers, p.skillChangedEventHandlers,
          p.assignSkillSlotEventHandlers, p.skillEnterEventHandlers, p.skillExecEventHandlers, p.skillExitEventHandlers,
          p.skillEmpowerEventHandlers, p.cancelFromBasicEventHandlers, p.cancelToBasicEventHandlers,

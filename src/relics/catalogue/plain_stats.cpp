@@ -12,6 +12,7 @@ NumVarStat* Armor(Entity& owner) { return &owner.health->armorStat; }
 NumVarStat* Evade(Entity& owner) { return &owner.health->evadeStat; }
 NumVarStat* MoveSpeed(Entity& owner) { return owner.movement ? &owner.movement->moveSpeedStat : nullptr; }
 NumVarStat* OverdriveDecay(Entity& owner) { return &static_cast<Player&>(owner).overdriveBuildDecayRate; }
+NumVarStat* ReadyOverdriveDecay(Entity& owner) { return &static_cast<Player&>(owner).overdriveActiveDecayRate; }
 
 enum class Info { Percent, Number, None };
 enum class Owner { Any, Player };
@@ -58,6 +59,8 @@ const std::vector<PlainRow>& PlainRows() {
         // Less knockback, whatever its id says: enemies stay within reach.
         {"KnockbackUp", Owner::Player, {{StatData::kbMultiStr, LateMultiplicative, -0.9f, Info::None}}},
         {"OverdriveBuildDecayDown", Owner::Player, {{OverdriveDecay, Override, 0, Info::None}}},
+        {"OverdriveDurationUp", Owner::Player, {{ReadyOverdriveDecay, Override, 0, Info::None}}},
+        {"OverdriveGainUp", Owner::Any, {{StatData::odProgStr, Multiplicative, 0.15f}}},
     };
     return rows;
 }
