@@ -95,7 +95,8 @@ for direction in d s a w d s; do
 done
 sleep 1
 fight_end=$(seconds_since_start)
-rates=$(tail -n +$((fight_lines + 1)) "$log" | grep "frames in" | sed 's/.*: \([0-9.]*\) a second/\1/' | tr '\n' ' ')
+# The lines read "300 frames in 5.0 s, median ...".
+rates=$(tail -n +$((fight_lines + 1)) "$log" | grep "^[0-9]* frames in" | awk '{ printf "%.1f ", $1 / $4 }')
 
 # Resizing, full screen and back.
 xdotool windowsize "$window" 1024 768

@@ -1,18 +1,20 @@
-// CombatFrame: one whole frame without GL, draw list included, on a Fire floor where 40 enemies fight a player and 200
-// projectiles fly.
+// CombatFrame/<enemies>/<shots>: one whole frame without GL, draw list included, on a Fire floor where that many
+// enemies fight a player and that many projectiles fly. The sizes show whether the frame grows linearly in both.
 
 #include <benchmark/benchmark.h>
+
+#include <bit>
 
 #include "attacks/projectiles/projectile.h"
 #include "bench_game.h"
 #include "enemies/enemies.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/renderer.h"
 #include "game/flow/party.h"
 #include "player/player.h"
 
 namespace {
 
-constexpr size_t enemyCount = 40, projectileCount = 200;
 constexpr int warmUpFrames = 180;
 
 Vec2 FreeSpotNear(Vec2 center) {
@@ -23,7 +25,8 @@ Vec2 FreeSpotNear(Vec2 center) {
 // Replaces the enemies that have fallen and the shots that have ended, as part of the frame.
 class Melee {
 public:
-    explicit Melee(Vec2 center) : center(center) {}
+    Melee(Vec2 center, size_t enemyCount, size_t projectileCount)
+        : center(center), enemyCount(enemyCount), projectileCount(projectileCount) {}
 
     void RunFrame() {
         RemoveNullValues(enemies);
@@ -37,6 +40,24 @@ public:
         frame.Build();
     }
 
+    const RenderFrame& Frame() const { return frame; }
+
+    // Where everything stands, folded into 52 bits, so that a run that plays otherwise shows in the figures.
+    double StateDigest() const {
+        uint64_t hash = 0xcbf29ce484222325u;
+        const auto add = [&](Vec2 v) {
+            hash = (hash ^ std::bit_cast<uint32_t>(v.x)) * 0x100000001b3u;
+            hash = (hash ^ std::bit_cast<uint32_t>(v.y)) * 0x100000001b3u;
+        };
+        for (const Ref<Enemy>& enemy : enemies) {
+            if (enemy) add(enemy->Position());
+        }
+        for (const Ref<Projectile>& shot : shots) {
+            if (shot) add(shot->Position());
+        }
+        return static_cast<double>(hash >> 12);
+    }
+
 private:
     void Shoot() {
         const auto shot =
@@ -47,6 +68,7 @@ private:
     }
 
     Vec2 center;
+    size_t enemyCount, projectileCount;
     Enemy::List enemies;
     std::vector<Ref<Projectile>> shots;
     RenderFrame frame;
@@ -61,12 +83,22 @@ void CombatFrame(benchmark::State& state) {
     player.health->healthStat.Initialize(1e7f);
     player.Endure(true, true);
 
-    Melee melee(player.Position());
+    Melee melee(player.Position(), static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)));
     for (int i = 0; i < warmUpFrames; ++i) melee.RunFrame();
     for ([[maybe_unused]] auto iteration : state) melee.RunFrame();
     state.counters["damageTaken"] = 1e7 - player.health->CurrentHealthValue();
+    state.counters["stateDigest"] = melee.StateDigest();
+    state.counters["renderers"] = static_cast<double>(Renderer::AllLive().size());
+    state.counters["quads"] = static_cast<double>(melee.Frame().List().Vertices().size() / 4);
 }
 
-BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+// Fewer frames of the larger fights, which take longer each.
+BENCHMARK(CombatFrame)
+    ->Unit(benchmark::kMillisecond)
+
+    ->Iterations(1200)
+    ->Args({40, 200});
+BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->Args({160, 200})->Args({40, 800});
+BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(240)->Args({40, 3200})->Args({320, 3200});
 
 }  // namespace

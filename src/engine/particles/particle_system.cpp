@@ -38,9 +38,19 @@ void Hop(Particle& particle, float seconds) {
 // Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
 Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
+// A sine to within about a thousandth, which the eye cannot tell from the true one in a particle's sway. The library's
+// sine and cosine for each particle in each frame were a good share of all that particles cost.
+float Wave(float x) {
+    constexpr float turn = 2.0f * Math::Pi;
+    x -= turn * std::floor(x / turn + 0.5f);
+    const float rough = (4.0f / Math::Pi) * x - (4.0f / (Math::Pi * Math::Pi)) * x * std::abs(x);
+    return rough + 0.225f * (rough * std::abs(rough) - rough);
+}
+
 Vec2 Sway(const Particle& particle) {
     const float phase = particle.luck * 100.0f, pace = 3.0f + 3.0f * particle.luck;
-    return {std::sin(phase + particle.age * pace), 0.5f * std::cos(2.0f * phase + particle.age * pace * 0.7f)};
+    constexpr float quarterTurn = 0.5f * Math::Pi;
+    return {Wave(phase + particle.age * pace), 0.5f * Wave(2.0f * phase + particle.age * pace * 0.7f + quarterTurn)};
 }
 
 }  // namespace

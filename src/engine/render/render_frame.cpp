@@ -75,8 +75,24 @@ void RenderFrame::Build() {
     passes.clear();
     cameras.assign(Camera::AllLive().begin(), Camera::AllLive().end());
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->DrawsBefore(*b); });
+    GatherRenderers();
     for (const Camera* camera : cameras) AddPass(*camera);
     AddOverlay();
+}
+
+void RenderFrame::GatherRenderers() {
+    worldRenderers.clear();
+    screenRenderers.clear();
+    for (Renderer* renderer : Renderer::AllLive()) {
+        const Renderer::Surface surface = renderer->DrawsOn();
+        if (surface == Renderer::Surface::Screen) {
+            screenRenderers.push_back(renderer);
+            continue;
+        }
+        if (cameras.empty()) continue;
+        const bool fine = surface == Renderer::Surface::FineWorld || renderer->sortingLayer.IsFine();
+        worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), fine, renderer});
+    }
 }
 
 void RenderFrame::AddPass(const Camera& camera) {
@@ -118,11 +134,9 @@ void RenderFrame::AddMasks(CameraPass& pass, LayerMask layerMask) {
 void RenderFrame::AddRenderers(CameraPass& pass, const Camera& camera) {
     const Rect seen = Grown(pass.view, cullMargin);
     queue.clear();
-    for (Renderer* renderer : Renderer::AllLive()) {
-        if (!Sees(camera.layerMask, *renderer)) continue;
-        const Renderer::Surface surface = renderer->DrawsOn();
-        if (surface == Renderer::Surface::Screen || !renderer->Bounds().Overlaps(seen)) continue;
-        Enqueue(*renderer, surface == Renderer::Surface::FineWorld || renderer->sortingLayer.IsFine());
+    for (const Candidate& candidate : worldRenderers) {
+        if (camera.layerMask.Has(candidate.layer) && candidate.bounds.Overlaps(seen))
+            Enqueue(*candidate.renderer, candidate.fine);
     }
     SortQueue();
 
@@ -136,9 +150,7 @@ void RenderFrame::AddRenderers(CameraPass& pass, const Camera& camera) {
 
 void RenderFrame::AddOverlay() {
     queue.clear();
-    for (Renderer* renderer : Renderer::AllLive()) {
-        if (renderer->DrawsOn() == Renderer::Surface::Screen) Enqueue(*renderer, true);
-    }
+    for (Renderer* renderer : screenRenderers) Enqueue(*renderer, true);
     SortQueue();
     overlay = DrawSection(queue, Rect::FromCorners({}, Screen::Size()), 1);
 }

@@ -58,7 +58,16 @@ private:
         int age;
         Renderer* renderer;
     };
+    // A renderer of the world, with what every camera asks of it.
+    struct Candidate {
+        Rect bounds;
+        Layer layer;
+        bool fine;
+        Renderer* renderer;
+    };
 
+    // Sorts the renderers into those of the world and those of the screen, once for all cameras.
+    void GatherRenderers();
     void AddPass(const Camera& camera);
     void AddLights(CameraPass& pass, LayerMask layerMask);
     void AddMasks(CameraPass& pass, LayerMask layerMask);
@@ -72,5 +81,7 @@ private:
     std::vector<CameraPass> passes;
     DrawList::Section overlay;
     std::vector<Entry> queue;
+    std::vector<Candidate> worldRenderers;
+    std::vector<Renderer*> screenRenderers;
     std::vector<const Camera*> cameras;
 };

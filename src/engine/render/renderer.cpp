@@ -14,7 +14,23 @@ void Renderer::SetSortingLayer(std::string_view name) {
 
 void Renderer::SetMaterial(const Material* shared) { material = shared ? *shared : Material::Lit(); }
 
-FlatPose Renderer::WorldPose() const { return PoseOf(Object()); }
+void Renderer::OnEnable() {
+    JoinLive();
+    WatchObject();
+    poseIsStale = true;
+}
+
+const FlatPose& Renderer::WorldPose() const {
+    if (poseIsStale || poseDrifts) {
+        const Affine& matrix = Object().WorldMatrix();
+        const Vec2 offset = Object().DrawOffset();
+        pose = {matrix.origin.XY() + offset, matrix.xAxis.XY(), matrix.yAxis.XY()};
+        // The offset changes from frame to frame with no move, until a step passes that leaves the object still.
+        poseDrifts = offset.x != 0.0f || offset.y != 0.0f;
+        poseIsStale = false;
+    }
+    return pose;
+}
 
 FlatPose PoseOf(const SceneObject& object) {
     const Affine& matrix = object.WorldMatrix();

@@ -24,8 +24,9 @@ public:
     };
 
     void Bind(Fields& f) override;
-    void OnEnable() override { JoinLive(); }
+    void OnEnable() override;
     void OnDisable() override { LeaveLive(); }
+    void OnMoved() override { poseIsStale = true; }
 
     const std::string& SortingLayer() const { return sortingLayer.Name(); }
     // An unknown name means "Default".
@@ -46,7 +47,9 @@ public:
     virtual void Draw(DrawList& list) = 0;
 
 protected:
-    FlatPose WorldPose() const;
+    // The object's pose as it is drawn. It is worked out again only once the object or one above it has moved, or
+    // while the motion of the last physics step is being drawn, so a renderer that stands still pays nothing for it.
+    const FlatPose& WorldPose() const;
 
     Material material;
 
@@ -55,4 +58,6 @@ private:
 
     SortingLayerId sortingLayer;
     int sortingOrder = 0;
+    mutable FlatPose pose;
+    mutable bool poseIsStale = true, poseDrifts = false;
 };

@@ -1,6 +1,5 @@
 #include "engine/render/sprite_renderer.h"
 
-#include "engine/render/render_frame.h"
 #include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(SpriteRenderer);
@@ -12,13 +11,9 @@ void SpriteRenderer::Bind(Fields& f) {
 }
 
 FlatPose SpriteRenderer::SpritePose() const {
-    const uint32_t frameNow = RenderFrame::FrameBeingBuilt();
-    if (frameNow != 0 && posedInFrame == frameNow) return framePose;
     FlatPose pose = WorldPose();
     if (flipX) pose.right = -pose.right;
     if (flipY) pose.up = -pose.up;
-    posedInFrame = frameNow;
-    framePose = pose;
     return pose;
 }
 

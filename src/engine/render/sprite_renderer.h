@@ -17,11 +17,6 @@ public:
     Color color{1, 1, 1, 1};  // Multiplies the picture; channels above 1 brighten it.
     bool flipX = false;       // Flips mirror the picture about its pivot and leave children and colliders alone.
     bool flipY = false;
-
-private:
-    // Culling asks for the pose, and drawing asks again in the same frame.
-    mutable FlatPose framePose;
-    mutable uint32_t posedInFrame = 0;
 };
 
 // Makes the sprite of the SpriteRenderer beside it a window through which masked materials show.

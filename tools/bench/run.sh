@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs each benchmark in a process of its own, so that none inherits the heap, caches or statics that another left, and
+# prints one table of them. RUNS processes are run of each, and the table gives their median.
+#   tools/bench/run.sh [REGEX]           every benchmark, or those whose names match
+#   RUNS=5 BENCH=build/bin/bench tools/bench/run.sh CombatFrame
+# Only a release build's figures mean anything: tools/prepare.sh release bench archives
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bench=${BENCH:-build/bin/bench}
+runs=${RUNS:-3}
+filter=${1:-.}
+[ -x "$bench" ] || { echo "No $bench: build it with tools/prepare.sh release bench archives" >&2; exit 1; }
+
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+mapfile -t names < <("$bench" --benchmark_list_tests --benchmark_filter="$filter")
+for index in "${!names[@]}"; do
+    name=${names[$index]}
+    for run in $(seq "$runs"); do
+        pattern="^$(printf '%s' "$name" | sed 's/[][().*+?^$|\\]/\\&/g')\$"
+        "$bench" --benchmark_filter="$pattern" --benchmark_out="$results/$(printf '%03d' "$index").$run.json" \
+            --benchmark_out_format=json >/dev/null 2>"$results/stderr" || { cat "$results/stderr" >&2; exit 1; }
+    done
+done
+
+python3 - "$results" <<'EOF'
+import json, pathlib, statistics, sys
+
+runs = {}
+for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
+    for entry in json.loads(path.read_text())["benchmarks"]:
+        runs.setdefault(entry["name"], []).append(entry)
+
+standard = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+            "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit", "aggregate_name",
+            "aggregate_unit"}
+rows = []
+for name, entries in runs.items():
+    unit = entries[0]["time_unit"]
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[unit]
+    times = [entry["real_time"] * scale for entry in entries]
+    counters = {key: statistics.median(entry[key] for entry in entries)
+                for key in entries[0] if key not in standard and isinstance(entries[0][key], (int, float))}
+    extra = "  ".join(f"{key} {value:.4g}" if abs(value) < 1e6 else f"{key} {value:.0f}"
+                      for key, value in counters.items())
+    rows.append((name.split("/iterations:")[0], statistics.median(times), min(times), max(times), len(times), extra))
+
+width = max(len(row[0]) for row in rows)
+print(f"{'benchmark':<{width}}  {'median ms':>10}  {'least':>9}  {'most':>9}  runs  counters (median)")
+for name, median, least, most, count, extra in rows:
+    print(f"{name:<{width}}  {median:>10.3f}  {least:>9.3f}  {most:>9.3f}  {count:>4}  {extra}")
+EOF
