@@ -1,5 +1,7 @@
 #include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/air/air_spinner.h"
+#include "attacks/projectiles/earth/earth_shot.h"
+#include "attacks/projectiles/earth/poison_shots.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/ice/ice_shots.h"
@@ -32,6 +34,12 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         if (const auto wing = shot.As<FrostWingProjectile>()) wing->Release();
         if (const auto ball = shot.As<WaterBallProjectile>()) ball->released = true;
         if (const auto arc = shot.As<WaterArcProjectile>()) arc->targetVector = Vec2::Right;
+        if (const auto rock = shot.As<EarthShot>()) {
+            rock->targetVector = Vec2::Right;
+            rock->spawnOffset = {};  // It rises to the height of the aim, which is the enemy's feet here.
+        }
+        if (const auto ball = shot.As<PoisonBall>()) ball->attackBox->collider->SetEnabled(true);
+        if (const auto bolas = shot.As<PoisonBolasProjectile>()) bolas->ReleaseBolas();
         if (const auto spinner = shot.As<AirSpinner>()) {
             spinner->parentTrans = enemy->Object();
             spinner->orbitRange = 0.5f;

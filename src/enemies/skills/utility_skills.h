@@ -69,11 +69,12 @@ public:
 
 protected:
     virtual Routine StealthMode();
+    // Hides it now, if it is not hidden yet.
+    void BeginStealth();
 
     bool noHitStunInterrupt = false;
 
 private:
-    void BeginStealth();
     void OnTakeDamage(AttackInfo& hit, Entity* attacker);
 
     RoutineHandle stealthRoutine;

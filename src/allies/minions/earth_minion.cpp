@@ -1,0 +1,155 @@
+#include "allies/minions/earth_minion.h"
+
+#include "areaeffects/earth/earth_explosion.h"
+#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_item.h"
+#include "fx/elements/earth_effects.h"
+
+class EarthMinion::EarthMinionAttackState : public State<EarthMinion> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        windStopwatchID = VodezUzavaduzu::Begin(parent->atkWindupTime);
+        windupComplete = fallStarted = formEffectPlayed = recoverAnimPlayed = false;
+        ToggleObjects(true);
+        const TargetInfo& target = parent->closestTargetInfo;
+        targetTrans = target.gameObject ? target.gameObject : Ref<SceneObject>(&parent->Object());
+        toggleDuration = parent->useSummonDuration;
+        parent->thrownItem->onLandingEventHandlers.Set(true, this, &EarthMinionAttackState::HandleLanding);
+    }
+
+    void Update() override {
+        if (!windupComplete) {
+            if (VodezUzavaduzu::Check(windStopwatchID)) Leap();
+            return;
+        }
+        const float exitLerpValue = VodezUzavaduzu::GetTimePercentage(exitStopwatchID);
+        if (exitLerpValue >= 1) return fsm->ChangeState(fsm->defaultStateName);
+        if (exitLerpValue >= 0.65f && !std::exchange(recoverAnimPlayed, true)) {
+            parent->anim->Play("Recover");
+        } else if (!fallStarted && parent->thrownItem->isFalling) {
+            fallStarted = true;
+            SetThrowVars(true);
+            parent->thrownItem->ThrowToTargetVector(targetPos);
+        }
+        if (!fallStarted && !formEffectPlayed && parent->thrownItem->PercentComplete() >= 0.33f) {
+            formEffectPlayed = true;
+            parent->anim->Play("Form");
+            if (parent->spriteRenderer)
+                EmitEffect("RockFormEffect", {.particleCount = 5,
+                                              .position = parent->spriteRenderer->Position(),
+                                              .overrides = RockDebrisEmitter::SmallFormEffect,
+                                              .followTransform = parent->spriteRenderer->Object()});
+        }
+    }
+
+    void OnExit() override {
+        if (toggleDuration) parent->useSummonDuration = true;
+        if (parent->attackCollider) parent->attackCollider->SetEnabled(false);
+        ToggleObjects(true);
+        parent->thrownItem->onLandingEventHandlers.Set(false, this, &EarthMinionAttackState::HandleLanding);
+    }
+
+private:
+    // Up past the target, so that it comes down on it.
+    void Leap() {
+        windupComplete = true;
+        exitStopwatchID = VodezUzavaduzu::Begin(parent->atkWinddownTime);
+        SetThrowVars(false);
+        const Vec2 aim = targetTrans ? targetTrans->Position() : parent->Position();
+        targetPos = aim + Random::InsideUnitCircle();
+        parent->thrownItem->ThrowToTargetVector(targetPos + (targetPos - parent->Position()));
+        parent->SetSortingLayer("UI");
+        if (toggleDuration) parent->useSummonDuration = false;
+    }
+
+    void SetThrowVars(bool isSecondThrow) {
+        ThrownItem& mover = *parent->thrownItem;
+        mover.throwHeight = parent->throwHeight;
+        mover.baseFlightTime = isSecondThrow ? 0.15f * parent->baseFlightTime : parent->baseFlightTime;
+        mover.isFallingThreshold = isSecondThrow ? 0 : 0.5f;
+        if (isSecondThrow && mover.spriteTrans) mover.spriteStartPosition = mover.spriteTrans->LocalPosition();
+        ToggleObjects(false);
+    }
+
+    void ToggleObjects(bool on) const {
+        if (parent->hurtBoxCollider) parent->hurtBoxCollider->SetEnabled(on);
+        if (parent->floorCollider) parent->floorCollider->SetEnabled(on);
+    }
+
+    void HandleLanding() {
+        if (toggleDuration) parent->useSummonDuration = true;
+        parent->SetSortingLayer("Actor");
+        parent->anim->Play("Land");
+        const Vec2 here = parent->Position();
+        if (const auto blast = Globals::ChaosInst<EarthExplosion>(EarthExplosion::Template(), nullptr, here)) {
+            blast->attackBox->SetAttackInfo(parent->skillCategory, parent->skillID, empDoubleUp ? 2 : 1);
+            if (blast->attackCol) blast->attackCol->SetEnabled(true);
+            blast->warmUpTime = 0;
+            blast->waveCount = 0;
+            blast->emitCountOverride = 4;
+            blast->emitRadiusOverride = 1.75f;
+            blast->attackRadius = 2.5f;
+            blast->showCastingCircle = false;
+        }
+        SoundManager::PlayAudioWithDistance("EarthExplosion", here);
+        EmitEffect("FloorCrater", {1, here});
+        if (parent->isEmpowered && !empDoubleUp) {
+            fsm->ChangeState(name, true);
+            empDoubleUp = true;
+        }
+        ToggleObjects(true);
+    }
+
+    int windStopwatchID = noTimer, exitStopwatchID = noTimer;
+    Vec2 targetPos;
+    Ref<SceneObject> targetTrans;
+    bool windupComplete = false, fallStarted = false, formEffectPlayed = false, recoverAnimPlayed = false;
+    bool empDoubleUp = false, toggleDuration = false;
+};
+
+REGISTER_COMPONENT(EarthMinion);
+
+void EarthMinion::Bind(Fields& f) {
+    BasicMinion::Bind(f);
+    f("throwHeight", throwHeight)("baseFlightTime", baseFlightTime)("atkWindupTime", atkWindupTime)("atkWinddownTime",
+                                                                                                     atkWinddownTime);
+}
+
+void EarthMinion::Awake() {
+    BasicMinion::Awake();
+    rockSprite = Find<SpriteRenderer>("AllySprite/RockSprite");
+    if (rockSprite) spriteRenderer = rockSprite;
+    thrownItem = Get<ThrownItem>();
+    if (const Ref<Attack> own = GetInChildren<Attack>(Inactive::Include)) attackCollider = own->collider;
+}
+
+void EarthMinion::Start() {
+    BasicMinion::Start();
+    if (isEnemy) atkWinddownTime = 2;
+}
+
+void EarthMinion::InitFSM() {
+    BasicMinion::InitFSM();
+    fsm->ReplaceState<EarthMinionAttackState>("Attack", this);
+}
+
+void EarthMinion::SetSortingLayer(std::string_view layer) {
+    for (const Ref<SpriteRenderer>& sprite : GetAllInChildren<SpriteRenderer>(Inactive::Include)) {
+        if (sprite->SortingLayer() != "Shadow") sprite->SetSortingLayer(layer);
+    }
+}
+
+void EarthMinion::PlaySpawnEffect(Vec2 position) {
+    SoundManager::PlayAudioWithDistance("BoulderShield", position);
+    const Vec2 rock = spriteRenderer ? spriteRenderer->Position() : position;
+    EmitEffect("RockFormEffect", {10, rock, RockFormEffect::MedSettings});
+}
+
+void EarthMinion::DestroyMinion() {
+    const Vec2 rock = spriteRenderer ? spriteRenderer->Position() : Position();
+    if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
+        rubble->EmitSingle({5, rock, RockDebrisEmitter::SmallCircleFastExplosionOverride});
+    BasicMinion::DestroyMinion();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "allies/minions/basic_minion.h"
+#include "engine/scene/template.h"
+
+class SpriteRenderer;
+class ThrownItem;
+
+// A boulder with a will, which hurls itself high over its target and slams down on it in a burst of earth; an
+// empowered one slams twice.
+class EarthMinion : public BasicMinion {
+public:
+    class EarthMinionAttackState;
+
+    static const ::Template* Template() { return ::Template::Find("Allies/EarthMinion"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void PlaySpawnEffect(Vec2 position) override;
+    void DestroyMinion() override;
+    void SetSortingLayer(std::string_view layer);
+
+    float throwHeight = 5;
+    float baseFlightTime = 0.75f;
+    float atkWindupTime = 0.125f;
+    float atkWinddownTime = 1;
+    Ref<ThrownItem> thrownItem;
+    Ref<Collider> attackCollider;
+
+protected:
+    void InitFSM() override;
+
+private:
+    Ref<SpriteRenderer> rockSprite;
+};

@@ -1,0 +1,74 @@
+#include "areaeffects/seekers/earth_seeker.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_poison.h"
+#include "fx/elements/earth_effects.h"
+
+REGISTER_COMPONENT(EarthSeeker);
+
+void EarthSeeker::Start() {
+    Seeker::Start();
+    if (!isEnemy) return;
+    jumpHeight = 2.75f;
+    jumpTime = 0.5f;
+}
+
+void EarthSeeker::InitFSM() {
+    fsm = Shared<FSM>::Make("Idle");
+    fsm->AddState<EarthSeekerIdleState>("Idle", this);
+    fsm->AddState<SeekerFallState>("Fall", this);
+    fsm->AddState<SeekerDeadState>("Dead", this);
+    fsm->ChangeState(fsm->defaultStateName);
+}
+
+void EarthSeeker::OnDead() {
+    if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
+        rubble->EmitSingle({3, Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
+    SoundManager::PlayWithDistAndSPR("EarthPebble", Position());
+    Seeker::OnDead();
+}
+
+void EarthSeeker::PlaySeekerAudio() { SoundManager::PlayWithDistAndSPR("EarthPebbleShort", Position()); }
+
+// -- Idle
+
+// Near enough, it leaps instead of rolling on.
+void EarthSeeker::EarthSeekerIdleState::MoveToward(const SceneObject& destination) {
+    if (jumpCompleted || !homing ||
+        (destination.Position() - parent->Position()).LengthSquared() >= parent->jumpRangeSq)
+        return SeekerIdleState::MoveToward(destination);
+    jumpCompleted = true;
+    ThrownItem& mover = *parent->thrownItem;
+    mover.throwHeight = parent->jumpHeight;
+    mover.baseFlightTime = parent->jumpTime;
+    mover.ThrowToTargetVector(destination.Position());
+    parent->hurtBoxCollider->SetEnabled(false);
+    parent->floorCollider->SetEnabled(false);
+    parent->Seeker::Reset();
+}
+
+void EarthSeeker::EarthSeekerIdleState::Update() {
+    if (!parent->thrownItem->throwComplete) return;
+    if (!jumpCompleted) return SeekerIdleState::Update();
+    CreateBurst(parent->Position());
+    fsm->ChangeState("Dead");
+}
+
+void EarthSeeker::EarthSeekerIdleState::CreateBurst(Vec2 position) const {
+    if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>()) crack->Crack(position);
+    const Shared<AttackInfo> record = parent->attack->GetAtkInfoAtLevel(2);
+    EarthBurst::CreateBurst(position, record.get(), 2.5f);
+    if (!parent->isEmpowered) return;
+    const auto bomb = Globals::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
+    if (!bomb) return;
+    bomb->attackBox->SetAttackInfo(parent->skillCategory, "PoisonBurst", 1);
+    bomb->targetPosition = position;
+    bomb->randomOffset = 0;
+    bomb->explosionDelay = 0;
+    bomb->useCastingCircle = false;
+    bomb->baseFlightTime = 0.625f;
+    bomb->throwHeight = 3.5f;
+    bomb->attackRadius = 2;
+    bomb->poisonDuration = 1;
+    bomb->poisonType = PoisonType::Green;
+}

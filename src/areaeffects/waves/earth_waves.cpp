@@ -1,0 +1,104 @@
+#include "areaeffects/waves/earth_waves.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/markers/casting_circle.h"
+
+REGISTER_COMPONENT(SpikeWave);
+REGISTER_COMPONENT(VineTrap);
+REGISTER_COMPONENT(VineWave);
+
+void QuietSpikes(Wave& wave, std::vector<Ref<EarthFloorSpike>>& spikes) {
+    spikes.clear();
+    for (const Ref<SceneObject>& column : wave.wavePoolTrans) {
+        const Ref<EarthFloorSpike> spike = column ? column->Get<EarthFloorSpike>() : nullptr;
+        spikes.push_back(spike);
+        if (!spike) continue;
+        spike->shakeOnSpawn = spike->autoDestroy = spike->useFloorCollider = spike->useDuration = false;
+        spike->breakDelay = -1;
+        spike->breakPrimaryParticleCount = spike->breakSeconaryParticleCount = spike->spawnParticleCount = 0;
+        spike->lifeTimeOverride = 0.7f;
+        spike->floorCrackLifeTimeOverride = 0.8f;
+    }
+}
+
+// -- SpikeWave
+
+void SpikeWave::Start() {
+    Wave::Start();
+    QuietSpikes(*this, earthFloorSpikes);
+}
+
+// A first column that is blocked still bursts, where it stands unplaced, and strikes nothing.
+void SpikeWave::ActivateWave() {
+    Wave::ActivateWave();
+    if (hitStopLayerMask && wavesElapsed != 1) return;
+    if (const Ref<EarthFloorSpike>& spike = earthFloorSpikes[waveCount]) spike->Activate(true, false);
+}
+
+// -- VineTrap
+
+void VineTrap::Bind(Fields& f) {
+    f("useLifeTime", useLifeTime)("lifeTime", lifeTime);
+    f.Method("EmitSpawnEffect", this, &VineTrap::EmitSpawnEffect);
+}
+
+void VineTrap::Awake() {
+    anim = GetInChildren<Animator>(Inactive::Include);
+    attack = GetInChildren<Attack>(Inactive::Include);
+}
+
+void VineTrap::Start() {
+    if (attack) attack->entityCollisionEventHandlers.Add(this, &VineTrap::EntityEventHandler);
+    if (useLifeTime) lifeStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+}
+
+void VineTrap::Update() {
+    if (useLifeTime && VodezUzavaduzu::Check(lifeStopwatchID)) {
+        useLifeTime = false;
+        DestroyVine();
+    }
+    if (!holding || !rootedEntity || !rootedEntity->rigidbody2D) return;
+    if (Distance(rootedEntity->Position(), movePos) > 0.15f) rootedEntity->rigidbody2D->MoveTo(movePos);
+}
+
+// One catch to a vine; what cannot be held withers it at once.
+void VineTrap::EntityEventHandler(Entity* entity) {
+    if (attack) attack->SetEnabled(false);
+    if (!entity || !entity->health || entity->health->ignoreGrab) return DestroyVine();
+    if (anim) anim->Play("Grab");
+    rootedEntity = entity;
+    movePos = Position();
+    holding = true;
+    SoundManager::PlayWithDistAndSPR("VineWhip", Position());
+}
+
+void VineTrap::DestroyVine() {
+    if (std::exchange(markedForDestroy, true)) return;
+    if (anim) anim->Play("Dead");
+    SoundManager::PlayWithDistAndSPR("VineWaveEnd", Position());
+}
+
+void VineTrap::EmitSpawnEffect() {
+    if (markedForDestroy) return;
+    if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
+        rubble->EmitSingle({.particleCount = 2,
+                            .position = Position(),
+                            .overrides = RockDebrisEmitter::SmallCircleExplosionOverride,
+                            .sortYOffset = -2});
+}
+
+// -- VineWave
+
+void VineWave::Start() {
+    Wave::Start();
+    for (const Ref<SceneObject>& column : wavePoolTrans) vineTraps.push_back(column ? column->Get<VineTrap>() : nullptr);
+}
+
+// The vine withers on its own, out of the wave's hands.
+void VineWave::DestroyColumn(int index) {
+    const Ref<VineTrap> trap = vineTraps[index];
+    if (!trap) return Wave::DestroyColumn(index);
+    trap->DestroyVine();
+    if (trap->Object().IsActive()) trap->Object().SetParent(nullptr);
+}

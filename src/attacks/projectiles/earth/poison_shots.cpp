@@ -1,0 +1,240 @@
+#include "attacks/projectiles/earth/poison_shots.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/thrown/thrown_poison.h"
+#include "engine/audio/audio_source.h"
+#include "fx/elements/poison.h"
+#include "fx/status/status_visuals.h"
+
+REGISTER_COMPONENT(PoisonArrow);
+REGISTER_COMPONENT(PoisonBall);
+REGISTER_COMPONENT(PoisonBolasProjectile);
+
+namespace {
+// A cloud that rides on a shot, its skulls left behind in the world.
+Ref<PoisonEffect> MakeCloud(const Component& owner, SceneObject* followed, PoisonType type) {
+    const auto cloud = Globals::ChaosInst<PoisonEffect>(PoisonEffect::Template(), owner.Object().Parent().Get(),
+                                                        owner.Position());
+    if (!cloud) return nullptr;
+    cloud->followTrans = followed;
+    cloud->worldSpaceSkulls = true;
+    cloud->poisonType = type;
+    return cloud;
+}
+
+void TripleEmission(SceneObject& cloud) {
+    for (ParticleSystem* system : cloud.GetAllInChildren<ParticleSystem>(Inactive::Include)) {
+        system->rate *= 3;
+        system->ratePerUnit *= 3;
+    }
+}
+}  // namespace
+
+// -- PoisonArrow
+
+void PoisonArrow::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("poisonType", poisonType);
+}
+
+void PoisonArrow::Awake() {
+    Projectile::Awake();
+    poisonEffect = MakeCloud(*this, attackBox ? &attackBox->Object() : &Object(), poisonType);
+}
+
+void PoisonArrow::Start() {
+    Projectile::Start();
+    if (poisonEffect) poisonEffect->poisonType = poisonType;
+    if (projectileSpriteRenderer)
+        projectileSpriteRenderer->color = (poisonType == PoisonType::Purple ? PoisonCircle::purpleEffectColorSolid
+                                                                              : PoisonCircle::greenEffectColorSolid);
+}
+
+void PoisonArrow::Update() {
+    Projectile::Update();
+    PlayAudio();
+}
+
+void PoisonArrow::PlayAudio() {
+    if (stopAudio || (poisonEffectAudio && poisonEffectAudio->IsPlaying())) return;
+    poisonEffectAudio = SoundManager::PlayWithDistAndSPR("PoisonEmit", Object());
+}
+
+// Once loosed it fumes harder and shows no more skulls.
+void PoisonArrow::LateUpdate() {
+    if (arrowReleased || moveVector == Vec2() || !attackBox || !attackBox->Object().IsActive()) return;
+    arrowReleased = stopAudio = true;
+    if (!poisonEffect) return;
+    poisonEffect->DisableSkullEmitter();
+    TripleEmission(poisonEffect->Object());
+}
+
+// -- PoisonBall
+
+void PoisonBall::Awake() {
+    Projectile::Awake();
+    poisonEffect = MakeCloud(*this, &Object(), PoisonType::Green);
+}
+
+void PoisonBall::Start() {
+    Projectile::Start();
+    if (poisonEffect) poisonEffect->followOffset = moveVector / 3;
+    SoundManager::PlayWithDistAndSPR("ImpactPoison", Position());
+}
+
+void PoisonBall::ResetProjectile() {
+    Projectile::ResetProjectile();
+    SoundManager::PlayWithDistAndSPR("ImpactPoison", Position());
+}
+
+// -- PoisonBolasProjectile
+
+void PoisonBolasProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("poisonType", poisonType)("minRotation", minRotation)("maxRotation", maxRotation)("releaseOnStart",
+                                                                                        releaseOnStart);
+}
+
+void PoisonBolasProjectile::Awake() {
+    Projectile::Awake();
+    spriteObject = Find("ProjectileSprite");
+    for (int i = 0; i < 3; ++i) poisonEffectArray[i] = Find(fmt::format("PoisonEmitters/PoisonEmitter{}", i));
+}
+
+void PoisonBolasProjectile::Start() {
+    Projectile::Start();
+    if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &PoisonBolasProjectile::OnTargetHit);
+    scaleLerpStopwatch.SetIsRunning(true);
+    scaleLerpStopwatch.SetIsPaused(true);
+    CreatePoisonEffect(spriteObject);
+    if (releaseOnStart) ReleaseBolas();
+}
+
+void PoisonBolasProjectile::OnDestroy() {
+    DisablePoisonEffects();
+    if (spinAudio) spinAudio->Stop();
+}
+
+void PoisonBolasProjectile::CreatePoisonEffect(SceneObject* followed) {
+    if (const auto cloud = MakeCloud(*this, followed ? followed : &Object(), poisonType))
+        poisonEffectList.push_back(cloud);
+}
+
+void PoisonBolasProjectile::ReleaseBolas() {
+    if (std::exchange(released, true)) return;
+    for (const Ref<SceneObject>& emitter : poisonEffectArray) CreatePoisonEffect(emitter);
+    scaleLerpStopwatch.SetIsPaused(false);
+    if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(true);
+    goThroughWalls = false;
+    if (isEmpowered) {
+        minRotation *= 1.5f;
+        maxRotation *= 1.5f;
+        moveSpeed *= 1.25f;
+        flyTime *= 0.5f;
+    }
+    if (isUltimate) flyTime *= 2;
+    RefreshFlightTime();
+}
+
+void PoisonBolasProjectile::RefreshFlightTime(bool flyTimeOnly) {
+    if (forcedReturn) return;
+    if (!flyTimeOnly) scaleLerpStopwatch.SetIsRunning(true);
+    Projectile::RefreshFlightTime(flyTimeOnly);
+}
+
+void PoisonBolasProjectile::Update() {
+    if (targetHit) return RideOnTarget();
+    Projectile::Update();
+    Spin();
+    PlayAudio();
+}
+
+// It slows as it flies, and grows once loosed; it never shrinks in flight.
+void PoisonBolasProjectile::Spin() {
+    const float flown = Math::Clamp01(GetFlightTime() / std::max(flyTime, 0.0001f));
+    rotationVector.z = (maxRotation + (minRotation - maxRotation) * flown) * 360;
+    const float scalePercent = scaleLerpStopwatch.TimePercentage();
+    if (isUltimate || scalePercent >= 0.6f) maxSizeReached = 2;
+    else if (scalePercent >= 0.3f) maxSizeReached = std::max(maxSizeReached, 1);
+    PlaySize(maxSizeReached);
+}
+
+void PoisonBolasProjectile::PlaySize(int size) {
+    if (anim && !anim->IsPlaying(sizeClips[size])) anim->Play(sizeClips[size]);
+}
+
+void PoisonBolasProjectile::PlayAudio() { spinAudio = SoundManager::PlayIfNotPlaying("StandardSpin", spinAudio, &Object()); }
+
+// It glides onto the foe it caught and rides there, shrinking, then lets go.
+void PoisonBolasProjectile::RideOnTarget() {
+    RefreshFlightTime(true);
+    if (targetEntity && targetEntity->hurtBoxTransform)
+        SetPosition(Lerp(impactPosition, targetEntity->hurtBoxTransform->Position(), moveLerpStopwatch.TimePercentage()));
+    if (scaleLerpStopwatch.IsRunning()) {
+        const float shrunk = scaleLerpStopwatch.TimePercentage();
+        if (shrunk >= 0.6f) PlaySize(0);
+        else if (shrunk >= 0.3f && maxSizeReached >= 1) PlaySize(1);
+        else if (maxSizeReached >= 2) PlaySize(2);
+    } else if (!std::exchange(attackCompleted, true)) {
+        if (spriteObject) spriteObject->SetActive(false);
+        if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(false);
+        if (const auto leaves = PoolManager::GetPoolItem<LeafEmitter>("FallingLeafBurstEmitter"))
+            leaves->EmitSingle({10, Position()}, LeafEmitter::LeafColor::LightGreen);
+    }
+    if (!resetStopwatch.IsRunning()) ResetProjectile();
+}
+
+void PoisonBolasProjectile::OnTargetHit(Entity* entity) {
+    if (isUltimate && entity && !IsDestructible(*entity)) CreatePoisonBomb(entity->Position());
+    if (targetHit || (isEmpowered && entity)) return;
+    targetHit = true;
+    targetEntity = entity;
+    if (entity) {
+        updateVelocity = false;
+        if (rigidbody2D) rigidbody2D->SetVelocity({});
+    }
+    moveLerpStopwatch.SetIsRunning(true);
+    resetStopwatch.SetIsRunning(true);
+    scaleLerpStopwatch.SetIsRunning(true);
+    impactPosition = Position();
+    if (wallCollider) wallCollider->Object().SetActive(false);
+    DisablePoisonEffects();
+}
+
+void PoisonBolasProjectile::HandleWallCollision(Collider& other) {
+    Projectile::HandleWallCollision(other);
+    updateVelocity = false;
+    if (rigidbody2D) rigidbody2D->SetVelocity({});
+}
+
+// A bolas that ends its flight without a catch drops where it is, and goes a moment later.
+void PoisonBolasProjectile::ResetProjectile() {
+    if (targetHit) {
+        Projectile::ResetProjectile();
+        if (spinAudio) spinAudio->Stop();
+    }
+    OnTargetHit(nullptr);
+}
+
+void PoisonBolasProjectile::CreatePoisonBomb(Vec2 position) const {
+    const auto bomb = Globals::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
+    if (!bomb) return;
+    const AttackInfo* record = attackBox ? attackBox->atkInfo.get() : nullptr;
+    bomb->attackBox->SetAttackInfo(record ? record->skillCategory : std::string(), "PoisonBurst", 5);
+    bomb->targetPosition = position;
+    bomb->randomOffset = 0;
+    bomb->explosionDelay = 0;
+    bomb->useCastingCircle = false;
+    bomb->poisonType = PoisonType::Green;
+    bomb->poisonDuration = 10;
+    bomb->attackRadius = 1.5f;
+    bomb->baseFlightTime = 0;
+}
+
+void PoisonBolasProjectile::DisablePoisonEffects() {
+    for (const Ref<PoisonEffect>& cloud : std::exchange(poisonEffectList, {})) {
+        if (cloud) cloud->Disable();
+    }
+}
+
+void PoisonBolasProjectile::SetTransformScale(float factor) { Object().SetLocalScale({factor, factor, factor}); }

@@ -1,0 +1,110 @@
+#include "attacks/thrown/thrown_earth.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/earth_effects.h"
+
+REGISTER_COMPONENT(ThrownBoulder);
+REGISTER_COMPONENT(ThrownCaltrop);
+
+// -- ThrownBoulder
+
+void ThrownBoulder::Bind(Fields& f) {
+    ThrownItem::Bind(f);
+    f("riseHeight", riseHeight)("riseTime", riseTime)("attackActiveTime", attackActiveTime);
+}
+
+void ThrownBoulder::Awake() {
+    ThrownItem::Awake();
+    attackBox = Find<Attack>("AttackBox");
+    spriteTrans = Find("ItemSprite");
+    if (spriteTrans) {
+        spriteRenderer = spriteTrans->Get<SpriteRenderer>();
+        landedHeight = spriteTrans->LocalPosition().y;
+        debrisEmitter = spriteTrans->Find<ParticleSystem>("DebrisEmitter");
+    }
+    attackStopwatch = RivuzEraviVirezozuv(attackActiveTime);
+    riseComplete = false;
+}
+
+// The throw waits for the rise.
+void ThrownBoulder::Start() {
+    EmitEffect("FloorCrackEmitter", {1, Position()});
+    if (spriteTrans) riseStartPosition = spriteTrans->LocalPosition();
+    riseEndPosition = riseStartPosition + Vec2(0, riseHeight);
+    riseStopwatchID = VodezUzavaduzu::Begin(riseTime);
+}
+
+void ThrownBoulder::Update() {
+    if (spriteTrans && spriteRenderer)
+        spriteRenderer->SetSortingLayer(spriteTrans->LocalPosition().y > 2 ? "OverlayDoodad" : "Actor");
+    if (!riseComplete) {
+        if (spriteTrans) spriteTrans->SetLocalPosition(Lerp(riseStartPosition, riseEndPosition, Math::Clamp01(RisePercentage())));
+        if (!VodezUzavaduzu::Check(riseStopwatchID)) return;
+        riseComplete = true;
+        spriteStartPosition = riseEndPosition;
+        InitThrow();
+        return;
+    }
+    if (landed && !attackStopwatch.IsRunning() && attackBox && attackBox->collider)
+        attackBox->collider->SetEnabled(false);
+}
+
+void ThrownBoulder::OnLanding() {
+    ThrownItem::OnLanding();
+    landed = true;
+    if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(true);
+    attackStopwatch.SetIsRunning(true);
+    if (spriteTrans) spriteTrans->SetActive(false);
+    if (debrisEmitter) debrisEmitter->Stop();
+    landPosition = Position();
+    if (const auto rubble = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
+        rubble->EmitSingle({10, landPosition, RockMedDebrisEmitter::FloorExplosionOverrideR1});
+    PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(100, 1.5f, -1, -1, landPosition);
+    if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>()) crack->Crack(landPosition, 0, 0.75f, 0.5f);
+    EmitEffect("FloorCrater", {1, landPosition});
+    SoundManager::PlayWithDistAndSPR("EarthExplosion", landPosition);
+    CameraController::ShakeCamera(1);
+}
+
+void ThrownBoulder::Break() { DestroyObject(); }
+
+// -- ThrownCaltrop
+
+void ThrownCaltrop::Bind(Fields& f) {
+    ThrownItem::Bind(f);
+    f("lifeTime", lifeTime)("effectEmitter", effectEmitter);
+}
+
+void ThrownCaltrop::Awake() {
+    ThrownItem::Awake();
+    enableFloorContactOnLanding = false;
+    attack = Find<Attack>("Attack");
+    if (anim) anim->Play("Spin");
+    spriteTrans = Find("ItemSprite");
+    if (spriteTrans) {
+        spriteRenderer = spriteTrans->Get<SpriteRenderer>();
+        landedHeight = spriteTrans->LocalPosition().y;
+    }
+}
+
+// Harmless in the air.
+void ThrownCaltrop::Start() {
+    ThrownItem::Start();
+    if (attack) attack->Object().SetActive(false);
+    lifeTimeStopwatch = RivuzEraviVirezozuv(lifeTime);
+    if (effectEmitter) effectEmitter->rate = 14;
+}
+
+void ThrownCaltrop::OnLanding() {
+    ThrownItem::OnLanding();
+    lying = true;
+    if (attack) attack->Object().SetActive(true);
+    lifeTimeStopwatch.SetIsRunning(true);
+    if (anim) anim->Play("Spawn");
+    SoundManager::PlayAudioWithDistance("Thud", Position());
+    if (effectEmitter) effectEmitter->rate = Random::Looks().Range(0.75f, 1.0f);
+}
+
+void ThrownCaltrop::Update() {
+    if (lying && !lifeTimeStopwatch.IsRunning()) DestroyObject();
+}

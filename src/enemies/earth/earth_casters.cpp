@@ -1,0 +1,299 @@
+#include "allies/minions/earth_minion.h"
+#include "areaeffects/seekers/earth_seeker.h"
+#include "areaeffects/waves/earth_wave.h"
+#include "areaeffects/waves/earth_waves.h"
+#include "attacks/projectiles/earth/boulder.h"
+#include "attacks/projectiles/earth/earth_shot.h"
+#include "attacks/thrown/thrown_earth.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/archetypes/summoner.h"
+#include "enemies/earth/earth_tools.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/sprites/animated_effects.h"
+
+// The seeker strikes as it touches and again as it bursts.
+namespace {
+SKILL_LEVELS(SeekerLevel, touch, burst);
+READS_SKILL_LEVELS("EarthSummonerSeeker", SeekerLevel);
+}  // namespace
+
+// Tears boulders out of the floor, hurls them from on high, and sends a wave of spikes along the ground.
+class EarthMage : public Mage {
+    // Each of its spells hands on to "Reposition".
+    class EarthSpell : public Enemy::SkillState {
+    public:
+        using SkillState::SkillState;
+
+        void ExitTransition() override { fsm->ChangeState("Reposition"); }
+    };
+
+    class EarthMageShootRockState : public EarthSpell {
+    public:
+        using EarthSpell::EarthSpell;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->anim->Play("Backhand", 0);
+            spawnLocation = parent->Position() + targetVector;
+            throwLocation = spawnLocation + Vec2(0, 1);
+            summonStopwatch.SetIsRunning(true);
+            isSummoned = false;
+        }
+        void Update() override {
+            if (!isSummoned) {
+                if (summonStopwatch.IsRunning()) return;
+                isSummoned = true;
+                SummonBoulder(spawnLocation);
+                BeginWindup();
+                CameraController::ShakeCamera(0.75f);
+                return;
+            }
+            if (!currentSR) return ExitTransition();
+            SkillState::Update();
+        }
+        // It rises a unit as the wind-up runs.
+        void FixedUpdate() override {
+            if (progress->windupComplete || !currentSR || !isSummoned) return;
+            const Vec2 spot = Lerp(spawnLocation, throwLocation, Math::Clamp01(windupTimer.Share()));
+            currentSR->rigidbody2D ? currentSR->rigidbody2D->MoveTo(spot) : currentSR->SetPosition(spot);
+        }
+        bool WindupCheck() const override { return progress->windupComplete || !currentSR; }
+        void WindupUpdate() override {
+            currentSR->RefreshFlightTime();
+            parent->anim->Play("Backhand", 0);
+            currentSR->rotationVector.z = 360 * (1 + 9 * Math::Clamp01(windupTimer.Share()));
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            ThrowBoulder();
+            parent->anim->Play("Backhand", 1);
+            if (currentSR) {
+                if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
+                    burst->Burst(currentSR->Position(), targetVector);
+            }
+            CameraController::ShakeCamera(0.25f);
+            PlayAtPitch("RockPunchImpact", parent->Position(), 0.5f, 0.6f);
+            CountVolley();
+        }
+        void OnExit() override {
+            EarthSpell::OnExit();
+            if (!progress->windupComplete && currentSR) currentSR->ResetProjectile();
+            currentSR = nullptr;
+        }
+
+    private:
+        void SummonBoulder(Vec2 point) {
+            currentSR = InstProjectile(Boulder::Template(), point, targetVector).As<Boulder>();
+            if (!currentSR) return;
+            currentSR->attackBox->damageOverride = -1;
+            currentSR->projectileCollisionModifier = 1;
+            if (currentSR->attackBox->collider) currentSR->attackBox->collider->SetEnabled(false);
+            currentSR->disableOnHit = currentSR->rotation = currentSR->playAudio = true;
+            currentSR->moveVector = {};
+            SoundManager::PlayAudioWithDistance("EarthCrumble", point);
+            EmitEffect("FloorCrackEmitter", {1, point});
+            if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) rubble->EmitSingle({10, point});
+            EmitDustCircle(20, 0.5f, point);
+            CameraController::ShakeCamera(0.5f);
+        }
+        void ThrowBoulder() {
+            if (!currentSR) return;
+            if (currentSR->attackBox->collider) currentSR->attackBox->collider->SetEnabled(true);
+            currentSR->flyTime = 0.5f;
+            currentSR->moveSpeed = 20;
+            currentSR->goThroughWalls = false;
+            currentSR->Aim(targetVector);
+            currentSR->RefreshFlightTime();
+            currentSR = nullptr;
+        }
+
+        Ref<Boulder> currentSR;
+        Vec2 spawnLocation, throwLocation;
+        bool isSummoned = false;
+        RivuzEraviVirezozuv summonStopwatch{0.15f};
+    };
+
+    class EarthMageThrowBoulderState : public EarthSpell {
+    public:
+        using EarthSpell::EarthSpell;
+
+        void SetVars() override { useTargetHurtBox = false; }
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->anim->Play("Raise", 0);
+            targetPosition = TargetPointOr(*parent, targetVector);
+            windupTime = 1.5f * StdWindupTime();
+            BeginWindup();
+            CreateBoulder();
+            CastingCirclePool::Spawn("Spin", targetPosition,
+                                     {.disableWithParent = false,
+                                      .useCastTime = true,
+                                      .castTime = windupTime,
+                                      .unitSizeX = 2,
+                                      .unitSizeY = 2,
+                                      .color = CastingCircle::enemyColor});
+        }
+        // Raised, held high, then brought down.
+        void WindupUpdate() override {
+            const float share = windupTimer.Share();
+            if (share > 0.75f) parent->anim->Play("Drop", 0);
+            else if (share > 0.25f) parent->anim->Play("Raise", 1);
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            parent->anim->Play("Drop", 0.5f);
+        }
+
+    private:
+        void CreateBoulder() {
+            const Vec2 spot = Entity::GetAvailableNearbyLocation(parent->Position());
+            const auto boulder = ChaosInst<ThrownBoulder>(ThrownBoulder::Template(), spot);
+            Arm(boulder->attackBox);
+            boulder->targetPosition = targetPosition;
+            boulder->riseHeight = 3;
+            boulder->riseTime = windupTime;
+            EmitDustCircle(20, 0.5f, spot);
+            CountVolley();
+        }
+
+        Vec2 targetPosition;
+    };
+
+    class EarthMageEarthWaveState : public EarthSpell {
+    public:
+        using EarthSpell::EarthSpell;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->anim->Play("Forehand", 0);
+            windupTime = 1.25f * StdWindupTime();
+            BeginWindup();
+            CreateWave();
+        }
+        void WindupUpdate() override { parent->anim->Play("Forehand", 0); }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            parent->anim->Play("Forehand", 0.5f);
+            CameraController::ShakeCamera(0.75f);
+            EmitDustCircle(20, 0.5f, parent->Position());
+        }
+        void OnExit() override {
+            EarthSpell::OnExit();
+            if (!progress->windupComplete && currentEW) currentEW->StopWave(true);
+            currentEW = nullptr;
+        }
+
+    private:
+        void CreateWave() {
+            currentEW = ChaosInst<EarthWave>(EarthWave::Template(), parent->Position());
+            currentEW->targetGroup = &GameController::allies;
+            currentEW->homing = true;
+            currentEW->homingRange = parent->alertRadius + 2;
+            currentEW->SetSkillData(parent->skillCategory, skillID);
+            currentEW->spacing = 1;
+            currentEW->spawnRate = 0.25f * windupTime;
+            currentEW->maxWaveCount = 20;
+            currentEW->wavePoolSize = 5;
+            currentEW->moveVector = targetVector;
+            currentEW->waveStartDelay = windupTime;
+            CountVolley();
+        }
+
+        Ref<EarthWave> currentEW;
+    };
+
+    void InitFSM() override {
+        AddCasterStates("EarthMageShootRock").attackCD = 3.25f;
+        AddSkill<EarthMageShootRockState>("EarthMageShootRock");
+        AddSkill<EarthMageThrowBoulderState>(
+            "EarthMageThrowBoulder",
+            {.difficulty = 1, .priority = 5, .minRadius = 3, .maxRadius = 1.125f * attackRadius, .cooldown = 6});
+        AddSkill<EarthMageEarthWaveState>(
+            "EarthMageEarthWave",
+            {.difficulty = 2, .priority = 6, .minRadius = 3, .maxRadius = 1.25f * attackRadius, .cooldown = 7});
+    }
+};
+
+// Looses volleys of stones that burst out of the ground round it, and calls up a rock minion, a seeker and a shrub.
+class EarthSummoner : public Summoner {
+    class EarthSummonerAttackState : public Enemy::SkillState {
+    public:
+        using SkillState::SkillState;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->anim->Play("Charging", 0);
+            BeginWindup();
+            atkStarted = false;
+        }
+        void ExecuteSkill() override {
+            if (!std::exchange(atkStarted, true)) {
+                atkStopwatchID = BeginTicks(atkCount, atkInterval);
+                PlayDirectional(parent->anim, "Cast");
+            }
+            const StopwatchState tick = VodezUzavaduzu::CheckInterval(atkStopwatchID);
+            if (tick == StopwatchState::Ready) {
+                CreateEarthShot(parent->Position(), targetVector);
+                CameraController::ShakeCamera(0.15f);
+            }
+            if (tick == StopwatchState::Done) SkillState::ExecuteSkill();
+        }
+        void OnExit() override {
+            while (VolleysOwed() > 0 && volleys < atkCount) CreateEarthShot(parent->Position(), targetVector);
+            SkillState::OnExit();
+        }
+
+    private:
+        static constexpr int atkCount = 5;
+        static constexpr float atkInterval = 0.1f;
+
+        // Each from its own spot round the summoner, all along one line.
+        void CreateEarthShot(Vec2 origin, Vec2 aim) {
+            const Vec2 scatter = Vec2::FromAngle(parent->Draws().Range(0.0f, 360.0f)) * 0.75f;
+            const Vec2 spot = Globals::GetLinecastVector(origin, origin + scatter, ChaosCollisions::layerAll);
+            const auto shot = InstProjectile(EarthShot::Template(), spot, Vec2::Up).As<EarthShot>();
+            if (shot) {
+                shot->Object().SetRotation({});
+                shot->targetVector = aim;
+                shot->moveVector = {};
+                shot->moveSpeed = 24;
+                shot->spawnOffset = {0, 1};
+                shot->riseTime = 0.25f;
+                shot->delayTime = 0.4f;
+            }
+            SoundManager::PlayWithDistAndSPR("EarthPebble", spot);
+            EmitEffect("RockBurstDirectionalEffect", {2, spot - Vec2(0, 1)});
+            if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
+                crack->Crack(spot, 0, 0.5f, 0.5f, FloorCrackEffectType::Small);
+            CountVolley();
+        }
+
+        int atkStopwatchID = noTimer;
+        bool atkStarted = false;
+    };
+
+    void InitFSM() override {
+        AddSummonerStates("EarthSummonerAttack");
+        AddSkill<EarthSummonerAttackState>("EarthSummonerAttack");
+        auto& minion =
+            AddSkill<SummonerMinionState>("EarthSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
+        minion.minionTemplate = EarthMinion::Template();
+        auto& seeker = AddSkill<SummonerSeekerState>("EarthSummonerSeeker",
+                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
+        seeker.seekerTemplate = EarthSeeker::Template();
+        auto& zoner = AddSkill<SummonerSummonState>("EarthSummonerZoner",
+                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
+        zoner.maxMinionCount = 1;
+        zoner.enemyTemplateKey = "EarthZoneEnemy";
+        zoner.healthValue = 50;
+    }
+};
+
+REGISTER_ENEMY(EarthMage);
+REGISTER_ENEMY(EarthSummoner);

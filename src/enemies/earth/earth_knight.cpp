@@ -1,0 +1,190 @@
+#include "attacks/projectiles/earth/poison_shots.h"
+#include "core/combat/health.h"
+#include "enemies/archetypes/knight.h"
+#include "enemies/earth/earth_tools.h"
+#include "enemies/objects/shields.h"
+
+// Raises a shield that turns shots back, bursts out of a shell of stone when badly hurt, and throws poison bolas.
+class EarthKnight : public Knight {
+    class EarthKnightReflectShieldState : public Enemy::SkillState {
+    public:
+        using SkillState::SkillState;
+
+        void SetVars() override { requireLineOfSight = false; }
+        bool IsReady() override { return !currentRS && SkillState::IsReady(); }
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->anim->Play("ChargeAlt", 0);
+            CreateReflectShield();
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            parent->anim->Play("ChargeAlt", 0.5f);
+            DeactivatePowerUpEffect();
+            CountVolley();
+        }
+        void OnExit() override {
+            SkillState::OnExit();
+            if (!progress->windupComplete && currentRS) currentRS->Reset();
+        }
+
+    private:
+        void CreateReflectShield() {
+            currentRS = ChaosInst<ReflectShield>(ReflectShield::Template(), parent->HurtBoxPosition());
+            currentRS->parentObject = parent->Object();
+            currentRS->parentEntity = parent;
+            currentRS->followTrans = parent->hurtBoxTransform;
+            currentRS->reflectDamageModifier = 0.5f;
+            currentRS->useReflectCount = true;
+            currentRS->skillCategory = parent->skillCategory;
+            currentRS->duration = 4;
+            currentRS->useDuration = true;
+            currentRS->shieldScale = 1;
+            currentRS->availableReflectCount = static_cast<int>(1 + 2 * Math::Clamp01(currentDiffValue));
+            currentRS->shieldBrokenEventHandlers.Add(this, &EarthKnightReflectShieldState::OnShieldBroken);
+        }
+        // The next comes one cooldown after this one is gone.
+        void OnShieldBroken() {
+            StartCooldown();
+            currentRS = nullptr;
+        }
+
+        Ref<ReflectShield> currentRS;
+    };
+
+    class EarthKnightExplosionShieldState : public Enemy::SkillState {
+    public:
+        using SkillState::SkillState;
+
+        bool IsReady() override {
+            return SkillState::IsReady() && parent->health->HealthPercentage() <= reqHealthPercentage;
+        }
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->anim->Play("ChargeAlt", 0);
+            SetInvulnerableStatus(true);
+            windupTime = 2 * StdWindupTime();
+            CreateExplosionShield();
+            BeginWindup();
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            parent->anim->Play("Charge", 0.5f);
+            SetInvulnerableStatus(false);
+        }
+        // The shell is left to burst on its own time.
+        void OnExit() override {
+            SkillState::OnExit();
+            SetInvulnerableStatus(false);
+        }
+
+    private:
+        static constexpr float reqHealthPercentage = 0.625f;
+
+        void SetInvulnerableStatus(bool status) {
+            Health& health = *parent->health;
+            health.invulnerable = status;
+            if (parent->floorCollider) parent->floorCollider->SetTrigger(status);
+            health.ignoreKnockbackVarStat.Modify(Health::skillIgnoreMod, status);
+            health.ignoreGrab = status;
+        }
+        void CreateExplosionShield() {
+            const auto shell = ChaosInst<ExplosionShield>(ExplosionShield::Template(), parent->Position());
+            shell->followTrans = parent->Object();
+            Arm(shell->attack);
+            shell->explodeTime = 2 * StdWindupTime();
+            CountVolley();
+        }
+    };
+
+    class EarthKnightPoisonBolasState : public State<EarthKnight, Enemy::SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            PlayAnim();
+            CreateBola();
+            BeginWindup(1.5f * StdWindupTime());
+        }
+        bool WindupCheck() const override {
+            return progress->windupComplete || !currentPB || !parent->closestTargetInfo();
+        }
+        void WindupUpdate() override {
+            parent->UpdateTargetInfo();
+            PlayAnim();
+            UpdateTargetVector();
+            if (!currentPB) return;
+            currentPB->RefreshFlightTime();
+            currentPB->SetPosition(parent->leftHandTrans->Position());
+            if (spinSFXStopwatch.IsRunning()) return;
+            SoundManager::PlayWithDistAndSPR("Spin", parent->Position());
+            spinSFXStopwatch.SetIsRunning(true);
+        }
+        void Update() override {
+            SkillState::Update();
+            // The target lost or the bolas gone before the throw: let go of it and move on.
+            if (!progress->windupComplete && !progress->exitQueued && WindupCheck() && !thrown) {
+                ResetBola();
+                ExitTransition();
+            }
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            if (!currentPB) return;
+            thrown = true;
+            currentPB->SetPosition(parent->HurtBoxPosition());
+            currentPB->moveVector = targetVector;
+            currentPB->ReleaseBolas();
+            parent->anim->Play("Forehand", 0.5f);
+            SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+            CountVolley();
+        }
+        void OnExit() override {
+            SkillState::OnExit();
+            if (!thrown) ResetBola();
+            thrown = false;
+        }
+
+    private:
+        void PlayAnim() {
+            parent->FaceTarget(TargetPointOr(*parent, targetVector));
+            parent->anim->Play("Forehand", 0);
+        }
+        void CreateBola() {
+            const Vec2 hand = parent->leftHandTrans ? parent->leftHandTrans->Position() : parent->HurtBoxPosition();
+            currentPB = InstProjectile(PoisonBolasProjectile::Template(), hand, targetVector).As<PoisonBolasProjectile>();
+            if (!currentPB) return;
+            currentPB->maxRotation = 3;
+            currentPB->moveSpeed = 10;
+            currentPB->flyTime = 1;
+            currentPB->poisonType = PoisonType::Purple;
+        }
+        void ResetBola() {
+            if (const Ref<PoisonBolasProjectile> held = std::exchange(currentPB, nullptr)) held->DestroyObject();
+        }
+
+        RivuzEraviVirezozuv spinSFXStopwatch{0.2f};
+        Ref<PoisonBolasProjectile> currentPB;
+        bool thrown = false;
+    };
+
+    void InitFSM() override {
+        attackSkillID = "EarthKnightAttack";
+        AddKnightStates();
+        AddPitDash(0);
+        AddSkill<EarthKnightReflectShieldState>("EarthKnightReflectShield",
+                                                {.priority = 6, .maxRadius = 10, .cooldown = 7});
+        AddSkill<EarthKnightExplosionShieldState>("EarthKnightExplosionShield",
+                                                  {.difficulty = 1, .priority = 7, .maxRadius = 2.75f, .cooldown = 6});
+        AddSkill<EarthKnightPoisonBolasState>(
+            "EarthKnightPoisonBolas", {.difficulty = 2, .priority = 5, .minRadius = 3, .maxRadius = 8, .cooldown = 8});
+    }
+};
+
+REGISTER_ENEMY(EarthKnight);

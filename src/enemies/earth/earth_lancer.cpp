@@ -1,0 +1,212 @@
+#include "areaeffects/earth/earth_drill.h"
+#include "areaeffects/earth/earth_lances.h"
+#include "core/combat/health.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/archetypes/lancer.h"
+#include "enemies/earth/earth_tools.h"
+#include "fx/particles/trails.h"
+
+// The lance erupts where it lands, and the ground it leaves shakes at the second level.
+namespace {
+SKILL_LEVELS(TremorLanceLevel, eruption, tremor);
+READS_SKILL_LEVELS("EarthLancerTremorLance", TremorLanceLevel);
+}  // namespace
+
+// Charges behind a drill of rock, hurls a lance that shakes the ground where it lands, and leaps to raise spears of
+// stone under its target.
+class EarthLancer : public Lancer {
+    class EarthLancerDrillChargeState : public State<EarthLancer, Enemy::SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            BeginWindup(1.35f * StdWindupTime());
+            exitTime = StdExitTime();
+            skillComplete = targetHit = false;
+            castingAnimName = "Attack" + EnumName(parent->FaceTarget(parent->Position() + targetVector));
+            PlayCastingAnim();
+            parent->TurnAttackBox(targetVector);
+            CreateEarthDrill();
+        }
+        void WindupUpdate() override { PlayCastingAnim(0.25f); }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            PlayCastingAnim(1);
+            PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(30, Globals::GetRotationAngle(-targetVector), -1, -1,
+                                                                  -1, parent->Position());
+            parent->ToggleFloorContact(false);
+            const float speed = dashVelocity * parent->movement->dashDurationStat.CurrentValue() * 5;
+            parent->rigidbody2D->SetVelocity(targetVector * speed);
+            SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            if (currentED) {
+                currentED->Activate();
+                currentED->followOffset = Vec3(targetVector, 0);
+                durationStopwatchID = VodezUzavaduzu::Begin(0.5f);
+            }
+            CountVolley();
+            exitTimer.Stop();
+        }
+        // The charge runs on until it has ground its catch, or for half a second if it caught nothing.
+        void ExitTransition() override {
+            if (currentED && !skillComplete) {
+                if (currentED->attack && currentED->attack->atkInfo)
+                    currentED->attack->atkInfo->knockbackMultiplier = 0.8f * parent->rigidbody2D->Velocity().Length();
+                const bool charging = !targetHit && !VodezUzavaduzu::Check(durationStopwatchID);
+                if (charging || (targetHit && currentED->hitIntervalRunning)) return;
+                DeactivatePowerUpEffect();
+                skillComplete = true;
+                std::exchange(currentED, nullptr)->Reset();
+                exitTimer.Begin(exitTime);
+                return;
+            }
+            if (exitTimer.Done()) SkillState::ExitTransition();
+        }
+        void Update() override {
+            if (progress->windupComplete) return ExitTransition();
+            SkillState::Update();
+        }
+        void OnExit() override {
+            SkillState::OnExit();
+            parent->movement->EndMovement();
+            parent->ToggleFloorContact(true);
+            if (const Ref<EarthDrill> drill = std::exchange(currentED, nullptr)) drill->Reset();
+        }
+
+    private:
+        static constexpr float dashVelocity = 60;
+
+        void CreateEarthDrill() {
+            const Vec2 box = parent->attack->Position();
+            currentED = ChaosInst<EarthDrill>(EarthDrill::Template(), box + targetVector * 0.5f,
+                                              Globals::GetRotationQuaternion(targetVector));
+            Arm(currentED->attack);
+            currentED->attack->knockbackOverwriteVector = targetVector;
+            currentED->attack->entityCollisionEventHandlers.Add(this, &EarthLancerDrillChargeState::OnTargetHit);
+            currentED->hitCount = 4;
+            currentED->followTransform = parent->attack->Object();
+            currentED->followOffset = Vec3(targetVector * 0.5f, 0);
+        }
+        void OnTargetHit(Entity* entity) {
+            if (!entity || IsDestructible(*entity)) return;
+            exitTime = 0;
+            if (entity->health && entity->health->ignoreGrab)
+                parent->rigidbody2D->SetVelocity(parent->rigidbody2D->Velocity() * 0.1f);
+            if (!targetHit && currentED) {
+                targetHit = true;
+                currentED->StartInterval();
+            }
+        }
+
+        Ref<EarthDrill> currentED;
+        int durationStopwatchID = noTimer;
+        bool skillComplete = false, targetHit = false;
+    };
+
+    class EarthLancerTremorLanceState : public State<EarthLancer, Enemy::SkillState> {
+    public:
+        using State::State;
+
+        void SetVars() override { useTargetHurtBox = false; }
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->anim->Play("PointUp", 0);
+            windupTime = 0.25f * StdWindupTime();
+            BeginWindup();
+            exitTime = 1.25f * StdExitTime();
+            lanceCreationQueued = false;
+        }
+        void WindupUpdate() override { parent->anim->Play("PointUp", 0); }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            parent->anim->Play("PointUp", 1);
+            SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
+            SoundManager::PlayWithDistAndSPR("EarthExplosionShort", parent->Position());
+            lanceCreationQueued = true;
+        }
+        void Update() override {
+            SkillState::Update();
+            if (std::exchange(lanceCreationQueued, false)) CreateTremorLance(TargetPointOr(*parent, targetVector));
+        }
+
+    private:
+        void CreateTremorLance(Vec2 point) {
+            const auto lance = ChaosInst<TremorLance>(TremorLance::Template(), parent->Position() + targetVector * 0.5f);
+            lance->SetSkillInfo(parent->skillCategory, skillID);
+            lance->targetPosition = point;
+            lance->delayTime = 1.25f * StdWindupTime();
+            CountVolley();
+        }
+
+        bool lanceCreationQueued = false;
+    };
+
+    class EarthLancerSpearSpikeState : public LancerLeapAttackState {
+    public:
+        using LancerLeapAttackState::LancerLeapAttackState;
+
+        void SetVars() override {
+            requireLineOfSight = useCastingCircle = false;
+            landingPause = 0;
+            jumpOffset = 0;
+        }
+        void OnEnter() override {
+            LancerLeapAttackState::OnEnter();
+            BeginWindup(0.25f * StdWindupTime());
+            spikeStarted = spikeCompleted = false;
+            landing = parent->Position() + targetVector;
+        }
+        void CreateLanceStrike() override { parent->anim->Play("JumpAlt", 1); }
+        void OnLanding() override {
+            LancerLeapAttackState::OnLanding();
+            CameraController::ShakeCamera(0.4f);
+        }
+        // Once down, spikes rise one after another under the target.
+        void ExitTransition() override {
+            if (!std::exchange(spikeStarted, true)) spikeStopwatchID = BeginTicks(spikeCount, spikeInterval);
+            if (!spikeCompleted) {
+                const StopwatchState tick = VodezUzavaduzu::CheckInterval(spikeStopwatchID);
+                if (tick == StopwatchState::Ready && parent->HasLiveTarget()) {
+                    const Vec2 beside = Vec2::FromAngle(parent->Draws().Range(0.0f, 360.0f)) * 0.5f;
+                    CreateSpearSpike(parent->closestTargetInfo().position + beside);
+                }
+                if (tick != StopwatchState::Done) return;
+                spikeCompleted = true;
+                CountVolley();
+                exitTimer.Begin(1.25f * StdExitTime());
+            }
+            if (exitTimer.Done()) LancerLeapAttackState::ExitTransition();
+        }
+
+    private:
+        static constexpr int spikeCount = 3;
+        static constexpr float spikeInterval = 0.15f;
+
+        void CreateSpearSpike(Vec2 point) {
+            const auto spike = ChaosInst<EarthLance>(EarthLance::Template(), point);
+            Arm(spike->attack);
+            if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
+                rift->Emit(parent->Position(), point);
+        }
+
+        int spikeStopwatchID = noTimer;
+        bool spikeStarted = false, spikeCompleted = false;
+    };
+
+    void InitFSM() override {
+        attackSkillID = "EarthLancerAttack";
+        AddLancerStates();
+        AddPitDash(0);
+        AddSkill<EarthLancerDrillChargeState>("EarthLancerDrillCharge",
+                                              {.priority = 5, .minRadius = 1, .maxRadius = alertRadius, .cooldown = 7});
+        AddSkill<EarthLancerTremorLanceState>("EarthLancerTremorLance",
+                                              {.difficulty = 1, .priority = 5, .maxRadius = alertRadius, .cooldown = 8});
+        AddSkill<EarthLancerSpearSpikeState>(
+            "EarthLancerSpearSpike",
+            {.difficulty = 2, .priority = 5, .minRadius = 2, .maxRadius = alertRadius, .cooldown = 7.5f});
+    }
+};
+
+REGISTER_ENEMY(EarthLancer);
