@@ -27,6 +27,7 @@ Habits HabitsOf(const std::string& key) {
         {"Dove", {.harmless = true}},
         {"Rat", {.harmless = true}},
         {"FlameZoneEnemy", {.aimless = true}},
+        {"EarthZoneEnemy", {.aimless = true}},
         {"FrostZoneEnemy", {.aimless = true}},
         {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}},

@@ -114,7 +114,7 @@ REGISTER_COMPONENT(EarthMinion);
 void EarthMinion::Bind(Fields& f) {
     BasicMinion::Bind(f);
     f("throwHeight", throwHeight)("baseFlightTime", baseFlightTime)("atkWindupTime", atkWindupTime)("atkWinddownTime",
-                                                                                                     atkWinddownTime);
+                                                                                                    atkWinddownTime);
 }
 
 void EarthMinion::Awake() {

@@ -15,7 +15,8 @@ void EarthFloorSpike::Bind(Fields& f) {
 
 void EarthFloorSpike::Awake() {
     attack = Find<Attack>("AttackBox");
-    attackCollider = attack ? attack->collider : nullptr;
+    // The attack finds its own collider only as it wakes, which is after this.
+    attackCollider = attack ? attack->Get<Collider>() : nullptr;
     floorCollider = Find<Collider>("FloorContact");
 }
 

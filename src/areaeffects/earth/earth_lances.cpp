@@ -13,7 +13,8 @@ REGISTER_COMPONENT(UnstableGround);
 namespace {
 void CrackFloor(Vec2 position, float animDuration, float autoFade, float fade,
                 FloorCrackEffectType type = FloorCrackEffectType::Default) {
-    if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>()) crack->Crack(position, animDuration, autoFade, fade, type);
+    if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
+        crack->Crack(position, animDuration, autoFade, fade, type);
 }
 }  // namespace
 
@@ -29,9 +30,12 @@ void EarthLance::Start() {
     spawnPosition = Position();
     castStopwatch.SetIsRunning(true);
     const float radius = attackCol ? attackCol->Radius() : 1;
-    castingCircle = CastingCirclePool::Spawn(
-        "Draw", Position(),
-        {.parentObj = Object(), .unitSizeX = radius, .unitSizeY = radius, .color = CastingCircle::enemyColor, .drawTime = 0.1f});
+    castingCircle = CastingCirclePool::Spawn("Draw", Position(),
+                                             {.parentObj = Object(),
+                                              .unitSizeX = radius,
+                                              .unitSizeY = radius,
+                                              .color = CastingCircle::enemyColor,
+                                              .drawTime = 0.1f});
     SoundManager::PlayAudioWithDistance("EarthRumble", Position());
 }
 
@@ -82,7 +86,9 @@ void EarthLance::OnDestroy() {
 
 // -- TremorLance
 
-void TremorLance::Bind(Fields& f) { f("attackRadius", attackRadius)("delayTime", delayTime)("destroyDelay", destroyDelay); }
+void TremorLance::Bind(Fields& f) {
+    f("attackRadius", attackRadius)("delayTime", delayTime)("destroyDelay", destroyDelay);
+}
 
 void TremorLance::Awake() {
     anim = Get<Animator>();
@@ -191,19 +197,19 @@ void UnstableGround::Start() {
 void UnstableGround::FixedUpdate() {
     if (hitCompleted) return;
     switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
-    case StopwatchState::Ready:
-        CreateEffects(Position());
-        if (hitImmediate && attackCol) attackCol->SetEnabled(true);
-        hitImmediate = true;
-        break;
-    case StopwatchState::Running:
-        if (attackCol) attackCol->SetEnabled(false);
-        break;
-    case StopwatchState::Done:
-        hitCompleted = true;
-        if (attackCol) attackCol->SetEnabled(false);
-        DestroyObject(0.25f);
-        break;
+        case StopwatchState::Ready:
+            CreateEffects(Position());
+            if (hitImmediate && attackCol) attackCol->SetEnabled(true);
+            hitImmediate = true;
+            break;
+        case StopwatchState::Running:
+            if (attackCol) attackCol->SetEnabled(false);
+            break;
+        case StopwatchState::Done:
+            hitCompleted = true;
+            if (attackCol) attackCol->SetEnabled(false);
+            DestroyObject(0.25f);
+            break;
     }
 }
 
@@ -217,7 +223,8 @@ void UnstableGround::CreateEffects(Vec2 point) {
 // A rift between two points of the rim, cut short where it meets a wall.
 void UnstableGround::DrawRift(Vec2 from, Vec2 to) const {
     const LayerMask blocked = ChaosCollisions::layerAll;
-    const bool fromClear = Globals::CheckCircle(from, 0.25f, blocked), toClear = Globals::CheckCircle(to, 0.25f, blocked);
+    const bool fromClear = Globals::CheckCircle(from, 0.25f, blocked),
+               toClear = Globals::CheckCircle(to, 0.25f, blocked);
     if (!fromClear && !toClear) return;
     const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift");
     if (!rift) return;

@@ -92,7 +92,8 @@ void VineTrap::EmitSpawnEffect() {
 
 void VineWave::Start() {
     Wave::Start();
-    for (const Ref<SceneObject>& column : wavePoolTrans) vineTraps.push_back(column ? column->Get<VineTrap>() : nullptr);
+    for (const Ref<SceneObject>& column : wavePoolTrans)
+        vineTraps.push_back(column ? column->Get<VineTrap>() : nullptr);
 }
 
 // The vine withers on its own, out of the wave's hands.

@@ -38,7 +38,8 @@ void ThrownBoulder::Update() {
     if (spriteTrans && spriteRenderer)
         spriteRenderer->SetSortingLayer(spriteTrans->LocalPosition().y > 2 ? "OverlayDoodad" : "Actor");
     if (!riseComplete) {
-        if (spriteTrans) spriteTrans->SetLocalPosition(Lerp(riseStartPosition, riseEndPosition, Math::Clamp01(RisePercentage())));
+        if (spriteTrans)
+            spriteTrans->SetLocalPosition(Lerp(riseStartPosition, riseEndPosition, Math::Clamp01(RisePercentage())));
         if (!VodezUzavaduzu::Check(riseStopwatchID)) return;
         riseComplete = true;
         spriteStartPosition = riseEndPosition;

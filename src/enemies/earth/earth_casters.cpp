@@ -140,8 +140,10 @@ class EarthMage : public Mage {
         // Raised, held high, then brought down.
         void WindupUpdate() override {
             const float share = windupTimer.Share();
-            if (share > 0.75f) parent->anim->Play("Drop", 0);
-            else if (share > 0.25f) parent->anim->Play("Raise", 1);
+            if (share > 0.75f)
+                parent->anim->Play("Drop", 0);
+            else if (share > 0.25f)
+                parent->anim->Play("Raise", 1);
         }
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();

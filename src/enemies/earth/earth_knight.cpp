@@ -158,7 +158,8 @@ class EarthKnight : public Knight {
         }
         void CreateBola() {
             const Vec2 hand = parent->leftHandTrans ? parent->leftHandTrans->Position() : parent->HurtBoxPosition();
-            currentPB = InstProjectile(PoisonBolasProjectile::Template(), hand, targetVector).As<PoisonBolasProjectile>();
+            currentPB =
+                InstProjectile(PoisonBolasProjectile::Template(), hand, targetVector).As<PoisonBolasProjectile>();
             if (!currentPB) return;
             currentPB->maxRotation = 3;
             currentPB->moveSpeed = 10;

@@ -133,7 +133,8 @@ class EarthLancer : public Lancer {
 
     private:
         void CreateTremorLance(Vec2 point) {
-            const auto lance = ChaosInst<TremorLance>(TremorLance::Template(), parent->Position() + targetVector * 0.5f);
+            const auto lance =
+                ChaosInst<TremorLance>(TremorLance::Template(), parent->Position() + targetVector * 0.5f);
             lance->SetSkillInfo(parent->skillCategory, skillID);
             lance->targetPosition = point;
             lance->delayTime = 1.25f * StdWindupTime();
@@ -201,8 +202,8 @@ class EarthLancer : public Lancer {
         AddPitDash(0);
         AddSkill<EarthLancerDrillChargeState>("EarthLancerDrillCharge",
                                               {.priority = 5, .minRadius = 1, .maxRadius = alertRadius, .cooldown = 7});
-        AddSkill<EarthLancerTremorLanceState>("EarthLancerTremorLance",
-                                              {.difficulty = 1, .priority = 5, .maxRadius = alertRadius, .cooldown = 8});
+        AddSkill<EarthLancerTremorLanceState>(
+            "EarthLancerTremorLance", {.difficulty = 1, .priority = 5, .maxRadius = alertRadius, .cooldown = 8});
         AddSkill<EarthLancerSpearSpikeState>(
             "EarthLancerSpearSpike",
             {.difficulty = 2, .priority = 5, .minRadius = 2, .maxRadius = alertRadius, .cooldown = 7.5f});

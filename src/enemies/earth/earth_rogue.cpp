@@ -63,8 +63,10 @@ class EarthRogue : public Rogue {
     private:
         void Sink() {
             phase->burrowEffectPlayed = true;
-            if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>()) crack->Crack(parent->Position(), 0.5f, 0.75f, 0.5f);
-            if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>()) rubble->EmitSingle({10, parent->Position()});
+            if (const auto crack = PoolManager::GetPoolItem<FloorCrackEffect>())
+                crack->Crack(parent->Position(), 0.5f, 0.75f, 0.5f);
+            if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
+                rubble->EmitSingle({10, parent->Position()});
             BeginStealth();
             startLocation = parent->Position();
             targetLocation = TargetPointOr(*parent, targetVector);
@@ -253,7 +255,6 @@ public:
     }
 
 private:
-
     void InitFSM() override {
         AddStandardStates();
         AddState<SurroundState>("Surround");

@@ -21,7 +21,8 @@ class EarthZoneEnemy : public ZoneEnemy {
             PlayDirectional(parent->anim, "Attack", 0.5f);
             currentPosition = parent->Position();
             if (const auto leaves = PoolManager::GetPoolItem<LeafEmitter>("FallingLeafEmitter"))
-                leaves->EmitSingle({parent->Draws().Range(1, 3), currentPosition + leafOffset, ParticleEffectOverrides::Radius0p75});
+                leaves->EmitSingle(
+                    {parent->Draws().Range(1, 3), currentPosition + leafOffset, ParticleEffectOverrides::Radius0p75});
             PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(20, 0.1f, 4, -1, currentPosition);
             CameraController::ShakeCamera(0.25f);
             EmitEffect("FloorCrater", {1, currentPosition});
@@ -40,7 +41,8 @@ class EarthZoneEnemy : public ZoneEnemy {
 
     private:
         void CreateEarthWave(Vec2 direction) {
-            const auto wave = MakeHazard<SpikeWave>(SpikeWave::Template(), nullptr, parent->Position() + direction, {}, &made);
+            const auto wave =
+                MakeHazard<SpikeWave>(SpikeWave::Template(), nullptr, parent->Position() + direction, {}, &made);
             wave->SetSkillData(parent->skillCategory, "EarthZoneAttack");
             wave->moveVector = direction;
             wave->playSoundOnce = audioPlayed;

@@ -29,8 +29,10 @@ void EarthShot::FixedUpdate() {
     if (delayCompleted) return Projectile::FixedUpdate();
     delayCompleted = VodezUzavaduzu::Check(delayStopwatchID);
     const float risen = Math::Clamp01(VodezUzavaduzu::GetTimePercentage(riseStopwatchID));
-    if (rigidbody2D) rigidbody2D->MoveTo(Lerp(spawnPosition, spawnOffset, risen));
-    else SetPosition(Lerp(spawnPosition, spawnOffset, risen));
+    if (rigidbody2D)
+        rigidbody2D->MoveTo(Lerp(spawnPosition, spawnOffset, risen));
+    else
+        SetPosition(Lerp(spawnPosition, spawnOffset, risen));
     if (delayCompleted) ReleaseProjectile();
 }
 

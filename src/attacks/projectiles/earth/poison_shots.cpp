@@ -13,8 +13,8 @@ REGISTER_COMPONENT(PoisonBolasProjectile);
 namespace {
 // A cloud that rides on a shot, its skulls left behind in the world.
 Ref<PoisonEffect> MakeCloud(const Component& owner, SceneObject* followed, PoisonType type) {
-    const auto cloud = Globals::ChaosInst<PoisonEffect>(PoisonEffect::Template(), owner.Object().Parent().Get(),
-                                                        owner.Position());
+    const auto cloud =
+        Globals::ChaosInst<PoisonEffect>(PoisonEffect::Template(), owner.Object().Parent().Get(), owner.Position());
     if (!cloud) return nullptr;
     cloud->followTrans = followed;
     cloud->worldSpaceSkulls = true;
@@ -47,7 +47,7 @@ void PoisonArrow::Start() {
     if (poisonEffect) poisonEffect->poisonType = poisonType;
     if (projectileSpriteRenderer)
         projectileSpriteRenderer->color = (poisonType == PoisonType::Purple ? PoisonCircle::purpleEffectColorSolid
-                                                                              : PoisonCircle::greenEffectColorSolid);
+                                                                            : PoisonCircle::greenEffectColorSolid);
 }
 
 void PoisonArrow::Update() {
@@ -154,8 +154,10 @@ void PoisonBolasProjectile::Spin() {
     const float flown = Math::Clamp01(GetFlightTime() / std::max(flyTime, 0.0001f));
     rotationVector.z = (maxRotation + (minRotation - maxRotation) * flown) * 360;
     const float scalePercent = scaleLerpStopwatch.TimePercentage();
-    if (isUltimate || scalePercent >= 0.6f) maxSizeReached = 2;
-    else if (scalePercent >= 0.3f) maxSizeReached = std::max(maxSizeReached, 1);
+    if (isUltimate || scalePercent >= 0.6f)
+        maxSizeReached = 2;
+    else if (scalePercent >= 0.3f)
+        maxSizeReached = std::max(maxSizeReached, 1);
     PlaySize(maxSizeReached);
 }
 
@@ -163,18 +165,24 @@ void PoisonBolasProjectile::PlaySize(int size) {
     if (anim && !anim->IsPlaying(sizeClips[size])) anim->Play(sizeClips[size]);
 }
 
-void PoisonBolasProjectile::PlayAudio() { spinAudio = SoundManager::PlayIfNotPlaying("StandardSpin", spinAudio, &Object()); }
+void PoisonBolasProjectile::PlayAudio() {
+    spinAudio = SoundManager::PlayIfNotPlaying("StandardSpin", spinAudio, &Object());
+}
 
 // It glides onto the foe it caught and rides there, shrinking, then lets go.
 void PoisonBolasProjectile::RideOnTarget() {
     RefreshFlightTime(true);
     if (targetEntity && targetEntity->hurtBoxTransform)
-        SetPosition(Lerp(impactPosition, targetEntity->hurtBoxTransform->Position(), moveLerpStopwatch.TimePercentage()));
+        SetPosition(
+            Lerp(impactPosition, targetEntity->hurtBoxTransform->Position(), moveLerpStopwatch.TimePercentage()));
     if (scaleLerpStopwatch.IsRunning()) {
         const float shrunk = scaleLerpStopwatch.TimePercentage();
-        if (shrunk >= 0.6f) PlaySize(0);
-        else if (shrunk >= 0.3f && maxSizeReached >= 1) PlaySize(1);
-        else if (maxSizeReached >= 2) PlaySize(2);
+        if (shrunk >= 0.6f)
+            PlaySize(0);
+        else if (shrunk >= 0.3f && maxSizeReached >= 1)
+            PlaySize(1);
+        else if (maxSizeReached >= 2)
+            PlaySize(2);
     } else if (!std::exchange(attackCompleted, true)) {
         if (spriteObject) spriteObject->SetActive(false);
         if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(false);
