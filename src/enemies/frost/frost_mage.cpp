@@ -1,0 +1,124 @@
+#include "areaeffects/ice/frost_strikes.h"
+#include "attacks/projectiles/ice/ice_shard.h"
+#include "core/animation/animation_tools.h"
+#include "enemies/archetypes/mage.h"
+#include "enemies/flame/flame_tools.h"
+#include "enemies/skills/utility_skills.h"
+
+// Forms a fan of ice shards that turn to their mark before they fly, looses a cone of frost in front of it, and calls
+// a blizzard down on its target.
+class FrostMage : public Mage {
+    class FrostMageSpreadShotState : public BaseSpreadShotState {
+    public:
+        using BaseSpreadShotState::BaseSpreadShotState;
+
+        void SetVars() override {
+            projectileTemplate = IceShard::Template();
+            projectileCount = 3;
+            castingAnimName = "Backhand";
+        }
+        // The hold is taken before the entry, so from the difficulty of the last cast.
+        void OnEnter() override {
+            holdTime = 0.5f * StdWindupTime();
+            queuePointed = false;
+            BaseSpreadShotState::OnEnter();
+        }
+        // Once the last is made, they wait a moment and then turn to their mark; only then are they all there.
+        bool CreateAllProjectiles() override {
+            if (!queuePointed) {
+                if (!BaseSpreadShotState::CreateAllProjectiles()) return false;
+                queuePointed = true;
+                pointedTimer.Begin(pointedTime);
+            }
+            if (pointedTimer.Running()) return false;
+            for (Projectile* shot : projectileList) {
+                if (auto* shard = dynamic_cast<IceShard*>(shot)) shard->PointIceShard(Vec3(shard->moveVector, 0), true);
+            }
+            queuePointed = false;
+            return true;
+        }
+        void OnProjectileHold() override {
+            RefreshAllProjectiles();
+            PlayCastingAnim();
+        }
+        void FireProjectile(Projectile& shot) override {
+            BaseSpreadShotState::FireProjectile(shot);
+            shot.moveSpeed = projectileSpeed;
+            if (auto* shard = dynamic_cast<IceShard*>(&shot)) shard->ReleaseIceShard(shard->moveVector);
+            CameraController::ShakeCamera(0.25f);
+        }
+        void FireAllProjectiles() override {
+            BaseSpreadShotState::FireAllProjectiles();
+            PlayCastingAnim(1);
+        }
+
+    private:
+        static constexpr float projectileSpeed = 20, pointedTime = 0.25f;
+        StateTimer pointedTimer{*this};
+        bool queuePointed = false;
+    };
+
+    class FrostMageFrostBlast : public State<FrostMage, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->anim->Play("PBAoE", 0);
+            currentFB = ChaosInst<FrostBlast>(FrostBlast::Template(), parent->HurtBoxPosition() + targetVector,
+                                              Globals::GetRotationQuaternion(targetVector));
+            if (currentFB) Arm(currentFB->attack.Get());
+            windupTime = 2 * StdWindupTime();
+            BeginWindup();
+            exitTime = 0.5f * StdExitTime() + 0.5f;
+        }
+        void WindupUpdate() override { parent->anim->Play("PBAoE", 0); }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            if (currentFB) {
+                currentFB->Blast();
+                SoundManager::PlayWithDistAndSPR("BlizzardShort", currentFB->Position());
+            }
+            parent->anim->Play("PBAoE", 1);
+            CameraController::ShakeCamera(1);
+            CountVolley();
+        }
+        void ExitTransition() override { fsm->ChangeState("Reposition"); }
+        void OnExit() override {
+            SkillState::OnExit();
+            if (currentFB) currentFB->EndAllAttacks();
+            currentFB = nullptr;
+        }
+
+    private:
+        Ref<FrostBlast> currentFB;
+    };
+
+    class FrostMageBlizzard : public State<FrostMage, BlizzardState> {
+    public:
+        using State::State;
+
+        void SetVars() override {
+            maxHits = 10;
+            castingAnimName = "Summon";
+        }
+        void WindupUpdate() override { PlayCastingAnim(); }
+        void ExecuteSkill() override {
+            BlizzardState::ExecuteSkill();
+            PlayCastingAnim(1);
+        }
+    };
+
+    void InitFSM() override {
+        AddCasterStates("FrostMageIceShard").attackCD = 3.25f;
+        AddSkill<FrostMageSpreadShotState>("FrostMageIceShard");
+        AddSkill<FrostMageFrostBlast>("FrostMageFrostBlast",
+                                      {.difficulty = 1, .priority = 5, .maxRadius = attackRadius, .cooldown = 6});
+        AddSkill<FrostMageBlizzard>("FrostMageSummonBlizzard",
+                                    {.difficulty = 2, .priority = 6, .maxRadius = attackRadius, .cooldown = 9});
+    }
+};
+
+REGISTER_ENEMY(FrostMage);
