@@ -1,0 +1,77 @@
+#include "areaeffects/ice/ice_bomb.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(IceBomb);
+
+void IceBomb::Bind(Fields& f) {
+    f("spawnCastingCircle", spawnCastingCircle)("fuseDuration", fuseDuration)("explosionDuration", explosionDuration);
+    f("startHidden", startHidden)("attackAllies", attackAllies);
+}
+
+void IceBomb::Awake() {
+    attackCollider = Find<CircleCollider>("BombAttackBox");
+    attackBox = Find<Attack>("BombAttackBox");
+    bombCollider = Find<CircleCollider>("BombCollider");
+    bombSprite = Get<SpriteRenderer>();
+    bombBlastSprite = Find<SpriteRenderer>("BombBlastSprite");
+    particleSystemObj = Find("SnowParticleSystem");
+    particleSystem = Find<ParticleSystem>("SnowParticleSystem");
+    bombLight = Find<Light>("BombLight");
+    anim = Get<Animator>();
+    if (particleSystem) particleSystem->emission = false;
+}
+
+void IceBomb::Start() {
+    SoundManager::PlayAudioWithDistance("IceForm2", Position());
+    StartRoutine(Fuse(fuseDuration, explosionDuration));
+    if (anim) anim->SetSpeed(fuseDuration > 0 ? 1 / fuseDuration : 1);
+    if (spawnCastingCircle && !startHidden && attackCollider) {
+        castingCircle =
+            CastingCirclePool::Spawn("Draw", Position(),
+                                     {.parentObj = Object(),
+                                      .unitSizeX = Object().LocalScale().x * attackCollider->Radius(),
+                                      .color = attackAllies ? CastingCircle::enemyColor : CastingCircle::defaultColor,
+                                      .drawTime = fuseDuration});
+    }
+    if (startHidden && bombSprite) bombSprite->SetEnabled(false);
+}
+
+Routine IceBomb::Fuse(float fuseTime, float explosionTime) {
+    co_await Seconds(fuseTime);
+    Explode();
+    co_await Seconds(explosionTime);
+    if (attackCollider) attackCollider->SetEnabled(false);
+    if (anim) anim->Play("Exploded", 0);
+    for (float remaining = 1; remaining > 0; remaining -= Time::Delta()) {
+        if (bombBlastSprite) bombBlastSprite->color.a = 0.05f * remaining;
+        co_await NextFrame();
+    }
+    DestroyObject();
+}
+
+void IceBomb::Explode() {
+    if (bombSprite) bombSprite->SetEnabled(false);
+    if (bombBlastSprite) bombBlastSprite->Object().SetActive(true);
+    if (attackCollider) attackCollider->SetEnabled(true);
+    if (particleSystem) {
+        particleSystem->emission = true;
+        particleSystem->Emit(150);
+    }
+    SoundManager::PlayAudioWithDistance("IceBlast", Position(), nullptr, SoundManager::standardMaxDistance, -1,
+                                        SoundManager::StandardPitchRange());
+    SoundManager::PlayAudioWithDistance("BlizzardShort", Position(), nullptr, SoundManager::standardMaxDistance, -1,
+                                        Random::Looks().Range(1.1f, 1.2f));
+    EmitEffect("IcicleBreakEffect", {50, Position()});
+    if (bombLight) bombLight->intensity = 1.5f;
+    CameraController::ShakeCamera(1);
+    CastingCirclePool::Release(castingCircle, Object());
+}
