@@ -25,17 +25,19 @@ Ticket ColliderIndex::Add(Collider& collider) {
     if (freeSlots.empty()) {
         freeSlots.push_back(static_cast<int>(entries.size()));
         entries.emplace_back();
+        whereabouts.emplace_back();
     }
     const Ticket ticket{++lastSerial, freeSlots.back()};
     freeSlots.pop_back();
     entries[ticket.slot].collider = &collider;
-    entries[ticket.slot].serial = ticket.serial;
+    entries[ticket.slot].serial = whereabouts[ticket.slot].serial = ticket.serial;
     return ticket;
 }
 
 void ColliderIndex::Remove(Ticket ticket) {
     Uproot(entries[ticket.slot]);
     entries[ticket.slot] = {};
+    whereabouts[ticket.slot] = {};
     freeSlots.push_back(ticket.slot);
 }
 
@@ -44,11 +46,12 @@ void ColliderIndex::Uproot(Entry& entry) {
     trees[entry.filter.layer.Index()].Remove(entry.node);
     --population[entry.filter.layer.Index()];
     entry.node = -1;
+    whereabouts[&entry - entries.data()].planted = false;
 }
 
 void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     Entry& entry = entries[ticket.slot];
-    entry.changedInPass = pass;
+    entry.changedInPass = whereabouts[ticket.slot].changedInPass = pass;
     if (entry.figure.IsEmpty()) return Uproot(entry);
 
     const Extent& bounds = entry.figure.Bounds();
@@ -62,6 +65,8 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     entry.meets = LayerMatrix::Meeting(filter.layer);
     entry.node = trees[filter.layer.Index()].Add(ticket.slot, RoomFor(bounds, move));
     entry.room = trees[filter.layer.Index()].Padded(entry.node);
+    whereabouts[ticket.slot].room = entry.room;
+    whereabouts[ticket.slot].planted = true;
     entry.plantedInPass = pass;
     ++population[filter.layer.Index()];
     newcomers.push_back(ticket);
@@ -75,9 +80,9 @@ void ColliderIndex::FindContacts(std::vector<Contact>& contacts) {
     auto known = neighbours.cbegin(), fresh = met.cbegin();
     while (known != neighbours.cend() || fresh != met.cend()) {
         Neighbours each;
-        if (fresh == met.cend() || (known != neighbours.cend() && known->pair < fresh->pair)) {
+        if (fresh == met.cend() || (known != neighbours.cend() && known->order < fresh->order)) {
             each = *known++;
-        } else if (known != neighbours.cend() && known->pair == fresh->pair) {
+        } else if (known != neighbours.cend() && known->order == fresh->order) {
             each = *known++;
             ++fresh;
         } else {
@@ -96,24 +101,30 @@ void ColliderIndex::MeetNewNeighbours() {
         if (!Holder(ticket) || entry.node < 0) continue;
         for (int slot : Near(entry.room, entry.meets)) {
             if (slot == ticket.slot || !CanTrigger(entry.filter, entries[slot].filter)) continue;
-            met.push_back({TicketPair::Of(ticket, {entries[slot].serial, slot})});
+            met.push_back(Neighbours::Of(TicketPair::Of(ticket, {entries[slot].serial, slot})));
         }
     }
     newcomers.clear();
-    const auto inOrder = [](const Neighbours& a, const Neighbours& b) { return a.pair < b.pair; };
-    const auto same = [](const Neighbours& a, const Neighbours& b) { return a.pair == b.pair; };
+    const auto inOrder = [](const Neighbours& a, const Neighbours& b) { return a.order < b.order; };
+    const auto same = [](const Neighbours& a, const Neighbours& b) { return a.order == b.order; };
     std::sort(met.begin(), met.end(), inOrder);
     met.erase(std::unique(met.begin(), met.end(), same), met.end());
 }
 
 bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) const {
-    if (!Holder(each.pair.first) || !Holder(each.pair.second)) return false;
+    const Whereabouts& here = whereabouts[each.pair.first.slot];
+    const Whereabouts& there = whereabouts[each.pair.second.slot];
+    if (here.serial != each.pair.first.serial || there.serial != each.pair.second.serial) return false;
+    const bool changed = here.changedInPass == pass || there.changedInPass == pass;
+    if (changed && !(here.planted && there.planted && here.room.Overlaps(there.room))) {
+        if (each.touching) contacts.push_back({each.pair, Contact::Phase::Exit});
+        return false;
+    }
     const Entry& a = entries[each.pair.first.slot];
     const Entry& b = entries[each.pair.second.slot];
     bool near = true;
-    if (a.changedInPass == pass || b.changedInPass == pass) {
-        near = a.node >= 0 && b.node >= 0 && a.room.Overlaps(b.room) && CanTrigger(a.filter, b.filter) &&
-               a.meets.Has(b.filter.layer);
+    if (changed) {
+        near = CanTrigger(a.filter, b.filter) && a.meets.Has(b.filter.layer);
         const bool touching = near && !KeepsClear(each, a, b) && a.figure.Overlaps(b.figure);
         if (touching != each.touching) {
             contacts.push_back({each.pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});

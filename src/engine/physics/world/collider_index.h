@@ -68,10 +68,22 @@ public:
 
 private:
     struct Neighbours {
+        static Neighbours Of(TicketPair pair) { return {uint64_t{pair.first.serial} << 32 | pair.second.serial, pair}; }
+
+        // Serials are never given twice, so they alone put pairs in the order of TicketPair, and in one comparison.
+        uint64_t order = 0;
         TicketPair pair;
         bool touching = false;
         // The pass in which the room of one was found clear of the many pieces of the other, or 0.
         uint32_t clearSince = 0;
+    };
+
+    // What the review of every pair reads first, kept close together: most pairs end with it.
+    struct Whereabouts {
+        Extent room;
+        uint32_t serial = 0;
+        uint32_t changedInPass = 0;
+        bool planted = false;
     };
 
     void Uproot(Entry& entry);
@@ -84,6 +96,7 @@ private:
     bool KeepsClear(Neighbours& neighbours, const Entry& a, const Entry& b) const;
 
     std::vector<Entry> entries;
+    std::vector<Whereabouts> whereabouts;  // By slot, as the entries.
     std::vector<int> freeSlots;
     std::array<ExtentTree, Layer::MaxCount> trees;
     std::array<int, Layer::MaxCount> population{};

@@ -99,9 +99,14 @@ void PhysicsWorld::Send(const Contact& contact) {
     Collider* first = index.Holder(contact.pair.first);
     Collider* second = index.Holder(contact.pair.second);
     if (!first || !second) return;
+    const ContactCallback callback = CallbackFor(contact);
+    // Most stays are heard by no one, and cost no more than this.
+    const auto heard = [callback](const Collider& side) {
+        return side.Object().Hears(callback) || (side.body && side.body->Object().Hears(callback));
+    };
+    if (!heard(*first) && !heard(*second)) return;
     const std::pair<Collision, Ref<Body>> sides[] = {{{*first, *second, contact.point, -contact.normal}, first->body},
                                                      {{*second, *first, contact.point, contact.normal}, second->body}};
-    const ContactCallback callback = CallbackFor(contact);
     for (const auto& [view, body] : sides) {
         Tell(view.own.Object(), callback, view);
         if (body && &body->Object() != &view.own.Object()) Tell(body->Object(), callback, view);
