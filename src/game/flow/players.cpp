@@ -73,7 +73,6 @@ void GameController::PauseAllPlayers(bool state) {
         if (!IsDown(player)) player->fsm->ChangeState(player->fsm->defaultStateName);
     }
     if (!state && cameraController) cameraController->overrideCameraUpdate = false;
-    Log::Info("玩家暂停状态改变{}", state ? "True" : "False");
 }
 
 int GameController::GetAlivePlayerCount() {
