@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bosses/boss.h"
+#include "core/core.h"
+#include "engine/physics/collider.h"
 #include "player/player.h"
 #include "rooms/boss/boss_room.h"
 #include "support/game_fixture.h"
@@ -32,8 +34,10 @@ inline void BossLevelTest::SetUp() {
     ASSERT_TRUE(room) << scene;
     room->playBossDialog = false;
     player->health->healthStat.Initialize(100000);
+    // Onto the room's trigger, which lies across the way in.
+    const Ref<SceneObject> bossRoom = Scenes::Find("BossRoom");
+    player->SetPosition(bossRoom->Position() + bossRoom->Get<Collider>()->Offset());
     const Vec2 spawn = Scenes::Find("BossRoom/BossSpawnPosition")->Position();
-    player->SetPosition(spawn + Vec2(0, -5));
     ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
     boss = room->boss;
     player->SetPosition(spawn + Vec2(4, -4));
