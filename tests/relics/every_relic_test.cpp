@@ -6,6 +6,8 @@
 
 #include "arcana/bases/dash_states.h"
 #include "arcana/bases/melee_states.h"
+#include "bosses/boss.h"
+#include "bosses/mini_boss.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/motion/fall.h"
 #include "game/text/text_manager.h"
@@ -163,6 +165,9 @@ Snapshot TakeSnapshot(Player& p) {
     for (const auto& [element, stat] : h.statusResDict) snapshot[Format("{} status", element)] = Describe(stat);
     for (const auto& [id, skill] : p.skillsDict) snapshot[id + " empowered"] = Describe(skill->empoweredStat);
     snapshot["hats"] = std::to_string(p.GetAllInChildren<Headgear>().size());
+    if (p.playerObjTrans) snapshot["followers"] = std::to_string(p.playerObjTrans->ChildCount());
+    NOTE(Boss::BaseHurtDurationMultiplier(), Boss::globalBossSpawnEventHandlers,
+         MiniBoss::globalMiniBossSpawnEventHandlers, Health::handleOverdriveEvent);
     NoteSkillTables(snapshot, p.skillCategory);
     NoteSkillTables(snapshot, "EnemyScaled");
     return snapshot;

@@ -4,7 +4,10 @@
 #include "arcana/bases/melee_states.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/pools/pool_manager.h"
+#include "fx/particles/particle_effect.h"
 #include "fx/sprites/animated_effects.h"
+#include "game/sound/sound_manager.h"
+#include "input/player_input.h"
 #include "player/player_hud.h"
 #include "relics/relic.h"
 
@@ -344,3 +347,147 @@ private:
 };
 
 REGISTER_RELIC(SpeedBoostOnSurvivalClear);
+
+// Watches its player's dashes for a second press just after the slide begins: each such press chains a dash and takes
+// a growing share off every cooldown. A miss, an early press or another arcana ends the chain.
+class JustFrameDashListener : public Component {
+public:
+    void Awake() override {
+        justFrameTimer.SetDelay(justFrameTime);
+        justFrameWaitTimer.SetDelay(justFrameWaitTime);
+    }
+    void Start() override {
+        if (!player) return;
+        player->skillEnterEventHandlers.Set(true, this, &JustFrameDashListener::OnSkillEnter);
+        player->skillExitEventHandlers.Set(true, this, &JustFrameDashListener::OnSkillExit);
+        active = true;
+    }
+    void OnDestroy() override {
+        if (player) {
+            player->skillEnterEventHandlers.Remove(this, &JustFrameDashListener::OnSkillEnter);
+            player->skillExitEventHandlers.Remove(this, &JustFrameDashListener::OnSkillExit);
+        }
+        active = false;
+    }
+    void Update() override {
+        if (!active) return;
+        if (!player) {
+            active = false;
+            return;
+        }
+        const bool pressed = player->IsLocal() && player->inputDevice && !dashSkillSlotStr.empty() &&
+                             player->inputDevice->GetButtonDown(dashSkillSlotStr);
+        if (dashing) {
+            if (!std::exchange(dashFrameSkipped, true)) return;
+            if (pressed) Reset(false);
+            return;
+        }
+        if (!sliding) return;
+        if (!Contains(player->fsm->CurrentStateName(), "Slide")) {
+            Reset(false);
+        } else if (!waitOver) {
+            if (!justFrameWaitTimer.IsRunning()) {
+                waitOver = true;
+                justFrameTimer.SetIsRunning(true);
+            } else if (pressed) {
+                Reset(false);
+            }
+        } else if (!justFrameTimer.IsRunning()) {
+            Reset(false);
+        } else if (pressed) {
+            Succeed();
+        }
+    }
+
+    Ref<Player> player;
+    float justFrameWaitTime = 0.0667f, justFrameTime = 0.0667f;
+    int dashCounter = 0;
+
+private:
+    void OnSkillEnter(Player::SkillState* skill) {
+        if (dynamic_cast<Player::BaseDashState*>(skill)) {
+            dashing = true;
+            if (const Ref<Player::SkillState> dash = player->GetDashSkill()) {
+                dashSkillID = dash->skillID;
+                dashSkillSlotStr = Format("Skill{}", dash->skillSlot);
+            }
+        } else if (skill && dashCounter != 0) {
+            Reset(false);
+        }
+    }
+    void OnSkillExit(Player::SkillState* skill) {
+        if (!dynamic_cast<Player::BaseDashState*>(skill)) return;
+        dashing = false;
+        sliding = true;
+        justFrameWaitTimer.SetIsRunning(true);
+    }
+    void Reset(bool success) {
+        dashing = sliding = dashFrameSkipped = waitOver = false;
+        justFrameWaitTimer.SetIsRunning(false);
+        justFrameTimer.SetIsRunning(false);
+        if (!success) dashCounter = 0;
+    }
+    void Succeed() {
+        ++dashCounter;
+        const float count = static_cast<float>(dashCounter);
+        const Vec2 at = player->hurtBoxObj ? player->hurtBoxObj->Position() : player->Position();
+        EmitEffect("SparkleAura", {.particleCount = 6, .position = at});
+        SoundManager::PlayAudio("ItemActivate", std::min(1 + 0.2f * count, 2.4f), false, 0.2f);
+        player->cooldownManager->LowerAllCoolDownTimers(0.1f + 0.05f * count, player, true, true);
+        Reset(true);
+        if (!dashSkillID.empty()) player->fsm->ChangeState(dashSkillID);
+    }
+
+    bool active = false, dashing = false, sliding = false, waitOver = false, dashFrameSkipped = false;
+    std::string dashSkillID, dashSkillSlotStr;
+    RivuzEraviVirezozuv justFrameWaitTimer, justFrameTimer;
+};
+
+REGISTER_COMPONENT(JustFrameDashListener);
+
+// A second press of the dash just as the slide begins chains another dash and shortens every cooldown.
+class JustFrameDash : public Item {
+public:
+    static constexpr std::string_view staticID = "JustFrameDash";
+
+    JustFrameDash() : Item(staticID) {}
+    void Activate() override {
+        if (!SetParentAsPlayer() || !parentPlayer->playerObjTrans) return;
+        const Ref<SceneObject> holder = SceneObject::Create("JustFrameDashListener", parentPlayer->playerObjTrans);
+        dashListener = holder->Add<JustFrameDashListener>();
+        dashListener->player = parentPlayer;
+    }
+    void Deactivate() override {
+        if (dashListener) dashListener->Object().Destroy();
+        dashListener = nullptr;
+    }
+
+private:
+    Ref<JustFrameDashListener> dashListener;
+};
+
+REGISTER_RELIC(JustFrameDash);
+
+// Hits stun for a quarter as long.
+class ReduceHitStun : public Item {
+public:
+    static constexpr std::string_view staticID = "ReduceHitStun";
+    static constexpr float hitStunDecrease = -0.75f;
+
+    ReduceHitStun() : Item(staticID) { SetMod(ID, hitStunDecrease); }
+    void Activate() override {
+        if (parentEntity && parentEntity->health) parentEntity->health->hitStunModifierStat.AddMod(hitStunMod);
+    }
+    void Deactivate() override {
+        if (parentEntity && parentEntity->health) parentEntity->health->hitStunModifierStat.RemoveMod(hitStunMod);
+    }
+
+private:
+    void SetMod(const std::string& id, float value) {
+        hitStunMod = NumVarStatMod(id, value, varStatDefaultPriority, VarStatModType::Multiplicative);
+    }
+
+    NumVarStatMod hitStunMod;
+};
+
+REGISTER_RELIC(ReduceHitStun);

@@ -2,6 +2,7 @@
 // arcana. And a curse that swaps an arcana once it has been used often enough.
 
 #include "arcana/bases/dash_states.h"
+#include "arcana/bases/melee_states.h"
 #include "core/skills/cooldown_manager.h"
 #include "core/util/collections.h"
 #include "fx/particles/particle_effect.h"
@@ -61,6 +62,32 @@ private:
 };
 
 REGISTER_RELIC(ReduceCDWithCursedRelics);
+
+// The final blow of a basic combo takes a tenth off every slot's cooldown.
+class ReduceCDWithBasicFinalHit : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "ReduceCDWithBasicFinalHit";
+    static constexpr float reductionAmount = 0.1f;
+
+    ReduceCDWithBasicFinalHit() : PlayerItem(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(reductionAmount, "-"); }
+
+private:
+    void SetModStatus(bool status) override {
+        parentPlayer->skillExitEventHandlers.Set(status, this, &ReduceCDWithBasicFinalHit::OnSkillExit);
+    }
+    void OnSkillExit(Player::SkillState* skill) {
+        if (!parentPlayer || !skill || skill->parent != parentPlayer || !skill->isBasic) return;
+        const auto* combo = dynamic_cast<Player::MeleeAttackState*>(skill);
+        if (!combo || combo->calcComboCounter != 0) return;
+        for (auto slot = parentPlayer->assignedSkills.rbegin(); slot != parentPlayer->assignedSkills.rend(); ++slot) {
+            if (*slot && (*slot)->cooldownRef) (*slot)->cooldownRef->ReduceTimePercentage(reductionAmount);
+        }
+        PingHourglass(parentPlayer);
+    }
+};
+
+REGISTER_RELIC(ReduceCDWithBasicFinalHit);
 
 // Casting an arcana of another element soon after one takes two seconds off the first one's cooldown.
 class AltElementLowersCD : public PlayerItem {
@@ -140,6 +167,41 @@ private:
 };
 
 REGISTER_RELIC(ResetCDChance);
+
+// A wound makes every arcana ready, at most once in thirty seconds.
+class ResetCooldownsOnHurt : public OnTakeDamageItem {
+public:
+    static constexpr std::string_view staticID = "ResetCooldownsOnHurt";
+    static constexpr float cdTime = 30;
+
+    ResetCooldownsOnHurt() : OnTakeDamageItem(staticID) { activateOnActual = true; }
+    void Activate() override {
+        OnTakeDamageItem::Activate();
+        if (SetParentAsPlayer()) UpdateItemBar(cdTimer.IsRunning() ? ItemState::Disabled : ItemState::Ready);
+    }
+    void Deactivate() override {
+        OnTakeDamageItem::Deactivate();
+        RemoveFromItemBar();
+    }
+    void OnTakeDamageActual(AttackInfo&, Entity*) override {
+        if (!SetParentAsPlayer() || cdTimer.IsRunning()) return;
+        parentPlayer->cooldownManager->ResetCooldowns();
+        PingHourglass(parentPlayer);
+        cdTimer.SetIsRunning(true);
+        StartRoutine(HandleCooldown());
+        UpdateItemBar(ItemState::Disabled);
+    }
+
+private:
+    Routine HandleCooldown() {
+        while (cdTimer.IsRunning()) co_await NextFrame();
+        UpdateItemBar(ItemState::Ready);
+    }
+
+    RivuzEraviVirezozuv cdTimer{cdTime};
+};
+
+REGISTER_RELIC(ResetCooldownsOnHurt);
 
 // A hit that leaves health low makes every arcana ready, and cooldowns nearly nothing for five seconds; once in ten
 // seconds for each player, whichever instance is held.

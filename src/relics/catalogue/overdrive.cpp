@@ -288,3 +288,22 @@ private:
 };
 
 REGISTER_RELIC(ODIncreaseOnUse);
+
+// Blows on pots, crates and candles fill the meter too, even those that would give nothing. The list is shared, so
+// while anyone holds it both players' blows count.
+class OverdriveFromDestructibles : public SwitchedItem {
+public:
+    static constexpr std::string_view staticID = "OverdriveFromDestructibles";
+
+    OverdriveFromDestructibles() : SwitchedItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        Health::handleOverdriveEvent.Set(status, this, &OverdriveFromDestructibles::OnHandleOverdrive);
+    }
+    void OnHandleOverdrive(Health& health, AttackInfo&) {
+        if (health.destructibleEntity) health.forceOverdriveGain = true;
+    }
+};
+
+REGISTER_RELIC(OverdriveFromDestructibles);

@@ -337,3 +337,59 @@ private:
 };
 
 REGISTER_RELIC(IncreaseBuffDuration);
+
+// Ten seconds without a wound quicken the feet and strengthen the arcana, until the next wound.
+class BuffOnTakeNoDamage : public Item {
+public:
+    static constexpr std::string_view staticID = "BuffOnTakeNoDamage";
+    static constexpr float noDamageThreshold = 10, moveSpeedIncrease = 0.25f, damageIncrease = 0.15f;
+
+    BuffOnTakeNoDamage() : Item(staticID) {}
+    std::string ExtraInfo() override {
+        return PercentToStr(moveSpeedMod, "+") + " | " + PercentToStr(damageUpMod, "+");
+    }
+    void Activate() override {
+        if (!SetParentAsPlayer()) return;
+        activated = true;
+        parentPlayer->health->takeDamageActualHandlers.Set(true, this, &BuffOnTakeNoDamage::OnTakeDamage);
+        noDamageTimer.SetIsRunning(true);
+        StartRoutine(CheckNoDamageTime());
+        UpdateItemBar(ItemState::Disabled);
+    }
+    void Deactivate() override {
+        if (!SetParentAsPlayer()) return;
+        activated = false;
+        if (std::exchange(buffActive, false)) ApplyMods(false);
+        parentPlayer->health->takeDamageActualHandlers.Remove(this, &BuffOnTakeNoDamage::OnTakeDamage);
+        noDamageTimer.SetIsRunning(false);
+        RemoveFromItemBar();
+    }
+
+private:
+    Routine CheckNoDamageTime() {
+        while (activated) {
+            if (!buffActive && !noDamageTimer.IsRunning()) {
+                buffActive = true;
+                ApplyMods(true);
+            }
+            co_await NextFrame();
+        }
+    }
+    void ApplyMods(bool enable) {
+        if (!parentPlayer) return;
+        UpdateItemBar(enable ? ItemState::Active : ItemState::Disabled);
+        if (parentPlayer->movement) parentPlayer->movement->moveSpeedStat.Modify(moveSpeedMod, enable);
+        ModifySkillStat(damageUpMod, StatData::damageStr, enable);
+    }
+    void OnTakeDamage(AttackInfo&, Entity*) {
+        if (std::exchange(buffActive, false)) ApplyMods(false);
+        noDamageTimer.SetIsRunning(true);
+        UpdateItemBar(ItemState::Disabled);
+    }
+
+    bool activated = false, buffActive = false;
+    RivuzEraviVirezozuv noDamageTimer{noDamageThreshold};
+    NumVarStatMod moveSpeedMod = Multiplicative(moveSpeedIncrease), damageUpMod = Multiplicative(damageIncrease);
+};
+
+REGISTER_RELIC(BuffOnTakeNoDamage);
