@@ -1,0 +1,47 @@
+#include "areaeffects/ice/arrow_shower.h"
+
+#include "core/core.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
+#include "fx/fx.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(ArrowShower);
+
+void ArrowShower::Bind(Fields& f) {
+    f("fallTime", fallTime)("useCastCircle", useCastCircle);
+    f.Method("Impact", this, &ArrowShower::Impact);
+}
+
+void ArrowShower::Awake() {
+    anim = Get<Animator>();
+    attackBox = GetInChildren<Attack>(Inactive::Include);
+    if (attackBox) attackCollider = attackBox->Object().Get<CircleCollider>();
+    fallAnimPlayed = false;
+    useCastCircle = true;
+}
+
+void ArrowShower::Start() {
+    if (!useCastCircle) return;
+    const float reach = attackCollider ? Object().LocalScale().x * attackCollider->Radius() : 1;
+    castingCircle = CastingCirclePool::Spawn(
+        "Draw", Position(), {.parentObj = Object(), .unitSizeX = reach, .color = CastingCircle::enemyColor});
+    fallStopwatchID = VodezUzavaduzu::Begin(fallTime);
+}
+
+void ArrowShower::Update() {
+    if (fallAnimPlayed || !VodezUzavaduzu::Check(fallStopwatchID)) return;
+    fallAnimPlayed = true;
+    if (anim) anim->Play("Fall", 0);
+}
+
+void ArrowShower::Impact() {
+    CameraController::ShakeCamera(1);
+    EmitEffect("IcicleBreakEffect", {50, Position()});
+    SoundManager::PlayAudioWithDistance("IceExplode", Position(), nullptr, SoundManager::standardMaxDistance, -1,
+                                        SoundManager::StandardPitchRange());
+    if (castingCircle) castingCircle->Reset(true);
+    castingCircle = nullptr;
+    Object().Destroy(0.25f);
+}

@@ -1,0 +1,287 @@
+#include "areaeffects/ice/arrow_shower.h"
+#include "areaeffects/ice/ice_trap.h"
+#include "attacks/projectiles/ice/ice_shard.h"
+#include "attacks/target_line.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/animation/animation_tools.h"
+#include "enemies/archetypes/archer.h"
+#include "enemies/flame/flame_tools.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+
+// Forms five shards of ice on its bow, one by one, and looses them in turn; calls a shower of ice arrows down on its
+// target; and throws three traps of ice in a fan before it.
+class FrostArcher : public Archer {
+    class FrostArcherAttackState : public ArcherAttackSkillState {
+    public:
+        using ArcherAttackSkillState::ArcherAttackSkillState;
+
+        void SetVars() override { projectileTemplate = Template::Find("Projectiles/IceArrow"); }
+        void OnEnter() override {
+            ArcherAttackSkillState::OnEnter();
+            projectileCounter = 0;
+            chargeTime = 0.75f * StdWindupTime() + 0.125f;
+            spawnTimer.BeginTicks(projectileCount, chargeTime / projectileCount);
+            chargeTimer.Begin(chargeTime);
+            created = released = windupHeard = false;
+        }
+        void Update() override {
+            if (!created) return Form();
+            if (!released) return Release();
+            HandleAttackExit();
+        }
+        void HoldProjectile() override {
+            if (projectileList.empty()) return;
+            if (const Projectile* first = projectileList.front()) parent->targetLine->SetPosition(first->Position());
+            for (const auto& [offset, shard] : projectilePositionDict) {
+                if (shard) shard->Object().SetLocalPosition(offset);
+            }
+            for (Projectile* shard : projectileList) {
+                if (shard) shard->RefreshFlightTime();
+            }
+        }
+        void OnExit() override {
+            currentProjectile = nullptr;
+            if (created && !released && VolleysOwed() > 0) {
+                while (!projectileList.empty()) LooseLast();
+            }
+            ArcherAttackSkillState::OnExit();
+            if (!released) {
+                EmitEffect("IcicleBreakEffect", {5, parent->arrowSpawn->Position()});
+                for (Projectile* shard : projectileList) {
+                    if (shard) shard->DestroyObject();
+                }
+            }
+            projectileList.clear();
+            projectilePositionDict.clear();
+        }
+
+    private:
+        void Form() {
+            if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * attackRangeModifier))
+                return ExitTransition();
+            AimTowardsTarget();
+            PlayDirectional(parent->anim, "AttackWindup",
+                            static_cast<float>(projectileCounter) / static_cast<float>(projectileCount));
+            if (parent->HandleExtraSkills(true, true, true)) return;
+            if (!windupHeard && chargeTimer.Share() > 0.25f) {
+                windupHeard = true;
+                SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
+            }
+            const StopwatchState tick = spawnTimer.Tick();
+            if (tick == StopwatchState::Ready) CreateShard();
+            if (tick != StopwatchState::Done) return;
+            created = true;
+            chargeDelayTimer.Begin(chargeDelay);
+            releaseTimer.BeginTicks(projectileCount, releaseDelay, chargeDelay + releaseDelay);
+        }
+        void CreateShard() {
+            const Ref<Projectile> shard = CreateProjectile();
+            if (!shard) return;
+            if (auto* ice = dynamic_cast<IceShard*>(shard.Get())) {
+                ice->attackWhileSpinning = false;
+                ice->flashDuration = 0;
+                ice->playFormSound = false;
+                ice->rotation = false;
+            }
+            if (const auto light = shard->GetInChildren<Light>()) light->SetEnabled(false);
+            shard->Object().SetParent(parent->arrowSpawn.Get());
+            const Vec2 offset = Vec2(1, 0) * (static_cast<float>(projectileCount - projectileCounter - 3) * 0.25f);
+            shard->Object().SetLocalPosition(offset);
+            projectilePositionDict.emplace_back(offset, shard);
+            projectileList.push_back(shard);
+            ++projectileCounter;
+        }
+        void Release() {
+            if (chargeDelayTimer.Running()) {
+                AimTowardsTarget();
+                return;
+            }
+            const StopwatchState tick = releaseTimer.Tick();
+            if (tick == StopwatchState::Ready) {
+                parent->targetLine->IsVisible(false);
+                PlayDirectional(parent->anim, "AttackRelease", 0.4f);
+                LooseLast();
+                if (projectileList.empty()) CountVolley();
+            }
+            if (tick != StopwatchState::Done) return;
+            released = shot->projectileReleased = true;
+            attackDelayTimer.Begin(attackDelay);
+        }
+        void LooseLast() {
+            const Ref<Projectile> shard = projectileList.back();
+            projectileList.pop_back();
+            std::erase_if(projectilePositionDict, [&](const auto& entry) { return entry.second == shard; });
+            if (!shard) return;
+            shard->Object().SetParent(parent->Object().Parent().Get());
+            shard->Object().SetLocalScale(Vec2::One);
+            shard->attackBox->knockbackOverwriteVector = aimVector;
+            shard->moveSpeed = 40;
+            shard->flyTime = 0.4f;
+            if (auto* ice = dynamic_cast<IceShard*>(shard.Get())) {
+                ice->PointIceShard(Vec3(aimVector, 0), true);
+                ice->ReleaseIceShard(aimVector);
+            } else {
+                shard->Aim(aimVector);
+                shard->SetArmed(true);
+            }
+            shard->RefreshFlightTime();
+            SoundManager::PlayWithDistAndSPR("FrostArcherIceArrow", parent->Position());
+        }
+
+        static constexpr int projectileCount = 5;
+        static constexpr float releaseDelay = 0.2f;
+        std::vector<std::pair<Vec2, Ref<Projectile>>> projectilePositionDict;
+        std::vector<Ref<Projectile>> projectileList;  // Made and not yet loosed, in order.
+        int projectileCounter = 0;
+        bool created = false, released = false, windupHeard = false;
+        StateTimer spawnTimer{*this}, releaseTimer{*this};
+    };
+
+    class FrostArcherArrowShowerState : public State<FrostArcher, SkillState> {
+    public:
+        FrostArcherArrowShowerState(std::string stateName, FSM* parentFSM, FrostArcher* owner, const SkillRules& rules)
+            : State(std::move(stateName), parentFSM, owner, rules) {
+            requireLineOfSight = false;
+        }
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            PlayDirSimple(parent->anim, "ArrowShowerWindup");
+            if (parent->bowArm) parent->bowArm->SetLocalAngle(90);
+            arrowFallTime = 1.5f * StdWindupTime();
+            arrowTimer.BeginTicks(arrowCount, arrowInterval, arrowInterval);
+            arrowsFired = false;
+        }
+        void Update() override {
+            if (arrowsFired) {
+                if (exitTimer.Done()) ExitTransition();
+                return;
+            }
+            const StopwatchState tick = arrowTimer.Tick();
+            if (tick == StopwatchState::Ready) {
+                if (parent->UpdateTargetInfo()) {
+                    FireArrow(parent->closestTargetInfo().position);
+                } else {
+                    Finish();
+                }
+            }
+            if (tick == StopwatchState::Done) Finish();
+        }
+        void OnExit() override {
+            for (int owed = VolleysOwed(); owed > 0 && parent->closestTargetInfo(); --owed)
+                FireArrow(parent->closestTargetInfo().position);
+            SkillState::OnExit();
+        }
+
+    private:
+        void FireArrow(Vec2 target) {
+            PlayDirSimple(parent->anim, "ArrowShowerRelease");
+            SoundManager::PlayAudioWithDistance("FrostArcherIceArrowShower", parent->Position());
+            ChaosInst(Template::Find("Effects/Ice/IceArrowMed"), parent->arrowSpawn->Position());
+            const Vec2 spot = Randomize(target, 1, randomOffset, 0, parent->Draws());
+            if (const auto shower = ChaosInst<ArrowShower>(ArrowShower::Template(), spot)) {
+                shower->fallTime = arrowFallTime;
+                Arm(shower->attackBox.Get());
+            }
+            CountVolley();
+        }
+        void Finish() {
+            arrowsFired = true;
+            exitTimer.Begin(std::max(exitTime, 0.0f));
+            parent->anim->Play("Idle", 0);
+            DeactivatePowerUpEffect();
+        }
+
+        static constexpr int arrowCount = 5;
+        static constexpr float arrowInterval = 0.2f, randomOffset = 0.75f;
+        float arrowFallTime = 1;
+        bool arrowsFired = false;
+        StateTimer arrowTimer{*this};
+    };
+
+    class FrostArcherIceTrapState : public State<FrostArcher, SkillState> {
+    public:
+        FrostArcherIceTrapState(std::string stateName, FSM* parentFSM, FrostArcher* owner, const SkillRules& rules)
+            : State(std::move(stateName), parentFSM, owner, rules) {
+            useTargetHurtBox = requireLineOfSight = false;
+        }
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->anim->Play("Throw", 0);
+            windupTime = StdWindupTime();
+            BeginWindup();
+        }
+        void WindupUpdate() override { parent->anim->Play("Throw", 0); }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            parent->anim->Play("Throw", 0.5f);
+            ThrowTraps();
+        }
+        void OnExit() override {
+            if (VolleysOwed() > 0) ThrowTraps();
+            SkillState::OnExit();
+        }
+
+        int trapCount = 3;
+        float castRange = 3, duration = 3, armTime = 1, trapThrowSpeed = 5;
+
+    private:
+        void ThrowTraps() {
+            currentPosition = parent->Position();
+            const float d = currentDiffValue;
+            trapThrowHeight = d < 0 ? 1.75f : Math::Lerp(1.75f, 2.5f, Math::Clamp01(d));
+            trapThrowTime = 1.5f * StdWindupTime();
+            for (int i = 0; i < trapCount; ++i) {
+                const auto trap = ChaosInst<IceTrap>(IceTrap::Template());
+                if (!trap) continue;
+                Arm(trap->attack.Get());
+                trap->attackAllies = true;
+                trap->armTime = armTime;
+                trap->duration = duration;
+                Vec2 direction = targetVector;
+                if (i == 1) direction = (targetVector + Vec2(-targetVector.y, targetVector.x)).Normalized();
+                if (i == 2) direction = (targetVector + Vec2(targetVector.y, -targetVector.x)).Normalized();
+                throwPosition = currentPosition + direction * castRange;
+                if (ThrownItem* thrower = trap->throwScript.Get()) {
+                    thrower->throwHeight = trapThrowHeight;
+                    thrower->moveSpeed = trapThrowSpeed;
+                    thrower->baseFlightTime = trapThrowTime;
+                    thrower->layerMask = ChaosCollisions::layerAll;
+                    thrower->ThrowToTargetVector(throwPosition);
+                }
+            }
+            SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
+            CountVolley();
+        }
+
+        float trapThrowHeight = 1.75f, trapThrowTime = 1;
+        Vec2 currentPosition, throwPosition;
+    };
+
+    void InitFSM() override {
+        attackSkillID = "FrostArcherAttack";
+        // Unlike other archers it has no "Frozen": ice does not hold it.
+        AddState<IdleState>("Idle");
+        AddState<GoBackState>("GoBack");
+        AddState<ChaseState>("Chase");
+        AddState<EnemyDeadState>("Dead");
+        AddState<EnemyHurtState>("Hurt");
+        AddState<EnemyFallState>("Fall");
+        auto& dash = AddSkill<DashState>("Dash", {.difficulty = 1, .priority = 10, .maxRadius = 5, .cooldown = 3});
+        dash.dashAway = dash.dashOverPits = true;
+        dash.randomOffSet = 1;
+        dash.castingAnimName = "Dash";
+        AddSkill<FrostArcherAttackState>("Attack");
+        AddSkill<FrostArcherArrowShowerState>(
+            "FrostArcherArrowShower", {.difficulty = 1, .priority = 5, .maxRadius = attackRadius + 2, .cooldown = 7});
+        AddSkill<FrostArcherIceTrapState>("FrostArcherIceTrap",
+                                          {.difficulty = 2, .priority = 7, .maxRadius = attackRadius, .cooldown = 8});
+    }
+};
+
+REGISTER_ENEMY(FrostArcher);
