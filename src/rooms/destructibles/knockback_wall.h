@@ -45,7 +45,8 @@ public:
     bool isMoving = false, summoned = false, wallClaimed = false;
 
 private:
-    static constexpr float emitInterval = 0.008f;
+    // A crack each twentieth of a second draws an unbroken trail at the speeds that it flies.
+    static constexpr float emitInterval = 0.05f;
     // The walls that a claimer may pick: risen, whole and with more than a second to live.
     static std::vector<Ref<KnockbackWall>>& Walls();
 
