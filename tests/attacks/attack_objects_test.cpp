@@ -8,6 +8,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/water_arc.h"
 #include "attacks/projectiles/water/water_ball.h"
+#include "attacks/projectiles/water/water_barrage.h"
 #include "attacks/target_line.h"
 #include "attacks/thrown/thrown_coffin_block.h"
 #include "attacks/thrown/thrown_fire.h"
@@ -40,6 +41,10 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         }
         if (const auto ball = shot.As<PoisonBall>()) ball->attackBox->collider->SetEnabled(true);
         if (const auto bolas = shot.As<PoisonBolasProjectile>()) bolas->ReleaseBolas();
+        if (const auto drop = shot.As<WaterBarrage>()) {
+            drop->destroyOnDisable = true;  // as it is out of its holder's pool
+            drop->Release(enemy->Position());
+        }
         if (const auto spinner = shot.As<AirSpinner>()) {
             spinner->parentTrans = enemy->Object();
             spinner->orbitRange = 0.5f;

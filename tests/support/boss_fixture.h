@@ -18,8 +18,10 @@ protected:
     // A player's blow that can stagger it.
     void Hit(int damage) const;
     // Plays one skill from an idle boss in the arena's middle, as the last of its pattern so that it idles after it,
-    // with the player `offset` from it; false if the skill does not end in "Idle" within `seconds`.
-    bool RunSkill(const std::string& name, Vec2 offset = {7, 0}, float seconds = 10);
+    // with the player `offset` from it, and `eachFrame` run in every frame of it; false if the skill does not end in
+    // "Idle" within `seconds`.
+    bool RunSkill(const std::string& name, Vec2 offset = {7, 0}, float seconds = 10,
+                  const std::function<void()>& eachFrame = nullptr);
 
     std::string scene;
     Ref<Player> player;
@@ -50,7 +52,8 @@ inline void BossLevelTest::Hit(int damage) const {
     boss->health->TakeDamage(hit, player);
 }
 
-inline bool BossLevelTest::RunSkill(const std::string& name, Vec2 offset, float seconds) {
+inline bool BossLevelTest::RunSkill(const std::string& name, Vec2 offset, float seconds,
+                                    const std::function<void()>& eachFrame) {
     boss->fsm->ChangeState("Idle");
     RunSeconds(1.5f);
     boss->SetPosition(boss->stageCenter);
@@ -58,5 +61,10 @@ inline bool BossLevelTest::RunSkill(const std::string& name, Vec2 offset, float 
     RunFrames(2);
     boss->attackIndex = boss->attackIndexCurrentMax;
     boss->fsm->ChangeState(name);
-    return RunUntil([&] { return boss->IsInState("Idle"); }, seconds);
+    return RunUntil(
+        [&] {
+            if (eachFrame) eachFrame();
+            return boss->IsInState("Idle");
+        },
+        seconds);
 }

@@ -18,7 +18,6 @@ constexpr std::pair<std::string_view, std::string_view> standIns[] = {
     {"Earth", "Fire"},
     {"Air", "Fire"},
     {"Lightning", "Fire"},
-    {"IceBossLevel", "FireBossLevel"},
     {"AirBossLevel", "FireBossLevel"},
     {"LightningBossLevel", "FireBossLevel"},
     {"FinalBossLevel", "Credits"},
