@@ -1,0 +1,74 @@
+#include "areaeffects/ice/surfboard.h"
+
+#include "attacks/attack_kit.h"
+#include "core/motion/follow_transform.h"
+
+REGISTER_COMPONENT(Surfboard);
+
+Ref<Surfboard> Surfboard::Create(Vec2 spawnPosition, std::string_view skillCategory, std::string_view skillID,
+                                 int skillLevel, float hitDelay, float spawnDelay, int spawnHitCount, int surfHitCount,
+                                 Vec2 attackVector, SceneObject* follow) {
+    const auto board =
+        Globals::ChaosInst<Surfboard>(Template(), nullptr, spawnPosition, Globals::GetRotationQuaternion(attackVector));
+    board->attack->SetAttackInfo(skillCategory, skillID, skillLevel);
+    board->spawnMaxHitCount = spawnHitCount;
+    board->maxHitCount = surfHitCount;
+    board->atkVec = attackVector;
+    board->hitDelay = hitDelay;
+    board->spawnDelay = spawnDelay;
+    if (board->followScript) board->followScript->followTransform = follow;
+    return board;
+}
+
+void Surfboard::Bind(Fields& f) {
+    f("attack", attack)("anim", anim)("spriteRenderer", spriteRenderer)("shadowRenderer", shadowRenderer);
+    f("frostEmitter0", frostEmitter0)("frostEmitter1", frostEmitter1)("followScript", followScript);
+}
+
+void Surfboard::Start() {
+    if (spawnDelay <= 0) return BeginSurfing();
+    spawnTimer.SetDelay(spawnDelay, false, true);
+    hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, spawnMaxHitCount);
+}
+
+void Surfboard::BeginSurfing() {
+    surfStarted = true;
+    VodezUzavaduzu::Stop(hitStopwatchID);
+    hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, maxHitCount);
+    anim->Play("Idle", 0);
+}
+
+// Off for the step of each hit, so that whatever is under it is struck afresh when it comes back on.
+void Surfboard::FixedUpdate() {
+    if (destroyQueued) return;
+    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+        case StopwatchState::Done: return surfStarted ? DestroySurfboard() : BeginSurfing();
+        case StopwatchState::Ready:
+            attack->collider->SetEnabled(false);
+            EmitEffect("IcicleFloorBreakEffect", {12, Position(), IceEffectOverride});
+            return;
+        case StopwatchState::Running:
+            attack->collider->SetEnabled(true);
+            attack->knockbackOverwriteVector = atkVec;
+            return;
+    }
+}
+
+void Surfboard::Update() {
+    if (destroyQueued || spawnTimer.IsRunning() || atkVec == Vec2::Zero) return;
+    Object().SetRotation(Globals::GetRotationQuaternion(atkVec));
+}
+
+void Surfboard::DestroySurfboard() {
+    if (std::exchange(destroyQueued, true)) return;
+    attack->SetEnabled(false);
+    attack->collider->SetEnabled(false);
+    if (spriteRenderer) spriteRenderer->SetEnabled(false);
+    if (shadowRenderer) shadowRenderer->SetEnabled(false);
+    for (const Ref<ParticleSystem>& frost : {frostEmitter0, frostEmitter1}) {
+        if (frost) frost->Stop();
+    }
+    EmitEffect("IcicleBreakEffect", {50, Position()});
+    SoundManager::PlayWithDistAndSPR("IceExplode", Position());
+    DestroyObject(1);
+}

@@ -1,0 +1,45 @@
+#include "areaeffects/water/aqua_vortex.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/water_effects.h"
+
+REGISTER_COMPONENT(AquaVortex);
+
+void AquaVortex::Bind(Fields& f) {
+    f("hitCount", hitCount)("hitInterval", hitInterval)("isEmpowered", isEmpowered);
+    f.Method("ChangeSortingLayer", this, &AquaVortex::ChangeSortingLayer);
+}
+
+void AquaVortex::Awake() {
+    attack = Find<Attack>("AttackBox");
+    if (attack) attackCol = attack->collider.As<CircleCollider>();
+    spriteRenderer = Find<SpriteRenderer>("CircleSprite");
+}
+
+void AquaVortex::Start() {
+    hitStopwatchID = VodezUzavaduzu::Begin(hitInterval, true, hitInterval, hitCount);
+    WaterDropEmitter::EmitCircle(Position(), 1, 18, 3);
+    SoundManager::PlayWithDistAndSPR("AquaVortex", Position());
+}
+
+void AquaVortex::FixedUpdate() {
+    if (hitComplete || !attackCol) return;
+    if (GapRearm(hitStopwatchID, *attackCol) != StopwatchState::Done) return;
+    hitComplete = true;
+    attackCol->SetEnabled(false);
+    if (isEmpowered) Freeze();
+}
+
+void AquaVortex::Freeze() {
+    NotBuiltYet("FrostNova");
+    EmitEffect("IcicleFloorBreakEffect", {30, Position(), ParticleEffectOverrides::RadiusTwo});
+    EmitEffect("IcicleBreakEffect", {30, Position(), ParticleEffectOverrides::RadiusTwo});
+    SoundManager::PlayWithDistAndSPR("IceSolidify", Position());
+    CameraController::ShakeCamera(0.3f);
+}
+
+void AquaVortex::ChangeSortingLayer() {
+    if (!spriteRenderer) return;
+    if (isEmpowered) return spriteRenderer->SetEnabled(false);
+    spriteRenderer->SetSortingLayer("TargetLineGround");
+}
