@@ -2,7 +2,10 @@
 #include "areaeffects/beams/element_beams.h"
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/earth/boulder_drop.h"
+#include "areaeffects/earth/earth_boss_cube.h"
+#include "areaeffects/earth/earth_drill.h"
 #include "areaeffects/earth/earth_explosion.h"
+#include "areaeffects/earth/earth_pillar.h"
 #include "areaeffects/fire/dragon_breath.h"
 #include "areaeffects/fire/fire_aura.h"
 #include "areaeffects/fire/fire_blast.h"
@@ -46,7 +49,7 @@ TEST_F(AreaEffectTest, EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
         {ChaoticBurst::Template(), 10},    {AquaBeam::Template(), 200},      {FireBeam::Template(), 200},
         {IceBeam::Template(), 100},        {FirePillar::Template(), 50},     {FireZone::Template(), 100},
         {FlakField::Template(), 70},       {FireBlast::Template(), 20},      {LightningBurst::Template(), 10},
-        {LightningStrike::Template(), 10}, {EarthExplosion::Template(), 10},
+        {LightningStrike::Template(), 10}, {EarthExplosion::Template(), 10}, {EarthPillar::Template(), 10},
     };
     Vec2 place;
     for (const Case& c : cases) {
@@ -58,6 +61,38 @@ TEST_F(AreaEffectTest, EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
         if (const auto waiting = effect->Get<IceBeam>()) waiting->StartBeam();
         EXPECT_TRUE(RunUntil([&] { return !effect; }));
         EXPECT_EQ(HealthLost(*target), c.damage);
+    }
+}
+
+// A drill strikes what it rides into, then grinds it as often as it is told, a tick apart; crumbling stops it at once.
+TEST_F(AreaEffectTest, ADrillGrindsItsCountOfHitsAndCrumblingCutsItShort) {
+    Vec2 place;
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort);
+        place.x += 20;
+        const auto target = SpawnEnemy(place + Vec2(0, 1.1f));
+        const auto drill = Cast<EarthDrill>(place);
+        RunFrames(3);
+        ASSERT_EQ(HealthLost(*target), 10);
+        drill->StartInterval();
+        RunSeconds(cutShort ? 0.2f : 1);
+        if (cutShort) drill->Reset();
+        RunSeconds(1);
+        EXPECT_EQ(HealthLost(*target), cutShort ? 20 : 60);
+        if (!cutShort) drill->Reset();
+        RunFrames(2);
+        EXPECT_FALSE(drill);
+    }
+}
+
+// The boss's cubes hang until he bursts them; another's, set to drop, fall back by themselves and burst.
+TEST_F(AreaEffectTest, AStoneCubeFallsBackAndBurstsOnlyIfItIsSetToDrop) {
+    for (const bool autoDrop : {false, true}) {
+        const auto cube =
+            Globals::ChaosInst<EarthBossCube>(EarthBossCube::Template(), nullptr, Vec2(autoDrop ? 5.0f : 0, 0));
+        cube->autoDrop = autoDrop;
+        RunSeconds(1.5f);
+        EXPECT_EQ(!cube, autoDrop);
     }
 }
 
