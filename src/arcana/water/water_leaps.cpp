@@ -5,6 +5,7 @@
 #include "attacks/projectiles/water/water_ball.h"
 #include "attacks/thrown/thrown_item.h"
 #include "attacks/thrown/thrown_water.h"
+#include "attacks/thrown/water_bomb.h"
 #include "core/combat/attack_generic.h"
 #include "fx/elements/water_effects.h"
 #include "fx/sprites/animated_effects.h"

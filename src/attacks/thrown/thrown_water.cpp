@@ -2,16 +2,14 @@
 
 #include "areaeffects/water/aqua_vortex.h"
 #include "attacks/attack_kit.h"
+#include "attacks/thrown/water_bomb.h"
 #include "fx/elements/water_effects.h"
-#include "fx/markers/casting_circle.h"
-#include "fx/sprites/animated_effects.h"
 
-REGISTER_COMPONENT(WaterBomb);
 REGISTER_COMPONENT(AquaVortexBomb);
 
 namespace {
 
-// The splash of drops that both bombs burst in.
+// The spray of drops that it bursts in, as a water bomb does.
 void SplashDrops(Vec2 bombPosition) {
     if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
         drops->Emit({60, bombPosition + Vec2(0, 2), WaterBomb::pSysOverride});
@@ -22,54 +20,6 @@ void Drip(WaterDropEmitter* emitter) {
 }
 
 }  // namespace
-
-// -- WaterBomb
-
-void WaterBomb::Bind(Fields& f) {
-    ThrownItem::Bind(f);
-    f("useCastCircle", useCastCircle)("blastScale", blastScale)("waterDropEmitter", waterDropEmitter);
-}
-
-void WaterBomb::Awake() {
-    ThrownItem::Awake();
-    attack = Find<Attack>("Attack");
-    movement = Get<Movement>();
-}
-
-void WaterBomb::Start() {
-    ThrownItem::Start();
-    if (baseFlightTime > 0) EmitEffect("WaterExplosion", {1, Position()});
-}
-
-void WaterBomb::InitThrow() {
-    ThrownItem::InitThrow();
-    if (useCastCircle)
-        castingCircle = CastingCirclePool::Spawn("Draw", targetPosition,
-                                                 {.parentObj = Object(),
-                                                  .trackParent = false,
-                                                  .useCastTime = true,
-                                                  .castTime = baseFlightTime,
-                                                  .unitSizeX = 3.5f,
-                                                  .color = CastingCircle::enemyColor,
-                                                  .drawTime = baseFlightTime});
-    Drip(waterDropEmitter);
-}
-
-void WaterBomb::OnLanding() {
-    ThrownItem::OnLanding();
-    anim->Play("Burst", 0);
-    if (waterDropEmitter) waterDropEmitter->Stop();
-    if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
-        splash->Play(Position(), {.givenScale = blastScale});
-    SplashDrops(Position());
-    SoundManager::PlayWithDistAndSPR("DelugeBomb", Position());
-    ResetCircle();
-    CameraController::ShakeCamera(0.8f);
-}
-
-void WaterBomb::ResetCircle() {
-    if (const Ref<CastingCircle> circle = std::exchange(castingCircle, nullptr)) circle->Reset();
-}
 
 // -- AquaVortexBomb
 
