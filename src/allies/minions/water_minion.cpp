@@ -1,0 +1,100 @@
+#include "allies/minions/water_minion.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/water/water_minion_shot.h"
+#include "fx/elements/water_effects.h"
+
+class WaterMinion::WaterMinionAttackState : public State<WaterMinion> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        targetPosition = parent->closestTargetInfo.hurtBoxPosition;
+        delayStopwatchID = VodezUzavaduzu::Begin(parent->atkWindTime);
+        atkCompleted = false;
+    }
+    void Update() override {
+        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (std::exchange(atkCompleted, true)) return fsm->ChangeState(fsm->defaultStateName);
+        Shoot();
+    }
+
+private:
+    void Shoot() {
+        atkPosition = parent->HurtBoxPosition();
+        const Vec2 direction = (targetPosition - atkPosition).Normalized();
+        parent->ShootProjectiles(atkPosition, direction);
+        delayStopwatchID = VodezUzavaduzu::Begin(parent->atkExitTime);
+        parent->anim->Play("Attack", 0);
+        parent->movement->moveVector = -direction;
+        parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
+        WaterDropEmitter::EmitCircle(parent->Position(), 1, 8, 0.25f);
+        if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
+            splash->EmitSingle({1, atkPosition + direction * 0.15f, {}, Globals::GetRotationVector(direction)});
+        if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+            drops->Emit({10, parent->Position(), WaterDropEmitter::LargeWaterExplosionOverride});
+        CameraController::ShakeCamera(0.3f);
+        SoundManager::PlayAudioWithDistance("AquaBeamStart", parent->Position(), nullptr,
+                                            SoundManager::standardMaxDistance, -1, Random::Looks().Range(1.15f, 1.25f));
+    }
+
+    Vec2 atkPosition, targetPosition;
+    int delayStopwatchID = noTimer;
+    bool atkCompleted = false;
+};
+
+REGISTER_COMPONENT(WaterMinion);
+
+void WaterMinion::InitFSM() {
+    fsm = Shared<FSM>::Make("Idle");
+    fsm->AddState<MinionIdleState>("Idle", this);
+    fsm->AddState<FollowParentState>("FollowParent", this);
+    fsm->AddState<MoveToEnemyState>("MoveToEnemy", this);
+    fsm->AddState<WaterMinionAttackState>("Attack", this);
+    fsm->AddState<MinionHurtState>("Hurt", this);
+    fsm->AddState<MinionDeadState>("Dead", this).deadAudioID = "WaterMinionBurst";
+}
+
+void WaterMinion::Bind(Fields& f) {
+    BasicMinion::Bind(f);
+    f.Method("PlayDeadEffects", this, &WaterMinion::PlayDeadEffects);
+}
+
+void WaterMinion::PlayDeadEffects() {
+    const Vec2 body = spriteRenderer ? spriteRenderer->Position() : Position();
+    EmitEffect("WaterExplosion", {1, body});
+    SoundManager::PlayAudioWithDistance("AquaPrisonImpact", body);
+}
+
+void WaterMinion::Start() {
+    BasicMinion::Start();
+    if (isEnemy) {
+        atkCount = 3;
+        atkWindTime = 0.35f;
+        atkExitTime = 2;
+    } else if (isEmpowered) {
+        atkCount = 7;
+        atkSpread = 28;
+    }
+}
+
+void WaterMinion::ShootProjectiles(Vec2 position, Vec2 direction) {
+    const int half = atkCount / 2;
+    for (int i = -half; i <= half; ++i) {
+        const Vec2 vector = Globals::GetRotatedCircleVector(static_cast<int>(atkSpread), i, direction);
+        const auto bolt = Projectile::CreateProjectile(this, WaterMinionProjectile::Template(), position,
+                                                       Globals::GetRotationQuaternion(vector), Object().Parent());
+        if (!bolt) continue;
+        bolt->parentObject = Object();
+        bolt->attackBox->SetAttackInfo(skillCategory, skillID, 1);
+        bolt->attackBox->knockbackOverwriteVector = vector;
+        bolt->Aim(vector);
+        bolt->Show();
+    }
+}
+
+void WaterMinion::PlaySpawnEffect(Vec2 position) {
+    WaterDropEmitter::EmitCircle(position + Vec2::Up, 2, 18, 1);
+    SoundManager::PlayAudioWithDistance("AquaVortex", position + Vec2::Up, nullptr, SoundManager::standardMaxDistance,
+                                        -1, Random::Looks().Range(1.15f, 1.25f));
+}

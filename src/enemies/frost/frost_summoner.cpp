@@ -1,0 +1,87 @@
+#include "allies/minions/water_minion.h"
+#include "areaeffects/seekers/ice_seeker.h"
+#include "attacks/projectiles/water/water_ball.h"
+#include "core/animation/animation_tools.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/archetypes/summoner.h"
+#include "enemies/flame/flame_tools.h"
+
+// A seeker bursts at its second level, and its wave rings out at its third.
+namespace {
+SKILL_LEVELS(SeekerLevel, touch, burst, wave);
+READS_SKILL_LEVELS("FrostSummonerSeeker", SeekerLevel);
+}  // namespace
+
+// Looses charged balls of water, and calls water minions, ice seekers and a frost zone enemy to its side.
+class FrostSummoner : public Summoner {
+    class FrostSummonerAttackState : public State<FrostSummoner, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            PlayDirSimple(parent->anim, "Charging");
+            windupTime = 1.5f * StdWindupTime();
+            BeginWindup();
+            const Vec2 spot = parent->HurtBoxPosition() + targetVector;
+            currentWB = Projectile::CreateProjectile<WaterBallProjectile>(parent, WaterBallProjectile::Template(), spot,
+                                                                          Globals::GetRotationQuaternion(targetVector),
+                                                                          parent->Object().Parent());
+            if (currentWB) {
+                currentWB->attackBox->SetAttackInfo(parent->skillCategory, skillID);
+                currentWB->maxCharge = 5;
+                currentWB->currentCharge = 3;
+                KeepMade(currentWB->Object());
+            }
+            SoundManager::PlayWithDistAndSPR("AquaVortex", parent->Position());
+        }
+        void WindupUpdate() override {
+            if (currentWB) currentWB->RefreshFlightTime();
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            PlayDirSimple(parent->anim, "Cast");
+            Loose();
+        }
+        void OnExit() override {
+            if (currentWB && VolleysOwed() > 0) Loose();
+            SkillState::OnExit();
+            if (currentWB) currentWB->ResetProjectile();
+            currentWB = nullptr;
+        }
+
+    private:
+        void Loose() {
+            if (!currentWB) return;
+            currentWB->attackBox->knockbackOverwriteVector = targetVector;
+            currentWB->moveVector = targetVector;
+            currentWB->flyTime = 0.4f;
+            currentWB->RefreshFlightTime();
+            currentWB->released = true;
+            currentWB = nullptr;
+            SoundManager::PlayWithDistAndSPR("AquaBeamStart", parent->Position());
+            CameraController::ShakeCamera(0.25f);
+            CountVolley();
+        }
+
+        Ref<WaterBallProjectile> currentWB;
+    };
+
+    void InitFSM() override {
+        AddSummonerStates("FrostSummonerAttack");
+        AddSkill<FrostSummonerAttackState>("FrostSummonerAttack");
+        auto& minion =
+            AddSkill<SummonerMinionState>("FrostSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
+        minion.minionTemplate = WaterMinion::Template();
+        auto& seeker = AddSkill<SummonerSeekerState>("FrostSummonerSeeker",
+                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
+        seeker.seekerTemplate = IceSeeker::Template();
+        auto& zoner = AddSkill<SummonerSummonState>("FrostSummonerZoner",
+                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
+        zoner.enemyTemplateKey = "FrostZoneEnemy";
+        zoner.healthValue = 50;
+        zoner.maxMinionCount = 1;
+    }
+};
+
+REGISTER_ENEMY(FrostSummoner);
