@@ -8,6 +8,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "player/skills/skill_state.h"
+#include "ui/hud/play_interface.h"
 
 namespace {
 
@@ -68,8 +69,9 @@ void ActionsController::SetPartShown(int slot, std::string_view child, bool show
 
 // -- Showing the controls
 
+// While a screen covers them, they stay away whoever asks; the last screen to close brings them back.
 void ActionsController::ShowUI(bool show) {
-    ifshowUI = show && IsTouchMode();
+    ifshowUI = show && IsTouchMode() && !PlayInterface::CoversTouchControls();
     if (ifshowUI) {
         ShowTouchStick();
         ShowSprite();

@@ -122,6 +122,8 @@ void InputController::Update() {
     LetSecondPlayerJoin();
     RemindHowToJoin();
     for (const InputDevice* device : Input::DevicesUsedThisFrame()) {
+        // The mode is the first player's: a partner's own pad leaves a touch player's controls and screens be.
+        if (VadovEdureDerora::IsHeldByAnother(*device, nullptr) || device == joiningPad) continue;
         if (device->Class() == DeviceClass::Controller) {
             if (actions.IsTouchMode()) EnterControllerMode();
         } else if (!actions.IsTouchMode() || ifClickTouch) {
@@ -177,6 +179,7 @@ bool InputController::ResetUI() {
 // to the player as the screen lets go, it would cast whatever arcana that button holds.
 void InputController::OnActiveDeviceChanged(InputDevice& device) {
     if (device.Class() != DeviceClass::Controller || !ActionsController::Instance().IsTouchMode()) return;
+    if (VadovEdureDerora::IsHeldByAnother(device, nullptr) || &device == joiningPad) return;
     if (ResetUI()) device.HoldOffPresses();
 }
 
@@ -238,7 +241,7 @@ void InputController::TakeUpJoiningPad() {
 // Once a visit to the plaza, and again when a pad is plugged in there, a player alone is told how a friend joins.
 void InputController::RemindHowToJoin() {
     const std::string& scene = GameController::currentLevelName;
-    if (!Contains(scene, "Hub")) return remindedIn.clear();
+    if (scene != "Hub") return remindedIn.clear();
     if (scene == remindedIn || BattleServerManager::IsNetworked() || LoadingScreen::loading) return;
     if (GameController::activePlayers.size() != 1 || !GameController::activePlayers.front()) return;
     remindedIn = scene;

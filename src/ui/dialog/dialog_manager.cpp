@@ -17,6 +17,7 @@
 #include "ui/dialog/input_words.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 
 NET_SENDS(TramsportObject, SetNextDialog, ());
@@ -293,12 +294,9 @@ void DialogManager::Activate(DialogMessage& message, bool isSign, bool skipGhost
     continuePrompt->Object().SetActive(false);
     Object().SetActive(true);
     ActionsController::Instance().HideSprite();
-    // The bar of arcana slots would show around the foot of the box, and the touch button beside its corner.
-    if (!barPutAway && GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf()) {
-        GameUI::ToggleLowerHud(false);
-        barPutAway = true;
-    }
-    if (!std::exchange(cornerPutAway, true)) Menus::ShowCornerButtons(false, false);
+    // The bar of arcana slots would show around the foot of the box, and the touch button beside its corner. The pause
+    // button stays, and the touch controls answer the talk.
+    PlayInterface::Cover(*this, {.touchControls = false, .pauseButton = false});
     ClearTouchFlags();
 
     left.background->SetEnabled(message.leftActive);
@@ -469,8 +467,7 @@ void DialogManager::Deactivate(bool resetDialog) {
     currentDialogID.clear();
     EndGhostWrite();
     instance->Object().SetActive(false);
-    if (std::exchange(instance->barPutAway, false)) GameUI::ToggleLowerHud(true);
-    if (std::exchange(instance->cornerPutAway, false)) Menus::ShowCornerButtons(true);
+    PlayInterface::Uncover(*instance);
     ActionsController::Instance().ShowSprite();
     ActionsController::Instance().ShowTouchStick();
     ClearTouchFlags();

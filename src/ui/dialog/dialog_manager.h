@@ -130,8 +130,6 @@ private:
     std::string textToWrite;
     DialogMessage writingMessage;
     bool ghostWriterActive = false;
-    // The bar of arcana slots and the corner's touch button were put away for the box, and come back when it closes.
-    bool barPutAway = false, cornerPutAway = false;
     bool endGhostWriter = false;
     int handleDialogDelayStopwatchID = noTimer;
     RoutineHandle ghostWriter;

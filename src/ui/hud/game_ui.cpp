@@ -15,6 +15,7 @@
 #include "services/widgets/my_button.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/play_interface.h"
 #include "ui/hud/player_status_bar.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
@@ -56,6 +57,7 @@ void GameUI::Awake() {
 }
 
 void GameUI::Update() {
+    PlayInterface::Tidy();
     HandleDeveloperShortcuts();
     UpdateNotice();
     const bool showsMoney = moneyStatus && Player::goldWallet && Player::platWallet;
@@ -121,9 +123,7 @@ Ref<LowerHUD> GameUI::ClaimLowerHUD(Player* player) {
     return P1Hud;
 }
 
-void GameUI::ToggleLowerHud(bool show) {
-    if (P1Hud) P1Hud->SetVisibleStatus(show);
-}
+void GameUI::ToggleLowerHud(bool show) { PlayInterface::SetLowerHud(show); }
 
 void GameUI::ShowHUD(bool show) {
     ActionsController::Instance().ShowUI(show);

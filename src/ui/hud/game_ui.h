@@ -25,6 +25,7 @@ public:
 
     // Empty for a player who is not the first of this device.
     static Ref<LowerHUD> ClaimLowerHUD(Player* player);
+    // While a screen covers it (PlayInterface), it is shown or not once the last such screen has closed.
     static void ToggleLowerHud(bool show);
     // Hides the interface of play (panels, status bars, the pause button, the touch controls) while a scripted scene
     // plays; the next scene to load brings it back by itself.

@@ -14,6 +14,7 @@
 #include "ui/gear/touch_equip_menu.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(LowerHUD);
@@ -77,6 +78,7 @@ void LowerHUD::Claim(Player* newPlayer) {
     equipMenu->parentHUD = this;
     equipMenu->referencesFound = false;
     SetEquipMenuStatus(false);
+    if (this == GameUI::P1Hud) return PlayInterface::SetLowerHud(true);
     SetVisibleStatus(true);
 }
 
@@ -88,6 +90,7 @@ void LowerHUD::Release() {
     if (equipMenu->referencesFound) equipMenu->Release();
     equipMenu->player = nullptr;
     equipMenuTouch->player = nullptr;
+    if (this == GameUI::P1Hud) return PlayInterface::SetLowerHud(false);
     SetVisibleStatus(false);
 }
 

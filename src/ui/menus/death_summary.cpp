@@ -16,6 +16,7 @@
 #include "relics/inventory.h"
 #include "relics/item.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 
 NET_SENDS(TramsportObject, SetDeathNext, (int option));
@@ -81,7 +82,7 @@ void DeathSummaryUI::Activate(float fadeInOverride) {
     Menus::ShowOptionsButton(false);
     // On a touch screen the stick and the skill buttons would show through its backdrop, as if there were still a
     // fight.
-    ActionsController::Instance().ShowUI(false);
+    PlayInterface::Cover(*this, {.lowerHud = false, .cornerButtons = false});
     showing = StartRoutine(ShowDeathSummary(fadeInOverride));
 }
 
@@ -170,7 +171,7 @@ DeathSummaryUI::Option DeathSummaryUI::ReadOption() {
 }
 
 void DeathSummaryUI::Leave(Option option) {
-    ActionsController::Instance().ShowUI(true);
+    PlayInterface::Uncover(*this);
     GameController::LoadLevel(option == ToTitle ? "TitleScreen" : inCreditsScene ? "Epilogue" : "PlayerRoom");
     Clear();
     GameController::ClearLevelStats(true);

@@ -17,6 +17,7 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/options_menu.h"
 #include "ui/options/pause_menu.h"
@@ -102,11 +103,7 @@ void LevelSummary::Activate(std::string nextLevel) {
     GameController::PauseAllPlayers(true);
     // The stick and the skill buttons would lie over the summary's panel, and the bar of arcana slots and the button
     // that brings the touch controls back would show around its frame; its own button carries on.
-    ActionsController::Instance().ShowUI(false);
-    if (!std::exchange(hudPutAway, true)) {
-        GameUI::ToggleLowerHud(false);
-        Menus::ShowCornerButtons(false, false);
-    }
+    PlayInterface::Cover(*this, {.pauseButton = false});
     ShowContinuePrompt();
 
     GameController::SetGameLevelData();
@@ -219,16 +216,12 @@ void LevelSummary::Deactivate() {
 
 void LevelSummary::NetDeactivate() {
     TimeScaleController::Pause(false);
-    ActionsController::Instance().ShowUI(true);
     Reset();
     GameController::LoadLevel(nextLevelName);
 }
 
 void LevelSummary::Reset() {
-    if (std::exchange(hudPutAway, false)) {
-        GameUI::ToggleLowerHud(true);
-        Menus::ShowCornerButtons(true);
-    }
+    PlayInterface::Uncover(*this);
     activated = frameSkipped = crownAnimPlayed = false;
     buttonDelayTimer = buttonDelay;
     crownDelayTimer = crownDelay;

@@ -48,7 +48,6 @@ public:
     static inline Ref<LevelSummary> instance;
     bool activated = false;
     std::string nextLevelName;
-    bool hudPutAway = false;  // The arcana bar and the touch button, until the summary closes.
 
 private:
     struct PlayerStatRef {

@@ -12,6 +12,7 @@
 #include "net/battle_server_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/dash_question.h"
@@ -54,10 +55,7 @@ void OptionsMenuSetting_New::Awake() {
     SetShown(false);
 }
 
-void OptionsMenuSetting_New::Open() {
-    ActionsController::Instance().ShowUI(false);
-    SetShown(true);
-}
+void OptionsMenuSetting_New::Open() { SetShown(true); }
 
 void OptionsMenuSetting_New::OpenOnTitleScreen(std::function<void()> onClosed) {
     titleCancelCallback = std::move(onClosed);
@@ -79,12 +77,10 @@ void OptionsMenuSetting_New::OnEnable() {
     ModuleChange(Game);
     CheckIcon();
     stick.Lock();
-    // The touch button would show at the frame's corner, on the title screen too, and the bar of arcana slots beside
-    // it.
-    if (!std::exchange(cornersPutAway, true)) Menus::ShowCornerButtons(false);
+    // The touch button would show at the frame's corner, on the title screen too, and in play the bar of arcana slots
+    // beside it and the touch controls over it.
+    PlayInterface::Cover(*this, {.lowerHud = !isTitleScreen, .touchControls = !isTitleScreen});
     if (isTitleScreen) return;
-    barPutAway = GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf();
-    if (barPutAway) GameUI::ToggleLowerHud(false);
     Menus::FreezeUnlessNetworked(true);
 }
 
@@ -93,14 +89,12 @@ void OptionsMenuSetting_New::OnDisable() {
     if (Object().Parent() && Object().Parent()->IsActiveSelf()) return;
     if (lockPanel) sprintInvincibility->Cancel();
     Save();
-    if (std::exchange(cornersPutAway, false)) Menus::ShowCornerButtons(true);
+    PlayInterface::Uncover(*this);
     InputController::FreeMenus();
     if (std::exchange(isTitleScreen, false)) return;
-    ActionsController::Instance().ShowUI(true);
     isConfirming = false;
     ConfirmHandlerUI::ForceQuitConfirmation();
     GameController::pausePressed = false;
-    if (std::exchange(barPutAway, false)) GameUI::ToggleLowerHud(true);
     Menus::FreezeUnlessNetworked(false);
 }
 

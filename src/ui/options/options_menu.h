@@ -87,8 +87,6 @@ private:
     std::function<void()> titleCancelCallback;
     MenuStick stick;
     bool lockPanel = false, isConfirming = false;
-    bool barPutAway = false;      // The bar of arcana slots was put away while it is open.
-    bool cornersPutAway = false;  // Likewise the corner buttons.
 
     // The rows that a cursor reaches: the language is chosen by pointer.
     std::array<Ref<Text>, 3> gamesetTexts;

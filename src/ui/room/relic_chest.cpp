@@ -18,6 +18,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/player_ui_base.h"
 #include "ui/options/pause_menu.h"
 
@@ -203,7 +204,7 @@ void RelicChestUI::Activate(Player* player, Vec2 position) {
     typeUIBase->transitionGroupID = selectRelicUIBase->transitionGroupID = TransitionGroup();
     isActive = true;
     SetFocus(RCFocus::TypePage, true);
-    GameUI::ToggleLowerHud(false);
+    PlayInterface::Cover(*this, {.cornerButtons = false});
     activationPosition = position;
 }
 
@@ -211,10 +212,10 @@ void RelicChestUI::Deactivate() {
     if (currentPlayer) {
         AnnounceChoice(*currentPlayer, currentID);
         currentPlayer->fsm->ChangeState(currentPlayer->fsm->defaultStateName);
-        GameUI::ToggleLowerHud(true);
         typeUIBase->Toggle(false);
     }
     isActive = false;
+    PlayInterface::Uncover(*this);
     currentPlayer = nullptr;
     inputDev = {};
 }

@@ -11,6 +11,7 @@
 #include "relics/item.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(RelicChestTouchUI);
@@ -95,11 +96,10 @@ void RelicChestTouchUI::Activate(Player* player, float, float) {
     currentID.reset();
     currentCategory = ItemCategory::Offense;
     currentSelectionIndex = 0;
-    ActionsController::Instance().ShowUI(false);
     // The pause button would show under its close button.
-    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
+    isActive = true;
+    PlayInterface::Cover(*this);
     categoryInfoDict = RelicChestUI::ListRelics();
-    GameUI::ToggleLowerHud(false);
     for (const auto& [category, button] : categoryButtons)
         button->Find<Text>("Count")->SetText(RelicChestUI::CountString(categoryInfoDict, category));
     Object().SetActive(true);
@@ -112,15 +112,11 @@ void RelicChestTouchUI::Deactivate() {
         RelicChestUI::AnnounceChoice(*currentPlayer, currentID);
         currentPlayer->fsm->ChangeState(
             currentPlayer->fsm->defaultStateName.empty() ? "Idle" : currentPlayer->fsm->defaultStateName);
-        GameUI::ToggleLowerHud(true);
     }
-    const bool wasOpen = std::exchange(isActive, false);
+    isActive = false;
     currentPlayer = nullptr;
     Object().SetActive(false);
-    // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
-    // which must not bring the controls over another screen that is open.
-    if (wasOpen) ActionsController::Instance().ShowUI(true);
-    if (wasOpen) Menus::ShowCornerButtons(true);
+    PlayInterface::Uncover(*this);
 }
 
 const std::vector<std::string>& RelicChestTouchUI::CurrentList() const {

@@ -15,6 +15,7 @@
 #include "rooms/home/trophy_shelf.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
@@ -199,23 +200,19 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
             resetImage->sprite = GameUI::GetInputSprite(inputDev.get(), "Interact");
         }
         if (givenShelf) shelfRef = givenShelf;
-        // The corner buttons would show around the screen.
-        if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
+        isActive = true;
         Object().SetActive(true);
         for (const Ref<Graphic>& graphic : graphicComps) graphic->CrossFadeAlpha(1, fadeTime);
-        ActionsController::Instance().ShowUI(false);
-        // The cooldown bar would show beneath the screen's foot.
-        GameUI::ToggleLowerHud(false);
+        // The corner buttons would show around the screen, and the cooldown bar beneath its foot.
+        PlayInterface::Cover(*this);
         return;
     }
     if (currentPlayer) currentPlayer->SetEnabled(true);
     currentPlayer = nullptr;
     inputDev = {};
     activationPosition = {};
-    if (std::exchange(isActive, false)) {
-        GameUI::ToggleLowerHud(true);
-        Menus::ShowCornerButtons(true);
-    }
+    isActive = false;
+    PlayInterface::Uncover(*this);
     Object().SetActive(false);
     for (const Ref<Graphic>& graphic : graphicComps) graphic->SetFadeAlpha(0);
     confirmationRequested = false;

@@ -15,6 +15,7 @@
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/play_interface.h"
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(WardrobeUI);
@@ -81,17 +82,17 @@ void WardrobeUI::Activate(Player* givenPlayer, Vec2 position) {
     activationPosition = position;
     isActive = true;
     Object().SetActive(true);
-    // The cooldown bar would show through the foot of the panel.
-    GameUI::ToggleLowerHud(false);
+    // The cooldown bar would show through the foot of the panel. It takes half the view, and leaves the corners be.
+    PlayInterface::Cover(*this, {.cornerButtons = false});
     LoadOutfits();
 }
 
 void WardrobeUI::Deactivate() {
     if (player) {
         player->fsm->ChangeState(player->fsm->defaultStateName);
-        GameUI::ToggleLowerHud(true);
     }
     isActive = false;
+    PlayInterface::Uncover(*this);
     player = nullptr;
     inputDev = {};
     Object().SetActive(false);

@@ -14,6 +14,7 @@
 #include "net/battle_server_manager.h"
 #include "player/outfits/outfit.h"
 #include "player/player.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 #include "ui/room/wardrobe.h"
@@ -42,12 +43,9 @@ void WardrobeTouchUI::Awake() {
 }
 
 void WardrobeTouchUI::Start() {
-    Input::activeDeviceChanged.Add(this, &WardrobeTouchUI::OnActiveDeviceChanged);
     BuildGrid();
     if (!isActive) Deactivate();
 }
-
-void WardrobeTouchUI::OnDestroy() { Input::activeDeviceChanged.RemoveAll(this); }
 
 void WardrobeTouchUI::BuildGrid() {
     if (!items.empty()) return;
@@ -79,11 +77,11 @@ void WardrobeTouchUI::Activate(Player* givenPlayer, Vec2 position) {
     if (!givenPlayer || !BattleServerManager::IsLocalPlayer(givenPlayer->playerID)) return;
     BuildGrid();
     Object().SetActive(true);
-    ActionsController::Instance().ShowUI(false);
     player = givenPlayer;
     LoadOutfits();
     // The pause button would show under its close button.
-    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
+    isActive = true;
+    PlayInterface::Cover(*this);
     activationPosition = position;
 }
 
@@ -91,22 +89,15 @@ void WardrobeTouchUI::Deactivate() {
     if (player && player->fsm)
         player->fsm->ChangeState(player->fsm->defaultStateName.empty() ? "Idle" : player->fsm->defaultStateName);
     player = nullptr;
-    const bool wasOpen = std::exchange(isActive, false);
+    isActive = false;
     currentClick = nullptr;
-    // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
-    // which must not bring the controls over another screen that is open.
-    if (wasOpen) ActionsController::Instance().ShowUI(true);
-    if (wasOpen) Menus::ShowCornerButtons(true);
+    PlayInterface::Uncover(*this);
     Object().SetActive(false);
 }
 
 void WardrobeTouchUI::Update() {
     if (!isActive || PauseMenuUI::IsPaused()) return;
     if (!player || Distance(player->Position(), activationPosition) > maxDistance) Deactivate();
-}
-
-void WardrobeTouchUI::OnActiveDeviceChanged(InputDevice& device) {
-    if (device.Class() == DeviceClass::Controller && isActive) Deactivate();
 }
 
 void WardrobeTouchUI::LoadOutfits() {

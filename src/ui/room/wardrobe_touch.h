@@ -28,12 +28,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void Activate(Player* givenPlayer, Vec2 position);
     void Deactivate();
     void OutClick(int index, WardrobeUIOutfitTouch& button);
-    void OnActiveDeviceChanged(InputDevice& device);
 
     bool isActive = false;
     int currentOutfitIndex = 0;

@@ -23,6 +23,7 @@
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 
@@ -113,15 +114,13 @@ void LoadoutUI::Activate(Player* player, Vec2 position) {
     saveImage->sprite = GameUI::GetInputSprite(inputDev, "Interact");
     cancelImage->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
     isDirty = false;
-    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
-    GameUI::ToggleLowerHud(false);
+    isActive = true;
+    PlayInterface::Cover(*this);
     activationPosition = position;
-    ActionsController::Instance().ShowUI(false);
 }
 
 void LoadoutUI::Deactivate() {
     if (curPlayer) {
-        GameUI::ToggleLowerHud(true);
         curPlayer->fsm->ChangeState(curPlayer->fsm->defaultStateName.empty() ? "Idle"
                                                                              : curPlayer->fsm->defaultStateName);
         if (curPlayer->designatedItemID != startRelicID && curPlayer->newItemNoticeUI) {
@@ -135,14 +134,11 @@ void LoadoutUI::Deactivate() {
     startRelicID.clear();
     curPlayer = nullptr;
     inputDev = nullptr;
-    const bool wasOpen = std::exchange(isActive, false);
+    isActive = false;
     Object().SetActive(false);
     curNavIndex = 0;
     if (std::exchange(isDirty, false)) GameDataManager::SaveGameVars();
-    // Only a screen that was open gives the touch controls back: the room's screens are also closed as they are made,
-    // which must not bring the controls over another screen that is open.
-    if (wasOpen) ActionsController::Instance().ShowUI(true);
-    if (wasOpen) Menus::ShowCornerButtons(true);
+    PlayInterface::Uncover(*this);
 }
 
 void LoadoutUI::CloseClicked() {

@@ -24,6 +24,7 @@
 #include "ui/hud/item_notice.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/new_spell_handler.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 #include "ui/spellbook/spell_book_ui.h"
@@ -219,15 +220,8 @@ void SpellBookTouchUI::Awake() {
 }
 
 void SpellBookTouchUI::Start() {
-    Input::activeDeviceChanged.Add(this, &SpellBookTouchUI::OnActiveDeviceChanged);
     skillButtonBGColor = {0, 1, 0, 1};
     if (!isActive) Deactivate();
-}
-
-void SpellBookTouchUI::OnDestroy() { Input::activeDeviceChanged.RemoveAll(this); }
-
-void SpellBookTouchUI::OnActiveDeviceChanged(InputDevice& device) {
-    if (device.Class() == DeviceClass::Controller && isActive) Deactivate();
 }
 
 void SpellBookTouchUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
@@ -240,8 +234,9 @@ void SpellBookTouchUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     SetEquipSlots(*player);
     LoadEleSkillDict(*player);
     currentElementIndex = 0;
-    // The pause button would show under its close button.
-    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
+    // The pause button would show under its close button. The skill buttons stay, to name the kind in each slot.
+    isActive = true;
+    PlayInterface::Cover(*this, {.lowerHud = false, .touchControls = false});
     ActionsController::Instance().HideTouchStick();
     activationPosition = givenPosition;
     BgActive(true);
@@ -265,7 +260,7 @@ void SpellBookTouchUI::Deactivate() {
     Object().SetActive(false);
     // A book that was not open leaves the stick as another screen set it.
     if (wasOpen && ActionsController::Instance().IsTouchMode()) ActionsController::Instance().ShowTouchStick();
-    if (wasOpen) Menus::ShowCornerButtons(true);
+    PlayInterface::Uncover(*this);
     cardShowPosition = {};
 }
 

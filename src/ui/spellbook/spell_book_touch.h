@@ -74,14 +74,12 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
     void Activate(Player* givenPlayer, Vec2 givenPosition);
     void Deactivate();
     void ChooseKind(int kind);
     void ChooseElement(int elementIndex);
     void SwitchExternal();
-    void OnActiveDeviceChanged(InputDevice& device);
     // A press on a card: a first one selects it, a second one equips it.
     void ConfirmSelected(SpellBookTouchCardUI& card);
     void Select(SpellBookTouchCardUI* card);

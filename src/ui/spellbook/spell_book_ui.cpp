@@ -15,6 +15,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/new_spell_handler.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/options/pause_menu.h"
 #include "ui/spellbook/spell_book_pages.h"
@@ -111,11 +112,11 @@ void SpellBookUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     currentElementIndex = 0;
     elementPage->loaded = false;
     SetFocus(SBFocus::Player);
-    // The corner buttons would show around the book.
-    if (!std::exchange(isActive, true)) Menus::ShowCornerButtons(false);
+    isActive = true;
     activationPosition = givenPosition;
-    // On a wide screen the book's foot would lie over the cooldown bar.
-    GameUI::ToggleLowerHud(false);
+    // The corner buttons would show around the book, and on a wide screen its foot would lie over the cooldown bar.
+    // The touch controls are not its to cover: asking for them closes it.
+    PlayInterface::Cover(*this, {.touchControls = false});
 }
 
 void SpellBookUI::Deactivate() {
@@ -128,10 +129,8 @@ void SpellBookUI::Deactivate() {
     overdrivePage->SetActive(false);
     arcanaObj->SetActive(false);
     pendingTransitions.clear();
-    if (std::exchange(isActive, false)) {
-        GameUI::ToggleLowerHud(true);
-        Menus::ShowCornerButtons(true);
-    }
+    isActive = false;
+    PlayInterface::Uncover(*this);
     Object().SetActive(false);
     Activated = false;
 }

@@ -9,6 +9,7 @@
 #include "player/player.h"
 #include "relics/wallet.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/play_interface.h"
 #include "ui/store/main_window.h"
 
 REGISTER_COMPONENT(StoreUI);
@@ -67,8 +68,7 @@ Ref<MainWindow> SkillStoreUI::MakeWindow(int position, Ref<Layout>& rectangle) {
 void SkillStoreUI::Load(Player* player) {
     StoreUI::Load(player);
     // The windows take the place of the cooldown bar and the touch controls, as the other build screens do.
-    GameUI::ToggleLowerHud(false);
-    ActionsController::Instance().ShowUI(false);
+    PlayInterface::Cover(*this, {.cornerButtons = false});
     if (!p1Window) p1Window = MakeWindow(1, p1RectTrans);
     if (!p2Window) p2Window = MakeWindow(2, p2RectTrans);
     const bool first = !player || player->playerID == 0;
@@ -80,18 +80,6 @@ void SkillStoreUI::Load(Player* player) {
 void SkillStoreUI::Update() {
     const auto shown = [](const Ref<MainWindow>& window) { return window && window->Object().IsActiveSelf(); };
     if (shown(p1Window) || shown(p2Window)) return;
-    if (p1Window || p2Window) {
-        GameUI::ToggleLowerHud(true);
-        ActionsController::Instance().ShowUI(true);
-    }
+    PlayInterface::Uncover(*this);
     Object().SetActive(false);
-}
-
-void SkillStoreUI::Start() { ActionsController::Instance().showAction.Add(this, &SkillStoreUI::OnTouchModeEntered); }
-
-void SkillStoreUI::OnDestroy() { ActionsController::Instance().showAction.RemoveAll(this); }
-
-// Fingers press the windows' own buttons, so the stick and the skill buttons stay out of the way.
-void SkillStoreUI::OnTouchModeEntered() {
-    if (Object().IsActiveSelf()) ActionsController::Instance().ShowUI(false);
 }

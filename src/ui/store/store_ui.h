@@ -31,11 +31,8 @@ public:
     // Gives a window its half of the screen: 1 left, 2 right, 3 the middle; anything else collapses it.
     static void RepositionWindow(Layout& rectangle, int position);
 
-    void Start() override;
-    void OnDestroy() override;
     void Load(Player* player) override;
     void Update() override;
-    void OnTouchModeEntered();
 
     // The window of player 1 or 2, if it has been made.
     Ref<MainWindow> WindowOf(int playerID) const { return playerID == 0 ? p1Window : p2Window; }

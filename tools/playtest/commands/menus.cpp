@@ -1,21 +1,54 @@
 // Reaching the screens that end a floor or a run, and the settings' part of the state.
 
 #include "core/combat/health.h"
+#include "engine/input/touch_controls.h"
 #include "engine/ui/ui.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
 #include "game/records/run_history_entry.h"
 #include "game/save/game_data_manager.h"
 #include "game/time/time_scale_controller.h"
+#include "input/actions_controller.h"
 #include "player/player.h"
 #include "playtest/script.h"
 #include "ui/developer/debug_menu.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/hud/play_interface.h"
 #include "ui/hud/unlock_notifier.h"
 #include "ui/menus/level_summary.h"
+#include "ui/options/options_menu.h"
 #include "ui/options/pause_menu.h"
 #include "ui/room/player_room_ui.h"
 #include "ui/room/run_history.h"
+
+namespace {
+
+Data InterfaceOfPlay() {
+    const ActionsController& actions = ActionsController::Instance();
+    const Ref<SceneObject> touchButton = Scenes::Find("InputController/Canvas/ClickTouch");
+    return Data::Map({{"covered", PlayInterface::Count()},
+                      {"lowerHud", GameUI::P1Hud && GameUI::P1Hud->Object().IsActiveSelf()},
+                      {"touchControls", actions.touchStick && actions.Stick()->Enabled()},
+                      {"pauseButton", OptionsButton::IsShown()},
+                      {"touchButton", touchButton && touchButton->IsActiveSelf()}});
+}
+
+Data markedInterface;
+
+}  // namespace
+
+// interface mark|same: notes the interface of play as it is, or fails unless it is as it was noted.
+PLAYTEST_COMMAND("interface") {
+    if (words.Accept("mark")) {
+        markedInterface = InterfaceOfPlay();
+        return;
+    }
+    if (!words.Accept("same")) throw ScriptFailure("mark or same");
+    const Data now = InterfaceOfPlay();
+    if (now.Json() != markedInterface.Json())
+        throw ScriptFailure("the interface of play was {} and is {}", markedInterface.Json(), now.Json());
+}
 
 // level-summary NEXT_SCENE
 PLAYTEST_COMMAND("level-summary") {
@@ -53,6 +86,8 @@ PLAYTEST_STATE("5 menus") {
     state.Set("paused", TimeScaleController::paused);
     const Ref<GameUI> ui = GameUI::Instance();
     state.Set("hud", ui && ui->Object().IsActive() && ui->Get<Canvas>()->Enabled());
+    // The parts of the interface of play that the screens may cover, and how many screens cover some part now.
+    state.Set("interface", InterfaceOfPlay());
     state.Set("settings", Data::Map({{"music", settings.bgmVolume},
                                      {"sounds", settings.sfxVolume},
                                      {"safeDash", settings.useDashInvulnerable},

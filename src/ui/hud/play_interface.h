@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/scene/scene_object.h"
+
+// The one that decides whether the interface of play shows: the lower panel with the cooldown bar, the touch controls
+// and the buttons in the screen's corners. A screen that lies over it says so as it opens and as it closes; saying
+// either twice is saying it once. A part shows again only once no open screen covers it, and whatever else asks for
+// it meanwhile (a change of device, a player taking the panel) waits for that. A screen that goes away without a
+// word, hidden or destroyed, counts as closed.
+class PlayInterface {
+public:
+    struct Parts {
+        bool lowerHud = true;
+        bool touchControls = true;
+        bool cornerButtons = true;
+        bool pauseButton = true;  // Among the corner buttons; the dialog box leaves it be.
+    };
+
+    // Covers all of it.
+    static void Cover(const Component& screen);
+    static void Cover(const Component& screen, Parts parts);
+    static void Uncover(const Component& screen);
+    static bool IsCovering(const Component& screen);
+    static bool CoversLowerHud();
+    static bool CoversTouchControls();
+    // The screens open now.
+    static int Count();
+    // Forgets the screens that are gone, and shows what they covered.
+    static void Tidy();
+    // Shows or hides the lower panel, or, while a screen covers it, how it is to be once none does.
+    static void SetLowerHud(bool shown);
+};
