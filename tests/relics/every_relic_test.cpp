@@ -6,12 +6,14 @@
 
 #include "arcana/bases/dash_states.h"
 #include "arcana/bases/melee_states.h"
+#include "arcana/bases/summon_states.h"
 #include "bosses/boss.h"
 #include "bosses/mini_boss.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/motion/fall.h"
 #include "game/text/text_manager.h"
 #include "level/level.h"
+#include "level/level_generator.h"
 #include "level/minimap/minimap_section.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/catalogue/random_disasters.h"
@@ -50,9 +52,11 @@ const std::set<std::string> showsARunningValue = {"AirArcanaCountItem",
                                                   "DamageUpWithGold",
                                                   "DamageUpWithInventoryCount",
                                                   "DamageUpWithKills",
+                                                  "DamageUpWithMapReveal",
                                                   "DamageUpWithPlatCount",
                                                   "DamageUpWithSameElement",
                                                   "EarthArcanaCountItem",
+                                                  "ExitRoomLocatorItem",
                                                   "ElementalResistanceUpOnHurt",
                                                   "FireArcanaCountItem",
                                                   "HalfHammer",
@@ -69,6 +73,7 @@ const std::set<std::string> showsARunningValue = {"AirArcanaCountItem",
                                                   "PlayerStart",
                                                   "PlayerWin",
                                                   "ReduceCDWithCursedRelics",
+                                                  "SummonArmorItem",
                                                   "WaterArcanaCountItem"};
 
 std::string Describe(const EventBase& event) { return std::to_string(event.Count()); }
@@ -160,6 +165,8 @@ Snapshot TakeSnapshot(Player& p) {
             snapshot[id + " charge"] = Describe(charged->chargeTimeStat);
         if (const auto dash = skill.As<Player::BaseDashState>())
             snapshot[id + " evades"] = Describe(dash->forceEvadeStat);
+        if (const auto minions = skill.As<Player::UseBaseMinion>())
+            snapshot[id + " minions"] = Describe(minions->maxSummonStat);
     }
     for (const auto& [element, stat] : h.elemModDict) snapshot[Format("{} damage", element)] = Describe(stat);
     for (const auto& [element, stat] : h.statusResDict) snapshot[Format("{} status", element)] = Describe(stat);
@@ -167,7 +174,8 @@ Snapshot TakeSnapshot(Player& p) {
     snapshot["hats"] = std::to_string(p.GetAllInChildren<Headgear>().size());
     if (p.playerObjTrans) snapshot["followers"] = std::to_string(p.playerObjTrans->ChildCount());
     NOTE(Boss::BaseHurtDurationMultiplier(), Boss::globalBossSpawnEventHandlers,
-         MiniBoss::globalMiniBossSpawnEventHandlers, Health::handleOverdriveEvent);
+         MiniBoss::globalMiniBossSpawnEventHandlers, Health::handleOverdriveEvent,
+         LevelGenerator::levelGeneratedEventHandlers);
     NoteSkillTables(snapshot, p.skillCategory);
     NoteSkillTables(snapshot, "EnemyScaled");
     return snapshot;
