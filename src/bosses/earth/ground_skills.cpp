@@ -163,6 +163,7 @@ void EarthBoss::EarthBossEarthClapState::CreateEarthClap() {
         currentEC->anim->Play("LeftClapWindup", 0);
         currentEC->Object().SetLocalPosition(Vec2::Zero);
         KeepMade(currentEC->Object());
+        CountVolley();
     }
     clapRotator->SetLocalRotation(Quat::FromAngle(Globals::GetRotationAngle(targetVector)));
     const bool left = parent->facingDirection == FacingDirection::Left;
