@@ -27,12 +27,12 @@ public:
         std::filesystem::remove_all(savedFiles);
     }
 
-    // A first Fire floor, up to its node maps.
-    void GenerateFloor() const {
+    // A first floor of that tier, up to its node maps.
+    void GenerateFloor(std::string_view tier = "Fire") const {
         GameController::stageCount = 0;
         Level::resetUsedRooms = true;
         Pathfinder::nodeMapGenerated = false;
-        GameController::LoadLevel("Fire");
+        GameController::LoadLevel(std::string(tier));
         while (GameController::IsChangingScene() || !Pathfinder::nodeMapGenerated) Engine::RunFrame();
     }
 

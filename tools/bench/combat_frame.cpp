@@ -1,5 +1,6 @@
 // CombatFrame/<enemies>/<shots>: one whole frame without GL, draw list included, on a Fire floor where that many
 // enemies fight a player and that many projectiles fly. The sizes show whether the frame grows linearly in both.
+// TierCombatFrame/<tier>/<enemies>/<shots> is the same fight on a floor of another tier, among its own foes and shots.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 
 #include "attacks/projectiles/projectile.h"
 #include "bench_game.h"
+#include "core/element_table.h"
 #include "enemies/enemies.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
@@ -23,15 +25,28 @@ Vec2 FreeSpotNear(Vec2 center) {
 }
 
 // Replaces the enemies that have fallen and the shots that have ended, as part of the frame.
+// The foes and the shot of a fight.
+struct Side {
+    std::vector<std::string> kinds;
+    const Template* shot;
+    std::string_view shotSkill;
+};
+
+Side NeutralSide() {
+    return {{std::begin(Enemy::neutralEnemyIDs), std::end(Enemy::neutralEnemyIDs)},
+            Template::Find("Projectiles/EnemyFireball"),
+            "NeutralMageAttack"};
+}
+
 class Melee {
 public:
-    Melee(Vec2 center, size_t enemyCount, size_t projectileCount)
-        : center(center), enemyCount(enemyCount), projectileCount(projectileCount) {}
+    Melee(Vec2 center, size_t enemyCount, size_t projectileCount, Side side = NeutralSide())
+        : center(center), enemyCount(enemyCount), projectileCount(projectileCount), side(std::move(side)) {}
 
     void RunFrame() {
         RemoveNullValues(enemies);
         while (enemies.size() < enemyCount) {
-            const std::string_view key = Random::Pick(Enemy::neutralEnemyIDs);
+            const std::string& key = Random::Pick(side.kinds);
             enemies.push_back(Enemy::Spawn(key, FreeSpotNear(center), {.dropLoot = false, .survivalMode = true}));
         }
         RemoveNullValues(shots);
@@ -60,36 +75,51 @@ public:
 
 private:
     void Shoot() {
-        const auto shot =
-            Projectile::CreateProjectile(nullptr, Template::Find("Projectiles/EnemyFireball"), FreeSpotNear(center));
-        shot->attackBox->SetAttackInfo(Enemy::globalEnemySkillCategory, "NeutralMageAttack");
+        const auto shot = Projectile::CreateProjectile(nullptr, side.shot, FreeSpotNear(center));
+        shot->attackBox->SetAttackInfo(Enemy::globalEnemySkillCategory, side.shotSkill);
         shot->Aim(Random::Game().Direction());
         shots.push_back(shot);
     }
 
     Vec2 center;
     size_t enemyCount, projectileCount;
+    Side side;
     Enemy::List enemies;
     std::vector<Ref<Projectile>> shots;
     RenderFrame frame;
 };
 
-void CombatFrame(benchmark::State& state) {
+void Fight(benchmark::State& state, std::string_view tier, Side side) {
     const BenchGame game;
-    game.GenerateFloor();
+    game.GenerateFloor(tier);
     Player& player = Party::Join();
     Engine::RunFrame();
     player.SetPosition(Level::startPosition);
     player.health->healthStat.Initialize(1e7f);
     player.Endure(true, true);
 
-    Melee melee(player.Position(), static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)));
+    Melee melee(player.Position(), static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)),
+                std::move(side));
     for (int i = 0; i < warmUpFrames; ++i) melee.RunFrame();
     for ([[maybe_unused]] auto iteration : state) melee.RunFrame();
     state.counters["damageTaken"] = 1e7 - player.health->CurrentHealthValue();
     state.counters["stateDigest"] = melee.StateDigest();
     state.counters["renderers"] = static_cast<double>(Renderer::AllLive().size());
     state.counters["quads"] = static_cast<double>(melee.Frame().List().Vertices().size() / 4);
+}
+
+void CombatFrame(benchmark::State& state) { Fight(state, "Fire", NeutralSide()); }
+
+// The tier's own family, every kind of it that is built, and the shot that they throw most.
+void TierCombatFrame(benchmark::State& state, std::string_view tier, std::string_view shot,
+                     std::string_view shotSkill) {
+    const ElementRow* row = ElementTable::OfTier(tier);
+    Side side{{}, Template::Find(shot), shotSkill};
+    for (const auto& [key, source] : Enemy::EnemyTemplateObjects()) {
+        if (row && key.starts_with(row->family)) side.kinds.push_back(key);
+    }
+    if (side.kinds.empty()) return state.SkipWithError("the tier has no foes of its own");
+    Fight(state, tier, std::move(side));
 }
 
 // Fewer frames of the larger fights, which take longer each.
@@ -100,5 +130,10 @@ BENCHMARK(CombatFrame)
     ->Args({40, 200});
 BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->Args({160, 200})->Args({40, 800});
 BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(240)->Args({40, 3200})->Args({320, 3200});
+
+BENCHMARK_CAPTURE(TierCombatFrame, Ice, "Ice", "Projectiles/IceDagger", "FrostRogueThrowDagger")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->Args({40, 200});
 
 }  // namespace
