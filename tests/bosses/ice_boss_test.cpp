@@ -77,6 +77,25 @@ TEST_F(IceBossTest, StepsThroughEveryPatternAndEndsTheFirstInTheUltimate) {
     EXPECT_EQ(PlayPattern(0, true), (std::vector<std::string>{"IceBossWaterBomb", "IceBossIceLance", "ultimate"}));
 }
 
+// From the second level on, seven patterns play all five of their skills, as her template lists them.
+class IceBossAtLevelTwoTest : public IceBossTest {
+protected:
+    void SetUp() override {
+        GameController::startingDifficulty = 2;
+        IceBossTest::SetUp();
+    }
+};
+
+TEST_F(IceBossAtLevelTwoTest, StepsThroughAllSevenPatternsWhole) {
+    const auto& rows = boss->patterns;
+    ASSERT_EQ(boss->attackPatternList.size(), 7u);
+    for (int pattern = 0; pattern < 7; ++pattern)
+        EXPECT_EQ(PlayPattern(pattern, false), rows[pattern].skills) << "pattern " << pattern;
+    std::vector<std::string> ultimate = rows[0].skills;
+    ultimate.back() = "ultimate";
+    EXPECT_EQ(PlayPattern(0, true), ultimate);
+}
+
 TEST_F(IceBossTest, TheUltimateRingBurstsIntoArrowsOfIce) {
     boss->fsm->ChangeState("Idle");
     RunSeconds(1.5f);
