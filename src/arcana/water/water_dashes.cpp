@@ -1,6 +1,8 @@
 #include "arcana/arcana.h"
 #include "attacks/projectiles/ice/ice_shots.h"
 #include "attacks/projectiles/water/bubble_projectile.h"
+#include "attacks/projectiles/water/water_ball.h"
+#include "core/combat/health.h"
 #include "fx/elements/water_effects.h"
 
 // Blows a stream of bubbles while dashing, and a ring of six where it ends. Empowered, they strike harder.
@@ -124,3 +126,119 @@ private:
 };
 
 REGISTER_ARCANA(FrostWingDash);
+
+// Dashes inside a ball of water that carries off the foes it touches and shields the caster while it lasts; at the
+// end of the dash the ball flies on by itself. Empowered, the shield is twice as thick.
+class WaterDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "WaterDash";
+    SKILL_LEVELS(Level, carried, released);
+
+    WaterDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        BaseDashState::SetEmpowered(givenStatus, givenMod);
+        shieldMod->modValue = IsEmpowered() ? 50 : 25;
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        ApplyStopElement();
+        GrantShield();
+        hitEntList.clear();
+        CreateBall();
+        SoundManager::PlayAudioWithDistance("AquaPrisonImpact", parent->Position());
+    }
+
+    // The ball rides in front, and what it has touched travels with the caster.
+    void FixedUpdate() override {
+        if (currentWB) {
+            currentWB->SetPosition(parent->AttackOrigin());
+            const Vec2 velocity = parent->rigidbody2D->Velocity();
+            for (size_t i = hitEntList.size(); i-- > 0;) {
+                const Ref<Entity>& carried = hitEntList[i];
+                if (!carried) {
+                    hitEntList.erase(hitEntList.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                const Health* health = carried->health;
+                if (carried->rigidbody2D && health && !health->ignoreGrab && !health->IgnoreKnockback())
+                    carried->rigidbody2D->SetVelocity(velocity);
+            }
+        }
+        BaseDashState::FixedUpdate();
+    }
+
+    void OnExit() override {
+        BaseDashState::OnExit();
+        if (!cooldownReady) return;
+        WithdrawShield();
+        const Ref<WaterBallProjectile> ball = std::exchange(currentWB, nullptr);
+        hitEntList.clear();
+        if (!ball) return;
+        if (Contains(fsm->NextStateName(), "Hurt") || Contains(fsm->NextStateName(), "Dead"))
+            return ball->ResetProjectile();
+        ball->moveVector = inputVector;
+        ball->attackBox->ChangeAttackInfoLevel(Level::released);
+        ball->attackBox->entityCollisionEventHandlers.Remove(this, &WaterDash::OnHitTarget);
+        ball->ignoreProjectileCollisions = false;
+        SoundManager::PlayAudioWithDistance("AquaVortex", ball->Position(), nullptr, SoundManager::standardMaxDistance,
+                                            -1, Random::Looks().Range(0.85f, 0.95f));
+    }
+
+private:
+    static constexpr int hitCount = 8;
+
+    void CreateBall() {
+        currentWB = Projectile::CreateProjectile<WaterBallProjectile>(parent, WaterBallProjectile::Template(),
+                                                                      parent->AttackOrigin());
+        currentWB->parentObject = parent->Object();
+        currentWB->parentEntity = parent;
+        Arm(currentWB->attackBox, Level::carried);
+        currentWB->UpdateCalculatedDamage(true);
+        currentWB->released = currentWB->targetHit = currentWB->disableBlast = true;
+        currentWB->maxCharge = currentWB->currentCharge = hitCount;
+        currentWB->hitStopwatchID = BeginTicks(hitCount, 0.0625f);
+        const bool right = inputVector.x > 0;
+        currentWB->rotation = true;
+        currentWB->rotationsPerSecond = right ? -5.0f : 5.0f;
+        if (!right) currentWB->projectileSprite->SetLocalScale(Globals::ScaleVecFlipX);
+        currentWB->attackBox->Object().SetLocalScale(Vec2::One * 1.5f);
+        currentWB->ignoreProjectileCollisions = true;
+        currentWB->Show();
+        currentWB->attackBox->entityCollisionEventHandlers.Add(this, &WaterDash::OnHitTarget);
+        if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+            drops->Emit({10, currentWB->Position(), WaterDropEmitter::MedWaterExplosionOverride});
+    }
+
+    void OnHitTarget(Entity* entity) {
+        if (entity && !Contains(hitEntList, entity)) hitEntList.emplace_back(entity);
+    }
+
+    void GrantShield() {
+        Health& health = *parent->health;
+        shieldOriginalValue = shieldCurrentValue = health.CurrentShieldValue();
+        health.shieldStat.AddMod(shieldMod);
+        shieldIncrease = Math::ToInt(shieldMod->modValue);
+        health.SetCurrentShieldValue(shieldCurrentValue + shieldIncrease);
+    }
+
+    // Takes back what is left of the grant, and never more.
+    void WithdrawShield() {
+        Health& health = *parent->health;
+        const int current = health.CurrentShieldValue();
+        if (shieldOriginalValue < current)
+            health.SetCurrentShieldValue(std::max(current - shieldIncrease, shieldOriginalValue));
+        health.shieldStat.RemoveMod(shieldMod);
+    }
+
+    NumVarStatMod shieldMod{staticID, 25, 10, VarStatModType::Additive};
+    int shieldIncrease = 25, shieldOriginalValue = 0, shieldCurrentValue = 0;
+    Ref<WaterBallProjectile> currentWB;
+    std::vector<Ref<Entity>> hitEntList;
+};
+
+REGISTER_ARCANA(WaterDash);
