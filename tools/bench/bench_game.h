@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/engine.h"
@@ -27,13 +29,20 @@ public:
         std::filesystem::remove_all(savedFiles);
     }
 
-    // A first floor of that tier, up to its node maps.
-    void GenerateFloor(std::string_view tier = "Fire") const {
+    // A first floor of that tier, up to its node maps. Returns the longest of its frames, in milliseconds.
+    double GenerateFloor(std::string_view tier = "Fire") const {
         GameController::stageCount = 0;
         Level::resetUsedRooms = true;
         Pathfinder::nodeMapGenerated = false;
         GameController::LoadLevel(std::string(tier));
-        while (GameController::IsChangingScene() || !Pathfinder::nodeMapGenerated) Engine::RunFrame();
+        double longest = 0;
+        while (GameController::IsChangingScene() || !Pathfinder::nodeMapGenerated) {
+            const auto start = std::chrono::steady_clock::now();
+            Engine::RunFrame();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            longest = std::max(longest, took.count());
+        }
+        return longest;
     }
 
 private:

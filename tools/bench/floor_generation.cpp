@@ -1,4 +1,5 @@
-// FloorGeneration: one whole Fire floor, from the scene change to the node maps, with every frame on the way.
+// FloorGeneration: one whole Fire floor, from the scene change to the node maps, with every frame on the way. Its
+// longest frame is one in which the loading screen stands still.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,11 +12,13 @@ void FloorGeneration(benchmark::State& state) {
     const BenchGame game;
     // The first floor also reads the room database and the templates.
     game.GenerateFloor();
-    for ([[maybe_unused]] auto iteration : state) game.GenerateFloor();
+    double longestFrame = 0;
+    for ([[maybe_unused]] auto iteration : state) longestFrame = std::max(longestFrame, game.GenerateFloor());
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakResidentMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    state.counters["longestFrameMs"] = longestFrame;
 }
 
 BENCHMARK(FloorGeneration)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -28,6 +28,7 @@ const FlatPose& Renderer::WorldPose() const {
         // The offset changes from frame to frame with no move, until a step passes that leaves the object still.
         poseDrifts = offset.x != 0.0f || offset.y != 0.0f;
         poseIsStale = false;
+        ++poseVersion;
     }
     return pose;
 }

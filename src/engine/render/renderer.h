@@ -50,6 +50,11 @@ protected:
     // The object's pose as it is drawn. It is worked out again only once the object or one above it has moved, or
     // while the motion of the last physics step is being drawn, so a renderer that stands still pays nothing for it.
     const FlatPose& WorldPose() const;
+    // Changes whenever WorldPose is worked out again, so that what is worked out from the pose can be kept as long.
+    uint32_t PoseVersion() const {
+        WorldPose();
+        return poseVersion;
+    }
 
     Material material;
 
@@ -59,5 +64,6 @@ private:
     SortingLayerId sortingLayer;
     int sortingOrder = 0;
     mutable FlatPose pose;
+    mutable uint32_t poseVersion = 0;
     mutable bool poseIsStale = true, poseDrifts = false;
 };

@@ -17,7 +17,17 @@ FlatPose SpriteRenderer::SpritePose() const {
     return pose;
 }
 
-Rect SpriteRenderer::Bounds() const { return SpritePose().Apply(sprite ? sprite->Bounds() : Rect()); }
+Rect SpriteRenderer::Bounds() const {
+    const uint32_t pose = PoseVersion();
+    if (pose != boundsPose || sprite != boundsSprite || flipX != boundsFlipX || flipY != boundsFlipY) {
+        bounds = SpritePose().Apply(sprite ? sprite->Bounds() : Rect());
+        boundsPose = pose;
+        boundsSprite = sprite;
+        boundsFlipX = flipX;
+        boundsFlipY = flipY;
+    }
+    return bounds;
+}
 
 void SpriteRenderer::Draw(DrawList& list) {
     if (sprite) list.AddSprite(*sprite, SpritePose(), color, material);

@@ -17,6 +17,13 @@ public:
     Color color{1, 1, 1, 1};  // Multiplies the picture; channels above 1 brighten it.
     bool flipX = false;       // Flips mirror the picture about its pivot and leave children and colliders alone.
     bool flipY = false;
+
+private:
+    // Culling asks for the bounds in every frame; they change only with the pose, the sprite or a flip.
+    mutable Rect bounds;
+    mutable const Sprite* boundsSprite = nullptr;
+    mutable uint32_t boundsPose = 0;
+    mutable bool boundsFlipX = false, boundsFlipY = false;
 };
 
 // Makes the sprite of the SpriteRenderer beside it a window through which masked materials show.

@@ -15,6 +15,8 @@ constexpr float heuristicModifier = 2.5f;
 // Half the side of the largest square that one node absorbs.
 constexpr int maxScalingValue = 2;
 constexpr size_t mergesPerFrame = 8, pitLinksPerFrame = 128;
+// The tests of links and of open squares are spread over frames too, so that the loading screen never stalls.
+constexpr size_t prunesPerFrame = 1024, coarseningsPerFrame = 1024;
 
 bool InSight(Vec2 from, Vec2 to, LayerMask layers) {
     return Distance(from, to) <= Pathfinder::maxDistBetweenNodes && !Physics::LineCast(from, to, layers);
@@ -41,15 +43,13 @@ void LinkNeighbours(const NodeMap& map) {
 }
 
 // Links are mutual, so each is tested from its earlier end only.
-void PruneBlockedLinks(const NodeMap& map) {
-    for (Node* node : map.Nodes()) {
-        std::erase_if(node->connectedNodes, [node](Node* other) {
-            const bool blocked = other->cell > node->cell && Physics::LineCast(node->coordinate, other->coordinate,
-                                                                               ChaosCollisions::layerAllWallAndObst);
-            if (blocked) std::erase(other->connectedNodes, node);
-            return blocked;
-        });
-    }
+void PruneBlockedLinks(Node* node) {
+    std::erase_if(node->connectedNodes, [node](Node* other) {
+        const bool blocked = other->cell > node->cell && Physics::LineCast(node->coordinate, other->coordinate,
+                                                                           ChaosCollisions::layerAllWallAndObst);
+        if (blocked) std::erase(other->connectedNodes, node);
+        return blocked;
+    });
 }
 
 // One pass of thinning, in which nodes absorb those in the square around them and take over their links.
@@ -119,14 +119,8 @@ private:
     std::vector<Node*> marked;
 };
 
-void CoarsenOpenAreas(NodeMap& map, const TileGrid& grid) {
-    for (int halfSize = maxScalingValue; halfSize >= 1; --halfSize) {
-        MergePass pass(map, grid, halfSize);
-        for (Node* node : map.Nodes()) {
-            if (!pass.IsMarked(*node) && pass.HasFullSquare(*node)) pass.Absorb(*node);
-        }
-        pass.RemoveMarked();
-    }
+void Coarsen(MergePass& pass, Node* node) {
+    if (!pass.IsMarked(*node) && pass.HasFullSquare(*node)) pass.Absorb(*node);
 }
 
 void DropDanglingLinks(const NodeMap& map) {
@@ -228,8 +222,25 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
     nodeMap = NodeMap(tileGrid->RowCount(), tileGrid->ColCount());
     AddWalkableCells(nodeMap, *tileGrid, origin);
     LinkNeighbours(nodeMap);
-    PruneBlockedLinks(nodeMap);
-    CoarsenOpenAreas(nodeMap, *tileGrid);
+    const std::vector<Node*> cells = nodeMap.Nodes();
+    for (size_t index = 0; index < cells.size(); ++index) {
+        PruneBlockedLinks(cells[index]);
+        if ((index + 1) % prunesPerFrame != 0) continue;
+        co_await NextFrame();
+        if (build != latestBuild) co_return;
+    }
+    // Open areas are thinned out by ever smaller squares, each pass over the nodes that the last one left.
+    for (int halfSize = maxScalingValue; halfSize >= 1; --halfSize) {
+        MergePass pass(nodeMap, *tileGrid, halfSize);
+        const std::vector<Node*> left = nodeMap.Nodes();
+        for (size_t index = 0; index < left.size(); ++index) {
+            Coarsen(pass, left[index]);
+            if ((index + 1) % coarseningsPerFrame != 0) continue;
+            co_await NextFrame();
+            if (build != latestBuild) co_return;
+        }
+        pass.RemoveMarked();
+    }
 
     MergePass remainder(nodeMap, *tileGrid, maxScalingValue);
     std::vector<Node*> nodes = nodeMap.Nodes();
