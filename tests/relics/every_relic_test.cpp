@@ -68,6 +68,7 @@ const std::set<std::string> showsARunningValue = {"AirArcanaCountItem",
                                                   "MaxHPDownDamageUpPercent",
                                                   "MaxHealthUpOnHeal",
                                                   "MaxHealthUpOnTakeDamage",
+                                                  "NoPlatinumDamageUp",
                                                   "ODIncreaseOnUse",
                                                   "OverhealGrantsShield",
                                                   "PlayerStart",
@@ -174,7 +175,8 @@ Snapshot TakeSnapshot(Player& p) {
     snapshot["hats"] = std::to_string(p.GetAllInChildren<Headgear>().size());
     if (p.playerObjTrans) snapshot["followers"] = std::to_string(p.playerObjTrans->ChildCount());
     NOTE(Boss::BaseHurtDurationMultiplier(), Boss::globalBossSpawnEventHandlers,
-         MiniBoss::globalMiniBossSpawnEventHandlers, Health::handleOverdriveEvent,
+         MiniBoss::globalMiniBossSpawnEventHandlers, Health::handleOverdriveEvent, Boss::bossDeadEventHandlers,
+         Boss::bossComboEventHandlers, MiniBoss::miniBossComboEventHandlers,
          LevelGenerator::levelGeneratedEventHandlers);
     NoteSkillTables(snapshot, p.skillCategory);
     NoteSkillTables(snapshot, "EnemyScaled");
