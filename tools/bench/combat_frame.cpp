@@ -1,6 +1,7 @@
 // CombatFrame/<enemies>/<shots>: one whole frame without GL, draw list included, on a Fire floor where that many
 // enemies fight a player and that many projectiles fly. The sizes show whether the frame grows linearly in both.
-// TierCombatFrame/<tier>/<enemies>/<shots> is the same fight on a floor of another tier, among its own foes and shots.
+// TierCombatFrame/<tier>/<enemies>/<shots> is the same fight on a floor of another tier, among its own foes and shots,
+// which fly in turn where it has several.
 
 #include <benchmark/benchmark.h>
 
@@ -28,13 +29,13 @@ Vec2 FreeSpotNear(Vec2 center) {
 // The foes and the shot of a fight.
 struct Side {
     std::vector<std::string> kinds;
-    const Template* shot;
+    std::vector<const Template*> shots;
     std::string_view shotSkill;
 };
 
 Side NeutralSide() {
     return {{std::begin(Enemy::neutralEnemyIDs), std::end(Enemy::neutralEnemyIDs)},
-            Template::Find("Projectiles/EnemyFireball"),
+            {Template::Find("Projectiles/EnemyFireball")},
             "NeutralMageAttack"};
 }
 
@@ -75,8 +76,11 @@ public:
 
 private:
     void Shoot() {
-        const auto shot = Projectile::CreateProjectile(nullptr, side.shot, FreeSpotNear(center));
+        const Template* kind = side.shots[shotsMade++ % side.shots.size()];
+        const auto shot = Projectile::CreateProjectile(nullptr, kind, FreeSpotNear(center));
         shot->attackBox->SetAttackInfo(Enemy::globalEnemySkillCategory, side.shotSkill);
+        // As its thrower would: some shots come with their hit box off until they are loosed.
+        if (shot->attackBox->collider) shot->attackBox->collider->SetEnabled(true);
         shot->Aim(Random::Game().Direction());
         shots.push_back(shot);
     }
@@ -84,6 +88,7 @@ private:
     Vec2 center;
     size_t enemyCount, projectileCount;
     Side side;
+    size_t shotsMade = 0;
     Enemy::List enemies;
     std::vector<Ref<Projectile>> shots;
     RenderFrame frame;
@@ -110,11 +115,12 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
 
 void CombatFrame(benchmark::State& state) { Fight(state, "Fire", NeutralSide()); }
 
-// The tier's own family, every kind of it that is built, and the shot that they throw most.
-void TierCombatFrame(benchmark::State& state, std::string_view tier, std::string_view shot,
+// The tier's own family, every kind of it that is built, and the shots that they throw most.
+void TierCombatFrame(benchmark::State& state, std::string_view tier, std::vector<std::string_view> shots,
                      std::string_view shotSkill) {
     const ElementRow* row = ElementTable::OfTier(tier);
-    Side side{{}, Template::Find(shot), shotSkill};
+    Side side{{}, {}, shotSkill};
+    for (const std::string_view shot : shots) side.shots.push_back(Template::Find(shot));
     for (const auto& [key, source] : Enemy::EnemyTemplateObjects()) {
         if (row && key.starts_with(row->family)) side.kinds.push_back(key);
     }
@@ -131,7 +137,23 @@ BENCHMARK(CombatFrame)
 BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->Args({160, 200})->Args({40, 800});
 BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(240)->Args({40, 3200})->Args({320, 3200});
 
-BENCHMARK_CAPTURE(TierCombatFrame, Ice, "Ice", "Projectiles/IceDagger", "FrostRogueThrowDagger")
+// The flame archers' arrows and orbs, the rogues' stars and the mages' arcs, which the other tiers are held to.
+BENCHMARK_CAPTURE(TierCombatFrame, Fire, "Fire",
+                  {"Projectiles/FireArrow", "Projectiles/IgnitionOrb", "Projectiles/FireShuriken",
+                   "Projectiles/FireArc"},
+                  "FlameArcherFireArrow")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->Args({40, 200});
+BENCHMARK_CAPTURE(TierCombatFrame, Ice, "Ice", {"Projectiles/IceDagger"}, "FrostRogueThrowDagger")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->Args({40, 200});
+// The archers' arrows, the knights' bolas, the mages' boulders and the summoners' stones.
+BENCHMARK_CAPTURE(TierCombatFrame, Earth, "Earth",
+                  {"Projectiles/PoisonArrow", "Projectiles/PoisonBolasProjectile", "Projectiles/Boulder",
+                   "Projectiles/EarthShot"},
+                  "EarthArcherPoisonArrow")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});

@@ -15,7 +15,6 @@ constexpr std::string_view otherScenes[] = {
 // end in the victory summary.
 constexpr std::pair<std::string_view, std::string_view> standIns[] = {
     {"Ice", "Fire"},
-    {"Earth", "Fire"},
     {"Air", "Fire"},
     {"Lightning", "Fire"},
     {"AirBossLevel", "FireBossLevel"},

@@ -48,9 +48,12 @@ public:
         Each(ids.platformWallTransitionTiles, &Theme::Cliff, 0);
         Each(ids.platformTopWallTiles, &Theme::Cliff, 0);
         Each(ids.platformMidWallTiles, &Theme::Cliff, 1);
-        for (const int id : ids.pitTiles)
+        for (const int id : ids.pitTiles) {
             atlas.Put(id, theme.ice.Size() > 0 ? theme.IcedWater(id) : Image(tileSize, tileSize, black));
+        }
         Each(ids.platformLowerWallTiles, &Theme::Cliff, 2);
+        // Where the open air's pits take the cells of the cliff's foot, a pool of poison shows from the third row down.
+        if (theme.poison.Size() > 0) Each(ids.pitTiles, &Theme::PoisonPool);
         Each(ids.pitOverrideTiles, &Theme::PitCover);
 
         const std::tuple<TileIDs, Sides, Sides> rims[] = {{{ids.leftPlatformNorthWallTile}, East, North},
@@ -155,7 +158,7 @@ class ThemeKind : public Kind {
 public:
     void Bake(Job& job) const override {
         const Node& own = job.Yaml();
-        own.AllowKeys({"base", "ramps", "floorBond", "wallBond", "panelled", "shadow", "beyond", "pieces"});
+        own.AllowKeys({"base", "ramps", "floorBond", "wallBond", "panelled", "shadow", "beyond", "roots", "pieces"});
         const Node source =
             own["base"] ? job.ReadYaml(job.Folder() + "/" + own["base"].String() + ".theme").Merged(own) : own;
         const std::unique_ptr<TileSet> ids = TileSet::WithoutAtlas(job.Name());

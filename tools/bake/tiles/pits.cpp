@@ -47,6 +47,12 @@ Image Theme::Cliff(int seed, int row) const {
             if (inColumn > 0 && y == ledge + 1 && depth < 2 * tileSize) return Mix(rock[tone], ice[4], 0.55f);
             return Mix(rock[tone], ice[0], std::min(sunk * 1.25f, 1.0f));
         }
+        // The rock goes down into the murk of a pool of poison, whose scum laps at it.
+        if (poison.Size() > 0) {
+            const int lap = row == 1 ? y - 13 + int(Noise(float(x) / 3, 0.5f, seed + 9) * 2.5f) : -1;
+            if (lap >= 1) return lap == 1 ? Mix(poison[2], poison[3], 0.3f) : Mix(poison[1], poison[2], 0.5f);
+            return Mix(rock[tone], poison[0], std::min(sunk * 1.6f, 0.9f));
+        }
         if (!overLava) return Mix(rock[tone], black, std::min(sunk * 1.3f, 1.0f));
         const Rgba dark = Shaded(rock[tone], std::min(0.1f + sunk * 2.2f, 0.78f));
         const float glow = std::max(sunk - 0.35f, 0.0f) * (0.35f + 0.22f * float(tone));
@@ -85,6 +91,33 @@ Image Theme::IcedWater(int seed) const {
         if (lit) return ice[4];
         return frost > 0.72f ? ice[4] : frost > 0.5f ? ice[3] : ice[2];
     });
+}
+
+Image Theme::PoisonPool(int seed) const {
+    Image tile = Picture(tileSize, tileSize, [&](int x, int y) {
+        const float murk = Noise(float(x) / 4, float(y) / 3, 13, tileSize / 4, tileSize / 4);
+        const Rgba pool = Mix(poison[0], poison[1], 0.35f + 0.5f * murk);
+        // The scum drifts in blots that meet the border alike in every variant, so that pools join.
+        const float scum = Blots(x, y, 6, 4, seed);
+        if (scum < 0.27f) return Mix(poison[1], poison[2], 0.3f);
+        if (scum < 0.3f) return Mix(poison[1], poison[2], 0.6f);
+        return pool;
+    });
+    // A bubble or two, well inside the tile: a ring with a glint on its upper left.
+    Dice dice(seed + 300);
+    for (int bubble = dice.Chance(0.4f) ? dice.Between(1, 2) : 0; bubble > 0; --bubble) {
+        const int cx = dice.Between(3, 12), cy = dice.Between(3, 12), r = dice.Between(1, 2);
+        for (int y = -r; y <= r; ++y) {
+            for (int x = -r; x <= r; ++x) {
+                const int d = x * x + y * y;
+                if (d > r * r + r) continue;
+                const bool rim = d >= r * r - r + 1 || r == 1;
+                tile.Set(cx + x, cy + y, rim ? poison[3] : Mix(poison[1], poison[2], 0.6f));
+            }
+        }
+        tile.Set(cx - r + 1, cy - r + 1 - (r == 1), poison[4]);
+    }
+    return tile;
 }
 
 }  // namespace bake

@@ -35,12 +35,15 @@ Theme::Theme(const Node& source)
     : floorBond(ReadBond(source.Need("floorBond"))),
       wallBond(ReadBond(source.Need("wallBond"))),
       panelled(source["panelled"].Bool(false)),
-      hedged(source["beyond"].String("dark") == "hedge"),
+      hedged(source["beyond"].String("dark") != "dark"),
+      thorny(source["beyond"].String("dark") == "brambles"),
+      rooted(source["roots"].Bool(false)),
       shadow(source["shadow"].Float(1)) {
-    if (const Node& beyond = source["beyond"]; beyond && beyond.String() != "dark" && beyond.String() != "hedge")
-        beyond.Fail("beyond the walls is \"dark\" or \"hedge\"");
+    if (const Node& beyond = source["beyond"];
+        beyond && beyond.String() != "dark" && beyond.String() != "hedge" && beyond.String() != "brambles")
+        beyond.Fail("beyond the walls is \"dark\", \"hedge\" or \"brambles\"");
     const Node& ramps = source.Need("ramps");
-    ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava", "ice"});
+    ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava", "ice", "poison"});
     for (const auto& [name, ramp] : {std::pair{"floor", &floor},
                                      {"wall", &wall},
                                      {"cap", &cap},
@@ -51,7 +54,9 @@ Theme::Theme(const Node& source)
     accent = ReadTones(ramps.Need("accent"), 5);
     if (ramps["lava"]) lava = ReadTones(ramps["lava"], 5);
     if (ramps["ice"]) ice = ReadTones(ramps["ice"], 5);
-    if (lava.Size() > 0 && ice.Size() > 0) ramps["ice"].Fail("a pit holds lava or iced water, not both");
+    if (ramps["poison"]) poison = ReadTones(ramps["poison"], 5);
+    if ((lava.Size() > 0) + (ice.Size() > 0) + (poison.Size() > 0) > 1)
+        ramps.Fail("a pit holds one of lava, iced water or poison");
 }
 
 }  // namespace bake

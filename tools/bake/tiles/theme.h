@@ -30,11 +30,14 @@ public:
     Image Lava(int seed, Sides rock = {}) const;
     // Black water, under sheets of ice that part along dark leads; with a seed of 0, water alone.
     Image IcedWater(int seed) const;
+    // A still, murky pool of poison with a scum that gathers in patches and a bubble here and there.
+    Image PoisonPool(int seed) const;
 
     Ramp floor, wall, cap, trim, rock, path;  // six tones each: see Tone
     Ramp accent;                              // five tones: embers, moss, cloth
     Ramp lava;                                // five tones, or none for a theme whose pits are dark
     Ramp ice;                                 // five tones, or none: the water, the sheets on it, the rime on the caps
+    Ramp poison;                              // five tones, or none: the depths, the pool, its scum, bubbles, glints
 
 private:
     void CastShadows(Image& tile, Sides walls) const;
@@ -42,10 +45,13 @@ private:
     Rgba Hedge(int x, int y, int seed) const;
     Image Masonry(int seed, WallRow row) const;
     Image Panelling(int seed, WallRow row) const;
+    void GrowRoot(Image& tile, int seed, WallRow row) const;
 
     Bond floorBond, wallBond;
     bool panelled;
     bool hedged;   // a hedge grows behind the walls
+    bool thorny;   // the hedge is a bramble, with thorns in its gaps
+    bool rooted;   // roots have grown through the joints of the walls
     float shadow;  // how dark the foot of a wall is, from 0 to 1
 };
 

@@ -30,6 +30,7 @@ void ShadeLines(Image& tile, int top, std::initializer_list<float> amounts) {
 // The game mirrors wall tiles at random, so their light comes from straight above.
 Image Theme::Wall(int seed, WallRow row) const {
     Image tile = panelled ? Panelling(seed, row) : Masonry(seed, row);
+    if (rooted && !panelled) GrowRoot(tile, seed, row);
     if (row == WallRow::Lower) ShadeLines(tile, 13, {0.1f, 0.25f, 0.6f});
     return tile;
 }
@@ -51,6 +52,31 @@ Image Theme::Masonry(int seed, WallRow row) const {
         Moulding(tile, 5, trim, {Joint, Lit, Fair});
     }
     return tile;
+}
+
+// A root that has pushed out of a joint and hangs down the face, thinning to a tip, lit on its left. Its top and foot
+// lie inside the tile, so it needs no neighbour to go on.
+void Theme::GrowRoot(Image& tile, int seed, WallRow row) const {
+    Dice dice(seed + 4000);
+    if (!dice.Chance(row == WallRow::Top ? 0.5f : row == WallRow::Middle ? 0.4f : 0.25f)) return;
+    const int top = row == WallRow::Top ? 4 : dice.Between(0, 4), length = dice.Between(7, tileSize - 1 - top);
+    float x = float(dice.Between(3, 12));
+    const float lean = float(dice.Between(-3, 3)) / 10;
+    for (int y = top; y < top + length; ++y) {
+        const float left = float(top + length - y) / float(length);
+        const int width = left > 0.6f ? 3 : left > 0.25f ? 2 : 1;
+        x += lean + 0.6f * (Noise(float(y) / 3, 0.5f, seed + 41) - 0.5f);
+        const int at = std::clamp(int(std::lround(x)), 1, tileSize - 1 - width);
+        for (int i = 0; i < width; ++i)
+            tile.Set(at + i, y, path[i == 0 && width > 1 ? Fair : i == width - 1 ? Dark : Dull]);
+        tile.Set(at + width, y, Shaded(tile.Get(at + width, y), 0.35f));
+        // Side rootlets, and the soil it brought out of the joint.
+        if (width > 1 && y > top + 1 && Noise(float(y), float(seed % 97), seed + 42) > 0.78f) {
+            const int side = (y + seed) % 2 == 0 ? -1 : width;
+            tile.Set(std::clamp(at + side, 0, tileSize - 1), y + 1 < tileSize ? y + 1 : y, path[Dull]);
+        }
+        if (y == top) tile.FillBox({std::max(at - 1, 0), y, width + 2, 1}, path[Joint]);
+    }
 }
 
 // Plaster between a beam and a wainscot.
@@ -123,6 +149,15 @@ Rgba Theme::Hedge(int x, int y, int seed) const {
     int tone = here < 0.3f ? Joint : here < 0.42f ? Dark : here < 0.56f ? Dull : here < 0.7f ? Plain : Fair;
     if (slope > 0.09f && tone < Lit) ++tone;
     if (slope < -0.09f && tone > Joint) --tone;
+    // Thorns catch the light in the bramble's gaps, each with its shadow on its right; the pattern repeats with the
+    // tile.
+    if (thorny && tone <= Dark) {
+        const auto thorn = [](int px, int py) {
+            return Noise(float(px) / 2, float(py) / 2, 73, tileSize / 2, tileSize / 2) > 0.83f;
+        };
+        if (thorn(x, y)) return Mix(path[Lit], trim[Lit], 0.4f);
+        if (thorn(x - 1, y)) return path[Dark];
+    }
     return rock[tone];
 }
 
