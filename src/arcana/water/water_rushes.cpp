@@ -1,0 +1,296 @@
+// The water arcana that strike while stepping forward.
+
+#include "arcana/arcana.h"
+#include "areaeffects/water/aqua_blitz_ball.h"
+#include "areaeffects/water/water_blast.h"
+#include "core/combat/health.h"
+#include "core/motion/follow_transform.h"
+#include "fx/elements/water_effects.h"
+
+namespace {
+
+// The shield of an empowered cast: 50 more while it lasts, taken back at the end unless hits have eaten into it.
+class CastShield {
+public:
+    void Grant(Health& health) {
+        originalValue = health.CurrentShieldValue();
+        health.SetCurrentShieldValue(originalValue + 50);
+        reset = false;
+    }
+    void Reset(Health& health) {
+        if (std::exchange(reset, true)) return;
+        if (health.CurrentShieldValue() > originalValue) health.SetCurrentShieldValue(originalValue);
+    }
+
+private:
+    int originalValue = 0;
+    bool reset = true;
+};
+
+bool IsStruckDown(const FSM& fsm) {
+    return Contains(fsm.NextStateName(), "Hurt") || Contains(fsm.NextStateName(), "Dead");
+}
+
+}  // namespace
+
+// Seven quick swings, stepping forward, each loosing one of the balls of water that wait in an arc behind the caster.
+// Empowered, it lunges in with a shield and an orb of water, and ends in a burst forward that bursts the orb.
+class UseAquaBlitz : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseAquaBlitz";
+    SKILL_LEVELS(Level, ball, orb, orbBurst);
+
+    UseAquaBlitz(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.25f, 0.2f, 0.25f, 0.45f, 0.65f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        parent->movement->moveVector = inputVector;
+        atkCompleted = comboCompleted = false;
+        abList.clear();
+        atkStopwatchID = BeginTicks(atkCount, atkInterval);
+        for (int i = 0; i < atkCount; ++i) CreateAquaBlitz(i);
+        Shuffle(abList);
+        useEmpowered = IsEmpowered();
+        if (!useEmpowered) return;
+        empStarted = false;
+        CreateShield();
+        shield.Grant(*parent->health);
+        ApplyStopElement();
+        Surge(inputVector, atkMoveSpeed * 2);
+    }
+
+    void ExecuteSkill() override {
+        if (CancelToDash(true)) return;
+        if (atkCompleted) {
+            if (useEmpowered && !BurstForward()) return;
+            return SkillState::ExecuteSkill();
+        }
+        if (!comboCompleted) {
+            const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID, true);
+            if (state == StopwatchState::Ready) {
+                PlayAnimAndMove();
+                FireAquaBlitz();
+            } else if (state == StopwatchState::Done) {
+                comboCompleted = true;
+                atkStopwatchID = VodezUzavaduzu::Begin(atkInterval);
+            }
+            return;
+        }
+        if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
+        atkCompleted = true;
+        PlayAnimAndMove();
+        if (useEmpowered) atkStopwatchID = VodezUzavaduzu::Begin(atkInterval);
+    }
+
+    void OnExit() override {
+        if (!IsStruckDown(*fsm) && useEmpowered) shield.Reset(*parent->health);
+        SkillState::OnExit();
+        for (const Ref<AquaBlitzBall>& ball : std::exchange(abList, {})) {
+            if (ball && !ball->activated) ball->Reset();
+        }
+        if (const Ref<WaterBlast> orb = std::exchange(shieldWB, nullptr)) orb->Dissipate();
+    }
+
+private:
+    static constexpr int atkCount = 7, halfCount = 3;
+    static constexpr float atkInterval = 0.12f, atkMoveSpeed = 8;
+
+    // Once the swings are over: a lunge, and then the orb bursts ahead. True when it is done.
+    bool BurstForward() {
+        if (!VodezUzavaduzu::Check(atkStopwatchID)) return false;
+        if (!std::exchange(empStarted, true)) {
+            PlayAnim(parent->PBAoEAnimStr(), 0.2f);
+            Surge(inputVector, atkMoveSpeed * 3);
+            return false;
+        }
+        if (AnimTime() < animExecTime) return false;
+        parent->movement->EndMovement();
+        shield.Reset(*parent->health);
+        if (shieldWB) shieldWB->Blast();
+        shieldWB = nullptr;
+        return true;
+    }
+
+    void CreateAquaBlitz(int index) {
+        const Vec2 offsetVec = Globals::GetRotatedCircleVector(30, index - halfCount, -inputVector);
+        const Vec2 spawnPosition = parent->AttackOrigin() + offsetVec;
+        const auto ball = ChaosInst<AquaBlitzBall>(AquaBlitzBall::Template(), spawnPosition);
+        ball->attack->SetAttackInfo(parent->skillCategory, skillID, Level::ball);
+        ball->idlePosition = spawnPosition + offsetVec * Random::Range(1.25f, 1.75f);
+        ball->idleVector = offsetVec;
+        abList.push_back(ball);
+    }
+
+    void CreateShield() {
+        shieldWB = ChaosInst<WaterBlast>(WaterBlast::Template(), parent->AttackOrigin(), AimRotation());
+        shieldWB->attack->SetAttackInfo(parent->skillCategory, skillID, Level::orb);
+        shieldWB->attack->knockbackOverwriteVector = inputVector;
+        shieldWB->attack->Object().SetLocalScale(shieldWB->attack->Object().LocalScale() * 1.5f);
+        shieldWB->blastSkillLevel = Level::orbBurst;
+        if (const auto follow = shieldWB->Object().Add<FollowTransform>())
+            follow->followTransform = parent->attackOriginTrans;
+    }
+
+    void PlayAnimAndMove() const {
+        PlayAnim(parent->NextHandAnimStr(), animExecTime);
+        Surge(parent->movement->moveVector, atkMoveSpeed);
+    }
+
+    void FireAquaBlitz() {
+        if (abList.empty()) return;
+        const Ref<AquaBlitzBall> ball = abList.front();
+        abList.erase(abList.begin());
+        if (!ball) return;
+        const Vec2 aimVector = (inputVector + Random::InsideUnitCircle() * 0.2f).Normalized();
+        ball->Activate(parent->AttackOrigin() + aimVector, aimVector,
+                       (parent->AttackOrigin() - ball->Position()).Normalized());
+    }
+
+    std::vector<Ref<AquaBlitzBall>> abList;
+    Ref<WaterBlast> shieldWB;
+    CastShield shield;
+    int atkStopwatchID = noTimer;
+    bool atkCompleted = false, comboCompleted = false, useEmpowered = false, empStarted = false;
+};
+
+REGISTER_ARCANA(UseAquaBlitz);
+
+// Calls up a fan of orbs of water ahead and kicks through them, bursting them. Empowered, one more orb bursts first and
+// a shield holds for the cast; the ultimate calls up twelve in three rows that burst row by row, each harder.
+class UseWaterBlast : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseWaterBlast";
+    SKILL_LEVELS(Level, orb, burst, secondRow, thirdRow);
+
+    UseWaterBlast(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMeleeSkill = true;
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return isUltimate ? parent->KickAnimStr() : parent->ForehandAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        parent->ToggleEnemyFloorCollisions(false);
+        parent->movement->moveSpeedStat.AddMod(attackMoveSpeedMod);
+        summonComplete = kickStarted = false;
+        waterBlasts = {};
+        empoweredWB = nullptr;
+        if (IsEmpowered()) {
+            empoweredWB =
+                CreateWaterBlast(parent->AttackOrigin() + inputVector * 0.5f, inputVector, Level::burst, false);
+            empoweredWB->Object().SetLocalScale(empoweredWB->Object().LocalScale() * 1.25f);
+            shield.Grant(*parent->health);
+            ApplyStopElement();
+        }
+        waveCounter = 0;
+        maxBlastCount = isUltimate ? 12 : 3;
+        maxWaveCount = isUltimate ? 3 : 1;
+        waveStarted = false;
+        parent->StartRoutine(SummonWaterBlasts());
+    }
+
+    void ExecuteSkill() override {
+        if (CancelToDash()) {
+            summonComplete = true;
+            return;
+        }
+        if (kickStarted && AnimTime() >= animExecTime) return Burst();
+        if (!summonComplete) return;
+        kickStarted = true;
+        if (!isUltimate) PlayAnim(parent->KickAnimStr(), 0.1f);
+        parent->movement->moveVector = inputVector;
+        parent->movement->MoveToMoveVector();
+    }
+
+    void OnExit() override {
+        if (!IsStruckDown(*fsm) && IsEmpowered()) shield.Reset(*parent->health);
+        parent->ToggleEnemyFloorCollisions(true);
+        parent->movement->moveSpeedStat.RemoveMod(attackMoveSpeedMod);
+        summonComplete = true;
+        for (int i = 0; i < maxBlastCount; ++i) {
+            if (const Ref<WaterBlast>& orb = waterBlasts[static_cast<size_t>(i)]) orb->Dissipate();
+        }
+        if (empoweredWB) empoweredWB->Dissipate();
+        SkillState::OnExit();
+    }
+
+private:
+    static constexpr float waitForSummonDelay = 0.0625f;
+    static constexpr std::array<int, 3> waveMinIndex = {0, 3, 7}, waveMaxIndex = {3, 7, 12};
+
+    Routine SummonWaterBlasts() {
+        if (!isUltimate) co_await Seconds(waitForSummonDelay);
+        const Vec2 currentPosition = parent->AttackOrigin();
+        const Vec2 aim = inputVector;
+        for (int a = 0; a < 3; ++a) {
+            if (summonComplete) co_return;
+            waterBlasts[static_cast<size_t>(a)] =
+                CreateWaterBlast(currentPosition, Globals::GetRotatedCircleVector(12, a - 1, aim), Level::burst, true);
+            if (!isUltimate) co_await Seconds(waitForSummonDelay);
+        }
+        if (isUltimate && !summonComplete) {
+            for (int k = 7; k <= 10; ++k)
+                waterBlasts[static_cast<size_t>(k - 4)] = CreateWaterBlast(
+                    currentPosition, -Globals::GetRotatedCircleVector(17, k, aim) * 1.875f, Level::secondRow, true);
+            for (int i = 0; i < 5; ++i)
+                waterBlasts[static_cast<size_t>(i + 7)] = CreateWaterBlast(
+                    currentPosition, Globals::GetRotatedCircleVector(22, i - 2, aim) * 2.75f, Level::thirdRow, true);
+        }
+        summonComplete = true;
+        CameraController::ShakeCamera(0.3f);
+    }
+
+    Ref<WaterBlast> CreateWaterBlast(Vec2 position, Vec2 direction, int level, bool stopAtWalls) const {
+        constexpr float reach = 2.75f;
+        if (stopAtWalls)
+            position = Globals::GetLinecastVector(position, position + direction * reach,
+                                                  ChaosCollisions::layerUpperWallAndObst);
+        const auto orb =
+            ChaosInst<WaterBlast>(WaterBlast::Template(), position, Globals::GetRotationQuaternion(direction));
+        orb->attack->SetAttackInfo(parent->skillCategory, skillID, Level::orb, isUltimate);
+        orb->attack->knockbackOverwriteVector = direction.Normalized();
+        orb->blastSkillLevel = level;
+        if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+            drops->Emit({10, position, WaterDropEmitter::MedWaterExplosionOverride});
+        return orb;
+    }
+
+    // The kick bursts the orbs, the ultimate's row by row.
+    void Burst() {
+        if (!std::exchange(waveStarted, true)) {
+            waveStopwatchID = BeginTicks(maxWaveCount, 0.1f);
+            if (IsEmpowered() && empoweredWB) {
+                empoweredWB->Blast();
+                if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+                    drops->Emit({8, empoweredWB->Position(), WaterDropEmitter::LargeWaterExplosionOverride});
+            }
+        }
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(waveStopwatchID, true);
+        if (state == StopwatchState::Ready) {
+            const size_t wave = static_cast<size_t>(std::min(waveCounter++, 2));
+            for (int i = waveMinIndex[wave]; i < waveMaxIndex[wave]; ++i) {
+                if (const Ref<WaterBlast>& orb = waterBlasts[static_cast<size_t>(i)]) orb->Blast();
+            }
+        } else if (state == StopwatchState::Done) {
+            CameraController::ShakeCamera(0.75f);
+            SkillState::ExecuteSkill();
+            if (IsEmpowered()) shield.Reset(*parent->health);
+        }
+    }
+
+    NumVarStatMod attackMoveSpeedMod{staticID, 12, 10, VarStatModType::OverrideWithMods};
+    std::array<Ref<WaterBlast>, 12> waterBlasts;
+    Ref<WaterBlast> empoweredWB;
+    CastShield shield;
+    int maxBlastCount = 3, maxWaveCount = 1, waveCounter = 0;
+    int waveStopwatchID = noTimer;
+    bool summonComplete = false, kickStarted = false, waveStarted = false;
+};
+
+REGISTER_ARCANA(UseWaterBlast);

@@ -1,0 +1,70 @@
+#include "areaeffects/water/aqua_blitz_ball.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/water_effects.h"
+
+REGISTER_COMPONENT(AquaBlitzBall);
+
+void AquaBlitzBall::Bind(Fields& f) {
+    f("attack", attack);
+    f.Method("Reset", this, &AquaBlitzBall::Reset);
+    f.Method("RandomizeIdleAnim", this, &AquaBlitzBall::RandomizeIdleAnim);
+}
+
+void AquaBlitzBall::Awake() {
+    rigidbody2D = Get<Body>();
+    anim = Get<Animator>();
+}
+
+void AquaBlitzBall::Start() {
+    startPosition = Position();
+    idleStopwatch.SetIsRunning(true);
+    resetStopwatch.SetIsRunning(true);
+    if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+        drops->Emit({5, startPosition, WaterDropEmitter::MedWaterExplosionOverride});
+    SoundManager::PlayWithDistAndSPR("AquaVortex", startPosition);
+}
+
+void AquaBlitzBall::FixedUpdate() {
+    if (destroyQueued) return;
+    if (!activated) {
+        if (!resetStopwatch.IsRunning()) return Reset();
+        // It glides out and settles.
+        const Vec2 here = Position();
+        rigidbody2D->MoveTo(here + (idlePosition - here) * Math::Clamp01(idleStopwatch.TimePercentage()));
+        return;
+    }
+    if (moveCompleted) return;
+    const float progress = Math::Clamp01(moveStopwatch.TimePercentage());
+    rigidbody2D->MoveTo(startPosition + (atkPosition - startPosition) * progress);
+    if (progress < 1) return;
+    moveCompleted = true;
+    anim->Play("Fire", 0);
+    Object().SetRotation(Globals::GetRotationQuaternion(atkVector));
+}
+
+void AquaBlitzBall::Activate(Vec2 point, Vec2 vector, Vec2 flyVector) {
+    activated = true;
+    moveStopwatch.SetIsRunning(true);
+    startPosition = Position();
+    atkPosition = point;
+    atkVector = vector;
+    Object().SetRotation(Globals::GetRotationQuaternion(flyVector));
+    if (attack) attack->knockbackOverwriteVector = atkVector;
+    anim->Play("Attack", 0);
+}
+
+void AquaBlitzBall::Reset() {
+    if (std::exchange(destroyQueued, true)) return;
+    if (!activated) {
+        EmitEffect("WaterExplosion", {1, Position()});
+        SoundManager::PlayWithDistAndSPR("WaterExplode", Position());
+        return DestroyObject();
+    }
+    SoundManager::PlayWithDistAndSPR("AquaSplash", atkPosition);
+    if (const auto splash = PoolManager::GetPoolItem<WaterHitEffect>())
+        splash->EmitSingle({1, Position(), {}, Globals::GetRotationVector(atkVector)});
+    DestroyObject(1);
+}
+
+void AquaBlitzBall::RandomizeIdleAnim() { anim->Play("Idle", Random::Looks().Range(0.0f, 1.0f)); }

@@ -1,0 +1,42 @@
+#include "areaeffects/water/water_blast.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/water_effects.h"
+
+REGISTER_COMPONENT(WaterBlast);
+
+void WaterBlast::Bind(Fields& f) { f("attack", attack)("blastSkillLevel", blastSkillLevel); }
+
+void WaterBlast::Awake() { anim = Get<Animator>(); }
+
+void WaterBlast::Start() {
+    lifeStopwatch.SetIsRunning(true);
+    SoundManager::PlayWithDistAndSPR("AquaPrisonImpact", Position());
+}
+
+void WaterBlast::Update() {
+    if (!destroyQueued && !lifeStopwatch.IsRunning()) Dissipate();
+}
+
+void WaterBlast::Blast() {
+    if (std::exchange(destroyQueued, true)) return;
+    anim->Play("Blast", 0);
+    // Whatever is inside already is struck afresh.
+    if (attack && attack->collider) {
+        SceneObject& box = attack->collider->Object();
+        box.SetActive(false);
+        box.SetActive(true);
+    }
+    if (attack) attack->ChangeAttackInfoLevel(blastSkillLevel);
+    if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+        drops->Emit({8, Position(), WaterDropEmitter::LargeWaterExplosionOverride});
+    SoundManager::PlayWithDistAndSPR("DelugeBomb", Position());
+    DestroyObject(1);
+}
+
+void WaterBlast::Dissipate() {
+    if (std::exchange(destroyQueued, true)) return;
+    DestroyObject(1);
+    anim->Play("Dissipate", 0);
+    WaterDropEmitter::EmitCircle(Position(), 2, 18, 1.25f);
+}
