@@ -1,5 +1,6 @@
 #include "areaeffects/water/aqua_vortex.h"
 
+#include "areaeffects/ice/frost_nova.h"
 #include "attacks/attack_kit.h"
 #include "fx/elements/water_effects.h"
 
@@ -31,7 +32,8 @@ void AquaVortex::FixedUpdate() {
 }
 
 void AquaVortex::Freeze() {
-    NotBuiltYet("FrostNova");
+    if (attack && attack->atkInfo)
+        FrostNova::CreateFrostNova(Position(), 3, attack->atkInfo->skillCategory, attack->atkInfo->skillID, 2);
     EmitEffect("IcicleFloorBreakEffect", {30, Position(), ParticleEffectOverrides::RadiusTwo});
     EmitEffect("IcicleBreakEffect", {30, Position(), ParticleEffectOverrides::RadiusTwo});
     SoundManager::PlayWithDistAndSPR("IceSolidify", Position());

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
+
+class Animator;
+class Attack;
+class CircleCollider;
+class ParticleSystem;
+class SpriteRenderer;
+
+// A ring of frost that bursts out at once and strikes everything within its radius for one frame.
+class FrostNova : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/FrostNova"); }
+    // The radius that the template is built for.
+    static constexpr float templateRadius = 6;
+
+    static Ref<FrostNova> CreateFrostNova(Vec2 position, float radius, std::string_view category,
+                                          std::string_view skillID, int level);
+
+    void Bind(Fields& f) override;
+    void Start() override;
+
+    void SetAttackInfo(std::string_view category, std::string_view skillID, int level);
+    void Activate(Vec2 position, float radius);
+    void SetRadius(float givenRadius);
+    void Disable() { DestroyObject(1); }
+
+    Ref<Animator> anim;
+    Ref<Attack> attack;
+    Ref<CircleCollider> attackCollider;
+    Ref<SpriteRenderer> areaSprite;
+    Ref<ParticleSystem> mainEmitter, snowEmitter0, snowEmitter1, cloudEmitter;
+    float radius = templateRadius;
+    bool disableAttack = false;
+    bool autoDestroy = true;
+};
