@@ -118,6 +118,22 @@ TEST_F(Decorations, AFurnaceTakesItsFloorAndBringsOneAnvil) {
     EXPECT_GT(parent->ChildCount(), 1);
 }
 
+// The pillar's sides carry one pair of ids; only the western one is mirrored, and its empty cells keep what they had.
+TEST_F(Decorations, AnIcePillarLeavesItsEmptyCellsAloneAndMirrorsOnlyItsWesternSide) {
+    const TileGrid grid = Hall(24);
+    grid(4, 10)->layers[TileLayer::Overlay].tileSetID = 7;
+    const auto pillar = DecorationCatalogue::Make("IceWallPillarDecoration");
+    ASSERT_TRUE(TryAt(*pillar, {grid, {4, 10}}));
+    const auto wall = [&](int row, int col) { return grid(row, col)->layers[TileLayer::Wall]; };
+    EXPECT_EQ(grid(4, 10)->layers[TileLayer::Overlay].tileSetID, 7);
+    EXPECT_NE(grid(4, 11)->layers[TileLayer::Overlay].tileSetID, 7);
+    for (const int row : {6, 7}) {
+        EXPECT_EQ(wall(row, 10).tileSetID, wall(row, 12).tileSetID) << "row " << row;
+        EXPECT_TRUE(wall(row, 10).flipX) << "row " << row;
+        EXPECT_FALSE(wall(row, 12).flipX) << "row " << row;
+    }
+}
+
 TEST_F(Decorations, TwoDevicesWithDifferentLuckGetTheSameObstacles) {
     BattleServerManager::State = NETWORKSTATE::HOST;
     LayoutGenerator::layoutGeneratorTemp.randomValue = {0.1f, 0.9f, 0.4f, 0.2f, 0.7f, 0.05f, 0.6f};
