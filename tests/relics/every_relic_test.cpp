@@ -35,7 +35,8 @@ using Snapshot = std::map<std::string, std::string>;
 const std::multimap<std::string, std::string> lastingChanges = {};
 
 // Relics that change nothing while they are held: they only keep count of something for later.
-const std::set<std::string> changesNothingWhileHeld = {"PlayerStart"};
+const std::set<std::string> changesNothingWhileHeld = {"PlayerStart", "PortableTreasure", "RandomArcanaChest",
+                                                       "RandomRelicChest"};
 
 // Relics whose info line tells a running value, such as a count or a chance that changes, rather than a fixed figure
 // of the description; their catalogue tests hold the value to the rule.
@@ -44,8 +45,10 @@ const std::set<std::string> showsARunningValue = {"AirArcanaCountItem",
                                                   "ArmorHPUpWithCursedRelics",
                                                   "ArmorUpWithGold",
                                                   "ArmorUpWithPlatCount",
+                                                  "BankLoan",
                                                   "BaseJumpSkillDamageUp",
                                                   "DamageCritUpWithCursedRelics",
+                                                  "DamageUpClearInventory",
                                                   "DamageUpWithBossPerfect",
                                                   "DamageUpWithDash",
                                                   "DamageUpWithDiffElement",
@@ -72,6 +75,9 @@ const std::set<std::string> showsARunningValue = {"AirArcanaCountItem",
                                                   "ODIncreaseOnUse",
                                                   "OverhealGrantsShield",
                                                   "PlayerStart",
+                                                  "PortableTreasure",
+                                                  "RandomArcanaChest",
+                                                  "RandomRelicChest",
                                                   "PlayerWin",
                                                   "ReduceCDWithCursedRelics",
                                                   "SummonArmorItem",
@@ -138,8 +144,8 @@ Snapshot TakeSnapshot(Player& p) {
          p.absEnemyKillEventHandlers, p.inventory->inventoryChangeEventHandler, p.inventory->itemAddEventHandler,
          p.cooldownManager->startCDEventHandlers);
     NOTE(p.goldWallet->preDepositEventHandlers, p.goldWallet->depositEventHandlers, p.goldWallet->withdrawEventHandlers,
-         p.platWallet->preDepositEventHandlers, p.platWallet->depositEventHandlers,
-         p.platWallet->withdrawEventHandlers);
+         p.platWallet->preDepositEventHandlers, p.platWallet->depositEventHandlers, p.platWallet->withdrawEventHandlers,
+         p.goldDebtWallet->withdrawEventHandlers, Scenes::Loaded());
     NOTE(LootManager::globalGoldModifier, LootManager::globalPlatModifier, LootManager::itemDropModifier,
          LootManager::maxHealthDropStat, HealStoreItem::healDecreaseStat, Enemy::enemySpawnEventHandlers,
          GameController::levelLoadEventHandlers, StoreItem::globalBalanceCheckEventHandlers,

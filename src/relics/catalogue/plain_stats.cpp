@@ -102,8 +102,9 @@ private:
     for (const PlainRow& row : PlainRows())
         RelicRegistry::Add(
             row.id, [&row]() -> Shared<Item> { return Shared<PlainRelic>::Make(row); }, row.where);
-    for (const std::string_view id : {"StatusChanceUpGroupItem", "GoldGroupItem", "ChargeFamiliarGroupItem",
-                                      "RoomLocatorGroupItem", "SummonGroupItem", "ArcanaCountGroupItem"})
+    for (const std::string_view id :
+         {"StatusChanceUpGroupItem", "GoldGroupItem", "ChargeFamiliarGroupItem", "RoomLocatorGroupItem",
+          "SummonGroupItem", "DiscountGroupItem", "ArcanaCountGroupItem"})
         RelicRegistry::Add(id, [id]() -> Shared<Item> { return Shared<GroupItem>::Make(id); });
     return true;
 }();
