@@ -2,7 +2,11 @@
 
 #include "arcana/arcana.h"
 #include "areaeffects/ice/blizzard.h"
+#include "areaeffects/ice/frost_block.h"
+#include "areaeffects/ice/ice_trap.h"
 #include "areaeffects/water/aqua_vortex.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/combat/health.h"
 #include "fx/markers/casting_circle.h"
 
 // A ring of swirling water about the caster that strikes three times; empowered, it freezes into a frost nova. Two
@@ -79,3 +83,81 @@ private:
 };
 
 REGISTER_ARCANA(SummonBlizzardState);
+
+// Shuts the caster in a block of ice for a moment, unharmed, which then shatters; empowered, it also throws a ring of
+// six ice traps about it.
+class UseFrostBlock : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseFrostBlock";
+    SKILL_LEVELS(Level, burst, trap);
+
+    UseFrostBlock(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMeleeSkill = isHoldSkill = true;
+        SetAnimTimes(0, 0, 0.35f, 0.35f, 0.5f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+    std::string OnHoldAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        parent->health->SetInvulnerabilityDuration(blockDuration + 0.1f, true);
+        blockStopwatchID = VodezUzavaduzu::Begin(blockDuration);
+        StartCastBar(blockStopwatchID, false);
+        parent->ToggleEnemyFloorCollisions(false);
+        CreateFrostBlock();
+        if (IsEmpowered()) CreateTrapRing(parent->Position());
+    }
+
+    // Its own timer lets it go, not the button.
+    void HandleHoldButton() override {
+        PlayAnim(parent->PBAoEAnimStr(), 0);
+        if (VodezUzavaduzu::Check(blockStopwatchID)) holdReleased = true;
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        PlayAnim(parent->PBAoEAnimStr(), animExecTime);
+        currentFB = nullptr;
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        EndCastBar();
+        parent->ToggleEnemyFloorCollisions(true);
+        if (const Ref<FrostBlock> block = std::exchange(currentFB, nullptr)) block->StopFollow();
+    }
+
+private:
+    static constexpr float blockDuration = 0.625f;
+
+    void CreateFrostBlock() {
+        currentFB = Place<FrostBlock>(parent->Position());
+        currentFB->Init(&parent->Object(), blockDuration, parent->skillCategory, skillID, Level::burst,
+                        IsEmpowered() ? 3 : 2.5f);
+        CameraController::ShakeCamera(0.2f);
+    }
+
+    void CreateTrapRing(Vec2 position) const {
+        for (const int k : {1, 3, 5, 7, 9, 11}) CreateIceTrap(position, Globals::GetCirclePositionVector(12, k) * 2);
+    }
+
+    void CreateIceTrap(Vec2 start, Vec2 offset) const {
+        const auto trap = Place<IceTrap>(start);
+        trap->attack->SetAttackInfo(parent->skillCategory, skillID, Level::trap);
+        trap->attackEnemies = true;
+        trap->armTime = 0.1f;
+        trap->duration = 0.5f;
+        ThrownItem& lob = *trap->throwScript;
+        lob.throwHeight = 1;
+        lob.moveSpeed = 24;
+        lob.baseFlightTime = 0.125f;
+        lob.layerMask = ChaosCollisions::layerAll;
+        lob.ThrowToTargetVector(start + offset);
+    }
+
+    int blockStopwatchID = noTimer;
+    Ref<FrostBlock> currentFB;
+};
+
+REGISTER_ARCANA(UseFrostBlock);
