@@ -1,0 +1,209 @@
+// The relics of rooms, gold and platinum, the stores, chests, the bank and wagers.
+
+#include "game/game_controller.h"
+#include "level/level.h"
+#include "level/minimap/compass_indicator_trigger.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/relic.h"
+#include "relics/stores/price_marker.h"
+#include "relics/stores/relic_stand.h"
+#include "services/start/loading_screen.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+class EconomyRelics : public EnemyTest {
+protected:
+    EconomyRelics() {
+        Held().ClearInventory();
+        player->health->healthStat.Initialize(100);
+        player->health->RestoreHealth(0, false, false, true);
+        player->health->armorStat.Initialize(0);
+        Player::goldWallet->balance = 0;
+        Player::platWallet->balance = 0;
+    }
+
+    Inventory& Held() const { return *player->inventory; }
+    void Give(std::string_view id) const { ASSERT_TRUE(Held().AddItem(id)) << id; }
+    std::string Info(std::string_view id) const { return Held().GetItem(id)->ExtraInfo(); }
+    int Health() const { return player->health->CurrentHealthValue(); }
+    static Ref<ItemStoreItem> RelicStand() {
+        const auto stand = Instantiate<ItemStoreItem>("Items/ItemStoreItem", {.position = Vec2(0, 5)});
+        stand->saleChance = 0;
+        RunFrames(4);
+        return stand;
+    }
+    static void FinishLoading() {
+        if (const Ref<LoadingScreen> screen = GameController::loadingScreen) screen->loadCompleteEventHandlers();
+    }
+};
+
+// Each locator lights its room once a floor has loaded; the first to look wins the floor.
+TEST_F(EconomyRelics, TheFirstRoomCompassToLookLightsItsRoomAndTheOddOneFindsTheFloorsOddRoom) {
+    const auto tailor = CompassIndicatorTrigger::Spawn(CompassIndicatorType::TailorRoom, Vec2(10, 0));
+    const auto store = CompassIndicatorTrigger::Spawn(CompassIndicatorType::ItemMerchant, Vec2(-10, 0));
+    Level::ctDict[CompassIndicatorType::TailorRoom] = tailor;
+    Level::ctDict[CompassIndicatorType::ItemMerchant] = store;
+    Level::miscType = CompassIndicatorType::TailorRoom;
+    Level::compassTriggered = false;
+    Give("MiscRoomLocatorItem");
+    FinishLoading();
+    EXPECT_TRUE(tailor->revealed);
+
+    Held().ClearInventory();
+    Level::compassTriggered = false;
+    Give("ItemStoreLocatorItem");
+    Level::compassTriggered = true;  // Another locator lit this floor already.
+    FinishLoading();
+    EXPECT_FALSE(store->revealed);
+}
+
+TEST_F(EconomyRelics, TheGreedyNeedleSwallowsTheCompassesAndBecomesTheLodestar) {
+    Give("ItemStoreLocatorItem");
+    Give("SkillStoreLocatorItem");
+    ASSERT_TRUE(Held().ContainsItem("RoomLocatorGroupItem"));
+    Give("ExitRoomLocatorItem");
+    EXPECT_FALSE(Held().ContainsItem("RoomLocatorGroupItem"));
+    EXPECT_NE(Info("ExitRoomLocatorItem").find('\n'), std::string::npos) << "it lists what it swallowed";
+    Give("MiscRoomLocatorItem");
+    EXPECT_TRUE(Held().ContainsItem("PerfectRoomLocatorItem"));
+    EXPECT_FALSE(Held().ContainsItem("ExitRoomLocatorItem"));
+    EXPECT_FALSE(Held().ContainsItem("MiscRoomLocatorItem"));
+}
+
+TEST_F(EconomyRelics, TheGraduationHalvesMakeTheSetAndTheLootStatsFollow) {
+    const float gold = LootManager::globalGoldModifier.CurrentValue();
+    const float relics = LootManager::itemDropModifier.CurrentValue();
+    Give("GradBouquet");
+    EXPECT_FLOAT_EQ(LootManager::globalGoldModifier.CurrentValue(), gold * 0.5f);
+    Give("GradCap");
+    EXPECT_TRUE(Held().ContainsItem("GradSet"));
+    EXPECT_FALSE(Held().ContainsItem("GradBouquet"));
+    EXPECT_FALSE(Held().ContainsItem("GradCap"));
+    EXPECT_FLOAT_EQ(LootManager::globalGoldModifier.CurrentValue(), gold * 1.15f);
+    EXPECT_FLOAT_EQ(LootManager::itemDropModifier.CurrentValue(), relics * 2);
+    EXPECT_FLOAT_EQ(LootManager::globalPlatModifier.CurrentValue(), 1);
+    Held().RemoveItem("GradSet", true);
+    EXPECT_FLOAT_EQ(LootManager::globalGoldModifier.CurrentValue(), gold);
+    EXPECT_FLOAT_EQ(LootManager::globalPlatModifier.CurrentValue(), 0);
+}
+
+TEST_F(EconomyRelics, TheBloodBankSlipTakesATenthOfHealthForAsMuchGold) {
+    const struct {
+        int health, taken;
+    } cases[] = {{95, 10}, {1, 1}};
+    for (const auto& [start, taken] : cases) {
+        Held().ClearInventory();
+        Player::goldWallet->balance = 0;
+        player->health->SetCurrentHealthValue(start);
+        Give("HealthToGold");
+        EXPECT_EQ(Health(), start - taken) << start;
+        EXPECT_EQ(Player::goldWallet->balance, taken) << start;
+        Held().RemoveItem("HealthToGold", true);
+        RunSeconds(1);
+    }
+}
+
+// Platinum handlers run in the order they were hooked: a swallowed deposit heals nothing.
+TEST_F(EconomyRelics, ThePlatinumCursesSwallowDepositsBeforeTheGeodeSeesThem) {
+    Give("NoPlatinumDamageUp");
+    Give("HealOnPlatPickup");
+    player->health->SetCurrentHealthValue(50);
+    Player::platWallet->Deposit(300);
+    EXPECT_EQ(Player::platWallet->balance, 0);
+    EXPECT_EQ(Info("NoPlatinumDamageUp"), Item::PercentToStr(0.2f, "+")) << "it stops at a fifth";
+    EXPECT_EQ(Health(), 50);
+    Held().RemoveItem("NoPlatinumDamageUp", true);
+    Player::platWallet->Deposit(3);
+    EXPECT_EQ(Health(), 56);
+}
+
+TEST_F(EconomyRelics, APoundOfFleshPaysAShortfallInHealth) {
+    Give("BuyWithHP");
+    const auto stand = RelicStand();
+    stand->costStat.Initialize(40);
+    Player::goldWallet->balance = 5;
+    EXPECT_TRUE(stand->Buy(player));
+    EXPECT_EQ(Player::goldWallet->balance, 0);
+    EXPECT_EQ(Health(), 65);
+    EXPECT_EQ(stand->costStat.Modifiers().size(), 0u) << "the price is back once it is bought";
+}
+
+// 10 gold for a price of 40 leaves a shortfall of 30: 25 platinum is not enough, 30 is.
+TEST_F(EconomyRelics, APawnedJewelPaysAShortfallInPlatinumOnlyIfItCovers) {
+    Give("BuyWithPlat");
+    const auto stand = RelicStand();
+    stand->costStat.Initialize(40);
+    Player::goldWallet->balance = 10;
+    Player::platWallet->balance = 25;
+    EXPECT_FALSE(stand->Buy(player));
+    EXPECT_EQ(Player::platWallet->balance, 25);
+    Player::platWallet->balance = 31;
+    EXPECT_TRUE(stand->Buy(player));
+    EXPECT_EQ(Player::goldWallet->balance, 0);
+    EXPECT_EQ(Player::platWallet->balance, 1);
+}
+
+TEST_F(EconomyRelics, AMarkupRaisesGoldPricesAndLeavesPlatinumAndSoldStandsAlone) {
+    const auto gold = RelicStand();
+    const auto platinum = RelicStand();
+    platinum->usePlatinumCost = true;
+    const int goldCost = gold->Cost(), platCost = platinum->Cost();
+    Give("DamageUpStorePriceUp");
+    EXPECT_EQ(gold->Cost(), Math::FloorToInt(static_cast<float>(goldCost) * 1.5f));
+    EXPECT_EQ(gold->priceMarker->GetText(), std::to_string(gold->Cost()));
+    EXPECT_EQ(platinum->Cost(), platCost);
+    Held().RemoveItem("DamageUpStorePriceUp", true);
+    EXPECT_EQ(gold->Cost(), goldCost);
+}
+
+TEST_F(EconomyRelics, AChestHoldsMoreTheFurtherTheRunHasGone) {
+    const struct {
+        int loops, tiers, count;
+    } cases[] = {{0, 0, 1}, {0, 1, 3}, {0, 2, 5}, {1, 2, 5}};
+    Give("RandomRelicChest");
+    for (const auto& [loops, tiers, count] : cases) {
+        GameController::loopCount = loops;
+        GameController::tierCount = tiers;
+        EXPECT_EQ(Info("RandomRelicChest"), std::to_string(count)) << loops << " " << tiers;
+    }
+}
+
+TEST_F(EconomyRelics, ThePiggyBankIsWorthAPointAFloorAndThreeATier) {
+    Give("PortableTreasure");
+    GameController::stageCount += 2;
+    EXPECT_EQ(Info("PortableTreasure"), "2");
+    GameController::stageCount -= 2;
+    ++GameController::tierCount;
+    EXPECT_EQ(Info("PortableTreasure"), "3") << "a new tier begins its floors afresh";
+    GameController::loopCount += 3;
+    EXPECT_EQ(Info("PortableTreasure"), "20");
+}
+
+// 1 for the vow, 4 loose relics and 3 in a group: 8 twentieths more damage; curses stay.
+TEST_F(EconomyRelics, TheAsceticsVowCountsEveryRelicGivenUpAndKeepsTheCurses) {
+    for (const char* id : {"MoveSpeedUp", "EvadeUp", "HealthUp", "ReduceCooldown", "GoldUp", "GoldOnTakeDamage",
+                           "GoldOnKillStreak", "DoubleToil"})
+        Give(id);
+    ASSERT_TRUE(Held().ContainsItem("GoldGroupItem"));
+    Give("DamageUpClearInventory");
+    EXPECT_EQ(Info("DamageUpClearInventory"), Item::PercentToStr(0.4f, "+"));
+    std::vector<std::string> kept = Held().GetItemIDList();
+    std::ranges::sort(kept);
+    EXPECT_EQ(kept, (std::vector<std::string>{"DamageUpClearInventory", "DoubleToil"}));
+}
+
+TEST_F(EconomyRelics, TheTollCoinStrikesHarderOnlyWhenPaid) {
+    Give("DamageUpSkillsCostGold");
+    const Ref<Player::SkillState> skill = player->GetAnyStandardSkill();
+    ASSERT_TRUE(skill);
+    const auto damage = [&] { return skill->skillData->ApplyVarStatMod(StatData::damageStr, 100); };
+    Player::goldWallet->balance = 1;
+    player->skillEnterEventHandlers(&*skill);
+    EXPECT_EQ(Player::goldWallet->balance, 0);
+    EXPECT_NEAR(damage(), 125, 0.01f);
+    player->skillEnterEventHandlers(&*skill);
+    EXPECT_NEAR(damage(), 75, 0.01f);
+}
+
+}  // namespace
