@@ -1,9 +1,10 @@
-// The water arcana that call a storm or a vortex down about the caster.
+// The water arcana that call a storm, a vortex, a block of ice or serpents of water about the caster.
 
 #include "arcana/arcana.h"
 #include "areaeffects/ice/blizzard.h"
 #include "areaeffects/ice/frost_block.h"
 #include "areaeffects/ice/ice_trap.h"
+#include "areaeffects/water/aqua_dragon.h"
 #include "areaeffects/water/aqua_vortex.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/health.h"
@@ -161,3 +162,57 @@ private:
 };
 
 REGISTER_ARCANA(UseFrostBlock);
+
+// Two serpents of water that weave out from the caster and dart through the nearest foes; empowered, they are longer.
+// The ultimate looses six in a fan.
+class UseAquaDragon : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseAquaDragon";
+    SKILL_LEVELS(Level, head, body);
+
+    UseAquaDragon(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        constexpr int fanSteps = 15;  // Of a circle: 24 degrees apart.
+        SkillState::OnEnter();
+        if (!isUltimate) return;
+        SkillState::ExecuteSkill();
+        CameraController::ShakeCamera(0.35f);
+        currentPosition = parent->AttackOrigin();
+        for (int k = -2; k <= 2; ++k) {
+            const Vec2 ultVector = Globals::GetRotatedCircleVector(fanSteps, k, inputVector);
+            if (k != 0) {
+                CreateAquaDragon(ultVector, k > 0);
+                continue;
+            }
+            CreateAquaDragon(ultVector, false);
+            CreateAquaDragon(ultVector, true);
+        }
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        currentPosition = parent->AttackOrigin();
+        CreateAquaDragon(inputVector, false);
+        CreateAquaDragon(inputVector, true);
+        CameraController::ShakeCamera(0.25f);
+    }
+
+private:
+    void CreateAquaDragon(Vec2 direction, bool arcSide) const {
+        const auto dragon = Place<AquaDragon>(currentPosition + direction);
+        dragon->attack->SetAttackInfo(parent->skillCategory, skillID, Level::head, isUltimate);
+        dragon->Initialize(parent->attackOriginTrans, &GameController::enemies, direction, arcSide, IsEmpowered());
+        EmitEffect("WaterHitSmallEffect",
+                   {1, currentPosition + direction * 0.5f, {}, Globals::GetRotationVector(direction)});
+    }
+
+    Vec2 currentPosition;
+};
+
+REGISTER_ARCANA(UseAquaDragon);
