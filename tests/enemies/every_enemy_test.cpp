@@ -14,6 +14,7 @@ namespace {
 struct Habits {
     bool harmless = false;
     bool dormant = false;    // It must be hit before it takes notice.
+    bool heedless = false;   // It roams and notices nobody until its neighbours alert it.
     bool aimless = false;    // It strikes at random spots, so a hit takes a while.
     bool brood = false;      // Its body stays until all that it released is beaten too.
     bool rooted = false;     // It never moves, so the player is put back in its reach before each round.
@@ -33,6 +34,8 @@ Habits HabitsOf(const std::string& key) {
         {"MimicEnemyLarge", {.dormant = true}},
         {"SuperBlob", {.brood = true}},
         {"EnemyTurret", {.rooted = true}},
+        {"PoisonPlant", {.rooted = true}},
+        {"SpikeSpider", {.heedless = true}},
         {"Pinata", {.harmless = true}},
         {"OrbMetalFamiliar", {.waits = true}},
         {"SuperSummoner", {.setUp = "SuperSummonerOrbMinion"}},
@@ -62,6 +65,7 @@ protected:
         enemy->targetGroup = targets;
         RunFrames(1);
         if (habits.waits) enemy->fsm->ChangeState(enemy->fsm->defaultStateName);
+        if (habits.heedless) enemy->alerted = true;
         if (habits.dormant) {
             AttackInfo poke = PlayerHit(1);
             poke.canHitStun = false;
