@@ -1,6 +1,7 @@
-// The water arcana that strike while stepping forward.
+// The water and ice arcana that strike while stepping forward.
 
 #include "arcana/arcana.h"
+#include "areaeffects/ice/frost_swing.h"
 #include "areaeffects/water/aqua_blitz_ball.h"
 #include "areaeffects/water/water_blast.h"
 #include "core/combat/health.h"
@@ -294,3 +295,148 @@ private:
 };
 
 REGISTER_ARCANA(UseWaterBlast);
+
+// Lunging sweeps of a sword of frost: two, the second harder. Empowered, three that turn back and forth while the
+// camera holds still; the ultimate's nine sweep four ways and back, the turns pulling foes along.
+class UseFrostSwing : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseFrostSwing";
+    SKILL_LEVELS(Level, swing, lastSwing, empoweredSwing, empoweredLastSwing);
+
+    UseFrostSwing(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.15f, 0.2f, 0.25f, 0.55f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override {
+        return parent->isFacingRight ? parent->ForehandAnimStr() : parent->BackhandAnimStr();
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        flippedDirection = false;
+        flipCounter = 0;
+        useEmpowered = IsEmpowered();
+        if (useEmpowered) SetCameraLock(true);
+        swingCount = ByCast(2, 3, 9);
+        swingInterval = ByCast(0.25f, 0.2f, 0.12f);
+        isVertAnim = parent->facingDirection == FacingDirection::Up || parent->facingDirection == FacingDirection::Down;
+        parent->ToggleEnemyFloorCollisions(false);
+        atkVector = inputVector;
+        atkStarted = atkCompleted = false;
+    }
+
+    void ExecuteSkill() override {
+        if (!std::exchange(atkStarted, true)) {
+            swingStopwatchID = BeginTicks(swingCount, swingInterval);
+            atkCount = flipCounter = 0;
+            isFirst = true;
+            moveCompleted = useEmpowered;
+        }
+        if (atkCompleted) SkillState::ExecuteSkill();
+    }
+
+    void FixedUpdate() override {
+        if (!atkStarted || atkCompleted) return;
+        switch (VodezUzavaduzu::CheckInterval(swingStopwatchID, true)) {
+            case StopwatchState::Done: atkCompleted = true; return;
+            case StopwatchState::Running:
+                if (!moveCompleted && !moveStopwatch.IsRunning()) {
+                    moveCompleted = true;
+                    parent->movement->EndMovement();
+                }
+                return;
+            case StopwatchState::Ready: return Swing();
+        }
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        if (useEmpowered) SetCameraLock(false);
+    }
+
+private:
+    static constexpr int flipThreshold = 3;
+
+    void Swing() {
+        if (!std::exchange(isFirst, false)) {
+            if (CancelToDash(true)) return;
+            if (useEmpowered) Turn();
+            const bool forehand = useEmpowered && !isUltimate && isVertAnim;
+            PlayAnim(forehand ? parent->ForehandAnimStr() : parent->NextHandAnimStr(), animExecTime);
+        }
+        isFinal = ++atkCount == swingCount;
+        ++flipCounter;
+        parent->movement->moveVector = atkVector;
+        if (!useEmpowered) {
+            parent->movement->MoveToMoveVector(30);
+            moveStopwatch.SetIsRunning(true);
+            moveCompleted = false;
+        } else if (isFinal) {
+            parent->movement->MoveToMoveVector(45);
+            SetCameraLock(false);
+        } else {
+            parent->movement->MoveToMoveVector(isUltimate ? 14 : 30);
+        }
+        CreateFrostSwing();
+    }
+
+    // Empowered sweeps turn back on every swing; the ultimate's after every four.
+    void Turn() {
+        if (!isUltimate) {
+            atkVector = -atkVector;
+        } else if (flipCounter > flipThreshold) {
+            flipCounter = 0;
+            atkVector = -atkVector;
+            flippedDirection = !flippedDirection;
+        }
+        parent->FaceTarget(parent->Position() + atkVector);
+    }
+
+    void CreateFrostSwing() const {
+        const auto swing = ChaosInst<FrostSwing>(FrostSwing::Template(), parent->AttackOrigin(),
+                                                 Globals::GetRotationQuaternion(atkVector));
+        swing->Init(parent->attackOriginTrans, parent->forehandAnimPlayed != parent->isFacingRight, isFinal);
+        const int level = (useEmpowered ? Level::empoweredSwing : Level::swing) + (isFinal ? 1 : 0);
+        swing->attack->SetAttackInfo(parent->skillCategory, skillID, level, isUltimate);
+        swing->attack->knockbackOverwriteVector = atkVector;
+        if (isUltimate) SetUltimateSwing(*swing);
+        CameraController::ShakeCamera(0.25f);
+    }
+
+    // The ultimate's sweeps are larger, tilted by turns, and the one before each turn pulls foes along.
+    void SetUltimateSwing(FrostSwing& swing) const {
+        if (!isFinal) swing.attack->knockbackMultiplierOverride = flipCounter > flipThreshold ? -40.0f : 10.0f;
+        const bool upright = (atkCount % 2 == 1) != flippedDirection;
+        const Vec3 size = Vec3::One * (isFinal ? 1.65f : 1.25f);
+        swing.Object().SetLocalScale(upright ? size : size * Globals::ScaleVecFlipX);
+        if (!isFinal)
+            swing.Object().SetLocalRotation(
+                swing.Object().LocalRotation() *
+                Quat::Euler(atkCount % 2 == 0 ? Globals::Vector3Angle30CCW : Globals::Vector3Angle30CW));
+    }
+
+    // Held, the camera stays where the cast began.
+    void SetCameraLock(bool status) {
+        const Ref<SceneObject>& lock = parent->cameraLockTransform;
+        if (!lock) return;
+        if (status) {
+            camStartPos = lock->LocalPosition();
+            lock->SetParent(nullptr);
+        } else {
+            lock->SetParent(&parent->Object());
+            lock->SetLocalPosition(camStartPos);
+        }
+    }
+
+    RivuzEraviVirezozuv moveStopwatch{0.1f};
+    Vec2 camStartPos{0, 1};
+    Vec2 atkVector;
+    float swingInterval = 0.25f;
+    int swingStopwatchID = noTimer, swingCount = 2, atkCount = 0, flipCounter = 0;
+    bool moveCompleted = false, flippedDirection = false, atkStarted = false, atkCompleted = false;
+    bool isFirst = true, isFinal = false, isVertAnim = false, useEmpowered = false;
+};
+
+REGISTER_ARCANA(UseFrostSwing);

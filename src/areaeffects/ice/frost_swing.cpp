@@ -1,0 +1,49 @@
+#include "areaeffects/ice/frost_swing.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(FrostSwing);
+
+void FrostSwing::Bind(Fields& f) {
+    f("anim", anim)("attack", attack)("spriteTrans", spriteTrans);
+    f.Method("Reset", this, &FrostSwing::Reset);
+}
+
+void FrostSwing::Init(SceneObject* givenTrans, bool flip, bool final) {
+    if (givenTrans) {
+        isFollowing = true;
+        followTrans = givenTrans;
+        followStopwatchID = VodezUzavaduzu::Begin(0.0625f);
+    }
+    if (flip) Object().SetLocalScale(Globals::ScaleVecFlipX);
+    if (!final) return;
+    anim->Play("SwingFinal", 0);
+    SoundManager::PlayAudioWithDistance("StandardHeavySwing", Position());
+}
+
+void FrostSwing::Start() {
+    SoundManager::PlayWithDistAndSPR("FrostSwing", Position());
+    SoundManager::PlayWithDistAndSPR("StandardHeavySwing", Position(), 1.2f);
+}
+
+void FrostSwing::LateUpdate() {
+    if (!isFollowing) return;
+    if (!followTrans || VodezUzavaduzu::Check(followStopwatchID)) {
+        isFollowing = false;
+        return;
+    }
+    SetPosition(followTrans->Position());
+}
+
+void FrostSwing::Reset() {
+    isFollowing = false;
+    followTrans = nullptr;
+    DestroyObject();
+    const SceneObject& sprite = spriteTrans ? *spriteTrans : Object();
+    const Vec2 low = sprite.ToWorld({0, 1.5f}), high = sprite.ToWorld({0, 3});
+    EmitEffect("IcicleBreakEffect", {5, sprite.Position(), ParticleEffectOverrides::StartSpeed1});
+    EmitEffect("IcicleBreakEffect", {3, low, ParticleEffectOverrides::StartSpeed1});
+    EmitEffect("IcicleBreakEffect", {3, high, ParticleEffectOverrides::StartSpeed1});
+    EmitEffect("SnowEmitter", {2, low});
+    EmitEffect("SnowEmitter", {1, high});
+}
