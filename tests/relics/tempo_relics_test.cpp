@@ -223,6 +223,16 @@ TEST_F(TempoRelics, TheHeartOfTheUnscathedEmpowersEverythingUntilTheFirstWound) 
     EXPECT_FALSE(player->GetDashSkill()->IsEmpowered());
 }
 
+TEST_F(TempoRelics, TheHoarfrostCrystalBurstsRoundItsHolderWhenTheMeterFills) {
+    Give("FrostNovaWithOverdrive");
+    const Ref<Enemy> enemy = SpawnEnemy("Knight", player->Position() + Vec2(2, 0));
+    RunFrames(2);
+    const int before = enemy->health->CurrentHealthValue();
+    player->SetOverdriveProgress(100);
+    RunFrames(5);
+    EXPECT_LT(enemy->health->CurrentHealthValue(), before);
+}
+
 TEST_F(TempoRelics, SpareLeashesLetTwoMoreMinionsLive) {
     const auto minions =
         SkillWhere([](Player::SkillState& s) { return Item::IsMinionSkill(&s); }).As<Player::UseBaseMinion>();

@@ -1,6 +1,7 @@
 // Relics of the signature meter: how it fills and drains, what a full one is spent on, and what happens when it is
 // ready or runs out.
 
+#include "areaeffects/ice/frost_nova.h"
 #include "core/globals.h"
 #include "game/run/run_data.h"
 #include "relics/relic.h"
@@ -307,3 +308,37 @@ private:
 };
 
 REGISTER_RELIC(OverdriveFromDestructibles);
+
+// A ring of frost bursts round the holder whenever the meter fills.
+class FrostNovaWithOverdrive : public Item {
+public:
+    static constexpr std::string_view staticID = "FrostNovaWithOverdrive";
+    static constexpr std::string_view skillID = "FrostAura";
+    static constexpr float novaRadius = 6;
+
+    FrostNovaWithOverdrive() : Item(staticID) {}
+    void Activate() override {
+        if (!SetParentAsPlayer()) return;
+        parentPlayer->overdriveEventHandlers.Set(true, this, &FrostNovaWithOverdrive::OverdriveEvent);
+        if (frostNova) return;
+        frostNova = Instantiate<FrostNova>(
+            FrostNova::Template(), {.position = parentPlayer->Position(), .parent = parentPlayer->playerObjTrans});
+        frostNova->autoDestroy = false;
+    }
+    void Deactivate() override {
+        if (parentPlayer) parentPlayer->overdriveEventHandlers.Remove(this, &FrostNovaWithOverdrive::OverdriveEvent);
+        if (frostNova) frostNova->Disable();
+        frostNova = nullptr;
+    }
+
+private:
+    void OverdriveEvent(bool ready, bool) {
+        if (!ready || !frostNova || !parentPlayer) return;
+        frostNova->SetAttackInfo(parentPlayer->skillCategory, skillID, 1);
+        frostNova->Activate(parentPlayer->Position(), novaRadius);
+    }
+
+    Ref<FrostNova> frostNova;
+};
+
+REGISTER_RELIC(FrostNovaWithOverdrive);
