@@ -48,6 +48,7 @@ private:
     struct Run {
         bool spinStarted = false;
         bool finalSpinStarted = false;
+        bool releaseDue = false;  // A charge has been taken and waits for its release.
     };
     Fresh<Run> run{*this};
 };

@@ -96,25 +96,27 @@ void IceBoss::IceBossWaterBarrageState::CreateWaterBarrage(int index, int offset
 
 void IceBoss::IceBossWaterBarrageState::ExecuteSkill() {
     if (!std::exchange(run->spinStarted, true)) Play("Spin");
-    if (parent->WaitsForHostsLook()) return;
-    switch (releaseTimer.Tick()) {
-        case StopwatchState::Ready: {
-            while (!wbList.empty() && !wbList.front()) wbList.erase(wbList.begin());
-            if (wbList.empty() || !parent->HasLiveTarget()) return;
-            wbList.front()->Release(parent->LookAtTarget(true));
-            wbList.erase(wbList.begin());
-            PlaySound(isUltimate ? "IceSwordSwing" : "WaterArcBasic");
-            return;
+    if (!run->releaseDue) {
+        switch (releaseTimer.Tick()) {
+            case StopwatchState::Ready: run->releaseDue = true; break;
+            case StopwatchState::Running:
+                if (AnimPlayed(parent->anim)) Play("Spin");
+                return;
+            case StopwatchState::Done:
+                if (!AnimPlayed(parent->anim)) return;
+                if (!std::exchange(run->finalSpinStarted, true)) return Play("SpinFancy");
+                BossSkillState::ExecuteSkill();
+                return;
         }
-        case StopwatchState::Running:
-            if (AnimPlayed(parent->anim)) Play("Spin");
-            return;
-        case StopwatchState::Done:
-            if (!AnimPlayed(parent->anim)) return;
-            if (!std::exchange(run->finalSpinStarted, true)) return Play("SpinFancy");
-            BossSkillState::ExecuteSkill();
-            return;
     }
+    // A release is the host's look at its target, which a guest's copy waits for.
+    if (parent->WaitsForHostsLook()) return;
+    run->releaseDue = false;
+    while (!wbList.empty() && !wbList.front()) wbList.erase(wbList.begin());
+    if (wbList.empty() || !parent->HasLiveTarget()) return;
+    wbList.front()->Release(parent->LookAtTarget(true));
+    wbList.erase(wbList.begin());
+    PlaySound(isUltimate ? "IceSwordSwing" : "WaterArcBasic");
 }
 
 // Twelve arrows of ice, a twelfth of a turn apart, from where an ultimate drop ended.
