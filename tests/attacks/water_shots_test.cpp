@@ -1,3 +1,4 @@
+#include "areaeffects/water/aqua_vortex.h"
 #include "attacks/projectiles/water/aqua_prison.h"
 #include "core/combat/health.h"
 #include "support/attack_fixture.h"
@@ -40,6 +41,20 @@ TEST_F(AquaPrisonTest, APrisonerThatDiesInsideIsNoLongerHeldFromBeingPushed) {
     ASSERT_TRUE(RunUntil([&] { return !prison || prison->releaseAnimPlayed; }, 1));
     ASSERT_TRUE(prisoner);
     EXPECT_FALSE(prisoner->health->IgnoreKnockback());
+}
+
+using AquaVortexTest = AttackTest;
+
+// Whoever stands in the vortex is struck once for each of its hits, and no more.
+TEST_F(AquaVortexTest, StrikesWhatStandsInItOnceForEachHit) {
+    const auto target = SpawnDummy({1, -0.65f});
+    const auto vortex = Globals::ChaosInst<AquaVortex>(AquaVortex::Template());
+    vortex->attack->SetAttackInfo("Red", "Hit10");
+    vortex->hitCount = 3;
+    vortex->hitInterval = 0.1f;
+    RunSeconds(1.5f);
+    EXPECT_EQ(HealthLost(*target), 30);
+    EXPECT_FALSE(vortex);
 }
 
 }  // namespace

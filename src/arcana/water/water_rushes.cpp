@@ -1,12 +1,14 @@
 // The water and ice arcana that strike while stepping forward.
 
 #include "arcana/arcana.h"
+#include "areaeffects/ice/freezing_lunge_fist.h"
 #include "areaeffects/ice/frost_swing.h"
 #include "areaeffects/water/aqua_blitz_ball.h"
 #include "areaeffects/water/water_blast.h"
 #include "core/combat/health.h"
 #include "core/motion/follow_transform.h"
 #include "fx/elements/water_effects.h"
+#include "fx/particles/trails.h"
 
 namespace {
 
@@ -440,3 +442,145 @@ private:
 };
 
 REGISTER_ARCANA(UseFrostSwing);
+
+// A lunge behind a fist of ice that strikes each foe it passes once and ends in a slide; empowered, the fist breaks
+// into flying ice daggers. The ultimate chains three lunges, the first two stopping at the first foe they strike.
+class FreezingLungeState : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "FreezingLunge";
+    SKILL_LEVELS(Level, lunge, shards, heavyLunge);
+
+    FreezingLungeState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMovementSkill = isMeleeSkill = isHoldSkill = true;
+        SetAnimTimes(0, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        if (isUltimate) {
+            ultCompleted = false;
+            ultCounter = 0;
+        }
+        CreateFreezingLunge(isUltimate ? Level::heavyLunge : Level::lunge);
+        parent->ToggleEnemyFloorCollisions(false);
+        parent->TogglePreventFallCollider(false);
+        ResetLunge(velocityMagnitude);
+        holdReleased = false;
+        parent->movement->moveVector = parent->movement->dashVector = inputVector;
+    }
+
+    // It lets itself go once the clip is far enough; between the ultimate's lunges a dash may cut it short.
+    void HandleHoldButton() override {
+        if (isUltimate && ultCounter > 0 && CancelToDash(true)) return;
+        holdReleased = AnimTime() >= animExecTime;
+    }
+
+    void ExecuteSkill() override {
+        if (!std::exchange(dashInitiated, true)) {
+            parent->rigidbody2D->SetVelocity(inputVector * calcVelocity *
+                                             parent->movement->dashDurationStat.CurrentValue() * 8);
+            SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
+            if (currentFL) currentFL->StopEffects();
+        }
+        if (!std::exchange(attackActivated, true) && currentFL) currentFL->Execute();
+        if (attackCompleted) return NextLunge();
+        if (AnimTime() >= cancelThreshold) return CompleteAttack();
+        if (currentFL && currentFL->attack->atkInfo)
+            currentFL->attack->atkInfo->knockbackMultiplier =
+                initKbMultiplier * parent->rigidbody2D->Velocity().Length() * 0.025f;
+    }
+
+    // A lunge that stopped at nobody slides out.
+    void ConcludeSkill() override {
+        if (movementStopped) return SkillState::ConcludeSkill();
+        fsm->ChangeState("PlayerSlide");
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->movement->EndMovement();
+        parent->ToggleEnemyFloorCollisions(true);
+        parent->TogglePreventFallCollider(true);
+        CleanupFist();
+    }
+
+private:
+    static constexpr float velocityMagnitude = 60;
+    static constexpr int ultHitCount = 3;
+
+    void CreateFreezingLunge(int level) {
+        CleanupFist();
+        startPosition = parent->AttackOrigin();
+        currentFL =
+            ChaosInst<FreezingLungeFist>(FreezingLungeFist::Template(), startPosition - inputVector, AimRotation());
+        currentFL->parentObject = parent->Object();
+        currentFL->parentEntity = parent;
+        currentFL->followTrans = parent->attackOriginTrans;
+        currentFL->followOffset = -inputVector;
+        currentFL->SetSkillInfo(parent->skillCategory, skillID, level, isUltimate);
+        currentFL->attackVec = inputVector;
+        currentFL->isEmpowered = IsEmpowered();
+        currentFL->iceShardAttackLevel = Level::shards;
+        initKbMultiplier = skillData ? std::max(skillData->GetValue<float>("knockbackMultiplier", level), 1.0f) : 1;
+        if (isUltimate && level != Level::lunge)
+            currentFL->attack->entityCollisionEventHandlers.Add(this, &FreezingLungeState::OnTargetHit);
+        movementStopped = false;
+        SoundManager::PlayAudioWithDistance("IceForm", parent->Position());
+    }
+
+    void ResetLunge(float velocity) {
+        dashInitiated = attackActivated = attackCompleted = false;
+        calcVelocity = velocity;
+    }
+
+    void CompleteAttack() {
+        attackCompleted = true;
+        CleanupFist();
+        const auto trail = ChaosInst<SnowTrail>(SnowTrail::Template(), parent->AttackOrigin());
+        trail->EmitTrail(startPosition, parent->AttackOrigin());
+    }
+
+    void NextLunge() {
+        if (!isUltimate || ultCompleted) return SkillState::ExecuteSkill();
+        switch (ultCounter++) {
+            case 0:
+                PlayAnim(parent->KickAnimStr(), 0.2f);
+                CreateFreezingLunge(Level::heavyLunge);
+                ResetLunge(velocityMagnitude / 2);
+                return;
+            case 1:
+                PlayAnim(OnEnterAnimStr(), 0);
+                CreateFreezingLunge(Level::lunge);
+                ResetLunge(velocityMagnitude / 2);
+                initKbMultiplier *= 1.75f;
+                return;
+            default: ultCompleted = true;
+        }
+    }
+
+    // The ultimate's heavy lunges stop at the first foe.
+    void OnTargetHit(Entity* entity) {
+        if (movementStopped || ultCounter >= ultHitCount || !entity || IsDestructible(*entity)) return;
+        movementStopped = true;
+        parent->movement->EndMovement();
+        parent->movement->MoveToMoveVector(6);
+    }
+
+    void CleanupFist() {
+        const Ref<FreezingLungeFist> fist = std::exchange(currentFL, nullptr);
+        if (!fist) return;
+        fist->attack->entityCollisionEventHandlers.Remove(this, &FreezingLungeState::OnTargetHit);
+        fist->Reset();
+    }
+
+    Ref<FreezingLungeFist> currentFL;
+    Vec2 startPosition;
+    float calcVelocity = velocityMagnitude, initKbMultiplier = 1;
+    int ultCounter = 0;
+    bool dashInitiated = false, attackActivated = false, attackCompleted = false;
+    bool movementStopped = false, ultCompleted = false;
+};
+
+REGISTER_ARCANA(FreezingLungeState);

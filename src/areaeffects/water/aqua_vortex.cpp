@@ -13,7 +13,7 @@ void AquaVortex::Bind(Fields& f) {
 
 void AquaVortex::Awake() {
     attack = Find<Attack>("AttackBox");
-    if (attack) attackCol = attack->collider.As<CircleCollider>();
+    if (attack) attackCol = attack->Get<CircleCollider>();
     spriteRenderer = Find<SpriteRenderer>("CircleSprite");
 }
 

@@ -1,0 +1,92 @@
+#include "areaeffects/ice/freezing_lunge_fist.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/ice/ice_shots.h"
+#include "fx/elements/water_effects.h"
+
+REGISTER_COMPONENT(FreezingLungeFist);
+
+void FreezingLungeFist::Bind(Fields& f) { f("iceShardCount", iceShardCount); }
+
+void FreezingLungeFist::Awake() {
+    anim = Get<Animator>();
+    attack = Find<Attack>("Attack");
+    if (!attack) return;
+    attackCol = attack->Get<CircleCollider>();
+    attack->attackCollisionEventHandlers.Add(this, &FreezingLungeFist::TargetHit);
+}
+
+void FreezingLungeFist::SetSkillInfo(std::string_view category, std::string_view id, int level, bool ultimate) {
+    skillCategory = category;
+    skillID = id;
+    skillLevel = level;
+    skillIsUltimate = ultimate;
+}
+
+void FreezingLungeFist::Start() {
+    lifeStopwatch.SetIsRunning(true);
+    formEffect = PoolManager::GetPoolItem<IcicleFormEffect>();
+    if (formEffect) formEffect->Play(80, -20, 0.2f, 3, &Object());
+    attack->SetAttackInfo(skillCategory, skillID, skillLevel, skillIsUltimate);
+    attack->knockbackOverwriteVector = attackVec;
+}
+
+// Held behind the caster until it is thrust, in a sixteenth of a second, ahead.
+void FreezingLungeFist::LateUpdate() {
+    if (followTrans) {
+        const float t = followStopwatch.IsRunning() ? Math::Clamp01(followStopwatch.TimePercentage()) : 1;
+        SetPosition(followTrans->Position() + followOffset * t);
+    }
+    if (!resetQueued && !lifeStopwatch.IsRunning()) Reset();
+}
+
+void FreezingLungeFist::Execute() {
+    attackInitiated = true;
+    if (attackCol) attackCol->SetEnabled(true);
+    StopEffects();
+    followOffset = attackVec * 1.5f;
+    followStopwatch.SetIsRunning(true);
+}
+
+// Each foe once.
+void FreezingLungeFist::TargetHit(Collider& other) {
+    attack->ignoreTargetsList->push_back(other.Object().InstanceId());
+}
+
+void FreezingLungeFist::StopEffects() {
+    if (const Ref<IcicleFormEffect> crystals = std::exchange(formEffect, nullptr)) crystals->Stop();
+}
+
+void FreezingLungeFist::Reset() {
+    if (std::exchange(resetQueued, true)) return;
+    anim->Play("Break", 0);
+    if (attackCol) attackCol->SetEnabled(false);
+    if (isEmpowered && attackInitiated) SpawnIceShards();
+    StopEffects();
+    const Vec2 currentPosition = Position();
+    EmitEffect("IcicleBreakEffect", {10, currentPosition, ParticleEffectOverrides::StartSpeed10});
+    SoundManager::PlayWithDistAndSPR("IceExplode", currentPosition);
+    SoundManager::PlayWithDistAndSPR("IceSolidify", currentPosition);
+    DestroyObject(0.5f);
+}
+
+void FreezingLungeFist::SpawnIceShards() {
+    const Vec2 currentPosition = Position();
+    for (int i = 0; i < iceShardCount; ++i) {
+        const Vec2 spawnVector = Globals::GetRotatedCircleVector(30, i - 1, attackVec);
+        const auto shard = Projectile::CreateProjectile<IceDaggerProjectile>(
+            parentEntity, IceDaggerProjectile::Template(), currentPosition,
+            Globals::GetRotationQuaternion(spawnVector));
+        shard->parentObject = parentObject;
+        shard->parentEntity = parentEntity;
+        shard->moveSpeed = 48;
+        shard->flyTime = 0.25f;
+        shard->attackBox->SetAttackInfo(skillCategory, skillID, iceShardAttackLevel, skillIsUltimate);
+        shard->attackBox->knockbackOverwriteVector = shard->moveVector = spawnVector;
+        if (skillIsUltimate) {
+            shard->disableOnHit = false;
+        } else {
+            shard->attackBox->ignoreTargetsList = attack->ignoreTargetsList;
+        }
+    }
+}
