@@ -6,6 +6,7 @@
 #include "areaeffects/ice/ice_trap.h"
 #include "areaeffects/water/aqua_dragon.h"
 #include "areaeffects/water/aqua_vortex.h"
+#include "attacks/projectiles/ice/sword_storm.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/health.h"
 #include "fx/markers/casting_circle.h"
@@ -216,3 +217,51 @@ private:
 };
 
 REGISTER_ARCANA(UseAquaDragon);
+
+// Swords of ice that circle the caster, points outward, until each has struck seven times; empowered there are eight,
+// and they are flung outward as they end. A new storm dismisses the last.
+class SummonSwordStorm : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonSwordStorm";
+
+    SummonSwordStorm(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMeleeSkill = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        SkillState::ExecuteSkill();
+        for (const Ref<SwordStorm>& sword : std::exchange(ssList, {})) {
+            if (sword && !sword->IsSpent()) sword->ResetProjectile();
+        }
+        SummonSwords(parent->AttackOrigin(), IsEmpowered() ? 8 : 6);
+        CameraController::ShakeCamera(0.25f);
+    }
+
+private:
+    void SummonSwords(Vec2 position, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Vec2 spawnVec = Globals::GetCirclePositionVector(count, i);
+            const auto sword = Projectile::CreateProjectile<SwordStorm>(
+                parent, SwordStorm::Template(), position + spawnVec, Globals::GetRotationQuaternion(spawnVec));
+            sword->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
+            sword->trackTrans = parent->attackOriginTrans;
+            sword->movement->orbit = true;
+            sword->movement->orbitSpeed = 5;
+            sword->movement->orbitRadius = 1;
+            sword->movement->InitOrbitAngle(spawnVec, true);
+            sword->isEmpowered = IsEmpowered();
+            ssList.push_back(sword);
+        }
+        EmitEffect("IcicleBreakEffect", {30, position, ParticleEffectOverrides::Radius1p5});
+        SoundManager::PlayWithDistAndSPR("IceFormQuick", position);
+        SoundManager::PlayWithDistAndSPR("IceDaggerBasic", position);
+    }
+
+    std::vector<Ref<SwordStorm>> ssList;
+};
+
+REGISTER_ARCANA(SummonSwordStorm);

@@ -1,0 +1,62 @@
+#include "attacks/projectiles/ice/sword_storm.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/particles/particle_effect.h"
+
+REGISTER_COMPONENT(SwordStorm);
+
+void SwordStorm::Awake() {
+    Projectile::Awake();
+    movement = Get<Movement>();
+    attackBox->attackCollisionEventHandlers.Add(this, &SwordStorm::IncrementHitCounter);
+}
+
+void SwordStorm::Start() {
+    Projectile::Start();
+    snowEffect = PlayEffect("SnowEmitter", {.emissionRate = 2, .playTime = lifeTime, .followTransform = Object()});
+    if (snowEffect) snowEffect->followOffset = (Position() - Object().ToWorld({0, 1.5f})).Normalized();
+}
+
+void SwordStorm::Update() {
+    Projectile::Update();
+    if (IsSpent() || isReleased || !trackTrans) return;
+    movement->OrbitTarget(trackTrans->Position(), true);
+    pointingVector = (Position() - trackTrans->Position()).Normalized();
+    Object().SetRotation(Globals::GetRotationQuaternion(pointingVector));
+    attackBox->knockbackOverwriteVector = pointingVector;
+    if (swordAudioSource && swordAudioSource->IsPlaying()) return;
+    swordAudioSource = SoundManager::PlayAudioWithDistance("SwordStorm", {}, &Object());
+}
+
+void SwordStorm::IncrementHitCounter(Collider&) {
+    if (++hitCount >= maxHitCount) ResetProjectile();
+}
+
+void SwordStorm::ResetProjectile() {
+    if (IsSpent()) return;
+    attackBox->attackCollisionEventHandlers.Remove(this, &SwordStorm::IncrementHitCounter);
+    if (isEmpowered && !std::exchange(isReleased, true)) {
+        // Flung outward, through nothing but walls.
+        flyTime = 0.25f;
+        RefreshFlightTime();
+        moveSpeed = 32;
+        moveVector = pointingVector;
+        goThroughWalls = false;
+        if (wallCollider) wallCollider->SetEnabled(true);
+        ignoreReflect = ignoreNegate = ignoreProjectileCollisions = false;
+        if (snowEffect)
+            snowEffect->Play({.emissionRate = 25, .overrides = ParticleEffectOverrides::RadiusOne, .playTime = 0.25f});
+        return;
+    }
+    StopSnow();
+    Projectile::ResetProjectile();
+    EmitEffect("IcicleBreakEffect", {10, Position()});
+    SoundManager::PlayWithDistAndSPR("Shatter", Position());
+    if (const Ref<AudioSource> hum = std::exchange(swordAudioSource, nullptr); hum && hum->IsPlaying()) hum->Stop();
+}
+
+void SwordStorm::StopSnow() {
+    // The pool may have handed the emitter on.
+    if (const Ref<ParticleEffect> snow = std::exchange(snowEffect, nullptr); snow && snow->followTransform == &Object())
+        snow->Stop();
+}

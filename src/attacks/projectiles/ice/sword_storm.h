@@ -1,0 +1,36 @@
+#pragma once
+
+#include "attacks/projectiles/projectile.h"
+
+class AudioSource;
+class Movement;
+class ParticleEffect;
+
+// A sword of ice that circles its caster, point outward, and shatters after seven hits or when its life ends. The
+// empowered sword is flung outward instead, and shatters after its short flight.
+class SwordStorm : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/SwordStorm"); }
+    static constexpr int maxHitCount = 7;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void ResetProjectile() override;
+
+    Ref<Movement> movement;
+    Ref<SceneObject> trackTrans;  // What it circles.
+    int hitCount = 0;
+    Vec2 pointingVector;
+    bool isEmpowered = false;
+    bool isReleased = false;
+
+private:
+    // All the swords hum as one.
+    static inline Ref<AudioSource> swordAudioSource;
+
+    void IncrementHitCounter(Collider&);
+    void StopSnow();
+
+    Ref<ParticleEffect> snowEffect;
+};
