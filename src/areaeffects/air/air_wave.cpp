@@ -1,0 +1,72 @@
+#include "areaeffects/air/air_wave.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(AirWave);
+
+namespace {
+
+constexpr float columnAnimSpeed = 1.25f;
+constexpr float gustBehind = 0.75f;  // The shockwave trails its column by so much.
+constexpr float chimeVolume = 0.125f, chimeLowPitch = 0.75f, chimeHighPitch = 1.5f;
+
+}  // namespace
+
+void AirWave::Bind(Fields& f) {
+    Wave::Bind(f);
+    f("useChimes", useChimes);
+}
+
+void AirWave::Awake() {
+    Wave::Awake();
+    stopLayerMask = ChaosCollisions::layerUpperWallAndObst;
+}
+
+void AirWave::Start() {
+    Wave::Start();
+    startPosition = Position();
+    const Vec2 reach = startPosition + moveVector * (spacing * static_cast<float>(maxWaveCount));
+    endPosition = Globals::GetLinecastVector(startPosition, reach, stopLayerMask) - moveVector * 0.5f;
+}
+
+void AirWave::ActivateWave() {
+    Wave::ActivateWave();
+    if (layerMaskHit) return;
+    const Ref<SceneObject> column = CurrentColumn();
+    if (!column) return;
+    if (const auto anim = column->GetInChildren<Animator>()) anim->SetSpeed(columnAnimSpeed);
+    column->SetRotation(Globals::GetRotationQuaternion(moveVector));
+    StartRoutine(ColumnGust(column));
+    if (useChimes) {
+        SoundManager::PlayAudioWithDistance("Chime", column->Position(), nullptr, SoundManager::standardMaxDistance,
+                                            chimeVolume, Random::Looks().Range(chimeLowPitch, chimeHighPitch));
+    }
+}
+
+Routine AirWave::ColumnGust(Ref<SceneObject> column) {
+    co_await Seconds(columnDelay);
+    if (!column || !column->IsActive() || destroyQueued) co_return;
+    const Vec2 spot = column->Position() - moveVector * gustBehind;
+    EmitOptions gust{.position = spot, .overrides = ParticleEffectOverrides::StartColorAlpha0p25};
+    gust.localEulerAngles = Globals::GetRotationVector(moveVector);
+    EmitEffect("AirWaveShockwave", gust);
+    if (useChimes) EmitEffect("MusicNoteBurstEmitter", {.position = spot});
+}
+
+void AirWave::StopWave(bool stop) {
+    if (std::exchange(respawnQueued, true)) return;
+    if (durationStopwatchID != noTimer && !VodezUzavaduzu::Check(durationStopwatchID)) Respawn();
+    Wave::StopWave(stop);
+}
+
+void AirWave::Respawn() {
+    respawnWave = Globals::ChaosInst<AirWave>(Template(), Object().Parent(), endPosition);
+    if (!respawnWave) return;
+    respawnWave->SetSkillData(waveSkillCategory, waveSkillID, -1, false, false);
+    respawnWave->moveVector = -moveVector;
+    respawnWave->spawnRate = spawnRate;
+    respawnWave->maxWaveCount = maxWaveCount;
+    respawnWave->wavePoolSize = wavePoolSize;
+    respawnWave->durationStopwatchID = durationStopwatchID;
+    respawnWave->useChimes = useChimes;
+}

@@ -1,0 +1,254 @@
+#include "areaeffects/air/air_wave.h"
+#include "attacks/projectiles/air/wind_slash.h"
+#include "core/combat/health.h"
+#include "enemies/archetypes/knight.h"
+#include "enemies/flame/flame_tools.h"
+#include "enemies/states/attack_states.h"
+#include "enemies/states/reaction_states.h"
+#include "enemies/states/travel_states.h"
+#include "enemies/wind/wind_tools.h"
+
+// Wraps itself in a whirl that turns every blow aside, and darts off along the first it turns; hurls a blade of wind
+// from a spinning hand; and lunges behind a line of gusts that nothing stops.
+class WindKnight : public Knight {
+    class WindKnightShieldDashState;
+
+    class WindKnightAirShieldState : public State<WindKnight, SkillState> {
+    public:
+        WindKnightAirShieldState(std::string stateName, FSM* parentFSM, WindKnight* owner, const SkillRules& rules)
+            : State(std::move(stateName), parentFSM, owner, rules) {
+            requireLineOfSight = false;
+        }
+
+        bool IsReady() override { return SkillState::IsReady() && !evadeActive; }
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            PlayDirSimple(parent->anim, "ChargeAlt");
+            evadeActive = false;
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            PlayDirectional(parent->anim, "ChargeAlt", 0.5f);
+            DeactivatePowerUpEffect();
+            EmitEffect("WindBurstEffect", {5, parent->HurtBoxPosition(), ParticleEffectOverrides::StartSpeed1p5});
+            EmitDustCircle(100, 0.5f, parent->Position());
+            CameraController::ShakeCamera(0.3f);
+            PlayAtPitch("WindArrowStart", parent->Position(), 0.6f);
+            PlayAtPitch("TornadoEnd", parent->Position(), 0.75f, 0.85f);
+            parent->StartRoutine(EvadeOn());
+        }
+        void OnExit() override {
+            const bool executed = progress->windupComplete;
+            SkillState::OnExit();
+            if (!executed) BreakShield();
+        }
+
+        void BreakShield() {
+            evadeActive = false;
+            if (parent->health) {
+                parent->health->evadeStat.RemoveMod(evadeMod->ID);
+                parent->health->evadeEventHandlers.Remove(this, &WindKnightAirShieldState::OnEvade);
+            }
+            if (currentEffect) {
+                currentEffect->Stop();
+                currentEffect->Object().Destroy(shieldFadeTime);
+            }
+            currentEffect = nullptr;
+            PlayAtPitch("TornadoEnd", parent->Position(), 0.75f, 0.85f);
+            StartCooldown();
+        }
+
+        bool evadeActive = false;
+
+    private:
+        static constexpr float shieldFadeTime = 1.5f;
+
+        Routine EvadeOn() {
+            if (!parent->health) co_return;
+            evadeActive = true;
+            parent->health->evadeStat.AddMod(evadeMod);
+            parent->health->evadeEventHandlers.Remove(this, &WindKnightAirShieldState::OnEvade);
+            parent->health->evadeEventHandlers.Add(this, &WindKnightAirShieldState::OnEvade);
+            currentEffect = WindWard::Raise(*parent->hurtBoxTransform);
+            durationStopwatch.Refresh();
+            while (durationStopwatch.IsRunning() && evadeActive) {
+                if (!audioStopwatch.IsRunning()) {
+                    audioStopwatch.Refresh();
+                    SoundManager::PlayAudioWithDistance("WindCircle", parent->Position(), nullptr,
+                                                        SoundManager::standardMaxDistance, 0.075f,
+                                                        Random::Looks().Range(0.9f, 1.1f));
+                }
+                co_await NextFrame();
+            }
+            if (evadeActive || currentEffect) BreakShield();
+        }
+
+        // A blow has been turned aside: the knight darts off if it can, and the whirl is spent.
+        void OnEvade() {
+            EmitEffect("WindBurstEffect", {6, parent->HurtBoxPosition()});
+            PlayAtPitch("TornadoEnd", parent->Position(), 0.75f, 0.85f);
+            if (parent->health) parent->health->evadeEventHandlers.Remove(this, &WindKnightAirShieldState::OnEvade);
+            if (parent->shieldDashState && parent->shieldDashState->IsReady()) {
+                parent->shieldDashState->Transition(false);
+            } else {
+                BreakShield();
+            }
+        }
+
+        RivuzEraviVirezozuv durationStopwatch{4}, audioStopwatch{0.25f};
+        NumVarStatMod evadeMod{skillID, 1, 10, VarStatModType::Override};
+        Ref<ParticleEffect> currentEffect;
+    };
+
+    // Darts six steps along its aim, past its target, and lets the whirl go.
+    class WindKnightShieldDashState : public State<WindKnight, DashState> {
+    public:
+        using State::State;
+
+        void OnExit() override {
+            DashState::OnExit();
+            if (parent->airShieldState) parent->airShieldState->BreakShield();
+        }
+    };
+
+    // A blade of wind gathers in a spinning hand and flies.
+    class WindKnightWindSlashState : public State<WindKnight, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->FaceTarget(parent->closestTargetInfo().position);
+            PlayDirectional(parent->anim, "Windup");
+            windupTime = 1.375f * StdWindupTime();
+            exitTime = StdExitTime();
+            BeginWindup();
+            if ((spinningAirBurstEffect = PoolManager::GetPoolItem<ParticleEffect>("SpinningAirBurst"))) {
+                spinningAirBurstEffect->reqFollowTrans = true;
+                spinningAirBurstEffect->Play({.emissionRate = 10, .followTransform = Hand()});
+            }
+        }
+        void WindupUpdate() override {
+            if (effectTimer.IsRunning()) return;
+            effectTimer.Refresh();
+            EmitEffect("WindTwirlEffect", {1, Hand()->Position()});
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            StopSpin();
+            if (const auto slash = InstProjectile(WindSlashProjectile::Template(), parent->HurtBoxPosition(), targetVector)) {
+                slash->moveVector = targetVector;
+                slash->flyTime = 0.15f;
+                slash->moveSpeed = 36;
+                slash->attackBox->knockbackOverwriteVector = targetVector;
+                slash->alwaysWinCollision = true;
+                slash->SetArmed(true);
+                slash->RefreshFlightTime();
+            }
+            CountVolley();
+            PlayDirectional(parent->anim, "Attack", 0.7f);
+            SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
+            EmitEffect("WindBurstEffect", {3, parent->Position()});
+        }
+        void OnExit() override {
+            if (!progress->windupComplete && VolleysOwed() > 0) ExecuteSkill();
+            SkillState::OnExit();
+            StopSpin();
+        }
+
+    private:
+        SceneObject* Hand() const {
+            return parent->rightHandTrans ? parent->rightHandTrans.Get() : parent->hurtBoxTransform.Get();
+        }
+        void StopSpin() {
+            if (spinningAirBurstEffect) spinningAirBurstEffect->Stop();
+            spinningAirBurstEffect = nullptr;
+        }
+
+        Ref<ParticleEffect> spinningAirBurstEffect;
+        RivuzEraviVirezozuv effectTimer{0.125f};
+    };
+
+    // Lunges along its aim, while a line of gusts runs on ahead that no wall stops.
+    class WindKnightWindLungeState : public State<WindKnight, LungeState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            LungeState::OnEnter();
+            windupTime = 1.3f * StdWindupTime();
+            BeginWindup();
+            attackStarted = false;
+        }
+        void WindupUpdate() override { PlayDirectional(parent->anim, "Forehand"); }
+        void ExecuteSkill() override {
+            LungeState::ExecuteSkill();
+            if (std::exchange(attackStarted, true)) return;
+            if ((currentAW = ChaosInst<AirWave>(AirWave::Template(), parent->HurtBoxPosition()))) {
+                currentAW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+                currentAW->stopLayerMask = {};
+                currentAW->moveVector = targetVector;
+                currentAW->useChimes = false;
+                currentAW->spacing = 1;
+                currentAW->spawnRate = 0.04f;
+                currentAW->SetColumnCount(waveCount);
+                currentAW->waveSoundID = "WindSnap";
+            }
+            CountVolley();
+        }
+        void OnLungeComplete() override {
+            LungeState::OnLungeComplete();
+            PlayDirectional(parent->anim, "Forehand", 1);
+            currentAW = nullptr;
+        }
+        void OnExit() override {
+            LungeState::OnExit();
+            if (currentAW) currentAW->StopWave();
+            currentAW = nullptr;
+        }
+
+        int waveCount = 10;
+
+    private:
+        Ref<AirWave> currentAW;
+        bool attackStarted = false;
+    };
+
+    void InitFSM() override {
+        attackSkillID = "WindKnightAttack";
+        AddState<IdleState>("Idle").multiAnimIdle = true;
+        AddState<GoBackState>("GoBack");
+        AddState<ChaseState>("Chase");
+        AddState<SurroundState>("Surround");
+        AddState<AttackState>("Attack");
+        AddReactionStates();
+        AddPitDash(0);
+        airShieldState = &AddSkill<WindKnightAirShieldState>("WindKnightAirShield",
+                                                             {.priority = 6, .maxRadius = 10, .cooldown = 7});
+        auto& shieldDash = AddSkill<WindKnightShieldDashState>("WindKnightShieldDash");
+        shieldDash.dashOverPits = true;
+        shieldDash.dashSpeed = 20;
+        shieldDash.dashRange = 6;
+        shieldDash.castingAnimName = "Dash";
+        shieldDash.trackTarget = false;
+        shieldDashState = &shieldDash;
+        AddSkill<WindKnightWindSlashState>("WindKnightWindSlash",
+                                           {.difficulty = 1, .priority = 5, .minRadius = 2, .maxRadius = 5, .cooldown = 7});
+        auto& lunge = AddSkill<WindKnightWindLungeState>(
+            "WindKnightWindLunge", {.difficulty = 2, .priority = 4, .minRadius = 3, .maxRadius = 6.5f, .cooldown = 8});
+        lunge.castingAnimName = "Forehand";
+        lunge.attackAnimActiveTime = 0;
+        lunge.dashSpeed = 32;
+        lunge.dashDuration = 0.25f;
+        lunge.rotationalAttackAnim = true;
+        lunge.attackAnimName = "Dash";
+    }
+
+    WindKnightShieldDashState* shieldDashState = nullptr;
+    WindKnightAirShieldState* airShieldState = nullptr;
+};
+
+REGISTER_ENEMY(WindKnight);
