@@ -139,7 +139,8 @@ class WindKnight : public Knight {
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
             StopSpin();
-            if (const auto slash = InstProjectile(WindSlashProjectile::Template(), parent->HurtBoxPosition(), targetVector)) {
+            if (const auto slash =
+                    InstProjectile(WindSlashProjectile::Template(), parent->HurtBoxPosition(), targetVector)) {
                 slash->moveVector = targetVector;
                 slash->flyTime = 0.15f;
                 slash->moveSpeed = 36;
@@ -226,8 +227,8 @@ class WindKnight : public Knight {
         AddState<AttackState>("Attack");
         AddReactionStates();
         AddPitDash(0);
-        airShieldState = &AddSkill<WindKnightAirShieldState>("WindKnightAirShield",
-                                                             {.priority = 6, .maxRadius = 10, .cooldown = 7});
+        airShieldState =
+            &AddSkill<WindKnightAirShieldState>("WindKnightAirShield", {.priority = 6, .maxRadius = 10, .cooldown = 7});
         auto& shieldDash = AddSkill<WindKnightShieldDashState>("WindKnightShieldDash");
         shieldDash.dashOverPits = true;
         shieldDash.dashSpeed = 20;
@@ -235,8 +236,8 @@ class WindKnight : public Knight {
         shieldDash.castingAnimName = "Dash";
         shieldDash.trackTarget = false;
         shieldDashState = &shieldDash;
-        AddSkill<WindKnightWindSlashState>("WindKnightWindSlash",
-                                           {.difficulty = 1, .priority = 5, .minRadius = 2, .maxRadius = 5, .cooldown = 7});
+        AddSkill<WindKnightWindSlashState>(
+            "WindKnightWindSlash", {.difficulty = 1, .priority = 5, .minRadius = 2, .maxRadius = 5, .cooldown = 7});
         auto& lunge = AddSkill<WindKnightWindLungeState>(
             "WindKnightWindLunge", {.difficulty = 2, .priority = 4, .minRadius = 3, .maxRadius = 6.5f, .cooldown = 8});
         lunge.castingAnimName = "Forehand";

@@ -1,0 +1,22 @@
+#include "areaeffects/bursts/wind_burst.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(WindBurst);
+
+void WindBurst::Awake() {
+    ElementalBurst::Awake();
+    partSys = Find<ParticleSystem>("BlastEmitter");
+    curlPartSys = Find<ParticleSystem>("CurlEmitter");
+}
+
+void WindBurst::Start() {
+    ElementalBurst::Start();
+    if (!partSys || !emitParticles) return;
+    partSys->size = 2 * scaleValue;
+    partSys->Emit(static_cast<int>(std::ceil(0.75f * scaleValue)));
+    if (curlPartSys) {
+        curlPartSys->speed = FloatRange(scaleValue * 6, scaleValue * 10);
+        curlPartSys->Emit(Scaled(8));
+    }
+}

@@ -1,0 +1,279 @@
+#include "areaeffects/air/tornado.h"
+#include "attacks/projectiles/air/wind_lance.h"
+#include "attacks/thrown/thrown_item.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/archetypes/lancer.h"
+#include "enemies/flame/flame_tools.h"
+#include "enemies/wind/wind_tools.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/particles/trails.h"
+#include "fx/sprites/animated_effects.h"
+
+SKILL_LEVELS(WindLanceLevel, lance, burst);
+READS_SKILL_LEVELS("WindLancerWindLance", WindLanceLevel);
+SKILL_LEVELS(WindSlamLevel, tick, last);
+READS_SKILL_LEVELS("WindLancerWindSlam", WindSlamLevel);
+
+// Dashes behind a lance of wind that carries off whom it takes, looses a flurry of gusts in a narrow cone, and rises
+// on a pillar of wind to drop onto its target, where a tornado bursts up.
+class WindLancer : public Lancer {
+    // Turns the lance that way, whichever way the lancer is mirrored.
+    void PointLance(Vec2 direction) { TurnAttackBox(direction); }
+    SceneObject* LanceTip() const { return attack ? &attack->Object() : &const_cast<WindLancer*>(this)->Object(); }
+
+    class WindLancerWindLanceState : public State<WindLancer, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            parent->movement->dashVector = targetVector;
+            dashSpeedMod->modValue = dashSpeed;
+            dashDurationMod->modValue = dashDuration;
+            parent->movement->dashSpeedStat.AddMod(dashSpeedMod);
+            parent->movement->dashDurationStat.AddMod(dashDurationMod);
+            parent->movement->dashTimer = dashDuration;
+            windupTime = 1.25f * StdWindupTime();
+            BeginWindup();
+            parent->PointLance(targetVector);
+            CreateWindLance();
+            parent->ToggleFloorContact(false);
+            dashStarted = dashCompleted = lanceReleased = false;
+            if ((drillEffect = PoolManager::GetPoolItem<ParticleEffect>("WindDrillEffect"))) {
+                drillEffect->followOffset = targetVector * 1.5f;
+                drillEffect->Play({.followTransform = parent->LanceTip(),
+                                   .localEulerAngles = Globals::GetRotationVector(targetVector)});
+            }
+            SoundManager::PlayAudioWithDistance("WindWindup", parent->Position());
+        }
+        void WindupUpdate() override {
+            PlayDirectional(parent->anim, "AttackWindup");
+            HoldLance();
+        }
+        void ExecuteSkill() override {
+            if (!std::exchange(dashStarted, true)) {
+                if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
+                    burst->Burst(parent->LanceTip()->Position(), targetVector);
+                if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
+                    trail->Emit(parent->HurtBoxPosition(), parent->HurtBoxPosition() + targetVector * 5);
+                PlayDirectional(parent->anim, "Attack", 1);
+                if (currentWL) currentWL->Activate();
+                SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
+                CountVolley();
+            }
+            if (!lanceReleased) HoldLance();
+            if (!dashCompleted || progress->windupComplete) return;
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            StopDrill();
+        }
+        void FixedUpdate() override {
+            if (!dashStarted || dashCompleted) return;
+            if (!parent->movement->DashToTarget()) return;
+            dashCompleted = lanceReleased = true;
+            parent->ToggleFloorContact(true);
+            parent->movement->moveVector = targetVector;
+            parent->movement->MoveToMoveVector(10);
+            if (currentWL) {
+                currentWL->moveVector = targetVector;
+                currentWL->moveSpeed = dashSpeed;
+                currentWL->flyTime = dashDuration;
+                currentWL->SetArmed(true);
+                currentWL->RefreshFlightTime();
+            }
+        }
+        void OnExit() override {
+            if (!dashStarted && VolleysOwed() > 0 && currentWL) currentWL->Activate();
+            SkillState::OnExit();
+            parent->ToggleFloorContact(true);
+            if (!lanceReleased && currentWL) currentWL->CancelLance();
+            currentWL = nullptr;
+            StopDrill();
+        }
+
+    private:
+        static constexpr float dashSpeed = 40, dashDuration = 0.15f;
+
+        void CreateWindLance() {
+            const Ref<Projectile> shot =
+                InstProjectile(WindLance::Template(), parent->LanceTip()->Position(), targetVector);
+            currentWL = shot.As<WindLance>();
+            if (!currentWL) return;
+            currentWL->flyTime = 3;
+            currentWL->attackBox->knockbackOverwriteVector = targetVector;
+            currentWL->dragVector = targetVector;
+            currentWL->moveVector = targetVector;
+            currentWL->moveSpeed = 0;
+            currentWL->RefreshFlightTime();
+        }
+        // Until it is let go the lance rides at the lancer's spear.
+        void HoldLance() const {
+            if (currentWL) currentWL->Object().SetPosition(parent->LanceTip()->Position());
+        }
+        void StopDrill() {
+            if (drillEffect) drillEffect->Stop();
+            drillEffect = nullptr;
+        }
+
+        // They stay after the skill: the next framework dash, under the same id, takes their place.
+        NumVarStatMod dashSpeedMod{"dashOverride", dashSpeed, 10, VarStatModType::OverrideWithMods};
+        NumVarStatMod dashDurationMod{"dashOverride", dashDuration, 10, VarStatModType::OverrideWithMods};
+        Ref<WindLance> currentWL;
+        Ref<ParticleEffect> drillEffect;
+        bool dashStarted = false, dashCompleted = false, lanceReleased = false;
+    };
+
+    // Seven quick gusts fly in a narrow cone along its aim.
+    class WindLancerWindFlurryState : public State<WindLancer, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->PointLance(targetVector);
+            windupTime = 1.125f * StdWindupTime();
+            BeginWindup();
+            const Vec2 perpendVec = Vec2(-targetVector.y, targetVector.x) * 0.125f;
+            leftVec = targetVector + perpendVec;
+            rightVec = targetVector - perpendVec;
+            attackStarted = false;
+            if ((flurryEffect = PoolManager::GetPoolItem<ParticleEffect>("WindCuttingBallEffect"))) {
+                flurryEffect->followOffset = targetVector * 1.25f;
+                flurryEffect->Play({.followTransform = parent->LanceTip(),
+                                    .localEulerAngles = Globals::GetRotationVector(targetVector)});
+            }
+            SoundManager::PlayAudioWithDistance("WindWindup", parent->Position());
+        }
+        void WindupUpdate() override { PlayDirectional(parent->anim, "AttackWindup"); }
+        void ExecuteSkill() override {
+            if (!std::exchange(attackStarted, true)) {
+                attackTimer.BeginTicks(attackCount, attackInterval, 0);
+                PlayDirectional(parent->anim, "Attack", 1);
+                DeactivatePowerUpEffect();
+                if (flurryEffect) flurryEffect->followOffset = targetVector * 1.75f;
+            }
+            const StopwatchState tick = attackTimer.Tick();
+            if (tick == StopwatchState::Ready) CreateWindFlurry(Aim(parent->Draws().Value()));
+            if (tick != StopwatchState::Done) return;
+            StopFlurry();
+            SkillState::ExecuteSkill();
+        }
+        void OnExit() override {
+            for (int owed = VolleysOwed(); owed > 0; --owed) CreateWindFlurry(Aim(parent->Draws().Value()));
+            SkillState::OnExit();
+            StopFlurry();
+        }
+
+        int attackCount = 7;
+        float attackInterval = 0.08f;
+
+    private:
+        Vec2 Aim(float share) const { return (leftVec + (rightVec - leftVec) * Math::Clamp01(share)).Normalized(); }
+        void CreateWindFlurry(Vec2 direction) {
+            const Vec2 spot =
+                parent->LanceTip()->Position() + direction * 0.8f + Random::Looks().InsideUnitCircle() * 0.5f;
+            if (const auto gust = InstProjectile(Template::Find("Projectiles/GustArrow"), spot, direction)) {
+                gust->Aim(direction);
+                gust->SetArmed(true);
+                SoundManager::PlayWithDistAndSPR("WindSnap", spot);
+                SoundManager::PlayWithDistAndSPR("WindCircle", spot);
+            }
+            CountVolley();
+        }
+        void StopFlurry() {
+            if (flurryEffect) flurryEffect->Stop();
+            flurryEffect = nullptr;
+        }
+
+        Vec2 leftVec, rightVec;
+        bool attackStarted = false;
+        StateTimer attackTimer{*this};
+        Ref<ParticleEffect> flurryEffect;
+    };
+
+    // Rises straight up on a pillar of wind and drops onto where its target stood, where a tornado bursts up.
+    class WindLancerWindSlamState : public State<WindLancer, LancerLeapAttackState> {
+    public:
+        using State::State;
+
+        void SetVars() override { useCastingCircle = false; }
+        void OnEnter() override {
+            const float windup = StdWindupTime();
+            SetThrowVars(1.25f * windup, 4);
+            LancerLeapAttackState::OnEnter();
+            BeginWindup(0.25f * windup);
+            landing = parent->Position();
+            const TargetInfo& target = parent->closestTargetInfo();
+            targetLocation = target ? target.position : parent->Position();
+            slamStarted = false;
+            currentCC = CastingCirclePool::Spawn("Spin", targetLocation,
+                                                 {.disableWithParent = false,
+                                                  .trackParent = false,
+                                                  .unitSizeX = 2.5f,
+                                                  .color = CastingCircle::enemyColorDim});
+            PlayDirectional(parent->anim, "JumpWindup");
+            PlayAtPitch("WindWindup", landing, 0.75f);
+        }
+        void OnExit() override {
+            LancerLeapAttackState::OnExit();
+            CastingCirclePool::Release(currentCC, parent->Object());
+        }
+
+    protected:
+        void TakeOff() override {
+            LancerLeapAttackState::TakeOff();
+            if (const auto pillar = ChaosInst<Animator>(Template::Find("AreaEffects/WindPillar"), parent->Position())) {
+                pillar->SetSpeed(0.7f);
+                pillar->Play("Swirl", 0.33f);
+            }
+        }
+        void Airborne() override {
+            if (slamStarted || !parent->throwScript->isFalling) return;
+            slamStarted = true;
+            PlayDirectional(parent->anim, "Dash");
+            SetThrowVars(0.1f, 2);
+            parent->throwScript->ThrowToTargetVector(targetLocation);
+        }
+        void OnLanding() override {
+            LancerLeapAttackState::OnLanding();
+            PlayDirectional(parent->anim, "CrouchLand");
+            if (const auto tornado = ChaosInst<Tornado>(Tornado::Template(), parent->LanceTip()->Position())) {
+                Arm(tornado->attackBox.Get());
+                tornado->maxHitCount = 1;
+            }
+            CountVolley();
+            CastingCirclePool::Release(currentCC, parent->Object());
+        }
+
+    private:
+        void SetThrowVars(float flightTime, float height) const {
+            parent->throwScript->baseFlightTime = flightTime;
+            parent->throwScript->throwHeight = height;
+        }
+
+        Vec2 targetLocation;
+        bool slamStarted = false;
+        Ref<CastingCircle> currentCC;
+    };
+
+    void InitFSM() override {
+        attackSkillID = "WindLancerAttack";
+        AddState<IdleState>("Idle");
+        AddState<GoBackState>("GoBack");
+        AddState<ChaseState>("Chase");
+        AddState<LancerAttackStateRotational>("Attack").multiAnimAttack = true;
+        AddReactionStates();
+        AddPitDash(0);
+        AddSkill<WindLancerWindLanceState>("WindLancerWindLance",
+                                           {.priority = 5, .maxRadius = 1.5f * attackRadius, .cooldown = 7});
+        auto& flurry = AddSkill<WindLancerWindFlurryState>(
+            "WindLancerWindFlurry", {.difficulty = 1, .priority = 7, .maxRadius = 8, .cooldown = 8});
+        flurry.attackCount = 7;
+        flurry.attackInterval = 0.08f;
+        AddSkill<WindLancerWindSlamState>("WindLancerWindSlam",
+                                          {.difficulty = 2, .priority = 6, .maxRadius = 6, .cooldown = 8});
+    }
+};
+
+REGISTER_ENEMY(WindLancer);
