@@ -187,3 +187,41 @@ TEST(Themes, EachTileSetTakesItsKindsFromTheTableInItsOrder) {
     EXPECT_EQ(*hallways.Find("HomeTileSet"), *hallways.Find("CastleBaseTileSet"));
     EXPECT_EQ(hallways.Find("FinalBossTileSet"), nullptr);
 }
+
+// The grass grows on the wall's foot and over the edge of the floor below it; its empty cells change nothing, and the
+// corner on the other side is the same turned round.
+TEST_F(Decorations, CornerGrassStampsTheWallAndTheFloorBelowAndLeavesTheirOtherLayersAlone) {
+    const struct {
+        const char* deco;
+        Picture map;
+        bool mirrored;
+    } corners[] = {{"RightWallCornerGrassDecoration", {"===", "=..", "=.."}, false},
+                   {"LeftWallCornerGrassDecoration", {"===", "..=", "..="}, true}};
+    for (const auto& corner : corners) {
+        const TileGrid grid = GridOf(corner.map);
+        ASSERT_TRUE(TryAt(*DecorationCatalogue::Make(corner.deco), {grid, {0, 1}})) << corner.deco;
+        const Tile &wall = *grid(0, 1), &floor = *grid(1, 1);
+        EXPECT_EQ(wall.layers[TileLayer::WallDoodad].tileSetID, 141) << corner.deco;
+        EXPECT_EQ(wall.layers[TileLayer::Wall].tileSetID, 98) << corner.deco;
+        EXPECT_EQ(floor.layers[TileLayer::Floor].tileSetID, 130) << corner.deco;
+        EXPECT_TRUE(wall.layers[TileLayer::WallDoodad].hasDoodad && floor.layers[TileLayer::Floor].hasDoodad);
+        EXPECT_EQ(wall.layers[TileLayer::Floor].tileSetID, 0) << corner.deco;
+        EXPECT_FALSE(floor.layers[TileLayer::WallDoodad].hasDoodad || floor.layers[TileLayer::Wall].hasDoodad);
+        EXPECT_EQ(wall.layers[TileLayer::WallDoodad].flipX, corner.mirrored) << corner.deco;
+        EXPECT_EQ(floor.layers[TileLayer::Floor].flipX, corner.mirrored) << corner.deco;
+        EXPECT_FALSE(wall.layers[TileLayer::Wall].flipX) << corner.deco;
+    }
+}
+
+// A vine is laid from the earth atlas over the cap and the face below, but only the cap's row counts as taken.
+TEST_F(Decorations, AVineOverTheCapsMarksOnlyItsTopRow) {
+    const TileGrid grid = Hall(24);
+    ASSERT_TRUE(TryAt(*DecorationCatalogue::Make("OverlayVineDecoration"), {grid, {4, 10}}));
+    const TileLayerData &cap = grid(4, 10)->layers[TileLayer::OverlayDoodad],
+                        &face = grid(5, 11)->layers[TileLayer::OverlayDoodad];
+    EXPECT_EQ(cap.tileSetID, 641);
+    EXPECT_EQ(cap.TileSetName(), "EarthTileSet");
+    EXPECT_TRUE(cap.hasDoodad);
+    EXPECT_GT(face.tileSetID, 0);
+    EXPECT_FALSE(face.hasDoodad);
+}

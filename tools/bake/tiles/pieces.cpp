@@ -289,6 +289,172 @@ Image Glaze(const Order& order) {
     });
 }
 
+// -- The quarry garden: vines over the caps, grass in the corners, flowers, bare earth and moss
+
+const Ramp& Leaves(const Order& order) { return order.theme.accent; }
+
+// A leaf of two or three pixels, lit on its upper left.
+void Leaf(Image& image, int x, int y, const Ramp& green, int tone) {
+    image.FillBox({x, y + 1, 3, 1}, green[std::max(tone - 1, 0)]);
+    image.FillBox({x, y, 2, 1}, green[tone]);
+    image.Set(x, y - 1, green[std::min(tone + 1, 4)].WithAlpha(200));
+}
+
+// How far down the band of vines along a coping reaches at that column; the pattern repeats with the tile, so that
+// runs of vine join. Towards a free end (`taper` of -1 for the west, 1 for the east) it thins away.
+float VineReach(int x, int width, int taper) {
+    const float along = taper == 0 ? 1 : taper < 0 ? float(x) / float(width) : float(width - 1 - x) / float(width);
+    const float sway = Noise(float(x) / 3, 0.5f, 91, tileSize / 3, 0);
+    return (4 + 5 * sway) * std::min(1.0f, along * 1.6f);
+}
+
+// Vines draped over the front of a coping, whose edge lies at the tile's foot.
+Image VineBand(const Order& order, int taper) {
+    const Ramp& green = Leaves(order);
+    Image image(order.width, order.height);
+    const int edge = order.height - 1;
+    for (int x = 0; x < order.width; ++x) {
+        const float reach = VineReach(x, order.width, taper);
+        for (int y = edge - int(reach); y <= edge; ++y) {
+            const float leafy = Noise(float(x) / 2, float(y) / 2, order.seed, tileSize / 2, 0);
+            if (leafy < 0.3f) continue;
+            image.Set(x, y, green[leafy > 0.7f ? 3 : leafy > 0.5f ? 2 : 1]);
+        }
+        if (reach > 1) image.Set(x, edge - int(reach) - 1, green[0].WithAlpha(160));
+    }
+    Dice dice(order.seed);
+    for (int leaf = 0; leaf < order.width / 5; ++leaf)
+        Leaf(image, dice.Between(0, order.width - 3), edge - dice.Between(1, 6), green, dice.Between(2, 4));
+    return image;
+}
+
+Image CapVine(const Order& order) { return VineBand(order, 0); }
+Image CapVineWestEnd(const Order& order) { return VineBand(order, -1); }
+Image CapVineEastEnd(const Order& order) { return VineBand(order, 1); }
+
+// A tuft that ends a run of vine, leaning to the east.
+Image VineEnd(const Order& order) {
+    Image image(order.width, order.height);
+    const Ramp& green = Leaves(order);
+    image.DrawLine(1, order.height - 2, 9, order.height - 7, green[1]);
+    Leaf(image, 3, order.height - 5, green, 2);
+    Leaf(image, 7, order.height - 8, green, 3);
+    Leaf(image, 9, order.height - 5, green, 2);
+    return image;
+}
+
+// Strands that hang from the tile's top down the wall's face, with leaves along them; a tip ends sooner.
+Image HangingStrands(const Order& order, bool tip) {
+    Image image(order.width, order.height);
+    const Ramp& green = Leaves(order);
+    Dice dice(order.seed);
+    for (int strand = 0; strand < (tip ? 2 : 3); ++strand) {
+        int x = dice.Between(2, order.width - 4);
+        const int length = tip ? dice.Between(4, 8) : dice.Between(9, order.height - 1);
+        for (int y = 0; y < length; ++y) {
+            if (y % 4 == 3) x = std::clamp(x + dice.Between(-1, 1), 1, order.width - 3);
+            image.Set(x, y, green[1]);
+            image.Set(x + 1, y, ink.WithAlpha(60));
+            if (y % 3 == 1) Leaf(image, x + ((y / 3) % 2 == 0 ? -2 : 1), y, green, dice.Between(2, 3));
+        }
+        Leaf(image, x - 1, length, green, 3);
+    }
+    return image;
+}
+
+Image HangingVine(const Order& order) { return HangingStrands(order, false); }
+Image VineTip(const Order& order) { return HangingStrands(order, true); }
+
+// Blades of grass that spring from the foot of a tile, the thickest at the west.
+void GrassTufts(Image& image, const Ramp& green, int seed, int ground) {
+    Dice dice(seed);
+    for (int x = 0; x < image.Width(); x += dice.Between(1, 2)) {
+        const int height = std::max(1, dice.Between(2, 7) - x / 3);
+        image.DrawLine(x, ground, x + dice.Between(-1, 1), ground - height, green[dice.Between(1, 3)]);
+    }
+}
+
+// The foot of a wall face where grass has crept up it.
+Image GrassyWallFoot(const Order& order) {
+    Image image = order.theme.Wall(order.seed, WallRow::Lower);
+    GrassTufts(image, Leaves(order), order.seed, order.height - 1);
+    return image;
+}
+
+// The grass alone, on the wall's doodad layer.
+Image CornerGrass(const Order& order) {
+    Image image(order.width, order.height);
+    GrassTufts(image, Leaves(order), order.seed + 1, order.height - 1);
+    return image;
+}
+
+// A flagstone at a wall's corner whose top edge the grass has grown over.
+Image GrassEdgedFloor(const Order& order) {
+    Image image = order.theme.Floor(order.seed, MapOrdinalDirections::NorthWest);
+    const Ramp& green = Leaves(order);
+    for (int x = 0; x < order.width; ++x) {
+        const int reach = std::max(0, 4 - x / 3) + int(Noise(float(x) / 2, 0.5f, order.seed) * 2);
+        for (int y = 0; y < reach; ++y) image.Set(x, y, green[y == reach - 1 ? 1 : 2 + (x + y) % 2]);
+    }
+    return image;
+}
+
+// A tiny flower in one of five colours, by its seed.
+Image MiniFlower(const Order& order) {
+    Image image(order.width, order.height);
+    const Ramp& green = Leaves(order);
+    static const char* const petals[] = {"ruby", "gold", "water", "chaos", "bone"};
+    const Ramp& petal = *FindRamp(petals[order.seed % 5]);
+    const int cx = 7, cy = 8;
+    image.DrawLine(cx, cy + 1, cx - 1, cy + 5, green[1]);
+    Leaf(image, cx - 3, cy + 4, green, 2);
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) image.Set(cx + dx, cy + dy, petal[3]);
+    image.Set(cx - 1, cy - 1, petal[4]);
+    image.Set(cx, cy, (*FindRamp("gold"))[3]);
+    return image;
+}
+
+// Bare, trodden earth, with pebbles and a root in it.
+Image BareEarth(const Order& order) {
+    Image image = Picture(order.width, order.height, [&](int x, int y) {
+        const Ramp& dirt = order.theme.path;
+        const float grit = Noise(float(x) / 2, float(y) / 2, order.seed, order.width / 2, order.height / 2);
+        const float rut = Noise(float(x) / 6, float(y) / 5, order.seed + 3, order.width / 6, order.height / 5);
+        return dirt[rut < 0.3f ? Dark : grit > 0.72f ? Fair : grit < 0.28f ? Dull : Plain];
+    });
+    Dice dice(order.seed);
+    for (int pebble = 0; pebble < order.width * order.height / 90; ++pebble)
+        Pebble(image, dice.Between(2, order.width - 5), dice.Between(2, order.height - 3), dice.Between(2, 3),
+               order.theme.rock);
+    return image;
+}
+
+// Bare earth with a ragged edge, lying over the paving.
+Image DirtPatch(const Order& order) {
+    const Image earth = BareEarth(order);
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const float out =
+            std::hypot(2 * (float(x) + 0.5f) / float(order.width) - 1, 2 * (float(y) + 0.5f) / float(order.height) - 1);
+        const float edge = 0.55f + 0.35f * Noise(float(x) / 4, float(y) / 4, order.seed + 7) - out;
+        if (edge < 0) return edge > -0.06f ? order.theme.path[Joint].WithAlpha(120) : clear;
+        return earth.Get(x, y);
+    });
+}
+
+// Moss in the joints of the flags, and a clump or two.
+Image JointMoss(const Order& order) {
+    Image image(order.width, order.height);
+    const Ramp& green = Leaves(order);
+    for (int y = 0; y < order.height; ++y) {
+        for (int x = 0; x < order.width; ++x) {
+            const float moss = Noise(float(x) / 3, float(y) / 3, order.seed);
+            const bool joint = y % 8 == 7 || (x + (y / 8) * 5) % 11 == 0;
+            if ((joint && moss > 0.45f) || moss > 0.82f) image.Set(x, y, green[moss > 0.7f ? 2 : 1].WithAlpha(220));
+        }
+    }
+    return image;
+}
+
 struct Painter {
     Image (*paint)(const Order&);
     int columns, rows;
@@ -317,7 +483,20 @@ Image PaintPiece(const Theme& theme, const Node& piece, int seed) {
                                                             {"footIcicles", {FootIcicles, 1, 2, false, true}},
                                                             {"icicles", {HangingIcicles, 1, 2, false, true}},
                                                             {"snowyWall", {SnowyWall, 1, 2, false, true}},
-                                                            {"glaze", {Glaze, 1, 1, false, true}}};
+                                                            {"glaze", {Glaze, 1, 1, false, true}},
+                                                            {"capVine", {CapVine, 1, 1}},
+                                                            {"capVineWestEnd", {CapVineWestEnd, 1, 1}},
+                                                            {"capVineEastEnd", {CapVineEastEnd, 1, 1}},
+                                                            {"vineEnd", {VineEnd, 1, 1}},
+                                                            {"hangingVine", {HangingVine, 1, 1}},
+                                                            {"vineTip", {VineTip, 1, 1}},
+                                                            {"grassyWallFoot", {GrassyWallFoot, 1, 1}},
+                                                            {"cornerGrass", {CornerGrass, 1, 1}},
+                                                            {"grassEdgedFloor", {GrassEdgedFloor, 1, 1}},
+                                                            {"miniFlower", {MiniFlower, 1, 1}},
+                                                            {"bareEarth", {BareEarth, 1, 1}},
+                                                            {"dirtPatch", {DirtPatch, 3, 3}},
+                                                            {"jointMoss", {JointMoss, 1, 1}}};
     const Node &name = piece.Need("draw"), &size = piece["size"];
     const auto found = painters.find(name.String());
     if (found == painters.end()) name.Fail("there is no piece \"" + name.String() + "\"");
