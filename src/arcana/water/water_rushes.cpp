@@ -4,6 +4,7 @@
 #include "areaeffects/ice/freezing_lunge_fist.h"
 #include "areaeffects/ice/frost_swing.h"
 #include "areaeffects/water/aqua_blitz_ball.h"
+#include "areaeffects/water/creeping_tendril.h"
 #include "areaeffects/water/water_blast.h"
 #include "core/combat/health.h"
 #include "core/motion/follow_transform.h"
@@ -584,3 +585,53 @@ private:
 };
 
 REGISTER_ARCANA(FreezingLungeState);
+
+// A lunge that lashes a tendril of water ahead; whoever it strikes it latches onto, soaks, and hops on from, foe to
+// foe. Empowered, it spins faster, holds longer and soaks harder.
+class UseCreepingTendril : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseCreepingTendril";
+    SKILL_LEVELS(Level, lash, soak, soakEmpowered);
+
+    UseCreepingTendril(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMeleeSkill = true;
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->BackhandAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        Surge(inputVector, 32);
+        CreateCreepingTendril(parent->AttackOrigin() + inputVector * 0.25f);
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        parent->movement->EndMovement();
+        const Vec2 currentPosition = parent->AttackOrigin();
+        const Vec2 perpendVec = inputVector.Perpendicular();
+        const Vec3 rotateVec = Globals::GetRotationVector(-inputVector);
+        const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>();
+        if (!drops) return;
+        drops->Emit({3, currentPosition + inputVector * 1.25f, {}, rotateVec});
+        drops->Emit({2, currentPosition + inputVector * 0.75f + perpendVec, {}, rotateVec});
+        drops->Emit({2, currentPosition + inputVector * 0.75f - perpendVec, {}, rotateVec});
+    }
+
+private:
+    void CreateCreepingTendril(Vec2 position) const {
+        const auto tendril = Place<CreepingTendril>(position);
+        tendril->attack->SetAttackInfo(parent->skillCategory, skillID, Level::lash);
+        tendril->followTrans = parent->attackOriginTrans;
+        tendril->followOffset = inputVector * 0.25f;
+        tendril->expandDuration = 0.25f;
+        tendril->useRotation = false;
+        tendril->rotateClockwise = Globals::RandBool();
+        tendril->isEmpowered = IsEmpowered();
+        tendril->Initialize(inputVector, parent->facingDirection);
+        tendril->initialAttackMode = true;
+    }
+};
+
+REGISTER_ARCANA(UseCreepingTendril);
