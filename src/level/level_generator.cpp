@@ -145,16 +145,25 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     co_await LayOutFloor(inst, width, height, Scenes::Active());
     if (LayoutGenerator::forceQuitGenerate) co_return;
     // The two devices have drawn apart until now. From the shared layout on they draw alike, so that both dress the
-    // floor and people its rooms in the same way, and each enemy of the host finds its copy on the guest.
+    // floor and people its rooms in the same way, and each enemy of the host finds its copy on the guest. The stages
+    // draw from the floor's own generator, put in the place of the game's for each stage alone, so that what one
+    // device alone draws between them (a fall, a teleport, a menu) cannot shift the floor's draws on that device.
+    std::optional<Rng> floorDraws;
     if (BattleServerManager::IsNetworked()) {
         Random::Seed(LayoutGenerator::SharedSeed());
+        floorDraws = Random::Game();
         GetEnemyDecorator().InitializeDecorator();
     }
+    const auto drawingForTheFloor = [&floorDraws](const std::function<void()>& stage) {
+        if (floorDraws) std::swap(Random::Game(), *floorDraws);
+        Guarded("LevelGenerator", stage);
+        if (floorDraws) std::swap(Random::Game(), *floorDraws);
+    };
     const Ref<SceneObject> container = Level::levelContainer;
     ProgressText::ShowNext();
     co_await NextFrame();
 
-    Floor().FinalizeTerrain();
+    drawingForTheFloor([] { Floor().FinalizeTerrain(); });
     ProgressText::ShowNext();
     co_await OverlayGenerator::GenerateOverlay(Level::tileGrid, OverlayGenerator::defaultThickness, overlayRowsPerStep);
 
@@ -191,13 +200,15 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     for (const std::function<void()>& stage : stages) {
         co_await NextFrame();
         if (!container) co_return;
-        Guarded("LevelGenerator", stage);
+        drawingForTheFloor(stage);
     }
     co_await Seconds(1);
 
     if (Level::isBossRushMode) RevealEverything();
     if (BattleServerManager::IsNetworked()) co_await WaitForOtherDevice();
     if (!container) co_return;
+    // What the floor's pieces draw as they play starts alike on both devices too, once both have built it.
+    if (floorDraws) Random::Game() = *floorDraws;
     if (const Ref<LoadingScreen> screen = LoadingScreen::Instance()) {
         screen->SetPromptText("");
         screen->FadeOut();

@@ -5,6 +5,7 @@
 #include "level/minimap/compass_indicator_trigger.h"
 #include "net/enemy_proxy.h"
 #include "net/room_discovery.h"
+#include "rooms/destructibles/destructible.h"
 #include "ui/hud/game_ui.h"
 
 NET_SENDS(TramsportObject, SetRoomId, (int64_t id));
@@ -70,10 +71,12 @@ void TramsportObject::OnDestroy() {
 void TramsportObject::Update() {
     if (IsLocalPlayer()) TakeUpPlacesFound();
     for (auto name = scene_breakName.begin(); name != scene_breakName.end(); ++name) {
-        const Ref<SceneObject> broken = Scenes::Find(*name);
+        const Ref<Destructible> broken = Destructible::FindByNetKey(*name);
         if (!broken) continue;
         scene_breakName.erase(name);
-        if (broken->Call("Break")) broken->Destroy(brokenLifetime);
+        // A part breaks with the whole here too, before the host's word of the part comes.
+        if (broken->destroyed) return;
+        if (broken->Object().Call("Break")) broken->Object().Destroy(brokenLifetime);
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "level/grid/tile_grid.h"
+#include "player/own_draws.h"
 #include "player/player.h"
 #include "rooms/portals/portal.h"
 #include "ui/dialog/dialog_manager.h"
@@ -37,7 +38,7 @@ void Player::SpawnAllyPortal(Vec2 spawnPos, float scale, bool shakeCamera) {
 }
 
 bool Player::TeleportToArea(Vec2 teleLoc, bool showSpawnPortal, bool randomize, bool excludeOrigin) {
-    const Vec2 spot = GetAvailableNearbyLocation(teleLoc, excludeOrigin, randomize);
+    const Vec2 spot = OwnSpotNear(teleLoc, excludeOrigin, randomize);
     if (spot == Vec2::Zero) return false;
     if (showSpawnPortal) SpawnAllyPortal(spot, 1, IsLocal());
     Object().SetPosition(Vec3(spot));

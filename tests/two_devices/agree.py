@@ -3,7 +3,8 @@
 
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
 n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, the boss's place,
-each player's health, arcana, relics and place, and the kinds, health and states of the enemies.
+each player's health, arcana, relics and place, the kinds, health and states of the enemies, and what stands on the
+floor to be broken and lies there to be taken.
     agree.py HOST.out GUEST.out
 """
 import json
@@ -18,6 +19,7 @@ BOSS_NEAR = 1.5  # units apart that still count as the boss's same place once it
 # place goes out before it moves in a frame, and the look's mark before that frame's places, so the guest's settled copy
 # stands two frames behind the host's boss, 1.07 units in its fastest rush (32 units a second)
 CHANGING = 1  # enemies whose new state the host may have chosen just as it looked
+DROP_NEAR = 1  # units apart that still count as one drop's resting place: the guest is told the point in whole units
 
 
 def states(path):
@@ -48,6 +50,19 @@ def doing_otherwise(host, guest):
     return among(doing(host) - doing(guest)), among(doing(guest) - doing(host))
 
 
+def drops_apart(host, guest):
+    """The host's drops that lie nowhere near one of their kind on the guest, and the guest's that are left over."""
+    left = list(guest.get("drops", []))
+    for drop in host.get("drops", []):
+        away = lambda other: math.dist((drop["x"], drop["y"]), (other["x"], other["y"]))
+        match = min((d for d in left if d["kind"] == drop["kind"]), key=away, default=None)
+        if match and away(match) <= DROP_NEAR:
+            left.remove(match)
+        else:
+            yield drop
+    yield from left
+
+
 def disagreements(host, guest):
     if not host or len(host) != len(guest):
         yield f"the host printed {len(host)} states and the guest {len(guest)}"
@@ -57,7 +72,7 @@ def disagreements(host, guest):
             return f"at state {moment}, {what}: the host has {a}, the guest {b}"
 
         # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health and place.
-        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum", "exitRoom"):
+        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum", "exitRoom", "furniture"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
         fight = lambda state: {k: v for k, v in (state.get("boss") or {}).items() if k not in ("x", "y", "state")}
@@ -93,6 +108,9 @@ def disagreements(host, guest):
         hosts, guests = doing_otherwise(h, g)
         if hosts.total() > CHANGING:
             yield differs("what the enemies do", sorted(hosts.elements()), sorted(guests.elements()))
+        apart = list(drops_apart(h, g))
+        if apart:
+            yield differs("the drops", len(h.get("drops", [])), f"{len(g.get('drops', []))}, apart: {apart}")
         for foe in sleepers_apart(h, g):
             yield differs(f"the place of a waiting {foe['kind']}", (foe["x"], foe["y"]), "none there")
 

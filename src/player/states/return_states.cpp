@@ -12,6 +12,7 @@
 #include "input/player_input.h"
 #include "net/battle_server_manager.h"
 #include "player/ghost.h"
+#include "player/own_draws.h"
 #include "player/player_hud.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/inventory.h"
@@ -164,7 +165,7 @@ bool Player::PlayerFallState::TakeFallDamage() const {
 
 Vec2 Player::PlayerFallState::ChooseRespawnPoint() const {
     if (const std::optional<Vec2> partner = FindDistantPartner()) return *partner;
-    const Vec2 spot = GetAvailableNearbyLocation(parent->fall->preFallPos);
+    const Vec2 spot = OwnSpotNear(parent->fall->preFallPos);
     return spot != Vec2::Zero ? spot : parent->lastCheckpoint;
 }
 

@@ -7,6 +7,7 @@
 #include "fx/fx.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
+#include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "relics/wallet.h"
 
@@ -33,10 +34,23 @@ void Currency::Reset() {
 }
 
 void Currency::OnTriggerStay(Collider& other) {
-    if (autoPickupDelayTimer > 0 || isCollected || other.Tag() != "Player") return;
+    if (heldByHost || autoPickupDelayTimer > 0 || isCollected || other.Tag() != "Player") return;
     isCollected = true;
     SetPosition(other.Position());
     PayIn();
+    anim->Play("Pickup", 0);
+    // The guest's copy goes as this one does.
+    if (BattleServerManager::IsHost()) {
+        const Ref<Player> taker = PlayerOf(other);
+        SocketSend(Pool(), {}, taker ? taker->playerID : 0);
+    }
+}
+
+void Currency::OnNetInteract(Player* player) {
+    if (!heldByHost || isCollected) return;
+    isCollected = true;
+    if (player) SetPosition(player->Position());
+    ShowTaken();
     anim->Play("Pickup", 0);
 }
 
@@ -80,6 +94,11 @@ void Gold::PayIn() {
     SoundManager::PlayAudio("Coin");
 }
 
+void Gold::ShowTaken() const {
+    ShowAmount(value, goldTextColor);
+    SoundManager::PlayAudio("Coin");
+}
+
 void Gold::PayOffDebt() {
     const int debt = Player::goldDebtWallet->balance;
     if (debt < 1) return;
@@ -99,6 +118,11 @@ void Platinum::Activate(bool disableActivationSFX) {
 }
 
 void Platinum::Pickup() { particleSystem->Emit(50); }
+
+void Platinum::ShowTaken() const {
+    ShowAmount(1, platinumColor);
+    SoundManager::PlayAudio("Gem");
+}
 
 void Platinum::PayIn() {
     ++GameController::levelPlat;

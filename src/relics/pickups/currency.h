@@ -15,6 +15,9 @@ public:
     void Awake() override;
     void Reset() override;
     void OnTriggerStay(Collider& other) override;
+    // The host's word that a player took it: on the guest, it goes with the look of being taken, and pays nothing in,
+    // as the host's purse is the one that counts.
+    void OnNetInteract(Player* player) override;
 
     virtual void Pickup() = 0;
 
@@ -22,6 +25,9 @@ public:
 
 protected:
     virtual void PayIn() = 0;
+    // The number and the sound of a payment, without the payment.
+    virtual void ShowTaken() const = 0;
+    virtual PickupPool Pool() const = 0;
     void ShowAmount(int amount, Color color) const;
 
     Ref<Animator> anim;
@@ -48,6 +54,8 @@ public:
 
 private:
     void PayIn() override;
+    void ShowTaken() const override;
+    PickupPool Pool() const override { return PickupPool::Gold; }
     void PayOffDebt();
 
     Color bronzeColor, silverColor, goldColor;
@@ -64,4 +72,6 @@ public:
 
 private:
     void PayIn() override;
+    void ShowTaken() const override;
+    PickupPool Pool() const override { return PickupPool::Platinum; }
 };

@@ -149,7 +149,9 @@ Ref<PickupItem> ItemSpawner::GetCurrentItem(PoolType poolType) {
 }
 
 Ref<PickupItem> ItemSpawner::SpawnItem(PoolType poolType, Vec2 spawnLocation, const SpawnOptions& options) {
-    const bool isShared = !IsMoney(poolType);
+    // Money that the host drops lies on the guest's floor too, and goes at the host's word; what a guest drops of its
+    // own is its own.
+    const bool isShared = !IsMoney(poolType) || BattleServerManager::IsHost();
     if (isShared && BattleServerManager::IsClient()) return nullptr;
 
     if (isShared) ++TramsportObject::netSpawnItemIndex;
@@ -171,10 +173,10 @@ Ref<PickupItem> ItemSpawner::SpawnItem(PoolType poolType, Vec2 spawnLocation, co
 }
 
 void ItemSpawner::SpawnItem(const ItemInfo& itemInfo) {
-    Launch(itemInfo, {static_cast<float>(itemInfo.x), static_cast<float>(itemInfo.y)});
+    Launch(itemInfo, {static_cast<float>(itemInfo.x), static_cast<float>(itemInfo.y)}, true);
 }
 
-Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin) {
+Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin, bool fromHost) {
     const Ref<PickupItem> pickup = GetCurrentItem(info.poolType);
     if (!pickup) return nullptr;
     const SpawnOptions& options = info.options;
@@ -184,24 +186,32 @@ Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin) {
     pickup->Reset();
     pickup->isNetSended = false;
     pickup->netspwanId = info.spawnIndex;
+    pickup->heldByHost = fromHost;
     pickup->useLifeTime = options.useLifeTime || info.poolType == PoolType::SoulPowerup;
     if (const auto relic = pickup.As<ItemDrop>()) relic->itemID = options.otherValue;
     if (const auto arcana = pickup.As<SkillDrop>()) arcana->SetFromMarkedID(options.otherValue);
 
     pickup->SetPosition(origin);
     pickup->finishedMoving = true;
+    pickup->landingSpot = origin;
     if (options.randomizeSpawnLocation) {
         const Vec2 spot =
             GetRandomSpawnLocation(origin, options.randomRange, options.useMinDist, {info.tempXval, info.tempYval});
         // The host's spot is free and clear of the teleporters, and the guest must not choose another.
-        const bool followsHost = BattleServerManager::IsClient() && !IsMoney(info.poolType);
+        const bool followsHost = BattleServerManager::IsClient() && (fromHost || !IsMoney(info.poolType));
         pickup->targetVector =
             followsHost ? Entity::GetAvailableNearbyLocation(spot, false, false) : RestingSpotNear(spot);
-        if (pickup->targetVector != Vec2::Zero) pickup->SetInitDistance();
+        if (pickup->targetVector != Vec2::Zero) {
+            pickup->landingSpot = pickup->targetVector;
+            pickup->SetInitDistance();
+        }
     }
     pickup->Activate(options.disableActivationSFX);
+    if (const auto coin = pickup.As<Gold>())
+        coin->SetValue(ParseEnum<CoinType>(options.otherValue).value_or(CoinType::Bronze));
     if (options.randomizeMovement) Nudge(*pickup, info.posRandom);
-    if (BattleServerManager::IsNetworked() && !IsMoney(info.poolType)) LogPlace(info.spawnIndex, info.posRandom);
+    if (BattleServerManager::IsNetworked() && (fromHost || !IsMoney(info.poolType) || BattleServerManager::IsHost()))
+        LogPlace(info.spawnIndex, info.posRandom);
     return pickup;
 }
 
@@ -231,9 +241,11 @@ void ItemSpawner::SpawnItemWithChance(PoolType poolType, Vec2 spawnOrigin, float
 
 void ItemSpawner::SpawnGoldValue(int value, Vec2 spawnOrigin, bool randomizeSpawnLocation, float spawnRange) {
     while (value > 0) {
-        const auto coin = SpawnItem(PoolType::Gold, spawnOrigin, {randomizeSpawnLocation, spawnRange}).As<Gold>();
+        const CoinType type = value >= Gold::silverCoinValue ? CoinType::Silver : CoinType::Bronze;
+        SpawnOptions options{randomizeSpawnLocation, spawnRange};
+        options.otherValue = EnumName(type);
+        const auto coin = SpawnItem(PoolType::Gold, spawnOrigin, options).As<Gold>();
         if (!coin) return;
-        coin->SetValue(value >= Gold::silverCoinValue ? CoinType::Silver : CoinType::Bronze);
         value -= coin->value;
     }
 }

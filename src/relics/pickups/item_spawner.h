@@ -53,7 +53,8 @@ public:
     void Awake() override;
     void Start() override;
 
-    // None for a kind without a pool, and on a guest for all but gold and platinum.
+    // None for a kind without a pool, and on a guest for all but gold and platinum. The host's money shows on the
+    // guest too.
     Ref<PickupItem> SpawnItem(PoolType poolType, Vec2 spawnLocation, const SpawnOptions& options = {});
     // On the guest: the host's pickup.
     void SpawnItem(const ItemInfo& itemInfo);
@@ -79,7 +80,7 @@ public:
 
 private:
     void BuildPool(ItemPoolEntry entry);
-    Ref<PickupItem> Launch(const ItemInfo& info, Vec2 origin);
+    Ref<PickupItem> Launch(const ItemInfo& info, Vec2 origin, bool fromHost = false);
     static void SocketItem(const ItemInfo& itemInfo);
 
     static inline Ref<ItemSpawner> instance;

@@ -53,6 +53,7 @@ void PickupItem::Reset() {
     targetPlayerInfo = {};
     autoPickupDelayTimer = autoPickupDelay;
     netspwanId = -1;
+    heldByHost = false;
     prompt.Hide();
     players.clear();
 }

@@ -40,6 +40,7 @@ public:
     float lifeTime = 10;
     int netspwanId = 0;  // Names it on both devices; -1 in its pool.
     bool isNetSended = false;
+    bool heldByHost = false;  // On a guest: the host's, which only the host's word of who took it takes away.
     bool requireInteract = false;
 
     bool autoPickup = true;  // Homes in on the nearest player in range.
@@ -51,7 +52,8 @@ public:
     bool finishedMoving = false;  // It has landed.
     bool stopMovementOnFall = false;
     float fallRadius = 0.25f;
-    Vec2 targetVector;
+    Vec2 targetVector;  // Moves along the arc while it flies.
+    Vec2 landingSpot;   // Where it came, or comes, to the floor.
     Ref<Body> body;
 
 protected:

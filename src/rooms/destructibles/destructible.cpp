@@ -93,14 +93,17 @@ void Destructible::Reset() {
     SetPosition(myOrigin);
 }
 
+// In two-device play only the host's contacts break it, and the host tells the guest, whose copy waits for that word:
+// each device's actors brush past a little apart, and the two would break different things.
 void Destructible::OnTriggerEnter(Collider& other) {
-    if (!destroyOnContact || destroyed) return;
+    if (!destroyOnContact || destroyed || BattleServerManager::IsClient()) return;
     allyContact = other.Name() == Globals::allyFCStr;
     if (!allyContact && other.Name() != Globals::enemyFCStr) return;
     CameraController::ShakeCamera(0.125f);
     PoolManager::GetPoolItem<HitSparkEmitter>()->EmitSingle(HitSparkType::Small, other.Position(), other.Position());
     SoundManager::PlayWithDistAndSPR("ImpactPhysicalLight", other.Position());
     Break();
+    AnnounceBreak();
 }
 
 bool Destructible::HitByPlayer() const {
@@ -154,5 +157,16 @@ void Destructible::DestroySubObjects() {
 
 void Destructible::AnnounceBreak() const {
     if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
-        Net::SetDestructibleBreak(self, Name());
+        Net::SetDestructibleBreak(self, NetKey());
+}
+
+std::string Destructible::NetKey() const {
+    return Format("{}@{},{}", Name(), Math::ToInt(Position().x), Math::ToInt(Position().y));
+}
+
+Ref<Destructible> Destructible::FindByNetKey(std::string_view key) {
+    for (const Ref<Destructible>& thing : Scenes::FindComponents<Destructible>()) {
+        if (thing->NetKey() == key) return thing;
+    }
+    return nullptr;
 }

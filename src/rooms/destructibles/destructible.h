@@ -41,6 +41,12 @@ public:
 
     bool destroyed = false;
 
+    // Its name and whole-unit place, which tell it apart on the other device, where a torch has the same name as
+    // every other torch.
+    std::string NetKey() const;
+    // None for a key that names nothing on this floor.
+    static Ref<Destructible> FindByNetKey(std::string_view key);
+
 protected:
     // Appends its position, so that two devices give it the same name.
     virtual void ReSetName();

@@ -2,6 +2,7 @@
 
 #include "game/camera/camera_controller.h"
 #include "game/flow/party.h"
+#include "game/flow/scene_names.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
@@ -23,6 +24,15 @@ PLAYTEST_COMMAND("scene") {
         Party::Join();
         Script::RunFrames(1);
     }
+}
+
+// first-tier NAME: the run's tiers are shuffled afresh with that one first, as a choice of the next one does; a host
+// tells its guest of the order. For scripts that play one tier whatever the seed.
+PLAYTEST_COMMAND("first-tier") {
+    const std::string name = words.Word();
+    if (std::ranges::count(SceneNames::Tiers(), name) == 0) throw ScriptFailure("{} is no tier", name);
+    if (BattleServerManager::IsClient()) throw ScriptFailure("the host chooses the order");
+    GameController::SetNextLevelName(name);
 }
 
 PLAYTEST_COMMAND("language") { ChangeLangaues::SetLanguage(words.Enum<RavudUvez>()); }

@@ -15,7 +15,9 @@
 #include "player/player.h"
 #include "playtest/script.h"
 #include "relics/pickups/item_spawner.h"
+#include "relics/pickups/pickup_item.h"
 #include "rooms/boss/boss_room.h"
+#include "rooms/destructibles/destructible.h"
 #include "rooms/exit/exit_room.h"
 
 namespace {
@@ -102,6 +104,32 @@ PLAYTEST_STATE("network floor") {
         key += Format("{}@{:.0f},{:.0f};", placed.room->name, at.x, at.y);
     }
     state.Set("floorKey", Format("{:08x}", static_cast<uint32_t>(std::hash<std::string>{}(key))));
+}
+
+// What stands on the floor to be broken, as a key of each thing's name and place and a count, and what lies there to be
+// taken, each with where it comes to rest: the two devices must see the same. A search of every such component, kept
+// apart from the parts that conditions test often.
+PLAYTEST_STATE("network furniture") {
+    if (!Level::levelContainer || !BattleServerManager::IsNetworked()) return;
+    std::vector<std::string> furniture;
+    for (const Ref<Destructible>& thing : Scenes::FindComponents<Destructible>()) {
+        if (thing->destroyed) continue;
+        furniture.push_back(
+            Format("{}@{:.0f},{:.0f};", thing->Object().Name(), thing->Position().x, thing->Position().y));
+    }
+    std::ranges::sort(furniture);
+    std::string key;
+    for (const std::string& thing : furniture) key += thing;
+    state.Set("furniture",
+              Data::Map({{"count", static_cast<int>(furniture.size())},
+                         {"key", Format("{:08x}", static_cast<uint32_t>(std::hash<std::string>{}(key)))}}));
+    Data& drops = state.Set("drops", Data::List());
+    for (const Ref<PickupItem>& drop : Scenes::FindComponents<PickupItem>()) {
+        if (drop->netspwanId < 0) continue;
+        // Where it landed, or lands: one that homes in on a player later goes its own way on each device.
+        const Vec2 rest = drop->landingSpot;
+        drops.Add(Data::Map({{"kind", drop->Object().Name()}, {"x", rest.x}, {"y", rest.y}}));
+    }
 }
 
 // strike PLAYER DAMAGE: an enemy's hit on that player, decided here as the host decides every hit.

@@ -1,0 +1,16 @@
+#include "player/own_draws.h"
+
+#include "core/entity/entity.h"
+#include "engine/base/random.h"
+#include "net/battle_server_manager.h"
+
+Rng& OwnDraws() {
+    static Rng own(0x0dd5eed);
+    return BattleServerManager::IsNetworked() ? own : Random::Game();
+}
+
+Vec2 OwnSpotNear(Vec2 origin, bool excludeOrigin, bool randomize) {
+    const std::vector<Vec2> spots = Entity::GetAvailableNearbyLocations(origin, excludeOrigin);
+    if (spots.empty()) return {};
+    return randomize ? OwnDraws().Pick(spots) : spots.front();
+}
