@@ -1,0 +1,124 @@
+#include "attacks/projectiles/air/vacuum_shot.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack_info.h"
+#include "fx/particles/trails.h"
+#include "fx/sprites/animated_effects.h"
+
+REGISTER_COMPONENT(VacuumShot);
+
+namespace {
+
+constexpr float empoweredBurstInterval = 0.022f;
+constexpr float harmlessShare = 0.7f;  // Of its flight, after which it only drags.
+constexpr float trailLifeTime = 0.35f;
+constexpr Color trailColor{1, 1, 1, 0.2f};
+
+void Puff(Vec2 at, Vec2 along) {
+    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(at, along);
+}
+
+}  // namespace
+
+void VacuumShot::Start() {
+    Projectile::Start();
+    attackBox->entityCollisionEventHandlers.Remove(this, &VacuumShot::GrabTargetOnContact);
+    attackBox->entityCollisionEventHandlers.Add(this, &VacuumShot::GrabTargetOnContact);
+    const Vec3 turn = Globals::GetRotationVector(moveVector);
+    if (isEmpowered) {
+        alwaysWinCollision = true;
+        burstInterval = empoweredBurstInterval;
+    } else {
+        EmitEffect("AirWaveShockwave", {.particleCount = 1,
+                                        .position = Position(),
+                                        .overrides = ParticleEffectOverrides::StartLifeTime0p5,
+                                        .localEulerAngles = turn});
+    }
+    const int intervals = static_cast<int>(flyTime / burstInterval);
+    burstStopwatchID =
+        VodezUzavaduzu::Begin(Random::Looks().Range(0.0f, burstInterval), true, burstInterval, intervals);
+    Puff(Position(), moveVector);
+    moveSpeedUpperBound = moveSpeed;
+}
+
+void VacuumShot::GrabTargetOnContact(Entity* entity) {
+    if (hitWall || !entity) return;
+    for (const Ref<Entity>& held : hitList)
+        if (held.Get() == entity) return;
+    if (!entity->rigidbody2D || !entity->rigidbody2D->IsDynamic() || !entity->health) return;
+    if (entity->health->ignoreGrab || entity->health->invulnerable || entity->health->IgnoreKnockback()) return;
+    hitList.emplace_back(entity);
+}
+
+void VacuumShot::FixedUpdate() {
+    if (!hitWall) {
+        const float p = VodezUzavaduzu::GetTimePercentage(flyStopwatchID);
+        moveSpeed = moveSpeedUpperBound * (1 - std::min(p * p, 1.0f));
+        if (p > harmlessShare && !std::exchange(attackDisabled, true)) {
+            attackBox->Object().SetActive(false);
+            if (projectileSprite) projectileSprite->SetActive(false);
+        }
+        const Vec2 dragVector = moveVector * moveSpeed;
+        for (int i = static_cast<int>(hitList.size()) - 1; i >= 0; --i) {
+            const Ref<Entity>& held = hitList[static_cast<size_t>(i)];
+            if (!held || (held->HurtBoxPosition() - Position()).Length() > inRangeDist) {
+                hitList.erase(hitList.begin() + i);
+            } else if (held->rigidbody2D) {
+                held->rigidbody2D->SetVelocity(dragVector);
+            }
+        }
+        if (VodezUzavaduzu::CheckInterval(burstStopwatchID) == StopwatchState::Ready && moveVector != Vec2::Zero)
+            Swirl();
+    }
+    Projectile::FixedUpdate();
+}
+
+void VacuumShot::Swirl() {
+    ++intervalCount;
+    const ParticleSystemOverride& look = isEmpowered                        ? ParticleEffectOverrides::StartLifeTime0p12
+                                         : Random::Looks().Range(0, 2) == 0 ? ParticleEffectOverrides::StartLifeTime0p15
+                                                                            : ParticleEffectOverrides::StartLifeTime0p2;
+    EmitEffect("WindSwirlMed", {.particleCount = 1,
+                                .position = Position(),
+                                .overrides = look,
+                                .localEulerAngles = Globals::GetRotationVector(moveVector)});
+    if (isEmpowered || intervalCount < 3) return;
+    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
+        trail->Emit(Position() - moveVector * 2, Position() - moveVector,
+                    {.startLifetime = trailLifeTime, .startColor = trailColor, .boxThickness = Vec3(1, 0, 0)});
+}
+
+void VacuumShot::HandleWallCollision(Collider& other) {
+    if (!std::exchange(hitWall, true)) {
+        if (projectileSpriteRenderer) projectileSpriteRenderer->SetEnabled(false);
+        const Vec3 turn = Globals::GetRotationVector(moveVector);
+        if (hitList.empty()) {
+            EmitEffect("WindWallHitEffect", {.particleCount = 1, .position = Position(), .localEulerAngles = turn});
+        } else {
+            EmitEffect("WindBurstEffect", {8, Position()});
+            EmitDustCircle(80, 0.25f, Position());
+        }
+        if (attackBox->statData) {
+            const bool ultimate = attackBox->atkInfo && attackBox->atkInfo->isUltimate;
+            if (const auto hit = attackBox->GenerateAttackInfo(attackBox->statData, wallHitAtkLevel, ultimate)) {
+                hit->knockbackVector = moveVector * hit->knockbackMultiplier;
+                for (const Ref<Entity>& held : hitList)
+                    if (held && held->health) held->health->TakeDamage(*hit, parentEntity.Get());
+            }
+        }
+        moveVector = Vec2::Zero;
+        hitList.clear();
+    }
+    Projectile::HandleWallCollision(other);
+}
+
+void VacuumShot::OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations) {
+    if (!isEmpowered) Projectile::OnProjectileCollision(other, otherProjectile, doCalculations);
+}
+
+void VacuumShot::ResetProjectile() {
+    if (!hitWall && !IsSpent()) Puff(Position(), moveVector);
+    Projectile::ResetProjectile();
+    hitList.clear();
+    attackBox->entityCollisionEventHandlers.Remove(this, &VacuumShot::GrabTargetOnContact);
+}

@@ -1,0 +1,182 @@
+#include "areaeffects/air/vortex_trap.h"
+#include "attacks/projectiles/air/charged_arrow.h"
+#include "attacks/target_line.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/archetypes/archer.h"
+#include "enemies/flame/flame_tools.h"
+#include "enemies/objects/air_volley_arrow.h"
+#include "enemies/wind/wind_tools.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/particles/trails.h"
+#include "fx/sprites/animated_effects.h"
+
+SKILL_LEVELS(ChargedArrowLevel, gust, lastGust);
+READS_SKILL_LEVELS("WindArcherChargedArrow", ChargedArrowLevel);
+SKILL_LEVELS(WindTrapLevel, vacuum, unused, trap);
+READS_SKILL_LEVELS("WindArcherWindTrap", WindTrapLevel);
+SKILL_LEVELS(WindVolleyLevel, strike, lastStrike);
+READS_SKILL_LEVELS("WindArcherWindVolley", WindVolleyLevel);
+
+// Looses great arrows of wind that grind the first foe they meet, sets a pair of vortex traps before it, and shoots
+// three arrows into the sky that come down round its target.
+class WindArcher : public Archer {
+    class WindArcherChargedArrowState : public ArcherAttackSkillState {
+    public:
+        using ArcherAttackSkillState::ArcherAttackSkillState;
+
+        void SetVars() override {
+            projectileTemplate = WindArcherChargedArrow::Template();
+            shootAudioID = "ArcherArrow";
+        }
+        Ref<Projectile> CreateProjectile() override {
+            const Ref<Projectile> arrow = ArcherAttackSkillState::CreateProjectile();
+            curChargedArrow = arrow.As<WindArcherChargedArrow>();
+            SoundManager::PlayAudioWithDistance("WindBuildup", parent->Position(), nullptr,
+                                                SoundManager::standardMaxDistance, 0.1f);
+            return arrow;
+        }
+        void ReleaseProjectile() override {
+            ArcherAttackSkillState::ReleaseProjectile();
+            if (!curChargedArrow) return;
+            const Vec2 at = curChargedArrow->Position();
+            curChargedArrow->SetTimedIgnoreWalls(0.03f);
+            curChargedArrow->Release();
+            PlayAtPitch("AirJet", at, 1.1f);
+            if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
+                trail->Emit(at, at + curChargedArrow->moveVector * 4, {.startLifetime = 0.33f});
+            if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
+                burst->Burst(at, curChargedArrow->moveVector);
+        }
+
+    private:
+        Ref<WindArcherChargedArrow> curChargedArrow;
+    };
+
+    // Two vortex traps, side by side a few steps ahead along its aim.
+    class WindArcherWindTrapState : public State<WindArcher, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            SoundManager::PlayAudioWithDistance("GroundSlam", parent->Position());
+            parent->movement->EndMovement();
+            PlayDirectional(parent->anim, "GroundSlam");
+            BeginWindup(StdWindupTime());
+        }
+        void WindupUpdate() override { PlayDirSimple(parent->anim, "GroundSlam"); }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            PlayDirectional(parent->anim, "GroundSlam", 0.5f);
+            SetTraps();
+        }
+        void OnExit() override {
+            if (!progress->windupComplete && VolleysOwed() > 0) SetTraps();
+            SkillState::OnExit();
+        }
+
+        float spawnRange = 2.5f;
+
+    private:
+        void SetTraps() {
+            const Vec2 spawnPosition = parent->Position() + targetVector * spawnRange;
+            const Vec2 side = Vec2(-targetVector.y, targetVector.x) * 0.8f;
+            CreateVortexTrap(spawnPosition + side);
+            CreateVortexTrap(spawnPosition - side);
+            CameraController::ShakeCamera(0.2f);
+            SoundManager::PlayWithDistAndSPR("WindWindup", spawnPosition);
+            CountVolley();
+        }
+        void CreateVortexTrap(Vec2 position) {
+            if ((currentVT = ChaosInst<VortexTrap>(VortexTrap::Template(), position)))
+                currentVT->SetSkillInfo(parent->skillCategory, skillID, parent);
+            EmitDustCircle(40, 0.25f, position - Vec2(0, 0.5f));
+        }
+
+        Ref<VortexTrap> currentVT;
+    };
+
+    // Three arrows into the sky, which come down about its target behind a drawn circle.
+    class WindArcherWindVolleyState : public State<WindArcher, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            parent->movement->EndMovement();
+            if (parent->bowArm) parent->bowArm->SetLocalAngle(90);
+            windupTime = 0.75f * StdWindupTime();
+            exitTime = 1.25f * StdExitTime();
+            BeginWindup(windupTime);
+            const TargetInfo& target = parent->closestTargetInfo();
+            targetPosition = target ? target.position : parent->Position();
+            currentCC = CastingCirclePool::Spawn("Draw", targetPosition,
+                                                 {.parentObj = parent->Object(),
+                                                  .trackParent = false,
+                                                  .useCastTime = true,
+                                                  .castTime = windupTime + 0.45f,
+                                                  .unitSizeX = 1.75f,
+                                                  .color = CastingCircle::enemyColor,
+                                                  .drawTime = windupTime});
+        }
+        void WindupUpdate() override { PlayDirSimple(parent->anim, "ArrowShowerWindup"); }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            DeactivatePowerUpEffect();
+            if (!parent->closestTargetInfo()) return;
+            Loose();
+        }
+        void OnExit() override {
+            if (!progress->windupComplete && VolleysOwed() > 0) Loose();
+            SkillState::OnExit();
+            CastingCirclePool::Release(currentCC, parent->Object());
+        }
+
+        int maxArrowCount = 3;
+
+    private:
+        void Loose() {
+            PlayDirectional(parent->anim, "ArrowShowerRelease");
+            for (int i = 0; i < maxArrowCount; ++i)
+                CreateAirVolley(targetPosition +
+                                Quat::FromAngle(120.0f * static_cast<float>(i)) * targetVector * 1.25f);
+            CountVolley();
+        }
+        void CreateAirVolley(Vec2 point) {
+            const Vec2 from = parent->arrowSpawn ? parent->arrowSpawn->Position() : parent->Position();
+            if (!(currentAV = ChaosInst<AirVolleyArrow>(AirVolleyArrow::Template(), from))) return;
+            Arm(currentAV->attack.Get());
+            currentAV->targetPosition = point;
+            currentAV->targetOffsetRange = 0;
+            currentAV->landDelay = 0;
+            currentAV->useCastingCircle = false;
+            if (currentAV->anim) currentAV->anim->SetSpeed(Random::Looks().Range(0.66f, 1.1f));
+        }
+
+        Vec2 targetPosition;
+        Ref<AirVolleyArrow> currentAV;
+        Ref<CastingCircle> currentCC;
+    };
+
+    void InitFSM() override {
+        AddState<IdleState>("Idle");
+        AddState<GoBackState>("GoBack");
+        AddState<ChaseState>("Chase");
+        AddReactionStates();
+        auto& dash = AddSkill<DashState>("Dash", {.difficulty = 1, .priority = 10, .maxRadius = 5, .cooldown = 3});
+        dash.dashAway = dash.dashOverPits = true;
+        dash.randomOffSet = 1;
+        dash.castingAnimName = "Dash";
+        attackSkillID = "WindArcherChargedArrow";
+        AddSkill<WindArcherChargedArrowState>("Attack");
+        AddSkill<WindArcherWindTrapState>(
+            "WindArcherWindTrap",
+            {.difficulty = 1, .priority = 5, .minRadius = 3, .maxRadius = alertRadius, .cooldown = 10});
+        AddSkill<WindArcherWindVolleyState>("WindArcherWindVolley",
+                                            {.difficulty = 2, .priority = 6, .maxRadius = 8, .cooldown = 7})
+            .castingAnimName = "ArrowShowerWindup";
+    }
+};
+
+REGISTER_ENEMY(WindArcher);
