@@ -425,7 +425,7 @@ Image BareEarth(const Order& order) {
     Dice dice(order.seed);
     for (int pebble = 0; pebble < order.width * order.height / 90; ++pebble)
         Pebble(image, dice.Between(2, order.width - 5), dice.Between(2, order.height - 3), dice.Between(2, 3),
-               order.theme.rock);
+               order.theme.floor);
     return image;
 }
 
@@ -453,6 +453,93 @@ Image JointMoss(const Order& order) {
         }
     }
     return image;
+}
+
+// Upside down, for what grows up from the cap of a southern wall rather than hanging from a northern one.
+Image Upended(const Image& image) {
+    return Picture(image.Width(), image.Height(), [&](int x, int y) { return image.Get(x, image.Height() - 1 - y); });
+}
+
+Image CapVineSouth(const Order& order) { return Upended(VineBand(order, 0)); }
+Image CapVineSouthWestEnd(const Order& order) { return Upended(VineBand(order, -1)); }
+Image CapVineSouthEastEnd(const Order& order) { return Upended(VineBand(order, 1)); }
+Image RisingVine(const Order& order) { return Upended(HangingStrands(order, false)); }
+
+// Moss: a low, dense fringe along a coping, and short beards that hang from it.
+Image CapMoss(const Order& order, int taper) {
+    const Ramp& green = Leaves(order);
+    Image image(order.width, order.height);
+    const int edge = order.height - 1;
+    for (int x = 0; x < order.width; ++x) {
+        const int reach = int(VineReach(x, order.width, taper) * 0.6f) + 1;
+        for (int y = edge - reach; y <= edge; ++y) {
+            const float tuft = Noise(float(x), float(y), order.seed, tileSize, 0);
+            image.Set(x, y, green[y == edge - reach ? 2 : tuft > 0.6f ? 1 : 0]);
+        }
+    }
+    return image;
+}
+Image Moss(const Order& order) { return CapMoss(order, 0); }
+Image MossWestEnd(const Order& order) { return CapMoss(order, -1); }
+Image MossEastEnd(const Order& order) { return CapMoss(order, 1); }
+
+Image MossBeard(const Order& order) {
+    const Ramp& green = Leaves(order);
+    Image image(order.width, order.height);
+    Dice dice(order.seed);
+    for (int x = 1; x < order.width - 1; ++x) {
+        const int length = std::max(0, dice.Between(-2, 7) - std::abs(x - order.width / 2) / 3);
+        for (int y = 0; y < length; ++y) image.Set(x, y, green[y == length - 1 ? 2 : (x + y) % 3 == 0 ? 1 : 0]);
+    }
+    return image;
+}
+
+// A vine that runs down the cap of a wall to the west, at the cap's eastern edge (`column` 0) or spilling over the
+// cell beside it (`column` 1), its top end, its middle or its foot by `part`: -1, 0 or 1.
+Image SideVine(const Order& order, int column, int part) {
+    const Ramp& green = Leaves(order);
+    Image image(order.width, order.height);
+    for (int y = 0; y < order.height; ++y) {
+        const float along = part < 0   ? float(y) / float(order.height)
+                            : part > 0 ? float(order.height - y) / float(order.height)
+                                       : 1;
+        const float sway = Noise(0.5f, float(y) / 3, 93, 0, tileSize / 3);
+        const int reach = int((3 + 4 * sway) * std::min(1.0f, along * 1.6f));
+        for (int i = 0; i < reach; ++i) {
+            const int x = column == 0 ? order.width - 1 - i : i;
+            const float leafy = Noise(float(x) / 2, float(y) / 2, order.seed, 0, tileSize / 2);
+            if (leafy > 0.3f) image.Set(x, y, green[leafy > 0.7f ? 3 : leafy > 0.5f ? 2 : 1]);
+        }
+    }
+    Dice dice(order.seed);
+    for (int leaf = 0; leaf < 3; ++leaf)
+        Leaf(image, column == 0 ? order.width - dice.Between(3, 6) : dice.Between(0, 3), dice.Between(2, 13), green,
+             dice.Between(2, 4));
+    return image;
+}
+template <int column, int part>
+Image SideVinePart(const Order& order) {
+    return SideVine(order, column, part);
+}
+
+// The recess of an arch cut into the face, with its ring of stones and a sill.
+Image WallArchway(const Order& order) {
+    const Ramp& stone = order.theme.cap;
+    const Ramp& green = Leaves(order);
+    const float cx = float(order.width) / 2, spring = float(order.height) * 0.45f, radius = float(order.width) / 2 - 6;
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const float dx = float(x) + 0.5f - cx, dy = std::max(0.0f, spring - float(y) - 0.5f);
+        const float out = std::hypot(dx, dy);
+        const bool inside = out < radius && y < order.height - 5;
+        if (inside) return Mix(order.theme.rock[Joint], black, 0.3f + 0.4f * float(y) / float(order.height));
+        if (out < radius + 4 && y < order.height - 5) {
+            const bool joint = int(std::atan2(dy, dx) * 7) != int(std::atan2(dy, dx + 0.8f) * 7);
+            if (Noise(float(x) / 2, float(y) / 2, order.seed) > 0.78f) return green[2];
+            return joint ? stone[Joint] : stone[out < radius + 1 ? Fair : Plain];
+        }
+        if (y >= order.height - 5 && std::abs(dx) < radius + 5) return stone[y == order.height - 5 ? Lit : Dull];
+        return clear;
+    });
 }
 
 struct Painter {
@@ -496,7 +583,22 @@ Image PaintPiece(const Theme& theme, const Node& piece, int seed) {
                                                             {"miniFlower", {MiniFlower, 1, 1}},
                                                             {"bareEarth", {BareEarth, 1, 1}},
                                                             {"dirtPatch", {DirtPatch, 3, 3}},
-                                                            {"jointMoss", {JointMoss, 1, 1}}};
+                                                            {"jointMoss", {JointMoss, 1, 1}},
+                                                            {"capVineSouth", {CapVineSouth, 1, 1}},
+                                                            {"capVineSouthWestEnd", {CapVineSouthWestEnd, 1, 1}},
+                                                            {"capVineSouthEastEnd", {CapVineSouthEastEnd, 1, 1}},
+                                                            {"risingVine", {RisingVine, 1, 1}},
+                                                            {"moss", {Moss, 1, 1}},
+                                                            {"mossWestEnd", {MossWestEnd, 1, 1}},
+                                                            {"mossEastEnd", {MossEastEnd, 1, 1}},
+                                                            {"mossBeard", {MossBeard, 1, 1}},
+                                                            {"sideVineTop", {SideVinePart<0, -1>, 1, 1}},
+                                                            {"sideVine", {SideVinePart<0, 0>, 1, 1}},
+                                                            {"sideVineFoot", {SideVinePart<0, 1>, 1, 1}},
+                                                            {"sideVineSpillTop", {SideVinePart<1, -1>, 1, 1}},
+                                                            {"sideVineSpill", {SideVinePart<1, 0>, 1, 1}},
+                                                            {"sideVineSpillFoot", {SideVinePart<1, 1>, 1, 1}},
+                                                            {"wallArchway", {WallArchway, 3, 3}}};
     const Node &name = piece.Need("draw"), &size = piece["size"];
     const auto found = painters.find(name.String());
     if (found == painters.end()) name.Fail("there is no piece \"" + name.String() + "\"");
