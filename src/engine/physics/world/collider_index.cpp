@@ -15,8 +15,12 @@ Extent RoomFor(const Extent& bounds, Vec2 lastMove) {
     return bounds.Joined({bounds.min + ahead, bounds.max + ahead});
 }
 
+bool CanTrigger(bool aIsTrigger, const Body* aBody, bool bIsTrigger, const Body* bBody) {
+    return (aIsTrigger || bIsTrigger) && (!aBody || aBody != bBody);
+}
+
 bool CanTrigger(const ColliderIndex::Filter& a, const ColliderIndex::Filter& b) {
-    return (a.trigger || b.trigger) && (!a.body || a.body != b.body);
+    return CanTrigger(a.trigger, a.body, b.trigger, b.body);
 }
 
 }  // namespace
@@ -62,6 +66,8 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
 
     Uproot(entry);
     entry.filter = filter;
+    whereabouts[ticket.slot].trigger = filter.trigger;
+    whereabouts[ticket.slot].body = filter.body;
     entry.meets = LayerMatrix::Meeting(filter.layer);
     entry.node = trees[filter.layer.Index()].Add(ticket.slot, RoomFor(bounds, move));
     entry.room = trees[filter.layer.Index()].Padded(entry.node);
@@ -100,8 +106,10 @@ void ColliderIndex::MeetNewNeighbours() {
         const Entry& entry = entries[ticket.slot];
         if (!Holder(ticket) || entry.node < 0) continue;
         for (int slot : Near(entry.room, entry.meets)) {
-            if (slot == ticket.slot || !CanTrigger(entry.filter, entries[slot].filter)) continue;
-            met.push_back(Neighbours::Of(TicketPair::Of(ticket, {entries[slot].serial, slot})));
+            const Whereabouts& other = whereabouts[slot];
+            if (slot == ticket.slot || !CanTrigger(entry.filter.trigger, entry.filter.body, other.trigger, other.body))
+                continue;
+            met.push_back(Neighbours::Of(TicketPair::Of(ticket, {other.serial, slot})));
         }
     }
     newcomers.clear();
@@ -112,26 +120,27 @@ void ColliderIndex::MeetNewNeighbours() {
 }
 
 bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) const {
-    const Whereabouts& here = whereabouts[each.pair.first.slot];
-    const Whereabouts& there = whereabouts[each.pair.second.slot];
-    if (here.serial != each.pair.first.serial || there.serial != each.pair.second.serial) return false;
+    const TicketPair pair = each.Pair();
+    const Whereabouts& here = whereabouts[pair.first.slot];
+    const Whereabouts& there = whereabouts[pair.second.slot];
+    if (here.serial != pair.first.serial || there.serial != pair.second.serial) return false;
     const bool changed = here.changedInPass == pass || there.changedInPass == pass;
     if (changed && !(here.planted && there.planted && here.room.Overlaps(there.room))) {
-        if (each.touching) contacts.push_back({each.pair, Contact::Phase::Exit});
+        if (each.touching) contacts.push_back({pair, Contact::Phase::Exit});
         return false;
     }
-    const Entry& a = entries[each.pair.first.slot];
-    const Entry& b = entries[each.pair.second.slot];
+    const Entry& a = entries[pair.first.slot];
+    const Entry& b = entries[pair.second.slot];
     bool near = true;
     if (changed) {
         near = CanTrigger(a.filter, b.filter) && a.meets.Has(b.filter.layer);
         const bool touching = near && !KeepsClear(each, a, b) && a.figure.Overlaps(b.figure);
         if (touching != each.touching) {
-            contacts.push_back({each.pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});
+            contacts.push_back({pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});
         }
         each.touching = touching;
     }
-    if (each.touching) contacts.push_back({each.pair, Contact::Phase::Stay});
+    if (each.touching) contacts.push_back({pair, Contact::Phase::Stay});
     return near;
 }
 

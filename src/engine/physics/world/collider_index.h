@@ -68,22 +68,29 @@ public:
 
 private:
     struct Neighbours {
-        static Neighbours Of(TicketPair pair) { return {uint64_t{pair.first.serial} << 32 | pair.second.serial, pair}; }
+        static Neighbours Of(TicketPair pair) {
+            return {uint64_t{pair.first.serial} << 32 | pair.second.serial, pair.first.slot, pair.second.slot};
+        }
+        TicketPair Pair() const {
+            return {{static_cast<uint32_t>(order >> 32), firstSlot}, {static_cast<uint32_t>(order), secondSlot}};
+        }
 
-        // Serials are never given twice, so they alone put pairs in the order of TicketPair, and in one comparison.
+        // The serials of the pair. Serials are never given twice, so they alone put pairs in the order of
+        // TicketPair, and in one comparison.
         uint64_t order = 0;
-        TicketPair pair;
-        bool touching = false;
+        int firstSlot = -1, secondSlot = -1;
         // The pass in which the room of one was found clear of the many pieces of the other, or 0.
         uint32_t clearSince = 0;
+        bool touching = false;
     };
 
     // What the review of every pair reads first, kept close together: most pairs end with it.
     struct Whereabouts {
         Extent room;
+        const Body* body = nullptr;
         uint32_t serial = 0;
         uint32_t changedInPass = 0;
-        bool planted = false;
+        bool planted = false, trigger = false;
     };
 
     void Uproot(Entry& entry);
