@@ -7,6 +7,7 @@
 #include "areaeffects/lances/lance_wave.h"
 #include "areaeffects/waves/combustion_wave.h"
 #include "areaeffects/waves/fire_waves.h"
+#include "attacks/projectiles/earth/poison_shots.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/fire/fire_shots.h"
 #include "attacks/projectiles/fire/fireballs.h"
@@ -281,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      StrikeRow{"Lancer", "NeutralLancerLeapAttack", Present<LanceStrike>},
                                      StrikeRow{"FlameZoneEnemy", "Attack", Present<ThrownFireball>},
                                      StrikeRow{"EnemyTurret", "Attack", Present<EnemyFireball>},
+                                     StrikeRow{"PoisonPlant", "Attack", Present<PoisonBall>},
                                      StrikeRow{"SuperRogue", "SuperRogueShuriken", Present<Shuriken>},
                                      StrikeRow{"SuperLancer", "SuperLancerHundredLance", Present<LanceStab>},
                                      StrikeRow{"SuperCoffin", "Attack", Present<ThrownCoffinBlock>},

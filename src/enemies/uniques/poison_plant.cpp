@@ -96,9 +96,11 @@ public:
         if (!projReleased && AnimPlayed(parent->anim, releaseTime)) Release();
         if (projReleased && AnimPlayed(parent->anim)) fsm->ChangeState(fsm->defaultStateName);
     }
-    // A guest's copy, a moment behind the host's plant, spits as it leaves what the host's spat and it had not yet.
+    // A guest's copy, a moment behind the host's plant, spits as it leaves what the host's spat and it had not yet;
+    // ahead, it takes back a ball that the host's never spat, struck first.
     void OnExit() override {
         if (!projReleased && parent->VolleysOwed(0) > 0) Release();
+        if (projReleased && parent->VolleysOwed(1) < 0) projReleased = made.TakeBack(1, parent) == 0;
         if (!fsm->FollowsHost()) parent->volleysOnLeaving = projReleased ? 1 : 0;
         parent->RestartShotTimer();
     }
