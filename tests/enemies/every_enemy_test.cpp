@@ -30,6 +30,7 @@ Habits HabitsOf(const std::string& key) {
         {"FlameZoneEnemy", {.aimless = true}},
         {"EarthZoneEnemy", {.aimless = true}},
         {"FrostZoneEnemy", {.aimless = true}},
+        {"WindZoneEnemy", {.aimless = true}},
         {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}},
         {"SuperBlob", {.brood = true}},

@@ -1,0 +1,208 @@
+#include "attacks/hazards.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/animation/animation_tools.h"
+#include "enemies/archetypes/zone_enemy.h"
+#include "enemies/flame/flame_tools.h"
+#include "enemies/wind/wind_tools.h"
+#include "fx/particles/dust_emitter.h"
+#include "level/pathfinding/pathfinder.h"
+
+// A knot of whirling wind that drifts from spot to spot humming, and looses arrows of wind in pairs, each pair
+// opposite, turning ten degrees a shot like the spokes of a wheel.
+class WindZoneEnemy : public ZoneEnemy {
+public:
+    void Awake() override {
+        disablePreventFallCollider = true;
+        ZoneEnemy::Awake();
+        windPartSys = Find<ParticleSystem>("WindPartSys");
+        attackEffectTrans = Find("AttackEffect");
+        attackEffect0 = Find<ParticleSystem>("AttackEffect/SpinEffectTop");
+        attackEffect1 = Find<ParticleSystem>("AttackEffect/SpinEffectBot");
+    }
+    void Start() override {
+        ZoneEnemy::Start();
+        traversableNodeMap = &Pathfinder::connectedNodeMap;
+        lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+    }
+
+    // The ring's spoke at that place of 36, clockwise from up.
+    static Vec2 Spoke(int index) {
+        const float angle = static_cast<float>(index) * 10 * Math::DegToRad;
+        return {std::sin(angle), std::cos(angle)};
+    }
+
+    Ref<ParticleSystem> windPartSys, attackEffect0, attackEffect1;
+    Ref<SceneObject> attackEffectTrans;
+
+private:
+    // Turns the spin effects along a spoke, however the body is mirrored.
+    void TurnEffects(Vec2 spoke) const {
+        float angle = Globals::GetRotationAngle(spoke);
+        if (Object().LocalScale().x < 1) angle = -angle;
+        if (windPartSys) windPartSys->Object().SetAngle(angle);
+        if (attackEffectTrans) attackEffectTrans->SetAngle(angle);
+    }
+    void StopEffects() const {
+        for (const Ref<ParticleSystem>& effect : {windPartSys, attackEffect0, attackEffect1})
+            if (effect) effect->Stop();
+    }
+
+    class WindZoneRepositionState : public State<WindZoneEnemy, ZoneRepositionState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            ZoneRepositionState::OnEnter();
+            windAudio = nullptr;
+        }
+        void Update() override {
+            if (windAudio && windAudio->IsPlaying()) return;
+            windAudio = SoundManager::PlayAudioWithDistance("WindAmbience", parent->Position(), nullptr, 10);
+        }
+
+    private:
+        Ref<AudioSource> windAudio;
+    };
+
+    class WindZoneAttackState : public State<WindZoneEnemy, ZoneAttackState> {
+    public:
+        WindZoneAttackState(std::string stateName, FSM* parentFSM, WindZoneEnemy* owner)
+            : State(std::move(stateName), parentFSM, owner) {
+            freezeAnimOnWindup = false;
+            const float d = parent->DifficultyValue();
+            shotCount = static_cast<int>(d < 0 ? 16 : 16 + 8 * Math::Clamp01(d));
+        }
+
+        void OnEnter() override {
+            ZoneAttackState::OnEnter();
+            made.Restart(fsm->FollowsHost());
+            pairsShot = 0;
+            warningShotsDone = warningShotStarted = false;
+            currentIndex = 8 * parent->Draws().Range(0, 4) + 4;
+            targetVector = Spoke(currentIndex);
+            parent->TurnEffects(targetVector);
+            for (const Ref<ParticleSystem>& effect :
+                 {parent->windPartSys, parent->attackEffect0, parent->attackEffect1})
+                if (effect) effect->Play();
+            SoundManager::PlayAudioWithDistance("BlobCharge", parent->Position());
+            SoundManager::PlayAudioWithDistance("TornadoStart", parent->Position(), nullptr,
+                                                SoundManager::standardMaxDistance, -1, 1.1f);
+        }
+        void ExecuteAttack() override {
+            if (!std::exchange(warningShotStarted, true)) {
+                shotTimer.BeginTicks(warningShotCount, shotInterval);
+                if (parent->windPartSys) parent->windPartSys->Stop();
+                if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
+                    dust->EmitCircle(80, 0.75f, 0.25f, -1, parent->Position());
+            }
+            const StopwatchState tick = shotTimer.Tick();
+            if (tick == StopwatchState::Ready) {
+                ShootPair();
+                if (warningShotsDone) ++currentIndex;
+            }
+            if (tick != StopwatchState::Done) return;
+            if (!std::exchange(warningShotsDone, true)) {
+                shotTimer.BeginTicks(shotCount, shotInterval);
+                return;
+            }
+            PlayDirectional(parent->anim, "Idle");
+            if (parent->attackEffect0) parent->attackEffect0->Stop();
+            if (parent->attackEffect1) parent->attackEffect1->Stop();
+            ZoneAttackState::ExecuteAttack();
+        }
+        void OnExit() override {
+            for (int owed = parent->VolleysOwed(pairsShot); owed > 0; --owed) {
+                ShootPair();
+                if (warningShotsDone) ++currentIndex;
+            }
+            if (parent->VolleysOwed(pairsShot) < 0) made.TakeBack(-parent->VolleysOwed(pairsShot), parent);
+            if (!fsm->FollowsHost()) parent->volleysOnLeaving = pairsShot;
+            parent->StopEffects();
+        }
+
+        int maxIndex = 36;
+        int warningShotCount = 3;
+        int shotCount = 16;
+        float shotInterval = 0.1f;
+
+    private:
+        void ShootPair() {
+            targetVector = Spoke(currentIndex);
+            Shoot(targetVector);
+            Shoot(-targetVector);
+            parent->TurnEffects(targetVector);
+            SoundManager::PlayAudioWithDistance("WindArrowStart", parent->Position(), nullptr,
+                                                SoundManager::standardMaxDistance, -1, 1.1f);
+            made.EndVolley();
+            ++pairsShot;
+        }
+        void Shoot(Vec2 direction) {
+            const SceneObject* origin = parent->atkTrans ? parent->atkTrans.Get() : &parent->Object();
+            currentAC = MakeShot(parent, Template::Find("Projectiles/GustArrow"), origin->Position() + direction * 0.5f,
+                                 Globals::GetRotationQuaternion(direction), nullptr, &made);
+            if (!currentAC) return;
+            currentAC->parentObject = parent->Object();
+            currentAC->attackBox->SetAttackInfo(parent->skillCategory, "WindZoneAttack", 1);
+            currentAC->attackBox->knockbackOverwriteVector = direction;
+            currentAC->flyTime = 0.25f;
+            currentAC->moveSpeed = 20;
+            currentAC->Aim(direction);
+            currentAC->SetArmed(true);
+            currentAC->RefreshFlightTime();
+        }
+
+        Ref<Projectile> currentAC;
+        int currentIndex = 0, pairsShot = 0;
+        Vec2 targetVector;
+        bool warningShotStarted = false, warningShotsDone = false;
+        StateTimer shotTimer{*this};
+        HazardLedger made;  // On a copy, to take back.
+    };
+
+    class WindZoneHurtState : public ZoneHurtState {
+    public:
+        using ZoneHurtState::ZoneHurtState;
+
+        void PlayHurtAudio() override {
+            PlayAtPitch("Squeak0", parent->Position(), 0.5f, 0.6f);
+            SoundManager::PlayWithDistAndSPR("WindCircle", parent->Position());
+        }
+    };
+
+    class WindZoneDeadState : public ZoneDeadState {
+    public:
+        using ZoneDeadState::ZoneDeadState;
+
+        void OnEnter() override {
+            ZoneDeadState::OnEnter();
+            const Vec2 at = parent->Position();
+            Rng& looks = Random::Looks();
+            EmitDustCircle(150, 0.25f, at);
+            EmitEffect(
+                "WindTwirlSmallEffect",
+                {.particleCount = 1, .position = at, .localEulerAngles = Vec3(0, 0, looks.Range(-10.0f, 10.0f))});
+            EmitEffect("WindBurstEffect", {3, at + Vec2(0, 0.25f)});
+            EmitEffect("SpinningAirBurst", {1, at});
+            EmitEffect("SpinningAirBurst", {.particleCount = 1,
+                                            .position = at + Vec2(0, 1),
+                                            .localEulerAngles = Vec3(0, 0, looks.Range(-10.0f, 10.0f))});
+            EmitEffect("SpinningAirBurst", {.particleCount = 1,
+                                            .position = at + Vec2(0, 0.5f),
+                                            .localEulerAngles = Vec3(0, 0, looks.Range(-190.0f, -170.0f))});
+        }
+        void PlayDeadAudio() override {
+            ZoneDeadState::PlayDeadAudio();
+            SoundManager::PlayWithDistAndSPR("VacuumShot", parent->Position());
+        }
+    };
+
+    void InitFSM() override {
+        ZoneEnemy::InitFSM();
+        AddState<WindZoneRepositionState>("Reposition");
+        AddState<WindZoneAttackState>("Attack");
+        AddState<WindZoneHurtState>("Hurt");
+        AddState<WindZoneDeadState>("Dead");
+    }
+};
+
+REGISTER_ENEMY(WindZoneEnemy);
