@@ -6,6 +6,7 @@
 #include "areaeffects/ice/ice_trap.h"
 #include "areaeffects/water/aqua_dragon.h"
 #include "areaeffects/water/aqua_vortex.h"
+#include "areaeffects/water/shark.h"
 #include "attacks/projectiles/ice/sword_storm.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/health.h"
@@ -265,3 +266,34 @@ private:
 };
 
 REGISTER_ARCANA(SummonSwordStorm);
+
+// Throws a bait of ice ahead; where it lands a decoy draws foes in while a shark circles beneath it, then bursts up
+// in one great bite. Empowered, the shark is larger and bites harder.
+class SummonShark : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonShark";
+    SKILL_LEVELS(Level, decoy, bite, heavyBite, burst);
+
+    SummonShark(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0, 0.2f, 0.1f, 0.5f, 0.6f, 1);
+    }
+
+    void ExecuteSkill() override {
+        constexpr float reach = 6.5f, short_ = 0.5f;
+        SkillState::ExecuteSkill();
+        const Vec2 p = parent->Position();
+        const auto bait = Globals::ChaosInst<SharkBait>(SharkBait::Template(), nullptr, p);
+        bait->player = parent;
+        bait->namePostfix = parent->Name();
+        bait->skillCategory = parent->skillCategory;
+        bait->skillID = skillID;
+        bait->isEmpowered = IsEmpowered();
+        bait->ThrowToTargetVector(p + inputVector * reach);
+        bait->targetPosition -= inputVector * short_;
+        EmitEffect("IcicleBreakEffect", {10, p + inputVector * 0.5f, ParticleEffectOverrides::StartSpeed1p5});
+        SoundManager::PlayAudioWithDistance("StandardThrow", p);
+        CameraController::ShakeCamera(0.25f);
+    }
+};
+
+REGISTER_ARCANA(SummonShark);

@@ -1,0 +1,118 @@
+#include "areaeffects/water/shark.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/health.h"
+#include "enemies/objects/ice_objects.h"
+#include "engine/render/light.h"
+#include "fx/elements/water_effects.h"
+#include "fx/sprites/animated_effects.h"
+#include "player/player.h"
+
+REGISTER_COMPONENT(Shark);
+REGISTER_COMPONENT(SharkBait);
+
+// -- Shark
+
+void Shark::Bind(Fields& f) {
+    Entity::Bind(f);
+    f("useDuration", useDuration)("duration", duration)("biteAtkLevel", biteAtkLevel);
+    f.Method("ChompBiteEffect", this, &Shark::ChompBiteEffect);
+    f.Method("ChompEndEffect", this, &Shark::ChompEndEffect);
+}
+
+void Shark::Start() {
+    Entity::Start();
+    anim->Play("Circle", 0);
+    if (useDuration) durationStopwatch.SetDelay(duration, false, true);
+}
+
+void Shark::Update() {
+    Entity::Update();
+    if (iceDecoy && iceDecoy->IsInState("Fall")) return DestroyObject();
+    if (attackStarted) return;
+    if (useDuration ? durationStopwatch.IsRunning() : !AnimPlayed(anim)) return;
+    Chomp();
+}
+
+void Shark::Chomp() {
+    attackStarted = true;
+    anim->Play("Chomp", 0);
+    CameraController::ShakeCamera(1);
+    if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
+        splash->Play(Position() + Vec2::Up);
+    SoundManager::PlayAudioWithDistance("AquaBeamStart", Position());
+    if (const Ref<IceDecoy> decoy = std::exchange(iceDecoy, nullptr)) decoy->DestroyObject();
+}
+
+void Shark::ChompBiteEffect() {
+    if (attack) attack->ChangeAttackInfoLevel(biteAtkLevel);
+    SoundManager::PlayAudioWithDistance("SummonSharkExplosion", Position());
+    for (const float height : {1.0f, 1.5f, -1.5f}) {
+        if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+            drops->Emit({3, Position() + Vec2(0, height)});
+    }
+    CameraController::ShakeCamera(1);
+    if (const auto splash = PoolManager::GetPoolItem<AnimEffect>("WaterBombExplosion"))
+        splash->Play(Position() + Vec2::Up);
+}
+
+void Shark::EmitWaterDropCircle(int pointCount, float radius, int particleCount) const {
+    for (int i = 0; i < pointCount; ++i) {
+        if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+            drops->Emit({particleCount, Position() + Globals::GetCirclePositionVector(pointCount, i) * radius});
+    }
+}
+
+// -- SharkBait
+
+void SharkBait::OnLanding() {
+    ThrownItem::OnLanding();
+    if (!player) return;
+    const Vec2 spot = Position();
+    RaiseDecoy(spot);
+    SoundManager::PlayAudioWithDistance("SummonShark", spot);
+    EmitEffect("IcicleBreakEffect", {25, spot});
+    WaterDropEmitter::EmitCircle(spot, 2, 10, 2);
+
+    currentShark = Globals::ChaosInst<Shark>(Shark::Template(), Object().Parent().Get(), spot);
+    if (currentShark->attack) currentShark->attack->SetAttackInfo(skillCategory, skillID, 1);
+    currentShark->iceDecoy = currentID;
+    currentShark->Object().SetName(currentShark->Name() + namePostfix);
+    if (isEmpowered) currentShark->Object().SetLocalScale(currentShark->Object().LocalScale() * 1.5f);
+    currentShark->biteAtkLevel = isEmpowered ? 3 : 2;
+    IceBurst::CreateBurst(spot, skillCategory, skillID, 4, isEmpowered ? 2.75f : 1.75f);
+    CameraController::ShakeCamera(0.5f);
+    DestroyObject();
+}
+
+// A fish of ice that foes take for the caster's ally; it fades when its time is up.
+void SharkBait::RaiseDecoy(Vec2 spot) {
+    constexpr int lookCount = 3;
+    currentID = Globals::ChaosInst<IceDecoy>(IceDecoy::Template(), nullptr, spot);
+    currentID->parentGroup = &GameController::allies;
+    if (currentID->attack) currentID->attack->SetAttackInfo(skillCategory, skillID, 1);
+    currentID->duration = 3;
+    currentID->facingDirection = player->facingDirection;
+    currentID->isFacingRight = player->isFacingRight;
+    if (currentID->spriteRenderer) {
+        currentID->spriteRenderer->sprite =
+            Sprite::Find(Format("AreaEffects/SharkBait/{}", Random::Looks().Range(0, lookCount)));
+        currentID->spriteRenderer->color = Color::White;
+    }
+    if (player->shadowSprite && currentID->shadowTrans) {
+        currentID->shadowTrans->SetLocalPosition(player->shadowSprite->Object().LocalPosition3());
+        currentID->shadowTrans->SetLocalScale(player->shadowSprite->Object().LocalScale3());
+    }
+    SceneObject& decoy = currentID->Object();
+    if (const auto hurtBox = decoy.Find("EnemyHurtBox")) {
+        hurtBox->SetName("AllyHurtBox");
+        hurtBox->SetActive(true);
+    }
+    if (const auto floorContact = decoy.Find("EnemyFloorContact")) {
+        floorContact->SetName("AllyFloorContact");
+        floorContact->SetLayer(Layer("AllyFloorContact"));
+    }
+    if (currentID->health) currentID->health->healthStat.SetInitialBaseValue(9999);
+    decoy.SetName(decoy.Name() + namePostfix);
+    if (currentID->light) currentID->light->intensity = 1.5f;
+}
