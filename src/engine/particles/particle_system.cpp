@@ -206,6 +206,7 @@ void ParticleSystem::Move(std::span<Particle> moving, float seconds) const {
     const Vec2 turn = orbits ? Vec2::FromAngle(orbit * seconds) : Vec2::Right;
     const Vec2 center = orbits ? Position() : Vec2::Zero;
     const bool driftChanges = !velocityX.IsConstant() || !velocityY.IsConstant();
+    const Vec2 steadyDrift = driftChanges ? Vec2::Zero : Vec2(velocityX.At(0.0f), velocityY.At(0.0f));
 
     for (Particle& particle : moving) {
         particle.age += seconds;
@@ -221,8 +222,9 @@ void ParticleSystem::Move(std::span<Particle> moving, float seconds) const {
         }
         if (particle.height > 0.0f || particle.climb > 0.0f) Hop(particle, seconds);
 
-        const float progress = driftChanges ? particle.Progress() : 0.0f;
-        particle.driftVelocity = {velocityX.At(progress), velocityY.At(progress) - gravity * particle.age};
+        const Vec2 drift =
+            driftChanges ? Vec2(velocityX.At(particle.Progress()), velocityY.At(particle.Progress())) : steadyDrift;
+        particle.driftVelocity = {drift.x, drift.y - gravity * particle.age};
         if (wander != 0.0f) particle.driftVelocity += Sway(particle) * wander;
         particle.drift += particle.driftVelocity * seconds;
     }
