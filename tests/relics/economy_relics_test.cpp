@@ -1,5 +1,6 @@
 // The relics of rooms, gold and platinum, the stores, chests, the bank and wagers.
 
+#include "engine/scene/scenes.h"
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
@@ -204,6 +205,26 @@ TEST_F(EconomyRelics, TheTollCoinStrikesHarderOnlyWhenPaid) {
     EXPECT_NEAR(damage(), 125, 0.01f);
     player->skillEnterEventHandlers(&*skill);
     EXPECT_NEAR(damage(), 75, 0.01f);
+}
+
+// The debt comes with the first scene after the loan, with a tenth of interest on each floor, and the contract goes
+// once gold pickups have paid it.
+TEST_F(EconomyRelics, TheMoneylendersDebtGrowsOnFloorsAndTheContractGoesWhenItIsPaid) {
+    Wallet& debt = *Player::goldDebtWallet;
+    debt.balance = 0;
+    Give("BankLoan");
+    EXPECT_EQ(Info("BankLoan"), "");
+    Scenes::Loaded()("Fire");
+    EXPECT_EQ(debt.balance, 275);
+    EXPECT_EQ(Info("BankLoan"), "275");
+    Scenes::Loaded()("PlayerRoom");
+    EXPECT_EQ(debt.balance, 275) << "no interest off the floors";
+    Scenes::Loaded()("Ice");
+    EXPECT_EQ(debt.balance, 303);
+    debt.Withdraw(300);
+    EXPECT_TRUE(Held().ContainsItem("BankLoan"));
+    debt.Withdraw(3);
+    EXPECT_FALSE(Held().ContainsItem("BankLoan"));
 }
 
 }  // namespace
