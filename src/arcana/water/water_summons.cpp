@@ -1,0 +1,3 @@
+#include "arcana/bases/summon_states.h"
+
+REGISTER_SUMMON(UseBaseMinion, "UseWaterMinion", "Allies/WaterMinion");
