@@ -76,11 +76,11 @@ private:
     void SetModStatus(bool status) override {
         ModifyAnimSpeed(*parentPlayer, animSpeedMod, status);
         Player::ModifySkills(
-            parentPlayer, IsBasicSkill,
-            [this](Player::SkillState* skill, bool on) {
-                static_cast<Player::MeleeAttackState*>(skill)->autoHoldStat.Modify(holdMod, on);
-            },
+            parentPlayer, IsBasicSkill, [this](Player::SkillState* skill, bool on) { SetAutoCombo(skill, on); },
             status);
+    }
+    void SetAutoCombo(Player::SkillState* skill, bool status) const {
+        static_cast<Player::MeleeAttackState*>(skill)->autoHoldStat.Modify(holdMod, status);
     }
 
     BoolVarStatMod holdMod{ID, true};
@@ -99,13 +99,13 @@ public:
 private:
     void SetModStatus(bool status) override {
         Player::ModifySkills(
-            parentPlayer, IsBasicSkill,
-            [this](Player::SkillState* skill, bool on) {
-                static_cast<Player::MeleeAttackState*>(skill)->fullAutoStat.Modify(fullAutoMod, on);
-            },
+            parentPlayer, IsBasicSkill, [this](Player::SkillState* skill, bool on) { SetFullAutoStatus(skill, on); },
             status);
         ModifyAnimSpeed(*parentPlayer, animSpeedMod, status);
         ModifyMoveSpeed(*parentPlayer, moveSpeedMod, status);
+    }
+    void SetFullAutoStatus(Player::SkillState* skill, bool status) const {
+        static_cast<Player::MeleeAttackState*>(skill)->fullAutoStat.Modify(fullAutoMod, status);
     }
 
     BoolVarStatMod fullAutoMod{ID, true};
@@ -212,14 +212,15 @@ public:
     DashInvulnerability() : PlayerItem(staticID) {}
 
 private:
+    static bool IsDashConditional(Player::SkillState* skill) { return skill && skill->isDash; }
     void SetModStatus(bool status) override {
         Player::ModifySkills(
-            parentPlayer, [](Player::SkillState* skill) { return skill && skill->isDash; },
-            [this](Player::SkillState* skill, bool on) {
-                if (auto* dash = dynamic_cast<Player::BaseDashState*>(skill)) dash->forceEvadeStat.Modify(evadeMod, on);
-            },
+            parentPlayer, IsDashConditional, [this](Player::SkillState* skill, bool on) { ApplyEvadeMod(skill, on); },
             status);
         parentPlayer->health->evadeEventHandlers.Set(status, this, &DashInvulnerability::OnEvade);
+    }
+    void ApplyEvadeMod(Player::SkillState* skill, bool status) const {
+        if (auto* dash = dynamic_cast<Player::BaseDashState*>(skill)) dash->forceEvadeStat.Modify(evadeMod, status);
     }
     void OnEvade() {
         if (!SetParentAsPlayer() || cdStopwatch.IsRunning()) return;

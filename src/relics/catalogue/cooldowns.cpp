@@ -289,19 +289,22 @@ private:
         if (player) ModifyDashSkills(player, false);
         UpdateBar();
     }
+    static bool IsChargeDashConditional(Player::SkillState* skill) {
+        return skill && skill->isChargeSkill && skill->isDash;
+    }
     void ModifyDashSkills(Player* player, bool status) {
         Player::ModifySkills(
-            player, [](Player::SkillState* skill) { return skill && skill->isChargeSkill && skill->isDash; },
-            [this](Player::SkillState* skill, bool on) {
-                if (!skill->cooldownRef) return;
-                skill->cooldownRef->maxChargeStat.Modify(chargeMod, on);
-                if (on) {
-                    skill->cooldownRef->Reset();
-                } else {
-                    skill->StartCooldownTimer(chargeIncrease, true);
-                }
-            },
+            player, IsChargeDashConditional, [this](Player::SkillState* skill, bool on) { ApplyChargeMod(skill, on); },
             status);
+    }
+    void ApplyChargeMod(Player::SkillState* skill, bool status) const {
+        if (!skill->cooldownRef) return;
+        skill->cooldownRef->maxChargeStat.Modify(chargeMod, status);
+        if (status) {
+            skill->cooldownRef->Reset();
+        } else {
+            skill->StartCooldownTimer(chargeIncrease, true);
+        }
     }
     void UpdateBar() {
         if (!itemHeld) {

@@ -323,13 +323,13 @@ private:
         parentPlayer->assignSkillSlotEventHandlers.Set(status, this, &IncreaseBuffDuration::OnSkillAssigned);
     }
     void OnSkillAssigned(Player::SkillState*, int) { RefreshBar(); }
+    bool HasBuffSkill() const { return parentPlayer && parentPlayer->HasSkillType(IsBuffConditional); }
     void RefreshBar() {
         if (!itemHeld) {
             RemoveFromItemBar();
             return;
         }
-        const bool hasBuff = parentPlayer && parentPlayer->HasSkillType(IsBuffConditional);
-        UpdateItemBar(hasBuff ? ItemState::Active : ItemState::Disabled);
+        UpdateItemBar(HasBuffSkill() ? ItemState::Active : ItemState::Disabled);
     }
 
     NumVarStatMod durationMod = Multiplicative(0.4f);
