@@ -1,0 +1,43 @@
+#include "areaeffects/wards/water_ward.h"
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/ice/frost_nova.h"
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(WaterWard);
+
+void WaterWard::Bind(Fields& f) {
+    Ward::Bind(f);
+    f("snowEmitter", snowEmitter);
+}
+
+void WaterWard::Awake() {
+    Ward::Awake();
+    element = ElementType::Water;
+}
+
+void WaterWard::Start() {
+    Ward::Start();
+    if (attackCollider) attackRadius = attackCollider->Radius();
+    // Only to be seen: it has no skill behind it.
+    IceBurst::CreateBurst(spawnPosition, "", "", 1, attackRadius);
+    SoundManager::PlayWithDistAndSPR("IceTrapArm", spawnPosition);
+}
+
+void WaterWard::OnPulseActivate() {
+    // Its arrival was the first pulse.
+    if (std::exchange(isFirstAtk, false)) return;
+    Ward::OnPulseActivate();
+    currentFN = Globals::ChaosInst<FrostNova>(FrostNova::Template(), nullptr, spawnPosition);
+    currentFN->disableAttack = true;
+    currentFN->Activate(spawnPosition, attackRadius);
+    EmitEffect("IcicleFloorBreakEffect", {18, spawnPosition, ParticleEffectOverrides::Radius2p5});
+    PlayAtPitch("IceFormQuick", spawnPosition, 1.15f, 1.25f);
+}
+
+void WaterWard::DestroyWard() {
+    if (destroyQueued) return;
+    if (snowEmitter) snowEmitter->Stop();
+    Ward::DestroyWard();
+    SoundManager::PlayWithDistAndSPR("IceBreak", spawnPosition);
+}
