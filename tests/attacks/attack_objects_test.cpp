@@ -1,5 +1,6 @@
 #include "attacks/melee/melee_attack_object.h"
 #include "attacks/projectiles/air/air_spinner.h"
+#include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/air/wind_lance.h"
 #include "attacks/projectiles/earth/earth_shot.h"
 #include "attacks/projectiles/earth/poison_shots.h"
@@ -35,6 +36,7 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         if (const auto held = shot.As<IceShard>()) held->ReleaseIceShard(Vec2::Right);
         if (const auto wing = shot.As<FrostWingProjectile>()) wing->Release();
         if (const auto lance = shot.As<WindLance>()) lance->Activate();
+        if (const auto arrow = shot.As<MultiShotArrow>()) arrow->SpeedUp();
         if (const auto ball = shot.As<WaterBallProjectile>()) ball->released = true;
         if (const auto arc = shot.As<WaterArcProjectile>()) arc->targetVector = Vec2::Right;
         if (const auto rock = shot.As<EarthShot>()) {

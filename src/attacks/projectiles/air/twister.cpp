@@ -1,0 +1,154 @@
+#include "attacks/projectiles/air/twister.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/particles/trails.h"
+
+REGISTER_COMPONENT(Twister);
+REGISTER_COMPONENT(MultiShotArrow);
+
+namespace {
+
+constexpr float empoweredRadius = 2.25f;
+constexpr float latchSlowTime = 0.25f;
+
+}  // namespace
+
+// -- Twister
+
+void Twister::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("startPartSys", startPartSys)("frontPartSys", frontPartSys)("backPartSys", backPartSys)("atkInterval",
+                                                                                              atkInterval);
+}
+
+void Twister::Awake() {
+    Projectile::Awake();
+    SetHitColliderEnabled(false);
+}
+
+void Twister::Start() {
+    atkStopwatch.SetDelay(atkInterval);
+    if (isEmpowered) {
+        baseMoveSpeed = 0.75f * moveSpeed;
+        finalMoveSpeed = 0;
+        moveStopwatch.SetDelay(empStopTime, true, true);
+        if (const auto circle = attackBox->Get<CircleCollider>()) circle->SetRadius(empoweredRadius);
+        if (startPartSys) startPartSys->size = 6;
+        if (frontPartSys) frontPartSys->size = 5;
+        if (backPartSys) backPartSys->size = 5;
+    } else {
+        baseMoveSpeed = moveSpeed;
+        finalMoveSpeed = moveSpeed * finalSpeedMultiplier;
+        moveStopwatch.SetIsRunning(true);
+    }
+    if (startPartSys) startPartSys->Emit(15);
+    Projectile::Start();
+    SoundManager::PlayWithDistAndSPR("WindArrowEnd", Position());
+    SetAudioStatus(true);
+    if (useSetAtkCount) {
+        attackBox->entityCollisionEventHandlers.Remove(this, &Twister::OnTargetHit);
+        attackBox->entityCollisionEventHandlers.Add(this, &Twister::OnTargetHit);
+    }
+}
+
+void Twister::FixedUpdate() {
+    if (resetQueued) return;
+    Projectile::FixedUpdate();
+    SetAudioStatus(true);
+    if (!atkStopwatch.IsRunning()) {
+        atkFlipped = !atkFlipped;
+        if (atkFlipped) atkStopwatch.SetIsRunning(true);
+    }
+    SetHitColliderEnabled(!atkFlipped);
+    if (moveSlowed) return;
+    const float t = moveStopwatch.TimePercentage();
+    moveSpeed = baseMoveSpeed + Math::Clamp01(t) * (finalMoveSpeed - baseMoveSpeed);
+    if (t >= 1) {
+        moveSlowed = true;
+        if (startPartSys) startPartSys->Emit(15);
+    }
+}
+
+void Twister::OnTargetHit(Entity* entity) {
+    if (!entity || IsDestructible(*entity) || resetQueued) return;
+    if (hitCount == 0) {
+        baseMoveSpeed = moveSpeed;
+        finalMoveSpeed = 0;
+        moveSlowed = false;
+        moveStopwatch.SetDelay(latchSlowTime, true, true);
+        const Vec2 toVictim = entity->HurtBoxPosition() - Position();
+        if (toVictim.LengthSquared() > 0) moveVector = toVictim.Normalized();
+        flyTime = atkInterval * static_cast<float>(atkCount) * 1.25f;
+        RefreshFlightTime();
+    }
+    if (++hitCount >= atkCount) ResetProjectile();
+}
+
+void Twister::HandleWallCollision(Collider& /*other*/) {
+    goThroughWalls = true;
+    if (wallCollider) wallCollider->SetEnabled(false);
+    updateVelocity = false;
+    if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
+    if (!isEmpowered) ResetProjectile();
+}
+
+void Twister::ResetProjectile() {
+    if (!std::exchange(resetQueued, true)) {
+        resetStopwatch.SetIsRunning(true);
+        SetHitColliderEnabled(false);
+        VodezUzavaduzu::Stop(flyStopwatchID);
+        for (const Ref<ParticleSystem>& part : {startPartSys, frontPartSys, backPartSys})
+            if (part) part->Stop();
+        SetAudioStatus(false);
+        if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
+        updateVelocity = false;
+        return;
+    }
+    if (resetStopwatch.IsRunning()) return;
+    if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &Twister::OnTargetHit);
+    Projectile::ResetProjectile();
+}
+
+void Twister::SetAudioStatus(bool on) {
+    if (on) {
+        twistAudio.Sustain(Object());
+        audioOn = true;
+        return;
+    }
+    if (!std::exchange(audioOn, false)) return;
+    twistAudio.Stop();
+    SoundManager::PlayAudioWithDistance("WindCircle", Position(), nullptr, SoundManager::standardMaxDistance, 0.5f,
+                                        1.2f);
+}
+
+void Twister::SetHitColliderEnabled(bool enabled) const {
+    if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(enabled);
+}
+
+// -- MultiShotArrow
+
+void MultiShotArrow::SpeedUp() {
+    isReleased = true;
+    moveSpeed = 40;
+    if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(true);
+    if (!spawnTrail) return;
+    if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
+        trail->Emit(Position() - moveVector, Position() + moveVector * 2.5f);
+}
+
+void MultiShotArrow::CancelProjectile() {
+    if (!isReleased) ResetProjectile();
+}
+
+void MultiShotArrow::ResetProjectile() {
+    if (std::exchange(destroyQueued, true)) return;
+    destroyOnDisable = false;
+    moveSpeed = 8;
+    if (anim) anim->Play("Dissipate");
+    if (attackBox) attackBox->Object().SetActive(false);
+    if (wallCollider) wallCollider->Object().SetActive(false);
+    Object().Destroy(0.25f);
+    EmitEffect(
+        "WindWallHitEffect",
+        {.particleCount = 1, .position = Position(), .localEulerAngles = Globals::GetRotationVector(moveVector)});
+}

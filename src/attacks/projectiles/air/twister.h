@@ -1,0 +1,58 @@
+#pragma once
+
+#include "attacks/attack_tools.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/stopwatch.h"
+
+// A whirlwind that travels, slowing as it goes, and strikes in pulses. An empowered one is larger and comes to a stop;
+// a counting one latches onto the first creature it strikes and ends after `atkCount` hits.
+class Twister : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/Twister"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void HandleWallCollision(Collider& other) override;
+    void ResetProjectile() override;
+    void OnDestroy() override { twistAudio.Stop(); }
+
+    bool isEmpowered = false;
+    bool useSetAtkCount = false;
+    int atkCount = 10;
+    float atkInterval = 0.125f;
+    float empStopTime = 0.75f;
+    float finalSpeedMultiplier = 0.25f;
+    int hitCount = 0;
+
+    Ref<ParticleSystem> startPartSys, frontPartSys, backPartSys;
+
+private:
+    void OnTargetHit(Entity* entity);
+    void SetAudioStatus(bool on);
+    void SetHitColliderEnabled(bool enabled) const;
+
+    RivuzEraviVirezozuv atkStopwatch{0.125f}, moveStopwatch{0.5f}, resetStopwatch{0.5f};
+    float baseMoveSpeed = 0, finalMoveSpeed = 0;
+    bool atkFlipped = false, moveSlowed = false, resetQueued = false, audioOn = false;
+    SoundLoop twistAudio{"TornadoLoop"};
+};
+
+// An arrow of wind that drifts slowly, harmless, until it is sped up; then it flies fast and strikes.
+class MultiShotArrow : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/MultiShotArrow"); }
+
+    void ResetProjectile() override;
+
+    void SpeedUp();
+    // Ends it if it has not been sped up.
+    void CancelProjectile();
+
+    bool spawnTrail = false;
+    bool isReleased = false;
+
+private:
+    bool destroyQueued = false;
+};
