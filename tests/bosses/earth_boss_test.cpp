@@ -89,13 +89,13 @@ INSTANTIATE_TEST_SUITE_P(Seven, EarthBossSkills,
                          });
 
 TEST_F(EarthBossTest, ThePoisonBombsRingThePlayerWhereHeStoodAtTheFirstThrow) {
-    const Vec2 spot = boss->stageCenter + Vec2(7, 0);
-    std::vector<Vec2> targets;
     boss->fsm->ChangeState("Idle");
     RunSeconds(1.5f);
     boss->SetPosition(boss->stageCenter);
-    player->SetPosition(spot);
-    RunFrames(2);
+    player->SetPosition(boss->stageCenter + Vec2(7, 0));
+    // The arena's furniture may nudge him off the spot; the ring is round where he comes to rest.
+    RunFrames(10);
+    const Vec2 spot = player->Position();
     boss->attackIndex = boss->attackIndexCurrentMax;
     boss->fsm->ChangeState("EarthBossPoisonBomb");
     ASSERT_TRUE(RunUntil([&] { return Scenes::FindComponents<PoisonBomb>().size() == 6; }, 3));
