@@ -42,6 +42,11 @@ Image Theme::Cliff(int seed, int row) const {
         const int depth = row * tileSize + y + (column == 1 ? 2 : 0);
         if (depth < 4) return Shaded(rock[tone], y < 2 ? 0.7f : 0.45f);
         const float sunk = float(depth / 5 * 5) / height;
+        if (ice.Size() > 0 && row == 2) {
+            // The foot of the cliff is the pit's own water, which a deep pit repeats: only its top still shows rock.
+            const Rgba pool = IcedWater(seed).Get(x, y);
+            return y < 3 ? Mix(Mix(rock[tone], ice[0], 0.85f), pool, float(y) / 3) : pool;
+        }
         if (ice.Size() > 0) {
             // Rime clings to the ledges, and the rock goes down into still, dark water.
             if (inColumn > 0 && y == ledge + 1 && depth < 2 * tileSize) return Mix(rock[tone], ice[4], 0.55f);
@@ -78,18 +83,36 @@ Image Theme::Lava(int seed, Sides rock) const {
 }
 
 Image Theme::IcedWater(int seed) const {
+    // A few floes per variant, each a lump of noise inside the tile, so that the open water between them joins.
+    struct Floe {
+        Point at;
+        float radius;
+    };
+    std::vector<Floe> floes;
+    if (seed != 0) {
+        Dice dice(seed);
+        for (int count = dice.Between(0, 2); count > 0; --count) {
+            const float radius = float(dice.Between(3, 6));
+            floes.push_back({{float(dice.Between(int(radius) + 1, tileSize - 2 - int(radius))),
+                              float(dice.Between(int(radius) + 1, tileSize - 2 - int(radius)))},
+                             radius});
+        }
+    }
+    const auto inside = [&](int x, int y) {
+        for (const Floe& floe : floes) {
+            const float out = std::hypot(float(x) + 0.5f - floe.at.x, (float(y) + 0.5f - floe.at.y) * 1.3f);
+            if (out < floe.radius * (0.75f + 0.5f * Noise(float(x) / 2.5f, float(y) / 2.5f, seed + 3))) return true;
+        }
+        return false;
+    };
     return Picture(tileSize, tileSize, [&](int x, int y) {
         const float ripple = Noise(float(x) / 5, float(y) / 2.5f, 11, tileSize / 5, 0);
         const Rgba water = ripple > 0.68f ? Mix(ice[0], ice[1], 0.35f) : ice[0];
-        if (seed == 0) return water;
-        // The sheets: blots that touch the tile's border in the same places whatever the seed, so tiles join.
-        const float sheet = Blots(x, y, 5, 4, seed);
-        if (sheet < 0.44f) return water;
-        if (sheet < 0.47f) return Mix(ice[1], ice[2], 0.5f);
-        const bool lit = Blots(x - 1, y - 1, 5, 4, seed) < 0.47f;
+        if (!inside(x, y)) return inside(x, y - 1) ? ice[1] : water;
+        if (!inside(x - 1, y) || !inside(x, y - 1)) return ice[4];
+        if (!inside(x + 1, y) || !inside(x, y + 1)) return ice[2];
         const float frost = Noise(float(x) / 2, float(y) / 2, seed + 5);
-        if (lit) return ice[4];
-        return frost > 0.72f ? ice[4] : frost > 0.5f ? ice[3] : ice[2];
+        return frost > 0.75f ? ice[4] : frost < 0.22f ? ice[2] : ice[3];
     });
 }
 
