@@ -3,6 +3,8 @@
 #include "attacks/attack_kit.h"
 
 REGISTER_COMPONENT(FrostNova);
+REGISTER_COMPONENT(FrostNova_Ext);
+REGISTER_COMPONENT(IceBurst_Ext);
 
 Ref<FrostNova> FrostNova::CreateFrostNova(Vec2 position, float radius, std::string_view category,
                                           std::string_view skillID, int level) {

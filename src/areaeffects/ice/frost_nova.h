@@ -36,3 +36,17 @@ public:
     bool disableAttack = false;
     bool autoDestroy = true;
 };
+
+// The optional water ward's own frost nova.
+class FrostNova_Ext : public FrostNova {
+public:
+    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalWaterWard/FrostNova_Ext"); }
+};
+
+#include "areaeffects/bursts/elemental_burst.h"
+
+// The optional water ward's own ice burst.
+class IceBurst_Ext : public IceBurst {
+public:
+    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalWaterWard/IceBurst_Ext"); }
+};

@@ -5,6 +5,7 @@
 #include "attacks/attack_kit.h"
 
 REGISTER_COMPONENT(WaterWard);
+REGISTER_COMPONENT(WaterWard_Ext);
 
 void WaterWard::Bind(Fields& f) {
     Ward::Bind(f);
@@ -19,19 +20,25 @@ void WaterWard::Awake() {
 void WaterWard::Start() {
     Ward::Start();
     if (attackCollider) attackRadius = attackCollider->Radius();
-    // Only to be seen: it has no skill behind it.
-    IceBurst::CreateBurst(spawnPosition, "", "", 1, attackRadius);
+    ShowArrival();
     SoundManager::PlayWithDistAndSPR("IceTrapArm", spawnPosition);
+}
+
+// Only to be seen: it has no skill behind it.
+void WaterWard::ShowArrival() { IceBurst::CreateBurst(spawnPosition, "", "", 1, attackRadius); }
+
+Ref<FrostNova> WaterWard::MakeNova() const {
+    return Globals::ChaosInst<FrostNova>(FrostNova::Template(), nullptr, spawnPosition);
 }
 
 void WaterWard::OnPulseActivate() {
     // Its arrival was the first pulse.
     if (std::exchange(isFirstAtk, false)) return;
     Ward::OnPulseActivate();
-    currentFN = Globals::ChaosInst<FrostNova>(FrostNova::Template(), nullptr, spawnPosition);
+    currentFN = MakeNova();
     currentFN->disableAttack = true;
     currentFN->Activate(spawnPosition, attackRadius);
-    EmitEffect("IcicleFloorBreakEffect", {18, spawnPosition, ParticleEffectOverrides::Radius2p5});
+    EmitEffect(FloorBreakEffect(), {18, spawnPosition, ParticleEffectOverrides::Radius2p5});
     PlayAtPitch("IceFormQuick", spawnPosition, 1.15f, 1.25f);
 }
 
@@ -40,4 +47,14 @@ void WaterWard::DestroyWard() {
     if (snowEmitter) snowEmitter->Stop();
     Ward::DestroyWard();
     SoundManager::PlayWithDistAndSPR("IceBreak", spawnPosition);
+}
+
+// -- WaterWard_Ext
+
+void WaterWard_Ext::ShowArrival() {
+    ElementalBurst::CreateBurst(IceBurst_Ext::Template(), spawnPosition, "", "", 1, attackRadius);
+}
+
+Ref<FrostNova> WaterWard_Ext::MakeNova() const {
+    return Globals::ChaosInst<FrostNova>(FrostNova_Ext::Template(), nullptr, spawnPosition);
 }

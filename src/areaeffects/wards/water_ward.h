@@ -21,7 +21,22 @@ public:
 
 protected:
     void OnPulseActivate() override;
+    // Where the external ward's own copies come in.
+    virtual void ShowArrival();
+    virtual Ref<FrostNova> MakeNova() const;
+    virtual std::string_view FloorBreakEffect() const { return "IcicleFloorBreakEffect"; }
 
 private:
     bool isFirstAtk = true;
+};
+
+// The optional water ward: the same totem, with its own copies of the frost nova and the ice burst.
+class WaterWard_Ext : public WaterWard {
+public:
+    static const ::Template* Template() { return ::Template::Find("Skills_External/OptionalWaterWard/WaterWard_Ext"); }
+
+protected:
+    void ShowArrival() override;
+    Ref<FrostNova> MakeNova() const override;
+    std::string_view FloorBreakEffect() const override { return "IcicleFloorBreakEffect_Ext"; }
 };
