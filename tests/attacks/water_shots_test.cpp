@@ -1,5 +1,7 @@
 #include "areaeffects/water/aqua_vortex.h"
+#include "attacks/projectiles/ice/ice_lance.h"
 #include "attacks/projectiles/water/aqua_prison.h"
+#include "attacks/projectiles/water/water_ball.h"
 #include "core/combat/health.h"
 #include "support/attack_fixture.h"
 
@@ -55,6 +57,47 @@ TEST_F(AquaVortexTest, StrikesWhatStandsInItOnceForEachHit) {
     RunSeconds(1.5f);
     EXPECT_EQ(HealthLost(*target), 30);
     EXPECT_FALSE(vortex);
+}
+
+using WaterBallTest = AttackTest;
+
+// It strikes once on contact and once more for each charge left; only a full ball ends in its splash, which strikes
+// at the third level, that this table gives 20.
+TEST_F(WaterBallTest, GrindsOnceForEachChargeLeftAndSplashesOnlyWhenFull) {
+    const struct {
+        int charges, damage;
+    } cases[] = {{2, 2 * 10}, {4, 4 * 10 + 20}};
+    for (const auto& [charges, damage] : cases) {
+        SCOPED_TRACE(charges);
+        const auto target = SpawnEnemy({3, 0});
+        const auto ball = Projectile::CreateProjectile<WaterBallProjectile>(nullptr, WaterBallProjectile::Template());
+        ball->attackBox->SetAttackInfo("Red", "Hit10");
+        ball->maxCharge = 4;
+        ball->currentCharge = charges;
+        ball->Aim(Vec2::Right);
+        ball->released = true;
+        ASSERT_TRUE(RunUntil([&] { return !ball; }, 3));
+        RunSeconds(0.5f);
+        EXPECT_EQ(HealthLost(*target), damage);
+        target->DestroyObject();
+        RunFrames(2);
+    }
+}
+
+using IceLanceTest = AttackTest;
+
+// A foe it strikes is carried to the wall, struck there a level harder, and again as the lance shatters.
+TEST_F(IceLanceTest, CarriesAFoeToTheWallAndStrikesItTwiceMoreThere) {
+    AddWall({6, 0});
+    const auto foe = SpawnDummy({2, -0.65f});
+    GameController::enemies.push_back(foe->Object());
+    const auto lance = Projectile::CreateProjectile<IceLance>(nullptr, IceLance::Template());
+    lance->attackBox->SetAttackInfo("Red", "Hit10");
+    lance->thrown = true;
+    lance->Aim(Vec2::Right);
+    ASSERT_TRUE(RunUntil([&] { return !lance; }, 2));
+    EXPECT_EQ(HealthLost(*foe), 10 + 20 + 20);
+    EXPECT_GT(foe->Position().x, 4);
 }
 
 }  // namespace
