@@ -231,18 +231,14 @@ public:
 
 private:
     void SetModStatus(bool status) override {
-        if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
-            screen->loadCompleteEventHandlers.Set(status, this, &HealthToGold::OnLoadComplete);
+        SetLoadCompleteHandler(status, this, &HealthToGold::OnLoadComplete);
         if (status) Convert();
     }
     void Convert() {
         if (std::exchange(convertedThisFloor, true) || !SetParentAsPlayer()) return;
         const int damage =
             Math::CeilToInt(healthPercentage * static_cast<float>(parentPlayer->health->CurrentHealthValue()));
-        AttackInfo hit;
-        hit.skillID = ID;
-        hit.damage = static_cast<float>(damage);
-        parentPlayer->health->TakeDamage(hit, nullptr, true);
+        HurtByRelic(*this, *parentPlayer, damage);
         if (parentPlayer && parentPlayer->goldWallet) parentPlayer->goldWallet->Deposit(damage);
     }
     void OnLoadComplete() {

@@ -26,6 +26,13 @@ void HealWithEffect(Entity& entity, int amount) {
     ShowHealEffect(entity);
 }
 
+void HurtByRelic(const Item& relic, Entity& holder, int damage) {
+    AttackInfo hit;
+    hit.skillID = relic.ID;
+    hit.damage = static_cast<float>(damage);
+    holder.health->TakeDamage(hit, nullptr, true);
+}
+
 void HealFullyWithEffect(Entity& entity) {
     entity.health->RestoreHealth(0, true, true, true);
     ShowHealEffect(entity);

@@ -3,7 +3,9 @@
 // What several families of relics share.
 
 #include "core/timers/stopwatch.h"
+#include "game/game_controller.h"
 #include "relics/item.h"
+#include "services/start/loading_screen.h"
 
 // "+ 20 % | - 20 %"
 std::string GainAndLossInfo(const NumVarStatMod& gain, const NumVarStatMod& loss);
@@ -12,6 +14,16 @@ bool IsAliveAndWell(const Entity* entity);
 // With the number, the sound and the look of a health orb.
 void HealWithEffect(Entity& entity, int amount);
 void HealFullyWithEffect(Entity& entity);
+
+// A hit that the relic itself deals its holder, past no critical roll: the price of what it gives.
+void HurtByRelic(const Item& relic, Entity& holder, int damage);
+
+// Hooks the handler on the closing of the loading screen after a scene load, or unhooks it.
+template <class Relic>
+void SetLoadCompleteHandler(bool status, Relic* relic, void (Relic::*handler)()) {
+    if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
+        screen->loadCompleteEventHandlers.Set(status, relic, handler);
+}
 
 // The enemies in play that can be hurt.
 std::vector<Ref<Health>> EnemyHealths();

@@ -11,6 +11,7 @@
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_section.h"
+#include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 #include "services/start/loading_screen.h"
 
@@ -19,11 +20,6 @@ namespace {
 void ActivateCompass(CompassIndicatorType type) {
     const auto trigger = Level::ctDict.Find(type);
     if (trigger && *trigger) (*trigger)->Activate(false);
-}
-
-void SetLoadComplete(bool status, auto* relic, auto handler) {
-    if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
-        screen->loadCompleteEventHandlers.Set(status, relic, handler);
 }
 
 }  // namespace
@@ -42,7 +38,7 @@ public:
 
     virtual void SetEventHandlers(bool status) {
         if (status && GroupItemCreated(parentGroupID)) return;
-        SetLoadComplete(status, this, &RoomLocatorItem::OnLoadCompleteEvent);
+        SetLoadCompleteHandler(status, this, &RoomLocatorItem::OnLoadCompleteEvent);
     }
     virtual void OnLoadComplete() {
         if (std::exchange(Level::compassTriggered, true)) return;
@@ -303,7 +299,7 @@ public:
 private:
     void SetModStatus(bool status) override {
         GameController::levelLoadEventHandlers.Set(status, this, &HealWithMapReveal::OnLevelLoad);
-        SetLoadComplete(status, this, &HealWithMapReveal::OnLoadComplete);
+        SetLoadCompleteHandler(status, this, &HealWithMapReveal::OnLoadComplete);
     }
     void OnLevelLoad(const std::string&, const std::string& previousLevel) {
         mapRevealAmount = NextLevelLoader::InTierScene(previousLevel) ? Minimap::RevealedVal() : 0;

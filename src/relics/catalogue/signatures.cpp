@@ -132,8 +132,7 @@ private:
     void SetModStatus(bool status) override {
         ModifySkillStat(odStatMod, StatData::odProgStr, status);
         parentPlayer->overdriveActiveDecayRate.Modify(odStatMod, status);
-        if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
-            screen->loadCompleteEventHandlers.Set(status, this, &SignatureOnStageLoad::OnLevelLoaded);
+        SetLoadCompleteHandler(status, this, &SignatureOnStageLoad::OnLevelLoaded);
         if (status) OnLevelLoaded();
     }
     void OnLevelLoaded() {

@@ -8,6 +8,7 @@
 #include "fx/particles/particle_effect.h"
 #include "game/flow/next_level_loader.h"
 #include "game/sound/sound_manager.h"
+#include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/relic_stand.h"
@@ -182,10 +183,7 @@ public:
 private:
     bool PayShortfall(int shortfall) override {
         goldDiff = shortfall;
-        AttackInfo hit;
-        hit.skillID = ID;
-        hit.damage = static_cast<float>(goldDiff);
-        parentPlayer->health->TakeDamage(hit, nullptr, true);
+        HurtByRelic(*this, *parentPlayer, goldDiff);
         return true;
     }
 

@@ -267,8 +267,7 @@ public:
 private:
     bool SuitsOwner() override { return true; }
     void SetModStatus(bool status) override {
-        if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
-            screen->loadCompleteEventHandlers.Set(status, this, &HealOnStartZeroGold::OnLoadComplete);
+        SetLoadCompleteHandler(status, this, &HealOnStartZeroGold::OnLoadComplete);
     }
     void OnLoadComplete() {
         if (!Globals::InGameScene() || !Player::goldWallet) return;
