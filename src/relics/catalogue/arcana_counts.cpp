@@ -134,7 +134,7 @@ private:
         evadeApplied = Random::Value() <= evadeChance;
         if (evadeApplied) {
             parentPlayer->health->evadeStat.AddMod(evadeMod);
-            windEffect = EmitEffect("Effects/Air/WindWallHitEffect",
+            windEffect = EmitEffect("WindWallHitEffect",
                                     {.particleCount = 20, .followTransform = parentPlayer->attackOriginTrans});
         }
         if (Random::Value() < Chance()) {
