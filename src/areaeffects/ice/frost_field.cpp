@@ -1,0 +1,48 @@
+#include "areaeffects/ice/frost_field.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(FrostField);
+
+void FrostField::Awake() {
+    // The picture's own right edge, not its bounds in the world.
+    if (const auto picture = Find<SpriteRenderer>("Sprite"); picture && picture->sprite) {
+        const Rect& bounds = picture->sprite->Bounds();
+        radius = std::abs((bounds.x + bounds.width) * Object().LocalScale3().x);
+    }
+}
+
+void FrostField::Start() {
+    atkBox = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), &Object());
+    atkBox->Object().SetLocalScale(Vec2(0.25f, 0.25f));
+    atkBox->SetAttackInfo(skillCategory, skillID, skillLevel);
+    atkBox->collider->SetEnabled(false);
+}
+
+void FrostField::Update() {
+    if (!parentEntity || (parentHealth && parentHealth->CurrentHealthValue() <= 0)) return;
+    if (parentEntity->IsInState("Dead") || parentEntity->IsInState("Paused")) return;
+    if (!VodezUzavaduzu::Check(freezeDelayStopwatchID)) return;
+    freezeDelayStopwatchID = VodezUzavaduzu::Begin(freezeDelay * Random::Range(0.8f, 1.2f));
+    const ObjectList validTargets =
+        Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius,
+                                     {.excludeList = doNotTargetList, .excludeTarget = &parentEntity->Object()});
+    if (validTargets.empty()) return;
+    const float chance = GameController::pvp ? pvpFreezeChance : freezeChance;
+    if (Random::Value() > chance) return;
+    const Ref<SceneObject>& target =
+        validTargets[static_cast<size_t>(Random::Range(0, static_cast<int>(validTargets.size())))];
+    if (target) FreezeLocation(target->Position());
+}
+
+void FrostField::FreezeLocation(Vec2 position) {
+    atkBox->SetPosition(position);
+    atkBox->collider->SetEnabled(true);
+}
+
+// Each freeze is a small hit that lasts two physics steps.
+void FrostField::FixedUpdate() {
+    if (!atkBox || !atkBox->collider->Enabled()) return;
+    if (!std::exchange(atkBoxDisableQueued, !atkBoxDisableQueued)) return;
+    atkBox->collider->SetEnabled(false);
+}
