@@ -18,6 +18,7 @@
 #include "ui/hud/enemy_counter_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/play_interface.h"
 
 using Hud = GameTest;
 
@@ -107,6 +108,37 @@ TEST_F(Hud, CameraKeepsThePlayerAboveTheArcanaBarWhileItFramesABossFarAway) {
 
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard
 // shows the bar of arcana slots.
+// Two screens over the interface of play: it shows again only once both have closed, whichever closes first and
+// however often each says so; a wish to show it meanwhile waits for that, and a screen that goes away without a word
+// counts as closed.
+TEST_F(Hud, ThePlayInterfaceShowsOnlyOnceTheLastScreenOverItHasClosed) {
+    SpawnPlayer();
+    RunFrames(2);
+    ASSERT_TRUE(GameUI::P1Hud);
+    const auto shown = [] { return GameUI::P1Hud->Object().IsActiveSelf(); };
+    const Ref<SceneObject> first = SceneObject::Create("FirstScreen"), second = SceneObject::Create("SecondScreen");
+    const Ref<Component> one = first->Add<Canvas>(), other = second->Add<Canvas>();
+    for (const bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "the first closes first" : "the second closes first");
+        PlayInterface::Cover(*one);
+        PlayInterface::Cover(*one);
+        PlayInterface::Cover(*other, {.cornerButtons = false});
+        EXPECT_FALSE(shown());
+        GameUI::ToggleLowerHud(true);
+        EXPECT_FALSE(shown()) << "asked for while covered";
+        PlayInterface::Uncover(firstClosesFirst ? *one : *other);
+        PlayInterface::Uncover(firstClosesFirst ? *one : *other);
+        EXPECT_FALSE(shown());
+        PlayInterface::Uncover(firstClosesFirst ? *other : *one);
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(PlayInterface::Count(), 0);
+    }
+    PlayInterface::Cover(*one);
+    first->SetActive(false);
+    RunFrames(1);
+    EXPECT_TRUE(shown()) << "a hidden screen counts as closed";
+}
+
 class BossHall : public GameTest {
 protected:
     void SetUp() override {
