@@ -1,0 +1,35 @@
+#include "areaeffects/lightning/thunder_boom.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/physics/collider.h"
+#include "fx/elements/lightning_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(ThunderBoom);
+
+namespace {
+constexpr float lifeTime = 0.25f;
+}
+
+void ThunderBoom::Bind(Fields& f) { f("attack", attack)("atkCollider", atkCollider); }
+
+void ThunderBoom::Start() {
+    atkStopwatchID = VodezUzavaduzu::Begin(lifeTime);
+    currentPos = Position();
+    EmitEffect("LightningHitEffect", {10, currentPos});
+    if (const auto blast = PoolManager::GetPoolItem<LightningBlastEffect>("LightningBlastEffect"))
+        blast->Play(currentPos + atkVector, Globals::GetRotationVector(atkVector));
+    SoundManager::PlayWithDistAndSPR("ThunderClap", Position(), 1.1f);
+    CameraController::ShakeCamera(0.25f);
+}
+
+void ThunderBoom::FixedUpdate() {
+    if (atkCompleted || !VodezUzavaduzu::Check(atkStopwatchID)) return;
+    atkCompleted = true;
+    Object().Destroy();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/template.h"
+
+class Attack;
+class Collider;
+
+// A short clap of thunder thrown ahead of a blow: its hit box strikes for a quarter of a second, and it is gone.
+// The spawner turns it to face `atkVector` and arms its attack.
+class ThunderBoom : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/ThunderBoom"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    Ref<Attack> attack;
+    Ref<Collider> atkCollider;
+    Vec2 atkVector{0, 1};
+    Vec2 currentPos;
+
+private:
+    int atkStopwatchID = -1;
+    bool atkCompleted = false;
+};
