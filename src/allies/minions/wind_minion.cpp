@@ -1,0 +1,122 @@
+#include "allies/minions/wind_minion.h"
+
+#include "attacks/attack_kit.h"
+#include "core/fsm/state_owned.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/sprites/animated_effects.h"
+
+namespace {
+
+constexpr float enemyWindupTime = 0.375f;
+constexpr float enemyAttackRadius = 4;
+
+}  // namespace
+
+class WindMinion::WindMinionAttackState : public State<WindMinion> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        const Vec2 toTarget = parent->closestTargetInfo.position - parent->Position();
+        targetVector = toTarget.LengthSquared() > 0 ? toTarget.Normalized() : Vec2::Right;
+        offsetVector = Globals::GetPerpendicular(targetVector, Random::Game().Value() < 0.5f);
+        parent->movement->moveVector = parent->movement->dashVector = targetVector;
+        parent->movement->MoveToMoveVector(0.25f * parent->movement->moveSpeedStat.CurrentValue());
+        windupTimer.Begin(parent->atkWindupTime);
+        windupComplete = attackComplete = delayComplete = false;
+        SetStriking(false);
+        SoundManager::PlayWithDistAndSPR("WindCircle", parent->Position());
+    }
+    void FixedUpdate() override {
+        if (!windupComplete) {
+            if (windupTimer.Running()) return;
+            windupComplete = true;
+            const Vec2 along = parent->movement->moveVector;
+            if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
+                burst->Burst(parent->Position() + along + Vec2::Up, along);
+            if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
+                dust->EmitDirBurst(12, Globals::GetRotationAngle(-along), 12, -1, 0.4f, parent->Position());
+            SoundManager::PlayWithDistAndSPR("StandardSpinSingle", parent->Position());
+            parent->movement->dashTimer = parent->movement->dashDurationStat.CurrentValue();
+            SetStriking(true);
+            return;
+        }
+        if (!attackComplete) {
+            if (!parent->movement->DashToTarget()) return;
+            attackComplete = true;
+            SetStriking(false);
+            delayTimer.Begin(curveTime);
+            return;
+        }
+        if (delayComplete) return fsm->ChangeState("MoveToEnemy");
+        delayComplete = delayTimer.Done();
+        const float t = Math::Clamp01(delayTimer.Share());
+        parent->movement->moveVector = targetVector + (offsetVector - targetVector) * t;
+        parent->movement->MoveToMoveVector();
+    }
+    void OnExit() override {
+        SetStriking(false);
+        parent->movement->EndMovement();
+    }
+
+private:
+    static constexpr float curveTime = 0.5f;
+
+    void SetStriking(bool on) const {
+        if (parent->attack && parent->attack->collider) parent->attack->collider->SetEnabled(on);
+    }
+
+    StateTimer windupTimer{*this}, delayTimer{*this};
+    bool windupComplete = false, attackComplete = false, delayComplete = false;
+    Vec2 targetVector, offsetVector;
+};
+
+REGISTER_COMPONENT(WindMinion);
+
+void WindMinion::Bind(Fields& f) {
+    BasicMinion::Bind(f);
+    f("atkWindupTime", atkWindupTime)("shadowTrailEmitter", shadowTrailEmitter);
+}
+
+void WindMinion::Awake() { BasicMinion::Awake(); }
+
+void WindMinion::Start() {
+    BasicMinion::Start();
+    if (isEnemy) {
+        atkWindupTime = enemyWindupTime;
+        attackRadius = enemyAttackRadius;
+    }
+    if (isEmpowered) {
+        attackRadius = 5;
+        atkWindupTime = 0.125f;
+        movement->moveSpeedStat.AddMod({"Empowered", 0.25f, 10, VarStatModType::Multiplicative});
+    }
+    if (attack && attack->collider) attack->collider->SetEnabled(false);
+}
+
+void WindMinion::InitFSM() {
+    BasicMinion::InitFSM();
+    fsm->ReplaceState<WindMinionAttackState>("Attack", this);
+}
+
+void WindMinion::PlaySpawnEffect(Vec2 position) {
+    Rng& looks = Random::Looks();
+    float turn = looks.Range(-30.0f, 30.0f);
+    if (looks.Value() < 0.5f) turn += 180;
+    EmitEffect("WindTwirlEffect", {.particleCount = 1,
+                                   .position = position + Vec2::Up,
+                                   .overrides = ParticleEffectOverrides::FlipX,
+                                   .localEulerAngles = Vec3(0, 0, turn)});
+    SoundManager::PlayWithDistAndSPR("WindHowlShort", position);
+}
+
+void WindMinion::DestroyMinion() {
+    EmitDustCircle(15, 0.05f, HurtBoxPosition());
+    EmitEffect("SpinningAirBurst",
+               {.particleCount = 1, .position = Position() + Vec2::Up, .overrides = ParticleEffectOverrides::FlipX});
+    if (shadowTrailEmitter) shadowTrailEmitter->Stop();
+    movement->moveSpeedStat.SetCurrentValue(0);
+    if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
+    PlayAtPitch("TornadoEnd", Position(), 0.8f, 0.9f);
+    BasicMinion::DestroyMinion();
+}

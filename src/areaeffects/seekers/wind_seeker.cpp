@@ -1,0 +1,34 @@
+#include "areaeffects/seekers/wind_seeker.h"
+
+#include "areaeffects/bursts/wind_burst.h"
+#include "attacks/attack_kit.h"
+#include "core/combat/attack_info.h"
+#include "fx/particles/particle_effect.h"
+
+REGISTER_COMPONENT(WindSeeker);
+
+void WindSeeker::HandleCollision(Entity* entity) {
+    CreateBurst(Position());
+    Seeker::HandleCollision(entity);
+}
+
+void WindSeeker::CreateBurst(Vec2 at) {
+    if (isEmpowered) NotBuiltYet("TumbleFist");
+    if (attack && attack->atkInfo) {
+        AttackInfo record = *attack->atkInfo;
+        if (const auto burst = WindBurst::CreateBurst(at, &record, 2.5f))
+            burst->attack->ChangeAttackInfoLevel(isEmpowered ? 3 : 2);
+    }
+    EmitEffect("AirVortex", {1, at, ParticleEffectOverrides::Radius1p5});
+    SoundManager::PlayAudioWithDistance("TornadoEnd", at);
+}
+
+void WindSeeker::OnDead() {
+    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+    EmitEffect("WindBurstEffect", {5, Position()});
+    Seeker::OnDead();
+}
+
+void WindSeeker::PlaySeekerAudio() {
+    if (++audioCalls % 2 == 0) SoundManager::PlayWithDistAndSPR("WindCircle", Position());
+}

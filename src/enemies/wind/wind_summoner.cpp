@@ -1,0 +1,66 @@
+#include "allies/minions/wind_minion.h"
+#include "areaeffects/seekers/wind_seeker.h"
+#include "attacks/projectiles/air/twister.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/archetypes/summoner.h"
+#include "enemies/flame/flame_tools.h"
+#include "enemies/wind/wind_tools.h"
+
+namespace {
+SKILL_LEVELS(SeekerLevel, touch, burst);
+READS_SKILL_LEVELS("WindSummonerSeeker", SeekerLevel);
+}  // namespace
+
+// Sends small twisters running at its target, and calls a wind minion, a wind seeker and a wind zone enemy to its side.
+class WindSummoner : public Summoner {
+    // One small twister, gathered at arm's length, held a moment and let run.
+    class WindSummonerAttackState : public MageSpreadShotState {
+    public:
+        using MageSpreadShotState::MageSpreadShotState;
+
+        void SetVars() override {
+            projectileTemplate = Twister::Template();
+            loopingCastingAnim = true;
+            projectileCount = 1;
+            castTime = 0;
+            holdTime = 0.5f;
+            totalPositionCount = 1;
+            castingAnimName = "Charging";
+            spawnRange = 1.25f;
+        }
+        void ExtraCreateSettings(Projectile& shot) override {
+            shot.Object().SetLocalScale(shot.Object().LocalScale() * 0.75f);
+        }
+        void ExtraFireSettings(Projectile& shot) override {
+            shot.moveSpeed = 5;
+            shot.flyTime = 1.5f;
+            shot.RefreshFlightTime();
+            EmitEffect("WindBurstEffect", {5, shot.Position()});
+        }
+        void FireAllProjectiles() override {
+            MageSpreadShotState::FireAllProjectiles();
+            PlayDirSimple(parent->anim, "Cast");
+            CameraController::ShakeCamera(0.25f);
+        }
+    };
+
+    void InitFSM() override {
+        AddSummonerStates("WindSummonerAttack");
+        AddSkill<WindSummonerAttackState>("WindSummonerAttack");
+        auto& minion =
+            AddSkill<SummonerMinionState>("WindSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
+        minion.minionTemplate = WindMinion::Template();
+        minion.maxMinionCount = 1;
+        auto& seeker = AddSkill<SummonerSeekerState>("WindSummonerSeeker",
+                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
+        seeker.seekerTemplate = WindSeeker::Template();
+        seeker.maxMinionCount = 1;
+        auto& zoner = AddSkill<SummonerSummonState>("WindSummonerZoner",
+                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
+        zoner.enemyTemplateKey = "WindZoneEnemy";
+        zoner.healthValue = 50;
+        zoner.maxMinionCount = 1;
+    }
+};
+
+REGISTER_ENEMY(WindSummoner);
