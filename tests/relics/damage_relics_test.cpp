@@ -1,5 +1,8 @@
 // The relics that raise the damage of arcana by element and by kind.
 
+#include "arcana/bases/melee_states.h"
+#include "attacks/projectiles/fire/fire_arc.h"
+#include "attacks/projectiles/water/water_bounce.h"
 #include "relics/catalogue/arcana_kind_damage.h"
 #include "relics/relic.h"
 #include "support/enemy_fixture.h"
@@ -306,6 +309,51 @@ TEST_F(DamageRelics, TheFlushWakesOnlyWithSevenArcanaOfItsElement) {
     EXPECT_EQ(DamagePercent(*fireArcana), Math::RoundToInt(plain * 1.2f)) << "once, again";
     Held().RemoveItem("SevenFlushFire", true);
     EXPECT_EQ(DamagePercent(*fireArcana), plain);
+}
+
+TEST_F(DamageRelics, EachSwingRelicOfTheStrapRollsItsOwnShareOfTheCombo) {
+    const Ref<Player::SkillState> basic = player->GetBasicSkill();
+    auto* melee = dynamic_cast<Player::MeleeAttackState*>(&*basic);
+    ASSERT_TRUE(melee);
+    melee->maxComboCount = 3;
+    Give("OnBasicFireArcItem");
+    Give("OnBasicWaterShotItem");
+    EXPECT_TRUE(Held().GetItem("OnBasicUseGroupItem")) << "two of them share a slot";
+    Random::Seed(7);
+    constexpr int swings = 700;
+    for (int i = 0; i < swings; ++i) player->skillExecEventHandlers(&*basic);
+    // 0.45 / 3.5 a swing: about 90 of each, the fire arcs in pairs.
+    const auto arcs = static_cast<int>(Scenes::FindComponents<FireArc>().size());
+    const auto balls = static_cast<int>(Scenes::FindComponents<WaterBounceProjectile>().size());
+    EXPECT_EQ(arcs % 2, 0);
+    EXPECT_NEAR(arcs / 2, 90, 30);
+    EXPECT_NEAR(balls, 90, 30);
+    player->skillExecEventHandlers(&*player->GetSkill("ShootFireArc"));
+    EXPECT_EQ(static_cast<int>(Scenes::FindComponents<WaterBounceProjectile>().size()), balls) << "only a melee swing";
+    Held().RemoveItem("OnBasicUseGroupItem", true);
+    for (int i = 0; i < 100; ++i) player->skillExecEventHandlers(&*basic);
+    EXPECT_EQ(static_cast<int>(Scenes::FindComponents<WaterBounceProjectile>().size()), balls);
+}
+
+TEST_F(DamageRelics, TheEchoStrikesAQuarterOfTheBasicHitOnceAndNoOtherArcana) {
+    const Ref<Enemy> knight = SpawnEnemy("Knight", player->Position() + Vec2(0, -5));
+    knight->health->healthStat.Initialize(1000);
+    Give("DoubleAttackChance");
+    const auto strike = [&](std::string_view skillID) {
+        AttackInfo hit = PlayerHit(10);
+        hit.skillID = skillID;
+        const int before = knight->health->CurrentHealthValue();
+        Strike(*knight, hit);
+        const int dealt = before - knight->health->CurrentHealthValue();
+        RunSeconds(0.5f);
+        return std::pair{dealt, before - dealt - knight->health->CurrentHealthValue()};
+    };
+    const auto [dealt, echo] = strike(player->GetBasicSkill()->skillID);
+    EXPECT_EQ(dealt, 10);
+    EXPECT_EQ(echo, 3) << "ceil(2.5), and the echo is not echoed again";
+    EXPECT_EQ(strike("ShootFireArc").second, 0);
+    Held().RemoveItem("DoubleAttackChance", true);
+    EXPECT_EQ(strike(player->GetBasicSkill()->skillID).second, 0);
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+// Relics that add to the basic attack: a projectile of an element with a swing now and then, and an echo of each hit.
+
+#include "arcana/bases/melee_states.h"
+#include "attacks/projectiles/earth/earth_drill.h"
+#include "attacks/projectiles/fire/fire_arc.h"
+#include "attacks/projectiles/water/water_bounce.h"
+#include "core/combat/health.h"
+#include "fx/elements/fire_effects.h"
+#include "fx/elements/water_effects.h"
+#include "fx/particles/particle_effect.h"
+#include "game/game_controller.h"
+#include "relics/catalogue/relic_tools.h"
+#include "relics/relic.h"
+
+namespace {
+
+// The base of the swing relics: each swing of a basic combo may loose the relic's projectile along it. The chance is
+// spread over the combo, so that a whole combo looses about one in `activationChance`.
+class OnBasicUseItem : public Item {
+public:
+    static constexpr std::string_view groupID = "OnBasicUseGroupItem";
+    static constexpr float defaultChance = 0.45f;
+
+    OnBasicUseItem(std::string_view id, float chance = defaultChance) : Item(id), activationChance(chance) {}
+
+    void Activate() override { SetStatus(true); }
+    void Deactivate() override { SetStatus(false); }
+
+    // The chance of one swing of the state's combo.
+    float SwingChance(const Player::MeleeAttackState& state) const {
+        return activationChance / (static_cast<float>(state.maxComboCount) + 0.5f);
+    }
+
+protected:
+    virtual bool CheckActivationChance(const Player::MeleeAttackState* state) {
+        return state && Random::Value() < SwingChance(*state);
+    }
+    // Notes where the swing starts and where it goes; a relic then makes its projectile there.
+    virtual void CreateItemEffect(Player::MeleeAttackState& state) {
+        currentPosition = parentPlayer->Position();
+        currentAtkPosition = parentPlayer->AttackOrigin();
+        currentVector = state.inputVector == Vec2::Zero ? Vec2::Down : state.inputVector.Normalized();
+    }
+    // Arms what the relic made with the hits of `skillID` from its holder's table.
+    void Arm(Projectile& projectile, std::string_view skillID) const {
+        projectile.parentObject = &parentPlayer->Object();
+        projectile.parentEntity = &*parentPlayer;
+        projectile.attackBox->SetAttackInfo(parentPlayer->skillCategory, skillID, 1, false);
+        projectile.attackBox->knockbackOverwriteVector = currentVector;
+        projectile.UpdateCalculatedDamage(true);
+    }
+    Quat Aim() const { return Globals::GetRotationQuaternion(currentVector); }
+
+    float activationChance;
+    Player::MeleeAttackState* currentState = nullptr;
+    Vec2 currentPosition, currentAtkPosition, currentVector;
+
+private:
+    void SetStatus(bool status) {
+        if (status && GroupItemCreated(groupID)) return;
+        if (!SetParentAsPlayer()) return;
+        parentPlayer->skillExecEventHandlers.Set(status, this, &OnBasicUseItem::OnSkillExec);
+        if (!status) currentState = nullptr;
+    }
+    void OnSkillExec(Player::SkillState* state) {
+        currentState = dynamic_cast<Player::MeleeAttackState*>(state);
+        if (CheckActivationChance(currentState)) CreateItemEffect(*currentState);
+    }
+};
+
+// Two fire arcs, one weaving out to each side.
+class OnBasicFireArcItem : public OnBasicUseItem {
+public:
+    static constexpr std::string_view staticID = "OnBasicFireArcItem";
+
+    OnBasicFireArcItem() : OnBasicUseItem(staticID) {}
+
+private:
+    void CreateItemEffect(Player::MeleeAttackState& state) override {
+        OnBasicUseItem::CreateItemEffect(state);
+        CreateFireArc(true);
+        CreateFireArc(false);
+    }
+    void CreateFireArc(bool positiveApproach) {
+        currentFA = Projectile::CreateProjectile<FireArc>(&*parentPlayer, FireArc::Template(),
+                                                          currentAtkPosition + currentVector, Aim());
+        if (!currentFA) return;
+        Arm(*currentFA, "ShootFireArc");
+        currentFA->targetVector = currentVector;
+        currentFA->positiveApproach = positiveApproach;
+        currentFA->arcRange = 5;
+        currentFA->flyTime = 0.75f;
+        if (const Ref<FireBurst> burst = PoolManager::GetPoolItem<FireBurst>("FireBurst"))
+            burst->EmitSingle({.particleCount = 3,
+                               .position = currentAtkPosition,
+                               .localEulerAngles = Globals::GetRotationVector(currentVector)});
+    }
+
+    Ref<FireArc> currentFA;
+};
+
+// A drill of rock that spins off the swing and grinds into the first foe.
+class OnBasicEarthDrillItem : public OnBasicUseItem {
+public:
+    static constexpr std::string_view staticID = "OnBasicEarthDrillItem";
+
+    OnBasicEarthDrillItem() : OnBasicUseItem(staticID) {}
+
+private:
+    void CreateItemEffect(Player::MeleeAttackState& state) override {
+        OnBasicUseItem::CreateItemEffect(state);
+        const Vec2 spot = currentAtkPosition + Random::InsideUnitCircle() * 0.25f;
+        currentED = Projectile::CreateProjectile<EarthDrillProjectile>(&*parentPlayer, EarthDrillProjectile::Template(),
+                                                                       spot, Aim());
+        if (!currentED) return;
+        Arm(*currentED, staticID);
+        currentED->moveVector = currentVector;
+    }
+
+    Ref<EarthDrillProjectile> currentED;
+};
+
+// A ball of water that leaps on from foe to foe.
+class OnBasicWaterShotItem : public OnBasicUseItem {
+public:
+    static constexpr std::string_view staticID = "OnBasicWaterShotItem";
+    static constexpr int ricochets = 3;
+
+    OnBasicWaterShotItem() : OnBasicUseItem(staticID) {}
+
+private:
+    void CreateItemEffect(Player::MeleeAttackState& state) override {
+        OnBasicUseItem::CreateItemEffect(state);
+        currentWB = Projectile::CreateProjectile<WaterBounceProjectile>(
+            &*parentPlayer, WaterBounceProjectile::Template(), currentAtkPosition, Aim());
+        if (!currentWB) return;
+        currentWB->targetGroup = &GameController::enemies;
+        currentWB->moveSpeed = 20;
+        currentWB->ricochetAmount = ricochets;
+        Arm(*currentWB, staticID);
+        currentWB->moveVector = currentVector;
+        currentWB->Show();
+        if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
+            drops->Emit({3, currentAtkPosition, WaterDropEmitter::MedWaterExplosionOverride});
+    }
+
+    Ref<WaterBounceProjectile> currentWB;
+};
+
+REGISTER_RELIC(OnBasicFireArcItem);
+REGISTER_RELIC(OnBasicEarthDrillItem);
+REGISTER_RELIC(OnBasicWaterShotItem);
+
+const bool groupRegistered = [] {
+    RelicRegistry::Add(OnBasicUseItem::groupID,
+                       []() -> Shared<Item> { return Shared<GroupItem>::Make(OnBasicUseItem::groupID); });
+    return true;
+}();
+
+// Every hit of a basic arcana strikes again a moment later, with a quarter of what it dealt and no push.
+class DoubleAttackChance : public Item {
+public:
+    static constexpr std::string_view staticID = "DoubleAttackChance";
+    static constexpr float echoShare = 0.25f, echoDelay = 0.1f;
+
+    DoubleAttackChance() : Item(staticID) {}
+
+    void Activate() override { SetStatus(true); }
+    void Deactivate() override { SetStatus(false); }
+
+private:
+    void SetStatus(bool status) {
+        if (!SetParentAsPlayer()) return;
+        itemAtkID = parentSkillCategory + std::string(staticID);
+        Health::globalTakeDamageEnterHandlers.Set(status, this, &DoubleAttackChance::HandleDoubleAttack);
+    }
+    void HandleDoubleAttack(AttackInfo& hit, Entity* attacker, Entity* hurt) {
+        if (!parentPlayer || !hurt || !hurt->health || attacker != &*parentPlayer || hit.attacker == itemAtkID) return;
+        const Ref<Player::SkillState>* skill = parentPlayer->skillsDict.Find(hit.skillID);
+        if (!skill || !*skill || !(*skill)->isBasic) return;
+        // The record that the target is working on: by the echo, it holds what the hit dealt.
+        const Shared<AttackInfo> record = hurt->health->currentAtkInfo;
+        if (!record || &*record != &hit) return;
+        StartRoutine(ExecuteDoubleAttack(record, Ref<Entity>(hurt), parentPlayer, itemAtkID));
+    }
+    Routine ExecuteDoubleAttack(Shared<AttackInfo> record, Ref<Entity> hurt, Ref<Player> owner, std::string echoID) {
+        co_await Seconds(echoDelay);
+        if (!hurt || !hurt->health || !owner) co_return;
+        itemAtkInfo = Shared<AttackInfo>::Make(*record);
+        itemAtkInfo->damage = Math::CeilToInt(echoShare * static_cast<float>(record->damage));
+        itemAtkInfo->knockbackVector = Vec2::Zero;
+        itemAtkInfo->attacker = std::move(echoID);
+        hurt->health->TakeDamage(*itemAtkInfo, &*owner, false);
+    }
+
+    std::string itemAtkID;
+    Shared<AttackInfo> itemAtkInfo;
+};
+
+REGISTER_RELIC(DoubleAttackChance);
+
+}  // namespace
