@@ -1,0 +1,106 @@
+#include "areaeffects/lightning/lightning_stream.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "core/timers/timer_service.h"
+#include "engine/physics/collider.h"
+#include "fx/particles/trails.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(LightningStream);
+
+Ref<LightningStream> LightningStream::Create(Vec2 start, Vec2 end, std::string_view skillCategory,
+                                             std::string_view skillID, int skillLevel, SceneObject* parent,
+                                             int hitCount) {
+    tempStream = Instantiate<LightningStream>(Template(), {.position = start, .parent = parent});
+    if (!tempStream) return nullptr;
+    tempStream->targetLocation = end;
+    if (tempStream->attack) tempStream->attack->SetAttackInfo(skillCategory, skillID, skillLevel, false);
+    tempStream->hitCount = hitCount;
+    return tempStream;
+}
+
+void LightningStream::Bind(Fields& f) {
+    f("attack", attack)("attackCollider", attackCollider)("attackWidth", attackWidth)("hitCount", hitCount)(
+        "hitInterval", hitInterval);
+    f("flipStartEndPos", flipStartEndPos)("playAudio", playAudio)("emitParticles", emitParticles);
+    f("useEndEmitter", useEndEmitter)("isPoolItem", isPoolItem);
+}
+
+void LightningStream::Start() {
+    if (!isPoolItem) Init();
+}
+
+void LightningStream::Init() {
+    if (targetTrans) targetLocation = targetTrans->Position();
+    SetAttackBoxVars(targetLocation);
+    hitStopwatchID = VodezUzavaduzu::Begin(0, true, hitInterval, hitCount + 1);
+    started = true;
+    Object().SetActive(true);
+}
+
+void LightningStream::SetAttackBoxVars(Vec2 end) {
+    attackVector = end - Position();
+    attackDistance = attackVector.Length();
+    attackVector = attackDistance < 0.00001f ? Vec2{} : attackVector / attackDistance;
+    if (attackDistance >= 0.00001f) Object().SetRotation(Globals::GetRotationQuaternion(attackVector));
+    if (attack) attack->knockbackOverwriteVector = attackVector;
+    if (attackCollider) {
+        attackCollider->SetSize({attackWidth, attackDistance});
+        attackCollider->SetOffset({0, attackDistance / 2});
+    }
+}
+
+Ref<SectionedTrailEmitter> LightningStream::GetEmitter(LightningStreamType type) {
+    switch (type) {
+        case LightningStreamType::SectionedTrail:
+            return PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningSectionedTrail");
+        case LightningStreamType::CompactSectionedTrail:
+            return PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningCompactTrail");
+        default: return PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine");
+    }
+}
+
+void LightningStream::StopAttack() {
+    hitCount = 0;
+    VodezUzavaduzu::Stop(hitStopwatchID);
+}
+
+void LightningStream::FixedUpdate() {
+    if (!started) return;
+    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+        case StopwatchState::Running:
+            if (attackCollider) attackCollider->SetEnabled(true);
+            break;
+        case StopwatchState::Ready: {
+            if (attackCollider) attackCollider->SetEnabled(false);
+            if (targetTrans) {
+                targetLocation = targetTrans->Position();
+                SetAttackBoxVars(targetLocation);
+            }
+            if (emitParticles) {
+                if (const auto trail = GetEmitter(streamType)) {
+                    const SectionOptions options{.snapToFit = true, .useEndEmitter = useEndEmitter};
+                    flipStartEndPos ? trail->Emit(Position(), targetLocation, options)
+                                    : trail->Emit(targetLocation, Position(), options);
+                }
+            }
+            if (playAudio) SoundManager::PlayWithDistAndSPR("BoltRailBasic", Position());
+            break;
+        }
+        case StopwatchState::Done:
+            started = false;
+            if (attackCollider) attackCollider->SetEnabled(false);
+            if (isPoolItem) {
+                Object().SetActive(false);
+            } else {
+                Object().Destroy();
+            }
+            break;
+    }
+}
+
+void LightningStream::LateUpdate() {
+    if (followTrans) Object().SetPosition(followTrans->Position());
+}

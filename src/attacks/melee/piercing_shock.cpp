@@ -1,0 +1,35 @@
+#include "attacks/melee/piercing_shock.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "engine/animation/animator.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/particle_override.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(PiercingShock);
+
+void PiercingShock::Bind(Fields& f) { f("anim", anim)("attack", attack); }
+
+void PiercingShock::Start() {
+    lifeStopwatch.SetIsRunning(true);
+    auraEffect = PlayEffect("LightningAuraEffect", {.emissionRate = 25,
+                                                    .position = Position(),
+                                                    .overrides = ParticleEffectOverrides::WorldSpaceOverride,
+                                                    .followTransform = Object()});
+    SoundManager::PlayWithDistAndSPR("BallLightningEnd", Position(), Random::Looks().Range(1.15f, 1.25f));
+}
+
+void PiercingShock::Update() {
+    if (!destroyQueued && !lifeStopwatch.IsRunning()) Reset();
+}
+
+void PiercingShock::Reset() {
+    if (std::exchange(destroyQueued, true)) return;
+    if (anim) anim->Play("NeedleBreak");
+    if (auraEffect) auraEffect->Stop();
+    auraEffect = nullptr;
+    EmitEffect("LightningHitEffect", {10, Position()});
+    SoundManager::PlayWithDistAndSPR("BallLightningEnd", Position());
+    Object().Destroy(0.25f);
+}

@@ -1,0 +1,117 @@
+#include "attacks/thrown/thunder_javelin.h"
+
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "core/collisions.h"
+#include "core/globals.h"
+#include "engine/animation/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(ThunderJavelin);
+
+void ThunderJavelin::Bind(Fields& f) {
+    ThrownItem::Bind(f);
+    f("lightningEmitter", lightningEmitter)("lightningAuraEmitter", lightningAuraEmitter);
+    f("useSecondaryBurst", useSecondaryBurst)("playAudio", playAudio)("landRadius", landRadius);
+    f("burstRadius", burstRadius)("delayTime", delayTime);
+}
+
+void ThunderJavelin::InitJavelin(std::string_view givenCat, std::string_view givenID, int givenLev, bool givenUlt,
+                                 float givenStart, float givenEnd, Vec2 givenTarget) {
+    skillCat = givenCat;
+    skillID = givenID;
+    skillLev = givenLev;
+    isUltimate = givenUlt;
+    throwHeight = givenStart;
+    ForceNewHeights(givenStart, givenEnd);
+    ThrowToTargetVector(givenTarget);
+    if (delayTime > 0) {
+        delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+        PauseThrow();
+        delayStarted = true;
+        if (anim) anim->Play("Form");
+    }
+}
+
+void ThunderJavelin::Start() {
+    ThrownItem::Start();
+    lifeStopwatch.SetIsRunning(true);
+    if (playAudio) SoundManager::PlayWithDistAndSPR("TeleStrike", Position(), 1.2f);
+}
+
+// The head leans a little towards where it falls.
+void ThunderJavelin::InitThrow() {
+    ThrownItem::InitThrow();
+    if (!spriteTrans || !spriteRenderer) return;
+    currentPosition = Position() + spriteTrans->LocalPosition();
+    const float dx = Math::Clamp((targetPosition.x - currentPosition.x) * 0.25f, -1.0f, 1.0f);
+    const Vec2 lean{dx, -1};
+    calcRoteVector = lean.Length() < 0.00001f ? Vec2{} : lean.Normalized();
+    spriteTrans->SetLocalRotation(Globals::GetRotationQuaternion(calcRoteVector));
+    spriteRenderer->SetEnabled(true);
+    spriteRenderer->SetSortingLayer("UI");
+}
+
+void ThunderJavelin::Update() {
+    if (delayStarted && !destroyQueued && VodezUzavaduzu::Check(delayStopwatchID)) {
+        ResumeThrow();
+        delayStarted = false;
+    }
+}
+
+void ThunderJavelin::LateUpdate() {
+    if (throwInitiated && !throwComplete && spriteRenderer)
+        spriteRenderer->SetSortingLayer(heightLerpValue > 2 ? "UI" : "Actor");
+}
+
+void ThunderJavelin::OnLanding() {
+    ThrownItem::OnLanding();
+    currentPosition = Position();
+    ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, skillCat, skillID, skillLev, landRadius,
+                                isUltimate);
+    EmitEffect("BurnMarkXSmallEmitter", {1, currentPosition});
+    SoundManager::PlayWithDistAndSPR("IonSpike", currentPosition);
+    if (!Globals::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit)) {
+        lifeStopwatch.SetIsRunning(false);
+        destroyTime = 0;
+    } else if (useSecondaryBurst) {
+        destroyTime = 0;
+        burstStopwatch.SetIsRunning(true);
+        if (spriteRenderer) spriteRenderer->SetSortingLayer("Actor");
+        PlayEffect("LightningField", {.emissionRate = 20,
+                                      .position = currentPosition,
+                                      .overrides = {.radius = burstRadius - 0.25f},
+                                      .playTime = burstStopwatch.Delay(),
+                                      .followTransform = Object()});
+        if (lightningAuraEmitter) lightningAuraEmitter->SetActive(true);
+        if (lightningEmitter) {
+            lightningEmitter->SetActive(true);
+            if (spriteTrans) lightningEmitter->SetLocalRotation(spriteTrans->LocalRotation().Inverse());
+        }
+        CameraController::ShakeCamera(0.25f);
+    } else {
+        lifeStopwatch.SetIsRunning(false);
+        if (anim) anim->Play("Fade");
+        destroyTime = 0.25f;
+    }
+}
+
+void ThunderJavelin::FixedUpdate() {
+    if (destroyQueued) return;
+    if (!lifeStopwatch.IsRunning()) {
+        destroyQueued = true;
+        Object().Destroy(destroyTime);
+        return;
+    }
+    if (!throwComplete) return ThrownItem::FixedUpdate();
+    if (useSecondaryBurst && !burstStopwatch.IsRunning()) {
+        useSecondaryBurst = false;
+        Instantiate<LightningStrike>(LightningStrike::Template(), {.position = currentPosition});
+        ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, skillCat, skillID, skillLev + 1,
+                                    burstRadius, isUltimate);
+        lifeStopwatch.SetIsRunning(false);
+    }
+}
