@@ -52,6 +52,14 @@ Image Theme::Cliff(int seed, int row) const {
             if (inColumn > 0 && y == ledge + 1 && depth < 2 * tileSize) return Mix(rock[tone], ice[4], 0.55f);
             return Mix(rock[tone], ice[0], std::min(sunk * 1.25f, 1.0f));
         }
+        // The rock goes down into the haze of the sky, and at the foot of the cliff the clouds drift past.
+        if (cloud.Size() > 0) {
+            if (row == 2) {
+                const Rgba sky = CloudSea(seed).Get(x, y);
+                return y < 4 ? Mix(Mix(rock[tone], cloud[1], 0.8f), sky, float(y) / 4) : sky;
+            }
+            return Mix(rock[tone], cloud[1], std::min(sunk * 1.2f, 0.95f));
+        }
         // The rock goes down into the murk of a pool of poison, whose scum laps at it.
         if (poison.Size() > 0) {
             const int lap = row == 1 ? y - 13 + int(Noise(float(x) / 3, 0.5f, seed + 9) * 2.5f) : -1;
@@ -141,6 +149,19 @@ Image Theme::PoisonPool(int seed) const {
         tile.Set(cx - r + 1, cy - r + 1 - (r == 1), poison[4]);
     }
     return tile;
+}
+
+Image Theme::CloudSea(int seed) const {
+    return Picture(tileSize, tileSize, [&](int x, int y) {
+        const float haze = Noise(float(x) / 5, float(y) / 4, 17, tileSize / 5, tileSize / 4);
+        const Rgba sky = Mix(cloud[0], cloud[1], 0.4f + 0.5f * haze);
+        // Banks of cloud meet the border alike in every variant, so that the sky joins from pit to pit.
+        const float bank = Blots(x, y, 7, 4, seed);
+        if (bank > 0.74f) return Mix(cloud[3], cloud[4], std::min((bank - 0.74f) * 8, 1.0f));
+        if (bank > 0.66f) return cloud[3];
+        if (bank > 0.6f) return Mix(cloud[2], cloud[3], 0.4f);
+        return sky;
+    });
 }
 
 }  // namespace bake

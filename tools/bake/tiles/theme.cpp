@@ -43,7 +43,7 @@ Theme::Theme(const Node& source)
         beyond && beyond.String() != "dark" && beyond.String() != "hedge" && beyond.String() != "brambles")
         beyond.Fail("beyond the walls is \"dark\", \"hedge\" or \"brambles\"");
     const Node& ramps = source.Need("ramps");
-    ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava", "ice", "poison"});
+    ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava", "ice", "poison", "cloud"});
     for (const auto& [name, ramp] : {std::pair{"floor", &floor},
                                      {"wall", &wall},
                                      {"cap", &cap},
@@ -55,8 +55,9 @@ Theme::Theme(const Node& source)
     if (ramps["lava"]) lava = ReadTones(ramps["lava"], 5);
     if (ramps["ice"]) ice = ReadTones(ramps["ice"], 5);
     if (ramps["poison"]) poison = ReadTones(ramps["poison"], 5);
-    if ((lava.Size() > 0) + (ice.Size() > 0) + (poison.Size() > 0) > 1)
-        ramps.Fail("a pit holds one of lava, iced water or poison");
+    if (ramps["cloud"]) cloud = ReadTones(ramps["cloud"], 5);
+    if ((lava.Size() > 0) + (ice.Size() > 0) + (poison.Size() > 0) + (cloud.Size() > 0) > 1)
+        ramps.Fail("a pit holds one of lava, iced water, poison or open sky");
 }
 
 }  // namespace bake

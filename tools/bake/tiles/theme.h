@@ -32,12 +32,15 @@ public:
     Image IcedWater(int seed) const;
     // A still, murky pool of poison with a scum that gathers in patches and a bubble here and there.
     Image PoisonPool(int seed) const;
+    // The open sky far below, with banks of cloud drifting across it.
+    Image CloudSea(int seed) const;
 
     Ramp floor, wall, cap, trim, rock, path;  // six tones each: see Tone
     Ramp accent;                              // five tones: embers, moss, cloth
     Ramp lava;                                // five tones, or none for a theme whose pits are dark
     Ramp ice;                                 // five tones, or none: the water, the sheets on it, the rime on the caps
     Ramp poison;                              // five tones, or none: the depths, the pool, its scum, bubbles, glints
+    Ramp cloud;  // five tones, or none: the deep sky, the sky, cloud shade, cloud, its light
 
 private:
     void CastShadows(Image& tile, Sides walls) const;
