@@ -1,0 +1,149 @@
+#include "attacks/projectiles/lightning/shock_shots.h"
+
+#include "attacks/attack_kit.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "fx/particles/particle_effect.h"
+#include "fx/particles/trails.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(ShockDart);
+REGISTER_COMPONENT(ShockSpear);
+
+// -- ShockDart
+
+void ShockDart::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("lightPartSys", lightPartSys);
+}
+
+void ShockDart::InitBounce() {
+    disableOnHit = false;
+    ricochet = true;
+    moveSpeed = 28;
+    flyTime = 0.4f;
+}
+
+void ShockDart::Start() {
+    Projectile::Start();
+    EmitEffect("LightningHitEffect", {3, Position()});
+    SoundManager::PlayWithDistAndSPR("ShockDart", Position());
+}
+
+// It leaps to a random foe ahead rather than the nearest, and springs back when there is none.
+void ShockDart::HandleCollision(Collider& other) {
+    const Ref<SceneObject> struck = other.Object().Parent();
+    if (!struck || IsParentObject(other.Object())) return;
+    if (disableOnHit || calculatedDamage == 0) {
+        flagForReset = !IsSpent();
+        return;
+    }
+    if (!ricochet || ricochetAmount < 1) return;
+    if (++ricochetCounter >= ricochetAmount) {
+        VodezUzavaduzu::Stop(flyStopwatchID);
+        return;
+    }
+    const TargetFilter ahead{
+        .excludeTarget = struck.Get(), .requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst};
+    targetList = targetGroup ? Entity::GetAllTargetsInRange(
+                                   *targetGroup, Position() + moveVector * ricochetRadius * 0.4f, ricochetRadius, ahead)
+                             : ObjectList{};
+    nextTargetInfo =
+        targetList.empty()
+            ? TargetInfo()
+            : Entity::GetTargetInfoFromObject(targetList[Random::Range(0, static_cast<int>(targetList.size()))]);
+    OnRicochet();
+    VodezUzavaduzu::Refresh(flyStopwatchID, flyTime);
+    isPointedAtMoveVector = false;
+    moveVector = nextTargetInfo ? (nextTargetInfo.hurtBoxPosition - Position()).Normalized()
+                                : (Random::InsideUnitCircle() - moveVector * 2).Normalized();
+    if (attackBox) attackBox->knockbackOverwriteVector = moveVector;
+}
+
+void ShockDart::OnRicochet() {
+    if (!std::exchange(targetHit, true)) {
+        moveSpeed = 40;
+        flyTime = 0.25f;
+    }
+}
+
+void ShockDart::ResetProjectile() {
+    if (lightPartSys) {
+        lightPartSys->Stop();
+        lightPartSys->Object().SetParent(nullptr);
+        lightPartSys->Object().Destroy(0.25f);
+        lightPartSys = nullptr;
+    }
+    EmitEffect("LightningHitEffect", {5, Position()});
+    SoundManager::PlayWithDistAndSPR("LightningBurst", Position(), 1.25f);
+    Projectile::ResetProjectile();
+}
+
+// -- ShockSpear
+
+void ShockSpear::Start() {
+    Projectile::Start();
+    if (ricochet && attackBox) {
+        attackBox->entityCollisionEventHandlers.Remove(this, &ShockSpear::HandleEntityCollision);
+        attackBox->entityCollisionEventHandlers.Add(this, &ShockSpear::HandleEntityCollision);
+    }
+    ricochetAtkLevel = (attackBox && attackBox->atkInfo ? attackBox->atkInfo->skillLevel : 1) + 1;
+    SetMode("Idle");
+    lightningEmitter = PlayEffect(
+        "LightningAuraEffect",
+        {.emissionRate = 10,
+         .position = wallCollider ? wallCollider->Position() : Position(),
+         .followTransform = wallCollider ? Ref<SceneObject>(&wallCollider->Object()) : Ref<SceneObject>(&Object())});
+}
+
+void ShockSpear::SetMode(std::string_view mode) {
+    if (mode == "Idle") {
+        if (attackBox) attackBox->SetEnabled(false);
+        if (wallCollider) wallCollider->SetEnabled(false);
+        Show();
+    } else if (mode == "Flying") {
+        if (attackBox) attackBox->SetEnabled(true);
+        if (wallCollider) wallCollider->SetEnabled(true);
+        Show();
+    } else if (mode == "Ricochet") {
+        if (wallCollider) wallCollider->SetEnabled(false);
+        Hide();
+        if (lightningEmitter) lightningEmitter->Stop();
+        lightningEmitter = nullptr;
+        ignoreReflect = ignoreNegate = ignoreProjectileCollisions = true;
+        moveSpeed *= 1.25f;
+    }
+}
+
+void ShockSpear::HandleEntityCollision(Entity* entity) {
+    if (!entity) return;
+    if (!std::exchange(targetHit, true)) {
+        SoundManager::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24, -1, 1.2f);
+        SetMode("Ricochet");
+        if (projectileLight) projectileLight->SetActive(false);
+    } else {
+        if (lastHitEntity) targetHitPosition = lastHitEntity->HurtBoxPosition();
+        if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
+            line->Emit(targetHitPosition, entity->HurtBoxPosition(), {.snapToFit = true, .useEndEmitter = true});
+        if (!std::exchange(ricochetCalled, true) && attackBox && attackBox->atkInfo) {
+            const AttackInfo& info = *attackBox->atkInfo;
+            attackBox->SetAttackInfo(info.skillCategory, info.skillID, ricochetAtkLevel, info.isUltimate);
+        }
+    }
+    lastHitEntity = entity;
+    targetHitPosition = entity->HurtBoxPosition();
+    EmitEffect("LightningHitEffect", {10, targetHitPosition});
+}
+
+void ShockSpear::ResetProjectile() {
+    EmitEffect("LightningHitEffect", {20, Position()});
+    SoundManager::PlayAudioWithDistance("IonSpike", Position(), nullptr, 24);
+    if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &ShockSpear::HandleEntityCollision);
+    if (lightningEmitter) lightningEmitter->Stop();
+    lightningEmitter = nullptr;
+    Projectile::ResetProjectile();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "attacks/projectiles/projectile.h"
+
+class ParticleEffect;
+
+// A dart of lightning. Set to bounce, it leaps from each foe it strikes to a random one ahead of it, or springs back
+// at random when none is in reach.
+class ShockDart : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/ShockDart"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void HandleCollision(Collider& other) override;
+    void ResetProjectile() override;
+
+    // From a single strike to a bouncing one.
+    void InitBounce();
+
+    Ref<ParticleSystem> lightPartSys;
+    ObjectList targetList;
+    bool targetHit = false;
+
+protected:
+    void OnRicochet() override;
+};
+
+// A spear of lightning held in the hand, then thrown. Set to ricochet, on its first strike it vanishes into a chain
+// that leaps on to further foes, a bolt drawn from each to the next, striking a level harder from the second on.
+class ShockSpear : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/ShockSpear"); }
+
+    void Start() override;
+    void ResetProjectile() override;
+
+    // "Idle" in the hand, harmless; "Flying"; "Ricochet", unseen between foes.
+    void SetMode(std::string_view mode);
+    void HandleEntityCollision(Entity* entity);
+
+    Ref<Entity> lastHitEntity;
+    bool targetHit = false;
+    Vec2 targetHitPosition;
+    bool ricochetCalled = false;
+    int ricochetAtkLevel = 2;
+    Ref<ParticleEffect> lightningEmitter;
+};

@@ -1,0 +1,111 @@
+#include "attacks/thrown/thunder_anchor.h"
+
+#include "areaeffects/lightning/lightning_stream.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/combat/health.h"
+#include "core/entity/entity.h"
+#include "core/globals.h"
+#include "engine/render/sprite_renderer.h"
+
+REGISTER_COMPONENT(ThunderAnchor);
+
+void ThunderAnchor::Bind(Fields& f) {
+    ThrownItem::Bind(f);
+    f("lifeTime", lifeTime)("streamTrans", streamTrans)("burstCount", burstCount)("burstDelay", burstDelay);
+    f("hitInterval", hitInterval);
+}
+
+void ThunderAnchor::SetParentInfo(const Ref<SceneObject>& givenTrans, const Ref<Health>& givenHealth) {
+    parentTrans = givenTrans;
+    parentHealth = givenHealth;
+}
+
+void ThunderAnchor::SetSkillInfo(std::string_view givenCategory, std::string_view givenID) {
+    skillCat = givenCategory;
+    skillID = givenID;
+}
+
+void ThunderAnchor::SetBurstInfo(int givenCount, float givenDelay, bool givenStart) {
+    burstCount = givenCount;
+    burstDelay = givenDelay;
+    startDelayed = givenStart;
+}
+
+// It spins the way it flies.
+void ThunderAnchor::ThrowToTargetVector(Vec2 givenPosition) {
+    targetPosition = givenPosition;
+    InitThrow();
+    targetPosition += positionOffset;
+    const float turns = givenPosition.x > Position().x ? -rotationCount : rotationCount;
+    startRotation = {};
+    endRotation = {0, 0, turns * 360};
+}
+
+void ThunderAnchor::Start() {
+    ThrownItem::Start();
+    lifeStopwatch.SetDelay(lifeTime, false, true);
+    if (isEmpowered) burstCount = 7;
+}
+
+void ThunderAnchor::LateUpdate() {
+    if (throwInitiated && !throwComplete && spriteRenderer)
+        spriteRenderer->SetSortingLayer(heightLerpValue > 2 ? "UI" : "Actor");
+}
+
+void ThunderAnchor::FixedUpdate() {
+    if (!lifeStopwatch.IsRunning()) {
+        Object().Destroy();
+        return;
+    }
+    if (!throwComplete) {
+        ThrownItem::FixedUpdate();
+        if (spriteTrans)
+            spriteTrans->SetLocalRotation(Quat::Euler(Lerp(startRotation, endRotation, PercentComplete())));
+        return;
+    }
+    if (overPit) return;
+    switch (VodezUzavaduzu::CheckInterval(burstStopwatchID)) {
+        case StopwatchState::Ready: FireStream(); break;
+        case StopwatchState::Running: break;
+        case StopwatchState::Done:
+            if (!currentLS) FinalBurst();
+            break;
+    }
+}
+
+void ThunderAnchor::OnLanding() {
+    currentPosition = Position();
+    overPit = !Globals::CheckCircle(currentPosition, 0.25f, ChaosCollisions::layerPit);
+    destroyAfterLanding = overPit;
+    ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, "", "", 1, 1, false);
+    Instantiate<LightningStrike>(LightningStrike::Template(), {.position = currentPosition});
+    ThrownItem::OnLanding();
+    if (!overPit) burstStopwatchID = VodezUzavaduzu::Begin(startDelayed ? burstDelay : 0, true, burstDelay, burstCount);
+}
+
+void ThunderAnchor::FireStream() {
+    currentPosition = Position();
+    if (!parentTrans || !parentHealth || parentHealth->CurrentHealthValue() < 1) {
+        VodezUzavaduzu::Stop(burstStopwatchID);
+        return;
+    }
+    const Vec2 end = parentTrans->Position();
+    if ((end - currentPosition).Length() > maxDistance) return;
+    if (!Entity::HasLineOfSight(currentPosition, end, maxDistance, ChaosCollisions::layerUpperWallAndObst)) return;
+    const Vec2 start = streamTrans ? streamTrans->Position() : currentPosition;
+    currentLS = Instantiate<LightningStream>(LightningStream::Template(),
+                                             {.position = start, .parent = Object().Parent().Get()});
+    if (!currentLS) return;
+    currentLS->targetTrans = parentTrans;
+    if (currentLS->attack) currentLS->attack->SetAttackInfo(skillCat, skillID, 1, false);
+    currentLS->hitInterval = hitInterval;
+}
+
+void ThunderAnchor::FinalBurst() {
+    ElementalBurst::CreateBurst(LightningBurst::Template(), Position() + Vec2::Up, "", "", 1, 1, false);
+    lifeStopwatch.SetIsRunning(false);
+    Object().Destroy();
+}
