@@ -157,5 +157,13 @@ BENCHMARK_CAPTURE(TierCombatFrame, Earth, "Earth",
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});
+// The zone enemies' and lancers' gusts, the rogues' stars of wind, the mages' arrows and the summoners' twisters.
+BENCHMARK_CAPTURE(TierCombatFrame, Air, "Air",
+                  {"Projectiles/GustArrow", "Projectiles/WindShuriken", "Projectiles/MultiShotArrow",
+                   "Projectiles/Twister"},
+                  "WindZoneAttack")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->Args({40, 200});
 
 }  // namespace
