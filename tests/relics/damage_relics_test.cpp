@@ -356,4 +356,24 @@ TEST_F(DamageRelics, TheEchoStrikesAQuarterOfTheBasicHitOnceAndNoOtherArcana) {
     EXPECT_EQ(strike(player->GetBasicSkill()->skillID).second, 0);
 }
 
+TEST_F(DamageRelics, ThePowderKegBurstsEveryKillAMomentLaterAndEveryoneTakesMore) {
+    Give("ExplosionOnKill");
+    EXPECT_FLOAT_EQ(player->health->damageTakenStat.CurrentValue(), 1.25f);
+    const Vec2 spot = player->Position() + Vec2(0, -6);
+    const Ref<Enemy> victim = SpawnEnemy("Knight", spot);
+    const Ref<Enemy> neighbour = SpawnEnemy("Knight", spot + Vec2(1, 0));
+    neighbour->health->healthStat.Initialize(1000);
+    Strike(*victim, PlayerHit(100000));
+    RunFrames(2);
+    EXPECT_EQ(neighbour->health->CurrentHealthValue(), 1000) << "not at once";
+    RunSeconds(0.5f);
+    EXPECT_LT(neighbour->health->CurrentHealthValue(), 1000);
+    Held().RemoveItem("ExplosionOnKill", true);
+    EXPECT_FLOAT_EQ(player->health->damageTakenStat.CurrentValue(), 1);
+    const int before = neighbour->health->CurrentHealthValue();
+    Strike(*SpawnEnemy("Knight", spot), PlayerHit(100000));
+    RunSeconds(0.5f);
+    EXPECT_EQ(neighbour->health->CurrentHealthValue(), before);
+}
+
 }  // namespace

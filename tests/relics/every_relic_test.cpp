@@ -7,6 +7,7 @@
 #include "arcana/bases/dash_states.h"
 #include "arcana/bases/melee_states.h"
 #include "arcana/bases/summon_states.h"
+#include "attacks/projectiles/projectile.h"
 #include "bosses/boss.h"
 #include "bosses/mini_boss.h"
 #include "core/animation/anim_speed_handler.h"
@@ -152,7 +153,8 @@ Snapshot TakeSnapshot(Player& p) {
          StoreItem::globalPreBuyEventHandlers, StoreItem::globalBuyEventHandlers, ItemStoreItem::spawnEventHandlers,
          SkillStoreItem::spawnEventHandlers, HealStoreItem::spawnEventHandlers);
     NOTE(HealStoreItem::buyEventHandlers, MinimapSection::minimapRevealEventHandlers, Level::removeAllPits,
-         p.fall->ignoreFall, p.fall->hasIgnorePitsItem, p.playerSummonsList.size(), p.inventory->GetNpcTokenItemID());
+         p.fall->ignoreFall, p.fall->hasIgnorePitsItem, p.playerSummonsList.size(), p.inventory->GetNpcTokenItemID(),
+         Projectile::projectileShootEvent);
     if (p.animSpeedHandler) snapshot["animation speed"] = Describe(p.animSpeedHandler->animSpeedStat);
     if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
         snapshot["loadCompleteEventHandlers"] = Describe(screen->loadCompleteEventHandlers);

@@ -1,0 +1,131 @@
+// Relics that burst into fire or frost where a foe falls, and one that lets its holder's projectiles win every clash.
+
+#include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/ice/frost_nova.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "relics/bases/hook_items.h"
+#include "relics/catalogue/relic_tools.h"
+#include "relics/relic.h"
+
+namespace {
+
+// Half of the holder's kills burst in fire.
+class ExplosionOnKillChance : public ModWithKills {
+public:
+    static constexpr std::string_view staticID = "ExplosionOnKillChance";
+
+    ExplosionOnKillChance() : ExplosionOnKillChance(staticID, 0.5f) {}
+    std::string ExtraInfo() override { return PercentToStr(explosionChance, "+"); }
+
+    void HandleKillEvent(Entity* entity, AttackInfo&) override {
+        if (Random::Value() < explosionChance) CreateExplosion(FlameBurst::burnSkillID, entity->HurtBoxPosition());
+    }
+
+protected:
+    ExplosionOnKillChance(std::string_view id, float chance) : ModWithKills(id), explosionChance(chance) {}
+
+    void CreateExplosion(std::string_view skillID, Vec2 position) const {
+        FlameBurst::CreateBurst(position, parentSkillCategory, skillID, 1, explosionRadius, true);
+        SoundManager::PlayWithDistAndSPR("BlazingBlitzEnd", position);
+        EmitEffect("SmokeEmitter", {6, position});
+        CameraController::ShakeCamera(0.25f);
+    }
+
+    float explosionChance;
+    float explosionRadius = 2.5f;
+};
+
+REGISTER_RELIC(ExplosionOnKillChance);
+
+// A curse of the hub: every kill of every player bursts in fire a moment later, and every player takes a quarter more
+// damage.
+class ExplosionOnKill : public ExplosionOnKillChance {
+public:
+    static constexpr std::string_view staticID = "ExplosionOnKill";
+    static constexpr float delay = 0.15f;
+
+    ExplosionOnKill() : ExplosionOnKillChance(staticID, 1) {}
+    std::string ExtraInfo() override { return PercentToStr(hurtMod, "+"); }
+
+    void SetModStatus(bool status) override {
+        if (status) reached.assign(GameController::activePlayers.begin(), GameController::activePlayers.end());
+        for (const Ref<Player>& player : reached) {
+            if (!player) continue;
+            if (status) {
+                player->health->damageTakenStat.AddMod(hurtMod);
+            } else {
+                player->health->damageTakenStat.RemoveMod(hurtMod);
+            }
+            player->absEnemyKillEventHandlers.Set(status, this, &ExplosionOnKill::OnKillEvent);
+        }
+        if (!status) reached.clear();
+    }
+    void HandleKillEvent(Entity* entity, AttackInfo&) override {
+        if (parentEntity) StartRoutine(DelayedExplosion(Ref<Entity>(entity), entity->HurtBoxPosition()));
+    }
+
+private:
+    Routine DelayedExplosion(Ref<Entity> fallen, Vec2 position) {
+        co_await Seconds(delay);
+        CreateExplosion(ID, fallen ? fallen->HurtBoxPosition() : position);
+    }
+
+    NumVarStatMod hurtMod = Multiplicative(0.25f);
+    std::vector<Ref<Player>> reached;  // Those who were in play when it was taken.
+};
+
+REGISTER_RELIC(ExplosionOnKill);
+
+// Half of the holder's kills break into a ring of frost.
+class FreezeOnKillChance : public ModWithKills {
+public:
+    static constexpr std::string_view staticID = "FreezeOnKillChance";
+    static constexpr float freezeChance = 0.5f, novaRadius = 6;
+
+    FreezeOnKillChance() : ModWithKills(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(freezeChance, "+"); }
+
+    void HandleKillEvent(Entity* entity, AttackInfo&) override {
+        if (Random::Value() < freezeChance) FreezeEntity(entity->Position());
+    }
+
+private:
+    void FreezeEntity(Vec2 position) const {
+        FrostNova::CreateFrostNova(position, novaRadius, parentPlayer->skillCategory, "FrostAura", 1);
+        EmitEffect("IcicleFloorBreakEffect", {200, position});
+        EmitEffect("IcicleBreakEffect", {50, position + Vec2(0, 1)});
+    }
+};
+
+REGISTER_RELIC(FreezeOnKillChance);
+
+// The holder's projectiles come out of every clash with another projectile whole.
+class AlwaysWinProjectiles : public Item {
+public:
+    static constexpr std::string_view staticID = "AlwaysWinProjectiles";
+
+    AlwaysWinProjectiles() : Item(staticID) {}
+
+    void Activate() override {
+        Projectile::projectileShootEvent.Set(true, this, &AlwaysWinProjectiles::SetProjectileWin);
+    }
+    void Deactivate() override {
+        Projectile::projectileShootEvent.Set(false, this, &AlwaysWinProjectiles::SetProjectileWin);
+    }
+
+private:
+    void SetProjectileWin(Projectile& projectile) {
+        if (projectile.attackBox && projectile.attackBox->atkInfo &&
+            projectile.attackBox->atkInfo->skillCategory == parentSkillCategory)
+            projectile.alwaysWinCollision = true;
+    }
+};
+
+REGISTER_RELIC(AlwaysWinProjectiles);
+
+}  // namespace
