@@ -7,6 +7,7 @@
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/ice/ice_shots.h"
+#include "attacks/projectiles/lightning/shock_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/water_arc.h"
 #include "attacks/projectiles/water/water_ball.h"
@@ -37,6 +38,10 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         if (const auto wing = shot.As<FrostWingProjectile>()) wing->Release();
         if (const auto lance = shot.As<WindLance>()) lance->Activate();
         if (const auto arrow = shot.As<MultiShotArrow>()) arrow->SpeedUp();
+        if (const auto spear = shot.As<ShockSpear>()) {
+            RunFrames(1);  // it starts in the hand, harmless
+            if (spear) spear->SetMode("Flying");
+        }
         if (const auto ball = shot.As<WaterBallProjectile>()) ball->released = true;
         if (const auto arc = shot.As<WaterArcProjectile>()) arc->targetVector = Vec2::Right;
         if (const auto rock = shot.As<EarthShot>()) {
