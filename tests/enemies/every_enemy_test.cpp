@@ -31,6 +31,7 @@ Habits HabitsOf(const std::string& key) {
         {"EarthZoneEnemy", {.aimless = true}},
         {"FrostZoneEnemy", {.aimless = true}},
         {"WindZoneEnemy", {.aimless = true}},
+        {"ThunderZoneEnemy", {.aimless = true}},
         {"MimicEnemy", {.dormant = true}},
         {"MimicEnemyLarge", {.dormant = true}},
         {"SuperBlob", {.brood = true}},

@@ -1,0 +1,63 @@
+#include "areaeffects/lightning/shock_bomb.h"
+
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "core/timers/timer_service.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/particles/particle_effect.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(ShockBomb);
+
+void ShockBomb::Init(std::string_view category, std::string_view id, bool audio, float delay, float radiusOverride) {
+    skillCat = category;
+    skillID = id;
+    playAudio = audio;
+    delayTime = delay;
+    curBurstRadius = radiusOverride > 0 ? radiusOverride : burstRadius;
+}
+
+void ShockBomb::Start() {
+    currentPosition = Position();
+    currentLF = PlayEffect("LightningField", {.emissionRate = 10, .position = currentPosition});
+    lfOverride = {.radius = 0.25f, .simulationSpace = SimulationSpace::Local};
+    delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
+    if (useCastingCircle) {
+        currentCC = CastingCirclePool::Spawn("Draw", currentPosition,
+                                             {.disableWithParent = false,
+                                              .unitSizeX = curBurstRadius - 0.25f,
+                                              .unitSizeY = curBurstRadius - 0.25f,
+                                              .color = CastingCircle::enemyColor,
+                                              .drawTime = delayTime});
+    }
+}
+
+// The sparks spread over the circle in tenths of the fuse.
+void ShockBomb::Update() {
+    if (destroyQueued) return;
+    const float lerpValue = VodezUzavaduzu::GetTimePercentage(delayStopwatchID);
+    if (lerpValue >= 1) return Detonate();
+    if (lerpValue > lerpThreshold) {
+        lerpThreshold += 0.1f;
+        lfOverride.radius = Math::Clamp01(lerpValue) * curBurstRadius;
+        EmitEffect("LightningField", {3, currentPosition, lfOverride});
+        if (playAudio) SoundManager::PlayWithDistAndSPR("SparkLoopShort", currentPosition);
+    }
+}
+
+void ShockBomb::Detonate() {
+    destroyQueued = true;
+    ElementalBurst::CreateBurst(LightningBurst::Template(), currentPosition, skillCat, skillID, 1, curBurstRadius,
+                                false);
+    CameraController::ShakeCamera(0.25f);
+    if (playAudio) SoundManager::PlayWithDistAndSPR("ThunderClap", currentPosition);
+    CleanUp();
+    Object().Destroy();
+}
+
+void ShockBomb::CleanUp() {
+    if (currentLF) currentLF->Stop();
+    currentLF = nullptr;
+    if (currentCC) currentCC->Reset();
+    currentCC = nullptr;
+}
