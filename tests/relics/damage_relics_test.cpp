@@ -376,4 +376,37 @@ TEST_F(DamageRelics, ThePowderKegBurstsEveryKillAMomentLaterAndEveryoneTakesMore
     EXPECT_EQ(neighbour->health->CurrentHealthValue(), before);
 }
 
+TEST_F(DamageRelics, TheTwoStanzasMakeTheOdeWhichSparesAilmentsAndGivesBasicsOnlyDamage) {
+    const auto burnOf = [](StatData& data) { return data.ApplyVarStatMod(StatData::burnChStr, 0.1f); };
+    const Shared<StatData> fire = EntryWhere([](StatData& d) {
+        return ElementOf(d) == "Fire" && !IsStatus(d) && !Contains(d.GetValue<std::string>(StatData::idStr), "Basic");
+    });
+    const Shared<StatData> fireBasic = EntryWhere([](StatData& d) {
+        return ElementOf(d) == "Fire" && Contains(d.GetValue<std::string>(StatData::idStr), "Basic");
+    });
+    const Shared<StatData> burn = EntryWhere([](StatData& d) {
+        return Contains(d.GetValue<std::string>(StatData::idStr), "Status") &&
+               d.GetValue<std::string>(StatData::subEleStr) == "Fire";
+    });
+    ASSERT_TRUE(fire && fireBasic && burn);
+    const SyncedNumVarStat& water = *player->health->elemModDict.Find(ElementType::Water);
+    const int plainBurnDamage = DamagePercent(*burn);
+
+    Give("FireStanza");
+    EXPECT_FLOAT_EQ(burnOf(*fire), 1);
+    EXPECT_FLOAT_EQ(water.CurrentValue(), 2);
+    Give("IceStanza");
+    EXPECT_TRUE(Held().GetItem("FrostFlameStanza"));
+    EXPECT_FALSE(Held().GetItem("FireStanza") || Held().GetItem("IceStanza"));
+    EXPECT_FLOAT_EQ(water.CurrentValue(), 1) << "the curse ends with the ode";
+    EXPECT_FLOAT_EQ(burnOf(*fire), 0.45f);
+    EXPECT_EQ(DamagePercent(*fire), 120);
+    EXPECT_EQ(DamagePercent(*fireBasic), 120);
+    EXPECT_FLOAT_EQ(burnOf(*fireBasic), 0.1f);
+    EXPECT_EQ(DamagePercent(*burn), plainBurnDamage);
+    Held().RemoveItem("FrostFlameStanza", true);
+    EXPECT_EQ(DamagePercent(*fire), 100);
+    EXPECT_FLOAT_EQ(burnOf(*fire), 0.1f);
+}
+
 }  // namespace
