@@ -145,7 +145,9 @@ BENCHMARK_CAPTURE(TierCombatFrame, Fire, "Fire",
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});
-BENCHMARK_CAPTURE(TierCombatFrame, Ice, "Ice", {"Projectiles/IceDagger"}, "FrostRogueThrowDagger")
+// The rogues' daggers of ice and the water minions' bolts.
+BENCHMARK_CAPTURE(TierCombatFrame, Ice, "Ice", {"Projectiles/IceDagger", "Projectiles/WaterMinionProjectile"},
+                  "FrostRogueThrowDagger")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});
