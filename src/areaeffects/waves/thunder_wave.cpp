@@ -1,0 +1,42 @@
+#include "areaeffects/waves/thunder_wave.h"
+
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "core/collisions.h"
+#include "core/globals.h"
+#include "engine/base/random.h"
+
+REGISTER_COMPONENT(ThunderWave);
+
+void ThunderWave::Bind(Fields& f) {
+    Wave::Bind(f);
+    f("burstScale", burstScale);
+}
+
+void ThunderWave::Awake() {
+    Wave::Awake();
+    stopLayerMask = ChaosCollisions::layerAllWall;
+}
+
+// With `playSoundOnce` only every fourth strike is heard.
+void ThunderWave::Start() {
+    Wave::Start();
+    for (size_t i = 0; i < wavePoolTrans.size(); ++i) {
+        const Ref<LightningStrike> strike = wavePoolTrans[i] ? wavePoolTrans[i]->Get<LightningStrike>() : nullptr;
+        if (!strike) continue;
+        strike->spawnLightningBurst = true;
+        strike->lightningBurstScale = burstScale;
+        strike->playAudio = i % 4 == 1 || !playSoundOnce;
+    }
+}
+
+void ThunderWave::ActivateWave() {
+    const Vec2 previous = lastWavePosition;
+    Wave::ActivateWave();
+    const Ref<SceneObject> column = CurrentColumn();
+    if (!column) return;
+    if (layerMaskHit) {
+        column->SetPosition(Globals::GetLinecastVector(previous, activationPosition, stopLayerMask));
+        column->SetActive(true);
+    }
+    if (Random::Looks().Value() < 0.5f) column->SetLocalScale({-1, 1, 1});
+}
