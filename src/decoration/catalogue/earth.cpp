@@ -12,17 +12,6 @@ namespace {
 
 constexpr std::string_view earthTiles = "EarthTileSet";
 
-IntGrid Ids(std::initializer_list<std::initializer_list<int>> rows) {
-    IntGrid ids(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
-    int row = 0;
-    for (const auto& line : rows) {
-        int col = 0;
-        for (const int id : line) ids(row, col++) = id;
-        ++row;
-    }
-    return ids;
-}
-
 // A stamp of the earth atlas's tiles, which names that atlas in the layer; with or without the layer's doodad mark.
 Recipe& EarthStamp(Recipe& recipe, const std::string& name, CellLayers layers, IntGrid ids, bool mark = true) {
     recipe.deco->gridDecoGroups.Add(
@@ -59,8 +48,9 @@ const AutoTiler flipHalfTheFloors = {.tileLayerNames = {TileLayer::Floor}, .flip
 // -- Floors
 
 DECORATION(DirtPatchDecoration) {
-    return Recipe().Tests({TerrainTypeTest::Floor(), AdjTileTest::FloorSurround(), HasDoodadTest::NoFloorDoodadSetTest(),
-                           ObstacleTest::IsNotObstacleTest(), ConnectionTypeTest::None()});
+    return Recipe().Tests({TerrainTypeTest::Floor(), AdjTileTest::FloorSurround(),
+                           HasDoodadTest::NoFloorDoodadSetTest(), ObstacleTest::IsNotObstacleTest(),
+                           ConnectionTypeTest::None()});
 }
 
 DECORATION(SmallDirtPatchDecoration) {
@@ -91,7 +81,8 @@ DECORATION(DirtPath1x1Decoration) {
     Recipe recipe = Recipe().Chance(0.25f).Spacing(3).Tests(
         {TerrainTypeTest::Floor(), HasDoodadTest::NoFloorSetTest(), PathTypeTest::Center()});
     int variant = 0;
-    for (const int id : {919, 920, 951, 952, 983, 984}) Stamp(recipe, Format("DirtPath1x1_{}", variant++), Floor, Ids({{id}}));
+    for (const int id : {919, 920, 951, 952, 983, 984})
+        Stamp(recipe, Format("DirtPath1x1_{}", variant++), Floor, Ids({{id}}));
     return recipe.Tiler(flipHalfTheFloors);
 }
 
@@ -103,9 +94,9 @@ DECORATION(DirtPath2x2Decoration) {
 }
 
 DECORATION(Grass1x1Decoration) {
-    Recipe recipe = Recipe().Chance(0.03f).Spacing(6).Tests({TerrainTypeTest::Floor(),
-                                                             HasDoodadTest::NoFloorDoodadSetTest(),
-                                                             PathTypeTest::None(), AdjTileTest::FloorSurround()});
+    Recipe recipe =
+        Recipe().Chance(0.03f).Spacing(6).Tests({TerrainTypeTest::Floor(), HasDoodadTest::NoFloorDoodadSetTest(),
+                                                 PathTypeTest::None(), AdjTileTest::FloorSurround()});
     for (int flower = 0; flower < 5; ++flower)
         Stamp(recipe, Format("MiniFlower_{}", flower), FloorDoodad, Ids({{367 + flower}}));
     return recipe.Tiler(flipHalfTheFloors);
@@ -286,7 +277,8 @@ DECORATION(EarthWindowDeco) {
         .Group("EarthWindow", "W3 W3 W3 / W3 W3 W3 / W3 W3 W3")
         .Tests({TerrainTypeTest::Wall(), NoDoodad({WallDoodad3}), NoDoodad({WallDoodad2}), NoDoodad({WallDoodad}),
                 AdjTileTest::WallEast().Rows(faces), AdjTileTest::WallWest().Rows(faces), TerrainTypeTest::NotPit(),
-                AdjTileTest::NoPitSurround2(), AdjTileTest::NoObstacleSouth3(), Adjacent(IsOverlay, North, 4).Rows({0})});
+                AdjTileTest::NoPitSurround2(), AdjTileTest::NoObstacleSouth3(),
+                Adjacent(IsOverlay, North, 4).Rows({0})});
 }
 
 // -- Vines and moss over the caps
@@ -303,9 +295,9 @@ DECORATION(BotWallVineDecoration) {
 
 // Hangs from the top row of the overlay down over the face; only that top row is marked as taken.
 DECORATION(OverlayVineDecoration) {
-    Recipe recipe = Recipe().Chance(0.5f).Tests({HasDoodadTest::NoOverlayDoodadSetTest(),
-                                                 HasDoodadTest::NoWallDoodad4SetTest(), OverlayTypeTest::TopWallRow0(),
-                                                 TerrainTypeTest::Wall().Rows({1})});
+    Recipe recipe =
+        Recipe().Chance(0.5f).Tests({HasDoodadTest::NoOverlayDoodadSetTest(), HasDoodadTest::NoWallDoodad4SetTest(),
+                                     OverlayTypeTest::TopWallRow0(), TerrainTypeTest::Wall().Rows({1})});
     EarthStamp(recipe, "Vine_0", OverlayDoodad, Ids({{641, 673, 674, 643}, {0, 705, 706, 0}, {0, 737, 0, 0}}), false);
     EarthStamp(recipe, "Vine_1", OverlayDoodad, Ids({{641, 675, 678, 643}, {0, 707, 0, 0}, {0, 739, 0, 0}}), false);
     EarthStamp(recipe, "Vine_2", OverlayDoodad, Ids({{641, 674, 643}, {0, 706, 0}}), false);
@@ -317,9 +309,9 @@ DECORATION(OverlayVineDecoration) {
 }
 
 DECORATION(OverlayMossDecoration) {
-    Recipe recipe = Recipe().Chance(0.4f).Tests({HasDoodadTest::NoOverlayDoodadSetTest(),
-                                                 HasDoodadTest::NoWallDoodad4SetTest(), OverlayTypeTest::TopWallRow0(),
-                                                 TerrainTypeTest::Wall().Rows({1})});
+    Recipe recipe =
+        Recipe().Chance(0.4f).Tests({HasDoodadTest::NoOverlayDoodadSetTest(), HasDoodadTest::NoWallDoodad4SetTest(),
+                                     OverlayTypeTest::TopWallRow0(), TerrainTypeTest::Wall().Rows({1})});
     EarthStamp(recipe, "Moss_0", OverlayDoodad, Ids({{769, 801, 802, 771}, {0, 833, 834, 0}, {0, 865, 0, 0}}), false);
     EarthStamp(recipe, "Moss_1", OverlayDoodad, Ids({{769, 803, 806, 771}, {0, 835, 0, 0}, {0, 867, 0, 0}}), false);
     EarthStamp(recipe, "Moss_2", OverlayDoodad, Ids({{769, 802, 771}, {0, 834, 0}}), false);
@@ -352,9 +344,9 @@ auto OpenOrEnd(bool flipped) {
 
 // The end of a vine beside one that runs along the cap.
 DECORATION(OverlayVineEdgeDecorationBase) {
-    Recipe recipe = Recipe().Tests(
-        {HasDoodadTest::NoOverlayDoodadSetTest(), HasDoodadTest::NoWallDoodad4SetTest(),
-         AnyOf({OverlayTypeTest::TopWallRow0(), OverlayTypeTest::BottomRightWall(), OverlayTypeTest::BottomLeftWall()})});
+    Recipe recipe = Recipe().Tests({HasDoodadTest::NoOverlayDoodadSetTest(), HasDoodadTest::NoWallDoodad4SetTest(),
+                                    AnyOf({OverlayTypeTest::TopWallRow0(), OverlayTypeTest::BottomRightWall(),
+                                           OverlayTypeTest::BottomLeftWall()})});
     return EarthStamp(recipe, "Vine_1x1", OverlayDoodad, Ids({{vineEndID}}));
 }
 
@@ -381,10 +373,11 @@ const std::vector<std::pair<std::string, IntGrid>>& SideWallVines() {
 }
 
 Recipe SideWallVine(bool east) {
-    Recipe recipe = Recipe().Grows(east ? SouthWest : SouthEast).Tests(
-        {HasDoodadTest::NoOverlayDoodadSetTest(),
-         (east ? OverlayTypeTest::RightWall() : OverlayTypeTest::LeftWall()).Cols({0}),
-         TerrainTypeTest::WallOrFloor().Cols({1})});
+    Recipe recipe = Recipe()
+                        .Grows(east ? SouthWest : SouthEast)
+                        .Tests({HasDoodadTest::NoOverlayDoodadSetTest(),
+                                (east ? OverlayTypeTest::RightWall() : OverlayTypeTest::LeftWall()).Cols({0}),
+                                TerrainTypeTest::WallOrFloor().Cols({1})});
     for (const auto& [name, ids] : SideWallVines()) EarthStamp(recipe, name, OverlayDoodad, east ? Mirrored(ids) : ids);
     return east ? recipe.Mirrors(OverlayDoodad) : recipe;
 }

@@ -24,17 +24,6 @@ Recipe& Stamps(Recipe& recipe, CellLayers layers, const std::vector<std::pair<st
     return recipe;
 }
 
-IntGrid Ids(std::initializer_list<std::initializer_list<int>> rows) {
-    IntGrid ids(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
-    int row = 0;
-    for (const auto& line : rows) {
-        int col = 0;
-        for (const int id : line) ids(row, col++) = id;
-        ++row;
-    }
-    return ids;
-}
-
 // The same four patches of frost lie on floors and on wall faces.
 std::vector<std::pair<std::string, IntGrid>> FrostPatches(std::string_view prefix, bool onWall) {
     return {{Format("{}0", prefix), Ids({{964, 965, 966, 967}, {996, 997, 998, 999}})},

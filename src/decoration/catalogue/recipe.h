@@ -88,6 +88,18 @@ using enum TileLayer;
 // Where the footprint's first row is the top of a wall, these are its face.
 inline const std::vector<int> faceRows = {1, 2, 3};
 
+// Tile ids, row by row, for a stamp of several rows.
+inline IntGrid Ids(std::initializer_list<std::initializer_list<int>> rows) {
+    IntGrid ids(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
+    int row = 0;
+    for (const auto& line : rows) {
+        int col = 0;
+        for (const int id : line) ids(row, col++) = id;
+        ++row;
+    }
+    return ids;
+}
+
 inline TileRule NoFloorDoodads() { return NoDoodad({FloorDoodad, FloorDoodad2, FloorDoodad3}); }
 // The fourth layer is for shading, which may lie over anything.
 inline TileRule NoWallDoodads() { return NoDoodad({WallDoodad, WallDoodad2, WallDoodad3}); }
