@@ -1,8 +1,10 @@
 // The relics that raise the damage of arcana by element and by kind.
 
 #include "arcana/bases/melee_states.h"
+#include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "attacks/projectiles/water/water_bounce.h"
+#include "core/status/dot_manager.h"
 #include "relics/catalogue/arcana_kind_damage.h"
 #include "relics/relic.h"
 #include "support/enemy_fixture.h"
@@ -407,6 +409,47 @@ TEST_F(DamageRelics, TheTwoStanzasMakeTheOdeWhichSparesAilmentsAndGivesBasicsOnl
     Held().RemoveItem("FrostFlameStanza", true);
     EXPECT_EQ(DamagePercent(*fire), 100);
     EXPECT_FLOAT_EQ(burnOf(*fire), 0.1f);
+}
+
+TEST_F(DamageRelics, ABurnSpreadsToTheFoesRoundTheVictimOnlyWithTheCenser) {
+    const Vec2 spot = player->Position() + Vec2(0, -6);
+    const Ref<Enemy> neighbour = SpawnEnemy("Knight", spot + Vec2(2, 0));
+    neighbour->health->healthStat.Initialize(100000);
+    const auto burnsNeighbour = [&] {
+        for (int i = 0; i < 12; ++i) {
+            // A fresh one each time: a burn that is already there is not started again.
+            const Ref<Enemy> victim = SpawnEnemy("Knight", spot);
+            victim->health->healthStat.Initialize(100000);
+            neighbour->SetPosition(spot + Vec2(1.5f, 0));
+            AttackInfo hit = PlayerHit(1);
+            hit.targetNames->emplace_back(Globals::enemyHBStr);
+            hit.elementType = ElementType::Fire;
+            hit.burnChance = 1;
+            hit.burnLevel = 1;
+            Strike(*victim, hit);
+            RunSeconds(0.3f);
+            victim->Object().Destroy();
+            if (neighbour->dotManager->HasDot("BurnStatus")) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(burnsNeighbour());
+    Give("AoEStatusEffects");
+    EXPECT_TRUE(burnsNeighbour()) << "half of the burns spread";
+}
+
+TEST_F(DamageRelics, TheBacklashShellBurstsOnceAStatusTakesItsHolderThenRestsThreeSeconds) {
+    Give("BurstOnDotItem");
+    const auto bursts = [] { return Scenes::FindComponents<FlameBurst>().size(); };
+    const size_t before = bursts();
+    player->statusApplyEventHandlers(ElementType::Fire);
+    EXPECT_EQ(bursts(), before + 1);
+    player->statusApplyEventHandlers(ElementType::Fire);
+    EXPECT_EQ(bursts(), before + 1) << "within 3 s";
+    RunSeconds(3.2f);
+    const size_t rested = bursts();
+    player->statusApplyEventHandlers(ElementType::Fire);
+    EXPECT_EQ(bursts(), rested + 1);
 }
 
 }  // namespace

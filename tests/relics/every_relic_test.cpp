@@ -154,7 +154,7 @@ Snapshot TakeSnapshot(Player& p) {
          SkillStoreItem::spawnEventHandlers, HealStoreItem::spawnEventHandlers);
     NOTE(HealStoreItem::buyEventHandlers, MinimapSection::minimapRevealEventHandlers, Level::removeAllPits,
          p.fall->ignoreFall, p.fall->hasIgnorePitsItem, p.playerSummonsList.size(), p.inventory->GetNpcTokenItemID(),
-         Projectile::projectileShootEvent);
+         Projectile::projectileShootEvent, p.statusApplyEventHandlers, p.statusRemoveEventHandlers);
     if (p.animSpeedHandler) snapshot["animation speed"] = Describe(p.animSpeedHandler->animSpeedStat);
     if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
         snapshot["loadCompleteEventHandlers"] = Describe(screen->loadCompleteEventHandlers);
