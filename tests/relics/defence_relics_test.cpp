@@ -1,5 +1,6 @@
 // The relics that guard their holder: resistances, glass, maximum health and hurt guards.
 
+#include "game/run/run_data.h"
 #include "relics/relic.h"
 #include "support/enemy_fixture.h"
 
@@ -120,6 +121,52 @@ TEST_F(DefenceRelics, UnshakenPrimerTakenAwayMidCastLeavesTheHolderShakeable) {
     player->skillEnterEventHandlers(skill);
     Held().ClearInventory();
     EXPECT_FALSE(health().IgnoreHurtState());
+}
+
+TEST_F(DefenceRelics, FoldedPaperHardensWithTheDamageOfTheRunUpToAThousand) {
+    Give("PaperDefense");
+    EXPECT_FLOAT_EQ(Armor(), 0.02f);
+    const auto hurt = [&](int damage) {
+        const int before = health().CurrentHealthValue();
+        AttackInfo hit;
+        hit.damage = damage;
+        health().TakeDamage(hit);
+        return before - health().CurrentHealthValue();
+    };
+    int taken = 0;
+    for (int i = 0; i < 5; ++i) taken += hurt(100);
+    EXPECT_NEAR(Armor(), 0.02f + 0.0001f * static_cast<float>(taken), 1e-5f);
+    Held().RemoveItem("PaperDefense", true);
+    EXPECT_FLOAT_EQ(Armor(), 0);
+    Give("PaperDefense");
+    EXPECT_NEAR(Armor(), 0.02f + 0.0001f * static_cast<float>(taken), 1e-5f) << "kept for the run";
+    for (int i = 0; i < 10; ++i) hurt(200);
+    EXPECT_FLOAT_EQ(Armor(), 0.12f);
+    Held().RemoveItem("PaperDefense", true);
+    RunData::runResetEventHandlers();
+    Give("PaperDefense");
+    EXPECT_FLOAT_EQ(Armor(), 0.02f);
+}
+
+TEST_F(DefenceRelics, TheStartledCloakDodgesEverythingForAMomentThenRestsHalfAMinute) {
+    Give("EvadeUpOnHurt");
+    const auto evade = [&] { return health().evadeStat.CurrentValue(); };
+    const float plain = evade();
+    HitWith("Claw");
+    EXPECT_FLOAT_EQ(evade(), 1);
+    RunSeconds(3);
+    EXPECT_FLOAT_EQ(evade(), plain);
+    HitWith("Claw");
+    EXPECT_FLOAT_EQ(evade(), plain) << "resting";
+    Held().RemoveItem("EvadeUpOnHurt", true);
+    Give("EvadeUpOnHurt");
+    HitWith("Claw");
+    EXPECT_FLOAT_EQ(evade(), plain) << "the rest is the player's, not the relic's";
+    RunSeconds(28);
+    HitWith("Claw");
+    EXPECT_FLOAT_EQ(evade(), 1);
+    Held().RemoveItem("EvadeUpOnHurt", true);
+    EXPECT_FLOAT_EQ(evade(), plain);
 }
 
 }  // namespace
