@@ -1,0 +1,136 @@
+#include "allies/minions/lightning_minion.h"
+
+#include "areaeffects/lightning/lightning_stream.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "fx/elements/lightning_effects.h"
+#include "fx/particles/particle_effect.h"
+
+class LightningMinion::LightningMinionAttackState : public State<LightningMinion> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        const TargetInfo& target = parent->closestTargetInfo;
+        targetPosition = target.position;
+        targetVector = (target.hurtBoxPosition - parent->CorePosition()).Normalized();
+        moveCompleted = attackCompleted = delayCompleted = false;
+    }
+    void FixedUpdate() override {
+        if (moveCompleted) return;
+        moveCompleted = parent->MoveToTargetOrFollowPath(parent->Position(), targetPosition, parent->attackRadius,
+                                                         parent->attackRadius, "Run");
+        if (!moveCompleted) return;
+        parent->movement->EndMovement();
+        delayStopwatchID = VodezUzavaduzu::Begin(parent->atkWindTime);
+        atkPosition = parent->CorePosition();
+        targetPosition = Globals::GetLinecastVector(atkPosition, atkPosition + targetVector * parent->attackRadius,
+                                                    ChaosCollisions::layerUpperWallAndObst);
+        if (parent->isEnemy) {
+            if (const auto warning =
+                    Globals::ChaosInst<LightningWarning>(LightningWarning::Template(), nullptr, atkPosition))
+                warning->Init(atkPosition, targetPosition, parent->atkWindTime);
+        }
+    }
+    void Update() override {
+        if (!moveCompleted || !VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (!std::exchange(attackCompleted, true)) {
+            delayStopwatchID = VodezUzavaduzu::Begin(parent->atkInterval * static_cast<float>(parent->atkCount));
+            parent->FireLightningStream(atkPosition, targetPosition);
+            parent->anim->Play("Attack", 0);
+            CameraController::ShakeCamera(0.5f);
+        } else if (!std::exchange(delayCompleted, true)) {
+            delayStopwatchID = VodezUzavaduzu::Begin(parent->atkExitTime);
+            parent->movement->moveVector = -targetVector;
+            parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
+            EmitEffect("LightningHitEffect", {8, parent->CorePosition()});
+            parent->anim->Play("Idle", 0);
+            CameraController::ShakeCamera(0.25f);
+        } else {
+            fsm->ChangeState(fsm->defaultStateName);
+        }
+    }
+    void OnExit() override {
+        if (currentLS) currentLS->StopAttack();
+        currentLS = nullptr;
+    }
+
+    Ref<LightningStream> currentLS;
+
+private:
+    Vec2 atkPosition, targetPosition, targetVector;
+    bool moveCompleted = false, attackCompleted = false, delayCompleted = false;
+    int delayStopwatchID = noTimer;
+};
+
+class LightningMinion::LightningMinionDeadState : public State<LightningMinion, MinionDeadState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        MinionDeadState::OnEnter();
+        parent->anim->Play("Dead", 0);
+        if (parent->lightningEmitter) parent->lightningEmitter->Stop();
+        parent->lightningEmitter = nullptr;
+        EmitEffect("LightningHitEffect", {10, parent->CorePosition()});
+        SoundManager::PlayAudioWithDistance("LightningBurst", parent->CorePosition(), nullptr,
+                                            SoundManager::standardMaxDistance, -1, Random::Looks().Range(0.7f, 0.8f));
+    }
+};
+
+REGISTER_COMPONENT(LightningMinion);
+
+void LightningMinion::Bind(Fields& f) {
+    BasicMinion::Bind(f);
+    f("coreTrans", coreTrans);
+}
+
+void LightningMinion::InitFSM() {
+    fsm = Shared<FSM>::Make("Idle");
+    fsm->AddState<MinionIdleState>("Idle", this);
+    fsm->AddState<FollowParentState>("FollowParent", this);
+    fsm->AddState<MoveToEnemyState>("MoveToEnemy", this);
+    fsm->AddState<LightningMinionAttackState>("Attack", this);
+    fsm->AddState<FrozenState>("Frozen", this);
+    fsm->AddState<MinionHurtState>("Hurt", this);
+    fsm->AddState<LightningMinionDeadState>("Dead", this);
+}
+
+void LightningMinion::Start() {
+    BasicMinion::Start();
+    if (isEnemy) {
+        attackRadius *= 0.75f;
+        atkWindTime = 0.5f;
+        atkExitTime = 2;
+    } else if (isEmpowered) {
+        atkCount = 8;
+    }
+    lightningEmitter = PlayEffect("LightningAuraEffect", {.emissionRate = 8,
+                                                          .position = CorePosition(),
+                                                          .overrides = LightningAuraEffect::SmallAuraOverride,
+                                                          .followTransform = coreTrans});
+}
+
+void LightningMinion::PlaySpawnEffect(Vec2 /*position*/) {
+    if (!coreTrans) return;
+    EmitEffect("LightningHitEffect", {10, coreTrans->Position()});
+    SoundManager::PlayAudioWithDistance("TeleStrike", coreTrans->Position(), nullptr, SoundManager::standardMaxDistance,
+                                        -1, 1.25f);
+}
+
+void LightningMinion::FireLightningStream(Vec2 start, Vec2 end) {
+    const auto stream = Instantiate<LightningStream>(LightningStream::Template(), {.position = start});
+    if (stream) {
+        stream->targetLocation = end;
+        stream->flipStartEndPos = true;
+        if (stream->attack) stream->attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUltimate);
+        stream->hitCount = atkCount;
+        stream->hitInterval = atkInterval;
+        if (const auto attackState = fsm->GetState<LightningMinionAttackState>("Attack"))
+            attackState->currentLS = stream;
+    }
+    ElementalBurst::CreateBurst(LightningBurst::Template(), start, "", "", 1, 0.5f, false);
+    EmitEffect("LightningHitEffect", {8, start});
+}

@@ -1,0 +1,80 @@
+#include "areaeffects/seekers/thunder_seeker.h"
+
+#include "areaeffects/lightning/lightning_stream.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/entity/entity.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(ThunderSeeker);
+
+void ThunderSeeker::HandleCollision(Entity* entity) {
+    if (!entity) return;
+    if (!isEmpowered) {
+        currentStrike = Instantiate<LightningStrike>(LightningStrike::Template(), {.position = entity->Position()});
+        if (currentStrike && currentStrike->attack && attack && attack->atkInfo) {
+            const AttackInfo& hit = *attack->atkInfo;
+            currentStrike->attack->SetAttackInfo(hit.skillCategory, hit.skillID, 2, hit.isUltimate);
+            currentStrike->spawnLightningBurst = true;
+            currentStrike->lightningBurstScale = 1.75f;
+        }
+        return Seeker::HandleCollision(entity);
+    }
+    if (std::ranges::find(chainTargetList, Ref<SceneObject>(&entity->Object())) != chainTargetList.end()) return;
+    if (floorContact) floorContact->SetLayer("IgnoreEnemyAllyFloorContact");
+    if (targetHit) CreateLightningStream(currentPosition, targetPosition);
+    ++chainCounter;
+    targetHit = true;
+    chainTargetList.push_back(entity->Object());
+    currentPosition = entity->Position();
+    foundTargetInfo =
+        targetList
+            ? Entity::GetClosestTarget(
+                  *targetList, currentPosition, 7,
+                  {.excludeList = &chainTargetList, .requireLOS = true, .LOSLayerMask = ChaosCollisions::layerAllWall})
+            : TargetInfo();
+    if (foundTargetInfo) {
+        targetPosition = foundTargetInfo.position;
+        lerpStopwatch.SetDelay(0.1f * (targetPosition - Position()).Length(), true, true);
+        hopDone = chainEnded = false;
+        if (chainCounter < maxChainCount) return;
+    } else {
+        chainCounter = maxChainCount;
+    }
+    Seeker::HandleCollision(entity);
+}
+
+// A chain holds its states still.
+void ThunderSeeker::Update() {
+    if (!targetHit) Seeker::Update();
+}
+
+void ThunderSeeker::FixedUpdate() {
+    if (!targetHit) return Seeker::FixedUpdate();
+    if (!hopDone) {
+        const float lerpValue = Math::Clamp01(lerpStopwatch.TimePercentage());
+        SetPosition(Position() + (targetPosition - Position()) * lerpValue);
+        if (lerpValue >= 1) {
+            hopDone = true;
+            delayStopwatch.SetIsRunning(true);
+        }
+    } else if (!delayStopwatch.IsRunning() && !std::exchange(chainEnded, true)) {
+        targetHit = false;
+        fsm->ChangeState("Dead");
+    }
+}
+
+void ThunderSeeker::CreateLightningStream(Vec2 from, Vec2 to) {
+    const AttackInfo* hit = attack && attack->atkInfo ? attack->atkInfo.get() : nullptr;
+    currentStream = LightningStream::Create(from, to, hit ? hit->skillCategory : "", hit ? hit->skillID : "",
+                                            hit ? hit->skillLevel : 1, nullptr, 1);
+}
+
+void ThunderSeeker::OnDead() {
+    ElementalBurst::CreateBurst(LightningBurst::Template(), Position(), "", "", 1, 1, false);
+    Seeker::OnDead();
+}
+
+void ThunderSeeker::PlaySeekerAudio() { SoundManager::PlayAudioWithDistance("SparkLoopShort", Position()); }

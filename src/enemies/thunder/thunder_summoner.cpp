@@ -1,0 +1,75 @@
+#include "allies/minions/lightning_minion.h"
+#include "areaeffects/seekers/thunder_seeker.h"
+#include "attacks/projectiles/lightning/thunder_fan.h"
+#include "core/animation/animation_tools.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/archetypes/summoner.h"
+#include "enemies/thunder/thunder_tools.h"
+
+// The seeker touches at its first level, and the bolt that it calls down strikes at its second.
+namespace {
+SKILL_LEVELS(SeekerLevel, touch, strike);
+READS_SKILL_LEVELS("ThunderSummonerSeeker", SeekerLevel);
+}  // namespace
+
+// A summoner of the storm: it flings three crawling bolts of lightning in a fan, and calls up a sprite of lightning,
+// a hunting spark and a brass idol of the storm.
+class ThunderSummoner : public Summoner {
+    class ThunderSummonerAttackState : public State<ThunderSummoner, SkillState> {
+    public:
+        using State::State;
+
+        void OnEnter() override {
+            SkillState::OnEnter();
+            PlayDirSimple(parent->anim, "Charging");
+            BeginWindup(StdWindupTime());
+        }
+        void ExecuteSkill() override {
+            SkillState::ExecuteSkill();
+            PlayDirSimple(parent->anim, "Cast");
+            Loose();
+        }
+        void OnExit() override {
+            if (VolleysOwed() > 0) Loose();
+            SkillState::OnExit();
+        }
+
+    private:
+        void Loose() {
+            const Vec2 spawnPosition = parent->HurtBoxPosition();
+            for (const int slot : {-1, 0, 1})
+                Fan(spawnPosition, Globals::GetRotatedCircleVector(24, slot, targetVector));
+            EmitEffect("LightningStart",
+                       {1, spawnPosition + targetVector, {}, Globals::GetRotationVector(targetVector)});
+            SoundManager::PlayWithDistAndSPR("BallLightningEnd", spawnPosition, 1.25f);
+            CountVolley();
+        }
+        void Fan(Vec2 from, Vec2 direction) {
+            const auto bolt = InstProjectile(ThunderFanProjectile::Template(), from + direction * 0.5f, direction);
+            if (!bolt) return;
+            bolt->moveVector = direction;
+            bolt->attackBox->knockbackOverwriteVector = direction;
+            bolt->Object().SetLocalScale(bolt->Object().LocalScale() * 1.25f);
+            bolt->projectileCollisionModifier = 3;
+            bolt->Show();
+        }
+    };
+
+    void InitFSM() override {
+        AddSummonerStates("ThunderSummonerAttack");
+        AddSkill<ThunderSummonerAttackState>("ThunderSummonerAttack");
+        auto& minion =
+            AddSkill<SummonerMinionState>("ThunderSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
+        minion.minionTemplate = LightningMinion::Template();
+        auto& seeker = AddSkill<SummonerSeekerState>("ThunderSummonerSeeker",
+                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
+        seeker.seekerTemplate = ThunderSeeker::Template();
+        auto& zoner = AddSkill<SummonerSummonState>("ThunderSummonerZoner",
+                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
+        zoner.enemyTemplateKey = "ThunderZoneEnemy";
+        zoner.healthValue = 50;
+        zoner.maxMinionCount = 1;
+    }
+};
+
+REGISTER_ENEMY(ThunderSummoner);
