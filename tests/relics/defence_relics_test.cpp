@@ -1,7 +1,9 @@
 // The relics that guard their holder: resistances, glass, maximum health and hurt guards.
 
+#include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "relics/relic.h"
+#include "services/start/loading_screen.h"
 #include "support/enemy_fixture.h"
 
 namespace {
@@ -167,6 +169,63 @@ TEST_F(DefenceRelics, TheStartledCloakDodgesEverythingForAMomentThenRestsHalfAMi
     EXPECT_FLOAT_EQ(evade(), 1);
     Held().RemoveItem("EvadeUpOnHurt", true);
     EXPECT_FLOAT_EQ(evade(), plain);
+}
+
+TEST_F(DefenceRelics, AVengefulHeartHealsATenthOfEachHitUpToThreeQuartersOfTheBlow) {
+    Give("RetributionHeal");
+    const Ref<Enemy> knight = SpawnEnemy("Knight", player->Position() + Vec2(0, -5));
+    knight->health->healthStat.Initialize(100000);
+    const auto blow = [&](int damage, std::string_view category) {
+        AttackInfo hit;
+        hit.damage = damage;
+        hit.skillCategory = category;
+        health().TakeDamage(hit);
+    };
+    const auto healOfAHit = [&] {
+        const int before = health().CurrentHealthValue();
+        Strike(*knight, PlayerHit(30));
+        return health().CurrentHealthValue() - before;
+    };
+    EXPECT_EQ(healOfAHit(), 0) << "no window yet";
+    blow(1, "Enemy");
+    blow(20, "Player");
+    EXPECT_EQ(healOfAHit(), 0) << "neither a scratch nor a player's blow opens it";
+    blow(20, "Enemy");
+    int healed = 0;
+    for (int i = 0; i < 5; ++i) healed += healOfAHit();
+    EXPECT_EQ(healed, 15);
+    EXPECT_EQ(healOfAHit(), 0) << "the allowance is spent";
+    // Meanwhile the knight's own blows must not open a window.
+    const auto wait = [&] {
+        health().invulnerable = true;
+        RunSeconds(2.5f);
+        health().invulnerable = false;
+    };
+    wait();
+    blow(20, "Enemy");
+    EXPECT_EQ(healOfAHit(), 3) << "a fresh window";
+    wait();
+    EXPECT_EQ(healOfAHit(), 0);
+}
+
+TEST_F(DefenceRelics, TheAscetisFetterCancelsHealsAndRestoresEveryoneAsAFloorLoads) {
+    const float fullMax = health().healthStat.ModifiedValue();
+    Give("FullHPOnStartNoHeals");
+    EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), fullMax * 0.8f);
+    AttackInfo hit;
+    hit.damage = 50;
+    health().TakeDamage(hit);
+    const int hurt = health().CurrentHealthValue();
+    health().RestoreHealth(30);
+    EXPECT_EQ(health().CurrentHealthValue(), hurt);
+    GameController::loadingScreen->loadCompleteEventHandlers();
+    EXPECT_EQ(health().CurrentHealthValue(), Math::ToInt(health().healthStat.ModifiedValue()));
+    Held().RemoveItem("FullHPOnStartNoHeals", true);
+    EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), fullMax);
+    health().TakeDamage(hit);
+    const int again = health().CurrentHealthValue();
+    health().RestoreHealth(30);
+    EXPECT_EQ(health().CurrentHealthValue(), again + 30);
 }
 
 }  // namespace
