@@ -228,4 +228,23 @@ TEST_F(DefenceRelics, TheAscetisFetterCancelsHealsAndRestoresEveryoneAsAFloorLoa
     EXPECT_EQ(health().CurrentHealthValue(), again + 30);
 }
 
+TEST_F(DefenceRelics, TheSplintedHeartMendsAtLowHealthAndWithScarTissueBecomesTheMendedScar) {
+    health().healthStat.Initialize(100);
+    Give("MaxHPDownRegenAtLowHP");
+    EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), 60);
+    health().SetCurrentHealthValue(18);
+    RunSeconds(2.5f);
+    EXPECT_GT(health().CurrentHealthValue(), 18) << "2 a second at 30 % or less";
+    EXPECT_LE(health().CurrentHealthValue(), 20) << "and no more once above";
+    Give("MaxHealthUpOnTakeDamage");
+    EXPECT_TRUE(Held().GetItem("MaxHealthUpRegen"));
+    EXPECT_FALSE(Held().GetItem("MaxHPDownRegenAtLowHP") || Held().GetItem("MaxHealthUpOnTakeDamage"));
+    EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), 100) << "the set carries no malus";
+    health().SetCurrentHealthValue(20);
+    RunSeconds(0.9f);
+    EXPECT_EQ(health().CurrentHealthValue(), 23) << "3 every 0.75 s";
+    HitWith("Claw");
+    EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), 103);
+}
+
 }  // namespace

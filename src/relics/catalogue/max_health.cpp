@@ -235,3 +235,137 @@ private:
 };
 
 REGISTER_RELIC(MaxHealthUpOnTakeDamage);
+
+// A curse: 40 % less maximum health, and 2 health a second while health is low. With the scar tissue it makes the
+// mended scar.
+class MaxHPDownRegenAtLowHP : public ModWithHP {
+public:
+    static constexpr std::string_view staticID = "MaxHPDownRegenAtLowHP";
+    static constexpr int regenPerTick = 2;
+
+    MaxHPDownRegenAtLowHP() : ModWithHP(staticID) {
+        comparisonType = IntComparisonType::LessThanEquals;
+        HPThreshold = lowHealthThreshold;
+        statMod = Multiplicative(-0.4f);
+    }
+    std::string ExtraInfo() override { return PercentToStr(statMod, "-"); }
+
+    void Activate() override {
+        if (SetItemCreated()) return;
+        UpdateItemBar(ItemState::Disabled);
+        ModWithHP::Activate();
+        if (SetParentAsPlayer()) parentPlayer->health->healthStat.AddMod(statMod);
+    }
+    void Deactivate() override {
+        ModWithHP::Deactivate();
+        if (parentPlayer && parentPlayer->health) parentPlayer->health->healthStat.RemoveMod(statMod);
+        RemoveFromItemBar();
+    }
+    bool CheckHPThreshold() override {
+        return parentPlayer && parentPlayer->health->CurrentHealthValue() >= 1 &&
+               parentPlayer->health->HealthPercentage() <= HPThreshold;
+    }
+    void ActivatePowerup() override {
+        StartRoutine(Regenerate());
+        UpdateItemBar(ItemState::Active);
+    }
+    void DeactivatePowerup() override {
+        ModWithHP::DeactivatePowerup();
+        UpdateItemBar(ItemState::Disabled);
+    }
+
+private:
+    Routine Regenerate() {
+        if (activated) co_return;
+        activated = true;
+        regenStopwatch.SetIsRunning(true);
+        while (activated) {
+            if (!parentPlayer || !parentPlayer->health || parentPlayer->health->CurrentHealthValue() <= 0 ||
+                parentPlayer->IsInState("Dead")) {
+                DeactivatePowerup();
+                co_return;
+            }
+            if (!regenStopwatch.IsRunning()) {
+                regenStopwatch.SetIsRunning(true);
+                parentPlayer->health->RestoreHealth(regenPerTick, true, true, false, true);
+            }
+            co_await NextFrame();
+        }
+    }
+
+    RivuzEraviVirezozuv regenStopwatch{1};
+};
+
+REGISTER_RELIC(MaxHPDownRegenAtLowHP);
+
+// The two halves as one: every blow that costs health raises the maximum by 3, up to 100, and while health is low it
+// mends 3 every 0.75 s.
+class MaxHealthUpRegen : public GrowingHealthItem {
+public:
+    static constexpr std::string_view staticID = "MaxHealthUpRegen";
+
+    MaxHealthUpRegen() : GrowingHealthItem(staticID, 3, 100, Table()) {
+        activateOnActual = true;
+        RunData::runResetEventHandlers.Remove(&Reset);
+        RunData::runResetEventHandlers.Add(&Reset);
+    }
+    void Activate() override {
+        UpdateItemBar(ItemState::Disabled);
+        GrowingHealthItem::Activate();
+    }
+    void Deactivate() override {
+        GrowingHealthItem::Deactivate();
+        RemoveFromItemBar();
+    }
+    void SetHandlers(bool status) override {
+        GrowingHealthItem::SetHandlers(status);
+        if (!parentPlayer) return;
+        parentPlayer->health->healthStat.statChangedEventHandlers.Set(status, this, &MaxHealthUpRegen::CheckThreshold);
+        if (status) return CheckThreshold();
+        if (std::exchange(isActive, false)) UpdateItemBar(ItemState::Disabled);
+    }
+    void OnTakeDamageActual(AttackInfo& hit, Entity*) override {
+        if (parentPlayer && Counts(hit)) Apply(true, healthIncrease);
+    }
+
+private:
+    static std::map<int, float>& Table() {
+        static std::map<int, float> table;
+        return table;
+    }
+    static void Reset() { Table().clear(); }
+    void CheckThreshold() {
+        const bool low = parentPlayer && parentPlayer->health->CurrentHealthValue() >= 1 &&
+                         parentPlayer->health->HealthPercentage() <= lowHealthThreshold;
+        if (!isActive && low) {
+            isActive = true;
+            StartRoutine(Regenerate());
+            UpdateItemBar(ItemState::Active);
+        } else if (isActive && !low) {
+            isActive = false;
+            UpdateItemBar(ItemState::Disabled);
+        }
+    }
+    Routine Regenerate() {
+        regenStopwatch.SetIsRunning(true);
+        while (isActive) {
+            if (!parentPlayer || !parentPlayer->health || parentPlayer->health->CurrentHealthValue() <= 0 ||
+                parentPlayer->IsInState("Dead")) {
+                isActive = false;
+                UpdateItemBar(ItemState::Disabled);
+                co_return;
+            }
+            if (!regenStopwatch.IsRunning()) {
+                regenStopwatch.SetIsRunning(true);
+                parentPlayer->health->RestoreHealth(Math::ToInt(healthIncrease), true, true, false, true);
+            }
+            co_await NextFrame();
+        }
+    }
+
+    static constexpr float lowHealthThreshold = ModWithHP::lowHealthThreshold;
+    RivuzEraviVirezozuv regenStopwatch{0.75f};
+    bool isActive = false;
+};
+
+REGISTER_RELIC(MaxHealthUpRegen);
