@@ -247,4 +247,25 @@ TEST_F(DefenceRelics, TheSplintedHeartMendsAtLowHealthAndWithScarTissueBecomesTh
     EXPECT_FLOAT_EQ(health().healthStat.ModifiedValue(), 103);
 }
 
+TEST_F(DefenceRelics, TheGlassWardGuardsFiveTimesWithAFreeWindowEachAndThenShatters) {
+    Give("LimitedGuard");
+    const auto lost = [&](int damage) {
+        const int before = health().CurrentHealthValue();
+        AttackInfo hit;
+        hit.damage = damage;
+        health().TakeDamage(hit);
+        return before - health().CurrentHealthValue();
+    };
+    EXPECT_EQ(lost(0), 0);
+    EXPECT_EQ(Info("LimitedGuard"), "5") << "a harmless touch costs nothing";
+    for (int paid = 1; paid <= 5; ++paid) {
+        EXPECT_EQ(lost(10), 0);
+        EXPECT_EQ(lost(10), 0) << "free within the window";
+        EXPECT_EQ(Info("LimitedGuard"), std::to_string(5 - paid));
+        RunSeconds(2.2f);
+    }
+    EXPECT_FALSE(Held().GetItem("LimitedGuard"));
+    EXPECT_GT(lost(10), 0);
+}
+
 }  // namespace

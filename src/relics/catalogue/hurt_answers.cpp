@@ -1,0 +1,102 @@
+// Relics that answer a blow on their holder as it lands: a glass charm that turns a few of them aside, and a mask
+// that charms whoever struck.
+
+#include "bosses/boss.h"
+#include "bosses/mini_boss.h"
+#include "core/status/dot_manager.h"
+#include "core/status/timed_dots.h"
+#include "core/timers/stopwatch.h"
+#include "enemies/enemy.h"
+#include "fx/particles/particle_effect.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "relics/bases/headgear.h"
+#include "relics/catalogue/relic_tools.h"
+#include "relics/relic.h"
+
+namespace {
+
+// Guards the next blow, and every blow for 2 s after it; five such guards, and then the charm is spent.
+class LimitedGuard : public Item {
+public:
+    static constexpr std::string_view staticID = "LimitedGuard";
+    static constexpr float windowTime = 2;
+
+    LimitedGuard() : Item(staticID) {}
+    std::string ExtraInfo() override { return std::to_string(guardCount); }
+
+    void Activate() override { SetHandlers(true); }
+    void Deactivate() override { SetHandlers(false); }
+
+private:
+    void SetHandlers(bool status) {
+        if (!SetParentAsPlayer()) return;
+        parentPlayer->health->takeDamageEnterHandlersWithHurtEntity.Set(status, this,
+                                                                        &LimitedGuard::OnTakeDamageEnterPlus);
+        if (status) return UpdateItemBar(ItemState::Ready);
+        RemoveFromItemBar();
+        parentPlayer->inventory->ShowNotice(*this, false);
+    }
+    void OnTakeDamageEnterPlus(AttackInfo& hit, Entity*, Entity*) {
+        if (GameController::pvp || !parentPlayer) return;
+        Health& health = *parentPlayer->health;
+        if (health.guardNextAtk || hit.damage < 1) return;
+        health.guardNextAtk = true;
+        if (activeStopwatch.IsRunning()) return;
+        --guardCount;
+        StartRoutine(Window(parentPlayer));
+        const Vec2 at = parentPlayer->Position();
+        EmitEffect("GlassBreakEffect", {20, at});
+        SoundManager::PlayAudioWithDistance("Shatter", at);
+    }
+    Routine Window(Ref<Player> owner) {
+        activeStopwatch.SetIsRunning(true);
+        UpdateItemBar(ItemState::Active);
+        co_await WhileRunning(activeStopwatch);
+        if (guardCount >= 1) co_return UpdateItemBar(ItemState::Ready);
+        if (owner && owner->inventory) owner->inventory->RemoveItem(ID, true, true);
+    }
+
+    int guardCount = 5;
+    RivuzEraviVirezozuv activeStopwatch{windowTime};
+};
+
+REGISTER_RELIC(LimitedGuard);
+
+// A blow on the wearer may charm the foe that dealt it, which then fights for the wearer's side for 8 s.
+class MindControlOnHurt : public HeadgearItem {
+public:
+    static constexpr std::string_view staticID = "MindControlOnHurt";
+    static constexpr float charmDuration = 8, charmChance = 0.3f;
+
+    MindControlOnHurt() : HeadgearItem(staticID, "Headgear/TeddyBearMask") {}
+    std::string ExtraInfo() override { return PercentToStr(charmChance); }
+
+    void Activate() override {
+        HeadgearItem::Activate();
+        SetHandlers(true);
+    }
+    void Deactivate() override {
+        HeadgearItem::Deactivate();
+        SetHandlers(false);
+    }
+
+private:
+    void SetHandlers(bool status) {
+        if (parentEntity && parentEntity->health)
+            parentEntity->health->takeDamageActualHandlers.Set(status, this, &MindControlOnHurt::OnTakeDamageActual);
+    }
+    void OnTakeDamageActual(AttackInfo&, Entity* attacker) {
+        if (Random::Value() > charmChance) return;
+        auto* enemy = dynamic_cast<Enemy*>(attacker);
+        if (!enemy || dynamic_cast<Boss*>(enemy) || dynamic_cast<MiniBoss*>(enemy) || !enemy->dotManager) return;
+        enemy->dotManager->AddDot<MindControlCloudDotEffect>(enemy, charmDuration);
+        const Vec2 at = enemy->HurtBoxPosition();
+        SoundManager::PlayAudioWithDistance("Charm", at);
+        EmitEffect("HeartEffect", {10, at});
+    }
+};
+
+REGISTER_RELIC(MindControlOnHurt);
+
+}  // namespace
