@@ -1,8 +1,14 @@
-// The earth arcana that shoot: a fan of rock drills, and a boulder raised behind the caster and hurled.
+// The earth arcana that shoot: a fan of rock drills, a boulder raised behind the caster and hurled, and a spun bolas
+// of poison.
 
 #include "arcana/arcana.h"
+#include "attacks/projectiles/earth/boulder.h"
 #include "attacks/projectiles/earth/earth_drill.h"
+#include "attacks/projectiles/earth/poison_shots.h"
+#include "core/collisions.h"
 #include "fx/elements/earth_effects.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/sprites/animated_effects.h"
 
 // Drives a drill of rock straight ahead, then two more to either side on each of three beats, seven in a fan. Each
 // spins up from standstill and grinds what it meets; empowered, each ends in a burst of earth.
@@ -66,3 +72,155 @@ private:
 };
 
 REGISTER_ARCANA(UseDrillFan);
+
+// Raises a boulder out of the floor behind the caster and, a beat later, hurls it spinning ahead. Rising, it shoves
+// back whoever stands there; thrown, it strikes the first it meets and crumbles. Empowered, it ends in a burst of
+// earth.
+class UseThrowBoulder : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseThrowBoulder";
+    SKILL_LEVELS(Level, rise, thrown, burst);
+
+    UseThrowBoulder(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        ProjectileAttackState::ExecuteSkill();
+        inputVector = parent->GetInputVector(true, true, true);
+        PlayAnim(parent->ForehandAnimStr());
+        const Vec2 behind = -Entity::GetFacingDirectionVector(parent->facingDirection);
+        spawnPosition =
+            Globals::GetFailSafeLinecastVector(parent->Position(), behind, 1, ChaosCollisions::layerUpperWallAndObst);
+        throwPosition = spawnPosition + Vec2(0, 1);
+        SummonBoulder(spawnPosition);
+        boulderThrown = boulderSummoned = false;
+        riseStopwatch.SetIsRunning(true);
+    }
+
+    void Update() override {
+        UpdateRepeatLock();
+        if (!boulderThrown && currentTB) currentTB->RefreshFlightTime(true);
+        if (riseStopwatch.IsRunning()) return PlayAnim(parent->ForehandAnimStr());
+        if (!std::exchange(boulderSummoned, true)) delayStopwatch.SetIsRunning(true);
+        if (boulderThrown) {
+            ExitToSkillOrRunOrIdle();
+        } else if (!delayStopwatch.IsRunning()) {
+            PlayAnim(parent->ForehandAnimStr(), animExecTime);
+            boulderThrown = true;
+            ThrowBoulder();
+        }
+    }
+
+    void FixedUpdate() override {
+        if (boulderSummoned || !currentTB || !currentTB->rigidbody2D) return;
+        currentTB->rigidbody2D->MoveTo(
+            Lerp(spawnPosition, throwPosition, Math::Clamp01(riseStopwatch.TimePercentage())));
+    }
+
+    void OnExit() override {
+        ProjectileAttackState::OnExit();
+        if (!boulderThrown && currentTB) currentTB->ResetProjectile();
+        if (!boulderThrown) currentTB = nullptr;
+    }
+
+private:
+    void SummonBoulder(Vec2 position) {
+        SetSkillLevel(Level::rise);
+        currentTB = Create<Boulder>(position, Vec2::Up);
+        if (!currentTB) return;
+        currentTB->attackBox->damageOverride = -1;
+        currentTB->projectileCollisionModifier = 1;
+        currentTB->UpdateCalculatedDamage(true);
+        currentTB->goThroughWalls = true;
+        currentTB->disableOnHit = false;
+        currentTB->rotation = false;
+        currentTB->rotationsPerSecond = 1.5f;
+        currentTB->attackBox->knockbackOverwriteVector = -Entity::GetFacingDirectionVector(parent->facingDirection);
+        EmitEffect("FloorCrackEmitter", {1, position});
+        if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
+            rubble->EmitSingle({10, position, RockDebrisEmitter::SmallCircleExplosionOverride});
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(40, 0.125f, -1, -1, position);
+        SoundManager::PlayWithDistAndSPR("SummonRock", position);
+        CameraController::ShakeCamera(1);
+    }
+
+    void ThrowBoulder() {
+        if (!currentTB) return;
+        SetSkillLevel(Level::thrown);
+        const Vec2 origin = parent->AttackOrigin();
+        if (currentTB->rigidbody2D) currentTB->rigidbody2D->MoveTo(origin);
+        currentTB->attackBox->damageOverride = -1;
+        FireProjectile(currentTB, inputVector, true, 36, 0.5f, "ThrowBoulder", true);
+        currentTB->rotation = true;
+        currentTB->goThroughWalls = false;
+        currentTB->disableOnHit = true;
+        currentTB->SetEmpowered(IsEmpowered());
+        if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
+            burst->Burst(currentTB->Position() + inputVector * 2, inputVector);
+        EmitEffect("RockBurstDirectionalEffect", {3, origin, {}, Globals::GetRotationVector(inputVector)});
+    }
+
+    RivuzEraviVirezozuv riseStopwatch{0.125f}, delayStopwatch{0.03125f};
+    Ref<Boulder> currentTB;
+    Vec2 spawnPosition, throwPosition;
+    bool boulderThrown = false, boulderSummoned = false;
+};
+
+REGISTER_ARCANA(UseThrowBoulder);
+
+// Spins a bolas of poison in the hand while the button is held and lets it fly on release: it wraps round the first
+// foe it meets and poisons it. Empowered, it flies through foes. The ultimate throws a fan of seven, each leaving a
+// pool of poison at every foe it strikes.
+class UsePoisonBolas : public Player::ProjectileHoldAttackState {
+public:
+    static constexpr std::string_view staticID = "UsePoisonBolas";
+    SKILL_LEVELS(Level, bolas, ultimate);
+
+    UsePoisonBolas(std::string id, FSM* fsm, Player* player) : ProjectileHoldAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0, 0.2f, 0.25f, 0.6f, 0.8f, 1);
+        projectileTemplate = PoisonBolasProjectile::Template();
+        holdRange = 0.75f;
+        fireAudioID = "StandardThrow";
+    }
+
+    void OnEnter() override {
+        animStartTime = isUltimate ? animExecTime : 0;
+        SetSkillLevel(isUltimate ? Level::ultimate : Level::bolas);
+        ProjectileHoldAttackState::OnEnter();
+        if (const auto held = currentProjectile.As<PoisonBolasProjectile>(); held && isUltimate)
+            held->isUltimate = true;
+    }
+
+    void ExecuteSkill() override {
+        ProjectileHoldAttackState::ExecuteSkill();
+        if (const auto thrown = currentProjectile.As<PoisonBolasProjectile>()) ThrowBolas(thrown);
+        if (isUltimate) CreateBolasFan();
+    }
+
+private:
+    void ThrowBolas(const Ref<PoisonBolasProjectile>& bolas) const {
+        bolas->isEmpowered = IsEmpowered();
+        bolas->isUltimate = isUltimate;
+        bolas->ReleaseBolas();
+    }
+
+    // Three to either side of the first, 24 degrees apart.
+    void CreateBolasFan() {
+        for (int k = -3; k <= 3; ++k) {
+            if (k == 0) continue;
+            currentPB =
+                CreateProjectile(PoisonBolasProjectile::Template(), parent->AttackOrigin()).As<PoisonBolasProjectile>();
+            if (!currentPB) continue;
+            currentPB->releaseOnStart = true;
+            FireProjectile(currentPB, Globals::GetRotatedCircleVector(15, k, inputVector));
+            ThrowBolas(currentPB);
+        }
+    }
+
+    Ref<PoisonBolasProjectile> currentPB;
+};
+
+REGISTER_ARCANA(UsePoisonBolas);
