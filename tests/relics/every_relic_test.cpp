@@ -130,10 +130,11 @@ Snapshot TakeSnapshot(Player& p) {
          h.hitStunModifierStat, h.knockbackModifierStat, h.healModifierStat, h.critHealModStat, h.deathProof,
          h.allowOverheal, h.ignoreHurtVarStat, h.ignoreKnockbackVarStat, h.ignoreBurn, h.ignoreSlow, h.ignorePoison,
          h.ignoreShock, h.ignoreFreeze, h.evadeCrit);
-    NOTE(h.takeDamageEnterHandlers, h.preShieldEventHandlers, h.takeDamageEventHandlers, h.takeDamageActualHandlers,
-         h.guardEventHandlers, h.shieldEventHandlers, h.deathEventHandlers, h.evadeEventHandlers,
-         h.healEnterEventHandlers, h.healEventHandlers, Health::globalTakeDamageEnterHandlers,
-         Health::globalTakeDamageActualHandlers, Health::globalDoTEventHandlers, Attack::globalCritEventHandlers);
+    NOTE(h.takeDamageEnterHandlers, h.takeDamageEnterHandlersWithHurtEntity, h.preShieldEventHandlers,
+         h.takeDamageEventHandlers, h.takeDamageActualHandlers, h.guardEventHandlers, h.shieldEventHandlers,
+         h.deathEventHandlers, h.evadeEventHandlers, h.healEnterEventHandlers, h.healEventHandlers,
+         Health::globalTakeDamageEnterHandlers, Health::globalTakeDamageActualHandlers, Health::globalDoTEventHandlers,
+         Attack::globalCritEventHandlers);
     NOTE(p.movement->moveSpeedStat, p.movement->dashSpeedStat, p.movement->dashDurationStat, p.runSpeedupStat,
          p.airborneStat, p.overdriveBuildDecayRate, p.overdriveActiveDecayRate, p.overdriveRaffleStat, p.ignoreODValMod,
          p.healthRegenStat, p.degenHealth, p.ignoreDashSlide, p.parryAvailStat, p.outfitColorStat);
