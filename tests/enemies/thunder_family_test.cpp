@@ -1,4 +1,5 @@
 #include "areaeffects/lightning/ion_spike.h"
+#include "areaeffects/lightning/shock_bomb.h"
 #include "areaeffects/lightning/thunder_blast.h"
 #include "attacks/projectiles/lightning/shock_shots.h"
 #include "attacks/thrown/thunder_javelin.h"
@@ -132,6 +133,30 @@ TEST_F(ThunderFamily, TheMageCutShortInItsWindUpLosesAllThreeSpikesButOnceTheyAr
     ASSERT_FALSE(steady->fsm->IsIn("ThunderMageIonSpread"));
     EXPECT_TRUE(RunUntil([&] { return PlayerHealthLost() > 0; }, 1.5f))
         << "loosed spikes strike whatever befalls the mage";
+}
+
+TEST_F(ThunderFamily, TheRoguesStarThatStrikesAPlayerBringsItDownOnThemAndItsBombsFallEitherSideOfItsFoe) {
+    SetDifficulty(0);
+    const Ref<Enemy> rogue = SpawnEnemy("ThunderRogue", {5, 0});
+    ASSERT_TRUE(Skill(rogue, "ThunderRogueTeleStab").Transition(false));
+    ASSERT_TRUE(Reaches(rogue, "ThunderRogueThunderDrop", 2));
+    const Vec2 struck = player->Position();  // Its landing's burst throws the player off.
+    ASSERT_TRUE(RunUntil([&] { return !rogue->fsm->IsIn("ThunderRogueThunderDrop"); }, 2));
+    EXPECT_LT((rogue->Position() - struck).Length(), 1) << "it lands on whom its star struck";
+    rogue->DestroyObject();
+    RunSeconds(1);
+
+    SetDifficulty(2);
+    const Ref<Enemy> bomber = SpawnEnemy("ThunderRogue", {5, 0});
+    Enemy::SkillState& bombs = Skill(bomber, "ThunderRogueShockBomb");
+    ASSERT_TRUE(bombs.Transition(false));
+    ASSERT_TRUE(RunUntil([] { return All<ShockBomb>().size() == 2; }, 1));
+    const Vec2 side = Vec2(-bombs.targetVector.y, bombs.targetVector.x);
+    for (const Ref<ShockBomb>& bomb : All<ShockBomb>()) {
+        const Vec2 offset = bomb->Position() - player->Position();
+        EXPECT_NEAR(std::abs(Dot(offset, side)), 1, 0.05f);
+        EXPECT_NEAR(Dot(offset, bombs.targetVector), 0, 0.05f);
+    }
 }
 
 }  // namespace
