@@ -1,5 +1,7 @@
 // The relics that guard their holder: resistances, glass, maximum health and hurt guards.
 
+#include "attacks/projectiles/fire/fire_arc.h"
+#include "core/combat/attack.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "relics/relic.h"
@@ -266,6 +268,22 @@ TEST_F(DefenceRelics, TheGlassWardGuardsFiveTimesWithAFreeWindowEachAndThenShatt
     }
     EXPECT_FALSE(Held().GetItem("LimitedGuard"));
     EXPECT_GT(lost(10), 0);
+}
+
+TEST_F(DefenceRelics, TheSnailShellSlowsTheFoesProjectilesAndNotThePlayers) {
+    Give("SlowEnemyProjectiles");
+    const auto shot = [&](std::string_view category) {
+        const Ref<FireArc> arc = Projectile::CreateProjectile<FireArc>(&*player, FireArc::Template(), Vec2(0, -4));
+        arc->attackBox->atkInfo = Shared<AttackInfo>::Make();
+        arc->attackBox->atkInfo->skillCategory = category;
+        arc->moveSpeed = 10;
+        Projectile::projectileShootEvent(*arc);
+        return arc->moveSpeed;
+    };
+    EXPECT_FLOAT_EQ(shot("Enemy"), 7);
+    EXPECT_FLOAT_EQ(shot(player->skillCategory), 10);
+    Held().RemoveItem("SlowEnemyProjectiles", true);
+    EXPECT_FLOAT_EQ(shot("Enemy"), 10);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// Relics against the foes' projectiles: one that slows them all, and one that sweeps them away when one strikes home.
+
+#include "attacks/projectiles/projectile.h"
+#include "core/combat/attack.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/object_tools.h"
+#include "relics/bases/hook_items.h"
+#include "relics/catalogue/relic_tools.h"
+#include "relics/relic.h"
+
+namespace {
+
+bool IsEnemyProjectile(const Projectile& projectile) {
+    return projectile.attackBox && projectile.attackBox->atkInfo &&
+           Contains(projectile.attackBox->atkInfo->skillCategory, "Enemy");
+}
+
+// Every projectile of the foes flies at 70 % of its speed.
+class SlowEnemyProjectiles : public Item {
+public:
+    static constexpr std::string_view staticID = "SlowEnemyProjectiles";
+    static constexpr float speedMultiplier = 0.7f;
+
+    SlowEnemyProjectiles() : Item(staticID) {}
+
+    void Activate() override { Projectile::projectileShootEvent.Set(true, this, &SlowEnemyProjectiles::OnShoot); }
+    void Deactivate() override { Projectile::projectileShootEvent.Set(false, this, &SlowEnemyProjectiles::OnShoot); }
+
+private:
+    void OnShoot(Projectile& projectile) {
+        if (IsEnemyProjectile(projectile)) projectile.moveSpeed *= speedMultiplier;
+    }
+};
+
+REGISTER_RELIC(SlowEnemyProjectiles);
+
+// When a projectile costs the holder health, every foe's projectile shot since the last time leaves play; then it rests
+// for 16 s.
+class DestroyEnemyProjectilesOnHit : public OnTakeDamageItem {
+public:
+    static constexpr std::string_view staticID = "DestroyEnemyProjectilesOnHit";
+    static constexpr float cooldown = 16;
+
+    DestroyEnemyProjectilesOnHit() : OnTakeDamageItem(staticID) { activateOnActual = true; }
+
+    void Activate() override {
+        if (!parentEntity) return;
+        OnTakeDamageItem::Activate();
+        itemHeld = true;
+        UpdateItemBar(cdStopwatch.IsRunning() ? ItemState::Disabled : ItemState::Active);
+        Projectile::projectileShootEvent.Set(true, this, &DestroyEnemyProjectilesOnHit::OnShoot);
+    }
+    void Deactivate() override {
+        if (!parentEntity) return;
+        OnTakeDamageItem::Deactivate();
+        itemHeld = false;
+        RemoveFromItemBar();
+        enemyProjectiles.clear();
+        Projectile::projectileShootEvent.Set(false, this, &DestroyEnemyProjectilesOnHit::OnShoot);
+    }
+    void OnTakeDamageActual(AttackInfo& hit, Entity*) override {
+        if (!parentEntity || !itemHeld || cdStopwatch.IsRunning()) return;
+        if (!hit.gameObject || !GetOnSelfOrParent<Projectile>(*hit.gameObject)) return;
+        for (const Ref<Projectile>& projectile : enemyProjectiles) {
+            if (projectile) projectile->ResetProjectile();
+        }
+        enemyProjectiles.clear();
+        StartRoutine(Cooldown());
+    }
+
+private:
+    void OnShoot(Projectile& projectile) {
+        if (IsEnemyProjectile(projectile)) enemyProjectiles.emplace_back(&projectile);
+    }
+    Routine Cooldown() {
+        cdStopwatch.SetIsRunning(true);
+        UpdateItemBar(ItemState::Disabled);
+        co_await WhileRunning(cdStopwatch);
+        UpdateItemBar(ItemState::Active);
+    }
+
+    std::vector<Ref<Projectile>> enemyProjectiles;
+    RivuzEraviVirezozuv cdStopwatch{cooldown};
+    bool itemHeld = false;
+};
+
+REGISTER_RELIC(DestroyEnemyProjectilesOnHit);
+
+}  // namespace
