@@ -3,6 +3,7 @@
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/air/wind_lance.h"
 #include "attacks/projectiles/earth/earth_shot.h"
+#include "attacks/projectiles/earth/exploding_boulder.h"
 #include "attacks/projectiles/earth/poison_shots.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/ice/ice_shard.h"
@@ -43,6 +44,7 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
             if (spear) spear->SetMode("Flying");
         }
         if (const auto ball = shot.As<WaterBallProjectile>()) ball->released = true;
+        if (const auto boulder = shot.As<ExplodingBoulder>()) boulder->released = true;
         if (const auto arc = shot.As<WaterArcProjectile>()) arc->targetVector = Vec2::Right;
         if (const auto rock = shot.As<EarthShot>()) {
             rock->targetVector = Vec2::Right;

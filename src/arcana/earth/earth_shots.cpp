@@ -1,9 +1,10 @@
-// The earth arcana that shoot: a fan of rock drills, a boulder raised behind the caster and hurled, and a spun bolas
-// of poison.
+// The earth arcana that shoot: a fan of rock drills, a boulder raised behind the caster and hurled, a spun bolas of
+// poison, and a boulder that swells in the hand and bursts where it lands.
 
 #include "arcana/arcana.h"
 #include "attacks/projectiles/earth/boulder.h"
 #include "attacks/projectiles/earth/earth_drill.h"
+#include "attacks/projectiles/earth/exploding_boulder.h"
 #include "attacks/projectiles/earth/poison_shots.h"
 #include "core/collisions.h"
 #include "fx/elements/earth_effects.h"
@@ -224,3 +225,48 @@ private:
 };
 
 REGISTER_ARCANA(UsePoisonBolas);
+
+// Holds a boulder behind the caster that swells with each charge while the button is held, and throws it on release:
+// it bursts where it strikes, the wider the longer it was held. Empowered, it swells twice as fast.
+class UseExplodingBoulder : public Player::ProjectileChargeAttackState {
+public:
+    static constexpr std::string_view staticID = "UseExplodingBoulder";
+    SKILL_LEVELS(Level, boulder, burst, fullBurst);
+
+    UseExplodingBoulder(std::string id, FSM* fsm, Player* player)
+        : ProjectileChargeAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0, 0.2f, 0.25f, 0.8f, 0.9f, 1);
+        projectileTemplate = ExplodingBoulder::Template();
+        holdRange = 1;
+        fireAudioID = "StandardThrow";
+        maxCharge = 10;
+        minCharge = 5;
+        chargeTime = 0.2f;
+    }
+
+    Ref<Projectile> CreateHoldProjectile() override {
+        ProjectileChargeAttackState::CreateHoldProjectile();
+        currentEB = currentProjectile.As<ExplodingBoulder>();
+        if (currentEB) {
+            currentEB->maxCharge = maxCharge;
+            currentEB->currentCharge = minCharge;
+        }
+        return currentProjectile;
+    }
+
+    void AddProjectileCharge() override {
+        if (currentEB) ++currentEB->currentCharge;
+    }
+
+    void ExecuteSkill() override {
+        ProjectileChargeAttackState::ExecuteSkill();
+        if (!currentEB) return;
+        currentEB->released = true;
+        CameraController::ShakeCamera(0.25f);
+    }
+
+private:
+    Ref<ExplodingBoulder> currentEB;
+};
+
+REGISTER_ARCANA(UseExplodingBoulder);
