@@ -1,5 +1,9 @@
-// Relics against the foes' projectiles: one that slows them all, and one that sweeps them away when one strikes home.
+// Relics against the foes' projectiles: one that slows them all, one that sweeps them away when one strikes home, and
+// one that lets the swings of the basic attack cut them down.
 
+#include "arcana/bases/melee_states.h"
+#include "attacks/melee/melee_attack_object.h"
+#include "attacks/projectiles/negate_projectiles.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
 #include "core/timers/stopwatch.h"
@@ -85,5 +89,32 @@ private:
 };
 
 REGISTER_RELIC(DestroyEnemyProjectilesOnHit);
+
+// The swings of the holder's melee basic attacks end the projectiles that they meet.
+class MeleeBasicNegatesProjectiles : public Item {
+public:
+    static constexpr std::string_view staticID = "MeleeBasicNegatesProjectiles";
+
+    MeleeBasicNegatesProjectiles() : Item(staticID) {}
+
+    void Activate() override { SetStatus(true); }
+    void Deactivate() override { SetStatus(false); }
+
+private:
+    void SetStatus(bool status) {
+        if (!SetParentAsPlayer()) return;
+        parentPlayer->skillExecEventHandlers.Set(status, this, &MeleeBasicNegatesProjectiles::OnSkillExec);
+    }
+    void OnSkillExec(Player::SkillState* skill) {
+        auto* melee = dynamic_cast<Player::MeleeAttackState*>(skill);
+        if (!melee || !melee->isBasic || !melee->isMeleeSkill || !melee->currentAttackObject) return;
+        const Ref<NegateProjectiles> negator = melee->currentAttackObject->negateScript;
+        if (!negator) return;
+        negator->SetEnabled(true);
+        negator->skillCategory = parentSkillCategory;
+    }
+};
+
+REGISTER_RELIC(MeleeBasicNegatesProjectiles);
 
 }  // namespace
