@@ -1,8 +1,9 @@
 // The earth arcana that shoot: a fan of rock drills, a boulder raised behind the caster and hurled, a spun bolas of
-// poison, and a boulder that swells in the hand and bursts where it lands.
+// poison, a boulder that swells in the hand and bursts where it lands, and a wheel of stone that rolls back.
 
 #include "arcana/arcana.h"
 #include "attacks/projectiles/earth/boulder.h"
+#include "attacks/projectiles/earth/earth_boomerang.h"
 #include "attacks/projectiles/earth/earth_drill.h"
 #include "attacks/projectiles/earth/exploding_boulder.h"
 #include "attacks/projectiles/earth/poison_shots.h"
@@ -270,3 +271,52 @@ private:
 };
 
 REGISTER_ARCANA(UseExplodingBoulder);
+
+// Throws a wheel of stone that rolls out through foes and back to the hand, striking both ways. Two charges, three when
+// empowered. The ultimate spends them all on a larger wheel that crushes the shots it meets.
+class UseEarthBoomerang : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseEarthBoomerang";
+    SKILL_LEVELS(Level, plain, ultimate);
+
+    UseEarthBoomerang(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = allowSelfTransition = true;
+        InitChargeSkillSettings(2, 0);
+        SetAnimTimes(0.1f, 0.2f, 0.25f, 0.5f, 0.7f, 1);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        cooldownRef->maxChargeStat.Modify(empMod, IsEmpowered());
+        cooldownRef->chargeCount = std::min(cooldownRef->chargeCount, cooldownRef->MaxChargeCount());
+        StartCooldownTimer(-1, false);
+    }
+
+    void OnEnter() override {
+        constexpr float allCharges = 99;
+        allowSelfTransition = !isUltimate;
+        SetSkillLevel(isUltimate ? Level::ultimate : Level::plain);
+        ProjectileAttackState::OnEnter();
+        if (isUltimate) StartCooldownTimer(allCharges);
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        currentEB = Create<EarthBoomerang>(parent->AttackOrigin() + inputVector, inputVector);
+        if (!currentEB) return;
+        currentEB->parentTrans = parent->attackOriginTrans;
+        if (isUltimate) {
+            currentEB->isUltimate = true;
+            currentEB->projectileCollisionModifier = 20;
+        }
+        FireProjectile(currentEB, inputVector, false, 0, 0, "StandardThrow");
+        SoundManager::PlayWithDistAndSPR("RockThrowShort", parent->Position());
+        CameraController::ShakeCamera(0.125f);
+    }
+
+private:
+    NumVarStatMod empMod{staticID, 1, 10, VarStatModType::Additive};
+    Ref<EarthBoomerang> currentEB;
+};
+
+REGISTER_ARCANA(UseEarthBoomerang);
