@@ -1,9 +1,11 @@
 // The earth arcana that shoot: a fan of rock drills, a boulder raised behind the caster and hurled, a spun bolas of
-// poison, a boulder that swells in the hand and bursts where it lands, and a wheel of stone that rolls back.
+// poison, a boulder that swells in the hand and bursts where it lands, a wheel of stone that rolls
+// back, and a cascade of rock shards.
 
 #include "arcana/arcana.h"
 #include "attacks/projectiles/earth/boulder.h"
 #include "attacks/projectiles/earth/earth_boomerang.h"
+#include "attacks/projectiles/earth/earth_cascade.h"
 #include "attacks/projectiles/earth/earth_drill.h"
 #include "attacks/projectiles/earth/exploding_boulder.h"
 #include "attacks/projectiles/earth/poison_shots.h"
@@ -320,3 +322,92 @@ private:
 };
 
 REGISTER_ARCANA(UseEarthBoomerang);
+
+// Flings a slanted row of five rock shards across the aim, which dart off one after another. Empowered, they strike
+// harder. The ultimate looses a stream of fifteen that turns slowly after the stick and passes through foes; a dash
+// ends it.
+class UseEarthCascade : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseEarthCascade";
+    SKILL_LEVELS(Level, plain, empowered);
+
+    UseEarthCascade(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.5f, 0.6f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->BackhandAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        SetSkillLevel(IsEmpowered() ? Level::empowered : Level::plain);
+    }
+
+    void OnEnter() override {
+        ProjectileAttackState::OnEnter();
+        if (!isUltimate) return;
+        ultStarted = false;
+        firstAnim = true;
+        targetVector = inputVector;
+        perpendVec = Globals::GetPerpendicular(targetVector, true) * 0.42f;
+    }
+
+    void ExecuteSkill() override { isUltimate ? ExecuteStream() : ExecuteRow(); }
+
+private:
+    void ExecuteRow() {
+        ProjectileAttackState::ExecuteSkill();
+        perpendVec = Globals::GetPerpendicular(inputVector, !parent->isFacingRight) * 0.25f;
+        spawnPosition =
+            parent->AttackOrigin() + inputVector - perpendVec * (static_cast<float>(projectileCount) * 0.5f);
+        for (int i = 0; i < projectileCount; ++i) {
+            const float step = static_cast<float>(i);
+            CreateEarthCascade(
+                spawnPosition + perpendVec * step + inputVector * static_cast<float>(projectileCount - i) * 0.125f,
+                inputVector, step * 0.05f);
+        }
+        SoundManager::PlayWithDistAndSPR("StandardThrow", spawnPosition);
+    }
+
+    void ExecuteStream() {
+        if (!std::exchange(ultStarted, true)) ultStopwatchID = BeginTicks(15, 0.0625f);
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (state == StopwatchState::Ready) {
+            SetUltInput();
+            if (!std::exchange(firstAnim, false)) PlayAnim(parent->NextHandAnimStr(), animExecTime);
+            spawnPosition =
+                parent->AttackOrigin() + targetVector * 0.5f + perpendVec * (2 * Random::Range(0.0f, 1.0f) - 1);
+            CreateEarthCascade(spawnPosition, targetVector, 0);
+            SoundManager::PlayWithDistAndSPR("StandardThrow", spawnPosition);
+        } else if (state == StopwatchState::Done) {
+            ProjectileAttackState::ExecuteSkill();
+        }
+        CancelToDash(false);
+    }
+
+    // The stream turns toward the stick by an eighth of it a shot, and keeps its way when the stick is let go.
+    void SetUltInput() {
+        inputVector = GetInputVector(false, true, false);
+        if (inputVector == Vec2::Zero) return;
+        const Vec2 turned = targetVector + inputVector * 0.125f;
+        targetVector = turned.Length() <= 0.00001f ? Vec2::Zero : turned.Normalized();
+        parent->FaceTarget(parent->Position() + targetVector, 4);
+        perpendVec = Vec2(-targetVector.y, targetVector.x) * 0.75f;
+    }
+
+    void CreateEarthCascade(Vec2 position, Vec2 direction, float delay) {
+        currentEC = CreateProjectile(EarthCascade::Template(), position).As<EarthCascade>();
+        if (!currentEC) return;
+        FireProjectile(currentEC, direction);
+        currentEC->SetReleaseVars(direction, delay);
+        if (isUltimate) currentEC->disableOnHit = false;
+    }
+
+    int projectileCount = 5;
+    Vec2 spawnPosition, targetVector, perpendVec;
+    Ref<EarthCascade> currentEC;
+    int ultStopwatchID = noTimer;
+    bool ultStarted = false, firstAnim = false;
+};
+
+REGISTER_ARCANA(UseEarthCascade);

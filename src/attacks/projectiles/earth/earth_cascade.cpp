@@ -1,0 +1,52 @@
+#include "attacks/projectiles/earth/earth_cascade.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/elements/earth_effects.h"
+
+REGISTER_COMPONENT(EarthCascade);
+
+void EarthCascade::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("releaseDelay", releaseDelay);
+}
+
+void EarthCascade::Start() {
+    Projectile::Start();
+    released = broken = false;
+    releaseSpeed = moveSpeed;
+    moveSpeed = 0;
+    waitStopwatchID = VodezUzavaduzu::Begin(releaseDelay);
+    if (const auto grit = PoolManager::GetPoolItem<RockDebrisEmitter>())
+        grit->EmitSingle({2, Position(), RockDebrisEmitter::SmallCircleSlowExplosionOverride});
+}
+
+void EarthCascade::SetReleaseVars(Vec2 direction, float delay) {
+    if (direction != Vec2::Zero) releaseVector = direction.Normalized();
+    if (delay > 0) {
+        releaseDelay = delay;
+        if (!released) waitStopwatchID = VodezUzavaduzu::Begin(releaseDelay);
+    }
+}
+
+void EarthCascade::Release() {
+    released = true;
+    moveSpeed = releaseSpeed;
+    if (releaseVector != Vec2::Zero) moveVector = releaseVector;
+    Aim(moveVector);
+    RefreshFlightTime(true);
+    SoundManager::PlayWithDistAndSPR("EarthPebbleShort", Position());
+}
+
+void EarthCascade::FixedUpdate() {
+    if (!IsSpent() && !released && VodezUzavaduzu::Check(waitStopwatchID)) Release();
+    Projectile::FixedUpdate();
+}
+
+void EarthCascade::ResetProjectile() {
+    const bool first = !std::exchange(broken, true);
+    Projectile::ResetProjectile();
+    if (!first) return;
+    releaseVector = Vec2::Zero;
+    if (const auto grit = PoolManager::GetPoolItem<RockDebrisEmitter>())
+        grit->EmitSingle({3, Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
+}
