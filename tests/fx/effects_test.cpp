@@ -100,6 +100,55 @@ TEST_F(Effects, NumbersOfOneFrameTargetAndColourAddUp) {
     EXPECT_TRUE(NumbersShown().empty());
 }
 
+// A quick run of hits on one target stacks its numbers, up to a few steps; one on another target, or a hit once they
+// have risen, starts at the target again.
+TEST_F(Effects, QuickHitsOnOneTargetStackTheirNumbers) {
+    const auto first = SceneObject::Create("First"), second = SceneObject::Create("Second");
+    second->SetPosition({5, 0});
+    const auto heightOf = [](const char* text) {
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>())
+            if (number->Text() == text) return number->Position().y;
+        ADD_FAILURE() << text << " is not shown";
+        return NAN;
+    };
+    const char* const hits[] = {"1", "2", "3", "4", "5"};
+    for (const char* hit : hits) {
+        OverheadNumberPool::DisplayOverheadNumber(hit, {-1, 0}, Color::White, Color::Black, {}, first);
+        RunFrames(2);
+    }
+    OverheadNumberPool::DisplayOverheadNumber("6", {-1, 0}, Color::White, Color::Black, {}, second);
+    RunFrames(1);
+    EXPECT_EQ(heightOf("1"), 0);
+    EXPECT_LT(heightOf("1") + 0.5f, heightOf("2"));
+    EXPECT_LT(heightOf("2") + 0.5f, heightOf("3"));
+    EXPECT_EQ(heightOf("4"), heightOf("5")) << "a few steps at most";
+    EXPECT_EQ(heightOf("6"), 0);
+    RunSeconds(0.4f);
+    OverheadNumberPool::DisplayOverheadNumber("7", {-1, 0}, Color::White, Color::Black, {}, first);
+    RunFrames(1);
+    EXPECT_EQ(heightOf("7"), 0);
+}
+
+// The arrow keeps clear of the digits however many there are, and a critical hit's splash grows with the number.
+TEST_F(Effects, ANumbersArrowAndSplashFollowItsLengthAndSize) {
+    const struct {
+        const char* text;
+        float scale, iconX, splashScale;
+    } numbers[] = {{"7", 1, -0.86f, 1.1875f}, {"1234", 1.2f, -1.565f, 1.425f}, {"99999", 3, -1.8f, 1.78125f}};
+    for (const auto& number : numbers) {
+        const auto target = SceneObject::Create("Target");
+        OverheadNumberPool::DisplayOverheadNumber(number.text, {-1, 0}, Color::White, Color::Black, {}, target,
+                                                  number.scale, true, OverheadNumberIcon::DamageUp);
+        RunFrames(1);
+        const auto all = Scenes::FindComponents<OverheadNumber>();
+        const auto shown = std::ranges::find_if(all, [&](const auto& each) { return each->Text() == number.text; });
+        ASSERT_NE(shown, all.end()) << number.text;
+        const SceneObject& pop = *(*shown)->Object().Find("Pop");
+        EXPECT_NEAR(pop.Find("Up")->LocalPosition().x, number.iconX, 1e-4f) << number.text;
+        EXPECT_NEAR(pop.Find("CritSplash")->LocalScale().x, number.splashScale, 1e-4f) << number.text;
+    }
+}
+
 TEST_F(Effects, ACircleReusedWhileClosingStaysUntilItsOwnerGoes) {
     const auto owner = SceneObject::Create("Owner");
     const auto circle = CastingCirclePool::Spawn("Draw", {}, {.parentObj = owner});

@@ -325,3 +325,23 @@ TEST_F(Menu, TheDeathSummaryKeepsTheSavedArcanaOfAnEmptiedSlot) {
     EXPECT_EQ(player->playerData->skills[2], "ShootFireArc");
     EXPECT_EQ(player->playerData->skills[0], player->GetBasicSkill()->skillID);
 }
+
+// How far a run got reads as the wardens beaten out of all there are, the last one after the tiers included.
+TEST_F(Menu, TheDeathSummaryCountsTheWardensBeaten) {
+    SpawnPlayer();
+    const struct {
+        int tiers, loops, stage;
+        const char* shown;
+    } runs[] = {{0, 0, 1, "0 / 4"}, {2, 0, 2, "2 / 4"}, {4, 0, 0, "4 / 4"}, {1, 1, 1, "4"}};
+    DeathSummaryUI& summary = *DeathSummaryUI::Instance();
+    for (const auto& run : runs) {
+        GameController::tierCount = run.tiers;
+        GameController::loopCount = run.loops;
+        GameController::stageCount = run.stage;
+        summary.Activate(0.01f);
+        RunFrames(90);
+        EXPECT_EQ(summary.Find<Text>("RunStats/Stage/Value")->GetText(), run.shown)
+            << run.tiers << " tiers, " << run.loops << " loops";
+        summary.Deactivate();
+    }
+}

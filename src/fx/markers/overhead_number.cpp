@@ -1,5 +1,7 @@
 #include "fx/markers/overhead_number.h"
 
+#include <algorithm>
+
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/render/sprite_renderer.h"
@@ -43,8 +45,18 @@ void OverheadNumberPool::Enqueue(DisplayQueueObject number) {
     first->isCritical |= number.isCritical;
 }
 
+// A fresh number over a target whose last ones still rise stands above them, a step for each, so that a quick run of
+// hits reads as a column and not as one smudge.
 void OverheadNumberPool::LateUpdate() {
-    for (const DisplayQueueObject& number : damageNumberList) {
+    constexpr int mostSteps = 3;
+    constexpr float step = 0.55f;
+    for (DisplayQueueObject& number : damageNumberList) {
+        int below = 0;
+        if (number.parentTransform) {
+            for (int i = 0; i < overheadNumberCount; ++i)
+                below += Object().Child(i)->Get<OverheadNumber>()->JustRoseOver(number.parentTransform.Get());
+        }
+        number.lift = static_cast<float>(std::min(below, mostSteps)) * step;
         overheadNumberIndex = (overheadNumberIndex + 1) % overheadNumberCount;
         Object().Child(overheadNumberIndex)->Get<OverheadNumber>()->Activate(number);
     }
@@ -59,7 +71,9 @@ void OverheadNumber::Bind(Fields& f) {
 
 void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& number, bool activeXval) {
     Object().SetActive(true);
-    activationPosition = number.parentTransform ? number.parentTransform->Position() : number.parentPosition;
+    target = number.parentTransform;
+    activationPosition =
+        (number.parentTransform ? number.parentTransform->Position() : number.parentPosition) + Vec2(0, number.lift);
     const float side = number.originVector.x < activationPosition.x ? flyDist : -flyDist;
     finalPosition = activationPosition + Vec2(activeXval ? side : 0, 0);
     SetPosition(activationPosition);
@@ -70,11 +84,13 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     const float textScale = PixelDigits::CanShow(text) ? dynamicScale : dynamicScale * globalScaleMultiplier;
     digits->Object().SetLocalScale(Vec3::One * textScale);
 
-    const Vec2 iconPlace(-digits->Width() * textScale / 2 - 0.35f, 0);
+    // The arrow stands left of the number, by its count of characters at the number's usual size.
+    const auto characters = std::ranges::count_if(text, [](char byte) { return (byte & 0xC0) != 0x80; });
+    const Vec2 iconPlace(-0.235f * static_cast<float>(characters) - 0.625f, 0);
     for (SpriteRenderer* icon : {damageUpIcon.Get(), damageDownIcon.Get()}) icon->Object().SetLocalPosition(iconPlace);
     damageUpIcon->SetEnabled(number.icon == OverheadNumberIcon::DamageUp);
     damageDownIcon->SetEnabled(number.icon == OverheadNumberIcon::DamageDown);
-    critSplash->Object().SetLocalScale(Vec3::One * dynamicScale);
+    critSplash->Object().SetLocalScale(Vec3::One * (1.1875f * dynamicScale));
     critSplash->SetEnabled(number.isCritical && number.critType == CritType::Default);
     healCritSplash->SetEnabled(number.isCritical && number.critType == CritType::Heal);
 
@@ -102,6 +118,10 @@ void OverheadNumber::ShowText(Color fillColor, Color borderColor) {
     numberText->SetText(text);
     numberText->color = fillColor;
     numberText->outlineColor = borderColor;
+}
+
+bool OverheadNumber::JustRoseOver(const SceneObject* over) const {
+    return Object().IsActive() && target.Get() == over && flyStopwatch.TimePercentage() < 0.5f;
 }
 
 void OverheadNumber::Update() { SetPosition(Lerp(activationPosition, finalPosition, flyStopwatch.TimePercentage())); }

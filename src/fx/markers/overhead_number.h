@@ -21,6 +21,7 @@ public:
         bool isCritical = false;
         OverheadNumberIcon icon = OverheadNumberIcon::None;
         CritType critType = CritType::Default;
+        float lift = 0;  // Above the target, to clear its numbers that are still rising.
     };
 
     static Ref<OverheadNumberPool> Instance();
@@ -57,6 +58,8 @@ public:
     void Activate(const OverheadNumberPool::DisplayQueueObject& number, bool activeXval = true);
     void Deactivate() { Object().SetActive(false); }
     const std::string& Text() const { return text; }
+    // Whether it rose over that target a moment ago and still stands where a new number would.
+    bool JustRoseOver(const SceneObject* target) const;
 
 private:
     void ShowText(Color fillColor, Color borderColor);
@@ -67,6 +70,7 @@ private:
     Ref<WorldText> numberText;
     Ref<SpriteRenderer> damageUpIcon, damageDownIcon, critSplash, healCritSplash;
     std::string text;
+    Ref<SceneObject> target;
     Vec2 activationPosition, finalPosition;
     RivuzEraviVirezozuv flyStopwatch{0.5f};
 };

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/app_window.h"
 #include "game/game_controller.h"
+#include "services/system_language.h"
 
 InputSettings& InputSettings::Reset() {
     inputKeyDict = {
@@ -62,6 +63,8 @@ void GameSettings::Reset() {
     defaults.isHardMode = isHardMode;
     defaults.runModsCount = runModsCount;
     defaults.inputTouchInit = inputTouchInit;
+    // A fresh game speaks the device's language, also where it starts past the title screen.
+    defaults.ravudUvez = SystemLanguage().ofGame;
     *this = std::move(defaults);
     ResetInputTouch();
 }

@@ -34,7 +34,8 @@ void CooldownEntry::SetSkill(Player::SkillState* skill, VadovEdureDerora* device
     if (!device) return;
     skillState = skill;
     skillIcon->sprite = skill ? IconManager::GetSkillIcon(skill->skillID) : nullptr;
-    skillButtonImage->sprite = skill ? CooldownUI::GetKeySpriteFromSkillSlot(index, device) : nullptr;
+    // An empty slot shows its key too, so that a player knows where the next arcana goes and what will cast it.
+    skillButtonImage->sprite = CooldownUI::GetKeySpriteFromSkillSlot(index, device);
     currentState = skill ? CooldownEntryState::NotReady : CooldownEntryState::Disabled;
     ActionsController::Instance().SetSprite(skillIcon->sprite, index);
     Show(false, skill ? 1.0f : 0.0f, "");

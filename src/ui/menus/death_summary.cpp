@@ -28,9 +28,15 @@ namespace {
 
 constexpr float displayDelay = 0.1f, shortDelay = 0.07f;
 
+// How far the run got, as the wardens beaten out of all there are: each tier ends in one, and the last warden
+// follows the tiers. Past the first loop the count alone.
 std::string StageReached() {
+    const int beaten = GameController::tierCount + GameController::maxBaseTierCount * GameController::loopCount;
+    const std::string count = GameController::loopCount == 0
+                                  ? Format("{} / {}", beaten, GameController::MaxTierCount() + 1)
+                                  : std::to_string(beaten);
     return Format("{}{}{}", RunData::superBossDefeated ? "★ " : "", GameController::startingDifficulty >= 1 ? "+ " : "",
-                  GameController::CurrentStageStr());
+                  count);
 }
 
 // Both players leave home again with the first four arcana that they ended with.

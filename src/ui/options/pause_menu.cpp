@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
@@ -27,6 +28,8 @@ void PauseMenuUI::Awake() {
     instance = this;
     pauseMenuOptions = {Find<Text>("Resume/Text"), Find<Text>("TitleScreen/Text"), Find<Text>("Options/Text"),
                         Find<Text>("Quit/Text")};
+    for (size_t i = 0; i < optionsCount; ++i) optionButtons[i] = pauseMenuOptions[i]->Object().Parent()->Get<Image>();
+    restingColour = pauseMenuOptions[Resume]->color;
     Object().SetActive(false);
 }
 
@@ -48,7 +51,12 @@ void PauseMenuUI::TogglePause() {
 void PauseMenuUI::SelectOption(int index) {
     if (!hasFocus) return;
     currentIndex = index;
-    Menus::Highlight(pauseMenuOptions, index);
+    // Every button can be chosen: the one in focus is lit, the others keep their usual look, never a disabled one's.
+    static const Sprite *const lit = Sprite::Find("UI/Kit/ButtonHover"), *const resting = Sprite::Find("UI/Kit/Button");
+    for (int i = 0; i < optionsCount; ++i) {
+        pauseMenuOptions[i]->color = i == index ? Color::White : restingColour;
+        optionButtons[i]->sprite = i == index ? lit : resting;
+    }
     Menus::PlayMoveSound();
 }
 

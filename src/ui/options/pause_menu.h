@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/base/color.h"
 #include "engine/scene/scene_object.h"
 
+class Image;
 class Text;
 
 // The pause menu for a gamepad or the keyboard: resume, leave, options and quit, over a frozen game.
@@ -34,5 +36,7 @@ private:
     static inline Ref<PauseMenuUI> instance;
 
     std::array<Ref<Text>, optionsCount> pauseMenuOptions;
+    std::array<Ref<Image>, optionsCount> optionButtons;
+    Color restingColour;
     bool optionClicked = false, confirmationRequested = false;
 };
