@@ -119,7 +119,7 @@ void GameController::LoadLevel(std::string givenLevelName) {
     }
     instance->skillIndex = instance->cursedIndex = instance->itemIndex = instance->outfitIndex = 0;
     // A talk does not go on over the loading screen.
-    DialogManager::Deactivate(false);
+    DialogManager::CloseWithScene();
     if (BattleServerManager::IsNetworked()) AnnounceSceneChangeToNetwork(queuedLevelName.empty());
     queuedLevelName.empty() ? QueueLevel(givenLevelName) : LoadQueuedLevel(givenLevelName);
 }

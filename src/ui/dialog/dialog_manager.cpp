@@ -201,6 +201,13 @@ void DialogManager::Awake() {
 
 void DialogManager::Start() { Object().SetActive(false); }
 
+void DialogManager::CloseWithScene() {
+    Deactivate(false);
+    if (instance) instance->closedWithScene = true;
+}
+
+void DialogManager::OnSceneLoaded(const std::string&) { closedWithScene = false; }
+
 void DialogManager::OnEnable() {
     ifActive = true;
     btnClickNext->Object().SetActive(OnTouchScreen());
@@ -492,6 +499,9 @@ bool DialogManager::HandleDialog(std::string_view dialogID, bool resetOnExit, bo
     if (BattleServerManager::IsNetworked()) instance->isNetOpened = true;
     GameController::PauseAllPlayers(true);
     if (!IsActive()) {
+        // A talk ends with its scene: one that went on speaking until its scene was gone would open again over the
+        // loading screen and carry its speaker into the next scene.
+        if (instance->closedWithScene) return false;
         if (!DisplayDialog(dialogID) && !FindEntry(dialogID)) {
             // A dialog that the texts lack must not keep the players waiting.
             Log::Warning("No dialog '{}'", dialogID);

@@ -54,6 +54,8 @@ public:
     // Finishes a running typewriter at once; whether it was running.
     static bool EndGhostWrite();
     static void Deactivate(bool resetDialog);
+    // Closes it as the scene changes, and keeps it closed until the next scene has loaded.
+    static void CloseWithScene();
     static void ResetDialog(std::string_view dialogID, int index);
     static bool IsActive();
     static bool GhostWriterActive() { return instance && instance->ghostWriterActive; }
@@ -71,6 +73,7 @@ public:
     static inline std::string currentDialogID;
     static inline bool ifClickNext = false, ifClickConfirmBtn = false, ifClickCancelBtn = false, ifClickTwoBtn = false;
     static inline bool ifActive = false;
+    bool closedWithScene = false;  // Until the scene that it closed with has been replaced.
     // The next message is typed in the guide's way: tagged words light up as they come.
     static inline bool isMuseumWorkerCourse = false;
     static inline float clickDeleyTime = 0;
@@ -90,6 +93,7 @@ public:
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnSceneLoaded(const std::string&) override;
 
 private:
     struct Side {
