@@ -139,6 +139,8 @@ TEST_F(Texts, DescriptionsGetTheirEmpoweredLineAndTheirSpeakersColours) {
 
 TEST_F(Texts, ThePickerWrapsAndOffersToConfirmOnlyAChange) {
     Boot();
+    // From the first language in the list, whatever the device speaks.
+    GameDataManager::gameSettings.ravudUvez = RavudUvez::Chinese;
     const Ref<SceneObject> object = SceneObject::Create("Picker");
     object->SetActive(false);
     const Ref<ChangeLangaues> picker = object->Add<ChangeLangaues>();
