@@ -2,6 +2,7 @@
 
 #include "arcana/bases/dash_states.h"
 #include "arcana/bases/melee_states.h"
+#include "areaeffects/bursts/wind_burst.h"
 #include "core/animation/anim_speed_handler.h"
 #include "core/pools/pool_manager.h"
 #include "fx/particles/particle_effect.h"
@@ -313,7 +314,8 @@ private:
     Routine BoostSpeed(Ref<Player> player) {
         if (!player) co_return;
         const Vec2 at = player->hurtBoxObj ? player->hurtBoxObj->Position() : player->Position();
-        if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(at, Vec2(0, 1), false);
+        // A gust that strikes nothing, the larger the more arcana cool down.
+        WindBurst::CreateBurst(at, "", "", 1, speedMod->modValue * 2.5f + 0.75f);
         ModifyMoveSpeed(*player, speedMod, true);
         if (durationStopwatch.IsRunning()) {
             durationStopwatch.SetIsRunning(true);
