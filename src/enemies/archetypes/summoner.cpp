@@ -16,6 +16,18 @@ constexpr float seekerLifeTime = 2.5f;
 
 }  // namespace
 
+void Summoner::AddElementSummons(std::string_view family, const Template* minion, const Template* seeker) {
+    const std::string name = std::string(family) + "Summoner";
+    AddSkill<SummonerMinionState>(name + "Minion", {.priority = 1, .maxRadius = 12, .cooldown = 10}).minionTemplate =
+        minion;
+    AddSkill<SummonerSeekerState>(name + "Seeker", {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8})
+        .seekerTemplate = seeker;
+    auto& zoner = AddSkill<SummonerSummonState>(name + "Zoner",
+                                                {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
+    zoner.enemyTemplateKey = std::string(family) + "ZoneEnemy";
+    zoner.healthValue = 50;
+}
+
 Mage::BaseAttackCheckState& Summoner::AddSummonerStates(std::string_view attackStateName) {
     auto& check = AddCasterStates(attackStateName);
     check.attackCD = 3;

@@ -27,6 +27,9 @@ protected:
     void InitFSM() override;
     // All but its skills; its plain shot is to be added under that name.
     BaseAttackCheckState& AddSummonerStates(std::string_view attackStateName);
+    // An element family's three calls, named after it ("Frost" makes "FrostSummonerMinion", "FrostSummonerSeeker" and
+    // "FrostSummonerZoner"): a minion, seekers from the second difficulty, and from the third one of its zone enemies.
+    void AddElementSummons(std::string_view family, const Template* minion, const Template* seeker);
 };
 
 // Summons enemies by their key.

@@ -283,17 +283,7 @@ class EarthSummoner : public Summoner {
     void InitFSM() override {
         AddSummonerStates("EarthSummonerAttack");
         AddSkill<EarthSummonerAttackState>("EarthSummonerAttack");
-        auto& minion =
-            AddSkill<SummonerMinionState>("EarthSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
-        minion.minionTemplate = EarthMinion::Template();
-        auto& seeker = AddSkill<SummonerSeekerState>("EarthSummonerSeeker",
-                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
-        seeker.seekerTemplate = EarthSeeker::Template();
-        auto& zoner = AddSkill<SummonerSummonState>("EarthSummonerZoner",
-                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
-        zoner.maxMinionCount = 1;
-        zoner.enemyTemplateKey = "EarthZoneEnemy";
-        zoner.healthValue = 50;
+        AddElementSummons("Earth", EarthMinion::Template(), EarthSeeker::Template());
     }
 };
 

@@ -169,16 +169,7 @@ class FlameSummoner : public Summoner {
     void InitFSM() override {
         AddSummonerStates("FlameSummonerAttack");
         AddSkill<FlameSummonerAttackState>("FlameSummonerAttack");
-        auto& minion =
-            AddSkill<SummonerMinionState>("FlameSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
-        minion.minionTemplate = FireMinion::Template();
-        auto& seeker = AddSkill<SummonerSeekerState>("FlameSummonerSeeker",
-                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
-        seeker.seekerTemplate = FlameSeeker::Template();
-        auto& zoner = AddSkill<SummonerSummonState>("FlameSummonerZoner",
-                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
-        zoner.enemyTemplateKey = "FlameZoneEnemy";
-        zoner.healthValue = 50;
+        AddElementSummons("Flame", FireMinion::Template(), FlameSeeker::Template());
     }
 };
 

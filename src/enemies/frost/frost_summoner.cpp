@@ -70,17 +70,7 @@ class FrostSummoner : public Summoner {
     void InitFSM() override {
         AddSummonerStates("FrostSummonerAttack");
         AddSkill<FrostSummonerAttackState>("FrostSummonerAttack");
-        auto& minion =
-            AddSkill<SummonerMinionState>("FrostSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
-        minion.minionTemplate = WaterMinion::Template();
-        auto& seeker = AddSkill<SummonerSeekerState>("FrostSummonerSeeker",
-                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
-        seeker.seekerTemplate = IceSeeker::Template();
-        auto& zoner = AddSkill<SummonerSummonState>("FrostSummonerZoner",
-                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
-        zoner.enemyTemplateKey = "FrostZoneEnemy";
-        zoner.healthValue = 50;
-        zoner.maxMinionCount = 1;
+        AddElementSummons("Frost", WaterMinion::Template(), IceSeeker::Template());
     }
 };
 

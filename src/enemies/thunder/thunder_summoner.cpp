@@ -58,17 +58,7 @@ class ThunderSummoner : public Summoner {
     void InitFSM() override {
         AddSummonerStates("ThunderSummonerAttack");
         AddSkill<ThunderSummonerAttackState>("ThunderSummonerAttack");
-        auto& minion =
-            AddSkill<SummonerMinionState>("ThunderSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
-        minion.minionTemplate = LightningMinion::Template();
-        auto& seeker = AddSkill<SummonerSeekerState>("ThunderSummonerSeeker",
-                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
-        seeker.seekerTemplate = ThunderSeeker::Template();
-        auto& zoner = AddSkill<SummonerSummonState>("ThunderSummonerZoner",
-                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
-        zoner.enemyTemplateKey = "ThunderZoneEnemy";
-        zoner.healthValue = 50;
-        zoner.maxMinionCount = 1;
+        AddElementSummons("Thunder", LightningMinion::Template(), ThunderSeeker::Template());
     }
 };
 

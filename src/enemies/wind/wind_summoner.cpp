@@ -47,19 +47,7 @@ class WindSummoner : public Summoner {
     void InitFSM() override {
         AddSummonerStates("WindSummonerAttack");
         AddSkill<WindSummonerAttackState>("WindSummonerAttack");
-        auto& minion =
-            AddSkill<SummonerMinionState>("WindSummonerMinion", {.priority = 1, .maxRadius = 12, .cooldown = 10});
-        minion.minionTemplate = WindMinion::Template();
-        minion.maxMinionCount = 1;
-        auto& seeker = AddSkill<SummonerSeekerState>("WindSummonerSeeker",
-                                                     {.difficulty = 1, .priority = 1, .maxRadius = 12, .cooldown = 8});
-        seeker.seekerTemplate = WindSeeker::Template();
-        seeker.maxMinionCount = 1;
-        auto& zoner = AddSkill<SummonerSummonState>("WindSummonerZoner",
-                                                    {.difficulty = 2, .priority = 1, .maxRadius = 12, .cooldown = 12});
-        zoner.enemyTemplateKey = "WindZoneEnemy";
-        zoner.healthValue = 50;
-        zoner.maxMinionCount = 1;
+        AddElementSummons("Wind", WindMinion::Template(), WindSeeker::Template());
     }
 };
 

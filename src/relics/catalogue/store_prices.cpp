@@ -29,44 +29,41 @@ void ModifyPrices(const std::vector<Ref<Stand>>& stands, const NumVarStatMod& mo
 
 }  // namespace
 
-// Arcana stands sell for a fifth less.
-class SpellDiscount : public SwitchedItem {
+// A fifth off every stand of one kind, those on the floor and those yet to come.
+template <class Stand>
+class StandDiscount : public SwitchedItem {
 public:
-    static constexpr std::string_view staticID = "SpellDiscount";
-
-    SpellDiscount() : SwitchedItem(staticID) {}
+    StandDiscount(std::string_view id, const std::vector<Ref<Stand>>& stands) : SwitchedItem(id), stands(stands) {}
     std::string ExtraInfo() override { return PercentToStr(discountMod, "-"); }
 
 private:
     bool SuitsOwner() override { return true; }
     void SetModStatus(bool status) override {
-        ModifyPrices(SkillStoreItem::currentSkills, discountMod, status);
-        SkillStoreItem::spawnEventHandlers.Set(status, this, &SpellDiscount::OnSpawn);
+        ModifyPrices(stands, discountMod, status);
+        Stand::spawnEventHandlers.Set(status, this, &StandDiscount::OnSpawn);
     }
-    void OnSpawn(SkillStoreItem* stand) { ModifyPrice(stand, discountMod, true); }
+    void OnSpawn(Stand* stand) { ModifyPrice(stand, discountMod, true); }
 
+    const std::vector<Ref<Stand>>& stands;
     NumVarStatMod discountMod = Multiplicative(-0.2f);
+};
+
+// Arcana stands sell for a fifth less.
+class SpellDiscount : public StandDiscount<SkillStoreItem> {
+public:
+    static constexpr std::string_view staticID = "SpellDiscount";
+
+    SpellDiscount() : StandDiscount(staticID, SkillStoreItem::currentSkills) {}
 };
 
 REGISTER_RELIC(SpellDiscount);
 
 // Relic stands sell for a fifth less.
-class RelicDiscount : public SwitchedItem {
+class RelicDiscount : public StandDiscount<ItemStoreItem> {
 public:
     static constexpr std::string_view staticID = "RelicDiscount";
 
-    RelicDiscount() : SwitchedItem(staticID) {}
-    std::string ExtraInfo() override { return PercentToStr(discountMod, "-"); }
-
-private:
-    bool SuitsOwner() override { return true; }
-    void SetModStatus(bool status) override {
-        ModifyPrices(ItemStoreItem::currentItems, discountMod, status);
-        ItemStoreItem::spawnEventHandlers.Set(status, this, &RelicDiscount::OnSpawn);
-    }
-    void OnSpawn(ItemStoreItem* stand) { ModifyPrice(stand, discountMod, true); }
-
-    NumVarStatMod discountMod = Multiplicative(-0.2f);
+    RelicDiscount() : StandDiscount(staticID, ItemStoreItem::currentItems) {}
 };
 
 REGISTER_RELIC(RelicDiscount);
