@@ -152,33 +152,4 @@ TEST_F(EarthBossTest, TheFightPlaysTheQuarrysOwnTrack) {
     EXPECT_EQ(SoundManager::CurrentBGM()->Clip()->Name(), "EarthBoss");
 }
 
-// His template gives him three patterns at first, two more with each level, and all of them in a boss rush.
-struct PatternCase {
-    int difficulty;
-    bool bossRush;
-    size_t patterns;
-};
-
-class EarthBossPatterns : public GameTest, public testing::WithParamInterface<PatternCase> {};
-
-TEST_P(EarthBossPatterns, GrowWithTheDifficulty) {
-    const auto [difficulty, bossRush, patterns] = GetParam();
-    GameController::startingDifficulty = difficulty;
-    Level::isBossRushMode = bossRush;
-    SpawnPlayer();
-    const Ref<Boss> boss = Instantiate("Bosses/EarthBoss", {.position = Vec2(0, 6)})->GetInChildren<Boss>();
-    RunFrames(1);
-    EXPECT_EQ(boss->attackPatternList.size(), patterns);
-    EXPECT_EQ(boss->attackPatternList.front().front()->name, "EarthBossRockThrow");
-    EXPECT_EQ(boss->bossUltimateState->name, "EarthBossLeapAttack");
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, EarthBossPatterns,
-                         testing::Values(PatternCase{0, false, 3}, PatternCase{1, false, 5}, PatternCase{2, false, 7},
-                                         PatternCase{0, true, 7}),
-                         [](const auto& test) {
-                             return Format("{}AtDifficulty{}", test.param.bossRush ? "BossRush" : "Run",
-                                           test.param.difficulty);
-                         });
-
 }  // namespace

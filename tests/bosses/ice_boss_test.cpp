@@ -139,33 +139,4 @@ TEST_F(IceBossTest, HerDefeatLowersHerWheelAndOpensTheWay) {
     EXPECT_FALSE(boss);
 }
 
-struct PatternCase {
-    int difficulty;
-    bool bossRush;
-    size_t patterns;
-};
-
-class IceBossTable : public GameTest, public testing::WithParamInterface<PatternCase> {};
-
-TEST_P(IceBossTable, GivesMorePatternsAndHealthWithEachLevel) {
-    const auto [difficulty, bossRush, patterns] = GetParam();
-    GameController::startingDifficulty = difficulty;
-    Level::isBossRushMode = bossRush;
-    SpawnPlayer();
-    const Ref<Boss> boss = Instantiate("Bosses/IceBoss", {.position = Vec2(0, 6)})->GetInChildren<Boss>();
-    RunFrames(1);
-    ASSERT_EQ(boss->attackPatternList.size(), patterns);
-    EXPECT_EQ(boss->attackPatternList.front().front()->name, "IceBossWaterBomb");
-    EXPECT_EQ(boss->bossUltimateState->name, "IceBossWaterBarrage");
-    EXPECT_EQ(boss->health->CurrentHealthValue(), 1500 + 125 * difficulty);
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, IceBossTable,
-                         testing::Values(PatternCase{0, false, 3}, PatternCase{1, false, 5}, PatternCase{2, false, 7},
-                                         PatternCase{0, true, 7}),
-                         [](const auto& test) {
-                             return Format("{}AtDifficulty{}", test.param.bossRush ? "BossRush" : "Run",
-                                           test.param.difficulty);
-                         });
-
 }  // namespace

@@ -1,0 +1,52 @@
+#include "bosses/boss.h"
+#include "bosses/boss_states.h"
+#include "core/core.h"
+#include "level/level.h"
+#include "support/boss_fixture.h"
+
+namespace {
+
+// A tier's boss has three patterns at first, two more with each level, and all of them in a boss rush.
+struct PatternCase {
+    std::string_view boss;
+    std::string_view firstSkill;
+    std::string_view ultimate;
+    int difficulty;
+    bool bossRush;
+    size_t patterns;
+    int health;  // 0 where its template alone decides
+};
+
+class TierBossPatterns : public GameTest, public testing::WithParamInterface<PatternCase> {};
+
+TEST_P(TierBossPatterns, GrowWithTheDifficulty) {
+    const PatternCase& c = GetParam();
+    GameController::startingDifficulty = c.difficulty;
+    Level::isBossRushMode = c.bossRush;
+    SpawnPlayer();
+    const Ref<Boss> boss = Instantiate(Format("Bosses/{}", c.boss), {.position = Vec2(0, 6)})->GetInChildren<Boss>();
+    RunFrames(1);
+    ASSERT_EQ(boss->attackPatternList.size(), c.patterns);
+    EXPECT_EQ(boss->attackPatternList.front().front()->name, c.firstSkill);
+    EXPECT_EQ(boss->bossUltimateState->name, c.ultimate);
+    if (c.health) EXPECT_EQ(boss->health->CurrentHealthValue(), c.health);
+}
+
+constexpr PatternCase Earth(int difficulty, bool bossRush, size_t patterns) {
+    return {"EarthBoss", "EarthBossRockThrow", "EarthBossLeapAttack", difficulty, bossRush, patterns, 0};
+}
+
+constexpr PatternCase Ice(int difficulty, bool bossRush, size_t patterns) {
+    return {"IceBoss", "IceBossWaterBomb", "IceBossWaterBarrage",  difficulty,
+            bossRush,  patterns,           1500 + 125 * difficulty};
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TierBossPatterns,
+                         testing::Values(Earth(0, false, 3), Earth(1, false, 5), Earth(2, false, 7), Earth(0, true, 7),
+                                         Ice(0, false, 3), Ice(1, false, 5), Ice(2, false, 7), Ice(0, true, 7)),
+                         [](const auto& test) {
+                             return Format("{}{}AtDifficulty{}", test.param.boss,
+                                           test.param.bossRush ? "BossRush" : "Run", test.param.difficulty);
+                         });
+
+}  // namespace
