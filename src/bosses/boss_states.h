@@ -20,6 +20,8 @@ public:
 
     void OnEnter() override;
     void Update() override;
+    // The elapsed share of the wait.
+    float IdleShare() const { return idleTimer.Share(); }
 
     float minTime = 1.45f, maxTime = 2;
 

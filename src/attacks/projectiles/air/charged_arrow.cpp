@@ -122,3 +122,21 @@ void WindArcherChargedArrow::ResetProjectile() {
     }
     Projectile::ResetProjectile();
 }
+
+void WindArcherChargedArrow::RecycleProjectile() {
+    Projectile::ResetProjectile();
+    targetHit = pointTowardMoveVector = isLarge = isPointedAtMoveVector = spawnDelayDone = false;
+    useLight = true;
+    hitDelay = 0.125f;
+    hitCount = 5;
+    VodezUzavaduzu::Stop(std::exchange(hitCDStopwatchID, noTimer));
+    Object().SetRotation(Quat::Identity);
+    if (projectileSprite) projectileSprite->SetRotation(Quat::Identity);
+    spawnDelayTimer.SetIsRunning(false);
+    spawnDelay = 0;
+    attackBox->entityCollisionEventHandlers.Remove(this, &WindArcherChargedArrow::OnTargetHit);
+    attackBox->entityCollisionEventHandlers.Add(this, &WindArcherChargedArrow::OnTargetHit);
+    Object().SetActive(true);
+    SetAttackCol(true);  // A grind ends with its hit box shut.
+    Start();
+}

@@ -20,6 +20,8 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void ResetProjectile() override;
+    // Back to its first state, for a holder's pool: flying again from its next placing.
+    void RecycleProjectile() override;
 
     void Release();
 

@@ -1,0 +1,83 @@
+#include "areaeffects/air/gale_blast.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/air/charged_arrow.h"
+#include "core/combat/attack.h"
+#include "fx/particles/emitters.h"
+
+REGISTER_COMPONENT(GaleBlast);
+
+void GaleBlast::Bind(Fields& f) { f("destroyDelay", destroyDelay); }
+
+void GaleBlast::Start() {
+    windPartSysArr = GetAllInChildren<ParticleSystem>();
+    currentPosition = Position();
+    SoundManager::PlayAudioWithDistance("WindBuildup", currentPosition);
+    dustSuctionEffect = PoolManager::GetPoolItem<DustSuctionEffect>();
+    atkStopwatchID = VodezUzavaduzu::Begin(atkDelay);
+    if (dustSuctionEffect) {
+        dustSuctionEffect->Play({.emissionRate = suctionRate,
+                                 .position = currentPosition + atkVector * suctionReach,
+                                 .playTime = 1,
+                                 .localEulerAngles = Globals::GetRotationVector(atkVector)});
+    }
+    const int middle = arrowCount / 2;
+    for (int i = 0; i < arrowCount; ++i)
+        arrowVectors[i] = Globals::GetRotatedCircleVector(spreadSlots, i - middle, atkVector);
+}
+
+void GaleBlast::FixedUpdate() {
+    if (!atkCompleted && VodezUzavaduzu::Check(atkStopwatchID)) {
+        atkCompleted = true;
+        CreateAllMultiShots();
+        for (const Ref<ParticleSystem>& gust : windPartSysArr) {
+            if (!gust) continue;
+            gust->Stop();
+            gust->Clear();
+        }
+        delayStopwatch.SetIsRunning(true);
+        delayQueued = true;
+        StopSuction();
+    }
+    if (delayQueued && !delayStopwatch.IsRunning()) {
+        delayQueued = false;
+        SoundManager::PlayWithDistAndSPR("WindCircle", currentPosition);
+        Object().Destroy(destroyDelay);
+    }
+}
+
+void GaleBlast::OnDestroy() { StopSuction(); }
+
+void GaleBlast::StopSuction() {
+    const Ref<DustSuctionEffect> suction = std::exchange(dustSuctionEffect, nullptr);
+    if (!suction) return;
+    suction->ClearAll();
+    suction->Stop();
+}
+
+void GaleBlast::CreateAllMultiShots() {
+    SoundManager::PlayWithDistAndSPR("WindBlastDeep", currentPosition);
+    SoundManager::PlayWithDistAndSPR("WindArrowEnd", currentPosition);
+    for (const Vec2 direction : arrowVectors) {
+        targetVector = direction;
+        currentCA = Globals::ChaosInst<WindArcherChargedArrow>(WindArcherChargedArrow::Template(),
+                                                               Object().Parent().Get(), currentPosition + targetVector,
+                                                               Globals::GetRotationQuaternion(targetVector));
+        if (!currentCA) continue;
+        if (parentEntity) {
+            currentCA->parentEntity = parentEntity;
+            currentCA->parentObject = parentEntity->Object();
+        }
+        currentCA->attackBox->SetAttackInfo(skillCategory, skillID, 1, false);
+        currentCA->attackBox->knockbackOverwriteVector = targetVector;
+        currentCA->moveVector = targetVector;
+        currentCA->moveSpeed = arrowSpeed;
+        currentCA->flyTime = arrowFlyTime;
+        currentCA->hitCount = arrowHits;
+        currentCA->Show();
+        currentCA->Release();
+        EmitEffect("AirWaveShockwave",
+                   {1, currentPosition + targetVector * 2, ParticleEffectOverrides::StartLifeTime0p5,
+                    Globals::GetRotationVector(targetVector)});
+    }
+}
