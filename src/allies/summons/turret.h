@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/entity/entity.h"
+#include "core/timers/timer_service.h"
+#include "engine/scene/template.h"
+
+class CastBar;
+class Light;
+class Player;
+
+// A gun that stands where it was summoned and fires barrages of laser bolts at the nearest hostile that it can see,
+// glaring before each. A player's lives for a while, shown by a bar; an enemy's (`isEnemy` in its template) until
+// it is destroyed.
+//
+//     const auto turret = Instantiate<Turret>(Turret::Template(), {.position = spot});
+//     turret->skillCategory = player->skillCategory;
+//     turret->parentPlayer = player;
+//     turret->skillID = "SummonTurret";
+class Turret : public Entity {
+public:
+    class SpawnState;
+    class IdleState;
+    class AttackState;
+    class TurretDeadState;
+
+    // One side's numbers.
+    struct TurretProperties {
+        void Bind(Fields& f);
+
+        std::string propType;
+        float attackRange = 8;
+        int shotsPerBarrage = 3;
+        float barrageDelayTime = 1.5f;
+        float attackWarningTime = 0.5f;
+        float shotDelayTime = 0.2f;
+        float barrageAccuracy = 0.1f;
+        float lifeTime = 10;
+    };
+
+    static const ::Template* Template() { return ::Template::Find("Allies/Turret"); }
+    static constexpr Color ogLightColor{56 / 255.0f, 87 / 255.0f, 139 / 255.0f, 1};
+    static constexpr Color redLightColor{112 / 255.0f, 22 / 255.0f, 22 / 255.0f, 1};
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void InitComponents() override;
+
+    // Takes its side's names, lists and numbers.
+    void InitAlignment();
+    // The nearest hostile within reach that it can see, or none.
+    void TrackClosestTarget();
+    // Leans the iris towards the point; the zero point centres it.
+    void LookAtTarget(Vec2 position);
+
+    // -- Set by the template
+
+    std::vector<TurretProperties> turretProperties;  // The enemy side's, then the player's.
+    bool isEnemy = false;
+
+    // -- Set by the creator
+
+    Ref<Player> parentPlayer;
+    std::string skillID;
+
+    // -- State
+
+    TurretProperties curTurretProp;
+    TargetInfo closestTargetInfo;
+    int attackWarningStopwatchID = noTimer;
+    int barrageDelayStopwatchID = noTimer;
+    int shotDelayStopwatchID = noTimer;
+    int lifeTimeStopwatchID = noTimer;
+    Ref<CastBar> durationBar;
+    const ::Template* laserBoltTemplate = nullptr;
+    Ref<SceneObject> turretIris;
+    Ref<SceneObject> hurtBox;
+    Ref<Light> eyeLight;
+
+private:
+    void InitFSM();
+    ObjectList& OwnList() const;
+};
