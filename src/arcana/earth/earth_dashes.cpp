@@ -1,4 +1,5 @@
 #include "arcana/arcana.h"
+#include "areaeffects/waves/earth_wave.h"
 #include "attacks/projectiles/earth/earth_drill.h"
 #include "attacks/thrown/thrown_poison.h"
 #include "core/combat/attack.h"
@@ -88,3 +89,47 @@ private:
 };
 
 REGISTER_ARCANA(VineDash);
+
+// Tears a line of spikes out of the floor along the dash, each bursting up where the caster has just passed. Empowered,
+// the line runs on to its full length after the dash has ended.
+class EarthDashState : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "EarthDash";
+    SKILL_LEVELS(Level, spikes);
+
+    EarthDashState(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(1, 0);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        ApplyStopElement();
+        currentEW = Place<EarthWave>(parent->Position());
+        currentEW->Object().SetLocalScale(Vec2::One * 1.25f);
+        currentEW->SetSkillData(parent->skillCategory, skillID);
+        currentEW->moveVector = inputVector;
+        currentEW->waveStartDelay = 0;
+        currentEW->homing = currentEW->loseDamageOnCollisions = currentEW->stopWaveOnHit = false;
+        currentEW->SetColumnCount(12);
+        currentEW->spawnRate = 0.025f;
+        currentEW->destroyDelay = 0.0625f;
+        currentEW->spawnAtOrigin = true;
+        currentEW->disableCastingCircle = true;
+        currentEW->playSoundOnce = true;
+        SoundManager::PlayAudioWithDistance("RockExplode", parent->Position(), nullptr, 24, -1, 1.1f);
+    }
+
+    void OnExit() override {
+        if (cooldownReady) {
+            if (currentEW && !IsEmpowered()) currentEW->StopWave(true);
+            currentEW = nullptr;
+        }
+        BaseDashState::OnExit();
+    }
+
+private:
+    Ref<EarthWave> currentEW;
+};
+
+REGISTER_ARCANA(EarthDashState);

@@ -1,0 +1,177 @@
+// The earth arcana that carry the caster while they strike: a charge behind a spinning rock drill, a charge behind a
+// shield of rock that bursts at its end, and a stone hammer spun round and hurled.
+
+#include "arcana/arcana.h"
+#include "areaeffects/earth/earth_drill.h"
+#include "attacks/projectiles/earth/earth_drill.h"
+#include "core/combat/health.h"
+#include "fx/elements/earth_effects.h"
+#include "fx/sprites/animated_effects.h"
+
+// Charges behind a rock drill that grinds whoever it catches for a few beats. Empowered, a second charge follows
+// along the new aim. The ultimate looses four flying drills first and then charges behind a great one.
+class UseEarthDrill : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseEarthDrill";
+    SKILL_LEVELS(Level, drill, heavyDrill, flyingDrill);
+
+    UseEarthDrill(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        if (isUltimate) {
+            ultDelay = 0.5f;
+            wasEmpowered = ultStarted = ultDelayed = ultCompleted = false;
+            ultStopwatchID = noTimer;
+            veloMultiplier = 70;
+            drillVector = inputVector;
+            PlayAnim(parent->BackhandAnimStr(), animExecTime);
+        } else {
+            veloMultiplier = 60;
+            wasEmpowered = IsEmpowered();
+            OnEnterVars(wasEmpowered, true);
+        }
+        CameraController::ShakeCamera(0.25f);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        atkInterval = IsEmpowered() ? 0.0625f : 0.1f;
+    }
+
+    void ExecuteSkill() override {
+        if (isUltimate && !ultCompleted) return ExecuteVolley();
+        if (!dashInitialized) {
+            dashInitialized = true;
+            parent->ToggleEnemyFloorCollisions(false);
+            parent->rigidbody2D->SetVelocity(drillVector * veloMultiplier *
+                                             parent->movement->dashDurationStat.CurrentValue() * 8);
+            if (currentED) currentED->Activate();
+            dashStopwatch.SetIsRunning(true);
+        }
+        if (!dashCompleted) {
+            dashPercentage = dashStopwatch.TimePercentage();
+            if (AnimTime() > 0.45f) PlayAnim(parent->LastHandAnimStr(), animExecTime);
+            if (currentED && currentED->attack->atkInfo)
+                currentED->attack->atkInfo->knockbackMultiplier =
+                    (1 - 0.25f * Math::Clamp01(dashPercentage)) * parent->rigidbody2D->Velocity().Length();
+            if (dashPercentage > 0.5f && CancelToDash(true)) return;
+            const bool over = targetHit ? !(currentED && currentED->hitIntervalRunning) : dashPercentage >= 1;
+            if (!over) return;
+            dashCompleted = true;
+            parent->movement->EndMovement();
+            exitStopwatch.SetIsRunning(true);
+        }
+        if (exitStopwatch.IsRunning()) return;
+        ResetCurrentDrill();
+        if (std::exchange(wasEmpowered, false)) return OnEnterVars(false, false);
+        SkillState::ExecuteSkill();
+    }
+
+    void OnExit() override {
+        ResetCurrentDrill();
+        parent->movement->EndMovement();
+        parent->ToggleEnemyFloorCollisions(true);
+        SkillState::OnExit();
+    }
+
+private:
+    void OnEnterVars(bool empowered, bool first) {
+        if (first) {
+            animStartTime = 0.1f;
+            drillVector = inputVector;
+        } else {
+            animStartTime = 0.2f;
+            inputVector = GetInputVector(true, true, false);
+            if (inputVector != Vec2::Zero) drillVector = inputVector;
+        }
+        PlayAnim(empowered ? parent->BackhandAnimStr() : parent->ForehandAnimStr(), animStartTime);
+        ultStarted = dashInitialized = dashCompleted = targetHit = false;
+        CreateEarthDrill(empowered);
+    }
+
+    void CreateEarthDrill(bool empowered) {
+        ResetCurrentDrill();
+        const Vec2 origin = parent->AttackOrigin();
+        currentED = Place<EarthDrill>(origin + drillVector, Globals::GetRotationQuaternion(drillVector));
+        if (!currentED) return;
+        Arm(currentED->attack, empowered ? Level::heavyDrill : Level::drill, isUltimate);
+        currentED->attack->knockbackOverwriteVector = drillVector;
+        currentED->attack->entityCollisionEventHandlers.Add(this, &UseEarthDrill::OnTargetHit);
+        currentED->hitCount = empowered ? 4 : 6;
+        currentED->hitInterval = atkInterval;
+        currentED->followTransform = parent->attackOriginTrans;
+        currentED->followOffset = Vec3(drillVector * 0.75f);
+        if (isUltimate) {
+            currentED->isMega = true;
+            currentED->hitCount = 14;
+            currentED->followOffset = Vec3(drillVector * 2.25f);
+        }
+    }
+
+    // Four drills, 0.125 s apart, each spinning up a little sooner than the one before; then a short pause.
+    void ExecuteVolley() {
+        if (!std::exchange(ultStarted, true)) ultStopwatchID = BeginTicks(4, 0.125f);
+        if (!ultDelayed) {
+            const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+            if (state == StopwatchState::Ready) {
+                PlayAnim(parent->NextHandAnimStr(), animExecTime);
+                CreateEarthProjDrill(ultDelay);
+                ultDelay = std::max(ultDelay - 0.1f, 0.1f);
+            } else if (state == StopwatchState::Done) {
+                ultDelayed = true;
+                ultStopwatchID = VodezUzavaduzu::Begin(0.125f);
+            }
+            return;
+        }
+        if (!VodezUzavaduzu::Check(ultStopwatchID)) return;
+        ultCompleted = true;
+        OnEnterVars(false, true);
+    }
+
+    void CreateEarthProjDrill(float delay) {
+        const Vec2 origin = parent->AttackOrigin();
+        const Vec2 spot = origin + drillVector + Random::InsideUnitCircle();
+        currentEDP = Projectile::CreateProjectile<EarthDrillProjectile>(parent, EarthDrillProjectile::Template(), spot,
+                                                                        Globals::GetRotationQuaternion(drillVector));
+        if (!currentEDP) return;
+        Arm(currentEDP->attackBox, Level::flyingDrill, true);
+        currentEDP->attackBox->knockbackOverwriteVector = currentEDP->moveVector = drillVector;
+        currentEDP->speedTime = delay;
+        currentEDP->moveSpeed = 28;
+        currentEDP->flyTime = currentEDP->lifeTime = 1.5f;
+        if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
+            burst->Burst(currentEDP->Position() + drillVector, drillVector);
+        EmitEffect("RockBurstDirectionalEffect",
+                   {3, origin + drillVector * 0.25f, {}, Globals::GetRotationVector(drillVector)});
+    }
+
+    void OnTargetHit(Entity* entity) {
+        if (!entity || IsDestructible(*entity)) return;
+        if (entity->health && entity->health->ignoreGrab)
+            parent->rigidbody2D->SetVelocity(parent->rigidbody2D->Velocity() * 0.125f);
+        if (std::exchange(targetHit, true)) return;
+        if (currentED) currentED->StartInterval();
+    }
+
+    void ResetCurrentDrill() {
+        const Ref<EarthDrill> drill = std::exchange(currentED, nullptr);
+        if (!drill) return;
+        drill->attack->entityCollisionEventHandlers.Remove(this, &UseEarthDrill::OnTargetHit);
+        drill->Reset();
+    }
+
+    RivuzEraviVirezozuv dashStopwatch{0.25f}, exitStopwatch{0.1f};
+    Ref<EarthDrill> currentED;
+    Ref<EarthDrillProjectile> currentEDP;
+    Vec2 drillVector;
+    float veloMultiplier = 60, atkInterval = 0.1f, dashPercentage = 0, ultDelay = 0.5f;
+    int ultStopwatchID = noTimer;
+    bool wasEmpowered = false, dashInitialized = false, dashCompleted = false, targetHit = false;
+    bool ultStarted = false, ultDelayed = false, ultCompleted = false;
+};
+
+REGISTER_ARCANA(UseEarthDrill);

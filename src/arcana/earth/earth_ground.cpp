@@ -1,0 +1,155 @@
+// The earth arcana that strike through the floor round or ahead of the caster: rows of vines, stomping dragons,
+// rolling wheels, rings of spikes, churning ground, grasping earth, a kicked stone and thrown stone axes.
+
+#include "arcana/arcana.h"
+#include "areaeffects/waves/earth_waves.h"
+#include "areaeffects/waves/spike_ring.h"
+#include "fx/particles/dust_emitter.h"
+
+// Two rows of vines spring up across the aim, 1.4 and 2.8 ahead, spreading sideways a column each tenth of a second,
+// and hold the first foe that each one touches. Empowered, the rows are wider.
+class UseVineWave : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseVineWave";
+    SKILL_LEVELS(Level, vines, empoweredVines);
+
+    UseVineWave(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.75f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        spawnPosition = parent->Position() + inputVector * vineSpacing;
+        perpendVec = {-inputVector.y, inputVector.x};
+        vineCount = IsEmpowered() ? 3 : 2;
+        CreateVineWave(spawnPosition + perpendVec * 0.7f, perpendVec, vineCount, true);
+        CreateVineWave(spawnPosition - perpendVec * 0.7f, -perpendVec, vineCount, true);
+        spawnPosition += inputVector * vineSpacing;
+        CreateVineWave(spawnPosition, perpendVec, vineCount, true);
+        CreateVineWave(spawnPosition, -perpendVec, vineCount - 1, false);
+        CameraController::ShakeCamera(1);
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(100, 0.25f, -1, -1, parent->Position());
+        SoundManager::PlayAudioWithDistance("VineWaveEnd", parent->Position());
+    }
+
+    static constexpr float vineSpacing = 1.4f;
+
+private:
+    void CreateVineWave(Vec2 position, Vec2 direction, int count, bool spawnAtPosition) {
+        currentVW = Place<VineWave>(position);
+        if (!currentVW) return;
+        currentVW->SetSkillData(parent->skillCategory, skillID, IsEmpowered() ? Level::empoweredVines : Level::vines);
+        currentVW->SetColumnCount(count);
+        currentVW->moveVector = direction;
+        currentVW->spawnAtOrigin = spawnAtPosition;
+        currentVW->spawnRate = 0.1f;
+        currentVW->spacing = vineSpacing;
+        currentVW->destroyDelay = 3.75f;
+        currentVW->destroyInSequence = true;
+    }
+
+    Ref<VineWave> currentVW;
+    Vec2 spawnPosition, perpendVec;
+    int vineCount = 2;
+};
+
+REGISTER_ARCANA(UseVineWave);
+
+// Spikes burst out of the floor in a ring round the caster, striking all within it. Empowered, the ring comes in
+// several bands at once. The ultimate stamps five rings, swaying from foot to foot, and a last, wider one.
+class UseSpikeRing : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseSpikeRing";
+    SKILL_LEVELS(Level, ring, empoweredRing, ultimateRing);
+
+    UseSpikeRing(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMeleeSkill = useSmartCD = true;
+        startCooldownOnEnter = false;
+        disableStartCooldown = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        hitCount = 0;
+        if (!isUltimate) {
+            SetSkillLevel(IsEmpowered() ? Level::empoweredRing : Level::ring);
+            return;
+        }
+        ultTimerStarted = ultFinalQueued = false;
+        ultStopwatchID = noTimer;
+        switchDirection = parent->facingDirection == FacingDirection::Right;
+        SetSkillLevel(Level::ultimateRing);
+    }
+
+    void ExecuteSkill() override {
+        if (!isUltimate) {
+            SkillState::ExecuteSkill();
+            CreateSpikeRing(false);
+            StartCooldownTimer();
+            return;
+        }
+        if (!std::exchange(ultTimerStarted, true)) ultStopwatchID = BeginTicks(ultHitCount, 0.15f);
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (state == StopwatchState::Ready) {
+            PlayAnim(animExecTime);
+            CreateSpikeRing(switchDirection);
+        }
+        if (state != StopwatchState::Done) {
+            CancelToDash(false);
+            return;
+        }
+        if (!std::exchange(ultFinalQueued, true)) {
+            SetSkillLevel(Level::empoweredRing);
+            ultStopwatchID = BeginTicks(1, 0.25f, 0.25f);
+            return;
+        }
+        SkillState::ExecuteSkill();
+        StartCooldownTimer();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->FaceTarget(parent->Position() + inputVector);
+    }
+
+    static constexpr int ultHitCount = 5;
+
+private:
+    void PlayAnim(float time) {
+        parent->FaceTarget(parent->Position() + Vec2(switchDirection ? 1.0f : -1.0f, 0), 2);
+        SkillState::PlayAnim(parent->GSlamAnimStr(), time);
+        switchDirection = !switchDirection;
+    }
+
+    void CreateSpikeRing(bool offset) {
+        currentSR = Place<SpikeRing>(parent->Position());
+        if (!currentSR) return;
+        currentSR->SetSkillData(parent->skillCategory, skillID, currentLevel, isUltimate);
+        currentSR->isEmpowered = IsEmpowered();
+        currentSR->useFloorCrack = true;
+        currentSR->SetColumnCount(4);
+        if (!isUltimate) return;
+        currentSR->useFloorCrack = hitCount == 0 || hitCount == ultHitCount;
+        if (ultFinalQueued) {
+            currentSR->offsetSpawn = false;
+            currentSR->ringRadiusIncrement += 0.25f;
+            currentSR->initSpawnCount = 9;
+            SoundManager::PlayAudioWithDistance("EarthExplosion", parent->Position());
+        } else {
+            currentSR->ringRadiusIncrement += 0.125f;
+            currentSR->offsetSpawn = offset;
+            ++hitCount;
+        }
+    }
+
+    Ref<SpikeRing> currentSR;
+    int ultStopwatchID = noTimer, hitCount = 0;
+    bool ultTimerStarted = false, ultFinalQueued = false, switchDirection = false;
+};
+
+REGISTER_ARCANA(UseSpikeRing);
