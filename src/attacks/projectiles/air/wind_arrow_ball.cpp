@@ -1,0 +1,125 @@
+#include "attacks/projectiles/air/wind_arrow_ball.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/air/wind_arrow.h"
+#include "core/combat/attack.h"
+
+REGISTER_COMPONENT(WindArrowBall);
+
+namespace {
+
+constexpr float fullSpin = 1800;  // Five turns over its life.
+
+}  // namespace
+
+void WindArrowBall::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("spawnDelay", spawnDelay)("spinEffect", spinEffect);
+    f.Method("MidSpawn", this, &WindArrowBall::MidSpawn);
+    f.Method("EndSpawn", this, &WindArrowBall::EndSpawn);
+}
+
+void WindArrowBall::Start() {
+    Projectile::Start();
+    updateVelocity = false;
+    spawnStopwatch.SetDelay(spawnDelay, true, true);
+    goThroughWalls = true;
+    SetHitColliderEnabled(false);
+    startRotation = projectileSprite ? projectileSprite->LocalRotation().EulerAngles() : Vec3::Zero;
+    targetRotation = startRotation + Vec3(0, 0, fullSpin);
+    if (anim) anim->Play("Spawn", 0);
+    SoundManager::PlayAudioWithDistance("StandardSpin", Position());
+    SoundManager::PlayAudioWithDistance("WindThump", Position());
+}
+
+void WindArrowBall::Update() {
+    if (IsSpent()) return;
+    if (isSpinning && projectileSprite) {
+        spinLerpValue = VodezUzavaduzu::GetTimePercentage(lifeStopwatchID);
+        const float share = Math::Clamp01(spinLerpValue);
+        projectileSprite->SetLocalRotation(Quat::Euler(startRotation + (targetRotation - startRotation) * share));
+        isSpinning = share < 1;
+    }
+    if (spawnStopwatch.IsRunning()) return;
+    if (!std::exchange(spawnCompleted, true)) {
+        updateVelocity = true;
+        RefreshFlightTime();
+        SetHitColliderEnabled(true);
+        SoundManager::PlayAudioWithDistance("WindBlastSharp", Position());
+    }
+    Projectile::Update();
+    if (!isStopped && !IsSpent() && VodezUzavaduzu::Check(flyStopwatchID)) {
+        isStopped = true;
+        moveSpeed = 0;
+    }
+}
+
+void WindArrowBall::StopBall() { VodezUzavaduzu::Stop(flyStopwatchID); }
+
+// Only a detonation or the end of its life ends it: the end of its flight only halts it.
+void WindArrowBall::ResetProjectile() {
+    if (IsSpent()) return;
+    if (!queueDetonate && !VodezUzavaduzu::Check(lifeStopwatchID)) return;
+    const Vec2 at = Position();
+    if (queueDetonate) {
+        PlayAtPitch("VacuumExplosion", at, 1.2f);
+        for (int i = 0; i < arrowCount; ++i)
+            CreateArrow(moveVector.Rotated(360.0f / static_cast<float>(arrowCount) * static_cast<float>(i)));
+    }
+    Projectile::ResetProjectile();
+    EmitEffect("WindTwirlSmallEffect", {1, at, ParticleEffectOverrides::FlipX});
+    EmitDustCircle(80, 0.5f, at);
+}
+
+void WindArrowBall::CreateArrow(Vec2 direction) {
+    currentAS = CreateProjectile<Arrow>(parentEntity.Get(), Arrow::Template(), Position(),
+                                        Globals::GetRotationQuaternion(direction), parentTransform.Get());
+    if (!currentAS) return;
+    currentAS->parentObject = parentObject;
+    if (attackBox->atkInfo) currentAS->attackBox->SetAttackInfo(*attackBox->atkInfo, arrowLevel);
+    currentAS->attackBox->knockbackOverwriteVector = direction;
+    currentAS->moveVector = direction;
+    currentAS->moveSpeed = arrowSpeed;
+    currentAS->flyTime = arrowFlyTime;
+    currentAS->disableOnHit = false;
+}
+
+// Its own thrower's arrow of the same skill sets it off; anything else meets it as in any clash.
+void WindArrowBall::HandleProjectileCollision(Collider& other) {
+    if (!isStopped || IsSpent()) return;
+    const Ref<Projectile> rival = other.GetInParents<Projectile>();
+    if (!rival || rival.Get() == this || ignoreProjectileCollisions || rival->ignoreProjectileCollisions ||
+        rival->IsSpent() || Contains(collidedProjectiles, rival))
+        return;
+    const Shared<AttackInfo>&own = attackBox->atkInfo, &theirs = rival->attackBox->atkInfo;
+    if (own && theirs && own->skillID == theirs->skillID && own->skillCategory == theirs->skillCategory) {
+        theirs->skillCategory.clear();
+        queueDetonate = true;
+        ResetProjectile();
+        rival->ResetProjectile();
+        return;
+    }
+    Projectile::HandleProjectileCollision(other);
+}
+
+void WindArrowBall::MidSpawn() {
+    const Vec2 at = Position();
+    EmitEffect("SpinningCircleBurst", {.particleCount = 1,
+                                       .position = at,
+                                       .overrides = ParticleEffectOverrides::StartLifeTime0p25,
+                                       .localEulerAngles = Vec3(0, 0, Random::Looks().Range(-20, 20))});
+    EmitEffect("SpinningCircleBurst", {.particleCount = 1,
+                                       .position = at,
+                                       .overrides = ParticleEffectOverrides::StartLifeTime0p25,
+                                       .localEulerAngles = Vec3(0, 0, Random::Looks().Range(-200, -170))});
+    EmitDustCircle(40, 0.5f, at);
+}
+
+void WindArrowBall::EndSpawn() {
+    if (spinEffect) spinEffect->Play();
+}
+
+void WindArrowBall::SetHitColliderEnabled(bool enabled) const {
+    if (!attackBox) return;
+    if (const auto collider = attackBox->Get<Collider>()) collider->SetEnabled(enabled);
+}
