@@ -127,6 +127,12 @@ void Twister::SetHitColliderEnabled(bool enabled) const {
 
 // -- MultiShotArrow
 
+// A clip may speed it up.
+void MultiShotArrow::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f.Method("SpeedUp", this, &MultiShotArrow::SpeedUp);
+}
+
 void MultiShotArrow::SpeedUp() {
     isReleased = true;
     moveSpeed = 40;

@@ -44,6 +44,7 @@ class MultiShotArrow : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/MultiShotArrow"); }
 
+    void Bind(Fields& f) override;
     void ResetProjectile() override;
 
     void SpeedUp();

@@ -1,0 +1,255 @@
+// The air arcana that loose arrows, charged shots and gusts.
+
+#include "attacks/projectiles/air/air_shots.h"
+#include "arcana/arcana.h"
+#include "attacks/projectiles/air/twister.h"
+#include "attacks/projectiles/air/vacuum_shot.h"
+#include "attacks/projectiles/air/wind_arrow.h"
+
+namespace {
+
+// A puff of dust blown back past the caster's feet, against the shot.
+void EmitRecoilDust(const Player& player, Vec2 aim) {
+    if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
+        dust->EmitDirBurst(15, Globals::GetRotationAngle(-aim), 12, -1, 0.4f, player.Position() + aim * 0.5f);
+}
+
+void AirBurst(Vec2 position, Vec2 direction, bool useOffset = true) {
+    if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(position, direction, useOffset);
+}
+
+}  // namespace
+
+// A fan of wind arrows that hang a moment before the caster and then dart off. The ultimate looses three fans, each
+// a little narrower, back and forth across the aim.
+class MultiShotState : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "MultiShot";
+
+    MultiShotState(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0, 0.2f, 0, 0.55f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void OnEnter() override {
+        arrowList.clear();
+        ProjectileAttackState::OnEnter();
+        calcCount = IsEmpowered() ? 9 : 7;
+        calcSpread = IsEmpowered() ? 37 : 29;
+        halfCount = calcCount / 2;
+        if (!isUltimate) return;
+        ultStopwatchID = BeginTicks(3, 0.125f);
+        ultFlip = false;
+    }
+
+    void ExecuteSkill() override {
+        if (!isUltimate) {
+            ProjectileAttackState::ExecuteSkill();
+            return CreateMultiShotWave(parent->AttackOrigin(), -halfCount);
+        }
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (state == StopwatchState::Done) return ProjectileAttackState::ExecuteSkill();
+        if (state != StopwatchState::Ready) return;
+        const int turn = ultFlip ? Math::CeilToInt(static_cast<float>(calcSpread) * 0.5f) : 0;
+        CreateMultiShotWave(parent->AttackOrigin(), turn - halfCount);
+        ultFlip = !ultFlip;
+        --calcCount;
+        halfCount = calcCount / 2;
+        inputVector = -inputVector;
+        calcSpread = static_cast<int>(static_cast<float>(calcSpread) * 1.5f);
+        if (calcSpread % 2 == 0) ++calcSpread;
+    }
+
+    void OnExit() override {
+        ProjectileAttackState::OnExit();
+        const std::string next = fsm->NextStateName();
+        if (next.find("Hurt") != std::string::npos || next.find("Dead") != std::string::npos) {
+            for (auto it = arrowList.rbegin(); it != arrowList.rend(); ++it)
+                if (*it) (*it)->CancelProjectile();
+        }
+        arrowList.clear();
+    }
+
+    void CreateMultiShotWave(Vec2 position, int offset) {
+        for (int i = 0; i < calcCount; ++i)
+            CreateMultiShotArrow(position, Globals::GetRotatedCircleVector(calcSpread, offset + i, inputVector));
+        CameraController::ShakeCamera(0.25f);
+        SoundManager::PlayAudioWithDistance("WindArrowEnd", position);
+    }
+
+    void CreateMultiShotArrow(Vec2 position, Vec2 direction) {
+        currentMS =
+            CreateProjectile(ArrowTemplate(), position + direction * 0.5f, Globals::GetRotationQuaternion(direction))
+                .As<MultiShotArrow>();
+        currentMS->spawnTrail = true;
+        arrowList.push_back(currentMS);
+        FireProjectile(currentMS, direction);
+    }
+
+private:
+    // The player's arrows drift for a moment and speed up on their own, where a foe's wait for its caster.
+    static const Template* ArrowTemplate() { return Template::Find("Effects/Air/MultiShotArrow"); }
+
+    int calcSpread = 29, calcCount = 7, halfCount = 3;
+    Ref<MultiShotArrow> currentMS;
+    std::vector<Ref<MultiShotArrow>> arrowList;
+    int ultStopwatchID = noTimer;
+    bool ultFlip = false;
+};
+
+REGISTER_ARCANA(MultiShotState);
+
+// A burst of wind arrows, one for each charge the arcana holds, so a full quiver is a long burst; it needs more than
+// two. Empowered they pass through foes. The ultimate fills the quiver to twenty for one burst of homing arrows.
+class ShootArrowState : public Player::ProjectileChainAttackState {
+public:
+    static constexpr std::string_view staticID = "ShootArrow";
+    static constexpr int UltCount = 20;
+    SKILL_LEVELS(Level, plain, ultimate);
+
+    ShootArrowState(std::string id, FSM* fsm, Player* player) : ProjectileChainAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.25f, 0.2f, 0.35f, 0.6f, 0.8f, 1);
+        shotDelay = 0.08f;
+    }
+
+    std::string OnHoldAnimStr() override { return parent->NextHandAnimStr(); }
+
+    bool IsReady() override { return cooldownRef->chargeCount > 2 && ProjectileChainAttackState::IsReady(); }
+
+    void OnEnter() override {
+        ProjectileChainAttackState::OnEnter();
+        CameraController::ShakeCamera(0.25f);
+        if (isUltimate) SetChargeCount(true);
+        SetSkillLevel(isUltimate ? Level::ultimate : Level::plain);
+        shotDelay = isUltimate ? 0.05f : 0.08f;
+    }
+
+    void FireChainProjectile() override {
+        currentAS = Create<Arrow>(parent->AttackOrigin(), inputVector);
+        if (IsEmpowered()) currentAS->disableOnHit = false;
+        if (isUltimate) {
+            currentAS->useHoming = true;
+            auto& ignored = currentAS->TargetsHitList();
+            ignored.insert(ignored.end(), parent->playerSummonsList.begin(), parent->playerSummonsList.end());
+        }
+        FireProjectile(currentAS, inputVector);
+        PlayAtPitch("WindArrowStart", parent->Position(), 1.1f);
+        AirBurst(parent->AttackOrigin(), inputVector);
+    }
+
+    void OnExit() override {
+        ProjectileChainAttackState::OnExit();
+        if (isUltimate) SetChargeCount(false);
+    }
+
+    // The ultimate's quiver of twenty, and its return to the usual one.
+    void SetChargeCount(bool status) {
+        cooldownRef->maxChargeStat.Modify(ultMod, status);
+        cooldownRef->chargeCount = status ? UltCount : 0;
+        StartCooldownTimer(-1, false);
+    }
+
+private:
+    NumVarStatMod ultMod{"ult", UltCount, 10, VarStatModType::Override};
+    Ref<Arrow> currentAS;
+};
+
+REGISTER_ARCANA(ShootArrowState);
+
+// A gust that slows to rest and drags along whatever it meets, hurling it into the wall it reaches. Two charges. The
+// ultimate looses four walls of seven gusts, each wall a shallow wedge.
+class ShootVacuumShot : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "ShootVacuumShot";
+    SKILL_LEVELS(Level, gust, wall);  // The shot reads the second itself, against the wall.
+
+    ShootVacuumShot(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = useSmartCD = true;
+        startCooldownOnEnter = false;
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.6f, 0.75f, 1);
+        InitChargeSkillSettings(2, 0.125f);
+    }
+
+    void OnEnter() override {
+        if (isUltimate) {
+            cooldownRef->chargeCount = 0;
+            ultWaveCounter = 1;
+            ultFired = false;
+        }
+        ProjectileAttackState::OnEnter();
+        parent->ToggleEnemyFloorCollisions(false);
+    }
+
+    void OnExit() override {
+        ProjectileAttackState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+    }
+
+    void ExecuteSkill() override {
+        spawnPosition = parent->AttackOrigin();
+        PlayShootEffects();
+        if (!isUltimate) {
+            CreateVacuumShot(spawnPosition + inputVector * 0.2f);
+            ProjectileAttackState::ExecuteSkill();
+            return StartCooldownTimer();
+        }
+        if (!ultFired) {
+            ultFired = true;
+            CreateVacuumWall();
+            delayStopwatch.SetIsRunning(true);
+        }
+        if (CancelToDash()) return;
+        if (ultWaveCounter <= 3) {
+            if (delayStopwatch.IsRunning()) return;
+            ultFired = false;
+            ++ultWaveCounter;
+            return PlayAnim(OnEnterAnimStr(), animStartTime);
+        }
+        ProjectileAttackState::ExecuteSkill();
+        StartCooldownTimer();
+    }
+
+protected:
+    virtual Ref<Projectile> NewShot(Vec2 position) { return Create<VacuumShot>(position, inputVector); }
+    virtual void ArmShot(Projectile& shot) { static_cast<VacuumShot&>(shot).isEmpowered = IsEmpowered(); }
+
+private:
+    void PlayShootEffects() const {
+        CameraController::ShakeCamera(0.25f);
+        EmitRecoilDust(*parent, inputVector);
+        SoundManager::PlayWithDistAndSPR("VacuumShot", spawnPosition);
+    }
+
+    // Seven gusts in a wedge that points ahead, a pace and a half apart across the aim.
+    void CreateVacuumWall() {
+        perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.75f;
+        spawnPosition += inputVector * 0.25f;
+        CreateVacuumShot(spawnPosition);
+        for (const int k : {2, 4, 6}) {
+            spawnPosition -= inputVector * 0.125f;
+            tempOffset = perpendVec * static_cast<float>(k);
+            CreateVacuumShot(spawnPosition + tempOffset);
+            CreateVacuumShot(spawnPosition - tempOffset);
+        }
+    }
+
+    // Not inside a wall.
+    void CreateVacuumShot(Vec2 position) {
+        if (!Globals::CheckCircle(position, 0.25f, ChaosCollisions::layerUpperWall)) return;
+        const Ref<Projectile> shot = NewShot(position + inputVector);
+        ArmShot(*shot);
+        FireProjectile(shot, inputVector);
+        if (isUltimate) shot->moveSpeed *= 1.125f;
+        AirBurst(shot->Position(), inputVector, false);
+    }
+
+    Vec2 spawnPosition, perpendVec, tempOffset;
+    int ultWaveCounter = 1;
+    bool ultFired = false;
+    RivuzEraviVirezozuv delayStopwatch{0.125f};
+};
+
+REGISTER_ARCANA(ShootVacuumShot);
