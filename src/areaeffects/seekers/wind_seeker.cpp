@@ -1,5 +1,6 @@
 #include "areaeffects/seekers/wind_seeker.h"
 
+#include "areaeffects/air/tumble_fist.h"
 #include "areaeffects/bursts/wind_burst.h"
 #include "attacks/attack_kit.h"
 #include "core/combat/attack_info.h"
@@ -13,7 +14,12 @@ void WindSeeker::HandleCollision(Entity* entity) {
 }
 
 void WindSeeker::CreateBurst(Vec2 at) {
-    if (isEmpowered) NotBuiltYet("TumbleFist");
+    if (isEmpowered && attack && attack->atkInfo) {
+        const auto fist = Globals::ChaosInst<TumbleFist>(TumbleFist::Template(), nullptr, at);
+        fist->attack->SetAttackInfo(*attack->atkInfo, 4);
+        fist->hitCount = 5;
+        fist->hitInterval = 0.2f;
+    }
     if (attack && attack->atkInfo) {
         AttackInfo record = *attack->atkInfo;
         if (const auto burst = WindBurst::CreateBurst(at, &record, 2.5f))

@@ -1,5 +1,6 @@
 #include "enemies/objects/air_volley_arrow.h"
 
+#include "areaeffects/air/tumble_fist.h"
 #include "enemies/enemies.h"
 
 REGISTER_COMPONENT(AirVolleyArrow);
@@ -79,9 +80,14 @@ void AirVolleyArrow::Land() {
     EmitEffect("SpinningCircleBurst", {1, targetPosition});
     EmitDustCircle(40, dustRadius, targetPosition);
     CameraController::ShakeCamera(0.2f);
-    if (isLarge)
-        NotBuiltYet("TumbleFist");  // Globals::ChaosInst(TumbleFist::Template(), Object().Parent(), targetPosition);
+    if (isLarge) LeaveTumbleFist();
     SoundManager::PlayAudioWithDistance("WindArrowEnd", targetPosition);
+}
+
+// The fist carries the arrow's own hit record, since no skill row of its own would know the arrow's owner.
+void AirVolleyArrow::LeaveTumbleFist() const {
+    const auto fist = Globals::ChaosInst<TumbleFist>(TumbleFist::Template(), Object().Parent().Get(), targetPosition);
+    if (attack && attack->atkInfo) fist->attack->SetAttackInfo(*attack->atkInfo);
 }
 
 void AirVolleyArrow::FixedUpdate() {

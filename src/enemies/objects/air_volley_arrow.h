@@ -42,6 +42,7 @@ private:
     void Hover();
     void Dive();
     void Land();
+    void LeaveTumbleFist() const;
     void DieDown();
 
     Ref<CastingCircle> castingCircle;

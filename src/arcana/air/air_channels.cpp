@@ -1,0 +1,285 @@
+// The air arcana that keep the caster striking for a short, steered stretch while it advances.
+
+#include "arcana/arcana.h"
+#include "areaeffects/air/tumble_fist.h"
+#include "attacks/melee/melee_attack_object.h"
+#include "attacks/projectiles/air/wind_slash.h"
+#include "engine/render/light.h"
+#include "ui/hud/overhead_prompt.h"
+
+// A fist of wind held before the caster that strikes again and again while the stick turns it, little by little,
+// and ends in a lunge and a gust punch. The ultimate holds four more fists round it that sweep in onto its line.
+class SummonTumbleFistState : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonTumbleFist";
+    SKILL_LEVELS(Level, tumble, gust, empoweredGust, ultimateGust);
+    static constexpr float hitInterval = 0.075f, holdRange = 1.5f, ultHoldRange = 2;
+    static constexpr int ultCount = 4;
+
+    SummonTumbleFistState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMeleeSkill = true;
+        SetAnimTimes(0.45f, 0.6f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->BackhandAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        hitCount = IsEmpowered() ? 12 : 8;
+    }
+
+    bool TumbleFistActive() const { return currentTF && !currentTF->attackCompleted; }
+
+    void OnEnter() override {
+        calcCount = isUltimate ? hitCount * 2 : hitCount;
+        animStartTime = isUltimate ? animHoldTime : 0.45f;
+        SkillState::OnEnter();
+        parent->ToggleEnemyFloorCollisions(false);
+        tumbleFistCreated = gustFistStarted = gustFistCreated = false;
+        targetVector = inputVector;
+        parent->movement->moveSpeedStat.AddMod(atkMoveMod);
+        Surge(targetVector);
+    }
+
+    void ExecuteSkill() override {
+        if (HandleWindup()) return;
+        if (!std::exchange(gustFistStarted, true)) {
+            EndAllAttacks();
+            PlayAnim(parent->ForehandAnimStr(), 0.15f);
+            parent->movement->moveSpeedStat.AddMod(finalAtkMoveMod);
+            Surge(targetVector);
+            return;
+        }
+        if (gustFistCreated || AnimTime() < animExecTime) return;
+        gustFistCreated = true;
+        parent->movement->EndMovement();
+        CreateGustFist(parent->AttackOrigin(), targetVector);
+        SkillState::ExecuteSkill();
+    }
+
+    void FixedUpdate() override {
+        if (!TumbleFistActive()) return;
+        UpdateTargetVector();
+        atkPosition = parent->AttackOrigin();
+        currentTF->SetPosition(atkPosition + targetVector * holdRange);
+        if (!isUltimate) return;
+        const float ultLerpVal = Math::Clamp01(VodezUzavaduzu::GetTimePercentage(durationStopwatchID));
+        const float calcHoldRange = ultHoldRange + (holdRange - ultHoldRange) * ultLerpVal;
+        for (int k = 0; k < ultCount; ++k) {
+            const Ref<TumbleFist>& fist = ultFists[static_cast<size_t>(k)];
+            if (!fist) continue;
+            const Vec2 side = targetVector.Rotated(72.0f * static_cast<float>(k + 1));
+            const Vec2 d = Lerp(side, targetVector, ultLerpVal).Normalized();
+            fist->SetPosition(atkPosition + d * calcHoldRange);
+        }
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        parent->movement->moveSpeedStat.RemoveMod(atkMoveMod);
+        parent->movement->moveSpeedStat.RemoveMod(finalAtkMoveMod);
+        EndCastBar();
+        if (parent->overheadPrompt) parent->overheadPrompt->HidePrompt("ShakeAnalog");
+        EndAllAttacks();
+    }
+
+private:
+    // True while the fists are still at work, or when a dash has cut the cast short.
+    bool HandleWindup() {
+        if (!std::exchange(tumbleFistCreated, true)) {
+            atkPosition = parent->AttackOrigin();
+            for (int k = 0; k < ultCount; ++k) {
+                Ref<TumbleFist>& fist = ultFists[static_cast<size_t>(k)];
+                fist = nullptr;
+                if (!isUltimate) continue;
+                fist = CreateTumbleFist(atkPosition +
+                                        targetVector.Rotated(72.0f * static_cast<float>(k + 1)) * ultHoldRange);
+                if (fist->light) fist->light->SetEnabled(false);
+            }
+            currentTF = CreateTumbleFist(atkPosition + targetVector * holdRange);
+            CameraController::ShakeCamera(0.25f);
+            if (parent->overheadPrompt) parent->overheadPrompt->PlayShakeAnalog(2);
+            durationStopwatchID = VodezUzavaduzu::Begin(hitInterval * static_cast<float>(calcCount - 1));
+            StartCastBar(durationStopwatchID, false);
+        }
+        if (gustFistStarted) return false;
+        PlayAnim(parent->BackhandAnimStr(), animHoldTime);
+        if (CancelToDash()) return true;
+        return TumbleFistActive();
+    }
+
+    // The fist turns after the stick, a little each step.
+    void UpdateTargetVector() {
+        const Vec2 aim = GetInputVector(false, true, false);
+        if (aim == Vec2::Zero) return;
+        targetVector = (targetVector + aim * 5 * Time::Delta()).Normalized();
+        parent->FaceTarget(parent->Position() + targetVector, 4);
+    }
+
+    Ref<TumbleFist> CreateTumbleFist(Vec2 position) const {
+        const auto fist = Place<TumbleFist>(position);
+        fist->attack->SetAttackInfo(parent->skillCategory, skillID, Level::tumble, isUltimate);
+        fist->hitCount = calcCount;
+        fist->hitInterval = hitInterval;
+        return fist;
+    }
+
+    void CreateGustFist(Vec2 position, Vec2 vector) const {
+        const Ref<SceneObject> gust = ChaosInst(Attack::CircleTemplate(), position + vector);
+        const auto attack = gust->Get<Attack>();
+        attack->SetAttackInfo(parent->skillCategory, skillID,
+                              ByCast(Level::gust, Level::empoweredGust, Level::ultimateGust), isUltimate);
+        attack->knockbackOverwriteVector = vector;
+        gust->SetLocalScale(gust->LocalScale() * 3);
+        gust->Destroy(0.125f);
+        EmitEffect("WindBurstEffect", {6, position + vector});
+        EmitEffect("AirVortex", {1, position + vector});
+        SoundManager::PlayWithDistAndSPR("WindBlastSharp", position + vector);
+    }
+
+    void EndAllAttacks() {
+        if (TumbleFistActive()) currentTF->StopAttack();
+        if (!isUltimate) return;
+        for (const Ref<TumbleFist>& fist : ultFists) {
+            if (fist && !fist->attackCompleted) fist->StopAttack();
+        }
+    }
+
+    NumVarStatMod atkMoveMod{staticID, 10, 10, VarStatModType::OverrideWithMods};
+    NumVarStatMod finalAtkMoveMod{staticID, 16, 10, VarStatModType::OverrideWithMods};
+    Ref<TumbleFist> currentTF;
+    std::array<Ref<TumbleFist>, ultCount> ultFists;
+    int hitCount = 8, calcCount = 8, durationStopwatchID = noTimer;
+    bool tumbleFistCreated = false, gustFistStarted = false, gustFistCreated = false;
+    Vec2 targetVector, atkPosition;
+};
+
+REGISTER_ARCANA(SummonTumbleFistState);
+
+// A flurry of cuts of wind in three directions by turns while the caster advances, and a blade of wind to end it. The
+// ultimate looses blades for every cut and two fast ones in a V at the end.
+class UseSlicingBarrage : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseSlicingBarrage";
+    SKILL_LEVELS(Level, cut, blade, ultimateBlade, ultimateFinal);
+    static constexpr std::string_view medAnimStr = "MedSlashAdvancing", lrgAnimStr = "LargeSlashAdvancing";
+    static constexpr std::string_view audioID = "WindArrowEnd";
+    static constexpr float atkInterval = 0.0625f;
+
+    UseSlicingBarrage(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.2f, 0.2f, 0.35f, 0.6f, 0.8f, 1);
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        atkStarted = false;
+        wasEmpowered = IsEmpowered();
+        parent->movement->EndMovement();
+    }
+
+    void ExecuteSkill() override {
+        if (!std::exchange(atkStarted, true)) {
+            atkCounter = 0;
+            atkMaxCount = ByCast(7, 10, 13);
+            atkStopwatchID = BeginTicks(atkMaxCount, atkInterval);
+            perpendVec = inputVector.Perpendicular() * 0.6f;
+            atkVecArr = {(inputVector + perpendVec).Normalized(), inputVector, (inputVector - perpendVec).Normalized()};
+            parent->movement->moveVector = inputVector;
+        }
+        switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+            case StopwatchState::Ready: return Tick();
+            case StopwatchState::Done: return SkillState::ExecuteSkill();
+            case StopwatchState::Running: return;
+        }
+    }
+
+    void OnExit() override {
+        parent->movement->moveSpeedStat.RemoveMod(speedMod);
+        SkillState::OnExit();
+    }
+
+private:
+    void Tick() {
+        isFinalAtk = ++atkCounter >= atkMaxCount;
+        if (!isFinalAtk) {
+            if (atkCounter > 1) PlayAnim(parent->NextHandAnimStr(), animExecTime);
+            const Vec2 direction = atkVecArr[static_cast<size_t>(atkCounter % 3)];
+            if (isUltimate) {
+                speedMod->modValue = 4;
+                CreateWindSlash(direction, false);
+            } else {
+                speedMod->modValue = 8;
+                CreateSlicingBarrage(parent->AttackOrigin(), direction);
+            }
+        } else {
+            CameraController::ShakeCamera(0.25f);
+            PlayAnim(parent->PBAoEAnimStr(), animExecTime);
+            if (isUltimate) {
+                speedMod->modValue = 30;
+                CreateWindSlash(inputVector, true);
+                CreateWindSlash(inputVector, false);
+            } else {
+                speedMod->modValue = 14;
+                CreateWindSlash(inputVector, false);
+            }
+        }
+        parent->movement->moveSpeedStat.RemoveMod(speedMod);
+        parent->movement->moveSpeedStat.AddMod(speedMod);
+        Surge(inputVector);
+    }
+
+    void CreateWindSlash(Vec2 direction, bool offsetSide) {
+        const auto slash = Projectile::CreateProjectile(parent, WindSlashProjectile::Template(), parent->AttackOrigin(),
+                                                        Globals::GetRotationQuaternion(direction));
+        slash->moveVector = direction;
+        int atkLevel = Level::blade;
+        if (isUltimate) {
+            slash->lifeTime = 0.5f;
+            if (isFinalAtk) {
+                slash->moveSpeed = 50;
+                slash->flyTime = 0.2f;
+                atkLevel = Level::ultimateFinal;
+                slash->isPointedAtMoveVector = true;
+                if (!offsetSide) perpendVec = -perpendVec;
+                slash->SetPosition(slash->Position() + perpendVec * 0.45f);
+                slash->moveVector = (inputVector + perpendVec * 0.7f).Normalized();
+                slash->Object().SetRotation(Globals::GetRotationQuaternion(slash->moveVector));
+            } else {
+                slash->moveSpeed = 30;
+                slash->flyTime = 0.24f;
+                atkLevel = Level::ultimateBlade;
+            }
+        }
+        slash->attackBox->SetAttackInfo(parent->skillCategory, skillID, atkLevel, isUltimate);
+        slash->attackBox->knockbackOverwriteVector = inputVector;
+        slash->alwaysWinCollision = true;
+        slash->Aim(slash->moveVector);
+        PlayAtPitch(audioID, parent->Position(), 0.75f, 0.85f);
+    }
+
+    void CreateSlicingBarrage(Vec2 position, Vec2 direction) const {
+        const auto cut = ChaosInst<SlicingBarrage>(SlicingBarrage::Template(), position + direction * 0.25f,
+                                                   Globals::GetRotationQuaternion(direction));
+        Arm(cut->attack.Get(), Level::cut, isUltimate);
+        const int turn = atkCounter % 3;
+        if (turn == 2 || (turn == 1 && !parent->isFacingRight)) cut->Object().SetLocalScale(negScale);
+        if (cut->anim) {
+            cut->anim->SetSpeed(0.75f);
+            cut->anim->Play(wasEmpowered ? lrgAnimStr : medAnimStr, 0);
+        }
+        if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
+            dust->EmitDirBurst(4, Globals::GetRotationAngle(direction), 4, -1, 0.3f, position);
+    }
+
+    static constexpr Vec3 negScale{-1, 1, 1};
+
+    NumVarStatMod speedMod{staticID, 8, 5, VarStatModType::OverrideWithMods};
+    std::array<Vec2, 3> atkVecArr;
+    Vec2 perpendVec;
+    int atkStopwatchID = noTimer, atkCounter = 0, atkMaxCount = 7;
+    bool atkStarted = false, wasEmpowered = false, isFinalAtk = false;
+};
+
+REGISTER_ARCANA(UseSlicingBarrage);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/combat/attack.h"
+#include "core/timers/timer_service.h"
+#include "engine/scene/template.h"
+
+class Collider;
+class Light;
+class ParticleEffect;
+
+// A spinning ball of wind that strikes whatever it touches once a tick, then bursts. Its spawner moves it and may stop
+// it early; it removes itself half a second after its burst.
+//
+//     const auto fist = Globals::ChaosInst<TumbleFist>(TumbleFist::Template(), nullptr, spot);
+//     fist->attack->SetAttackInfo(skillCategory, skillID, 1);
+//     fist->hitCount = 8;
+class TumbleFist : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/TumbleFist"); }
+    static inline const Vec2 runOffsetVector{0, -1};  // Its dust rings rise from the floor under it.
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // It bursts at its next physics step.
+    void StopAttack();
+
+    Ref<Light> light;
+    Ref<Attack> attack;
+    Ref<Collider> attackCollider;
+    int hitCount = 5;
+    float hitInterval = 0.1f;
+    bool attackCompleted = false;
+
+private:
+    void Burst();
+
+    int hitStopwatchID = noTimer;
+    Ref<ParticleEffect> windBallEffect;
+};

@@ -1,0 +1,93 @@
+#include "arcana/arcana_fixture.h"
+#include "areaeffects/air/wind_strikes.h"
+#include "core/combat/attack.h"
+#include "engine/scene/scenes.h"
+
+namespace {
+
+using AirBody = ArcanaTest;
+
+// The levels of the slams of wind that come down after it is made, in the order in which they appear.
+class SlamWatch {
+public:
+    SlamWatch() {
+        for (const auto& slam : Scenes::FindComponents<WindSlam>()) seen.insert(slam->Object().InstanceId());
+    }
+
+    std::vector<int> Until(const std::function<bool()>& done, float maxSeconds = 6) {
+        (void)RunUntil(
+            [&] {
+                for (const auto& slam : Scenes::FindComponents<WindSlam>()) {
+                    if (seen.insert(slam->Object().InstanceId()).second && slam->attack && slam->attack->atkInfo)
+                        levels.push_back(slam->attack->atkInfo->skillLevel);
+                }
+                return done();
+            },
+            maxSeconds);
+        return levels;
+    }
+
+    size_t Count() const { return levels.size(); }
+
+private:
+    std::set<int> seen;
+    std::vector<int> levels;
+};
+
+// An empowered slam lands at its own level and sends two more ahead. Cut short in the middle of its bounces, the
+// ultimate must leave the next ordinary cast just so, not bouncing at the ultimate's level without its follow-ups.
+TEST_F(AirBody, AWindSlamUltimateCutShortLeavesTheNextCastAsAnOrdinaryOne) {
+    const std::vector<int> ordinary{1, 2, 2};
+    Equip("UseWindSlam", true);
+    SlamWatch first;
+    Tap(button);
+    EXPECT_EQ(first.Until([&] { return State() == "Idle"; }), ordinary);
+
+    Equip("UseWindSlam", true, true);
+    SlamWatch cutShort;
+    Tap(button);
+    ASSERT_TRUE(skill->isUltimate);
+    EXPECT_EQ(cutShort.Until([&] { return cutShort.Count() >= 2; }, 2), (std::vector<int>{2, 3}));
+    player->fsm->ChangeState("Idle");
+    RunFrames(2);
+
+    Equip("UseWindSlam", true);
+    SlamWatch next;
+    Tap(button);
+    ASSERT_EQ(State(), "UseWindSlam");
+    ASSERT_FALSE(skill->isUltimate);
+    EXPECT_EQ(next.Until([&] { return State() == "Idle"; }), ordinary);
+}
+
+// The whole ultimate: a slam where it begins, four bounces that slam harder and keep the camera still, and an ordinary
+// last leap with the follow-ups that every ultimate has.
+TEST_F(AirBody, AWindSlamUltimateSlamsAtEachBounce) {
+    Equip("UseWindSlam", false, true);
+    const Vec2 camera = player->cameraLockTransform->Position();
+    SlamWatch watch;
+    Tap(button);
+    bool cameraStill = true;
+    const auto levels = watch.Until([&] {
+        if (watch.Count() < 5)
+            cameraStill = cameraStill && Distance(player->cameraLockTransform->Position(), camera) < 0.01f;
+        return State() == "Idle";
+    });
+    EXPECT_EQ(levels, (std::vector<int>{2, 3, 3, 3, 3, 1, 2, 2}));
+    EXPECT_TRUE(cameraStill);
+}
+
+// It comes down six units ahead, or short of the wall that stands nearer; the arena's walls are 20 units out.
+TEST_F(AirBody, AWindSlamComesDownSixUnitsAheadOrShortOfAWall) {
+    for (const auto& [startX, landsNear] : {std::pair{-4.0f, 2.0f}, std::pair{16.0f, 19.0f}}) {
+        SCOPED_TRACE(startX);
+        player->SetPosition({startX, 1});
+        player->FaceTarget({100, 1});
+        Equip("UseWindSlam");
+        Tap(button);
+        ASSERT_TRUE(RunUntil([&] { return State() == "Idle"; }, 3));
+        EXPECT_NEAR(player->Position().x, landsNear, 1);
+        EXPECT_NEAR(player->Position().y, 1, 0.25f);
+    }
+}
+
+}  // namespace
