@@ -1,0 +1,50 @@
+#include "areaeffects/lightning/thunder_beacon.h"
+
+#include "areaeffects/lightning/thunder_blast.h"
+#include "core/timers/timer_service.h"
+#include "fx/particles/particle_effect.h"
+
+REGISTER_COMPONENT(ThunderBeacon);
+
+void ThunderBeacon::Bind(Fields& f) {
+    f("burstCount", burstCount)("burstInterval", burstInterval)("burstRadius", burstRadius);
+}
+
+void ThunderBeacon::Initialize(std::string_view category, std::string_view id, int count, float interval,
+                               float radius) {
+    skillCategory = category;
+    skillID = id;
+    burstCount = count;
+    burstInterval = interval;
+    burstRadius = radius;
+}
+
+void ThunderBeacon::Start() {
+    CreateBlast();
+    burstStopwatchID = VodezUzavaduzu::Begin(burstInterval, true, burstInterval, burstCount - 1);
+    currentLF = PlayEffect(
+        "LightningField",
+        {.emissionRate = 5, .position = Position(), .overrides = {.radius = burstRadius - 0.5f}, .loop = true});
+}
+
+void ThunderBeacon::Update() {
+    if (destroyQueued) return;
+    switch (VodezUzavaduzu::CheckInterval(burstStopwatchID)) {
+        case StopwatchState::Ready: CreateBlast(); break;
+        case StopwatchState::Running: break;
+        case StopwatchState::Done:
+            destroyQueued = true;
+            if (currentLF) currentLF->Stop();
+            Object().Destroy(0.25f);
+            break;
+    }
+}
+
+// Each strikes at its first physics step.
+void ThunderBeacon::CreateBlast() {
+    currentTB = Instantiate<ThunderBlast>(ThunderBlast::Template(), {.position = Position()});
+    if (!currentTB) return;
+    currentTB->SetSkillData(skillCategory, skillID, 1, false);
+    currentTB->atkRadius = burstRadius;
+    currentTB->delayTime = 0;
+}

@@ -1,0 +1,57 @@
+#include "attacks/thrown/shock_net_orb.h"
+
+#include "areaeffects/lightning/lightning_stream.h"
+#include "core/combat/attack.h"
+#include "game/camera/camera_controller.h"
+#include "game/sound/sound_manager.h"
+
+REGISTER_COMPONENT(ShockNetOrb);
+
+void ShockNetOrb::Bind(Fields& f) {
+    ThrownItem::Bind(f);
+    f("initDelay", initDelay)("attackDelay", attackDelay)("atkHitCount", atkHitCount)("atkHitInterval", atkHitInterval);
+}
+
+void ShockNetOrb::SetSkillVars(std::string_view givenCategory, std::string_view givenID, int givenLevel) {
+    skillCategory = givenCategory;
+    skillID = givenID;
+    skillLevel = givenLevel;
+}
+
+void ShockNetOrb::Start() {
+    ThrownItem::Start();
+    attackStopwatchID = VodezUzavaduzu::Begin(calcFlightTime + initDelay);
+    SoundManager::PlayAudioWithDistance("StaticCrackle", Position(), nullptr, SoundManager::standardMaxDistance, -1,
+                                        SoundManager::StandardPitchRange());
+}
+
+void ShockNetOrb::Update() {
+    if (!throwComplete || attackComplete || !VodezUzavaduzu::Check(attackStopwatchID)) return;
+    // An orb that was given no points has nothing to strike.
+    if (targetLocList.empty()) {
+        attackComplete = true;
+        Object().Destroy();
+        return;
+    }
+    FireNext();
+    if (targetLocList.empty()) {
+        attackComplete = true;
+        Object().Destroy(atkHitInterval * static_cast<float>(atkHitCount));
+    } else {
+        attackStopwatchID = VodezUzavaduzu::Begin(attackDelay);
+    }
+}
+
+void ShockNetOrb::FireNext() {
+    CameraController::ShakeCamera(0.25f);
+    const Vec2 from = spriteTrans ? spriteTrans->Position() : Position();
+    const auto stream = Instantiate<LightningStream>(LightningStream::Template(),
+                                                     {.position = from, .parent = Object().Parent().Get()});
+    const Vec2 target = targetLocList.front();
+    targetLocList.erase(targetLocList.begin());
+    if (!stream) return;
+    stream->hitCount = atkHitCount;
+    stream->hitInterval = atkHitInterval;
+    stream->targetLocation = target;
+    if (stream->attack) stream->attack->SetAttackInfo(skillCategory, skillID, skillLevel, false);
+}
