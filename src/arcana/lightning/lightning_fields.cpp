@@ -1,0 +1,110 @@
+// The lightning arcana that lay their lightning on the floor: marching strikes, ion orbs and anchors.
+
+#include "arcana/arcana.h"
+#include "areaeffects/lightning/ion_spike.h"
+#include "areaeffects/waves/thunder_wave.h"
+#include "attacks/thrown/thunder_anchor.h"
+
+// A line of six lightning strikes that marches away along the aim, each bursting at its foot. Empowered, they fall
+// all but at once, with a single clap.
+class SummonThunderWaveState : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonThunderWave";
+    SKILL_LEVELS(Level, wave, empoweredWave);
+
+    SummonThunderWaveState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        SetSkillLevel(IsEmpowered() ? Level::empoweredWave : Level::wave);
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        currentTW = Place<ThunderWave>(parent->Position() + inputVector);
+        currentTW->SetSkillData(parent->skillCategory, skillID, currentLevel, false, false);
+        currentTW->moveVector = inputVector;
+        currentTW->SetColumnCount(6);
+        currentTW->spacing = 2;
+        if (!IsEmpowered()) return;
+        currentTW->spawnRate = 0.02f;
+        currentTW->playSoundOnce = true;
+    }
+
+private:
+    Ref<ThunderWave> currentTW;
+};
+
+REGISTER_ARCANA(SummonThunderWaveState);
+
+// Three orbs of ion charge behind and beside the caster that, a second later, fire lines of lightning along the aim
+// ten times over. Empowered, each foe they strike is ringed by small spikes.
+class UseIonSpike : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseIonSpike";
+    SKILL_LEVELS(Level, line, ring);
+
+    UseIonSpike(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.5f, 0.6f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        spawnPos = parent->AttackOrigin();
+        perpendVec = Vec2(-inputVector.y, inputVector.x) * 1.25f;
+        atkStopwatchID = VodezUzavaduzu::Begin(1);
+        CreateOrb(-inputVector, 12);
+        CreateOrb(perpendVec, 10);
+        CreateOrb(-perpendVec, 10);
+    }
+
+private:
+    void CreateOrb(Vec2 direction, float range) {
+        const Vec2 spot =
+            Globals::GetSafeLinecastVector(spawnPos, direction, 1, ChaosCollisions::layerUpperWallAndObst);
+        currentIS = Place<IonSpike>(spot);
+        currentIS->SetSkillInfo(parent->skillCategory, skillID, IsEmpowered());
+        currentIS->attackVector = inputVector;
+        currentIS->maxRange = range;
+        currentIS->delayStopwatchID = atkStopwatchID;
+        currentIS->intervalCount = 10;
+        currentIS->intervalDelay = 0.1f;
+    }
+
+    Ref<IonSpike> currentIS;
+    Vec2 spawnPos, perpendVec;
+    int atkStopwatchID = noTimer;
+};
+
+REGISTER_ARCANA(UseIonSpike);
+
+// An anchor of lightning thrown ten units ahead on a tether: where it lands it looses streams back along the tether
+// to the caster, striking all between. Two charges.
+class UseThunderAnchor : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseThunderAnchor";
+
+    UseThunderAnchor(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        allowSelfTransition = allowRepeating = true;
+        InitChargeSkillSettings(2, 0.25f);
+        SetAnimTimes(0, 0.2f, 0.25f, 0.5f, 0.6f, 1);
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        const Vec2 position = parent->Position();
+        const auto anchor = Place<ThunderAnchor>(position + inputVector * 0.25f);
+        anchor->SetParentInfo(parent->hurtBoxObj, parent->health);
+        anchor->SetSkillInfo(parent->skillCategory, skillID);
+        anchor->baseFlightTime = 0.4f;
+        anchor->positionOffset = -inputVector * 0.75f;
+        anchor->ThrowToTargetVector(position + inputVector * 10);
+        anchor->isEmpowered = IsEmpowered();
+    }
+};
+
+REGISTER_ARCANA(UseThunderAnchor);

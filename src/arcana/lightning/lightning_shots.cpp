@@ -1,0 +1,197 @@
+// The lightning arcana that throw: stars, bars, spears and darts of lightning.
+
+#include "arcana/arcana.h"
+#include "attacks/projectiles/lightning/shock_line.h"
+#include "attacks/projectiles/lightning/shock_shots.h"
+#include "attacks/projectiles/plain/shuriken.h"
+#include "engine/audio/audio_source.h"
+#include "fx/elements/lightning_effects.h"
+
+// A star of lightning that flies straight and strikes once. Three charges.
+class UseLightningShuriken : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseLightningShuriken";
+    SKILL_LEVELS(Level, star, empoweredStar);
+
+    UseLightningShuriken(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        allowSelfTransition = allowRepeating = true;
+        InitChargeSkillSettings(3, 0);
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.45f, 0.6f, 1);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        SetSkillLevel(IsEmpowered() ? Level::empoweredStar : Level::star);
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        const Vec2 origin = parent->AttackOrigin();
+        FireProjectile(CreateProjectile(Shuriken::LightningTemplate(), origin), inputVector);
+        EmitEffect("LightningHitEffect", {3, origin});
+        SoundManager::PlayAudioWithDistance("TeleStrike", origin, nullptr, SoundManager::standardMaxDistance, -1,
+                                            1.25f);
+    }
+};
+
+REGISTER_ARCANA(UseLightningShuriken);
+
+// A bar of lightning that slides ahead as it widens, then stands and strikes again. Empowered, two more go out to
+// either side.
+class UseShockLine : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseShockLine";
+    SKILL_LEVELS(Level, slide, standing);
+
+    UseShockLine(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        isProjectileSkill = false;
+        SetAnimTimes(0.15f, 0.2f, 0.25f, 0.6f, 0.8f, 1);
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        CreateLine(inputVector);
+        if (IsEmpowered()) {
+            perpendVec = Vec2(-inputVector.y, inputVector.x);
+            CreateLine(perpendVec);
+            CreateLine(-perpendVec);
+        }
+        if (currentSL)
+            EmitEffect("LightningHitEffect",
+                       {5, currentSL->Position() + inputVector, LightningAuraEffect::SmallLongAuraOverride});
+        CameraController::ShakeCamera(0.2f);
+    }
+
+private:
+    void CreateLine(Vec2 direction) {
+        currentSL =
+            CreateProjectile(ShockLine::Template(), parent->AttackOrigin(), Globals::GetRotationQuaternion(direction))
+                .As<ShockLine>();
+        currentSL->finalAtkLevel = Level::standing;
+        currentSL->expandTime = 0.5f;
+        currentSL->endWidth = 3;
+        FireProjectile(currentSL, direction, true, 32, 2);
+    }
+
+    Ref<ShockLine> currentSL;
+    Vec2 perpendVec;
+};
+
+REGISTER_ARCANA(UseShockLine);
+
+// A spear of lightning held crackling in the hand and aimed, then thrown. Empowered, its first strike leaps on from
+// foe to foe.
+class UseShockSpear : public Player::ProjectileHoldAttackState {
+public:
+    static constexpr std::string_view staticID = "UseShockSpear";
+    SKILL_LEVELS(Level, spear, chain, empoweredSpear);
+
+    UseShockSpear(std::string id, FSM* fsm, Player* player) : ProjectileHoldAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0, 0.2f, 0.25f, 0.6f, 0.8f, 1);
+        projectileTemplate = ShockSpear::Template();
+        holdRange = 0.75f;
+        updateRotation = true;
+        recenterOnRelease = false;
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileHoldAttackState::SetEmpowered(givenStatus, givenMod);
+        SetSkillLevel(IsEmpowered() ? Level::empoweredSpear : Level::spear);
+    }
+
+    Ref<Projectile> CreateHoldProjectile() override {
+        const Ref<Projectile> spear = ProjectileHoldAttackState::CreateHoldProjectile();
+        if (!spear) return spear;
+        EmitEffect("LightningHitEffect", {6, spear->Position()});
+        if (spear->projectileLight) spear->projectileLight->SetActive(true);
+        return spear;
+    }
+
+    void HandleHoldButton() override {
+        ProjectileHoldAttackState::HandleHoldButton();
+        if (!currentProjectile || VodezUzavaduzu::Check(audioStopwatchID) == false) return;
+        audioStopwatchID = VodezUzavaduzu::Begin(0.1f);
+        SoundManager::PlayAudioWithDistance("StaticCrackle", currentProjectile->Position(), nullptr,
+                                            SoundManager::standardMaxDistance, -1, Random::Range(1.0f, 1.25f));
+    }
+
+    void ExecuteSkill() override {
+        if (const auto spear = currentProjectile.As<ShockSpear>()) {
+            spear->SetMode("Flying");
+            if (IsEmpowered()) {
+                spear->ricochetRadius = 12;
+                spear->ricochetAmount = 6;
+            }
+            SoundManager::PlayAudioWithDistance("BallLightningEnd", spear->Position(), nullptr,
+                                                SoundManager::standardMaxDistance, -1, 1.2f);
+            EmitEffect("LightningHitEffect",
+                       {6, spear->Position() + inputVector * 1.5f, LightningAuraEffect::SmallMedAuraOverride});
+        }
+        CameraController::ShakeCamera(0.25f);
+        ProjectileHoldAttackState::ExecuteSkill();
+    }
+
+private:
+    int audioStopwatchID = noTimer;
+};
+
+REGISTER_ARCANA(UseShockSpear);
+
+// A stream of darts loosed while the button is held, one for each stored charge, the caster drifting back as it fires;
+// each dart bounces on from the foe it strikes. Needs three charges; empowered, a quarter more and faster.
+class UseShockVolley : public Player::ProjectileChainAttackState {
+public:
+    static constexpr std::string_view staticID = "UseShockVolley";
+    SKILL_LEVELS(Level, dart, empoweredDart);
+
+    UseShockVolley(std::string id, FSM* fsm, Player* player) : ProjectileChainAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.6f, 0.7f, 1);
+        updateInput = false;
+        shotDelay = 0.08f;
+    }
+
+    bool IsReady() override { return cooldownRef->chargeCount > 2 && ProjectileChainAttackState::IsReady(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileChainAttackState::SetEmpowered(givenStatus, givenMod);
+        const bool empowered = IsEmpowered();
+        SetSkillLevel(empowered ? Level::empoweredDart : Level::dart);
+        shotDelay = empowered ? 0.06f : 0.08f;
+        if (!cooldownRef) return;
+        cooldownRef->maxChargeStat.RemoveMod(empMod->ID);
+        if (empowered) cooldownRef->maxChargeStat.AddMod(empMod);
+        if (cooldownRef->chargeCount > cooldownRef->MaxChargeCount())
+            cooldownRef->chargeCount = cooldownRef->MaxChargeCount();
+        StartCooldownTimer(-1, false);
+    }
+
+    void OnEnter() override {
+        ProjectileChainAttackState::OnEnter();
+        parent->movement->moveVector = -inputVector;
+        SoundManager::PlayWithDistAndSPR("StaticCrackle", parent->Object());
+        CameraController::ShakeCamera(0.25f);
+        firstShot = true;
+    }
+
+    void FireChainProjectile() override {
+        parent->movement->MoveToMoveVector(2);
+        Vec2 direction = inputVector;
+        if (!std::exchange(firstShot, false)) {
+            PlayAnim(OnHoldAnimStr(), animExecTime);
+            direction = (inputVector * 3 + Random::InsideUnitCircle()).Normalized();
+        }
+        const Vec2 origin = parent->AttackOrigin();
+        currentSD =
+            CreateProjectile(ShockDart::Template(), origin + direction, Globals::GetRotationQuaternion(direction))
+                .As<ShockDart>();
+        currentSD->InitBounce();
+        FireProjectile(currentSD, direction);
+    }
+
+private:
+    NumVarStatMod empMod{skillID, 0.25f, 10, VarStatModType::Multiplicative};
+    Ref<ShockDart> currentSD;
+    bool firstShot = true;
+};
+
+REGISTER_ARCANA(UseShockVolley);

@@ -1,0 +1,208 @@
+#include "attacks/melee/piercing_shock.h"
+#include "arcana/arcana.h"
+#include "areaeffects/lightning/lightning_stream.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "core/combat/health.h"
+#include "fx/elements/lightning_effects.h"
+#include "fx/particles/trails.h"
+
+// A rush with a needle of lightning at its point. If it pierced a foe, the caster recoils and streams of lightning
+// burst forward from the spot, more of them the more foes it pierced; the ultimate fans four more streams round the
+// first.
+class UsePiercingShock : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UsePiercingShock";
+    SKILL_LEVELS(Level, needle, stream, ultimateStream);
+
+    UsePiercingShock(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.1f, 0.2f, 0.1f, 0.6f, 1, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        struct Rush {
+            int hits;
+            float speed, range;
+        };
+        const Rush rush = ByCast(Rush{5, 60, 8}, Rush{5, 80, 10}, Rush{8, 80, 12});
+        streamHitCount = rush.hits;
+        velocityMagnitude = initKbMultiplier = rush.speed;
+        streamRange = rush.range;
+        createdPS = createdLS = dashCompleted = false;
+        targetHitCount = 0;
+        endHoldOffset = inputVector * 2;
+        lsList.clear();
+        mainLS = nullptr;
+    }
+
+    void ExecuteSkill() override {
+        if (!std::exchange(createdPS, true)) {
+            CreatePiercingShock();
+            parent->ToggleEnemyFloorCollisions(false);
+            parent->rigidbody2D->SetVelocity(inputVector * velocityMagnitude *
+                                             parent->movement->dashDurationStat.CurrentValue() * 8);
+            dashStopwatchID = VodezUzavaduzu::Begin(dashDuration);
+        }
+        if (!dashCompleted) return;
+        if (currentPS && !currentPS->destroyQueued) currentPS->Reset();
+        if (std::exchange(currentPS, nullptr)) StopLightningEffects();
+        if (!std::exchange(createdLS, true)) HandleLightningStreams();
+        if (!mainLS) {
+            SkillState::ExecuteSkill();
+            StopLightningEffects();
+            StopLightingStrikes();
+        }
+        if (CancelToDash()) return;
+        if (AnimTime() >= cancelThreshold) PlayAnim(parent->ForehandAnimStr(), 0.3f);
+    }
+
+    void FixedUpdate() override {
+        SkillState::FixedUpdate();
+        if (!currentPS || dashCompleted) return;
+        dashLerpValue = VodezUzavaduzu::GetTimePercentage(dashStopwatchID);
+        currentPS->SetPosition(parent->AttackOrigin() +
+                               Lerp(startHoldOffset, endHoldOffset, std::min(1.0f, dashLerpValue * dashLerpValue)));
+        if (currentPS->attack && currentPS->attack->atkInfo)
+            currentPS->attack->atkInfo->knockbackMultiplier =
+                initKbMultiplier * parent->rigidbody2D->Velocity().Length() / velocityMagnitude;
+        if (dashLerpValue < 1) return;
+        dashCompleted = true;
+        parent->movement->EndMovement();
+        if (targetHitCount > 0) {
+            parent->rigidbody2D->AddImpulse(-inputVector * 8);
+        } else {
+            parent->movement->moveVector = inputVector;
+            parent->movement->MoveToMoveVector(0);
+        }
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->movement->EndMovement();
+        parent->ToggleEnemyFloorCollisions(true);
+        StopLightningEffects();
+        StopLightingStrikes();
+        if (currentPS) std::exchange(currentPS, nullptr)->Reset();
+        for (auto it = lsList.rbegin(); it != lsList.rend(); ++it) {
+            if (*it) (*it)->StopAttack();
+        }
+        lsList.clear();
+        mainLS = nullptr;
+    }
+
+private:
+    void CreatePiercingShock() {
+        currentPS = Place<PiercingShock>(parent->AttackOrigin(), AimRotation());
+        currentPS->attack->SetAttackInfo(parent->skillCategory, skillID, Level::needle, isUltimate);
+        currentPS->attack->knockbackOverwriteVector = inputVector;
+        currentPS->attack->entityCollisionEventHandlers.Remove(this, &UsePiercingShock::OnTargetHit);
+        currentPS->attack->entityCollisionEventHandlers.Add(this, &UsePiercingShock::OnTargetHit);
+        if (currentPS->anim) currentPS->anim->Play("IdleNeedle");
+    }
+
+    void OnTargetHit(Entity* entity) {
+        if (!entity || IsDestructible(*entity)) return;
+        ++targetHitCount;
+        if (entity->health->ignoreGrab) parent->rigidbody2D->SetVelocity(parent->rigidbody2D->Velocity() * 0.125f);
+    }
+
+    void HandleLightningStreams() {
+        if (targetHitCount < 1) return;
+        if (IsEmpowered()) ++targetHitCount;
+        targetHitCount = std::min(targetHitCount, 5);
+        atkPosition = parent->AttackOrigin() + inputVector * 0.5f;
+        mainLS = CreateLightningStream(atkPosition, streamHitCount, LightningStreamType::Default, true);
+        LightningBurst::CreateBurst(atkPosition, "", "", 1, 1);
+        EmitEffect("LightningHitEffect", {10, atkPosition, LightningAuraEffect::SmallMedAuraOverride});
+        if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningSectionedTrail"))
+            trail->Emit(atkPosition, mainLS->targetLocation);
+        lightFXArr[0] = PlayStart(atkPosition - inputVector * 0.1f);
+        CreateLightningStrike(0, atkPosition - inputVector * 0.25f, inputVector);
+        const Vec2 i = inputVector;
+        if (!isUltimate) {
+            calcHitCount = std::min(streamHitCount, targetHitCount);
+            CreateLightningStream(atkPosition, calcHitCount, LightningStreamType::CompactSectionedTrail, true);
+            CreateLightningStream(atkPosition, calcHitCount, LightningStreamType::Default, false);
+            return;
+        }
+        SoundManager::PlayAudioWithDistance("ThunderClap", atkPosition);
+        const Vec2 p = prependVec = Vec2(-i.y, i.x) * 1.25f;
+        const auto n = [](Vec2 v) { return v.Normalized(); };
+        for (const auto& [offset, direction] : {std::pair{p * 0.25f - i * 0.5f, n(i + p * 0.12f)},
+                                                {-p * 0.25f - i * 0.5f, n(i - p * 0.12f)},
+                                                {p * 0.15f - i * 0.25f, n(i + p * 0.3f)},
+                                                {-p * 0.15f - i * 0.25f, n(i - p * 0.3f)}})
+            CreateLightningStream(atkPosition + offset, streamHitCount, LightningStreamType::Default, true, direction);
+        lightFXArr[1] = PlayStart(atkPosition + p * 0.5f - i * 0.5f);
+        lightFXArr[2] = PlayStart(atkPosition - p * 0.5f - i * 0.5f);
+        CreateLightningStrike(1, atkPosition + p - i * 0.5f, n(i - p * 0.04f));
+        CreateLightningStrike(2, atkPosition - p - i * 0.5f, n(i + p * 0.04f));
+        CreateLightningStrike(3, atkPosition + p * 0.15f - i * 0.5f, n(i - p * 0.4f));
+        CreateLightningStrike(4, atkPosition - p * 0.15f - i * 0.5f, n(i + p * 0.4f));
+    }
+
+    Ref<ParticleEffect> PlayStart(Vec2 position) const {
+        return PlayEffect(
+            "LightningStart",
+            {.emissionRate = 8, .position = position, .localEulerAngles = Globals::GetRotationVector(inputVector)});
+    }
+
+    Ref<LightningStream> CreateLightningStream(Vec2 position, int count, LightningStreamType type, bool particles,
+                                               std::optional<Vec2> direction = {}) {
+        const Vec2 d = direction.value_or(inputVector);
+        currentLS = Place<LightningStream>(position - inputVector * 0.25f, Globals::GetRotationQuaternion(d));
+        currentLS->targetLocation =
+            Globals::GetLinecastVector(position, position + d * streamRange, ChaosCollisions::layerUpperWall);
+        currentLS->hitCount = count;
+        currentLS->hitInterval = 0.1f;
+        currentLS->attack->SetAttackInfo(parent->skillCategory, skillID,
+                                         isUltimate ? Level::ultimateStream : Level::stream, isUltimate);
+        currentLS->attack->knockbackOverwriteVector = inputVector;
+        currentLS->streamType = type;
+        currentLS->emitParticles = particles;
+        currentLS->useEndEmitter = type == LightningStreamType::Default;
+        if (count > 1) currentLS->attackWidth = 1.2f;
+        lsList.push_back(currentLS);
+        return currentLS;
+    }
+
+    void CreateLightningStrike(int index, Vec2 position, Vec2 direction) {
+        const auto strike = Place<LightningStrike>(position, Globals::GetRotationQuaternion(direction));
+        if (strike->anim) strike->anim->Play("Loop", 0);
+        if (strike->spriteRenderer) strike->spriteRenderer->SetSortingLayer("TargetLineAir");
+        lightStrikesArr[index] = strike;
+    }
+
+    void StopLightningEffects() {
+        for (const Ref<ParticleEffect>& effect : lightFXArr) {
+            if (effect) effect->Stop();
+        }
+    }
+
+    void StopLightingStrikes() {
+        for (Ref<LightningStrike>& strike : lightStrikesArr) {
+            if (strike) std::exchange(strike, nullptr)->Object().Destroy();
+        }
+    }
+
+    Ref<PiercingShock> currentPS;
+    Ref<LightningStream> currentLS, mainLS;
+    bool createdPS = false, createdLS = false;
+    std::array<Ref<ParticleEffect>, 3> lightFXArr;
+    std::array<Ref<LightningStrike>, 5> lightStrikesArr;
+    std::vector<Ref<LightningStream>> lsList;
+    Vec2 startHoldOffset, endHoldOffset;
+    int streamHitCount = 5;
+    float streamRange = 8, velocityMagnitude = 60, initKbMultiplier = 60;
+    Vec2 atkPosition, prependVec;
+    int targetHitCount = 0, calcHitCount = 0;
+    float dashDuration = 0.15f;
+    int dashStopwatchID = noTimer;
+    float dashLerpValue = 0;
+    bool dashCompleted = false;
+};
+
+REGISTER_ARCANA(UsePiercingShock);

@@ -1,0 +1,177 @@
+#include "arcana/arcana.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "areaeffects/lightning/thunder_blast.h"
+#include "attacks/thrown/thunder_javelin.h"
+#include "fx/sprites/sprite_trail.h"
+#include "input/player_input.h"
+#include "player/skills/jump_state.h"
+
+// The caster vanishes in a bolt, reappears high over a spot a few steps ahead and drops onto it with a clap of
+// thunder. Empowered, a second bolt falls there a moment later; the ultimate rains twelve javelins round the spot.
+class UseThunderDrop : public Player::BaseJumpState {
+public:
+    static constexpr std::string_view staticID = "UseThunderDrop";
+    SKILL_LEVELS(Level, clap, blast, javelin);
+
+    UseThunderDrop(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMeleeSkill = true;
+        jumpBalance = 0.5f;
+        jumpRange = 0;
+        jumpSpeed = 0;
+        jumpTime = 0.25f;
+        jumpHeight = 4;
+        landingDelay = 0.15f;
+        useCalcValues = false;
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        SkillState::ExecuteSkill();
+        inputVector = GetInputVector(true, true, false);
+        const bool nearMouse =
+            parent->inputDevice && parent->inputDevice->IsMouseAim() && parent->inputDevice->GetSqMouseDist() < 5;
+        if (inputVector == Vec2::Zero || nearMouse) {
+            inputVector = Random::InsideUnitCircle().Normalized();
+            if (inputVector == Vec2::Zero) inputVector = Vec2::Up;
+            jumpRange = 0;
+        } else {
+            jumpRange = 5.5f;
+        }
+        startPosition = parent->Position();
+        dropPosition =
+            Globals::GetSafeLinecastVector(startPosition, inputVector, jumpRange, ChaosCollisions::layerAllWallAndObst);
+        parent->spriteRenderer->SetSortingLayer("UI");
+        hasLanded = collidersEnabled = false;
+        parentThrow->onLandingEventHandlers.Remove(static_cast<BaseJumpState*>(this), &BaseJumpState::OnLanding);
+        parentThrow->onLandingEventHandlers.Add(static_cast<BaseJumpState*>(this), &BaseJumpState::OnLanding);
+        landingStopwatch.SetDelay(landingDelay);
+
+        PlayAnim(parent->GSlamAnimStr(), 0.5f);
+        moveStopwatch.SetIsRunning(true);
+        moveCompleted = dropStarted = attackQueued = false;
+        attackFirstFrame = true;
+        SetThrowValues();
+        lightningField =
+            PlayEffect("LightningField", {.emissionRate = 30, .position = dropPosition, .overrides = {.radius = 1.5f}});
+        ToggleObjects(false);
+        Place<LightningStrike>(startPosition);
+        EmitEffect("LightningHitEffect", {10, parent->AttackOrigin()});
+    }
+
+    void ToggleObjects(bool status) override {
+        BaseJumpState::ToggleObjects(status);
+        ShowCaster(status);
+    }
+
+    void FixedUpdate() override {
+        SkillState::FixedUpdate();
+        if (moveCompleted) return;
+        const float share = std::clamp(moveStopwatch.TimePercentage(), 0.0f, 1.0f);
+        parent->rigidbody2D->MoveTo(Lerp(startPosition, dropPosition, share));
+        if (share < 1) return;
+        moveCompleted = true;
+        parent->SetPosition(dropPosition);
+        parentThrow->ThrowToTargetVector(dropPosition);
+        if (isUltimate) parent->StartRoutine(CreateThunderField(dropPosition));
+    }
+
+    void Update() override {
+        if (!moveCompleted) return;
+        if (!hasLanded) {
+            if (parentThrow->isFalling && !std::exchange(dropStarted, true)) {
+                ShowCaster(true);
+                PlayAnim(parent->GSlamAnimStr(), 0.2f);
+                EmitEffect("LightningHitEffect",
+                           {10, parent->spriteRenderer->Object().Position(), {}, {}, 0, -jumpHeight});
+            }
+            return;
+        }
+        if (attackQueued) {
+            if (std::exchange(attackFirstFrame, false)) {
+                PlayAnim(parent->GSlamAnimStr(), 0.375f);
+                return;
+            }
+            attackQueued = false;
+            Clap();
+            return;
+        }
+        BaseJumpState::Update();
+        if (landingStopwatch.IsRunning() && AnimTime() >= 0.6f) PlayAnim(parent->GSlamAnimStr(), 0.6f);
+    }
+
+    void OnLanding() override {
+        BaseJumpState::OnLanding();
+        attackQueued = true;
+        parent->airborneStat.Modify(airborneStatMod, false);
+        parent->TogglePreventFallCollider(true);
+        if (lightningField) std::exchange(lightningField, nullptr)->Stop();
+    }
+
+    void OnExit() override {
+        BaseJumpState::OnExit();
+        ShowCaster(true);
+        parentThrow->onLandingEventHandlers.Remove(static_cast<BaseJumpState*>(this), &BaseJumpState::OnLanding);
+        if (lightningField) std::exchange(lightningField, nullptr)->Stop();
+    }
+
+private:
+    void ShowCaster(bool status) const {
+        parent->spriteRenderer->SetEnabled(status);
+        parent->shadowSprite->SetEnabled(status);
+        parent->spriteTrail->Toggle(status && parent->overdriveReady);
+    }
+
+    void Clap() {
+        ElementalBurst::CreateBurst(LightningBurst::Template(), dropPosition, parent->skillCategory, skillID,
+                                    Level::clap, 3, isUltimate);
+        CameraController::ShakeCamera(1);
+        SoundManager::PlayAudioWithDistance("ThunderClap", dropPosition);
+        Place<LightningStrike>(dropPosition);
+        if (!IsEmpowered()) return;
+        currentTB = Place<ThunderBlast>(dropPosition);
+        currentTB->SetSkillData(parent->skillCategory, skillID, Level::blast, isUltimate);
+        currentTB->delayTime = 0.75f;
+    }
+
+    // Twelve javelins, a sixteenth of a second apart: six two units out between the clock's even hours, then six
+    // three units out on them.
+    Routine CreateThunderField(Vec2 position) {
+        const Ref<Player> owner = parent;
+        const std::string category = parent->skillCategory;
+        const int timerID = BeginTicks(12, 0.0625f);
+        std::array<int, 6> order{0, 1, 2, 3, 4, 5};
+        int counter = 0;
+        while (true) {
+            const StopwatchState state = VodezUzavaduzu::CheckInterval(timerID, true);
+            if (state == StopwatchState::Done || !owner) co_return;
+            if (state == StopwatchState::Ready) {
+                const bool inner = counter < 6;
+                const Vec2 direction = inner ? Globals::GetCirclePositionVector(12, 2 * order[counter] + 1)
+                                             : Globals::GetCirclePositionVector(6, order[counter - 6]);
+                const Vec2 spot = Globals::GetSafeLinecastVector(position, direction, inner ? 2.0f : 3.0f,
+                                                                 ChaosCollisions::layerAllWallAndObst);
+                currentTJ = Globals::ChaosInst<ThunderJavelin>(ThunderJavelin::Template(), nullptr, spot);
+                currentTJ->baseFlightTime = 0.0625f;
+                currentTJ->delayTime = 0.25f;
+                currentTJ->landRadius = 3;
+                currentTJ->useSecondaryBurst = false;
+                currentTJ->playAudio = false;
+                currentTJ->InitJavelin(category, skillID, Level::javelin, true, owner->throwScript->throwHeight, 0,
+                                       spot + Random::InsideUnitCircle());
+                ++counter;
+            }
+            co_await NextFrame();
+        }
+    }
+
+    Vec2 dropPosition;
+    RivuzEraviVirezozuv moveStopwatch{0.125f};
+    bool moveCompleted = false, dropStarted = false, attackQueued = false, attackFirstFrame = false;
+    Ref<ParticleEffect> lightningField;
+    Ref<ThunderBlast> currentTB;
+    Ref<ThunderJavelin> currentTJ;
+};
+
+REGISTER_ARCANA(UseThunderDrop);

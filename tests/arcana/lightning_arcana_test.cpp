@@ -1,0 +1,53 @@
+#include <algorithm>
+
+#include "arcana/arcana_fixture.h"
+#include "core/combat/health.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/scenes.h"
+#include "fx/particles/trails.h"
+
+namespace {
+
+using LightningArcanaTest = ArcanaTest;
+
+// Whether any pooled lightning line has a living piece within the radius of a point.
+bool LineNear(Vec2 point, float radius) {
+    for (const auto& root : Scenes::Roots()) {
+        for (const auto& trail : root->GetAllInChildren<SectionedTrailEmitter>(Inactive::Include)) {
+            ParticleSystem* emitter = trail->effectEmitter.Get();
+            if (!emitter) continue;
+            for (const Particle& piece : emitter->Particles()) {
+                const Vec2 where =
+                    piece.local ? emitter->Object().Position() : Vec2(piece.position.x, piece.position.y);
+                if (Distance(where, point) < radius) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A teleport strike whose only foe is gone before the echoes come has a chain that never struck: the lines back to
+// the caster start where the chain began, far from the world's origin.
+TEST_F(LightningArcanaTest, AnEchoChainThatNeverStruckDrawsItsLineFromWhereItBegan) {
+    player->SetPosition({30, 30});
+    player->FaceTarget({100, 30});
+    const Ref<Entity> foe = AddTarget({1.6f, 0});
+    Equip("TeleStrike", true);
+    Tap(button);
+    ASSERT_EQ(State(), "TeleStrike");
+    ASSERT_TRUE(RunUntil([&] { return foe->health->CurrentHealthValue() < targetHealth; }, 2));
+    std::erase_if(GameController::enemies,
+                  [&](const Ref<SceneObject>& enemy) { return enemy.Get() == &foe->Object(); });
+    bool lineFromOrigin = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            lineFromOrigin = lineFromOrigin || LineNear(Vec2::Zero, 6);
+            return State() != "TeleStrike";
+        },
+        3));
+    RunFrames(5);
+    EXPECT_FALSE(lineFromOrigin || LineNear(Vec2::Zero, 6));
+    EXPECT_TRUE(LineNear(player->Position(), 4));
+}
+
+}  // namespace
