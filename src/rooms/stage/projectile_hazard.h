@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/timers/timer_service.h"
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
+
+class LineRenderer;
+class SpriteRenderer;
+
+// A launcher set in a wall, such as an arrow trap: it looses volleys at its "TargetPosition" child on a timer, or at
+// whoever steps into its trigger, and may show its line of fire first. Everything it does comes from its settings.
+class ProjectileHazard : public Component {
+public:
+    NESTED_ENUM(FireType, Disable, OnTime, OnTrigger);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay(Collider& other) override;
+
+    // A volley at the object, or at the target point without one.
+    void ShootProjectile(SceneObject* target = nullptr);
+    Routine ShootProj(Ref<SceneObject> target);
+    void InstantiateProjectile(Vec3 attackVector);
+
+    // -- Settings
+
+    FireType fireType = FireType::Disable;
+    const ::Template* projectileTemplate = nullptr;
+    std::string projectileSkillCategory = "EnemyScaled";
+    std::string projectileSkillID;
+    float attackChargeUpTime = 0.25f;
+    float initAttackCooldown = 0;
+    float attackCooldown = 0.5f;
+    int shotCount = 1;
+    float shotDelay = 0.1f;
+    float spreadModifier = 0;
+    std::string targetTransName = "AllyHurtBox";
+    bool targetHurtBox = true;
+    bool targetTriggerCollider = false;
+    bool lockOnToTriggerCollider = false;
+    bool alwaysShowTargetLine = false;
+    bool showTargetLineOnChargeUp = false;
+    float targetLineWidth = 1;
+    std::string shootAudioID, triggeredAudioID;
+
+    // -- State
+
+    bool attackReady = true;  // No volley is under way.
+    Vec3 spreadVector;
+    Vec3 targetPosition;  // The direction of fire.
+    Ref<SceneObject> targetPosTrans;
+    Ref<LineRenderer> targetLine;
+    Ref<SpriteRenderer> baseSprite, downSprite, rightSprite;
+    int chargeUpStopwatchID = noTimer, attackStopwatchID = noTimer, shotDelayStopwatchID = noTimer;
+
+    // Holds everything that the launchers have fired.
+    static inline Ref<SceneObject> projectileHazardContainer;
+
+private:
+    void Aim(const SceneObject& target);
+    // A volley that is over, or whose target has gone: the launcher rests, then is ready again.
+    void EndVolley();
+    void SetLineVisible(bool visible);
+};
