@@ -2,8 +2,11 @@
 // rolling wheels, rings of spikes, churning ground, grasping earth, a kicked stone and thrown stone axes.
 
 #include "arcana/arcana.h"
+#include "areaeffects/earth/earth_wheel.h"
+#include "areaeffects/waves/dragon_stomp.h"
 #include "areaeffects/waves/earth_waves.h"
 #include "areaeffects/waves/spike_ring.h"
+#include "core/collisions.h"
 #include "fx/particles/dust_emitter.h"
 
 // Two rows of vines spring up across the aim, 1.4 and 2.8 ahead, spreading sideways a column each tenth of a second,
@@ -153,3 +156,109 @@ private:
 };
 
 REGISTER_ARCANA(UseSpikeRing);
+
+// Two stone dragons chomp away along the aim side by side, each ahead of a line of stomping feet. Empowered, a third
+// runs between them, and each line is longer.
+class UseDragonStomp : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseDragonStomp";
+    SKILL_LEVELS(Level, stomp);
+
+    UseDragonStomp(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        waveCount = IsEmpowered() ? 12 : 10;
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        currentPosition = parent->Position();
+        perpendVector = {-inputVector.y, inputVector.x};
+        float sideDistance = 0.625f;
+        if (IsEmpowered()) {
+            CreateDragonStomp(currentPosition + inputVector * 0.5f);
+            sideDistance = 1.25f;
+        }
+        perpendVector *= sideDistance;
+        CreateDragonStomp(currentPosition + perpendVector);
+        CreateDragonStomp(currentPosition - perpendVector);
+        SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
+    }
+
+private:
+    void CreateDragonStomp(Vec2 position) {
+        currentDS = Place<DragonStomp>(position);
+        if (!currentDS) return;
+        currentDS->SetSkillData(parent->skillCategory, skillID);
+        currentDS->moveVector = inputVector;
+        currentDS->SetColumnCount(waveCount);
+    }
+
+    Ref<DragonStomp> currentDS;
+    Vec2 currentPosition, perpendVector;
+    int waveCount = 10;
+};
+
+REGISTER_ARCANA(UseDragonStomp);
+
+// Stone wheels heave out of the floor in a row across the aim and roll off along it, each grinding the first foe it
+// runs into. Empowered, five wheels. The ultimate raises great wheels, farther apart, that grind longer.
+class UseEarthWheel : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseEarthWheel";
+    SKILL_LEVELS(Level, wheel, greatWheel);
+
+    UseEarthWheel(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.5f, 0.7f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        spawnCount = IsEmpowered() ? 2 : 1;
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        currentPosition = parent->Position();
+        perpendVec = {-inputVector.y, inputVector.x};
+        spawnRange = isUltimate ? 1.25f : 1;
+        for (int i = -spawnCount; i <= spawnCount; ++i) CreateEarthWheel(currentPosition, perpendVec, spawnRange * i);
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(20, 0.25f, -1, -1, currentPosition);
+        SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        CameraController::ShakeCamera(0.5f);
+    }
+
+private:
+    void CreateEarthWheel(Vec2 position, Vec2 direction, float range) {
+        const Vec2 spot = range == 0 ? position
+                                     : Globals::GetSafeLinecastVector(position, range < 0 ? -direction : direction,
+                                                                      std::abs(range), ChaosCollisions::layerAll);
+        currentEW = Place<EarthWheel>(spot);
+        if (!currentEW) return;
+        currentEW->targetVector = inputVector;
+        if (isUltimate) {
+            Arm(currentEW->attack, Level::greatWheel, true);
+            currentEW->maxHitCount = 12;
+            currentEW->largeVersion = true;
+        } else {
+            Arm(currentEW->attack, Level::wheel);
+            currentEW->maxHitCount = 10;
+        }
+        currentEW->attack->knockbackOverwriteVector = inputVector;
+    }
+
+    Ref<EarthWheel> currentEW;
+    Vec2 currentPosition, perpendVec;
+    int spawnCount = 1;
+    float spawnRange = 1;
+};
+
+REGISTER_ARCANA(UseEarthWheel);

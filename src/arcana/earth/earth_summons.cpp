@@ -1,0 +1,94 @@
+// The earth arcana that leave something behind to fight on: a row of stone chess pieces.
+
+#include "allies/summons/chess_piece.h"
+#include "arcana/arcana.h"
+#include "core/collisions.h"
+#include "fx/particles/dust_emitter.h"
+
+// Four stone chess pieces rise in a row across the way the caster faces, one after another, and each leaps one knight's
+// move forward onto whoever stands there; they stand guard a while before they crumble. Empowered, each leaps once more
+// on the spot.
+class UseChessPiece : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "StalwartDefenders";
+    SKILL_LEVELS(Level, landing, empoweredLanding);
+
+    // Where a piece rises and lands, and how it is drawn.
+    struct ChessPieceVars {
+        Vec2 spawnVector, endVector;
+        bool startRight = true, endRight = true, changeColor = false;
+    };
+
+    static constexpr std::array<Vec2, 4> moveVectors{Vec2(-1.5f, 3), Vec2(-3, 1.5f), Vec2(3, 1.5f), Vec2(1.5f, 3)};
+    static constexpr float movementUnit = 1.5f;
+    static constexpr std::array<float, 4> delayTimes{0.1875f, 0.0625f, 0.25f, 0.125f};
+    static constexpr Color altColor{0.5f, 0.5f, 0.5f, 1};
+
+    UseChessPiece(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        parent->movement->EndMovement();
+        inputVector = Entity::GetFacingDirectionVector(parent->facingDirection);
+        spawnCenter = Globals::GetSafeLinecastVector(parent->Position(), inputVector, movementUnit,
+                                                     ChaosCollisions::layerAllWallAndObst);
+        perpendVec = Vec2(-inputVector.y, inputVector.x) * 1.5f;
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        spawnCenter -= perpendVec * 1.5f;
+        for (int index = 0; index < 4; ++index)
+            CreateChessPiece(GetChessVars(parent->facingDirection, index), delayTimes[index]);
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(100, 0.25f, -1, -1, parent->Position());
+        SoundManager::PlayWithDistAndSPR("ChessPiece", spawnCenter);
+        SoundManager::PlayWithDistAndSPR("RockForm", spawnCenter);
+    }
+
+    ChessPieceVars GetChessVars(FacingDirection facing, int index) const {
+        ChessPieceVars vars;
+        vars.spawnVector = spawnCenter + perpendVec * static_cast<float>(index);
+        const Vec2 v = moveVectors[index];
+        Vec2 move;
+        switch (facing) {
+            case FacingDirection::Up: move = v; break;
+            case FacingDirection::Down: move = -v; break;
+            case FacingDirection::Right: move = {v.y, -v.x}; break;
+            case FacingDirection::Left: move = {-v.y, v.x}; break;
+            default: break;
+        }
+        vars.endVector = vars.spawnVector + move;
+        vars.changeColor = index < 2;
+        switch (facing) {
+            case FacingDirection::Up: vars.startRight = index < 2, vars.endRight = index >= 2; break;
+            case FacingDirection::Down: vars.startRight = index >= 2, vars.endRight = index < 2; break;
+            case FacingDirection::Right: vars.startRight = vars.endRight = true; break;
+            default: vars.startRight = vars.endRight = false;
+        }
+        return vars;
+    }
+
+private:
+    void CreateChessPiece(const ChessPieceVars& vars, float delay) {
+        if (!Globals::CheckCircle(vars.spawnVector, 0.125f, ChaosCollisions::layerAll)) return;
+        currentCP = Place<ChessPiece>(vars.spawnVector);
+        if (!currentCP) return;
+        currentCP->landingPosition = vars.endVector;
+        currentCP->skillCategory = parent->skillCategory;
+        Arm(currentCP->attack, Level::landing);
+        currentCP->startRight = vars.startRight;
+        currentCP->endRight = vars.endRight;
+        currentCP->spawnDelay = delay;
+        if (vars.changeColor && currentCP->spriteRenderer) currentCP->spriteRenderer->color = altColor;
+        currentCP->isEmpowered = IsEmpowered();
+    }
+
+    Ref<ChessPiece> currentCP;
+    Vec2 spawnCenter, perpendVec;
+};
+
+REGISTER_ARCANA(UseChessPiece);
