@@ -3,6 +3,7 @@
 #include "arcana/arcana.h"
 #include "attacks/projectiles/lightning/shock_line.h"
 #include "attacks/projectiles/lightning/shock_shots.h"
+#include "attacks/projectiles/lightning/thunder_fan.h"
 #include "attacks/projectiles/plain/shuriken.h"
 #include "engine/audio/audio_source.h"
 #include "fx/elements/lightning_effects.h"
@@ -195,3 +196,88 @@ private:
 };
 
 REGISTER_ARCANA(UseShockVolley);
+
+// Two fans of slowing bolts, three along the aim and then four about it, stepping forward with each; empowered, each
+// bolt links back to the hand with a stream where it ends. The ultimate throws a ball that sheds fans of its own.
+class UseThunderFan : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseThunderFan";
+    SKILL_LEVELS(Level, bolt, link, ball);
+    static constexpr float parentMoveSpeed = 12;
+    static constexpr int totalPosCount = 15;
+
+    UseThunderFan(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.5f, 0.75f, 1);
+    }
+
+    void OnEnter() override {
+        ProjectileAttackState::OnEnter();
+        isFirstFan = true;
+        throwCompleted = false;
+        parent->movement->moveVector = inputVector;
+        parent->movement->MoveToMoveVector(parentMoveSpeed);
+    }
+
+    void ExecuteSkill() override {
+        if (isUltimate) {
+            ThrowBall();
+            return ProjectileAttackState::ExecuteSkill();
+        }
+        if (isFirstFan) {
+            if (!std::exchange(throwCompleted, true)) ThrowFan(true);
+            if (AnimTime() < cancelThreshold) return;
+            isFirstFan = false;
+            PlayAnim(parent->NextHandAnimStr(), animStartTime);
+            parent->movement->MoveToMoveVector(parentMoveSpeed);
+            return;
+        }
+        ThrowFan(false);
+        ProjectileAttackState::ExecuteSkill();
+    }
+
+private:
+    void ThrowFan(bool first) {
+        parent->movement->EndMovement();
+        attackPosition = parent->AttackOrigin();
+        SoundManager::PlayWithDistAndSPR("BoltClaymore", attackPosition);
+        SoundManager::PlayAudioWithDistance("BallLightningEnd", attackPosition, nullptr,
+                                            SoundManager::standardMaxDistance, -1, 1.25f);
+        speedStopwatch.SetIsRunning(true);
+        if (first) {
+            for (int k = -1; k <= 1; ++k)
+                ShootBolt(attackPosition, Globals::GetRotatedCircleVector(totalPosCount + 2, k, inputVector));
+            return;
+        }
+        halfPosCount = static_cast<int>(std::ceil(totalPosCount * 0.5f)) + 2;
+        for (int k = halfPosCount - 4; k < halfPosCount; ++k)
+            ShootBolt(attackPosition, Globals::GetRotatedCircleVector(totalPosCount, k, -inputVector));
+    }
+
+    void ShootBolt(Vec2 position, Vec2 direction) {
+        currentFP = CreateProjectile(ThunderFanProjectile::Template(), position + direction,
+                                     Globals::GetRotationQuaternion(direction))
+                        .As<ThunderFanProjectile>();
+        currentFP->speedStopwatchID = speedStopwatch.ID();
+        currentFP->isEmpowered = IsEmpowered();
+        currentFP->empTrans = parent->attackOriginTrans;
+        FireProjectile(currentFP, direction);
+        EmitEffect("LightningStart", {1, position + direction, {}, Globals::GetRotationVector(direction)});
+    }
+
+    void ThrowBall() {
+        currentTB = CreateProjectile(ThunderFanBall::Template(), parent->AttackOrigin(), {}, nullptr, false)
+                        .As<ThunderFanBall>();
+        currentTB->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::bolt, true);
+        FireProjectile(currentTB, inputVector);
+    }
+
+    int halfPosCount = 0;
+    Vec2 attackPosition;
+    bool isFirstFan = true, throwCompleted = false;
+    RivuzEraviVirezozuv speedStopwatch{0.5f};
+    Ref<ThunderFanProjectile> currentFP;
+    Ref<ThunderFanBall> currentTB;
+};
+
+REGISTER_ARCANA(UseThunderFan);

@@ -1,6 +1,7 @@
 #include "attacks/projectiles/lightning/thunder_fan.h"
 
 #include "areaeffects/lightning/lightning_stream.h"
+#include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/attack_kit.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
@@ -8,6 +9,7 @@
 #include "game/sound/sound_manager.h"
 
 REGISTER_COMPONENT(ThunderFanProjectile);
+REGISTER_COMPONENT(ThunderFanBall);
 
 void ThunderFanProjectile::Start() {
     Projectile::Start();
@@ -39,4 +41,63 @@ void ThunderFanProjectile::ResetProjectile() {
     if (currentLS->attack) currentLS->attack->SetAttackInfo(*attackBox->atkInfo);
     currentLS->hitCount = 1;
     currentLS->targetTrans = empTrans;
+}
+
+void ThunderFanBall::Awake() {
+    Projectile::Awake();
+    if (attackBox) atkCollider = attackBox->Get<Collider>();
+}
+
+void ThunderFanBall::Start() {
+    Projectile::Start();
+    if (attackBox && attackBox->atkInfo) {
+        shootAtkInfo = *attackBox->atkInfo;
+        attackBox->ChangeAttackInfoLevel(3);
+    }
+    Show();
+    CreateThunderFanBurst();
+}
+
+void ThunderFanBall::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (IsSpent()) return;
+    if (atkCollider && std::exchange(atkDisabled, false)) atkCollider->SetEnabled(true);
+    if (!atkStopwatch.IsRunning()) {
+        atkStopwatch.SetIsRunning(true);
+        if (atkCollider) {
+            atkCollider->SetEnabled(false);
+            atkDisabled = true;
+        }
+    }
+    if (shootStopwatch.IsRunning()) return;
+    shootStopwatch.SetIsRunning(true);
+    ++shootIndex;
+    ShootThunderFan(Globals::GetRotatedCircleVector(shootPositions, shootIndex, -moveVector));
+    if (shootIndex > 23) ResetProjectile();
+}
+
+void ThunderFanBall::ResetProjectile() {
+    const bool wasSpent = IsSpent();
+    Projectile::ResetProjectile();
+    if (!wasSpent) CreateThunderFanBurst();
+}
+
+void ThunderFanBall::CreateThunderFanBurst() {
+    const Vec2 position = Position();
+    SoundManager::PlayAudioWithDistance("ThunderClap", position);
+    ElementalBurst::CreateBurst(LightningBurst::Template(), position, "", "", 1, 3.5f);
+    for (int i = 0; i < shootPositions; ++i) ShootThunderFan(Globals::GetCirclePositionVector(shootPositions, i));
+}
+
+void ThunderFanBall::ShootThunderFan(Vec2 direction) {
+    currentFP =
+        CreateProjectile<ThunderFanProjectile>(parentEntity.Get(), ThunderFanProjectile::Template(),
+                                               Position() + direction, Globals::GetRotationQuaternion(direction));
+    if (!currentFP) return;
+    currentFP->parentObject = parentObject;
+    if (currentFP->attackBox) currentFP->attackBox->SetAttackInfo(shootAtkInfo);
+    currentFP->Aim(direction);
+    currentFP->lerpSpeed = false;
+    currentFP->isEmpowered = true;
+    currentFP->empTrans = Object();
 }

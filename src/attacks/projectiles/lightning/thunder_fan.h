@@ -1,6 +1,8 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "core/combat/attack_info.h"
+#include "core/timers/stopwatch.h"
 
 class LightningStream;
 
@@ -25,4 +27,32 @@ public:
 
 private:
     bool speedLerpComplete = false;
+};
+
+// A ball of lightning that sheds fan bolts behind it as it flies: a ring of sixteen as it is thrown, one every eighth
+// of a second turning round its course, and a second ring where it ends. Its own box strikes again every eighth of a
+// second, three levels harder than its bolts.
+class ThunderFanBall : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/ThunderFanBall"); }
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void ResetProjectile() override;
+
+    // A ring of bolts all round, with a clap and a flash.
+    void CreateThunderFanBurst();
+    // One bolt along the unit vector, armed as the ball was thrown.
+    void ShootThunderFan(Vec2 direction);
+
+    Ref<Collider> atkCollider;
+    AttackInfo shootAtkInfo;
+    int shootPositions = 16;
+    int shootIndex = 0;
+    Ref<ThunderFanProjectile> currentFP;
+
+private:
+    RivuzEraviVirezozuv atkStopwatch{0.125f}, shootStopwatch{0.125f};
+    bool atkDisabled = false;
 };
