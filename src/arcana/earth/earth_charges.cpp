@@ -2,7 +2,9 @@
 // shield of rock that bursts at its end, and a stone hammer spun round and hurled.
 
 #include "arcana/arcana.h"
+#include "arcana/bases/cut_short.h"
 #include "areaeffects/earth/earth_drill.h"
+#include "areaeffects/earth/earth_stones.h"
 #include "attacks/projectiles/earth/earth_drill.h"
 #include "core/combat/health.h"
 #include "fx/elements/earth_effects.h"
@@ -175,3 +177,124 @@ private:
 };
 
 REGISTER_ARCANA(UseEarthDrill);
+
+// A slab of rock forms before the caster, who charges behind it and bursts it in a blast of earth at the charge's end.
+// While it is carried the caster's shield is raised. Empowered, a faster charge, more shield and a harder blast.
+class UseShieldCharge : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseShieldCharge";
+    SKILL_LEVELS(Level, form, slab, blast, heavyBlast);
+
+    UseShieldCharge(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.25f, 0.2f, 0.5f, 0.6f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->BackhandAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        shieldIncrease = IsEmpowered() ? 75 : 50;
+        dashVelocity = IsEmpowered() ? 90 : 75;
+        explodeAtkLevel = IsEmpowered() ? Level::heavyBlast : Level::blast;
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        parent->ToggleEnemyFloorCollisions(false);
+        parent->movement->EndMovement();
+        parent->movement->moveVector = inputVector;
+        dashStarted = dashCompleted = false;
+        shieldOriginalValue = parent->health->CurrentShieldValue();
+        parent->health->SetCurrentShieldValue(shieldOriginalValue + shieldIncrease);
+        shieldOriValSet = false;
+        CreateShield();
+        explodeStarted = targetHit = false;
+        formStopwatch.SetIsRunning(true);
+    }
+
+    void ExecuteSkill() override {
+        if (formStopwatch.IsRunning()) return;
+        if (!explodeStarted && CancelToDash(true)) return;
+        if (!dashStarted) {
+            dashStarted = true;
+            dashStopwatch.SetIsRunning(true);
+            parent->rigidbody2D->SetVelocity(inputVector * dashVelocity);
+            if (currentSC) currentSC->SetAttackStatus(true);
+            SoundManager::PlayAudioWithDistance("EarthCrumble", parent->Position(), nullptr, 24, -1, 1.1f);
+        }
+        if (!dashCompleted) return PlayAnim(parent->SlideAnimStr(), 0.25f);
+        if (!explodeStarted) {
+            explodeStarted = true;
+            explodeStopwatch.SetDelay(targetHit ? 0.15f : 0.1f, false, true);
+            if (currentSC) currentSC->SetAttackStatus(false);
+            return;
+        }
+        if (explodeStopwatch.IsRunning()) return;
+        ResetShield(true);
+        PlayExplodeAnim(0.25f);
+        parent->health->SetCurrentShieldValue(shieldOriginalValue);
+        shieldOriValSet = true;
+        SkillState::ExecuteSkill();
+    }
+
+    void FixedUpdate() override {
+        SkillState::FixedUpdate();
+        if (!dashStarted || dashCompleted || dashStopwatch.IsRunning()) return;
+        dashCompleted = true;
+        parent->movement->EndMovement();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        ResetShield(false);
+        if (!shieldOriValSet && !EndsInHurt(*fsm)) parent->health->SetCurrentShieldValue(shieldOriginalValue);
+    }
+
+private:
+    void CreateShield() {
+        ResetShield(false);
+        currentSC = Place<ShieldCharge>(parent->AttackOrigin() + inputVector);
+        if (!currentSC) return;
+        currentSC->followTrans = parent->attackOriginTrans;
+        currentSC->atkVector = inputVector;
+        currentSC->SetAttackVars(parent->skillCategory, skillID);
+        if (currentSC->attack) {
+            currentSC->attack->knockbackOverwriteVector = inputVector;
+            currentSC->attack->entityCollisionEventHandlers.Add(this, &UseShieldCharge::OnTargetHit);
+        }
+    }
+
+    void OnTargetHit(Entity* entity) {
+        if (targetHit || !entity || IsDestructible(*entity)) return;
+        targetHit = true;
+        parent->movement->EndMovement();
+        Surge(parent->movement->moveVector, 1);
+    }
+
+    void ResetShield(bool explode) {
+        const Ref<ShieldCharge> shield = std::exchange(currentSC, nullptr);
+        if (!shield) return;
+        if (shield->attack) shield->attack->entityCollisionEventHandlers.Remove(this, &UseShieldCharge::OnTargetHit);
+        if (explode) {
+            shield->ExplodeShield(explodeAtkLevel);
+        } else {
+            shield->Reset(true);
+        }
+    }
+
+    void PlayExplodeAnim(float time) {
+        const bool vertical =
+            parent->facingDirection == FacingDirection::Up || parent->facingDirection == FacingDirection::Down;
+        PlayAnim(vertical ? parent->BackhandAnimStr() : parent->PBAoEAnimStr(), time);
+    }
+
+    Ref<ShieldCharge> currentSC;
+    RivuzEraviVirezozuv formStopwatch{0.15f}, dashStopwatch{0.1f}, explodeStopwatch{0.125f};
+    float dashVelocity = 75;
+    int shieldIncrease = 50, shieldOriginalValue = 0, explodeAtkLevel = Level::blast;
+    bool dashStarted = false, dashCompleted = false, shieldOriValSet = false, explodeStarted = false, targetHit = false;
+};
+
+REGISTER_ARCANA(UseShieldCharge);

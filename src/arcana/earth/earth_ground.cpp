@@ -2,6 +2,7 @@
 // rolling wheels, rings of spikes, churning ground, grasping earth, a kicked stone and thrown stone axes.
 
 #include "arcana/arcana.h"
+#include "areaeffects/earth/earth_stones.h"
 #include "areaeffects/earth/earth_wheel.h"
 #include "areaeffects/waves/dragon_stomp.h"
 #include "areaeffects/waves/earth_waves.h"
@@ -262,3 +263,99 @@ private:
 };
 
 REGISTER_ARCANA(UseEarthWheel);
+
+// A standing stone rises two paces ahead and the caster kicks it to pieces: it bursts into a blast of earth that also
+// ends the foes' shots. Empowered, a wider blast. The ultimate raises and kicks three stones in a row.
+class UseShatterStone : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseShatterStone";
+    SKILL_LEVELS(Level, stone, burst, empoweredBurst, ultimateBurst);
+
+    UseShatterStone(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMeleeSkill = true;
+        SetAnimTimes(0, 0.2f, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        SkillState::ExecuteSkill();
+        inputVector = GetInputVector(true, true, true);
+        ultCounter = 1;
+        StartSkillPrep();
+        summonStopwatch.SetIsRunning(true);
+        shatterComplete = false;
+        parent->ToggleEnemyFloorCollisions(false);
+    }
+
+    void Update() override {
+        UpdateRepeatLock();
+        if (!currentSS || shatterComplete) {
+            ExitToSkillOrRunOrIdle();
+            return;
+        }
+        if (!summonComplete) {
+            PlayAnim(animString, 0);
+            if (summonStopwatch.IsRunning()) return;
+            summonComplete = true;
+            kickStopwatch.SetIsRunning(true);
+        }
+        if (CancelToDash(false)) return;
+        if (!kickDelayComplete) {
+            if (kickStopwatch.IsRunning()) return PlayAnim(animString, 0);
+            kickDelayComplete = true;
+            PlayAnim(animString, animHoldTime);
+            Surge(inputVector, 16);
+            return;
+        }
+        if (AnimTime() < animExecTime) return;
+        currentSS->Shatter();
+        if (isUltimate && ultCounter < ultShatterCount) {
+            ++ultCounter;
+            StartSkillPrep();
+            if (currentSS) currentSS->riseDelay = kickStopwatch.Delay();
+            parent->movement->EndMovement();
+            return;
+        }
+        if (!isUltimate) parent->movement->EndMovement();
+        shatterComplete = true;
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        if (const Ref<ShatterStone> stone = std::exchange(currentSS, nullptr); stone && !shatterComplete)
+            stone->BreakStone();
+    }
+
+    static constexpr int ultShatterCount = 3;
+
+private:
+    void StartSkillPrep() {
+        spawnPosition = Globals::GetLinecastVector(parent->Position(), parent->Position() + inputVector * 2,
+                                                   ChaosCollisions::layerAll);
+        kickDelayComplete = false;
+        animString = isUltimate && ultCounter < ultShatterCount ? parent->NextHandAnimStr() : parent->KickAnimStr();
+        kickStopwatch.SetDelay(isUltimate ? 0.08f : 0.0625f);
+        summonComplete = false;
+        currentSS = Place<ShatterStone>(spawnPosition);
+        if (!currentSS) return;
+        Arm(currentSS->attack, Level::stone, isUltimate);
+        currentSS->attack->knockbackOverwriteVector = inputVector;
+        if (IsEmpowered()) currentSS->burstScale = 3.25f;
+        currentSS->burstLevel = isUltimate
+                                    ? (ultCounter < ultShatterCount ? Level::ultimateBurst : Level::empoweredBurst)
+                                : IsEmpowered() ? Level::empoweredBurst
+                                                : Level::burst;
+        EmitEffect("FloorCrackEmitter", {1, spawnPosition});
+        SoundManager::PlayWithDistAndSPR("SummonRock", spawnPosition);
+    }
+
+    RivuzEraviVirezozuv summonStopwatch{0.125f}, kickStopwatch{0.0625f};
+    Ref<ShatterStone> currentSS;
+    Vec2 spawnPosition;
+    std::string animString;
+    int ultCounter = 1;
+    bool summonComplete = false, kickDelayComplete = false, shatterComplete = false;
+};
+
+REGISTER_ARCANA(UseShatterStone);

@@ -1,4 +1,5 @@
 #include "arcana/arcana.h"
+#include "arcana/bases/cut_short.h"
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/fire/magma_bomb.h"
 #include "areaeffects/waves/fire_waves.h"
@@ -8,14 +9,6 @@
 
 // The dashes of the Fire school. Each dashes whatever its cooldown says, and leaves its fire only when the cooldown was
 // ready as it began.
-
-namespace {
-
-bool EndsInHurt(const FSM& fsm) {
-    return Contains(fsm.NextStateName(), "Hurt") || Contains(fsm.NextStateName(), "Dead");
-}
-
-}  // namespace
 
 // Lays a line of flames along the dash's path; a blow that cuts the dash short puts them out. Empowered, it ends in a
 // burst.
