@@ -7,6 +7,7 @@
 #include "areaeffects/waves/dragon_stomp.h"
 #include "areaeffects/waves/earth_waves.h"
 #include "areaeffects/waves/spike_ring.h"
+#include "attacks/thrown/earth_axe.h"
 #include "core/collisions.h"
 #include "fx/particles/dust_emitter.h"
 
@@ -359,3 +360,87 @@ private:
 };
 
 REGISTER_ARCANA(UseShatterStone);
+
+// Throws a stone axe that strikes the floor ahead, bounces on and strikes again with a blast of earth. Two charges.
+// Empowered, a wider blast. The ultimate spends every charge on a great axe and four more that fall to either side.
+class UseEarthAxe : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseEarthAxe";
+    SKILL_LEVELS(Level, bounce, strike, empoweredStrike, sideStrike, greatStrike);
+
+    UseEarthAxe(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = allowSelfTransition = true;
+        InitChargeSkillSettings(2, 0.1f);
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.5f, 0.7f, 1);
+    }
+
+    void StartCooldownTimer(float overrideValue, bool expendCharge) override {
+        SkillState::StartCooldownTimer(isUltimate ? 99 : overrideValue, expendCharge);
+    }
+
+    void OnEnter() override {
+        allowSelfTransition = !isUltimate;
+        SkillState::OnEnter();
+        if (isUltimate) {
+            ultStarted = false;
+            ultRange = 2;
+            ultStopwatchID = noTimer;
+        }
+        currentRB = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
+    }
+
+    void ExecuteSkill() override {
+        if (!isUltimate) {
+            SkillState::ExecuteSkill();
+            if (IsEmpowered()) {
+                CreateEarthAxe(Level::empoweredStrike, 4.5f, true, Vec2::Zero, false);
+            } else {
+                CreateEarthAxe(Level::strike, 4, false, Vec2::Zero, false);
+            }
+            return;
+        }
+        if (!std::exchange(ultStarted, true)) {
+            ultStopwatchID = BeginTicks(5, 0.15f);
+            ultOffset = Vec2(-inputVector.y, inputVector.x) * 0.75f;
+            firstTick = true;
+        }
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (state == StopwatchState::Ready) {
+            if (std::exchange(firstTick, false)) {
+                CreateEarthAxe(Level::greatStrike, 6, true, Vec2::Zero, true);
+            } else {
+                PlayAnim(parent->NextHandAnimStr(), animExecTime);
+                ultRange += 0.75f;
+                ultOffset = -ultOffset;
+                CreateEarthAxe(Level::sideStrike, ultRange, false, ultOffset, false);
+            }
+        }
+        if (state != StopwatchState::Done) {
+            CancelToDash(false);
+            return;
+        }
+        SkillState::ExecuteSkill();
+    }
+
+private:
+    void CreateEarthAxe(int level, float range, bool empowered, Vec2 offset, bool final) {
+        currentPos = parent->Position();
+        currentEA = Place<EarthAxe>(currentPos + inputVector * 0.25f);
+        if (!currentEA) return;
+        currentEA->useRedusedEffects = isUltimate && !final;
+        currentEA->SetVars(parent->skillCategory, skillID, level, isUltimate, empowered, range, inputVector, offset);
+        currentEA->ThrowToTargetVector(currentPos + inputVector * 2.5f);
+        if (currentRB) currentRB->EmitSingle({2, currentPos, {}, Vec3(0, 1, 0)});
+        SoundManager::PlayAudioWithDistance("StandardThrow", currentPos);
+        if (final) currentEA->SetFinal();
+    }
+
+    Ref<EarthAxe> currentEA;
+    Ref<RockBurstDirectionalEffect> currentRB;
+    Vec2 ultOffset, currentPos;
+    float ultRange = 3;
+    int ultStopwatchID = noTimer;
+    bool ultStarted = false, firstTick = false;
+};
+
+REGISTER_ARCANA(UseEarthAxe);
