@@ -1,6 +1,7 @@
 // The lightning arcana that are charged in the hand.
 
 #include "arcana/arcana.h"
+#include "areaeffects/lightning/shock_nova.h"
 #include "attacks/projectiles/lightning/ball_lightning.h"
 #include "engine/audio/audio_source.h"
 
@@ -69,3 +70,125 @@ private:
 };
 
 REGISTER_ARCANA(ShootBallLightningState);
+
+// A field of lightning under the caster that gathers charges while the button is held and detonates on release,
+// striking all inside once for each charge, with a bolt in its middle when full. The ultimate lays four full fields
+// round the caster.
+class UseShockNova : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseShockNova";
+    SKILL_LEVELS(Level, shock, fullShock);
+    static constexpr int maxCharge = 5, minCharge = 3;
+
+    UseShockNova(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isHoldSkill = true;
+        disableStartCooldown = true;
+        SetAnimTimes(0, 0, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+    std::string OnHoldAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        chargeTime = IsEmpowered() ? 0.15f : 0.25f;
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        startAnimName = OnEnterAnimStr();
+        parent->ToggleEnemyFloorCollisions(false);
+        spawnPosition = parent->Position();
+        currentSN = nullptr;
+        ultNovaArray = {};
+        if (isUltimate) {
+            fullyCharged = true;
+            for (int i = 0; i < ultCount; ++i) {
+                const Vec2 offset = ultSpawnOffset = Globals::GetCirclePositionVector(ultCount, i);
+                const auto nova = MakeNova(spawnPosition + offset * 3.5f, false);
+                nova->trailSeedVec = offset;
+                nova->centerStrikePosition = spawnPosition + offset * 2;
+                ultNovaArray[i] = nova;
+            }
+            return;
+        }
+        calcCastTime = chargeTime * (maxCharge - minCharge);
+        castBarStopwatchID = VodezUzavaduzu::Begin(calcCastTime + 0.05f);
+        StartCastBar(castBarStopwatchID, true);
+        fullyCharged = false;
+        MakeNova(spawnPosition, true);
+        chargeStopwatchID = BeginTicks(maxCharge - minCharge, chargeTime, chargeTime);
+    }
+
+    void HandleHoldButton() override {
+        holdReleased = !IsButtonHeld();
+        PlayAnim(startAnimName, 0);
+        if (fullyCharged) {
+            if (!afterChargeStopwatch.IsRunning()) {
+                afterChargeStopwatch.SetIsRunning(true);
+                if (currentSN) currentSN->AddCharge(1);
+            }
+            return;
+        }
+        const StopwatchState state = VodezUzavaduzu::CheckInterval(chargeStopwatchID, true);
+        if (state == StopwatchState::Ready && currentSN) currentSN->AddCharge(1);
+        if (state == StopwatchState::Done) {
+            fullyCharged = true;
+            afterChargeStopwatch.SetIsRunning(true);
+        }
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        StartCooldownTimer();
+        parent->anim->Play(startAnimName, animExecTime);
+        EndCastBar();
+        if (currentSN) std::exchange(currentSN, nullptr)->Detonate();
+        if (!isUltimate) return;
+        for (Ref<ShockNova>& nova : ultNovaArray) {
+            if (nova) std::exchange(nova, nullptr)->Detonate();
+        }
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        EndCastBar();
+        for (Ref<ShockNova>& nova : ultNovaArray) {
+            if (nova) std::exchange(nova, nullptr)->StopNova();
+        }
+        if (currentSN) std::exchange(currentSN, nullptr)->StopNova();
+        if (!skillExecuted) StartCooldownTimer();
+    }
+
+private:
+    static constexpr int ultCount = 4;
+
+    Ref<ShockNova> MakeNova(Vec2 position, bool castingCircle) {
+        currentSN = Place<ShockNova>(position);
+        currentSN->attack->SetAttackInfo(parent->skillCategory, skillID, Level::shock, isUltimate);
+        currentSN->isEmpowered = IsEmpowered();
+        if (isUltimate) {
+            currentSN->maxCharge = currentSN->currentCharge = 10;
+            currentSN->castTime = 0;
+            currentSN->useCastingCircle = castingCircle;
+            currentSN->useSparseTrail = true;
+        } else {
+            currentSN->maxCharge = maxCharge;
+            currentSN->currentCharge = minCharge;
+            currentSN->castTime = calcCastTime;
+        }
+        return currentSN;
+    }
+
+    float chargeTime = 0.25f, calcCastTime = 0;
+    int chargeStopwatchID = noTimer, castBarStopwatchID = noTimer;
+    bool fullyCharged = false;
+    RivuzEraviVirezozuv afterChargeStopwatch{0.25f};
+    std::string startAnimName;
+    Ref<ShockNova> currentSN;
+    Vec2 spawnPosition, ultSpawnOffset;
+    std::array<Ref<ShockNova>, ultCount> ultNovaArray;
+};
+
+REGISTER_ARCANA(UseShockNova);

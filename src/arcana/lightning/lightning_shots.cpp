@@ -281,3 +281,53 @@ private:
 };
 
 REGISTER_ARCANA(UseThunderFan);
+
+// A bolt that sticks in the first foe it meets and then looses a stream of lightning into it. Two charges; the
+// ultimate spends both on a fan of nine whose streams strike twenty times.
+class UseCurrentBurst : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseCurrentBurst";
+    SKILL_LEVELS(Level, bolt, stream, empoweredStream, ultimateStream);
+
+    UseCurrentBurst(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = allowSelfTransition = allowRepeating = true;
+        InitChargeSkillSettings(2, 0.25f);
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return isUltimate ? parent->PBAoEAnimStr() : parent->NextHandAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        burstLv = IsEmpowered() ? Level::empoweredStream : Level::stream;
+        burstCount = IsEmpowered() ? 6 : 5;
+    }
+
+    void OnEnter() override {
+        allowSelfTransition = allowRepeating = !isUltimate;
+        ProjectileAttackState::OnEnter();
+        if (isUltimate) StartCooldownTimer(99, true);
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        currentPos = parent->AttackOrigin();
+        CameraController::ShakeCamera(0.25f);
+        if (!isUltimate) return Burst(currentPos, inputVector, burstLv, burstCount);
+        for (int k = -4; k <= 4; ++k)
+            Burst(currentPos, Globals::GetRotatedCircleVector(30, k, inputVector), Level::ultimateStream, 20);
+    }
+
+private:
+    void Burst(Vec2 position, Vec2 direction, int level, int hits) {
+        currentCB = CreateProjectile(CurrentBurst::Template(), position + direction).As<CurrentBurst>();
+        currentCB->SetVars(parent->skillCategory, skillID, level, isUltimate, hits);
+        FireProjectile(currentCB, direction);
+    }
+
+    int burstLv = Level::stream, burstCount = 5;
+    Ref<CurrentBurst> currentCB;
+    Vec2 currentPos;
+};
+
+REGISTER_ARCANA(UseCurrentBurst);

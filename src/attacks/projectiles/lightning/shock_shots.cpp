@@ -1,5 +1,7 @@
 #include "attacks/projectiles/lightning/shock_shots.h"
 
+#include "areaeffects/lightning/lightning_stream.h"
+#include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/attack_kit.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
@@ -146,4 +148,74 @@ void ShockSpear::ResetProjectile() {
     if (lightningEmitter) lightningEmitter->Stop();
     lightningEmitter = nullptr;
     Projectile::ResetProjectile();
+}
+
+// -- CurrentBurst
+
+REGISTER_COMPONENT(CurrentBurst);
+
+void CurrentBurst::Awake() {
+    Projectile::Awake();
+    attackBox->entityCollisionEventHandlers.Remove(this, &CurrentBurst::OnTargetHit);
+    attackBox->entityCollisionEventHandlers.Add(this, &CurrentBurst::OnTargetHit);
+}
+
+void CurrentBurst::SetVars(std::string_view givenCat, std::string_view givenID, int givenLv, bool givenUlt,
+                           int givenCount) {
+    skillCat = givenCat;
+    skillID = givenID;
+    skillLv = givenLv;
+    skillUlt = givenUlt;
+    hitCount = givenCount;
+}
+
+void CurrentBurst::Start() {
+    Projectile::Start();
+    currentPos = Position();
+    auraEffect =
+        PlayEffect("LightningAuraEffect", {.emissionRate = 5, .position = currentPos, .followTransform = Object()});
+    EmitEffect("LightningHitEffect", {5, currentPos});
+    SoundManager::PlayAudioWithDistance("BallLightningEnd", currentPos, nullptr, SoundManager::standardMaxDistance, -1,
+                                        0.85f);
+}
+
+void CurrentBurst::OnTargetHit(Entity* entity) {
+    if (targetHit || !entity || IsDestructible(*entity)) return;
+    targetHit = true;
+    attackBox->entityCollisionEventHandlers.Remove(this, &CurrentBurst::OnTargetHit);
+    attackBox->Object().SetActive(false);
+    targetTrans = entity->hurtBoxTransform;
+    updateVelocity = false;
+    rigidbody2D->SetVelocity(moveVector * (-0.125f * moveSpeed));
+    RefreshFlightTime();
+    EmitEffect("LightningHitEffect", {5, Position()});
+}
+
+void CurrentBurst::ResetProjectile() {
+    if (IsSpent()) return;
+    attackBox->entityCollisionEventHandlers.Remove(this, &CurrentBurst::OnTargetHit);
+    currentPos = Position();
+    ElementalBurst::CreateBurst(LightningBurst::Template(), currentPos, "", "", 1, 0.5f, false);
+    EmitEffect("LightningHitEffect", {5, currentPos});
+    SoundManager::PlayAudioWithDistance("LightningBurst", currentPos, nullptr, SoundManager::standardMaxDistance, -1,
+                                        0.9f);
+    CameraController::ShakeCamera(0.25f);
+    if (std::exchange(targetHit, false)) {
+        FireLightningStream();
+        flyTime = 0.625f;
+        RefreshFlightTime();
+        return;
+    }
+    if (auraEffect) std::exchange(auraEffect, nullptr)->Stop();
+    Projectile::ResetProjectile();
+}
+
+void CurrentBurst::FireLightningStream() {
+    if (!targetTrans) return;
+    currentLS = Instantiate<LightningStream>(LightningStream::Template(),
+                                             {.position = Position(), .parent = Object().Parent().Get()});
+    if (!currentLS) return;
+    currentLS->targetTrans = targetTrans;
+    if (currentLS->attack) currentLS->attack->SetAttackInfo(skillCat, skillID, skillLv, skillUlt);
+    currentLS->hitCount = hitCount;
 }

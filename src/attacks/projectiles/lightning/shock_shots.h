@@ -46,3 +46,34 @@ public:
     int ricochetAtkLevel = 2;
     Ref<ParticleEffect> lightningEmitter;
 };
+
+class LightningStream;
+
+// A bolt that sticks its charge into the first foe it strikes, recoils a little, and when its flight is over looses a
+// stream of lightning into that foe, striking it again and again.
+class CurrentBurst : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/CurrentBurst"); }
+
+    void Awake() override;
+    void Start() override;
+    void ResetProjectile() override;
+
+    // The record and the strikes of the stream it looses.
+    void SetVars(std::string_view givenCat, std::string_view givenID, int givenLv, bool givenUlt, int givenCount);
+
+    Vec2 currentPos;
+    Ref<LightningStream> currentLS;
+    Ref<SceneObject> targetTrans;
+    bool targetHit = false;
+    std::string skillCat, skillID;
+    int skillLv = 1;
+    bool skillUlt = false;
+    int hitCount = 5;
+
+private:
+    void OnTargetHit(Entity* entity);
+    void FireLightningStream();
+
+    Ref<ParticleEffect> auraEffect;
+};

@@ -1,0 +1,108 @@
+#include "areaeffects/lightning/shock_nova.h"
+
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "fx/markers/casting_circle.h"
+#include "fx/particles/trails.h"
+
+REGISTER_COMPONENT(ShockNova);
+
+void ShockNova::Awake() {
+    attack = GetInChildren<Attack>(Inactive::Include);
+    if (attack) attackCollider = attack->Get<Collider>();
+    castColor = CastingCircle::defaultColor;
+    centerStrikePosition = Position();
+}
+
+void ShockNova::Start() {
+    if (isEmpowered) {
+        shockRadius *= empoweredScale;
+        Object().SetLocalScale(Object().LocalScale() * empoweredScale);
+        totalPositions = 12;
+    }
+    spawnPosition = Position();
+    circlePositionList.clear();
+    for (int k = 0; k < totalPositions; ++k)
+        circlePositionList.push_back(spawnPosition +
+                                     Globals::GetRotatedCircleVector(totalPositions, k, trailSeedVec) * shockRadius);
+    if (attackCollider) attackCollider->SetEnabled(false);
+    if (useCastingCircle) {
+        castingCircle = CastingCirclePool::Spawn(castTime > 0 ? "Draw" : "Spin", spawnPosition,
+                                                 {.disableWithParent = false,
+                                                  .unitSizeX = -shockRadius,
+                                                  .unitSizeY = shockRadius,
+                                                  .color = castColor,
+                                                  .drawTime = castTime});
+    }
+    lightningField =
+        PlayEffect("LightningField",
+                   {.emissionRate = shockRadius * 4, .position = spawnPosition, .overrides = {.radius = shockRadius}});
+}
+
+void ShockNova::FixedUpdate() {
+    if (!isReleased) {
+        if (!VodezUzavaduzu::Check(effectStopwatchID)) return;
+        effectStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.125f, 0.5f));
+        if (playAudio)
+            SoundManager::PlayAudioWithDistance("BallLightningLoop", spawnPosition, nullptr,
+                                                SoundManager::standardMaxDistance, -1, 1.2f);
+        return;
+    }
+    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+        case StopwatchState::Running:
+            if (attackCollider) attackCollider->SetEnabled(true);
+            return;
+        case StopwatchState::Ready:
+            if (attackCollider) attackCollider->SetEnabled(false);
+            Shock();
+            return;
+        case StopwatchState::Done:
+            StopChargeEffects();
+            Object().Destroy();
+            return;
+    }
+}
+
+void ShockNova::Detonate() {
+    CameraController::ShakeCamera(0.8f);
+    SoundManager::PlayAudioWithDistance("ThunderClap", spawnPosition);
+    hitStopwatchID = VodezUzavaduzu::Begin(0, true, hitDelay, currentCharge + 1);
+    if (currentCharge == maxCharge) {
+        fullyCharged = true;
+        if (attack) attack->ChangeAttackInfoLevel(2);
+    }
+    StopChargeEffects();
+    isReleased = true;
+}
+
+void ShockNova::StopNova() {
+    StopChargeEffects();
+    VodezUzavaduzu::Stop(hitStopwatchID);
+    isReleased = true;
+}
+
+void ShockNova::StopChargeEffects() {
+    if (castingCircle) std::exchange(castingCircle, nullptr)->Reset();
+    if (lightningField) std::exchange(lightningField, nullptr)->Stop();
+}
+
+// The ring, its spokes and, at full charge, the bolt in the middle.
+void ShockNova::Shock() {
+    const int count = static_cast<int>(circlePositionList.size());
+    for (int k = 0; k < count; ++k) {
+        const Vec2 point = circlePositionList[k];
+        if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
+            line->Emit(point, circlePositionList[(k + 1) % count],
+                       {.startColor = particleColor, .sortingLayer = "Shadow"});
+        if (k % 2 == 1 || !useSparseTrail) {
+            if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
+                line->Emit(point, spawnPosition, {.startColor = particleColorInner, .sortingLayer = "Shadow"});
+        }
+    }
+    if (fullyCharged) {
+        if (const auto strike = Instantiate<LightningStrike>(LightningStrike::Template(),
+                                                             {.position = centerStrikePosition, .parent = &Object()}))
+            strike->playAudio = playAudio;
+    }
+    if (playAudio) SoundManager::PlayWithDistAndSPR("BallLightningEnd", spawnPosition);
+}
