@@ -2,9 +2,11 @@
 
 #include "attacks/projectiles/air/air_shots.h"
 #include "arcana/arcana.h"
+#include "attacks/projectiles/air/charged_arrow.h"
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/air/vacuum_shot.h"
 #include "attacks/projectiles/air/wind_arrow.h"
+#include "attacks/projectiles/air/wind_ball.h"
 
 namespace {
 
@@ -253,3 +255,97 @@ private:
 };
 
 REGISTER_ARCANA(ShootVacuumShot);
+
+// A great wind arrow drawn while the button is held, charge by charge; the fuller, the faster and stronger it leaves.
+class ShootChargedArrowState : public Player::ProjectileChargeAttackState {
+public:
+    static constexpr std::string_view staticID = "ShootChargedArrow";
+
+    ShootChargedArrowState(std::string id, FSM* fsm, Player* player)
+        : ProjectileChargeAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0, 0.2f, 0.25f, 0.6f, 0.8f, 1);
+        projectileTemplate = ChargedArrow::Template();
+        holdRange = 0.5f;
+        chargeTime = 0.2f;
+        maxCharge = 10;
+        minCharge = 5;
+        updateRotation = true;
+        fireAudioID = "ChargedArrowShoot";
+    }
+
+    Ref<Projectile> CreateHoldProjectile() override {
+        currentCA = ProjectileChargeAttackState::CreateHoldProjectile().As<ChargedArrow>();
+        currentCA->maxCharge = maxCharge;
+        currentCA->currentCharge = minCharge;
+        return currentProjectile;
+    }
+
+    void PlayChargeEffects() override {}
+
+    void AddProjectileCharge() override {
+        if (currentCA) ++currentCA->currentCharge;
+    }
+
+    void ExecuteSkill() override {
+        ProjectileChargeAttackState::ExecuteSkill();
+        if (currentCA) currentCA->released = true;
+    }
+
+private:
+    Ref<ChargedArrow> currentCA;
+};
+
+REGISTER_ARCANA(ShootChargedArrowState);
+
+// A ball of wind held before the caster while the button is down, filling charge by charge. Loosed, it flies the
+// faster the fuller it is, and where it stops it spins up a tornado that strikes once for each charge; a full one ends
+// in a burst of wind. Empowered it fills twice as fast.
+class UseWindBall : public Player::ProjectileChargeAttackState {
+public:
+    static constexpr std::string_view staticID = "UseWindBall";
+    SKILL_LEVELS(Level, ball, tornado, burst);
+
+    UseWindBall(std::string id, FSM* fsm, Player* player) : ProjectileChargeAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0, 0.2f, 0.25f, 0.8f, 0.9f, 1);
+        projectileTemplate = WindBall::Template();
+        holdRange = 0.75f;
+        chargeTime = 0.2f;
+        maxCharge = 10;
+        minCharge = 5;
+    }
+
+    Ref<Projectile> CreateHoldProjectile() override {
+        currentWB = ProjectileChargeAttackState::CreateHoldProjectile().As<WindBall>();
+        currentWB->maxCharge = maxCharge;
+        currentWB->currentCharge = minCharge;
+        currentWB->baseDamage = 5;
+        return currentProjectile;
+    }
+
+    // Once full, its wind goes on whirling.
+    void HandlePostStopwatch() override {
+        if (VodezUzavaduzu::Check(postStopwatchID)) {
+            postStopwatchID = VodezUzavaduzu::Begin(0.1f);
+            PlayChargeEffects();
+        }
+    }
+
+    void PlayChargeEffects() override { SoundManager::PlayAudioWithDistance("WindCircle", parent->Position()); }
+
+    void AddProjectileCharge() override {
+        if (currentWB) ++currentWB->currentCharge;
+    }
+
+    void ExecuteSkill() override {
+        ProjectileChargeAttackState::ExecuteSkill();
+        if (!currentWB) return;
+        currentWB->released = true;
+        EmitRecoilDust(*parent, inputVector);
+        CameraController::ShakeCamera(0.25f);
+    }
+
+private:
+    Ref<WindBall> currentWB;
+};
+
+REGISTER_ARCANA(UseWindBall);

@@ -1,9 +1,12 @@
 // The air arcana that throw blades, booms, twisters and charms.
 
 #include "arcana/arcana.h"
+#include "attacks/projectiles/air/aero_ripple.h"
+#include "attacks/projectiles/air/air_sentry.h"
 #include "attacks/projectiles/air/air_shots.h"
 #include "attacks/projectiles/air/sword_throw.h"
 #include "attacks/projectiles/air/twister.h"
+#include "attacks/projectiles/air/wind_falcon.h"
 #include "bosses/boss.h"
 #include "bosses/mini_boss.h"
 #include "core/status/dot_manager.h"
@@ -265,3 +268,188 @@ private:
 };
 
 REGISTER_ARCANA(UseMindControlCloud);
+
+// Ripples of wind that rise a few paces ahead and sweep back toward the caster, each smaller and slower than the one
+// before, and all over the same ground. Two charges; empowered, four ripples. The ultimate draws a ring of them in,
+// then bursts two rings out.
+class UseAeroRipple : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseAeroRipple";
+    SKILL_LEVELS(Level, ripple, ring, blast);
+    static constexpr float flyRange = 3.5f;
+    static constexpr std::array<float, 5> scaleArr{1, 0.875f, 0.75f, 0.625f, 0.5f};
+    static constexpr std::array<float, 5> speedArr{16, 14, 12, 10, 8};
+    // Each goes the same way, the slower for longer.
+    static constexpr std::array<float, 5> timeArr{flyRange / speedArr[0], flyRange / speedArr[1],
+                                                  flyRange / speedArr[2], flyRange / speedArr[3],
+                                                  flyRange / speedArr[4]};
+
+    UseAeroRipple(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = allowSelfTransition = allowRepeating = true;
+        SetAnimTimes(0.15f, 0.2f, 0.25f, 0.5f, 0.7f, 1);
+        InitChargeSkillSettings(2, 0);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        rippleCount = IsEmpowered() ? 4 : 3;
+    }
+
+    void OnEnter() override {
+        ProjectileAttackState::OnEnter();
+        parent->ToggleEnemyFloorCollisions(false);
+        parent->movement->EndMovement();
+        CameraController::ShakeCamera(0.125f);
+        allowSelfTransition = allowRepeating = !isUltimate;
+        if (!isUltimate) return SetSkillLevel(Level::ripple);
+        StartCooldownTimer(99);
+        ultStarted = ultBlasted = false;
+    }
+
+    void OnExit() override {
+        ProjectileAttackState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+    }
+
+    void ExecuteSkill() override {
+        if (!isUltimate) {
+            ProjectileAttackState::ExecuteSkill();
+            spawnPosition = parent->AttackOrigin();
+            CreateRipples(spawnPosition + inputVector * flyRange, -inputVector, rippleCount);
+            return PlayAudio(spawnPosition, false);
+        }
+        if (!std::exchange(ultStarted, true)) {
+            ultStopwatchID = BeginTicks(2, 0.25f, 0.25f);
+            CreateRippleCircle(Level::ring, 4, 0, false);
+        }
+        if (CancelToDash()) return;
+        switch (VodezUzavaduzu::CheckInterval(ultStopwatchID)) {
+            case StopwatchState::Done: return ProjectileAttackState::ExecuteSkill();
+            case StopwatchState::Running: return;
+            case StopwatchState::Ready: break;
+        }
+        if (!std::exchange(ultBlasted, true)) {
+            CreateRippleCircle(Level::blast, 0, 1, true);
+            PlayAnim(parent->ForehandAnimStr(), animExecTime);
+            CameraController::ShakeCamera(0.2f);
+        } else {
+            CreateRippleCircle(Level::ring, 1.5f, 0, true);
+            PlayAnim(parent->PBAoEAnimStr(), animExecTime);
+            CameraController::ShakeCamera(0.3f);
+        }
+    }
+
+    // Six groups every sixty degrees round the caster, from `range` out, moving out or in.
+    void CreateRippleCircle(int level, float range, int offset, bool outward) {
+        SetSkillLevel(level);
+        spawnPosition = parent->AttackOrigin();
+        for (int step = offset; step <= offset + 10; step += 2) {
+            ultVector = Globals::GetRotatedCircleVector(12, step, inputVector);
+            CreateRipples(spawnPosition + ultVector * range, outward ? ultVector : -ultVector, 3);
+        }
+        PlayAudio(spawnPosition, true);
+    }
+
+    void CreateRipples(Vec2 position, Vec2 direction, int count) {
+        EmitEffect("AirVortex", {2, position});
+        for (int i = 0; i < count; ++i) CreateAeroRipple(position, direction, i);
+    }
+
+    // The later ones start a little behind, as seen along their way, and are smaller and slower.
+    void CreateAeroRipple(Vec2 position, Vec2 direction, int index) {
+        const auto i = static_cast<size_t>(index);
+        currentAR = Create<AeroRipple>(position - direction * 0.2f * static_cast<float>(index), direction);
+        currentAR->Object().SetLocalScale(Vec3{scaleArr[i], 1, 1});
+        FireProjectile(currentAR, direction, true, speedArr[i], timeArr[i]);
+    }
+
+    static void PlayAudio(Vec2 position, bool blast) {
+        SoundManager::PlayWithDistAndSPR("AirJet", position);
+        SoundManager::PlayWithDistAndSPR(blast ? "WindBlastDeep" : "WindBlastSharp", position);
+    }
+
+private:
+    int rippleCount = 3;
+    Vec2 spawnPosition, ultVector;
+    Ref<AeroRipple> currentAR;
+    int ultStopwatchID = noTimer;
+    bool ultStarted = false, ultBlasted = false;
+};
+
+REGISTER_ARCANA(UseAeroRipple);
+
+// A falcon of wind that flies until it strikes a foe, then marks it and dives through it again and again from new
+// sides. Three charges; empowered, more passes and a faster falcon. The ultimate spends all three on one that splits
+// into five.
+class UseWindFalcon : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseWindFalcon";
+
+    UseWindFalcon(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        isProjectileSkill = false;
+        hasSignatureVariant = true;
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.5f, 0.7f, 1);
+        InitChargeSkillSettings(3, 0);
+    }
+
+    std::string OnEnterAnimStr() override { return isUltimate ? parent->PBAoEAnimStr() : parent->NextHandAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        hitCount = IsEmpowered() ? 7 : 5;
+        flySpeed = IsEmpowered() ? 28.0f : 24.0f;
+    }
+
+    void OnEnter() override {
+        ProjectileAttackState::OnEnter();
+        allowSelfTransition = allowRepeating = !isUltimate;
+        if (isUltimate) StartCooldownTimer(99);
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        currentWF = Create<WindFalcon>(parent->AttackOrigin() + inputVector * 0.5f, inputVector);
+        currentWF->maxHits = hitCount;
+        currentWF->moveSpeed = flySpeed;
+        currentWF->disableOnHit = currentWF->isUltimate = isUltimate;
+        FireProjectile(currentWF, inputVector);
+    }
+
+private:
+    Ref<WindFalcon> currentWF;
+    int hitCount = 5;
+    float flySpeed = 24;
+};
+
+REGISTER_ARCANA(UseWindFalcon);
+
+// A spinning disc of wind ringed with sentries, each of which looses a wind arrow at a foe in sight as it passes;
+// those left over fly off at random when it bursts. Empowered, more sentries.
+class UseAirSentry : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseAirSentry";
+
+    UseAirSentry(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.6f, 0.75f, 1);
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        sentryCount = IsEmpowered() ? 15 : 12;
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        const auto sentry =
+            CreateProjectile(AirSentry::Template(), parent->AttackOrigin() + inputVector * 0.5f, {}, nullptr, false)
+                .As<AirSentry>();
+        sentry->Init(parent->playerSummonsList, parent->skillCategory, skillID, sentryCount);
+        FireProjectile(sentry, inputVector);
+        CameraController::ShakeCamera(0.25f);
+    }
+
+private:
+    int sentryCount = 12;
+};
+
+REGISTER_ARCANA(UseAirSentry);

@@ -1,6 +1,7 @@
 #include "attacks/projectiles/air/charged_arrow.h"
 
 #include "attacks/attack_kit.h"
+#include "attacks/projectiles/charge_clash.h"
 #include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "engine/animation/animator.h"
@@ -139,4 +140,75 @@ void WindArcherChargedArrow::RecycleProjectile() {
     Object().SetActive(true);
     SetAttackCol(true);  // A grind ends with its hit box shut.
     Start();
+}
+
+// -- ChargedArrow
+
+REGISTER_COMPONENT(ChargedArrow);
+
+void ChargedArrow::Awake() {
+    Projectile::Awake();
+    colliders = Object().GetAllInChildren<Collider>();
+    EnableColliders(false);
+    Hide();
+}
+
+void ChargedArrow::Start() {
+    Projectile::Start();
+    baseDamage = calculatedDamage;
+}
+
+void ChargedArrow::EnableColliders(bool status) const {
+    for (const auto& collider : colliders)
+        if (collider) collider->SetEnabled(status);
+}
+
+void ChargedArrow::Update() {
+    if (IsSpent()) return;
+    if (!released) {
+        chargeProgress = LerpValue();
+        moveSpeed = 30 + 30 * Math::Clamp01(chargeProgress);
+        Show();
+        return;
+    }
+    if (!std::exchange(releaseVarsSet, true)) {
+        EnableColliders(true);
+        calculatedDamage = baseDamage * currentCharge;
+        if (anim) anim->Play("Idle");
+    }
+    Projectile::Update();
+}
+
+void ChargedArrow::OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations) {
+    SettleChargedClash(*this, *attackBox->collider, other, otherProjectile, doCalculations, currentCharge, baseDamage);
+}
+
+void ChargedArrow::HandleWallCollision(Collider& other) {
+    hitWall = true;
+    Projectile::HandleWallCollision(other);
+}
+
+void ChargedArrow::HandleCollision(Collider& other) {
+    collided = true;
+    Projectile::HandleCollision(other);
+}
+
+void ChargedArrow::ResetProjectile() {
+    if (waitingForReset) {
+        if (!anim || anim->NormalizedTime() >= 1) DestroyObject();
+        return;
+    }
+    // Never loosed: its holder let it go.
+    if (!released) return Projectile::ResetProjectile();
+    if (hitWall || (collided && disableOnHit)) {
+        EmitEffect("WindWallHitEffect", {1, Position(), {}, Globals::GetRotationVector(moveVector)});
+        return Projectile::ResetProjectile();
+    }
+    StopTimers();
+    moveSpeed *= 0.15f;
+    if (attackBox) attackBox->Object().SetActive(false);
+    if (wallCollider) wallCollider->Object().SetActive(false);
+    destroyOnDisable = false;
+    if (anim) anim->Play("Dissipate");
+    waitingForReset = true;
 }

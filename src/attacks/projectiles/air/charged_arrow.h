@@ -43,3 +43,30 @@ private:
     Ref<SceneObject> atkObj;
     Ref<Light> light;
 };
+
+// A wind arrow that its holder fills charge by charge; the fuller, the faster it leaves, and in a clash it is worth all
+// of its charges. Against a wall or a foe that stops it, it bursts in sparks of wind; else it slows and fades away.
+class ChargedArrow : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/ChargedArrow"); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations) override;
+    void HandleWallCollision(Collider& other) override;
+    void HandleCollision(Collider& other) override;
+    void ResetProjectile() override;
+
+    void EnableColliders(bool status) const;
+    float LerpValue() const { return static_cast<float>(currentCharge) / static_cast<float>(std::max(maxCharge, 1)); }
+
+    int maxCharge = 1, currentCharge = 0;
+    float chargeProgress = 0;
+    int baseDamage = 0;  // Of one charge, in a clash.
+    bool released = false, releaseVarsSet = false;
+
+private:
+    bool hitWall = false, collided = false, waitingForReset = false;
+    std::vector<Ref<Collider>> colliders;
+};

@@ -1,0 +1,35 @@
+#include "attacks/projectiles/air/aero_ripple.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+
+REGISTER_COMPONENT(AeroRipple);
+
+namespace {
+
+constexpr float fadeTime = 0.25f, fadeSpeedMultiplier = 0.125f;
+
+}  // namespace
+
+void AeroRipple::Start() {
+    Projectile::Start();
+    if (attackBox && attackBox->atkInfo) initKBMulti = attackBox->atkInfo->knockbackMultiplier;
+}
+
+// The push is gone by half of the flight: (1 - 0.5)^3 is the eighth that is taken off.
+void AeroRipple::LateUpdate() {
+    if (lerpCompleted || IsSpent()) return;
+    const float p = VodezUzavaduzu::GetTimePercentage(flyStopwatchID);
+    lerpValue = (1 - p) * (1 - p) * (1 - p) - 0.125f;
+    if (attackBox && attackBox->atkInfo)
+        attackBox->atkInfo->knockbackMultiplier = initKBMulti * Math::Clamp01(lerpValue);
+    lerpCompleted = lerpValue <= 0;
+}
+
+void AeroRipple::ResetProjectile() {
+    if (std::exchange(fadeCalled, true)) return Projectile::ResetProjectile();
+    VodezUzavaduzu::Stop(flyStopwatchID);
+    flyStopwatchID = VodezUzavaduzu::Begin(fadeTime);
+    if (anim) anim->Play("Fade");
+    moveSpeed *= fadeSpeedMultiplier;
+}
