@@ -21,6 +21,7 @@ struct Habits {
     bool waits = false;      // It stays where it appeared until its summoner sends it on.
     std::string setUp;       // A skill that the others need to have run first, such as a summons.
     bool deathless = false;  // A practice target: it goes home instead of dying, even from a pit.
+    bool climbsOut = false;  // A fall puts it back where it first stood, and it fights on.
 };
 
 Habits HabitsOf(const std::string& key) {
@@ -43,6 +44,7 @@ Habits HabitsOf(const std::string& key) {
         {"SuperSummoner", {.setUp = "SuperSummonerOrbMinion"}},
         {"TrainingDummy", {.harmless = true, .deathless = true}},
         {"BossDummy", {.harmless = true, .deathless = true}},
+        {"Contestant", {.climbsOut = true}},
     };
     const auto found = exceptions.find(key);
     return found == exceptions.end() ? Habits{} : found->second;
@@ -193,6 +195,12 @@ protected:
         shove.knockbackVector = {35, 0};
         const int defeated = Level::enemiesDefeatedCount;
         Strike(*enemy, shove);
+        if (habits.climbsOut) {
+            ASSERT_TRUE(Reaches(enemy, "Fall", 2)) << "it never falls";
+            EXPECT_TRUE(RunUntil([&] { return !enemy->IsInState("Fall"); }, 3)) << "it never climbs out";
+            EXPECT_NEAR_VEC2(enemy->Position(), enemy->myOrigin, 0.5f);
+            return;
+        }
         EXPECT_TRUE(RunUntil([&] { return !enemy || !enemy->Enabled(); }, 5)) << "it survives the pit";
         EXPECT_GT(Level::enemiesDefeatedCount, defeated);
     }
