@@ -1,6 +1,8 @@
 #include "arcana/arcana_fixture.h"
+#include "areaeffects/air/tornado.h"
 #include "areaeffects/air/wind_strikes.h"
 #include "core/combat/attack.h"
+#include "core/combat/health.h"
 #include "engine/scene/scenes.h"
 
 namespace {
@@ -87,6 +89,45 @@ TEST_F(AirBody, AWindSlamComesDownSixUnitsAheadOrShortOfAWall) {
         ASSERT_TRUE(RunUntil([&] { return State() == "Idle"; }, 3));
         EXPECT_NEAR(player->Position().x, landsNear, 1);
         EXPECT_NEAR(player->Position().y, 1, 0.25f);
+    }
+}
+
+// The ultimate sends five more tornadoes out after the first, each farther along the way the stick points.
+TEST_F(AirBody, ATornadoUltimateRaisesSixAlongTheStick) {
+    Equip("SummonTornado", false, true);
+    InputFeed::VirtualPad().SetLeftStick({0, 1});
+    Tap(button);
+    ASSERT_TRUE(skill->isUltimate);
+    // The signature cast slows time for a moment, so the chain is timed by the game's clock.
+    const float start = Time::Now();
+    ASSERT_TRUE(RunUntil([] { return Scenes::FindComponents<Tornado>().size() >= 6; }, 3));
+    EXPECT_NEAR(Time::Now() - start, 0.375f, 0.05f);
+    RunSeconds(0.1f);
+    const auto tornadoes = Scenes::FindComponents<Tornado>();
+    EXPECT_EQ(tornadoes.size(), 6u);
+    float highest = -100;
+    for (const auto& tornado : tornadoes) highest = std::max(highest, tornado->Position().y);
+    EXPECT_GT(highest - player->Position().y, 15);
+}
+
+// The slipstream guard dodges every blow only while its caster keeps moving, and hastens it only when empowered.
+TEST_F(AirBody, ASlipstreamGuardDodgesOnlyWhileItsCasterMoves) {
+    for (const bool empowered : {false, true}) {
+        SCOPED_TRACE(empowered);
+        Equip("UseWindDefense", empowered);
+        const float walking = player->movement->moveSpeedStat.CurrentValue();
+        Tap(button);
+        ASSERT_TRUE(RunUntil([&] { return State() == "Idle"; }, 2));
+        RunSeconds(0.3f);
+        EXPECT_EQ(player->health->evadeStat.CurrentValue(), 0);
+        InputFeed::VirtualPad().SetLeftStick({1, 0});
+        EXPECT_TRUE(RunUntil([&] { return player->health->evadeStat.CurrentValue() == 1; }, 0.3f));
+        EXPECT_EQ(player->movement->moveSpeedStat.CurrentValue() > walking, empowered);
+        InputFeed::VirtualPad().SetLeftStick({});
+        EXPECT_TRUE(RunUntil([&] { return player->health->evadeStat.CurrentValue() == 0; }, 0.5f));
+        EXPECT_EQ(player->movement->moveSpeedStat.CurrentValue(), walking);
+        EXPECT_FALSE(skill->IsReady());
+        ASSERT_TRUE(RunUntil([&] { return skill->IsReady(); }, 20));
     }
 }
 

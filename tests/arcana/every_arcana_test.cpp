@@ -40,7 +40,18 @@ protected:
         return names;
     }
 
+    bool PlayerIsAsBefore() const {
+        const Movement& movement = *player->movement;
+        return !player->airborneStat.CurrentValue() && player->hurtBoxObj->IsActiveSelf() &&
+               player->floorContact->GetLayer() == Layer("AllyFloorContact") &&
+               std::ranges::all_of(
+                   std::array{&movement.moveSpeedStat, &movement.dashSpeedStat, &movement.dashDurationStat},
+                   [](const auto* stat) { return stat->CurrentValue() == stat->BaseValue(); });
+    }
+
+    // A buff may go on changing the player for a while after its cast, but not for ever.
     void ExpectPlayerAsBefore() const {
+        (void)RunUntil([&] { return PlayerIsAsBefore(); }, longestEffect);
         const Movement& movement = *player->movement;
         EXPECT_FALSE(player->airborneStat.CurrentValue());
         EXPECT_TRUE(player->hurtBoxObj->IsActiveSelf());

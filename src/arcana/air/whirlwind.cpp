@@ -153,8 +153,7 @@ private:
         }
         curTornado = ChaosInst<Tornado>(Tornado::Template(), parent->Position(), {}, &curVortex->Object());
         curTornado->maxHitCount = 20;
-        curTornado->Object().SetLocalPosition(Vec3(0, 0.25f, 0));
-        curTornado->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::spin, true);
+        curTornado->Object().SetLocalPosition(Vec3(0, 0.25f, 0));  // Only seen: the circle does the striking.
     }
 
     Routine PlayDelayedAirVortex() {

@@ -1,0 +1,136 @@
+// The air arcana that strengthen the caster instead of striking.
+
+#include "arcana/arcana.h"
+#include "areaeffects/air/babylon_scales.h"
+#include "core/combat/health.h"
+#include "player/skills/buff_skill.h"
+#include "ui/hud/overhead_prompt.h"
+
+// Sets a pair of scales at the caster's feet whose swelling ring of wind throws back and slows foes; its first strike
+// hastens every player in its reach and takes seconds off all their cooldowns. Empowered, more seconds.
+class UseBabylonScales : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseBabylonScales";
+
+    UseBabylonScales(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isBuffSkill = applyStopElementStatus = true;
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.75f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        cdrValue = IsEmpowered() ? 4 : 2.75f;
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        currentBS = Place<BabylonScales>(parent->Position());
+        currentBS->attack->SetAttackInfo(parent->skillCategory, skillID, 1);
+        currentBS->cdrValue = cdrValue;
+        currentBS->buffDuration = 1.5f;
+        currentBS->buffSpeed = 0.6f;
+        SoundManager::PlayAudioWithDistance("StandardSlam", parent->Position());
+        SoundManager::PlayAudioWithDistance("TornadoStart", parent->Position());
+        CameraController::ShakeCamera(1);
+    }
+
+private:
+    Ref<BabylonScales> currentBS;
+    float cdrValue = 2.75f;
+};
+
+REGISTER_ARCANA(UseBabylonScales);
+
+// For as long as it lasts, every blow misses the caster and foes are passed through, but only while it keeps moving.
+// Empowered, it also runs faster and over pits while the dodge is on.
+class UseWindDefense : public Player::UseBuffSkill {
+public:
+    static constexpr std::string_view staticID = "UseWindDefense";
+
+    UseWindDefense(std::string id, FSM* fsm, Player* player) : UseBuffSkill(std::move(id), fsm, player) {
+        whileStopwatch.SetDelay(0.125f);
+    }
+
+    static const Template* EffectTemplate() { return Template::Find("Effects/Air/WindBallSmallEffect"); }
+
+    // Running, sliding, dashing, a basic attack or an arcana that moves it.
+    bool ParentIsMoving() const {
+        const std::string& state = fsm->CurrentStateName();
+        if (state == skillID || state == "Run" || state == "PlayerSlide") return true;
+        const auto skill = dynamic_cast<Player::SkillState*>(fsm->currentState.Get());
+        return skill && (skill->isBasic || skill->isMovementSkill);
+    }
+
+    void SetBuffStatus(bool status) override {
+        UseBuffSkill::SetBuffStatus(status);
+        evadeStatus = false;
+        if (status) {
+            empStatus = IsEmpowered();
+            if (parent->overheadPrompt) parent->overheadPrompt->PlayShakeAnalog(2);
+            PlayAtPitch("WindArrowStart", currentPosition, 0.6f);
+            PlayAtPitch("TornadoEnd", currentPosition, 0.75f, 0.85f);
+            EmitDustCircle(100, 0.5f, currentPosition);
+            EmitEffect("WindBurstEffect", {5, attackPosition, ParticleEffectOverrides::StartSpeed1p5});
+            return;
+        }
+        ToggleMods(false, true);
+        if (parent->overheadPrompt) parent->overheadPrompt->HidePrompt("ShakeAnalog");
+        if (const Ref<ParticleEffect> effect = std::exchange(currentEffect, nullptr)) {
+            effect->Stop();
+            effect->DestroyObject(1);
+        }
+        EmitEffect("WindBurstEffect", {6, attackPosition});
+        PlayAtPitch("TornadoEnd", currentPosition, 0.75f, 0.85f);
+    }
+
+    void WhileBuffActive() override {
+        UseBuffSkill::WhileBuffActive();
+        if (evadeStatus) {
+            PlayAtPitch("WindCircle", parent->Position(), 0.9f, 1.1f);
+            if (ParentIsMoving()) return;
+            evadeStatus = false;
+            ToggleMods(false, empStatus);
+        } else if (ParentIsMoving()) {
+            evadeStatus = true;
+            ToggleMods(true, empStatus);
+        }
+    }
+
+private:
+    static inline const ParticleSystemOverride evadeEffectOverride{.startColor = Color::FromBytes(255, 255, 255, 84),
+                                                                   .radius = 0.75f};
+
+    void ToggleMods(bool status, bool empowered) {
+        if (parent->health) parent->health->evadeStat.Modify(evadeMod, status);
+        Movement& movement = *parent->movement;
+        if (empowered) {
+            movement.moveSpeedStat.Modify(moveMod, status);
+            if (parent->fall) parent->fall->ignoreFall.Modify(fallMod, status);
+            parent->TogglePreventFallCollider(!status);
+        } else {
+            movement.moveSpeedStat.RemoveMod(moveMod);
+            if (parent->fall) parent->fall->ignoreFall.RemoveMod(fallMod);
+            parent->TogglePreventFallCollider(true);
+        }
+        parent->ToggleEnemyFloorCollisions(!status);
+        if (!status) {
+            if (currentEffect) currentEffect->Stop();
+            return;
+        }
+        if (!currentEffect)
+            currentEffect = Globals::ChaosInst<ParticleEffect>(EffectTemplate(), nullptr, parent->HurtBoxPosition());
+        if (!currentEffect) return;
+        currentEffect->Emit({30, parent->HurtBoxPosition(), evadeEffectOverride});
+        currentEffect->Play({.overrides = evadeEffectOverride, .followTransform = parent->hurtBoxTransform});
+    }
+
+    static inline NumVarStatMod evadeMod{staticID, 1, 0, VarStatModType::Override};
+    static inline NumVarStatMod moveMod{staticID, 0.4f, 10, VarStatModType::Multiplicative};
+    static inline BoolVarStatMod fallMod{staticID, true, 10};
+    Ref<ParticleEffect> currentEffect;
+    bool evadeStatus = false, empStatus = false;
+};
+
+REGISTER_ARCANA(UseWindDefense);
