@@ -1,12 +1,15 @@
 // The lightning arcana that throw: stars, bars, spears and darts of lightning.
 
 #include "arcana/arcana.h"
+#include "attacks/projectiles/lightning/bolt_claymore.h"
 #include "attacks/projectiles/lightning/shock_line.h"
 #include "attacks/projectiles/lightning/shock_shots.h"
 #include "attacks/projectiles/lightning/thunder_fan.h"
 #include "attacks/projectiles/plain/shuriken.h"
 #include "engine/audio/audio_source.h"
 #include "fx/elements/lightning_effects.h"
+#include "input/player_input.h"
+#include "ui/hud/overhead_prompt.h"
 
 // A star of lightning that flies straight and strikes once. Three charges.
 class UseLightningShuriken : public Player::ProjectileAttackState {
@@ -331,3 +334,58 @@ private:
 };
 
 REGISTER_ARCANA(UseCurrentBurst);
+
+// A mine of lightning slid out ahead, its circle widening; it bursts when a foe touches it or, harder, when its button
+// is pressed again. No second mine while one is out.
+class ShootBoltClaymore : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "ShootBoltClaymore";
+    SKILL_LEVELS(Level, mine, burst, empoweredMine, triggeredBurst);
+
+    ShootBoltClaymore(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
+    }
+
+    bool IsReady() override { return !currentBC && ProjectileAttackState::IsReady(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        currentLevel = IsEmpowered() ? Level::empoweredMine : Level::mine;
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        currentBC = CreateProjectile(BoltClaymore::Template(), parent->AttackOrigin() + inputVector).As<BoltClaymore>();
+        currentBC->isEmpowered = IsEmpowered();
+        FireProjectile(currentBC, inputVector, false);
+        parent->StartRoutine(HandleDetonation());
+        CameraController::ShakeCamera(0.25f);
+        EmitEffect("LightningHitEffect", {4, currentBC->Position()});
+    }
+
+private:
+    // The prompt to set it off, and the press that does.
+    Routine HandleDetonation() {
+        co_await Globals::waitForQuarter;
+        const Ref<Player> owner = parent;
+        if (!owner) co_return;
+        owner->overheadPrompt->DisplayPrompt(Format("Slot{}", skillSlot), true);
+        holdStr = Format("Skill{}", skillSlot);
+        while (true) {
+            if (!currentBC || currentBC->detonated) {
+                currentBC = nullptr;
+                if (owner && owner->overheadPrompt) owner->overheadPrompt->HidePrompt();
+                co_return;
+            }
+            if (owner && owner->IsLocal() && owner->inputDevice->GetButtonDown(holdStr)) {
+                std::exchange(currentBC, nullptr)->Detonate(true);
+            }
+            co_await NextFrame();
+        }
+    }
+
+    Ref<BoltClaymore> currentBC;
+    std::string holdStr;
+};
+
+REGISTER_ARCANA(ShootBoltClaymore);

@@ -1,0 +1,137 @@
+#include "attacks/projectiles/lightning/bolt_claymore.h"
+
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "engine/render/light.h"
+#include "fx/elements/lightning_effects.h"
+#include "fx/particles/trails.h"
+
+REGISTER_COMPONENT(BoltClaymore);
+
+void BoltClaymore::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("circleSprite", circleSprite);
+}
+
+void BoltClaymore::Start() {
+    if (isEmpowered) {
+        maxRadius = 5;
+        endScale = {1.25f, 1.25f, 1.25f};
+    }
+    Projectile::Start();
+    Unhook();
+    attackBox->attackCollisionEventHandlers.Add(this, &BoltClaymore::OnTargetHit);
+    attackBox->entityCollisionEventHandlers.Add(this, &BoltClaymore::OnInitialImpact);
+    atkCollider = attackBox->Get<CircleCollider>();
+    if (projectileLight) strikeLight = projectileLight->Get<Light>();
+    expandStopwatch.SetIsRunning(true);
+    slideSpeed = moveSpeed;
+    lightningAuraEffect =
+        PlayEffect("LightningAuraEffect", {.emissionRate = 8,
+                                           .position = projectileSprite ? projectileSprite->Position() : Position(),
+                                           .overrides = LightningAuraEffect::SmallAuraOverride,
+                                           .followTransform = projectileSprite});
+}
+
+void BoltClaymore::Update() {
+    if (detonated) return;
+    Projectile::Update();
+    if (!VodezUzavaduzu::Check(idleAudioStopwatchID)) return;
+    idleAudioStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.25f, 0.5f));
+    SoundManager::PlayWithDistAndSPR("BallLightningLoop", Position());
+}
+
+void BoltClaymore::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (detonated || !isExpanding) return;
+    const float p = expandStopwatch.TimePercentage();
+    const float c = Math::Clamp01(p);
+    if (circleSprite) circleSprite->Object().SetLocalScale(startScale + (endScale - startScale) * c);
+    atkRadius = (maxRadius - 1) * c + 1;
+    isExpanding = p < 1;
+    // It slides to a stop as its circle widens, and waits there.
+    moveSpeed = slideSpeed * (1 - c) * (1 - c);
+}
+
+void BoltClaymore::OnInitialImpact(Entity* givenEntity) {
+    if (givenEntity && !IsDestructible(*givenEntity)) Detonate(false);
+}
+
+void BoltClaymore::OnTargetHit(Collider& col) { DrawTwice(Position(), col.Position()); }
+
+void BoltClaymore::DrawTwice(Vec2 from, Vec2 to, std::optional<Color> color) {
+    for (const float delay : {0.0f, 0.1f}) {
+        if (const auto line = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningLine"))
+            line->Emit(from, to, {.delayTime = delay, .startColor = color});
+    }
+}
+
+void BoltClaymore::ResetProjectile() {
+    if (!detonated) return Detonate(false);
+    Unhook();
+    Projectile::ResetProjectile();
+}
+
+void BoltClaymore::Detonate(bool triggered) {
+    if (std::exchange(detonated, true)) return;
+    StartRoutine(Detonation(triggered));
+    EmitEffect("LightningHitEffect", {5, projectileSprite ? projectileSprite->Position() : Position()});
+    if (lightningAuraEffect) std::exchange(lightningAuraEffect, nullptr)->Stop();
+}
+
+Routine BoltClaymore::Detonation(bool triggered) {
+    if (atkCollider) atkCollider->SetRadius(atkRadius);
+    RefreshFlightTime();
+    moveVector = Vec2::Zero;
+    if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
+    strikePosition = Position();
+    SpawnLightningStrike(strikePosition);
+    ElementalBurst::CreateBurst(LightningBurst::Template(), strikePosition, "", "", 1, atkRadius);
+    if (circleSprite) circleSprite->Object().SetActive(false);
+    Vec2 lastPosition = strikePosition + Globals::GetCirclePositionVector(12, -1) * atkRadius;
+    for (int i = 0; i < 12; ++i) {
+        const Vec2 nextPosition = strikePosition + Globals::GetCirclePositionVector(12, i) * atkRadius;
+        DrawTwice(lastPosition, nextPosition, circleEffectColor);
+        lastPosition = nextPosition;
+    }
+    SoundManager::PlayAudioWithDistance("ThunderClap", strikePosition);
+    SoundManager::PlayAudioWithDistance("BoltClaymore", strikePosition);
+    if (Random::Value() < 0.5f && lightningStrike) lightningStrike->Object().SetLocalScale(Vec3{-1, 1, 1});
+    if (strikeLight) strikeLight->intensity = 8;
+    CameraController::ShakeCamera(0.25f, true);
+    if (atkCollider) atkCollider->SetEnabled(true);
+    co_await Globals::waitFor0p1;
+
+    if (atkCollider) atkCollider->SetEnabled(false);
+    SpawnLightningStrike(strikePosition);
+    SoundManager::PlayAudioWithDistance("ThunderClap", strikePosition);
+    if (Globals::RandBool() && lightningStrike) lightningStrike->Object().SetLocalScale(Vec3{-1, 1, 1});
+    CameraController::ShakeCamera(0.25f, true);
+    if (attackBox->atkInfo)
+        ElementalBurst::CreateBurst(LightningBurst::Template(), strikePosition, attackBox->atkInfo->skillCategory,
+                                    attackBox->atkInfo->skillID, triggered ? 4 : 2, atkRadius);
+    co_await Globals::waitFor0p1;
+
+    if (strikeLight) strikeLight->intensity = 0;
+    EmitEffect("LightningHitEffect", {25, projectileSprite ? projectileSprite->Position() : Position()});
+    if (projectileSpriteRenderer) projectileSpriteRenderer->SetEnabled(false);
+    ResetProjectile();
+}
+
+void BoltClaymore::SpawnLightningStrike(Vec2 givenPosition) {
+    lightningStrike = Globals::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, givenPosition);
+    if (!lightningStrike) return;
+    lightningStrike->playAudio = false;
+    lightningStrike->spawnBurnMark = false;
+}
+
+void BoltClaymore::Unhook() {
+    if (!attackBox) return;
+    attackBox->attackCollisionEventHandlers.Remove(this, &BoltClaymore::OnTargetHit);
+    attackBox->entityCollisionEventHandlers.Remove(this, &BoltClaymore::OnInitialImpact);
+}
+
+void BoltClaymore::OnDestroy() {
+    Unhook();
+    if (lightningAuraEffect) std::exchange(lightningAuraEffect, nullptr)->Stop();
+}
