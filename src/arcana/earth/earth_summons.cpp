@@ -1,8 +1,12 @@
-// The earth arcana that leave something behind to fight on: a row of stone chess pieces.
+// The earth arcana that leave something behind to fight on: a ring of boulders and a row of stone chess pieces.
 
 #include "allies/summons/chess_piece.h"
 #include "arcana/arcana.h"
+#include "attacks/projectiles/earth/boulder_shield.h"
+#include "attacks/projectiles/negate_projectiles.h"
 #include "core/collisions.h"
+#include "core/motion/movement.h"
+#include "fx/elements/earth_effects.h"
 #include "fx/particles/dust_emitter.h"
 
 // Four stone chess pieces rise in a row across the way the caster faces, one after another, and each leaps one knight's
@@ -92,3 +96,68 @@ private:
 };
 
 REGISTER_ARCANA(UseChessPiece);
+
+// A ring of boulders circles the caster for a few seconds, shoving whoever they roll into and stopping the foes'
+// shots; foes can break them. Empowered, a wider ring of ten. A new cast replaces the old ring.
+class SummonBoulderShield : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonBoulderShield";
+    SKILL_LEVELS(Level, boulder);
+
+    SummonBoulderShield(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMeleeSkill = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        shieldCount = IsEmpowered() ? 10 : 8;
+        invCount = IsEmpowered() ? 0.1f : 0.125f;
+        orbitRadius = IsEmpowered() ? 2.25f : 1.75f;
+    }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        SkillState::ExecuteSkill();
+        for (auto it = shieldList.rbegin(); it != shieldList.rend(); ++it) {
+            if (*it) (*it)->Reset();
+        }
+        shieldList.clear();
+        parent->CleanUpPlayerSummonsList();
+        angleCoefficient = invCount * 2 * Math::Pi;
+        atkTransPos = parent->AttackOrigin();
+        const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>();
+        for (int i = 0; i < shieldCount; ++i) {
+            currentBS =
+                Place<BoulderShield>(atkTransPos + Globals::GetCirclePositionVector(shieldCount, i) * orbitRadius);
+            if (!currentBS) continue;
+            Arm(currentBS->attack, Level::boulder);
+            currentBS->parentEntity = parent;
+            currentBS->parentTrans = parent->attackOriginTrans;
+            currentBS->Object().SetName(currentBS->Object().Name() + parent->skillCategory);
+            currentBS->maxOrbitTime = 3.75f;
+            currentBS->initOrbitSpeed = 4;
+            currentBS->spawnAngle = angleCoefficient * i;
+            if (currentBS->movement) currentBS->movement->orbitRadius = orbitRadius;
+            if (currentBS->negateProjectiles) currentBS->negateProjectiles->skillCategory = parent->skillCategory;
+            parent->playerSummonsList.emplace_back(currentBS->Object());
+            shieldList.push_back(currentBS);
+            if (rubble) rubble->EmitSingle({4, currentBS->Position(), RockDebrisEmitter::FloorExplosionOverrideShort});
+        }
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(20, 0.75f, -1, -1, parent->Position());
+        SoundManager::PlayAudioWithDistance("BoulderShield", atkTransPos);
+        SoundManager::PlayAudioWithDistance("EarthExplosion", atkTransPos);
+        CameraController::ShakeCamera(0.25f);
+    }
+
+private:
+    std::vector<Ref<BoulderShield>> shieldList;
+    Ref<BoulderShield> currentBS;
+    Vec2 atkTransPos;
+    int shieldCount = 8;
+    float invCount = 0.125f, orbitRadius = 1.75f, angleCoefficient = 0;
+};
+
+REGISTER_ARCANA(SummonBoulderShield);
