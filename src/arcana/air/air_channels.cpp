@@ -200,6 +200,13 @@ public:
         SkillState::OnExit();
     }
 
+protected:
+    // What it makes; a twin of it makes its own.
+    virtual const Template* SlashTemplate() const { return WindSlashProjectile::Template(); }
+    virtual const Template* CutTemplate() const { return SlicingBarrage::Template(); }
+
+    NumVarStatMod speedMod{staticID, 8, 5, VarStatModType::OverrideWithMods};
+
 private:
     void Tick() {
         isFinalAtk = ++atkCounter >= atkMaxCount;
@@ -231,7 +238,7 @@ private:
     }
 
     void CreateWindSlash(Vec2 direction, bool offsetSide) {
-        const auto slash = Projectile::CreateProjectile(parent, WindSlashProjectile::Template(), parent->AttackOrigin(),
+        const auto slash = Projectile::CreateProjectile(parent, SlashTemplate(), parent->AttackOrigin(),
                                                         Globals::GetRotationQuaternion(direction));
         slash->moveVector = direction;
         int atkLevel = Level::blade;
@@ -260,7 +267,7 @@ private:
     }
 
     void CreateSlicingBarrage(Vec2 position, Vec2 direction) const {
-        const auto cut = ChaosInst<SlicingBarrage>(SlicingBarrage::Template(), position + direction * 0.25f,
+        const auto cut = ChaosInst<SlicingBarrage>(CutTemplate(), position + direction * 0.25f,
                                                    Globals::GetRotationQuaternion(direction));
         Arm(cut->attack.Get(), Level::cut, isUltimate);
         const int turn = atkCounter % 3;
@@ -275,7 +282,6 @@ private:
 
     static constexpr Vec3 negScale{-1, 1, 1};
 
-    NumVarStatMod speedMod{staticID, 8, 5, VarStatModType::OverrideWithMods};
     std::array<Vec2, 3> atkVecArr;
     Vec2 perpendVec;
     int atkStopwatchID = noTimer, atkCounter = 0, atkMaxCount = 7;
@@ -283,3 +289,21 @@ private:
 };
 
 REGISTER_ARCANA(UseSlicingBarrage);
+
+// The shear flurry of the external set: its cuts and blades have a look of their own, and its cooldown is its own.
+class ExternalOptionalSigWind_Test1 : public UseSlicingBarrage {
+public:
+    static constexpr std::string_view staticID = "ExternalOptionalSigWind_Test1";
+
+    ExternalOptionalSigWind_Test1(std::string id, FSM* fsm, Player* player)
+        : UseSlicingBarrage(std::move(id), fsm, player) {
+        isExternal = true;
+        speedMod = NumVarStatMod{staticID, 8, 5, VarStatModType::OverrideWithMods};
+    }
+
+protected:
+    const Template* SlashTemplate() const override { return WindSlashProjectile_Test::Template(); }
+    const Template* CutTemplate() const override { return SlicingBarrage_Test::Template(); }
+};
+
+REGISTER_ARCANA(ExternalOptionalSigWind_Test1);

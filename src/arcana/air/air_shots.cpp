@@ -256,6 +256,22 @@ private:
 
 REGISTER_ARCANA(ShootVacuumShot);
 
+// The undertow gust of the external set: its gusts have a look of their own, and its charges are its own.
+class ExternalOptionalSigWind_Test2 : public ShootVacuumShot {
+public:
+    static constexpr std::string_view staticID = "ExternalOptionalSigWind_Test2";
+
+    ExternalOptionalSigWind_Test2(std::string id, FSM* fsm, Player* player)
+        : ShootVacuumShot(std::move(id), fsm, player) {
+        isExternal = true;
+    }
+
+protected:
+    Ref<Projectile> NewShot(Vec2 position) override { return Create<VacuumShot_Test>(position, inputVector); }
+};
+
+REGISTER_ARCANA(ExternalOptionalSigWind_Test2);
+
 // A great wind arrow drawn while the button is held, charge by charge; the fuller, the faster and stronger it leaves.
 class ShootChargedArrowState : public Player::ProjectileChargeAttackState {
 public:

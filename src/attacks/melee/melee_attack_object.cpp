@@ -9,6 +9,7 @@
 
 REGISTER_COMPONENT(MeleeAttackObject);
 REGISTER_COMPONENT(SlicingBarrage);
+REGISTER_COMPONENT(SlicingBarrage_Test);
 
 void MeleeAttackObject::Bind(Fields& f) {
     f("useAnimTime", useAnimTime)("endAnimTime", endAnimTime)("useLifeTime", useLifeTime)("lifeTime", lifeTime);

@@ -47,3 +47,9 @@ class SlicingBarrage : public MeleeAttackObject {
 public:
     static const ::Template* Template() { return ::Template::Find("PlayerSkills/SlicingBarrage"); }
 };
+
+// The first external air signature's cut: the same, with its own look.
+class SlicingBarrage_Test : public SlicingBarrage {
+public:
+    static const ::Template* Template() { return ::Template::Find("Skills_External/Test/SlicingBarrage_Test"); }
+};

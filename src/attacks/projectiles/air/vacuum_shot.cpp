@@ -6,6 +6,7 @@
 #include "fx/sprites/animated_effects.h"
 
 REGISTER_COMPONENT(VacuumShot);
+REGISTER_COMPONENT(VacuumShot_Test);
 
 namespace {
 
@@ -19,6 +20,11 @@ void Puff(Vec2 at, Vec2 along) {
 }
 
 }  // namespace
+
+void VacuumShot::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("swirlPool", swirlPool);
+}
 
 void VacuumShot::Start() {
     Projectile::Start();
@@ -73,15 +79,18 @@ void VacuumShot::FixedUpdate() {
     Projectile::FixedUpdate();
 }
 
+ParticleSystemOverride VacuumShot::WindSwirlMedOverride() const {
+    if (isEmpowered) return ParticleEffectOverrides::StartLifeTime0p12;
+    return Random::Looks().Range(0, 2) == 0 ? ParticleEffectOverrides::StartLifeTime0p15
+                                            : ParticleEffectOverrides::StartLifeTime0p2;
+}
+
 void VacuumShot::Swirl() {
     ++intervalCount;
-    const ParticleSystemOverride& look = isEmpowered                        ? ParticleEffectOverrides::StartLifeTime0p12
-                                         : Random::Looks().Range(0, 2) == 0 ? ParticleEffectOverrides::StartLifeTime0p15
-                                                                            : ParticleEffectOverrides::StartLifeTime0p2;
-    EmitEffect("WindSwirlMed", {.particleCount = 1,
-                                .position = Position(),
-                                .overrides = look,
-                                .localEulerAngles = Globals::GetRotationVector(moveVector)});
+    EmitEffect(swirlPool, {.particleCount = 1,
+                           .position = Position(),
+                           .overrides = WindSwirlMedOverride(),
+                           .localEulerAngles = Globals::GetRotationVector(moveVector)});
     if (isEmpowered || intervalCount < 3) return;
     if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
         trail->Emit(Position() - moveVector * 2, Position() - moveVector,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attacks/projectiles/projectile.h"
+#include "fx/particles/particle_override.h"
 
 // A gust that slows to rest as it flies and drags along every foe it touches. Against a wall, all it carries take a
 // second, harder hit. Past seven tenths of its flight it strikes no more, but still drags what it holds.
@@ -8,6 +9,7 @@ class VacuumShot : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/VacuumShot"); }
 
+    void Bind(Fields& f) override;
     void Start() override;
     void FixedUpdate() override;
     void ResetProjectile() override;
@@ -18,6 +20,10 @@ public:
     float inRangeDist = 2;  // A foe farther than this from the shot is let go.
     int wallHitAtkLevel = 2;
     std::vector<Ref<Entity>> hitList;
+    std::string swirlPool = "WindSwirlMed";  // Of the puffs that it leaves as it flies.
+
+    // The look of one puff, drawn afresh each time.
+    ParticleSystemOverride WindSwirlMedOverride() const;
 
 private:
     void GrabTargetOnContact(Entity* entity);
@@ -28,4 +34,10 @@ private:
     int burstStopwatchID = noTimer;
     int intervalCount = 0;
     bool hitWall = false, attackDisabled = false;
+};
+
+// The second external air signature's gust: the same, with its own look.
+class VacuumShot_Test : public VacuumShot {
+public:
+    static const ::Template* Template() { return ::Template::Find("Skills_External/Test/VacuumShot_Test"); }
 };

@@ -3,6 +3,7 @@
 #include "attacks/attack_kit.h"
 
 REGISTER_COMPONENT(WindSlashProjectile);
+REGISTER_COMPONENT(WindSlashProjectile_Test);
 
 void WindSlashProjectile::Bind(Fields& f) {
     Projectile::Bind(f);

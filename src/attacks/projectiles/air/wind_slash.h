@@ -25,3 +25,9 @@ private:
     RivuzEraviVirezozuv multiHitStopwatch;
     bool movementStopped = false;
 };
+
+// The first external air signature's blade: the same, with its own look.
+class WindSlashProjectile_Test : public WindSlashProjectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Skills_External/Test/WindSlash_Test"); }
+};
