@@ -41,9 +41,14 @@ constexpr PatternCase Ice(int difficulty, bool bossRush, size_t patterns) {
             bossRush,  patterns,           1500 + 125 * difficulty};
 }
 
+constexpr PatternCase Air(int difficulty, bool bossRush, size_t patterns) {
+    return {"AirBoss", "AirBossGaleBlast", "AirBossAirRail", difficulty, bossRush, patterns, 1500 + 125 * difficulty};
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, TierBossPatterns,
                          testing::Values(Earth(0, false, 3), Earth(1, false, 5), Earth(2, false, 7), Earth(0, true, 7),
-                                         Ice(0, false, 3), Ice(1, false, 5), Ice(2, false, 7), Ice(0, true, 7)),
+                                         Ice(0, false, 3), Ice(1, false, 5), Ice(2, false, 7), Ice(0, true, 7),
+                                         Air(0, false, 3), Air(1, false, 5), Air(2, false, 7), Air(0, true, 7)),
                          [](const auto& test) {
                              return Format("{}{}AtDifficulty{}", test.param.boss,
                                            test.param.bossRush ? "BossRush" : "Run", test.param.difficulty);

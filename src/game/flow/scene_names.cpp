@@ -15,7 +15,6 @@ constexpr std::string_view otherScenes[] = {
 // end in the victory summary.
 constexpr std::pair<std::string_view, std::string_view> standIns[] = {
     {"Lightning", "Fire"},
-    {"AirBossLevel", "FireBossLevel"},
     {"LightningBossLevel", "FireBossLevel"},
     {"FinalBossLevel", "Credits"},
     {"Ending", "Credits"},

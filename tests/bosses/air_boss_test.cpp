@@ -1,0 +1,196 @@
+#include "bosses/air/air_boss.h"
+
+#include "areaeffects/air/pulling_vortex.h"
+#include "areaeffects/air/tornado.h"
+#include "attacks/projectiles/air/charged_arrow.h"
+#include "attacks/projectiles/air/twister.h"
+#include "attacks/projectiles/air/wind_arrow.h"
+#include "attacks/projectiles/air/wind_arrow_ball.h"
+#include "bosses/air/air_boss_skills.h"
+#include "bosses/boss_states.h"
+#include "core/core.h"
+#include "core/motion/follow_transform.h"
+#include "engine/animation/animator.h"
+#include "support/boss_fixture.h"
+
+namespace {
+
+class AirBossTest : public BossLevelTest {
+protected:
+    AirBossTest() : BossLevelTest("AirBossLevel") {}
+
+    // The names of the states that it passes through until it idles, from a pattern that it begins now.
+    std::vector<std::string> PlayPattern(int pattern, bool ultimateDue) {
+        boss->fsm->ChangeState("Idle");
+        RunSeconds(1.5f);
+        boss->SetPosition(boss->stageCenter);
+        player->SetPosition(boss->stageCenter + Vec2(6, 2));
+        RunFrames(2);
+        boss->bossUltimateState->SetUltIsReady(ultimateDue);
+        boss->attackPatternIndex = pattern;
+        boss->attackIndex = -1;
+        boss->TransitionToNextState();
+        std::vector<std::string> states;
+        const bool idled = RunUntil(
+            [&] {
+                const bool ultimate = boss->IsInState("AirBossAirRail") && boss->bossUltimateState->isUltimate;
+                const std::string now = ultimate ? "ultimate" : boss->fsm->CurrentStateName();
+                if (states.empty() || states.back() != now) states.push_back(now);
+                return boss->IsInState("Idle");
+            },
+            40);
+        EXPECT_TRUE(idled) << "pattern " << pattern;
+        states.pop_back();
+        return states;
+    }
+
+    Ref<AirBoss> Air() const { return boss.As<AirBoss>(); }
+
+    // Once the boss dashes off with his tornado, the player stands in its way.
+    void StepIntoTheTornado() const {
+        const auto tornadoes = Scenes::FindComponents<Tornado>();
+        if (!boss->IsInState("AirBossTornadoDash") || tornadoes.empty() || boss->movement->dashVector == Vec2::Zero)
+            return;
+        if (Distance(boss->Position(), boss->stageCenter) > 1) player->SetPosition(tornadoes.front()->Position());
+    }
+};
+
+// A still player would slip between the ticks of a dashing tornado, so steps into it, and stands within the vortex's
+// pull; the rest strike from across the arena.
+TEST_F(AirBossTest, EachSkillHurtsAndEndsInIdle) {
+    const std::map<std::string, Vec2> near = {{"AirBossVortex", {3, -1}}};
+    for (const auto& [name, state] : boss->fsm->States()) {
+        if (!name.starts_with("AirBoss")) continue;
+        const int before = player->health->CurrentHealthValue();
+        const auto offset = near.find(name);
+        const auto eachFrame =
+            name == "AirBossTornadoDash" ? std::function<void()>([&] { StepIntoTheTornado(); }) : nullptr;
+        EXPECT_TRUE(RunSkill(name, offset == near.end() ? Vec2(7, 0) : offset->second, 12, eachFrame)) << name;
+        RunSeconds(1);
+        EXPECT_LT(player->health->CurrentHealthValue(), before) << name;
+    }
+}
+
+// Each pattern plays its first three skills at difficulty 0; the first ends in the ultimate in place of its third.
+TEST_F(AirBossTest, StepsThroughEveryPatternAndEndsTheFirstInTheUltimate) {
+    const std::vector<std::vector<std::string>> expected = {
+        {"AirBossGaleBlast", "AirBossVortex", "AirBossTwisterSlide"},
+        {"AirBossAirRail", "AirBossTornadoDash", "AirBossVortex"},
+        {"AirBossTwisterSlide", "AirBossAirRail", "AirBossGaleBlast"}};
+    ASSERT_EQ(boss->attackPatternList.size(), expected.size());
+    for (int pattern = 0; pattern < std::ssize(expected); ++pattern)
+        EXPECT_EQ(PlayPattern(pattern, false), expected[pattern]) << "pattern " << pattern;
+    EXPECT_EQ(PlayPattern(0, true), (std::vector<std::string>{"AirBossGaleBlast", "AirBossVortex", "ultimate"}));
+}
+
+class AirBossAtLevelTwoTest : public AirBossTest {
+protected:
+    void SetUp() override {
+        GameController::startingDifficulty = 2;
+        AirBossTest::SetUp();
+    }
+};
+
+TEST_F(AirBossAtLevelTwoTest, StepsThroughAllSevenPatternsWhole) {
+    const auto& rows = boss->patterns;
+    ASSERT_EQ(boss->attackPatternList.size(), 7u);
+    for (int pattern = 0; pattern < 7; ++pattern)
+        EXPECT_EQ(PlayPattern(pattern, false), rows[pattern].skills) << "pattern " << pattern;
+    std::vector<std::string> ultimate = rows[0].skills;
+    ultimate.back() = "ultimate";
+    EXPECT_EQ(PlayPattern(0, true), ultimate);
+}
+
+// The ultimate looses five volleys of eight rail arrows at difficulty 0; the plain form three heavy shots, each after
+// a dash toward the middle.
+TEST_F(AirBossTest, TheRailLoosesFiveVolleysOfEightAsTheUltimateAndThreeHeavyShotsOtherwise) {
+    // Each flight of a pooled arrow is timed anew.
+    std::set<std::pair<int, int>> flights;
+    const auto countFlights = [&] {
+        for (const auto& arrow : Scenes::FindComponents<WindArcherChargedArrow>())
+            if (arrow->isLarge && !arrow->IsSpent()) flights.insert({arrow.InstanceId(), arrow->flyStopwatchID});
+    };
+    boss->bossUltimateState->queueUltimate = true;
+    EXPECT_TRUE(RunSkill("AirBossAirRail", {6, 0}, 15, countFlights));
+    EXPECT_EQ(flights.size(), 40u);
+    flights.clear();
+    EXPECT_TRUE(RunSkill("AirBossAirRail", {7, 0}, 12, countFlights));
+    EXPECT_EQ(flights.size(), 3u);
+}
+
+// Caught on the first dash, a player ends the skill: there is no second dash, and the tornado stays a moment.
+TEST_F(AirBossTest, ATornadoDashThatCatchesAPlayerEndsAfterOneDash) {
+    int dashes = 0;
+    bool wasDashing = false;
+    bool tornadoLeft = false;
+    EXPECT_TRUE(RunSkill("AirBossTornadoDash", {5, 0}, 10, [&] {
+        StepIntoTheTornado();
+        const bool dashing = boss->movement->dashTimer > 0 && boss->IsInState("AirBossTornadoDash") &&
+                             GetAnimTime(boss->anim) < 1 && boss->anim->IsPlaying("DashRight");
+        if (dashing && !wasDashing) ++dashes;
+        wasDashing = dashing;
+        for (const auto& tornado : Scenes::FindComponents<Tornado>()) tornadoLeft |= !tornado->AttackComplete();
+    }));
+    EXPECT_EQ(dashes, 1);
+    EXPECT_TRUE(tornadoLeft);
+    EXPECT_LT(player->health->CurrentHealthValue(), 100000);
+}
+
+// A player drawn into the vortex is held in a tornado, and the vortex is gone at once.
+TEST_F(AirBossTest, TheVortexDrawsAPlayerInAndHoldsThemInATornado) {
+    bool caught = false, vortexGoneWhenCaught = true;
+    EXPECT_TRUE(RunSkill("AirBossVortex", {3, -1}, 10, [&] {
+        if (caught || Scenes::FindComponents<Tornado>().empty()) return;
+        caught = true;
+        vortexGoneWhenCaught = Scenes::FindComponents<AirBossVortex>().empty();
+    }));
+    EXPECT_TRUE(caught);
+    EXPECT_TRUE(vortexGoneWhenCaught);
+    EXPECT_LT(player->health->CurrentHealthValue(), 100000);
+}
+
+// He slides to the side away from his target, turns to face the arena and throws three twisters.
+TEST_F(AirBossTest, TheTwisterSlideGoesToTheFarSideAndThrowsThree) {
+    std::set<int> twisters;
+    float farthestX = 0;
+    EXPECT_TRUE(RunSkill("AirBossTwisterSlide", {-6, -2}, 10, [&] {
+        for (const auto& twister : Scenes::FindComponents<Twister>()) twisters.insert(twister.InstanceId());
+        farthestX = std::max(farthestX, boss->Position().x - boss->stageCenter.x);
+    }));
+    EXPECT_EQ(twisters.size(), 3u);
+    EXPECT_GT(farthestX, 2.5f) << "a target on the left sends him to the right";
+}
+
+// His arrows burst the balls of wind they are shot at into rings of arrows.
+TEST_F(AirBossTest, TheArrowBallsBurstIntoRingsOfArrows) {
+    size_t balls = 0, ringArrows = 0;
+    EXPECT_TRUE(RunSkill("AirBossWindArrowBall", {8, 0}, 10, [&] {
+        balls = std::max(balls, Scenes::FindComponents<WindArrowBall>().size());
+        ringArrows = std::max(ringArrows, Scenes::FindComponents<Arrow>().size());
+    }));
+    EXPECT_EQ(balls, 3u);
+    EXPECT_GE(ringArrows, 12u);
+}
+
+TEST_F(AirBossTest, HisBallOfWindShowsWhileHeTauntsAndAStaggerComesOnlyWhenHeIdles) {
+    Hit(10);
+    EXPECT_FALSE(boss->IsInState("Hurt"));
+    boss->fsm->ChangeState("Idle");
+    RunFrames(1);
+    EXPECT_TRUE(Air()->AirBallShown());
+    Hit(10);
+    EXPECT_TRUE(boss->IsInState("Hurt"));
+    EXPECT_FALSE(Air()->AirBallShown());
+    EXPECT_TRUE(RunUntil([&] { return boss->IsInState("Ready"); }, 3));
+}
+
+// His arena's middle lies 3 units below where he appears, and his defeat ends with him gone in a gust and the way open.
+TEST_F(AirBossTest, HisDefeatEndsWithHimGoneAndTheWayOpen) {
+    EXPECT_NEAR_VEC2(boss->stageCenter, Scenes::Find("BossRoom/BossSpawnPosition")->Position() - Vec2(0, 3), 0.01f);
+    Hit(5000);
+    ASSERT_TRUE(RunUntil([&] { return boss->IsInState("Dead"); }, 1));
+    EXPECT_TRUE(RunUntil([&] { return room->exitSpawned; }, 20));
+    EXPECT_FALSE(boss);
+}
+
+}  // namespace
