@@ -1,11 +1,14 @@
 // The lightning arcana that throw: stars, bars, spears and darts of lightning.
 
 #include "arcana/arcana.h"
+#include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/projectiles/lightning/bolt_claymore.h"
 #include "attacks/projectiles/lightning/shock_line.h"
 #include "attacks/projectiles/lightning/shock_shots.h"
 #include "attacks/projectiles/lightning/thunder_fan.h"
+#include "attacks/projectiles/lightning/volt_splinter.h"
 #include "attacks/projectiles/plain/shuriken.h"
+#include "core/motion/movement.h"
 #include "engine/audio/audio_source.h"
 #include "fx/elements/lightning_effects.h"
 #include "input/player_input.h"
@@ -389,3 +392,65 @@ private:
 };
 
 REGISTER_ARCANA(ShootBoltClaymore);
+
+// Three splinters of lightning that circle the caster and leap from foe to foe in reach, coming home between; the
+// ultimate adds a wider ring of three turning the other way.
+class UseVoltSplinter : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseVoltSplinter";
+
+    UseVoltSplinter(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        flyTime = IsEmpowered() ? 4.5f : 3.75f;
+        ricochetCount = IsEmpowered() ? 7 : 5;
+    }
+
+    void OnEnter() override {
+        ProjectileAttackState::OnEnter();
+        ProjectileAttackState::ExecuteSkill();
+        spawnTrans = parent->hurtBoxObj;
+        currentPos = spawnTrans->Position();
+        for (int k = 0; k < 3; ++k) {
+            spawnPos = currentPos + Globals::GetCirclePositionVector(3, k);
+            Splinter(spawnPos, false);
+            if (isUltimate) Splinter(spawnPos, true);
+        }
+        CameraController::ShakeCamera(0.25f);
+        ElementalBurst::CreateBurst(LightningBurst::Template(), parent->AttackOrigin(), "", "", 1, isUltimate ? 4 : 3);
+    }
+
+    // It has been cast on entry.
+    void ExecuteSkill() override {}
+
+private:
+    void Splinter(Vec2 position, bool outerRing) {
+        currentVS = CreateProjectile(VoltSplinterProjectile::Template(), position, {}, nullptr, false)
+                        .As<VoltSplinterProjectile>();
+        currentVS->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, isUltimate);
+        currentVS->followTrans = spawnTrans;
+        currentVS->flyTime = flyTime;
+        currentVS->ricochetAmount = ricochetCount;
+        if (!currentVS->movement) return;
+        if (outerRing) {
+            currentVS->movement->orbitRadius = 3;
+            currentVS->clockwiseOrbit = !currentVS->clockwiseOrbit;
+        } else if (isUltimate) {
+            currentVS->movement->orbitRadius = 2;
+        }
+    }
+
+    Ref<VoltSplinterProjectile> currentVS;
+    Ref<SceneObject> spawnTrans;
+    Vec2 spawnPos, currentPos;
+    float flyTime = 3.75f;
+    int ricochetCount = 5;
+};
+
+REGISTER_ARCANA(UseVoltSplinter);

@@ -1,0 +1,89 @@
+#include "attacks/projectiles/lightning/volt_splinter.h"
+
+#include "attacks/attack_kit.h"
+#include "core/motion/movement.h"
+#include "engine/audio/audio_source.h"
+
+REGISTER_COMPONENT(VoltSplinterProjectile);
+
+void VoltSplinterProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("trailTrans", trailTrans)("clockwiseOrbit", clockwiseOrbit);
+}
+
+void VoltSplinterProjectile::Awake() {
+    Projectile::Awake();
+    movement = Get<Movement>();
+}
+
+void VoltSplinterProjectile::Start() {
+    Projectile::Start();
+    if (followTrans && movement) {
+        movement->InitOrbitAngle((Position() - followTrans->Position()).Normalized(), clockwiseOrbit);
+        PlaySpinAudio();
+    }
+    isOrbiting = true;
+    if (movement) orbitRadiusSquared = movement->orbitRadius * movement->orbitRadius;
+}
+
+void VoltSplinterProjectile::PlaySpinAudio() {
+    if (spinAudio && spinAudio->IsPlaying()) return;
+    spinAudio = SoundManager::PlayAudioWithDistance("LightningPinball", {}, followTrans.Get());
+    if (spinAudio) spinAudio->SetLoop(true);
+}
+
+void VoltSplinterProjectile::FixedUpdate() {
+    if (IsSpent()) return;
+    Vec2 heading = moveVector;
+    if (targetHit || !followTrans || !movement) {
+        Projectile::FixedUpdate();
+    } else if (isOrbiting) {
+        movement->OrbitTarget(followTrans->Position());
+        PlaySpinAudio();
+        heading = Globals::GetPerpendicular(movement->orbitVector, !movement->orbitClockwise);
+    } else {
+        distanceVector = followTrans->Position() - Position();
+        if (distanceVector.LengthSquared() > orbitRadiusSquared) {
+            movement->moveVector = distanceVector.Normalized();
+            movement->MoveToMoveVector();
+        } else {
+            isOrbiting = true;
+            movement->InitOrbitAngle(-distanceVector.Normalized(), true);
+        }
+        heading = movement->moveVector;
+    }
+    if (trailTrans && heading != Vec2::Zero) trailTrans->SetRotation(Globals::GetRotationQuaternion(heading));
+}
+
+void VoltSplinterProjectile::HandleCollision(Collider& other) {
+    const Ref<SceneObject> struck = other.Object().Parent();
+    if (!struck || IsParentObject(other.Object())) return;
+    isOrbiting = false;
+    targetHit = true;
+    if (!impactAudioID.empty()) SoundManager::PlayAudioWithDistance(impactAudioID, Position());
+    if (++ricochetCounter >= ricochetAmount || calculatedDamage == 0) return ResetProjectile();
+    TargetsHitList().push_back(struck);
+    const TargetInfo next = targetGroup
+                                ? Entity::GetClosestTarget(*targetGroup, Position(), ricochetRadius,
+                                                           {.excludeList = &TargetsHitList(),
+                                                            .requireLOS = true,
+                                                            .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst})
+                                : TargetInfo();
+    if (!next) {
+        targetHit = false;
+        TargetsHitList().clear();
+        return;
+    }
+    RefreshFlightTime(true);
+    moveVector = (next.hurtBoxPosition - Position()).Normalized();
+    if (attackBox->atkInfo) attackBox->atkInfo->knockbackOverwrite = true;
+    attackBox->knockbackOverwriteVector = moveVector;
+    Aim(moveVector);
+}
+
+void VoltSplinterProjectile::ResetProjectile() {
+    if (IsSpent()) return;
+    Projectile::ResetProjectile();
+    if (spinAudio) std::exchange(spinAudio, nullptr)->Stop();
+    EmitEffect("LightningHitEffect", {10, Position()});
+}
