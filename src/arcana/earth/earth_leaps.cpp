@@ -2,8 +2,10 @@
 // victim, and a vine whip that catches a foe for a flying kick.
 
 #include "arcana/arcana.h"
+#include "arcana/bases/cut_short.h"
 #include "areaeffects/earth/earth_explosion.h"
 #include "areaeffects/earth/earth_lances.h"
+#include "areaeffects/earth/earth_rebound.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
 #include "fx/elements/earth_effects.h"
@@ -129,3 +131,145 @@ private:
 };
 
 REGISTER_ARCANA(UseEarthJump);
+
+// Three rock punches drive the caster forward, each throwing a fist of rock a pace ahead that sticks to the foe it
+// strikes. When the last one lands, the caster springs back off its victim and every fist bursts in a blast of earth;
+// a last punch that misses springs nowhere, and the fists crumble. Empowered, four punches, the last a kick.
+class UseEarthRebound : public Player::BaseJumpState {
+public:
+    static constexpr std::string_view staticID = "UseEarthRebound";
+    SKILL_LEVELS(Level, punch, burst);
+
+    UseEarthRebound(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
+        isMeleeSkill = useSmartCD = true;
+        startCooldownOnEnter = false;
+        disableStartCooldown = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.5f, 0.8f, 1);
+        useCalcValues = false;
+        jumpBalance = 0.5f;
+        jumpTime = 0.3f;
+        jumpHeight = 1.25f;
+        jumpRange = 4;
+    }
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        BaseJumpState::SetEmpowered(givenStatus, givenMod);
+        maxComboCount = IsEmpowered() ? 4 : 3;
+    }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        inputVector = GetInputVector(true, true, true);
+        PlayAnim(OnEnterAnimStr(), animStartTime);
+        holdStarted = holdReleased = skillExecuted = false;
+        comboCounter = 0;
+        atkPrimed = targetHit = jumpStarted = false;
+        hasLanded = true;
+        erList.clear();
+    }
+
+    void Update() override {
+        if (jumpStarted) return BaseJumpState::Update();
+        SkillState::Update();
+    }
+
+    void ExecuteSkill() override {
+        if (!atkPrimed) {
+            atkPrimed = true;
+            ++comboCounter;
+            const bool heavy = comboCounter == 1 || comboCounter >= maxComboCount;
+            if (heavy) StartCooldownTimer();
+            CreateEarthRebound();
+            attackStopwatch.SetDelay(heavy ? 0.1f : 0.0625f, false, true);
+            if (currentER) currentER->lerpStopwatch = attackStopwatch;
+            Surge(inputVector, heavy ? 35.0f : 28.0f);
+        }
+        if (CancelToDash(true)) return;
+        if (attackStopwatch.IsRunning()) return;
+        parent->movement->EndMovement();
+        if (comboCounter < maxComboCount) {
+            atkPrimed = false;
+            PlayAnim(comboCounter + 1 >= maxComboCount ? parent->KickAnimStr() : parent->NextHandAnimStr(), 0.25f);
+            return;
+        }
+        if (targetHit) InitJump();
+        SkillState::ExecuteSkill();
+    }
+
+    void OnLanding() override {
+        if (!targetHit || hasLanded || EndsInHurt(*fsm)) return;
+        BaseJumpState::OnLanding();
+        PlayAnim(parent->GSlamAnimStr(), animExecTime);
+        EmitEffect("FloorCrater", {1, parent->Position()});
+        SoundManager::PlayWithDistAndSPR("GroundSlam", parent->Position());
+        Surge(-inputVector);
+        for (auto it = erList.rbegin(); it != erList.rend(); ++it) {
+            if (!*it) continue;
+            (*it)->attack->entityCollisionEventHandlers.Remove(this, &UseEarthRebound::OnTargetHit);
+            (*it)->Detonate();
+        }
+        erList.clear();
+    }
+
+    void OnExit() override {
+        if (jumpStarted) {
+            BaseJumpState::OnExit();
+        } else {
+            SkillState::OnExit();
+        }
+        // A blow in mid-leap skips the landing, which is what brings the picture back among the actors.
+        parent->spriteRenderer->SetSortingLayer("Actor");
+        for (auto it = erList.rbegin(); it != erList.rend(); ++it) {
+            if (!*it) continue;
+            if ((*it)->attack) (*it)->attack->entityCollisionEventHandlers.Remove(this, &UseEarthRebound::OnTargetHit);
+            (*it)->Crumble();
+        }
+        erList.clear();
+    }
+
+private:
+    void CreateEarthRebound() {
+        currentER = Place<EarthRebound>(parent->AttackOrigin() + inputVector);
+        if (!currentER || !currentER->attack) return;
+        Arm(currentER->attack, Level::punch);
+        currentER->followTrans = parent->attackOriginTrans;
+        currentER->followOffset = Vec3(inputVector, 0);
+        currentER->attack->entityCollisionEventHandlers.Remove(this, &UseEarthRebound::OnTargetHit);
+        currentER->attack->entityCollisionEventHandlers.Add(this, &UseEarthRebound::OnTargetHit);
+        erList.push_back(currentER);
+    }
+
+    void OnTargetHit(Entity*) {
+        parent->movement->EndMovement();
+        if (comboCounter >= maxComboCount) targetHit = true;
+    }
+
+    // A spring back along the way it came, off whoever the last punch struck.
+    void InitJump() {
+        jumpStarted = true;
+        startPosition = parent->Position();
+        parent->spriteRenderer->SetSortingLayer("UI");
+        SetThrowValues();
+        const Vec2 landing = Globals::GetLinecastVector(startPosition, startPosition - inputVector * jumpRange,
+                                                        ChaosCollisions::layerAllWallAndObst) +
+                             inputVector * 0.5f;
+        parentThrow->ThrowToTargetVector(landing);
+        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 0.25f, -1, -1, startPosition + Vec2(0, 0.5f));
+        hasLanded = collidersEnabled = false;
+        ToggleObjects(false);
+        parentThrow->onLandingEventHandlers.Remove(this, &BaseJumpState::OnLanding);
+        parentThrow->onLandingEventHandlers.Add(this, &BaseJumpState::OnLanding);
+        landingStopwatch.SetDelay(0.1f);
+    }
+
+    std::vector<Ref<EarthRebound>> erList;
+    Ref<EarthRebound> currentER;
+    RivuzEraviVirezozuv attackStopwatch{0.0625f};
+    int maxComboCount = 3, comboCounter = 0;
+    bool atkPrimed = false, targetHit = false, jumpStarted = false;
+};
+
+REGISTER_ARCANA(UseEarthRebound);

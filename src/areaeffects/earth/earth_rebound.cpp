@@ -1,0 +1,71 @@
+#include "areaeffects/earth/earth_rebound.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(EarthRebound);
+
+void EarthRebound::Awake() {
+    attack = Find<Attack>("Attack");
+    if (attack) attack->entityCollisionEventHandlers.Add(this, &EarthRebound::OnTargetHit);
+    spriteRenderer = Find<SpriteRenderer>("Sprite");
+    earthPartSys = Find<ParticleSystem>("EarthPartSys");
+}
+
+void EarthRebound::Start() {
+    lifeStopwatch.SetIsRunning(true);
+    SoundManager::PlayAudioWithDistance("EarthDust", Position(), nullptr, 24, 0.125f,
+                                        SoundManager::StandardPitchRange());
+    if (!spriteRenderer) return;
+    // The fist turns to the way that it is thrown.
+    const Vec2 aim = followOffset.XY();
+    const FacingDirection facing = Globals::GetPrimaryDirection(aim);
+    const std::string_view face = facing == FacingDirection::Up     ? "Projectiles/BoulderFistUp"
+                                  : facing == FacingDirection::Down ? "Projectiles/BoulderFistDown"
+                                                                    : "Projectiles/BoulderFistRight";
+    if (const Sprite* sprite = Sprite::Find(face)) spriteRenderer->sprite = sprite;
+    if (aim.x < 0 && facing != FacingDirection::Up && facing != FacingDirection::Down)
+        spriteRenderer->Object().SetLocalScale({-1, 1});
+}
+
+void EarthRebound::LateUpdate() {
+    if (destroyQueued) return;
+    if (!followTrans) return Crumble();
+    const float t = lerpStopwatch.IsRunning() ? Math::Clamp01(lerpStopwatch.TimePercentage()) : 1;
+    SetPosition(followTrans->Position() + (followStart + (followOffset - followStart) * t).XY());
+    if (!lifeStopwatch.IsRunning() || (!targetHit && !lerpStopwatch.IsRunning())) Crumble();
+}
+
+void EarthRebound::OnTargetHit(Entity* entity) {
+    if (targetHit || !entity) return;
+    targetHit = true;
+    lerpStopwatch.SetIsRunning(false);
+    followTrans = entity->hurtBoxTransform ? entity->hurtBoxTransform : Ref<SceneObject>(&entity->Object());
+    followStart = Vec3();
+    followOffset = Vec3(Random::InsideUnitCircle() * 0.35f, 0);
+    if (attack) attack->Object().SetActive(false);
+}
+
+void EarthRebound::Detonate() {
+    if (destroyQueued) return;
+    if (followTrans && attack) {
+        const Vec2 at = followTrans->Position() - attack->knockbackOverwriteVector * 0.125f;
+        const auto record = attack->ChangeAttackInfoLevel(2);
+        if (const auto burst = EarthBurst::CreateBurst(at, record.get(), 2.5f))
+            burst->attack->knockbackOverwriteVector = attack->knockbackOverwriteVector;
+        SoundManager::PlayAudioWithDistance("EarthExplosionShort", at, nullptr, 24, -1,
+                                            Random::Looks().Range(0.85f, 0.95f));
+    }
+    Crumble();
+}
+
+void EarthRebound::Crumble() {
+    if (std::exchange(destroyQueued, true)) return;
+    if (attack) attack->Object().SetActive(false);
+    if (spriteRenderer) spriteRenderer->Object().SetActive(false);
+    if (earthPartSys) {
+        earthPartSys->Emit(10);
+        earthPartSys->Stop();
+    }
+    SoundManager::PlayAudioWithDistance("EarthPebble", Position(), nullptr, 24, -1, SoundManager::StandardPitchRange());
+    DestroyObject(0.5f);
+}
