@@ -131,4 +131,50 @@ TEST_F(AirBody, ASlipstreamGuardDodgesOnlyWhileItsCasterMoves) {
     }
 }
 
+// A foe that can be carried rides the leap and is dropped at the landing for the slam; a heavy one is struck and left.
+TEST_F(AirBody, AnUpdraftSeizeCarriesOnlyAFoeThatCanBeCarried) {
+    for (const bool heavy : {false, true}) {
+        SCOPED_TRACE(heavy);
+        player->SetPosition({-4, 1});
+        player->FaceTarget({100, 1});
+        Equip("UseHeroicLeap");
+        const auto foe = AddTarget({1.5f, 0});
+        foe->health->ignoreGrab = heavy;
+        const Vec2 start = foe->Position();
+        Tap(button);
+        bool carried = false;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                carried = carried || Distance(foe->Position(), start) > 0.5f;
+                return State() == "Idle";
+            },
+            4));
+        EXPECT_EQ(carried, !heavy);
+        if (!heavy) EXPECT_LT(Distance(foe->Position(), player->Position()), 1.5f);
+        EXPECT_GT(DamageDealt(), 0);
+        foe->DestroyObject();
+        targets.clear();
+        RunFrames(2);
+    }
+}
+
+// A cyclone kick that strikes nothing slides as soon as its dash is over; one that strikes pins its foe in the tornado.
+TEST_F(AirBody, ACycloneKickSlidesOutOfItsDash) {
+    for (const bool foeAhead : {false, true}) {
+        SCOPED_TRACE(foeAhead);
+        player->SetPosition({-4, 1});
+        player->FaceTarget({100, 1});
+        Equip("UseTornadoKick");
+        if (foeAhead) AddTarget({2.5f, 0});
+        Tap(button);
+        const float start = Time::Now();
+        ASSERT_TRUE(RunUntil([&] { return State() == "PlayerSlide"; }, 2));
+        EXPECT_NEAR(Time::Now() - start, foeAhead ? 0.25f : 0.275f, 0.08f);
+        EXPECT_EQ(DamageDealt() > 0, foeAhead);
+        ASSERT_TRUE(RunUntil([&] { return State() == "Idle"; }, 3));
+        for (const auto& target : std::exchange(targets, {})) target->DestroyObject();
+        RunSeconds(1.5f);
+    }
+}
+
 }  // namespace

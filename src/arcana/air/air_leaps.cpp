@@ -219,3 +219,332 @@ private:
 };
 
 REGISTER_ARCANA(UseWindSlam);
+
+// A wind-up over a tornado at the caster's foot, then a dash kick that cuts through shots and pins the first foe it
+// meets inside that tornado, which pulls in the others round it; the caster slides on out of it. Empowered, the tornado
+// strikes ten times instead of seven.
+class UseTornadoKick : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseTornadoKick";
+    SKILL_LEVELS(Level, tornado, kick);
+
+    UseTornadoKick(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isMovementSkill = isMeleeSkill = true;
+        SetAnimTimes(0.2f, 0.2f, 0.5f, 0.8f, 0.9f, 1);
+    }
+
+    Vec2 AttackPosition() const { return parent->AttackOrigin() + attackVector; }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        SkillState::ExecuteSkill();
+        inputVector = GetInputVector();
+        attackVector = inputVector * 1.75f;
+        Movement& movement = *parent->movement;
+        movement.EndMovement();
+        movement.dashSpeedStat.AddMod(dashSpeedMod);
+        movement.dashDurationStat.AddMod(dashDurationMod);
+        movement.dashTimer = dashDurationMod->modValue;
+        movement.dashVector = inputVector;
+        parent->TogglePreventFallCollider(false);
+        parent->ToggleEnemyFloorCollisions(false);
+        animStr = parent->KickAnimStr();
+        kickStopwatch.SetIsRunning(true);
+        kickStarted = tornadoCreated = targetHit = false;
+        finishedDashing = true;
+    }
+
+    void Update() override {
+        if (!kickStarted) return WindUp();
+        if (finishedDashing && !postStopwatch.IsRunning()) return fsm->ChangeState("PlayerSlide");
+        if (AnimTime() >= 0.6f) PlayAnim(animStr, 0.45f);
+    }
+
+    void FixedUpdate() override {
+        if (!kickStarted || finishedDashing || !currentAtk) return;
+        finishedDashing = parent->movement->DashToTarget();
+        if (currentAtk->collider) currentAtk->collider->Object().SetPosition(AttackPosition());
+        currentAtk->knockbackMultiplierOverride =
+            dashForceStart + (20 - dashForceStart) * Math::Clamp01(dashStopwatch.TimePercentage());
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->TogglePreventFallCollider(true);
+        parent->ToggleEnemyFloorCollisions(true);
+        parent->movement->dashSpeedStat.RemoveMod(dashSpeedMod);
+        parent->movement->dashDurationStat.RemoveMod(dashDurationMod);
+        CleanUpObjects();
+        if (!targetHit && currentTK) currentTK->StopTornado();
+        currentTK = nullptr;
+    }
+
+private:
+    void WindUp() {
+        PlayAnim(animStr, animStartTime);
+        if (!std::exchange(tornadoCreated, true)) CreateTornado();
+        if (kickStopwatch.IsRunning()) return;
+        kickStarted = true;
+        finishedDashing = false;
+        dashStopwatch.SetIsRunning(true);
+        currentPosition = parent->AttackOrigin();
+        BurstAir(currentPosition + inputVector, inputVector);
+        EmitEffect("AirWaveShockwave",
+                   {1, currentPosition + inputVector * 0.5f, {}, Vec3(0, 0, Globals::GetRotationAngle(inputVector))});
+        EmitWindTrail(currentPosition, currentPosition + inputVector * 5);
+        CreateDashAttack();
+        PlayAnim(animStr, animExecTime);
+        SoundManager::PlayWithDistAndSPR("StandardDash", currentPosition);
+    }
+
+    void CreateTornado() {
+        currentTK = Place<TornadoKickBase>(parent->AttackOrigin());
+        currentTK->attack->SetAttackInfo(parent->skillCategory, skillID, Level::tornado);
+        currentTK->hitCount = IsEmpowered() ? 10 : 7;
+    }
+
+    void CreateDashAttack() {
+        const Ref<SceneObject> kick = ChaosInst(Attack::CircleTemplate(), AttackPosition());
+        currentAtk = kick->Get<Attack>();
+        Arm(currentAtk, Level::kick);
+        currentAtk->entityCollisionEventHandlers.Add(this, &UseTornadoKick::OnTargetHit);
+        kick->Add<NegateProjectiles>()->skillCategory = parent->skillCategory;
+        currentAtkCol = kick->Get<CircleCollider>();
+        if (currentAtkCol) currentAtkCol->SetRadius(1);
+        dashForceStart = currentAtk->atkInfo ? currentAtk->atkInfo->knockbackMultiplier : 0;
+        if (currentTK) currentTK->followTrans = kick;
+    }
+
+    // The first foe that the kick meets is pinned in the tornado, and the caster is thrown on past it.
+    void OnTargetHit(Entity* entity) {
+        if (targetHit || !entity || IsDestructible(*entity) || !entity->hurtBoxTransform) return;
+        targetHit = finishedDashing = true;
+        postStopwatch.SetIsRunning(true);
+        parent->movement->EndMovement();
+        Surge(inputVector, 20);
+        if (currentAtkCol) currentAtkCol->SetRadius(1.75f);
+        if (currentAtk) {
+            currentAtk->Object().SetPosition(entity->HurtBoxPosition());
+            currentAtk->Object().Destroy(0.05f);
+        }
+        if (currentTK) currentTK->SetHitTarget(entity);
+    }
+
+    void CleanUpObjects() {
+        if (const Ref<Attack> kick = std::exchange(currentAtk, nullptr)) {
+            kick->entityCollisionEventHandlers.Remove(this, &UseTornadoKick::OnTargetHit);
+            kick->Object().Destroy();
+        }
+        currentAtkCol = nullptr;
+    }
+
+    NumVarStatMod dashSpeedMod{staticID, 0.25f, 10, VarStatModType::Multiplicative};
+    NumVarStatMod dashDurationMod{staticID, 0.125f, 10, VarStatModType::OverrideWithMods};
+    RivuzEraviVirezozuv dashStopwatch{0.125f}, kickStopwatch{0.15f}, postStopwatch{0.1f};
+    Ref<TornadoKickBase> currentTK;
+    Ref<Attack> currentAtk;
+    Ref<CircleCollider> currentAtkCol;
+    Vec2 attackVector, currentPosition;
+    std::string animStr;
+    float dashForceStart = 0;
+    bool finishedDashing = true, kickStarted = false, tornadoCreated = false, targetHit = false;
+};
+
+REGISTER_ARCANA(UseTornadoKick);
+
+// A short dash that seizes the first foe it touches, a high leap that carries it along, and a slam on landing that
+// drops it on the spot for a hard blow, a tornado rising at either end. A foe too heavy or shielded is struck but
+// left behind; a pot or a barrel is passed by. Empowered, a wider grasp and a last tornado that strikes harder.
+class UseHeroicLeap : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseHeroicLeap";
+    // An empowered last tornado starts at the grasp's level and strikes at the fourth.
+    SKILL_LEVELS(Level, tornado, lastTornado, grasp, empoweredLastTornado, slam);
+
+    UseHeroicLeap(std::string id, FSM* fsm, Player* player)
+        : SkillState(std::move(id), fsm, player), parentThrow(player->throwScript) {
+        isMovementSkill = isMeleeSkill = isJumpSkill = applyStopElementStatus = true;
+        SetAnimTimes(0, 0.2f, 0.3f, 0.7f, 1, 1);
+    }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        SkillState::ExecuteSkill();
+        Movement& movement = *parent->movement;
+        movement.EndMovement();
+        inputVector = GetInputVector();
+        preDashPos = parent->AttackOrigin();
+        movement.dashDurationStat.AddMod(dashDurMod);
+        movement.dashTimer = movement.dashDurationStat.CurrentValue();
+        movement.dashVector = inputVector;
+        PlayAnim(parent->SlideAnimStr(), animStartTime);
+        PlayAtPitch("VacuumShot", parent->Position(), 0.85f);
+        BurstAir(parent->AttackOrigin(), inputVector);
+        parent->TogglePreventFallCollider(false);
+        parent->ToggleEnemyFloorCollisions(false);
+        targetEntity = nullptr;
+        finishedDashing = targetHit = targetGrabbed = targetReleased = false;
+        hasJumped = hasLanded = fallJumpStarted = false;
+        CreateDashAttack();
+    }
+
+    void FixedUpdate() override {
+        if (!finishedDashing && parent->movement->DashToTarget({}, false, false, true)) {
+            finishedDashing = true;
+            EmitWindTrail(preDashPos - inputVector, parent->AttackOrigin());
+        }
+        if (currentAtkObj) currentAtkObj->SetPosition(parent->AttackOrigin() + inputVector);
+        if (!hasLanded && targetGrabbed && targetEntity && !targetEntity->health->IgnoreKnockback())
+            MoveTargetEntity(SpritePosition() + inputVector * 0.75f);
+    }
+
+    void Update() override {
+        if (!finishedDashing) return;
+        if (!hasJumped) return InitJump();
+        if (!hasLanded) {
+            if (!parentThrow->isFalling) return;
+            PlayAnim(targetGrabbed ? parent->GSlamAnimStr() : parent->FallAnimStr(), targetGrabbed ? animStartTime : 1);
+            if (std::exchange(fallJumpStarted, true)) return;
+            parentThrow->baseFlightTime = 0.125f;
+            parentThrow->isFallingThreshold = 0;
+            parentThrow->ThrowToTargetVector(parent->Position() + inputVector * 0.25f);
+            return;
+        }
+        if (!std::exchange(targetReleased, true)) {
+            FinalHitEnemy();
+            PlayAnim(parent->GSlamAnimStr(), 0.5f);
+            return;
+        }
+        ExitToSkillOrRunOrIdle();
+    }
+
+    // Cut short in the air, it lands where it is, and so does what it carries.
+    void OnExit() override {
+        if (hasJumped && !hasLanded) {
+            OnLanding();
+            if (targetHit && !targetReleased && targetEntity) targetEntity->SetPosition(parent->Position());
+        }
+        SkillState::OnExit();
+        ToggleObjects(true);
+        parent->ToggleEnemyFloorCollisions(true);
+        parent->movement->dashDurationStat.RemoveMod(dashDurMod);
+        if (const Ref<Attack> grasp = std::exchange(currentAtk, nullptr))
+            grasp->entityCollisionEventHandlers.Remove(this, &UseHeroicLeap::SetHitTarget);
+        if (const Ref<SceneObject> grasp = std::exchange(currentAtkObj, nullptr)) grasp->Destroy();
+        parentThrow->onLandingEventHandlers.Remove(this, &UseHeroicLeap::OnLanding);
+    }
+
+private:
+    void CreateDashAttack() {
+        currentAtkObj =
+            ChaosInst(Attack::CircleTemplate(), parent->AttackOrigin(), {}, parent->attackOriginTrans.Get());
+        currentAtk = currentAtkObj->Get<Attack>();
+        Arm(currentAtk, Level::grasp);
+        currentAtk->entityCollisionEventHandlers.Remove(this, &UseHeroicLeap::SetHitTarget);
+        currentAtk->entityCollisionEventHandlers.Add(this, &UseHeroicLeap::SetHitTarget);
+        if (IsEmpowered()) currentAtkObj->SetLocalScale(currentAtkObj->LocalScale() * 1.5f);
+    }
+
+    // The first foe touched before the leap; only one that can be carried is seized.
+    void SetHitTarget(Entity* entity) {
+        if (hasJumped || targetHit || !entity || IsDestructible(*entity)) return;
+        targetEntity = entity;
+        entity->ignorePrevHitStunDuration = true;
+        targetHit = finishedDashing = true;
+        parent->movement->EndMovement();
+        const Health* health = entity->health.Get();
+        targetGrabbed = health && !health->ignoreGrab && health->CurrentShieldValue() <= 0;
+        if (targetGrabbed && currentAtk->atkInfo) currentAtk->atkInfo->showDamageEffect = true;
+        if (!targetGrabbed) targetEntity = nullptr;
+        if (currentAtkObj) currentAtkObj->SetActive(false);
+    }
+
+    void InitJump() {
+        hasJumped = true;
+        CameraController::ShakeCamera(0.25f);
+        PlayAnim(parent->JumpAnimStr(), animStartTime);
+        SoundManager::PlayAudioWithDistance("ThrowBoulder", parent->Position());
+        parentThrow->useCalculatedValues = false;
+        parentThrow->throwHeight = 5;
+        parentThrow->isFallingThreshold = 0.8f;
+        parentThrow->moveSpeed = 1;
+        parentThrow->baseFlightTime = 0.625f;
+        parentThrow->useLineCastPosition = true;
+        parentThrow->ThrowToTargetVector(parent->Position() + inputVector * 0.5f);
+        parentThrow->onLandingEventHandlers.Remove(this, &UseHeroicLeap::OnLanding);
+        parentThrow->onLandingEventHandlers.Add(this, &UseHeroicLeap::OnLanding);
+        ToggleObjects(false);
+        CreateTornado(targetGrabbed && targetEntity ? targetEntity->hurtBoxTransform.Get() : nullptr, false);
+    }
+
+    void OnLanding() {
+        if (std::exchange(hasLanded, true)) return;
+        parentThrow->useLineCastPosition = false;
+        ToggleObjects(true);
+        CameraController::ShakeCamera(0.5f);
+    }
+
+    // The carried foe is dropped where the caster lands and struck hard there, if it is still near.
+    void FinalHitEnemy() {
+        PlayAnim(parent->GSlamAnimStr(), animExecTime);
+        SceneObject* ignored = nullptr;
+        if (targetGrabbed && targetEntity && currentAtk) {
+            targetEntity->SetPosition(parent->Position());
+            const Shared<AttackInfo> slam = currentAtk->ChangeAttackInfoLevel(Level::slam);
+            targetEntity->ignorePrevHitStunDuration = true;
+            if (slam && targetEntity->health && Distance(targetEntity->Position(), parent->Position()) < 4)
+                targetEntity->health->TakeDamage(*slam, parent);
+            ignored = targetEntity->hurtBoxTransform.Get();
+        }
+        CreateTornado(ignored, true);
+    }
+
+    void MoveTargetEntity(Vec2 position) const {
+        if (targetEntity->rigidbody2D) targetEntity->rigidbody2D->MoveTo(position);
+    }
+
+    void CreateTornado(SceneObject* ignored, bool final) const {
+        const auto tornado = Place<Tornado>(parent->AttackOrigin());
+        tornado->attackBox->SetAttackInfo(parent->skillCategory, skillID, Level::tornado, final && IsEmpowered());
+        tornado->attackBox->knockbackOverwriteVector = inputVector;
+        tornado->specialLastHit = final;
+        tornado->hitDelay = 0.125f;
+        tornado->maxHitCount = final ? 1 : 5;
+        if (ignored) tornado->attackBox->ignoreTargetsList->push_back(ignored->InstanceId());
+        if (!final) TornadoKick::RaiseWindPillar(parent->AttackOrigin(), 1.5f);
+    }
+
+    // False lifts the caster, and what it carries, off the ground; true sets them down.
+    void ToggleObjects(bool status) {
+        parent->airborneStat.Modify(airborneStatMod, !status);
+        parent->TogglePreventFallCollider(status);
+        parent->spriteRenderer->SetSortingLayer(status ? "Actor" : "UI");
+        parent->hurtBoxObj->SetActive(status);
+        parent->floorContact->SetActive(status);
+        if (!targetGrabbed || !targetEntity) return;
+        Entity& target = *targetEntity;
+        target.airborneStat.Modify(airborneStatMod, !status);
+        target.TogglePreventFallCollider(status);
+        if (target.spriteRenderer) target.spriteRenderer->SetSortingLayer(status ? "Actor" : "UI");
+        if (target.shadowSprite) target.shadowSprite->SetEnabled(status);
+        if (target.hurtBoxTransform && target.hurtBoxTransform != &target.Object())
+            target.hurtBoxTransform->SetActive(status);
+        if (target.floorContact) target.floorContact->SetActive(status);
+    }
+
+    Vec2 SpritePosition() const {
+        return parentThrow->spriteTrans ? parentThrow->spriteTrans->Position() : parent->Position();
+    }
+
+    Ref<ThrownItem> parentThrow;
+    NumVarStatMod dashDurMod{staticID, 0.125f, 10, VarStatModType::OverrideWithMods};
+    BoolVarStatMod airborneStatMod{staticID, true, 3};
+    Ref<SceneObject> currentAtkObj;
+    Ref<Attack> currentAtk;
+    Ref<Entity> targetEntity;
+    Vec2 preDashPos;
+    bool finishedDashing = false, targetHit = false, targetGrabbed = false, targetReleased = false;
+    bool hasJumped = false, hasLanded = false, fallJumpStarted = false;
+};
+
+REGISTER_ARCANA(UseHeroicLeap);
