@@ -3,6 +3,7 @@
 #include "arcana/arcana.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/projectiles/lightning/bolt_claymore.h"
+#include "attacks/projectiles/lightning/shock_boomerang.h"
 #include "attacks/projectiles/lightning/shock_line.h"
 #include "attacks/projectiles/lightning/shock_shots.h"
 #include "attacks/projectiles/lightning/thunder_fan.h"
@@ -454,3 +455,28 @@ private:
 };
 
 REGISTER_ARCANA(UseVoltSplinter);
+
+// A blade of lightning thrown out that splits in two at the end of its flight; the halves curve home on either side,
+// bursting as they come, a bar of lightning standing between them.
+class UseShockBoomerang : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseShockBoomerang";
+    SKILL_LEVELS(Level, blade, returning, bar);
+
+    UseShockBoomerang(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0.1f, 0.2f, 0.25f, 0.55f, 0.75f, 1);
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        currentSB = CreateProjectile(ShockBoomerang::Template(), parent->AttackOrigin()).As<ShockBoomerang>();
+        currentSB->Init(parent->attackOriginTrans, IsEmpowered(), true);
+        FireProjectile(currentSB, inputVector, true, 0, 0, "StandardThrow");
+        CameraController::ShakeCamera(0.125f);
+    }
+
+private:
+    Ref<ShockBoomerang> currentSB;
+};
+
+REGISTER_ARCANA(UseShockBoomerang);

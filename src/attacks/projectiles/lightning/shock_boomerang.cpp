@@ -1,0 +1,94 @@
+#include "attacks/projectiles/lightning/shock_boomerang.h"
+
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/lightning/shock_line.h"
+
+REGISTER_COMPONENT(ShockBoomerang);
+
+void ShockBoomerang::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("topSprite", topSprite)("botSprite", botSprite);
+}
+
+void ShockBoomerang::Init(const Ref<SceneObject>& givenTrans, bool givenEmp, bool givenPrim) {
+    parentTrans = givenTrans;
+    isPrimary = givenPrim;
+    if (!givenEmp) return;
+    isEmpowered = true;
+    streamHitCount = 10;
+    atkStopwatch.SetDelay(0.12f);
+}
+
+void ShockBoomerang::Start() {
+    Projectile::Start();
+    if (attackBox) attackCol = attackBox->Get<CircleCollider>();
+    if (isPrimary) SoundManager::PlayAudioWithDistance("StandardSpin", {}, &Object());
+}
+
+void ShockBoomerang::Update() {
+    if (IsSpent() || CheckMaxLifeTime()) return;
+    if (boomerangReturning) {
+        if (!parentTrans || Distance(Position(), parentTrans->Position()) < returningSnapDistance) ResetProjectile();
+        return;
+    }
+    if (!VodezUzavaduzu::Check(flyStopwatchID)) return;
+    if (isPrimary) {
+        CreatePartnerBoom();
+        atkStopwatch.SetIsRunning(true);
+    }
+    SetReboundVars();
+}
+
+void ShockBoomerang::SetReboundVars() {
+    boomerangReturning = goThroughWalls = true;
+    attackBox->ChangeAttackInfoLevel(2);
+    moveSpeed *= 0.5f;
+    const Vec2 side = isPrimary ? Vec2(-moveVector.y, moveVector.x) : Vec2(moveVector.y, -moveVector.x);
+    moveVector = retVector = (side - moveVector).Normalized();
+    retStopwatch.SetIsRunning(true);
+    if (botSprite) botSprite->SetEnabled(false);
+}
+
+void ShockBoomerang::CreatePartnerBoom() {
+    const Vec2 turned(-moveVector.y, moveVector.x);
+    const auto partner = CreateProjectile<ShockBoomerang>(parentEntity.Get(), Template(), Position(),
+                                                          Globals::GetRotationQuaternion(turned));
+    if (!partner) return;
+    partner->parentObject = parentObject;
+    if (attackBox->atkInfo) partner->attackBox->SetAttackInfo(*attackBox->atkInfo);
+    partner->Init(parentTrans, isEmpowered, false);
+    partner->moveVector = moveVector;
+    partner->moveSpeed = moveSpeed;
+    partner->SetReboundVars();
+    partner->otherTrans = Object();
+    otherTrans = partner->Object();
+    partner->createBurst = createBurst;
+}
+
+void ShockBoomerang::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (IsSpent() || !boomerangReturning || !parentTrans) return;
+    retLerpValue = retStopwatch.TimePercentage();
+    const Vec2 home = (parentTrans->Position() - Position()).Normalized();
+    moveVector = retVector + (home - retVector) * std::min(retLerpValue * retLerpValue, 1.0f);
+    if (atkStopwatch.IsRunning()) return;
+    atkStopwatch.SetIsRunning(true);
+    if (!std::exchange(createBurst, !createBurst) && attackBox->atkInfo)
+        LightningBurst::CreateBurst(Position(), attackBox->atkInfo.get(), 1.5f);
+    if (!isPrimary || !otherTrans) return;
+    const Vec2 other = otherTrans->Position();
+    const Vec2 between = other - Position();
+    currentSL = CreateProjectile<ShockLine>(parentEntity.Get(), ShockLine::Template(), (Position() + other) * 0.5f,
+                                            Globals::GetRotationQuaternion(Vec2(-between.y, between.x)));
+    if (!currentSL) return;
+    currentSL->parentObject = parentObject;
+    currentSL->moveSpeed = 0;
+    currentSL->expandTime = 0.0625f;
+    currentSL->endWidth = between.Length();
+    currentSL->attackInterval = 0.125f;
+    currentSL->flyTime = static_cast<float>(streamHitCount) * 0.125f + 0.05f;
+    if (attackBox->atkInfo) currentSL->attackBox->SetAttackInfo(*attackBox->atkInfo, 3);
+    currentSL->finalAtkLevel = 3;
+    currentSL->playAudio = false;
+}

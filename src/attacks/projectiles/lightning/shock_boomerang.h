@@ -1,0 +1,38 @@
+#pragma once
+
+#include "attacks/projectiles/projectile.h"
+#include "core/timers/stopwatch.h"
+
+class CircleCollider;
+class ShockLine;
+
+// A blade of lightning thrown out that, at the end of its flight, splits into two mirrored blades curving home on
+// either side of the thrower. On the way back they burst now and then, and a bar of lightning stands between them.
+class ShockBoomerang : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/ShockBoomerang"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    // Where it flies home to, and whether it is the blade that was thrown.
+    void Init(const Ref<SceneObject>& givenTrans, bool givenEmp, bool givenPrim);
+    void CreatePartnerBoom();
+    void SetReboundVars();
+
+    Ref<CircleCollider> attackCol;
+    Ref<SpriteRenderer> topSprite, botSprite;
+    Ref<SceneObject> otherTrans;
+    Ref<SceneObject> parentTrans;
+    Vec2 retVector;
+    float retLerpValue = 0;
+    Ref<ShockLine> currentSL;
+    int streamHitCount = 8;
+    bool createBurst = false;
+    bool isEmpowered = false, isPrimary = false;
+
+private:
+    RivuzEraviVirezozuv retStopwatch{0.75f}, atkStopwatch{0.15f};
+};
