@@ -1,0 +1,228 @@
+#include "rooms/challenge/challenge_merchant.h"
+
+#include "core/core.h"
+#include "enemies/enemy.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/game_controller.h"
+#include "game/sound/sound_manager.h"
+#include "input/player_input.h"
+#include "player/skills/skill_state.h"
+#include "rooms/destructibles/treasure_chest.h"
+#include "rooms/survival/enemy_factory.h"
+#include "rooms/survival/survival_room.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/overhead_prompt.h"
+
+REGISTER_COMPONENT(ChallengeMerchant);
+
+namespace {
+
+constexpr int slotCount = Player::maxSkillCount;
+
+bool StateHas(const Player* player, std::string_view part) { return player && player->IsInState(part); }
+
+}  // namespace
+
+void ChallengeMerchant::Bind(Fields& f) {
+    f("challengeType", challengeType)("rewardLootTableName", rewardLootTableName);
+    f.Method("PlayerPressedConfirm", this, &ChallengeMerchant::PlayerPressedConfirm);
+    f.Method("PlayerPressedExit", this, &ChallengeMerchant::PlayerPressedExit);
+}
+
+void ChallengeMerchant::Awake() {
+    spriteObject = Find("Sprite");
+    questionBox = Find("Canvas/QuestionBox");
+    if (questionBox) {
+        challengeTypeText = questionBox->Find<Text>("ChallengeTypeText");
+        acceptIconImage = questionBox->Find<Image>("Accept/AcceptButton");
+        refuseIconImage = questionBox->Find<Image>("Refuse/RefuseButton");
+    }
+    circColliders = GetAllInChildren<CircleCollider>(Inactive::Include);
+    currentInput = nullptr;
+    status = ChallengeStatus::NotStarted;
+}
+
+void ChallengeMerchant::Start() {
+    survivalRooms = GetAllInChildren<SurvivalRoom>(Inactive::Include);
+    challengeRoom = Find("ChallengeRoom");
+    if (challengeRoom) challengeRoom->SetActive(false);
+    minimapBox = Find("MinimapBox");
+    if (questionBox) questionBox->SetActive(false);
+}
+
+void ChallengeMerchant::OnTriggerStay(Collider& other) {
+    const ObjectList nearEnemies = Entity::GetAllTargetsInRange(GameController::enemies, Position(), enemyClearance);
+    if (!nearEnemies.empty()) {
+        // No talk of challenges with a fight at the door.
+        if (playerScript) playerScript->fsm->ChangeState(playerScript->fsm->defaultStateName);
+        if (questionBox) questionBox->SetActive(false);
+        return OnTriggerExit(other);
+    }
+    if (other.Object().Name() != Globals::allyHBStr || !Enabled() || currentInput) return;
+    const Ref<SceneObject> owner = other.Object().Parent();
+    const Ref<Player> player = owner ? owner->Get<Player>() : nullptr;
+    if (!player) return;
+    playerScript = GameController::playerScripts.at(static_cast<size_t>(player->playerID));
+    if (!playerScript) return;
+    currentInput = playerScript->inputDevice;
+    if (playerScript->overheadPrompt)
+        playerScript->overheadPrompt->DisplayPrompt("Interact", false, false, false, true);
+}
+
+void ChallengeMerchant::OnTriggerExit(Collider& other) {
+    if (other.Object().Name() != Globals::allyHBStr || !playerScript) return;
+    const Ref<SceneObject> owner = other.Object().Parent();
+    if (!owner || owner->Get<Player>() != playerScript) return;
+    Release();
+}
+
+void ChallengeMerchant::Release() {
+    if (playerScript && playerScript->overheadPrompt) playerScript->overheadPrompt->HidePrompt();
+    currentInput = nullptr;
+    playerScript = nullptr;
+}
+
+void ChallengeMerchant::Update() {
+    if (!currentInput || !playerScript) return;
+    status = CheckChallengeStatus();
+    switch (status) {
+        case ChallengeStatus::Failed:
+            SoundManager::PlayAudio("MenuError");
+            if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(false);
+            Object().Destroy();
+            return;
+        case ChallengeStatus::Completed: HandleChallengeComplete(); return;
+        case ChallengeStatus::NotStarted:
+            if (currentInput->GetButtonDown("Interact") && !StateHas(playerScript, "Dead") &&
+                !(questionBox && questionBox->IsActiveSelf()))
+                return Ask();
+            if (questionBox && !questionBox->IsActiveSelf()) playerConfirm = playerExit = false;
+            break;
+        case ChallengeStatus::InProgress:
+            GameUI::BroadcastNoticeMessage(Format("Enemies: {}", GetEnemyCount()), 1);
+            break;
+    }
+    if (!questionBox || !questionBox->IsActiveSelf()) return;
+    if (currentInput->GetButtonUp("Confirm") || std::exchange(playerConfirm, false)) Accept();
+    if (questionBox->IsActiveSelf() && (currentInput->GetButtonUp("Cancel") || std::exchange(playerExit, false)))
+        CloseQuestion();
+}
+
+void ChallengeMerchant::Ask() {
+    if (playerScript->overheadPrompt) playerScript->overheadPrompt->HidePrompt();
+    if (challengeTypeText) challengeTypeText->SetText(QuestionText());
+    questionBox->SetActive(true);
+    SetUIButtonsToMatchInputDev();
+    playerScript->fsm->ChangeState("Paused");
+}
+
+void ChallengeMerchant::Accept() {
+    ToggleNPC(false, true);
+    if (challengeRoom) challengeRoom->SetActive(true);
+    if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(true);
+    if (challengeType == ChallengeType::NoDamage) {
+        playerDead.clear();
+        for (const Ref<Player>& player : GameController::activePlayers)
+            playerDead.push_back(player && StateHas(player.Get(), "Dead"));
+    }
+    CloseQuestion();
+    if (minimapBox) minimapBox->SetActive(false);
+}
+
+void ChallengeMerchant::CloseQuestion() {
+    if (playerScript) playerScript->fsm->ChangeState(playerScript->fsm->defaultStateName);
+    if (questionBox) questionBox->SetActive(false);
+}
+
+std::string ChallengeMerchant::QuestionText() const {
+    std::string text = "Take the challenge?\nDefeat ";
+    switch (challengeType) {
+        case ChallengeType::StraightSurvival: return text + "all enemies !";
+        case ChallengeType::NoDamage: return text + "all enemies without taking damage!";
+        case ChallengeType::SkillRemoval: return text + "all enemies without using spells!";
+    }
+    return text;
+}
+
+void ChallengeMerchant::SetUIButtonsToMatchInputDev() {
+    const bool keyboard = playerScript && playerScript->IsKeyboardInput();
+    if (acceptIconImage)
+        acceptIconImage->sprite =
+            keyboard ? GameUI::KeyboardKeyIcons("Space") : GameUI::UIButtonIcons("GamepadButtonGreen");
+    if (refuseIconImage)
+        refuseIconImage->sprite =
+            keyboard ? GameUI::KeyboardKeyIcons("Escape") : GameUI::UIButtonIcons("GamepadButtonRed");
+}
+
+ChallengeMerchant::ChallengeStatus ChallengeMerchant::CheckChallengeStatus() {
+    bool anyTriggered = false;
+    for (const Ref<SurvivalRoom>& room : survivalRooms) {
+        if (!room || !room->triggered) continue;
+        anyTriggered = true;
+        if (challengeType == ChallengeType::NoDamage) {
+            for (size_t i = 0; i < GameController::activePlayers.size(); ++i) {
+                const Player* player = GameController::activePlayers[i].Get();
+                const bool wasDead = i < playerDead.size() && playerDead[i];
+                if (StateHas(player, "Hurt") || (StateHas(player, "Dead") && !wasDead)) return ChallengeStatus::Failed;
+            }
+        }
+        if (!SurvivalRoom::CheckPlayers()) return ChallengeStatus::Failed;
+        if (!room->roomCleared) return ChallengeStatus::InProgress;
+    }
+    return anyTriggered ? ChallengeStatus::Completed : ChallengeStatus::NotStarted;
+}
+
+void ChallengeMerchant::HandleChallengeComplete() {
+    if (challengeType == ChallengeType::SkillRemoval) EditPlayerSkills(false);
+    ToggleNPC(true, false);
+    TreasureChest::Spawn(rewardLootTableName.empty() ? "TreasureChest" : rewardLootTableName, Position() + Vec2(0, -2));
+    SetEnabled(false);
+}
+
+// Slot k of each player, in both directions: clearing slot k + 1 took the wrong arcana away and wrote past the last
+// slot.
+void ChallengeMerchant::EditPlayerSkills(bool remove) {
+    for (const Ref<Player>& player : GameController::activePlayers) {
+        if (!player) continue;
+        if (remove && StateHas(player.Get(), "Dead")) continue;
+        for (int k = 0; k < slotCount; ++k) {
+            const int key = k + slotCount * player->playerID;
+            if (remove) {
+                const Ref<Player::SkillState> skill = player->assignedSkills.at(static_cast<size_t>(k));
+                if (!skill || skill->name == "Slash" || skill->name == "Dash") continue;
+                removedSkills[key] = skill;
+                player->AssignSkillSlot(k, "", false, false);
+            } else if (const auto kept = removedSkills.find(key); kept != removedSkills.end() && kept->second) {
+                player->AssignSkillSlot(k, kept->second->skillID);
+            }
+        }
+        player->RefreshCooldownEntries();
+    }
+}
+
+int ChallengeMerchant::GetEnemyCount() const {
+    int count = 0;
+    for (const Ref<SurvivalRoom>& room : survivalRooms) {
+        if (!room) continue;
+        for (const Ref<EnemyFactory>& factory : room->enemyFactories) {
+            if (factory) count += factory->enemiesPerCycle * (factory->maxSpawnCycles - factory->currentSpawnCycle);
+        }
+        const Ref<SceneObject> above = room->Object().Parent();
+        const Ref<SceneObject> locations = above ? above->Find("EnemyLocations") : nullptr;
+        if (!locations) continue;
+        for (const Ref<Enemy>& enemy : locations->GetAllInChildren<Enemy>()) count += enemy->IsInState("Dead") ? 0 : 1;
+    }
+    return count;
+}
+
+void ChallengeMerchant::ToggleNPC(bool on, bool includeOverheadImage) {
+    if (spriteObject) spriteObject->SetActive(on);
+    for (const Ref<CircleCollider>& collider : circColliders) {
+        if (collider) collider->SetEnabled(on);
+    }
+    const Ref<OverheadPrompt> prompt = playerScript ? playerScript->overheadPrompt : nullptr;
+    if (includeOverheadImage && prompt) prompt->DisplayPrompt("Interact", false, false, false, true);
+    if (!on && prompt) prompt->HidePrompt();
+}

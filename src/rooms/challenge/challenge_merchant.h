@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+
+#include "engine/scene/component.h"
+#include "player/player.h"
+
+class CircleCollider;
+class Image;
+class SurvivalRoom;
+class Text;
+class VadovEdureDerora;
+
+// A stranger who offers the players a fight in the room behind it. Asked at the stand and accepted, it steps away and
+// the room's waves begin: beat them all, or do it without a scratch, or without arcana, for a chest of its own.
+// Losing sends it away for good. Its children: "Sprite", "Canvas/QuestionBox", "ChallengeRoom" and "MinimapBox".
+class ChallengeMerchant : public Component {
+public:
+    NESTED_ENUM(ChallengeType, StraightSurvival, NoDamage, SkillRemoval);
+    NESTED_ENUM(ChallengeStatus, NotStarted, InProgress, Completed, Failed);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // The question box's own buttons.
+    void PlayerPressedConfirm() { playerConfirm = true; }
+    void PlayerPressedExit() { playerExit = true; }
+
+    ChallengeStatus CheckChallengeStatus();
+    void HandleChallengeComplete();
+    // Takes the players' arcana away for the challenge, or gives them back.
+    void EditPlayerSkills(bool remove);
+    // What is still to come and still standing in the challenge room.
+    int GetEnemyCount() const;
+    void ToggleNPC(bool on, bool includeOverheadImage);
+    void SetUIButtonsToMatchInputDev();
+    std::string QuestionText() const;
+
+    ChallengeType challengeType = ChallengeType::StraightSurvival;
+    ChallengeStatus status = ChallengeStatus::NotStarted;
+    std::string rewardLootTableName = "TreasureChestChallenge";
+
+    Ref<Text> challengeTypeText;
+    Ref<SceneObject> spriteObject, questionBox, minimapBox, challengeRoom;
+    Ref<Image> acceptIconImage, refuseIconImage;
+    std::vector<Ref<CircleCollider>> circColliders;
+    Shared<VadovEdureDerora> currentInput;
+    Ref<Player> playerScript;
+    std::vector<Ref<SurvivalRoom>> survivalRooms;
+    // By slot index plus six times the player's id.
+    std::map<int, Ref<Player::SkillState>> removedSkills;
+    std::vector<bool> playerDead;
+    bool playerConfirm = false, playerExit = false;
+
+private:
+    static constexpr float enemyClearance = 8;
+
+    void Release();
+    void Ask();
+    void Accept();
+    void CloseQuestion();
+};
