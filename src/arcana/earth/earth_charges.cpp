@@ -6,6 +6,7 @@
 #include "areaeffects/earth/earth_drill.h"
 #include "areaeffects/earth/earth_stones.h"
 #include "attacks/projectiles/earth/earth_drill.h"
+#include "attacks/projectiles/earth/earth_hammer.h"
 #include "core/combat/health.h"
 #include "fx/elements/earth_effects.h"
 #include "fx/sprites/animated_effects.h"
@@ -298,3 +299,136 @@ private:
 };
 
 REGISTER_ARCANA(UseShieldCharge);
+
+// Spins a great stone hammer round, steering while it turns and striking with every turn, then hurls it along the aim
+// and recoils: in flight it strikes three times, and it bursts in a blast of earth where it ends. Empowered, a larger
+// hammer and more turns; the ultimate turns longest and bursts hardest.
+class UseHammerThrow : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseHammerThrow";
+    SKILL_LEVELS(Level, swing, heavySwing, thrown, burst, ultimateBurst);
+
+    static constexpr std::array<float, 3> roteCountArr{2.5f, 3.5f, 5.5f}, rotePerSecArr{4, 5, 6};
+
+    UseHammerThrow(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMovementSkill = isMeleeSkill = isProjectileSkill = disableStartCooldown = true;
+        SetAnimTimes(0, 0.2f, 0.3f, 0.5f, 0.6f, 1);
+    }
+
+    std::string OnEnterAnimStr() override {
+        return parent->facingDirection == FacingDirection::Right ? parent->ForehandAnimStr()
+                                                                 : parent->BackhandAnimStr();
+    }
+
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        ProjectileAttackState::SetEmpowered(givenStatus, givenMod);
+        hammerScale = IsEmpowered() ? 1.25f : 1;
+    }
+
+    void OnEnter() override {
+        ProjectileAttackState::OnEnter();
+        Surge(inputVector);
+        const int index = isUltimate ? 2 : IsEmpowered() ? 1 : 0;
+        calcRoteCount = roteCountArr[index];
+        calcRotePerSec = rotePerSecArr[index];
+        spinStopwatch.SetDelay(calcRoteCount / calcRotePerSec);
+        spinStarted = spinCompleted = targetCompleted = false;
+        initialSwing = true;
+    }
+
+    void ExecuteSkill() override {
+        if (!std::exchange(spinStarted, true)) {
+            spinStopwatch.SetIsRunning(true);
+            parent->FaceTarget(parent->Position() + Vec2::Right);
+            PlayAnim("SpinReverse", animExecTime);
+            if (!currentEH) CreateHammer();
+            cancelStopwatch.SetIsRunning(true);
+        }
+        if (spinCompleted || !currentEH || (!cancelStopwatch.IsRunning() && CancelToDash(true))) {
+            ProjectileAttackState::ExecuteSkill();
+            StartCooldownTimer();
+        }
+    }
+
+    void FixedUpdate() override {
+        ProjectileAttackState::FixedUpdate();
+        if (!spinStarted || spinCompleted || !currentEH) return;
+        spinLerpVal = spinStopwatch.TimePercentage();
+        const float z = startRoteZ + (endRoteZ - startRoteZ) * Math::Clamp01(spinLerpVal);
+        currentEH->Object().SetAngle(z);
+        currentEH->SetPosition(parent->AttackOrigin());
+        while (currentRoteVal < z) {
+            currentRoteVal += 360;
+            currentEH->ToggleAttack(false);
+            currentEH->ToggleAttack(true);
+            if (!std::exchange(initialSwing, false))
+                SoundManager::PlayAudioWithDistance("StandardHeavySwing", parent->Position(), nullptr, 24, -1, 1, true);
+        }
+        if (spinLerpVal < 1) {
+            if (!targetCompleted) {
+                inputVector = GetInputVector(true, true, true);
+                parent->movement->moveVector = inputVector;
+            }
+            Surge(parent->movement->moveVector, 3);
+            if (spinLerpVal > 0.2f && !currentEH->trailEnabled) currentEH->ToggleTrail(true);
+            return;
+        }
+        if (!targetCompleted) {
+            // One last part-turn, at the same pace, to point the hammer along the throw.
+            targetCompleted = true;
+            throwVector = inputVector;
+            startRoteZ = Globals::TrueMod(currentEH->Object().Angle(), 360);
+            endRoteZ = Globals::TrueMod(Globals::GetRotationAngle(throwVector), 360);
+            if (endRoteZ < startRoteZ) endRoteZ += 360;
+            currentRoteVal = startRoteZ + 360;
+            spinStopwatch.SetDelay((endRoteZ - startRoteZ) / (calcRotePerSec * 360), false, true);
+            return;
+        }
+        currentEH->ToggleTrail(false);
+        spinCompleted = true;
+        parent->FaceTarget(parent->Position() + throwVector);
+        PlayAnim(parent->BackhandAnimStr(), animExecTime);
+        Surge(-throwVector, 20);
+        ThrowHammer();
+    }
+
+    void OnExit() override {
+        ProjectileAttackState::OnExit();
+        if (!spinCompleted && currentEH) currentEH->ResetProjectile();
+        currentEH = nullptr;
+        if (!skillExecuted) StartCooldownTimer();
+    }
+
+private:
+    void CreateHammer() {
+        SetSkillLevel(isUltimate ? Level::heavySwing : Level::swing);
+        currentEH = CreateProjectile(EarthHammer::Template(), parent->AttackOrigin(),
+                                     Globals::GetRotationQuaternion(-inputVector))
+                        .As<EarthHammer>();
+        if (!currentEH) return;
+        throwVector = inputVector;
+        currentEH->Object().SetLocalScale(Vec2::One * hammerScale);
+        startRoteZ = currentEH->Object().Angle();
+        endRoteZ = startRoteZ + calcRoteCount * 360;
+        currentRoteVal = startRoteZ;
+    }
+
+    void ThrowHammer() {
+        SetSkillLevel(Level::thrown);
+        if (!currentEH) return;
+        currentEH->Object().SetAngle(Globals::GetRotationAngle(throwVector));
+        currentEH->goThroughWalls = false;
+        currentEH->InitThrow(isUltimate ? Level::ultimateBurst : Level::burst);
+        FireProjectile(currentEH, throwVector, true, 0, 0, {}, true);
+        currentEH = nullptr;
+    }
+
+    Ref<EarthHammer> currentEH;
+    RivuzEraviVirezozuv spinStopwatch{1}, cancelStopwatch{0.5f};
+    Vec2 throwVector;
+    float spinLerpVal = 0, startRoteZ = 0, endRoteZ = 0, currentRoteVal = 0;
+    float calcRoteCount = 2.5f, calcRotePerSec = 4, hammerScale = 1;
+    bool spinStarted = false, spinCompleted = false, targetCompleted = false, initialSwing = true;
+};
+
+REGISTER_ARCANA(UseHammerThrow);
