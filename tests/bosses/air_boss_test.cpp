@@ -11,6 +11,7 @@
 #include "core/core.h"
 #include "core/motion/follow_transform.h"
 #include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
 #include "support/boss_fixture.h"
 
 namespace {
@@ -191,6 +192,26 @@ TEST_F(AirBossTest, HisDefeatEndsWithHimGoneAndTheWayOpen) {
     ASSERT_TRUE(RunUntil([&] { return boss->IsInState("Dead"); }, 1));
     EXPECT_TRUE(RunUntil([&] { return room->exitSpawned; }, 20));
     EXPECT_FALSE(boss);
+}
+
+// The flock over the causeway takes off once, for a player's feet and nothing else.
+TEST_F(AirBossTest, TheBirdsFlyUpOnceAndOnlyForAPlayer) {
+    const auto trigger = Scenes::FindComponent<AirBossBirdTrigger>();
+    ASSERT_TRUE(trigger);
+    const Vec2 perch = trigger->Position(), away = perch + Vec2(0, -6);
+    boss->fsm->ChangeState("Idle");
+    boss->SetPosition(perch);
+    RunFrames(3);
+    EXPECT_FALSE(trigger->triggered) << "the boss sets no birds off";
+    player->SetPosition(perch);
+    RunFrames(3);
+    EXPECT_TRUE(trigger->triggered);
+    EXPECT_EQ(trigger->birdEmitter->ParticleCount(), 10);
+    player->SetPosition(away);
+    RunFrames(3);
+    player->SetPosition(perch);
+    RunFrames(3);
+    EXPECT_EQ(trigger->birdEmitter->ParticleCount(), 10) << "a second crossing sets off no more";
 }
 
 }  // namespace
