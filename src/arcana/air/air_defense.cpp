@@ -26,7 +26,7 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        currentBS = Place<BabylonScales>(parent->Position());
+        currentBS = ChaosInst<BabylonScales>(ScalesTemplate(), parent->Position());
         currentBS->attack->SetAttackInfo(parent->skillCategory, skillID, 1);
         currentBS->cdrValue = cdrValue;
         currentBS->buffDuration = 1.5f;
@@ -36,12 +36,32 @@ public:
         CameraController::ShakeCamera(1);
     }
 
+protected:
+    // What it sets down; a twin of it sets its own.
+    virtual const Template* ScalesTemplate() const { return BabylonScales::Template(); }
+
 private:
     Ref<BabylonScales> currentBS;
     float cdrValue = 2.75f;
 };
 
 REGISTER_ARCANA(UseBabylonScales);
+
+// The scales of the external set: a ring of its own look, and a cooldown of its own.
+class ExternalOptionalBabylonScales : public UseBabylonScales {
+public:
+    static constexpr std::string_view staticID = "ExternalOptionalBabylonScales";
+
+    ExternalOptionalBabylonScales(std::string id, FSM* fsm, Player* player)
+        : UseBabylonScales(std::move(id), fsm, player) {
+        isExternal = true;
+    }
+
+protected:
+    const Template* ScalesTemplate() const override { return BabylonScales_Ext::Template(); }
+};
+
+REGISTER_ARCANA(ExternalOptionalBabylonScales);
 
 // For as long as it lasts, every blow misses the caster and foes are passed through, but only while it keeps moving.
 // Empowered, it also runs faster and over pits while the dodge is on.

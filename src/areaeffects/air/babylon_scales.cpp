@@ -10,6 +10,7 @@
 #include "player/player.h"
 
 REGISTER_COMPONENT(BabylonScales);
+REGISTER_COMPONENT(BabylonScales_Ext);
 
 void BabylonScales::Awake() {
     anim = GetInChildren<Animator>();

@@ -35,3 +35,11 @@ private:
 
     RivuzEraviVirezozuv attackStopwatch{0.25f};
 };
+
+// The scales of the external set: the same ring, with its own look.
+class BabylonScales_Ext : public BabylonScales {
+public:
+    static const ::Template* Template() {
+        return ::Template::Find("Skills_External/OptionalBabylonScales/BabylonScales_Ext");
+    }
+};
