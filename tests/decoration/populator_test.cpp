@@ -1,7 +1,9 @@
+#include "core/element_table.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "enemies/enemy.h"
 #include "level/level.h"
 #include "level/map_fixture.h"
+#include "level/room/placed_room.h"
 #include "level/room/room.h"
 #include "rooms/survival/enemy_factory.h"
 #include "rooms/survival/survival_room.h"
@@ -20,15 +22,16 @@ protected:
     }
     void TearDown() override {
         Level::doubleEnemies = EnemyDecorator::useRandomElementalEnemies = false;
+        Level::element = ElementType::Neutral;
         GameTest::TearDown();
     }
 
     // A square of floor in the middle of a pit, at the world's origin.
-    const TileGrid& MakeIsland(int floorSize, int margin) {
+    const TileGrid& MakeIsland(int floorSize, int margin, Vec2 at = Vec2::Zero) {
         const int size = floorSize + 2 * margin;
         std::vector<std::string> rows(size, std::string(size, '~'));
         for (int row = margin; row < size - margin; ++row) rows[row].replace(margin, floorSize, floorSize, '.');
-        room = MakeObjectWith<Room>(Vec2::Zero);
+        room = MakeObjectWith<Room>(at);
         SceneObject::Create("Enemies", &room->Object());
         room->tileGrid = std::make_shared<TileGrid>(GridOf(rows));
         return *room->tileGrid;
@@ -98,6 +101,37 @@ TEST_F(Populator, AFloorsTablesHoldOnlyBuiltKindsOfItsElement) {
                     }
                 }
             }
+        }
+    }
+}
+
+// A small floor of few rooms: the draw of elemental variants alone would often leave it two or three of the tier's
+// kinds, whether its foes stand in formation or come in waves.
+TEST_F(Populator, EveryTiersFloorHoldsFourOfItsOwnKinds) {
+    for (const ElementRow* tier : ElementTable::Tiers()) {
+        for (const uint64_t seed : {1, 2, 3, 4, 5}) {
+            Random::Seed(seed);
+            Level::element = tier->element;
+            populator.InitializeDecorator();
+            std::vector<PlacedRoom> floor;
+            for (int i = 0; i < 5; ++i) {
+                const TileGrid& grid = MakeIsland(8, 3, Vec2(40.0f * static_cast<float>(i), 0));
+                room->randomEnemies = true;
+                floor.push_back({{grid, 0, 0, grid.RowCount(), grid.ColCount()}, room});
+            }
+            populator.DecorateTupleList(floor);
+
+            std::set<std::string> own;
+            const auto see = [&](const std::string& kind) {
+                if (kind.starts_with(tier->family)) own.insert(kind);
+            };
+            for (const PlacedRoom& placed : floor) {
+                for (const auto& enemy : placed.room->GetAllInChildren<Enemy>()) see(enemy->enemyTemplateName);
+                for (const auto& factory : placed.room->GetAllInChildren<EnemyFactory>())
+                    see(factory->enemyTemplateKey);
+            }
+            EXPECT_GE(own.size(), 4u) << tier->tier << " on seed " << seed;
+            for (const PlacedRoom& placed : floor) placed.room->Object().Destroy();
         }
     }
 }

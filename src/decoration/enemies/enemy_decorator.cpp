@@ -64,8 +64,15 @@ void EnemyDecorator::InitializeDecorator() {
 }
 
 void EnemyDecorator::DecorateTupleList(const std::vector<PlacedRoom>& givenList) {
+    waiting.emplace();
     for (const auto& [section, room] : givenList) {
         if (room->randomEnemies || room->type == RoomType::FloorPlan) Decorate(section, *room);
+    }
+    BringOutOwnKinds();
+    const std::vector<WaitingGroup> chosen = *std::exchange(waiting, std::nullopt);
+    for (const WaitingGroup& one : chosen) {
+        currentEnemyPositions.clear();
+        SpawnGroup(*one.deco, one.group, *one.tileGrid, *one.room, one.cell);
     }
 }
 
@@ -128,14 +135,20 @@ bool EnemyDecorator::PlaceEnemyGroup(EnemyDecoration& deco, const EnemyGroup& gr
                                      const Room& room, bool spawnAtCenter) {
     const std::optional<IntVec2> cell = GetValidPosition(tileGrid, deco, spawnAtCenter);
     if (!cell) return false;
-    if (group.isSurvivalRoom) {
-        SpawnSurvivalRoom(tileGrid, group, room);
-        return true;
+    if (!group.isSurvivalRoom) deco.Claim({tileGrid, *cell, room.EnemiesTrans().Get(), &room});
+    if (waiting) {
+        waiting->push_back({&deco, group, &tileGrid, &room, *cell});
+    } else {
+        SpawnGroup(deco, group, tileGrid, room, *cell);
     }
-    const DecoSite site{tileGrid, *cell, room.EnemiesTrans().Get(), &room};
-    deco.Claim(site);
-    SpawnEnemies(site, Vec2(IntVec2(deco.ColCount(), deco.RowCount())), group);
     return true;
+}
+
+void EnemyDecorator::SpawnGroup(EnemyDecoration& deco, const EnemyGroup& group, const TileGrid& tileGrid,
+                                const Room& room, IntVec2 cell) {
+    if (group.isSurvivalRoom) return SpawnSurvivalRoom(tileGrid, group, room);
+    const Vec2 size(IntVec2(deco.dimensions.MaxCols, deco.dimensions.MaxRows));
+    SpawnEnemies({tileGrid, cell, room.EnemiesTrans().Get(), &room}, size, group);
 }
 
 std::optional<IntVec2> EnemyDecorator::GetValidPosition(const TileGrid& tileGrid, EnemyDecoration& deco,

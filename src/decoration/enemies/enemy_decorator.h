@@ -29,7 +29,8 @@ public:
 
     // Rebuilds the tables for the floor's element and the number of players. Kinds that are not built are left out.
     void InitializeDecorator();
-    // Populates the rooms that ask for it.
+    // Populates the rooms that ask for it. Before any of them is spawned, members are turned into the floor's own kinds
+    // until `ownKindsWanted` of them (or all it has) stand somewhere on it.
     void DecorateTupleList(const std::vector<PlacedRoom>& givenList);
     void Decorate(const TileGrid& tileGrid, const Room& room);
     // False if there is no place for it.
@@ -42,6 +43,7 @@ public:
 
     // Every enemy that has an elemental variant becomes one.
     static inline bool useRandomElementalEnemies = false;
+    static constexpr int ownKindsWanted = 4;
 
     GroupDict enemyAddsGroupDict, enemyCoreGroupDict, enemySurvGroupDict;
 
@@ -51,6 +53,9 @@ private:
     void LoadElementalEnemies();
     void UpdateEnemyDictWithElements(GroupDict& dict) const;
     void CleanAllEnemyGroupDicts();
+    // The floor's own kinds, each with the kinds whose place it takes.
+    std::vector<std::pair<EnemyName, std::vector<EnemyName>>> OwnKinds() const;
+    void BringOutOwnKinds();
 
     // enemy_decorator.cpp
     static int AddCountRange();
@@ -59,6 +64,8 @@ private:
     static std::vector<IntVec2> GetValidPositionList(const TileGrid& tileGrid, EnemyDecoration& deco,
                                                      float excludeRange = 0);
     static std::optional<IntVec2> GetValidPosition(const TileGrid& tileGrid, EnemyDecoration& deco, bool spawnAtCenter);
+    void SpawnGroup(EnemyDecoration& deco, const EnemyGroup& group, const TileGrid& tileGrid, const Room& room,
+                    IntVec2 cell);
     void SpawnEnemies(const DecoSite& site, Vec2 size, const EnemyGroup& group);
     std::optional<Vec2> ChooseSpot(Vec2 center, Vec2 size, int centerCount, int index) const;
 
@@ -69,4 +76,14 @@ private:
     float calcSizeValueRatio = 0;
     bool initialize = true;
     std::vector<Vec2> currentEnemyPositions;  // In the room at hand.
+
+    // While a whole floor is populated, the groups wait here, their places claimed, until all are chosen.
+    struct WaitingGroup {
+        EnemyDecoration* deco;
+        EnemyGroup group;
+        const TileGrid* tileGrid;
+        const Room* room;
+        IntVec2 cell;
+    };
+    std::optional<std::vector<WaitingGroup>> waiting;
 };

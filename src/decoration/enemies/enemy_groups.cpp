@@ -1,5 +1,7 @@
 // What the populator chooses from: the value of each kind, the groups, and their elemental variants.
 
+#include <map>
+
 #include "core/element_table.h"
 #include "core/util/collections.h"
 #include "decoration/enemies/enemy_decorator.h"
@@ -224,6 +226,54 @@ void EnemyDecorator::UpdateEnemyDictWithElements(GroupDict& dict) const {
                     member = Random::Pick(*substitutes);
             }
         }
+    }
+}
+
+std::vector<std::pair<EnemyName, Kinds>> EnemyDecorator::OwnKinds() const {
+    std::vector<std::pair<EnemyName, Kinds>> own;
+    for (const auto& [element, variants, zoneEnemy] : Families()) {
+        if (element != Level::element) continue;
+        for (size_t i = 0; i < archetypes.size(); ++i) {
+            if (BelongsOnThisFloor(variants[i])) own.push_back({variants[i], {archetypes[i]}});
+        }
+        if (BelongsOnThisFloor(zoneEnemy)) own.push_back({zoneEnemy, {Blob, EnemyTurret}});
+    }
+    return own;
+}
+
+// The 55% draw of each member leaves some floors with only two or three of their own kinds. A kind that is missing
+// takes the place of a member of its archetype, or else of one that is of no kind of the floor's, or else of a second
+// of a kind that is there twice. It goes by the order of the groups, so both devices would agree.
+void EnemyDecorator::BringOutOwnKinds() {
+    const auto own = OwnKinds();
+    const auto isOwn = [&](EnemyName kind) {
+        return std::ranges::any_of(own, [&](const auto& o) { return o.first == kind; });
+    };
+    std::vector<EnemyName*> members;
+    for (WaitingGroup& waitingGroup : *waiting) {
+        for (EnemyName& member : waitingGroup.group.enemyList) members.push_back(&member);
+    }
+    const auto present = [&] {
+        std::map<EnemyName, int> counts;
+        for (const EnemyName* member : members) {
+            if (isOwn(*member)) ++counts[*member];
+        }
+        return counts;
+    };
+    const auto firstMember = [&](auto&& fits) -> EnemyName* {
+        const auto found = std::ranges::find_if(members, [&](const EnemyName* member) { return fits(*member); });
+        return found != members.end() ? *found : nullptr;
+    };
+    const size_t wanted = std::min<size_t>(ownKindsWanted, own.size());
+    for (const auto& [kind, replaces] : own) {
+        const auto counts = present();
+        if (counts.size() >= wanted) return;
+        if (counts.contains(kind)) continue;
+        EnemyName* slot = firstMember([&](EnemyName member) { return Contains(replaces, member); });
+        if (!slot) slot = firstMember([&](EnemyName member) { return !isOwn(member); });
+        if (!slot)
+            slot = firstMember([&](EnemyName member) { return counts.contains(member) && counts.at(member) > 1; });
+        if (slot) *slot = kind;
     }
 }
 

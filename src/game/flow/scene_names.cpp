@@ -14,7 +14,6 @@ constexpr std::string_view otherScenes[] = {
 // Each row stops applying when its scene is added. Without the final boss, the third boss leads to the credits, which
 // end in the victory summary.
 constexpr std::pair<std::string_view, std::string_view> standIns[] = {
-    {"Lightning", "Fire"},
     {"LightningBossLevel", "FireBossLevel"},
     {"FinalBossLevel", "Credits"},
     {"Ending", "Credits"},

@@ -55,6 +55,7 @@ public:
         // Where the open air's pits take the cells of the cliff's foot, a pool of poison shows from the third row down.
         if (theme.poison.Size() > 0) Each(ids.pitTiles, &Theme::PoisonPool);
         if (theme.cloud.Size() > 0) Each(ids.pitTiles, &Theme::CloudSea);
+        if (theme.charge.Size() > 0) Each(ids.pitTiles, &Theme::ChargedVoid);
         Each(ids.pitOverrideTiles, &Theme::PitCover);
 
         const std::tuple<TileIDs, Sides, Sides> rims[] = {{{ids.leftPlatformNorthWallTile}, East, North},

@@ -542,6 +542,63 @@ Image WallArchway(const Order& order) {
     });
 }
 
+// A dark plate set into the floor, with a coil of copper wound round a brass stud that the charge makes glow.
+Image CoilPlate(const Order& order) {
+    const Ramp &copper = order.theme.trim, &brass = order.theme.cap, &plate = order.theme.rock;
+    const Ramp& light = order.theme.charge.Size() > 0 ? order.theme.charge : order.theme.accent;
+    const Image slab = Slab(order.width, order.height, order.theme.floor, Dull, order.seed);
+    const float cx = float(order.width - 1) / 2, cy = float(order.height - 1) / 2;
+    const float turns = 2.5f + float(order.seed % 3) * 0.5f, outer = std::min(cx, cy) - 3;
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const float dx = float(x) - cx, dy = float(y) - cy, out = std::hypot(dx, dy);
+        if (out > outer + 2) return slab.Get(x, y);
+        if (out > outer) return out > outer + 1 ? plate[Joint] : brass[Fair];
+        if (out < 2.5f) return out < 1.2f ? light[4] : light[3];
+        if (out < 3.5f) return light[2];
+        // A spiral: the distance along the arm of the wire at this angle.
+        const float angle = std::atan2(dy, dx) / (2 * 3.14159265f) + 0.5f;
+        const float arm = (out - 3.5f) / (outer - 3.5f) * turns - angle;
+        const float onWire = arm - std::floor(arm);
+        if (onWire < 0.35f) return onWire < 0.12f ? copper[Lit] : copper[Fair];
+        if (onWire < 0.5f) return copper[Dark];
+        return plate[Dark];
+    });
+}
+
+// A grate of weathered bronze over the drop below, framed on its four sides. Any of its inner rows or columns may be
+// laid again and again, so a strip of it can be as long as a hallway needs.
+Image Grating(const Order& order) {
+    const Ramp& bronze = *FindRamp("air");
+    const Ramp& below = order.theme.cloud.Size() > 0 ? order.theme.cloud : order.theme.rock;
+    const int right = order.width - 1, bottom = order.height - 1;
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const int edge = std::min({x, y, right - x, bottom - y});
+        if (edge < 1) return Shaded(bronze[0], 0.4f);
+        if (edge < 4) return edge == 1 ? bronze[2] : bronze[1];
+        // Bars run both ways at the same pitch as a tile, so each inner cell joins its neighbours.
+        const int across = x % 8, down = y % 8;
+        if (across < 2 || down < 2) return across == 0 || down == 0 ? bronze[2] : bronze[1];
+        return Mix(below[0], below[1], float(y % tileSize) / tileSize);
+    });
+}
+
+// A trap door of planks bound with iron, its ring in the middle.
+Image TrapDoor(const Order& order) {
+    const Ramp &wood = *FindRamp("wood"), &iron = *FindRamp("steel");
+    const int right = order.width - 1, bottom = order.height - 1;
+    const float cx = float(order.width) / 2, cy = float(order.height) / 2;
+    return Picture(order.width, order.height, [&](int x, int y) {
+        const int edge = std::min({x, y, right - x, bottom - y});
+        if (edge < 1) return Shaded(wood[0], 0.5f);
+        if (edge < 3) return iron[edge == 1 ? 1 : 2];
+        const float ring = std::hypot(float(x) - cx, float(y) - cy);
+        if (ring > 3 && ring < 5) return iron[ring < 4 ? 3 : 1];
+        if (y == order.height / 4 || y == order.height * 3 / 4) return iron[1];
+        const float grain = Noise(float(x) / 9, float(y), order.seed);
+        return x % 10 == 0 ? wood[0] : grain > 0.65f ? wood[2] : wood[1];
+    });
+}
+
 struct Painter {
     Image (*paint)(const Order&);
     int columns, rows;
@@ -598,7 +655,10 @@ Image PaintPiece(const Theme& theme, const Node& piece, int seed) {
                                                             {"sideVineSpillTop", {SideVinePart<1, -1>, 1, 1}},
                                                             {"sideVineSpill", {SideVinePart<1, 0>, 1, 1}},
                                                             {"sideVineSpillFoot", {SideVinePart<1, 1>, 1, 1}},
-                                                            {"wallArchway", {WallArchway, 3, 3}}};
+                                                            {"wallArchway", {WallArchway, 3, 3}},
+                                                            {"coilPlate", {CoilPlate, 2, 2}},
+                                                            {"grating", {Grating, 5, 5}},
+                                                            {"trapDoor", {TrapDoor, 3, 3}}};
     const Node &name = piece.Need("draw"), &size = piece["size"];
     const auto found = painters.find(name.String());
     if (found == painters.end()) name.Fail("there is no piece \"" + name.String() + "\"");

@@ -60,6 +60,14 @@ Image Theme::Cliff(int seed, int row) const {
             }
             return Mix(rock[tone], cloud[1], std::min(sunk * 1.2f, 0.95f));
         }
+        // The rock goes down into a charged dark, whose glow licks up the foot of the cliff.
+        if (charge.Size() > 0) {
+            if (row == 2 && y > 9)
+                return Mix(Mix(rock[tone], charge[1], 0.85f), ChargedVoid(seed).Get(x, y), float(y - 9) / 6);
+            const float lick = row == 2 ? Noise(float(x) / 2, float(y) / 3, seed + 4) * float(y) / 10 : 0;
+            const Rgba sunken = Mix(rock[tone], charge[0], std::min(sunk * 1.3f, 0.92f));
+            return lick > 0.55f ? Mix(sunken, charge[2], 0.5f) : sunken;
+        }
         // The rock goes down into the murk of a pool of poison, whose scum laps at it.
         if (poison.Size() > 0) {
             const int lap = row == 1 ? y - 13 + int(Noise(float(x) / 3, 0.5f, seed + 9) * 2.5f) : -1;
@@ -162,6 +170,38 @@ Image Theme::CloudSea(int seed) const {
         if (bank > 0.6f) return Mix(cloud[2], cloud[3], 0.4f);
         return sky;
     });
+}
+
+Image Theme::ChargedVoid(int seed) const {
+    Image tile = Picture(tileSize, tileSize, [&](int x, int y) {
+        const float haze = Blots(x, y, 5, 4, seed);
+        if (haze > 0.72f) return Mix(charge[1], charge[2], (haze - 0.72f) * 1.5f);
+        return Mix(charge[0], charge[1], std::clamp((haze - 0.3f) * 1.6f, 0.0f, 1.0f));
+    });
+    // Some variants hold an arc that forks between two sparks, well inside the tile so that the pits join.
+    Dice dice(seed + 500);
+    if (seed == 0 || !dice.Chance(0.55f)) return tile;
+    int x = dice.Between(3, 5), y = dice.Between(3, 12);
+    const int endX = dice.Between(10, 12);
+    std::vector<Point> arc;
+    while (x <= endX) {
+        arc.push_back({float(x), float(y)});
+        x += 1;
+        y = std::clamp(y + dice.Between(-1, 1), 2, 13);
+    }
+    const auto glow = [&](int px, int py, const Rgba& color, float amount) {
+        if (px >= 0 && py >= 0 && px < tileSize && py < tileSize)
+            tile.Set(px, py, Mix(tile.Get(px, py), color, amount));
+    };
+    for (const Point& p : arc) {
+        for (int dy = -1; dy <= 1; ++dy) glow(int(p.x), int(p.y) + dy, charge[2], 0.6f);
+    }
+    for (const Point& p : arc) glow(int(p.x), int(p.y), charge[3], 1);
+    // A fork from the middle, and a white-hot spark at each end.
+    const Point middle = arc[arc.size() / 2];
+    for (int step = 1; step < 4; ++step) glow(int(middle.x) + step / 2, int(middle.y) + step, charge[3], 0.8f);
+    for (const Point& p : {arc.front(), arc.back()}) glow(int(p.x), int(p.y), charge[4], 1);
+    return tile;
 }
 
 }  // namespace bake

@@ -43,7 +43,8 @@ Theme::Theme(const Node& source)
         beyond && beyond.String() != "dark" && beyond.String() != "hedge" && beyond.String() != "brambles")
         beyond.Fail("beyond the walls is \"dark\", \"hedge\" or \"brambles\"");
     const Node& ramps = source.Need("ramps");
-    ramps.AllowKeys({"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava", "ice", "poison", "cloud"});
+    ramps.AllowKeys(
+        {"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava", "ice", "poison", "cloud", "charge"});
     for (const auto& [name, ramp] : {std::pair{"floor", &floor},
                                      {"wall", &wall},
                                      {"cap", &cap},
@@ -56,8 +57,9 @@ Theme::Theme(const Node& source)
     if (ramps["ice"]) ice = ReadTones(ramps["ice"], 5);
     if (ramps["poison"]) poison = ReadTones(ramps["poison"], 5);
     if (ramps["cloud"]) cloud = ReadTones(ramps["cloud"], 5);
-    if ((lava.Size() > 0) + (ice.Size() > 0) + (poison.Size() > 0) + (cloud.Size() > 0) > 1)
-        ramps.Fail("a pit holds one of lava, iced water, poison or open sky");
+    if (ramps["charge"]) charge = ReadTones(ramps["charge"], 5);
+    if ((lava.Size() > 0) + (ice.Size() > 0) + (poison.Size() > 0) + (cloud.Size() > 0) + (charge.Size() > 0) > 1)
+        ramps.Fail("a pit holds one of lava, iced water, poison, open sky or a charged void");
 }
 
 }  // namespace bake

@@ -34,13 +34,16 @@ public:
     Image PoisonPool(int seed) const;
     // The open sky far below, with banks of cloud drifting across it.
     Image CloudSea(int seed) const;
+    // A charged dark far below, where arcs of light crackle between sparks.
+    Image ChargedVoid(int seed) const;
 
     Ramp floor, wall, cap, trim, rock, path;  // six tones each: see Tone
     Ramp accent;                              // five tones: embers, moss, cloth
     Ramp lava;                                // five tones, or none for a theme whose pits are dark
     Ramp ice;                                 // five tones, or none: the water, the sheets on it, the rime on the caps
     Ramp poison;                              // five tones, or none: the depths, the pool, its scum, bubbles, glints
-    Ramp cloud;  // five tones, or none: the deep sky, the sky, cloud shade, cloud, its light
+    Ramp cloud;   // five tones, or none: the deep sky, the sky, cloud shade, cloud, its light
+    Ramp charge;  // five tones, or none: the void, its haze, the halo of an arc, the arc, its white core
 
 private:
     void CastShadows(Image& tile, Sides walls) const;
@@ -49,6 +52,7 @@ private:
     Image Masonry(int seed, WallRow row) const;
     Image Panelling(int seed, WallRow row) const;
     void GrowRoot(Image& tile, int seed, WallRow row) const;
+    void LayRail(Image& tile, int seed) const;
 
     Bond floorBond, wallBond;
     bool panelled;

@@ -31,6 +31,7 @@ void ShadeLines(Image& tile, int top, std::initializer_list<float> amounts) {
 Image Theme::Wall(int seed, WallRow row) const {
     Image tile = panelled ? Panelling(seed, row) : Masonry(seed, row);
     if (rooted && !panelled) GrowRoot(tile, seed, row);
+    if (charge.Size() > 0 && row == WallRow::Middle) LayRail(tile, seed);
     if (row == WallRow::Lower) ShadeLines(tile, 13, {0.1f, 0.25f, 0.6f});
     return tile;
 }
@@ -52,6 +53,29 @@ Image Theme::Masonry(int seed, WallRow row) const {
         Moulding(tile, 5, trim, {Joint, Lit, Fair});
     }
     return tile;
+}
+
+// A copper rail along the face, at one height in every tile so that it runs on from wall to wall, on brackets; now
+// and then an arc crawls along it, as a jagged line of light with its halo.
+void Theme::LayRail(Image& tile, int seed) const {
+    constexpr int top = 6;
+    tile.FillBox({0, top - 1, tileSize, 1}, Shaded(trim[Joint], 0.3f));
+    tile.FillBox({0, top, tileSize, 1}, trim[Lit]);
+    tile.FillBox({0, top + 1, tileSize, 1}, trim[Plain]);
+    tile.FillBox({0, top + 2, tileSize, 1}, trim[Dark]);
+    tile.FillBox({0, top + 3, tileSize, 1}, ink.WithAlpha(100));
+    Dice dice(seed + 6000);
+    const int bracket = dice.Between(2, 12);
+    tile.FillBox({bracket, top + 3, 2, 3}, trim[Dull]);
+    tile.Set(bracket, top + 3, trim[Fair]);
+    if (!dice.Chance(0.35f)) return;
+    int y = top - 2;
+    for (int x = dice.Between(1, 4), end = dice.Between(10, 14); x <= end; ++x) {
+        y = std::clamp(y + dice.Between(-1, 1), 1, top - 1);
+        if (y > 0) tile.Set(x, y - 1, Mix(tile.Get(x, y - 1), charge[2], 0.6f));
+        tile.Set(x, y + 1, Mix(tile.Get(x, y + 1), charge[2], 0.6f));
+        tile.Set(x, y, dice.Chance(0.2f) ? charge[4] : charge[3]);
+    }
 }
 
 // A root that has pushed out of a joint and hangs down the face, thinning to a tip, lit on its left. Its top and foot
