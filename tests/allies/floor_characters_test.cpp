@@ -23,7 +23,10 @@ TEST_F(FloorCharacters, EveryStoreAndTheSpecialRoomGetsItsMarkerAndItsPortal) {
     for (const Place& place : places) {
         const Ref<CompassIndicatorTrigger>* trigger = Level::ctDict.Find(place.marker);
         ASSERT_TRUE(trigger && *trigger) << EnumName(place.marker);
-        EXPECT_TRUE((*trigger)->Object().Parent()->Get<Npc>()) << "a character carries it";
+        // The pinata is the one special room's keeper that is no character: it hangs its marker among the foes.
+        if (place.marker != PinataRoom)
+            EXPECT_TRUE((*trigger)->Object().Parent()->Get<Npc>())
+                << EnumName(place.marker) << ": a character carries it";
         EXPECT_FALSE(*place.found);
         const size_t portals = Scenes::FindComponents<Portal>().size();
         (*trigger)->Activate(false);

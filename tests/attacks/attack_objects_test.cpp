@@ -1,6 +1,9 @@
 #include "attacks/melee/melee_attack_object.h"
+#include "attacks/projectiles/air/air_sentry.h"
 #include "attacks/projectiles/air/air_spinner.h"
+#include "attacks/projectiles/air/charged_arrow.h"
 #include "attacks/projectiles/air/twister.h"
+#include "attacks/projectiles/air/wind_ball.h"
 #include "attacks/projectiles/air/wind_lance.h"
 #include "attacks/projectiles/earth/earth_shot.h"
 #include "attacks/projectiles/earth/exploding_boulder.h"
@@ -8,6 +11,7 @@
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/ice/ice_shots.h"
+#include "attacks/projectiles/lightning/ball_lightning.h"
 #include "attacks/projectiles/lightning/shock_shots.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/projectiles/water/water_arc.h"
@@ -44,6 +48,10 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
             if (spear) spear->SetMode("Flying");
         }
         if (const auto ball = shot.As<WaterBallProjectile>()) ball->released = true;
+        if (const auto ball = shot.As<BallLightning>()) ball->released = true;
+        if (const auto ball = shot.As<WindBall>()) ball->released = true;
+        if (const auto arrow = shot.As<ChargedArrow>()) arrow->released = true;
+        if (const auto sentry = shot.As<AirSentry>()) sentry->Init({}, "Red", "Hit10", 3);
         if (const auto boulder = shot.As<ExplodingBoulder>()) boulder->released = true;
         if (const auto arc = shot.As<WaterArcProjectile>()) arc->targetVector = Vec2::Right;
         if (const auto rock = shot.As<EarthShot>()) {

@@ -14,12 +14,12 @@
 #include "relics/relic_registry.h"
 #include "relics/stores/relic_stand.h"
 
-// stand: in front of the nearest relic stand that shows a relic and is not sold.
+// stand: in front of the nearest relic stand that sells a relic for gold and is not sold.
 PLAYTEST_COMMAND("stand") {
     Player& player = Script::LocalPlayer();
     Ref<ItemStoreItem> nearest;
     for (const Ref<ItemStoreItem>& stand : Scenes::FindComponents<ItemStoreItem>()) {
-        if (stand->IsSold() || !stand->HasOffer() || stand->usePlatinumCost) continue;
+        if (stand->IsSold() || !stand->HasOffer() || stand->usePlatinumCost || stand->cursedOnly) continue;
         if (!nearest ||
             Distance(stand->Position(), player.Position()) < Distance(nearest->Position(), player.Position()))
             nearest = stand;
