@@ -8,6 +8,7 @@
 #include "attacks/projectiles/earth/earth_shot.h"
 #include "attacks/projectiles/earth/exploding_boulder.h"
 #include "attacks/projectiles/earth/poison_shots.h"
+#include "attacks/projectiles/earth/vine_seed.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/ice/ice_shard.h"
 #include "attacks/projectiles/ice/ice_shots.h"
@@ -60,6 +61,11 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         }
         if (const auto ball = shot.As<PoisonBall>()) ball->attackBox->collider->SetEnabled(true);
         if (const auto bolas = shot.As<PoisonBolasProjectile>()) bolas->ReleaseBolas();
+        if (const auto seed = shot.As<VinePullProjectile>()) {
+            // It strikes only through the vines that it sprouts where it comes down.
+            seed->vineSkillCat = "Red";
+            seed->vineSkillID = "Hit10";
+        }
         if (const auto drop = shot.As<WaterBarrage>()) {
             drop->destroyOnDisable = true;  // as it is out of its holder's pool
             drop->Release(enemy->Position());

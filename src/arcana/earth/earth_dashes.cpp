@@ -1,4 +1,5 @@
 #include "arcana/arcana.h"
+#include "areaeffects/earth/vines.h"
 #include "areaeffects/waves/earth_wave.h"
 #include "attacks/projectiles/earth/earth_drill.h"
 #include "attacks/thrown/thrown_poison.h"
@@ -133,3 +134,58 @@ private:
 };
 
 REGISTER_ARCANA(EarthDashState);
+
+// Dashes in a spray of vines: one shoots to each of up to eight foes within reach and yanks it back along the way the
+// dash came, striking it as it reaches and as it pulls. With fewer than five foes, the rest lash out at random behind.
+// Empowered, each vine strikes twice more, harder each time.
+class VinePullDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "VinePullDash";
+    SKILL_LEVELS(Level, reach, pull, empoweredPull, empoweredYank);
+
+    VinePullDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {}
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        ApplyStopElement();
+        targetList = Entity::GetAllTargetsInRange(
+            GameController::enemies, parent->Position(), reachRange,
+            {.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
+        SoundManager::PlayWithDistAndSPR("VineSwing", parent->Position());
+        for (size_t index = 0; index < maxVines; ++index) {
+            targetTrans = nullptr;
+            currentPosition = Vec2::Zero;
+            if (index < targetList.size()) {
+                if (const Ref<Entity> enemy = Entity::GetEntityFromObject(targetList[index].Get()))
+                    targetTrans = enemy->hurtBoxTransform;
+            }
+            if (!targetTrans) {
+                if (index >= minVines) break;
+                currentPosition = VinePull::GetRandVineTargetPos(parent->AttackOrigin(), inputVector);
+            }
+            CreateVine(parent->attackOriginTrans.Get(), targetTrans.Get(), currentPosition);
+        }
+        targetList.clear();
+    }
+
+    static constexpr float reachRange = 4.25f;
+    static constexpr size_t minVines = 5, maxVines = 8;
+
+private:
+    void CreateVine(SceneObject* follow, SceneObject* enemy, Vec2 point) const {
+        const Ref<VinePull> vine = PoolManager::GetPoolItem<VinePull>("VinePull");
+        if (!vine) return;
+        // Only looks: the side and the spread of each vine's root.
+        const Vec2 side = Random::Looks().Value() > 0.5f ? Vec2(-inputVector.y, inputVector.x) : Vec2(inputVector.y, -inputVector.x);
+        const float offset = Random::Looks().Range(0.125f, 0.2f);
+        vine->Initialize(follow, enemy, point, side * offset - inputVector * 0.5f, inputVector, parent->skillCategory,
+                         skillID, currentLevel, IsEmpowered());
+    }
+
+    ObjectList targetList;
+    Ref<SceneObject> targetTrans;
+    Vec2 currentPosition;
+};
+
+REGISTER_ARCANA(VinePullDash);

@@ -4,11 +4,14 @@
 #include "arcana/arcana.h"
 #include "areaeffects/earth/earth_stones.h"
 #include "areaeffects/earth/earth_wheel.h"
+#include "areaeffects/waves/churning_earth.h"
 #include "areaeffects/waves/dragon_stomp.h"
 #include "areaeffects/waves/earth_waves.h"
+#include "areaeffects/waves/grasping_earth.h"
 #include "areaeffects/waves/spike_ring.h"
 #include "attacks/thrown/earth_axe.h"
 #include "core/collisions.h"
+#include "fx/markers/casting_circle.h"
 #include "fx/particles/dust_emitter.h"
 
 // Two rows of vines spring up across the aim, 1.4 and 2.8 ahead, spreading sideways a column each tenth of a second,
@@ -207,6 +210,55 @@ private:
 };
 
 REGISTER_ARCANA(UseDragonStomp);
+
+// The ground heaves up in a furrow that runs out along the aim and churns where it lies, striking whoever stands on it
+// every half second. Empowered, it runs farther and churns longer.
+class SummonChurningEarth : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonChurningEarth";
+    SKILL_LEVELS(Level, churn);
+
+    SummonChurningEarth(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0.1f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    // Until the status is first set or cleared the furrow churns ten times; after that eight, or twelve empowered.
+    void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
+        SkillState::SetEmpowered(givenStatus, givenMod);
+        hitCount = IsEmpowered() ? 12 : 8;
+        waveCount = IsEmpowered() ? 10 : 7;
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        currentPosition = parent->Position();
+        currentCE = Place<ChurningEarth>(currentPosition);
+        if (currentCE) {
+            currentCE->SetSkillData(parent->skillCategory, skillID);
+            currentCE->moveVector = inputVector;
+            currentCE->SetColumnCount(waveCount);
+            currentCE->hitCount = hitCount;
+            currentCE->hitInterval = hitInterval;
+            currentCE->destroyDelay = hitInterval * static_cast<float>(hitCount);
+        }
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(80, 0.25f, -1, -1, currentPosition);
+        EmitEffect("RockDebrisEmitter", {4, currentPosition, RockDebrisEmitter::FloorExplosionOverride});
+        EmitEffect("RockMedDebrisEmitter", {2, currentPosition, RockMedDebrisEmitter::FloorExplosionOverride});
+        EmitEffect("FloorCrackEmitter", {1, currentPosition});
+        CameraController::ShakeCamera(0.5f);
+    }
+
+    static constexpr float hitInterval = 0.5f;
+
+private:
+    Ref<ChurningEarth> currentCE;
+    Vec2 currentPosition;
+    int hitCount = 10, waveCount = 7;
+};
+
+REGISTER_ARCANA(SummonChurningEarth);
 
 // Stone wheels heave out of the floor in a row across the aim and roll off along it, each grinding the first foe it
 // runs into. Empowered, five wheels. The ultimate raises great wheels, farther apart, that grind longer.
@@ -444,3 +496,105 @@ private:
 };
 
 REGISTER_ARCANA(UseEarthAxe);
+
+// Held, it slams the floor as a ring of runes spreads round the caster; released, a rift runs out to every foe within
+// the ring and a hand of stone rises under each, holding it and striking it again and again. Empowered, the ring is
+// at its widest at once and the hands strike faster and longer.
+class UseGraspingEarth : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseGraspingEarth";
+    SKILL_LEVELS(Level, root, squeeze, grab, lastSqueeze);
+
+    UseGraspingEarth(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isHoldSkill = disableStartCooldown = true;
+        SetAnimTimes(0, 0, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        if (IsEmpowered()) {
+            calcRadius = maxRadius;
+        } else {
+            calcRadius = minRadius;
+            scaleStopwatch.SetIsRunning(true);
+            StartCastBar(scaleStopwatch.ID(), true);
+        }
+        castCircle = CastingCirclePool::Spawn("Spin", parent->Position(),
+                                              {.parentObj = parent->Object(),
+                                               .trackParent = true,
+                                               .unitSizeX = calcRadius,
+                                               .unitSizeY = calcRadius,
+                                               .color = CastingCircle::defaultColor});
+        castStopwatch.SetIsRunning(true);
+    }
+
+    void HandleHoldButton() override {
+        PlayAnim(parent->GSlamAnimStr(), animHoldTime);
+        holdReleased = !castStopwatch.IsRunning() && !IsButtonHeld();
+        holdLoop.Sustain(parent->Object());
+        if (IsEmpowered()) return;
+        calcRadius = Math::Lerp(minRadius, maxRadius, scaleStopwatch.TimePercentage());
+        if (castCircle) castCircle->SetUnitSize(calcRadius);
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        StartCooldownTimer();
+        PlayAnim(parent->GSlamAnimStr(), animExecTime);
+        EndCastBar();
+        ResetCircle();
+        currentPosition = parent->Position();
+        EmitEffect("RockMedDebrisEmitter", {10, currentPosition, RockMedDebrisEmitter::FloorExplosionOverride});
+        EmitEffect("FloorCrackEmitter", {1, currentPosition});
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 1, 6, -1, currentPosition);
+        SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
+        CameraController::ShakeCamera(1);
+        for (const Ref<SceneObject>& target : GetTargets())
+            CreateGraspingWave(Entity::GetEntityFromObject(target.Get()).Get());
+        holdLoop.Stop();
+    }
+
+    void OnExit() override {
+        if (!skillExecuted) StartCooldownTimer();
+        SkillState::OnExit();
+        EndCastBar();
+        ResetCircle();
+        holdLoop.Stop();
+    }
+
+private:
+    ObjectList GetTargets() const {
+        return Entity::GetAllTargetsInRange(GameController::enemies, parent->Position(), calcRadius,
+                                            {.excludeList = &parent->playerSummonsList,
+                                             .excludeTarget = &parent->Object(),
+                                             .requireLOS = true,
+                                             .LOSLayerMask = ChaosCollisions::layerAllWallAndObst});
+    }
+
+    void CreateGraspingWave(Entity* entity) {
+        if (!entity) return;
+        currentWave = Place<GraspingEarthWave>(parent->Position());
+        if (!currentWave) return;
+        currentWave->SetSkillData(parent->skillCategory, skillID);
+        currentWave->targetEntity = entity;
+        currentWave->isEmpowered = IsEmpowered();
+        currentWave->moveVector = (entity->Position() - parent->Position()).Normalized();
+    }
+
+    void ResetCircle() {
+        if (const Ref<CastingCircle> circle = std::exchange(castCircle, nullptr)) circle->Reset();
+    }
+
+    static constexpr float minRadius = 3, maxRadius = 5;
+
+    RivuzEraviVirezozuv castStopwatch{0.125f}, scaleStopwatch{0.35f};
+    Ref<CastingCircle> castCircle;
+    Ref<GraspingEarthWave> currentWave;
+    SoundLoop holdLoop{"EarthLoop"};
+    Vec2 currentPosition;
+    float calcRadius = minRadius;
+};
+
+REGISTER_ARCANA(UseGraspingEarth);

@@ -6,6 +6,7 @@
 #include "areaeffects/earth/earth_explosion.h"
 #include "areaeffects/earth/earth_lances.h"
 #include "areaeffects/earth/earth_rebound.h"
+#include "areaeffects/earth/vines.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
 #include "fx/elements/earth_effects.h"
@@ -273,3 +274,160 @@ private:
 };
 
 REGISTER_ARCANA(UseEarthRebound);
+
+// Lashes a vine out along the aim that catches the last foe it sweeps over, then springs at that foe in a flying kick
+// that bursts the earth under it and slides on past. With nothing caught there is no leap. Empowered, a longer vine
+// and a harder kick.
+class UseVineJump : public Player::BaseJumpState {
+public:
+    static constexpr std::string_view staticID = "UseVineJump";
+    SKILL_LEVELS(Level, whip, pull, kick, empoweredKick);
+
+    UseVineJump(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
+        isMeleeSkill = useSmartCD = true;
+        startCooldownOnEnter = false;
+        disableStartCooldown = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.5f, 0.8f, 1);
+        jumpBalance = 0.75f;
+        jumpTime = 0.25f;
+        jumpHeight = 1;
+    }
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        inputVector = GetInputVector(true, true, true);
+        PlayAnim(OnEnterAnimStr(), animStartTime);
+        holdStarted = holdReleased = skillExecuted = false;
+        targetPosition = Vec2::Zero;
+        atkStarted = atkCompleted = jumpStarted = false;
+        hasLanded = true;
+        VodezUzavaduzu::Stop(failStopwatchID);
+        failStopwatchID = noTimer;
+        CameraController::ShakeCamera(0.25f);
+    }
+
+    void Update() override {
+        if (jumpStarted) return BaseJumpState::Update();
+        SkillState::Update();
+    }
+
+    void ExecuteSkill() override {
+        if (!atkCompleted) {
+            if (!std::exchange(atkStarted, true)) {
+                CreateVineJump();
+                failStopwatchID = VodezUzavaduzu::Begin(1);
+                StartCooldownTimer();
+            } else if (VodezUzavaduzu::Check(failStopwatchID)) {
+                // The whip gave no answer.
+                atkCompleted = true;
+            }
+            return;
+        }
+        if (CancelToDash(true)) return;
+        jumpStarted = true;
+        if (targetPosition == Vec2::Zero) {
+            hasLanded = true;
+        } else {
+            Leap();
+        }
+        SkillState::ExecuteSkill();
+    }
+
+    void OnLanding() override {
+        if (!jumpStarted || hasLanded || EndsInHurt(*fsm)) return;
+        BaseJumpState::OnLanding();
+        PlayAnim(parent->SlideAnimStr(), 0);
+        Surge(inputVector);
+        RemoveKick();
+    }
+
+    void OnExit() override {
+        if (jumpStarted) {
+            BaseJumpState::OnExit();
+        } else {
+            SkillState::OnExit();
+        }
+        // A blow in mid-leap skips the landing, which is what brings the picture back among the actors.
+        parent->spriteRenderer->SetSortingLayer("Actor");
+        parent->ToggleEnemyFloorCollisions(true);
+        CleanUp();
+    }
+
+    // The leap grows longer and higher with the distance, up to about six units.
+    static constexpr float LeapShare(float squaredDistance) { return std::min(squaredDistance * 0.0275f, 1.0f); }
+
+private:
+    void CreateVineJump() {
+        currentVJ = Place<VineJumpWhip>(parent->AttackOrigin(), AimRotation());
+        if (!currentVJ) return;
+        if (IsEmpowered()) currentVJ->Object().SetLocalScale(currentVJ->Object().LocalScale3() * 1.25f);
+        if (currentVJ->attack) Arm(currentVJ->attack, Level::whip);
+        currentVJ->attackEndEventHandler.Add(this, &UseVineJump::OnAttackEnd);
+    }
+
+    void OnAttackEnd(Vec2 position) {
+        targetPosition = position;
+        atkCompleted = true;
+        if (currentVJ) currentVJ->attackEndEventHandler.Remove(this, &UseVineJump::OnAttackEnd);
+    }
+
+    void Leap() {
+        startPosition = parent->Position();
+        parent->spriteRenderer->SetSortingLayer("UI");
+        PlayAnim(parent->KickAnimStr(), 0.1f);
+        jumpLerpVal = (startPosition - targetPosition).LengthSquared() * 0.0275f;
+        const float share = LeapShare((startPosition - targetPosition).LengthSquared());
+        jumpTime = 0.15f * share + 0.1f;
+        jumpHeight = 0.375f * share + 0.375f;
+        SetThrowValues();
+        parentThrow->ThrowToTargetVector(targetPosition);
+        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
+        hasLanded = collidersEnabled = false;
+        ToggleObjects(false);
+        parentThrow->onLandingEventHandlers.Add(this, &BaseJumpState::OnLanding);
+        landingStopwatch.SetDelay(0.08f);
+
+        currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), parent->AttackOrigin(), {}, parent->attackOriginTrans);
+        if (currentAtk) {
+            // A bare hit box that rides on the attack origin, with no body of its own.
+            Arm(currentAtk, IsEmpowered() ? Level::empoweredKick : Level::kick);
+            currentAtk->attackCollisionEventHandlers.Add(this, &UseVineJump::OnKickHit);
+        }
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 0.25f, -1, -1, startPosition + Vec2(0, 0.5f));
+        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
+    }
+
+    void OnKickHit(Collider& other) {
+        PlayAnim(parent->KickAnimStr(), 0.4f);
+        targetPosition = other.Position();
+        EarthBurst::CreateBurst(targetPosition + inputVector, "", "", 1, 2);
+        SoundManager::PlayWithDistAndSPR("ShatterStone", targetPosition);
+    }
+
+    void RemoveKick() {
+        if (!currentAtk) return;
+        currentAtk->attackCollisionEventHandlers.Remove(this, &UseVineJump::OnKickHit);
+        currentAtk->Object().Destroy();
+        currentAtk = nullptr;
+    }
+
+    void CleanUp() {
+        if (currentVJ) {
+            currentVJ->attackEndEventHandler.Remove(this, &UseVineJump::OnAttackEnd);
+            currentVJ->EndAttack();
+            currentVJ = nullptr;
+        }
+        RemoveKick();
+    }
+
+    Ref<VineJumpWhip> currentVJ;
+    Ref<Attack> currentAtk;
+    int failStopwatchID = noTimer;
+    bool atkStarted = false, atkCompleted = false, jumpStarted = false;
+    float jumpLerpVal = 0;
+    Vec2 targetPosition;  // Zero when the whip caught nothing.
+};
+
+REGISTER_ARCANA(UseVineJump);

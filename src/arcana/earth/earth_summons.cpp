@@ -1,6 +1,9 @@
-// The earth arcana that leave something behind to fight on: a ring of boulders and a row of stone chess pieces.
+// The earth arcana that leave something behind to fight on: a ring of boulders, a row of stone chess pieces, a
+// whirling axe and a barrage of bouncing plants.
 
 #include "allies/summons/chess_piece.h"
+#include "areaeffects/earth/plant_barrage.h"
+#include "areaeffects/earth/whirling_axe.h"
 #include "arcana/arcana.h"
 #include "attacks/projectiles/earth/boulder_shield.h"
 #include "attacks/projectiles/negate_projectiles.h"
@@ -161,3 +164,175 @@ private:
 };
 
 REGISTER_ARCANA(SummonBoulderShield);
+
+// A stone axe circles the caster and is thrown along the aim with each cast, lying a moment where it lands before it
+// flies back into orbit; it can be thrown again whenever it is back, and the cooldown starts only when it falls apart.
+// Empowered, each cast also throws the follow-up axes that circle with it, at least one. The ultimate throws six.
+class UseWhirlingAxe : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseWhirlingAxe";
+    SKILL_LEVELS(Level, orbit, returning, thrown, empoweredThrown);
+
+    UseWhirlingAxe(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = isProjectileSkill = true;
+        startCooldownOnEnter = false;
+        disableStartCooldown = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.55f, 0.75f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    bool IsReady() override { return primaryWA ? primaryWA->isReady : SkillState::IsReady(); }
+
+    void OnEnter() override {
+        SkillState::OnEnter();
+        CameraController::ShakeCamera(0.2f);
+        if (isUltimate) {
+            ClearList();
+            if (const Ref<WhirlingAxe> old = std::exchange(primaryWA, nullptr)) {
+                old->onDeadEventHandlers.Remove(this, &UseWhirlingAxe::OnAxeDead);
+                old->Reset();
+            }
+        }
+        if (!primaryWA) primaryWA = CreateWhirlingAxe(false, 0);
+        if (primaryWA) primaryWA->ThrowAxe(inputVector);
+        createdWA = nullptr;
+        std::erase_if(axeList, [](const Ref<WhirlingAxe>& axe) { return !axe; });
+        atkMaxCount = isUltimate ? 6 : std::max(static_cast<int>(axeList.size()), 1);
+        atkCounter = 0;
+        atkCompleted = !IsEmpowered();
+        queueListClear = false;
+    }
+
+    void ExecuteSkill() override {
+        if (CancelToDash(true)) return;
+        if (atkCompleted) return SkillState::ExecuteSkill();
+        // The next throw waits until the hand comes round again.
+        PlayAnim(parent->NextHandAnimStr(), 0.15f);
+        if (atkCounter < static_cast<int>(axeList.size()) && axeList[atkCounter]) {
+            currentWA = axeList[atkCounter];
+        } else {
+            currentWA = CreateWhirlingAxe(true, atkCounter);
+            if (currentWA) axeList.push_back(currentWA);
+        }
+        if (currentWA) currentWA->ThrowAxe(inputVector + Random::InsideUnitCircle() * 0.08f);
+        ++atkCounter;
+        atkCompleted = atkCounter >= atkMaxCount;
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        if (queueListClear) ClearList();
+    }
+
+private:
+    Ref<WhirlingAxe> CreateWhirlingAxe(bool secondary, int index) {
+        createdWA = ChaosInst<WhirlingAxe>(WhirlingAxe::Template(), parent->AttackOrigin(), {}, parent->Object().Parent());
+        if (!createdWA) return nullptr;
+        Arm(createdWA->attack, Level::orbit, isUltimate);
+        createdWA->followTrans = parent->Object();
+        createdWA->isEmpowered = IsEmpowered();
+        createdWA->isUltimate = isUltimate;
+        if (secondary) {
+            createdWA->InitFollowup(index + 1, atkMaxCount + 2);
+        } else {
+            createdWA->onDeadEventHandlers.Add(this, &UseWhirlingAxe::OnAxeDead);
+        }
+        return createdWA;
+    }
+
+    void OnAxeDead(WhirlingAxe& axe) {
+        axe.onDeadEventHandlers.Remove(this, &UseWhirlingAxe::OnAxeDead);
+        if (primaryWA.Get() == &axe) primaryWA = nullptr;
+        if (isUltimate && IsCurrent()) return;
+        if (IsCurrent()) {
+            queueListClear = true;
+        } else {
+            ClearList();
+        }
+        StartCooldownTimer();
+    }
+
+    void ClearList() {
+        for (const Ref<WhirlingAxe>& axe : axeList) {
+            if (axe) axe->Reset();
+        }
+        axeList.clear();
+        queueListClear = false;
+    }
+
+    Ref<WhirlingAxe> primaryWA, currentWA, createdWA;
+    std::vector<Ref<WhirlingAxe>> axeList;  // The follow-ups, by the order of their throws.
+    int atkMaxCount = 1, atkCounter = 0;
+    bool atkCompleted = true, queueListClear = false;
+};
+
+REGISTER_ARCANA(UseWhirlingAxe);
+
+// A thorny pod springs up a pace ahead and bounces to and fro along the aim, pricking whatever it touches eight times a
+// second. Empowered, a second pod circles each one and strikes harder. The ultimate sends four pods out to the four
+// sides, longer and farther.
+class UsePlantBarrage : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UsePlantBarrage";
+    SKILL_LEVELS(Level, pod, orbitingPod);
+
+    UsePlantBarrage(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        hasSignatureVariant = true;
+        SetAnimTimes(0.15f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
+
+    void OnEnter() override {
+        if (isUltimate) {
+            SetVars(4, 4, 24, 12, animExecTime);
+        } else {
+            SetVars(1, 3, 16, 8, 0.15f);
+        }
+        SkillState::OnEnter();
+    }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        currentPosition = parent->Position();
+        CameraController::ShakeCamera(0.3f);
+        for (int i = 0; i < spawnCount; ++i) {
+            spawnVector = inputVector.Rotated(360.0f / static_cast<float>(spawnCount) * static_cast<float>(i));
+            CreatePlantBarrage(currentPosition + spawnVector, spawnVector, false);
+            if (!IsEmpowered() || !currentPB) continue;
+            orbitTrans = currentPB->Object();
+            CreatePlantBarrage(currentPosition + spawnVector * 2.5f, spawnVector, true);
+        }
+    }
+
+    static constexpr float danceDist = 8;
+
+private:
+    void SetVars(int spawns, int pongs, int hits, int empoweredHits, float startTime) {
+        spawnCount = spawns;
+        pongCount = pongs;
+        hitCount = hits;
+        empHitCount = empoweredHits;
+        animStartTime = startTime;
+    }
+
+    void CreatePlantBarrage(Vec2 position, Vec2 direction, bool orbiting) {
+        currentPB = Place<PlantBarrage>(position);
+        if (!currentPB) return;
+        Arm(currentPB->attack, orbiting ? Level::orbitingPod : Level::pod, isUltimate);
+        if (orbiting) {
+            currentPB->InitOrbit(orbitTrans.Get(), direction);
+            currentPB->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount, empHitCount, 0.25f);
+        } else {
+            currentPB->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount, hitCount, 0.125f);
+        }
+    }
+
+    Vec2 currentPosition, spawnVector;
+    Ref<PlantBarrage> currentPB;
+    Ref<SceneObject> orbitTrans;
+    int spawnCount = 1, pongCount = 3, hitCount = 16, empHitCount = 8;
+};
+
+REGISTER_ARCANA(UsePlantBarrage);

@@ -1,0 +1,79 @@
+#include "areaeffects/earth/plant_barrage.h"
+
+#include "attacks/attack_kit.h"
+#include "core/motion/movement.h"
+
+REGISTER_COMPONENT(PlantBarrage);
+
+void PlantBarrage::Bind(Fields& f) { f("hitCount", hitCount)("hitDelay", hitDelay)("pongCount", pongCount); }
+
+void PlantBarrage::Awake() {
+    cactusAnim = GetInChildren<Animator>(Inactive::Include);
+    movement = Get<Movement>();
+    attack = GetInChildren<Attack>(Inactive::Include);
+    attackCollider = GetInChildren<CircleCollider>(Inactive::Include);
+    thornPartSys = Find<ParticleSystem>("Thorns");
+}
+
+void PlantBarrage::Initialize(bool empowered, Vec2 start, Vec2 end, int legs, int hits, float delay) {
+    isEmpowered = empowered;
+    startPosition = start;
+    endPosition = Globals::GetLinecastVector(start, end, ChaosCollisions::layerAll);
+    pongCount = legs;
+    hitCount = hits;
+    hitDelay = delay;
+    moveTime = static_cast<float>(hits) * delay;
+}
+
+void PlantBarrage::InitOrbit(SceneObject* center, Vec2 direction) {
+    useOrbit = true;
+    orbitTrans = center;
+    if (movement) movement->InitOrbitAngle(direction, true);
+    if (cactusAnim) cactusAnim->Play("AttackAlt", 0);
+}
+
+void PlantBarrage::Start() {
+    hitCDStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, hitCount);
+    if (useOrbit) {
+        if (cactusAnim) cactusAnim->Play("SpawnAlt", 0);
+    } else {
+        moveStopwatchID = VodezUzavaduzu::Begin(moveTime);
+    }
+    EmitEffect("FloorCrackEmitter", {1, Position(), ParticleEffectOverrides::StartLifeTime0p33});
+}
+
+void PlantBarrage::FixedUpdate() {
+    if (destroyQueued) return;
+    // Off for the step of each beat and on between, so that every beat strikes whoever is inside anew.
+    const StopwatchState beat = VodezUzavaduzu::CheckInterval(hitCDStopwatchID);
+    if (beat == StopwatchState::Done) return Reset();
+    if (attackCollider) attackCollider->SetEnabled(beat != StopwatchState::Ready);
+
+    if (useOrbit) {
+        if (orbitTrans && movement) movement->OrbitTarget(orbitTrans->Position());
+        return;
+    }
+    if (moveCompleted) return;
+    const float travelled = VodezUzavaduzu::GetTimePercentage(moveStopwatchID) * static_cast<float>(pongCount);
+    moveCompleted = travelled >= static_cast<float>(pongCount);
+    moveLerpValue = 1 - std::abs(std::fmod(std::min(travelled, static_cast<float>(pongCount)), 2.0f) - 1);
+    SetPosition(startPosition + (endPosition - startPosition) * moveLerpValue);
+    if (moveCompleted || audioStopwatch.IsRunning()) return;
+    audioStopwatch.SetIsRunning(true);
+    const float pitch = isEmpowered ? 0.625f + 0.875f * moveLerpValue : 0.8f + 0.45f * moveLerpValue;
+    SoundManager::PlayAudioWithDistance(isEmpowered ? "Squeak1" : "Squeak0", Position(), nullptr,
+                                        SoundManager::standardMaxDistance, 0.15f, pitch);
+}
+
+void PlantBarrage::Reset() {
+    if (std::exchange(destroyQueued, true)) return;
+    if (attackCollider) attackCollider->SetEnabled(false);
+    if (thornPartSys) thornPartSys->Stop();
+    if (cactusAnim) cactusAnim->Play(useOrbit ? "DestroyAlt" : "Destroy", 0);
+    DestroyObject(0.5f);
+}
+
+void PlantBarrage::OnDestroy() {
+    VodezUzavaduzu::Stop(hitCDStopwatchID);
+    VodezUzavaduzu::Stop(moveStopwatchID);
+}

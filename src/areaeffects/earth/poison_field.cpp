@@ -1,0 +1,36 @@
+#include "areaeffects/earth/poison_field.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack_generic.h"
+
+REGISTER_COMPONENT(PoisonField);
+
+void PoisonField::Awake() {
+    // Its reach is where its picture ends to the right.
+    if (const Ref<SpriteRenderer> sprite = Find<SpriteRenderer>("Sprite")) {
+        const Rect bounds = sprite->Bounds();
+        atkRadius = std::abs(bounds.x + bounds.width - Position().x);
+    }
+}
+
+void PoisonField::Initialize(Entity* holder, std::string_view category, std::string_view id) {
+    parentEntity = holder;
+    atkCategory = category;
+    atkID = id;
+}
+
+void PoisonField::Update() {
+    if (atkStopwatch.IsRunning() || !parentEntity) return;
+    if (parentEntity->IsInState("Dead") || parentEntity->IsInState("Paused")) return;
+    atkStopwatch.SetIsRunning(true);
+    if (Random::Value() > atkChance) return;
+    targetList = Entity::GetAllTargetsInRange(GameController::enemies, Position(), atkRadius);
+    if (targetList.empty()) return;
+    const Ref<SceneObject>& target = Random::Pick(targetList);
+    if (target) {
+        atkPosition = target->Position();
+        if (const auto strike = PoolManager::GetPoolItem<AttackGeneric>())
+            strike->CircleAttack(atkPosition, atkCategory, atkID, 1, false, 0.5f);
+    }
+    targetList.clear();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/entity/target_info.h"
+#include "core/timers/stopwatch.h"
+#include "engine/scene/template.h"
+
+class Entity;
+
+// A haze of poison that travels with its holder: a few times a second it may drop a small poison strike on one foe
+// inside it, chosen at random. Its picture's width sets its reach.
+class PoisonField : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/PoisonField"); }
+
+    void Awake() override;
+    void Update() override;
+
+    void Initialize(Entity* holder, std::string_view category, std::string_view id);
+
+    Ref<Entity> parentEntity;
+    float atkRadius = 3;
+    float atkChance = 0.075f;
+    Vec2 atkPosition;
+    std::string atkCategory, atkID;
+
+private:
+    RivuzEraviVirezozuv atkStopwatch{0.25f};
+    ObjectList targetList;
+};

@@ -1,0 +1,57 @@
+#include "areaeffects/earth/stone_wall.h"
+
+#include "attacks/attack_kit.h"
+#include "core/motion/movement.h"
+
+REGISTER_COMPONENT(StoneWall);
+
+void StoneWall::Awake() {
+    hurtBoxTransform = Object().Find("DestructibleHurtBox");
+    if (hurtBoxTransform) health = hurtBoxTransform->Get<Health>();
+    attack = Find<Attack>("AttackBox");
+    movement = Get<Movement>();
+    hurtRegions.clear();
+    stopMovement = false;
+}
+
+void StoneWall::Start() {
+    if (hurtBoxTransform) {
+        for (const Ref<SceneObject>& child : hurtBoxTransform->Children()) {
+            if (!child || !Contains(child->Name(), "Region")) continue;
+            GameController::allies.push_back(child);
+            hurtRegions.push_back(child);
+        }
+    }
+    SoundManager::PlayAudio("Rumble");
+    deactivationStopwatchID = VodezUzavaduzu::Begin(deactivationTime);
+}
+
+void StoneWall::Update() {
+    if (disabled) return;
+    if (!stopMovement && movement && movement->MoveToTarget(targetVector, 0.2f)) {
+        stopMovement = true;
+        // It shoves only while it slides.
+        if (attack) attack->Object().SetActive(false);
+    }
+    if ((health && health->CurrentHealthValue() <= 0) || VodezUzavaduzu::Check(deactivationStopwatchID)) Disable();
+}
+
+void StoneWall::ReleaseRegions() {
+    for (const Ref<SceneObject>& region : hurtRegions) {
+        std::erase_if(GameController::allies, [&](const Ref<SceneObject>& ally) { return !ally || ally == region; });
+    }
+    hurtRegions.clear();
+}
+
+void StoneWall::Disable() {
+    if (std::exchange(disabled, true)) return;
+    ReleaseRegions();
+    SoundManager::PlayAudio("Rumble");
+    Object().Destroy();
+}
+
+void StoneWall::OnDestroy() {
+    // Removed by anything else, it leaves no target behind either.
+    ReleaseRegions();
+    VodezUzavaduzu::Stop(deactivationStopwatchID);
+}

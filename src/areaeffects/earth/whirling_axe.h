@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/combat/attack_info.h"
+#include "core/fsm/fsm.h"
+#include "core/timers/timer_service.h"
+#include "core/util/shared.h"
+#include "engine/base/event.h"
+#include "engine/scene/template.h"
+
+class Animator;
+class Attack;
+class Body;
+class Collider;
+class Movement;
+class Sprite;
+class SpriteRenderer;
+
+// A stone axe that circles its caster, is thrown along the aim, lies a moment where it lands and flies back into orbit,
+// striking whatever it touches: lightly in orbit, hardest in flight, in between on the way back. A follow-up axe has
+// its own place on the orbit and may be thrown again at any time.
+class WhirlingAxe : public Component {
+public:
+    class IdleState;
+    class AttackState;
+    class DeadState;
+
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/WhirlingAxe"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    void InitFollowup(int index, int maximum);
+    // Only when it is ready, or for a follow-up axe.
+    void ThrowAxe(Vec2 direction);
+    void FaceAttackVector();
+    // Ends its life: it falls apart at its next step in orbit.
+    void Reset();
+
+    float lifeTime = 6;
+    Ref<SpriteRenderer> spriteRenderer;
+    Ref<SceneObject> spriteTrans;
+    const Sprite* spriteVariation = nullptr;
+    Shared<FSM> fsm;
+    Ref<Body> rigidbody2D;
+    Ref<Animator> anim;
+    Ref<Movement> movement;
+    Ref<Attack> attack;
+    Ref<Collider> attackCollider;
+    bool isEmpowered = false, isUltimate = false;
+    Ref<SceneObject> followTrans;
+    bool isReady = true;
+    bool isFollowup = false;
+    int atkIndex = 0, maxIndex = 0;
+    Event<WhirlingAxe&> onDeadEventHandlers;
+    Vec2 atkVector;
+    float atkSpeed = 32;
+    Shared<AttackInfo> idleInfo, returnInfo, throwInfo, empInfo;
+
+private:
+    void UseRecord(const Shared<AttackInfo>& record) const;
+
+    int lifeStopwatchID = noTimer;
+};

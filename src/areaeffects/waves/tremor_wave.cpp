@@ -1,0 +1,37 @@
+#include "areaeffects/waves/tremor_wave.h"
+
+#include "attacks/attack_kit.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/particles/trails.h"
+
+REGISTER_COMPONENT(TremorWave);
+
+void TremorWave::Bind(Fields& f) {
+    Wave::Bind(f);
+    f("attackRadius", attackRadius);
+}
+
+// Its columns are the bare circle hit box that attacks share.
+bool TremorWave::LoadTemplate() {
+    columnTemplate = Attack::CircleTemplate();
+    return columnTemplate != nullptr;
+}
+
+void TremorWave::Start() {
+    Wave::Start();
+    for (const Ref<Attack>& attack : wavePoolAttacks) {
+        if (!attack) continue;
+        if (const Ref<CircleCollider> circle = attack->Get<CircleCollider>()) circle->SetRadius(attackRadius);
+    }
+    startPosition = Position();
+    endPosition = startPosition + moveVector * static_cast<float>(maxWaveCount) * spacing;
+    if (const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift"))
+        rift->Emit(startPosition, Globals::GetLinecastVector(startPosition, endPosition, ChaosCollisions::layerAllWall),
+                   {.startLifetime = 2});
+}
+
+void TremorWave::ActivateWave() {
+    Wave::ActivateWave();
+    if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
+        dust->EmitDirBurst(10, Globals::GetRotationAngle(moveVector), 0.75f, -1, 1.5f, activationPosition);
+}

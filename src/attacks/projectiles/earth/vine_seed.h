@@ -1,0 +1,34 @@
+#pragma once
+
+#include "attacks/projectiles/projectile.h"
+#include "core/entity/target_info.h"
+
+class VinePull;
+
+// A seed that strikes nothing in flight; where its flight ends it sprouts a vine to every foe within reach and in sight,
+// which strikes it and hauls it in.
+class VinePullProjectile : public Projectile {
+public:
+    static const ::Template* Template() { return ::Template::Find("Projectiles/VinePullProjectile"); }
+
+    void Awake() override;
+    void Start() override;
+    void ResetProjectile() override;
+
+    void FindTargets();
+
+    static constexpr float reachRange = 4.25f;
+
+    Ref<SceneObject> curTargetTrans;
+    Vec2 curTargetPos;
+    Ref<VinePull> curVine;
+    Ref<SceneObject> parentTrans;  // Where the vines grow from; the seed itself unless the creator says otherwise.
+    Vec2 moveVec;                  // The aim, which the vines keep as their pull.
+    std::string vineSkillCat, vineSkillID;
+    int vineSkillLevel = 1;
+    bool empowered = false;
+    bool activated = false;
+    bool targetFound = false;
+    const ObjectList* targetList = nullptr;
+    ObjectList curTargets;
+};

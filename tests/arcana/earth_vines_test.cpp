@@ -1,0 +1,160 @@
+// The earth school's grasping hands, vines, pods, churning ground and whirling axe.
+
+#include "arcana/arcana_fixture.h"
+#include "areaeffects/earth/plant_barrage.h"
+#include "areaeffects/earth/vines.h"
+#include "areaeffects/waves/churning_earth.h"
+#include "areaeffects/waves/grasping_earth.h"
+#include "core/combat/health.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace {
+
+class EarthVines : public ArcanaTest {
+protected:
+    // From now on notes the level of each blow that the target takes, in order; the notes are Recorded(index).
+    size_t Watch(const Ref<Entity>& target) {
+        auto blows = std::make_shared<std::vector<int>>();
+        target->health->takeDamageEventHandlers.Add(target.Get(), [blows](AttackInfo& hit, Entity*) {
+            blows->push_back(hit.skillLevel);
+        });
+        recorded.push_back(blows);
+        return recorded.size() - 1;
+    }
+    const std::vector<int>& Recorded(size_t index) const { return *recorded[index]; }
+
+    Ref<GraspingEarth> RaiseHand(const Ref<Entity>& target) const {
+        const auto hand = Globals::ChaosInst<GraspingEarth>(GraspingEarth::Template(), nullptr,
+                                                            target->Position() + GraspingEarth::SpawnOffset().XY());
+        hand->attack->SetAttackInfo(player->skillCategory, "UseGraspingEarth", 1);
+        hand->targetEntity = target;
+        return hand;
+    }
+
+    std::vector<std::shared_ptr<std::vector<int>>> recorded;
+};
+
+// A held foe takes the root, the first squeeze, five squeezes and the last; one that cannot be held takes only the last
+// blow, at once and harder.
+TEST_F(EarthVines, AGraspingHandStrikesAtItsBeatAndEndsWithOneLastBlow) {
+    for (const bool heavy : {false, true}) {
+        SCOPED_TRACE(heavy);
+        const auto foe = AddTarget({3, 0});
+        foe->health->ignoreGrab = heavy;
+        const size_t blows = Watch(foe);
+        RaiseHand(foe);
+        RunSeconds(5);
+        const std::vector<int> expected = heavy ? std::vector{4} : std::vector{1, 3, 2, 2, 2, 2, 2, 4};
+        EXPECT_EQ(Recorded(blows), expected);
+    }
+}
+
+// A second hand on a held foe makes the first let go with its last blow, and that blow comes only once.
+TEST_F(EarthVines, ASecondHandEndsTheFirstWithItsLastBlowOnce) {
+    const auto foe = AddTarget({3, 0});
+    const size_t blows = Watch(foe);
+    const auto first = RaiseHand(foe);
+    RunSeconds(1);
+    RaiseHand(foe);
+    RunSeconds(0.2f);
+    EXPECT_TRUE(first->durationComplete);
+    RunSeconds(5);
+    // One last blow from each hand.
+    EXPECT_EQ(std::ranges::count(Recorded(blows), 4), 2);
+}
+
+// Once a hand has let go, blows on its old foe no longer wear it down.
+TEST_F(EarthVines, AHandThatHasLetGoIsNotWornByItsOldFoesWounds) {
+    const auto foe = AddTarget({3, 0});
+    const auto hand = RaiseHand(foe);
+    RunSeconds(1);
+    hand->Reset();
+    const int left = hand->health->CurrentHealthValue();
+    AttackInfo blow = *hand->attack->atkInfo;
+    foe->health->TakeDamage(blow);
+    EXPECT_EQ(hand->health->CurrentHealthValue(), left);
+}
+
+// A vine strikes as it reaches and as it pulls; empowered, twice more; one that reaches for nothing strikes nothing.
+TEST_F(EarthVines, AVineStrikesByItsKind) {
+    struct Case {
+        bool empowered, target;
+        std::vector<int> levels;
+    };
+    for (const Case& c : {Case{false, true, {1, 2}}, Case{true, true, {1, 3, 4}}, Case{false, false, {}}}) {
+        SCOPED_TRACE(Format("{} {}", c.empowered, c.target));
+        const auto foe = AddTarget({2, 0});
+        const size_t blows = Watch(foe);
+        const auto vine = PoolManager::GetPoolItem<VinePull>("VinePull");
+        vine->Initialize(player->attackOriginTrans.Get(), c.target ? foe->hurtBoxTransform.Get() : nullptr,
+                         foe->Position(), {}, {1, 0}, player->skillCategory, "VinePullDash", 1, c.empowered);
+        RunSeconds(1);
+        EXPECT_EQ(Recorded(blows), c.levels);
+        EXPECT_FALSE(vine->Object().IsActiveSelf());
+        foe->DestroyObject();
+        RunFrames(2);
+    }
+}
+
+// Three legs end at the far end of the line, four back at the start; a wall cuts the line short.
+TEST_F(EarthVines, APodBouncesItsLegsAndStopsAtWalls) {
+    struct Case {
+        int legs;
+        Vec2 end;
+        bool endsAtStart;
+    };
+    const Vec2 start{0, 1};
+    for (const Case& c : {Case{3, {4, 1}, false}, Case{4, {4, 1}, true}, Case{3, {60, 1}, false}}) {
+        SCOPED_TRACE(c.legs);
+        const auto pod = Globals::ChaosInst<PlantBarrage>(PlantBarrage::Template(), nullptr, start);
+        pod->Initialize(false, start, c.end, c.legs, 8, 0.125f);
+        EXPECT_LT(pod->endPosition.x, 21);
+        // The eight beats of an eighth of a second are the whole of its travel.
+        RunSeconds(1.2f);
+        EXPECT_LT(Distance(pod->Position(), c.endsAtStart ? start : pod->endPosition), 0.2f);
+        RunSeconds(1);
+    }
+}
+
+// The furrow's one hit box reaches from where it began to its newest column, and strikes again on every beat.
+TEST_F(EarthVines, ChurningGroundStrikesTheFarEndOfItsFurrowOnEveryBeat) {
+    const auto foe = AddTarget({6.5f, 0});
+    const size_t blows = Watch(foe);
+    const auto furrow = Globals::ChaosInst<ChurningEarth>(ChurningEarth::Template(), nullptr, player->Position());
+    furrow->SetSkillData(player->skillCategory, "SummonChurningEarth");
+    furrow->moveVector = {1, 0};
+    furrow->SetColumnCount(7);
+    furrow->hitCount = 8;
+    furrow->hitInterval = 0.5f;
+    furrow->destroyDelay = 4;
+    RunSeconds(5);
+    EXPECT_GE(Recorded(blows).size(), 5u);
+}
+
+// The axe starts no cooldown while it is out, and can be thrown again once it is back; its end starts the cooldown.
+TEST_F(EarthVines, AWhirlingAxeCoolsDownOnlyWhenItFallsApart) {
+    Equip("UseWhirlingAxe");
+    Tap(button);
+    ASSERT_TRUE(ComesToRest());
+    EXPECT_FALSE(skill->cooldownRef->IsCharging());
+    ASSERT_TRUE(RunUntil([&] { return skill->IsReady(); }, 2));
+    Tap(button);
+    EXPECT_EQ(State(), "UseWhirlingAxe");
+    ASSERT_TRUE(ComesToRest());
+    EXPECT_FALSE(skill->cooldownRef->IsCharging());
+    EXPECT_TRUE(RunUntil([&] { return skill->cooldownRef->IsCharging(); }, 8));
+}
+
+// With nothing caught by its whip the vine vault makes no leap, and the caster stays where it stood.
+TEST_F(EarthVines, AVineVaultThatCatchesNothingDoesNotLeap) {
+    Equip("UseVineJump");
+    const Vec2 before = player->Position();
+    Tap(button);
+    ASSERT_EQ(State(), "UseVineJump");
+    ASSERT_TRUE(ComesToRest());
+    EXPECT_LT(Distance(player->Position(), before), 0.1f);
+    EXPECT_TRUE(skill->cooldownRef->IsCharging());
+    EXPECT_EQ(player->spriteRenderer->SortingLayer(), "Actor");
+}
+
+}  // namespace
