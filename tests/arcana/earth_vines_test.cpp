@@ -157,4 +157,17 @@ TEST_F(EarthVines, AVineVaultThatCatchesNothingDoesNotLeap) {
     EXPECT_EQ(player->spriteRenderer->SortingLayer(), "Actor");
 }
 
+// A vault cut short by a blow in mid-leap still puts its caster back among the actors, drawn under the interface.
+TEST_F(EarthVines, AVineVaultCutShortInTheAirLandsItsCasterAmongTheActors) {
+    AddTarget({3.5f, 0});
+    Equip("UseVineJump");
+    Tap(button);
+    ASSERT_TRUE(RunUntil([&] { return player->airborneStat.CurrentValue(); }, 2));
+    ASSERT_EQ(player->spriteRenderer->SortingLayer(), "UI");
+    player->fsm->ChangeState("Hurt");
+    RunFrames(1);
+    EXPECT_EQ(player->spriteRenderer->SortingLayer(), "Actor");
+    EXPECT_TRUE(ComesToRest());
+}
+
 }  // namespace
