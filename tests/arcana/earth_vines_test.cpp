@@ -2,6 +2,8 @@
 
 #include "arcana/arcana_fixture.h"
 #include "areaeffects/earth/plant_barrage.h"
+#include "areaeffects/earth/poison_field.h"
+#include "areaeffects/earth/stone_wall.h"
 #include "areaeffects/earth/vines.h"
 #include "areaeffects/waves/churning_earth.h"
 #include "areaeffects/waves/grasping_earth.h"
@@ -168,6 +170,47 @@ TEST_F(EarthVines, AVineVaultCutShortInTheAirLandsItsCasterAmongTheActors) {
     RunFrames(1);
     EXPECT_EQ(player->spriteRenderer->SortingLayer(), "Actor");
     EXPECT_TRUE(ComesToRest());
+}
+
+// A raised wall is a target for foes while it stands; broken, it goes at once and leaves no target behind.
+TEST_F(EarthVines, ABrokenStoneWallLeavesNoTargetForFoes) {
+    const auto wall = Globals::ChaosInst<StoneWall>(Template::Find("AreaEffects/SummonedHorWall"), nullptr, {0, 4});
+    wall->targetVector = {0, 6};
+    RunFrames(2);
+    const auto standing = [&] {
+        return std::ranges::count_if(wall->hurtRegions, [](const Ref<SceneObject>& region) {
+            return std::ranges::find(GameController::allies, region) != GameController::allies.end();
+        });
+    };
+    EXPECT_EQ(standing(), 3);
+    const std::vector<Ref<SceneObject>> regions = wall->hurtRegions;
+    wall->health->SetCurrentHealthValue(0);
+    RunFrames(2);
+    EXPECT_FALSE(wall);
+    for (const auto& region : regions)
+        EXPECT_EQ(std::ranges::find(GameController::allies, region), GameController::allies.end());
+}
+
+// A haze of poison stings one foe within it at each check it makes, and nothing at all without a holder.
+TEST_F(EarthVines, APoisonHazeStingsOneFoeAtEachCheckAndOnlyForItsHolder) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held);
+        const size_t near = Watch(AddTarget({1, 0})), nearToo = Watch(AddTarget({-1, 0.5f}));
+        const auto haze = Globals::ChaosInst<PoisonField>(PoisonField::Template(), &player->Object(), player->Position());
+        haze->Initialize(held ? player.Get() : nullptr, player->skillCategory, "PoisonBurst");
+        haze->atkChance = 1;
+        RunSeconds(1.1f);
+        const size_t stings = Recorded(near).size() + Recorded(nearToo).size();
+        if (held) {
+            EXPECT_GE(stings, 4u);
+            EXPECT_LE(stings, 5u);
+        } else {
+            EXPECT_EQ(stings, 0u);
+        }
+        haze->Object().Destroy();
+        for (const auto& target : std::exchange(targets, {})) target->DestroyObject();
+        RunFrames(2);
+    }
 }
 
 }  // namespace
