@@ -167,5 +167,13 @@ BENCHMARK_CAPTURE(TierCombatFrame, Air, "Air",
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});
+// The archers' darts and spears, the rogues' stars, and the summoners' fanned bolts.
+BENCHMARK_CAPTURE(TierCombatFrame, Lightning, "Lightning",
+                  {"Projectiles/ShockDart", "Projectiles/ShockSpear", "Projectiles/LightningShuriken",
+                   "Projectiles/ThunderFanProjectile"},
+                  "ThunderArcherShockArrow")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->Args({40, 200});
 
 }  // namespace
