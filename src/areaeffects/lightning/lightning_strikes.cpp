@@ -11,6 +11,8 @@
 
 REGISTER_COMPONENT(LightningBurst);
 REGISTER_COMPONENT(LightningStrike);
+REGISTER_COMPONENT(LightningBurst_Ext);
+REGISTER_COMPONENT(LightningStrike_Ext);
 
 // -- LightningBurst
 
@@ -55,8 +57,7 @@ void LightningStrike::Start() {
         return;
     }
     if (attackCol) attackCol->SetEnabled(false);
-    const Ref<LightningBurst> burst =
-        LightningBurst::CreateBurst(Position(), attack ? attack->atkInfo.get() : nullptr, lightningBurstScale);
+    const Ref<LightningBurst> burst = MakeBurst(attack ? attack->atkInfo.get() : nullptr);
     if (burst) burst->playAudio = false;
     EmitEffect("LightningHitEffect", {4, Position()});
 }
@@ -68,4 +69,12 @@ void LightningStrike::SpawnBurnMark() {
 
 void LightningStrike::PlayLightningAudio() {
     if (playAudio) SoundManager::PlayWithDistAndSPR("Shockwave", Position());
+}
+
+Ref<LightningBurst> LightningStrike::MakeBurst(const AttackInfo* record) const {
+    return LightningBurst::CreateBurst(Position(), record, lightningBurstScale);
+}
+
+Ref<LightningBurst> LightningStrike_Ext::MakeBurst(const AttackInfo* record) const {
+    return LightningBurst_Ext::CreateBurst(Position(), record, lightningBurstScale);
 }

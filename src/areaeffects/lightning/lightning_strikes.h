@@ -20,6 +20,22 @@ public:
     bool playAudio = true;
 };
 
+// The optional lightning ward's own copy of the burst, which differs only in its template.
+class LightningBurst_Ext : public LightningBurst {
+public:
+    static const ::Template* Template() {
+        return ::Template::Find("Skills_External/OptionalLightningWard/LightningBurst_Ext");
+    }
+    static Ref<LightningBurst_Ext> CreateBurst(Vec2 position, std::string_view skillCategory, std::string_view skillID,
+                                               int level = 1, float scale = 1) {
+        return ElementalBurst::CreateBurst(Template(), position, skillCategory, skillID, level, scale)
+            .As<LightningBurst_Ext>();
+    }
+    static Ref<LightningBurst_Ext> CreateBurst(Vec2 position, const AttackInfo* record, float scale = 1) {
+        return ElementalBurst::CreateBurst(Template(), position, record, scale).As<LightningBurst_Ext>();
+    }
+};
+
 // One bolt from above. It strikes with its own hit box or, with `spawnLightningBurst`, through a burst at its foot.
 // Its clip calls SpawnBurnMark and PlayLightningAudio, and removes it.
 //
@@ -44,4 +60,19 @@ public:
     bool spawnBurnMark = true;
     float lightningBurstScale = 1;
     bool playAudio = true;
+
+protected:
+    // The burst at its foot, for a strike that hits through one.
+    virtual Ref<LightningBurst> MakeBurst(const AttackInfo* record) const;
+};
+
+// The optional lightning ward's own copy of the bolt, whose burst is the ward's copy too.
+class LightningStrike_Ext : public LightningStrike {
+public:
+    static const ::Template* Template() {
+        return ::Template::Find("Skills_External/OptionalLightningWard/LightningStrike_Ext");
+    }
+
+protected:
+    Ref<LightningBurst> MakeBurst(const AttackInfo* record) const override;
 };

@@ -1,5 +1,6 @@
+#include "areaeffects/wards/lightning_ward.h"
+
 #include "areaeffects/lightning/lightning_strikes.h"
-#include "areaeffects/wards/ward.h"
 #include "attacks/attack_tools.h"
 #include "core/globals.h"
 #include "engine/physics/collider.h"
@@ -7,44 +8,41 @@
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
 
-// A copper rod that calls a bolt down on its own spot with each pulse after the first.
-class LightningWard : public Ward {
-public:
-    static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningWard"); }
-
-    void Awake() override {
-        Ward::Awake();
-        element = ElementType::Lightning;
-    }
-    void Start() override {
-        Ward::Start();
-        Strike();
-        PlayAtPitch("BoltClaymore", spawnPosition, 1.25f);
-    }
-    void DestroyWard() override {
-        if (destroyQueued) return;
-        Ward::DestroyWard();
-        SoundManager::PlayWithDistAndSPR("LightningBurst", spawnPosition);
-    }
-
-protected:
-    void OnPulseActivate() override {
-        // Its arrival was the first pulse.
-        if (std::exchange(isFirstAtk, false)) return;
-        Ward::OnPulseActivate();
-        Strike();
-        EmitEffect("LightningAuraEffect", {3, spawnPosition + Vec2(0, 1), LightningAuraEffect::SmallLongAuraOverride});
-        SoundManager::PlayWithDistAndSPR("StaticCrackle", spawnPosition);
-    }
-
-private:
-    // A burst to look at, and a bolt that strikes as its template says.
-    void Strike() const {
-        LightningBurst::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
-        Globals::ChaosInst(LightningStrike::Template(), Object().Parent(), spawnPosition);
-    }
-
-    bool isFirstAtk = true;
-};
-
 REGISTER_COMPONENT(LightningWard);
+REGISTER_COMPONENT(LightningWard_Ext);
+
+void LightningWard::Awake() {
+    Ward::Awake();
+    element = ElementType::Lightning;
+}
+
+void LightningWard::Start() {
+    Ward::Start();
+    Strike();
+    PlayAtPitch("BoltClaymore", spawnPosition, 1.25f);
+}
+
+void LightningWard::DestroyWard() {
+    if (destroyQueued) return;
+    Ward::DestroyWard();
+    SoundManager::PlayWithDistAndSPR("LightningBurst", spawnPosition);
+}
+
+void LightningWard::OnPulseActivate() {
+    // Its arrival was the first pulse.
+    if (std::exchange(isFirstAtk, false)) return;
+    Ward::OnPulseActivate();
+    Strike();
+    EmitEffect("LightningAuraEffect", {3, spawnPosition + Vec2(0, 1), LightningAuraEffect::SmallLongAuraOverride});
+    SoundManager::PlayWithDistAndSPR("StaticCrackle", spawnPosition);
+}
+
+void LightningWard::Strike() const {
+    LightningBurst::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
+    Globals::ChaosInst(LightningStrike::Template(), Object().Parent(), spawnPosition);
+}
+
+void LightningWard_Ext::Strike() const {
+    LightningBurst_Ext::CreateBurst(spawnPosition, nullptr, attackCollider->Radius());
+    Globals::ChaosInst(LightningStrike_Ext::Template(), Object().Parent(), spawnPosition);
+}
