@@ -1,0 +1,48 @@
+#include "areaeffects/beams/laser_beam.h"
+
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(LaserBeam);
+
+void LaserBeam::Bind(Fields& f) {
+    f("sprite", sprite)("warningColor", warningColor);
+    f.Method("Blast", this, &LaserBeam::Blast);
+}
+
+void LaserBeam::Awake() {
+    anim = Get<Animator>();
+    attack = Find<Attack>("AttackBox");
+    if (!sprite) sprite = Find<SpriteRenderer>("Sprite");
+}
+
+void LaserBeam::Start() {
+    if (sprite) sprite->color = warningColor;
+    SoundManager::PlayWithDistAndSPR("LaserOrbWindup", Position());
+}
+
+void LaserBeam::Update() {
+    if (parentTrans) SetPosition(parentTrans->Position());
+    if (autoBlast && !blastCalled && VodezUzavaduzu::Check(autoStopwatchID)) Blast();
+}
+
+void LaserBeam::Blast() {
+    if (std::exchange(blastCalled, true)) return;
+    if (anim) anim->Play("Shoot", 0);
+    if (sprite) {
+        sprite->color = Color::White;
+        sprite->SetSortingLayer("Effect");
+    }
+    SoundManager::PlayWithDistAndSPR("LaserOrbShoot", Position());
+    CameraController::ShakeCamera(0.25f);
+    DestroyObject(0.25f);
+}
+
+void LaserBeam::AutoBlast(float time) {
+    autoBlast = true;
+    autoStopwatchID = VodezUzavaduzu::Begin(time);
+}
+
+void LaserBeam::Reset() {
+    if (std::exchange(blastCalled, true)) return;
+    DestroyObject();
+}

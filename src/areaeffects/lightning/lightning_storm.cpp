@@ -1,0 +1,88 @@
+#include "areaeffects/lightning/lightning_storm.h"
+
+#include "attacks/attack_kit.h"
+#include "core/entity/entity.h"
+
+REGISTER_COMPONENT(LightningStorm);
+
+Vec2 VectorExtension::Randomize(Vec2 origin, float range, float radius, float minRadius) {
+    const float distance = Math::Lerp(minRadius, radius, Random::Range(0.0f, Math::Clamp(range, 0.0f, 1.0f)));
+    return origin + Random::Game().Direction() * distance;
+}
+
+void LightningStorm::Bind(Fields& f) {
+    f("cloudSprite", cloudSprite)("strikeDelay", strikeDelay)("strikeChance", strikeChance);
+    f("pvpStrikeChance", pvpStrikeChance);
+}
+
+void LightningStorm::Awake() {
+    anim = Get<Animator>();
+    if (!cloudSprite) cloudSprite = Get<SpriteRenderer>();
+    // The cloud's right edge, however it is scaled.
+    if (cloudSprite) radius = std::abs(cloudSprite->Bounds().Max().x - Position().x);
+}
+
+bool LightningStorm::OwnerCanStrike() const {
+    if (!parentEntity) return false;
+    if (parentHealth && parentHealth->CurrentHealthValue() <= 0) return false;
+    return !parentEntity->IsInState("Dead") && !parentEntity->IsInState("Paused");
+}
+
+void LightningStorm::Update() {
+    if (overdriveReady || !OwnerCanStrike() || !VodezUzavaduzu::Check(strikeDelayStopwatchID)) return;
+    Attempt();
+}
+
+void LightningStorm::Attempt() {
+    strikeDelayStopwatchID = VodezUzavaduzu::Begin(strikeDelay * Random::Range(0.8f, 1.2f));
+    ObjectList exclude = doNotTargetList ? *doNotTargetList : ObjectList{};
+    exclude.push_back(&parentEntity->Object());
+    validTargets = Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius, {.excludeList = &exclude});
+    if (strikeAllTargets) {
+        ultPosition = Position();
+        for (const Ref<SceneObject>& target : validTargets) {
+            if (target) StrikeLocation(target->Position());
+        }
+        if (validTargets.empty()) StrikeLocation(VectorExtension::Randomize(Position(), 1, radius * 0.9f, 1));
+        return;
+    }
+    if (validTargets.empty()) return;
+    const float chance = GameController::pvp ? pvpStrikeChance : strikeChance;
+    if (Random::Range(0.0f, 1.0f) <= chance) {
+        targetIndex = Random::Range(0, static_cast<int>(validTargets.size()));
+        if (const Ref<SceneObject>& target = validTargets[static_cast<size_t>(targetIndex)])
+            StrikeLocation(target->Position());
+    }
+    validTargets.clear();
+}
+
+void LightningStorm::StrikeLocation(Vec2 at) {
+    currentStrike = Globals::ChaosInst(LightningTemplate(), nullptr, at);
+    if (!currentStrike) return;
+    if (const auto attack = currentStrike->Find<Attack>("AttackBox"))
+        attack->SetAttackInfo(skillCategory, skillID, skillLevel, strikeAllTargets);
+    if (Random::Range(0.0f, 1.0f) > 0.5f) currentStrike->SetLocalScale({-1, 1, 1});
+}
+
+void LightningStorm::BoltDeluge() { StartRoutine(Deluge()); }
+
+Routine LightningStorm::Deluge() {
+    const float keptDelay = strikeDelay, keptChance = strikeChance;
+    strikeDelay = 0.1f;
+    strikeChance = 1;
+    strikeAllTargets = true;
+    strikeDelayStopwatchID = noTimer;
+    ultPosition = Position();
+    overdriveReady = false;
+    co_await Seconds(1.55f);
+    strikeAllTargets = false;
+    strikeDelay = keptDelay;
+    strikeChance = keptChance;
+    SetAnimSpeed(1);
+}
+
+void LightningStorm::SetAnimSpeed(float speed) {
+    if (anim) anim->SetSpeed(speed);
+}
+
+void LightningStorm::DestroySelf() { DestroyObject(); }
