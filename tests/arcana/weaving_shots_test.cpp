@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "arcana/arcana_fixture.h"
+#include "areaeffects/lightning/lightning_strikes.h"
 #include "attacks/projectiles/lightning/lightning_x_strike.h"
 #include "attacks/projectiles/lightning/shock_dragon.h"
 #include "core/combat/attack.h"
@@ -100,6 +101,33 @@ TEST_F(WeavingShots, CrossingBoltsZigzagPairwiseAndBurstOnlyWhenEmpowered) {
         ASSERT_TRUE(ComesToRest());
         skill->cooldownRef->Reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The spare rod strikes as the storm rod does, yet every burst and bolt it calls down is its own copy of them.
+TEST_F(WeavingShots, TheSpareStormRodCallsDownOnlyItsOwnCopiesOfTheBurstAndTheBolt) {
+    AddTarget({2, 0});
+    Equip("ExternalOptionalLightningWard");
+    Tap(button);
+    int copies = 0, originals = 0;
+    const auto count = [&] {
+        for (const auto& burst : Scenes::FindComponents<LightningBurst>()) {
+            const LightningBurst& kind = *burst;
+            ++(typeid(kind) == typeid(LightningBurst_Ext) ? copies : originals);
+        }
+        for (const auto& strike : Scenes::FindComponents<LightningStrike>()) {
+            const LightningStrike& kind = *strike;
+            ++(typeid(kind) == typeid(LightningStrike_Ext) ? copies : originals);
+        }
+        return false;
+    };
+    (void)RunUntil(count, 2.5f);
+    EXPECT_GT(copies, 0);
+    EXPECT_EQ(originals, 0);
+    EXPECT_GT(DamageDealt(), 0);
 }
 
 }  // namespace
