@@ -143,7 +143,9 @@ public:
     static constexpr std::string_view staticID = "VinePullDash";
     SKILL_LEVELS(Level, reach, pull, empoweredPull, empoweredYank);
 
-    VinePullDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {}
+    VinePullDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(1, 0);
+    }
 
     void OnEnter() override {
         BaseDashState::OnEnter();
