@@ -133,15 +133,67 @@ private:
 
 REGISTER_ARCANA(UseEarthJump);
 
+// An arcana that strikes first and may then leap: a plain cast until the leap begins, and a leap from then on.
+class StrikeThenLeap : public Player::BaseJumpState {
+public:
+    using BaseJumpState::BaseJumpState;
+
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void Update() override {
+        if (jumpStarted) return BaseJumpState::Update();
+        SkillState::Update();
+    }
+
+protected:
+    // The cast's own start, in place of the leap's: the aim kept, the forehand, and no leap yet.
+    void BeginStrike() {
+        BaseOnEnter();
+        inputVector = GetInputVector(true, true, true);
+        PlayAnim(OnEnterAnimStr(), animStartTime);
+        holdStarted = holdReleased = skillExecuted = false;
+        jumpStarted = false;
+        hasLanded = true;
+    }
+
+    // Springs from where the caster stands, drawn over the actors until it lands.
+    void LeapTo(Vec2 landing, float delayAfterLanding) {
+        jumpStarted = true;
+        startPosition = parent->Position();
+        parent->spriteRenderer->SetSortingLayer("UI");
+        SetThrowValues();
+        parentThrow->ThrowToTargetVector(landing);
+        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
+        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 0.25f, -1, -1, startPosition + Vec2(0, 0.5f));
+        hasLanded = collidersEnabled = false;
+        ToggleObjects(false);
+        parentThrow->onLandingEventHandlers.Add(this, &BaseJumpState::OnLanding);
+        landingStopwatch.SetDelay(delayAfterLanding);
+    }
+
+    // Leaves as a leap or as a plain cast. A blow in mid-leap skips the landing, which is what brings the picture back
+    // among the actors.
+    void EndStrikeOrLeap() {
+        if (jumpStarted) {
+            BaseJumpState::OnExit();
+        } else {
+            SkillState::OnExit();
+        }
+        parent->spriteRenderer->SetSortingLayer("Actor");
+    }
+
+    bool jumpStarted = false;
+};
+
 // Three rock punches drive the caster forward, each throwing a fist of rock a pace ahead that sticks to the foe it
 // strikes. When the last one lands, the caster springs back off its victim and every fist bursts in a blast of earth;
 // a last punch that misses springs nowhere, and the fists crumble. Empowered, four punches, the last a kick.
-class UseEarthRebound : public Player::BaseJumpState {
+class UseEarthRebound : public StrikeThenLeap {
 public:
     static constexpr std::string_view staticID = "UseEarthRebound";
     SKILL_LEVELS(Level, punch, burst);
 
-    UseEarthRebound(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
+    UseEarthRebound(std::string id, FSM* fsm, Player* player) : StrikeThenLeap(std::move(id), fsm, player) {
         isMeleeSkill = useSmartCD = true;
         startCooldownOnEnter = false;
         disableStartCooldown = true;
@@ -153,27 +205,16 @@ public:
         jumpRange = 4;
     }
 
-    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
-
     void SetEmpowered(bool givenStatus, const BoolVarStatMod& givenMod) override {
         BaseJumpState::SetEmpowered(givenStatus, givenMod);
         maxComboCount = IsEmpowered() ? 4 : 3;
     }
 
     void OnEnter() override {
-        BaseOnEnter();
-        inputVector = GetInputVector(true, true, true);
-        PlayAnim(OnEnterAnimStr(), animStartTime);
-        holdStarted = holdReleased = skillExecuted = false;
+        BeginStrike();
         comboCounter = 0;
-        atkPrimed = targetHit = jumpStarted = false;
-        hasLanded = true;
+        atkPrimed = targetHit = false;
         erList.clear();
-    }
-
-    void Update() override {
-        if (jumpStarted) return BaseJumpState::Update();
-        SkillState::Update();
     }
 
     void ExecuteSkill() override {
@@ -215,13 +256,7 @@ public:
     }
 
     void OnExit() override {
-        if (jumpStarted) {
-            BaseJumpState::OnExit();
-        } else {
-            SkillState::OnExit();
-        }
-        // A blow in mid-leap skips the landing, which is what brings the picture back among the actors.
-        parent->spriteRenderer->SetSortingLayer("Actor");
+        EndStrikeOrLeap();
         for (auto it = erList.rbegin(); it != erList.rend(); ++it) {
             if (!*it) continue;
             if ((*it)->attack) (*it)->attack->entityCollisionEventHandlers.Remove(this, &UseEarthRebound::OnTargetHit);
@@ -249,28 +284,17 @@ private:
 
     // A spring back along the way it came, off whoever the last punch struck.
     void InitJump() {
-        jumpStarted = true;
-        startPosition = parent->Position();
-        parent->spriteRenderer->SetSortingLayer("UI");
-        SetThrowValues();
-        const Vec2 landing = Globals::GetLinecastVector(startPosition, startPosition - inputVector * jumpRange,
-                                                        ChaosCollisions::layerAllWallAndObst) +
-                             inputVector * 0.5f;
-        parentThrow->ThrowToTargetVector(landing);
-        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
-        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 0.25f, -1, -1, startPosition + Vec2(0, 0.5f));
-        hasLanded = collidersEnabled = false;
-        ToggleObjects(false);
-        parentThrow->onLandingEventHandlers.Remove(this, &BaseJumpState::OnLanding);
-        parentThrow->onLandingEventHandlers.Add(this, &BaseJumpState::OnLanding);
-        landingStopwatch.SetDelay(0.1f);
+        const Vec2 here = parent->Position();
+        LeapTo(Globals::GetLinecastVector(here, here - inputVector * jumpRange, ChaosCollisions::layerAllWallAndObst) +
+                   inputVector * 0.5f,
+               0.1f);
     }
 
     std::vector<Ref<EarthRebound>> erList;
     Ref<EarthRebound> currentER;
     RivuzEraviVirezozuv attackStopwatch{0.0625f};
     int maxComboCount = 3, comboCounter = 0;
-    bool atkPrimed = false, targetHit = false, jumpStarted = false;
+    bool atkPrimed = false, targetHit = false;
 };
 
 REGISTER_ARCANA(UseEarthRebound);
@@ -278,12 +302,12 @@ REGISTER_ARCANA(UseEarthRebound);
 // Lashes a vine out along the aim that catches the last foe it sweeps over, then springs at that foe in a flying kick
 // that bursts the earth under it and slides on past. With nothing caught there is no leap. Empowered, a longer vine
 // and a harder kick.
-class UseVineJump : public Player::BaseJumpState {
+class UseVineJump : public StrikeThenLeap {
 public:
     static constexpr std::string_view staticID = "UseVineJump";
     SKILL_LEVELS(Level, whip, pull, kick, empoweredKick);
 
-    UseVineJump(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
+    UseVineJump(std::string id, FSM* fsm, Player* player) : StrikeThenLeap(std::move(id), fsm, player) {
         isMeleeSkill = useSmartCD = true;
         startCooldownOnEnter = false;
         disableStartCooldown = true;
@@ -293,24 +317,13 @@ public:
         jumpHeight = 1;
     }
 
-    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
-
     void OnEnter() override {
-        BaseOnEnter();
-        inputVector = GetInputVector(true, true, true);
-        PlayAnim(OnEnterAnimStr(), animStartTime);
-        holdStarted = holdReleased = skillExecuted = false;
+        BeginStrike();
         targetPosition = Vec2::Zero;
-        atkStarted = atkCompleted = jumpStarted = false;
-        hasLanded = true;
+        atkStarted = atkCompleted = false;
         VodezUzavaduzu::Stop(failStopwatchID);
         failStopwatchID = noTimer;
         CameraController::ShakeCamera(0.25f);
-    }
-
-    void Update() override {
-        if (jumpStarted) return BaseJumpState::Update();
-        SkillState::Update();
     }
 
     void ExecuteSkill() override {
@@ -326,9 +339,9 @@ public:
             return;
         }
         if (CancelToDash(true)) return;
-        jumpStarted = true;
         if (targetPosition == Vec2::Zero) {
-            hasLanded = true;
+            // No leap: the landed step leaves by the thresholds.
+            jumpStarted = hasLanded = true;
         } else {
             Leap();
         }
@@ -344,13 +357,7 @@ public:
     }
 
     void OnExit() override {
-        if (jumpStarted) {
-            BaseJumpState::OnExit();
-        } else {
-            SkillState::OnExit();
-        }
-        // A blow in mid-leap skips the landing, which is what brings the picture back among the actors.
-        parent->spriteRenderer->SetSortingLayer("Actor");
+        EndStrikeOrLeap();
         parent->ToggleEnemyFloorCollisions(true);
         CleanUp();
     }
@@ -374,20 +381,13 @@ private:
     }
 
     void Leap() {
-        startPosition = parent->Position();
-        parent->spriteRenderer->SetSortingLayer("UI");
         PlayAnim(parent->KickAnimStr(), 0.1f);
-        jumpLerpVal = (startPosition - targetPosition).LengthSquared() * 0.0275f;
-        const float share = LeapShare((startPosition - targetPosition).LengthSquared());
+        const float squaredDistance = (parent->Position() - targetPosition).LengthSquared();
+        jumpLerpVal = squaredDistance * 0.0275f;
+        const float share = LeapShare(squaredDistance);
         jumpTime = 0.15f * share + 0.1f;
         jumpHeight = 0.375f * share + 0.375f;
-        SetThrowValues();
-        parentThrow->ThrowToTargetVector(targetPosition);
-        SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
-        hasLanded = collidersEnabled = false;
-        ToggleObjects(false);
-        parentThrow->onLandingEventHandlers.Add(this, &BaseJumpState::OnLanding);
-        landingStopwatch.SetDelay(0.08f);
+        LeapTo(targetPosition, 0.08f);
 
         currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), parent->AttackOrigin(), {}, parent->attackOriginTrans);
         if (currentAtk) {
@@ -395,7 +395,6 @@ private:
             Arm(currentAtk, IsEmpowered() ? Level::empoweredKick : Level::kick);
             currentAtk->attackCollisionEventHandlers.Add(this, &UseVineJump::OnKickHit);
         }
-        if (parent->dustEmitter) parent->dustEmitter->EmitCircle(50, 0.25f, -1, -1, startPosition + Vec2(0, 0.5f));
         SoundManager::PlayAudioWithDistance("StandardJump", startPosition);
     }
 
@@ -425,7 +424,7 @@ private:
     Ref<VineJumpWhip> currentVJ;
     Ref<Attack> currentAtk;
     int failStopwatchID = noTimer;
-    bool atkStarted = false, atkCompleted = false, jumpStarted = false;
+    bool atkStarted = false, atkCompleted = false;
     float jumpLerpVal = 0;
     Vec2 targetPosition;  // Zero when the whip caught nothing.
 };
