@@ -58,7 +58,8 @@ void RaiseEvents(Health& target, const Health::DamageInfo& report, AttackInfo& h
     }
     report.attackGuarded ? target.AnnounceGuardEvent(hit) : target.AnnouncePreShieldEvent(hit, hit.entity);
     target.AnnounceTakeDamageEvent(hit, hit.entity);
-    target.AnnounceTakeDamageActual(hit, hit.entity);
+    // The host took no health for a blocked hit, so what grows with hits taken, as a relic may, grows here neither.
+    if (!report.attackBlocked) target.AnnounceTakeDamageActual(hit, hit.entity);
 }
 
 }  // namespace

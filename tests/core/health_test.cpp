@@ -138,7 +138,7 @@ TEST(DamageReport, SurvivesItsTextAndShrugsOffABadOne) {
                                   .hitType = HitSparkType::Large,
                                   .atkDamage = 10};
     const Data json = Data::Parse(sent.ToJson()).value();
-    EXPECT_EQ(json.Size(), 31);
+    EXPECT_EQ(json.Size(), 32);
     EXPECT_EQ(json["d_dpos_y"].Float(), -2);
     EXPECT_EQ(json["hitType"].Int(), 2);
     EXPECT_EQ(Health::DamageInfo::FromJson(sent.ToJson())->ToJson(), sent.ToJson());

@@ -1,3 +1,4 @@
+#include "core/combat/damage_info.h"
 #include "core/combat/health.h"
 #include "core/globals.h"
 #include "enemies/enemy.h"
@@ -7,6 +8,7 @@
 #include "game/flow/next_level_loader.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/ghost.h"
@@ -41,6 +43,8 @@ NET_SENDS(TramsportObject, OnSetDeathNext, (int option));
 NET_SENDS(TramsportObject, OnSkipCredits, ());
 NET_SENDS(TramsportObject, ReCallMapCreatState, ());
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
+NET_SENDS(TramsportObject, GetTakeDamage,
+          (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
 NET_SENDS(TramsportObject, SpawnPlayer, (bool isHost));
 
 namespace {
@@ -490,6 +494,20 @@ TEST_F(PeerTest, AHostsGhostRisesWithTheButtonThatAlsoSendsAnEmote) {
     pad.SetButton(ControlType::Action3, false);
     ASSERT_TRUE(RunUntil([&] { return !host->IsDead(); }, 10));
     EXPECT_NEAR(host->health->HealthPercentage(), share, 0.01f);
+}
+
+// What grows with each hit taken, as a relic's bonus may, grows on the guest only for the hits that cost the host
+// health: a hit met by a dash's safety or a guard once raised the host's player's maximum on the guest alone.
+TEST_F(PeerTest, AHitThatTheHostBlockedIsNoHitTakenOnTheGuest) {
+    int taken = 0;
+    host->health->takeDamageActualHandlers.Add(this, [&](AttackInfo&, Entity*) { ++taken; });
+    BecomeGuest();
+    for (const bool blocked : {true, false}) {
+        const Health::DamageInfo report{.attackBlocked = blocked, .atkDamage = 10};
+        Net::GetTakeDamage.Run(*partner, host->health->Name(), report.ToJson(), nullptr);
+    }
+    EXPECT_EQ(taken, 1);
+    BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ void VisitMembers(Info& info, const Visitor& member) {
     member("faceTarget", info.faceTarget);
     member("attackGuarded", info.attackGuarded);
     member("attackShielded", info.attackShielded);
+    member("attackBlocked", info.attackBlocked);
     member("canHitStun", info.canHitStun);
     vector("attackPos", info.attackPos);
     member("atkDamage", info.atkDamage);

@@ -39,6 +39,8 @@ struct Health::DamageInfo {
     // The outcome.
     bool attackGuarded = false;
     bool attackShielded = false;
+    // Guarded, shielded whole or met by invulnerability: it cost no health, so no handler of a hit that was taken runs.
+    bool attackBlocked = false;
     bool canHitStun = false;
     Vec2 attackPos;
     int atkDamage = 0;  // As it arrived, before any rule.

@@ -77,6 +77,7 @@ bool Health::Hit::Resolve(bool critPreCalculated) {
     health.AnnounceTakeDamageEvent(info, attacker);
     health.lastAttack = record;
     if (IsBlocked()) {
+        report.attackBlocked = true;
         SetNetDamage();
         return false;
     }
