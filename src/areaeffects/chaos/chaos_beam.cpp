@@ -1,0 +1,186 @@
+#include "areaeffects/chaos/chaos_beam.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/target_line.h"
+#include "engine/render/line_renderer.h"
+
+REGISTER_COMPONENT(ChaosBeamOrb);
+REGISTER_COMPONENT(ChaosBeam);
+
+// -- ChaosBeamOrb
+
+void ChaosBeamOrb::Bind(Fields& f) {
+    f("attackDuration", attackDuration)("hitInterval", hitInterval)("maxHitCount", maxHitCount);
+    f("beamWidth", beamWidth)("beamRange", beamRange)("targetTime", targetTime);
+}
+
+void ChaosBeamOrb::Awake() {
+    targetLine = Find<TargetLine>("TargetLine");
+    spriteTrans = Find("Sprite");
+    orbSprite = Find<SpriteRenderer>("Sprite");
+    shadowSprite = Find<SpriteRenderer>("ShadowSprite");
+    targetVector = Vec2::Up;
+}
+
+void ChaosBeamOrb::SetSkillInfo(std::string_view category, std::string_view id, int level, bool ultimate) {
+    skillCategory = category;
+    skillID = id;
+    skillLevel = level;
+    isUlt = ultimate;
+}
+
+void ChaosBeamOrb::Start() {
+    targetStopwatchID = VodezUzavaduzu::Begin(targetTime);
+    if (targetLine) {
+        targetLine->aimVector = targetVector;
+        if (targetLine->line) targetLine->line->SetSortingLayer("Effect");
+        targetLine->IsVisible(!hideTargetLine);
+    }
+    if (const auto rift = Globals::ChaosInst(RiftTemplate(), &Object(), Position() + riftOffset.XY())) {
+        riftAnim = rift->Get<Animator>();
+        if (riftAnim) riftAnim->Play("Open", 0);
+    }
+    SoundManager::PlayAudioWithDistance("ChaosFormLong", Position());
+}
+
+void ChaosBeamOrb::Update() {
+    if (destroyQueued) return;
+    if (!beamCreated) {
+        const float aimed = VodezUzavaduzu::GetTimePercentage(targetStopwatchID);
+        if (aimed >= 1) {
+            beamCreated = true;
+            if (targetLine) targetLine->IsVisible(false);
+            CreateBeam();
+            if (orbSprite) orbSprite->SetEnabled(false);
+            if (shadowSprite) shadowSprite->SetEnabled(false);
+            if (targetLine) targetLine->Object().SetActive(false);
+        } else if (aimed >= 0.8f && !riftExpanded) {
+            if (riftAnim) riftAnim->Play("OpenAlt", 0);
+            riftExpanded = true;
+        }
+        return;
+    }
+    if (currentCB && currentCB->beamActive) return;
+    destroyQueued = true;
+    ChaosBurst::Spawn(Position(), 20);
+    PlayAtPitch("EnemyDead", Position(), 1.1f, 1.2f);
+    Object().Destroy();
+}
+
+void ChaosBeamOrb::CreateBeam() {
+    const Vec2 from = (targetLine ? targetLine->Object().Position() : Position()) + targetVector * 0.25f;
+    currentCB = Globals::ChaosInst<ChaosBeam>(ChaosBeam::Template(), Object().Parent().Get(), from,
+                                             Globals::GetRotationQuaternion(targetVector));
+    if (!currentCB) return;
+    if (currentCB->attack) {
+        if (!skillCategory.empty() && !skillID.empty())
+            currentCB->attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUlt);
+        currentCB->attack->entityCollisionEventHandlers.Add(this, &ChaosBeamOrb::OnBeamHit);
+    }
+    currentCB->finalAttackLevel = 2;
+    currentCB->travelSpeed = 64;
+    currentCB->beamThickness = beamWidth;
+    currentCB->attackDuration = attackDuration;
+    currentCB->hitInterval = hitInterval;
+    currentCB->maxHitCount = maxHitCount;
+    currentCB->maxRange = beamRange;
+}
+
+void ChaosBeamOrb::OnBeamHit(Entity* entity) {
+    if (!entity || IsDestructible(*entity)) return;
+    BeamHitHandler(entity);
+    if (currentCB && currentCB->attack)
+        currentCB->attack->entityCollisionEventHandlers.Remove(this, &ChaosBeamOrb::OnBeamHit);
+}
+
+// -- ChaosBeam
+
+void ChaosBeam::Bind(Fields& f) {
+    Beam::Bind(f);
+    f("attackDuration", attackDuration)("maxHitCount", maxHitCount)("baseWidth", baseWidth);
+}
+
+void ChaosBeam::Awake() {
+    Beam::Awake();
+    afterEffectEmitter = Find<ParticleEffect>("AfterEffectEmitter");
+    lightningEmitter = Find<ParticleSystem>("ChaosEmitter");
+}
+
+void ChaosBeam::Start() {
+    const int ticks = hitInterval > 0 ? static_cast<int>(std::ceil(attackDuration / hitInterval - 0.0001f)) : 1;
+    hitStopwatchID = VodezUzavaduzu::Begin(0, true, hitInterval, ticks);
+    if (attack) attack->entityCollisionEventHandlers.Add(this, &ChaosBeam::OnTargetHit);
+    Beam::Start();
+    expandedWidth = beamThickness;
+    beamThickness = baseWidth;
+    expandStopwatch.SetIsRunning(true);
+    expandInProgress = true;
+    CameraController::ShakeCamera(1, false);
+    SoundManager::PlayAudioWithDistance("ChaosBeamStart", Position());
+}
+
+void ChaosBeam::Update() {
+    if (beamActive) HandleAudio(true, Position());
+}
+
+void ChaosBeam::FixedUpdate() {
+    if (!beamActive) return;
+    if (expandInProgress) {
+        beamThickness = baseWidth + (expandedWidth - baseWidth) * std::clamp(expandStopwatch.TimePercentage(), 0.0f, 1.0f);
+        expandInProgress = expandStopwatch.IsRunning();
+    }
+    if (lightningEmitter && beamTipTrans) {
+        const Vec2 tip = beamTipTrans->Position();
+        lightningEmitter->Object().SetPosition((Position() + tip) * 0.5f);
+        lightningEmitter->shape.scale = {beamThickness * 0.65f, Distance(Position(), tip), 1};
+    }
+    Beam::FixedUpdate();
+}
+
+void ChaosBeam::PlayOnReadyEffect() {
+    if (VodezUzavaduzu::GetRemainingIntervals(hitStopwatchID) != 1) return;
+    expandInProgress = false;
+    beamThickness = expandedWidth * 1.25f;
+    if (targetHit && attack) attack->ChangeAttackInfoLevel(finalAttackLevel);
+}
+
+void ChaosBeam::OnTargetHit(Entity* entity) {
+    if (targetHit || !entity || IsDestructible(*entity)) return;
+    targetHit = true;
+    VodezUzavaduzu::Stop(hitStopwatchID);
+    hitStopwatchID = VodezUzavaduzu::Begin(hitInterval, true, hitInterval, maxHitCount);
+    if (attack) attack->entityCollisionEventHandlers.Remove(this, &ChaosBeam::OnTargetHit);
+}
+
+void ChaosBeam::StopBeam() {
+    const Vec2 tip = beamTipTrans ? beamTipTrans->Position() : Position();
+    const float length = Distance(Position(), tip);
+    if (afterEffectEmitter) {
+        if (afterEffectEmitter->effectEmitter)
+            afterEffectEmitter->effectEmitter->shape.scale = {beamThickness * 0.66f, length, 1};
+        afterEffectEmitter->Emit({static_cast<int>(length * 2.5f), (Position() + tip) * 0.5f});
+    }
+    if (lightningEmitter) lightningEmitter->Stop();
+    Hide();
+    DestroyObject(1.5f);
+    HandleAudio(false);
+}
+
+void ChaosBeam::Hide() {
+    beamActive = false;
+    currentMaxRange = beamThickness = 0;
+    if (attackCollider) attackCollider->SetEnabled(false);
+    if (beamSprite) beamSprite->SetEnabled(false);
+    if (beamTipTrans) beamTipTrans->SetActive(false);
+    if (beamStartObj) beamStartObj->SetActive(false);
+}
+
+void ChaosBeam::OnDestroy() { HandleAudio(false); }
+
+void ChaosBeam::HandleAudio(bool status, Vec2 position) {
+    if (status) {
+        beamAudio.Sustain(position);
+    } else {
+        beamAudio.Stop();
+    }
+}

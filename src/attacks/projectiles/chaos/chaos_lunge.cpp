@@ -1,0 +1,122 @@
+#include "attacks/projectiles/chaos/chaos_lunge.h"
+
+#include "attacks/attack_kit.h"
+#include "core/status/dot_manager.h"
+
+REGISTER_COMPONENT(ChaosLunge);
+REGISTER_COMPONENT(ChaosHado);
+
+// -- ChaosLunge
+
+void ChaosLunge::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("effectPartSys", effectPartSys);
+}
+
+void ChaosLunge::SetVars(std::string_view givenCat, std::string_view givenID, int givenLv, bool givenUlt,
+                         Vec2 givenVec) {
+    skillCat = givenCat;
+    skillID = givenID;
+    skillLv = givenLv;
+    skillUlt = givenUlt;
+    if (attackBox) {
+        attackBox->SetAttackInfo(givenCat, givenID, givenLv, givenUlt);
+        attackBox->knockbackOverwriteVector = givenVec;
+    }
+    moveVector = givenVec;
+}
+
+void ChaosLunge::SetMoveTime(float givenTime) { moveStopwatch.SetDelay(givenTime, false, true); }
+
+void ChaosLunge::Start() {
+    Projectile::Start();
+    moveStopwatch.SetIsRunning(true);
+    currentPosition = Position();
+    SoundManager::PlayWithDistAndSPR("ChaosWarble", Position());
+    SoundManager::PlayAudioWithDistance("ChaosBall", Position(), nullptr, SoundManager::standardMaxDistance, 0.25f);
+    EmitEffect("ChaosLightningBurst", {1, currentPosition + moveVector});
+    if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &ChaosLunge::OnTargetEntHit);
+}
+
+void ChaosLunge::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (IsSpent()) return;
+    if (!moveStopwatch.IsRunning() && !moveCompleted) {
+        moveCompleted = true;
+        ChaosBurst::Spawn(Position(), 1);
+        if (effectPartSys) effectPartSys->Stop();
+        shrinkStopwatch.SetIsRunning(true);
+        if (anim) anim->Play("Shrink", 0);
+    }
+    if (moveCompleted && !shrinkStopwatch.IsRunning()) {
+        shrinkCompleted = true;
+        ResetProjectile();
+    }
+}
+
+void ChaosLunge::OnTargetEntHit(Entity* givenEnt) {
+    if (!givenEnt || IsDestructible(*givenEnt) || !givenEnt->dotManager || !attackBox || !attackBox->atkInfo) return;
+    givenEnt->dotManager->AddDot<ChaosLungeDotEffect>(skillCat, skillID, skillLv + 1, givenEnt, parentEntity.Get());
+}
+
+void ChaosLunge::ResetProjectile() {
+    if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &ChaosLunge::OnTargetEntHit);
+    const bool first = !std::exchange(resetDone, true);
+    Projectile::ResetProjectile();
+    if (!first) return;
+    ChaosBurst::Spawn(Position(), 2);
+    SoundManager::PlayWithDistAndSPR("ChaosBall", currentPosition);
+    PlayAtPitch("EnemyDead", Position(), 1.1f, 1.2f);
+}
+
+// -- ChaosLunge::ChaosLungeDotEffect
+
+ChaosLunge::ChaosLungeDotEffect::ChaosLungeDotEffect(std::string_view givenCat, std::string_view givenID, int givenLv,
+                                                     Entity* givenEnt, Entity* atkEnt)
+    : ChaosDotEffect(givenCat, givenLv, givenEnt, atkEnt) {
+    seedValue = (seedValue + 1) % 999;
+    ID = std::to_string(seedValue);
+    category = givenCat;
+    statData = StatManager::GetSkillData(givenCat, givenID);
+    skillLevel = givenLv;
+    applyInstantly = true;
+    dotElement = ElementType::Rered;
+    randomFacingDir = true;
+}
+
+void ChaosLunge::ChaosLungeDotEffect::InitDotVars() {
+    ChaosDotEffect::InitDotVars();
+    if (!atkInfo) return;
+    atkInfo->isUltimate = true;
+    if (!critDmgIsSet) {
+        critDmgVal = static_cast<int>(std::floor(atkInfo->critDmgModifier * static_cast<float>(atkInfo->damage)));
+        baseDmgVal = atkInfo->damage;
+        critDmgIsSet = true;
+    }
+    CalculateCrit();
+}
+
+void ChaosLunge::ChaosLungeDotEffect::CalculateCrit() {
+    if (!atkInfo) return;
+    if (Globals::Roll(atkInfo->critHitChance)) {
+        atkInfo->isCritical = true;
+        atkInfo->damage = critDmgVal;
+        Attack::globalCritEventHandlers(*atkInfo, attackEntity.Get(), parentEntity.Get());
+    } else {
+        atkInfo->isCritical = false;
+        atkInfo->damage = baseDmgVal;
+    }
+}
+
+void ChaosLunge::ChaosLungeDotEffect::OnDamageTick() {
+    ChaosDotEffect::OnDamageTick();
+    CalculateCrit();
+}
+
+// -- ChaosHado
+
+void ChaosHado::ResetProjectile() {
+    const bool first = !std::exchange(resetDone, true);
+    Projectile::ResetProjectile();
+    if (first) ChaoticBurst::CreateBurst(Position(), "", "", 1, 1.25f);
+}
