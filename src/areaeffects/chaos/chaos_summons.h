@@ -1,0 +1,110 @@
+#pragma once
+
+#include "areaeffects/wards/ward.h"
+#include "core/entity/target_info.h"
+#include "core/timers/stopwatch.h"
+#include "engine/base/event.h"
+
+class Attack;
+class Animator;
+class Collider;
+class MortalCoil;
+class SpriteRenderer;
+class TargetLine;
+
+// The ward of chaos. It arrives with a storm and a pillar, lobs a small cluster at the nearest enemy every 1.5 s, and
+// its pulses leave what they strike taking more damage instead of weak to an element. It never takes the larger
+// empowered size.
+class ChaosWard : public Ward {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosWard"); }
+    static constexpr float targetRange = 5.5f;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    // Who cast it, whom it must not aim at, and the skill of its storm and its clusters.
+    void Init(SceneObject* playerObj, const ObjectList* summonList, std::string_view category, std::string_view id);
+
+    Ref<SceneObject> parentObj;
+    const ObjectList* parentSummonList = nullptr;
+    std::string skillCat, skillID;
+    TargetInfo currentInfo;
+
+protected:
+    void OnTargetHit(Entity* entity) override;
+
+private:
+    void RaiseStorm();
+    void FireCluster(Vec2 target);
+
+    RivuzEraviVirezozuv atkStopwatch{1.5f};
+};
+
+// An orb of the final boss's grab: it aims for `targetTime` and then sends out a mortal coil, and goes once the coil
+// is gone.
+class ChaosCoilOrb : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosCoilOrb"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Takes back the coil, if it is out, and the orb.
+    void StopCoil();
+
+    std::string skillCategory, skillID;
+    Ref<SceneObject> spriteTrans;
+    Ref<TargetLine> targetLine;
+    Vec2 targetVector = Vec2::Up;
+    float targetTime = 1;
+    Ref<SceneObject> parentObject;  // What the coil is tied to.
+    float attackRange = 24;
+    Vec2 lineStartPos;
+    Ref<MortalCoil> currentMC;
+    bool coilCreated = false, destroyQueued = false;
+    // Handed on to the coil's line strike.
+    Event<Entity*> chaosCoilHitHandlers;
+
+private:
+    void CreateCoil();
+    void ForwardHit(Entity* entity) { chaosCoilHitHandlers(entity); }
+    void Remove();
+
+    int targetStopwatchID = noTimer;
+};
+
+// A sword of chaos that stands out of the floor, waits, and strikes `atkCount` times; every strike after the first
+// is a level higher (two for the ultimate's).
+class ChaosSwordSummon : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/ChaosSwordSummon"); }
+    // Keeps the crackle of all the swords to one in a tenth of a second.
+    static inline int audioStopwatchID = noTimer;
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    void SetFlashAmount(float amount);
+    void DestroySelf() { Object().DestroyNow(); }
+
+    Ref<Animator> anim;
+    Ref<Attack> attack;
+    Ref<Collider> attackCol;
+    Ref<SpriteRenderer> swordSprite;
+    float delayTime = 0;
+    int atkCount = 5;
+    float atkInterval = 0.125f;
+    bool delayCompleted = false, atkCompleted = false;
+    bool firstAttack = true;
+    bool isUltimate = false;
+
+private:
+    int delayStopwatchID = noTimer;
+    int atkStopwatchID = noTimer;
+};

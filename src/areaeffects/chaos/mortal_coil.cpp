@@ -1,0 +1,129 @@
+#include "areaeffects/chaos/mortal_coil.h"
+
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/chaos/mortal_coil_projectile.h"
+
+REGISTER_COMPONENT(MortalCoil);
+
+namespace {
+Ref<SectionedTrailEmitter> Trail(std::string_view pool) { return PoolManager::GetPoolItem<SectionedTrailEmitter>(pool); }
+}  // namespace
+
+void MortalCoil::Bind(Fields& f) {
+    f("attackBox", attackBox)("attackDiameter", attackDiameter)("attackRange", attackRange);
+}
+
+void MortalCoil::Awake() {
+    if (!attackBox) attackBox = Find<Attack>("AttackBox");
+}
+
+void MortalCoil::Initialize(float startX, float startY, float, float vecX, float vecY, std::string_view category,
+                            std::string_view id, bool ultimate, SceneObject* parent, float range) {
+    lineStartPos = {startX, startY};
+    attackVec = Vec2{vecX, vecY};
+    attackRange = range;
+    skillCategory = category;
+    skillID = id;
+    skillIsUltimate = ultimate;
+    parentTrans = parent;
+    attackStarted = attackCreated = attackComplete = false;
+    returnUpdateStopWatch = RivuzEraviVirezozuv(returnUpdateTime);
+    // The coil's own pause is fixed here; a later delayStopwatchTime reaches only the projectile.
+    delayStopwatch = RivuzEraviVirezozuv(delayStopwatchTime);
+    attackStopwatch.SetIsRunning(true);
+}
+
+void MortalCoil::Update() {
+    if (destroyQueued) return;
+    if (!attackStarted) {
+        if (attackStopwatch.IsRunning()) return;
+        attackStarted = true;
+        Strike();
+        return;
+    }
+    if (!attackComplete) {
+        RedrawWire();
+        if (delayStopwatch.IsRunning()) return;
+        returnStopwatch.SetIsRunning(true);
+        attackComplete = true;
+        return;
+    }
+    if (mortalCoilProj && !mortalCoilProj->IsSpent() && returnStopwatch.IsRunning()) {
+        if (!returnUpdateStopWatch.IsRunning()) RedrawWire();
+        return;
+    }
+    ClearWire();
+    destroyQueued = true;
+    Object().Destroy();
+}
+
+void MortalCoil::Strike() {
+    attackCreated = true;
+    lineEndPos = Globals::GetLinecastVector(lineStartPos, lineStartPos + attackVec * attackRange,
+                                            ChaosCollisions::layerAllWallAndObst);
+    lineLength = Distance(lineStartPos, lineEndPos);
+    if (attackBox) {
+        attackBox->Object().SetPosition((lineStartPos + lineEndPos) * 0.5f);
+        attackBox->Object().SetRotation(Globals::GetRotationQuaternion(attackVec));
+        if (const auto box = attackBox->Get<BoxCollider>()) box->SetSize({attackDiameter, lineLength});
+        attackBox->SetAttackInfo(skillCategory, skillID, 1, skillIsUltimate);
+        attackBox->knockbackOverwriteVector = attackVec;
+        if (attackBox->collider) attackBox->collider->SetEnabled(true);
+        attackColliderFrameSkipped = false;
+    }
+    mortalCoilProj = Globals::ChaosInst<MortalCoilProjectile>(MortalCoilProjectile::Template(), parentTrans.Get(), lineEndPos);
+    if (mortalCoilProj) {
+        if (mortalCoilProj->attackBox) mortalCoilProj->attackBox->SetAttackInfo(skillCategory, skillID, 2, skillIsUltimate);
+        mortalCoilProj->UpdateCalculatedDamage(true);
+        mortalCoilProj->resetEventHandler.Add(this, &MortalCoil::ProjectileReturned);
+        mortalCoilProj->parentObject = parentTrans;
+        mortalCoilProj->moveVector = -attackVec;
+        mortalCoilProj->delayStopwatchTime = delayStopwatchTime;
+        mortalCoilProj->returningSnapDistance = returningSnapDistance;
+        mortalCoilProj->goThroughWalls = goThroughWalls;
+    }
+    ChaosBurst::Spawn(lineStartPos + attackVec, 5);
+    SoundManager::PlayAudioWithDistance("ChaosFormLong", lineStartPos);
+    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", lineStartPos);
+    CameraController::ShakeCamera(1);
+    if (const auto bolt = Trail("ChaosLightningTrail"))
+        bolt->Emit(lineStartPos, lineEndPos - attackVec, {.emitEveryOther = true});
+    if ((curTrailEmitter = Trail("ChaosWireTrail"))) curTrailEmitter->Emit(lineStartPos, lineEndPos);
+    delayStopwatch.SetIsRunning(true);
+}
+
+void MortalCoil::FixedUpdate() {
+    if (!attackBox || !attackBox->collider || !attackBox->collider->Enabled()) return;
+    // The line strikes for one whole step.
+    if (std::exchange(attackColliderFrameSkipped, true)) attackBox->collider->SetEnabled(false);
+}
+
+void MortalCoil::RedrawWire() {
+    if (!mortalCoilProj || mortalCoilProj->IsSpent() || !mortalCoilProj->delayCompleted) return;
+    returnUpdateStopWatch.SetIsRunning(true);
+    ClearWire();
+    if ((curTrailEmitter = Trail("ChaosWireTrail"))) curTrailEmitter->Emit(lineStartPos, mortalCoilProj->Position());
+}
+
+void MortalCoil::ClearWire() {
+    if (curTrailEmitter) curTrailEmitter->ClearAll();
+    curTrailEmitter = nullptr;
+}
+
+void MortalCoil::ProjectileReturned() {
+    if (returnStopwatch.IsRunning() && mortalCoilProj) {
+        mortalCoilProj->resetEventHandler.Remove(this, &MortalCoil::ProjectileReturned);
+        lineEndPos = mortalCoilProj->Position();
+        if (const auto bolt = Trail("ChaosLightningTrail")) bolt->Emit(lineStartPos, lineEndPos);
+    }
+    returnStopwatch.SetIsRunning(false);
+}
+
+void MortalCoil::OnDestroy() {
+    ClearWire();
+    if (mortalCoilProj && !mortalCoilProj->IsSpent()) {
+        mortalCoilProj->resetEventHandler.Remove(this, &MortalCoil::ProjectileReturned);
+        mortalCoilProj->ResetProjectile();
+    }
+    if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(false);
+}

@@ -1,0 +1,75 @@
+#include "attacks/projectiles/chaos/chaos_sword.h"
+
+#include "areaeffects/chaos/chaos_summons.h"
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(ChaosSwordProjectile);
+
+void ChaosSwordProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("ringTrans", ringTrans)("bladeObj", bladeObj)("detonateDelay", detonateDelay);
+}
+
+void ChaosSwordProjectile::Start() {
+    Projectile::Start();
+    if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &ChaosSwordProjectile::OnTargetHit);
+}
+
+void ChaosSwordProjectile::Update() {
+    if (resetQueued) return;
+    Projectile::Update();
+    if (followTarget && (!hitEntity || hitEntity->IsInState("Dead"))) Detonate();
+}
+
+void ChaosSwordProjectile::LateUpdate() {
+    if (targetHit && followTarget && hitTrans) SetPosition(hitTrans->Position());
+}
+
+void ChaosSwordProjectile::HandleWallCollision(Collider&) {
+    OnTargetHit(nullptr);
+    if (bladeObj) bladeObj->SetActive(false);
+}
+
+void ChaosSwordProjectile::OnTargetHit(Entity* entity) {
+    if (targetHit || resetQueued) return;
+    targetHit = true;
+    if (anim) anim->Play("Primed", Random::Looks().Range(0.0f, 1.0f));
+    updateVelocity = false;
+    if (rigidbody2D) rigidbody2D->SetVelocity({});
+    if (entity && IsDestructible(*entity)) return Detonate();
+    if (entity) {
+        followTarget = true;
+        hitEntity = entity;
+        hitTrans = entity->hurtBoxTransform ? entity->hurtBoxTransform : Ref(&entity->Object());
+        SetPosition(hitTrans->Position());
+    }
+    if (ringTrans) ringTrans->SetPosition(Position() + Vec2::Down);
+    flyTime = detonateDelay + Random::Game().Range(-0.125f, 0.125f);
+    RefreshFlightTime(false);
+}
+
+void ChaosSwordProjectile::Detonate() {
+    if (!targetHit || std::exchange(detonateCompleted, true)) return;
+    detonateLocation = ringTrans ? ringTrans->Position() : Position() + Vec2::Down;
+    if (followTarget) detonateLocation += Random::Game().InsideUnitCircle() * 0.75f;
+    followTarget = false;
+    currentCS = Globals::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), nullptr, detonateLocation);
+    if (currentCS) {
+        if (currentCS->attack && attackBox && attackBox->atkInfo)
+            if (const auto record = attackBox->GetAtkInfoAtLevel(2)) currentCS->attack->SetAttackInfo(*record);
+        currentCS->isUltimate = isUltimate;
+    }
+    ResetProjectile();
+}
+
+void ChaosSwordProjectile::ResetProjectile() {
+    if (std::exchange(resetQueued, true)) return;
+    if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &ChaosSwordProjectile::OnTargetHit);
+    if (targetHit) Detonate();
+    updateVelocity = false;
+    if (rigidbody2D) rigidbody2D->SetVelocity({});
+    if (attackBox) attackBox->Object().SetActive(false);
+    if (anim) anim->Play("Close", 0);
+    SoundManager::PlayAudioWithDistance("ChaosFade", Position());
+    DestroyObject(0.25f);
+}

@@ -1,0 +1,69 @@
+#include "attacks/projectiles/chaos/mortal_coil_projectile.h"
+
+#include "attacks/attack_kit.h"
+#include "engine/render/sprite.h"
+
+REGISTER_COMPONENT(MortalCoilProjectile);
+
+void MortalCoilProjectile::Bind(Fields& f) {
+    Projectile::Bind(f);
+    f("tipSprites", tipSprites)("delayStopwatchTime", delayStopwatchTime);
+}
+
+void MortalCoilProjectile::Start() {
+    lifeTime = delayStopwatchTime + 1.25f;
+    Projectile::Start();
+    if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &MortalCoilProjectile::OnTargetHit);
+    delayStopwatch = RivuzEraviVirezozuv(delayStopwatchTime);
+    if (parentObject) SoundManager::PlayAudioWithDistance("MortalCoil", parentObject->Position());
+}
+
+void MortalCoilProjectile::Update() {
+    if (IsSpent()) return;
+    if (boomerangReturning) {
+        if (!delayStarted) {
+            delayStarted = true;
+            delayStopwatch.SetIsRunning(true);
+            updateVelocity = false;
+            if (rigidbody2D) rigidbody2D->SetVelocity({});
+        }
+        if (delayStopwatch.IsRunning()) return;
+        if (!delayCompleted) {
+            delayCompleted = true;
+            updateVelocity = true;
+            return;
+        }
+        if (!spriteChanged) {
+            spriteChanged = true;
+            if (attackBox)
+                if (const auto circle = attackBox->Get<CircleCollider>()) circle->SetRadius(0.8125f);
+            if (projectileSpriteRenderer && tipSprites.size() > 1) projectileSpriteRenderer->sprite = tipSprites[1];
+        }
+    }
+    Projectile::Update();
+    hitCount = static_cast<int>(hitTargetsList.size());
+    currentPosition = Position();
+    for (int i = 0; i < hitCount; i++) {
+        Entity* carried = hitTargetsList[i].Get();
+        if (carried && carried->rigidbody2D) carried->rigidbody2D->MoveTo(currentPosition + hitPositionList[i]);
+    }
+}
+
+void MortalCoilProjectile::OnTargetHit(Entity* entity) {
+    if (!entity || IsDestructible(*entity) || !entity->rigidbody2D || !entity->rigidbody2D->IsDynamic()) return;
+    if (entity->health && entity->health->ignoreGrab) return;
+    if (std::ranges::any_of(hitTargetsList, [&](const Ref<Entity>& held) { return held.Get() == entity; })) return;
+    hitTargetsList.emplace_back(entity);
+    hitPositionList.push_back((moveVector + (entity->Position() - Position()).Normalized()) * 0.5f);
+}
+
+void MortalCoilProjectile::ResetProjectile() {
+    const bool first = !std::exchange(resetDone, true);
+    Projectile::ResetProjectile();
+    if (!first) return;
+    resetEventHandler();
+    hitTargetsList.clear();
+    hitPositionList.clear();
+    ChaosBurst::Spawn(Position(), 5);
+    PlayAtPitch("EnemyDead", Position(), 1.1f, 1.2f);
+}
