@@ -5,6 +5,8 @@
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/air/wind_ball.h"
 #include "attacks/projectiles/air/wind_lance.h"
+#include "attacks/projectiles/chaos/chaos_weapon.h"
+#include "attacks/projectiles/chaos/mortal_coil_projectile.h"
 #include "attacks/projectiles/earth/earth_shot.h"
 #include "attacks/projectiles/earth/exploding_boulder.h"
 #include "attacks/projectiles/earth/poison_shots.h"
@@ -70,6 +72,11 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
             drop->destroyOnDisable = true;  // as it is out of its holder's pool
             drop->Release(enemy->Position());
         }
+        if (const auto weapon = shot.As<ChaosWeapon>()) {
+            weapon->SetVars("Red", "Hit10", nullptr, 1, 6, 0);
+            weapon->FireWeapon(muzzle, Vec2::Right);
+        }
+        if (const auto coil = shot.As<MortalCoilProjectile>()) coil->parentObject = enemy->Object();
         if (const auto spinner = shot.As<AirSpinner>()) {
             spinner->parentTrans = enemy->Object();
             spinner->orbitRange = 0.5f;

@@ -27,13 +27,12 @@ void ChaosCircle::Bind(Fields& f) {
 void ChaosCircle::Awake() {
     anim = Get<Animator>();
     if (!attack) attack = Object().Find<Attack>("AttackBox");
-    if (attack) {
-        attackCollider = attack->collider;
-        attack->entityCollisionEventHandlers.Add(this, &ChaosCircle::OnTargetHit);
-    }
+    if (attack) attack->entityCollisionEventHandlers.Add(this, &ChaosCircle::OnTargetHit);
 }
 
 void ChaosCircle::Start() {
+    // The hit box finds its collider as it wakes, which may be after this.
+    if (attack) attackCollider = attack->collider;
     hitStopwatchID = BeginTicks(TicksOver(attackDuration, hitInterval), hitInterval);
     SoundManager::PlayAudioWithDistance("ChaosStormStart", Position());
 }
@@ -84,13 +83,11 @@ void ChaosPillar::Bind(Fields& f) {
 void ChaosPillar::Awake() {
     anim = Get<Animator>();
     if (!attack) attack = Object().Find<Attack>("Attack");
-    if (attack) {
-        attackCollider = attack->collider;
-        attack->entityCollisionEventHandlers.Add(this, &ChaosPillar::OnTargetHit);
-    }
+    if (attack) attack->entityCollisionEventHandlers.Add(this, &ChaosPillar::OnTargetHit);
 }
 
 void ChaosPillar::Start() {
+    if (attack) attackCollider = attack->collider;
     if (anim) anim->Play("Ready", 0);
     readyStopwatchID = VodezUzavaduzu::Begin(readyTime);
     const Vec2 at = Position();

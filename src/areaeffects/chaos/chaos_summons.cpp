@@ -160,10 +160,11 @@ void ChaosSwordSummon::Bind(Fields& f) {
 
 void ChaosSwordSummon::Awake() {
     if (!anim) anim = Get<Animator>();
-    if (!attackCol && attack) attackCol = attack->collider;
 }
 
 void ChaosSwordSummon::Start() {
+    // The hit box finds its collider as it wakes, which may be after this.
+    if (!attackCol && attack) attackCol = attack->collider;
     if (delayTime > 0) delayStopwatchID = VodezUzavaduzu::Begin(delayTime);
     if (isUltimate) atkCount = 10;
     SoundManager::PlayWithDistAndSPR("ChaosBeamStart", Position(), 0.85f);

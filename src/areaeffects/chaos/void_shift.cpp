@@ -1,0 +1,163 @@
+#include "areaeffects/chaos/void_shift.h"
+
+#include "areaeffects/chaos/chaos_storms.h"
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(VoidShift);
+REGISTER_COMPONENT(MindControlCloud);
+
+// -- VoidShift
+
+void VoidShift::Bind(Fields& f) {
+    ThrownItem::Bind(f);
+    f("linkSpriteTrans", linkSpriteTrans)("linkSprite", linkSprite)("linkOriginSprite", linkOriginSprite);
+    f("openTime", openTime)("pillarHitCount", pillarHitCount)("pillarHitInterval", pillarHitInterval);
+    f.Method("FlipAttackCollider", this, &VoidShift::FlipAttackCollider);
+}
+
+void VoidShift::Awake() {
+    ThrownItem::Awake();
+    attack = Find<Attack>("Attack");
+    attackCollider = Find<CircleCollider>("Attack");
+}
+
+void VoidShift::Start() {
+    ThrownItem::Start();
+    if (!isMain) return;
+    if (attack) attack->entityCollisionEventHandlers.Add(this, &VoidShift::OnTargetHit);
+    if (!exitVSCreated) CreateExitVS();
+    blobChargeEffect = PlayEffect("ChaosBlobChargeEffect", {.emissionRate = 12, .position = Position(),
+                                                            .followTransform = Object()});
+    SoundManager::PlayWithDistAndSPR("ChaosBeamStart", Position());
+}
+
+void VoidShift::CreateExitVS() {
+    if (!isMain || std::exchange(exitVSCreated, true)) return;
+    openStopwatchID = VodezUzavaduzu::Begin(openTime);
+    exitVS = Globals::ChaosInst<VoidShift>(Template(), Object().Parent().Get(), throwStartPos.XY());
+    if (!exitVS) return;
+    exitVS->isMain = false;
+    if (exitVS->anim) exitVS->anim->Play("MarkerThrow", 0);
+    if (attack && attack->atkInfo && exitVS->attack) {
+        exitVS->attack->SetAttackInfo(*attack->atkInfo);
+        exitVS->attack->ChangeAttackInfoLevel(2);
+    }
+    exitVS->openStopwatchID = openStopwatchID;
+    exitVS->pillarHitCount = pillarHitCount;
+    exitVS->baseFlightTime = baseFlightTime;
+    exitVS->throwHeight = throwHeight;
+    exitVS->ThrowToTargetVector(targetPosition);
+    exitVS->mainTrans = &Object();
+    exitVS->mainVS = this;
+    exitVS->spawnChaosPillar = spawnChaosPillar;
+}
+
+void VoidShift::OpenStopwatchID(int id) {
+    openStopwatchID = id;
+    if (exitVS) exitVS->openStopwatchID = id;
+}
+
+void VoidShift::Detonate() {
+    VodezUzavaduzu::Stop(openStopwatchID);
+    if (isMain && exitVS) VodezUzavaduzu::Stop(exitVS->openStopwatchID);
+}
+
+void VoidShift::OnLanding() {
+    ThrownItem::OnLanding();
+    landed = true;
+    if (detonateQueued || baseFlightTime <= 0 || throwHeight <= 0) return;
+    const bool overPit = !Globals::CheckCircle(Position(), 0.125f, ChaosCollisions::layerPit);
+    if (anim) anim->Play(overPit ? "MarkerIdleAir" : "MarkerIdle", 0);
+    EmitEffect("ChaosLightningBurst", {3, Position()});
+    SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", Position());
+    CameraController::ShakeCamera(0.4f);
+    EmitDustCircle(20, 0.25f, Position());
+    SoundManager::PlayAudioWithDistance("Thud", Position());
+    ShowLink(true);
+}
+
+void VoidShift::ShowLink(bool status) const {
+    if (linkSprite) linkSprite->SetEnabled(status);
+    if (mainVS && mainVS->linkOriginSprite) mainVS->linkOriginSprite->SetEnabled(status);
+}
+
+void VoidShift::Update() {
+    if (isMain || detonateQueued) return;
+    if (!landed) {
+        const float done = PercentComplete();
+        if (done >= 0.9f && done < 1 && anim && !anim->IsPlaying("MarkerIdle")) anim->Play("MarkerIdle", 0);
+        return;
+    }
+    if (!mainTrans || !linkSpriteTrans) return;
+    const Vec2 toMain = mainTrans->Position() - Position();
+    const float d = toMain.Length();
+    linkSpriteTrans->SetLocalScale(Vec3{0.125f, d, 1});
+    linkSpriteTrans->SetRotation(Globals::GetRotationQuaternion(toMain));
+    linkSpriteTrans->SetPosition(Position() + toMain * 0.5f);
+}
+
+void VoidShift::FixedUpdate() {
+    ThrownItem::FixedUpdate();
+    if (detonateQueued || !VodezUzavaduzu::Check(openStopwatchID)) return;
+    if (isMain && exitVS && !exitVS->landed) return;
+    Open();
+}
+
+void VoidShift::Open() {
+    detonateQueued = true;
+    if (linkSprite) linkSprite->SetEnabled(false);
+    if (linkOriginSprite) linkOriginSprite->SetEnabled(false);
+    followTrans = nullptr;
+    if (isMain) {
+        if (anim) anim->Play("Open", 0);
+        return;
+    }
+    if (spriteRenderer) spriteRenderer->SetSortingLayer("Default");
+    if (anim) anim->Play("MarkerOpen", 0);
+    PlayAtPitch("EnemyDead", Position(), 1.1f, 1.2f);
+    if (spawnChaosPillar) RaisePillar();
+}
+
+void VoidShift::RaisePillar() {
+    const auto pillar = Globals::ChaosInst<ChaosPillar>(ChaosPillar::Template(), Object().Parent().Get(), Position());
+    if (!pillar) return;
+    if (attack && attack->atkInfo && pillar->attack) pillar->attack->SetAttackInfo(*attack->atkInfo);
+    pillar->finalAttackLevel = 2;
+    pillar->maxHitCount = pillarHitCount;
+    pillar->readyTime = 0.25f;
+    pillar->useCastCircle = false;
+    pillar->hitInterval = pillarHitInterval;
+    pillar->playSFXOnInterval = true;
+}
+
+void VoidShift::LateUpdate() {
+    if (followTrans) SetPosition(followTrans->Position());
+}
+
+void VoidShift::OnTargetHit(Entity* entity) {
+    if (!exitVS || !entity || (entity->health && entity->health->ignoreGrab)) return;
+    exitPosition = exitVS->Position();
+    entity->Object().SetPosition(Vec3(exitPosition, 0));
+    if (entity->rigidbody2D) entity->rigidbody2D->MoveTo(exitPosition);
+}
+
+void VoidShift::FlipAttackCollider() {
+    if (!isMain) return;
+    if (attackCollider) attackCollider->SetEnabled(!attackCollider->Enabled());
+    if (blobChargeEffect) blobChargeEffect->Stop();
+    blobChargeEffect = nullptr;
+}
+
+// -- MindControlCloud
+
+void MindControlCloud::Bind(Fields& f) { f.Method("OnActivateSkill", this, &MindControlCloud::OnActivateSkill); }
+
+void MindControlCloud::Start() { SoundManager::PlayAudioWithDistance("Charm", Position()); }
+
+void MindControlCloud::OnActivateSkill() {
+    if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
+        dust->EmitCircle(120, 2, 5, -1, Position(), Vec3{20, 0, 0});
+    CameraController::ShakeCamera(0.5f);
+    SoundManager::PlayAudioWithDistance("PopClear", Position());
+    SoundManager::PlayWithDistAndSPR("WindArrowStart", Position());
+}
