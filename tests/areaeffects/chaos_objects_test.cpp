@@ -1,0 +1,79 @@
+#include <set>
+
+#include "areaeffects/chaos/chaos_beam.h"
+#include "areaeffects/chaos/chaos_storms.h"
+#include "attacks/projectiles/chaos/chaos_eraser.h"
+#include "attacks/projectiles/chaos/chaos_lunge.h"
+#include "attacks/thrown/chaos_cluster.h"
+#include "core/status/dot_manager.h"
+#include "support/attack_fixture.h"
+
+namespace {
+
+using ChaosObjectsTest = AttackTest;
+
+// Every pillar that is up at some moment of the next seconds.
+int PillarsRaisedWithin(float seconds) {
+    std::set<int> seen;
+    const float end = Time::Now() + seconds;
+    (void)RunUntil([&] {
+        for (const Ref<ChaosPillar>& pillar : Scenes::FindComponents<ChaosPillar>()) seen.insert(pillar->InstanceId());
+        return Time::Now() >= end;
+    }, seconds + 1);
+    return static_cast<int>(seen.size());
+}
+
+TEST_F(ChaosObjectsTest, AClusterRaisesARingOfPillarsAndTheUltimateSlamsThreeTimes) {
+    struct Case {
+        bool ultimate;
+        int pillars;
+    };
+    for (const Case c : {Case{false, 6 + 1}, Case{true, 3 * (6 + 1)}}) {
+        SCOPED_TRACE(c.ultimate);
+        const auto cluster = Globals::ChaosInst<ChaosCluster>(ChaosCluster::Template(), nullptr, {0, 0});
+        cluster->SetSkillInfo("Red", "Hit10", 1, c.ultimate);
+        if (c.ultimate) cluster->cascadeCount = 3;
+        cluster->ThrowToTargetVector({7, 0});
+        EXPECT_EQ(PillarsRaisedWithin(5), c.pillars);
+        RunSeconds(4);
+        EXPECT_TRUE(Scenes::FindComponents<ChaosCluster>().empty());
+    }
+}
+
+TEST_F(ChaosObjectsTest, AnEraserRunsThroughAWholeLineOneCatchAtATime) {
+    std::vector<Ref<Entity>> line;
+    for (float x : {3.0f, 6.0f, 9.0f}) line.push_back(SpawnEnemy({x, 0}));
+    const auto rift = Projectile::CreateProjectile<ChaosEraser>(nullptr, ChaosEraser::Template(), {0, 0});
+    rift->attackBox->SetAttackInfo("Red", "Hit10");
+    rift->Aim(Vec2::Right);
+    RunSeconds(8);
+    // Each is struck by the rift that catches it and by the next one setting off through it, and held for ten strikes
+    // at the second level; no rift catches one twice.
+    for (const Ref<Entity>& held : line) EXPECT_EQ(HealthLost(*held), 10 + 10 + 10 * 20) << held->Position().x;
+    EXPECT_TRUE(Scenes::FindComponents<ChaosEraser>().empty());
+}
+
+TEST_F(ChaosObjectsTest, EachLungeThatTouchesLeavesAChaosOfItsOwn) {
+    const auto target = SpawnEnemy({2, 0});
+    for (int i = 0; i < 2; i++) {
+        const auto lunge = Projectile::CreateProjectile<ChaosLunge>(nullptr, ChaosLunge::Template(), {0, 0});
+        lunge->SetVars("Red", "Hit10", 1, false, Vec2::Right);
+        RunFrames(2);
+    }
+    ASSERT_TRUE(RunUntil([&] { return target->dotManager->ActiveDotCount() == 2; }, 1));
+}
+
+TEST_F(ChaosObjectsTest, ABeamTellsOfTheFirstCreatureItStrikesOnly) {
+    for (float y : {3.0f, 5.0f}) SpawnEnemy({0, y});
+    const auto orb = Globals::ChaosInst<ChaosBeamOrb>(ChaosBeamOrb::Template(), nullptr, {0, 0});
+    orb->SetSkillInfo("Red", "Hit10", 1, false);
+    orb->targetTime = 0.1f;
+    int told = 0;
+    orb->BeamHitHandler.Add(orb.Get(), [&] { ++told; });
+    RunSeconds(3);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(orb);
+    EXPECT_TRUE(Scenes::FindComponents<ChaosBeam>().empty());
+}
+
+}  // namespace
