@@ -1,0 +1,210 @@
+// The chaos arcana that move their caster or open a way: the lunge and the void shift.
+
+#include "arcana/arcana.h"
+#include "areaeffects/chaos/void_shift.h"
+#include "attacks/projectiles/chaos/chaos_lunge.h"
+#include "core/motion/movement.h"
+#include "player/player_hud.h"
+#include "ui/hud/world_bars.h"
+
+// A short dash of chaos that carries a blade, leaving a lingering chaos in everything it touches. It holds two
+// charges and may cut itself short for the second. The ultimate spends both and calls four doubles to lunge as well.
+class UseChaosLunge : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseChaosLunge";
+    SKILL_LEVELS(Level, lunge, chaos, doubleLunge, doubleChaos, lastChaos);
+
+    UseChaosLunge(std::string id, FSM* fsm, Player* player)
+        : SkillState(std::move(id), fsm, player),
+          dashMod(skillID, 0.125f, 10, VarStatModType::OverrideWithMods) {
+        hasSignatureVariant = allowSelfTransition = isMovementSkill = isMeleeSkill = true;
+        empoweredStat.Initialize(true);
+        InitChargeSkillSettings(2, 0);
+        SetAnimTimes(0.3f, 0.2f, 0.3f, 0.45f, 0.6f, 0.7f);
+    }
+
+    void SetEmpowered(bool, const BoolVarStatMod&) override {}
+    std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
+
+    void OnEnter() override {
+        allowSelfTransition = !isUltimate;
+        SkillState::OnEnter();
+        if (isUltimate) {
+            StartCooldownTimer(99, true);
+            CreateCloneArmy();
+        }
+        PlayAnim(parent->SlideAnimStr(), 0);
+        parent->movement->dashVector = inputVector;
+        parent->movement->dashDurationStat.AddMod(dashMod);
+        parent->movement->dashTimer = 0.125f;
+        parent->ToggleEnemyFloorCollisions(false);
+        dashCompleted = false;
+        holdOffset = Vec3(inputVector * 0.75f, 0);
+        CreateChaosLunge();
+        CameraController::ShakeCamera(0.25f);
+    }
+
+    void CreateChaosLunge() {
+        currentCL = ChaosInst<ChaosLunge>(ChaosLunge::Template());
+        if (!currentCL) return;
+        currentCL->parentObject = &parent->Object();
+        currentCL->parentEntity = parent;
+        currentCL->SetVars(parent->skillCategory, skillID, Level::lunge, isUltimate, inputVector);
+    }
+
+    // Four doubles round the caster, each lunging three times.
+    void CreateCloneArmy() {
+        currentPos = parent->Position();
+        NotBuiltYet("ChaosLungeClone");
+    }
+
+    void FixedUpdate() override {
+        SkillState::FixedUpdate();
+        if (dashCompleted) return;
+        const bool over = parent->movement->DashToTarget();
+        if (currentCL && !over) currentCL->SetPosition(parent->AttackOrigin() + holdOffset.XY());
+        if (!over) return;
+        dashCompleted = true;
+        parent->movement->EndMovement();
+        PlayAnim(parent->ForehandAnimStr(), animExecTime);
+        parent->movement->moveVector = inputVector;
+        parent->movement->MoveToMoveVector(8);
+        if (currentCL && currentCL->rigidbody2D) currentCL->rigidbody2D->SetVelocity(inputVector * 8);
+    }
+
+    void ExecuteSkill() override {
+        if (dashCompleted) SkillState::ExecuteSkill();
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        parent->ToggleEnemyFloorCollisions(true);
+        parent->movement->dashDurationStat.RemoveMod(skillID);
+    }
+
+private:
+    NumVarStatMod dashMod;
+    bool dashCompleted = false;
+    Ref<ChaosLunge> currentCL;
+    Vec3 holdOffset;
+    Vec2 currentPos;
+};
+
+REGISTER_ARCANA(UseChaosLunge);
+
+// Throws the exit of a pair of void portals ahead while the entrance rides on the caster; two seconds later, or at
+// the next cast, they open and whatever stands in the entrance is sent to the exit. The ultimate throws six pairs
+// all round, the last raising a pillar of chaos.
+class UseVoidShift : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "UseVoidShift";
+    static constexpr int vsIndexMax = 6;
+    static constexpr float vsDelayIncrement = 0.125f, openTime = 2;
+    SKILL_LEVELS(Level, portal, exit);
+
+    UseVoidShift(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
+        hasSignatureVariant = disableStartCooldown = true;
+        isProjectileSkill = false;
+        empoweredStat.Initialize(true);
+        SetAnimTimes(0.25f, 0.2f, 0.3f, 0.5f, 0.55f, 1);
+        parent->onSurvivalRoomEnterHandlers.Add(this, &UseVoidShift::CleanUpVS);
+    }
+
+    void SetEmpowered(bool, const BoolVarStatMod&) override {}
+    std::string OnEnterAnimStr() override { return useDetonate ? parent->PBAoEAnimStr() : parent->BackhandAnimStr(); }
+
+    // The first portal of the last cast that is still there.
+    Ref<VoidShift> ActiveVS() const {
+        for (int i = 0; i < vsIndexCount; i++)
+            if (vsArray[i]) return vsArray[i];
+        return nullptr;
+    }
+    bool DetonateAvailable() {
+        currentVS = ActiveVS();
+        return currentVS && !currentVS->detonateQueued;
+    }
+
+    void OnEnter() override {
+        if (isUltimate) {
+            vsIndexCount = vsIndexMax;
+            useDetonate = false;
+            DetonateVS();
+        } else {
+            vsIndexCount = 1;
+            useDetonate = DetonateAvailable();
+        }
+        ProjectileAttackState::OnEnter();
+    }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        if (useDetonate) {
+            EndCastBar();
+            DetonateVS();
+            return;
+        }
+        attackPosition = parent->AttackOrigin();
+        StartCastBar(VodezUzavaduzu::Begin(openTime), false);
+        EmitEffect("ChaosLightningBurst", {3, attackPosition + inputVector * 0.5f});
+        SoundManager::PlayWithDistAndSPR("ChaosLightningCrackle", attackPosition);
+        CreateVoidShift();
+        StartRoutine(HandleCooldown());
+    }
+
+    void CreateVoidShift() {
+        currentPosition = parent->Position();
+        attackPosition = parent->AttackOrigin();
+        for (int k = 0; k < vsIndexCount; k++) {
+            currentVS = ChaosInst<VoidShift>(VoidShift::Template(), currentPosition);
+            if (!currentVS) continue;
+            if (currentVS->attack) currentVS->attack->SetAttackInfo(parent->skillCategory, skillID, Level::portal, isUltimate);
+            currentVS->isMain = true;
+            currentVS->openTime = openTime + vsDelayIncrement * static_cast<float>(k);
+            throwVector = Globals::GetRotatedCircleVector(std::max(vsIndexCount - 1, 1), k, inputVector);
+            currentVS->targetPosition = Globals::GetLinecastVector(currentPosition, currentPosition + throwVector * 7,
+                                                                   ChaosCollisions::layerAllWallAndObst);
+            currentVS->throwStartPos = Vec3(attackPosition + throwVector * 0.5f, 0);
+            currentVS->spawnChaosPillar = k == vsIndexCount - 1;
+            currentVS->CreateExitVS();
+            if (k == 0) {
+                currentVS->followTrans = &parent->Object();
+            } else if (vsArray[k - 1] && vsArray[k - 1]->exitVS) {
+                currentVS->followTrans = &vsArray[k - 1]->exitVS->Object();
+                if (currentVS->anim) currentVS->anim->Play("Hidden", 0);
+            }
+            vsArray[k] = currentVS;
+        }
+    }
+
+    void DetonateVS() {
+        if (!vsArray[0] || vsArray[0]->detonateQueued) return;
+        vsArray[0]->Detonate();
+        for (int i = 1; i < vsIndexMax; i++) {
+            if (vsArray[i]) vsArray[i]->OpenStopwatchID(VodezUzavaduzu::Begin(vsDelayIncrement * static_cast<float>(i)));
+            vsArray[i] = nullptr;
+        }
+    }
+
+    // The cooldown starts only once nothing is left to set off.
+    Routine HandleCooldown() {
+        while (DetonateAvailable()) co_await NextFrame();
+        StartCooldownTimer(-1, true);
+    }
+
+    void CleanUpVS(Vec3 position) {
+        for (int i = 0; i < vsIndexCount; i++) {
+            if (!vsArray[i]) continue;
+            vsArray[i]->SetPosition(position.XY());
+            if (vsArray[i]->exitVS) vsArray[i]->exitVS->SetPosition(position.XY());
+        }
+    }
+
+private:
+    std::array<Ref<VoidShift>, vsIndexMax> vsArray;
+    Ref<VoidShift> currentVS;
+    int vsIndexCount = 1;
+    bool useDetonate = false;
+    Vec2 currentPosition, attackPosition, throwVector;
+};
+
+REGISTER_ARCANA(UseVoidShift);
