@@ -41,7 +41,7 @@ private:
         currentSD = CreateProjectile(ShockDragon::Template(), spawnPosition + direction).As<ShockDragon>();
         if (!currentSD) return;
         currentSD->Init(direction, Level::dragon, index, !parent->forehandAnimPlayed, IsEmpowered(), isUltimate,
-                        &parent->playerSummonsList);
+                        parent->playerSummonsList);
         FireProjectile(currentSD, direction);
     }
 

@@ -17,7 +17,7 @@ void ShockDragon::Awake() {
 }
 
 void ShockDragon::Init(Vec2 vector, int level, int index, bool positiveArc, bool empowered, bool ultimate,
-                       const ObjectList* exclude) {
+                       const ObjectList& exclude) {
     initMoveVector = moveVector = vector;
     skillLevel = level;
     shotIndex = index;
@@ -149,7 +149,7 @@ void ShockDragon::ChooseDropPoint() {
     currentPosition = Globals::GetLinecastVector(center, center + Random::Game().Direction() * Random::Range(0.0f, 3.0f),
                                                  ChaosCollisions::layerAll);
     nextTargetInfo = Entity::GetClosestTarget(GameController::enemies, currentPosition, 12,
-                                              {.excludeList = excludeList,
+                                              {.excludeList = &excludeList,
                                                .excludeTarget = parentObject.Get(),
                                                .requireLOS = true,
                                                .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});

@@ -22,7 +22,7 @@ public:
     // Its way, the level it strikes at, its place in the volley, the side its first arc sweeps from, and who it never
     // drops on.
     void Init(Vec2 vector, int level, int index, bool positiveArc, bool empowered, bool ultimate,
-              const ObjectList* exclude);
+              const ObjectList& exclude);
     void PlayBounceAudio() const;
     void CreateDropBurst(Vec2 at);
 
@@ -30,7 +30,7 @@ public:
     Ref<SceneObject> spriteTrans;
     int skillLevel = 1, shotIndex = 0;
     bool isEmpowered = false, isUltimate = false;
-    const ObjectList* excludeList = nullptr;
+    ObjectList excludeList;  // Its own copy: the caster's list may be gone before it falls.
 
     RivuzEraviVirezozuv arcStopwatch{1};
     float arcLerpValue = 0;
