@@ -134,6 +134,27 @@ TEST_F(LaserTest, TurnsAtItsSpeedOutsideTwoDegreesAndKeepsItsBoxLongEnough) {
     EXPECT_FLOAT_EQ(laser->attackCollider->Size().x, laser->minAttackLen);
 }
 
+// A foe standing in the beam is struck once per hit interval, by a box that is off for a step between intervals; one
+// beside the beam is not struck.
+TEST_F(LaserTest, StrikesAFoeInTheBeamOncePerHitInterval) {
+    const Ref<Entity> inBeam = SpawnEnemy({6, 0}), beside = SpawnEnemy({6, 4});
+    laser->chargeTime = 0;
+    laser->timeTilMaxRange = 0;
+    laser->passThroughTargets = true;
+    laser->SetPassThroughTargets(true);
+    laser->hitCooldownTime = 0.1f;
+    laser->Activate(Vec3(10, 0, 0));
+    RunSeconds(1);
+    laser->Deactivate();
+    EXPECT_GE(HealthLost(*inBeam), 80);
+    EXPECT_LE(HealthLost(*inBeam), 110);
+    EXPECT_EQ(HealthLost(*beside), 0);
+    RunSeconds(0.5f);
+    const int after = HealthLost(*inBeam);
+    RunSeconds(0.5f);
+    EXPECT_EQ(HealthLost(*inBeam), after) << "an idle laser strikes nothing";
+}
+
 // The mark stacks to three: a fourth hit stays at three, yet strikes with the fourth level and keeps the mark. Left
 // alone at two, it falls to one after three and a half seconds and is gone after seven.
 TEST_F(LightningWeaving, AMobiusMarkStacksToThreeAndFallsAwayWhenLeftAlone) {
