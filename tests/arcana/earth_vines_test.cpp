@@ -51,6 +51,21 @@ TEST_F(EarthVines, AGraspingHandStrikesAtItsBeatAndEndsWithOneLastBlow) {
     }
 }
 
+// The rift runs on past a foe in the air: no hand rises under it, and it takes no blow.
+TEST_F(EarthVines, TheGraspingRiftPassesUnderAFoeInTheAir) {
+    const auto foe = AddTarget({3, 0});
+    const size_t blows = Watch(foe);
+    const BoolVarStatMod aloft{"Test", true, 3};
+    foe->airborneStat.Modify(aloft, true);
+    const auto rift = Globals::ChaosInst<GraspingEarthWave>(GraspingEarthWave::Template(), nullptr, player->Position());
+    rift->SetSkillData(player->skillCategory, "UseGraspingEarth");
+    rift->targetEntity = foe;
+    rift->moveVector = {1, 0};
+    RunSeconds(2);
+    EXPECT_TRUE(Scenes::FindComponents<GraspingEarth>().empty());
+    EXPECT_TRUE(Recorded(blows).empty());
+}
+
 // A second hand on a held foe makes the first let go with its last blow, and that blow comes only once.
 TEST_F(EarthVines, ASecondHandEndsTheFirstWithItsLastBlowOnce) {
     const auto foe = AddTarget({3, 0});
