@@ -20,31 +20,6 @@ class AirBossTest : public BossLevelTest {
 protected:
     AirBossTest() : BossLevelTest("AirBossLevel") {}
 
-    // The names of the states that it passes through until it idles, from a pattern that it begins now.
-    std::vector<std::string> PlayPattern(int pattern, bool ultimateDue) {
-        boss->fsm->ChangeState("Idle");
-        RunSeconds(1.5f);
-        boss->SetPosition(boss->stageCenter);
-        player->SetPosition(boss->stageCenter + Vec2(6, 2));
-        RunFrames(2);
-        boss->bossUltimateState->SetUltIsReady(ultimateDue);
-        boss->attackPatternIndex = pattern;
-        boss->attackIndex = -1;
-        boss->TransitionToNextState();
-        std::vector<std::string> states;
-        const bool idled = RunUntil(
-            [&] {
-                const bool ultimate = boss->IsInState("AirBossAirRail") && boss->bossUltimateState->isUltimate;
-                const std::string now = ultimate ? "ultimate" : boss->fsm->CurrentStateName();
-                if (states.empty() || states.back() != now) states.push_back(now);
-                return boss->IsInState("Idle");
-            },
-            40);
-        EXPECT_TRUE(idled) << "pattern " << pattern;
-        states.pop_back();
-        return states;
-    }
-
     Ref<AirBoss> Air() const { return boss.As<AirBoss>(); }
 
     // Once the boss dashes off with his tornado, the player stands in its way.
@@ -70,36 +45,6 @@ TEST_F(AirBossTest, EachSkillHurtsAndEndsInIdle) {
         RunSeconds(1);
         EXPECT_LT(player->health->CurrentHealthValue(), before) << name;
     }
-}
-
-// Each pattern plays its first three skills at difficulty 0; the first ends in the ultimate in place of its third.
-TEST_F(AirBossTest, StepsThroughEveryPatternAndEndsTheFirstInTheUltimate) {
-    const std::vector<std::vector<std::string>> expected = {
-        {"AirBossGaleBlast", "AirBossVortex", "AirBossTwisterSlide"},
-        {"AirBossAirRail", "AirBossTornadoDash", "AirBossVortex"},
-        {"AirBossTwisterSlide", "AirBossAirRail", "AirBossGaleBlast"}};
-    ASSERT_EQ(boss->attackPatternList.size(), expected.size());
-    for (int pattern = 0; pattern < std::ssize(expected); ++pattern)
-        EXPECT_EQ(PlayPattern(pattern, false), expected[pattern]) << "pattern " << pattern;
-    EXPECT_EQ(PlayPattern(0, true), (std::vector<std::string>{"AirBossGaleBlast", "AirBossVortex", "ultimate"}));
-}
-
-class AirBossAtLevelTwoTest : public AirBossTest {
-protected:
-    void SetUp() override {
-        GameController::startingDifficulty = 2;
-        AirBossTest::SetUp();
-    }
-};
-
-TEST_F(AirBossAtLevelTwoTest, StepsThroughAllSevenPatternsWhole) {
-    const auto& rows = boss->patterns;
-    ASSERT_EQ(boss->attackPatternList.size(), 7u);
-    for (int pattern = 0; pattern < 7; ++pattern)
-        EXPECT_EQ(PlayPattern(pattern, false), rows[pattern].skills) << "pattern " << pattern;
-    std::vector<std::string> ultimate = rows[0].skills;
-    ultimate.back() = "ultimate";
-    EXPECT_EQ(PlayPattern(0, true), ultimate);
 }
 
 // The ultimate looses five volleys of eight rail arrows at difficulty 0; the plain form three heavy shots, each after

@@ -2,6 +2,7 @@
 #include "bosses/boss_states.h"
 #include "core/core.h"
 #include "level/level.h"
+#include "player/player.h"
 #include "support/boss_fixture.h"
 
 namespace {
@@ -30,6 +31,52 @@ TEST_P(TierBossPatterns, GrowWithTheDifficulty) {
     EXPECT_EQ(boss->attackPatternList.front().front()->name, c.firstSkill);
     EXPECT_EQ(boss->bossUltimateState->name, c.ultimate);
     if (c.health) EXPECT_EQ(boss->health->CurrentHealthValue(), c.health);
+}
+
+// Each pattern plays the first three, four or five of its skills in its template's order, and the boss idles after
+// them; when the ultimate is due, the first pattern's last played skill is the ultimate.
+TEST_P(TierBossPatterns, StepsThroughEachPatternAndEndsTheFirstInTheUltimate) {
+    const PatternCase& c = GetParam();
+    GameController::startingDifficulty = c.difficulty;
+    Level::isBossRushMode = c.bossRush;
+    const Ref<Player> player = SpawnPlayer();
+    player->health->healthStat.Initialize(100000);
+    const Ref<Boss> boss = Instantiate(Format("Bosses/{}", c.boss), {.position = Vec2(0, 6)})->GetInChildren<Boss>();
+    RunFrames(1);
+    const auto play = [&](int pattern, bool ultimateDue) {
+        boss->fsm->ChangeState("Idle");
+        RunFrames(2);
+        boss->SetPosition(boss->stageCenter);
+        player->SetPosition(boss->stageCenter + Vec2(6, -2));
+        boss->bossUltimateState->SetUltIsReady(ultimateDue);
+        boss->attackPatternIndex = pattern;
+        boss->attackIndex = -1;
+        boss->TransitionToNextState();
+        std::vector<std::string> played;
+        const bool idled = RunUntil(
+            [&] {
+                const bool ultimate = boss->fsm->CurrentStateName() == boss->bossUltimateState->name &&
+                                      boss->bossUltimateState->isUltimate;
+                const std::string now = ultimate ? "ultimate" : boss->fsm->CurrentStateName();
+                if (played.empty() || played.back() != now) played.push_back(now);
+                return boss->IsInState("Idle");
+            },
+            60);
+        EXPECT_TRUE(idled) << "pattern " << pattern;
+        played.pop_back();
+        return played;
+    };
+    const size_t length = static_cast<size_t>(boss->attackIndexCurrentMax);
+    std::vector<std::string> first;
+    for (int pattern = 0; pattern < std::ssize(boss->attackPatternList); ++pattern) {
+        std::vector<std::string> expected;
+        for (const auto& skill : boss->attackPatternList[static_cast<size_t>(pattern)]) expected.push_back(skill->name);
+        expected.resize(std::min(expected.size(), length));
+        if (pattern == 0) first = expected;
+        EXPECT_EQ(play(pattern, false), expected) << "pattern " << pattern;
+    }
+    first.back() = "ultimate";
+    EXPECT_EQ(play(0, true), first);
 }
 
 constexpr PatternCase Earth(int difficulty, bool bossRush, size_t patterns) {
