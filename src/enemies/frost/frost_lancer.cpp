@@ -42,6 +42,11 @@ class FrostLancer : public Lancer {
         void CreateLanceStrike() override { PlayDirectional(parent->anim, "Charging"); }
 
     protected:
+        // It holds the pose of its spring all the way up and down, and dives only as it lands.
+        void Airborne() override {
+            LancerLeapAttackState::Airborne();
+            if (!flight->landed) parent->anim->Play("JumpAlt", 0);
+        }
         void TakeOff() override {
             LancerLeapAttackState::TakeOff();
             const Vec2 at = parent->Position();

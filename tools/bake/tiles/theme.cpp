@@ -35,13 +35,15 @@ Theme::Theme(const Node& source)
     : floorBond(ReadBond(source.Need("floorBond"))),
       wallBond(ReadBond(source.Need("wallBond"))),
       panelled(source["panelled"].Bool(false)),
-      hedged(source["beyond"].String("dark") != "dark"),
+      hedged(source["beyond"].String("dark") == "hedge" || source["beyond"].String("dark") == "brambles"),
       thorny(source["beyond"].String("dark") == "brambles"),
+      openSky(source["beyond"].String("dark") == "sky"),
       rooted(source["roots"].Bool(false)),
       shadow(source["shadow"].Float(1)) {
     if (const Node& beyond = source["beyond"];
-        beyond && beyond.String() != "dark" && beyond.String() != "hedge" && beyond.String() != "brambles")
-        beyond.Fail("beyond the walls is \"dark\", \"hedge\" or \"brambles\"");
+        beyond && beyond.String() != "dark" && beyond.String() != "hedge" && beyond.String() != "brambles" &&
+        beyond.String() != "sky")
+        beyond.Fail("beyond the walls is \"dark\", \"hedge\", \"brambles\" or \"sky\"");
     const Node& ramps = source.Need("ramps");
     ramps.AllowKeys(
         {"floor", "wall", "cap", "trim", "rock", "path", "accent", "lava", "ice", "poison", "cloud", "charge"});

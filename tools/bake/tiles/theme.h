@@ -20,7 +20,7 @@ public:
     Image PitCover(int seed) const;
 
     // walls.cpp. The sides of a cap are those on which the room lies open. Beyond the caps lies the dark, or for a
-    // theme in the open air a hedge, whose tiles all join.
+    // theme in the open air a hedge, whose tiles all join, or nothing at all, where the stage's sky shows.
     Image Wall(int seed, WallRow row) const;
     Image Cap(int seed, Sides open) const;
     Image Beyond(int seed) const;
@@ -58,6 +58,7 @@ private:
     bool panelled;
     bool hedged;   // a hedge grows behind the walls
     bool thorny;   // the hedge is a bramble, with thorns in its gaps
+    bool openSky;  // nothing lies beyond the walls, and the stage's sky shows through
     bool rooted;   // roots have grown through the joints of the walls
     float shadow;  // how dark the foot of a wall is, from 0 to 1
 };

@@ -149,11 +149,15 @@ Image Theme::Cap(int seed, Sides open) const {
         const int left = rubbleWidth - 1 - (depth - copingWidth);
         const auto lump = [&](int dy) { return Noise(float(x) / 2.7f, float(y + dy) / 2, seed) > 0.45f; };
         const Rgba rubble = rock[!lump(0) ? Dull : lump(-1) ? Plain : Fair];
-        return Mix(black, rubble, std::min(float(left + lump(0)) / 5, 1.0f) * (left > 0));
+        const float share = std::min(float(left + lump(0)) / 5, 1.0f) * (left > 0);
+        // Out in the open the rubble crumbles away at the brink, and the sky shows past it.
+        if (openSky) return share > 0.5f ? Mix(rock[Joint], rubble, share) : clear;
+        return Mix(black, rubble, share);
     });
 }
 
 Image Theme::Beyond(int seed) const {
+    if (openSky) return Image(tileSize, tileSize, clear);
     if (!hedged) return Image(tileSize, tileSize, black);
     return Picture(tileSize, tileSize, [&](int x, int y) { return Hedge(x, y, seed); });
 }

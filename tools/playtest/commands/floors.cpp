@@ -90,6 +90,7 @@ PLAYTEST_STATE("floor") {
     Data rooms = Data::List();
     for (const PlacedRoom& placed : Level::GridRoomTupleList()) rooms.Add(placed.room->name);
     state.Set("floor", Data::Map({{"rooms", rooms},
+                                  {"tileSet", Level::tileSetName},
                                   {"exit", point(Level::exitPosition)},
                                   {"explored", Minimap::RevealedVal()},
                                   {"pathsReady", Pathfinder::nodeMapGenerated}}));
