@@ -1,6 +1,8 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/health.h"
 #include "enemies/archetypes/zone_enemy.h"
+#include "engine/scene/scenes.h"
+#include "fx/markers/casting_circle.h"
 #include "support/enemy_fixture.h"
 
 namespace {
@@ -54,6 +56,30 @@ TEST_F(WindFamily, TheLancersFlurryLoosesSevenGustsWithinItsNarrowCone) {
     const float halfCone = std::atan(0.125f) * Math::RadToDeg + 0.5f;
     const Vec2 aim = (player->Position() - lancer->Position()).Normalized();
     for (const Vec2 gust : shotsLoosed) EXPECT_LE(std::abs(SignedAngle(aim, gust)), halfCone);
+}
+
+// The circle that marks where the slam comes down closes as the lancer lands, and when it is cut short in the air.
+TEST_F(WindFamily, TheLancersSlamClosesItsCircleAsItLandsOrIsCutShort) {
+    SetDifficulty(2);
+    const auto openCircles = [] { return Scenes::FindComponents<CastingCircle>().size(); };
+    for (const bool cutShort : {false, true}) {
+        const Ref<Enemy> lancer = SpawnEnemy("WindLancer", {5, 0});
+        RunFrames(2);
+        const size_t before = openCircles();
+        lancer->fsm->GetState<Enemy::SkillState>("WindLancerWindSlam")->Transition(false);
+        RunFrames(2);
+        ASSERT_EQ(openCircles(), before + 1);
+        if (cutShort) {
+            RunSeconds(0.3f);
+            lancer->fsm->ChangeState("Idle");
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return !lancer->fsm->IsIn("WindLancerWindSlam"); }, 6));
+        }
+        RunSeconds(1);
+        EXPECT_EQ(openCircles(), before) << (cutShort ? "cut short" : "landed");
+        lancer->DestroyObject();
+        RunFrames(2);
+    }
 }
 
 TEST_F(WindFamily, TheKnightsWhirlTurnsAsideEveryBlowUntilItTurnsOneAndThenDartsOffOrBreaks) {

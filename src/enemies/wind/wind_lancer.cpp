@@ -207,8 +207,11 @@ class WindLancer : public Lancer {
             const TargetInfo& target = parent->closestTargetInfo();
             targetLocation = target ? target.position : parent->Position();
             slamStarted = false;
+            // Its owner is only named, so that the landing can close it: it neither follows the lancer nor closes
+            // when the lancer is gone.
             currentCC = CastingCirclePool::Spawn("Spin", targetLocation,
                                                  {.disableWithParent = false,
+                                                  .parentObj = parent->Object(),
                                                   .trackParent = false,
                                                   .unitSizeX = 2.5f,
                                                   .color = CastingCircle::enemyColorDim});

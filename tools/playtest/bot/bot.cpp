@@ -31,7 +31,7 @@ void ReleasePad() {
         InputFeed::VirtualPad().SetButton(button, false);
 }
 
-Bot::Bot() : pad(InputFeed::VirtualPad()) {}
+Bot::Bot(bool sweeps) : pad(InputFeed::VirtualPad()), sweeps(sweeps) {}
 
 void Bot::Think() {
     ++frame;
@@ -107,6 +107,7 @@ void Bot::ChooseGoal() {
                false, touchRange, longestDetour))
         return;
     if (Pursue(NearestToHear(), false, talkRange)) return;
+    if (sweeps && Pursue(NearestFoe(Math::Infinity), true, meleeRange)) return;
     const std::vector<Ref<Component>> components = Scenes::FindComponents<Component>();
     for (std::string_view landmark : landmarks) {
         for (const Ref<Component>& component : components) {

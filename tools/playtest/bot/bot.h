@@ -8,10 +8,11 @@ class InputDevice;
 class Player;
 
 // A player that touches nothing but the virtual gamepad and tries to get on: it fights what is near, opens chests,
-// picks up drops, hears out whoever calls, and walks to the way on.
+// picks up drops, hears out whoever calls, and walks to the way on. One that sweeps seeks out every foe of the scene,
+// however far, before it takes the way on.
 class Bot {
 public:
-    Bot();
+    explicit Bot(bool sweeps = false);
 
     // Sets the pad for the next frame.
     void Think();
@@ -38,6 +39,7 @@ private:
     SceneObject* NearestFoe(float range) const;
 
     InputDevice& pad;
+    bool sweeps;
     int frame = 0;
     Ref<Player> player;
     Route route;

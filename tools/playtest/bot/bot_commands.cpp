@@ -4,17 +4,18 @@
 #include "playtest/bot/bot.h"
 #include "playtest/script.h"
 
-// bot N [until PATH OP VALUE]: stops at the next scene, or once that holds. The whole state is dear to make, so
-// the test is made a few times a second.
+// bot N [sweep] [until PATH OP VALUE]: stops at the next scene, or once that holds. The whole state is dear to make,
+// so the test is made a few times a second. With "sweep" it seeks out every foe before the way on.
 PLAYTEST_COMMAND("bot") {
     constexpr int testEvery = 15;
     const int frames = words.Int();
+    const bool sweeps = words.Accept("sweep");
     std::optional<Condition> goal;
     if (words.Accept("until")) goal.emplace(words);
     bool leftScene = false;
     Referable listener;
     Scenes::Loaded().Add(&listener, [&] { leftScene = true; });
-    Bot bot;
+    Bot bot(sweeps);
     int frame = 0;
     const auto reachedGoal = [&] { return goal && frame++ % testEvery == 0 && goal->Holds(); };
     const bool reached = Script::RunUntil([&] { return leftScene || reachedGoal() || (bot.Think(), false); }, frames);
