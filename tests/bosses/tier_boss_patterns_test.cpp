@@ -16,6 +16,9 @@ struct PatternCase {
     bool bossRush;
     size_t patterns;
     int health;  // 0 where its template alone decides
+    // The skill of the first pattern whose place the ultimate takes, the last that the fight plays; empty where
+    // another test holds the patterns to their skills.
+    std::string_view replaced = {};
 };
 
 class TierBossPatterns : public GameTest, public testing::WithParamInterface<PatternCase> {};
@@ -31,6 +34,11 @@ TEST_P(TierBossPatterns, GrowWithTheDifficulty) {
     EXPECT_EQ(boss->attackPatternList.front().front()->name, c.firstSkill);
     EXPECT_EQ(boss->bossUltimateState->name, c.ultimate);
     if (c.health) EXPECT_EQ(boss->health->CurrentHealthValue(), c.health);
+    if (!c.replaced.empty()) {
+        const auto& first = boss->attackPatternList.front();
+        const size_t played = std::min(first.size(), static_cast<size_t>(boss->attackIndexCurrentMax));
+        EXPECT_EQ(first[played - 1]->name, c.replaced);
+    }
 }
 
 // Each pattern plays the first three, four or five of its skills in its template's order, and the boss idles after
@@ -88,14 +96,17 @@ constexpr PatternCase Ice(int difficulty, bool bossRush, size_t patterns) {
             bossRush,  patterns,           1500 + 125 * difficulty};
 }
 
-constexpr PatternCase Air(int difficulty, bool bossRush, size_t patterns) {
-    return {"AirBoss", "AirBossGaleBlast", "AirBossAirRail", difficulty, bossRush, patterns, 1500 + 125 * difficulty};
+constexpr PatternCase Air(int difficulty, bool bossRush, size_t patterns, std::string_view replaced = {}) {
+    return {"AirBoss", "AirBossGaleBlast", "AirBossAirRail",        difficulty,
+            bossRush,  patterns,           1500 + 125 * difficulty, replaced};
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TierBossPatterns,
                          testing::Values(Earth(0, false, 3), Earth(1, false, 5), Earth(2, false, 7), Earth(0, true, 7),
                                          Ice(0, false, 3), Ice(1, false, 5), Ice(2, false, 7), Ice(0, true, 7),
-                                         Air(0, false, 3), Air(1, false, 5), Air(2, false, 7), Air(0, true, 7)),
+                                         Air(0, false, 3, "AirBossTwisterSlide"),
+                                         Air(1, false, 5, "AirBossTornadoDash"),
+                                         Air(2, false, 7, "AirBossWindArrowBall"), Air(0, true, 7)),
                          [](const auto& test) {
                              return Format("{}{}AtDifficulty{}", test.param.boss,
                                            test.param.bossRush ? "BossRush" : "Run", test.param.difficulty);

@@ -66,8 +66,8 @@ void StageCameraEffects<Sky>::InitPosition() {
 template <class Sky>
 void StageCameraEffects<Sky>::LateUpdate() {
     const Ref<CameraController>& camera = GameController::cameraController;
-    if (camera && (camera->disablePlayerTracking || camera->lockToSpawnPos ||
-                   (camera->HoriMoveOnly() && camera->VertMoveOnly())))
+    if (camera &&
+        (camera->disablePlayerTracking || camera->lockToSpawnPos || (camera->HoriMoveOnly() && camera->VertMoveOnly())))
         return;
     const Player* first = GameController::ActivePlayer(0);
     if (!first) return;

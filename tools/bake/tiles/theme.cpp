@@ -40,9 +40,8 @@ Theme::Theme(const Node& source)
       openSky(source["beyond"].String("dark") == "sky"),
       rooted(source["roots"].Bool(false)),
       shadow(source["shadow"].Float(1)) {
-    if (const Node& beyond = source["beyond"];
-        beyond && beyond.String() != "dark" && beyond.String() != "hedge" && beyond.String() != "brambles" &&
-        beyond.String() != "sky")
+    if (const Node& beyond = source["beyond"]; beyond && beyond.String() != "dark" && beyond.String() != "hedge" &&
+                                               beyond.String() != "brambles" && beyond.String() != "sky")
         beyond.Fail("beyond the walls is \"dark\", \"hedge\", \"brambles\" or \"sky\"");
     const Node& ramps = source.Need("ramps");
     ramps.AllowKeys(
