@@ -1,6 +1,7 @@
 #include "arcana/arcana_fixture.h"
 #include "areaeffects/chaos/chaos_storms.h"
 #include "areaeffects/chaos/void_shift.h"
+#include "areaeffects/fire/dragon_breath.h"
 #include "attacks/projectiles/chaos/chaos_ball.h"
 #include "engine/scene/scenes.h"
 
@@ -49,6 +50,29 @@ TEST_F(ChaosArcanaTest, AVoidShiftCastAgainSetsItsPortalsOffAndOnlyThenCools) {
     ASSERT_EQ(State(), "UseVoidShift");
     EXPECT_TRUE(RunUntil([&] { return skill->cooldownRef->IsCharging(); }, 1));
     EXPECT_TRUE(std::ranges::all_of(portals, [](const Ref<VoidShift>& portal) { return !portal || portal->detonateQueued; }));
+}
+
+// Cast in a level, the dragon strike takes in a dragon arcana that is held, out of its slot, and breathes with it.
+TEST_F(ChaosArcanaTest, DragonfallTakesInAHeldDragonArcanaAndStrikesWithIt) {
+    player->AssignSkillSlot(4, "UseDragonBreath", true);
+    Equip("UseDragonGrade");
+    Tap(button);
+    ASSERT_TRUE(RunUntil([&] { return State() == "Idle"; }, 3));
+    ASSERT_TRUE(player->HasSkill("UseDragonBreath"));  // not in a level
+    ASSERT_TRUE(RunUntil([&] { return skill->IsReady(); }, 15));
+
+    EnterScene("Fire");
+    FinishSceneChange();
+    skill->cooldownRef->Reset();
+    Tap(button);
+    ASSERT_EQ(State(), "UseDragonGrade");
+    bool breathed = false;
+    (void)RunUntil([&] {
+        breathed = breathed || !Scenes::FindComponents<DragonBreath>().empty();
+        return breathed;
+    }, 2);
+    EXPECT_TRUE(breathed);
+    EXPECT_FALSE(player->HasSkill("UseDragonBreath"));
 }
 
 }  // namespace
