@@ -2,8 +2,11 @@
 
 #include "areaeffects/chaos/chaos_beam.h"
 #include "areaeffects/chaos/chaos_storms.h"
+#include "areaeffects/chaos/mortal_coil.h"
 #include "attacks/projectiles/chaos/chaos_eraser.h"
 #include "attacks/projectiles/chaos/chaos_lunge.h"
+#include "attacks/projectiles/chaos/chaos_weapon.h"
+#include "attacks/projectiles/chaos/mortal_coil_projectile.h"
 #include "attacks/thrown/chaos_cluster.h"
 #include "core/status/dot_manager.h"
 #include "support/attack_fixture.h"
@@ -74,6 +77,43 @@ TEST_F(ChaosObjectsTest, ABeamTellsOfTheFirstCreatureItStrikesOnly) {
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(orb);
     EXPECT_TRUE(Scenes::FindComponents<ChaosBeam>().empty());
+}
+
+// The blade and the shard burst with the arcana's own row, at levels 3 and 2; the elements with a row of their own.
+TEST_F(ChaosObjectsTest, AChaosWeaponEndsInTheBurstOfItsElement) {
+    LoadSkills(R"({"ID": ["Blade"], "damage": [1, 7, 50], "criticalHitChance": [0], "elementType": ["Rered"],
+                  "targetNames": ["EnemyHurtBox"]},
+                 {"ID": ["BladeFire"], "damage": [33], "criticalHitChance": [0], "elementType": ["Fire"],
+                  "targetNames": ["EnemyHurtBox"]})",
+               "Arms");
+    struct Case {
+        int element;
+        int damage;
+    };
+    float y = 0;
+    for (const Case c : {Case{0, 1 + 50}, Case{1, 1 + 33}, Case{6, 1 + 7}}) {
+        SCOPED_TRACE(c.element);
+        y += 10;
+        const auto target = SpawnEnemy({4, y});
+        const auto weapon = Projectile::CreateProjectile<ChaosWeapon>(nullptr, ChaosWeapon::Template(), {0, y});
+        weapon->SetVars("Arms", "Blade", nullptr, 5, c.element, 0);
+        weapon->FireWeapon({0, y}, Vec2::Right);
+        RunSeconds(2);
+        EXPECT_EQ(HealthLost(*target), c.damage);
+    }
+}
+
+// Its line stops at the first wall, and the coil sets off home from there.
+TEST_F(ChaosObjectsTest, AMortalCoilStrikesToTheWallAndItsCoilStartsThere) {
+    AddWall({5, 0});
+    const Ref<SceneObject> caster = SceneObject::Create("Caster");
+    const auto coil = Globals::ChaosInst<MortalCoil>(MortalCoil::Template(), nullptr, {0, 0});
+    coil->Initialize(0, 0, 0, 1, 0, "Red", "Hit10", false, caster.Get(), 8);
+    ASSERT_TRUE(RunUntil([&] { return coil->attackStarted; }, 1));
+    EXPECT_NEAR(coil->lineLength, 4.5f, 0.05f);
+    ASSERT_TRUE(coil->mortalCoilProj);
+    EXPECT_NEAR(coil->mortalCoilProj->Position().x, 4.5f, 0.3f);
+    EXPECT_TRUE(RunUntil([&] { return !coil; }, 5));
 }
 
 }  // namespace
