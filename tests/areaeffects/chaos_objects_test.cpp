@@ -2,9 +2,11 @@
 
 #include "areaeffects/chaos/chaos_beam.h"
 #include "areaeffects/chaos/chaos_storms.h"
+#include "areaeffects/chaos/chaos_summons.h"
 #include "areaeffects/chaos/mortal_coil.h"
 #include "attacks/projectiles/chaos/chaos_eraser.h"
 #include "attacks/projectiles/chaos/chaos_lunge.h"
+#include "attacks/projectiles/chaos/chaos_sword.h"
 #include "attacks/projectiles/chaos/chaos_weapon.h"
 #include "attacks/projectiles/chaos/mortal_coil_projectile.h"
 #include "attacks/thrown/chaos_cluster.h"
@@ -114,6 +116,30 @@ TEST_F(ChaosObjectsTest, AMortalCoilStrikesToTheWallAndItsCoilStartsThere) {
     ASSERT_TRUE(coil->mortalCoilProj);
     EXPECT_NEAR(coil->mortalCoilProj->Position().x, 4.5f, 0.3f);
     EXPECT_TRUE(RunUntil([&] { return !coil; }, 5));
+}
+
+// A sword sticks in what it strikes and bursts into one sword from the floor after its delay, however often it is
+// told to end; one that strikes nothing only fades.
+TEST_F(ChaosObjectsTest, AFlungSwordSticksAndBurstsOnceAfterItsDelay) {
+    SpawnEnemy({3, 0});
+    const auto sword = Projectile::CreateProjectile<ChaosSwordProjectile>(nullptr, ChaosSwordProjectile::Template(), {0, 0});
+    sword->attackBox->SetAttackInfo("Red", "Hit10");
+    sword->detonateDelay = 1;
+    sword->Aim(Vec2::Right);
+    ASSERT_TRUE(RunUntil([&] { return sword->targetHit; }, 1));
+    RunSeconds(0.8f);
+    EXPECT_TRUE(Scenes::FindComponents<ChaosSwordSummon>().empty());
+    ASSERT_TRUE(RunUntil([&] { return !Scenes::FindComponents<ChaosSwordSummon>().empty(); }, 0.5f));
+    if (sword) sword->ResetProjectile();
+    RunFrames(2);
+    EXPECT_EQ(Scenes::FindComponents<ChaosSwordSummon>().size(), 1u);
+    EXPECT_TRUE(RunUntil([&] { return Scenes::FindComponents<ChaosSwordSummon>().empty(); }, 3));
+
+    const auto stray = Projectile::CreateProjectile<ChaosSwordProjectile>(nullptr, ChaosSwordProjectile::Template(), {0, 5});
+    stray->attackBox->SetAttackInfo("Red", "Hit10");
+    stray->Aim(Vec2::Up);
+    EXPECT_TRUE(RunUntil([&] { return !stray; }, 3));
+    EXPECT_TRUE(Scenes::FindComponents<ChaosSwordSummon>().empty());
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ private:
 REGISTER_ARCANA(UseChaosLunge);
 
 // Throws the exit of a pair of void portals ahead while the entrance rides on the caster; two seconds later, or at
-// the next cast, they open and whatever stands in the entrance is sent to the exit. The ultimate throws six pairs
+// the next cast, they open and every foe in the entrance is sent to the exit. The ultimate throws six pairs
 // all round, the last raising a pillar of chaos.
 class UseVoidShift : public Player::ProjectileAttackState {
 public:
