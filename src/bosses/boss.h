@@ -139,6 +139,8 @@ protected:
     virtual void CreateBossObjects();
     // The host's choice, for its guest's copy.
     void TellCopyOfPlan(bool ultimate) const;
+    // The players in range at its latest draw of a target.
+    const ObjectList& BossTargetList() const { return bossTargetList; }
 
     std::string bossDisplayName;
     bool transitionToIntro = true;

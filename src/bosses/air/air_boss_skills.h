@@ -69,9 +69,10 @@ private:
 };
 
 // He chases a player down on the wind and, once close, lunges with a backhand that gathers a gale before him.
-class AirBoss::AirBossGaleBlastState : public State<AirBoss, BossSkillState> {
+// It reads only what every boss has, so that the last boss can borrow it.
+class AirBoss::AirBossGaleBlastState : public BossSkillState {
 public:
-    using State::State;
+    using BossSkillState::BossSkillState;
 
     void OnEnter() override;
     void OnExit() override;
@@ -87,6 +88,7 @@ public:
 
 protected:
     virtual void PlayDashAnim() { PlayFacing("Dash"); }
+    virtual void PlayChaseAnim();
     virtual void PlayWindupAnim() { PlayFacing("Backhand"); }
     virtual void PlayExecuteAnim() { PlayFacing("Backhand", 0.5f); }
 

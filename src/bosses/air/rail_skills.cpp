@@ -255,6 +255,10 @@ void AirBoss::AirBossGaleBlastState::OnEnter() {
     PlayDashAnim();
 }
 
+void AirBoss::AirBossGaleBlastState::PlayChaseAnim() {
+    PlayDirSimple(parent->anim, Format("Dash{}", EnumName(parent->facingDirection)));
+}
+
 void AirBoss::AirBossGaleBlastState::UpdateTargetPos() {
     const TargetInfo& target = parent->closestTargetInfo();
     targetPosition = target.gameObject ? target.gameObject->Position() : parent->Position();
@@ -265,7 +269,7 @@ void AirBoss::AirBossGaleBlastState::FixedUpdate() {
     if (!run->isChasing) return;
     UpdateTargetPos();
     parent->FaceTarget(targetPosition);
-    PlayDirSimple(parent->anim, Format("Dash{}", EnumName(parent->facingDirection)));
+    PlayChaseAnim();
     if (parent->movement->MoveToTarget(targetPosition, chaseRadius, chaseSpeed)) {
         run->isChasing = false;
         UpdateTargetVector(false, true);

@@ -40,9 +40,10 @@ private:
 };
 
 // She crosses the arena through its middle, and volleys of weaving flames follow her.
-class FireBoss::FireBossDragonLineState : public State<FireBoss, BossSkillState> {
+// It reads only what every boss has, so that the last boss can borrow it.
+class FireBoss::FireBossDragonLineState : public BossSkillState {
 public:
-    using State::State;
+    using BossSkillState::BossSkillState;
 
     void SetVars() override { SetBossPoolVars(); }
     void OnEnter() override;

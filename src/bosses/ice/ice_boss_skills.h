@@ -154,9 +154,10 @@ private:
 };
 
 // Water forms in her hands and leaves as two beams along the aim, which hold and then sweep apart.
-class IceBoss::IceBossAquaBeamState : public State<IceBoss, BossSkillState> {
+// It reads only what every boss has, so that the last boss can borrow it.
+class IceBoss::IceBossAquaBeamState : public BossSkillState {
 public:
-    using State::State;
+    using BossSkillState::BossSkillState;
 
     void OnEnter() override;
     void OnExit() override;

@@ -1,6 +1,7 @@
 #include "enemies/objects/shields.h"
 
 #include "areaeffects/bursts/elemental_burst.h"
+#include "bosses/final/final_boss.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "enemies/enemies.h"
 
@@ -254,7 +255,7 @@ void ChaosBarrier::BreakShield() {
     EmitEffect("GlassBreakEffectLarge", {40, Position() + Vec2(0, 1.25f), violetShards});
     Get<Animator>()->Play("Break");
     if (!finalBoss) return;
-    NotBuiltYet("FinalBoss");  // finalBoss.As<FinalBoss>()->ToggleShieldHurtBox(false);
+    if (const auto boss = finalBoss.As<FinalBoss>()) boss->ToggleShieldHurtBox(false);
     if (!finalBoss->IsInState("Hurt")) finalBoss->fsm->QueueChangeState("Hurt");
 }
 

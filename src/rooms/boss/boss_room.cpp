@@ -112,8 +112,8 @@ void BossRoomEventHandler::ProtectBoss(bool protect) const {
     boss->health->showDamageNumbers = !protect;
 }
 
-Routine BossRoomEventHandler::ShowDialog(std::string dialogID, bool unpauseAfter) {
-    while (!DialogManager::HandleDialog(dialogID, true, unpauseAfter, 0.5f)) co_await NextFrame();
+Routine BossRoomEventHandler::ShowDialog(std::string dialogID, bool unpauseAfter, float initialDelay) {
+    while (!DialogManager::HandleDialog(dialogID, true, unpauseAfter, initialDelay)) co_await NextFrame();
 }
 
 void BossRoomEventHandler::Update() {

@@ -58,17 +58,20 @@ protected:
 
     Vec2 exitPosition, bossSpawnPosition;
 
-private:
-    void SpawnBoss();
     void ProtectBoss(bool protect) const;
-    static Routine ShowDialog(std::string dialogID, bool unpauseAfter);
+    static Routine ShowDialog(std::string dialogID, bool unpauseAfter, float initialDelay = 0.5f);
     static bool AnyPlayerStanding();
 
-    void PlaceDuellist(Player& player, size_t corner) const;
-    Routine CountDown() const;
     Routine EndDuel();
 
     Ref<Collider> triggerCollider;
+
+private:
+    void SpawnBoss();
+
+    void PlaceDuellist(Player& player, size_t corner) const;
+    Routine CountDown() const;
+
     Ref<SceneObject> triggerWall;
     // By player id.
     std::array<int, 2> playerStartHealthValues{}, playerOriginalHealthAmounts{};

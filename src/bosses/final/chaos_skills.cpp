@@ -1,0 +1,424 @@
+// The chaos form's skills: the barrier, the pause behind it, and five chaos skills, whose greater forms end the element
+// form's cycles.
+
+#include "bosses/final/final_boss.h"
+#include "enemies/enemies.h"
+#include "enemies/enemy_names.h"
+#include "enemies/objects/shields.h"
+#include "fx/particles/emitters.h"
+
+// A chaos skill: posed through the barrier in the chaos form, by the boss's own hands as a finisher.
+class FinalBoss::FinalBossChaosSkill : public TimedState<BossUltimateState> {
+public:
+    // The barrier's clips, and the boss's own pose in the greater form.
+    struct Poses {
+        std::string_view windupClip, releaseClip, bossPose;
+    };
+
+    FinalBossChaosSkill(std::string stateName, FSM* parentFSM, FinalBoss* owner, Poses poses)
+        : TimedState(std::move(stateName), parentFSM, owner), poses(poses) {}
+
+    void OnEnter() override {
+        disablePowerUpEffect = parent->chaosMode;
+        BossUltimateState::OnEnter();
+    }
+    void WindupUpdate() override { PlayAnim(true, true); }
+
+protected:
+    virtual void PlayAnim(bool windup, bool skipBarrierAnim) {
+        const float time = windup ? 0 : 0.5f;
+        if (!skipBarrierAnim && parent->chaosBarrier) {
+            if (const Ref<Animator> barrier = parent->chaosBarrier->Get<Animator>())
+                barrier->Play(windup ? poses.windupClip : poses.releaseClip, time);
+        }
+        if (isUltimate) PlayBossPose(windup);
+    }
+    virtual void PlayBossPose(bool windup) { Play(poses.bossPose, windup ? 0 : 0.5f); }
+
+    // Its chaos objects share the boss's timing.
+    static constexpr float atkDuration = chaosAtkDuration, atkInterval = chaosAtkInterval;
+    static constexpr int atkHitLimit = chaosAtkHitCount + 1;
+
+private:
+    Poses poses;
+};
+
+// -- The pause behind the barrier, three exit times long as the boss was made
+
+class FinalBoss::FinalBossIdleShieldState : public TimedState<BossSkillState> {
+public:
+    FinalBossIdleShieldState(std::string stateName, FSM* parentFSM, FinalBoss* owner)
+        : TimedState(std::move(stateName), parentFSM, owner) {
+        usePowerUpEffect = false;
+        exitTime = 3 * owner->SpellExitTime();
+    }
+
+    void OnEnter() override {
+        BossSkillState::OnEnter();
+        Play("IdleArmsCrossedHoodless");
+    }
+    void ExitTransition() override {
+        if (parent->UpdateTargetInfo(-1).gameObject) return parent->TransitionToNextState();
+        exitTimer.Begin(exitTime);
+    }
+};
+
+// -- The barrier: a shield on its health that a chaos wall shows, and that staggers it as it breaks
+
+class FinalBoss::FinalBossChaosShieldState : public TimedState<BossSkillState> {
+public:
+    FinalBossChaosShieldState(std::string stateName, FSM* parentFSM, FinalBoss* owner)
+        : TimedState(std::move(stateName), parentFSM, owner) {
+        usePowerUpEffect = false;
+        shieldValue = GameController::coopOn ? 600 : 300;
+        SetShieldMod(nullptr);
+    }
+
+    void SetShieldMod(const NumVarStatMod* mod) {
+        if (mod) {
+            shieldMod = *mod;
+            return;
+        }
+        if (!defaultShieldMod)
+            defaultShieldMod = NumVarStatMod("FinalBossShield", static_cast<float>(shieldValue), 10,
+                                             VarStatModType::Additive, true);
+        shieldMod = *defaultShieldMod;
+    }
+
+    void OnEnter() override {
+        shieldAnimPlayed = false;
+        BossSkillState::OnEnter();
+        Play("ShieldHoodless");
+        exitTime = StdExitTime();
+        WindUpFor(StdWindupTime());
+        parent->AllowKnockback(false);
+        // Added again at each entry: the same id takes its own place and, filling to the new maximum, fills the shield.
+        parent->health->shieldStat.AddMod(shieldMod);
+    }
+    void WindupUpdate() override {
+        if (shieldAnimPlayed) return;
+        if (windupTimer.Share() > 0.85f) {
+            Play("ShieldHoodless", 0.3625f);
+            shieldAnimPlayed = true;
+            return;
+        }
+        Play("ShieldHoodless");
+    }
+    void ExecuteSkill() override {
+        BossSkillState::ExecuteSkill();
+        const auto barrier = ChaosInst<ChaosBarrier>(ChaosBarrier::Template(), parent->Position());
+        parent->chaosBarrier = barrier;
+        if (barrier) barrier->Initialize(&parent->Object(), parent->health, parent);
+        parent->ToggleShieldHurtBox(true);
+    }
+
+    int shieldValue = 300;
+
+private:
+    std::optional<NumVarStatMod> defaultShieldMod;
+    NumVarStatMod shieldMod;
+    bool shieldAnimPlayed = false;
+};
+
+// -- Wave: a pillar wall of chaos along the aim, or three from the arena's far side
+
+class FinalBoss::FinalBossChaosWaveState : public FinalBossChaosSkill {
+public:
+    FinalBossChaosWaveState(std::string stateName, FSM* parentFSM, FinalBoss* owner)
+        : FinalBossChaosSkill(std::move(stateName), parentFSM, owner, {"PillarWindup", "Pillar", "GroundSlamDown"}) {
+        useTargetHurtBox = false;
+    }
+
+    static constexpr float ultSpawnRange = 12, ultOffsetValue = 2.75f;
+
+    void OnEnter() override {
+        FinalBossChaosSkill::OnEnter();
+        PlayAnim(true, false);
+        WindUpFor(StdWindupTime());
+        exitTime = isUltimate ? 3.75f * StdExitTime() : StdExitTime();
+    }
+    void ExecuteSkill() override {
+        BossSkillState::ExecuteSkill();
+        PlayAnim(false, false);
+        CameraController::ShakeCamera(1);
+        EmitDustCircle(60, 1, parent->Position());
+        if (!isUltimate) {
+            CreateChaosWave(parent->Position());
+        } else if (const TargetInfo& target = parent->closestTargetInfo(); target.gameObject) {
+            const Vec2 d = (target.gameObject->Position() - parent->stageCenter).Normalized();
+            targetVector = d;
+            const Vec2 across = ultOffsetValue * Globals::GetPerpendicular(d, true);
+            Vec2 spawn = parent->stageCenter - ultSpawnRange * d;
+            CreateChaosWave(spawn);
+            spawn -= 1.625f * d;
+            CreateChaosWave(spawn + across);
+            CreateChaosWave(spawn - across);
+        }
+        CountVolley();
+    }
+
+private:
+    void CreateChaosWave(Vec2 /*position*/) {
+        // A ChaosWave there along `targetVector`: ready after 1.5 wind-ups, striking for `atkDuration` every
+        // `atkInterval` up to `atkHitLimit` times; the greater form's spawns its segments twice as fast.
+        NotBuiltYet("ChaosWave");
+    }
+};
+
+// -- Beam: three beams re-aimed at each tick, or eight from the arena's middle
+
+class FinalBoss::FinalBossChaosBeamState : public FinalBossChaosSkill {
+public:
+    FinalBossChaosBeamState(std::string stateName, FSM* parentFSM, FinalBoss* owner)
+        : FinalBossChaosSkill(std::move(stateName), parentFSM, owner, {"BeamWindup", "Beam", "GroundSlamDown"}) {}
+
+    static constexpr int shotCount = 3, ultShotCount = 8;
+
+    void OnEnter() override {
+        currentPosition = parent->attackOriginTrans->Position();
+        FinalBossChaosSkill::OnEnter();
+        WindUpFor(StdWindupTime());
+        exitTime = (isUltimate ? 3.5f : 1.75f) * StdExitTime();
+        shotTimer.BeginTicks(shotCount, windupTime, windupTime);
+        beamStopped = false;
+        PlayAnim(true, false);
+    }
+    void ExecuteSkill() override {
+        PlayAnim(false, false);
+        if (isUltimate) {
+            BossSkillState::ExecuteSkill();
+            if (const TargetInfo& target = parent->closestTargetInfo(); target.hurtBoxTransform) {
+                const Vec2 origin = parent->stageCenter + Vec2(0, 1);
+                const Vec2 d = (target.hurtBoxTransform->Position() - parent->stageCenter).Normalized();
+                for (int k = 0; k < ultShotCount; ++k) CreateChaosBeamOrb(origin, d.Rotated(45.0f * static_cast<float>(k)));
+                CountVolley();
+            }
+            return;
+        }
+        if (!parent->chaosBarrier) return;
+        const StopwatchState tick = shotTimer.Tick();
+        if (tick == StopwatchState::Done || beamStopped) return BossSkillState::ExecuteSkill();
+        if (tick != StopwatchState::Ready) return;
+        UpdateTargetVector(true);
+        CreateChaosBeamOrb(currentPosition + targetVector, targetVector);
+        CountVolley();
+    }
+
+private:
+    void CreateChaosBeamOrb(Vec2 /*position*/, Vec2 /*direction*/) {
+        // A ChaosBeamOrb there along the direction, its aim held for 1.25 wind-ups; the first player it strikes stops
+        // every beam of the state.
+        NotBuiltYet("ChaosBeamOrb");
+    }
+
+    StateTimer shotTimer{*this};
+    Vec2 currentPosition;
+    bool beamStopped = false;
+};
+
+// -- Grab: eight coils of chaos about it that seize and drag in, then a storm; or fans of three, five times
+
+class FinalBoss::FinalBossChaosGrabState : public FinalBossChaosSkill {
+public:
+    FinalBossChaosGrabState(std::string stateName, FSM* parentFSM, FinalBoss* owner)
+        : FinalBossChaosSkill(std::move(stateName), parentFSM, owner, {"CoilWindup", "Coil", "Backhand"}) {}
+
+    static constexpr int totalPositions = 8, ultShotCount = 5;
+    static constexpr float ultInterval = 0.25f, ultSpreadVal = 0.25f;
+
+    void OnEnter() override {
+        FinalBossChaosSkill::OnEnter();
+        windupTime = StdWindupTime();
+        BeginWindup(1.25f * windupTime);
+        exitTime = isUltimate ? StdExitTime() : 0.1f;
+        run->forehandAnim = false;
+        if (isUltimate) ultTimer.BeginTicks(ultShotCount, ultInterval, windupTime);
+        PlayAnim(true, false);
+    }
+    void ExecuteSkill() override {
+        if (!run->coilCreated) {
+            if (!isUltimate) {
+                run->coilCreated = true;
+                stormTimer.Begin(1.3f);
+                for (int k = 0; k < totalPositions; ++k) CreateChaosCoilOrb(targetVector.Rotated(45.0f * static_cast<float>(k)));
+                CountVolley();
+                PlayAnim(false, false);
+                return;
+            }
+            const StopwatchState tick = ultTimer.Tick();
+            if (tick == StopwatchState::Done) {
+                run->coilCreated = true;
+                stormTimer.Begin(0.25f);
+            } else if (tick == StopwatchState::Ready) {
+                UpdateTargetVector(true);
+                if (parent->closestTargetInfo().gameObject) {
+                    parent->FaceCurrentTarget();
+                    const Vec2 side = ultSpreadVal * Globals::GetPerpendicular(targetVector, true);
+                    CreateChaosCoilOrb(targetVector);
+                    CreateChaosCoilOrb((targetVector + side).Normalized());
+                    CreateChaosCoilOrb((targetVector - side).Normalized());
+                    CountVolley();
+                    PlayAnim(false, false);
+                    run->forehandAnim = !run->forehandAnim;
+                }
+            } else if (ultTimer.Remaining() > 0.5f) {
+                PlayAnim(true, true);
+            }
+            return;
+        }
+        if (!run->stormCreated) {
+            if (stormTimer.Running()) return;
+            run->stormCreated = true;
+            CreateChaosStorm();
+            return;
+        }
+        BossSkillState::ExecuteSkill();
+    }
+
+protected:
+    void PlayBossPose(bool windup) override {
+        const float time = windup ? 0 : 0.3f;
+        run->forehandAnim ? Play("Forehand", time) : PlayFacing("Backhand", time);
+    }
+
+private:
+    void CreateChaosCoilOrb(Vec2 /*direction*/) {
+        // A ChaosCoilOrb at the attack origin plus the direction, aimed for 1.25 wind-ups, its coil seizing whom it
+        // strikes.
+        NotBuiltYet("ChaosCoilOrb");
+    }
+    void CreateChaosStorm() {
+        // A ChaosCircle at the attack origin, level 3 then 4, striking for 1 s (2.25 s in the greater form).
+        NotBuiltYet("ChaosCircle");
+    }
+
+    StateTimer stormTimer{*this}, ultTimer{*this};
+    struct Run {
+        bool coilCreated = false, stormCreated = false, forehandAnim = false;
+    };
+    Fresh<Run> run{*this};
+};
+
+// -- Summon: five laser orbs about it, or seven along the walls
+
+class FinalBoss::FinalBossChaosSummonState : public FinalBossChaosSkill {
+public:
+    FinalBossChaosSummonState(std::string stateName, FSM* parentFSM, FinalBoss* owner)
+        : FinalBossChaosSkill(std::move(stateName), parentFSM, owner, {"OrbWindup", "Orb", "GroundSlamDown"}) {}
+
+    static constexpr int minionCount = 5, ultMinionCount = 7;
+    static constexpr float spawnRange = 5;
+
+    void OnEnter() override {
+        FinalBossChaosSkill::OnEnter();
+        WindUpFor(StdWindupTime());
+        exitTime = (isUltimate ? 4.0f : 2.5f) * StdExitTime();
+        CleanMinionList();
+        PlayAnim(true, false);
+    }
+    void ExecuteSkill() override {
+        PlayAnim(false, false);
+        CameraController::ShakeCamera(1);
+        const int spawnCount = isUltimate ? ultMinionCount : minionCount;
+        const Vec2 center = parent->stageCenter, position = parent->Position();
+        for (int k = 0; k < spawnCount; ++k) {
+            const Vec2 offset = targetVector.Rotated(360.0f * static_cast<float>(k) / static_cast<float>(spawnCount));
+            Vec2 spot = position + spawnRange * offset;
+            if (isUltimate) {
+                const Vec2 wall = Globals::GetLinecastVector(center, center + 20 * offset, ChaosCollisions::layerAllWall);
+                spot = wall - 2.5f * offset;
+            }
+            SpawnLaserOrb(spot);
+        }
+        CountVolley();
+        BossSkillState::ExecuteSkill();
+    }
+
+    void CleanMinionList() {
+        for (const Ref<Enemy>& orb : orbList) {
+            if (orb && orb->fsm && !orb->IsInState("Dead")) orb->fsm->ChangeState("Dead");
+        }
+        orbList.clear();
+    }
+
+private:
+    void SpawnLaserOrb(Vec2 position) {
+        const Ref<Enemy> orb = Enemy::Spawn(EnemyName::LaserOrb, position,
+                                            {.parent = parent->Object().Parent().Get(),
+                                             .dropLoot = false,
+                                             .alerted = true,
+                                             .spawnCard = true,
+                                             .overrideCountDeath = true});
+        if (!orb) return;
+        orb->health->healthStat.AddMod(healthMod);
+        if (parent->bossObjects) orb->Object().SetParent(parent->bossObjects);
+        orbList.push_back(orb);
+    }
+
+    NumVarStatMod healthMod{name, 1, 10, VarStatModType::Override, true};
+    std::vector<Ref<Enemy>> orbList;
+};
+
+// -- Ball: a fan of five chaos balls, or five volleys of two at great speed
+
+class FinalBoss::FinalBossChaosBallState : public FinalBossChaosSkill {
+public:
+    FinalBossChaosBallState(std::string stateName, FSM* parentFSM, FinalBoss* owner)
+        : FinalBossChaosSkill(std::move(stateName), parentFSM, owner, {"BallWindup", "Ball", "Backhand"}) {}
+
+    static constexpr float shotInterval = 0.25f, projectileSpeed = 12, ultProjectileSpeed = 30;
+
+    void OnEnter() override {
+        FinalBossChaosSkill::OnEnter();
+        PlayAnim(true, false);
+        forehandAnim = false;
+        shotCount = isUltimate ? 5 : 1;
+        WindUpFor((isUltimate ? 1.25f : 1.5f) * StdWindupTime());
+        exitTime = StdExitTime();
+        shotTimer.BeginTicks(shotCount, shotInterval, windupTime);
+    }
+    void ExecuteSkill() override {
+        const StopwatchState tick = shotTimer.Tick();
+        if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
+        if (tick != StopwatchState::Ready) return;
+        PlayAnim(false, false);
+        CameraController::ShakeCamera(0.75f);
+        UpdateTargetVector(true);
+        SoundManager::PlayAudioWithDistance("ChaosBall", parent->Position(), nullptr, 24, 0.5f, 1);
+        // The volley's ChaosBalls, held in place since the wind-up, fly off at 12 (30 in the greater form).
+        NotBuiltYet("ChaosBall");
+        CountVolley();
+    }
+
+protected:
+    void PlayBossPose(bool windup) override {
+        if (windup) return PlayFacing("Backhand");
+        parent->FaceCurrentTarget();
+        PlayFacing(forehandAnim ? "Forehand" : "Backhand", 0.5f);
+        forehandAnim = !forehandAnim;
+    }
+
+private:
+    StateTimer shotTimer{*this};
+    int shotCount = 1;
+    bool forehandAnim = false;
+};
+
+void FinalBoss::AddChaosSkills() {
+    idleShieldState = AddState<FinalBossIdleShieldState>("FinalBossIdleShield");
+    chaosShieldState = AddState<FinalBossChaosShieldState>("FinalBossChaosShield");
+    const Ref<BossUltimateState> wave = AddState<FinalBossChaosWaveState>("FinalBossChaosWave");
+    const Ref<BossUltimateState> beam = AddState<FinalBossChaosBeamState>("FinalBossChaosBeam");
+    const Ref<BossUltimateState> grab = AddState<FinalBossChaosGrabState>("FinalBossChaosGrab");
+    chaosSummonState = AddState<FinalBossChaosSummonState>("FinalBossChaosSummon");
+    const Ref<BossUltimateState> ball = AddState<FinalBossChaosBallState>("FinalBossChaosBall");
+    chaosPatternList = {grab, ball, wave, beam, chaosSummonState};
+}
+
+void FinalBoss::CleanChaosMinions() {
+    if (const auto summon = chaosSummonState.As<FinalBossChaosSummonState>()) summon->CleanMinionList();
+}
+
+void FinalBoss::SetChaosShieldMod(const NumVarStatMod* mod) {
+    if (const auto shield = chaosShieldState.As<FinalBossChaosShieldState>()) shield->SetShieldMod(mod);
+}
