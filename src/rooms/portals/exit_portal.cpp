@@ -8,6 +8,7 @@
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
+#include "rooms/ending/ending_room.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "ui/hud/overlay_effects.h"
@@ -90,7 +91,7 @@ void EndingAltar::Close() {
 
 Routine EndingAltar::GoHome() {
     SoundManager::PlayBGM("");
-    NotBuiltYet("EndingRoomEventHandler");  // EndingRoomEventHandler::playCrowdAudio = false;
+    EndingRoomEventHandler::playCrowdAudio = false;
     co_await Globals::waitForHalf;
     co_await RaiseWinItem();
     CameraController::ShakeCamera(0.5f);
