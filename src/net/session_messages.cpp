@@ -7,6 +7,7 @@
 #include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "rooms/home/epilogue.h"
 #include "rooms/home/museum_tutorial.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
@@ -75,4 +76,6 @@ NET_REMOTE_CALL(TramsportObject, OnGameLevelSet2, (bool isEasyMode, bool difficu
 NET_RELAY(TramsportObject, SetNextDialog, OnSetNextDialog, ()) { DialogManager::OnSetNextDialog(); }
 NET_RELAY(TramsportObject, SetMuseumExit, GetMuseumExit, ()) { MuseumTutorial::BeginAdventure(); }
 NET_RELAY(TramsportObject, SkipCredits, OnSkipCredits, ()) { TramsportObject::OwnObject().isNetSkipCredits = true; }
-NET_RELAY(TramsportObject, NetOnWakeup, OnNetOnWakeup, ()) { NotBuiltYet("Epilogue"); }
+NET_RELAY(TramsportObject, NetOnWakeup, OnNetOnWakeup, ()) {
+    if (const auto museum = Scenes::FindComponent<Epilogue>()) museum->NetOnWakeup();
+}

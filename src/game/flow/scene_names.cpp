@@ -11,13 +11,9 @@ constexpr std::string_view otherScenes[] = {
     "InitialLoad", "TitleScreen", "Tutorial", "PlayerRoomTutorial", "PlayerRoom", "Hub",      "FinalBossLevel",
     "Ending",      "Epilogue",    "Credits",  "Excessive",          "PvP",        "PvPArena", "DevHub"};
 
-// Each row stops applying when its scene is added. Without the final boss, the third boss leads to the credits, which
-// end in the victory summary.
+// Each row stops applying when its scene is added.
 constexpr std::pair<std::string_view, std::string_view> standIns[] = {
     {"LightningBossLevel", "FireBossLevel"},
-    {"FinalBossLevel", "Credits"},
-    {"Ending", "Credits"},
-    {"Epilogue", "PlayerRoom"},
     {"Tutorial", "PlayerRoom"},
     {"PlayerRoomTutorial", "PlayerRoom"},
     {"PlayerRoom", "Fire"},

@@ -21,7 +21,8 @@ constexpr ControlType basicButton = Action3, interactButton = Action3, dashButto
                       cancelButton = Action2;
 constexpr ControlType spellButtons[] = {Action4, Action2, LeftBumper, RightBumper};
 // What is worth walking up to and pressing the button at, the most wanted first.
-constexpr std::string_view landmarks[] = {"NextLevelLoader", "MiniBossActivationCircle", "BossRoomEventHandler"};
+constexpr std::string_view landmarks[] = {"NextLevelLoader", "MiniBossActivationCircle", "BossRoomEventHandler",
+                                          "FinalBossRoomEventHandler", "EndingRoomEventHandler"};
 
 }  // namespace
 
