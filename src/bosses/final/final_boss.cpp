@@ -494,6 +494,8 @@ void FinalBoss::InitComponents() {
         shieldFloorContactCollider = floorContact->Get<BoxCollider>();
     }
     ToggleShieldHurtBox(false);
+    // Its shield is its barrier's alone.
+    health->shieldStat.Initialize(0);
     if (const Ref<SceneObject> emitter = Find("ElementEmitter")) {
         elementEmitter = emitter->Get<ParticleSystem>();
         if (elementEmitter) elementEmitter->Stop();
