@@ -72,7 +72,7 @@ private:
 // It reads only what every boss has, so that the last boss can borrow it.
 class AirBoss::AirBossGaleBlastState : public BossSkillState {
 public:
-    using BossSkillState::BossSkillState;
+    AirBossGaleBlastState(std::string stateName, FSM* parentFSM, Boss* owner);
 
     void OnEnter() override;
     void OnExit() override;

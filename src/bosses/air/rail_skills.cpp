@@ -255,6 +255,9 @@ void AirBoss::AirBossGaleBlastState::OnEnter() {
     PlayDashAnim();
 }
 
+AirBoss::AirBossGaleBlastState::AirBossGaleBlastState(std::string stateName, FSM* parentFSM, Boss* owner)
+    : BossSkillState(std::move(stateName), parentFSM, owner) {}
+
 void AirBoss::AirBossGaleBlastState::PlayChaseAnim() {
     PlayDirSimple(parent->anim, Format("Dash{}", EnumName(parent->facingDirection)));
 }

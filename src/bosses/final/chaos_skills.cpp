@@ -2,10 +2,17 @@
 // form's cycles.
 
 #include "bosses/final/final_boss.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
 #include "enemies/enemy_names.h"
 #include "enemies/objects/shields.h"
 #include "fx/particles/emitters.h"
+
+namespace {
+// The grab's coils seize and drag in; its storm strikes, the last time harder.
+SKILL_LEVELS(ChaosGrabLevel, coil, pull, storm, lastStorm);
+READS_SKILL_LEVELS("FinalBossChaosGrab", ChaosGrabLevel);
+}  // namespace
 
 // A chaos skill: posed through the barrier in the chaos form, by the boss's own hands as a finisher.
 class FinalBoss::FinalBossChaosSkill : public TimedState<BossUltimateState> {
@@ -288,7 +295,8 @@ private:
         NotBuiltYet("ChaosCoilOrb");
     }
     void CreateChaosStorm() {
-        // A ChaosCircle at the attack origin, level 3 then 4, striking for 1 s (2.25 s in the greater form).
+        // A ChaosCircle at the attack origin, striking at ChaosGrabLevel::storm and last at ChaosGrabLevel::lastStorm,
+        // for 1 s (2.25 s in the greater form).
         NotBuiltYet("ChaosCircle");
     }
 

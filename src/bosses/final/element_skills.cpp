@@ -12,10 +12,18 @@
 #include "bosses/final/final_boss.h"
 #include "bosses/fire/fire_boss_skills.h"
 #include "bosses/ice/ice_boss_skills.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
 #include "enemies/objects/shields.h"
 #include "fx/markers/casting_circle.h"
 
+
+// The levels of the rows that these skills read.
+namespace {
+// Three slashes, each loosing a blade a level above it.
+SKILL_LEVELS(AirAttackLevel, slash, secondSlash, lastSlash, lastBlade);
+READS_SKILL_LEVELS("FinalBossAirAttack", AirAttackLevel);
+}  // namespace
 
 // -- Fire attack: one blast of flame at close range
 
@@ -96,7 +104,7 @@ private:
             currentWS = ChaosInst<MeleeAttackObject>(slash, AttackOrigin(), turn);
             if (currentWS) {
                 currentWS->Object().SetParent(parent->attackOriginTrans);
-                Arm(currentWS->attack, comboCount);
+                Arm(currentWS->attack, AirAttackLevel::slash + comboCount - 1);
                 currentWS->attack->knockbackOverwriteVector = targetVector;
                 currentWS->Object().SetLocalScale(Vec3(attackScale, attackScale, 1));
             }
@@ -107,7 +115,7 @@ private:
         blade->parentObject = parent->Object();
         blade->parentEntity = parent;
         blade->moveVector = targetVector;
-        Arm(blade->attackBox, comboCount + 1);
+        Arm(blade->attackBox, AirAttackLevel::secondSlash + comboCount - 1);
         blade->flyTime = 0.125f;
         blade->alwaysWinCollision = true;
         blade->Show();

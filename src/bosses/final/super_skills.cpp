@@ -5,7 +5,14 @@
 #include "attacks/melee/chaos_swings.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "bosses/final/final_boss.h"
+#include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
+
+namespace {
+// A slash, a spin and a great swing.
+SKILL_LEVELS(SuperScytheLevel, slash, spin, swing);
+READS_SKILL_LEVELS("FinalBossSuperScythe", SuperScytheLevel);
+}  // namespace
 
 // A super skill shows no glow of its own: its aura is the form's.
 template <class Base>
@@ -57,7 +64,7 @@ public:
         }
         if (currentCS) {
             currentCS->anim->Play("SwingLarge", 0);
-            currentCS->ChangeAttackLevel(3);
+            currentCS->ChangeAttackLevel(SuperScytheLevel::swing);
         }
         BossSkillState::ExecuteSkill();
     }
@@ -76,7 +83,7 @@ private:
                                                  Globals::GetRotationQuaternion(targetVector));
         if (!currentCS) return;
         currentCS->Object().SetParent(parent->attackOriginTrans);
-        Arm(currentCS->attack, comboCount);
+        Arm(currentCS->attack, comboCount == 1 ? SuperScytheLevel::slash : SuperScytheLevel::spin);
         currentCS->attack->knockbackOverwriteVector = targetVector;
         currentCS->attackVec = targetVector;
         if (currentCS->negateScript) {

@@ -43,7 +43,7 @@ private:
 // It reads only what every boss has, so that the last boss can borrow it.
 class FireBoss::FireBossDragonLineState : public BossSkillState {
 public:
-    using BossSkillState::BossSkillState;
+    FireBossDragonLineState(std::string stateName, FSM* parentFSM, Boss* owner);
 
     void SetVars() override { SetBossPoolVars(); }
     void OnEnter() override;

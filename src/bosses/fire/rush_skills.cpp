@@ -137,6 +137,9 @@ void FireBoss::FireBossHeelDropState::OnExit() {
 
 // -- Dragon line
 
+FireBoss::FireBossDragonLineState::FireBossDragonLineState(std::string stateName, FSM* parentFSM, Boss* owner)
+    : BossSkillState(std::move(stateName), parentFSM, owner) {}
+
 void FireBoss::FireBossDragonLineState::SetBossPoolVars() {
     constexpr int poolSize = 60;
     parent->CreateBossPool<FireArc>(FireArc::Template(), poolSize);

@@ -76,6 +76,9 @@ void IceBoss::IceBossIceSwordState::OnExit() {
 
 // -- Aqua beam
 
+IceBoss::IceBossAquaBeamState::IceBossAquaBeamState(std::string stateName, FSM* parentFSM, Boss* owner)
+    : BossSkillState(std::move(stateName), parentFSM, owner) {}
+
 void IceBoss::IceBossAquaBeamState::OnEnter() {
     BossSkillState::OnEnter();
     PlayAnim(0);

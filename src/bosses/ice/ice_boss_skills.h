@@ -157,7 +157,7 @@ private:
 // It reads only what every boss has, so that the last boss can borrow it.
 class IceBoss::IceBossAquaBeamState : public BossSkillState {
 public:
-    using BossSkillState::BossSkillState;
+    IceBossAquaBeamState(std::string stateName, FSM* parentFSM, Boss* owner);
 
     void OnEnter() override;
     void OnExit() override;
