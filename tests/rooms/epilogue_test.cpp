@@ -1,0 +1,93 @@
+#include "rooms/home/epilogue.h"
+
+#include "core/core.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
+#include "game/game_controller.h"
+#include "game/run/run_data.h"
+#include "support/game_fixture.h"
+#include "ui/hud/icon_manager.h"
+
+namespace {
+
+TEST(EpilogueClock, ShowsHoursMinutesAndSecondsAsTwoDigitsAndHoursUpToNinetyNine) {
+    struct Case {
+        float seconds;
+        std::string hours, minutes, seconds_;
+    };
+    const Case cases[] = {
+        {0, "00", "00", "00"}, {2 * 3600 + 5 * 60 + 9, "02", "05", "09"}, {123 * 3600 + 59, "99", "00", "59"}, {-5, "00", "00", "00"}};
+    for (const Case& c : cases) {
+        const Epilogue::ClockFace face = Epilogue::ClockOf(c.seconds);
+        EXPECT_EQ(face.hours, c.hours) << c.seconds;
+        EXPECT_EQ(face.minutes, c.minutes) << c.seconds;
+        EXPECT_EQ(face.seconds, c.seconds_) << c.seconds;
+    }
+}
+
+class EpilogueTest : public GameTest {
+protected:
+    // A single player's win with three arcana and no reserve, `relics` relics and no special character met.
+    void EnterWith(int relics) {
+        SpawnPlayer();
+        PlayerRunData& winner = RunData::prdDict[0];
+        winner.playerID = 0;
+        winner.startItem = "PlayerStart";
+        winner.endSpellList = {"WindSlashBasic", "Dash", "ShootFireball"};
+        winner.endSpellStock.clear();
+        winner.endRelicList.assign(static_cast<size_t>(relics), "PlayerStart");
+        GameController::coopOn = false;
+        GameController::lastTotalTime = 2 * 3600 + 5 * 60 + 9;
+        EnterScene("Epilogue");
+        RunFrames(2);
+    }
+
+    static bool Shown(std::string_view path) {
+        const Ref<SceneObject> object = Scenes::Find(path);
+        return object && object->IsActive();
+    }
+};
+
+// Twelve places at most on the podium, the rest hidden; a case for each arcana held, covered glass for the others; no
+// partner's exhibit alone; every painting covered when nobody was met; the clock shows the run's time.
+TEST_F(EpilogueTest, FillsItsExhibitsFromTheRunJustWon) {
+    EnterWith(14);
+    for (int i = 0; i < Epilogue::relicRoomCount; ++i)
+        EXPECT_TRUE(Shown(Format("Museum/RelicRoom/Podium/Relic{}", i))) << i;
+
+    const Ref<SceneObject> cases = Scenes::Find("Museum/SpellRoom");
+    ASSERT_TRUE(cases);
+    const std::vector<Ref<SceneObject>> showCases = cases->Children();
+    ASSERT_GE(showCases.size(), 6u);
+    for (size_t i = 0; i < showCases.size(); ++i) {
+        const bool held = i < 3;
+        EXPECT_EQ(showCases[i]->Find("Display")->IsActive(), held) << i;
+        const Sprite* glass = showCases[i]->Find("Glass")->Get<SpriteRenderer>()->sprite;
+        EXPECT_EQ(glass == Sprite::Find("Stage/CaseCovered"), !held) << i;
+    }
+    EXPECT_EQ(showCases[2]->Find("Display/Icon")->Get<SpriteRenderer>()->sprite, IconManager::GetSkillIcon("ShootFireball"));
+
+    EXPECT_FALSE(Shown("Museum/PartnerExhibit"));
+    EXPECT_TRUE(Shown("Museum/Statues"));
+    for (const Ref<SceneObject>& painting : Scenes::Find("Museum/Gallery")->Children())
+        EXPECT_EQ(painting->Get<SpriteRenderer>()->sprite, Sprite::Find("Environment/Paintings/Covered")) << painting->Name();
+
+    const Ref<SceneObject> time = Scenes::Find("Museum/PlayerData/DigitalClock/Time");
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->Find<Text>("Hours")->GetText(), "02");
+    EXPECT_EQ(time->Find<Text>("Minutes")->GetText(), "05");
+    EXPECT_EQ(time->Find<Text>("Seconds")->GetText(), "09");
+}
+
+TEST_F(EpilogueTest, APodiumOfFewerRelicsHidesItsEmptyPlaces) {
+    RunData::reqSkillStoreFound = true;
+    EnterWith(2);
+    for (int i = 0; i < Epilogue::relicRoomCount; ++i)
+        EXPECT_EQ(Shown(Format("Museum/RelicRoom/Podium/Relic{}", i)), i < 2) << i;
+    const std::vector<Ref<SceneObject>> paintings = Scenes::Find("Museum/Gallery")->Children();
+    EXPECT_EQ(paintings.front()->Get<SpriteRenderer>()->sprite, IconManager::GetPainting("SkillMerchantPainting"));
+    EXPECT_EQ(paintings.at(1)->Get<SpriteRenderer>()->sprite, Sprite::Find("Environment/Paintings/Covered"));
+    RunData::reqSkillStoreFound = false;
+}
+
+}  // namespace
