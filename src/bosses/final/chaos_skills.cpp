@@ -1,12 +1,18 @@
 // The chaos form's skills: the barrier, the pause behind it, and five chaos skills, whose greater forms end the element
 // form's cycles.
 
+#include "areaeffects/chaos/chaos_beam.h"
+#include "areaeffects/chaos/chaos_storms.h"
+#include "areaeffects/chaos/chaos_summons.h"
+#include "areaeffects/chaos/mortal_coil.h"
+#include "attacks/projectiles/chaos/chaos_ball.h"
 #include "bosses/final/final_boss.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
 #include "enemies/enemy_names.h"
 #include "enemies/objects/shields.h"
 #include "fx/particles/emitters.h"
+#include "player/player.h"
 
 namespace {
 // The grab's coils seize and drag in; its storm strikes, the last time harder.
@@ -187,6 +193,7 @@ public:
         WindUpFor(StdWindupTime());
         exitTime = (isUltimate ? 3.5f : 1.75f) * StdExitTime();
         shotTimer.BeginTicks(shotCount, windupTime, windupTime);
+        cbList.clear();
         beamStopped = false;
         PlayAnim(true, false);
     }
@@ -212,15 +219,38 @@ public:
     }
 
 private:
-    void CreateChaosBeamOrb(Vec2 /*position*/, Vec2 /*direction*/) {
-        // A ChaosBeamOrb there along the direction, its aim held for 1.25 wind-ups; the first player it strikes stops
-        // every beam of the state.
-        NotBuiltYet("ChaosBeamOrb");
+    // Its aim is held for a wind-up and a quarter; the first player that any beam strikes stops them all.
+    void CreateChaosBeamOrb(Vec2 position, Vec2 direction) {
+        const auto orb = ChaosInst<ChaosBeamOrb>(ChaosBeamOrb::Template(), position);
+        if (!orb) return;
+        orb->SetSkillInfo(parent->skillCategory, skillID, 1, false);
+        orb->targetVector = direction;
+        orb->targetTime = 1.25f * windupTime;
+        orb->BeamHitHandler.Remove(this, &FinalBossChaosBeamState::OnTargetHit);
+        orb->BeamHitHandler.Add(this, &FinalBossChaosBeamState::OnTargetHit);
+        orb->attackDuration = isUltimate ? 1.0f : atkDuration;
+        orb->hitInterval = atkInterval;
+        orb->maxHitCount = atkHitLimit;
+        cbList.push_back(orb);
+    }
+
+    void OnTargetHit(Entity* entity) {
+        if (beamStopped || !entity || !dynamic_cast<Player*>(entity)) return;
+        StopBeams();
+    }
+
+    void StopBeams() {
+        if (std::exchange(beamStopped, true)) return;
+        shotTimer.Stop();
+        for (const Ref<ChaosBeamOrb>& orb : cbList) {
+            if (orb) orb->StopBeam();
+        }
     }
 
     StateTimer shotTimer{*this};
     Vec2 currentPosition;
     bool beamStopped = false;
+    std::vector<Ref<ChaosBeamOrb>> cbList;
 };
 
 // -- Grab: eight coils of chaos about it that seize and drag in, then a storm; or fans of three, five times
@@ -239,6 +269,8 @@ public:
         BeginWindup(1.25f * windupTime);
         exitTime = isUltimate ? StdExitTime() : 0.1f;
         run->forehandAnim = false;
+        coList.clear();
+        currentCC = nullptr;
         if (isUltimate) ultTimer.BeginTicks(ultShotCount, ultInterval, windupTime);
         PlayAnim(true, false);
     }
@@ -273,13 +305,18 @@ public:
             }
             return;
         }
+        if (!isUltimate && !run->coilAnimPlayed && !coList.empty() && coList.front() && coList.front()->currentMC &&
+            coList.front()->currentMC->attackStarted) {
+            run->coilAnimPlayed = true;
+            PlayAnim(false, false);
+        }
         if (!run->stormCreated) {
             if (stormTimer.Running()) return;
             run->stormCreated = true;
             CreateChaosStorm();
             return;
         }
-        BossSkillState::ExecuteSkill();
+        if (StormOver()) BossSkillState::ExecuteSkill();
     }
 
 protected:
@@ -288,21 +325,50 @@ protected:
         run->forehandAnim ? Play("Forehand", time) : PlayFacing("Backhand", time);
     }
 
-private:
-    void CreateChaosCoilOrb(Vec2 /*direction*/) {
-        // A ChaosCoilOrb at the attack origin plus the direction, aimed for 1.25 wind-ups, its coil seizing whom it
-        // strikes.
-        NotBuiltYet("ChaosCoilOrb");
-    }
-    void CreateChaosStorm() {
-        // A ChaosCircle at the attack origin, striking at ChaosGrabLevel::storm and last at ChaosGrabLevel::lastStorm,
-        // for 1 s (2.25 s in the greater form).
-        NotBuiltYet("ChaosCircle");
+public:
+    void OnExit() override {
+        FinalBossChaosSkill::OnExit();
+        for (const Ref<ChaosCoilOrb>& orb : coList) {
+            if (!orb) continue;
+            orb->chaosCoilHitHandlers.Remove(this, &FinalBossChaosGrabState::OnChaosCoilHit);
+            orb->StopCoil();
+        }
+        coList.clear();
+        if (const Ref<ChaosCircle> storm = std::exchange(currentCC, nullptr)) storm->StopStorm();
     }
 
+private:
+    // Each orb looses a coil along its vector that seizes whom it strikes and drags them in.
+    void CreateChaosCoilOrb(Vec2 direction) {
+        const auto orb = ChaosInst<ChaosCoilOrb>(ChaosCoilOrb::Template(), AttackOrigin() + direction);
+        if (!orb) return;
+        orb->skillID = skillID;
+        orb->skillCategory = parent->skillCategory;
+        orb->parentObject = parent->attackOriginTrans;
+        orb->targetVector = direction;
+        orb->targetTime = 1.25f * windupTime;
+        if (isUltimate) orb->chaosCoilHitHandlers.Add(this, &FinalBossChaosGrabState::OnChaosCoilHit);
+        coList.push_back(orb);
+    }
+    void OnChaosCoilHit(Entity* /*entity*/) {}
+    // A storm about it into which the coils drag their catch.
+    void CreateChaosStorm() {
+        currentCC = ChaosInst<ChaosCircle>(ChaosCircle::Template(), AttackOrigin());
+        if (!currentCC) return;
+        Arm(currentCC->attack, ChaosGrabLevel::storm);
+        currentCC->finalAttackLevel = ChaosGrabLevel::lastStorm;
+        currentCC->attackDuration = isUltimate ? 2.25f : atkDuration + 0.25f;
+        currentCC->hitInterval = atkInterval;
+        currentCC->maxHitCount = atkHitLimit;
+        CountVolley();
+    }
+    bool StormOver() const { return !currentCC || currentCC->attackComplete; }
+
     StateTimer stormTimer{*this}, ultTimer{*this};
+    std::vector<Ref<ChaosCoilOrb>> coList;
+    Ref<ChaosCircle> currentCC;
     struct Run {
-        bool coilCreated = false, stormCreated = false, forehandAnim = false;
+        bool coilCreated = false, stormCreated = false, forehandAnim = false, coilAnimPlayed = false;
     };
     Fresh<Run> run{*this};
 };
@@ -376,6 +442,7 @@ public:
 
     static constexpr float shotInterval = 0.25f, projectileSpeed = 12, ultProjectileSpeed = 30;
 
+
     void OnEnter() override {
         FinalBossChaosSkill::OnEnter();
         PlayAnim(true, false);
@@ -384,6 +451,8 @@ public:
         WindUpFor((isUltimate ? 1.25f : 1.5f) * StdWindupTime());
         exitTime = StdExitTime();
         shotTimer.BeginTicks(shotCount, shotInterval, windupTime);
+        cbList.clear();
+        CreateAllChaos(targetVector);
     }
     void ExecuteSkill() override {
         const StopwatchState tick = shotTimer.Tick();
@@ -392,10 +461,15 @@ public:
         PlayAnim(false, false);
         CameraController::ShakeCamera(0.75f);
         UpdateTargetVector(true);
-        SoundManager::PlayAudioWithDistance("ChaosBall", parent->Position(), nullptr, 24, 0.5f, 1);
-        // The volley's ChaosBalls, held in place since the wind-up, fly off at 12 (30 in the greater form).
-        NotBuiltYet("ChaosBall");
+        ReleaseAllChaos(isUltimate ? ultProjectileSpeed : projectileSpeed);
         CountVolley();
+        if (shotTimer.Running()) CreateAllChaos(targetVector);
+    }
+    // Balls still held when it is left early go back to their pool.
+    void OnExit() override {
+        FinalBossChaosSkill::OnExit();
+        if (!progress->windupComplete) ResetAllChaos();
+        cbList.clear();
     }
 
 protected:
@@ -407,9 +481,67 @@ protected:
     }
 
 private:
+    static constexpr float spawnRange = 1.5f, totalSpread = 16;
+    static constexpr int totalCount = 5;
+
+    // A fan of five, each a step from its hand; in the greater form two side by side.
+    void CreateAllChaos(Vec2 direction) {
+        Vec2 position = parent->attackOriginTrans->Position();
+        if (isUltimate) {
+            const Vec2 offset = 0.75f * Globals::GetPerpendicular(direction, true);
+            position += direction;
+            CreateChaosBall(position + offset, direction);
+            CreateChaosBall(position - offset, direction);
+            return;
+        }
+        const int halfCount = totalCount / 2;
+        for (int p = -halfCount; p <= halfCount; ++p) {
+            const Vec2 along = direction.Rotated(360.0f / totalSpread * static_cast<float>(p));
+            CreateChaosBall(Randomize(position, 1, 1, 1, parent->Draws()), along);
+        }
+    }
+
+    void CreateChaosBall(Vec2 position, Vec2 direction) {
+        const auto ball = InstProjectile(ChaosBall::Template(), position, direction).As<ChaosBall>();
+        if (!ball) return;
+        ball->attackBox->knockbackOverwriteVector = ball->moveVector = direction;
+        ball->moveSpeed = 0;
+        ball->subProjCount = chaosAtkHitCount;
+        if (isUltimate) ball->attackBox->entityCollisionEventHandlers.Add(this, &FinalBossChaosBallState::OnProjectileHit);
+        ball->EnableColliders(false);
+        ball->Show();
+        cbList.push_back(ball);
+    }
+
+    void ReleaseAllChaos(float speed) {
+        SoundManager::PlayAudioWithDistance("ChaosBall", parent->Position(), nullptr, 24, 0.5f, 1);
+        for (const Ref<ChaosBall>& ball : cbList) {
+            if (!ball) continue;
+            ball->RefreshFlightTime(false);
+            ball->moveSpeed = speed;
+            ball->EnableColliders(true);
+        }
+        cbList.clear();
+    }
+
+    void ResetAllChaos() {
+        for (const Ref<ChaosBall>& ball : cbList) {
+            if (ball) ball->ResetProjectile();
+        }
+        cbList.clear();
+    }
+
+    // The first player struck ends the volleys.
+    void OnProjectileHit(Entity* entity) {
+        if (!entity || !dynamic_cast<Player*>(entity)) return;
+        shotTimer.Stop();
+        ResetAllChaos();
+    }
+
     StateTimer shotTimer{*this};
     int shotCount = 1;
     bool forehandAnim = false;
+    std::vector<Ref<ChaosBall>> cbList;
 };
 
 void FinalBoss::AddChaosSkills() {

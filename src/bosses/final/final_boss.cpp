@@ -1,6 +1,7 @@
 #include "bosses/final/final_boss.h"
 
 #include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/chaos/chaos_summons.h"
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "bosses/boss_states.h"
 #include "enemies/enemies.h"
@@ -130,9 +131,10 @@ private:
 
     // A great sword of chaos hangs over it as it powers up.
     void BeginPowerUp() {
-        if (const ::Template* sword = ::Template::Find("EnemySkills/ChaosSwordSummon")) {
-            const Ref<SceneObject> made = Globals::ChaosInst(sword, parent->bossObjects, parent->Position());
-            swordSummon = made ? made->Get<Animator>() : nullptr;
+        if (const auto sword = Globals::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), parent->bossObjects,
+                                                                      parent->Position())) {
+            sword->SetEnabled(false);
+            swordSummon = sword->anim ? sword->anim : sword->Get<Animator>();
             if (swordSummon) swordSummon->Play("PowerUpIdle", 0);
         }
         PlayDirectional(parent->anim, "PowerUp");

@@ -2,6 +2,12 @@
 // erasers to end it.
 
 #include "areaeffects/bursts/elemental_burst.h"
+#include "areaeffects/chaos/chaos_beam.h"
+#include "areaeffects/chaos/mortal_coil.h"
+#include "attacks/projectiles/chaos/chaos_eraser.h"
+#include "attacks/projectiles/chaos/chaos_lunge.h"
+#include "attacks/projectiles/chaos/chaos_sword.h"
+#include "attacks/thrown/chaos_cluster.h"
 #include "attacks/melee/chaos_swings.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "bosses/final/final_boss.h"
@@ -125,6 +131,7 @@ public:
         BeginDash(targetVector);
         parent->ToggleEnemyFloorContact(false);
         run->dashDelayed = run->dashCompleted = run->lungeCreated = false;
+        currentCL = nullptr;
         holdOffset = 0.75f * targetVector;
         ChaoticBurst::CreateBurst(AttackOrigin(), "", "", 1, 2);
         CameraController::ShakeCamera(0.25f);
@@ -140,8 +147,15 @@ public:
             run->dashDelayed = windupTimer.Done();
             return;
         }
-        if (!parent->movement->DashToTarget()) return;
+        if (!parent->movement->DashToTarget()) {
+            if (currentCL) currentCL->SetPosition(AttackOrigin() + holdOffset);
+            return;
+        }
         run->dashCompleted = true;
+        if (currentCL) {
+            if (currentCL->rigidbody2D) currentCL->rigidbody2D->SetVelocity(endSpeed * targetVector);
+            currentCL->StopMove();
+        }
         parent->movement->EndMovement();
         parent->ToggleEnemyFloorContact(true);
         parent->movement->moveVector = targetVector;
@@ -163,11 +177,21 @@ public:
     bool isSecondLunge = false;
 
 private:
+    // Held before it through the dash; it flies on at the dash's end.
     void CreateChaosLunge() {
-        // A ChaosLunge held before it through the dash, at the attack origin plus `holdOffset`, that flies on at 8.
-        NotBuiltYet("ChaosLunge");
+        currentCL = ChaosInst<ChaosLunge>(ChaosLunge::Template(), AttackOrigin() + holdOffset);
         CountVolley();
+        if (!currentCL) return;
+        currentCL->parentObject = parent->Object();
+        currentCL->parentEntity = parent;
+        currentCL->SetVars(parent->skillCategory, skillID, 1, false, targetVector);
+        currentCL->SetMoveTime(dashDuration);
+        currentCL->ignoreProjectileCollisions = currentCL->alwaysWinCollision = true;
+        currentCL->ignoreReflect = currentCL->ignoreNegate = true;
+        currentCL->Object().SetLocalScale(currentCL->Object().LocalScale() * 1.25f);
     }
+
+    Ref<ChaosLunge> currentCL;
 
     Vec2 holdOffset;
     struct Run {
@@ -188,21 +212,43 @@ public:
         PlayFacing("Forehand");
         WindUpFor(0.75f * StdWindupTime());
         coilCreated = targetHit = false;
+        currentMC = nullptr;
     }
     void ExecuteSkill() override {
         if (!std::exchange(coilCreated, true)) {
             PlayFacing("Forehand", 0.35f);
-            // A MortalCoil from the attack origin along the aim, reaching 14, that seizes whom it strikes.
-            NotBuiltYet("MortalCoil");
+            const Vec2 from = AttackOrigin() + 0.5f * targetVector;
+            currentMC = ChaosInst<MortalCoil>(MortalCoil::Template(), from);
+            if (currentMC) {
+                currentMC->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, parent->skillCategory, skillID,
+                                      false, parent->attackOriginTrans, 14);
+                currentMC->delayStopwatchTime = 0.1f;
+                if (currentMC->attackBox) {
+                    currentMC->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
+                    currentMC->attackBox->entityCollisionEventHandlers.Add(this, &FinalBossSuperCoilState::TargetHit);
+                }
+            }
             CountVolley();
             return;
         }
+        if (currentMC && !currentMC->attackComplete) return;
         PlayFacing("Backhand", 0.5f);
         exitTime = (targetHit ? 2 : 1) * StdExitTime();
+        if (const Ref<MortalCoil> coil = std::exchange(currentMC, nullptr)) {
+            if (coil->attackBox) coil->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
+            if (!targetHit) coil->ProjectileReturned();
+        }
         BossSkillState::ExecuteSkill();
     }
 
 private:
+    void TargetHit(Entity* /*entity*/) {
+        targetHit = true;
+        if (currentMC && currentMC->attackBox)
+            currentMC->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
+    }
+
+    Ref<MortalCoil> currentMC;
     bool coilCreated = false, targetHit = false;
 };
 
@@ -230,10 +276,19 @@ public:
     }
 
 private:
+    // Before it along the aim, its line of aim shown, reaching across the arena.
     void CreateChaosBeamOrb() {
-        // A ChaosBeamOrb before it along the aim, its line shown, reaching 30.
-        NotBuiltYet("ChaosBeamOrb");
+        const auto orb = ChaosInst<ChaosBeamOrb>(ChaosBeamOrb::Template(), AttackOrigin() + targetVector);
         CountVolley();
+        if (!orb) return;
+        orb->hideTargetLine = false;
+        orb->targetTime = 0.3125f;
+        orb->SetSkillInfo(parent->skillCategory, skillID, 1, false);
+        orb->maxHitCount = 6;
+        orb->attackDuration = 0.5f;
+        orb->hitInterval = 0.08f;
+        orb->targetVector = targetVector;
+        orb->beamRange = 30;
     }
 };
 
@@ -260,9 +315,16 @@ public:
     }
 
 private:
-    void CreateChaosSword(Vec2 /*position*/, Vec2 /*direction*/) {
-        // A ChaosSwordProjectile from there along the direction, bursting after 1 s.
-        NotBuiltYet("ChaosSwordProjectile");
+    // It sticks in what it strikes and bursts into a sword from the floor a second later.
+    void CreateChaosSword(Vec2 position, Vec2 direction) {
+        const auto sword = InstProjectile(ChaosSwordProjectile::Template(), position + direction, direction)
+                               .As<ChaosSwordProjectile>();
+        if (!sword) return;
+        sword->moveVector = direction;
+        sword->attackBox->knockbackOverwriteVector = direction;
+        sword->detonateDelay = 1;
+        if (sword->attackBox->atkInfo) AttackInfo::SetHurtTargets(*sword->attackBox->atkInfo->targetNames);
+        sword->Show();
     }
 };
 
@@ -286,8 +348,12 @@ public:
                 run = target.entity->rigidbody2D->Velocity().Normalized();
             throwPos = target.gameObject->Position() + 4 * targetVector + 4 * run;
         }
-        // A ChaosCluster from before its hand, thrown at `throwPos` in 0.125 s.
-        NotBuiltYet("ChaosCluster");
+        const auto cluster = ChaosInst<ChaosCluster>(ChaosCluster::Template(), AttackOrigin() + 0.5f * targetVector);
+        if (cluster) {
+            cluster->SetSkillInfo(parent->skillCategory, skillID, 1, false);
+            cluster->baseFlightTime = 0.125f;
+            cluster->ThrowToTargetVector(throwPos);
+        }
         CountVolley();
     }
 
@@ -330,9 +396,15 @@ public:
     }
 
 private:
-    void CreateChaosEraser(Vec2 /*position*/) {
-        // A ChaosEraser there, flying along the aim.
-        NotBuiltYet("ChaosEraser");
+    // A rift that catches and erases what it meets, flying along the aim.
+    void CreateChaosEraser(Vec2 position) {
+        const auto rift = InstProjectile(ChaosEraser::Template(), position, targetVector).As<ChaosEraser>();
+        if (!rift) return;
+        Arm(rift->attackBox);
+        if (rift->attackBox) rift->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1, isUltimate);
+        rift->moveVector = targetVector;
+        rift->useAltStart = rift->useDmgOverride = true;
+        rift->Show();
     }
 };
 
