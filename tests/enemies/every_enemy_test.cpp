@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "fx/markers/casting_circle.h"
 #include "level/level.h"
 #include "relics/pickups/pickup_item.h"
 #include "support/enemy_fixture.h"
@@ -266,6 +267,9 @@ TEST_P(EveryEnemy, FightsWithAllItHasAndCanBeBeaten) {
     if (habits.deathless) return ExpectToOutlastEveryBlow();
     ExpectToFallIntoAPit();
     ExpectToDie();
+    // The circles that marked its spells on the floor have closed with them.
+    RunSeconds(2);
+    EXPECT_TRUE(Scenes::FindComponents<CastingCircle>().empty()) << "a circle of its spells stays on the floor";
     const Enemy& kind = *Enemy::EnemyTemplateObjects().at(key)->Root().GetInChildren<Enemy>(Inactive::Include);
     if (habits.harmless || !kind.dropLoot || kind.dropLootChest) return;
     // A row may drop nothing now and then, and what splits leaves its loot to its children.
