@@ -61,12 +61,20 @@ TEST_P(TierBossPatterns, StepsThroughEachPatternAndEndsTheFirstInTheUltimate) {
         boss->attackIndex = -1;
         boss->TransitionToNextState();
         std::vector<std::string> played;
+        // A move of its own between skills, such as a dash to a skill's place, is none of the pattern's.
+        const auto isSkill = [&](const std::string& name) {
+            if (name == "Idle" || name == boss->bossUltimateState->name) return true;
+            return std::ranges::any_of(boss->attackPatternList, [&](const auto& skills) {
+                return std::ranges::any_of(skills, [&](const auto& skill) { return skill->name == name; });
+            });
+        };
         const bool idled = RunUntil(
             [&] {
                 const bool ultimate = boss->fsm->CurrentStateName() == boss->bossUltimateState->name &&
                                       boss->bossUltimateState->isUltimate;
                 const std::string now = ultimate ? "ultimate" : boss->fsm->CurrentStateName();
-                if (played.empty() || played.back() != now) played.push_back(now);
+                if (isSkill(boss->fsm->CurrentStateName()) && (played.empty() || played.back() != now))
+                    played.push_back(now);
                 return boss->IsInState("Idle");
             },
             60);
@@ -101,12 +109,20 @@ constexpr PatternCase Air(int difficulty, bool bossRush, size_t patterns, std::s
             bossRush,  patterns,           1500 + 125 * difficulty, replaced};
 }
 
+constexpr PatternCase Lightning(int difficulty, bool bossRush, size_t patterns, std::string_view replaced = {}) {
+    return {"LightningBoss", "LightningBossThunderDrum", "LightningBossTeleStrike", difficulty, bossRush,
+            patterns,        1500 + 125 * difficulty,   replaced};
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, TierBossPatterns,
                          testing::Values(Earth(0, false, 3), Earth(1, false, 5), Earth(2, false, 7), Earth(0, true, 7),
                                          Ice(0, false, 3), Ice(1, false, 5), Ice(2, false, 7), Ice(0, true, 7),
                                          Air(0, false, 3, "AirBossTwisterSlide"),
                                          Air(1, false, 5, "AirBossTornadoDash"),
-                                         Air(2, false, 7, "AirBossWindArrowBall"), Air(0, true, 7)),
+                                         Air(2, false, 7, "AirBossWindArrowBall"), Air(0, true, 7),
+                                         Lightning(0, false, 3, "LightningBossSkyJavelin"),
+                                         Lightning(1, false, 5, "LightningBossShrinkBox"),
+                                         Lightning(2, false, 7, "LightningBossChainSpin"), Lightning(0, true, 7)),
                          [](const auto& test) {
                              return Format("{}{}AtDifficulty{}", test.param.boss,
                                            test.param.bossRush ? "BossRush" : "Run", test.param.difficulty);

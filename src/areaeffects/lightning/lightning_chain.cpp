@@ -49,7 +49,7 @@ void LightningChain::SetAttack() {
         attackCollider->SetOffset({0, halfDist});
     }
     if (!emitter) return;
-    emitter->Object().SetLocalPosition({localPos.x, halfDist + startOffset});
+    emitter->Object().SetLocalPosition({localPos.x, halfDist});
     emitter->rate = attackDist * 50;
     emitter->shape.radius = std::max(halfDist - startOffset, 0.0f);
 }

@@ -13,7 +13,6 @@ constexpr std::string_view otherScenes[] = {
 
 // Each row stops applying when its scene is added.
 constexpr std::pair<std::string_view, std::string_view> standIns[] = {
-    {"LightningBossLevel", "FireBossLevel"},
     {"Tutorial", "PlayerRoom"},
     {"PlayerRoomTutorial", "PlayerRoom"},
     {"PlayerRoom", "Fire"},

@@ -1,0 +1,376 @@
+#include "areaeffects/lightning/lightning_chain.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "areaeffects/lightning/shock_box.h"
+#include "areaeffects/waves/thunder_wave.h"
+#include "bosses/lightning/lightning_boss_skills.h"
+#include "bosses/lightning/lightning_girl.h"
+#include "core/combat/attack.h"
+#include "core/skills/skill_levels.h"
+#include "enemies/enemies.h"
+#include "enemies/uniques/orb_familiars.h"
+#include "fx/sprites/sorting.h"
+
+namespace {
+SKILL_LEVELS(ShrinkBoxLevel, box, landing);
+READS_SKILL_LEVELS("LightningBossShrinkBox", ShrinkBoxLevel);
+SKILL_LEVELS(ShockBlenderLevel, blades, burst);
+READS_SKILL_LEVELS("LightningBossShockBlender", ShockBlenderLevel);
+constexpr float skillDash = LightningBoss::skillDashTime;
+Vec2 Flat(Vec3 point) { return {point.x, point.y}; }
+}  // namespace
+
+// -- Thunder drum
+
+void LightningBoss::LightningBossThunderDrumState::OnEnter() {
+    if (parent->DashToPosition(name, DrumGuyPos, skillDash)) return;
+    dashToPosCompleted = true;
+    BossSkillState::OnEnter();
+    parent->SetColliderStatus(false, true);
+    parent->FaceTarget(parent->Position() + Vec2::Right);
+    LightningGirl& partner = parent->Partner();
+    partner.QueueMode("Drum", partner.Position(), -1, "", 1);
+    windupTime = StdWindupTime();
+    BeginWindup(windupTime * 1.5f);
+    exitTime = StdExitTime() * 2;
+    atkStarted = windupPlayed = false;
+    waitForHitAnim = frameSkipped = false;
+    wavesSent = 0;
+    Play("Drum");
+}
+
+void LightningBoss::LightningBossThunderDrumState::ExecuteSkill() {
+    if (!std::exchange(atkStarted, true)) beatTimer.BeginTicks(atkCount, windupTime);
+    // Each wave goes at a fresh look at the target, which a guest's copy takes from the host.
+    if (VodezUzavaduzu::GetRemainingCharges(beatTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
+    LightningGirl& partner = parent->Partner();
+    switch (beatTimer.Tick()) {
+        case StopwatchState::Running:
+            // Between beats she raises her stick for the other side.
+            if (!std::exchange(frameSkipped, true) || windupPlayed) return;
+            if (waitForHitAnim && !partner.AnimPlayed(0.8f)) return;
+            if (partner.drumState) partner.drumState->HitDrum(!isRight, true, false);
+            windupPlayed = true;
+            waitForHitAnim = false;
+            return;
+        case StopwatchState::Ready: {
+            windupPlayed = frameSkipped = false;
+            waitForHitAnim = true;
+            isRight = !isRight;
+            Play(isRight ? "DrumHit" : "DrumHitFlipped");
+            if (partner.drumState) partner.drumState->HitDrum(isRight, false, false);
+            currentPosition = parent->Position() + Vec2(isRight ? 1.5f : -1.5f, 0);
+            if (const TargetInfo& target = parent->UpdateTargetInfo()) {
+                const Vec2 line = target.position - currentPosition;
+                targetVector = line.Length() < 0.00001f ? Vec2{} : line.Normalized();
+                CreateThunderWave(currentPosition, targetVector);
+            }
+            SoundManager::PlayAudioWithDistance("DrumEcho", currentPosition, nullptr,
+                                                SoundManager::standardMaxDistance);
+            return;
+        }
+        case StopwatchState::Done:
+            if (!AnimPlayed(parent->anim)) return;
+            if (partner.drumState) partner.drumState->EndDrum();
+            Play("DrumEnd");
+            BossSkillState::ExecuteSkill();
+            return;
+    }
+}
+
+void LightningBoss::LightningBossThunderDrumState::CreateThunderWave(Vec2 origin, Vec2 direction) {
+    currentTW = ChaosInst<ThunderWave>(ThunderWave::Template(), origin);
+    if (!currentTW) return;
+    currentTW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+    currentTW->moveVector = direction;
+    currentTW->SetColumnCount(16);
+    currentTW->burstScale = 2;
+    currentTW->spacing = 1.75f;
+    currentTW->spawnRate = windupTime * 0.25f;
+    ++wavesSent;
+}
+
+void LightningBoss::LightningBossThunderDrumState::OnExit() {
+    if (!std::exchange(dashToPosCompleted, false)) return;
+    BossSkillState::OnExit();
+    if (parent->HasPartner()) parent->SetColliderStatus(true, true);
+}
+
+// -- Shrink box
+
+void LightningBoss::LightningBossShrinkBoxState::OnEnter() {
+    BossSkillState::OnEnter();
+    parent->SetColliderStatus(true, false);
+    slamPlayed = standPlayed = crossArmPlayed = false;
+    windupTime = StdWindupTime() * 2.5f;
+    BeginWindup(windupTime * 0.75f);
+    exitTime = StdExitTime() * 2;
+    Play("GroundSlam");
+    LightningGirl& partner = parent->Partner();
+    partner.SpawnTeleportEffect({partner.Position(), 0}, true, true, false);
+    if (partner.takeoffState) partner.takeoffState->jumpTime = windupTime;
+    partner.QueueMode("Takeoff", {}, -1, "", 1);
+    const TargetInfo& target = parent->closestTargetInfo();
+    targetPosition = target ? target.hurtBoxPosition : parent->Position();
+    SoundManager::PlayAudioWithDistance("ElectricSwoop", targetPosition, nullptr, SoundManager::standardMaxDistance);
+    for (int ring = 1; ring <= boxCount; ++ring) CreateShockBox(targetPosition, ring);
+}
+
+// From the outermost to the innermost, each strikes a little later than the one outside it.
+void LightningBoss::LightningBossShrinkBoxState::CreateShockBox(Vec2 center, int ringIndex) {
+    currentSB = ChaosInst<ShockBox>(ShockBox::Template(), center);
+    if (!currentSB) return;
+    const float ring = static_cast<float>(ringIndex);
+    currentSB->Initialize(parent, skillID, rangeSpread * ring, 9 - ringIndex, windupTime * 0.5f,
+                          windupTime * 2 / (ring + 2));
+}
+
+void LightningBoss::LightningBossShrinkBoxState::WindupUpdate() {
+    if (!slamPlayed) Play("GroundSlam");
+}
+
+void LightningBoss::LightningBossShrinkBoxState::ExecuteSkill() {
+    if (!std::exchange(slamPlayed, true)) {
+        BeginWindup(windupTime * 0.75f);
+        Play("GroundSlam", 0.5f);
+        EmitDustCircle(40, 0.5f, parent->Position());
+        EmitEffect("FloorCrater", {1, parent->Position()});
+        CameraController::ShakeCamera(0.25f);
+        return;
+    }
+    BossSkillState::ExecuteSkill();
+    parent->Partner().QueueMode("Land", targetPosition + Vec2::Down, 1, skillID, ShrinkBoxLevel::landing);
+    parent->SetColliderStatus(true, true);
+    LightningBurst::CreateBurst(targetPosition, "", "", 1, 1.5f);
+}
+
+void LightningBoss::LightningBossShrinkBoxState::Update() {
+    BossSkillState::Update();
+    if (!IsCurrent() || !progress->exitQueued) return;
+    if (!standPlayed && exitTimer.Share() > 0.25f) {
+        standPlayed = true;
+        Play("Stand");
+    } else if (standPlayed && !crossArmPlayed && AnimPlayed(parent->anim)) {
+        crossArmPlayed = true;
+        Play("CrossArms");
+    }
+}
+
+void LightningBoss::LightningBossShrinkBoxState::OnExit() {
+    BossSkillState::OnExit();
+    if (parent->HasPartner()) parent->SetColliderStatus(true, true);
+}
+
+// -- Shock blender
+
+void LightningBoss::LightningBossShockBlenderState::OnEnter() {
+    if (parent->DashToPosition(name, BlenderGuyPos, skillDash)) return;
+    dashToPosCompleted = true;
+    BossSkillState::OnEnter();
+    parent->SetColliderStatus(true, true);
+    parent->Partner().MoveAndAnimate(Flat(BlenderGirlPos), "FistPump", true, 0, false, false, false);
+    orbsSpawned = standPlayed = crossArmPlayed = false;
+    windupTime = StdWindupTime() * 0.75f;
+    BeginWindup(windupTime);
+    exitTime = StdExitTime() * 3;
+    CleanOrbList();
+    if (!orbList.empty()) BurstAllOrbs(true, windupTime * 2, false);
+    Play("GroundSlam");
+}
+
+void LightningBoss::LightningBossShockBlenderState::WindupUpdate() {
+    if (!orbsSpawned) Play("GroundSlam");
+}
+
+void LightningBoss::LightningBossShockBlenderState::ExecuteSkill() {
+    if (!std::exchange(orbsSpawned, true)) {
+        SummonAllOrbs();
+        CountVolley();
+        Play("GroundSlam", 0.5f);
+        EmitDustCircle(40, 0.5f, parent->Position());
+        EmitEffect("FloorCrater", {1, parent->Position()});
+        CameraController::ShakeCamera(0.25f);
+        BeginWindup(windupTime);
+        return;
+    }
+    BossSkillState::ExecuteSkill();
+    parent->Partner().PlayAnim("FistPump", 1);
+    BurstAllOrbs(false, 0, true);
+}
+
+void LightningBoss::LightningBossShockBlenderState::CleanOrbList() {
+    std::erase_if(orbList, [](const Ref<OrbMetalFamiliar>& orb) { return !orb; });
+}
+
+void LightningBoss::LightningBossShockBlenderState::BurstAllOrbs(bool selfDestruct, float delay, bool hitEffect) {
+    for (int i = static_cast<int>(orbList.size()) - 1; i >= 0; --i) {
+        if (const Ref<OrbMetalFamiliar>& orb = orbList[static_cast<size_t>(i)])
+            orb->QueueBurst(2.5f, delay, selfDestruct, hitEffect);
+        if (selfDestruct) orbList.erase(orbList.begin() + i);
+    }
+}
+
+// Three, a third of a turn apart, the first to his right.
+void LightningBoss::LightningBossShockBlenderState::SummonAllOrbs() {
+    currentPosition = parent->Position();
+    for (int i = 0; i < spawnCount; ++i)
+        SummonMetalOrb(currentPosition + spawnRange * Globals::GetRotatedCircleVector(spawnCount, -i, Vec2::Right));
+}
+
+void LightningBoss::LightningBossShockBlenderState::SummonMetalOrb(Vec2 point) {
+    currentOF = Enemy::Spawn("OrbMetalFamiliar", point,
+                             {.parent = parent->Object().Parent().Get(),
+                              .dropLoot = false,
+                              .alerted = true,
+                              .spawnCard = false,
+                              .survivalMode = false,
+                              .overrideCountDeath = true})
+                    .As<OrbMetalFamiliar>();
+    if (!currentOF) return;
+    currentOF->parentSummoner = parent->Object();
+    currentOF->summoned = true;
+    currentOF->health->healthStat.AddMod(healthMod);
+    if (currentOF->attack)
+        currentOF->attack->SetAttackInfo(parent->skillCategory, skillID, ShockBlenderLevel::blades, false);
+    currentOF->skillCategory = parent->skillCategory;
+    currentOF->attackSkillID = skillID;
+    KeepMade(currentOF->Object());
+    orbList.push_back(currentOF);
+}
+
+void LightningBoss::LightningBossShockBlenderState::ResetAllMinions() {
+    for (const Ref<OrbMetalFamiliar>& orb : orbList) {
+        if (!orb) continue;
+        orb->health->SetCurrentHealthValue(-1);
+        orb->fsm->ChangeState("Dead");
+    }
+}
+
+void LightningBoss::LightningBossShockBlenderState::Update() {
+    BossSkillState::Update();
+    if (!IsCurrent() || !progress->exitQueued) return;
+    const float share = exitTimer.Share();
+    if (share > 0.3f && !std::exchange(standPlayed, true)) Play("Stand");
+    if (share > 0.6f && !std::exchange(crossArmPlayed, true)) Play("CrossArms");
+}
+
+void LightningBoss::LightningBossShockBlenderState::OnExit() {
+    if (!std::exchange(dashToPosCompleted, false)) return;
+    BossSkillState::OnExit();
+}
+
+// -- Chain spin
+
+void LightningBoss::LightningBossChainSpinState::OnEnter() {
+    if (parent->DashToPosition(name, parent->StageCenter3(), skillDash)) return;
+    dashToPosCompleted = true;
+    pullPlayed = false;
+    frameSkipped = isFirstDash = isSecondDash = true;
+    BossSkillState::OnEnter();
+    parent->SetColliderStatus(false, true);
+    LightningGirl& partner = parent->Partner();
+    partner.MoveAndAnimate(Flat(ChainGirlPos), std::nullopt, false, 0, false, false, false);
+    partner.ResetScale();
+    windupTime = StdWindupTime() * 1.375f;
+    BeginWindup(windupTime);
+    exitTime = -1;
+    moveInterval = 0.5f - 0.125f * currentDiffValue;
+    partner.dashStopwatch.SetDelay(moveInterval - 0.05f);
+    moveClockwise = parent->Draws().Range(0, 2) == 1;
+    moveVec = moveClockwise ? Vec2::Left : Vec2::Right;
+    moveStarted = moveCompleted = false;
+    dashDirections.clear();
+    Play("PillarMorph");
+    if (parent->jumpSpriteSorter) parent->jumpSpriteSorter->yValueOffset = -2;
+    CameraController::ShakeCamera(0.25f);
+}
+
+void LightningBoss::LightningBossChainSpinState::WindupUpdate() {
+    if (pullPlayed || !AnimPlayed(parent->anim, 0.85f)) return;
+    parent->Partner().PlayAnim("PullHoldRight", 0);
+    pullPlayed = true;
+}
+
+void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
+    if (!std::exchange(moveStarted, true)) {
+        moveTimer.BeginTicks(moveCount, moveInterval);
+        pullPlayed = true;
+        CreateLine();
+    }
+    LightningGirl& partner = parent->Partner();
+    if (moveCompleted) {
+        BossSkillState::ExecuteSkill();
+        EndLine();
+        Play("PillarEnd");
+        EmitStatueMetalBreak(parent->Position());
+        SoundManager::PlayWithDistAndSPR("MetalBreak", parent->Position());
+        partner.Object().SetLocalScale({1, 1, 1});
+        partner.PlayAnim("Slide", 0);
+        CameraController::ShakeCamera(0.2f);
+        return;
+    }
+    switch (moveTimer.Tick()) {
+        case StopwatchState::Running: return;
+        case StopwatchState::Done:
+            moveCompleted = true;
+            BeginWindup(moveInterval);
+            return;
+        case StopwatchState::Ready: break;
+    }
+    if (std::exchange(isFirstDash, false)) {
+        if (partner.dashState) partner.dashState->isPull = true;
+    } else if (std::exchange(isSecondDash, false)) {
+        EmpowerLine();
+        return;
+    }
+    // Each run turns a quarter from the last, along the walls.
+    moveVec = Globals::GetPerpendicular(moveVec, moveClockwise);
+    dashDirections.push_back(moveVec);
+    if (partner.dashState) {
+        partner.dashState->startsLeft = !moveClockwise;
+        partner.dashState->showChainHandle = true;
+    }
+    currentPosition = partner.Position();
+    nextPosition = Globals::GetSafeLinecastVector(currentPosition, moveVec, 99, ChaosCollisions::layerAllWall);
+    parent->CreateWarning(currentPosition + Vec2::Up, nextPosition + Vec2::Up, moveInterval);
+    partner.QueueMode("Dash", nextPosition, 2, skillID, 1);
+}
+
+void LightningBoss::LightningBossChainSpinState::CreateLine() {
+    currentLC = ChaosInst<LightningChain>(LightningChain::Template(), parent->Position());
+    if (!currentLC) return;
+    currentLC->followTrans = parent->Object();
+    currentLC->targetTrans = parent->Partner().leftHandTrans;
+}
+
+void LightningBoss::LightningBossChainSpinState::EmpowerLine() {
+    if (!currentLC) return;
+    if (currentLC->attack) currentLC->attack->SetAttackInfo(parent->skillCategory, skillID, 1, false);
+    currentLC->EmitLineBurst(8);
+}
+
+void LightningBoss::LightningBossChainSpinState::EndLine() {
+    if (const Ref<LightningChain> chain = std::exchange(currentLC, nullptr)) chain->Reset();
+}
+
+// Sparks leave the pillar along the chain.
+void LightningBoss::LightningBossChainSpinState::Update() {
+    BossSkillState::Update();
+    if (!IsCurrent() || !pullPlayed || !moveStarted || effectTimer.IsRunning() || !currentLC) return;
+    effectTimer.SetIsRunning(true);
+    const Ref<SceneObject> hand = parent->Partner().leftHandTrans;
+    if (!hand) return;
+    nextPosition = hand->Position();
+    currentPosition = parent->Position();
+    if (nextPosition.y - currentPosition.y > 6) return;
+    const Vec2 line = nextPosition - currentPosition;
+    partnerVec = line.Length() < 0.00001f ? Vec2{} : line.Normalized();
+    EmitEffect("LightningStart", {1, currentPosition + Vec2(partnerVec.x, partnerVec.y * 0.5f),
+                                  ParticleEffectOverrides::StartLifeTime0p25, Globals::GetRotationVector(partnerVec)});
+}
+
+void LightningBoss::LightningBossChainSpinState::OnExit() {
+    if (!std::exchange(dashToPosCompleted, false)) return;
+    BossSkillState::OnExit();
+    if (parent->HasPartner()) parent->SetColliderStatus(true, true);
+    EndLine();
+}

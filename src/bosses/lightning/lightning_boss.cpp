@@ -1,0 +1,462 @@
+#include "bosses/lightning/lightning_boss.h"
+
+#include "areaeffects/lightning/lightning_stream.h"
+#include "areaeffects/lightning/shock_burst_orb.h"
+#include "attacks/attack_tools.h"
+#include "bosses/boss_states.h"
+#include "bosses/lightning/lightning_boss_skills.h"
+#include "bosses/lightning/lightning_girl.h"
+#include "core/combat/attack.h"
+#include "enemies/enemies.h"
+#include "fx/elements/lightning_effects.h"
+#include "fx/particles/dust_emitter.h"
+#include "fx/sprites/sorting.h"
+#include "game/text/text_manager.h"
+
+REGISTER_COMPONENT(LightningBoss);
+
+namespace {
+// Beside him, to his right: where she waits when she has nothing to do.
+constexpr Vec2 partnerBeside{1, 0};
+}  // namespace
+
+// He stands as a statue of brass that breaks open; she strikes down beside him, and he taunts the players.
+class LightningBoss::LightningBossIntroState : public State<LightningBoss, BossIntroState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        BossIntroState::OnEnter();
+        revealStopwatch.SetIsRunning(true);
+        parent->anim->Play("Hidden", 0);
+    }
+    void Update() override {
+        if (!std::exchange(run->frameSkipped, true)) {
+            parent->SetPosition(Vec2(IntroGuyPos.x, IntroGuyPos.y));
+            parent->anim->Play("Intro", 0);
+            return;
+        }
+        if (!run->bossRevealed) {
+            if (revealStopwatch.IsRunning()) return;
+            parent->anim->Play("Idle", 0);
+            EmitStatueMetalBreak(parent->Position());
+            SoundManager::PlayWithDistAndSPR("MetalBreak", parent->Position());
+            idleStopwatch.SetIsRunning(true);
+            run->bossRevealed = true;
+            parent->Partner().MoveAndAnimate(Vec2(IntroGirlPos.x, IntroGirlPos.y), "Idle", false, 0, true, false,
+                                             false);
+            CameraController::ShakeCamera(0.2f);
+            return;
+        }
+        if (GameController::IsBossRush() || run->idlePauseDone || idleStopwatch.IsRunning()) return;
+        run->idlePauseDone = true;
+        parent->SetPosition(Vec2(TeleStrikeGuyPos.x, TeleStrikeGuyPos.y));
+        parent->anim->Play("Taunt", 0);
+        parent->Partner().MoveAndAnimate(Vec2(IntroGuyPos.x, IntroGuyPos.y), "Hidden", false, 0, true, true, true);
+    }
+    void OnExit() override {
+        BossIntroState::OnExit();
+        parent->SetPosition(Vec2(TeleStrikeGuyPos.x, TeleStrikeGuyPos.y));
+    }
+
+private:
+    struct Run {
+        bool frameSkipped = false;
+        bool bossRevealed = false;
+        bool idlePauseDone = false;
+    };
+    Fresh<Run> run{*this};
+    RivuzEraviVirezozuv revealStopwatch{0.66f}, idleStopwatch{0.5f};
+};
+
+// They raise their fists together, and are gone in a flash of brass and lightning.
+class LightningBoss::LightningBossOutroState : public State<LightningBoss> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->anim->Play("Outro", 0);
+        parent->Partner().MoveAndAnimate(parent->Position() + partnerBeside, "FistPump", false, 0, true, true, true);
+    }
+    void Update() override {
+        if (run->destroyQueued) return;
+        if (!std::exchange(run->frameSkipped, true)) return;
+        LightningGirl& partner = parent->Partner();
+        if (!run->fistPumpPlayed) {
+            if (!AnimPlayed(parent->anim)) return partner.PlayAnim("FistPump", 0);
+            partner.PlayAnim("FistPump", 1);
+            run->fistPumpPlayed = true;
+            CameraController::ShakeCamera(0.3f);
+            return;
+        }
+        if (!AnimPlayed(parent->anim, 1.15f)) return;
+        run->fistPumpDelayDone = true;
+        parent->anim->Play("Hidden", 0);
+        partner.SpawnTeleportEffect({partner.Position(), 0}, true, false, false);
+        partner.PlayAnim("Hidden", 0);
+        EmitStatueMetalBreak(parent->Position());
+        partner.Object().Destroy(1);
+        parent->Object().Destroy(1);
+        run->destroyQueued = true;
+    }
+
+private:
+    struct Run {
+        bool frameSkipped = false;
+        bool destroyQueued = false;
+        bool fistPumpPlayed = false;
+        bool fistPumpDelayDone = false;
+    };
+    Fresh<Run> run{*this};
+};
+
+// He taunts; she hides beside him. Only he can be struck: the players' opening.
+class LightningBoss::LightningBossIdleState : public State<LightningBoss, BossIdleState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        BossIdleState::OnEnter();
+        const Vec2 beside = parent->Position() + partnerBeside;
+        parent->Partner().MoveAndAnimate(beside, "Hidden", false, 0, false, false, false);
+        parent->FaceTarget(beside);
+        parent->anim->Play("Taunt", 0);
+        parent->SetColliderStatus(true, false);
+    }
+};
+
+// He raises his hammer as the storm gathers; at its end she springs out at his side.
+class LightningBoss::LightningBossReadyState : public State<LightningBoss, BossReadyState> {
+public:
+    using State::State;
+
+    void SetVars() override { idleNormalizedTime = 2; }  // He holds his last pose through the wait.
+    void OnEnter() override {
+        parent->SetColliderStatus(true, false);
+        parent->Partner().PlayAnim("Hidden", 0);
+        BossReadyState::OnEnter();
+        parent->FaceTarget(parent->Position() + partnerBeside);
+    }
+    void WindupUpdate() override {}
+
+protected:
+    void PlayFlair() override {
+        BossReadyState::PlayFlair();
+        parent->anim->Play("ReadyEnd", 0);
+    }
+    void PlayEndFlair() override {
+        BossReadyState::PlayEndFlair();
+        parent->anim->Play("Idle", 0);
+        parent->Partner().QueueMode("Ready", parent->Position(), -1, "", 1);
+        const Vec2 at = parent->Position();
+        EmitEffect("LightningAuraEffect", {2, at});
+        EmitEffect("LightningAuraEffect", {.particleCount = 1, .position = at + Vec2(0, 1), .delayTime = 0.1f});
+        EmitEffect("LightningAuraEffect", {.particleCount = 1, .position = at + Vec2(0, 1.5f), .delayTime = 0.2f});
+    }
+};
+
+// Staggered, he reels; she keeps to his side.
+class LightningBoss::LightningBossHurtState : public State<LightningBoss, BossHurtState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->Partner().QueueMode("Taunt", parent->Position() + partnerBeside, -1, "", 1);
+        BossHurtState::OnEnter();
+        parent->FaceTarget(parent->Position() + partnerBeside);
+    }
+};
+
+// She goes with him, and so do the orbs he called.
+class LightningBoss::LightningBossDeadState : public State<LightningBoss, BossDeadState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        if (parent->lightningGirl) parent->lightningGirl->Object().Destroy();
+        if (const auto blender = parent->blenderState.As<LightningBossShockBlenderState>()) blender->ResetAllMinions();
+        BossDeadState::OnEnter();
+    }
+};
+
+// He bursts out of his pose, streaks to a point and enters the skill again there.
+class LightningBoss::LightningBossDashState : public State<LightningBoss, BossSkillState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        run->startPos = Vec3(parent->Position(), 0);
+        targetPos = targetPosOverride.value_or(parent->StageCenter3());
+        parent->anim->Play("DashStart", 0);
+    }
+    void Update() override {
+        if (!std::exchange(run->frameSkipped, true)) return;
+        if (!run->dashStartAnimDone) {
+            if (!AnimPlayed(parent->anim)) return;
+            if (dashTime > 0) {
+                dashTimer.SetDelay(dashTime, false, true);
+                parent->anim->Play("DashLoop", 0);
+            }
+            run->dashStartAnimDone = true;
+        }
+        if (!run->moveDone) {
+            if (dashTimer.IsRunning()) return;
+            parent->SetPosition(Vec2(targetPos.x, targetPos.y));
+            parent->anim->Play("DashEnd", 0);
+            run->moveDone = true;
+            return;
+        }
+        if (run->dashEndAnimDone || !AnimPlayed(parent->anim)) return;
+        parent->anim->Play("Idle", 0);
+        EmitStatueMetalBreak(parent->Position());
+        run->dashEndAnimDone = true;
+        fsm->ChangeState(queuedStateName);
+    }
+    void FixedUpdate() override {
+        if (!dashTimer.IsRunning()) return;
+        const Vec3 at = Lerp(run->startPos, targetPos, Math::Clamp01(dashTimer.TimePercentage()));
+        parent->SetPosition(Vec2(at.x, at.y));
+    }
+    void OnExit() override {
+        BossSkillState::OnExit();
+        targetPosOverride.reset();
+        dashTimer.SetIsRunning(false);
+    }
+
+    std::optional<Vec3> targetPosOverride;
+    std::string queuedStateName;
+    float dashTime = 0;
+    Vec3 targetPos;
+
+private:
+    struct Run {
+        bool frameSkipped = false;
+        bool dashStartAnimDone = false;
+        bool dashEndAnimDone = false;
+        bool moveDone = false;
+        Vec3 startPos;
+    };
+    Fresh<Run> run{*this};
+    RivuzEraviVirezozuv dashTimer{1};
+};
+
+void LightningBoss::Bind(Fields& f) {
+    Boss::Bind(f);
+    f("jumpSpriteSorter", jumpSpriteSorter);
+    // For his clips.
+    f.Method("DropHammerEffect", this, &LightningBoss::DropHammerEffect);
+    f.Method("MovePartnerToBoss", this, &LightningBoss::MovePartnerToBoss);
+}
+
+void LightningBoss::Awake() {
+    disablePreventFallCollider = true;
+    bossDisplayName = TextManager::GetUIText("enemyName-bossLightning");
+    animFacingDirections = 4;
+    Boss::Awake();
+}
+
+void LightningBoss::InitComponents() {
+    Boss::InitComponents();
+    CreateStreamPool();
+    CreateShockBurstOrbPool();
+}
+
+void LightningBoss::CreateStreamPool() {
+    if (!bossObjects) return;
+    if (LightningStream::Template()) {
+        CreateBossPool<LightningStream>(LightningStream::Template(), streamPoolSize);
+        for (int i = 0; i < streamPoolSize; ++i) {
+            const Ref<LightningStream> stream = GetBossPoolItem<LightningStream>();
+            if (!stream) continue;
+            stream->isPoolItem = true;
+            stream->StopAttack();
+            stream->Object().SetActive(false);
+        }
+    }
+    if (LightningWarning::Template()) {
+        CreateBossPool<LightningWarning>(LightningWarning::Template(), warningPoolSize);
+        for (int i = 0; i < warningPoolSize; ++i) {
+            const Ref<LightningWarning> warning = GetBossPoolItem<LightningWarning>();
+            if (!warning) continue;
+            warning->isPoolItem = true;
+            warning->Reset();
+        }
+    }
+}
+
+// A burst orb of the pool goes back to it, hidden, rather than being destroyed.
+void LightningBoss::CreateShockBurstOrbPool() {
+    if (!bossObjects || !ShockBurstOrb::Template()) return;
+    CreateBossPool<ShockBurstOrb>(ShockBurstOrb::Template(), orbPoolSize);
+    for (int i = 0; i < orbPoolSize; ++i)
+        if (const Ref<ShockBurstOrb> orb = GetBossPoolItem<ShockBurstOrb>()) orb->autoDestroy = false;
+}
+
+void LightningBoss::InitAudio() {
+    Boss::InitAudio();
+    minPitch = 1.15f;
+    maxPitch = 1.2f;
+    hurtAudioIDs = {"LightningBossHurt0", "LightningBossHurt1", "LightningBossHurt2", "LightningBossHurt3"};
+}
+
+void LightningBoss::InitFSM() {
+    AddState<LightningBossIntroState>("Intro");
+    AddState<LightningBossOutroState>("Outro");
+    AddState<LightningBossIdleState>("Idle");
+    AddState<LightningBossDeadState>("Dead");
+    bossReadyState = AddState<LightningBossReadyState>("Ready");
+    bossHurtState = AddState<LightningBossHurtState>("Hurt");
+    dashState = AddState<LightningBossDashState>("Dash");
+    const Ref<LightningBossTeleStrikeState> tele = AddState<LightningBossTeleStrikeState>("LightningBossTeleStrike");
+    teleState = tele;
+    netState = AddState<LightningBossShockNetState>("LightningBossShockNet");
+    javelinState = AddState<LightningBossSkyJavelinState>("LightningBossSkyJavelin");
+    drumState = AddState<LightningBossThunderDrumState>("LightningBossThunderDrum");
+    boxState = AddState<LightningBossShrinkBoxState>("LightningBossShrinkBox");
+    blenderState = AddState<LightningBossShockBlenderState>("LightningBossShockBlender");
+    chainState = AddState<LightningBossChainSpinState>("LightningBossChainSpin");
+    bossUltimateState = tele;
+    if (transitionToIntro) fsm->ChangeState("Intro");
+}
+
+void LightningBoss::Start() {
+    Boss::Start();
+    const Vec2 o = myOrigin;
+    stageCenter = o + Vec2(0, -2);
+    const Vec2 c = stageCenter;
+    IntroGuyPos = {o.x - 0.75f, o.y, 0};
+    IntroGirlPos = {o.x + 0.75f, o.y, 0};
+    TeleStrikeGuyPos = {o.x, o.y, 0};
+    TeleStrikeGirlPos = {o.x + 1.5f, o.y, 0};
+    DrumGuyPos = {c.x, c.y + 5.5f, 0};
+    DrumGirlPos = {c.x, c.y + 7, 0};
+    BlenderGuyPos = {c.x - 0.5f, c.y, 0};
+    BlenderGirlPos = {c.x + 0.5f, c.y, 0};
+    ChainGirlPos = {c.x, c.y - 2.5f, 0};
+    StartRoutine(CreateGrid());
+    if (const auto bat = Instantiate(LightningBossBat::Template())) bossBat = bat->GetInChildren<LightningBossBat>();
+}
+
+bool LightningBoss::HasPartner() const { return lightningGirl; }
+
+LightningGirl& LightningBoss::Partner() {
+    if (lightningGirl) return *lightningGirl;
+    const Ref<SceneObject> made = Instantiate(LightningGirl::Template(), {.position = Vec2{}});
+    lightningGirl = made ? made->GetInChildren<LightningGirl>() : nullptr;
+    if (!lightningGirl) throw std::runtime_error("the Lightning boss's partner has no template");
+    lightningGirl->partner = this;
+    lightningGirl->bossObjTrans = bossObjects;
+    lightningGirl->skillCategory = skillCategory;
+    lightningGirl->QueueMode("Idle", Position() + partnerBeside, -1, "", 1);
+    lightningGirl->parentTrans = Object();
+    if (lightningGirl->health) lightningGirl->health->parentHealth = health;
+    return *lightningGirl;
+}
+
+void LightningBoss::SetColliderStatus(bool bossStatus, bool partnerStatus) {
+    if (hurtBoxTransform && hurtBoxTransform != &Object()) hurtBoxTransform->SetActive(bossStatus);
+    if (floorContact) floorContact->SetActive(bossStatus);
+    Partner().SetColliderStatus(partnerStatus);
+}
+
+void LightningBoss::MoveToLocation(Vec2 point) { SetPosition(point); }
+
+void LightningBoss::MovePartnerToBoss() { Partner().QueueMode("Land", Position() + partnerBeside, -1, "", 1); }
+
+void LightningBoss::CreateWarning(Vec2 start, Vec2 end, float duration) {
+    tempLW = GetBossPoolItem<LightningWarning>();
+    if (tempLW) tempLW->Init(start, end, duration);
+}
+
+void LightningBoss::CreateStream(std::string_view skillID, Vec2 start, Vec2 end, int count, float interval, float width,
+                                 int skillLevel) {
+    tempLS = GetBossPoolItem<LightningStream>();
+    if (!tempLS) return;
+    tempLS->SetPosition(start);
+    tempLS->targetLocation = end;
+    if (tempLS->attack) tempLS->attack->SetAttackInfo(skillCategory, skillID, skillLevel, false);
+    tempLS->hitCount = count;
+    tempLS->hitInterval = interval;
+    tempLS->attackWidth = width;
+    tempLS->Init();
+}
+
+bool LightningBoss::DashToPosition(std::string_view queuedStateName, std::optional<Vec3> target, float dashTime) {
+    if (Contains(fsm->PreviousStateName(), "Dash")) return false;
+    const Vec3 here(Position(), 0);
+    const Vec3 goal = target.value_or(StageCenter3());
+    if ((goal - here).LengthSquared() < 1e-10f) return false;
+    dashState->targetPosOverride = target;
+    dashState->queuedStateName = queuedStateName;
+    dashState->dashTime = dashTime;
+    fsm->ChangeState("Dash");
+    return true;
+}
+
+void LightningBoss::EmitStatueMetalBreak(Vec2 point) {
+    const Vec2 a = point + Vec2(0, 1), b = point + Vec2(0, 2);
+    EmitEffect("MetalDebrisEmitter", {5, a, ParticleEffectOverrides::StartSpeed1});
+    EmitEffect("MetalDebrisEmitter", {5, b, ParticleEffectOverrides::StartSpeed1});
+    EmitEffect("MetalDebrisEmitter", {6, a, ParticleEffectOverrides::RadiusOne});
+    EmitEffect("MetalDebrisEmitter", {8, b, ParticleEffectOverrides::RadiusOne});
+    EmitEffect("MetalSparkEmitter", {6, a});
+    EmitEffect("MetalSparkEmitter", {8, b});
+    SoundManager::PlayAudioWithDistance("MetalBreak", point, nullptr, SoundManager::standardMaxDistance, 0.5f);
+}
+
+void LightningBoss::DropHammerEffect() {
+    CameraController::ShakeCamera(0.5f);
+    const float s = Object().LocalScale().x < 0 ? -1.0f : 1.0f;
+    const Vec2 h = Position() + Vec2(0.875f * s, 0);
+    EmitEffect("MetalDebrisEmitter", {2, h, ParticleEffectOverrides::StartSpeed1});
+    EmitEffect("MetalSparkEmitter", {6, h});
+    if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(40, 0.5f, -1, -1, h);
+    SoundManager::PlayWithDistAndSPR("GroundSlam", h);
+}
+
+Vec2 LightningBoss::GetTrackingPosition() {
+    const TargetInfo& target = UpdateTargetInfo();
+    if (!target || !target.entity) return {};
+    Vec2 motion;
+    if (target.entity->rigidbody2D) {
+        const Vec2 velocity = target.entity->rigidbody2D->Velocity();
+        if (velocity.Length() > 0.00001f) motion = velocity.Normalized();
+    }
+    return target.position + motion * std::min(std::abs(target.distance - 1) * 0.3f, 3.0f);
+}
+
+// Four columns of points 2.25 apart, at a third, two thirds and both walls of the arena's width through its middle,
+// and the arena's corners; one step a frame.
+Routine LightningBoss::CreateGrid() {
+    if (gridArray) co_return;
+    gridArray.emplace();
+    cornerList.clear();
+    constexpr float spread = 2.25f;
+    const LayerMask walls = ChaosCollisions::layerAllWall;
+    const Vec2 c = stageCenter;
+    std::array<Vec2, 4> bases;
+    bases[0] = Globals::GetSafeLinecastVector(c, Vec2::Left, 100, walls);
+    bases[3] = Globals::GetSafeLinecastVector(c, Vec2::Right, 100, walls);
+    bases[1] = bases[0] + (bases[3] - bases[0]) * 0.33f;
+    bases[2] = bases[0] + (bases[3] - bases[0]) * 0.67f;
+    co_await NextFrame();
+    for (size_t i = 0; i < bases.size(); ++i) {
+        std::vector<Vec2>& column = (*gridArray)[i];
+        column = {bases[i]};
+        for (const Vec2 direction : {Vec2::Up, Vec2::Down}) {
+            const Vec2 step = direction * spread;
+            Vec2 p = bases[i];
+            while (true) {
+                const Vec2 hit = Globals::GetLinecastVector(p, p + step, walls);
+                p += step;
+                if ((p - hit).LengthSquared() >= 1e-10f) break;
+                column.push_back(p);
+                co_await NextFrame();
+            }
+            if (i == 0 || i == 3)
+                cornerList.push_back(Globals::GetLinecastVector(bases[i], bases[i] + step * 99, walls) + Vec2(0, 1));
+            co_await NextFrame();
+        }
+        co_await NextFrame();
+    }
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "core/directions.h"
+#include "core/fsm/fsm.h"
+#include "core/timers/stopwatch.h"
+#include "core/util/shared.h"
+#include "engine/scene/template.h"
+
+class Animator;
+class HealthProxy;
+class LightningBoss;
+class ParticleEffect;
+class ShockBurstOrb;
+class SpriteRenderer;
+
+// Vesk, the Lightning boss's partner: a sprite of lightning who appears at his side, teleports, dashes, floats and
+// drums at his word. She has no health and no will of her own: blows on her land on him, and every move she makes is
+// one that his states queue. What she strikes with (a burst where she lands, a stream along a dash, the orb he gave
+// her) is queued with the move and fired as it ends.
+class LightningGirl : public Component {
+public:
+    class IdleState;
+    class MoveState;
+    class TakeoffState;
+    class LandState;
+    class ReadyState;
+    class FloatState;
+    class DashState;
+    class DrumState;
+
+    static const ::Template* Template() { return ::Template::Find("Effects/LightningGirl"); }
+    static const ::Template* TeleportEffectTemplate() {
+        return ::Template::Find("Effects/Lightning/LightningTeleportEffect");
+    }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Attack 1 queues a burst and 2 a stream. A name that she has no state for only moves her point and record.
+    void QueueMode(std::string_view stateName, Vec2 point, int attackIndex, std::string_view givenSkillID,
+                   int givenSkillLevel);
+    // Teleports to the point and plays the clip ("Idle" when none) from that time, held there if asked.
+    void MoveAndAnimate(Vec2 point, std::optional<std::string_view> animName, bool hold, float normalizedTime,
+                        bool skipAfterImage, bool skipLanding, bool skipLandingStrike);
+    void PlayAnim(std::string_view animName, float normalizedTime);
+    bool AnimPlayed(float normalizedTime = 1) const;
+    void SetColliderStatus(bool status) const;
+    // Fires what is queued.
+    void HandleAttacks();
+    void CreateBurst(Vec2 point) const;
+    void CreateStream(Vec2 start, Vec2 end) const;
+    void Teleport(Vec3 point, bool skipAfterImage, bool skipLanding, bool skipLandingStrike);
+    void SpawnTeleportEffect(Vec3 point, bool landing, bool skipStrike, bool airborne);
+    // Her drum clips call it: 0 the upper drum, 1 the right, 2 the left.
+    void EmitDrumSpark(int sparkType);
+    void ResetScale();
+    bool Airborne() const;
+
+    Ref<Animator> anim;
+    Ref<SpriteRenderer> sprite;
+    Ref<SceneObject> spriteTrans;
+    Ref<SpriteRenderer> blurSprite;
+    Ref<SceneObject> attackTrans;
+    Ref<ParticleEffect> lightningAuraEmitter;
+    Ref<SceneObject> leftHandTrans;
+    Ref<SceneObject> parentTrans;
+    Ref<SpriteRenderer> chainHandleRenderer;
+    Ref<HealthProxy> health;
+    Ref<SceneObject> hurtBoxObj, floorContactObj;
+    Ref<LightningBoss> partner;
+    Ref<SceneObject> bossObjTrans;
+    std::string skillCategory;
+    RivuzEraviVirezozuv dashStopwatch{0.05f};
+    Vec3 blurSpriteLeftOffset{-0.325f, 0.625f, 0}, blurSpriteRightOffset{0.325f, 0.5f, 0},
+        blurSpriteUpOffset{-0.0625f, 0.5f, 0}, blurSpriteDownOffset{-0.0625f, 0.5f, 0};
+    Shared<FSM> fsm;
+    std::string skillID;
+    int skillLevel = 1;
+    Vec2 targetPosition;
+    bool queueBurst = false, queueStream = false;
+    Ref<ShockBurstOrb> currentBO;
+    Ref<Animator> tpEffectAnimator0, tpEffectAnimator1, curTPEffect;
+    bool useFirstTPEffect = true;
+    Ref<FloatState> floatState;
+    Ref<MoveState> moveState;
+    Ref<DashState> dashState;
+    Ref<DrumState> drumState;
+    Ref<TakeoffState> takeoffState;
+    Vec3 drumRightOffset{0.875f, 0.3125f, 0}, drumLeftOffset{-0.875f, 0.3125f, 0}, drumUpOffset{1, 2.25f, 0};
+};
+
+class LightningGirl::IdleState : public State<LightningGirl> {
+public:
+    using State::State;
+    void OnEnter() override;
+};
+
+class LightningGirl::MoveState : public State<LightningGirl> {
+public:
+    using State::State;
+    void OnEnter() override;
+    void Update() override;
+
+    std::optional<std::string> animStr;
+    bool holdAnim = false;
+    float animTime = 0;
+    bool skipAfterImage = false, skipLanding = false, skipLandingStrike = false;
+};
+
+// She springs up out of the arena and stays away until she is landed.
+class LightningGirl::TakeoffState : public State<LightningGirl> {
+public:
+    using State::State;
+    void OnEnter() override;
+    void Update() override;
+
+    bool jumpInitiated = false;
+    RivuzEraviVirezozuv jumpTimer{1};
+    float jumpTime = 1;
+};
+
+class LightningGirl::LandState : public State<LightningGirl> {
+public:
+    using State::State;
+    void OnEnter() override;
+};
+
+class LightningGirl::ReadyState : public State<LightningGirl> {
+public:
+    using State::State;
+    void OnEnter() override;
+    void OnExit() override;
+};
+
+class LightningGirl::FloatState : public State<LightningGirl> {
+public:
+    using State::State;
+    void OnEnter() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnExit() override;
+    void PlayThrow() const;
+
+    Vec2 startPosition, movePosition;
+    RivuzEraviVirezozuv moveStopwatch{0.125f};
+    float moveLerpValue = 0;
+    bool moveCompleted = false, lastJavelinThrown = false;
+};
+
+class LightningGirl::DashState : public State<LightningGirl> {
+public:
+    using State::State;
+    void OnEnter() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnExit() override;
+    void SetDashSprite(bool status) const;
+
+    Vec2 startPosition, endPosition, dashVector;
+    bool dashCompleted = false;
+    float dashLerpValue = 0;
+    bool isPull = false, startsLeft = false, dashStartPlayed = false, showChainHandle = false;
+    FacingDirection facingDir = FacingDirection::Neutral;
+};
+
+class LightningGirl::DrumState : public State<LightningGirl> {
+public:
+    using State::State;
+    void OnEnter() override;
+    // A windup holds the clip at its start; a strike plays it from its middle.
+    void HitDrum(bool right, bool windup, bool final) const;
+    void EndDrum() const;
+};

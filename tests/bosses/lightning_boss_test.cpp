@@ -1,0 +1,145 @@
+#include "bosses/lightning/lightning_boss.h"
+
+#include "areaeffects/lightning/shock_box.h"
+#include "bosses/boss_states.h"
+#include "bosses/lightning/lightning_boss_skills.h"
+#include "bosses/lightning/lightning_girl.h"
+#include "core/core.h"
+#include "enemies/uniques/orb_familiars.h"
+#include "support/boss_fixture.h"
+
+namespace {
+
+class LightningBossTest : public BossLevelTest {
+protected:
+    LightningBossTest() : BossLevelTest("LightningBossLevel") {}
+
+    Ref<LightningBoss> Lightning() const { return boss.As<LightningBoss>(); }
+    template <class S>
+    S& Skill(std::string_view name) const {
+        return *boss->fsm->GetState<S>(name);
+    }
+};
+
+// A still player stands beside the orbs that the blender calls up, so that their bursts reach; the rest strike from
+// across the arena. Each skill leaves both of them open to blows again.
+TEST_F(LightningBossTest, EachSkillHurtsAndEndsInIdle) {
+    for (const auto& [name, state] : boss->fsm->States()) {
+        if (!name.starts_with("LightningBoss")) continue;
+        const int before = player->health->CurrentHealthValue();
+        const auto besideAMinion = [&] {
+            const auto& minions = Skill<LightningBoss::LightningBossShockBlenderState>("LightningBossShockBlender").orbList;
+            if (name == "LightningBossShockBlender" && !minions.empty() && minions.front())
+                player->SetPosition(minions.front()->Position() + Vec2(1, 0));
+        };
+        EXPECT_TRUE(RunSkill(name, {7, 0}, 15, besideAMinion)) << name;
+        RunSeconds(1.5f);
+        EXPECT_LT(player->health->CurrentHealthValue(), before) << name;
+        EXPECT_TRUE(boss->hurtBoxTransform->IsActive()) << name;
+    }
+}
+
+// The ultimate throws fifty orbs over the grid and strikes the arena's border ten times; the plain form throws seven.
+TEST_F(LightningBossTest, TheTeleStrikeThrowsItsOrbsAndTheUltimateWalksTheGrid) {
+    const auto lightning = Lightning();
+    ASSERT_EQ(lightning->cornerList.size(), 4u);
+    for (const auto& column : *lightning->gridArray) EXPECT_GE(column.size(), 5u);
+    for (const bool ultimate : {false, true}) {
+        SCOPED_TRACE(ultimate ? "ultimate" : "plain");
+        int dashes = 0;
+        boss->bossUltimateState->queueUltimate = ultimate;
+        EXPECT_TRUE(RunSkill("LightningBossTeleStrike", {7, 0}, 15, [&] {
+            const LightningGirl& partner = lightning->Partner();
+            if (partner.fsm->IsIn("Dash") && partner.dashState->dashLerpValue == 0) ++dashes;
+        }));
+        EXPECT_EQ(dashes, ultimate ? 50 : 7);
+    }
+}
+
+TEST_F(LightningBossTest, PingPongRunsUpAndDownTheColumns) {
+    using Tele = LightningBoss::LightningBossTeleStrikeState;
+    const std::pair<int, int> cases[] = {{3, 3}, {4, 2}, {6, 0}, {9, 3}, {2, 2}, {7, 1}};
+    for (const auto& [value, expected] : cases) EXPECT_EQ(Tele::GetPingPong(value, 3), expected) << value;
+    EXPECT_EQ(Tele::GetPingPong(5, 0), 0);
+}
+
+// Six beats a use, right, left, right..., one wave toward the player each; the next use begins on the right again.
+TEST_F(LightningBossTest, TheDrumBeatsSixWavesFromSideToSide) {
+    auto& drum = Skill<LightningBoss::LightningBossThunderDrumState>("LightningBossThunderDrum");
+    for (int use = 0; use < 2; ++use) {
+        std::vector<bool> sides;
+        bool last = drum.isRight;
+        EXPECT_TRUE(RunSkill("LightningBossThunderDrum", {6, -3}, 15, [&] {
+            if (drum.isRight != last) sides.push_back(last = drum.isRight);
+        }));
+        EXPECT_EQ(sides, (std::vector<bool>{true, false, true, false, true, false})) << "use " << use;
+        EXPECT_EQ(drum.wavesSent, 6);
+    }
+}
+
+// The outermost box strikes first and the innermost last.
+TEST_F(LightningBossTest, TheShrinkingBoxesStrikeFromTheOutsideIn) {
+    std::vector<float> order;
+    EXPECT_TRUE(RunSkill("LightningBossShrinkBox", {5, 0}, 15, [&] {
+        for (const Ref<ShockBox>& box : Scenes::FindComponents<ShockBox>())
+            if (box->destroyQueued && std::ranges::find(order, box->hitRange) == order.end())
+                order.push_back(box->hitRange);
+    }));
+    EXPECT_EQ(order, (std::vector<float>{12, 9, 6, 3}));
+}
+
+// Her nine runs turn a quarter each time, the first straight down.
+TEST_F(LightningBossTest, TheChainSpinRunsRoundTheWalls) {
+    auto& chain = Skill<LightningBoss::LightningBossChainSpinState>("LightningBossChainSpin");
+    EXPECT_TRUE(RunSkill("LightningBossChainSpin", {7, 0}, 15));
+    ASSERT_EQ(chain.dashDirections.size(), 9u);
+    const Vec2 side = chain.moveClockwise ? Vec2::Right : Vec2::Left;
+    const Vec2 turn[] = {Vec2::Down, side, Vec2::Up, -side};
+    for (size_t i = 0; i < chain.dashDirections.size(); ++i) EXPECT_EQ(chain.dashDirections[i], turn[i % 4]) << i;
+    EXPECT_FALSE(chain.currentLC);
+}
+
+// A second blender sends the minions of the first off to burst, and calls three new ones; his death kills them.
+TEST_F(LightningBossTest, TheBlendersMinionsMakeWayForTheNextAndDieWithHim) {
+    auto& blender = Skill<LightningBoss::LightningBossShockBlenderState>("LightningBossShockBlender");
+    EXPECT_TRUE(RunSkill("LightningBossShockBlender", {7, 0}, 15));
+    const std::vector<Ref<OrbMetalFamiliar>> first = blender.orbList;
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_TRUE(RunSkill("LightningBossShockBlender", {7, 0}, 15));
+    ASSERT_EQ(blender.orbList.size(), 3u);
+    for (const Ref<OrbMetalFamiliar>& old : first) EXPECT_EQ(std::ranges::find(blender.orbList, old), blender.orbList.end());
+    Hit(100000);
+    ASSERT_TRUE(RunUntil([&] { return boss->IsInState("Dead"); }, 1));
+    RunSeconds(1);
+    for (const Ref<OrbMetalFamiliar>& minion : blender.orbList) EXPECT_TRUE(!minion || minion->IsInState("Dead"));
+}
+
+// Only the idling boss staggers; at his death she goes with him, and the outro makes her anew to leave with him.
+TEST_F(LightningBossTest, HeStaggersOnlyInIdleAndHisDefeatOpensTheWay) {
+    Hit(10);
+    EXPECT_FALSE(boss->IsInState("Hurt"));
+    boss->fsm->ChangeState("Idle");
+    Hit(10);
+    EXPECT_TRUE(boss->IsInState("Hurt"));
+    EXPECT_TRUE(RunUntil([&] { return boss->IsInState("Ready"); }, 3));
+    const Ref<LightningGirl> partner = Lightning()->lightningGirl;
+    ASSERT_TRUE(partner);
+    Hit(100000);
+    ASSERT_TRUE(RunUntil([&] { return boss->IsInState("Dead"); }, 1));
+    RunFrames(2);
+    EXPECT_FALSE(partner);
+    EXPECT_TRUE(RunUntil([&] { return room->exitSpawned; }, 25));
+    EXPECT_FALSE(boss);
+}
+
+// Her hurt box hands each blow on to his health.
+TEST_F(LightningBossTest, ABlowOnHerLandsOnHim) {
+    LightningGirl& partner = Lightning()->Partner();
+    const int before = boss->health->CurrentHealthValue();
+    AttackInfo hit;
+    hit.damage = 40;
+    partner.health->TakeDamage(hit, player);
+    EXPECT_LT(boss->health->CurrentHealthValue(), before);
+}
+
+}  // namespace
