@@ -14,8 +14,12 @@
 #include "areaeffects/fire/flak_field.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/seekers/seeker.h"
+#include "areaeffects/water/aqua_blitz_ball.h"
 #include "areaeffects/wards/fire_ward.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/body.h"
+#include "engine/render/camera.h"
+#include "game/sound/sound_manager.h"
 #include "support/attack_fixture.h"
 
 namespace {
@@ -290,6 +294,32 @@ TEST_F(AreaEffectTest, AStoppedTornadoDissipatesAndARefreshedOneStrikesAgain) {
     tornado->RefreshTornado(3);
     RunSeconds(0.4f);
     EXPECT_EQ(HealthLost(*target), 50);
+}
+
+// A ball that was never loosed bursts, and is heard, where it waits: as loud as a sound made there, where one at the
+// world's origin would be heard everywhere at full volume.
+TEST_F(AreaEffectTest, ABlitzBallNeverFiredBurstsWhereItWaits) {
+    Instantiate("SoundManager");
+    const Vec2 waiting{100, 100};
+    MakeObjectWith<Camera>(waiting + Vec2(12, 0));
+    const auto ball = Globals::ChaosInst<AquaBlitzBall>(AquaBlitzBall::Template(), nullptr, waiting);
+    RunFrames(1);
+    const auto playing = [] {
+        for (const Ref<AudioSource>& source : Scenes::FindComponents<AudioSource>())
+            if (source->IsPlaying() && source->Clip() && source->Clip()->Name() == "WaterExplode") return source;
+        return Ref<AudioSource>();
+    };
+    const Vec2 burstAt = ball->Position();
+    ball->Reset();
+    const Ref<AudioSource> burst = playing();
+    ASSERT_TRUE(burst);
+    const float volume = burst->Volume();
+    burst->Stop();
+    const Ref<AudioSource> there =
+        SoundManager::PlayAudioWithDistance("WaterExplode", burstAt, nullptr, SoundManager::standardMaxDistance, -1, 1,
+                                            true);
+    ASSERT_TRUE(there);
+    EXPECT_FLOAT_EQ(volume, there->Volume());
 }
 
 }  // namespace
