@@ -14,8 +14,8 @@
 #include "areaeffects/fire/flak_field.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/seekers/seeker.h"
-#include "areaeffects/water/aqua_blitz_ball.h"
 #include "areaeffects/wards/fire_ward.h"
+#include "areaeffects/water/aqua_blitz_ball.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/body.h"
 #include "engine/render/camera.h"
@@ -315,9 +315,8 @@ TEST_F(AreaEffectTest, ABlitzBallNeverFiredBurstsWhereItWaits) {
     ASSERT_TRUE(burst);
     const float volume = burst->Volume();
     burst->Stop();
-    const Ref<AudioSource> there =
-        SoundManager::PlayAudioWithDistance("WaterExplode", burstAt, nullptr, SoundManager::standardMaxDistance, -1, 1,
-                                            true);
+    const Ref<AudioSource> there = SoundManager::PlayAudioWithDistance("WaterExplode", burstAt, nullptr,
+                                                                       SoundManager::standardMaxDistance, -1, 1, true);
     ASSERT_TRUE(there);
     EXPECT_FLOAT_EQ(volume, there->Volume());
 }

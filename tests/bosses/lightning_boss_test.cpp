@@ -28,7 +28,8 @@ TEST_F(LightningBossTest, EachSkillHurtsAndEndsInIdle) {
         if (!name.starts_with("LightningBoss")) continue;
         const int before = player->health->CurrentHealthValue();
         const auto besideAMinion = [&] {
-            const auto& minions = Skill<LightningBoss::LightningBossShockBlenderState>("LightningBossShockBlender").orbList;
+            const auto& minions =
+                Skill<LightningBoss::LightningBossShockBlenderState>("LightningBossShockBlender").orbList;
             if (name == "LightningBossShockBlender" && !minions.empty() && minions.front())
                 player->SetPosition(minions.front()->Position() + Vec2(1, 0));
         };
@@ -107,7 +108,8 @@ TEST_F(LightningBossTest, TheBlendersMinionsMakeWayForTheNextAndDieWithHim) {
     ASSERT_EQ(first.size(), 3u);
     EXPECT_TRUE(RunSkill("LightningBossShockBlender", {7, 0}, 15));
     ASSERT_EQ(blender.orbList.size(), 3u);
-    for (const Ref<OrbMetalFamiliar>& old : first) EXPECT_EQ(std::ranges::find(blender.orbList, old), blender.orbList.end());
+    for (const Ref<OrbMetalFamiliar>& old : first)
+        EXPECT_EQ(std::ranges::find(blender.orbList, old), blender.orbList.end());
     Hit(100000);
     ASSERT_TRUE(RunUntil([&] { return boss->IsInState("Dead"); }, 1));
     RunSeconds(1);

@@ -110,22 +110,26 @@ constexpr PatternCase Air(int difficulty, bool bossRush, size_t patterns, std::s
 }
 
 constexpr PatternCase Lightning(int difficulty, bool bossRush, size_t patterns, std::string_view replaced = {}) {
-    return {"LightningBoss", "LightningBossThunderDrum", "LightningBossTeleStrike", difficulty, bossRush,
-            patterns,        1500 + 125 * difficulty,   replaced};
+    return {"LightningBoss",
+            "LightningBossThunderDrum",
+            "LightningBossTeleStrike",
+            difficulty,
+            bossRush,
+            patterns,
+            1500 + 125 * difficulty,
+            replaced};
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TierBossPatterns,
-                         testing::Values(Earth(0, false, 3), Earth(1, false, 5), Earth(2, false, 7), Earth(0, true, 7),
-                                         Ice(0, false, 3), Ice(1, false, 5), Ice(2, false, 7), Ice(0, true, 7),
-                                         Air(0, false, 3, "AirBossTwisterSlide"),
-                                         Air(1, false, 5, "AirBossTornadoDash"),
-                                         Air(2, false, 7, "AirBossWindArrowBall"), Air(0, true, 7),
-                                         Lightning(0, false, 3, "LightningBossSkyJavelin"),
-                                         Lightning(1, false, 5, "LightningBossShrinkBox"),
-                                         Lightning(2, false, 7, "LightningBossChainSpin"), Lightning(0, true, 7)),
-                         [](const auto& test) {
-                             return Format("{}{}AtDifficulty{}", test.param.boss,
-                                           test.param.bossRush ? "BossRush" : "Run", test.param.difficulty);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, TierBossPatterns,
+    testing::Values(Earth(0, false, 3), Earth(1, false, 5), Earth(2, false, 7), Earth(0, true, 7), Ice(0, false, 3),
+                    Ice(1, false, 5), Ice(2, false, 7), Ice(0, true, 7), Air(0, false, 3, "AirBossTwisterSlide"),
+                    Air(1, false, 5, "AirBossTornadoDash"), Air(2, false, 7, "AirBossWindArrowBall"), Air(0, true, 7),
+                    Lightning(0, false, 3, "LightningBossSkyJavelin"), Lightning(1, false, 5, "LightningBossShrinkBox"),
+                    Lightning(2, false, 7, "LightningBossChainSpin"), Lightning(0, true, 7)),
+    [](const auto& test) {
+        return Format("{}{}AtDifficulty{}", test.param.boss, test.param.bossRush ? "BossRush" : "Run",
+                      test.param.difficulty);
+    });
 
 }  // namespace
