@@ -7,7 +7,10 @@
 #include "game/save/game_data_manager.h"
 #include "game/text/language_picker.h"
 #include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "playtest/script.h"
+
+NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
 
 PLAYTEST_COMMAND("scene") {
     constexpr int longestLoad = 7200;
@@ -15,7 +18,15 @@ PLAYTEST_COMMAND("scene") {
     if (!GameController::Instance() && !Scenes::IsLoaded("InitialLoad")) Instantiate("GameController");
     Script::RunFrames(1);
     GameDataManager::gameData.tutorialCleared = true;
-    GameController::LoadLevel(name);
+    // A host takes its guest along; its own change begins as its word comes back to it.
+    if (const Ref<TramsportObject> self = BattleServerManager::IsHost() ? BattleServerManager::Self() : nullptr) {
+        Net::LevelChange(self, name);
+        if (!Script::RunUntil([] { return GameController::IsChangingScene(); }, longestLoad)) {
+            throw ScriptFailure("the scene {} does not begin to load", name);
+        }
+    } else {
+        GameController::LoadLevel(name);
+    }
     if (!Script::RunUntil([] { return !GameController::IsChangingScene(); }, longestLoad)) {
         throw ScriptFailure("the scene {} does not finish loading", name);
     }
