@@ -134,6 +134,15 @@ TEST_F(Decorations, AnIcePillarLeavesItsEmptyCellsAloneAndMirrorsOnlyItsWesternS
     }
 }
 
+// An icicle is drawn from the cistern's atlas whatever the floor's own, so the layer names that atlas.
+TEST_F(Decorations, AnIcicleOverTheCapNamesTheIceAtlas) {
+    const TileGrid grid = Hall(24);
+    ASSERT_TRUE(TryAt(*DecorationCatalogue::Make("OverlayIcicleDecoration"), {grid, {4, 10}}));
+    const TileLayerData& icicle = grid(4, 10)->layers[TileLayer::OverlayDoodad];
+    EXPECT_GE(icicle.tileSetID, 769);
+    EXPECT_EQ(icicle.TileSetName(), "IceTileSet");
+}
+
 TEST_F(Decorations, TwoDevicesWithDifferentLuckGetTheSameObstacles) {
     BattleServerManager::State = NETWORKSTATE::HOST;
     LayoutGenerator::layoutGeneratorTemp.randomValue = {0.1f, 0.9f, 0.4f, 0.2f, 0.7f, 0.05f, 0.6f};

@@ -7,6 +7,9 @@ using namespace recipe_words;
 
 namespace {
 
+// The frost, snow and icicles are drawn from the cistern's own atlas, which their stamps name in the layers.
+constexpr std::string_view iceTiles = "IceTileSet";
+
 // Neither wall nor overlay shows a cap's top corner on that side.
 bool IsSideWallBeyond(const Tile& tile) {
     using enum Tile::OverlayType;
@@ -20,7 +23,7 @@ struct NeverTest : TileGridTest {
 
 // One stamp of ids on one layer, for each picture given by its rows of ids.
 Recipe& Stamps(Recipe& recipe, CellLayers layers, const std::vector<std::pair<std::string, IntGrid>>& stamps) {
-    for (const auto& [name, ids] : stamps) recipe.Group(name, layers, ids);
+    for (const auto& [name, ids] : stamps) recipe.Group(name, layers, ids, iceTiles);
     return recipe;
 }
 
@@ -99,13 +102,13 @@ DECORATION(FloorSnowDecoration) {
                         .Sizes({2, 2, 1, 3})
                         .Tests({TerrainTypeTest::Wall().Rows({0}), NoDoodad({WallDoodad2}).Rows({0}),
                                 TerrainTypeTest::Floor().Rows({1})});
-    recipe.Group("FloorSnow0", "W2 W2 / F F", Ids({{833, 834}, {865, 866}}));
-    recipe.Group("FloorSnow1", "W2 W2 / F F", Ids({{844, 845}, {876, 877}}));
-    recipe.Group("FloorSnow2", "W2 W2 / F F", Ids({{839, 840}, {871, 872}}));
-    recipe.Group("FloorSnow3", "W2 W2 W2 / F F F", Ids({{841, 842, 843}, {873, 874, 875}}));
-    recipe.Group("FloorSnow4", "W2 / F", Ids({{835}, {867}}));
-    recipe.Group("FloorSnow5", "W2 / F", Ids({{836}, {868}}));
-    recipe.Group("FloorSnow6", "W2 / F", Ids({{837}, {869}}));
+    recipe.Group("FloorSnow0", "W2 W2 / F F", Ids({{833, 834}, {865, 866}}), iceTiles);
+    recipe.Group("FloorSnow1", "W2 W2 / F F", Ids({{844, 845}, {876, 877}}), iceTiles);
+    recipe.Group("FloorSnow2", "W2 W2 / F F", Ids({{839, 840}, {871, 872}}), iceTiles);
+    recipe.Group("FloorSnow3", "W2 W2 W2 / F F F", Ids({{841, 842, 843}, {873, 874, 875}}), iceTiles);
+    recipe.Group("FloorSnow4", "W2 / F", Ids({{835}, {867}}), iceTiles);
+    recipe.Group("FloorSnow5", "W2 / F", Ids({{836}, {868}}), iceTiles);
+    recipe.Group("FloorSnow6", "W2 / F", Ids({{837}, {869}}), iceTiles);
     return recipe;
 }
 
@@ -113,7 +116,8 @@ DECORATION(WallIcicleDecoration) {
     Recipe recipe =
         Recipe().Chance(0.6f).Tests({TerrainTypeTest::Wall().Rows({0}), NoDoodad({WallDoodad4}).Rows({0}),
                                      TerrainTypeTest::Floor().RowsAfter(0), NoDoodad({FloorDoodad2}).RowsAfter(0)});
-    for (int i = 0; i < 6; ++i) recipe.Group(Format("WallIcicle{}", i), "W4 / F2", Ids({{897 + i}, {929 + i}}));
+    for (int i = 0; i < 6; ++i)
+        recipe.Group(Format("WallIcicle{}", i), "W4 / F2", Ids({{897 + i}, {929 + i}}), iceTiles);
     return recipe;
 }
 
@@ -159,8 +163,9 @@ DECORATION(WallFrostDecoration) {
 DECORATION(OverlayIcicleDecorationBase) {
     Recipe recipe =
         Recipe().Tests({NoDoodad({OverlayDoodad}), NoDoodad({WallDoodad4}), TerrainTypeTest::Wall().Rows({1})});
-    for (int i = 0; i < 5; ++i) recipe.Group(Format("Icicle{}_2x1", i), OverlayDoodad, Ids({{769 + i}, {801 + i}}));
-    return recipe.Group("Icicle_1x1", OverlayDoodad, Ids({{774}}));
+    for (int i = 0; i < 5; ++i)
+        recipe.Group(Format("Icicle{}_2x1", i), OverlayDoodad, Ids({{769 + i}, {801 + i}}), iceTiles);
+    return recipe.Group("Icicle_1x1", OverlayDoodad, Ids({{774}}), iceTiles);
 }
 
 DECORATION(OverlayIcicleDecoration) {
@@ -169,8 +174,8 @@ DECORATION(OverlayIcicleDecoration) {
 
 DECORATION(OverlayIcicleCornerDeco) {
     return Recipe()
-        .Group("IcicleCorner0", OverlayDoodad, Ids({{705}, {737}}))
-        .Group("IcicleCorner1", OverlayDoodad, Ids({{706}, {738}}))
+        .Group("IcicleCorner0", OverlayDoodad, Ids({{705}, {737}}), iceTiles)
+        .Group("IcicleCorner1", OverlayDoodad, Ids({{706}, {738}}), iceTiles)
         .Tests({TerrainTypeTest::Wall().Rows({1})});
 }
 
@@ -186,7 +191,7 @@ DECORATION(OverlayIcicleBotRightWallDeco) {
 
 DECORATION(WallCornerSnowDecorationBase) {
     return Recipe()
-        .Group("WallCornerSnow0", Wall, Ids({{112}, {144}}))
+        .Group("WallCornerSnow0", Wall, Ids({{112}, {144}}), iceTiles)
         .Tests({TerrainTypeTest::Wall(), NoDoodad({WallDoodad}), AdjTileTest::FloorSouth().Rows({lastLine})});
 }
 

@@ -75,9 +75,10 @@ Recipe& Recipe::Group(const std::string& name, const CellLayers& picture) {
     return *this;
 }
 
-Recipe& Recipe::Group(const std::string& name, CellLayers layers, IntGrid tileSetIDs) {
-    deco->gridDecoGroups.Add(name, std::make_shared<TileSetIDGridDecorator>(
-                                       std::move(tileSetIDs), TileSetIDGridDecoTemplate{std::move(layers)}));
+Recipe& Recipe::Group(const std::string& name, CellLayers layers, IntGrid tileSetIDs, std::string_view tileSet) {
+    deco->gridDecoGroups.Add(
+        name, std::make_shared<TileSetIDGridDecorator>(
+                  std::move(tileSetIDs), TileSetIDGridDecoTemplate{std::move(layers), std::string(tileSet)}));
     return *this;
 }
 

@@ -48,7 +48,8 @@ public:
 
     // Add a stamp to the group of that name: doodad marks, tiles, obstacles.
     Recipe& Group(const std::string& name, const CellLayers& picture);
-    Recipe& Group(const std::string& name, CellLayers layers, IntGrid tileSetIDs);
+    // A stamp of ids, drawn from the floor's own atlas, or from the named one, whose name it writes into the layers.
+    Recipe& Group(const std::string& name, CellLayers layers, IntGrid tileSetIDs, std::string_view tileSet = {});
     Recipe& GroupObstacles(const std::string& name, BoolGrid obstacles);
     // A group for each block of that size in the atlas, given by the id of its top left tile.
     Recipe& Blocks(CellLayers layers, IntVec2 size, const std::vector<int>& firstIDs);
