@@ -22,13 +22,17 @@ bool Is(const IState& state) {
 
 bool Never(const IState&) { return false; }
 
+// The last boss's pause behind its barrier between two chaos skills is an idle of its own: like an idle, it puts out
+// the glow of the skill before it.
+bool IsIdle(const IState& state) { return Is<Enemy::IdleState>(state) || state.name == "FinalBossIdleShield"; }
+
 constexpr ReservedWord reservedWords[] = {
     {"Dead", "dead state", Is<Entity::DeadState>},
     {"Death", "dead state", Is<Entity::DeadState>},
     {"Fall", "fall", Is<Entity::FallState>},
     {"Frozen", "frozen state", Is<Entity::FrozenState>},
     {"Hurt", "hurt state", Is<Entity::HurtState>},
-    {"Idle", "idle state", Is<Enemy::IdleState>},
+    {"Idle", "idle state", IsIdle},
     {"GoBack", "way home", Is<Enemy::GoBackState>},
     {"Chase", "chase", Is<Enemy::ChaseState>},
     {"Surround", "surround", Is<Enemy::SurroundState>},
