@@ -28,10 +28,12 @@ TEST_F(ChaosArcanaTest, AChaosBallGrowsWhileHeldAndOnlyAFullOneLeavesAPillar) {
         EXPECT_EQ(held->subProjCount, c.orbiters);
         Hold(button, false);
         bool pillarSeen = false;
-        (void)RunUntil([&] {
-            pillarSeen = pillarSeen || !Scenes::FindComponents<ChaosPillar>().empty();
-            return false;
-        }, 2);
+        (void)RunUntil(
+            [&] {
+                pillarSeen = pillarSeen || !Scenes::FindComponents<ChaosPillar>().empty();
+                return false;
+            },
+            2);
         EXPECT_EQ(pillarSeen, c.pillar);
         ASSERT_TRUE(RunUntil([&] { return skill->IsReady(); }, 10));
     }
@@ -49,7 +51,8 @@ TEST_F(ChaosArcanaTest, AVoidShiftCastAgainSetsItsPortalsOffAndOnlyThenCools) {
     Tap(button);
     ASSERT_EQ(State(), "UseVoidShift");
     EXPECT_TRUE(RunUntil([&] { return skill->cooldownRef->IsCharging(); }, 1));
-    EXPECT_TRUE(std::ranges::all_of(portals, [](const Ref<VoidShift>& portal) { return !portal || portal->detonateQueued; }));
+    EXPECT_TRUE(
+        std::ranges::all_of(portals, [](const Ref<VoidShift>& portal) { return !portal || portal->detonateQueued; }));
 }
 
 // Cast in a level, the dragon strike takes in a dragon arcana that is held, out of its slot, and breathes with it.
@@ -67,10 +70,12 @@ TEST_F(ChaosArcanaTest, DragonfallTakesInAHeldDragonArcanaAndStrikesWithIt) {
     Tap(button);
     ASSERT_EQ(State(), "UseDragonGrade");
     bool breathed = false;
-    (void)RunUntil([&] {
-        breathed = breathed || !Scenes::FindComponents<DragonBreath>().empty();
-        return breathed;
-    }, 2);
+    (void)RunUntil(
+        [&] {
+            breathed = breathed || !Scenes::FindComponents<DragonBreath>().empty();
+            return breathed;
+        },
+        2);
     EXPECT_TRUE(breathed);
     EXPECT_FALSE(player->HasSkill("UseDragonBreath"));
 }

@@ -17,9 +17,8 @@ protected:
     // From now on notes the level of each blow that the target takes, in order; the notes are Recorded(index).
     size_t Watch(const Ref<Entity>& target) {
         auto blows = std::make_shared<std::vector<int>>();
-        target->health->takeDamageEventHandlers.Add(target.Get(), [blows](AttackInfo& hit, Entity*) {
-            blows->push_back(hit.skillLevel);
-        });
+        target->health->takeDamageEventHandlers.Add(
+            target.Get(), [blows](AttackInfo& hit, Entity*) { blows->push_back(hit.skillLevel); });
         recorded.push_back(blows);
         return recorded.size() - 1;
     }
@@ -211,7 +210,8 @@ TEST_F(EarthVines, APoisonHazeStingsOneFoeAtEachCheckAndOnlyForItsHolder) {
     for (const bool held : {true, false}) {
         SCOPED_TRACE(held);
         const size_t near = Watch(AddTarget({1, 0})), nearToo = Watch(AddTarget({-1, 0.5f}));
-        const auto haze = Globals::ChaosInst<PoisonField>(PoisonField::Template(), &player->Object(), player->Position());
+        const auto haze =
+            Globals::ChaosInst<PoisonField>(PoisonField::Template(), &player->Object(), player->Position());
         haze->Initialize(held ? player.Get() : nullptr, player->skillCategory, "PoisonBurst");
         haze->atkChance = 1;
         RunSeconds(1.1f);

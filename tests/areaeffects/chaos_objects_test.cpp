@@ -21,10 +21,13 @@ using ChaosObjectsTest = AttackTest;
 int PillarsRaisedWithin(float seconds) {
     std::set<int> seen;
     const float end = Time::Now() + seconds;
-    (void)RunUntil([&] {
-        for (const Ref<ChaosPillar>& pillar : Scenes::FindComponents<ChaosPillar>()) seen.insert(pillar->InstanceId());
-        return Time::Now() >= end;
-    }, seconds + 1);
+    (void)RunUntil(
+        [&] {
+            for (const Ref<ChaosPillar>& pillar : Scenes::FindComponents<ChaosPillar>())
+                seen.insert(pillar->InstanceId());
+            return Time::Now() >= end;
+        },
+        seconds + 1);
     return static_cast<int>(seen.size());
 }
 
@@ -122,7 +125,8 @@ TEST_F(ChaosObjectsTest, AMortalCoilStrikesToTheWallAndItsCoilStartsThere) {
 // told to end; one that strikes nothing only fades.
 TEST_F(ChaosObjectsTest, AFlungSwordSticksAndBurstsOnceAfterItsDelay) {
     SpawnEnemy({3, 0});
-    const auto sword = Projectile::CreateProjectile<ChaosSwordProjectile>(nullptr, ChaosSwordProjectile::Template(), {0, 0});
+    const auto sword =
+        Projectile::CreateProjectile<ChaosSwordProjectile>(nullptr, ChaosSwordProjectile::Template(), {0, 0});
     sword->attackBox->SetAttackInfo("Red", "Hit10");
     sword->detonateDelay = 1;
     sword->Aim(Vec2::Right);
@@ -135,7 +139,8 @@ TEST_F(ChaosObjectsTest, AFlungSwordSticksAndBurstsOnceAfterItsDelay) {
     EXPECT_EQ(Scenes::FindComponents<ChaosSwordSummon>().size(), 1u);
     EXPECT_TRUE(RunUntil([&] { return Scenes::FindComponents<ChaosSwordSummon>().empty(); }, 3));
 
-    const auto stray = Projectile::CreateProjectile<ChaosSwordProjectile>(nullptr, ChaosSwordProjectile::Template(), {0, 5});
+    const auto stray =
+        Projectile::CreateProjectile<ChaosSwordProjectile>(nullptr, ChaosSwordProjectile::Template(), {0, 5});
     stray->attackBox->SetAttackInfo("Red", "Hit10");
     stray->Aim(Vec2::Up);
     EXPECT_TRUE(RunUntil([&] { return !stray; }, 3));

@@ -150,7 +150,8 @@ TEST_F(FinalBossTest, AnElementCycleEndsInTheSignatureOfItsLastElementAndAChaosF
         leftReady |= now != "Ready";
         return leftReady && now == "Ready";
     });
-    std::erase_if(states, [](const std::string& state) { return state == "Ready" || state == "Dash" || state == "Hurt"; });
+    std::erase_if(states,
+                  [](const std::string& state) { return state == "Ready" || state == "Dash" || state == "Hurt"; });
     ASSERT_EQ(states.size(), 4u);
     EXPECT_EQ(std::vector(states.begin(), states.begin() + 3), order);
     EXPECT_TRUE(IsChaosSkill(states[3])) << states[3];
@@ -173,8 +174,9 @@ TEST_F(FinalBossTest, ASuperCycleIsSixSuperSkillsAndTheEraser) {
         return leftReady && now == "Ready";
     });
     std::erase_if(states, [](const std::string& state) { return !state.starts_with("FinalBossSuper"); });
-    const std::vector<std::string> expectedSet = {"FinalBossSuperBeam",  "FinalBossSuperCluster", "FinalBossSuperCoil",
-                                                  "FinalBossSuperLunge", "FinalBossSuperScythe",  "FinalBossSuperSpear"};
+    const std::vector<std::string> expectedSet = {"FinalBossSuperBeam",   "FinalBossSuperCluster",
+                                                  "FinalBossSuperCoil",   "FinalBossSuperLunge",
+                                                  "FinalBossSuperScythe", "FinalBossSuperSpear"};
     ASSERT_EQ(states.size(), 7u);
     EXPECT_EQ(states.back(), "FinalBossSuperEraser");
     std::vector<std::string> skills(states.begin(), states.end() - 1);

@@ -15,8 +15,10 @@ TEST(EpilogueClock, ShowsHoursMinutesAndSecondsAsTwoDigitsAndHoursUpToNinetyNine
         float seconds;
         std::string hours, minutes, seconds_;
     };
-    const Case cases[] = {
-        {0, "00", "00", "00"}, {2 * 3600 + 5 * 60 + 9, "02", "05", "09"}, {123 * 3600 + 59, "99", "00", "59"}, {-5, "00", "00", "00"}};
+    const Case cases[] = {{0, "00", "00", "00"},
+                          {2 * 3600 + 5 * 60 + 9, "02", "05", "09"},
+                          {123 * 3600 + 59, "99", "00", "59"},
+                          {-5, "00", "00", "00"}};
     for (const Case& c : cases) {
         const Epilogue::ClockFace face = Epilogue::ClockOf(c.seconds);
         EXPECT_EQ(face.hours, c.hours) << c.seconds;
@@ -65,12 +67,14 @@ TEST_F(EpilogueTest, FillsItsExhibitsFromTheRunJustWon) {
         const Sprite* glass = showCases[i]->Find("Glass")->Get<SpriteRenderer>()->sprite;
         EXPECT_EQ(glass == Sprite::Find("Stage/CaseCovered"), !held) << i;
     }
-    EXPECT_EQ(showCases[2]->Find("Display/Icon")->Get<SpriteRenderer>()->sprite, IconManager::GetSkillIcon("ShootFireball"));
+    EXPECT_EQ(showCases[2]->Find("Display/Icon")->Get<SpriteRenderer>()->sprite,
+              IconManager::GetSkillIcon("ShootFireball"));
 
     EXPECT_FALSE(Shown("Museum/PartnerExhibit"));
     EXPECT_TRUE(Shown("Museum/Statues"));
     for (const Ref<SceneObject>& painting : Scenes::Find("Museum/Gallery")->Children())
-        EXPECT_EQ(painting->Get<SpriteRenderer>()->sprite, Sprite::Find("Environment/Paintings/Covered")) << painting->Name();
+        EXPECT_EQ(painting->Get<SpriteRenderer>()->sprite, Sprite::Find("Environment/Paintings/Covered"))
+            << painting->Name();
 
     const Ref<SceneObject> time = Scenes::Find("Museum/PlayerData/DigitalClock/Time");
     ASSERT_TRUE(time);

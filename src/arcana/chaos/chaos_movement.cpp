@@ -15,8 +15,7 @@ public:
     SKILL_LEVELS(Level, lunge, chaos, doubleLunge, doubleChaos, lastChaos);
 
     UseChaosLunge(std::string id, FSM* fsm, Player* player)
-        : SkillState(std::move(id), fsm, player),
-          dashMod(skillID, 0.125f, 10, VarStatModType::OverrideWithMods) {
+        : SkillState(std::move(id), fsm, player), dashMod(skillID, 0.125f, 10, VarStatModType::OverrideWithMods) {
         hasSignatureVariant = allowSelfTransition = isMovementSkill = isMeleeSkill = true;
         empoweredStat.Initialize(true);
         InitChargeSkillSettings(2, 0);
@@ -157,7 +156,8 @@ public:
         for (int k = 0; k < vsIndexCount; k++) {
             currentVS = ChaosInst<VoidShift>(VoidShift::Template(), currentPosition);
             if (!currentVS) continue;
-            if (currentVS->attack) currentVS->attack->SetAttackInfo(parent->skillCategory, skillID, Level::portal, isUltimate);
+            if (currentVS->attack)
+                currentVS->attack->SetAttackInfo(parent->skillCategory, skillID, Level::portal, isUltimate);
             currentVS->isMain = true;
             currentVS->openTime = openTime + vsDelayIncrement * static_cast<float>(k);
             throwVector = Globals::GetRotatedCircleVector(std::max(vsIndexCount - 1, 1), k, inputVector);
@@ -180,7 +180,8 @@ public:
         if (!vsArray[0] || vsArray[0]->detonateQueued) return;
         vsArray[0]->Detonate();
         for (int i = 1; i < vsIndexMax; i++) {
-            if (vsArray[i]) vsArray[i]->OpenStopwatchID(VodezUzavaduzu::Begin(vsDelayIncrement * static_cast<float>(i)));
+            if (vsArray[i])
+                vsArray[i]->OpenStopwatchID(VodezUzavaduzu::Begin(vsDelayIncrement * static_cast<float>(i)));
             vsArray[i] = nullptr;
         }
     }

@@ -298,7 +298,8 @@ public:
         CameraController::ShakeCamera(0.2f);
         swordArr = {};
         for (int p = -spawnCount; p <= spawnCount; p++)
-            swordArr[p + spawnCount] = CreateChaosSword(spawnPosition, Globals::GetRotatedCircleVector(32, p, inputVector));
+            swordArr[p + spawnCount] =
+                CreateChaosSword(spawnPosition, Globals::GetRotatedCircleVector(32, p, inputVector));
         StartRoutine(HandleDetonation(swordArr, skillSlot));
     }
 

@@ -1,8 +1,8 @@
 // The chaos school's ward.
 
 #include "arcana/arcana.h"
-#include "areaeffects/chaos/chaos_summons.h"
 #include "arcana/bases/summon_states.h"
+#include "areaeffects/chaos/chaos_summons.h"
 
 // Plants a ward of chaos that arrives in a storm and lobs small clusters at the nearest foe while it stands; what its
 // pulses strike takes more damage for a while. Always empowered, but the ward keeps its own size.

@@ -1,7 +1,7 @@
 // The chaos dragon strike, which takes in the elemental dragon arcana that its caster holds.
 
-#include "arcana/arcana.h"
 #include "areaeffects/chaos/dragon_grade.h"
+#include "arcana/arcana.h"
 #include "areaeffects/fire/dragon_breath.h"
 #include "areaeffects/water/aqua_dragon.h"
 #include "areaeffects/waves/dragon_stomp.h"
@@ -95,10 +95,11 @@ public:
         const struct {
             Vec2 at;
             bool positive;
-        } arcs[] = {{atkPos + atkVec + offset, flag}, {atkPos + offset * 1.5f, !flag}, {atkPos - atkVec + offset * 2.5f, flag}};
+        } arcs[] = {
+            {atkPos + atkVec + offset, flag}, {atkPos + offset * 1.5f, !flag}, {atkPos - atkVec + offset * 2.5f, flag}};
         for (const auto& arc : arcs) {
             const auto shot = Projectile::CreateProjectile<FireArc>(parent, FireArc::Template(), arc.at, atkQuat,
-                                                                   parent->Object().Parent().Get());
+                                                                    parent->Object().Parent().Get());
             if (!shot) continue;
             shot->attackBox->SetAttackInfo(parent->skillCategory, dragonIDs[0], 1, false);
             shot->UpdateCalculatedDamage(true);
@@ -134,9 +135,9 @@ public:
 
     void CreateCircuit(Vec2 offset) {
         for (const bool side : {false, true}) {
-            const auto dragon = Projectile::CreateProjectile<ShockDragon>(
-                parent, ShockDragon::Template(), side ? atkPos - offset : atkPos + offset, {},
-                parent->Object().Parent().Get());
+            const auto dragon = Projectile::CreateProjectile<ShockDragon>(parent, ShockDragon::Template(),
+                                                                          side ? atkPos - offset : atkPos + offset, {},
+                                                                          parent->Object().Parent().Get());
             if (!dragon) continue;
             dragon->attackBox->SetAttackInfo(parent->skillCategory, dragonIDs[3], 1, false);
             dragon->UpdateCalculatedDamage(true);
@@ -158,7 +159,8 @@ public:
 private:
     bool checkSkills = true;
     // Each element, once taken in, for good.
-    bool fireUnlocked = false, airUnlocked = false, earthUnlocked = false, thunderUnlocked = false, waterUnlocked = false;
+    bool fireUnlocked = false, airUnlocked = false, earthUnlocked = false, thunderUnlocked = false,
+         waterUnlocked = false;
     Vec2 currPos, perpendVec, atkPos, atkVec;
     Quat atkQuat;
     int atkCounter = 0;

@@ -151,9 +151,9 @@ public:
         BaseDashState::OnEnter();
         if (!cooldownReady) return;
         ApplyStopElement();
-        targetList = Entity::GetAllTargetsInRange(
-            GameController::enemies, parent->Position(), reachRange,
-            {.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
+        targetList =
+            Entity::GetAllTargetsInRange(GameController::enemies, parent->Position(), reachRange,
+                                         {.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
         SoundManager::PlayWithDistAndSPR("VineSwing", parent->Position());
         for (size_t index = 0; index < maxVines; ++index) {
             targetTrans = nullptr;
@@ -179,7 +179,8 @@ private:
         const Ref<VinePull> vine = PoolManager::GetPoolItem<VinePull>("VinePull");
         if (!vine) return;
         // Only looks: the side and the spread of each vine's root.
-        const Vec2 side = Random::Looks().Value() > 0.5f ? Vec2(-inputVector.y, inputVector.x) : Vec2(inputVector.y, -inputVector.x);
+        const Vec2 side =
+            Random::Looks().Value() > 0.5f ? Vec2(-inputVector.y, inputVector.x) : Vec2(inputVector.y, -inputVector.x);
         const float offset = Random::Looks().Range(0.125f, 0.2f);
         vine->Initialize(follow, enemy, point, side * offset - inputVector * 0.5f, inputVector, parent->skillCategory,
                          skillID, currentLevel, IsEmpowered());

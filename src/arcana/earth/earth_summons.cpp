@@ -2,9 +2,9 @@
 // whirling axe and a barrage of bouncing plants.
 
 #include "allies/summons/chess_piece.h"
+#include "arcana/arcana.h"
 #include "areaeffects/earth/plant_barrage.h"
 #include "areaeffects/earth/whirling_axe.h"
-#include "arcana/arcana.h"
 #include "attacks/projectiles/earth/boulder_shield.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "core/collisions.h"
@@ -227,7 +227,8 @@ public:
 
 private:
     Ref<WhirlingAxe> CreateWhirlingAxe(bool secondary, int index) {
-        createdWA = ChaosInst<WhirlingAxe>(WhirlingAxe::Template(), parent->AttackOrigin(), {}, parent->Object().Parent());
+        createdWA =
+            ChaosInst<WhirlingAxe>(WhirlingAxe::Template(), parent->AttackOrigin(), {}, parent->Object().Parent());
         if (!createdWA) return nullptr;
         Arm(createdWA->attack, Level::orbit, isUltimate);
         createdWA->followTrans = parent->Object();
@@ -323,9 +324,11 @@ private:
         Arm(currentPB->attack, orbiting ? Level::orbitingPod : Level::pod, isUltimate);
         if (orbiting) {
             currentPB->InitOrbit(orbitTrans.Get(), direction);
-            currentPB->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount, empHitCount, 0.25f);
+            currentPB->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount, empHitCount,
+                                  0.25f);
         } else {
-            currentPB->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount, hitCount, 0.125f);
+            currentPB->Initialize(IsEmpowered(), position, position + direction * danceDist, pongCount, hitCount,
+                                  0.125f);
         }
     }
 

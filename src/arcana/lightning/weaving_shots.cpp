@@ -87,7 +87,8 @@ public:
     }
 
 private:
-    // A pair that starts `distance` to either side of the aim, `offset` along it, and crosses it every distance / speed.
+    // A pair that starts `distance` to either side of the aim, `offset` along it, and crosses it every distance /
+    // speed.
     void Cross(float distance, float speed, Vec2 offset, bool burst) {
         const Vec2 i = targetVector;
         calcTime = distance / speed;

@@ -70,7 +70,7 @@ void ChaosBeamOrb::Update() {
 void ChaosBeamOrb::CreateBeam() {
     const Vec2 from = (targetLine ? targetLine->Object().Position() : Position()) + targetVector * 0.25f;
     currentCB = Globals::ChaosInst<ChaosBeam>(ChaosBeam::Template(), Object().Parent().Get(), from,
-                                             Globals::GetRotationQuaternion(targetVector));
+                                              Globals::GetRotationQuaternion(targetVector));
     if (!currentCB) return;
     if (currentCB->attack) {
         if (!skillCategory.empty() && !skillID.empty())
@@ -126,7 +126,8 @@ void ChaosBeam::Update() {
 void ChaosBeam::FixedUpdate() {
     if (!beamActive) return;
     if (expandInProgress) {
-        beamThickness = baseWidth + (expandedWidth - baseWidth) * std::clamp(expandStopwatch.TimePercentage(), 0.0f, 1.0f);
+        beamThickness =
+            baseWidth + (expandedWidth - baseWidth) * std::clamp(expandStopwatch.TimePercentage(), 0.0f, 1.0f);
         expandInProgress = expandStopwatch.IsRunning();
     }
     if (lightningEmitter && beamTipTrans) {

@@ -100,13 +100,16 @@ void ChaosPillar::Start() {
             options.position = at + shift;
             if (const auto effect = PlayEffect("ChaosChargeEffect", options)) chargeEffects.push_back(effect);
         }
-        blobChargeEffect = PlayEffect("ChaosBlobChargeEffect", {.emissionRate = 30, .position = at,
-                                                                .playTime = readyTime * 0.5f});
+        blobChargeEffect =
+            PlayEffect("ChaosBlobChargeEffect", {.emissionRate = 30, .position = at, .playTime = readyTime * 0.5f});
     }
     if (useCastCircle && readyTime > 0)
         castCircle = CastingCirclePool::Spawn("Draw", at,
-                                              {.parentObj = Object(), .unitSizeX = 2, .unitSizeY = 2,
-                                               .color = CastingCircle::enemyColor, .drawTime = readyTime * 0.75f});
+                                              {.parentObj = Object(),
+                                               .unitSizeX = 2,
+                                               .unitSizeY = 2,
+                                               .color = CastingCircle::enemyColor,
+                                               .drawTime = readyTime * 0.75f});
     if (playFormSFX) SoundManager::PlayAudioWithDistance("ChaosFormLong", at);
 }
 

@@ -59,8 +59,10 @@ void ChaosWard::FixedUpdate() {
     if (destroyQueued || atkStopwatch.IsRunning()) return;
     atkStopwatch.SetIsRunning(true);
     currentInfo = Entity::GetClosestTarget(GameController::enemies, Position(), targetRange,
-                                           {.excludeList = parentSummonList, .excludeTarget = parentObj.Get(),
-                                            .requireLOS = true, .LOSLayerMask = ChaosCollisions::layerAllWallAndObst});
+                                           {.excludeList = parentSummonList,
+                                            .excludeTarget = parentObj.Get(),
+                                            .requireLOS = true,
+                                            .LOSLayerMask = ChaosCollisions::layerAllWallAndObst});
     if (currentInfo && currentInfo.gameObject) FireCluster(currentInfo.gameObject->Position());
 }
 

@@ -6,7 +6,9 @@
 REGISTER_COMPONENT(MortalCoil);
 
 namespace {
-Ref<SectionedTrailEmitter> Trail(std::string_view pool) { return PoolManager::GetPoolItem<SectionedTrailEmitter>(pool); }
+Ref<SectionedTrailEmitter> Trail(std::string_view pool) {
+    return PoolManager::GetPoolItem<SectionedTrailEmitter>(pool);
+}
 }  // namespace
 
 void MortalCoil::Bind(Fields& f) {
@@ -71,9 +73,11 @@ void MortalCoil::Strike() {
         if (attackBox->collider) attackBox->collider->SetEnabled(true);
         attackColliderFrameSkipped = false;
     }
-    mortalCoilProj = Globals::ChaosInst<MortalCoilProjectile>(MortalCoilProjectile::Template(), parentTrans.Get(), lineEndPos);
+    mortalCoilProj =
+        Globals::ChaosInst<MortalCoilProjectile>(MortalCoilProjectile::Template(), parentTrans.Get(), lineEndPos);
     if (mortalCoilProj) {
-        if (mortalCoilProj->attackBox) mortalCoilProj->attackBox->SetAttackInfo(skillCategory, skillID, 2, skillIsUltimate);
+        if (mortalCoilProj->attackBox)
+            mortalCoilProj->attackBox->SetAttackInfo(skillCategory, skillID, 2, skillIsUltimate);
         mortalCoilProj->UpdateCalculatedDamage(true);
         mortalCoilProj->resetEventHandler.Add(this, &MortalCoil::ProjectileReturned);
         mortalCoilProj->parentObject = parentTrans;

@@ -26,8 +26,8 @@ void VoidShift::Start() {
     if (!isMain) return;
     if (attack) attack->entityCollisionEventHandlers.Add(this, &VoidShift::OnTargetHit);
     if (!exitVSCreated) CreateExitVS();
-    blobChargeEffect = PlayEffect("ChaosBlobChargeEffect", {.emissionRate = 12, .position = Position(),
-                                                            .followTransform = Object()});
+    blobChargeEffect =
+        PlayEffect("ChaosBlobChargeEffect", {.emissionRate = 12, .position = Position(), .followTransform = Object()});
     SoundManager::PlayWithDistAndSPR("ChaosBeamStart", Position());
 }
 

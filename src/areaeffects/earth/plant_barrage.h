@@ -21,8 +21,8 @@ public:
     void FixedUpdate() override;
     void OnDestroy() override;
 
-    // Its line runs from `start` toward `end`, cut short at the first wall, pit or obstacle; it covers `legs` lengths of
-    // it in the time of its `hits` beats.
+    // Its line runs from `start` toward `end`, cut short at the first wall, pit or obstacle; it covers `legs` lengths
+    // of it in the time of its `hits` beats.
     void Initialize(bool empowered, Vec2 start, Vec2 end, int legs, int hits, float delay);
     // Circles the pod `center` instead, starting along `direction`.
     void InitOrbit(SceneObject* center, Vec2 direction);

@@ -34,9 +34,9 @@ public:
         if (sqDistToParent < 1) {
             parent->isReady = isOrbiting = true;
             // The follow-ups spread round the caster, each in its own place.
-            const Vec2 start = parent->maxIndex == 0 ? followVector
-                                                     : Globals::GetRotatedCircleVector(parent->maxIndex,
-                                                                                       parent->atkIndex, followVector);
+            const Vec2 start = parent->maxIndex == 0
+                                   ? followVector
+                                   : Globals::GetRotatedCircleVector(parent->maxIndex, parent->atkIndex, followVector);
             parent->movement->InitOrbitAngle(start, true);
             return;
         }

@@ -8,7 +8,7 @@ REGISTER_COMPONENT(ChurningEarth);
 void ChurningEarth::Bind(Fields& f) {
     Wave::Bind(f);
     f("hitCount", hitCount)("hitInterval", hitInterval)("playChurnAudio", playChurnAudio)("skipCameraShake",
-                                                                                         skipCameraShake);
+                                                                                          skipCameraShake);
 }
 
 void ChurningEarth::Awake() {

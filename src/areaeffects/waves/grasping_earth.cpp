@@ -40,8 +40,8 @@ void GraspingEarth::Start() {
     entityHitDict[entityInstID] = this;
     targetTrans = targetEntity->Object();
     targetHealth = targetEntity->health;
-    skillModID = (attack && attack->atkInfo ? attack->atkInfo->skillID : std::string()) +
-                 std::to_string(Object().InstanceId());
+    skillModID =
+        (attack && attack->atkInfo ? attack->atkInfo->skillID : std::string()) + std::to_string(Object().InstanceId());
     if (attack) {
         rootAtkInfo = attack->ChangeAttackInfoLevel(1);
         baseAtkInfo = attack->ChangeAttackInfoLevel(2);

@@ -16,9 +16,9 @@ public:
     void Start() override;
 };
 
-// A mark that rides on a foe struck by the ignition's swing. Each hit within three and a half seconds of the last stacks
-// it a level higher, to three, and strikes with the skill's next level; each orb that circles the foe is a level. Left
-// alone, it falls a level every three and a half seconds and goes below the second.
+// A mark that rides on a foe struck by the ignition's swing. Each hit within three and a half seconds of the last
+// stacks it a level higher, to three, and strikes with the skill's next level; each orb that circles the foe is a
+// level. Left alone, it falls a level every three and a half seconds and goes below the second.
 class MobiusIgnitionMarker : public Component {
 public:
     static constexpr int markerLevelMax = 3;

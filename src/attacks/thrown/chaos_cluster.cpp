@@ -57,7 +57,8 @@ void ChaosCluster::FixedUpdate() {
     ThrowToTargetVector(Position());
     const Vec2 above = Position() + Vec2::Up * 3;
     if (const auto puff = PoolManager::GetPoolItem<DashAirBurst>()) puff->Burst(above, Vec2::Up);
-    EmitEffect("AirWaveShockwave", {1, above, ParticleEffectOverrides::StartColorAlpha0p25, Globals::GetRotationVector(Vec2::Up)});
+    EmitEffect("AirWaveShockwave",
+               {1, above, ParticleEffectOverrides::StartColorAlpha0p25, Globals::GetRotationVector(Vec2::Up)});
     SoundManager::PlayWithDistAndSPR("ChaosBall", Position());
 }
 

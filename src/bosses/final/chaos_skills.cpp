@@ -93,8 +93,8 @@ public:
             return;
         }
         if (!defaultShieldMod)
-            defaultShieldMod = NumVarStatMod("FinalBossShield", static_cast<float>(shieldValue), 10,
-                                             VarStatModType::Additive, true);
+            defaultShieldMod =
+                NumVarStatMod("FinalBossShield", static_cast<float>(shieldValue), 10, VarStatModType::Additive, true);
         shieldMod = *defaultShieldMod;
     }
 
@@ -204,7 +204,8 @@ public:
             if (const TargetInfo& target = parent->closestTargetInfo(); target.hurtBoxTransform) {
                 const Vec2 origin = parent->stageCenter + Vec2(0, 1);
                 const Vec2 d = (target.hurtBoxTransform->Position() - parent->stageCenter).Normalized();
-                for (int k = 0; k < ultShotCount; ++k) CreateChaosBeamOrb(origin, d.Rotated(45.0f * static_cast<float>(k)));
+                for (int k = 0; k < ultShotCount; ++k)
+                    CreateChaosBeamOrb(origin, d.Rotated(45.0f * static_cast<float>(k)));
                 CountVolley();
             }
             return;
@@ -279,7 +280,8 @@ public:
             if (!isUltimate) {
                 run->coilCreated = true;
                 stormTimer.Begin(1.3f);
-                for (int k = 0; k < totalPositions; ++k) CreateChaosCoilOrb(targetVector.Rotated(45.0f * static_cast<float>(k)));
+                for (int k = 0; k < totalPositions; ++k)
+                    CreateChaosCoilOrb(targetVector.Rotated(45.0f * static_cast<float>(k)));
                 CountVolley();
                 PlayAnim(false, false);
                 return;
@@ -399,7 +401,8 @@ public:
             const Vec2 offset = targetVector.Rotated(360.0f * static_cast<float>(k) / static_cast<float>(spawnCount));
             Vec2 spot = position + spawnRange * offset;
             if (isUltimate) {
-                const Vec2 wall = Globals::GetLinecastVector(center, center + 20 * offset, ChaosCollisions::layerAllWall);
+                const Vec2 wall =
+                    Globals::GetLinecastVector(center, center + 20 * offset, ChaosCollisions::layerAllWall);
                 spot = wall - 2.5f * offset;
             }
             SpawnLaserOrb(spot);
@@ -441,7 +444,6 @@ public:
         : FinalBossChaosSkill(std::move(stateName), parentFSM, owner, {"BallWindup", "Ball", "Backhand"}) {}
 
     static constexpr float shotInterval = 0.25f, projectileSpeed = 12, ultProjectileSpeed = 30;
-
 
     void OnEnter() override {
         FinalBossChaosSkill::OnEnter();
@@ -507,7 +509,8 @@ private:
         ball->attackBox->knockbackOverwriteVector = ball->moveVector = direction;
         ball->moveSpeed = 0;
         ball->subProjCount = chaosAtkHitCount;
-        if (isUltimate) ball->attackBox->entityCollisionEventHandlers.Add(this, &FinalBossChaosBallState::OnProjectileHit);
+        if (isUltimate)
+            ball->attackBox->entityCollisionEventHandlers.Add(this, &FinalBossChaosBallState::OnProjectileHit);
         ball->EnableColliders(false);
         ball->Show();
         cbList.push_back(ball);

@@ -17,7 +17,6 @@
 #include "enemies/objects/shields.h"
 #include "fx/markers/casting_circle.h"
 
-
 // The levels of the rows that these skills read.
 namespace {
 // Three slashes, each loosing a blade a level above it.
@@ -41,7 +40,8 @@ public:
     void ExecuteSkill() override {
         BossSkillState::ExecuteSkill();
         PlayFacing("Backhand", 0.5f);
-        const auto blast = ChaosInst<FireBlast>(FireBlast::Template(), AttackOrigin(), Globals::GetRotationQuaternion(targetVector));
+        const auto blast =
+            ChaosInst<FireBlast>(FireBlast::Template(), AttackOrigin(), Globals::GetRotationQuaternion(targetVector));
         if (blast) {
             Arm(blast->attack);
             blast->attack->knockbackOverwriteVector = targetVector;
@@ -273,7 +273,9 @@ public:
     }
 
 protected:
-    void PlayAnim(int status) override { status == 2 ? Play("SlideRight") : PlayFacing("Dash", static_cast<float>(status)); }
+    void PlayAnim(int status) override {
+        status == 2 ? Play("SlideRight") : PlayFacing("Dash", static_cast<float>(status));
+    }
 };
 
 // The Vane Dancer's gale blast, struck with its own hands.
@@ -353,9 +355,8 @@ public:
     }
 
     Vec2 GetCalculatedPosition(int index) const {
-        return targetLocation +
-               pointRange * Globals::GetCirclePositionVector(pointCount * randomMultiplier,
-                                                             randomSeed + index * randomMultiplier);
+        return targetLocation + pointRange * Globals::GetCirclePositionVector(pointCount * randomMultiplier,
+                                                                              randomSeed + index * randomMultiplier);
     }
 
     std::vector<Ref<ShockNetOrb>> snList;

@@ -88,7 +88,8 @@ public:
             flags.powerUpLoopPlayed = true;
             CameraController::ShakeCamera(0.5f);
             if (swordSummon) swordSummon->Play("PowerUp", 0);
-            if (const Material* super = Material::Find(parent->superMaterial)) parent->spriteRenderer->SetMaterial(super);
+            if (const Material* super = Material::Find(parent->superMaterial))
+                parent->spriteRenderer->SetMaterial(super);
             if (parent->superAuraObj) parent->superAuraObj->SetActive(true);
             PlayDirectional(anim, "PowerUpLoop");
             SoundManager::PlayAudio("PlayerOverdriveActivate");
@@ -132,7 +133,7 @@ private:
     // A great sword of chaos hangs over it as it powers up.
     void BeginPowerUp() {
         if (const auto sword = Globals::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), parent->bossObjects,
-                                                                      parent->Position())) {
+                                                                    parent->Position())) {
             sword->SetEnabled(false);
             swordSummon = sword->anim ? sword->anim : sword->Get<Animator>();
             if (swordSummon) swordSummon->Play("PowerUpIdle", 0);
@@ -198,8 +199,10 @@ public:
     void OnEnter() override {
         const bool shielded = parent->superMode && parent->health->invulnerable;
         castingAnimName = idleAnimName = parent->superMode ? powerUpLoopAnimStr : idleAnimStr;
-        if (shielded) parent->SetInvulOutlineColor();
-        else parent->SetOutlineColor(armorCastColor, armorCastColor2);
+        if (shielded)
+            parent->SetInvulOutlineColor();
+        else
+            parent->SetOutlineColor(armorCastColor, armorCastColor2);
         parent->AllowHurtState(false);
         BossReadyState::OnEnter();
         effectCounter = 0;
@@ -270,7 +273,8 @@ protected:
     void SetHurtVars() override {
         const float d = parent->DifficultyValue(), m = BaseHurtDurationMultiplier().CurrentValue();
         const bool firstSuper = parent->superMode && !std::exchange(superModeVarsSet, true);
-        baseHurtDuration = firstSuper ? std::max(0.38f, (0.65f - 0.15f * d) * m) : std::max(0.5f, (0.9f - 0.2f * d) * m);
+        baseHurtDuration =
+            firstSuper ? std::max(0.38f, (0.65f - 0.15f * d) * m) : std::max(0.5f, (0.9f - 0.2f * d) * m);
         maxHurtDuration = 2 * baseHurtDuration;
     }
 
@@ -353,7 +357,8 @@ public:
 
     bool UseDash() {
         const TargetInfo& target = parent->UpdateTargetInfo(-1);
-        return target.gameObject && Distance(target.gameObject->Position(), parent->Position()) > parent->nextSkillRange;
+        return target.gameObject &&
+               Distance(target.gameObject->Position(), parent->Position()) > parent->nextSkillRange;
     }
 
     void OnEnter() override {
@@ -522,18 +527,23 @@ void FinalBoss::InitFSM() {
     AddChaosSkills();
     AddSuperSkills();
 
-    skillRangeDict = {{"FireBossDragonLine", 50},     {"AirBossGaleBlast", 6.25f},     {"EarthBossRockThrow", 12},
-                      {"LightningBossShockNet", 12},  {"IceBossAquaBeam", 8},          {"FinalBossFireAttack", 3.25f},
-                      {"FinalBossAirAttack", 3.25f},  {"FinalBossEarthAttack", 5},     {"FinalBossLightningAttack", 3.5f},
-                      {"FinalBossWaterAttack", 8},    {"FinalBossSuperScythe", 3.5f},  {"FinalBossSuperLunge", 5},
-                      {"FinalBossSuperCoil", 8},      {"FinalBossSuperBeam", 12},      {"FinalBossSuperSpear", 10},
-                      {"FinalBossSuperCluster", 9},   {"FinalBossSuperEraser", 10}};
+    skillRangeDict = {{"FireBossDragonLine", 50},    {"AirBossGaleBlast", 6.25f},    {"EarthBossRockThrow", 12},
+                      {"LightningBossShockNet", 12}, {"IceBossAquaBeam", 8},         {"FinalBossFireAttack", 3.25f},
+                      {"FinalBossAirAttack", 3.25f}, {"FinalBossEarthAttack", 5},    {"FinalBossLightningAttack", 3.5f},
+                      {"FinalBossWaterAttack", 8},   {"FinalBossSuperScythe", 3.5f}, {"FinalBossSuperLunge", 5},
+                      {"FinalBossSuperCoil", 8},     {"FinalBossSuperBeam", 12},     {"FinalBossSuperSpear", 10},
+                      {"FinalBossSuperCluster", 9},  {"FinalBossSuperEraser", 10}};
     using enum ElementType;
-    skillEleDict = {{"FinalBossFireAttack", Fire},           {"FireBossDragonLine", Fire},
-                    {"FinalBossAirAttack", Air},             {"AirBossGaleBlast", Air},
-                    {"FinalBossEarthAttack", Earth},         {"EarthBossRockThrow", Earth},
-                    {"FinalBossLightningAttack", Lightning}, {"LightningBossShockNet", Lightning},
-                    {"FinalBossWaterAttack", Water},         {"IceBossAquaBeam", Water}};
+    skillEleDict = {{"FinalBossFireAttack", Fire},
+                    {"FireBossDragonLine", Fire},
+                    {"FinalBossAirAttack", Air},
+                    {"AirBossGaleBlast", Air},
+                    {"FinalBossEarthAttack", Earth},
+                    {"EarthBossRockThrow", Earth},
+                    {"FinalBossLightningAttack", Lightning},
+                    {"LightningBossShockNet", Lightning},
+                    {"FinalBossWaterAttack", Water},
+                    {"IceBossAquaBeam", Water}};
     bossSkillDict = {{"FinalBossFireAttack", "FireBossDragonLine"},
                      {"FinalBossAirAttack", "AirBossGaleBlast"},
                      {"FinalBossEarthAttack", "EarthBossRockThrow"},
@@ -582,8 +592,8 @@ const TargetInfo& FinalBoss::UpdateTargetInfo(float rangeOverride, bool reqLOS) 
                               .excludeTarget = &Object(),
                               .requireLOS = reqLOS,
                               .LOSLayerMask = reqLOS ? lineOfSightLayerMask : LayerMask{}};
-    const TargetInfo closest = GetClosestTarget(*targetGroup, Position(),
-                                                rangeOverride > 0 ? rangeOverride : CurrentAlertRadius(), filter);
+    const TargetInfo closest =
+        GetClosestTarget(*targetGroup, Position(), rangeOverride > 0 ? rangeOverride : CurrentAlertRadius(), filter);
     SetClosestTargetInfo(closest);
     return closestTargetInfo();
 }
@@ -683,11 +693,12 @@ void FinalBoss::EmitElement(ElementType givenElement) {
 }
 
 Routine FinalBoss::EmitElementParticles(ElementType givenElement) {
-    static const OrderedMap<ElementType, Color> eleColorDict{{ElementType::Fire, {1, 0.4f, 0, 1}},
-                                                             {ElementType::Air, {1, 1, 1, 1}},
-                                                             {ElementType::Earth, {0, 0.8f, 0, 1}},
-                                                             {ElementType::Water, {0, 1, 1, 1}},
-                                                             {ElementType::Lightning, {1, 0.92156863f, 0.015686275f, 1}}};
+    static const OrderedMap<ElementType, Color> eleColorDict{
+        {ElementType::Fire, {1, 0.4f, 0, 1}},
+        {ElementType::Air, {1, 1, 1, 1}},
+        {ElementType::Earth, {0, 0.8f, 0, 1}},
+        {ElementType::Water, {0, 1, 1, 1}},
+        {ElementType::Lightning, {1, 0.92156863f, 0.015686275f, 1}}};
     if (!elementEmitter) co_return;
     const Color* color = eleColorDict.Find(givenElement);
     elementEmitter->Emit(50, {.color = color ? *color : Color::White});

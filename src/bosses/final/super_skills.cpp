@@ -4,12 +4,12 @@
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/chaos/chaos_beam.h"
 #include "areaeffects/chaos/mortal_coil.h"
+#include "attacks/melee/chaos_swings.h"
 #include "attacks/projectiles/chaos/chaos_eraser.h"
 #include "attacks/projectiles/chaos/chaos_lunge.h"
 #include "attacks/projectiles/chaos/chaos_sword.h"
-#include "attacks/thrown/chaos_cluster.h"
-#include "attacks/melee/chaos_swings.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "attacks/thrown/chaos_cluster.h"
 #include "bosses/final/final_boss.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
@@ -224,7 +224,8 @@ public:
                                       false, parent->attackOriginTrans, 14);
                 currentMC->delayStopwatchTime = 0.1f;
                 if (currentMC->attackBox) {
-                    currentMC->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
+                    currentMC->attackBox->entityCollisionEventHandlers.Remove(this,
+                                                                              &FinalBossSuperCoilState::TargetHit);
                     currentMC->attackBox->entityCollisionEventHandlers.Add(this, &FinalBossSuperCoilState::TargetHit);
                 }
             }
@@ -235,7 +236,8 @@ public:
         PlayFacing("Backhand", 0.5f);
         exitTime = (targetHit ? 2 : 1) * StdExitTime();
         if (const Ref<MortalCoil> coil = std::exchange(currentMC, nullptr)) {
-            if (coil->attackBox) coil->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
+            if (coil->attackBox)
+                coil->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
             if (!targetHit) coil->ProjectileReturned();
         }
         BossSkillState::ExecuteSkill();

@@ -1,8 +1,8 @@
 #include "enemies/objects/shields.h"
 
 #include "areaeffects/bursts/elemental_burst.h"
-#include "bosses/final/final_boss.h"
 #include "attacks/projectiles/negate_projectiles.h"
+#include "bosses/final/final_boss.h"
 #include "enemies/enemies.h"
 
 REGISTER_COMPONENT(ReflectShield);

@@ -390,7 +390,8 @@ Routine FinalBossRoomEventHandler::ActivateExitPortal() {
     for (Player* player : GameController::LivePlayers()) {
         const float turn = Random::Looks().Range(0.0f, 360.0f);
         PoolManager::GetPoolItem<AnimEffect>("ChaosPortal")
-            ->Play(player->HurtBoxPosition(), {.animName = "Depart", .animSpeed = 0.75f, .localEulerAngles = Vec3(0, 0, turn)});
+            ->Play(player->HurtBoxPosition(),
+                   {.animName = "Depart", .animSpeed = 0.75f, .localEulerAngles = Vec3(0, 0, turn)});
         player->Hide();
         SoundManager::PlayAudioWithDistance("Teleport", player->Position(), nullptr, 24, 0.075f, 1);
         co_await Seconds(0.15f);
@@ -403,6 +404,8 @@ Routine FinalBossRoomEventHandler::ActivateExitPortal() {
         if (const Ref<DeathSummaryUI> summary = DeathSummaryUI::Instance()) summary->Activate();
         co_return;
     }
-    if (GameController::levelSummary) GameController::levelSummary->Activate("Ending");
-    else GameController::LoadLevel("Ending");
+    if (GameController::levelSummary)
+        GameController::levelSummary->Activate("Ending");
+    else
+        GameController::LoadLevel("Ending");
 }

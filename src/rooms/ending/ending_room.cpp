@@ -52,7 +52,8 @@ void EndingRoomEventHandler::Awake() {
         if (const Ref<SceneObject> wheel = iceBossObj->Find("IceWheel")) iceWheelAnim = wheel->Get<Animator>();
     }
     triggerCollider = Get<Collider>();
-    for (const Ref<SceneObject>& object : {airBossObj, fireBossObj, iceBossObj, earthBossObj, lightBossAObj, lightBossBObj}) {
+    for (const Ref<SceneObject>& object :
+         {airBossObj, fireBossObj, iceBossObj, earthBossObj, lightBossAObj, lightBossBObj}) {
         if (object) object->SetActive(false);
     }
 }
@@ -80,7 +81,8 @@ void EndingRoomEventHandler::OnTriggerEnter(Collider& other) {
     triggerCollider->SetEnabled(false);
     for (Player* player : GameController::LivePlayers()) {
         if (player == entered.Get()) continue;
-        if (!player->TeleportToPartner(entered->playerID, true, true)) player->TeleportToPartner(entered->playerID, true);
+        if (!player->TeleportToPartner(entered->playerID, true, true))
+            player->TeleportToPartner(entered->playerID, true);
     }
     StartRoutine(SpawnBosses());
 }
@@ -110,8 +112,11 @@ Routine EndingRoomEventHandler::SpawnBosses() {
         .horiLockStatus = overrideCameraLocks ? !overrideVertLockValue : camera->VertMoveOnly()};
     GameController::PauseAllPlayers();
     const Vec2 stage = finalBossObj ? finalBossObj->Position() : Position();
-    camera->OverrideAndMoveCameraToLocation(
-        {.targetLoc = stage + bossCameraOffset, .duration = 2, .setLocks = true, .vertLockStatus = true, .horiLockStatus = true});
+    camera->OverrideAndMoveCameraToLocation({.targetLoc = stage + bossCameraOffset,
+                                             .duration = 2,
+                                             .setLocks = true,
+                                             .vertLockStatus = true,
+                                             .horiLockStatus = true});
     co_await Seconds(0.25f);
     if (finalBoss) finalBoss->Play("Shield");
     co_await Seconds(0.5f);
@@ -134,7 +139,8 @@ Routine EndingRoomEventHandler::SpawnBosses() {
         if (finalBoss) finalBoss->Play("Summon");
         if (playerWinItemTrans) playerWinItemTrans->SetPosition(stage + Vec2(0, 2));
         if (playerWinItemAnim) playerWinItemAnim->Play("Spawn", 0);
-        if (playerWinItemSpriteTrans) sparkle = PlayEffect("SparkleEffect", {.emissionRate = 3, .followTransform = playerWinItemSpriteTrans});
+        if (playerWinItemSpriteTrans)
+            sparkle = PlayEffect("SparkleEffect", {.emissionRate = 3, .followTransform = playerWinItemSpriteTrans});
         co_await NextFrame();
         // Chimes ring while the relic comes down to the winner.
         float nextChime = 0;
@@ -167,7 +173,8 @@ Routine EndingRoomEventHandler::SpawnBosses() {
     if (playAllDialog && !allowDialogSkip) {
         co_await WaitForDialog("FinalBoss-Ending2");
         Player* first = GameController::ActivePlayer(0);
-        const Ref<Player::SkillState>* skill = first && !currentChaosID.empty() ? first->skillsDict.Find(currentChaosID) : nullptr;
+        const Ref<Player::SkillState>* skill =
+            first && !currentChaosID.empty() ? first->skillsDict.Find(currentChaosID) : nullptr;
         if (skill && *skill) first->HandleSkillUnlock(currentChaosID, (*skill)->hasSignatureVariant);
         AchievementManager::UnlockAchievement(Achievement::UnlockThreeChaos);
         co_await Seconds(1.5f);

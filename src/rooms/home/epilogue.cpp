@@ -87,16 +87,20 @@ void Epilogue::LoadStartSpells() const {
 
 // One painting for each special character met on the way, in a fixed order; the rest of the gallery is covered.
 void Epilogue::LoadNpcSprites() const {
-    const std::pair<bool, std::string_view> met[] = {
-        {RunData::reqSkillStoreFound, "SkillMerchantPainting"}, {RunData::reqItemStoreFound, "ItemMerchantPainting"},
-        {RunData::miscCursedStoreFound, "CursedMerchantPainting"}, {RunData::miscNurseRoomFound, "DoctorPainting"},
-        {RunData::miscSlotsRoomFound, "ShufflerPainting"}, {RunData::miscCollectorRoomFound, "CollectorPainting"},
-        {RunData::miscTailorRoomFound, "OutfitNPCPainting"}, {RunData::miscPinataRoomFound, "PinataPainting"},
-        {RunData::miscBankerRoomFound, "BankerPainting"}};
+    const std::pair<bool, std::string_view> met[] = {{RunData::reqSkillStoreFound, "SkillMerchantPainting"},
+                                                     {RunData::reqItemStoreFound, "ItemMerchantPainting"},
+                                                     {RunData::miscCursedStoreFound, "CursedMerchantPainting"},
+                                                     {RunData::miscNurseRoomFound, "DoctorPainting"},
+                                                     {RunData::miscSlotsRoomFound, "ShufflerPainting"},
+                                                     {RunData::miscCollectorRoomFound, "CollectorPainting"},
+                                                     {RunData::miscTailorRoomFound, "OutfitNPCPainting"},
+                                                     {RunData::miscPinataRoomFound, "PinataPainting"},
+                                                     {RunData::miscBankerRoomFound, "BankerPainting"}};
     size_t slot = 0;
     for (const auto& [found, painting] : met) {
         if (!found || slot >= npcPaintingSprites.size()) continue;
-        if (const Ref<SpriteRenderer>& sprite = npcPaintingSprites[slot++]) sprite->sprite = IconManager::GetPainting(painting);
+        if (const Ref<SpriteRenderer>& sprite = npcPaintingSprites[slot++])
+            sprite->sprite = IconManager::GetPainting(painting);
     }
     for (; slot < npcPaintingSprites.size(); ++slot) {
         if (npcPaintingSprites[slot]) npcPaintingSprites[slot]->sprite = paintingCoveredSprite;

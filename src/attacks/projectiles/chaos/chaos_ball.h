@@ -30,7 +30,8 @@ public:
     // Adds that many orbiting balls, each set off in a direction of its own.
     void AddSubProjectile(int givenCount);
     void SetSubProjOrbitVars(float givenSpeed, float givenRadius);
-    // Sends an orbiting ball after a target, or, with none, off on its own. Without the timer it goes at its next frame.
+    // Sends an orbiting ball after a target, or, with none, off on its own. Without the timer it goes at its next
+    // frame.
     void InitHoming(Entity* givenEntity, SceneObject* givenTrans, Vec2 givenPosition, Vec2 givenVector, bool useTimer);
     Ref<ChaosBall> CreateSubChaosBall(Vec2 givenVector);
     void ResetSubProjList();

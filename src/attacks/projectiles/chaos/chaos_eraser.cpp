@@ -73,7 +73,8 @@ void ChaosEraser::FixedUpdate() {
     moveSpeed = originalMoveSpeed * std::clamp(Globals::GetSmoothLerpValue(p), 0.0f, 1.0f);
     if (p < 0.75f || chargeEffectStarted) return;
     chargeEffectStarted = true;
-    chargeEffect = PlayEffect("ChaosChargeEffect", {.emissionRate = 4, .position = Position(), .followTransform = Object()});
+    chargeEffect =
+        PlayEffect("ChaosChargeEffect", {.emissionRate = 4, .position = Position(), .followTransform = Object()});
 }
 
 void ChaosEraser::OnTargetHit(Entity* givenEntity) {
@@ -101,7 +102,8 @@ void ChaosEraser::OnTargetHit(Entity* givenEntity) {
     moveVector = {};
     if (rigidbody2D) rigidbody2D->SetVelocity({});
     if (anim) anim->Play("Open", 0);
-    followTrans = hitTrans = givenEntity->hurtBoxTransform ? givenEntity->hurtBoxTransform : Ref(&givenEntity->Object());
+    followTrans = hitTrans =
+        givenEntity->hurtBoxTransform ? givenEntity->hurtBoxTransform : Ref(&givenEntity->Object());
     followOffset = Object().Position3() - followTrans->Position3();
     lerpStopwatch.SetIsRunning(true);
     if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &ChaosEraser::OnTargetHit);

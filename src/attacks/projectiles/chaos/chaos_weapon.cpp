@@ -15,7 +15,7 @@ constexpr float burstScale = 2.5f;
 
 // What the end burst's skill id gets for each element; the blade and the shard of chaos use the arcana's own.
 constexpr std::string_view elementSuffix[] = {"", "Fire", "Air", "Earth", "Lightning", "Water", ""};
-constexpr ElementType elementOf[] = {ElementType::Rered, ElementType::Fire,  ElementType::Air,  ElementType::Earth,
+constexpr ElementType elementOf[] = {ElementType::Rered,     ElementType::Fire,  ElementType::Air,  ElementType::Earth,
                                      ElementType::Lightning, ElementType::Water, ElementType::Rered};
 
 int Clamped(int index) { return std::clamp(index, 0, 6); }
@@ -62,7 +62,8 @@ void ChaosWeapon::InitElement() {
     if (eleIndex == 1 && fireEffectObj) fireEffectObj->SetActive(true);
     if (eleIndex == 2 && windEffectObj) windEffectObj->SetActive(true);
     if (eleIndex == 4)
-        lightningEffect = PlayEffect("LightningAuraEffect", {.emissionRate = 5, .position = Position(),
+        lightningEffect = PlayEffect("LightningAuraEffect", {.emissionRate = 5,
+                                                             .position = Position(),
                                                              .overrides = ParticleEffectOverrides::RadiusZero,
                                                              .followTransform = Object()});
     if (eleIndex == 5)
@@ -88,7 +89,8 @@ void ChaosWeapon::Update() {
 void ChaosWeapon::FixedUpdate() {
     if (relCompleted) return Projectile::FixedUpdate();
     if (!releaseQueued) {
-        if (followTrans && movement) movement->MoveToTarget(followTrans->Position() + followOffset.XY(), 0, 0, false, false);
+        if (followTrans && movement)
+            movement->MoveToTarget(followTrans->Position() + followOffset.XY(), 0, 0, false, false);
         return;
     }
     const float t = std::clamp(VodezUzavaduzu::GetTimePercentage(relStopwatchID), 0.0f, 1.0f);

@@ -8,9 +8,9 @@ class ParticleEffect;
 class Sprite;
 
 // One of the seven weapons that the chaos weapons buff summons round its caster, each of an element: a plain blade, a
-// flame, a gust, a stone, a bolt, an icicle and a shard of chaos. It hovers at its own place round the caster; released,
-// it swings in past the caster's hand, flies straight along the aim, and ends in a burst of its element. A weapon whose
-// buff runs out while it hovers releases itself.
+// flame, a gust, a stone, a bolt, an icicle and a shard of chaos. It hovers at its own place round the caster;
+// released, it swings in past the caster's hand, flies straight along the aim, and ends in a burst of its element. A
+// weapon whose buff runs out while it hovers releases itself.
 class ChaosWeapon : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosWeapon"); }

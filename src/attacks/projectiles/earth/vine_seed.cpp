@@ -29,8 +29,9 @@ void VinePullProjectile::ResetProjectile() {
 
 void VinePullProjectile::FindTargets() {
     if (!parentTrans || !targetList) return;
-    curTargets = Entity::GetAllTargetsInRange(*targetList, parentTrans->Position(), reachRange,
-                                              {.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
+    curTargets =
+        Entity::GetAllTargetsInRange(*targetList, parentTrans->Position(), reachRange,
+                                     {.requireLOS = true, .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
     for (const Ref<SceneObject>& target : curTargets) {
         const Ref<Entity> foe = Entity::GetEntityFromObject(target.Get());
         if (!foe || !foe->hurtBoxTransform) continue;

@@ -5,8 +5,8 @@
 
 class VinePull;
 
-// A seed that strikes nothing in flight; where its flight ends it sprouts a vine to every foe within reach and in sight,
-// which strikes it and hauls it in.
+// A seed that strikes nothing in flight; where its flight ends it sprouts a vine to every foe within reach and in
+// sight, which strikes it and hauls it in.
 class VinePullProjectile : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/VinePullProjectile"); }

@@ -3,9 +3,9 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 
-// One of a pair of strikes of lightning that zigzag across each other, switching between two diagonals. A pair may burst
-// midway between its two each time they turn onto their second diagonal. The flight's end only asks for a reset, which
-// comes at the next such turn; a strike whose partner is gone ends at once.
+// One of a pair of strikes of lightning that zigzag across each other, switching between two diagonals. A pair may
+// burst midway between its two each time they turn onto their second diagonal. The flight's end only asks for a reset,
+// which comes at the next such turn; a strike whose partner is gone ends at once.
 class LightningXStrike : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("AreaEffects/LightningXStrikeObject"); }

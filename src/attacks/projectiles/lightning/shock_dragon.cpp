@@ -129,7 +129,8 @@ void ShockDragon::Rise() {
     moveVector = Vec2::Zero;
     PointSprite(Vec2::Up);
     if (anim) anim->Play("Rise", 0);
-    for (Renderer* renderer : {static_cast<Renderer*>(projectileSpriteRenderer.Get()), static_cast<Renderer*>(trail.Get())}) {
+    for (Renderer* renderer :
+         {static_cast<Renderer*>(projectileSpriteRenderer.Get()), static_cast<Renderer*>(trail.Get())}) {
         if (!renderer) continue;
         renderer->SetSortingLayer("OverlayDoodad");
         renderer->SetSortingOrder(10);
@@ -146,8 +147,8 @@ void ShockDragon::ChooseDropPoint() {
     PointSprite(Vec2::Down);
     if (anim) anim->Play("Land", 0);
     const Vec2 center = useParentPosition && parentObject ? parentObject->Position() : Position();
-    currentPosition = Globals::GetLinecastVector(center, center + Random::Game().Direction() * Random::Range(0.0f, 3.0f),
-                                                 ChaosCollisions::layerAll);
+    currentPosition = Globals::GetLinecastVector(
+        center, center + Random::Game().Direction() * Random::Range(0.0f, 3.0f), ChaosCollisions::layerAll);
     nextTargetInfo = Entity::GetClosestTarget(GameController::enemies, currentPosition, 12,
                                               {.excludeList = &excludeList,
                                                .excludeTarget = parentObject.Get(),
