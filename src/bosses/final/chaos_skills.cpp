@@ -548,7 +548,9 @@ private:
 };
 
 void FinalBoss::AddChaosSkills() {
-    idleShieldState = AddState<FinalBossIdleShieldState>("FinalBossIdleShield");
+    // Its rest behind the barrier: a state whose name says "Idle" or "Pause" is taken for one of those, which others
+    // may wake or hold.
+    idleShieldState = AddState<FinalBossIdleShieldState>("FinalBossShieldRest");
     chaosShieldState = AddState<FinalBossChaosShieldState>("FinalBossChaosShield");
     const Ref<BossUltimateState> wave = AddState<FinalBossChaosWaveState>("FinalBossChaosWave");
     const Ref<BossUltimateState> beam = AddState<FinalBossChaosBeamState>("FinalBossChaosBeam");
