@@ -103,7 +103,7 @@ TEST_F(FinalBossTest, TheChaosFormAlternatesChaosSkillsWithPausesBehindItsBarrie
     std::vector<std::string> states = Record([&] {
         if (seen.empty() || seen.back() != finalBoss->fsm->CurrentStateName())
             seen.push_back(finalBoss->fsm->CurrentStateName());
-        return chaosSkillsIn(seen) >= 4 && finalBoss->IsInState("FinalBossShieldRest");
+        return chaosSkillsIn(seen) >= 4 && finalBoss->IsInState("FinalBossIdleShield");
     });
     std::erase(states, "Idle");
     ASSERT_GE(states.size(), 8u);

@@ -548,9 +548,7 @@ private:
 };
 
 void FinalBoss::AddChaosSkills() {
-    // Its rest behind the barrier: a state whose name says "Idle" or "Pause" is taken for one of those, which others
-    // may wake or hold.
-    idleShieldState = AddState<FinalBossIdleShieldState>("FinalBossShieldRest");
+    idleShieldState = AddState<FinalBossIdleShieldState>("FinalBossIdleShield");
     chaosShieldState = AddState<FinalBossChaosShieldState>("FinalBossChaosShield");
     const Ref<BossUltimateState> wave = AddState<FinalBossChaosWaveState>("FinalBossChaosWave");
     const Ref<BossUltimateState> beam = AddState<FinalBossChaosBeamState>("FinalBossChaosBeam");

@@ -627,7 +627,7 @@ void FinalBoss::TransitionToNextState() {
     if (fsm->FollowsHost()) return fsm->ChangeState(fsm->defaultStateName, true);
     const std::string& current = fsm->CurrentStateName();
     if (chaosMode) {
-        if (current != chaosShieldState->name && current != idleShieldState->name)
+        if (current != "FinalBossChaosShield" && current != "FinalBossIdleShield")
             return fsm->ChangeState(idleShieldState->name);
         return fsm->ChangeState(NextChaosSkill()->name, true);
     }
