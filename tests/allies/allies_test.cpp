@@ -3,8 +3,10 @@
 #include "allies/familiars/charge_familiar.h"
 #include "allies/familiars/projectile_familiar.h"
 #include "allies/minions/basic_minion.h"
+#include "allies/minions/chaos_minion.h"
 #include "allies/summons/chess_piece.h"
 #include "allies/summons/turret.h"
+#include "areaeffects/beams/laser_beam.h"
 #include "attacks/projectiles/projectile.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/combat/attack.h"
@@ -55,6 +57,17 @@ TEST_F(Allies, EachFightsBesideThePlayerAndOnlyTheFamiliarFollowsIntoTheNextScen
         {"LightningMinion", [](Allies& t, Vec2) { return t.Minion("Allies/LightningMinion"); }},
         {"EarthMinion", [](Allies& t, Vec2) { return t.Minion("Allies/EarthMinion"); }},
         {"WindMinion", [](Allies& t, Vec2) { return t.Minion("Allies/WindMinion"); }},
+        {"SuperWindMinion", [](Allies& t, Vec2) { return t.Minion("Allies/SuperWindMinion"); }},
+        {"ChaosMinion", [](Allies& t, Vec2) { return t.Minion("Allies/ChaosMinion"); }},
+        {"VineMinion",
+         [](Allies& t, Vec2 foe) {
+             // Rooted: it is summoned within reach of its foe, and never walks to it.
+             const auto vine =
+                 Globals::ChaosInst<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, foe - Vec2(2, 0));
+             vine->parentTrans = t.player->Object();
+             vine->SetSkillInfo(t.player->skillCategory, "VineMinionLash", 1);
+             return vine;
+         }},
         {"Turret",
          [](Allies& t, Vec2) {
              const auto turret = Instantiate<Turret>(Turret::Template(), {.position = Vec2(1, -1)});
@@ -214,4 +227,37 @@ TEST_F(ChessPieces, APieceLandingOnAPitBreaksAtOnceAndATintedOneShedsDarkRubble)
     EXPECT_EQ(piece->debrisType, RockDebrisType::Dark);
     ASSERT_TRUE(RunUntil([&] { return !landings.empty(); }, 3));
     EXPECT_TRUE(RunUntil([&] { return !piece; }, 0.1f)) << "no two seconds' stand over a pit";
+}
+
+TEST_F(Allies, AVineStaysRootedAndLashesOnlyWhatComesWithinItsReach) {
+    const auto vine = Globals::ChaosInst<BasicMinion>(Template::Find("Allies/VineMinion"), nullptr, {-6, 4});
+    vine->parentTrans = player->Object();
+    vine->SetSkillInfo(player->skillCategory, "VineMinionLash", 1);
+    vine->summonDuration = 30;
+    const Ref<Enemy> foe = Foe({-6 + vine->attackRadius + 0.3f, 4});
+    RunSeconds(3);
+    EXPECT_EQ(hitsOnFoe, 0) << "just out of reach";
+    EXPECT_NEAR_VEC2(vine->Position(), Vec2(-6, 4), 0.01f);
+    foe->SetPosition({-6 + vine->attackRadius - 0.8f, 4});
+    EXPECT_TRUE(RunUntil([&] { return hitsOnFoe > 0; }, 2));
+    EXPECT_NEAR_VEC2(vine->Position(), Vec2(-6, 4), 0.01f) << "it never walks, to its foe or to its owner";
+}
+
+// The signature monolith never walks to a foe: it fires its beams from where it stands, and none once its time runs
+// low.
+TEST_F(Allies, AVoidMonolithFiresFromWhereItStandsUntilItsTimeRunsLow) {
+    const auto monolith = Globals::ChaosInst<ChaosMinion>(ChaosMinion::Template(), nullptr, {1, 1});
+    monolith->parentTrans = player->Object();
+    monolith->SetSkillInfo(player->skillCategory, "UseFireMinion", 1, true);
+    monolith->summonDuration = 3;
+    Foe({6, 1});
+    RunFrames(1);
+    EXPECT_EQ(monolith->spriteRenderer->sprite, monolith->ultSprite);
+    const Vec2 stand = monolith->Position();
+    ASSERT_TRUE(RunUntil([&] { return hitsOnFoe > 0; }, 1.5f));
+    EXPECT_NEAR_VEC2(monolith->Position(), stand, 0.05f);
+    ASSERT_TRUE(RunUntil([&] { return VodezUzavaduzu::GetRemainingTime(monolith->durationStopwatchID) < 0.7f; }, 3));
+    RunSeconds(0.62f);
+    ASSERT_TRUE(monolith);
+    EXPECT_TRUE(Scenes::FindComponents<LaserBeam>().empty()) << "no volley in its last three quarters of a second";
 }

@@ -28,11 +28,7 @@ public:
         atkPosition = parent->CorePosition();
         targetPosition = Globals::GetLinecastVector(atkPosition, atkPosition + targetVector * parent->attackRadius,
                                                     ChaosCollisions::layerUpperWallAndObst);
-        if (parent->isEnemy) {
-            if (const auto warning =
-                    Globals::ChaosInst<LightningWarning>(LightningWarning::Template(), nullptr, atkPosition))
-                warning->Init(atkPosition, targetPosition, parent->atkWindTime);
-        }
+        if (parent->isEnemy) parent->CreateLightningWarning(atkPosition, targetPosition);
     }
     void Update() override {
         if (!moveCompleted || !VodezUzavaduzu::Check(delayStopwatchID)) return;
@@ -118,6 +114,12 @@ void LightningMinion::PlaySpawnEffect(Vec2 /*position*/) {
     EmitEffect("LightningHitEffect", {10, coreTrans->Position()});
     SoundManager::PlayAudioWithDistance("TeleStrike", coreTrans->Position(), nullptr, SoundManager::standardMaxDistance,
                                         -1, 1.25f);
+}
+
+// The enemies' sprite shows the line of its strike for the whole of its wind-up.
+void LightningMinion::CreateLightningWarning(Vec2 start, Vec2 end) const {
+    if (const auto warning = Globals::ChaosInst<LightningWarning>(LightningWarning::Template(), nullptr, start))
+        warning->Init(start, end, atkWindTime);
 }
 
 void LightningMinion::FireLightningStream(Vec2 start, Vec2 end) {

@@ -18,6 +18,7 @@ public:
     void Start() override;
     void PlaySpawnEffect(Vec2 position) override;
     void FireLightningStream(Vec2 start, Vec2 end);
+    void CreateLightningWarning(Vec2 start, Vec2 end) const;
     Vec2 CorePosition() const { return coreTrans ? coreTrans->Position() : HurtBoxPosition(); }
 
     int atkCount = 6;

@@ -11,6 +11,8 @@ public:
     class WindMinionAttackState;
 
     static const ::Template* Template() { return ::Template::Find("Allies/WindMinion"); }
+    // A larger whirlwind of the same kind.
+    static const ::Template* TemplateLarge() { return ::Template::Find("Allies/SuperWindMinion"); }
 
     void Bind(Fields& f) override;
     void Awake() override;

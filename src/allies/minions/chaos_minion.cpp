@@ -1,0 +1,160 @@
+#include "allies/minions/chaos_minion.h"
+
+#include "areaeffects/beams/laser_beam.h"
+#include "attacks/attack_kit.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "fx/particles/particle_effect.h"
+
+namespace {
+constexpr Color beamWarningColor{0, 1, 1, 1};
+}  // namespace
+
+class ChaosMinion::ChaosMinionIdleState : public State<ChaosMinion, MinionIdleState> {
+public:
+    using State::State;
+
+    // The signature form holds its ground for a moment after each volley.
+    void OnFollow() override {
+        if (!parent->isUltimate) return MinionIdleState::OnFollow();
+        if (!ultStopwatch.IsRunning()) MinionIdleState::OnFollow();
+    }
+    void OnChase() override {
+        if (!parent->isUltimate) return MinionIdleState::OnChase();
+        if (ultStopwatch.IsRunning()) return;
+        ultStopwatch.SetIsRunning(true);
+        if (parent->useSummonDuration && VodezUzavaduzu::GetRemainingTime(parent->durationStopwatchID) < 0.75f) return;
+        attackPosition = parent->CorePosition();
+        ultList = parent->GetTargetsInRange();
+        Random::Shuffles().Shuffle(ultList);
+        const float reach = parent->maxDistToParent + parent->attackRadius;
+        for (auto target = ultList.rbegin(); target != ultList.rend(); ++target) {
+            if (!*target) continue;
+            targetPosition = Entity::GetTargetInfoFromObject(target->Get()).hurtBoxPosition;
+            if (Entity::HasLineOfSight(attackPosition, targetPosition, reach, ChaosCollisions::layerUpperWallAndObst)) {
+                if (const auto beam =
+                        parent->CreateLaserBeam(attackPosition, (targetPosition - attackPosition).Normalized()))
+                    beam->AutoBlast(0.35f);
+                parent->anim->Play("Attack", 0);
+            }
+            if (Random::Range(0, 2) == 0) break;
+        }
+    }
+
+    ObjectList ultList;
+    RivuzEraviVirezozuv ultStopwatch{0.25f};
+    Vec2 attackPosition, targetPosition;
+};
+
+// A short beam at its foe, a moment's warning, and a kick back as it fires.
+class ChaosMinion::ChaosMinionAttackState : public State<ChaosMinion> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        parent->movement->EndMovement();
+        spawnPos = parent->CorePosition();
+        targetVector = (parent->closestTargetInfo.hurtBoxPosition - spawnPos).Normalized();
+        currentLB = parent->CreateLaserBeam(spawnPos, targetVector);
+        if (currentLB) currentLB->Object().SetLocalScale(Vec2(0.5f, 0.5f));
+        EmitEffect("ChaosBlobChargeEffect", {12, spawnPos});
+        delayStopwatchID = VodezUzavaduzu::Begin(atkDelay);
+        blastCompleted = false;
+    }
+    void Update() override {
+        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (blastCompleted) return fsm->ChangeState(fsm->defaultStateName);
+        blastCompleted = true;
+        delayStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.6f, 0.9f));
+        parent->anim->Play("Attack", 0);
+        parent->movement->moveVector = -targetVector;
+        parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
+        if (currentLB) currentLB->Blast();
+    }
+    void OnExit() override {
+        if (currentLB) currentLB->Reset();
+        currentLB = nullptr;
+    }
+
+    Vec2 spawnPos, targetVector;
+    float atkDelay = 0.35f;
+    int delayStopwatchID = noTimer;
+    bool blastCompleted = false;
+    Ref<LaserBeam> currentLB;
+};
+
+class ChaosMinion::ChaosMinionDeadState : public State<ChaosMinion, MinionDeadState> {
+public:
+    using State::State;
+
+    void OnEnter() override {
+        MinionDeadState::OnEnter();
+        for (SceneObject* part : {parent->auraObj.Get(), parent->auraLargeObj.Get(), parent->ultVisualObj.Get()}) {
+            if (part) part->SetActive(false);
+        }
+        if (parent->spriteRenderer && parent->baseSprite) parent->spriteRenderer->sprite = parent->baseSprite;
+    }
+};
+
+REGISTER_COMPONENT(ChaosMinion);
+
+void ChaosMinion::Bind(Fields& f) {
+    BasicMinion::Bind(f);
+    f("coreTrans", coreTrans)("baseSprite", baseSprite)("ultSprite", ultSprite)("ultVisualObj", ultVisualObj);
+    f("auraObj", auraObj)("auraLargeObj", auraLargeObj);
+}
+
+void ChaosMinion::InitFSM() {
+    fsm = Shared<FSM>::Make("Idle");
+    auto& follow = fsm->AddState<FollowParentState>("FollowParent", this);
+    follow.animName.clear();
+    auto& chase = fsm->AddState<MoveToEnemyState>("MoveToEnemy", this);
+    chase.animName.clear();
+    fsm->AddState<FrozenState>("Frozen", this);
+    fsm->AddState<MinionHurtState>("Hurt", this);
+    fsm->AddState<ChaosMinionIdleState>("Idle", this);
+    fsm->AddState<ChaosMinionAttackState>("Attack", this);
+    fsm->AddState<ChaosMinionDeadState>("Dead", this);
+}
+
+void ChaosMinion::Start() {
+    BasicMinion::Start();
+    if (!isUltimate) {
+        if (auraObj) auraObj->SetActive(true);
+        return;
+    }
+    if (anim) anim->SetSpeed(0.5f);
+    idleDistToParent = 10;
+    maxDistToParent = 6;
+    static const NumVarStatMod ultSlow{"Ult", -0.25f, 5, VarStatModType::Multiplicative};
+    movement->moveSpeedStat.Modify(ultSlow, true);
+    if (const auto body = Find<SpriteRenderer>("AllySprite")) spriteRenderer = body;
+    if (spriteRenderer && ultSprite) spriteRenderer->sprite = ultSprite;
+    for (SceneObject* part : {ultVisualObj.Get(), auraLargeObj.Get()}) {
+        if (part) part->SetActive(true);
+    }
+}
+
+void ChaosMinion::PlaySpawnEffect(Vec2 /*position*/) {
+    if (isUltimate) {
+        SoundManager::PlayWithDistAndSPR("ChaosClose", Position());
+        return;
+    }
+    EmitEffect("ChaosLightningBurst", {5, CorePosition()});
+    SoundManager::PlayWithDistAndSPR("ChaosSummon", Position(), 1);
+}
+
+Ref<LaserBeam> ChaosMinion::CreateLaserBeam(Vec2 position, Vec2 vector) {
+    const auto beam =
+        Globals::ChaosInst<LaserBeam>(LaserBeam::Template(), nullptr, position, Globals::GetRotationQuaternion(vector));
+    if (!beam) return nullptr;
+    if (beam->attack) beam->attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUltimate);
+    beam->warningColor = beamWarningColor;
+    return beam;
+}
+
+ObjectList ChaosMinion::GetTargetsInRange() const {
+    if (!parentTrans) return {};
+    return Entity::GetAllTargetsInRange(TargetList(), parentTrans->Position(), maxDistToParent + attackRadius,
+                                        {.excludeList = ParentSummonList()});
+}
