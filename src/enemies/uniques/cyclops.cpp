@@ -1,0 +1,154 @@
+#include "enemies/uniques/cyclops.h"
+
+#include "areaeffects/beams/laser.h"
+#include "attacks/target_line.h"
+#include "core/combat/attack.h"
+#include "enemies/enemies.h"
+
+REGISTER_ENEMY(Cyclops);
+
+class Cyclops::CyclopsAttackState : public State<Cyclops, SkillState> {
+public:
+    using State::State;
+
+    // Where the eye is, from its feet, for each way that it faces.
+    static const std::array<Vec3, 4>& shootPos() {
+        static const std::array<Vec3, 4> table{{{0, 1.75f, 0}, {0.5f, 1.325f, 0}, {0, 1.325f, 0}, {-0.5f, 1.325f, 0}}};
+        return table;
+    }
+    static Vec2 EyeOffset(FacingDirection facing) {
+        const Vec3 offset = shootPos()[static_cast<size_t>(facing)];
+        return {offset.x, offset.y};
+    }
+
+    void OnEnter() override {
+        const TargetInfo& target = parent->closestTargetInfo();
+        targetTrans = target ? target.hurtBoxTransform : nullptr;
+        if (!targetTrans || !parent->currentLaser) {
+            targetTrans = nullptr;
+            return;
+        }
+        SkillState::OnEnter();
+        Laser& laser = *parent->currentLaser;
+        parent->FaceTarget(targetTrans->Position(), 4);
+        PlayDirectional(parent->anim, "Charge", parent->facingDirection);
+        const float d = currentDiffValue, power = Math::Clamp01(d);
+        maxHits = d < 0 ? 6 : static_cast<int>(std::ceil(6 + 4 * power));
+        laser.chargeTime = 1.25f * StdWindupTime();
+        laser.turnSpeed = 28 + 8 * power;
+        laser.timeTilMaxRange = 0.5f - 0.125f * power;
+        laser.SetPosition(parent->Position() + EyeOffset(parent->facingDirection));
+        parent->SetLaserAttackInfo();
+        laser.Activate(targetTrans.Get());
+        if (laser.attack) {
+            laser.attack->entityCollisionEventHandlers.Remove(this, &CyclopsAttackState::OnLaserHit);
+            laser.attack->entityCollisionEventHandlers.Add(this, &CyclopsAttackState::OnLaserHit);
+        }
+        laserStopwatchID = VodezUzavaduzu::Begin(d < 0 ? 1.5f : 1.5f + 0.5f * power);
+        parent->movement->EndMovement();
+        attackAnimPlayed = false;
+        const Vec2 eye = EyeOffset(parent->facingDirection);
+        chargeEffect = PlayEffect("ChaosChargeEffect", {.emissionRate = 6,
+                                                        .position = parent->Position() + eye,
+                                                        .overrides = ParticleEffectOverrides::StartLifeTime0p33,
+                                                        .followTransform = parent->Object()});
+        chargeEffect2 =
+            PlayEffect("ChaosBlobChargeEffect",
+                       {.emissionRate = 14, .position = parent->Position() + eye, .followTransform = parent->Object()});
+        for (ParticleEffect* effect : {chargeEffect.Get(), chargeEffect2.Get()}) {
+            if (effect) effect->followOffset = eye;
+        }
+        SoundManager::PlayAudioWithDistance("ChaosBeamStart", parent->Position());
+    }
+
+    void Update() override {
+        const Ref<Laser>& laser = parent->currentLaser;
+        if (!targetTrans || !laser || laser->StateName() == "Inactive" || VodezUzavaduzu::Check(laserStopwatchID))
+            return fsm->ChangeState(fsm->defaultStateName);
+        if (!Contains(laser->StateName(), "Shoot")) {
+            parent->FaceTarget({laser->targetVector.x, laser->targetVector.y}, 4);
+            PlayDirSimple(parent->anim, Format("Charge{}", parent->facingDirection));
+        } else if (!attackAnimPlayed) {
+            attackAnimPlayed = true;
+            PlayDirectional(parent->anim, "Attack", parent->facingDirection);
+            StopChargeEffects();
+        } else if (!directionStopwatch.IsRunning() && laser->targetLine0) {
+            const FacingDirection before = parent->facingDirection;
+            parent->FaceTarget(parent->Position() + laser->targetLine0->aimVector, 4);
+            if (parent->facingDirection != before) {
+                PlayDirectional(parent->anim, "Attack", parent->facingDirection);
+                directionStopwatch.SetIsRunning(true);
+            }
+        }
+        laser->SetPosition(parent->Position() + EyeOffset(parent->facingDirection));
+    }
+
+    // While hits remain, each one keeps the burst going a moment longer; the last one ends it.
+    void OnLaserHit() {
+        if (maxHits <= 0) return;
+        if (--maxHits == 0) {
+            VodezUzavaduzu::Stop(laserStopwatchID);
+        } else {
+            VodezUzavaduzu::Refresh(laserStopwatchID, 0.15f);
+        }
+    }
+
+    void OnExit() override {
+        SkillState::OnExit();
+        StopChargeEffects();
+        if (parent->currentLaser) {
+            parent->currentLaser->Deactivate();
+            if (const Ref<Attack>& attack = parent->currentLaser->attack)
+                attack->entityCollisionEventHandlers.Remove(this, &CyclopsAttackState::OnLaserHit);
+        }
+        VodezUzavaduzu::Stop(std::exchange(laserStopwatchID, noTimer));
+    }
+
+    Ref<SceneObject> targetTrans;
+    int laserStopwatchID = noTimer;
+    bool attackAnimPlayed = false;
+    Ref<ParticleEffect> chargeEffect, chargeEffect2;
+    RivuzEraviVirezozuv directionStopwatch{0.5f};
+    int maxHits = 6;
+
+private:
+    void StopChargeEffects() {
+        for (Ref<ParticleEffect>* effect : {&chargeEffect, &chargeEffect2}) {
+            if (*effect) (*effect)->Stop();
+            *effect = nullptr;
+        }
+    }
+};
+
+void Cyclops::Start() {
+    Enemy::Start();
+    lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
+    currentLaser = Globals::ChaosInst<Laser>(Laser::Template(), nullptr, Position());
+    if (!currentLaser) return;
+    currentLaser->flashDuringCharge = true;
+    currentLaser->flashThreshold = 0.5f;
+    currentLaser->timeTilMaxRange = 1;
+    currentLaser->maxRange = 20;
+    currentLaser->hitCooldownTime = 0.06f;
+    SetLaserAttackInfo();
+}
+
+void Cyclops::OnDestroy() {
+    if (currentLaser) currentLaser->Object().Destroy();
+    Enemy::OnDestroy();
+}
+
+void Cyclops::SetLaserAttackInfo() const {
+    if (!currentLaser) return;
+    currentLaser->skillCategory = skillCategory;
+    currentLaser->skillID = attackID;
+    currentLaser->SetPassThroughTargets(currentLaser->passThroughTargets);
+}
+
+void Cyclops::InitFSM() {
+    AddStandardStates();
+    AddState<IdleState>("Idle").multiAnimIdle = true;
+    AddSkill<CyclopsAttackState>(
+        "Laser",
+        {.difficulty = 0, .priority = 0, .minRadius = 0, .maxRadius = 8, .cooldown = Random::Range(3.0f, 3.5f)});
+}
