@@ -7,6 +7,7 @@
 #include "arcana/bases/dash_states.h"
 #include "arcana/bases/melee_states.h"
 #include "arcana/bases/summon_states.h"
+#include "attacks/projectiles/negate_projectiles.h"
 #include "attacks/projectiles/projectile.h"
 #include "bosses/boss.h"
 #include "bosses/mini_boss.h"
@@ -157,6 +158,8 @@ Snapshot TakeSnapshot(Player& p) {
     NOTE(HealStoreItem::buyEventHandlers, MinimapSection::minimapRevealEventHandlers, Level::removeAllPits,
          p.fall->ignoreFall, p.fall->hasIgnorePitsItem, p.playerSummonsList.size(), p.inventory->GetNpcTokenItemID(),
          Projectile::projectileShootEvent, p.statusApplyEventHandlers, p.statusRemoveEventHandlers);
+    NOTE(Player::playerHideEventHandlers, Player::playerShowEventHandlers, Projectile::globalProjectileCollisionEvents,
+         NegateProjectiles::globalNegateEventHandlers, NegateProjectiles::globalReflectEventHandlers);
     if (p.animSpeedHandler) snapshot["animation speed"] = Describe(p.animSpeedHandler->animSpeedStat);
     if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
         snapshot["loadCompleteEventHandlers"] = Describe(screen->loadCompleteEventHandlers);

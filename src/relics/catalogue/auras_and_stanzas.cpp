@@ -1,7 +1,9 @@
 // Relics that wrap their holder in an aura of an element, and the two stanzas of fire and ice that make one poem.
 
 #include "areaeffects/fire/fire_aura.h"
+#include "areaeffects/earth/poison_field.h"
 #include "areaeffects/ice/frost_field.h"
+#include "areaeffects/lightning/lightning_storm.h"
 #include "core/combat/attack.h"
 #include "core/motion/follow_transform.h"
 #include "relics/catalogue/element_damage.h"
@@ -204,5 +206,61 @@ private:
 };
 
 REGISTER_RELIC(FrostFlameStanza);
+
+// A storm cloud over the holder that now and then calls a bolt down on a foe beneath it.
+class LightningAura : public Item {
+public:
+    static constexpr std::string_view staticID = "LightningAura";
+
+    LightningAura() : Item(staticID) {}
+
+    void Activate() override {
+        if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
+        currentLS = Globals::ChaosInst<LightningStorm>(LightningStorm::Template(), &*parentPlayer->playerObjTrans,
+                                                       parentPlayer->Position());
+        if (!currentLS) return;
+        currentLS->parentEntity = &*parentPlayer;
+        currentLS->parentHealth = parentPlayer->health;
+        currentLS->doNotTargetList = &parentPlayer->playerSummonsList;
+        currentLS->skillCategory = parentPlayer->skillCategory;
+        currentLS->skillID = staticID;
+        currentLS->skillLevel = 1;
+        currentLS->strikeDelay = 0.2f;
+        currentLS->strikeChance = 0.1f;
+    }
+    void Deactivate() override {
+        if (currentLS) currentLS->DestroySelf();
+        currentLS = nullptr;
+    }
+
+private:
+    Ref<LightningStorm> currentLS;
+};
+
+REGISTER_RELIC(LightningAura);
+
+// A haze of poison about the holder that now and then stings a foe within it.
+class PoisonAura : public Item {
+public:
+    static constexpr std::string_view staticID = "PoisonAura";
+
+    PoisonAura() : Item(staticID) {}
+
+    void Activate() override {
+        if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
+        currentPF = Globals::ChaosInst<PoisonField>(PoisonField::Template(), &*parentPlayer->playerObjTrans,
+                                                    parentPlayer->Position());
+        if (currentPF) currentPF->Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID);
+    }
+    void Deactivate() override {
+        if (currentPF) currentPF->DestroyObject();
+        currentPF = nullptr;
+    }
+
+private:
+    Ref<PoisonField> currentPF;
+};
+
+REGISTER_RELIC(PoisonAura);
 
 }  // namespace

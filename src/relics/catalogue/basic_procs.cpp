@@ -1,12 +1,15 @@
 // Relics that add to the basic attack: a projectile of an element with a swing now and then, and an echo of each hit.
 
 #include "arcana/bases/melee_states.h"
+#include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/earth/earth_drill.h"
 #include "attacks/projectiles/fire/fire_arc.h"
+#include "attacks/projectiles/lightning/ball_lightning.h"
 #include "attacks/projectiles/water/water_bounce.h"
 #include "core/combat/health.h"
 #include "fx/elements/fire_effects.h"
 #include "fx/elements/water_effects.h"
+#include "fx/particles/dust_emitter.h"
 #include "fx/particles/particle_effect.h"
 #include "game/game_controller.h"
 #include "relics/catalogue/relic_tools.h"
@@ -147,9 +150,63 @@ private:
     Ref<WaterBounceProjectile> currentWB;
 };
 
+// A little twister that spins off the swing, half as far as the arcana's own.
+class OnBasicAirTwisterItem : public OnBasicUseItem {
+public:
+    static constexpr std::string_view staticID = "OnBasicAirTwisterItem";
+
+    OnBasicAirTwisterItem() : OnBasicUseItem(staticID) {}
+
+private:
+    void CreateItemEffect(Player::MeleeAttackState& state) override {
+        OnBasicUseItem::CreateItemEffect(state);
+        currentTW = Projectile::CreateProjectile<Twister>(&*parentPlayer, Twister::Template(),
+                                                          currentAtkPosition + currentVector, Aim());
+        if (!currentTW) return;
+        Arm(*currentTW, "UseTwister");
+        currentTW->moveVector = currentVector;
+        currentTW->flyTime *= 0.5f;
+        const float turn = Random::Range(-30.0f, 30.0f) + (Random::Value() < 0.5f ? 180.0f : 0.0f);
+        EmitEffect("DashAirBurst", {.particleCount = 1,
+                                    .position = currentAtkPosition,
+                                    .overrides = ParticleEffectOverrides::FlipX,
+                                    .localEulerAngles = Vec3(0, 0, turn)});
+        if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(30, 0.05f, -1, -1, currentPosition);
+    }
+
+    Ref<Twister> currentTW;
+};
+
+// A ball of lightning, fully charged, loosed along the swing.
+class OnBasicLightningStrikeItem : public OnBasicUseItem {
+public:
+    static constexpr std::string_view staticID = "OnBasicLightningStrikeItem";
+    static constexpr int fullCharge = 5;
+
+    OnBasicLightningStrikeItem() : OnBasicUseItem(staticID) {}
+
+private:
+    void CreateItemEffect(Player::MeleeAttackState& state) override {
+        OnBasicUseItem::CreateItemEffect(state);
+        currentBL = Projectile::CreateProjectile<BallLightning>(&*parentPlayer, BallLightning::Template(),
+                                                                currentAtkPosition, Aim());
+        if (!currentBL) return;
+        currentBL->isUltimate = false;
+        currentBL->maxCharge = fullCharge;
+        currentBL->currentCharge = fullCharge;
+        Arm(*currentBL, staticID);
+        currentBL->moveVector = currentVector;
+        currentBL->released = true;
+    }
+
+    Ref<BallLightning> currentBL;
+};
+
 REGISTER_RELIC(OnBasicFireArcItem);
 REGISTER_RELIC(OnBasicEarthDrillItem);
 REGISTER_RELIC(OnBasicWaterShotItem);
+REGISTER_RELIC(OnBasicAirTwisterItem);
+REGISTER_RELIC(OnBasicLightningStrikeItem);
 
 const bool groupRegistered = [] {
     RelicRegistry::Add(OnBasicUseItem::groupID,

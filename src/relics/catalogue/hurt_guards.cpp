@@ -135,3 +135,23 @@ private:
 };
 
 REGISTER_RELIC(InvulnerableOnMultiHurt);
+
+// A curse: no hit staggers the holder, but its own blows push foes back only a quarter as far.
+class IgnoreHurtKnockbackDown : public PlayerItem {
+public:
+    static constexpr std::string_view staticID = "IgnoreHurtKnockbackDown";
+
+    IgnoreHurtKnockbackDown() : PlayerItem(staticID) {}
+
+private:
+    void SetModStatus(bool status) override {
+        ModifySkillStat(kbMod, kbFieldStr, status);
+        parentPlayer->health->ToggleIgnoreHurt(hurtMod, status);
+    }
+
+    static constexpr std::string_view kbFieldStr = "knockbackMultiplier";
+    NumVarStatMod kbMod = Multiplicative(-0.75f);
+    BoolVarStatMod hurtMod{ID, true, 10};
+};
+
+REGISTER_RELIC(IgnoreHurtKnockbackDown);

@@ -38,6 +38,29 @@ private:
 
 REGISTER_RELIC(SlowEnemyProjectiles);
 
+// A curse of the hub: every projectile, the holder's own too, flies at 40 % of its speed for twice as long.
+class SlowProjectiles : public Item {
+public:
+    static constexpr std::string_view staticID = "SlowProjectiles";
+    static constexpr float speedMultiplier = 0.4f, timeMultiplier = 2;
+
+    SlowProjectiles() : Item(staticID) {}
+
+    void Activate() override { Projectile::projectileShootEvent.Set(true, this, &SlowProjectiles::OnShoot); }
+    void Deactivate() override { Projectile::projectileShootEvent.Set(false, this, &SlowProjectiles::OnShoot); }
+
+private:
+    static void Slow(Projectile& projectile) {
+        projectile.moveSpeed *= speedMultiplier;
+        projectile.lifeTime *= timeMultiplier;
+        projectile.flyTime *= timeMultiplier;
+        projectile.RefreshFlightTime();
+    }
+    void OnShoot(Projectile& projectile) { Slow(projectile); }
+};
+
+REGISTER_RELIC(SlowProjectiles);
+
 // When a projectile costs the holder health, every foe's projectile shot since the last time leaves play; then it rests
 // for 16 s.
 class DestroyEnemyProjectilesOnHit : public OnTakeDamageItem {

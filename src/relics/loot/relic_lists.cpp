@@ -126,7 +126,7 @@ void LootManager::ResetAvailableItems() {
     const IDs held = HeldRelics();
     for (const auto& [id, relic] : completeItemDict()) {
         if (relic->isCursed && relic->hubOnly) {
-            cursedHubOnlyItemIDList.push_back(id);
+            if (!relic->notForSale) cursedHubOnlyItemIDList.push_back(id);
         } else if (IsWithheld(id, *relic, held)) {
             continue;
         } else if (relic->isCursed) {

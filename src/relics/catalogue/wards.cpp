@@ -1,0 +1,242 @@
+// Relics that ward their holder: a bubble that sends one projectile back, a deeper shield, a reward for every projectile
+// turned aside, and answers to a blow that the holder takes: a ring of vines, a crack of lightning.
+
+#include <array>
+#include <numbers>
+
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "areaeffects/waves/earth_waves.h"
+#include "attacks/projectiles/negate_projectiles.h"
+#include "attacks/projectiles/projectile.h"
+#include "core/collisions.h"
+#include "core/combat/attack.h"
+#include "core/skills/skill_levels.h"
+#include "core/globals.h"
+#include "core/timers/stopwatch.h"
+#include "enemies/objects/shields.h"
+#include "engine/physics/physics.h"
+#include "relics/bases/hook_items.h"
+#include "relics/catalogue/relic_tools.h"
+#include "relics/relic.h"
+
+namespace {
+
+// A bubble round the holder that sends one projectile back where it came from, breaks, and forms again 30 s later.
+class ReflectProjectileShield : public Item {
+public:
+    static constexpr std::string_view staticID = "ReflectProjectileShield";
+    static constexpr float refreshTime = 30;
+
+    ReflectProjectileShield() : Item(staticID) {}
+
+    void Activate() override {
+        if (!parentEntity) return;
+        SetHandlers(true);
+        Entity& owner = *parentEntity;
+        currentRS = Globals::ChaosInst<ReflectShield>(ReflectShield::Template(), &owner.Object(), owner.HurtBoxPosition());
+        if (!currentRS) return;
+        currentRS->parentEntity = &owner;
+        currentRS->parentObject = &owner.Object();
+        currentRS->followTrans = owner.hurtBoxTransform ? owner.hurtBoxTransform : Ref<SceneObject>(&owner.Object());
+        currentRS->skillCategory = parentSkillCategory;
+        currentRS->shieldScale = 1;
+        currentRS->useReflectCount = true;
+        currentRS->availableReflectCount = 1;
+        currentRS->useDuration = false;
+        currentRS->useRefreshTimer = true;
+        currentRS->refreshTime = refreshTime;
+    }
+    void Deactivate() override {
+        SetHandlers(false);
+        if (currentRS) currentRS->Object().Destroy();
+        currentRS = nullptr;
+    }
+
+private:
+    void SetHandlers(bool status) {
+        Player::playerHideEventHandlers.Set(status, this, &ReflectProjectileShield::HideEventHandler);
+        Player::playerShowEventHandlers.Set(status, this, &ReflectProjectileShield::ShowEventHandler);
+    }
+    void HideEventHandler(Player* player) {
+        if (currentRS && player && parentEntity && player == &*parentEntity) currentRS->SetActiveStatus(false);
+    }
+    void ShowEventHandler(Player* player) {
+        if (currentRS && player && parentEntity && player == &*parentEntity) currentRS->SetActiveStatus(true);
+    }
+
+    Ref<ReflectShield> currentRS;
+};
+
+REGISTER_RELIC(ReflectProjectileShield);
+
+// Every projectile that the holder's side turns aside or sends back, and every clash of projectiles that the holder's
+// own wins or draws within 10 damage, fills 15 % of the signature meter.
+class BuffOnProjectileNegate : public Item {
+public:
+    static constexpr std::string_view staticID = "BuffOnProjectileNegate";
+    static constexpr float overdriveGain = 15;
+    static constexpr int drawMargin = 10;
+
+    BuffOnProjectileNegate() : Item(staticID) {}
+
+    void Activate() override { SetHandlers(true); }
+    void Deactivate() override { SetHandlers(false); }
+
+private:
+    void SetHandlers(bool status) {
+        if (!SetParentAsPlayer()) return;
+        NegateProjectiles::globalNegateEventHandlers.Set(status, this, &BuffOnProjectileNegate::OnNegate);
+        NegateProjectiles::globalReflectEventHandlers.Set(status, this, &BuffOnProjectileNegate::OnNegate);
+        Projectile::globalProjectileCollisionEvents.Set(status, this, &BuffOnProjectileNegate::OnCollision);
+    }
+    void Gain() const {
+        if (parentPlayer) parentPlayer->SetOverdriveProgress(parentPlayer->OverdriveProgress() + overdriveGain);
+    }
+    void OnNegate(NegateProjectiles&, Collider&, Projectile&, const std::string& negatorCategory) {
+        if (negatorCategory == parentSkillCategory) Gain();
+    }
+    static std::string CategoryOf(const Projectile& projectile) {
+        return projectile.attackBox && projectile.attackBox->atkInfo ? projectile.attackBox->atkInfo->skillCategory
+                                                                     : std::string();
+    }
+    bool Beats(const Projectile& mine, const Projectile& theirs) const {
+        return CategoryOf(mine) == parentSkillCategory &&
+               (mine.calculatedDamage > theirs.calculatedDamage ||
+                std::abs(mine.calculatedDamage - theirs.calculatedDamage) <= drawMargin);
+    }
+    void OnCollision(Projectile& a, Projectile& b) {
+        if (Beats(a, b) || Beats(b, a)) Gain();
+    }
+};
+
+REGISTER_RELIC(BuffOnProjectileNegate);
+
+// The base of the answers to a blow: each blow that costs health sets one off, and then it rests 16 s.
+class HurtAnswerItem : public OnTakeDamageItem {
+public:
+    static constexpr float cooldown = 16;
+
+    explicit HurtAnswerItem(std::string_view id) : OnTakeDamageItem(id) { activateOnActual = true; }
+
+    void SetHandlers(bool status) override {
+        if (!parentEntity) return;
+        OnTakeDamageItem::SetHandlers(status);
+        itemHeld = status;
+        if (status) return UpdateItemBar(cooldownStopwatch.IsRunning() ? ItemState::Disabled : ItemState::Active);
+        RemoveFromItemBar();
+    }
+    void OnTakeDamageActual(AttackInfo&, Entity*) override {
+        if (!parentEntity || cooldownStopwatch.IsRunning()) return;
+        Answer(*parentEntity);
+        StartRoutine(Cooldown());
+    }
+
+protected:
+    virtual void Answer(Entity& owner) = 0;
+
+private:
+    Routine Cooldown() {
+        cooldownStopwatch.SetIsRunning(true);
+        if (itemHeld) UpdateItemBar(ItemState::Disabled);
+        co_await WhileRunning(cooldownStopwatch);
+        if (itemHeld) UpdateItemBar(ItemState::Active);
+    }
+
+    RivuzEraviVirezozuv cooldownStopwatch{cooldown};
+    bool itemHeld = false;
+};
+
+// The crack of the shock shield strikes with the strongest of its five levels.
+SKILL_LEVELS(ShockLevel, spark, crackle, jolt, surge, storm);
+READS_SKILL_LEVELS("ShockShield", ShockLevel);
+
+// A blow on the holder is answered with a crack of lightning all round.
+class ShockShield : public HurtAnswerItem {
+public:
+    static constexpr std::string_view staticID = "ShockShield";
+    static constexpr float burstScale = 2.75f;
+
+    ShockShield() : HurtAnswerItem(staticID) {}
+
+private:
+    void Answer(Entity& owner) override {
+        LightningBurst::CreateBurst(owner.HurtBoxPosition(), owner.skillCategory, staticID, ShockLevel::storm, burstScale);
+    }
+};
+
+REGISTER_RELIC(ShockShield);
+
+// A blow on the holder is answered with fifteen vines that spring up in two rings round where it stood.
+class RootShield : public HurtAnswerItem {
+public:
+    static constexpr std::string_view staticID = "RootShield";
+    static constexpr int spawnCount = 5;
+    static constexpr float innerRange = 1.75f, outerRange = 3.25f, groupDelay = 0.0625f, freeRadius = 0.25f;
+
+    RootShield() : HurtAnswerItem(staticID) {}
+
+    // Five groups of three: a point of the inner ring, one of the outer ring beyond it, and the outer point across.
+    static const std::array<Vec2, spawnCount * 3>& SpawnOffsets() {
+        static const std::array<Vec2, spawnCount * 3> offsets = [] {
+            std::array<Vec2, spawnCount * 3> points{};
+            for (int k = 0; k < spawnCount; ++k) {
+                const float angle = static_cast<float>(k) * 2 * std::numbers::pi_v<float> / spawnCount;
+                const Vec2 direction(std::sin(angle), std::cos(angle));
+                points[static_cast<size_t>(3 * k)] = direction * innerRange;
+                points[static_cast<size_t>(3 * k + 1)] = direction * outerRange;
+                points[static_cast<size_t>(3 * k + 2)] = -direction * outerRange;
+            }
+            return points;
+        }();
+        return offsets;
+    }
+
+private:
+    void Answer(Entity& owner) override { StartRoutine(SpawnTraps(owner.Position(), parentSkillCategory)); }
+    static Routine SpawnTraps(Vec2 centre, std::string category) {
+        const auto& offsets = SpawnOffsets();
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            if (i % 3 == 0) co_await Seconds(groupDelay);
+            PlaceTrap(centre + offsets[i], category);
+        }
+    }
+    static void PlaceTrap(Vec2 at, const std::string& category) {
+        if (Physics::OverlapCircle(at, freeRadius, ChaosCollisions::layerAll)) return;
+        const Ref<VineTrap> trap = Globals::ChaosInst<VineTrap>(VineTrap::Template(), nullptr, at);
+        if (!trap) return;
+        if (const auto attack = trap->GetInChildren<Attack>(Inactive::Include))
+            attack->SetAttackInfo(category, staticID, 1, false);
+        trap->useLifeTime = true;
+    }
+};
+
+REGISTER_RELIC(RootShield);
+
+// A deeper shield: 25 more at most, and 25 of it filled as it is taken up.
+class ShieldUp : public Item {
+public:
+    static constexpr std::string_view staticID = "ShieldUp";
+    static constexpr float shieldIncrease = 25;
+
+    ShieldUp() : Item(staticID) {}
+
+    void Activate() override { ApplyMod(); }
+    void Deactivate() override { RemoveMod(); }
+
+    virtual void ApplyMod() {
+        if (!parentEntity || !parentEntity->health) return;
+        Health& health = *parentEntity->health;
+        health.shieldStat.AddMod(shieldMod);
+        health.SetCurrentShieldValue(health.CurrentShieldValue() + static_cast<int>(shieldIncrease));
+    }
+    virtual void RemoveMod() {
+        if (parentEntity && parentEntity->health) parentEntity->health->shieldStat.RemoveMod(shieldMod);
+    }
+
+private:
+    NumVarStatMod shieldMod = Additive(shieldIncrease);
+};
+
+REGISTER_RELIC(ShieldUp);
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The relics of wards and shields, the masks and the rainbow, and the curses on projectiles and knockback.
+
+#include "areaeffects/waves/earth_waves.h"
+#include "attacks/projectiles/fire/fire_arc.h"
+#include "core/combat/attack.h"
+#include "core/motion/movement.h"
+#include "relics/relic.h"
+#include "support/enemy_fixture.h"
+
+namespace {
+
+class WardRelics : public EnemyTest {
+protected:
+    WardRelics() { Held().ClearInventory(); }
+
+    Inventory& Held() const { return *player->inventory; }
+    void Give(std::string_view id) const { ASSERT_TRUE(Held().AddItem(id)) << id; }
+    Health& health() const { return *player->health; }
+    void Hit(int damage) const {
+        AttackInfo hit;
+        hit.damage = damage;
+        health().TakeDamage(hit);
+    }
+    // A projectile of that side, shot at speed 10 for 1 s.
+    Ref<FireArc> Shot(std::string_view category, int damage = 0) const {
+        const Ref<FireArc> arc = Projectile::CreateProjectile<FireArc>(&*player, FireArc::Template(), Vec2(0, -4));
+        arc->attackBox->atkInfo = Shared<AttackInfo>::Make();
+        arc->attackBox->atkInfo->skillCategory = category;
+        arc->moveSpeed = 10;
+        arc->flyTime = 1;
+        arc->calculatedDamage = damage;
+        return arc;
+    }
+};
+
+TEST_F(WardRelics, TheDeepWardPlateDeepensTheShieldAndFillsItOnce) {
+    Give("ShieldUp");
+    EXPECT_FLOAT_EQ(health().shieldStat.ModifiedValue(), 125);
+    EXPECT_EQ(health().CurrentShieldValue(), 25);
+    const int healthBefore = health().CurrentHealthValue();
+    Hit(20);
+    EXPECT_EQ(health().CurrentShieldValue(), 5);
+    EXPECT_EQ(health().CurrentHealthValue(), healthBefore) << "the shield took it all";
+    Held().RemoveItem("ShieldUp", true);
+    EXPECT_FLOAT_EQ(health().shieldStat.ModifiedValue(), 100);
+    EXPECT_EQ(health().CurrentShieldValue(), 5) << "what is held is not taken away";
+}
+
+TEST_F(WardRelics, TheMolassesHourglassSlowsEveryProjectileAndLetsItFlyTwiceAsLong) {
+    Give("SlowProjectiles");
+    for (const std::string& side : {std::string("Enemy"), player->skillCategory}) {
+        const Ref<FireArc> arc = Shot(side);
+        const float life = arc->lifeTime;
+        Projectile::projectileShootEvent(*arc);
+        EXPECT_FLOAT_EQ(arc->moveSpeed, 4) << side;
+        EXPECT_FLOAT_EQ(arc->flyTime, 2) << side;
+        EXPECT_FLOAT_EQ(arc->lifeTime, 2 * life) << side;
+    }
+}
+
+TEST_F(WardRelics, TheDeflectorsTallyPaysForAClashWonOrDrawnWithinTenDamage) {
+    Give("BuffOnProjectileNegate");
+    const struct {
+        int mine, theirs;
+        float gain;
+    } cases[] = {{30, 40, 15}, {29, 40, 0}, {60, 40, 15}, {40, 40, 15}};
+    for (const auto& c : cases) {
+        player->SetOverdriveProgress(0);
+        const Ref<FireArc> mine = Shot(player->skillCategory, c.mine), theirs = Shot("Enemy", c.theirs);
+        Projectile::globalProjectileCollisionEvents(*theirs, *mine);
+        EXPECT_FLOAT_EQ(player->OverdriveProgress(), c.gain) << c.mine << " against " << c.theirs;
+    }
+    player->SetOverdriveProgress(0);
+    const Ref<FireArc> a = Shot("Enemy", 40), b = Shot("EnemyScaled", 40);
+    Projectile::globalProjectileCollisionEvents(*a, *b);
+    EXPECT_FLOAT_EQ(player->OverdriveProgress(), 0) << "a clash of the foes' own pays nothing";
+}
+
+TEST_F(WardRelics, TheHorseHeadAndTheRibbonMakeTheUnicornInEitherOrder) {
+    const float speed = player->movement->moveSpeedStat.ModifiedValue();
+    for (const auto& [first, second] : {std::pair{"HorseMaskItem", "RainbowTrail"}, {"RainbowTrail", "HorseMaskItem"}}) {
+        Held().ClearInventory();
+        Give(first);
+        Give(second);
+        EXPECT_TRUE(Held().ContainsItem("UnicornMask")) << first;
+        EXPECT_FALSE(Held().ContainsItem("HorseMaskItem")) << first;
+        EXPECT_FALSE(Held().ContainsItem("RainbowTrail")) << first;
+        EXPECT_FLOAT_EQ(player->runSpeedupStat.ModifiedValue(), 0.5f) << first;
+        EXPECT_FLOAT_EQ(player->movement->moveSpeedStat.ModifiedValue(), speed * 1.1f) << first;
+    }
+    Held().RemoveItem("UnicornMask", true);
+    EXPECT_FLOAT_EQ(player->runSpeedupStat.ModifiedValue(), 2);
+    EXPECT_FLOAT_EQ(player->movement->moveSpeedStat.ModifiedValue(), speed);
+}
+
+TEST_F(WardRelics, TheBrambleBucklerRingsTheHolderWithVinesAndThenRests) {
+    Give("RootShield");
+    Hit(10);
+    RunSeconds(0.5f);
+    const auto vines = Scenes::FindComponents<VineTrap>();
+    EXPECT_GT(vines.size(), 0u);
+    EXPECT_LE(vines.size(), 15u);
+    for (const Ref<VineTrap>& vine : vines) {
+        const float distance = (vine->Position() - player->Position()).Length();
+        EXPECT_TRUE(std::abs(distance - 1.75f) < 0.2f || std::abs(distance - 3.25f) < 0.2f) << distance;
+    }
+    for (const Ref<VineTrap>& vine : vines) vine->Object().Destroy();
+    RunFrames(1);
+    Hit(10);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(Scenes::FindComponents<VineTrap>().empty()) << "it rests 16 s";
+}
+
+TEST_F(WardRelics, LeadenSolesKeepTheHolderStandingAndItsBlowsPushAQuarterAsFar) {
+    const auto knockback = [&] {
+        return StatManager::GetSkillData(player->skillCategory, "ShootFireArc")->GetValue<float>("knockbackMultiplier");
+    };
+    const float before = knockback();
+    Give("IgnoreHurtKnockbackDown");
+    EXPECT_TRUE(health().IgnoreHurtState());
+    EXPECT_FLOAT_EQ(knockback(), before * 0.25f);
+    Held().RemoveItem("IgnoreHurtKnockbackDown", true);
+    EXPECT_FALSE(health().IgnoreHurtState());
+    EXPECT_FLOAT_EQ(knockback(), before);
+}
+
+TEST_F(WardRelics, TheBrimfulHeartRegeneratesOnlyNearFullHealth) {
+    health().healthStat.Initialize(100);
+    health().SetCurrentHealthValue(86);
+    Give("RegenTopHPPercent");
+    EXPECT_TRUE(player->healthRegenStat.CurrentValue());
+    health().SetCurrentHealthValue(84);
+    EXPECT_FALSE(player->healthRegenStat.CurrentValue());
+    health().SetCurrentHealthValue(100);
+    EXPECT_TRUE(player->healthRegenStat.CurrentValue());
+    Held().RemoveItem("RegenTopHPPercent", true);
+    EXPECT_FALSE(player->healthRegenStat.CurrentValue());
+}
+
+}  // namespace
