@@ -187,6 +187,7 @@ Snapshot TakeSnapshot(Player& p) {
     for (const auto& [id, skill] : p.skillsDict) snapshot[id + " empowered"] = Describe(skill->empoweredStat);
     snapshot["hats"] = std::to_string(p.GetAllInChildren<Headgear>().size());
     if (p.playerObjTrans) snapshot["followers"] = std::to_string(p.playerObjTrans->ChildCount());
+    snapshot["carried"] = std::to_string(p.Object().ChildCount());
     NOTE(Boss::BaseHurtDurationMultiplier(), Boss::globalBossSpawnEventHandlers,
          MiniBoss::globalMiniBossSpawnEventHandlers, Health::handleOverdriveEvent, Boss::bossDeadEventHandlers,
          Boss::bossComboEventHandlers, MiniBoss::miniBossComboEventHandlers,

@@ -86,7 +86,7 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentFF = Globals::ChaosInst<FrostField>(FrostField::Template(), &*parentPlayer->playerObjTrans,
+        currentFF = Globals::ChaosInst<FrostField>(FrostField::Template(), &parentPlayer->Object(),
                                                    parentPlayer->Position());
         if (!currentFF) return;
         currentFF->parentEntity = &*parentPlayer;
@@ -216,7 +216,7 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentLS = Globals::ChaosInst<LightningStorm>(LightningStorm::Template(), &*parentPlayer->playerObjTrans,
+        currentLS = Globals::ChaosInst<LightningStorm>(LightningStorm::Template(), &parentPlayer->Object(),
                                                        parentPlayer->Position());
         if (!currentLS) return;
         currentLS->parentEntity = &*parentPlayer;
@@ -248,7 +248,7 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentPF = Globals::ChaosInst<PoisonField>(PoisonField::Template(), &*parentPlayer->playerObjTrans,
+        currentPF = Globals::ChaosInst<PoisonField>(PoisonField::Template(), &parentPlayer->Object(),
                                                     parentPlayer->Position());
         if (currentPF) currentPF->Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID);
     }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "areaeffects/lightning/lightning_strikes.h"
+#include "areaeffects/wards/projectile_negate_shield.h"
 #include "areaeffects/waves/earth_waves.h"
 #include "attacks/projectiles/negate_projectiles.h"
 #include "attacks/projectiles/projectile.h"
@@ -68,6 +69,32 @@ private:
 };
 
 REGISTER_RELIC(ReflectProjectileShield);
+
+// A ward of frost about the holder that ends every hostile projectile that flies into it, for as long as it is held.
+class ProjectileNegateShieldItem : public Item {
+public:
+    static constexpr std::string_view staticID = "ProjectileNegateShield";
+
+    ProjectileNegateShieldItem() : Item(staticID) {}
+
+    void Activate() override {
+        if (!SetParentAsPlayer()) return;
+        Player& player = *parentPlayer;
+        curShield = Instantiate<ProjectileNegateShield>(
+            ProjectileNegateShield::Template(), {.position = player.HurtBoxPosition(), .parent = &*player.playerObjTrans});
+        SceneObject* follow = player.hurtBoxTransform ? &*player.hurtBoxTransform : &player.Object();
+        if (curShield) curShield->Initialize(player.skillCategory, follow);
+    }
+    void Deactivate() override {
+        if (curShield) curShield->Destroy();
+        curShield = nullptr;
+    }
+
+private:
+    Ref<ProjectileNegateShield> curShield;
+};
+
+REGISTER_RELIC(ProjectileNegateShieldItem);
 
 // Every projectile that the holder's side turns aside or sends back, and every clash of projectiles that the holder's
 // own wins or draws within 10 damage, fills 15 % of the signature meter.
