@@ -159,7 +159,8 @@ Snapshot TakeSnapshot(Player& p) {
          p.fall->ignoreFall, p.fall->hasIgnorePitsItem, p.playerSummonsList.size(), p.inventory->GetNpcTokenItemID(),
          Projectile::projectileShootEvent, p.statusApplyEventHandlers, p.statusRemoveEventHandlers);
     NOTE(Player::playerHideEventHandlers, Player::playerShowEventHandlers, Projectile::globalProjectileCollisionEvents,
-         NegateProjectiles::globalNegateEventHandlers, NegateProjectiles::globalReflectEventHandlers);
+         Projectile::globalProjectileWallCollisionEvents, NegateProjectiles::globalNegateEventHandlers,
+         NegateProjectiles::globalReflectEventHandlers);
     if (p.animSpeedHandler) snapshot["animation speed"] = Describe(p.animSpeedHandler->animSpeedStat);
     if (const Ref<LoadingScreen> screen = GameController::loadingScreen)
         snapshot["loadCompleteEventHandlers"] = Describe(screen->loadCompleteEventHandlers);

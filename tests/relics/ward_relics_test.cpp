@@ -4,6 +4,7 @@
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "core/combat/attack.h"
 #include "core/motion/movement.h"
+#include "relics/bases/glass_item.h"
 #include "relics/relic.h"
 #include "support/enemy_fixture.h"
 
@@ -135,6 +136,30 @@ TEST_F(WardRelics, TheBrimfulHeartRegeneratesOnlyNearFullHealth) {
     EXPECT_TRUE(player->healthRegenStat.CurrentValue());
     Held().RemoveItem("RegenTopHPPercent", true);
     EXPECT_FALSE(player->healthRegenStat.CurrentValue());
+}
+
+// Breaks on the third blow: by count, or by the 25 health that three blows of 10 cost.
+class ThreeBlowGlass : public GlassItem {
+public:
+    ThreeBlowGlass() : GlassItem("ThreeBlowGlass") {
+        maxHits = 3;
+        maxDamage = 25;
+    }
+};
+
+TEST_F(WardRelics, AGlassRelicBreaksAtItsCountOfBlowsOrOfHealthLost) {
+    for (const bool byDamage : {false, true}) {
+        const auto glass = Shared<ThreeBlowGlass>::Make();
+        glass->useMaxDamage = byDamage;
+        ASSERT_TRUE(Held().AddItem(glass));
+        Hit(10);
+        health().guardNextAtk = true;
+        Hit(10);
+        Hit(10);
+        EXPECT_TRUE(Held().ContainsItem("ThreeBlowGlass")) << byDamage << ": a guarded blow costs nothing";
+        Hit(10);
+        EXPECT_FALSE(Held().ContainsItem("ThreeBlowGlass")) << byDamage;
+    }
 }
 
 }  // namespace

@@ -128,4 +128,32 @@ private:
 
 REGISTER_RELIC(AlwaysWinProjectiles);
 
+// A curse of the hub: every projectile that strikes a wall bursts there in fire that hurts the players' side, the
+// holder's own projectiles too.
+class ProjectileExplosionOnWall : public Item {
+public:
+    static constexpr std::string_view staticID = "ProjectileExplosionOnWall";
+    static constexpr float burstScale = 1.5f;
+
+    ProjectileExplosionOnWall() : Item(staticID) {}
+
+    void Activate() override { SetStatus(true); }
+    void Deactivate() override { SetStatus(false); }
+
+private:
+    void SetStatus(bool status) {
+        Projectile::globalProjectileWallCollisionEvents.Set(status, this, &ProjectileExplosionOnWall::OnWallHit);
+    }
+    void OnWallHit(Projectile& projectile) {
+        if (!projectile.attackBox || !projectile.attackBox->atkInfo) return;
+        const Vec2 at = projectile.Position();
+        FlameBurst::CreateBurst(at, "EnemyScaled", "HazardExplosiveBarrel", 1, burstScale, true);
+        SoundManager::PlayAudioWithDistance("BlazingBlitzEnd", at);
+        EmitEffect("SmokeEmitter", {6, at});
+        CameraController::ShakeCamera(0.25f);
+    }
+};
+
+REGISTER_RELIC(ProjectileExplosionOnWall);
+
 }  // namespace
