@@ -79,7 +79,8 @@ TEST_F(WardRelics, TheDeflectorsTallyPaysForAClashWonOrDrawnWithinTenDamage) {
 
 TEST_F(WardRelics, TheHorseHeadAndTheRibbonMakeTheUnicornInEitherOrder) {
     const float speed = player->movement->moveSpeedStat.ModifiedValue();
-    for (const auto& [first, second] : {std::pair{"HorseMaskItem", "RainbowTrail"}, {"RainbowTrail", "HorseMaskItem"}}) {
+    for (const auto& [first, second] :
+         {std::pair{"HorseMaskItem", "RainbowTrail"}, {"RainbowTrail", "HorseMaskItem"}}) {
         Held().ClearInventory();
         Give(first);
         Give(second);

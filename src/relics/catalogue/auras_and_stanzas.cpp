@@ -1,7 +1,7 @@
 // Relics that wrap their holder in an aura of an element, and the two stanzas of fire and ice that make one poem.
 
-#include "areaeffects/fire/fire_aura.h"
 #include "areaeffects/earth/poison_field.h"
+#include "areaeffects/fire/fire_aura.h"
 #include "areaeffects/ice/frost_field.h"
 #include "areaeffects/lightning/lightning_storm.h"
 #include "core/combat/attack.h"
@@ -86,8 +86,8 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentFF = Globals::ChaosInst<FrostField>(FrostField::Template(), &parentPlayer->Object(),
-                                                   parentPlayer->Position());
+        currentFF =
+            Globals::ChaosInst<FrostField>(FrostField::Template(), &parentPlayer->Object(), parentPlayer->Position());
         if (!currentFF) return;
         currentFF->parentEntity = &*parentPlayer;
         currentFF->parentHealth = parentPlayer->health;
@@ -248,8 +248,8 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentPF = Globals::ChaosInst<PoisonField>(PoisonField::Template(), &parentPlayer->Object(),
-                                                    parentPlayer->Position());
+        currentPF =
+            Globals::ChaosInst<PoisonField>(PoisonField::Template(), &parentPlayer->Object(), parentPlayer->Position());
         if (currentPF) currentPF->Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID);
     }
     void Deactivate() override {

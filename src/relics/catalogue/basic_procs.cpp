@@ -171,7 +171,8 @@ private:
                                     .position = currentAtkPosition,
                                     .overrides = ParticleEffectOverrides::FlipX,
                                     .localEulerAngles = Vec3(0, 0, turn)});
-        if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(30, 0.05f, -1, -1, currentPosition);
+        if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
+            dust->EmitCircle(30, 0.05f, -1, -1, currentPosition);
     }
 
     Ref<Twister> currentTW;

@@ -2,10 +2,10 @@
 // that the two make together.
 
 #include "core/globals.h"
+#include "core/motion/movement.h"
 #include "engine/particles/particle_system.h"
 #include "fx/particles/particle_effect.h"
 #include "game/sound/sound_manager.h"
-#include "core/motion/movement.h"
 #include "relics/bases/headgear.h"
 #include "relics/bases/switched_item.h"
 #include "relics/relic.h"

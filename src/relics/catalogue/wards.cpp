@@ -1,5 +1,5 @@
-// Relics that ward their holder: a bubble that sends one projectile back, a deeper shield, a reward for every projectile
-// turned aside, and answers to a blow that the holder takes: a ring of vines, a crack of lightning.
+// Relics that ward their holder: a bubble that sends one projectile back, a deeper shield, a reward for every
+// projectile turned aside, and answers to a blow that the holder takes: a ring of vines, a crack of lightning.
 
 #include <array>
 #include <numbers>
@@ -11,8 +11,8 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
-#include "core/skills/skill_levels.h"
 #include "core/globals.h"
+#include "core/skills/skill_levels.h"
 #include "core/timers/stopwatch.h"
 #include "enemies/objects/shields.h"
 #include "engine/physics/physics.h"
@@ -34,7 +34,8 @@ public:
         if (!parentEntity) return;
         SetHandlers(true);
         Entity& owner = *parentEntity;
-        currentRS = Globals::ChaosInst<ReflectShield>(ReflectShield::Template(), &owner.Object(), owner.HurtBoxPosition());
+        currentRS =
+            Globals::ChaosInst<ReflectShield>(ReflectShield::Template(), &owner.Object(), owner.HurtBoxPosition());
         if (!currentRS) return;
         currentRS->parentEntity = &owner;
         currentRS->parentObject = &owner.Object();
@@ -81,7 +82,8 @@ public:
         if (!SetParentAsPlayer()) return;
         Player& player = *parentPlayer;
         curShield = Instantiate<ProjectileNegateShield>(
-            ProjectileNegateShield::Template(), {.position = player.HurtBoxPosition(), .parent = &*player.playerObjTrans});
+            ProjectileNegateShield::Template(),
+            {.position = player.HurtBoxPosition(), .parent = &*player.playerObjTrans});
         SceneObject* follow = player.hurtBoxTransform ? &*player.hurtBoxTransform : &player.Object();
         if (curShield) curShield->Initialize(player.skillCategory, follow);
     }
@@ -187,7 +189,8 @@ public:
 
 private:
     void Answer(Entity& owner) override {
-        LightningBurst::CreateBurst(owner.HurtBoxPosition(), owner.skillCategory, staticID, ShockLevel::storm, burstScale);
+        LightningBurst::CreateBurst(owner.HurtBoxPosition(), owner.skillCategory, staticID, ShockLevel::storm,
+                                    burstScale);
     }
 };
 
@@ -204,7 +207,7 @@ public:
 
     // Five groups of three: a point of the inner ring, one of the outer ring beyond it, and the outer point across.
     static const std::array<Vec2, spawnCount * 3>& SpawnOffsets() {
-        static const std::array<Vec2, spawnCount * 3> offsets = [] {
+        static const std::array<Vec2, spawnCount* 3> offsets = [] {
             std::array<Vec2, spawnCount * 3> points{};
             for (int k = 0; k < spawnCount; ++k) {
                 const float angle = static_cast<float>(k) * 2 * std::numbers::pi_v<float> / spawnCount;
