@@ -215,6 +215,34 @@ const bool groupRegistered = [] {
     return true;
 }();
 
+// Now and then a basic hit sticks a fire bomb to its foe that bursts half a second later, pushing along the hit.
+class FireBombChanceOnBasic : public Item {
+public:
+    static constexpr std::string_view staticID = "FireBombChanceOnBasic";
+    static constexpr float BombChance = 0.08f, fuse = 0.5f;
+
+    FireBombChanceOnBasic() : Item(staticID) {}
+    std::string ExtraInfo() override { return PercentToStr(BombChance, "+"); }
+
+    void Activate() override { SetStatus(true); }
+    void Deactivate() override { SetStatus(false); }
+
+private:
+    void SetStatus(bool status) {
+        if (SetParentAsPlayer())
+            Health::globalTakeDamageActualHandlers.Set(status, this, &FireBombChanceOnBasic::OnTakeDamage);
+    }
+    void OnTakeDamage(AttackInfo& hit, Entity*, Entity* hurt) {
+        if (!parentPlayer || !hurt || hit.skillCategory != parentPlayer->skillCategory) return;
+        const Ref<Player::SkillState>* skill = parentPlayer->skillsDict.Find(hit.skillID);
+        if (!skill || !*skill || !(*skill)->isBasic || Random::Value() > BombChance) return;
+        FireBomb::SpawnFireBomb(hurt->HurtBoxPosition(), parentPlayer->skillCategory, staticID, hurt, fuse, false,
+                                hit.knockbackVector);
+    }
+};
+
+REGISTER_RELIC(FireBombChanceOnBasic);
+
 // Every hit of a basic arcana strikes again a moment later, with a quarter of what it dealt and no push.
 class DoubleAttackChance : public Item {
 public:

@@ -4,6 +4,8 @@
 #include "areaeffects/ice/frost_nova.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
+#include "enemies/enemy.h"
+#include "fx/elements/fire_effects.h"
 #include "fx/particles/particle_effect.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
@@ -155,5 +157,32 @@ private:
 };
 
 REGISTER_RELIC(ProjectileExplosionOnWall);
+
+// A tenth of the holder's hits on foes stick a fire bomb to them that bursts 0.8 s later, with the explosive charge's
+// blast.
+class FireBombChance : public Item {
+public:
+    static constexpr std::string_view staticID = "FireBombChance", bombSkillID = "UseExplosiveCharge";
+    static constexpr float fireBombChance = 0.1f, fuse = 0.8f;
+
+    FireBombChance() : Item(staticID) {}
+
+    void Activate() override { SetStatus(true); }
+    void Deactivate() override { SetStatus(false); }
+
+private:
+    void SetStatus(bool status) {
+        if (SetParentAsPlayer())
+            Health::globalTakeDamageActualHandlers.Set(status, this, &FireBombChance::OnTakeDamage);
+    }
+    void OnTakeDamage(AttackInfo& hit, Entity* attacker, Entity* hurt) {
+        if (hit.skillID == bombSkillID || !dynamic_cast<Enemy*>(hurt) || !dynamic_cast<Player*>(attacker)) return;
+        if (!parentPlayer || parentPlayer->skillCategory != hit.skillCategory) return;
+        if (Random::Value() > fireBombChance) return;
+        FireBomb::SpawnFireBomb(hurt->HurtBoxPosition(), parentPlayer->skillCategory, bombSkillID, hurt, fuse);
+    }
+};
+
+REGISTER_RELIC(FireBombChance);
 
 }  // namespace
