@@ -139,6 +139,26 @@ TEST_F(WardRelics, TheBrimfulHeartRegeneratesOnlyNearFullHealth) {
     EXPECT_FALSE(player->healthRegenStat.CurrentValue());
 }
 
+TEST_F(WardRelics, TheFrostPlateWardEndsAFoesProjectileBeforeItStrikes) {
+    const auto shoot = [&] {
+        const Ref<Projectile> shot = Projectile::CreateProjectile<Projectile>(
+            nullptr, Template::Find("Projectiles/BaseArrow"), player->HurtBoxPosition() + Vec2(4, 0));
+        shot->attackBox->SetAttackInfo("EnemyScaled", "HazardExplosiveBarrel");
+        shot->Aim(Vec2::Left);
+        shot->moveSpeed = 10;
+        shot->flyTime = 1;
+        RunSeconds(0.8f);
+        return health().CurrentHealthValue();
+    };
+    Give("ProjectileNegateShield");
+    RunFrames(2);
+    const int full = health().CurrentHealthValue();
+    EXPECT_EQ(shoot(), full);
+    Held().RemoveItem("ProjectileNegateShield", true);
+    RunFrames(2);
+    EXPECT_LT(shoot(), full) << "without the ward the same shot strikes";
+}
+
 // Breaks on the third blow: by count, or by the 25 health that three blows of 10 cost.
 class ThreeBlowGlass : public GlassItem {
 public:
