@@ -1,9 +1,13 @@
 #include "arcana/arcana_fixture.h"
+#include "areaeffects/chaos/chaos_clones.h"
 #include "areaeffects/chaos/chaos_storms.h"
 #include "areaeffects/chaos/void_shift.h"
 #include "areaeffects/fire/dragon_breath.h"
 #include "attacks/projectiles/chaos/chaos_ball.h"
+#include "attacks/projectiles/chaos/chaos_lunge.h"
 #include "engine/scene/scenes.h"
+
+#include <set>
 
 namespace {
 
@@ -78,6 +82,122 @@ TEST_F(ChaosArcanaTest, DragonfallTakesInAHeldDragonArcanaAndStrikesWithIt) {
         2);
     EXPECT_TRUE(breathed);
     EXPECT_FALSE(player->HasSkill("UseDragonBreath"));
+}
+
+// Counts the distinct objects of a kind seen over the next seconds that pass the test.
+template <class Kind, class Test>
+int SeenWithin(float seconds, Test test) {
+    std::set<int> seen;
+    const float end = Time::Now() + seconds;
+    (void)RunUntil(
+        [&] {
+            for (const Ref<Kind>& item : Scenes::FindComponents<Kind>())
+                if (test(*item)) seen.insert(item->InstanceId());
+            return Time::Now() >= end;
+        },
+        seconds + 1);
+    return static_cast<int>(seen.size());
+}
+
+// The ultimate lunge calls four doubles, each lunging three times at the third level, and all of them vanish.
+TEST_F(ChaosArcanaTest, AnUltimateLungeCallsFourDoublesThatLungeThreeTimesEach) {
+    Equip("UseChaosLunge", false, true);
+    Tap(button);
+    ASSERT_TRUE(skill->isUltimate);
+    RunFrames(2);
+    EXPECT_EQ(Scenes::FindComponents<ChaosLungeClone>().size(), 4u);
+    const int lunges = SeenWithin<ChaosLunge>(3, [](const ChaosLunge& lunge) { return lunge.skillLv == 3; });
+    EXPECT_EQ(lunges, 4 * 3);
+    EXPECT_TRUE(Scenes::FindComponents<ChaosLungeClone>().empty());
+}
+
+// A dash double left alone dashes three times, first ahead of its caster's dash and then back to it, and vanishes;
+// its one slash strikes at the second level along the current dash and is hidden between dashes.
+TEST_F(ChaosArcanaTest, ADashDoubleLeftAloneDashesThreeTimesAndVanishes) {
+    player->movement->dashVector = Vec2::Right;
+    const auto clone = Globals::ChaosInst<ChaosClone>(ChaosClone::Template(), nullptr, player->Position());
+    clone->Initialize(player.Get(), "UseChaosLunge", Vec2(1, 1).Normalized(), FacingDirection::Right);
+    const Vec2 caster = player->Position();
+    int dashes = 0;
+    bool wasDashing = false, slashShownIdle = false;
+    std::vector<float> aims;  // How straight each dash heads at its mark: ahead of the caster's dash, then the caster.
+    (void)RunUntil(
+        [&] {
+            if (!clone) return true;
+            const bool dashing = clone->fsm && clone->fsm->CurrentStateName() == "Dash";
+            if (dashing && !wasDashing) {
+                const Vec2 mark = ++dashes == 1 ? caster + Vec2(2.5f, 0) : caster;
+                aims.push_back(Dot(clone->moveVector, (mark - clone->Position()).Normalized()));
+            }
+            if (clone->dashAttack) {
+                const bool shown = clone->dashAttack->Object().IsActive();
+                if (!dashing && shown) slashShownIdle = true;
+                if (dashing) EXPECT_EQ(clone->dashAttack->attack->knockbackOverwriteVector, clone->moveVector);
+            }
+            wasDashing = dashing;
+            return false;
+        },
+        8);
+    EXPECT_FALSE(clone);
+    EXPECT_EQ(dashes, ChaosClone::maxDashCount);
+    EXPECT_FALSE(slashShownIdle);
+    for (float aim : aims) EXPECT_GT(aim, 0.95f);
+}
+
+// A caster's dash sends a sliding or idle double dashing at once, but not one that is dashing or has dashed thrice.
+TEST_F(ChaosArcanaTest, ACastersDashSendsADoubleDashingOnlyWhenItMay) {
+    const auto clone = Globals::ChaosInst<ChaosClone>(ChaosClone::Template(), nullptr, player->Position());
+    clone->Initialize(player.Get(), "UseChaosLunge", Vec2::Up, FacingDirection::Up);
+    RunFrames(2);
+    ASSERT_EQ(clone->fsm->CurrentStateName(), "Slide");
+    Equip("Dash");
+    Tap(button);
+    EXPECT_EQ(clone->fsm->CurrentStateName(), "Dash");
+    EXPECT_EQ(clone->dashCounter, 1);
+    Tap(button);
+    EXPECT_EQ(clone->dashCounter, 1);  // already dashing
+    ASSERT_TRUE(clone->dashAttack);
+    EXPECT_EQ(clone->dashAttack->attack->atkInfo->skillLevel, 2);
+}
+
+// The caster's double slams five drops and falls into one pillar; a double of the ultimate first looses five waves
+// that strike as ultimates at the second level.
+TEST_F(ChaosArcanaTest, ADropDoubleSlamsFiveDropsOrLoosesFiveWavesBeforeItsPillar) {
+    struct Case {
+        bool forceDrop;
+        int drops, waves;
+    };
+    for (const Case c : {Case{true, 5, 0}, Case{false, 0, 5}}) {
+        SCOPED_TRACE(c.forceDrop);
+        const Vec2 start = player->Position() + Vec2(0, 3);
+        const auto clone = Globals::ChaosInst<ChaosDropClone>(ChaosDropClone::Template(), nullptr, start);
+        clone->Initialize(player.Get(), "UseChaosLunge", Vec2::Down, FacingDirection::Down);
+        clone->atkVector = Vec2::Down;
+        clone->dropPos = start + Vec2(0, -1.75f);
+        clone->forceDrop = c.forceDrop;
+        int drops = 0, waves = 0, pillars = 0;
+        std::set<int> seen;
+        (void)RunUntil(
+            [&] {
+                for (const Ref<ChaosDrop>& drop : Scenes::FindComponents<ChaosDrop>())
+                    if (seen.insert(drop->InstanceId()).second) ++drops;
+                for (const Ref<ChaosHado>& wave : Scenes::FindComponents<ChaosHado>())
+                    if (wave->IsActiveAndEnabled() && seen.insert(wave->InstanceId()).second) {
+                        ++waves;
+                        EXPECT_TRUE(wave->attackBox->atkInfo->isUltimate);
+                        EXPECT_EQ(wave->attackBox->atkInfo->skillLevel, 2);
+                    }
+                for (const Ref<ChaosPillar>& pillar : Scenes::FindComponents<ChaosPillar>())
+                    if (seen.insert(pillar->InstanceId()).second) ++pillars;
+                return !clone;
+            },
+            4);
+        EXPECT_FALSE(clone);
+        EXPECT_EQ(drops, c.drops);
+        EXPECT_EQ(waves, c.waves);
+        EXPECT_EQ(pillars, 1);
+        RunSeconds(2);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,122 @@
-// The chaos arcana that move their caster or open a way: the lunge and the void shift.
+// The chaos arcana that move their caster or open a way: the drop, the lunge and the void shift.
 
 #include "arcana/arcana.h"
+#include "areaeffects/chaos/chaos_clones.h"
 #include "areaeffects/chaos/void_shift.h"
 #include "attacks/projectiles/chaos/chaos_lunge.h"
 #include "core/motion/movement.h"
+#include "fx/sprites/sprite_trail.h"
+#include "input/player_input.h"
 #include "player/player_hud.h"
+#include "player/skills/jump_state.h"
 #include "ui/hud/world_bars.h"
+
+// The caster vanishes into chaos and crosses to a spot ahead while a double of it drops there, slamming chaos down
+// and falling into a pillar; the caster then reappears on the spot, slamming. The ultimate calls four more doubles
+// round the spot, which loose chaos waves at it before they drop.
+class UseChaosDrop : public Player::BaseJumpState {
+public:
+    static constexpr std::string_view staticID = "UseChaosDrop";
+    SKILL_LEVELS(Level, drop, wave, pillar, lastPillar);
+
+    UseChaosDrop(std::string id, FSM* fsm, Player* player) : BaseJumpState(std::move(id), fsm, player) {
+        hasSignatureVariant = isMeleeSkill = isProjectileSkill = true;
+        empoweredStat.Initialize(true);
+        SetAnimTimes(0, 0.2f, 0.35f, 0.6f, 0.8f, 1);
+    }
+
+    void SetEmpowered(bool, const BoolVarStatMod&) override {}
+
+    void OnEnter() override {
+        BaseOnEnter();
+        SkillState::ExecuteSkill();
+        ToggleObjects(false);
+        inputVector = GetInputVector(true, true, false);
+        jumpRange = 5;
+        const bool nearMouse =
+            parent->inputDevice && parent->inputDevice->IsMouseAim() && parent->inputDevice->GetSqMouseDist() < 5;
+        if (inputVector == Vec2::Zero || nearMouse) {
+            inputVector = Random::InsideUnitCircle().Normalized();
+            if (inputVector == Vec2::Zero) inputVector = Vec2::Up;
+            jumpRange = 0;
+        }
+        startPosition = parent->Position();
+        dropPos =
+            Globals::GetSafeLinecastVector(startPosition, inputVector, jumpRange, ChaosCollisions::layerAllWallAndObst);
+        CreateDropClone(startPosition, dropPos, inputVector, true, false);
+        if (isUltimate) {
+            for (int k = 0; k < 4; k++) {
+                ultVec = Globals::GetRotatedCircleVector(4, k, inputVector) * 1.75f;
+                ultPos = dropPos + ultVec * 2;
+                ultDrop = !Globals::CheckCircle(ultPos, 0.25f, ChaosCollisions::layerAllWall);
+                CreateDropClone(ultPos, dropPos + ultVec, -ultVec, ultDrop, true);
+            }
+        }
+        moveStopwatch.SetIsRunning(true);
+        moveCompleted = false;
+        delayCompleted = true;
+        SoundManager::PlayWithDistAndSPR("ChaosBeamStart", startPosition);
+        CameraController::ShakeCamera(0.3f);
+    }
+
+    void FixedUpdate() override {
+        SkillState::FixedUpdate();
+        if (moveCompleted) return;
+        moveLerpValue = moveStopwatch.TimePercentage();
+        parent->rigidbody2D->MoveTo(Lerp(startPosition, dropPos, std::clamp(moveLerpValue, 0.0f, 1.0f)));
+        if (moveLerpValue < 1) return;
+        moveCompleted = true;
+        parent->SetPosition(dropPos);
+        delayCompleted = false;
+        delayStopwatchID = VodezUzavaduzu::Begin(0.7f);
+    }
+
+    void Update() override {
+        if (!moveCompleted) return;
+        if (!delayCompleted) {
+            if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
+            delayCompleted = true;
+            PlayAnim(parent->GSlamAnimStr(), animExecTime);
+            ToggleVisuals(true);
+        }
+        ExitToSkillOrRunOrIdle();
+    }
+
+    void ToggleObjects(bool status) override {
+        BaseJumpState::ToggleObjects(status);
+        ToggleVisuals(status);
+    }
+
+    void ToggleVisuals(bool status) const {
+        parent->spriteRenderer->SetEnabled(status);
+        parent->shadowSprite->SetEnabled(status);
+        if (parent->spriteTrail) parent->spriteTrail->Toggle(status && parent->overdriveReady);
+    }
+
+    // A double that lands on `end`: the caster's own, in its colours, or one of the ultimate's.
+    void CreateDropClone(Vec2 start, Vec2 end, Vec2 vector, bool isDrop, bool isClone) {
+        currentDC = ChaosInst<ChaosDropClone>(ChaosDropClone::Template(), start);
+        if (!currentDC) return;
+        currentDC->Initialize(parent, skillID, vector, FacingDirection::Down);
+        currentDC->atkVector = vector;
+        currentDC->isUltimate = isUltimate;
+        currentDC->dropPos = end;
+        currentDC->forceDrop = isDrop;
+        if (!isClone) currentDC->outfitIndex = parent->outfitColorIndex;
+    }
+
+private:
+    float moveLerpValue = 0;
+    RivuzEraviVirezozuv moveStopwatch{0.125f};
+    bool moveCompleted = true;
+    int delayStopwatchID = noTimer;
+    bool delayCompleted = true;
+    Vec2 dropPos, ultPos, ultVec;
+    bool ultDrop = false;
+    Ref<ChaosDropClone> currentDC;
+};
+
+REGISTER_ARCANA(UseChaosDrop);
 
 // A short dash of chaos that carries a blade, leaving a lingering chaos in everything it touches. It holds two
 // charges and may cut itself short for the second. The ultimate spends both and calls four doubles to lunge as well.
@@ -51,10 +162,30 @@ public:
         currentCL->SetVars(parent->skillCategory, skillID, Level::lunge, isUltimate, inputVector);
     }
 
-    // Four doubles round the caster, each lunging three times.
+    // Four doubles round the caster, each lunging three times: two behind it that lunge with the aim and cut across
+    // it, and two beside it that lunge in a crossing zigzag.
     void CreateCloneArmy() {
         currentPos = parent->Position();
-        NotBuiltYet("ChaosLungeClone");
+        const Vec2 aim = inputVector, back = -inputVector;
+        const auto turned = [](int steps, int of, Vec2 vector) {
+            return Globals::GetRotatedCircleVector(of, steps, vector);
+        };
+        const auto place = [this](Vec2 direction, float range) {
+            return Globals::GetSafeLinecastVector(currentPos, direction, range, ChaosCollisions::layerAllWallAndObst);
+        };
+        const Vec2 side = Globals::GetPerpendicular(aim, true);
+        CreateLungeClone(place(turned(-1, 6, back), 2), {aim, turned(1, 16, back), aim});
+        CreateLungeClone(place(turned(1, 6, back), 2), {aim, turned(-1, 16, back), aim});
+        CreateLungeClone(place(side, 2.5f), {turned(-1, 8, aim), back, turned(1, 8, aim)});
+        CreateLungeClone(place(-side, 2.5f), {turned(1, 8, aim), back, turned(-1, 8, aim)});
+        SoundManager::PlayWithDistAndSPR("Teleport", currentPos);
+    }
+
+    void CreateLungeClone(Vec2 position, std::vector<Vec2> directions) {
+        ultCLC = ChaosInst<ChaosLungeClone>(ChaosLungeClone::Template(), position);
+        if (!ultCLC) return;
+        ultCLC->Initialize(parent, skillID, inputVector, parent->facingDirection);
+        ultCLC->dashVecArray = std::move(directions);
     }
 
     void FixedUpdate() override {
@@ -86,6 +217,7 @@ private:
     bool dashCompleted = false;
     Ref<ChaosLunge> currentCL;
     Vec3 holdOffset;
+    Ref<ChaosLungeClone> ultCLC;
     Vec2 currentPos;
 };
 
