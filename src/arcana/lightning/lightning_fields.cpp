@@ -1,7 +1,11 @@
-// The lightning arcana that lay their lightning on the floor: marching strikes, ion orbs and anchors.
+// The lightning arcana that lay their lightning on the floor or about the caster: marching strikes, ion orbs, a
+// magnetic field, a lace of posts and anchors.
 
 #include "arcana/arcana.h"
 #include "areaeffects/lightning/ion_spike.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "areaeffects/lightning/mag_sphere.h"
+#include "areaeffects/lightning/shock_lace.h"
 #include "areaeffects/waves/thunder_wave.h"
 #include "attacks/thrown/thunder_anchor.h"
 
@@ -81,6 +85,69 @@ private:
 };
 
 REGISTER_ARCANA(UseIonSpike);
+
+// A field of magnetism that rides with the caster for a few seconds and takes over the shots of others that enter it,
+// whirling them round the caster and against its foes. Empowered, every shot it takes over shocks.
+class UseMagSphere : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseMagSphere";
+
+    UseMagSphere(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        isBuffSkill = applyStopElementStatus = true;
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.8f, 0.9f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    // The field is made, and the cast counts, as it begins.
+    void OnEnter() override {
+        SkillState::OnEnter();
+        SkillState::ExecuteSkill();
+        if (currentMS) currentMS->Object().Destroy();
+        const Vec2 origin = parent->AttackOrigin();
+        currentMS = ChaosInst<MagSphere>(MagSphere::Template(), origin, {}, parent->Object().Parent().Get());
+        currentMS->parentPlayer = parent;
+        currentMS->parentObject = parent->Object();
+        currentMS->followTrans = parent->Object();
+        currentMS->skillCategory = parent->skillCategory;
+        currentMS->duration = skillData->GetValue<float>(StatData::durStr, currentLevel);
+        currentMS->isEmpowered = IsEmpowered();
+        LightningBurst::CreateBurst(origin, "", "", 1, 2);
+    }
+
+private:
+    Ref<MagSphere> currentMS;
+};
+
+REGISTER_ARCANA(UseMagSphere);
+
+// A ring of lightning posts set round a spot three units ahead, which then fire streams across the ring from post to
+// post. Empowered, the ring is wider, with more posts and more streams, faster.
+class UseShockLace : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "UseShockLace";
+
+    UseShockLace(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
+        SetAnimTimes(0, 0.2f, 0.1f, 0.6f, 0.8f, 1);
+    }
+
+    std::string OnEnterAnimStr() override { return parent->PBAoEAnimStr(); }
+
+    void ExecuteSkill() override {
+        SkillState::ExecuteSkill();
+        const Vec2 spot =
+            Globals::GetSafeLinecastVector(parent->Position(), inputVector, 3, ChaosCollisions::layerAllWallAndObst);
+        const auto lace = Place<ShockLace>(spot);
+        lace->SetSkillInfo(parent->skillCategory, skillID, inputVector);
+        lace->atkRadius = IsEmpowered() ? 4.5f : 4;
+        lace->nodeCount = IsEmpowered() ? 12 : 9;
+        lace->atkCount = IsEmpowered() ? 12 : 8;
+        lace->atkInterval = IsEmpowered() ? 0.2f : 0.25f;
+        CameraController::ShakeCamera(0.25f);
+    }
+};
+
+REGISTER_ARCANA(UseShockLace);
 
 // An anchor of lightning thrown ten units ahead on a tether: where it lands it looses streams back along the tether
 // to the caster, striking all between. Two charges.

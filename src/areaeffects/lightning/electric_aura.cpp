@@ -1,0 +1,69 @@
+#include "areaeffects/lightning/electric_aura.h"
+
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "attacks/projectiles/negate_projectiles.h"
+
+REGISTER_COMPONENT(ElectricAura);
+
+void ElectricAura::Bind(Fields& f) { f("attack", attack)("burstScale", burstScale); }
+
+void ElectricAura::Awake() {
+    if (!attack) attack = GetInChildren<Attack>(Inactive::Include);
+    if (attack) attackCol = attack->Get<Collider>();
+}
+
+void ElectricAura::Init(std::string_view category, std::string_view id, float duration, bool empowered) {
+    skillCat = category;
+    skillID = id;
+    isEmpowered = empowered;
+    if (attack) attack->SetAttackInfo(skillCat, skillID, 1, false);
+    VodezUzavaduzu::Stop(durationStopwatchID);
+    durationStopwatchID = VodezUzavaduzu::Begin(duration);
+    if (empowered) burstScale = 2.5f;
+}
+
+void ElectricAura::Start() {
+    CreateBurst();
+    atkStopwatch.SetIsRunning(true);
+    lightEmitter =
+        PlayEffect("LightningAuraEffect", {.emissionRate = 10, .position = Position(), .followTransform = Object()});
+    SoundManager::PlayAudioWithDistance("LightningStrike", Position());
+}
+
+void ElectricAura::CreateBurst() {
+    CameraController::ShakeCamera(0.1f);
+    const auto burst = LightningBurst::CreateBurst(Position(), skillCat, skillID, 1, burstScale);
+    if (burst && burst->attack) burst->attack->Object().Add<NegateProjectiles>()->skillCategory = skillCat;
+}
+
+void ElectricAura::FixedUpdate() {
+    if (atkCompleted) return;
+    if (attackCol && !attackCol->Enabled()) {
+        attackCol->SetEnabled(true);
+        atkEnabled = true;
+    }
+    if (!atkStopwatch.IsRunning()) {
+        atkStopwatch.SetIsRunning(true);
+        if (attackCol) attackCol->SetEnabled(false);
+        atkEnabled = false;
+        if (isEmpowered) CreateBurst();
+    }
+    if (!isEmpowered && VodezUzavaduzu::Check(audioStopwatchID)) {
+        audioStopwatchID = VodezUzavaduzu::Begin(0.2f);
+        PlayAtPitch(audioID, Position(), 1.1f, 1.25f);
+    }
+}
+
+void ElectricAura::Update() {
+    if (atkCompleted || !VodezUzavaduzu::Check(durationStopwatchID)) return;
+    atkCompleted = true;
+    if (lightEmitter) std::exchange(lightEmitter, nullptr)->Stop();
+    Object().Destroy();
+}
+
+void ElectricAura::OnDestroy() {
+    if (lightEmitter) std::exchange(lightEmitter, nullptr)->Stop();
+    VodezUzavaduzu::Stop(audioStopwatchID);
+    VodezUzavaduzu::Stop(durationStopwatchID);
+}
