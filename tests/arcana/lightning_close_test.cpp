@@ -2,6 +2,7 @@
 
 #include "arcana/arcana_fixture.h"
 #include "arcana/bases/melee_states.h"
+#include "areaeffects/lightning/electric_aura.h"
 #include "areaeffects/lightning/lightning_stream.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/lightning/lightning_weapons.h"
@@ -163,6 +164,28 @@ TEST_F(LightningCloseTest, AnElectricAuraBoltsOnlyOnTheLastBlowOfTheCombo) {
     }
     Hold(basicButton, false);
     EXPECT_EQ(boltedAt, basic->maxComboCount);
+}
+
+// An empowered aura bursts as it starts and again at every re-arm, three quarters of a second apart; a plain one
+// bursts only as it starts.
+TEST_F(LightningCloseTest, AnEmpoweredAuraBurstsAtEveryRearm) {
+    for (const bool empowered : {false, true}) {
+        SCOPED_TRACE(empowered);
+        const auto aura = Instantiate<ElectricAura>(ElectricAura::Template(), {.position = Vec2(0, 5)});
+        aura->Init(player->skillCategory, "UseElectricAura", 2, empowered);
+        std::set<int> bursts;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (const auto& burst : AllOf<LightningBurst>()) {
+                    if (burst->attack->atkInfo && burst->attack->atkInfo->skillID == "UseElectricAura")
+                        bursts.insert(burst.InstanceId());
+                }
+                return !aura;
+            },
+            3));
+        EXPECT_EQ(bursts.size(), empowered ? 3u : 1u);
+        RunSeconds(1.5f);
+    }
 }
 
 // Shots of others are taken over, turned round the caster and against its foes; the caster's own, an ultimate's and,
