@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "arcana/arcana_fixture.h"
+#include "areaeffects/lightning/lightning_stream.h"
 #include "core/combat/health.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/scenes.h"
@@ -48,6 +49,23 @@ TEST_F(LightningArcanaTest, AnEchoChainThatNeverStruckDrawsItsLineFromWhereItBeg
     RunFrames(5);
     EXPECT_FALSE(lineFromOrigin || LineNear(Vec2::Zero, 6));
     EXPECT_TRUE(LineNear(player->Position(), 4));
+}
+
+// Two dashes leave three posts; when the chain's time is up each post after the first looses a bolt back to the one
+// before it, every bolt striking once more for each post that stood before the last.
+TEST_F(LightningArcanaTest, ATetherDashChainStrikesHarderForEachPost) {
+    Equip("ChainedDash");
+    for (const Vec2 way : {Vec2{1, 0}, Vec2{0, 1}}) {
+        InputFeed::VirtualPad().SetLeftStick(way);
+        Tap(button);
+        ASSERT_EQ(State(), "ChainedDash");
+        ASSERT_TRUE(RunUntil([&] { return State() != "ChainedDash" && State() != "PlayerSlide"; }, 1));
+    }
+    InputFeed::VirtualPad().SetLeftStick({});
+    std::vector<Ref<LightningStream>> streams;
+    ASSERT_TRUE(RunUntil([&] { return !(streams = Scenes::FindComponents<LightningStream>()).empty(); }, 3));
+    ASSERT_EQ(streams.size(), 2u);
+    for (const auto& stream : streams) EXPECT_EQ(stream->hitCount, 6);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include "areaeffects/air/tornado.h"
+#include "areaeffects/air/tornado_kick.h"
+#include "areaeffects/air/wind_field.h"
+#include "areaeffects/air/wind_strikes.h"
 #include "areaeffects/beams/element_beams.h"
 #include "areaeffects/bursts/elemental_burst.h"
 #include "areaeffects/earth/boulder_drop.h"
@@ -19,6 +22,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/body.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scenes.h"
 #include "game/sound/sound_manager.h"
 #include "support/attack_fixture.h"
 
@@ -54,6 +58,7 @@ TEST_F(AreaEffectTest, EachKindStrikesAsOftenAsItShouldAndRemovesItself) {
         {IceBeam::Template(), 100},        {FirePillar::Template(), 50},     {FireZone::Template(), 100},
         {FlakField::Template(), 70},       {FireBlast::Template(), 20},      {LightningBurst::Template(), 10},
         {LightningStrike::Template(), 10}, {EarthExplosion::Template(), 10}, {EarthPillar::Template(), 10},
+        {WindBeam::Template(), 200},       {StunBurst::Template(), 10},      {WindWall::Template(), 10},
     };
     Vec2 place;
     for (const Case& c : cases) {
@@ -319,6 +324,59 @@ TEST_F(AreaEffectTest, ABlitzBallNeverFiredBurstsWhereItWaits) {
                                                                        SoundManager::standardMaxDistance, -1, 1, true);
     ASSERT_TRUE(there);
     EXPECT_FLOAT_EQ(volume, there->Volume());
+}
+
+// Set on a foe, the kick rides with it and no longer strikes it until its last, harder blow; another foe that it
+// catches on the way is carried along just as far.
+TEST_F(AreaEffectTest, ATornadoKickRidesItsFoeAndDragsTheOthersItCatches) {
+    const auto followed = SpawnEnemy({0, 0});
+    const auto caught = SpawnEnemy({0.4f, 0});
+    caught->health->ignoreKnockbackVarStat.Initialize(false);
+    const auto kick = Globals::ChaosInst<TornadoKick>(TornadoKick::Template(), nullptr, followed->HurtBoxPosition());
+    kick->attackBox->SetAttackInfo("Red", "Hit10");
+    RunFrames(2);
+    kick->HitTarget(followed);
+    const int followedBefore = HealthLost(*followed);
+    RunSeconds(0.2f);
+    const Vec2 caughtBefore = caught->Position();
+    followed->SetPosition(followed->Position() + Vec2(2, 0));
+    RunFrames(3);
+    EXPECT_NEAR(kick->Position().x, followed->HurtBoxPosition().x, 0.05f);
+    EXPECT_GT(caught->Position().x - caughtBefore.x, 1.5f) << "the caught foe is carried by the kick's own move";
+    EXPECT_EQ(HealthLost(*followed), followedBefore) << "it no longer strikes the foe it rides";
+    ASSERT_TRUE(RunUntil([&] { return kick->hitComplete; }, 2));
+    EXPECT_EQ(HealthLost(*followed) - followedBefore, 20) << "the last blow is the harder one, and strikes it too";
+    EXPECT_TRUE(RunUntil([&] { return !kick; }, 1)) << "its last clip removes it";
+}
+
+// A field of wind sends its gust from one unit short of the foe, on its own side, and none once its wearer is gone.
+TEST_F(AreaEffectTest, AWindFieldGustsFromAStepShortOfItsFoeAndNotOnceItsWearerIsGone) {
+    for (const bool wearerGone : {false, true}) {
+        SCOPED_TRACE(wearerGone);
+        const Vec2 place{wearerGone ? 40.0f : 0.0f, 0};
+        const auto wearer = SpawnDummy(place);
+        const auto foe = SpawnEnemy(place + Vec2(0, 3));
+        const auto field = Globals::ChaosInst<WindField>(WindField::Template(), nullptr, place);
+        field->Initialize(wearer, "Red", "Hit10");
+        if (wearerGone) {
+            wearer->DestroyObject();
+            RunFrames(2);
+        }
+        field->atkChance = 1;
+        RunFrames(3);
+        if (wearerGone) {
+            EXPECT_FALSE(field->currentAC);
+            EXPECT_TRUE(Scenes::FindComponents<AirChannel>().empty());
+        } else {
+            ASSERT_TRUE(field->currentAC);
+            const Vec2 toFoe = (foe->Position() - place).Normalized();
+            EXPECT_LT(Distance(field->currentAC->Position(), foe->Position() - toFoe), 0.01f);
+            EXPECT_TRUE(RunUntil([&] { return HealthLost(*foe) > 0; }, 0.5f));
+        }
+        field->DestroyObject();
+        for (const auto& channel : Scenes::FindComponents<AirChannel>()) channel->DestroyObject();
+        RunFrames(2);
+    }
 }
 
 }  // namespace

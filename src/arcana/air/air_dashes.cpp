@@ -1,4 +1,6 @@
 #include "arcana/arcana.h"
+#include "areaeffects/air/air_slide_trap.h"
+#include "areaeffects/air/air_trail.h"
 #include "areaeffects/air/slicing_field.h"
 #include "areaeffects/air/wind_strikes.h"
 #include "attacks/projectiles/air/charged_arrow.h"
@@ -142,3 +144,64 @@ private:
 };
 
 REGISTER_ARCANA(AirChannelDash);
+
+// Leaves a snare of wind where the dash ends that primes at once and, when a foe steps on it, blasts and hurls a
+// vacuum shot back along the dash. Two charges. Empowered, a wider snare that primes faster and lasts longer.
+class AirTrapDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "AirTrapDash";
+    SKILL_LEVELS(Level, shot, wall, snare);  // The shot, the shot against a wall, and the snare's own blast.
+
+    AirTrapDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        isProjectileSkill = true;
+        InitChargeSkillSettings(2, 0);
+    }
+
+    void OnExit() override {
+        BaseDashState::OnExit();
+        if (!cooldownReady) return;
+        const auto trap = Place<AirSlideTrap>(parent->Position());
+        trap->Initialize(parent->skillCategory, skillID, -inputVector, IsEmpowered(), parent);
+    }
+};
+
+REGISTER_ARCANA(AirTrapDash);
+
+// A hop of wind that lays a lane of wind five and a half units long ahead along its way, which strikes whoever is in it
+// eight times while it lasts, pushing them along it. It is cast from an arcana slot, not the dash's, and holds the
+// row's charges.
+class UseAirTrailState : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "UseAirTrail";
+    static constexpr int maxHitCount = 8;
+    static constexpr float trailLength = 5.5f;
+
+    UseAirTrailState(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        isDash = isMovementSkill = false;
+        dashDuration = 0.075f;
+        SetAnimTimes(0, 0, 0, 0.4f, 0.5f, 0.7f);
+        if (skillData) InitChargeSkillSettings(skillData->GetValue<int>(StatData::spawnStr), 0);
+    }
+
+    // Ready as any arcana is, by its cooldown, not always as a dash is.
+    bool IsReady() override { return SkillState::IsReady(); }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        const Vec2 dashVector = parent->movement->dashVector;
+        const auto trail = Globals::ChaosInst<AirTrail>(AirTrail::Template(), parent->Object().Parent().Get(),
+                                                        parent->Position(), Globals::GetRotationQuaternion(dashVector));
+        if (!trail) return;
+        trail->Object().SetLocalScale(Vec3(1, trailLength, 0));
+        if (trail->attack) {
+            trail->attack->SetAttackInfo(parent->skillCategory, skillID, 1);
+            trail->attack->knockbackOverwriteVector = dashVector;
+        }
+        trail->maxHitCount = maxHitCount;
+        if (skillData) trail->duration = skillData->GetValue<float>(StatData::durStr);
+    }
+
+    void ExitTransition() override { ExitToSkillOrRunOrIdle(); }
+};
+
+REGISTER_ARCANA(UseAirTrailState);

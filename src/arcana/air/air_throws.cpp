@@ -2,6 +2,7 @@
 
 #include "arcana/arcana.h"
 #include "attacks/projectiles/air/aero_ripple.h"
+#include "attacks/projectiles/air/gravity_vortex.h"
 #include "attacks/projectiles/air/air_sentry.h"
 #include "attacks/projectiles/air/air_shots.h"
 #include "attacks/projectiles/air/sword_throw.h"
@@ -12,6 +13,7 @@
 #include "core/status/dot_manager.h"
 #include "core/status/timed_dots.h"
 #include "enemies/enemy.h"
+#include "input/player_input.h"
 #include "ui/hud/overhead_prompt.h"
 
 // A sword of wind thrown out that comes home to the hand, striking both ways; empowered it splits at the turn and
@@ -453,3 +455,54 @@ private:
 };
 
 REGISTER_ARCANA(UseAirSentry);
+
+// Sends a knot of wind drifting along the aim that draws in the foes about it. A second press opens it: it holds and
+// strikes all it has drawn in, then bursts, harder than when it opens by itself at the end of its drift. It can be
+// cast again only once it is gone. Empowered, its reach is wider.
+class ShootGravityVortex : public Player::ProjectileAttackState {
+public:
+    static constexpr std::string_view staticID = "ShootGravityVortex";
+    SKILL_LEVELS(Level, pull, burst, handBurst);
+
+    ShootGravityVortex(std::string id, FSM* fsm, Player* player)
+        : ProjectileAttackState(std::move(id), fsm, player) {
+        SetAnimTimes(0.2f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
+    }
+
+    bool IsReady() override { return !currentGV && ProjectileAttackState::IsReady(); }
+
+    void ExecuteSkill() override {
+        ProjectileAttackState::ExecuteSkill();
+        currentGV = Create<GravityVortex>(parent->AttackOrigin() + inputVector);
+        currentGV->Object().SetRotation(Quat::Identity);
+        currentGV->isEmpowered = IsEmpowered();
+        FireProjectile(currentGV, inputVector, false);
+        parent->StartRoutine(HandleDetonation());
+    }
+
+private:
+    // The prompt to open it, and the press that does, once it has flown for an eighth of a second.
+    Routine HandleDetonation() {
+        const Ref<Player> owner = parent;
+        if (owner->overheadPrompt) owner->overheadPrompt->DisplayPrompt(Format("Slot{}", skillSlot), true);
+        delayStopwatch.SetIsRunning(true);
+        co_await NextFrame();
+        holdStr = Format("Skill{}", skillSlot);
+        while (true) {
+            if (!currentGV || currentGV->detonated || currentGV->IsSpent()) {
+                currentGV = nullptr;
+                if (owner && owner->overheadPrompt) owner->overheadPrompt->HidePrompt();
+                co_return;
+            }
+            if (!delayStopwatch.IsRunning() && owner && owner->IsLocal() && owner->inputDevice->GetButtonDown(holdStr))
+                std::exchange(currentGV, nullptr)->Detonate();
+            co_await NextFrame();
+        }
+    }
+
+    Ref<GravityVortex> currentGV;
+    RivuzEraviVirezozuv delayStopwatch{0.125f};
+    std::string holdStr;
+};
+
+REGISTER_ARCANA(ShootGravityVortex);

@@ -77,6 +77,114 @@ void TornadoKickBase::Pull() {
     hitTargetList.clear();
 }
 
+// -- TornadoKick
+
+REGISTER_COMPONENT(TornadoKick);
+
+void TornadoKick::Bind(Fields& f) {
+    f("maxHitCount", maxHitCount)("clearIgnoreOnLastHit", clearIgnoreOnLastHit)("hitDelay", hitDelay);
+}
+
+void TornadoKick::Awake() {
+    rigidbody2D = Get<Body>();
+    anim = Get<Animator>();
+    if (const auto box = Object().Find("AttackBox")) attackBox = box->Get<Attack>();
+    if (attackBox) attackBox->entityCollisionEventHandlers.Add(this, &TornadoKick::OnEntityHit);
+}
+
+void TornadoKick::Start() {
+    SoundManager::PlayAudioWithDistance("TornadoStart", Position());
+    tornadoAudioLoop.Sustain(Object());
+    hitStopwatchID = BeginTicks(maxHitCount - 1, hitDelay, hitDelay);
+    lastPosition = Position();
+}
+
+void TornadoKick::OnDestroy() {
+    if (attackBox) attackBox->entityCollisionEventHandlers.Remove(this, &TornadoKick::OnEntityHit);
+    VodezUzavaduzu::Stop(hitStopwatchID);
+    tornadoAudioLoop.Stop();
+    entitySet.clear();
+}
+
+// Only once it has been set on a foe does it catch others, and only those that a push could move.
+void TornadoKick::OnEntityHit(Entity* entity) {
+    if (!released || !entity || entitySet.contains(Ref<Entity>(entity))) return;
+    if (!entity->rigidbody2D || entity->rigidbody2D->IsKinematic() || !entity->health) return;
+    if (entity->health->IgnoreHurtState() || entity->health->IgnoreKnockback()) return;
+    entitySet.insert(Ref<Entity>(entity));
+}
+
+void TornadoKick::HitTarget(Entity* entity) {
+    if (!entity) return;
+    released = true;
+    entitySet.erase(Ref<Entity>(entity));
+    followTrans = entity->hurtBoxTransform ? entity->hurtBoxTransform : Ref<SceneObject>(&entity->Object());
+    if (attackBox) attackBox->ignoreTargetsList->push_back(followTrans->InstanceId());
+    RefreshHitCount(5);
+}
+
+void TornadoKick::RefreshHitCount(int count) { hitStopwatchID = BeginTicks(count, hitDelay); }
+
+void TornadoKick::StopTornado() { VodezUzavaduzu::Stop(hitStopwatchID); }
+
+// Its hit box is on at every step while it runs; each tick switches it off for one, so that it strikes anew.
+void TornadoKick::FixedUpdate() {
+    if (!hitComplete) SetHitBoxEnabled(true);
+}
+
+void TornadoKick::Update() {
+    if (hitComplete) return;
+    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+        case StopwatchState::Ready: return Tick();
+        case StopwatchState::Running: return tornadoAudioLoop.Sustain(Object());
+        case StopwatchState::Done:
+            // The last blow keeps its hit box for a tick's time, so that it lands.
+            if (!lastBlowStopwatch.IsRunning()) Dissipate();
+            return;
+    }
+}
+
+void TornadoKick::Tick() {
+    entitySet.clear();
+    SetHitBoxEnabled(false);
+    if (VodezUzavaduzu::GetRemainingIntervals(hitStopwatchID) > 0) return;
+    // The last blow: it halts, strikes harder, and may strike the foe it followed too.
+    lastBlowStopwatch.SetDelay(hitDelay, false, true);
+    if (rigidbody2D) rigidbody2D->SetVelocity({});
+    CameraController::ShakeCamera(lastHitShake);
+    if (attackBox) {
+        attackBox->ChangeAttackInfoLevel(lastHitLevel);
+        if (clearIgnoreOnLastHit) attackBox->ignoreTargetsList->clear();
+    }
+    followTrans = nullptr;
+}
+
+void TornadoKick::Dissipate() {
+    hitComplete = true;
+    SetHitBoxEnabled(false);
+    if (anim) anim->Play("Dissipate");
+    tornadoAudioLoop.Stop();
+    SoundManager::PlayAudioWithDistance("TornadoEnd", Position());
+}
+
+// Whoever it caught is carried by just as far as it moved, and keeps its own speed.
+void TornadoKick::LateUpdate() {
+    if (followTrans) SetPosition(followTrans->Position());
+    if (released && !hitComplete) {
+        offsetVector = Position() - lastPosition;
+        if (offsetVector.LengthSquared() >= 1e-10f) {
+            for (const Ref<Entity>& entity : entitySet) {
+                if (entity && entity->rigidbody2D) entity->rigidbody2D->MoveTo(entity->rigidbody2D->Position() + offsetVector);
+            }
+        }
+    }
+    lastPosition = Position();
+}
+
+void TornadoKick::SetHitBoxEnabled(bool enabled) const {
+    if (attackBox && attackBox->collider) attackBox->collider->SetEnabled(enabled);
+}
+
 void TornadoKick::RaiseWindPillar(Vec2 position, float animSpeed, float normalizedTime) {
     const Ref<SceneObject> pillar = Globals::ChaosInst(WindPillarTemplate(), nullptr, position);
     if (!pillar) return;

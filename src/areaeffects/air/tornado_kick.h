@@ -5,6 +5,7 @@
 #include "core/timers/stopwatch.h"
 #include "engine/scene/template.h"
 
+class Animator;
 class Attack;
 class Body;
 class Entity;
@@ -47,8 +48,10 @@ private:
     RivuzEraviVirezozuv lifeStopwatch{5}, audioStopwatch{0.625f};
 };
 
-// A tornado that follows the foe it was set on and drags along whoever else it catches. Its pillar of wind is also
-// raised alone, as a picture, where air arcana and foes leave the ground or land.
+// A tornado that, once set on a foe, follows that foe's hurt box and drags along whoever else it catches, striking all
+// of them once a tick. Before that it stands and strikes where it was raised. Its last tick strikes harder and may
+// strike the foe it follows too; then it dissipates and its clip removes it. Its pillar of wind is also raised alone,
+// as a picture, where air arcana and foes leave the ground or land.
 class TornadoKick : public Component {
 public:
     static const ::Template* Template() { return ::Template::Find("AreaEffects/TornadoKick"); }
@@ -56,4 +59,44 @@ public:
 
     // A pillar of wind at a spot, its swirl played at that speed from that point of its clip.
     static void RaiseWindPillar(Vec2 position, float animSpeed, float normalizedTime = 0);
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Sets it on that entity: it follows it from now on, no longer striking it, and starts five more ticks.
+    void HitTarget(Entity* entity);
+    // Starts that many ticks, the first at once.
+    void RefreshHitCount(int count);
+    // It ends at its next frame.
+    void StopTornado();
+
+    Ref<Body> rigidbody2D;
+    Ref<Animator> anim;
+    Ref<Attack> attackBox;
+    Ref<SceneObject> followTrans;
+    int maxHitCount = 20;  // Hits in all, the first one included.
+    bool released = false;
+    bool clearIgnoreOnLastHit = true;
+    float hitDelay = 0.125f;
+    bool hitComplete = false;
+
+private:
+    static constexpr float lastHitShake = 0.5f;
+    static constexpr int lastHitLevel = 2;
+
+    void OnEntityHit(Entity* entity);
+    void Tick();
+    void Dissipate();
+    void SetHitBoxEnabled(bool enabled) const;
+
+    std::set<Ref<Entity>> entitySet;  // Caught since the last tick, and dragged along.
+    int hitStopwatchID = noTimer;
+    RivuzEraviVirezozuv lastBlowStopwatch{0.125f};
+    Vec2 lastPosition, offsetVector;
+    SoundLoop tornadoAudioLoop{"TornadoLoop"};
 };

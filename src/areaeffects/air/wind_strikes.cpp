@@ -1,6 +1,7 @@
 #include "areaeffects/air/wind_strikes.h"
 
 #include "attacks/attack_kit.h"
+#include "attacks/projectiles/negate_projectiles.h"
 
 // -- AirChannel
 
@@ -55,4 +56,38 @@ void WindSlam::Update() {
     if (atkStopwatch.IsRunning() || std::exchange(destroyQueued, true)) return;
     attack->collider->SetEnabled(false);
     DestroyObject(0.5f);
+}
+
+// -- StunBurst
+
+REGISTER_COMPONENT(StunBurst);
+
+void StunBurst::Bind(Fields& f) { f("attack", attack); }
+
+void StunBurst::Start() {
+    atkStopwatch.SetIsRunning(true);
+    attack->collider->SetEnabled(true);
+    SoundManager::PlayWithDistAndSPR("GroundSlam", Position());
+    SoundManager::PlayWithDistAndSPR("WindBlastSharp", Position());
+}
+
+void StunBurst::Update() {
+    if (atkStopwatch.IsRunning() || std::exchange(destroyQueued, true)) return;
+    attack->collider->SetEnabled(false);
+    DestroyObject(1);
+}
+
+// -- WindWall
+
+REGISTER_COMPONENT(WindWall);
+
+void WindWall::Bind(Fields& f) { f("negateProjectiles", negateProjectiles)("attack", attack)("lifeTime", lifeTime); }
+
+void WindWall::Start() {
+    lifeTimeStopwatch.SetDelay(lifeTime);
+    lifeTimeStopwatch.SetIsRunning(true);
+}
+
+void WindWall::Update() {
+    if (!lifeTimeStopwatch.IsRunning()) DestroyObject();
 }

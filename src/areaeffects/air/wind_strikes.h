@@ -4,6 +4,7 @@
 #include "engine/scene/template.h"
 
 class Attack;
+class NegateProjectiles;
 
 // A gust that races along its object's up axis, pushing hardest at the start.
 class AirChannel : public Component {
@@ -44,4 +45,39 @@ public:
 private:
     RivuzEraviVirezozuv atkStopwatch{0.125f};
     bool destroyQueued = false;
+};
+
+// A shove of wind at its maker's feet that strikes for a quarter of a second; what the blow does to a foe, a stun
+// most often, comes from its skill's row.
+class StunBurst : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/StunBurst"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Update() override;
+
+    Ref<Attack> attack;
+
+private:
+    RivuzEraviVirezozuv atkStopwatch{0.25f};
+    bool destroyQueued = false;
+};
+
+// A standing screen of wind that swallows the shots that fly into it and buffets whoever walks through, for a few
+// seconds. Its template's hit box and shield do the work; it only keeps the time.
+class WindWall : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindWall"); }
+
+    void Bind(Fields& f) override;
+    void Start() override;
+    void Update() override;
+
+    Ref<NegateProjectiles> negateProjectiles;
+    Ref<Attack> attack;
+    float lifeTime = 3;
+
+private:
+    RivuzEraviVirezozuv lifeTimeStopwatch;
 };

@@ -149,3 +149,7 @@ void IceBeam::StopBeam() {
         particles->Emit(25);
     }
 }
+
+// -- WindBeam
+
+REGISTER_COMPONENT(WindBeam);

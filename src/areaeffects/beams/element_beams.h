@@ -67,3 +67,9 @@ protected:
 private:
     Ref<ParticleSystem> snowPartSys, icePartSys;
 };
+
+// A ray of wind: the plain ray, drawn in the air's colours, with curls streaming off its tip.
+class WindBeam : public Beam {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindBeam"); }
+};

@@ -1,5 +1,6 @@
 // Relics that wrap their holder in an aura of an element, and the two stanzas of fire and ice that make one poem.
 
+#include "areaeffects/air/wind_field.h"
 #include "areaeffects/earth/poison_field.h"
 #include "areaeffects/fire/fire_aura.h"
 #include "areaeffects/ice/frost_field.h"
@@ -108,6 +109,30 @@ private:
 };
 
 REGISTER_RELIC(FrostAura);
+
+// A field of wind about the holder that now and then looses a gust at a foe within it.
+class WindAuraItem : public Item {
+public:
+    static constexpr std::string_view staticID = "WindAuraItem";
+
+    WindAuraItem() : Item(staticID) {}
+
+    void Activate() override {
+        if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
+        currentWF = Globals::ChaosInst<WindField>(WindField::Template(), &*parentPlayer->playerObjTrans,
+                                                   parentPlayer->Position());
+        if (currentWF) currentWF->Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID);
+    }
+    void Deactivate() override {
+        if (currentWF) currentWF->DestroyObject();
+        currentWF = nullptr;
+    }
+
+private:
+    Ref<WindField> currentWF;
+};
+
+REGISTER_RELIC(WindAuraItem);
 
 const bool auraGroupRegistered = [] {
     RelicRegistry::Add(auraGroupID, []() -> Shared<Item> { return Shared<GroupItem>::Make(auraGroupID); });

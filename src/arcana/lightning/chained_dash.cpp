@@ -1,0 +1,66 @@
+#include "arcana/arcana.h"
+#include "areaeffects/lightning/chained_dash_orb.h"
+
+// Each dash leaves a post of lightning where it ends, and when the chain's time runs out every post looses a bolt
+// back to the one before it, the more posts the harder. Spending the last charge in sight of the first post closes
+// the figure at once. Three charges. Empowered, two more strikes a bolt.
+class ChainedDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "ChainedDash";
+    static constexpr int hitCount = 4;
+
+    ChainedDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        InitChargeSkillSettings(3, 0);
+    }
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        const float chargesLeft = static_cast<float>(cooldownRef->chargeCount);
+        chainStopwatch->SetDelay(1 + std::min(0.25f * chargesLeft, 1.0f));
+        chainStopwatch->SetIsRunning(true);
+        std::erase_if(*chainTransList, [](const Ref<SceneObject>& post) { return !post; });
+        if (chainTransList->empty()) CreateChain(parent->AttackOrigin(), false);
+        lastPosition = chainTransList->back()->Position();
+    }
+
+    void OnExit() override {
+        BaseDashState::OnExit();
+        if (!cooldownReady) return;
+        const Vec2 attackPos = parent->AttackOrigin();
+        CreateChain(attackPos, true);
+        const Ref<SceneObject> first = chainTransList->empty() ? nullptr : chainTransList->front();
+        if (!first) return;
+        const Vec2 chainPos = first->Position();
+        if (cooldownRef->chargeCount > 0 || chainTransList->size() <= 2 ||
+            !Entity::HasLineOfSight(chainPos, attackPos, ChainedDashOrb::maxDistance,
+                                    ChaosCollisions::layerUpperWallAndObst))
+            return;
+        lastPosition = attackPos;
+        CreateChain(chainPos, true);
+        chainStopwatch->SetIsRunning(false);
+    }
+
+private:
+    void CreateChain(Vec2 position, bool withAttack) {
+        currentDO = Place<ChainedDashOrb>(position);
+        currentDO->createAttack = withAttack;
+        currentDO->chainStopwatch = chainStopwatch;
+        currentDO->parentChainList = chainTransList;
+        currentDO->parentID = parent->playerID;
+        if (withAttack) {
+            currentDO->SetAttackVars(lastPosition, parent->skillCategory, skillID);
+            const int count = hitCount + (IsEmpowered() ? 2 : 0) + static_cast<int>(chainTransList->size());
+            ChainedDashOrb::SetHitCount(parent->playerID, std::min(count, 20));
+        }
+        chainTransList->push_back(&currentDO->Object());
+        lastPosition = position;
+    }
+
+    Shared<RivuzEraviVirezozuv> chainStopwatch = Shared<RivuzEraviVirezozuv>::Make(1.0f);
+    Shared<std::vector<Ref<SceneObject>>> chainTransList = Shared<std::vector<Ref<SceneObject>>>::Make();
+    Ref<ChainedDashOrb> currentDO;
+    Vec2 lastPosition;
+};
+
+REGISTER_ARCANA(ChainedDash);

@@ -1,0 +1,33 @@
+#include "areaeffects/air/air_trail.h"
+
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "engine/physics/collider.h"
+
+REGISTER_COMPONENT(AirTrail);
+
+void AirTrail::Awake() { attack = GetInChildren<Attack>(); }
+
+void AirTrail::Start() {
+    if (attack) hitBox = attack->Get<Collider>();
+    const int count = std::max(maxHitCount, 1);
+    hitStopwatchID = BeginTicks(count, duration / static_cast<float>(count));
+    SoundManager::PlayWithDistAndSPR("WindBlastSharp", Position());
+    EmitDustCircle(20, 0.25f, Position());
+    // Crescents of wind run down the lane as it is laid.
+    const Vec2 along = Object().Up();
+    const Vec3 turn = Globals::GetRotationVector(along);
+    const float length = Object().LocalScale3().y;
+    for (float at = 0.75f; at < length; at += 1.5f) {
+        EmitEffect("AirWaveShockwave", {.particleCount = 1, .position = Position() + along * at, .localEulerAngles = turn,
+                                        .delayTime = at * 0.02f});
+    }
+}
+
+void AirTrail::FixedUpdate() {
+    if (ended || !hitBox) return;
+    if (PulseRearm(hitStopwatchID, *hitBox) != StopwatchState::Done) return;
+    ended = true;
+    if (const auto anim = GetInChildren<Animator>()) anim->Play("Fade");
+    DestroyObject(0.3f);
+}

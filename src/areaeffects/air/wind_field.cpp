@@ -1,0 +1,36 @@
+#include "areaeffects/air/wind_field.h"
+
+#include "areaeffects/air/wind_strikes.h"
+#include "attacks/attack_kit.h"
+
+REGISTER_COMPONENT(WindField);
+
+void WindField::Initialize(Entity* owner, std::string_view category, std::string_view id) {
+    parentEntity = owner;
+    atkCategory = category;
+    atkID = id;
+}
+
+void WindField::Update() {
+    if (atkStopwatch.IsRunning() || !parentEntity) return;
+    if (parentEntity->IsInState("Dead") || parentEntity->IsInState("Paused")) return;
+    atkStopwatch.SetIsRunning(true);
+    if (Random::Value() > atkChance) return;
+    const ObjectList targetList = Entity::GetAllTargetsInRange(GameController::enemies, Position(), atkRadius);
+    if (targetList.empty()) return;
+    const Ref<SceneObject>& target = targetList[static_cast<size_t>(Random::Range(0, static_cast<int>(targetList.size())))];
+    if (target) Attack(target->Position());
+}
+
+// The gust starts one unit short of the foe, on the field's side, and races on through it.
+void WindField::Attack(Vec2 atkPosition) {
+    const Vec2 attackVector = (atkPosition - Position()).Normalized();
+    const Vec2 spawnPosition = atkPosition - attackVector;
+    currentAC = Globals::ChaosInst<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(), spawnPosition,
+                                                 Globals::GetRotationQuaternion(attackVector));
+    if (!currentAC) return;
+    currentAC->attack->SetAttackInfo(atkCategory, atkID, 1);
+    currentAC->attack->knockbackOverwriteVector = attackVector;
+    currentAC->targetVector = attackVector;
+    currentAC->useShockwaveEffect = true;
+}

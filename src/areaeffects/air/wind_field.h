@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/timers/stopwatch.h"
+#include "engine/scene/template.h"
+
+class AirChannel;
+class Entity;
+
+// A field of wind about the player who wears it. Four times a second it may, one time in ten, loose a gust of wind at
+// a foe within its reach, starting a step short of that foe on the field's side. It stays as long as its wearer keeps
+// it.
+class WindField : public Component {
+public:
+    static const ::Template* Template() { return ::Template::Find("AreaEffects/WindField"); }
+
+    void Update() override;
+
+    void Initialize(Entity* owner, std::string_view category, std::string_view id);
+
+    Ref<Entity> parentEntity;
+    float atkRadius = 4.5f;
+    float atkChance = 0.1f;
+    Ref<AirChannel> currentAC;
+
+private:
+    void Attack(Vec2 atkPosition);
+
+    RivuzEraviVirezozuv atkStopwatch{0.25f};
+    std::string atkCategory, atkID;
+};

@@ -1,0 +1,80 @@
+#include "areaeffects/lightning/chained_dash_orb.h"
+
+#include "areaeffects/lightning/lightning_stream.h"
+#include "areaeffects/lightning/lightning_strikes.h"
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+
+REGISTER_COMPONENT(ChainedDashOrb);
+
+void ChainedDashOrb::Bind(Fields& f) {
+    f("anim", anim)("spriteRenderer", spriteRenderer)("originPartSys", originPartSys)("ionPartSys", ionPartSys);
+    f.Method("PlayLandEffect", this, &ChainedDashOrb::PlayLandEffect);
+}
+
+void ChainedDashOrb::SetAttackVars(Vec2 target, std::string_view category, std::string_view id) {
+    targetLocation = target;
+    skillCategory = category;
+    skillID = id;
+}
+
+void ChainedDashOrb::Start() {
+    if (!chainStopwatch) {
+        chainStopwatch = Shared<RivuzEraviVirezozuv>::Make(0.5f);
+        chainStopwatch->SetIsRunning(true);
+    }
+    SetUpIonBand();
+    const Vec2 sprite = spriteRenderer ? spriteRenderer->Position() : Position();
+    EmitEffect("LightningHitEffect", {3, sprite});
+    if (createAttack && anim) anim->Play("Idle", 0);
+    PlayAtPitch("StaticCrackle", Position(), 0.9f, 1.1f);
+}
+
+// A band of ions runs from a post to the one before it while the chain waits.
+void ChainedDashOrb::SetUpIonBand() {
+    if (!createAttack) {
+        if (originPartSys) originPartSys->Play();
+        if (ionPartSys) ionPartSys->Stop();
+        return;
+    }
+    const Vec2 ionVector = targetLocation - Position();
+    const float ionDistance = ionVector.Length();
+    if (ionDistance <= 0.1f || ionDistance > maxDistance) {
+        createAttack = false;
+        if (ionPartSys) ionPartSys->Stop();
+        return;
+    }
+    if (!ionPartSys) return;
+    ionPartSys->Object().SetPosition(Position() + ionVector * 0.5f);
+    ionPartSys->Object().SetRotation(
+        Globals::GetRotationQuaternion(Globals::GetPerpendicular(ionVector.Normalized(), true)));
+    ionPartSys->rate = ionDistance * 3;
+    ionPartSys->shape.radius = ionDistance * 0.5f;
+}
+
+void ChainedDashOrb::Update() {
+    if (atkComplete || (chainStopwatch && chainStopwatch->IsRunning())) return;
+    atkComplete = true;
+    if (const auto found = playerIDDict.find(parentID); found != playerIDDict.end()) hitCount = found->second;
+    for (ParticleSystem* particles : {originPartSys.Get(), ionPartSys.Get()}) {
+        if (particles) particles->Stop();
+    }
+    if (createAttack) Fire();
+    if (parentChainList) std::erase(*parentChainList, Ref<SceneObject>(&Object()));
+    LightningBurst::CreateBurst(Position(), "", "", 1, 0.5f);
+    CameraController::ShakeCamera(0.5f);
+    DestroyObject(hitInterval * static_cast<float>(hitCount + 1));
+}
+
+void ChainedDashOrb::Fire() {
+    if (anim) anim->Play("Stop", 0);
+    currentLS = LightningStream::Create(Position(), targetLocation, skillCategory, skillID, 1, Object().Parent().Get(),
+                                        hitCount);
+    if (!currentLS) return;
+    currentLS->hitInterval = hitInterval;
+}
+
+void ChainedDashOrb::PlayLandEffect() {
+    CameraController::ShakeCamera(0.2f);
+    EmitEffect("LightningHitEffect", {6, spriteRenderer ? spriteRenderer->Position() : Position()});
+}

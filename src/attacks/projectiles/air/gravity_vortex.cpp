@@ -1,0 +1,81 @@
+#include "attacks/projectiles/air/gravity_vortex.h"
+
+#include "areaeffects/bursts/wind_burst.h"
+#include "attacks/attack_kit.h"
+#include "core/combat/attack.h"
+#include "engine/physics/collider.h"
+
+REGISTER_COMPONENT(GravityVortex);
+
+namespace {
+
+// How fast it draws a foe in for each unit between them, as it drifts and as it collapses.
+constexpr float driftPull = 0.6f, collapsePull = 2.5f;
+
+}  // namespace
+
+void GravityVortex::Start() {
+    if (isEmpowered) {
+        pullRadius = 4;
+        openRadius = 5;
+    }
+    Projectile::Start();
+    atkCollider = attackBox->Get<CircleCollider>();
+    SoundManager::PlayWithDistAndSPR("WindVortexLoop", Position());
+}
+
+void GravityVortex::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (!detonated) Pull(pullRadius, driftPull);
+}
+
+// Each foe within reach is set moving towards its heart, the faster the farther off.
+void GravityVortex::Pull(float radius, float strength) {
+    for (const Ref<SceneObject>& target : Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius)) {
+        const Ref<Entity> entity = Entity::GetEntityFromObject(target.Get());
+        if (!entity) continue;
+        pullInfo.knockbackVector = (Position() - entity->Position()) * strength;
+        entity->ApplyKnockback(pullInfo);
+    }
+}
+
+void GravityVortex::ResetProjectile() {
+    if (!detonated) return Detonate(false);
+    Projectile::ResetProjectile();
+}
+
+void GravityVortex::Detonate(bool byHand) {
+    if (std::exchange(detonated, true)) return;
+    StartRoutine(Collapse(byHand));
+}
+
+Routine GravityVortex::Collapse(bool byHand) {
+    RefreshFlightTime();
+    moveVector = Vec2::Zero;
+    if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
+    if (anim) anim->Play("Collapse");
+    if (atkCollider) atkCollider->SetRadius(openRadius);
+    attackBox->ChangeAttackInfoLevel(pullLevel);
+    SoundManager::PlayWithDistAndSPR("WindBlastDeep", Position());
+    CameraController::ShakeCamera(0.2f);
+    for (int tick = 0; tick < collapseTicks; ++tick) {
+        Pull(openRadius, collapsePull);
+        if (atkCollider) atkCollider->SetEnabled(true);
+        EmitEffect("WindSwirlMed", {1, Position(), {}, Vec3(0, 0, Random::Looks().Range(0.0f, 360.0f))});
+        co_await PhysicsStep();
+        if (atkCollider) atkCollider->SetEnabled(false);
+        co_await Seconds(collapseInterval);
+    }
+
+    // It bursts where it stands, with the skill's own record at the level of the way it was opened.
+    if (const AttackInfo* record = attackBox->atkInfo.get()) {
+        WindBurst::CreateBurst(Position(), record->skillCategory, record->skillID, byHand ? handBurstLevel : burstLevel,
+                               openRadius);
+    }
+    EmitDustCircle(60, openRadius * 0.5f, Position());
+    EmitEffect("WindBurstEffect", {6, Position()});
+    SoundManager::PlayWithDistAndSPR("WindBlastSharp", Position());
+    CameraController::ShakeCamera(byHand ? 0.5f : 0.35f);
+    if (projectileSpriteRenderer) projectileSpriteRenderer->SetEnabled(false);
+    ResetProjectile();
+}
