@@ -159,6 +159,25 @@ TEST_F(WardRelics, TheFrostPlateWardEndsAFoesProjectileBeforeItStrikes) {
     EXPECT_LT(shoot(), full) << "without the ward the same shot strikes";
 }
 
+TEST_F(WardRelics, TheJarringHiltAndTheMendersGuardMakeTheParriersPairInEitherOrder) {
+    const float stun = health().hitStunModifierStat.ModifiedValue();
+    Give("ParryStun");
+    EXPECT_FLOAT_EQ(health().hitStunModifierStat.ModifiedValue(), stun * 1.75f);
+    for (const auto& [first, second] : {std::pair{"ParryStun", "ParryHeal"}, {"ParryHeal", "ParryStun"}}) {
+        Held().ClearInventory();
+        Give(first);
+        Give(second);
+        EXPECT_TRUE(Held().ContainsItem("ParrySet")) << first;
+        EXPECT_FALSE(Held().ContainsItem("ParryStun")) << first << ": the curse goes into the pair";
+        EXPECT_FALSE(Held().ContainsItem("ParryHeal")) << first;
+        EXPECT_TRUE(player->parryAvailStat.CurrentValue()) << first;
+        EXPECT_FLOAT_EQ(health().hitStunModifierStat.ModifiedValue(), stun) << first;
+    }
+    Give("ParrySidestep");
+    EXPECT_TRUE(Held().ContainsItem("ParryTrio"));
+    EXPECT_FALSE(Held().ContainsItem("ParrySet"));
+}
+
 // Breaks on the third blow: by count, or by the 25 health that three blows of 10 cost.
 class ThreeBlowGlass : public GlassItem {
 public:

@@ -119,8 +119,8 @@ public:
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentWF = Globals::ChaosInst<WindField>(WindField::Template(), &*parentPlayer->playerObjTrans,
-                                                   parentPlayer->Position());
+        currentWF =
+            Globals::ChaosInst<WindField>(WindField::Template(), &parentPlayer->Object(), parentPlayer->Position());
         if (currentWF) currentWF->Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID);
     }
     void Deactivate() override {

@@ -1,5 +1,10 @@
 // Relics that let their holder parry, and reward each fresh parry.
 
+#include "areaeffects/air/wind_strikes.h"
+#include "areaeffects/bursts/elemental_burst.h"
+#include "core/combat/attack.h"
+#include "core/globals.h"
+#include "game/sound/sound_manager.h"
 #include "player/states/movement_states.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
@@ -70,3 +75,71 @@ private:
 };
 
 REGISTER_RELIC(ParryHeal);
+
+// A shove of wind from the holder's hands that stuns what it strikes, with the hits of the relic's row.
+void StunBurstAt(Player& player, std::string_view skillID) {
+    const auto burst = Globals::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, player.AttackOrigin());
+    if (burst && burst->attack) burst->attack->SetAttackInfo(player.skillCategory, skillID, 1, false);
+}
+
+// A curse: every parry bursts out in a stunning shove of wind, but the holder's own stagger lasts three quarters
+// longer. With the mender's guard it makes the parrier's pair.
+class ParryStun : public OnParryItem {
+public:
+    static constexpr std::string_view staticID = "ParryStun";
+
+    ParryStun() : OnParryItem(staticID) {}
+
+protected:
+    void SetHandlers(bool status) override {
+        OnParryItem::SetHandlers(status);
+        if (parentEntity && parentEntity->health) parentEntity->health->hitStunModifierStat.Modify(stunMod, status);
+    }
+
+private:
+    void OnParry(AttackInfo&, Vec2) override { StunBurstAt(*parentPlayer, staticID); }
+
+    NumVarStatMod stunMod = Multiplicative(0.75f);
+};
+
+REGISTER_RELIC(ParryStun);
+
+// Each parry heals 15 and bursts out in a stunning shove of wind.
+class ParrySet : public OnParryItem {
+public:
+    static constexpr std::string_view staticID = "ParrySet";
+    static constexpr int healAmount = 15;
+
+    ParrySet() : OnParryItem(staticID) {}
+
+private:
+    void OnParry(AttackInfo&, Vec2) override {
+        HealWithEffect(*parentPlayer, healAmount);
+        StunBurstAt(*parentPlayer, staticID);
+    }
+};
+
+REGISTER_RELIC(ParrySet);
+
+// Each parry heals 20, bursts out in wind and frost, and fills 30 % of the signature meter.
+class ParryTrio : public OnParryItem {
+public:
+    static constexpr std::string_view staticID = "ParryTrio";
+    static constexpr int healAmount = 20;
+    static constexpr float overdriveGain = 30, iceScale = 2;
+
+    ParryTrio() : OnParryItem(staticID) {}
+
+private:
+    void OnParry(AttackInfo&, Vec2) override {
+        Player& player = *parentPlayer;
+        HealWithEffect(player, healAmount);
+        StunBurstAt(player, staticID);
+        const Vec2 at = player.AttackOrigin();
+        IceBurst::CreateBurst(at, "", "", 1, iceScale);
+        SoundManager::PlayAudioWithDistance("IceFormQuick", at);
+        player.SetOverdriveProgress(std::min(player.OverdriveProgress() + overdriveGain, 100.0f));
+    }
+};
+
+REGISTER_RELIC(ParryTrio);

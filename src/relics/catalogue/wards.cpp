@@ -4,6 +4,7 @@
 #include <array>
 #include <numbers>
 
+#include "areaeffects/air/wind_strikes.h"
 #include "areaeffects/lightning/lightning_strikes.h"
 #include "areaeffects/wards/projectile_negate_shield.h"
 #include "areaeffects/waves/earth_waves.h"
@@ -16,6 +17,7 @@
 #include "core/timers/stopwatch.h"
 #include "enemies/objects/shields.h"
 #include "engine/physics/physics.h"
+#include "fx/particles/particle_effect.h"
 #include "relics/bases/hook_items.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
@@ -241,6 +243,30 @@ private:
 };
 
 REGISTER_RELIC(RootShield);
+
+// A blow on a player holder is answered with a shove of wind from its hands that stuns, and a shower of sparkles.
+class StunShield : public HurtAnswerItem {
+public:
+    static constexpr std::string_view staticID = "StunShield";
+
+    StunShield() : HurtAnswerItem(staticID) {}
+
+    void SetHandlers(bool status) override {
+        if (SetParentAsPlayer()) HurtAnswerItem::SetHandlers(status);
+    }
+
+private:
+    void Answer(Entity&) override {
+        if (!parentPlayer) return;
+        const Vec2 at = parentPlayer->AttackOrigin();
+        const auto burst = Globals::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, at);
+        if (burst && burst->attack) burst->attack->SetAttackInfo(parentSkillCategory, staticID, 1, false);
+        EmitEffect("SparkleAura", {7, at});
+        for (int i = 0; i < 2; ++i) EmitEffect("SparkleAura", {3, at + Random::InsideUnitCircle() * 2.0f});
+    }
+};
+
+REGISTER_RELIC(StunShield);
 
 // A deeper shield: 25 more at most, and 25 of it filled as it is taken up.
 class ShieldUp : public Item {
