@@ -29,6 +29,7 @@
 #include "level/room/room.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
+#include "net/udp/udp_message_layer.h"
 #include "net/udp/udp_socket.h"
 #include "player/player.h"
 #include "player/player_hud.h"
@@ -114,11 +115,12 @@ void SendHealth(const Health& owner) {
     }
 }
 
-void SendDeathToRoom() {
+void SendDeathToRoom(const std::string& name) {
     if (!UdpSocket::Instance()) return;
-    NotBuiltYet(UdpSocket::Instance()->currenPlayer == Player_type::p1 ? "UdpServer" : "UdpClient");
-    // Room player 1: UdpServer::ServerSend(CMD_type::dead, Name(), true, callback);
-    // Room player 2: UdpClient::ClientSend(CMD_type::dead, Name(), true, callback);
+    if (UdpSocket::Instance()->currenPlayer == Player_type::p1)
+        UdpServer::Instance().ServerSend(CMD_type::dead, name, true);
+    else
+        UdpClient::Instance().ClientSend(CMD_type::dead, name, true);
 }
 
 void ShowElementSplash(ElementType subElement, bool isStatusEffect, Vec2 from, Vec2 at) {

@@ -45,7 +45,7 @@ struct CombatHooks {
     // The push of a hit on the guest's player, which the guest's device moves.
     static inline void (*pushGuest)(Vec2 knockback) = nullptr;
     // A death, through the older room code.
-    static inline void (*sendDeathToRoom)() = nullptr;
+    static inline void (*sendDeathToRoom)(const std::string& name) = nullptr;
 
     // -- Looks
 

@@ -77,7 +77,7 @@ void Health::TakeDamage(int newHealth) {
 }
 
 void Health::SendDie([[maybe_unused]] std::function<void()> callback) const {
-    if (CombatHooks::sendDeathToRoom) CombatHooks::sendDeathToRoom();
+    if (CombatHooks::sendDeathToRoom) CombatHooks::sendDeathToRoom(Object().Name());
 }
 
 void Health::SetCurrentShieldValue(int value) {

@@ -10,6 +10,7 @@
 #include "game/run/player_build.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "net/udp/udp_message_layer.h"
 #include "net/udp/udp_socket.h"
 #include "player/ghost.h"
 #include "player/player.h"
@@ -148,8 +149,20 @@ void GameController::SocketSendChangeSkill() {
 }
 
 void GameController::SocketRecSurvivalRoom() {
-    // With UdpSocket::Instance(): take the pending survival message from UdpServer (p1) or UdpClient (p2), read its
-    // text as an IntVect3, and call RequestTeleportMoveToLocation({x, y}, true) on every active player.
-    if (UdpSocket::Instance())
-        NotBuiltYet(UdpSocket::Instance()->currenPlayer == Player_type::p1 ? "UdpServer" : "UdpClient");
+    // The older room layer names the survival room's place as whole units, and every player goes there.
+    if (!UdpSocket::Instance()) return;
+    DataInfo record;
+    const bool found = UdpSocket::Instance()->currenPlayer == Player_type::p1
+                           ? UdpServer::Instance().GetCurrentData(CMD_type::survival, record, true)
+                           : UdpClient::Instance().GetCurrentData(CMD_type::survival, record, true, false);
+    if (!found) return;
+    Vec2 place;
+    try {
+        const Data at = ParseNetRecord(record.info);
+        place = Vec2(static_cast<float>(at["x"].Int()), static_cast<float>(at["y"].Int()));
+    } catch (const WireError& error) {
+        return Log::Warning("a survival room's place is dropped: {}", error.what());
+    }
+    for (const Ref<Player>& player : activePlayers)
+        if (player) player->RequestTeleportMoveToLocation(place, true);
 }

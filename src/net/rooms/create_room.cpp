@@ -8,6 +8,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/rooms/room_parts.h"
+#include "net/udp/udp_message_layer.h"
 #include "services/widgets/input_mode.h"
 
 REGISTER_COMPONENT(CreateRoom);
@@ -282,7 +283,7 @@ void CreateRoom::Cancel() {
 
 void CreateRoom::Hide() {
     Object().SetActive(false);
-    if (!ifStart) NotBuiltYet("UdpServer");  // The older message layer's server would shut down here.
+    if (!ifStart) UdpServer::Instance().ShutDown();
     controller.menuTextOpts.clear();
 }
 
@@ -297,8 +298,21 @@ void CreateRoom::StartGame() {
     GameDataManager::gameData.SendGameData([firstScene] { GameController::LoadLevel(firstScene); });
 }
 
-void CreateRoom::SendRoomInfo() { NotBuiltYet("UdpServer"); }
-void CreateRoom::Receive2PReady() { NotBuiltYet("UdpServer"); }
+void CreateRoom::SendRoomInfo() {
+    if (!UdpServer::Instance().if2PRec) return;
+    CreateRoomInfo();
+    // The room as the older layer tells it; its password never leaves this device.
+    const Data room = Data::Map({{"name", roomInfo.name},
+                                 {"model_Type", static_cast<int>(roomInfo.model_Type)},
+                                 {"isEncrypt", static_cast<int>(roomInfo.isEncrypt)},
+                                 {"hasPassword", roomInfo.hasPassword}});
+    UdpServer::Instance().ServerSend(CMD_type::room, room.Json(), false);
+    ifSend = true;
+}
+
+void CreateRoom::Receive2PReady() {
+    if (UdpServer::Instance().GetCurrentData(CMD_type::ready, true)) if2PReady = true;
+}
 
 // -- Each frame
 

@@ -10,6 +10,7 @@
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/rooms/room_parts.h"
+#include "net/udp/udp_message_layer.h"
 #include "services/widgets/input_mode.h"
 
 NET_SENDS(TramsportObject, Ready, ());
@@ -99,8 +100,8 @@ void JoinRoom::BindButtons() {
     returnBtn->onClick.Add(this, &JoinRoom::Return);
     RefreshBtn->onClick.Add(this, &JoinRoom::FlushUINewList);
     errorTips->Find<Button>("Yes")->onClick.Add(this, &JoinRoom::Return);
-    // The older message layer would announce this device to the address typed here; it has no socket, so nothing goes.
-    iptextField->onEndEdit.Add(this, [](const std::string&) { NotBuiltYet("UdpClient"); });
+    // The older message layer announces this device to the address typed here.
+    iptextField->onEndEdit.Add(this, [](const std::string& text) { UdpClient::Instance().ClientSendSelfIpTo(text); });
 }
 
 void JoinRoom::OnEnable() {
@@ -384,13 +385,17 @@ void JoinRoom::StartGame() {
 }
 
 void JoinRoom::Hide() {
-    if (!ifStart) NotBuiltYet("UdpClient");  // The older message layer's client would shut down here.
+    if (!ifStart) UdpClient::Instance().ShutDown();
     Object().SetActive(false);
     horizontalController.menuTextOpts.clear();
     ListenForDisconnect(false);
 }
 
-void JoinRoom::RecStart() { NotBuiltYet("UdpClient"); }
+void JoinRoom::RecStart() {
+    if (!UdpClient::Instance().GetCurrentData(CMD_type::start, true)) return;
+    Log::Info("start game");
+    ifCanStart = true;
+}
 
 // -- Each frame
 

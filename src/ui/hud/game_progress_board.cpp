@@ -11,6 +11,7 @@
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "net/udp/udp_message_layer.h"
 #include "net/udp/udp_socket.h"
 #include "player/player.h"
 #include "ui/menus/level_summary.h"
@@ -252,7 +253,15 @@ Routine GameProgressBoard::MovePlayerPiece(int s) {
 
 void GameProgressBoard::Update() {
     // The older room layer of two devices hands the guest its tiers this way.
-    if (UdpSocket::Instance() && UdpSocket::Instance()->currenPlayer == Player_type::p2) {
-        NotBuiltYet("UdpClient");  // UdpClient::GetCurrentData(gameProgess, ...) then ApplyReceivedTierNames(names).
+    if (!UdpSocket::Instance() || UdpSocket::Instance()->currenPlayer != Player_type::p2) return;
+    DataInfo record;
+    if (!UdpClient::Instance().GetCurrentData(CMD_type::gameProgess, record, true, false)) return;
+    try {
+        std::vector<std::string> names;
+        for (const Data& name : ParseNetRecord(record.info)["tierName"].Items())
+            if (name.IsString()) names.push_back(name.String());
+        ApplyReceivedTierNames(names);
+    } catch (const WireError& error) {
+        Log::Warning("the run's tiers are dropped: {}", error.what());
     }
 }

@@ -1,0 +1,45 @@
+#include "net/test_screens/network_test_screens.h"
+
+#include "engine/input/input_feed.h"
+#include "engine/ui/ui.h"
+#include "net/udp/udp_socket.h"
+#include "support/game_fixture.h"
+
+using NetworkTestScreensTest = GameTest;
+
+// The chat box and the two markers act for this device's player only, and the first arrow key held wins.
+TEST_F(NetworkTestScreensTest, TheChatAndTheMarkersFollowThisDevicesPlayer) {
+    EnterScene();
+    const Ref<SceneObject> screen = SceneObject::Create("TestScreens");
+    const Ref<TalkRoom> talk = screen->Add<TalkRoom>();
+    talk->info = SceneObject::Create("Info")->Add<Text>();
+    const Ref<MoveMent> move = screen->Add<MoveMent>();
+    move->p1 = SceneObject::Create("P1");
+    move->p2 = SceneObject::Create("P2");
+    RunFrames(1);
+
+    talk->Say("hello");
+    InputFeed::SetKey(KeyCode::UpArrow, true);
+    RunFrames(1);
+    EXPECT_EQ(talk->info->GetText(), "") << "with no role nothing is said";
+    EXPECT_EQ(move->p1->Position(), Vec2()) << "with no role nothing moves";
+
+    const Ref<UdpSocket> socket = SceneObject::Create("SocketManager")->Add<UdpSocket>();
+    RunFrames(1);
+    talk->Say("");
+    talk->Say("hello");
+    EXPECT_EQ(talk->info->GetText(), "你说:hello\n");
+    InputFeed::SetKey(KeyCode::LeftArrow, true);
+    RunFrames(1);
+    EXPECT_NEAR(move->p1->Position().y, 0.1f, 1e-5f) << "up and left together move up only";
+    EXPECT_NEAR(move->p1->Position().x, 0, 1e-5f);
+    EXPECT_EQ(move->p2->Position(), Vec2());
+
+    socket->currenPlayer = Player_type::p2;
+    InputFeed::SetKey(KeyCode::UpArrow, false);
+    RunFrames(1);
+    EXPECT_NEAR(move->p2->Position().x, -0.1f, 1e-5f);
+    talk->Say("hi");
+    EXPECT_EQ(talk->info->GetText(), "你说:hello\n你说hi\n");
+    InputFeed::SetKey(KeyCode::LeftArrow, false);
+}
