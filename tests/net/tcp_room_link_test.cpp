@@ -41,8 +41,11 @@ TEST(TcpRoomLinkTest, FramesGiveEachMessageOnceHoweverTheyArriveAndCutContentAtI
 
     TcpFrames::Reader split;
     std::vector<TcpMessage> gathered;
-    for (const char byte : first + second + third)
-        for (TcpMessage& message : *split.Feed(std::string(1, byte))) gathered.push_back(std::move(message));
+    for (const char byte : first + second + third) {
+        const std::optional<std::vector<TcpMessage>> messages = split.Feed(std::string(1, byte));
+        ASSERT_TRUE(messages);
+        gathered.insert(gathered.end(), messages->begin(), messages->end());
+    }
     EXPECT_EQ(gathered, expected) << "frames spread over reads of a byte each";
 
     TcpFrames::Reader flooded;

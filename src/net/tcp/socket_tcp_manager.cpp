@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
@@ -178,7 +179,8 @@ void SocketTcpManager::ListenForRooms() {
     while (roomListener.keepGoing) {
         std::string heard;
         if (const std::optional<DatagramSocket::Datagram> datagram = socket->Receive())
-            for (const char c : datagram->bytes.substr(0, 1024)) heard.push_back(static_cast<uint8_t>(c) < 128 ? c : '?');
+            for (const char c : datagram->bytes.substr(0, 1024))
+                heard.push_back(static_cast<uint8_t>(c) < 128 ? c : '?');
         {
             std::lock_guard lock(textLock);
             udpClientMes = std::move(heard);
@@ -319,9 +321,9 @@ void SocketTcpManager::Heartbeat() {
     if (currenPlayer == Player_type::p1 && ifJoin && SetServerTemp(CMD_type::heart, record, true)) {
         try {
             const Data beat = ParseNetRecord(record.content);
-            ServerSend(CMD_type::heart,
-                       Data::Map({{"id", beat["id"].Int()}, {"timeNow", beat["timeNow"].String("")}, {"ifRec", true}})
-                           .Json());
+            ServerSend(
+                CMD_type::heart,
+                Data::Map({{"id", beat["id"].Int()}, {"timeNow", beat["timeNow"].String("")}, {"ifRec", true}}).Json());
         } catch (const WireError& error) {
             Log::Warning("a heartbeat is dropped: {}", error.what());
         }

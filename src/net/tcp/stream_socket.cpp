@@ -53,11 +53,12 @@ std::unique_ptr<StreamSocket> StreamSocket::Connect(const std::string& address, 
     if (!at) return nullptr;
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0) return nullptr;
-    const bool begun = connect(socket, reinterpret_cast<const sockaddr*>(&*at), sizeof *at) == 0 || errno == EINPROGRESS;
+    const bool begun =
+        connect(socket, reinterpret_cast<const sockaddr*>(&*at), sizeof *at) == 0 || errno == EINPROGRESS;
     int failure = 0;
     socklen_t size = sizeof failure;
-    if (!begun || !Ready(socket, POLLOUT, timeoutMs) || getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &size) != 0 ||
-        failure != 0) {
+    if (!begun || !Ready(socket, POLLOUT, timeoutMs) ||
+        getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0) {
         ::close(socket);
         return nullptr;
     }

@@ -100,14 +100,18 @@ void MoveMent::Update() {
     const Player_type role = Role();
     if (role == Player_type::none) return;
     Vec2 direction;
-    if (Keyboard::IsHeld(KeyCode::UpArrow)) direction = Vec2(0, 1);
-    else if (Keyboard::IsHeld(KeyCode::DownArrow)) direction = Vec2(0, -1);
-    else if (Keyboard::IsHeld(KeyCode::LeftArrow)) direction = Vec2(-1, 0);
-    else if (Keyboard::IsHeld(KeyCode::RightArrow)) direction = Vec2(1, 0);
+    if (Keyboard::IsHeld(KeyCode::UpArrow))
+        direction = Vec2(0, 1);
+    else if (Keyboard::IsHeld(KeyCode::DownArrow))
+        direction = Vec2(0, -1);
+    else if (Keyboard::IsHeld(KeyCode::LeftArrow))
+        direction = Vec2(-1, 0);
+    else if (Keyboard::IsHeld(KeyCode::RightArrow))
+        direction = Vec2(1, 0);
     if (direction == Vec2()) return;
     speed = Speed;
     const bool first = role == Player_type::p1;
-    Log::Info(first ? "ControP1" : "ControP2");
+    Log::Info("{}", first ? "ControP1" : "ControP2");
     (first ? movep1 : movep2) = direction;
     const Ref<SceneObject>& marker = first ? p1 : p2;
     if (marker) marker->Translate(direction * speed);

@@ -82,7 +82,8 @@ void ReceivedRecords::Store(const DataInfo& record) {
 
 void ReceivedRecords::AgeAnnouncements() {
     std::lock_guard lock(guard);
-    std::erase_if(records, [](const DataInfo& held) { return IsAnnouncement(held) && held.timer > oldestAnnouncement; });
+    std::erase_if(records,
+                  [](const DataInfo& held) { return IsAnnouncement(held) && held.timer > oldestAnnouncement; });
     for (DataInfo& held : records)
         if (IsAnnouncement(held)) ++held.timer;
 }
