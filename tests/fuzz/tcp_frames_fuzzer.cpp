@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t cut = size > 0 ? data[0] % 17 + 1 : 1;
     while (!bytes.empty()) {
         const std::string_view read = bytes.substr(0, cut);
-        if (!reader.Feed(read)) break;
+        reader.Feed(read);
+        if (reader.Broken()) break;
         if (reader.Pending() > TcpFrames::LargestFrame + 4) std::abort();
         bytes.remove_prefix(read.size());
     }

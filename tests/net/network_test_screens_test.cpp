@@ -24,11 +24,13 @@ TEST_F(NetworkTestScreensTest, TheChatAndTheMarkersFollowThisDevicesPlayer) {
     EXPECT_EQ(talk->info->GetText(), "") << "with no role nothing is said";
     EXPECT_EQ(move->p1->Position(), Vec2()) << "with no role nothing moves";
 
+    InputFeed::SetKey(KeyCode::UpArrow, false);
     const Ref<UdpSocket> socket = SceneObject::Create("SocketManager")->Add<UdpSocket>();
     RunFrames(1);
     talk->Say("");
     talk->Say("hello");
     EXPECT_EQ(talk->info->GetText(), "你说:hello\n");
+    InputFeed::SetKey(KeyCode::UpArrow, true);
     InputFeed::SetKey(KeyCode::LeftArrow, true);
     RunFrames(1);
     EXPECT_NEAR(move->p1->Position().y, 0.1f, 1e-5f) << "up and left together move up only";

@@ -42,15 +42,17 @@ TEST(TcpRoomLinkTest, FramesGiveEachMessageOnceHoweverTheyArriveAndCutContentAtI
     TcpFrames::Reader split;
     std::vector<TcpMessage> gathered;
     for (const char byte : first + second + third) {
-        const std::optional<std::vector<TcpMessage>> messages = split.Feed(std::string(1, byte));
-        ASSERT_TRUE(messages);
-        gathered.insert(gathered.end(), messages->begin(), messages->end());
+        const std::vector<TcpMessage> messages = split.Feed(std::string(1, byte));
+        gathered.insert(gathered.end(), messages.begin(), messages.end());
     }
     EXPECT_EQ(gathered, expected) << "frames spread over reads of a byte each";
 
     TcpFrames::Reader flooded;
-    EXPECT_FALSE(flooded.Feed(LengthOf(TcpFrames::LargestFrame + 1) + "x")) << "an oversized frame ends the link";
+    EXPECT_EQ(flooded.Feed(first + LengthOf(TcpFrames::LargestFrame + 1) + "x" + second).size(), 1u)
+        << "what came before an oversized frame is kept";
+    EXPECT_TRUE(flooded.Broken()) << "an oversized frame ends the link";
     EXPECT_EQ(flooded.Pending(), 0u);
+    EXPECT_TRUE(flooded.Feed(second).empty());
 }
 
 TEST(TcpRoomLinkTest, HeartbeatLatencyIsToldFromTheSecondsOfTheMinute) {

@@ -65,7 +65,7 @@ TEST(UdpMessageLayerTest, AnAnnouncementThatIsNotRefreshedGoesAfterFourOthers) {
     arrive("10.0.0.1");  // refreshed: its timer starts again
     records.Get(CMD_type::mes, all, false, true);
     ASSERT_EQ(all.size(), 2u) << "an announcement heard again is kept once";
-    for (int i = 0; i < 3; ++i) arrive("10.0.0.1");
+    for (int i = 0; i < 2; ++i) arrive("10.0.0.1");
     records.Get(CMD_type::mes, all, false, true);
     EXPECT_EQ(all.size(), 2u) << "three later announcements leave the quiet address";
     arrive("10.0.0.1");

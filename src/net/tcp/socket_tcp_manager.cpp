@@ -243,13 +243,15 @@ void SocketTcpManager::ReceiveOn(Side& side, const StreamSocket& connection) {
     while (side.worker.keepGoing) {
         const std::optional<std::string> bytes = connection.Receive(waitMs);
         if (!bytes) return end();
-        const std::optional<std::vector<TcpMessage>> messages = reader.Feed(*bytes);
-        if (!messages) return end();
-        std::lock_guard lock(side.lock);
-        for (const TcpMessage& message : *messages) {
-            if (side.queue.size() >= MostQueued) side.queue.pop_front();
-            side.queue.push_back(message);
+        const std::vector<TcpMessage> messages = reader.Feed(*bytes);
+        {
+            std::lock_guard lock(side.lock);
+            for (const TcpMessage& message : messages) {
+                if (side.queue.size() >= MostQueued) side.queue.pop_front();
+                side.queue.push_back(message);
+            }
         }
+        if (reader.Broken()) return end();
     }
 }
 

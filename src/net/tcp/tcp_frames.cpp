@@ -50,7 +50,8 @@ std::vector<TcpMessage> TcpFrames::Split(std::string_view text) {
     return messages;
 }
 
-std::optional<std::vector<TcpMessage>> TcpFrames::Reader::Feed(std::string_view bytes) {
+std::vector<TcpMessage> TcpFrames::Reader::Feed(std::string_view bytes) {
+    if (broken) return {};
     const bool continued = !pending.empty();
     pending += bytes;
     std::vector<TcpMessage> messages;
@@ -60,7 +61,8 @@ std::optional<std::vector<TcpMessage>> TcpFrames::Reader::Feed(std::string_view 
         if (length > LargestFrame) {
             Log::Warning("a frame of {} bytes is longer than the link takes", length);
             pending.clear();
-            return std::nullopt;
+            broken = true;
+            return messages;
         }
         if (pending.size() - 4 < length) break;
         for (TcpMessage& message : Split(std::string_view(pending).substr(4, length)))

@@ -31,13 +31,15 @@ std::vector<TcpMessage> Split(std::string_view text);
 // Takes a connection's bytes as they come, and gives each whole frame's messages once.
 class Reader {
 public:
-    // The messages of every frame that these bytes complete, or none when the connection must end: a frame that
-    // claims more than LargestFrame.
-    std::optional<std::vector<TcpMessage>> Feed(std::string_view bytes);
+    // The messages of every frame that these bytes complete. A frame that claims more than LargestFrame breaks the
+    // reader: what came before it is given, and the connection must end.
+    std::vector<TcpMessage> Feed(std::string_view bytes);
+    bool Broken() const { return broken; }
     size_t Pending() const { return pending.size(); }
 
 private:
     std::string pending;
+    bool broken = false;
 };
 
 }  // namespace TcpFrames
