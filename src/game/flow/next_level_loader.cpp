@@ -15,6 +15,7 @@
 #include "net/player_sync.h"
 #include "player/player.h"
 #include "rooms/portals/exit_portal.h"
+#include "rooms/versus/pvp_controller.h"
 #include "ui/hud/overhead_prompt.h"
 #include "ui/menus/level_summary.h"
 
@@ -135,8 +136,9 @@ bool NextLevelLoader::FollowSceneRecord(std::string_view info) {
         Log::Warning("The other device named a scene that the game does not have");
         return false;
     }
-    // PvpController::selectedRoomName = Replace(info, "PvPArena,", "");
-    if (*scene != info) NotBuiltYet("PvpController");
+    // The versus arena's change names its room after the scene; the arena shows its default room for a name that it
+    // lacks.
+    if (*scene != info) PvpController::selectedRoomName = Replace(info, "PvPArena,", "");
     nextLevelName = *scene;
     Log::Info("nextLevelName:{}", nextLevelName);
     if (InBossLevel()) {
@@ -233,6 +235,6 @@ void PvpStageLoader::OnTriggerExit(Collider& other) {
 
 void PvpStageLoader::LoadNextLevel() {
     Log::Info("loadPvPArena:{}", pvpRoomName);
-    NotBuiltYet("PvpController");  // PvpController::selectedRoomName = pvpRoomName;
+    PvpController::selectedRoomName = pvpRoomName;
     GameController::LoadLevel("PvPArena");
 }
