@@ -5,6 +5,8 @@
 #include "bosses/air/air_boss.h"
 #include "bosses/earth/earth_boss.h"
 #include "bosses/fire/fire_boss.h"
+#include "bosses/lightning/lightning_boss.h"
+#include "bosses/lightning/lightning_girl.h"
 #include "core/core.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
@@ -233,8 +235,12 @@ Routine EndingRoomEventHandler::SpawnLightningBoss() {
     lightBossAObj->SetActive(true);
     if (lightBossBObj) lightBossBObj->SetActive(true);
     lightBossA->Play("Land");
+    const Ref<Animator> flash = Instantiate<Animator>(LightningGirl::TeleportEffectTemplate(), {.position = landing});
+    if (flash) flash->Play("Land");
     Instantiate(LightningStrike::Template(), {.position = landing});
     SoundManager::PlayWithDistAndSPR("ThunderClap", landing);
     if (lightBossB) lightBossB->Play("DashEnd");
+    if (lightBossBObj) LightningBoss::EmitStatueMetalBreak(lightBossBObj->Position());
     co_await Seconds(1);
+    if (flash) flash->Object().Destroy();
 }
