@@ -1,3 +1,5 @@
+#include "areaeffects/chaos/chaos_storms.h"
+#include "areaeffects/waves/chaos_wave.h"
 #include "areaeffects/waves/fire_waves.h"
 #include "areaeffects/waves/wall_wave_column.h"
 #include "engine/particles/particle_system.h"
@@ -109,6 +111,28 @@ TEST_F(WaveTest, AFireWallOfOneColumnBurnsInRhythmAndGoesOut) {
     EXPECT_EQ(wall->middleWave, 0);
     EXPECT_TRUE(RunUntil([&] { return !wall; }, 2));
     EXPECT_EQ(HealthLost(*target), 50);
+}
+
+// Its pillars rise beyond a wall, charge for the wave's time and then strike again and again; none outlives its
+// strikes, and the wave stays until its last pillar is done.
+TEST_F(WaveTest, AChaosWaveRaisesWholePillarsThroughWalls) {
+    AddWall({3, 0}, {0.5f, 10});
+    const auto target = SpawnEnemy({7, 0});
+    const auto wave = Send<ChaosWave>({}, Vec2::Right, 10, "Red", ChaosWave::Template());
+    wave->SetColumnCount(5);
+    wave->spacing = 2;
+    wave->readyTime = 1.2f;
+    RunSeconds(1);
+    EXPECT_EQ(Columns(*wave), (std::vector{1, 3, 5, 7, 9})) << "one stands in the wall";
+    EXPECT_EQ(HealthLost(*target), 0) << "a pillar strikes before its charge is done";
+    ASSERT_EQ(wave->chaosPillars.size(), 5u);
+    EXPECT_EQ(wave->chaosPillars.back()->finalAttackLevel, 2);
+
+    RunSeconds(1.5f);
+    EXPECT_GE(HealthLost(*target), 30) << "the pillars under it strike in ticks";
+    EXPECT_TRUE(wave);
+    EXPECT_TRUE(RunUntil([&] { return !wave; }, 5));
+    EXPECT_TRUE(Scenes::FindComponents<ChaosPillar>().empty());
 }
 
 }  // namespace

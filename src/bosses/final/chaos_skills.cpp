@@ -5,6 +5,7 @@
 #include "areaeffects/chaos/chaos_storms.h"
 #include "areaeffects/chaos/chaos_summons.h"
 #include "areaeffects/chaos/mortal_coil.h"
+#include "areaeffects/waves/chaos_wave.h"
 #include "attacks/projectiles/chaos/chaos_ball.h"
 #include "bosses/final/final_boss.h"
 #include "core/skills/skill_levels.h"
@@ -171,11 +172,21 @@ public:
     }
 
 private:
-    void CreateChaosWave(Vec2 /*position*/) {
-        // A ChaosWave there along `targetVector`: ready after 1.5 wind-ups, striking for `atkDuration` every
-        // `atkInterval` up to `atkHitLimit` times; the greater form's spawns its segments twice as fast.
-        NotBuiltYet("ChaosWave");
+    // Its pillars rise one after another along the aim, ready after one and a half wind-ups; the finisher's lines are
+    // laid twice as fast.
+    void CreateChaosWave(Vec2 position) {
+        currentCW = ChaosInst<ChaosWave>(ChaosWave::Template(), position);
+        if (!currentCW) return;
+        currentCW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
+        currentCW->moveVector = targetVector;
+        currentCW->readyTime = 1.5f * windupTime;
+        currentCW->attackDuration = atkDuration;
+        currentCW->hitInterval = atkInterval;
+        currentCW->maxHitCount = atkHitLimit;
+        if (isUltimate) currentCW->spawnRate *= 0.5f;
     }
+
+    Ref<ChaosWave> currentCW;
 };
 
 // -- Beam: three beams re-aimed at each tick, or eight from the arena's middle

@@ -1,0 +1,35 @@
+#include "areaeffects/waves/chaos_wave.h"
+
+#include "areaeffects/chaos/chaos_storms.h"
+
+REGISTER_COMPONENT(ChaosWave);
+
+void ChaosWave::Bind(Fields& f) {
+    Wave::Bind(f);
+    f("readyTime", readyTime)("attackDuration", attackDuration)("hitInterval", hitInterval);
+    f("maxHitCount", maxHitCount);
+}
+
+void ChaosWave::Awake() {
+    Wave::Awake();
+    stopLayerMask = {};
+}
+
+void ChaosWave::Start() {
+    Wave::Start();
+    chaosPillars.clear();
+    for (const Ref<SceneObject>& column : wavePoolTrans) {
+        currentCP = column ? column->Get<ChaosPillar>() : nullptr;
+        if (currentCP) {
+            currentCP->readyTime = readyTime;
+            currentCP->attackDuration = attackDuration;
+            currentCP->hitInterval = hitInterval;
+            currentCP->finalAttackLevel = 2;
+            currentCP->maxHitCount = maxHitCount;
+        }
+        chaosPillars.push_back(currentCP);
+    }
+    // A pillar removes itself once it has struck; the wave must not take the last ones away before that.
+    const float pillarLife = readyTime + attackDuration + static_cast<float>(maxHitCount) * hitInterval + 1;
+    destroyDelay = std::max(destroyDelay, pillarLife);
+}
