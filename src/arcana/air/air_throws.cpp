@@ -2,9 +2,9 @@
 
 #include "arcana/arcana.h"
 #include "attacks/projectiles/air/aero_ripple.h"
-#include "attacks/projectiles/air/gravity_vortex.h"
 #include "attacks/projectiles/air/air_sentry.h"
 #include "attacks/projectiles/air/air_shots.h"
+#include "attacks/projectiles/air/gravity_vortex.h"
 #include "attacks/projectiles/air/sword_throw.h"
 #include "attacks/projectiles/air/twister.h"
 #include "attacks/projectiles/air/wind_falcon.h"
@@ -464,8 +464,7 @@ public:
     static constexpr std::string_view staticID = "ShootGravityVortex";
     SKILL_LEVELS(Level, pull, burst, handBurst);
 
-    ShootGravityVortex(std::string id, FSM* fsm, Player* player)
-        : ProjectileAttackState(std::move(id), fsm, player) {
+    ShootGravityVortex(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         SetAnimTimes(0.2f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
     }
 

@@ -15,7 +15,8 @@ constexpr float blastHeight = 0.9f;  // The blast and the shot leave from above 
 }  // namespace
 
 void AirSlideTrap::Bind(Fields& f) {
-    f("anim", anim)("attack", attack)("atkCollider", atkCollider)("circleSprite", circleSprite)("trapSprite", trapSprite);
+    f("anim", anim)("attack", attack)("atkCollider", atkCollider)("circleSprite", circleSprite)("trapSprite",
+                                                                                                trapSprite);
     f("lifeTime", lifeTime)("primeTime", primeTime)("blastRadius", blastRadius);
 }
 

@@ -19,7 +19,9 @@ void AirTrail::Start() {
     const Vec3 turn = Globals::GetRotationVector(along);
     const float length = Object().LocalScale3().y;
     for (float at = 0.75f; at < length; at += 1.5f) {
-        EmitEffect("AirWaveShockwave", {.particleCount = 1, .position = Position() + along * at, .localEulerAngles = turn,
+        EmitEffect("AirWaveShockwave", {.particleCount = 1,
+                                        .position = Position() + along * at,
+                                        .localEulerAngles = turn,
                                         .delayTime = at * 0.02f});
     }
 }

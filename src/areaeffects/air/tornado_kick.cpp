@@ -174,7 +174,8 @@ void TornadoKick::LateUpdate() {
         offsetVector = Position() - lastPosition;
         if (offsetVector.LengthSquared() >= 1e-10f) {
             for (const Ref<Entity>& entity : entitySet) {
-                if (entity && entity->rigidbody2D) entity->rigidbody2D->MoveTo(entity->rigidbody2D->Position() + offsetVector);
+                if (entity && entity->rigidbody2D)
+                    entity->rigidbody2D->MoveTo(entity->rigidbody2D->Position() + offsetVector);
             }
         }
     }

@@ -18,7 +18,8 @@ void WindField::Update() {
     if (Random::Value() > atkChance) return;
     const ObjectList targetList = Entity::GetAllTargetsInRange(GameController::enemies, Position(), atkRadius);
     if (targetList.empty()) return;
-    const Ref<SceneObject>& target = targetList[static_cast<size_t>(Random::Range(0, static_cast<int>(targetList.size())))];
+    const Ref<SceneObject>& target =
+        targetList[static_cast<size_t>(Random::Range(0, static_cast<int>(targetList.size())))];
     if (target) Attack(target->Position());
 }
 
@@ -26,8 +27,8 @@ void WindField::Update() {
 void WindField::Attack(Vec2 atkPosition) {
     const Vec2 attackVector = (atkPosition - Position()).Normalized();
     const Vec2 spawnPosition = atkPosition - attackVector;
-    currentAC = Globals::ChaosInst<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(), spawnPosition,
-                                                 Globals::GetRotationQuaternion(attackVector));
+    currentAC = Globals::ChaosInst<AirChannel>(AirChannel::Template(), parentEntity->Object().Parent().Get(),
+                                               spawnPosition, Globals::GetRotationQuaternion(attackVector));
     if (!currentAC) return;
     currentAC->attack->SetAttackInfo(atkCategory, atkID, 1);
     currentAC->attack->knockbackOverwriteVector = attackVector;
