@@ -3,6 +3,7 @@
 #include "decoration/catalogue/catalogue.h"
 #include "allies/familiars/charge_familiar.h"
 #include "allies/familiars/item_familiar.h"
+#include "bosses/final/final_boss.h"
 #include "core/motion/fall.h"
 #include "decoration/decorator.h"
 #include "decoration/enemies/enemy_decorator.h"
@@ -313,6 +314,14 @@ TEST_F(Catalogue, OneHealthOneDamageOutweighsWhatOtherRelicsAddAndReachesSummons
         EXPECT_LE(health->shieldStat.ModifiedValue(), 1);
     }
     EXPECT_TRUE(SummonedEntity::useHealthOverride);
+    // The last boss's barrier is raised afresh each time, at one and full.
+    const auto boss = Instantiate<FinalBoss>("Bosses/FinalBoss", {.position = player->Position() + Vec2(0, 8)});
+    RunFrames(1);
+    ASSERT_TRUE(boss);
+    boss->fsm->ChangeState("FinalBossChaosShield");
+    RunSeconds(1);
+    EXPECT_EQ(boss->health->shieldStat.ModifiedValue(), 1);
+    EXPECT_EQ(boss->health->CurrentShieldValue(), 1);
 
     Held().RemoveItem("OneHPOneDamage", true);
     EXPECT_EQ(player->health->healthStat.ModifiedValue(), 500);

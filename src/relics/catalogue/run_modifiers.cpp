@@ -1,6 +1,7 @@
 // The cursed run modifiers of the hub that change both sides at once: every player in play and every enemy, those
 // present and those still to come.
 
+#include "bosses/final/final_boss.h"
 #include "core/motion/movement.h"
 #include "enemies/enemy.h"
 #include "enemies/skills/skill_state.h"
@@ -127,6 +128,11 @@ private:
             if (change.target == Target::PlayerSkills) {
                 StatManager::ModifyAllStatData(ModFor(change), entity.skillCategory, change.field,
                                                IgnoreStatusConditional, status);
+            } else if (FinalBoss* boss =
+                           change.target == Target::EnemyShield ? dynamic_cast<FinalBoss*>(&entity) : nullptr) {
+                // The last boss's shield is its barrier's, which it raises afresh and full each time.
+                const NumVarStatMod barrier(ID, change.value, change.priority, change.type, true);
+                boss->SetChaosShieldMod(status ? &barrier : nullptr);
             } else if (NumVarStat* stat = StatOf(change.target, entity)) {
                 stat->Modify(ModFor(change), status);
             }
