@@ -153,6 +153,7 @@ CONTENT_CHECK(EnemyNamesAreTheRegisteredKinds) {
                       "is registered, but EnemyName (src/enemies/enemy_names.h) does not name it");
     }
     for (const EnemyName name : EnumValues<EnemyName>()) {
+        if (Enemy::IsBuilt(EnumName(name))) check.RequireNotListed(TemplateId(EnumName(name)));
         check.Require(Enemy::IsBuilt(EnumName(name)), TemplateId(EnumName(name)),
                       "is named by EnemyName, but no class registers it: register it, or list it in not_built_yet.txt");
     }

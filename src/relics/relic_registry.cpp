@@ -152,6 +152,7 @@ CONTENT_CHECK(RelicsHaveRowsIconsAndTexts) {
     const std::set<std::string> named = IDsIn(Assets::ReadData("Data/UI/ItemsInfo_eng.json"), "itemInfos", "itemID");
     for (const auto& [id, registration] : TheRegistry().registrations) {
         const std::string place = ContentCheck::Place(registration.where);
+        check.RequireNotListed(id);
         const RelicRow* row = RelicRegistry::FindRow(id);
         if (!row) check.Fail(place, id, Format("is registered but has no row in {}", tableFolder));
         const Shared<Item> prototype = registration.factory();

@@ -211,5 +211,16 @@ TEST_F(Checking, LetsACatalogueAskForItsRows) {
     EXPECT_THAT(ContentCheck::RunAll(), testing::Contains(HasSubstr("Data/T.json")).Times(1));
 }
 
+// A built id left on the list by name would be passed over by stores and drops; a wildcard only reserves room.
+TEST_F(Checking, RefusesABuiltIdThatIsStillListedByName) {
+    BakeAndMount({{"not_built_yet.txt", "Planned\nLater*"}});
+    ContentCheck::Register([](ContentCheck& check) {
+        for (const char* id : {"Planned", "LaterShot", "Unlisted"}) check.RequireNotListed(id);
+    });
+    const std::vector<std::string> faults = ContentCheck::RunAll();
+    EXPECT_THAT(faults, testing::Contains(HasSubstr("still lists it")).Times(1));
+    EXPECT_THAT(faults, testing::Contains(HasSubstr("'Planned' is built")));
+}
+
 }  // namespace
 }  // namespace bake

@@ -35,10 +35,15 @@ std::vector<std::string> ReadNotBuiltList() {
     return entries;
 }
 
+const std::vector<std::string>& NotBuiltEntries() {
+    static const std::vector<std::string> entries = ReadNotBuiltList();
+    return entries;
+}
+
 }  // namespace
 
 bool IsListedAsNotBuilt(std::string_view id) {
-    static const std::vector<std::string> entries = ReadNotBuiltList();
+    const std::vector<std::string>& entries = NotBuiltEntries();
     return std::any_of(entries.begin(), entries.end(), [&](std::string_view entry) {
         return entry.ends_with('*') ? id.starts_with(entry.substr(0, entry.size() - 1)) : id == entry;
     });
@@ -94,6 +99,12 @@ std::string ContentCheck::Locate(std::string_view folder, std::string_view key) 
 void ContentCheck::Require(bool holds, std::string_view id, std::string_view complaint) {
     if (holds || IsListedAsNotBuilt(id)) return;
     faults.push_back(Format("{}:{}: '{}' {}", where.file_name(), where.line(), id, complaint));
+}
+
+void ContentCheck::RequireNotListed(std::string_view id) {
+    if (std::ranges::find(NotBuiltEntries(), id) == NotBuiltEntries().end()) return;
+    faults.push_back(Format("{}:{}: '{}' is built, and not_built_yet.txt still lists it: take the line out",
+                            where.file_name(), where.line(), id));
 }
 
 void ContentCheck::RequireFile(std::string_view path) { Require(Assets::Exists(path), path, "has no source"); }

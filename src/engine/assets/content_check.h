@@ -37,6 +37,8 @@ public:
     static std::string Locate(std::string_view folder, std::string_view key);
 
     void Require(bool holds, std::string_view id, std::string_view complaint);
+    // A built id must not stay listed by name in not_built_yet.txt, or tables and stores would keep passing it over.
+    void RequireNotListed(std::string_view id);
     void RequireFile(std::string_view path);
     // The file is a table or a text file: one list of records, of which one must have `id` under `idKey`.
     void RequireRecord(const std::string& path, std::string_view idKey, std::string_view id);

@@ -68,6 +68,7 @@ CONTENT_CHECK(ArcanaHavePagesRowsPricesIconsAndTexts) {
         seen.push_back(id);
     }
     for (const auto& [id, factory] : Factories()) {
+        check.RequireNotListed(id);
         check.Require(Contains(order, id), id, "has no page in the spell book, Data/Player/SpellBook.yaml");
         check.Require(Sprite::Find("UI/Skills/" + id), id, "has no icon");
         check.RequireRecord("Data/Player/Skills.json", "ID", id);

@@ -78,58 +78,66 @@ private:
 
 REGISTER_RELIC(FireAuraItem);
 
-// A field of frost about the holder that now and then freezes a foe within it.
-class FrostAura : public Item {
+// An aura relic: while it is held, a field of one element rides on its holder. Only one aura of the group is made.
+template <class Field>
+class FieldAura : public Item {
 public:
-    static constexpr std::string_view staticID = "FrostAura";
-
-    FrostAura() : Item(staticID) {}
+    using Item::Item;
 
     void Activate() override {
         if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentFF =
-            Globals::ChaosInst<FrostField>(FrostField::Template(), &parentPlayer->Object(), parentPlayer->Position());
-        if (!currentFF) return;
-        currentFF->parentEntity = &*parentPlayer;
-        currentFF->parentHealth = parentPlayer->health;
-        currentFF->doNotTargetList = &parentPlayer->playerSummonsList;
-        currentFF->skillCategory = parentPlayer->skillCategory;
-        currentFF->skillID = staticID;
-        currentFF->skillLevel = 1;
-        currentFF->freezeDelay = 0.4f;
-        currentFF->freezeChance = 0.2f;
+        field = Globals::ChaosInst<Field>(Field::Template(), &parentPlayer->Object(), parentPlayer->Position());
+        if (field) Arm(*field);
     }
     void Deactivate() override {
-        if (currentFF) currentFF->DestroyObject();
-        currentFF = nullptr;
+        if (field) field->DestroyObject();
+        field = nullptr;
+    }
+
+protected:
+    // Readies the new field to strike for the holder.
+    virtual void Arm(Field& made) = 0;
+
+    // For fields that take their holder field by field rather than through an Initialize of their own.
+    void ArmForHolder(Field& made) {
+        made.parentEntity = &*parentPlayer;
+        made.parentHealth = parentPlayer->health;
+        made.doNotTargetList = &parentPlayer->playerSummonsList;
+        made.skillCategory = parentPlayer->skillCategory;
+        made.skillID = ID;
+        made.skillLevel = 1;
     }
 
 private:
-    Ref<FrostField> currentFF;
+    Ref<Field> field;
+};
+
+// A field of frost about the holder that now and then freezes a foe within it.
+class FrostAura : public FieldAura<FrostField> {
+public:
+    static constexpr std::string_view staticID = "FrostAura";
+
+    FrostAura() : FieldAura(staticID) {}
+
+private:
+    void Arm(FrostField& made) override {
+        ArmForHolder(made);
+        made.freezeDelay = 0.4f;
+        made.freezeChance = 0.2f;
+    }
 };
 
 REGISTER_RELIC(FrostAura);
 
 // A field of wind about the holder that now and then looses a gust at a foe within it.
-class WindAuraItem : public Item {
+class WindAuraItem : public FieldAura<WindField> {
 public:
     static constexpr std::string_view staticID = "WindAuraItem";
 
-    WindAuraItem() : Item(staticID) {}
-
-    void Activate() override {
-        if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentWF =
-            Globals::ChaosInst<WindField>(WindField::Template(), &parentPlayer->Object(), parentPlayer->Position());
-        if (currentWF) currentWF->Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID);
-    }
-    void Deactivate() override {
-        if (currentWF) currentWF->DestroyObject();
-        currentWF = nullptr;
-    }
+    WindAuraItem() : FieldAura(staticID) {}
 
 private:
-    Ref<WindField> currentWF;
+    void Arm(WindField& made) override { made.Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID); }
 };
 
 REGISTER_RELIC(WindAuraItem);
@@ -233,57 +241,31 @@ private:
 REGISTER_RELIC(FrostFlameStanza);
 
 // A storm cloud over the holder that now and then calls a bolt down on a foe beneath it.
-class LightningAura : public Item {
+class LightningAura : public FieldAura<LightningStorm> {
 public:
     static constexpr std::string_view staticID = "LightningAura";
 
-    LightningAura() : Item(staticID) {}
-
-    void Activate() override {
-        if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentLS = Globals::ChaosInst<LightningStorm>(LightningStorm::Template(), &parentPlayer->Object(),
-                                                       parentPlayer->Position());
-        if (!currentLS) return;
-        currentLS->parentEntity = &*parentPlayer;
-        currentLS->parentHealth = parentPlayer->health;
-        currentLS->doNotTargetList = &parentPlayer->playerSummonsList;
-        currentLS->skillCategory = parentPlayer->skillCategory;
-        currentLS->skillID = staticID;
-        currentLS->skillLevel = 1;
-        currentLS->strikeDelay = 0.2f;
-        currentLS->strikeChance = 0.1f;
-    }
-    void Deactivate() override {
-        if (currentLS) currentLS->DestroySelf();
-        currentLS = nullptr;
-    }
+    LightningAura() : FieldAura(staticID) {}
 
 private:
-    Ref<LightningStorm> currentLS;
+    void Arm(LightningStorm& made) override {
+        ArmForHolder(made);
+        made.strikeDelay = 0.2f;
+        made.strikeChance = 0.1f;
+    }
 };
 
 REGISTER_RELIC(LightningAura);
 
 // A haze of poison about the holder that now and then stings a foe within it.
-class PoisonAura : public Item {
+class PoisonAura : public FieldAura<PoisonField> {
 public:
     static constexpr std::string_view staticID = "PoisonAura";
 
-    PoisonAura() : Item(staticID) {}
-
-    void Activate() override {
-        if (GroupItemCreated(auraGroupID) || !SetParentAsPlayer()) return;
-        currentPF =
-            Globals::ChaosInst<PoisonField>(PoisonField::Template(), &parentPlayer->Object(), parentPlayer->Position());
-        if (currentPF) currentPF->Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID);
-    }
-    void Deactivate() override {
-        if (currentPF) currentPF->DestroyObject();
-        currentPF = nullptr;
-    }
+    PoisonAura() : FieldAura(staticID) {}
 
 private:
-    Ref<PoisonField> currentPF;
+    void Arm(PoisonField& made) override { made.Initialize(&*parentPlayer, parentPlayer->skillCategory, staticID); }
 };
 
 REGISTER_RELIC(PoisonAura);
