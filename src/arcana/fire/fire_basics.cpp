@@ -1,8 +1,10 @@
-// The fire school's basic arcana: combos whose hits throw flames, send a cross of fire, or slash and can be charged.
+// The fire school's basic arcana: combos whose hits throw flames, bowl skipping fire, send a cross of fire, or slash
+// and can be charged.
 
 #include "arcana/arcana.h"
 #include "areaeffects/waves/fire_waves.h"
 #include "attacks/melee/fire_swings.h"
+#include "attacks/projectiles/fire/fire_bounce.h"
 #include "attacks/projectiles/fire/flame_returner.h"
 #include "core/collisions.h"
 
@@ -85,6 +87,46 @@ private:
 };
 
 REGISTER_ARCANA(UseFireOrbBasic);
+
+// Each hit stops the caster and bowls a ball of fire from its feet along the aim, which skips over the floor in long
+// hops and scorches it at each landing until it strikes something.
+class FireBounceBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "FireBounceBasic";
+
+    FireBounceBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isProjectileSkill = true;
+        skipAtkObjSpawn = true;
+        animStartTime = 0.1f;
+        animExecTime = 0.25f;
+        baseCancelThreshold = 0.4f;
+        finalCancelThreshold = 0.6f;
+        baseRunThreshold = 0.7f;
+        finalRunThreshold = 0.8f;
+        SetLunges(*this, 0.125f, 0.125f);
+    }
+
+    void ExecuteAttack() override {
+        parent->movement->EndMovement();
+        HandleComboCount(comboCounter);
+        HandleSelfTransition(comboCounter);
+        AnnounceSkillExecuteEvent();
+        CreateFireBounce();
+    }
+
+private:
+    void CreateFireBounce() {
+        currentFB = Projectile::CreateProjectile<FireBounce>(parent, FireBounce::Template(), parent->Position());
+        Arm(currentFB->attackBox, 1);
+        currentFB->moveVector = inputVector;
+        currentFB->isEmpowered = IsEmpowered();
+        EmitMuzzleBurst(3, parent->AttackOrigin(), inputVector);
+    }
+
+    Ref<FireBounce> currentFB;
+};
+
+REGISTER_ARCANA(FireBounceBasic);
 
 // Each hit sends a line of flame out from beside the caster, from the side of the swinging hand; the last sends one
 // from either side, which cross ahead.
