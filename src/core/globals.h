@@ -95,7 +95,8 @@ public:
     static Vec2 GetCirclePositionVector(int totalCount, int position);
     // A vector turned counter-clockwise by `position` of `totalCount` steps round the circle.
     static Vec2 GetRotatedCircleVector(int totalCount, int position, Vec2 givenVector);
-    // The clockwise angle from a to b as seen from the pivot, in 0..360.
+    // The clockwise angle from a to b as seen from the pivot, in 0..360, turning about the z axis.
+    static float Vector3AngleWithPivot(Vec3 vectorA, Vec3 pivot, Vec3 vectorB);
     static float Vector2AngleWithPivot(Vec2 vectorA, Vec2 pivot, Vec2 vectorB);
     static Vec2 PointFromRotation(Vec2 origin, Vec2 pointToRotate, float degrees) {
         return origin + (pointToRotate - origin).Rotated(degrees);

@@ -68,6 +68,14 @@ Vec2 Globals::GetRotatedCircleVector(int totalCount, int position, Vec2 givenVec
     return totalCount == 0 ? givenVector : givenVector.Rotated(SlotAngle(totalCount, position));
 }
 
+float Globals::Vector3AngleWithPivot(Vec3 vectorA, Vec3 pivot, Vec3 vectorB) {
+    const Vec3 a = vectorA - pivot, b = vectorB - pivot;
+    const Vec3 normal = Cross(a, b);
+    const float angle =
+        a.LengthSquared() * b.LengthSquared() < 1e-30f ? 0.0f : std::atan2(normal.Length(), Dot(a, b)) * Math::RadToDeg;
+    return normal.z > 0 ? 360 - angle : angle;
+}
+
 float Globals::Vector2AngleWithPivot(Vec2 vectorA, Vec2 pivot, Vec2 vectorB) {
     const Vec2 a = vectorA - pivot, b = vectorB - pivot;
     return Cross(a, b) > 0 ? 360 - AngleBetween(a, b) : AngleBetween(a, b);

@@ -48,6 +48,11 @@ TEST(Toolbox, CompassDirectionsAgreeBetweenAnglesVectorsAndGrids) {
     for (const auto& [angle, clockwise, direction] : angles)
         EXPECT_EQ(Globals::GetDirFromAngle(angle, clockwise), direction) << angle;
     EXPECT_EQ(Globals::Vec2ToOrdDir({-1, 1}), NorthWest);
+    // Clockwise from the first to the second, about the pivot; a vector of no length makes no angle.
+    EXPECT_FLOAT_EQ(Globals::Vector3AngleWithPivot({1, 2, 0}, {1, 1, 0}, {2, 1, 0}), 90);
+    EXPECT_FLOAT_EQ(Globals::Vector3AngleWithPivot(Vec3::Up, {}, {-1, 0, 0}), 270);
+    EXPECT_FLOAT_EQ(Globals::Vector3AngleWithPivot(Vec3::Up, {}, {0, 0, 2}), 90);
+    EXPECT_EQ(Globals::Vector3AngleWithPivot(Vec3::Up, Vec3::Up, {1, 0, 0}), 0);
     EXPECT_EQ(Globals::Vec2ToOrdDir({0.707f, 0.707f}), None);
     EXPECT_EQ(Globals::InvertDirections(West | NorthEast), East | SouthWest);
     EXPECT_EQ(Globals::GetDirectionalRowCol(5, 5, NorthEast, 2, 3), IntVec2(3, 8));

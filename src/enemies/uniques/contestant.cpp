@@ -223,8 +223,11 @@ public:
         parent->FaceTarget(parent->Position() + direction, 4);
         parent->PlayFacing("Dash");
         PlaySound("StandardDash", parent->Position());
-        if (parent->dustEmitter)
-            parent->dustEmitter->EmitDirBurst(17, Globals::GetRotationAngle(Vec2(direction.x, -direction.y)));
+        // The dust flies back the way it came from.
+        if (parent->dustEmitter) {
+            const float angle = Globals::Vector3AngleWithPivot(Vec3::Up, {}, Vec3(direction.x, -direction.y, 0));
+            parent->dustEmitter->EmitDirBurst(17, angle);
+        }
         const Vec2 facing = GetFacingDirectionVector(parent->facingDirection);
         const bool wallAhead = !Globals::CheckLine(parent->HurtBoxPosition(), parent->HurtBoxPosition() + facing * 2,
                                                    ChaosCollisions::layerAllWall);

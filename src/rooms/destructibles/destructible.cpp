@@ -56,7 +56,7 @@ void Destructible::InitComponents() {
 
 void Destructible::InitFSM() {
     fsm = Shared<FSM>::Make("Idle");
-    fsm->AddState<State<Destructible>>("Idle", this);
+    fsm->AddState<DestructibleIdleState>("Idle", this);
     fsm->AddState<DestructibleDeadState>("Dead", this);
     fsm->AddState<DestructibleHurtState>("Hurt", this);
     fsm->ChangeState(fsm->defaultStateName);

@@ -6,6 +6,7 @@
 // the host decides the breaks by hits, and tells the guest by the object's name.
 class Destructible : public Entity {
 public:
+    class DestructibleIdleState;
     class DestructibleHurtState;
     class DestructibleDeadState;
 
@@ -66,6 +67,12 @@ private:
     // What lies under the child "SubObjects" breaks, or goes, with it.
     std::vector<Ref<Destructible>> subObjDestructibles;
     std::vector<Ref<SceneObject>> subObjs;
+};
+
+// Standing whole, waiting to be struck.
+class Destructible::DestructibleIdleState : public State<Destructible> {
+public:
+    using State::State;
 };
 
 // A jolt of two frames.

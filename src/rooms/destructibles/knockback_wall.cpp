@@ -31,7 +31,7 @@ void KnockbackWall::Awake() {
 
 void KnockbackWall::InitFSM() {
     fsm = Shared<FSM>::Make("Idle");
-    fsm->AddState<State<Destructible>>("Idle", this);
+    fsm->AddState<DestructibleIdleState>("Idle", this);
     fsm->AddState<DestructibleDeadState>("Dead", this);
     fsm->AddState<KnockbackWallHurtState>("Hurt", this);
     fsm->ChangeState(fsm->defaultStateName);

@@ -350,8 +350,10 @@ void DialogManager::LayOutSide(Side& side, DialogSpeakerInfo* speaker, bool acti
     if (isPlayer)
         side.playerPortrait->GetMaterial().SetFloat("_PaletteIndex", static_cast<float>(speaker->paletteIndex));
     side.fill->color = speaker->fillColor() * tint;
-    if (const Sprite* portrait = speaker->portraitSprite())
-        side.portrait->sprite = side.playerPortrait->sprite = portrait;
+    // A speaker drawn without a face shows none, rather than the face of whoever spoke before it.
+    const Sprite* portrait = speaker->portraitSprite();
+    if (portrait) side.portrait->sprite = side.playerPortrait->sprite = portrait;
+    if (!portrait && !isPlayer) side.portrait->SetEnabled(false);
 
     if (const Sprite* border = speaker->borderSprite()) side.border->sprite = border;
 }
