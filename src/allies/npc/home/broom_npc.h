@@ -1,0 +1,70 @@
+#pragma once
+
+#include "allies/npc/npc.h"
+#include "core/fsm/fsm.h"
+#include "core/util/shared.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/template.h"
+
+class Movement;
+class ParticleEffect;
+
+// The enchanted broom of the player's room. It stands a moment, then sweeps off in a free direction, humming notes,
+// until its time is up or something stands in its way. It keeps to itself: nobody it brushes past is drawn into a
+// talk, and while a player is bound to it, it waits.
+class BroomNpc : public Npc {
+public:
+    class BroomIdleState;
+    class BroomRoamState;
+    class BroomSpeakingState;
+
+    static const ::Template* Template() { return ::Template::Find("Allies/BroomNpc"); }
+
+    void Bind(Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerStay(Collider&) override {}
+
+    virtual void InitComponents();
+    virtual void InitFSM();
+    // A puff of dust from the bristles, to its left (1) or right; its sweeping clip calls it.
+    void EmitDust(float left);
+
+    Shared<FSM> fsm;
+    Vec2 sweepDirOverride;  // when set, it always sweeps this way
+    LayerMask collisionLayerMask;
+    Ref<Movement> movement;
+    std::string currentStateName;
+};
+
+class BroomNpc::BroomIdleState : public State<BroomNpc> {
+public:
+    using State::State;
+    void OnEnter() override;
+    void Update() override;
+
+    int broomIdleStopwatchID = noTimer;
+};
+
+class BroomNpc::BroomRoamState : public State<BroomNpc> {
+public:
+    using State::State;
+    void OnEnter() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnExit() override;
+
+    Ref<ParticleEffect> musicNoteEmitter;
+    int broomRoamStopwatchID = noTimer;
+    Vec2 moveVector;
+    float animSpeed = 1;
+    std::vector<Vec3> validVectors;
+};
+
+// Kept for a talk that some scene may start; nothing enters it.
+class BroomNpc::BroomSpeakingState : public State<BroomNpc> {
+public:
+    using State::State;
+};
