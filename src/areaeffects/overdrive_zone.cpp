@@ -1,0 +1,32 @@
+#include "areaeffects/overdrive_zone.h"
+
+#include "attacks/attack_kit.h"
+#include "engine/scene/layer.h"
+#include "player/player.h"
+#include "relics/pickups/orbs.h"
+
+REGISTER_COMPONENT(OverdriveRegenZone);
+
+void OverdriveRegenZone::Bind(Fields& f) { f("odIncAmount", odIncAmount); }
+
+bool OverdriveRegenZone::PlayerCheck(const Collider& other) {
+    const SceneObject& object = other.Object();
+    const Ref<SceneObject> parent = object.Parent();
+    currentPlayer = object.GetLayer() == Layer("Player") && parent ? parent->Get<Player>() : nullptr;
+    return currentPlayer && !currentPlayer->overdriveReady;
+}
+
+void OverdriveRegenZone::OnTriggerEnter(Collider& other) {
+    if (!PlayerCheck(other)) return;
+    const auto id = static_cast<size_t>(currentPlayer->playerID);
+    if (id >= cswArr.size() || !VodezUzavaduzu::Check(cswArr[id])) return;
+    cswArr[id] = VodezUzavaduzu::Begin(1);
+    SoundManager::PlayAudio("Powerup", 1);
+    Instantiate(ManaPowerup::effectTemplate(),
+                {.position = currentPlayer->Position(), .parent = &currentPlayer->Object()});
+}
+
+void OverdriveRegenZone::OnTriggerStay(Collider& other) {
+    if (!PlayerCheck(other)) return;
+    currentPlayer->SetOverdriveProgress(currentPlayer->OverdriveProgress() + Time::Delta() * odIncAmount);
+}
