@@ -4,7 +4,9 @@
 #include "core/core.h"
 #include "engine/engine.h"
 #include "engine/physics/body.h"
+#include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
+#include "level/grid/tile_grid.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "player/player.h"
@@ -45,6 +47,16 @@ bool TakeHostHealth(Player& player, int health) {
     return health > 0;
 }
 
+// Whether a place reported for the guest's player is one that the host's floor has: its floor or a pit, as only there
+// can a player stand. Outside a tier's floors, and while a scene changes, the host has no grid to tell by.
+bool OnHostsFloor(Vec2 position) {
+    const Shared<TileGrid>& grid = Entity::worldTileGrid;
+    if (!grid || !Entity::worldTransform || GameController::IsChangingScene() || !NextLevelLoader::InTierScene())
+        return true;
+    const Vec2 offset = position - Entity::worldTransform->Position();
+    return grid->Holds(Math::FloorToInt(-offset.y), Math::CeilToInt(offset.x) - 1, &Tile::IsFloorOrPit);
+}
+
 }  // namespace
 
 NET_COMMAND(TramsportObject, SetPlayerMove, (Vec2 move, Vec2 lastMove)) {
@@ -59,7 +71,12 @@ NET_REMOTE_CALL(TramsportObject, GetCurrentVect, (int number, Vec2 move)) {
     if (std::exchange(self.currentIndex, number) != number) self.currentVet = move;
 }
 
-NET_COMMAND(TramsportObject, SetCurrentPos, (Vec2 position)) { self.currentPos = position; }
+// The guest's copy keeps to the floor: a place in a wall or off the floor is not taken, and the copy waits where it was
+// told last.
+NET_COMMAND(TramsportObject, SetCurrentPos, (Vec2 position)) {
+    if (self.IsClient && !OnHostsFloor(position)) return;
+    self.currentPos = position;
+}
 NET_COMMAND(TramsportObject, SetInteract, (bool trigger)) { self.Interact = trigger; }
 NET_RELAY(TramsportObject, SetGhostInput, GetGhostInput, (const std::string& input)) {
     // The ghost takes one a frame, and only while there is a ghost: a full queue has been waiting for none.

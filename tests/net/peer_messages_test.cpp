@@ -6,6 +6,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "game/flow/next_level_loader.h"
+#include "level/grid/tile_grid.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "net/enemy_proxy.h"
@@ -42,6 +43,7 @@ NET_SENDS(TramsportObject, OnPlayer2HealthChange, (int health));
 NET_SENDS(TramsportObject, OnSetDeathNext, (int option));
 NET_SENDS(TramsportObject, OnSkipCredits, ());
 NET_SENDS(TramsportObject, ReCallMapCreatState, ());
+NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TramsportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
@@ -171,6 +173,25 @@ TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
 }
 
 // The host counts its own statistics and tells the guest; the guest adds up what it is told for either player.
+// On a floor the host takes only places on its floor for the guest's player, so that its copy is never carried into a
+// wall or out of the world.
+TEST_F(PeerTest, AGuestsReportedPlaceIsTakenOnlyOnTheHostsFloor) {
+    GameController::LoadLevel("Fire");
+    Net::ReCallMapCreatState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !GameController::IsChangingScene() && Entity::worldTileGrid; }, 60));
+    std::optional<Vec2> wall;
+    Level::tileGrid->ForEachTile([&](const Tile& tile, int row, int col) {
+        if (!wall && tile.IsWall()) wall = Entity::worldTransform->Position() + CellCenter({row, col});
+    });
+    ASSERT_TRUE(wall);
+    Net::SetCurrentPos.Run(*partner, Level::startPosition);
+    for (const Vec2 elsewhere : {*wall, Level::startPosition + Vec2(5000, -5000)}) {
+        SCOPED_TRACE(elsewhere.x);
+        Net::SetCurrentPos.Run(*partner, elsewhere);
+        EXPECT_NEAR_VEC2(partner->currentPos, Level::startPosition, 0.001f);
+    }
+}
+
 TEST_F(PeerTest, StatisticsFromTheHostAddUpOnTheGuestOnly) {
     for (const NETWORKSTATE side : {NETWORKSTATE::HOST, NETWORKSTATE::CLIENT}) {
         BattleServerManager::State = side;
