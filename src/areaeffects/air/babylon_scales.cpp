@@ -48,15 +48,15 @@ void BabylonScales::FixedUpdate() {
 
 void BabylonScales::OnTargetHit(Entity* entity) {
     if (!entity || IsDestructible(*entity)) return;
-    if (entity->health && !entity->health->ignoreSlow.CurrentValue()) ApplyEffect(*entity, false);
+    if (entity->health && !entity->health->ignoreSlow.CurrentValue()) ApplyDoT(*entity, false);
     if (std::exchange(targetHit, true)) return;
     for (Player* player : GameController::LivePlayers()) {
         if (Distance(player->Position(), Position()) > attackRadius) continue;
-        ApplyEffect(*player, true);
+        ApplyDoT(*player, true);
         if (player->cooldownManager) player->cooldownManager->LowerAllCoolDownTimers(cdrValue, player, true, false);
     }
 }
 
-void BabylonScales::ApplyEffect(Entity& entity, bool speedUp) const {
+void BabylonScales::ApplyDoT(Entity& entity, bool speedUp) const {
     if (entity.dotManager) entity.dotManager->AddDot<BabylonScalesDotEffect>(&entity, buffDuration, buffSpeed, speedUp);
 }

@@ -31,7 +31,7 @@ public:
 
 private:
     void OnTargetHit(Entity* entity);
-    void ApplyEffect(Entity& entity, bool speedUp) const;
+    void ApplyDoT(Entity& entity, bool speedUp) const;
 
     RivuzEraviVirezozuv attackStopwatch{0.25f};
 };

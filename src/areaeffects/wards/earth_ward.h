@@ -49,4 +49,7 @@ public:
         return ElementalBurst::CreateBurst(Template(), position, skillCategory, skillID, level, scale)
             .As<EarthBurst_Ext>();
     }
+    static Ref<EarthBurst_Ext> CreateBurst(Vec2 position, const AttackInfo* record, float scale = 1) {
+        return ElementalBurst::CreateBurst(Template(), position, record, scale).As<EarthBurst_Ext>();
+    }
 };
