@@ -540,7 +540,7 @@ private:
 
     void ResetAllChaos() {
         for (const Ref<ChaosBall>& ball : cbList) {
-            if (ball) ball->ResetProjectile();
+            if (ball) TakeBackHazard(ball->Object(), parent);
         }
         cbList.clear();
     }

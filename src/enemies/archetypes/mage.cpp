@@ -216,7 +216,7 @@ void Mage::BaseSpreadShotState::OnExit() {
     LooseOwedWaves();
     if (projectilesFired) return;
     for (Projectile* shot : std::exchange(projectileList, {})) {
-        if (shot) shot->ResetProjectile();
+        if (shot) TakeBackHazard(shot->Object(), parent);
     }
 }
 

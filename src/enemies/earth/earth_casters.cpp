@@ -80,7 +80,7 @@ class EarthMage : public Mage {
         }
         void OnExit() override {
             EarthSpell::OnExit();
-            if (!progress->windupComplete && currentSR) currentSR->ResetProjectile();
+            if (!progress->windupComplete && currentSR) TakeBackHazard(currentSR->Object(), parent);
             currentSR = nullptr;
         }
 

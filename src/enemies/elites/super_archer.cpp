@@ -495,7 +495,7 @@ public:
         }
         if (!shot->projectileReleased) {
             for (const Ref<Projectile>& arrow : projArr) {
-                if (arrow) arrow->ResetProjectile();
+                if (arrow) TakeBackHazard(arrow->Object(), parent);
             }
         }
         parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});

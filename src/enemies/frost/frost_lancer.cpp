@@ -196,7 +196,7 @@ class FrostLancer : public Lancer {
         }
         void OnExit() override {
             SkillState::OnExit();
-            if (currentIL) currentIL->ResetProjectile();
+            if (currentIL) TakeBackHazard(currentIL->Object(), parent);
             currentIL = nullptr;
         }
 

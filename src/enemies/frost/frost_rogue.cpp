@@ -69,7 +69,7 @@ private:
             if (currentID && VolleysOwed() > 0) Throw();
             SkillState::OnExit();
             parent->ShowLine(false);
-            if (currentID) currentID->ResetProjectile();
+            if (currentID) TakeBackHazard(currentID->Object(), parent);
             currentID = nullptr;
         }
 

@@ -46,7 +46,7 @@ class FrostSummoner : public Summoner {
         void OnExit() override {
             if (currentWB && VolleysOwed() > 0) Loose();
             SkillState::OnExit();
-            if (currentWB) currentWB->ResetProjectile();
+            if (currentWB) TakeBackHazard(currentWB->Object(), parent);
             currentWB = nullptr;
         }
 
