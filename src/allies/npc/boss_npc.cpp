@@ -41,7 +41,10 @@ void BossNpc::Awake() {
 void BossNpc::Start() {
     Npc::Start();
     overheadPromptHeight = 3;
-    if (!idleClip.empty()) Play(idleClip);
+    // An entrance that the parade began as it brought the guest on goes on; otherwise it stands by.
+    const Clip* playing = anim ? anim->CurrentClip() : nullptr;
+    const bool entering = playing && anim->Clips() && playing->name != anim->Clips()->defaultClip;
+    if (!idleClip.empty() && !entering) Play(idleClip);
 }
 
 std::string_view BossNpc::PoseOf(std::string_view dialogID) {

@@ -36,6 +36,7 @@ void StoreNPC::Update() {
         if (!shopper->inputDevice || !shopper->inputDevice->GetButton("Interact")) continue;
         if (!shopper->IsInState("Idle") && !shopper->IsInState("Run")) continue;
         shopper->fsm->ChangeState("Paused");
+        if (shopper->overheadPrompt) shopper->overheadPrompt->HidePrompt();
         if (storeUI) storeUI->Load(shopper.Get());
     }
 }
@@ -51,7 +52,9 @@ void StoreNPC::OnTriggerStay(Collider& other) {
     if (!shopper) return;
     if (std::ranges::find(shoppers, shopper, &Ref<Player>::Get) == shoppers.end()) shoppers.emplace_back(shopper);
     shopper->OfferInteraction();
-    if (shopper->overheadPrompt) shopper->overheadPrompt->DisplayPrompt("Interact", false, false, false, true);
+    // Nothing to press while the store is open.
+    if (shopper->overheadPrompt && !shopper->IsInState("Paused"))
+        shopper->overheadPrompt->DisplayPrompt("Interact", false, false, false, true);
 }
 
 void StoreNPC::OnTriggerExit(Collider& other) {
