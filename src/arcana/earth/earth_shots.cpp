@@ -230,11 +230,11 @@ private:
 REGISTER_ARCANA(UsePoisonBolas);
 
 // Holds a boulder behind the caster that swells with each charge while the button is held, and throws it on release:
-// it bursts where it strikes, the wider the longer it was held. Empowered, it swells twice as fast.
+// it grinds against what it strikes, once for each charge left, and bursts there. Empowered, it swells twice as fast.
 class UseExplodingBoulder : public Player::ProjectileChargeAttackState {
 public:
     static constexpr std::string_view staticID = "UseExplodingBoulder";
-    SKILL_LEVELS(Level, boulder, burst, fullBurst);
+    SKILL_LEVELS(Level, boulder, burst, fullBurst, caltrop);
 
     UseExplodingBoulder(std::string id, FSM* fsm, Player* player)
         : ProjectileChargeAttackState(std::move(id), fsm, player) {

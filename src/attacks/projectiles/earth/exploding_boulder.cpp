@@ -1,63 +1,163 @@
 #include "attacks/projectiles/earth/exploding_boulder.h"
 
-#include "areaeffects/bursts/elemental_burst.h"
 #include "attacks/attack_kit.h"
+#include "attacks/projectiles/charge_clash.h"
+#include "attacks/thrown/thrown_earth.h"
 #include "core/combat/attack.h"
-#include "fx/elements/earth_effects.h"
 
 REGISTER_COMPONENT(ExplodingBoulder);
 
 void ExplodingBoulder::Bind(Fields& f) {
     Projectile::Bind(f);
-    f("maxCharge", maxCharge)("currentCharge", currentCharge)("minScale", minScale)("maxScale", maxScale);
-    f("minBurstScale", minBurstScale)("maxBurstScale", maxBurstScale);
+    f("maxCharge", maxCharge)("currentCharge", currentCharge)("hitDelay", hitDelay)("animSpeed", animSpeed);
+    f("minScale", minScale)("maxScale", maxScale);
+}
+
+void ExplodingBoulder::Awake() {
+    Projectile::Awake();
+    circCols = GetAllInChildren<CircleCollider>(Inactive::Include);
+    EnableColliders(false);
+    Hide();
+}
+
+void ExplodingBoulder::EnableColliders(bool status) const {
+    for (const Ref<CircleCollider>& collider : circCols) {
+        if (collider) collider->SetEnabled(status);
+    }
 }
 
 void ExplodingBoulder::Start() {
     Projectile::Start();
-    armed = exploded = false;
-    shownScale = minScale;
-    SetArmed(false);
-    if (projectileSprite) projectileSprite->SetLocalScale({shownScale, shownScale, 1});
-    rumbleAudio = SoundManager::PlayAudioWithDistance("EarthLoop", Position(), &Object());
-}
-
-float ExplodingBoulder::ChargeShare() const {
-    constexpr int emptyCharge = 5;
-    const int steps = std::max(maxCharge - emptyCharge, 1);
-    return Math::Clamp01(static_cast<float>(currentCharge - emptyCharge) / static_cast<float>(steps));
+    baseDamage = std::max(calculatedDamage, 0);
+    attackBox->entityCollisionEventHandlers.Remove(this, &ExplodingBoulder::OnTargetHit);
+    attackBox->entityCollisionEventHandlers.Add(this, &ExplodingBoulder::OnTargetHit);
 }
 
 void ExplodingBoulder::Update() {
-    Projectile::Update();
     if (IsSpent()) return;
-    if (released && !std::exchange(armed, true)) SetArmed(true);
-    // It swells toward its charge rather than jumping, and shakes off grit as it does.
-    const float wanted = minScale + (maxScale - minScale) * ChargeShare();
-    if (shownScale < wanted) {
-        shownScale = std::min(wanted, shownScale + Time::Delta() * 4);
-        if (projectileSprite) projectileSprite->SetLocalScale({shownScale, shownScale, 1});
+    if (!targetHit) rolling.Sustain(Object());
+    if (!releaseVarsSet) {
+        if (!chargeCompleted) {
+            chargeProgress = LerpValue();
+            chargeCompleted = chargeProgress >= 1;
+            const float c = Math::Clamp01(chargeProgress);
+            if (anim) anim->SetSpeed(0.1f + 2.9f * c);
+            moveSpeed = 10 + 10 * c;
+            // It swells with its charge.
+            const float scale = minScale + (maxScale - minScale) * c;
+            if (projectileSprite) projectileSprite->SetLocalScale({scale, scale, 1});
+        }
+        if (!projectileSpriteRenderer->Enabled()) Show();
+        if (!released) return;
+        releaseVarsSet = true;
+        releaseVector = moveVector;
+        EnableColliders(true);
+        calculatedDamage = baseDamage * currentCharge;
     }
+    Projectile::Update();
+}
+
+void ExplodingBoulder::OnTargetHit(Entity* entity) {
+    if (!hitWall && (!entity || IsDestructible(*entity))) return;
+    if (std::exchange(targetHit, true)) return;
+    rolling.Stop();
+    moveSpeed = 3;
+    --currentCharge;
+    hitStopwatchID = VodezUzavaduzu::Begin(hitDelay, true, hitDelay, std::max(currentCharge, 0));
+    flyTime = hitDelay * static_cast<float>(std::max(currentCharge, 0)) + 1;
+    RefreshFlightTime();
+    PlayPop(Position());
+}
+
+void ExplodingBoulder::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (!targetHit || IsSpent()) return;
+    const StopwatchState state = VodezUzavaduzu::CheckInterval(hitStopwatchID, true);
+    if (state == StopwatchState::Done) return ResetProjectile();
+    if (state == StopwatchState::Running) return attackBox->Object().SetActive(false);
+    Grind();
+}
+
+// One pulse: everything that stands in it is struck again.
+void ExplodingBoulder::Grind() {
+    --currentCharge;
+    attackBox->Object().SetActive(true);
+    if (hitWall && (showSpark = !showSpark)) {
+        currentPosition = Position();
+        EmitHitSpark(HitSparkType::Small, currentPosition, currentPosition + Random::InsideUnitCircle());
+    }
+    PlayPop(Position());
+}
+
+void ExplodingBoulder::HandleWallCollision(Collider&) {
+    if (hitWall) return;
+    hitWall = true;
+    updateVelocity = false;
+    moveVector = Vec2::Zero;
+    rigidbody2D->SetVelocity(Vec2::Zero);
+    // What stands near is drawn in, not pushed away.
+    attackBox->knockbackMultiplierOverride = -1;
+    if (attackBox->atkInfo) {
+        attackBox->atkInfo->knockbackMultiplier = -5;
+        attackBox->atkInfo->knockbackOverwrite = false;
+    }
+    OnTargetHit(nullptr);
+    globalProjectileWallCollisionEvents(*this);
+    PlayPop(Position());
+}
+
+void ExplodingBoulder::OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations) {
+    SettleChargedClash(*this, *attackBox->collider, other, otherProjectile, doCalculations, currentCharge, baseDamage);
 }
 
 void ExplodingBoulder::ResetProjectile() {
-    const bool first = !std::exchange(exploded, true);
-    if (first && rumbleAudio && rumbleAudio->IsPlaying()) rumbleAudio->Stop();
-    if (first && released && attackBox && attackBox->atkInfo) {
-        const bool full = currentCharge >= maxCharge;
-        const float scale = minBurstScale + (maxBurstScale - minBurstScale) * ChargeShare();
-        if (const auto burst = EarthBurst::CreateBurst(Position(), attackBox->atkInfo->skillCategory,
-                                                       attackBox->atkInfo->skillID, full ? 3 : 2, scale))
-            burst->attack->knockbackOverwriteVector = moveVector;
-        if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
-            chunks->EmitSingle({8, Position(), RockMedDebrisEmitter::CircleExplosionOverride});
-        SoundManager::PlayWithDistAndSPR("EarthExplosionShort", Position());
-        CameraController::ShakeCamera(full ? 0.5f : 0.3f);
-    } else if (first) {
-        if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
-            chunks->EmitSingle({3, Position(), RockMedDebrisEmitter::SmallCircleExplosionOverride});
-        SoundManager::PlayWithDistAndSPR("EarthDust", Position());
-    }
+    if (IsSpent()) return;
+    currentPosition = Position();
+    rolling.Stop();
+    attackBox->entityCollisionEventHandlers.Remove(this, &ExplodingBoulder::OnTargetHit);
+    attackBox->Object().SetActive(false);
+
+    if (const auto leaves = PoolManager::GetPoolItem<LeafEmitter>("FallingLeafEmitter"))
+        leaves->EmitSingle({4, currentPosition + Vec2(0, 1), ParticleEffectOverrides::RadiusTwo});
+    EmitEffect("ThornEmitter", {30, currentPosition});
+    EmitEffect("ThornEmitter", {10, currentPosition, ParticleEffectOverrides::Radius0p25});
+
     Projectile::ResetProjectile();
-    released = false;  // for its next throw from the pool
+    PlayPop(currentPosition);
+    SoundManager::PlayWithDistAndSPR("ExplosionPop", currentPosition);
+    if (!released) return;
+    if (chargeCompleted) CreateCaltropRing();
+    const Shared<AttackInfo> record = attackBox->GetAtkInfoAtLevel(chargeCompleted ? 3 : 2);
+    if (const auto burst = EarthBurst::CreateBurst(currentPosition, record.get(), 2.5f)) burst->skipParticleEmit = true;
 }
+
+// One at the middle, six near it and six farther out, turned by the throw; none inside a wall.
+void ExplodingBoulder::CreateCaltropRing() {
+    const Shared<AttackInfo> record = attackBox->GetAtkInfoAtLevel(4);
+    if (!record) return;
+    caltropInfo = *record;
+    caltropInfo.targetNames = Shared<AttackInfo::TargetNames>::Make(*record->targetNames);
+    AttackInfo::SetFloorTargets(*caltropInfo.targetNames);
+    Vec2 centre = currentPosition + Vec2(0, -0.9f);
+    if (hitWall) centre -= releaseVector * 1.5f;
+    CreateCaltrop(centre, centre);
+    for (int i = 0; i < 6; ++i) {
+        const float inner = 30 + 60 * static_cast<float>(i), outer = 60 * static_cast<float>(i);
+        CreateCaltrop(centre, centre + releaseVector.Rotated(inner) * 1.5f);
+        CreateCaltrop(centre, centre + releaseVector.Rotated(outer) * 2.75f);
+    }
+}
+
+void ExplodingBoulder::CreateCaltrop(Vec2 centre, Vec2 point) {
+    // A free spot only.
+    if (!Globals::CheckCircle(point, 0.125f, ChaosCollisions::layerAllWallAndObst)) return;
+    currentTC = Globals::ChaosInst<ThrownCaltrop>(ThrownCaltrop::Template(), nullptr, centre);
+    if (!currentTC) return;
+    if (currentTC->attack) currentTC->attack->SetAttackInfo(caltropInfo);
+    currentTC->targetPosition = point;
+    currentTC->lifeTime = 3.5f;
+    currentTC->layerMask = ChaosCollisions::layerAllWallAndObst;
+    currentTC->useLineCastPosition = true;
+}
+
+void ExplodingBoulder::PlayPop(Vec2 at) { SoundManager::PlayWithDistAndSPR("PopSnap", at); }

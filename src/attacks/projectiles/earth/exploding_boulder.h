@@ -1,30 +1,57 @@
 #pragma once
 
+#include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/combat/attack_info.h"
+#include "core/timers/stopwatch.h"
 
-class AudioSource;
+class CircleCollider;
+class ThrownCaltrop;
 
-// A boulder that swells in the hand, one step for each charge from `currentCharge` up to `maxCharge`, harmless until
-// it is `released`. Thrown, it strikes the first it meets and bursts there, or where its flight ends, in a blast of
-// earth that is the wider the more it swelled, and strikes hardest at full size.
+// A boulder that swells in the hand, a charge at a time from `currentCharge` up to `maxCharge`, harmless until it is
+// `released`. Thrown, it grinds in place at the first foe that it meets, striking all about it once for each charge
+// left, and then bursts in a blast of earth; at a wall it stops and grinds there, drawing foes in. Fully charged, its
+// burst also scatters a ring of caltrops.
 class ExplodingBoulder : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/ExplodingBoulder"); }
 
     void Bind(Fields& f) override;
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
+    void OnProjectileCollision(Collider& other, Projectile& otherProjectile, bool doCalculations) override;
+    void HandleWallCollision(Collider& other) override;
     void ResetProjectile() override;
 
-    int maxCharge = 10, currentCharge = 5;
-    bool released = false;
-    float minScale = 0.6f, maxScale = 1.25f;        // Of the sprite, empty and full.
-    float minBurstScale = 2, maxBurstScale = 3.5f;  // Of the blast.
+    void EnableColliders(bool status) const;
+    float LerpValue() const { return static_cast<float>(currentCharge) / static_cast<float>(std::max(maxCharge, 1)); }
+
+    int maxCharge = 20, currentCharge = 0;
+    float chargeProgress = 0;
+    int baseDamage = 0;  // Of one charge, in a clash.
+    bool released = false, releaseVarsSet = false;
+    bool chargeCompleted = false;
+    bool targetHit = false;  // It has begun to grind.
+    bool hitWall = false;
+    int hitStopwatchID = noTimer;
+    float hitDelay = 0.062f;
+    float animSpeed = 1;
+    float minScale = 0.6f, maxScale = 1.25f;  // Of the sprite, empty and full.
+    Vec2 releaseVector;
+    Vec2 currentPosition;
+    AttackInfo caltropInfo;
+    Ref<ThrownCaltrop> currentTC;
 
 private:
-    float ChargeShare() const;
+    void OnTargetHit(Entity* entity);
+    void Grind();
+    void CreateCaltropRing();
+    void CreateCaltrop(Vec2 centre, Vec2 point);
+    static void PlayPop(Vec2 at);
 
-    Ref<AudioSource> rumbleAudio;
-    float shownScale = 0;
-    bool armed = false, exploded = false;
+    std::vector<Ref<CircleCollider>> circCols;
+    SoundLoop rolling{"DrillLoop"};
+    bool showSpark = false;
 };
