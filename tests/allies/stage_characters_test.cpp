@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/save/game_data_manager.h"
+#include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
@@ -187,4 +188,14 @@ TEST_F(StageCharacters, TheStoreKeeperOpensTheStoreOnlyForAShopperWhoHoldsIntera
     player->Object().SetPosition(Vec2{-6, 0});
     RunFrames(3);
     EXPECT_TRUE(store->shoppers.empty());
+
+    // On the host the partner's copy is not served here, nor shown the prompt.
+    const Ref<Player> partner = SpawnPlayer({-6, 2});
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    partner->Object().SetPosition(Vec2{2, 0});
+    RunFrames(3);
+    EXPECT_TRUE(store->shoppers.empty());
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    RunFrames(2);
+    EXPECT_EQ(store->shoppers.size(), 1u);
 }

@@ -47,9 +47,10 @@ Player* StoreNPC::ShopperOf(Collider& other) {
     return owner ? owner->Get<Player>().Get() : nullptr;
 }
 
+// On two devices each serves its own player; the partner's copy shops on the partner's device.
 void StoreNPC::OnTriggerStay(Collider& other) {
     Player* shopper = ShopperOf(other);
-    if (!shopper) return;
+    if (!shopper || !shopper->IsLocal()) return;
     if (std::ranges::find(shoppers, shopper, &Ref<Player>::Get) == shoppers.end()) shoppers.emplace_back(shopper);
     shopper->OfferInteraction();
     // Nothing to press while the store is open.

@@ -4,7 +4,6 @@
 #include "core/entity/entity.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
-#include "core/util/collections.h"
 #include "engine/animation/animator.h"
 #include "fx/fx.h"
 #include "fx/particles/particle_effect.h"
@@ -67,7 +66,7 @@ void BroomNpc::EmitDust(float left) {
 // -- Standing
 
 void BroomNpc::BroomIdleState::OnEnter() {
-    broomIdleStopwatchID = VodezUzavaduzu::Begin(Random::Range(1.0f, 3.0f));
+    broomIdleStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(1.0f, 3.0f));
     if (parent->anim) parent->anim->Play("Idle");
 }
 
@@ -90,7 +89,7 @@ void BroomNpc::BroomRoamState::OnEnter() {
                     validVectors.emplace_back(direction, 0);
             }
         }
-        if (!validVectors.empty()) moveVector = ListExtension::GetRandomValue(validVectors).XY();
+        if (!validVectors.empty()) moveVector = Random::Looks().Pick(validVectors).XY();
     } else {
         moveVector = parent->sweepDirOverride;
     }
@@ -98,16 +97,16 @@ void BroomNpc::BroomRoamState::OnEnter() {
         fsm->ChangeState("Idle");
         return;
     }
-    animSpeed = Random::Range(1.0f, 3.0f);
+    animSpeed = Random::Looks().Range(1.0f, 3.0f);
     if (parent->anim) {
         parent->anim->SetSpeed(animSpeed);
         parent->anim->Play("Sweep");
     }
     if (parent->movement) {
-        parent->movement->moveSpeedStat.SetCurrentValue(Random::Range(2.0f, 5.0f));
+        parent->movement->moveSpeedStat.SetCurrentValue(Random::Looks().Range(2.0f, 5.0f));
         parent->movement->moveVector = moveVector;
     }
-    broomRoamStopwatchID = VodezUzavaduzu::Begin(Random::Range(2.5f, 4.0f));
+    broomRoamStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(2.5f, 4.0f));
     musicNoteEmitter = PoolManager::GetPoolItem<ParticleEffect>("MusicNoteEmitter");
     if (musicNoteEmitter) {
         musicNoteEmitter->followOffset = Vec2(0, 1.5f);

@@ -11,7 +11,8 @@ class ParticleEffect;
 
 // The enchanted broom of the player's room. It stands a moment, then sweeps off in a free direction, humming notes,
 // until its time is up or something stands in its way. It keeps to itself: nobody it brushes past is drawn into a
-// talk, and while a player is bound to it, it waits.
+// talk, and while a player is bound to it, it waits. It is only dressing, so its whims draw on the generator of looks
+// and each device's broom goes its own way.
 class BroomNpc : public Npc {
 public:
     class BroomIdleState;

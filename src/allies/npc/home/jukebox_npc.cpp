@@ -70,9 +70,10 @@ Routine JukeboxNpc::HandleTransition(BGMTrackType album) {
     co_await NextFrame();
     fxPosition = Position() + Vec2(0, 1);
     for (int frame = 0; frame < 5; ++frame) {
-        EmitEffect("SparkleAura", {.particleCount = 3,
-                                   .position = Vec2(fxPosition.x + Random::Range(-0.75f, 0.75f), fxPosition.y + 0.25f),
-                                   .overrides = ParticleEffectOverrides::LayerOverlayDoodad});
+        EmitEffect("SparkleAura",
+                   {.particleCount = 3,
+                    .position = Vec2(fxPosition.x + Random::Looks().Range(-0.75f, 0.75f), fxPosition.y + 0.25f),
+                    .overrides = ParticleEffectOverrides::LayerOverlayDoodad});
         EmitNote();
         co_await NextFrame();
     }
@@ -86,10 +87,10 @@ Routine JukeboxNpc::HandleTransition(BGMTrackType album) {
 void JukeboxNpc::EmitNote() {
     if (!noteEmitter) noteEmitter = PoolManager::GetPoolItem<ParticleEffect>("MusicNoteEmitter");
     if (!noteEmitter) return;
-    noteEmitter->Emit(
-        {.particleCount = 1,
-         .position = Vec2(fxPosition.x + Random::Range(-1.125f, 1.0f), fxPosition.y + Random::Range(1.0f, 1.5f)),
-         .overrides = ParticleEffectOverrides::LayerOverlayDoodad});
+    noteEmitter->Emit({.particleCount = 1,
+                       .position = Vec2(fxPosition.x + Random::Looks().Range(-1.125f, 1.0f),
+                                        fxPosition.y + Random::Looks().Range(1.0f, 1.5f)),
+                       .overrides = ParticleEffectOverrides::LayerOverlayDoodad});
 }
 
 // After a change the player has to step away before it talks again.
