@@ -60,6 +60,14 @@ protected:
             EXPECT_EQ(stat->CurrentValue(), stat->BaseValue());
     }
 
+    bool HarmlessDash() const {
+        if (!skill->isDash) return false;
+        for (int level = 1; level <= SkillStats::maxSkillLevel; ++level) {
+            if (skill->skillData->GetValue<int>(StatData::damageStr, level) > 0) return false;
+        }
+        return true;
+    }
+
     static constexpr float longestEffect = 14;
 };
 
@@ -84,7 +92,9 @@ TEST_P(EveryArcana, StrikesCoolsDownAndLeavesNothing) {
         EXPECT_TRUE(cooled);
         EXPECT_TRUE(RunUntil([&] { return skill->IsReady(); }, 20));
         const bool onlyBuffs = skill->isBuffSkill && !skill->isSummonSkill;
-        EXPECT_TRUE(onlyBuffs || decoyed || DamageDealt() > 0);
+        // A dash whose row gives no level any damage only moves its caster, and must have done so.
+        if (HarmlessDash()) EXPECT_GT(Distance(player->Position(), {-4, 1}), 1);
+        EXPECT_TRUE(onlyBuffs || decoyed || HarmlessDash() || DamageDealt() > 0);
         EXPECT_EQ(LooseObjects(), before);
         RecordProperty(Format("damage{}", static_cast<int>(cast)), DamageDealt());
     }

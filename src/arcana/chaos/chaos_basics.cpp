@@ -1,5 +1,7 @@
-// The chaos school's basic arcana: a scythe that can be charged into spins, and shots that draw in and strike again.
+// The chaos school's basic arcana: a scythe that can be charged into spins, shots that draw in and strike again, and
+// phantom rogues that dash out with each strike.
 
+#include "allies/phantoms/phantoms.h"
 #include "arcana/arcana.h"
 #include "arcana/bases/melee_states.h"
 #include "attacks/melee/chaos_swings.h"
@@ -167,3 +169,38 @@ private:
 };
 
 REGISTER_ARCANA(UseChaosBasic);
+
+// Each of two strikes sends a phantom rogue dashing along the aim from beside the caster; one that touches a foe shoots
+// past it, turns and strikes it twice. Always empowered.
+class UsePhantomRoguesBasic : public Player::MeleeAttackState {
+public:
+    static constexpr std::string_view staticID = "UsePhantomRoguesBasic";
+    SKILL_LEVELS(Level, dash, strike, lastStrike);
+
+    UsePhantomRoguesBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
+        isBasic = isMeleeSkill = true;
+        empoweredStat.Initialize(true);
+        skipAtkObjSpawn = true;
+        maxComboCount = 2;
+        autoHoldStat.Initialize(true);
+        animStartTime = 0.12f;
+        animExecTime = 0.3f;
+        baseCancelThreshold = finalCancelThreshold = 0.5f;
+        baseRunThreshold = finalRunThreshold = 0.6f;
+        attackMoveSpeedMod->modValue = finalAttackMoveSpeedMod->modValue = 1;
+    }
+
+    void SetEmpowered(bool, const BoolVarStatMod&) override {}
+
+    void ExecuteAttack() override {
+        HandleComboCount(comboCounter);
+        HandleSelfTransition(comboCounter);
+        AnnounceSkillExecuteEvent();
+        const Vec2 from = parent->Position() + Random::InsideUnitCircle() * 0.35f;
+        PhantomRogue::Create(from.x, from.y, inputVector.x, inputVector.y, parent->skillCategory, skillID);
+        SoundManager::PlayAudioWithDistance("ChaosBeamStart", parent->Position(), nullptr,
+                                            SoundManager::standardMaxDistance, 0.2f, Random::Looks().Range(1.1f, 1.2f));
+    }
+};
+
+REGISTER_ARCANA(UsePhantomRoguesBasic);

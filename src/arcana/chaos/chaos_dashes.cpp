@@ -1,9 +1,12 @@
-// The chaos dash that brings doubles of its caster.
+// The chaos dashes: one that brings doubles of its caster, one that calls phantom mages beside it, and one that steps
+// through a portal.
 
+#include "allies/phantoms/phantoms.h"
 #include "arcana/arcana.h"
 #include "arcana/bases/dash_states.h"
 #include "areaeffects/chaos/chaos_clones.h"
 #include "core/combat/attack.h"
+#include "level/pathfinding/pathfinder.h"
 
 // Dashes behind a slash of chaos. With its cooldown ready, two doubles slide out at either side, dash ahead of the
 // caster, and then copy its dashes, three dashes each, before they vanish.
@@ -61,3 +64,122 @@ private:
 };
 
 REGISTER_ARCANA(ChaosCloneDash);
+
+// A dash that, with its cooldown ready, calls two phantom mages at the caster's sides, who cast three fans of fireballs
+// along it. Always empowered.
+class PhantomMageDash : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "PhantomMageDash";
+    SKILL_LEVELS(Level, fireball);
+
+    PhantomMageDash(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        empoweredStat.Initialize(true);
+    }
+
+    void SetEmpowered(bool, const BoolVarStatMod&) override {}
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        if (!cooldownReady) return;
+        const Vec2 spot = parent->Position();
+        const Vec2 side = Globals::GetPerpendicular(inputVector);
+        const bool facingUp = parent->facingDirection == FacingDirection::Up;
+        const bool facingDown = parent->facingDirection == FacingDirection::Down;
+        for (const bool first : {true, false}) {
+            const Vec2 at = Globals::GetSafeLinecastVector(spot, first ? side : -side, sideRange,
+                                                           ChaosCollisions::layerAllWallAndObst);
+            PhantomMage::Create(parent, at.x, at.y, inputVector.x, inputVector.y, parent->skillCategory, skillID,
+                                facingUp || facingDown, first ? facingUp : facingDown);
+        }
+        SoundManager::PlayWithDistAndSPR("ChaosBeamStart", spot);
+    }
+
+private:
+    static constexpr float sideRange = 1.5f;
+};
+
+REGISTER_ARCANA(PhantomMageDash);
+
+// Steps through a portal to a point 6 units along the aim, or short of the first wall where that point is blocked or
+// cannot be reached on foot. For the eighth of a second between the portals nothing can strike the caster, and it
+// cannot fall. It deals no damage. Always empowered.
+class ChaosDashState : public Player::BaseDashState {
+public:
+    static constexpr std::string_view staticID = "ChaosDash";
+    static constexpr float teleportRange = 6;
+
+    ChaosDashState(std::string id, FSM* fsm, Player* player) : BaseDashState(std::move(id), fsm, player) {
+        empoweredStat.Initialize(true);
+        showEffects = playSFX = false;
+    }
+
+    void SetEmpowered(bool, const BoolVarStatMod&) override {}
+
+    void OnEnter() override {
+        BaseDashState::OnEnter();
+        startPosition = parent->Position();
+        endPosition = LandingPoint(startPosition, inputVector);
+        SpawnTeleportEffect(true);
+        SoundManager::PlayAudioWithDistance("ChaosBeamStart", startPosition, nullptr, SoundManager::standardMaxDistance,
+                                            0.2f, SoundManager::StandardPitchRange());
+        teleportStopwatch.SetIsRunning(true);
+        ToggleColliders(false);
+    }
+
+    void FixedUpdate() override {
+        if (finishedDashing) return;
+        teleLerpValue = teleportStopwatch.TimePercentage();
+        if (teleLerpValue >= 1) {
+            finishedDashing = true;
+            parent->rigidbody2D->MoveTo(endPosition);
+            return;
+        }
+        parent->rigidbody2D->MoveTo(startPosition + (endPosition - startPosition) * Math::Clamp01(teleLerpValue));
+    }
+
+    void DashFinished() override {
+        BaseDashState::DashFinished();
+        SpawnTeleportEffect(false);
+        SoundManager::PlayAudioWithDistance("EnemyDead", parent->Position(), nullptr, SoundManager::standardMaxDistance,
+                                            0.35f, Random::Looks().Range(1.1f, 1.2f));
+        ToggleColliders(true);
+    }
+
+    // Where a step from the start along the aim lands: the full range where there is room and a way on foot, else
+    // just short of the first wall on the line, and the start itself when that is within a unit.
+    static Vec2 LandingPoint(Vec2 start, Vec2 aim) {
+        const LayerMask walls = ChaosCollisions::layerAllWallAndObst;
+        const Vec2 end = start + aim * teleportRange;
+        if (Globals::CheckCircle(end, 0.25f, walls) &&
+            Pathfinder::GetPath(Pathfinder::connectedNodeMap, start, end, walls))
+            return end;
+        const Vec2 shortOfWall = Globals::GetLinecastVector(start, end, walls) - aim * 0.3f;
+        return Distance(shortOfWall, start) <= 1 ? start : shortOfWall;
+    }
+
+private:
+    void SpawnTeleportEffect(bool atStart) const {
+        effectPosition = parent->AttackOrigin();
+        PhantomFX::Portal(effectPosition, atStart ? "Depart" : "Spawn", 0,
+                          atStart ? Random::Looks().Range(0.0f, 360.0f) : 0);
+        if (!atStart) ChaosBurst::Spawn(effectPosition, 3);
+        SoundManager::PlayAudioWithDistance("Teleport", effectPosition, nullptr, SoundManager::standardMaxDistance,
+                                            0.075f, 1);
+    }
+
+    // Between the portals it can be neither struck nor made to fall, and it is not seen.
+    void ToggleColliders(bool on) const {
+        parent->hurtBoxObj->SetActive(on);
+        parent->floorContact->SetActive(on);
+        if (parent->fall) parent->fall->ignoreFall.Modify(noFallMod, !on);
+        on ? parent->Show() : parent->Hide();
+    }
+
+    RivuzEraviVirezozuv teleportStopwatch{0.125f};
+    float teleLerpValue = 0;
+    Vec2 startPosition, endPosition;
+    mutable Vec2 effectPosition;
+    BoolVarStatMod noFallMod{staticID, true};
+};
+
+REGISTER_ARCANA(ChaosDashState);

@@ -1,0 +1,59 @@
+#include "allies/phantoms/phantoms.h"
+
+#include "attacks/attack_kit.h"
+
+namespace PhantomFX {
+
+void Sparks(Vec2 position, int count) { EmitEffect("ChaosLightningBurst", {count, position}); }
+
+void Portal(Vec2 position, std::string_view clip, float normalizedTime, float angle) {
+    if (const auto portal = PoolManager::GetPoolItem<AnimEffect>("ChaosPortal"))
+        portal->Play(
+            position,
+            {.animName = std::string(clip), .normalizedTime = normalizedTime, .localEulerAngles = Vec3(0, 0, angle)});
+}
+
+void Crackle(Vec2 position, float volume) {
+    SoundManager::PlayAudioWithDistance("ChaosLightningCrackle", position, nullptr, SoundManager::standardMaxDistance,
+                                        volume, SoundManager::StandardPitchRange());
+}
+
+void Arrive(Vec2 position, int sparks, int burst) {
+    Sparks(position, sparks);
+    Portal(position, "Spawn");
+    if (burst > 0) ChaosBurst::Spawn(position, burst);
+}
+
+void Depart(Vec2 position, int chargeParticles, float portalAngle) {
+    EmitEffect("ChaosChargeEffect", {chargeParticles, position, ParticleEffectOverrides::StartLifeTime0p25});
+    Portal(position, "Depart", 0, portalAngle);
+    SoundManager::PlayAudioWithDistance("EnemyDead", position, nullptr, SoundManager::standardMaxDistance, -1,
+                                        Random::Looks().Range(1.1f, 1.2f));
+}
+
+void Vanish(Vec2 position) {
+    Sparks(position, 2);
+    EmitEffect("ChaosChargeEffect", {1, position, ParticleEffectOverrides::StartLifeTime0p25});
+    Portal(position, "Depart", 0.3f);
+    Crackle(position, 0.2f);
+    SoundManager::PlayAudioWithDistance("EnemyDead", position, nullptr, SoundManager::standardMaxDistance, 0.2f,
+                                        Random::Looks().Range(1.1f, 1.2f));
+}
+
+TargetFilter OwnerFilter(const ObjectList* summons, const SceneObject* owner, LayerMask sight) {
+    return {.excludeList = summons, .excludeTarget = owner, .requireLOS = true, .LOSLayerMask = sight};
+}
+
+TargetInfo RandomPick(ObjectList& found) {
+    if (found.empty()) return {};
+    const Ref<SceneObject> picked = Random::Pick(found);
+    found.clear();
+    return Entity::GetTargetInfoFromObject(picked.Get());
+}
+
+Vec2 RandomDirection() {
+    const Vec2 point = Random::InsideUnitCircle();
+    return point.Length() <= 1e-5f ? Vec2(1, 0) : point.Normalized();
+}
+
+}  // namespace PhantomFX
