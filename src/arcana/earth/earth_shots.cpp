@@ -274,12 +274,13 @@ private:
 
 REGISTER_ARCANA(UseExplodingBoulder);
 
-// Throws a wheel of stone that rolls out through foes and back to the hand, striking both ways. Two charges, three when
-// empowered. The ultimate spends them all on a larger wheel that crushes the shots it meets.
+// Throws a millstone that spins where its flight ends, striking again and again, and flies back to the hand. Two
+// charges, three when empowered. The ultimate spends them all on one that spins wider, longer and crushes the shots it
+// meets.
 class UseEarthBoomerang : public Player::ProjectileAttackState {
 public:
     static constexpr std::string_view staticID = "UseEarthBoomerang";
-    SKILL_LEVELS(Level, plain, ultimate);
+    SKILL_LEVELS(Level, out, spin, ultimateSpin);
 
     UseEarthBoomerang(std::string id, FSM* fsm, Player* player) : ProjectileAttackState(std::move(id), fsm, player) {
         hasSignatureVariant = allowSelfTransition = true;
@@ -297,7 +298,7 @@ public:
     void OnEnter() override {
         constexpr float allCharges = 99;
         allowSelfTransition = !isUltimate;
-        SetSkillLevel(isUltimate ? Level::ultimate : Level::plain);
+        SetSkillLevel(Level::out);
         ProjectileAttackState::OnEnter();
         if (isUltimate) StartCooldownTimer(allCharges);
     }

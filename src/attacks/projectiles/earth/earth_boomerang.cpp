@@ -6,38 +6,124 @@
 REGISTER_COMPONENT(EarthBoomerang);
 
 void EarthBoomerang::Start() {
+    // The signature's turns the other way.
+    if (isUltimate) rotationsPerSecond = -2;
     Projectile::Start();
-    crumbled = false;
-    const float scale = isUltimate ? ultimateScale : 1;
-    Object().SetLocalScale({scale, scale, 1});
+    PlayEffects(Position());
 }
 
+void EarthBoomerang::PlayEffects(Vec2 point) {
+    if (!currentEmitter) currentEmitter = PoolManager::GetPoolItem<LeafEmitter>("FallingLeafBurstEmitter");
+    if (!currentEmitter) return;
+    currentEmitter->EmitSingle({3, point, ParticleEffectOverrides::RadiusOne}, LeafEmitter::LeafColor::Green);
+    currentEmitter->EmitSingle({4, point, ParticleEffectOverrides::RadiusOne}, LeafEmitter::LeafColor::Magenta);
+}
+
+// In place of the base's: it turns by itself, and only once it is done spinning does it fly home.
 void EarthBoomerang::Update() {
-    Projectile::Update();
-    if (!IsSpent()) rollAudio.Sustain(Object());
+    if (IsSpent() || CheckMaxLifeTime()) return;
+    if (VodezUzavaduzu::Check(flyStopwatchID)) {
+        if (!parentObject || !parentTrans) return ResetProjectile();
+        if (!boomerangReturning) {
+            ReturnBoomerang();
+            return PlayEffects(Position());
+        }
+        if (spinDone && Distance(Position(), parentTrans->Position()) < returningSnapDistance) return ResetProjectile();
+    }
+    if (!audioStopwatch.IsRunning()) {
+        audioStopwatch.SetIsRunning(true);
+        SoundManager::PlayWithDistAndSPR("GrassCut", Position(), 1.1f);
+    }
 }
 
-// Home to the hand that threw it, where the thrower's own centre would leave it short.
-void EarthBoomerang::HandleBoomerang() {
-    if (!parentTrans) return Projectile::HandleBoomerang();
-    const Vec2 toHand = parentTrans->Position() - Position();
-    if (toHand != Vec2::Zero) moveVector = toHand.Normalized();
+void EarthBoomerang::ReturnBoomerang() {
+    moveSpeed = 0;
+    boomerangReturning = true;
+    hitStopwatchID = BeginTicks(isUltimate ? 16 : 5, hitDelay, hitDelay);
+    attackBox->ChangeAttackInfoLevel(isUltimate ? 3 : 2);
+    attackBox->collider->SetEnabled(false);
+    attackBox->collider->SetEnabled(true);
+    UpdateCalculatedDamage(true);
+    SoundManager::PlayWithDistAndSPR("VineWaveEnd", Position());
+    if (!isUltimate) return;
+    ultPos = Position();
+    expandStopwatchID = VodezUzavaduzu::Begin(0.25f);
+    fxList.clear();
+    AddFlowerRing(2.25f, 8, 45, 0.75f, 0.875f, 2);
 }
 
-// It strikes again on the way back, and kicks up grit where it turns.
-void EarthBoomerang::OnBoomerangReturn() {
-    Projectile::OnBoomerangReturn();
-    if (const auto grit = PoolManager::GetPoolItem<RockDebrisEmitter>())
-        grit->EmitSingle({3, Position(), RockDebrisEmitter::SmallCircleSlowExplosionOverride});
-    SoundManager::PlayWithDistAndSPR("EarthPebble", Position());
+void EarthBoomerang::AddFlowerRing(float radius, int count, float stepDegrees, float scale, float speed,
+                                   int spriteIndex) {
+    for (int k = 0; k < count; ++k) {
+        ultVec = moveVector.Rotated(stepDegrees * static_cast<float>(k));
+        CreateFlowerEffect(ultPos + ultVec * radius, scale, speed, spriteIndex);
+    }
+}
+
+void EarthBoomerang::CreateFlowerEffect(Vec2 point, float scale, float speed, int spriteIndex) {
+    SceneObject* holder = wallCollider ? &wallCollider->Object() : &Object();
+    const auto flower = Globals::ChaosInst<SpinningFlower>(EffectTemplate(), holder, point);
+    if (!flower) return;
+    flower->Object().SetLocalScale(Vec3(scale, scale, 1));
+    if (flower->anim) flower->anim->SetSpeed(speed);
+    flower->spriteIndex = spriteIndex;
+    fxList.push_back(flower);
+    PlayEffects(point);
+}
+
+void EarthBoomerang::FixedUpdate() {
+    Projectile::FixedUpdate();
+    if (!boomerangReturning || IsSpent()) return;
+    if (isUltimate && !expandCompleted) {
+        expandLerpValue = VodezUzavaduzu::GetTimePercentage(expandStopwatchID);
+        attackBox->Object().SetLocalScale(Lerp(oriScaleVec, ultScaleVec, Math::Clamp01(expandLerpValue)));
+        expandCompleted = expandLerpValue >= 1;
+    }
+    if (parentTrans) {
+        const Vec2 home = parentTrans->Position() - Position();
+        if (home != Vec2::Zero) attackBox->knockbackOverwriteVector = moveVector = home.Normalized();
+    }
+    if (!spinDone) Spin();
+}
+
+// Off for one step at each tick, so that whatever stands in it is struck again.
+void EarthBoomerang::Spin() {
+    switch (VodezUzavaduzu::CheckInterval(hitStopwatchID, true)) {
+        case StopwatchState::Done:
+            spinDone = true;
+            moveSpeed = 30;
+            attackBox->ChangeAttackInfoLevel(1);
+            attackBox->collider->SetEnabled(true);
+            UpdateCalculatedDamage(true);
+            if (isUltimate) ResetProjectile();
+            break;
+        case StopwatchState::Running: attackBox->collider->SetEnabled(true); break;
+        default:
+            attackBox->collider->SetEnabled(false);
+            if (!isUltimate) {
+                PlayEffects(Position());
+            } else if (!std::exchange(firstRing, true)) {
+                AddFlowerRing(4, 8, 45, 0.625f, 0.75f, 1);
+                for (int k = 0; k < 8; ++k) {
+                    ultVec = moveVector.Rotated(22.5f * static_cast<float>(2 * k + 1));
+                    CreateFlowerEffect(ultPos + ultVec * 4, 0.625f, 0.75f, 1);
+                }
+            }
+            break;
+    }
 }
 
 void EarthBoomerang::ResetProjectile() {
-    const bool first = !std::exchange(crumbled, true);
+    if (IsSpent()) return;
+    const Vec2 at = Position();
     Projectile::ResetProjectile();
-    if (!first) return;
-    rollAudio.Stop();
-    if (const auto chunks = PoolManager::GetPoolItem<RockMedDebrisEmitter>())
-        chunks->EmitSingle({4, Position(), RockMedDebrisEmitter::SmallCircleExplosionOverride});
-    SoundManager::PlayWithDistAndSPR("EarthDust", Position());
+    PlayEffects(at);
+    EmitDustCircle(30, 0.05f, at);
+    SoundManager::PlayWithDistAndSPR("VineWaveEnd", at);
+    for (auto flower = fxList.rbegin(); flower != fxList.rend(); ++flower) {
+        if (!*flower) continue;
+        PlayEffects((*flower)->Position());
+        (*flower)->EndSpin();
+    }
+    fxList.clear();
 }

@@ -1,27 +1,45 @@
 #pragma once
 
-#include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
+#include "core/timers/stopwatch.h"
 
-// A tumbling boulder that flies out through foes, turns at the end of its flight and rolls back to `parentTrans`,
-// striking again on the way. The ultimate's is larger and crushes the shots it meets.
+class LeafEmitter;
+class SpinningFlower;
+
+// A millstone that flies out, stops at the end of its flight and spins there in a shower of leaves, striking about it
+// again and again, and then flies back to `parentTrans` at speed. The signature's spins three times as wide and for
+// longer amid rings of spinning flowers, and ends where it spun.
 class EarthBoomerang : public Projectile {
 public:
     static const ::Template* Template() { return ::Template::Find("Projectiles/EarthBoomerang"); }
+    static const ::Template* EffectTemplate() { return ::Template::Find("Effects/SpinningFlower"); }
+    static constexpr Vec3 oriScaleVec{1, 1, 1}, ultScaleVec{3, 3, 1};
+    static constexpr float hitDelay = 0.125f;
 
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void ResetProjectile() override;
+
+    void ReturnBoomerang();
+    void PlayEffects(Vec2 point);
+    void CreateFlowerEffect(Vec2 point, float scale, float speed, int spriteIndex);
 
     Ref<SceneObject> parentTrans;  // What it comes back to.
     bool isUltimate = false;
-    float ultimateScale = 1.6f;
-
-protected:
-    void HandleBoomerang() override;
-    void OnBoomerangReturn() override;
+    int hitStopwatchID = noTimer;
+    bool spinDone = false;
+    int expandStopwatchID = noTimer;
+    float expandLerpValue = 0;
+    bool expandCompleted = false;
+    Ref<LeafEmitter> currentEmitter;
+    std::vector<Ref<SpinningFlower>> fxList;
+    Vec2 ultPos, ultVec;
+    bool firstRing = false;
 
 private:
-    SoundLoop rollAudio{"EarthLoop"};
-    bool crumbled = false;
+    void Spin();
+    void AddFlowerRing(float radius, int count, float stepDegrees, float scale, float speed, int spriteIndex);
+
+    RivuzEraviVirezozuv audioStopwatch{hitDelay};
 };
