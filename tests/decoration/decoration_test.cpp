@@ -3,6 +3,7 @@
 #include "decoration/decorator.h"
 #include "level/layout/layout_generator.h"
 #include "level/map_fixture.h"
+#include "level/tilesets/themes.h"
 #include "net/battle_server_manager.h"
 #include "support/game_fixture.h"
 
@@ -233,4 +234,28 @@ TEST_F(Decorations, AVineOverTheCapsMarksOnlyItsTopRow) {
     EXPECT_TRUE(cap.hasDoodad);
     EXPECT_GT(face.tileSetID, 0);
     EXPECT_FALSE(face.hasDoodad);
+}
+
+// The large dirt patches would overlap the cells where the earth table keeps its cliff's transitions and its pit
+// covers: they leave those cells of a floor alone, and lay the rest of both their shapes.
+TEST_F(Decorations, ALargeDirtPatchLaysNoneOfTheCellsOfTheEarthTablesPits) {
+    const std::unique_ptr<TileSet> table = TileSet::WithoutAtlas("EarthTileSet");
+    const auto* earth = dynamic_cast<const EarthTileSet*>(table.get());
+    ASSERT_TRUE(earth);
+    std::set<int> pitCells;
+    for (const TileIDs* cells :
+         {&earth->pitOverrideTiles, &earth->platformWallTransitionTiles, &earth->platformWallLowerTransitionTiles})
+        pitCells.insert(cells->begin(), cells->end());
+    std::set<int> laid;
+    for (int attempt = 0; attempt < 40 && !(laid.contains(493) && laid.contains(781)); ++attempt) {
+        const TileGrid grid = OpenFloor(10, 10);
+        ASSERT_TRUE(TryAt(*DecorationCatalogue::Make("LargeDirtPatchDecoration"), {grid, {2, 2}}));
+        grid.ForEachTile([&](const Tile& tile, int, int) {
+            const TileLayerData& layer = tile.layers[TileLayer::FloorDoodad];
+            EXPECT_EQ(layer.hasDoodad, layer.tileSetID > 0);
+            if (layer.tileSetID > 0) laid.insert(layer.tileSetID);
+        });
+    }
+    EXPECT_TRUE(laid.contains(493) && laid.contains(781)) << "both shapes are laid";
+    for (const int id : laid) EXPECT_FALSE(pitCells.contains(id)) << id;
 }

@@ -60,16 +60,16 @@ DECORATION(SmallDirtPatchDecoration) {
                  Ids({{402, 403, 404, 405}, {434, 435, 436, 437}, {466, 467, 468, 469}}));
 }
 
+// The earth table shows the cliff's transitions at 557 and 589 and pit covers at 621, 622, 653 and 654, which these
+// patches would otherwise lay across a floor: they leave those cells alone, and their outline keeps clear of them.
 DECORATION(LargeDirtPatchDecoration) {
     Recipe recipe = Like("DirtPatchDecoration").Chance(0.1f).Spacing(5);
-    Stamp(recipe, "DirtPatch1", FloorDoodad,
-          Ids({{493, 494, 495, 496, 497},
-               {525, 526, 527, 528, 529},
-               {557, 558, 559, 560, 561},
-               {589, 590, 591, 592, 593}}));
+    Stamp(
+        recipe, "DirtPatch1", FloorDoodad,
+        Ids({{493, 494, 495, 496, 497}, {525, 526, 527, 528, 529}, {0, 558, 559, 560, 561}, {0, 590, 591, 592, 593}}));
     return Stamp(recipe, "DirtPatch2", FloorDoodad,
-                 Ids({{621, 622, 623, 624, 625},
-                      {653, 654, 655, 656, 657},
+                 Ids({{0, 0, 623, 624, 625},
+                      {0, 0, 655, 656, 657},
                       {685, 686, 687, 688, 689},
                       {717, 718, 719, 720, 721},
                       {749, 750, 751, 752, 753},

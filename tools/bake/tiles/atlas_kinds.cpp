@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "bake/kit/kind.h"
@@ -16,16 +17,19 @@ class TileAtlas {
 public:
     explicit TileAtlas(int columns) : columns(columns), image(columns * tileSize, columns * tileSize) {}
 
-    // With its top left tile at that id. False if it does not fit.
-    bool Put(int id, const Image& picture) {
+    // With its top left tile at that id, but for the cells of the picture listed as bare. False if it does not fit.
+    bool Put(int id, const Image& picture, const PieceCells& bare = {}) {
         const int left = (id - 1) % columns * tileSize, top = (id - 1) / columns * tileSize;
         for (int y = 0; y < picture.Height(); ++y) {
-            for (int x = 0; x < picture.Width(); ++x) image.Set(left + x, top + y, picture.Get(x, y));
+            for (int x = 0; x < picture.Width(); ++x) {
+                if (std::ranges::count(bare, std::pair(x / tileSize, y / tileSize)) == 0)
+                    image.Set(left + x, top + y, picture.Get(x, y));
+            }
         }
         return id > 0 && image.Contains(left + picture.Width() - 1, top + picture.Height() - 1);
     }
-    void Put(const Node& id, const Image& picture) {
-        if (!Put(id.Int(), picture)) id.Fail("this does not fit into the atlas");
+    void Put(const Node& id, const Image& picture, const PieceCells& bare = {}) {
+        if (!Put(id.Int(), picture, bare)) id.Fail("this does not fit into the atlas");
     }
 
     void Store(Job& job, bool lit) const {
@@ -177,8 +181,18 @@ public:
         painter.Floors();
         painter.Walls();
         for (const Node& piece : source["pieces"]) {
-            piece.AllowKeys({"draw", "at", "size"});
-            for (const Node& id : piece.Need("at").Items()) atlas.Put(id, PaintPiece(theme, piece, id.Int()));
+            piece.AllowKeys({"draw", "at", "size", "clear"});
+            // The cells that the piece leaves as they are, to the table's own use of them.
+            std::set<int> clear;
+            for (const Node& id : piece["clear"].Items()) clear.insert(id.Int());
+            for (const Node& id : piece.Need("at").Items()) {
+                const auto leftClear = [&](int column, int row) {
+                    return clear.contains(id.Int() + row * themeColumns + column);
+                };
+                PieceCells bare;
+                const Image picture = PaintPiece(theme, piece, id.Int(), leftClear, bare);
+                atlas.Put(id, picture, bare);
+            }
         }
         atlas.Store(job, true);
     }

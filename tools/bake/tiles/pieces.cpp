@@ -1,6 +1,8 @@
 #include "bake/tiles/pieces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "bake/paint/noise.h"
@@ -12,6 +14,18 @@ struct Order {
     const Theme& theme;
     int width, height;  // in pixels
     int seed;
+    const PieceCells& bare;
+
+    // How far, in pixels, a pixel lies from the nearest cell that is left bare; infinite without one.
+    float FromBare(int x, int y) const {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const auto& [column, row] : bare) {
+            const float dx = std::max({float(column * tileSize - x), float(x + 1 - (column + 1) * tileSize), 0.0f});
+            const float dy = std::max({float(row * tileSize - y), float(y + 1 - (row + 1) * tileSize), 0.0f});
+            nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+        return nearest;
+    }
 };
 
 // The outlined front of a block that stands out from the wall.
@@ -429,13 +443,16 @@ Image BareEarth(const Order& order) {
     return image;
 }
 
-// Bare earth with a ragged edge, lying over the paving.
+// Bare earth with a ragged edge, lying over the paving. Its edge keeps clear of the cells left bare, as if the patch
+// had been trodden there in that shape.
 Image DirtPatch(const Order& order) {
+    constexpr float recession = 10;  // pixels from a bare cell over which the edge draws back
     const Image earth = BareEarth(order);
     return Picture(order.width, order.height, [&](int x, int y) {
         const float out =
             std::hypot(2 * (float(x) + 0.5f) / float(order.width) - 1, 2 * (float(y) + 0.5f) / float(order.height) - 1);
-        const float edge = 0.55f + 0.35f * Noise(float(x) / 4, float(y) / 4, order.seed + 7) - out;
+        const float shy = std::max(0.0f, 1 - order.FromBare(x, y) / recession);
+        const float edge = 0.55f + 0.35f * Noise(float(x) / 4, float(y) / 4, order.seed + 7) - out - shy;
         if (edge < 0) return edge > -0.06f ? order.theme.path[Joint].WithAlpha(120) : clear;
         return earth.Get(x, y);
     });
@@ -607,7 +624,7 @@ struct Painter {
 
 }  // namespace
 
-Image PaintPiece(const Theme& theme, const Node& piece, int seed) {
+Image PaintPiece(const Theme& theme, const Node& piece, int seed, const KeepsClear& keepsClear, PieceCells& bare) {
     static const std::map<std::string, Painter> painters = {{"pilaster", {Pilaster, 1, 5}},
                                                             {"timber", {Timber, 1, 5}},
                                                             {"cornerShade", {CornerShade, 1, 3}},
@@ -667,7 +684,13 @@ Image PaintPiece(const Theme& theme, const Node& piece, int seed) {
     if (painter.needsIce && theme.ice.Size() == 0) name.Fail("this piece needs the ramp \"ice\"");
     const int columns = size ? size.At(0).Int() : painter.columns, rows = size ? size.At(1).Int() : painter.rows;
     if (columns < 1 || rows < 1) size.Fail("a piece is at least one tile large");
-    return painter.paint({theme, columns * tileSize, rows * tileSize, seed});
+    bare.clear();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (keepsClear(column, row)) bare.emplace_back(column, row);
+        }
+    }
+    return painter.paint({theme, columns * tileSize, rows * tileSize, seed, bare});
 }
 
 }  // namespace bake
