@@ -10,6 +10,7 @@
 #include "rooms/destructibles/ornaments.h"
 #include "rooms/destructibles/tree.h"
 #include "rooms/destructibles/wooden.h"
+#include "rooms/survival/barriers.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -216,6 +217,30 @@ TEST_F(PropsTest, APlanterShedsLeavesOnlyWhileItHasItsPlant) {
         RunFrames(2);
         EXPECT_EQ(Particles<LeafEmitter>() > before, planted);
     }
+}
+
+// Whether an arch comes boarded up is drawn as it is made, by the generator of whatever makes it: what the device draws
+// before the arch's first frame, which differs between two devices that dress one floor alike, changes nothing.
+TEST_F(PropsTest, AnArchIsBoardedUpByTheDrawAtItsMakingAlone) {
+    const auto boardedUp = [](uint64_t seed, uint64_t meanwhile) {
+        Random::Seed(seed);
+        const Ref<SceneObject> arch = Instantiate("Environment/Earth/EarthArchway", {.position = Vec2(4, 0)});
+        Random::Seed(meanwhile);
+        RunFrames(1);
+        const std::vector<Ref<BarricadedDoor>> doors = Scenes::FindComponents<BarricadedDoor>();
+        for (const Ref<BarricadedDoor>& door : doors) door->Object().Destroy();
+        arch->Destroy();
+        RunFrames(1);
+        return !doors.empty();
+    };
+    int boarded = 0;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        const bool first = boardedUp(seed, 1000 + seed);
+        EXPECT_EQ(boardedUp(seed, 5000 + seed), first) << seed;
+        boarded += first;
+    }
+    EXPECT_GT(boarded, 0);
+    EXPECT_LT(boarded, 24);
 }
 
 }  // namespace

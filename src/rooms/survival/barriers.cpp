@@ -32,7 +32,8 @@ void RetractableWall::SetRaised(bool raised) {
     for (const Ref<Collider>& collider : GetAllInChildren<Collider>()) collider->SetEnabled(raised);
 }
 
+void Archway::Awake() { barricaded = barricadeChance != 0 && Random::Value() <= barricadeChance; }
+
 void Archway::Start() {
-    if (barricadeChance == 0 || Random::Value() > barricadeChance) return;
-    Globals::ChaosInst(BarricadeTemplate(), nullptr, Position() + Vec2(0, 0.375f));
+    if (barricaded) Globals::ChaosInst(BarricadeTemplate(), nullptr, Position() + Vec2(0, 0.375f));
 }

@@ -34,7 +34,13 @@ public:
     static const Template* BarricadeTemplate() { return Template::Find("Environment/CastleBase/BarricadedDoor"); }
 
     void Bind(Fields& f) override { f("barricadeChance", barricadeChance); }
+    // Whether it comes boarded up is drawn as it is made, from the generator that makes the floor's dressing, so that
+    // two devices that dress one floor board up the same arches.
+    void Awake() override;
     void Start() override;
 
     float barricadeChance = 0;
+
+private:
+    bool barricaded = false;
 };
