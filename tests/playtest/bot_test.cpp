@@ -1,5 +1,6 @@
 #include "playtest/bot/bot.h"
 #include "core/core.h"
+#include "engine/physics/collider.h"
 #include "player/player.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/pickups/pickup_item.h"
@@ -77,4 +78,21 @@ TEST_F(BotTest, ItFollowsADriftingDropButNotOntoAPortal) {
     }
     EXPECT_TRUE(!drop || Distance(player->Position(), drop->Position()) < 2) << "it did not follow the drop";
     EXPECT_EQ(trips, 0);
+}
+
+// A pit lies right across the arena between the player and the goal. One narrow enough to dash over is the way; over
+// one too wide for a dash there is none, however near the goal lies beyond it.
+TEST_F(BotTest, ItsWayCrossesOnlyAPitThatADashCarriesItOver) {
+    chest->Object().Destroy();
+    for (const auto& [width, crossed] : {std::pair(1.5f, true), {6.0f, false}}) {
+        const Ref<BoxCollider> pit = MakeObjectWith<BoxCollider>(Vec2(0, -2.5f));
+        pit->Object().SetLayer("Pit");
+        pit->SetSize({44, width});
+        RunFrames(1);
+        Route route;
+        EXPECT_EQ(route.Plan(start, chestPlace, 0.5f), crossed) << width << " wide, " << route.Length() << " on foot";
+        EXPECT_TRUE(!crossed || route.Length() < 12) << route.Length() << " on foot";
+        pit->Object().Destroy();
+        RunFrames(1);
+    }
 }

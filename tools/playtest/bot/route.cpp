@@ -12,6 +12,9 @@ namespace {
 
 constexpr float cellSize = 0.5f, bodyRadius = 0.4f, arrivalDistance = 0.4f;
 constexpr float pitCost = 30, smashCost = 6;
+// The most cells of pit in a row that a dash carries a walker over: the four cells of a hallway's pit, with the body's
+// reach at either brink. A wider pit is no way across, however much shorter than the way round.
+constexpr int longestLeap = 10;
 // A walker cuts corners and is jostled, so it keeps this much further off a teleporter than its body needs, at a cost
 // as of crossing a pit.
 constexpr float teleporterBerth = 0.6f, berthCost = 30;
@@ -30,10 +33,23 @@ struct Cell {
     auto operator<=>(const Cell&) const = default;
 };
 
-struct Visit {
+// A cell, and how many cells of pit the walker has crossed in a row to stand there.
+struct Step {
+    Cell cell;
+    int pitsInARow = 0;
+
+    int64_t Key() const { return cell.Key() * (longestLeap + 1) + pitsInARow; }
+    auto operator<=>(const Step&) const = default;
+};
+
+struct Ground {
     float costToEnter = 0;
+    bool isPit = false;
+};
+
+struct Visit {
     float costSoFar = Math::Infinity;
-    Cell from;
+    Step from;
 };
 
 // A teleporter carries whoever steps on it across the floor, away from where the way was going.
@@ -43,46 +59,51 @@ bool NearATeleporter(Vec2 centre, float radius) {
     return std::ranges::any_of(found, [](const Ref<Collider>& collider) { return bool(collider->Get<Portal>()); });
 }
 
-float CostToEnter(Cell cell) {
+Ground GroundAt(Cell cell) {
     const Vec2 centre = cell.Centre();
     const bool nearATeleporter = NearATeleporter(centre, bodyRadius + teleporterBerth);
     if (Physics::OverlapCircle(centre, bodyRadius, ChaosCollisions::layerAllWallAndObst) ||
         (nearATeleporter && NearATeleporter(centre, bodyRadius)))
-        return Math::Infinity;
+        return {Math::Infinity};
     const float berth = nearATeleporter ? berthCost : 0;
-    if (Physics::OverlapCircle(centre, bodyRadius, ChaosCollisions::layerPit)) return pitCost + berth;
-    return (Physics::OverlapCircle(centre, bodyRadius, ChaosCollisions::layerDestructible) ? smashCost : 1) + berth;
+    if (Physics::OverlapCircle(centre, bodyRadius, ChaosCollisions::layerPit)) return {pitCost + berth, true};
+    return {(Physics::OverlapCircle(centre, bodyRadius, ChaosCollisions::layerDestructible) ? smashCost : 1) + berth};
 }
 
 }  // namespace
 
 bool Route::Plan(Vec2 from, Vec2 goal, float reach) {
-    const Cell start = Cell::At(from);
-    const auto remaining = [&](Cell cell) { return Distance(cell.Centre(), goal); };
-    std::unordered_map<int64_t, Visit> visits{{start.Key(), {1, 0, start}}};
-    std::priority_queue<std::pair<float, Cell>, std::vector<std::pair<float, Cell>>, std::greater<>> open;
+    const Step start{Cell::At(from)};
+    const auto remaining = [&](const Step& step) { return Distance(step.cell.Centre(), goal); };
+    std::unordered_map<int64_t, Ground> grounds;
+    std::unordered_map<int64_t, Visit> visits{{start.Key(), {0, start}}};
+    std::priority_queue<std::pair<float, Step>, std::vector<std::pair<float, Step>>, std::greater<>> open;
     open.emplace(0.0f, start);
 
-    Cell nearest = start;
+    Step nearest = start;
     while (!open.empty() && remaining(nearest) > reach && visits.size() < maxCells) {
-        const Cell cell = open.top().second;
+        const Step step = open.top().second;
         open.pop();
-        if (remaining(cell) < remaining(nearest)) nearest = cell;
-        const float costSoFar = visits[cell.Key()].costSoFar;
+        if (remaining(step) < remaining(nearest)) nearest = step;
+        const float costSoFar = visits[step.Key()].costSoFar;
+        const Cell& cell = step.cell;
         for (const Cell next :
              {Cell{cell.x + 1, cell.y}, {cell.x - 1, cell.y}, {cell.x, cell.y + 1}, {cell.x, cell.y - 1}}) {
-            const auto [entry, isNew] = visits.try_emplace(next.Key());
-            Visit& visit = entry->second;
-            if (isNew) visit.costToEnter = CostToEnter(next);
-            if (costSoFar + visit.costToEnter >= visit.costSoFar) continue;
-            visit.costSoFar = costSoFar + visit.costToEnter;
-            visit.from = cell;
-            open.emplace(visit.costSoFar + remaining(next) / cellSize, next);
+            const auto [found, isNew] = grounds.try_emplace(next.Key());
+            if (isNew) found->second = GroundAt(next);
+            const Ground& ground = found->second;
+            const Step onward{next, ground.isPit ? step.pitsInARow + 1 : 0};
+            if (onward.pitsInARow > longestLeap) continue;
+            Visit& visit = visits[onward.Key()];
+            if (costSoFar + ground.costToEnter >= visit.costSoFar) continue;
+            visit.costSoFar = costSoFar + ground.costToEnter;
+            visit.from = step;
+            open.emplace(visit.costSoFar + remaining(onward) / cellSize, onward);
         }
     }
 
     points.clear();
-    for (Cell cell = nearest; cell != start; cell = visits[cell.Key()].from) points.push_front(cell.Centre());
+    for (Step step = nearest; step != start; step = visits[step.Key()].from) points.push_front(step.cell.Centre());
     return remaining(nearest) <= reach;
 }
 

@@ -5,7 +5,8 @@
 #include "engine/base/vector.h"
 
 // A way on foot over half-unit cells, found by asking the physics what is in the way now. It crosses a pit only where
-// it must, goes through whatever can be smashed, and round the teleporters, giving them a wide berth where it can.
+// it must, and only one that a dash carries it over, goes through whatever can be smashed, and round the teleporters,
+// giving them a wide berth where it can.
 class Route {
 public:
     // Ends within `reach` of the goal or, failing that, as near as the search came. False in the second case.
