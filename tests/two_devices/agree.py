@@ -22,6 +22,11 @@ CHANGING = 1  # enemies whose new state the host may have chosen just as it look
 DROP_NEAR = 1  # units apart that still count as one drop's resting place: the guest is told the point in whole units
 
 
+def shared(enemies):
+    """The enemies that the two devices share: a dove, of which each device has its own, flies off by itself."""
+    return [e for e in enemies if not e.get("ownEach")]
+
+
 def states(path):
     with open(path) as lines:
         return [json.loads(line) for line in lines if line.startswith("{")]
@@ -30,15 +35,15 @@ def states(path):
 def sleepers_apart(host, guest):
     """The enemies that wait, not yet woken, on both devices, but not at one place. A guest that looks a moment later
     may see one that has woken since, and moved: its nearest copy is then awake, and is passed over."""
-    for foe in (e for e in host["enemies"] if e["state"] == "Idle"):
+    for foe in (e for e in shared(host["enemies"]) if e["state"] == "Idle"):
         away = lambda copy: math.dist((foe["x"], foe["y"]), (copy["x"], copy["y"]))
-        nearest = min((e for e in guest["enemies"] if e["kind"] == foe["kind"]), key=away, default=None)
+        nearest = min((e for e in shared(guest["enemies"]) if e["kind"] == foe["kind"]), key=away, default=None)
         if nearest and nearest["state"] == "Idle" and away(nearest) > NEAR:
             yield foe
 
 
 def doing(state):
-    return Counter((e["kind"], e["state"]) for e in state["enemies"] if not e.get("summoned") and e["health"] > 0)
+    return Counter((e["kind"], e["state"]) for e in shared(state["enemies"]) if not e.get("summoned") and e["health"] > 0)
 
 
 def doing_otherwise(host, guest):
@@ -99,7 +104,7 @@ def disagreements(host, guest):
         # An enemy that the host has only just made may still be on its way to the guest: a few of them, unhurt, may be
         # missing there. A body may lie on one device and be cleared away on the other, which looks a moment later or
         # hears of it a moment later. Otherwise the guest may have none that the host lacks.
-        foes = lambda state: Counter((e["kind"], e["health"], e["maxHealth"]) for e in state["enemies"]
+        foes = lambda state: Counter((e["kind"], e["health"], e["maxHealth"]) for e in shared(state["enemies"])
                                      if not e.get("summoned"))
         alive = lambda foes: Counter({foe: count for foe, count in foes.items() if foe[1] > 0})
         arriving, strangers = alive(foes(h) - foes(g)), alive(foes(g) - foes(h))

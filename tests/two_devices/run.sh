@@ -1,12 +1,14 @@
 #!/bin/sh
-# Plays a two-device game with real processes: a host, its guest and a third device that is turned away. It runs in a
-# network namespace of its own, which has nothing but loopback, so no datagram leaves the machine. With "apart", the
-# guest has a second namespace, joined to the host's by a virtual cable, so that it finds the room by a real broadcast.
+# Plays a two-device game with real processes: a host, its guest and, where the scripts have one, a third device that is
+# turned away. It runs in a network namespace of its own, which has nothing but loopback, so no datagram leaves the
+# machine. With "apart", the guest has a second namespace, joined to the host's by a virtual cable, so that it finds the
+# room by a real broadcast.
 #   run.sh PLAYTEST SCRIPTS_DIR [OUT_DIR] [apart]
 # SIZE=WxH gives all three devices a screen of that size (playtest's own by default), SEED=N another seed than 7.
 set -u
 playtest=$(realpath "$1")
 scripts=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
 out=$(realpath -m "${3:-$(mktemp -d)}")
 apart=${4:-}
 mkdir -p "$out"
@@ -41,7 +43,8 @@ if [ "$apart" = apart ] && [ -z "$guestSide" ]; then
     guestSide="nsenter -t $apartment -n"
 fi
 play open_room & host=$!
-play intruder & intruder=$!
+intruder=
+[ -f "$scripts/intruder.play" ] && { play intruder & intruder=$!; }
 if [ -n "$guestSide" ]; then
     $guestSide timeout "$limit" "$playtest" $flags --seed $(seedOf join_room) "$scripts/join_room.play" > join_room.out 2> join_room.log
 else
@@ -49,16 +52,16 @@ else
 fi
 guest=$?
 wait $host; host=$?
-wait $intruder; intruder=$?
+[ -z "$intruder" ] || { wait $intruder; intruder=$?; }
 
 status=0
-for side in open_room join_room intruder; do
+for side in open_room join_room ${intruder:+intruder}; do
     grep "^error:" "$side.log" | sed "s/^/$side: /"
 done
-[ $host -eq 0 ] && [ $guest -eq 0 ] && [ $intruder -eq 0 ] || status=1
+[ $host -eq 0 ] && [ $guest -eq 0 ] && [ "${intruder:-0}" -eq 0 ] || status=1
 
 # Both devices saw the same floor, enemies, health, relics, places and gold at each moment that their scripts look.
-[ $status -eq 0 ] && { "$scripts/agree.py" open_room.out join_room.out || status=1; }
+[ $status -eq 0 ] && { "$here/agree.py" open_room.out join_room.out || status=1; }
 [ "$apart" = apart ] && ! grep -q -- "--10.77.0.1--" join_room.log && { echo "the room was not found across the cable"; status=1; }
 echo "two devices: $([ $status -eq 0 ] && echo passed || echo failed), pictures and logs in $out"
 exit $status

@@ -34,7 +34,8 @@ PLAYTEST_STATE("3 enemies") {
                                {"health", enemy->health->CurrentHealthValue()},
                                {"maxHealth", Math::ToInt(enemy->health->healthStat.ModifiedValue())},
                                {"state", enemy->fsm->CurrentStateName()},
-                               {"summoned", enemy->summoned}}));
+                               {"summoned", enemy->summoned},
+                               {"ownEach", !enemy->needsNetProxy}}));
     }
 }
 
