@@ -51,7 +51,7 @@ echo "the guest is $delay ms away each way, and $loss% of datagrams are lost in 
 # the guest looks at its state a second later than they say, and the host holds still for two seconds after each look,
 # before it changes what the guest's look must agree on.
 scripts=$out/scripts
-mkdir -p "$scripts" && cp "$root"/tests/two_devices/* "$scripts"/ || exit 1
+mkdir -p "$scripts" && cp "$root"/tests/two_devices/*.play "$scripts"/ || exit 1
 sed -i '/^look$/a wait 120' "$scripts/open_room.play"
 sed -i '/^look$/i wait 60' "$scripts/join_room.play"
 QUORVANE_GUEST_SIDE="nsenter -t $apartment -n" QUORVANE_PLAYTEST_FLAGS=--real-time QUORVANE_TIME_LIMIT=5400 \
