@@ -41,7 +41,9 @@ void Vanish(Vec2 position) {
 }
 
 TargetFilter OwnerFilter(const ObjectList* summons, const SceneObject* owner, LayerMask sight) {
-    return {.excludeList = summons, .excludeTarget = owner, .requireLOS = true, .LOSLayerMask = sight};
+    // The summons list is its owner's, so it is read only while the owner is there.
+    return {
+        .excludeList = owner ? summons : nullptr, .excludeTarget = owner, .requireLOS = true, .LOSLayerMask = sight};
 }
 
 TargetInfo RandomPick(ObjectList& found) {

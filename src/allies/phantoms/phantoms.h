@@ -38,7 +38,8 @@ void Arrive(Vec2 position, int sparks, int burst);
 void Depart(Vec2 position, int chargeParticles, float portalAngle = 0);
 // The quieter leaving of the mage and the rogue: a wisp of sparks and a portal already half closed.
 void Vanish(Vec2 position);
-// The owner's edge of the search: its summons and its own object are skipped, and walls and obstacles block sight.
+// The owner's side of a search: its summons and its own object are skipped, and the layers block sight. Give the owner
+// as a live handle's pointer: without it, its summons list is not read either.
 TargetFilter OwnerFilter(const ObjectList* summons, const SceneObject* owner, LayerMask sight);
 // One of the found objects, drawn at random; an empty one if there is none.
 TargetInfo RandomPick(ObjectList& found);

@@ -1,0 +1,104 @@
+// The chaos arcana of phantoms and the portal step: the numbers and rules that are easy to get wrong.
+
+#include <set>
+
+#include "allies/phantoms/phantoms.h"
+#include "arcana/arcana_fixture.h"
+#include "attacks/projectiles/fire/fireballs.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scenes.h"
+
+namespace {
+
+using ChaosPhantomsTest = ArcanaTest;
+
+// The portal step lands 6 units on, or 0.3 short of a wall in the way, and not at all when that would be within a
+// unit. Between the portals the caster can be neither struck nor seen.
+TEST_F(ChaosPhantomsTest, APortalStepStopsShortOfWallsAndHidesTheCaster) {
+    struct Case {
+        float wallAt;  // ahead of the caster, 0 for none
+        float travelled;
+    };
+    // With no way on foot to plan over here, even an open step ends 0.3 short of its full range.
+    for (const Case c : {Case{0, 5.7f}, Case{3, 2.7f}, Case{1.2f, 0}}) {
+        SCOPED_TRACE(c.wallAt);
+        player->SetPosition({-4, 1});
+        Ref<BoxCollider> wall;
+        if (c.wallAt > 0) {
+            wall = MakeObjectWith<BoxCollider>(Vec2(-4 + c.wallAt + 0.5f, 1));
+            wall->Object().SetLayer(Layer("Wall"));
+            wall->SetSize({1, 6});
+        }
+        Equip("ChaosDash");
+        Tap(button);
+        ASSERT_EQ(State(), "ChaosDash");
+        RunFrames(2);
+        EXPECT_FALSE(player->hurtBoxObj->IsActiveSelf());
+        EXPECT_FALSE(player->spriteRenderer->Enabled());
+        ASSERT_TRUE(RunUntil([&] { return State() != "ChaosDash"; }, 1));
+        EXPECT_NEAR(player->Position().x - -4, c.travelled, 0.05f);
+        EXPECT_TRUE(player->hurtBoxObj->IsActiveSelf());
+        EXPECT_TRUE(player->spriteRenderer->Enabled());
+        ASSERT_TRUE(ComesToRest());
+        if (wall) wall->Object().DestroyNow();
+        RunFrames(1);
+    }
+}
+
+// The mage's three fans are of five, four and three, and the second's lie between the first's.
+TEST_F(ChaosPhantomsTest, APhantomMageCastsFansOfFiveFourAndThree) {
+    // The fireballs of each frame, whose directions are read at the frame's end.
+    std::vector<Ref<Projectile>> made;
+    Projectile::projectileSpawnEvent.Add(this, [&](Projectile& shot) {
+        if (shot.Object().Get<EnemyFireball>()) made.emplace_back(&shot);
+    });
+    const auto mage =
+        PhantomMage::Create(player.Get(), 0, 1, 1, 0, player->skillCategory, "PhantomMageDash", false, false);
+    ASSERT_TRUE(mage);
+    std::vector<std::set<int>> fans;
+    (void)RunUntil(
+        [&] {
+            if (!made.empty()) {
+                std::set<int> fan;
+                for (const Ref<Projectile>& ball : std::exchange(made, {})) {
+                    if (ball)
+                        fan.insert(static_cast<int>(std::lround(Globals::GetRotationAngle(ball->moveVector) + 90)));
+                }
+                fans.push_back(fan);
+            }
+            return !mage;
+        },
+        3);
+    Projectile::projectileSpawnEvent.RemoveAll(this);
+    EXPECT_FALSE(mage);
+    ASSERT_EQ(fans.size(), 3u);
+    EXPECT_EQ(fans[0], (std::set<int>{-48, -24, 0, 24, 48}));
+    EXPECT_EQ(fans[1], (std::set<int>{-36, -12, 12, 36}));
+    EXPECT_EQ(fans[2], (std::set<int>{-24, 0, 24}));
+}
+
+// A plain cast gives all five knights the skill's own level and rhythm; the signature gives each one level of its own
+// table, five different ones.
+TEST_F(ChaosPhantomsTest, TheSignatureGivesItsFiveKnightsFiveLevels) {
+    AddTarget({3, 0});
+    for (const bool signature : {false, true}) {
+        SCOPED_TRACE(signature);
+        Equip("UsePhantomKnights", false, signature);
+        Tap(button);
+        ASSERT_TRUE(RunUntil([&] { return !Scenes::FindComponents<PhantomKnight>().empty(); }, 1));
+        RunFrames(1);
+        std::multiset<int> levels;
+        for (const Ref<PhantomKnight>& knight : Scenes::FindComponents<PhantomKnight>()) {
+            levels.insert(knight->skillLevel);
+            EXPECT_EQ(knight->skillID, signature ? "UsePhantomKnightsUlt" : "UsePhantomKnights");
+            EXPECT_NEAR(Distance(knight->Position(), player->Position()), 2.5f, 0.05f);
+            if (!signature) EXPECT_EQ(knight->hitCount, 4);
+        }
+        EXPECT_EQ(levels, signature ? (std::multiset<int>{1, 2, 3, 4, 5}) : (std::multiset<int>{-1, -1, -1, -1, -1}));
+        EXPECT_TRUE(RunUntil([&] { return Scenes::FindComponents<PhantomKnight>().empty(); }, 12));
+        ASSERT_TRUE(RunUntil([&] { return skill->IsReady(); }, 20));
+    }
+}
+
+}  // namespace
