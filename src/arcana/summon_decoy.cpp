@@ -1,0 +1,70 @@
+// The decoy dash: a double of the caster dashes off along the aim while the caster fades from sight. The spell book
+// has no page for it, so no player's machine holds it.
+
+#include "allies/summons/decoy_dash.h"
+#include "arcana/arcana.h"
+#include "engine/render/light.h"
+
+class SummonDecoyDash : public Player::SkillState {
+public:
+    static constexpr std::string_view staticID = "SummonDecoy";
+
+    SummonDecoyDash(std::string id, FSM* fsm, Player* player)
+        : SkillState(std::move(id), fsm, player), decoyTemplate(DecoyDash::Template()) {
+        cancelThreshold = 0.5f;
+    }
+
+    void OnEnter() override {
+        BaseOnEnter();
+        inputVector = parent->GetInputVector();
+        parent->CleanUpPlayerSummonsList();
+        currentDecoy = ChaosInst<DecoyDash>(decoyTemplate, parent->Position() + inputVector);
+        if (currentDecoy) {
+            DecoyDash& decoy = *currentDecoy;
+            decoy.Object().SetName(decoy.Object().Name() + parent->skillCategory);
+            decoy.parentPlayer = parent;
+            decoy.paletteIndex = static_cast<float>(parent->outfitColorIndex);
+            decoy.dashVector = inputVector;
+            decoy.summonDuration = skillData->GetValue<float>(StatData::durStr);
+            if (decoy.health) decoy.health->healthStat.SetBaseValue(skillData->GetValue<float>(StatData::healthStr));
+            if (decoy.attack) decoy.attack->SetAttackInfo(parent->skillCategory, skillID, currentLevel, isUltimate);
+        }
+        parent->StartRoutine(StealthPlayer(parent, stealthDuration));
+    }
+
+    void Update() override { ExitToSkillOrRunOrIdle(); }
+
+private:
+    // Hides the caster from sight and from foes; a second decoy while it is hidden only lengthens the stealth.
+    Routine StealthPlayer(Ref<Player> player, float seconds) {
+        if (!player) co_return;
+        SetVisibility(*player, 0, 0);
+        stealthStopwatchID = VodezUzavaduzu::Begin(seconds);
+        if (isStealthed) co_return;
+        isStealthed = true;
+        RemoveFirst(GameController::allies, &player->Object());
+        while (!VodezUzavaduzu::Check(stealthStopwatchID)) co_await NextFrame();
+        isStealthed = false;
+        if (!player) co_return;
+        if (!player->IsInState("Dead")) AddUnique(GameController::allies, &player->Object());
+        if (player->playerLight && player->spriteRenderer) {
+            while (player && player->playerLight->intensity <= player->currentLightIntensity) {
+                player->playerLight->intensity += 5 * Time::Delta();
+                player->spriteRenderer->color.a += 2 * Time::Delta();
+                co_await NextFrame();
+            }
+        }
+        if (player) SetVisibility(*player, player->currentLightIntensity, 1);
+    }
+
+    static void SetVisibility(Player& player, float lightIntensity, float alpha) {
+        if (player.playerLight) player.playerLight->intensity = lightIntensity;
+        if (player.spriteRenderer) player.spriteRenderer->color.a = alpha;
+    }
+
+    const Template* decoyTemplate;
+    Ref<DecoyDash> currentDecoy;
+    float stealthDuration = 1.5f;
+    int stealthStopwatchID = noTimer;
+    bool isStealthed = false;
+};
