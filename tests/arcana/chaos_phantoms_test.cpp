@@ -101,4 +101,19 @@ TEST_F(ChaosPhantomsTest, TheSignatureGivesItsFiveKnightsFiveLevels) {
     }
 }
 
+// A phantom rogue's dash passes over what is only to be broken: the first foe that it touches is the one that it
+// shoots past and strikes.
+TEST_F(ChaosPhantomsTest, APhantomRoguePassesThroughTheFirstFoeNotAPot) {
+    const Vec2 from = player->Position();
+    const auto pot = Globals::ChaosInst<Entity>("Environment/Destructibles/Pot", nullptr, from + Vec2(1.8f, 0));
+    ASSERT_TRUE(pot);
+    const Ref<Entity> foe = AddTarget({3.2f, 0});
+    const auto rogue = PhantomRogue::Create(from.x, from.y, 1, 0, player->skillCategory, "UsePhantomRoguesBasic");
+    ASSERT_TRUE(rogue);
+    ASSERT_TRUE(RunUntil([&] { return !rogue || rogue->targetHit; }, 1));
+    ASSERT_TRUE(rogue);
+    EXPECT_EQ(rogue->targetEntity, foe);
+    EXPECT_TRUE(RunUntil([&] { return !rogue; }, 2));
+}
+
 }  // namespace
