@@ -194,6 +194,17 @@ TEST_F(EconomyRelics, TheAsceticsVowCountsEveryRelicGivenUpAndKeepsTheCurses) {
     EXPECT_EQ(kept, (std::vector<std::string>{"DamageUpClearInventory", "DoubleToil"}));
 }
 
+// The relics that count what is held take the vow for itself and every relic that it took.
+TEST_F(EconomyRelics, TheCountersOfRelicsCountWhatTheVowGaveUp) {
+    for (const char* id : {"MoveSpeedUp", "EvadeUp", "HealthUp", "ReduceCooldown"}) Give(id);
+    Give("DamageUpClearInventory");
+    Give("DamageUpWithInventoryCount");
+    EXPECT_EQ(Info("DamageUpWithInventoryCount"), Item::PercentToStr(0.06f, "+"));
+    Give("ArmorUpWithInventoryCount");
+    EXPECT_EQ(Info("DamageUpWithInventoryCount"), Item::PercentToStr(0.07f, "+"));
+    EXPECT_FLOAT_EQ(player->health->armorStat.CurrentValue(), 0.07f);
+}
+
 TEST_F(EconomyRelics, TheTollCoinStrikesHarderOnlyWhenPaid) {
     Give("DamageUpSkillsCostGold");
     const Ref<Player::SkillState> skill = player->GetAnyStandardSkill();

@@ -81,8 +81,7 @@ private:
         if (parentEntity) Apply(true);
     }
     void Apply(bool status) {
-        NotBuiltYet("DamageUpClearInventory");  // A held one counts as its `itemCount`, not as 1.
-        armorMod->modValue = armorPerRelic * static_cast<float>(RelicsAndMembers(*parentEntity->inventory).size());
+        armorMod->modValue = armorPerRelic * static_cast<float>(RelicsHeldCount(*parentEntity->inventory));
         parentEntity->health->armorStat.Modify(armorMod, status);
     }
 

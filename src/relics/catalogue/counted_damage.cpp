@@ -92,8 +92,7 @@ private:
     }
     void Count() {
         if (!parentEntity || !parentEntity->inventory) return;
-        NotBuiltYet("DamageUpClearInventory");  // A held one counts as its `itemCount`, not as 1.
-        currentCount = static_cast<int>(RelicsAndMembers(*parentEntity->inventory).size());
+        currentCount = RelicsHeldCount(*parentEntity->inventory);
         damageMod->modValue = damagePerRelic * static_cast<float>(currentCount);
     }
 

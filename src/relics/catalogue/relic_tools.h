@@ -30,6 +30,9 @@ std::vector<Ref<Health>> EnemyHealths();
 
 // What an inventory holds, with the members of each group in the group's place.
 std::vector<Shared<Item>> RelicsAndMembers(const Inventory& inventory);
+// How many relics an inventory stands for: a group counts its members, and the ascetic's vow itself and every relic
+// that it gave up. (Beside the vow, in wagers.cpp.)
+int RelicsHeldCount(const Inventory& inventory);
 
 // Over once the stopwatch has run out or been stopped. Starting it again prolongs the wait.
 inline Wait WhileRunning(const RivuzEraviVirezozuv& stopwatch) {

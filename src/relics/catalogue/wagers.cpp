@@ -154,6 +154,8 @@ public:
 
     DamageUpClearInventory() : PlayerItem(staticID) {}
     std::string ExtraInfo() override { return PercentToStr(damageMod, "+"); }
+    // Itself and the relics that it took.
+    int GivenUpCount() const { return itemCount; }
 
 private:
     void SetModStatus(bool status) override {
@@ -181,6 +183,20 @@ private:
 };
 
 REGISTER_RELIC(DamageUpClearInventory);
+
+int RelicsHeldCount(const Inventory& inventory) {
+    int count = 0;
+    for (const auto& [id, relic] : inventory.itemDict) {
+        if (const auto* group = dynamic_cast<const GroupItem*>(&*relic)) {
+            count += group->Count();
+        } else if (const auto* vow = dynamic_cast<const DamageUpClearInventory*>(&*relic)) {
+            count += std::max(vow->GivenUpCount(), 1);
+        } else {
+            ++count;
+        }
+    }
+    return count;
+}
 
 // A curse: every arcana but the basic and the dash costs gold to cast, and strikes harder when paid, weaker when not.
 class DamageUpSkillsCostGold : public PlayerItem {
