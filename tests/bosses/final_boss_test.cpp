@@ -4,6 +4,7 @@
 #include "core/core.h"
 #include "game/save/game_data_manager.h"
 #include "rooms/boss/final_boss_room.h"
+#include "rooms/destructibles/torch.h"
 #include "support/boss_fixture.h"
 
 namespace {
@@ -183,6 +184,28 @@ TEST_F(FinalBossTest, ASuperCycleIsSixSuperSkillsAndTheEraser) {
     std::ranges::sort(skills);
     EXPECT_EQ(skills, expectedSet);
     EXPECT_FALSE(eraserHurtable);
+}
+
+class FinalHallTest : public GameTest {};
+
+// Lamps broken on the way up promise the third form, and the aisle's torches, still dark as they are, turn violet.
+TEST_F(FinalHallTest, EveryLampBrokenTurnsTheDarkTorchesVioletAndPromisesTheThirdForm) {
+    const Ref<Player> player = SpawnPlayer();
+    EnterScene("FinalBossLevel");
+    const Ref<FinalBossRoomEventHandler> room = Scenes::FindComponent<FinalBossRoomEventHandler>();
+    ASSERT_TRUE(room);
+    room->playBossDialog = false;
+    for (const Ref<SceneObject>& lamp : Scenes::Find("SuperModeLamps")->Children()) lamp->Get<Destructible>()->Break();
+    player->health->healthStat.Initialize(100000);
+    const Ref<SceneObject> bossRoom = Scenes::Find("BossRoom");
+    player->SetPosition(bossRoom->Position() + bossRoom->Get<Collider>()->Offset());
+    ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }));
+
+    EXPECT_TRUE(room->superModeAvailable);
+    EXPECT_TRUE(room->boss.As<FinalBoss>()->superModeAvailable);
+    const std::vector<Ref<Torch>> torches = Scenes::Find("Lights")->GetAllInChildren<Torch>(Inactive::Include);
+    ASSERT_EQ(torches.size(), 18u);
+    for (const Ref<Torch>& torch : torches) EXPECT_EQ(torch->torchColor, Torch::TorchColor::Purple) << torch->Name();
 }
 
 }  // namespace

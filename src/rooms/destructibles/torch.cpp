@@ -29,17 +29,18 @@ void Torch::Start() {
     Toggle(lightOnStart);
 }
 
+// A dark torch, whose flame, light and motes are switched off, takes its colour too, for when it is lit.
 void Torch::SetColor() {
     const Ref<SceneObject> flame = Find("TorchSprite") ? Find("TorchSprite") : Find("WallTorchSprite");
-    Material& material = flame->GetInChildren<SpriteRenderer>()->GetMaterial();
+    Material& material = flame->GetInChildren<SpriteRenderer>(Inactive::Include)->GetMaterial();
     material.paletteIndex = static_cast<float>(torchColor);
     const auto toneAt = [&](float share) {
         const int column = Math::CeilToInt(static_cast<float>(material.palette->Width()) * share);
         return material.palette->GetPixel(column, static_cast<int>(torchColor));
     };
     const Color darkColor = toneAt(0.326f), lightColor = toneAt(0.4565f);
-    GetInChildren<Light>()->color = darkColor;
-    GetInChildren<ParticleSystem>()->color = darkColor;
+    GetInChildren<Light>(Inactive::Include)->color = darkColor;
+    if (const Ref<ParticleSystem> motes = GetInChildren<ParticleSystem>(Inactive::Include)) motes->color = darkColor;
     if (torchColor != TorchColor::Purple) return;
     const auto faint = [](Color tone) { return Color{tone.r, tone.g, tone.b, 40.0f / 255}; };
     Find<SpriteRenderer>("OutterHalo")->color = faint(darkColor);
