@@ -8,7 +8,9 @@
 #include "game/text/language_picker.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "player/skills/skill_state.h"
 #include "playtest/script.h"
+#include "relics/loot/loot_manager.h"
 
 NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
 
@@ -44,6 +46,23 @@ PLAYTEST_COMMAND("first-tier") {
     if (std::ranges::count(SceneNames::Tiers(), name) == 0) throw ScriptFailure("{} is no tier", name);
     if (BattleServerManager::IsClient()) throw ScriptFailure("the host chooses the order");
     GameController::SetNextLevelName(name);
+}
+
+// cleared-game [CHAOS]: the saved game of one who has beaten the last boss before and has unlocked the first CHAOS
+// built chaos arcana (none by default), as a returning winner comes back to the last hall. The players in play and
+// those made from now on have them.
+PLAYTEST_COMMAND("cleared-game") {
+    const int chaos = words.AtEnd() ? 0 : words.Int();
+    std::vector<std::string> built;
+    for (const std::string& id : LootManager::ChaosSkillList()) {
+        if (ArcanaRegistry::IsBuilt(id)) built.push_back(id);
+    }
+    if (chaos < 0 || chaos > static_cast<int>(built.size()))
+        throw ScriptFailure("there are {} chaos arcana, not {}", built.size(), chaos);
+    GameData& data = GameDataManager::gameData;
+    if (!GameDataManager::GameCleared()) data.gameStats.EnemyDefeated("FinalBoss");
+    for (int i = 0; i < chaos; ++i) data.skillDataDictionary[built[static_cast<size_t>(i)]].isUnlocked = true;
+    data.PullSkillData();
 }
 
 PLAYTEST_COMMAND("language") { ChangeLangaues::SetLanguage(words.Enum<RavudUvez>()); }
