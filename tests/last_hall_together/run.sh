@@ -1,0 +1,31 @@
+#!/bin/sh
+# Two devices play the last hall together: the host takes its guest from home straight to the last boss, beats it
+# through its forms, wins the duel and walks on into the ending, and both devices must agree at each moment that
+# their scripts look. It runs in a network namespace of its own, which has nothing but loopback.
+#   run.sh PLAYTEST [OUT_DIR]
+set -u
+here=$(dirname "$(realpath "$0")")
+playtest=$(realpath "$1")
+out=$(realpath -m "${2:-$(mktemp -d)}")
+mkdir -p "$out"
+
+if [ "${QUORVANE_IN_NAMESPACE:-}" != 1 ]; then
+    QUORVANE_IN_NAMESPACE=1 exec unshare --net "$0" "$playtest" "$out"
+fi
+ip link set lo up
+cd "$out" || exit 1
+limit=${QUORVANE_TIME_LIMIT:-600}
+play() { timeout "$limit" "$playtest" --seed "${SEED:-7}" "$here/$1.play" > "$1.out" 2> "$1.log"; }
+play host & host=$!
+play guest
+guest=$?
+wait $host; host=$?
+
+status=0
+for side in host guest; do
+    grep "^error:" "$side.log" | sed "s/^/$side: /"
+done
+[ $host -eq 0 ] && [ $guest -eq 0 ] || status=1
+[ $status -eq 0 ] && { "$here/../two_devices/agree.py" host.out guest.out || status=1; }
+echo "the last hall on two devices: $([ $status -eq 0 ] && echo passed || echo failed), pictures and logs in $out"
+exit $status
