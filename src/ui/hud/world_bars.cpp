@@ -7,7 +7,10 @@
 REGISTER_COMPONENT(HealthBar);
 REGISTER_COMPONENT(CastBar);
 
-void MiniUIBar::Awake() { uiBarImage = Find<Image>("BarImage"); }
+void MiniUIBar::Awake() {
+    uiBarImage = Find<Image>("BarImage");
+    uiBarBack = Find<Image>("BarBack");
+}
 
 void MiniUIBar::LateUpdate() {
     if (parentTrans) return SetPosition(parentTrans->Position() + parentTrans->DrawOffset());
@@ -17,10 +20,17 @@ void MiniUIBar::LateUpdate() {
 void MiniUIBar::SetBarDimensions(float xMin, float xMax, float yMin, float yMax) {
     uiBarImage->GetLayout().SetAnchor({{xMin, yMin}, {xMax, yMax}});
     uiBarImage->GetLayout().SetOffsets({}, {});
+    if (!uiBarBack) return;
+    constexpr float frame = 1;
+    uiBarBack->GetLayout().SetAnchor({{xMin, yMin}, {xMax, yMax}});
+    uiBarBack->GetLayout().SetOffsets({-frame, -frame}, {frame, frame});
 }
 
 void MiniUIBar::SetBarColor(Color color) { uiBarImage->color = color; }
-void MiniUIBar::SetBarVisible(bool visible) { uiBarImage->SetEnabled(visible); }
+void MiniUIBar::SetBarVisible(bool visible) {
+    uiBarImage->SetEnabled(visible);
+    if (uiBarBack) uiBarBack->SetEnabled(visible);
+}
 void MiniUIBar::SetFillValue(float value) { uiBarImage->SetFillAmount(value); }
 
 void HealthBar::Awake() {

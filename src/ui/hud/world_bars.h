@@ -22,6 +22,7 @@ public:
 
 private:
     Ref<Image> uiBarImage;
+    Ref<Image> uiBarBack;  // A dark frame behind the bar, which shows what it has lost.
 };
 
 class HealthBar : public MiniUIBar {
