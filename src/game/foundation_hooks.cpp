@@ -37,6 +37,7 @@
 #include "relics/catalogue/prescriptions.h"
 #include "relics/inventory.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/versus/pvp_controller.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/camera_hurt_effect.h"
 #include "ui/hud/world_bars.h"
@@ -151,6 +152,7 @@ void AnswerCombat() {
         return player ? player->playerID : -1;
     };
     CombatHooks::isVersus = [] { return GameController::pvp; };
+    CombatHooks::versusOverdriveFactor = [] { return PvpController::pvpOverdriveIncrementModifier; };
     CombatHooks::enemyHealthFactor = [] {
         return GameDataManager::gameSettings.ifHealth ? GameController::healthModifiedValue : 1.0f;
     };

@@ -186,7 +186,8 @@ void InputController::OnActiveDeviceChanged(InputDevice& device) {
 InputDevice& InputController::MenuDevice() { return menuHolder ? menuHolder->InputDev() : Input::ActiveDevice(); }
 
 bool InputController::SecondPlayerJoinsIn(std::string_view scene) {
-    return Contains(scene, "PlayerRoom") || Contains(scene, "Hub");
+    // The versus lobby too, for a duel on one device; not its arena, whose rounds bring both players back themselves.
+    return Contains(scene, "PlayerRoom") || Contains(scene, "Hub") || scene == "PvP";
 }
 
 Player* InputController::PlayerWaitingForPad() {

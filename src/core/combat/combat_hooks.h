@@ -33,6 +33,8 @@ struct CombatHooks {
     // Whether the attacker is a player whose overdrive meter has room; and filling it.
     static inline bool (*hasOverdriveRoom)(const Entity& attacker) = nullptr;
     static inline void (*grantOverdrive)(Entity& attacker, float amount) = nullptr;
+    // The versus arena's factor on the overdrive that a blow to the other player earns.
+    static inline float (*versusOverdriveFactor)() = nullptr;
 
     // Turns an enemy to the players' side, or back, resetting its cooldowns if asked. False for any other entity.
     static inline bool (*charm)(Entity& entity, bool charmed, bool resetCooldowns) = nullptr;

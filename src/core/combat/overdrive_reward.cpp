@@ -31,8 +31,7 @@ float RewardFor(const Health& target, const AttackInfo& hit) {
     if (target.enemyEntity) return forDamage;
     if (target.destructibleEntity) return hit.odProgMultiplier * overdrivePerDestructible;
     if (!target.playerEntity) return 0;
-    NotBuiltYet("PvpController");  // return forDamage * PvpController::pvpOverdriveIncrementModifier;
-    return forDamage;
+    return forDamage * (CombatHooks::versusOverdriveFactor ? CombatHooks::versusOverdriveFactor() : 1.0f);
 }
 
 // The attacker, if it is a player whose meter is not full.

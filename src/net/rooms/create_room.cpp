@@ -116,10 +116,6 @@ void CreateRoom::BindTexts() {
 }
 
 void CreateRoom::BindButtons() {
-    if (!Scenes::Exists("PvP")) {
-        NotBuiltYet("PvpController");  // Until the versus arena exists, rooms are co-operative.
-        pvpBtn->SetInteractable(false);
-    }
     pvpBtn->onClick.Add(this, [this] { SetMode(Model_Type::pvp); });
     pveBtn->onClick.Add(this, [this] { SetMode(Model_Type::pve); });
     help->onClick.Add(this, [this] { infoTips->SetActive(true); });

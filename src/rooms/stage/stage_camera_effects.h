@@ -40,12 +40,12 @@ private:
 
 struct AirSky {
     static constexpr Color color = Color::FromBytes(146, 174, 174);
-    static constexpr std::array<std::string_view, 2> scenes{"Air", "AirBossLevel"};
+    static constexpr std::array<std::string_view, 3> scenes{"Air", "AirBossLevel", "PvPArena"};
 };
 
 struct LightningSky {
     static constexpr Color color = Color::FromBytes(19, 29, 36);
-    static constexpr std::array<std::string_view, 2> scenes{"Lightning", "LightningBossLevel"};
+    static constexpr std::array<std::string_view, 3> scenes{"Lightning", "LightningBossLevel", "PvPArena"};
 };
 
 // The pale sky of the wind terraces.

@@ -1,12 +1,28 @@
 #include "rooms/versus/pvp_controller.h"
 
+#include "core/globals.h"
+#include "core/skills/stat_manager.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "engine/ui/ui.h"
+#include "game/game_controller.h"
+#include "game/text/text_manager.h"
+#include "level/room/room.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "player/player.h"
+#include "relics/loot/loot_manager.h"
+#include "rooms/stage/stage_camera_effects.h"
+#include "ui/hud/game_ui.h"
 
 NET_SENDS(TramsportObject, SetPVPState, (bool over));
 NET_SENDS(TramsportObject, SetPVPCreat, (bool created));
+NET_SENDS(TramsportObject, SetPvPResust, (int choice));
+
+REGISTER_COMPONENT(PvpController);
 
 PvpController::RoomBuffs PvpController::RoomBuffsOf(std::string_view roomName) {
     RoomBuffs buffs{.forceEmpowerDrop = Contains(roomName, "Lightning"),
@@ -35,6 +51,13 @@ int PvpController::NextSkillSpawnIndex(int index, int count) {
     return (index + Random::Range(1, count)) % count;
 }
 
+std::pair<float, float> PvpController::TokenAnchors(int playerID, int winCount) {
+    constexpr float width = 0.14f;
+    const float step = static_cast<float>(winCount - 1) * width;
+    const float from = playerID == 0 ? step : 1 - step - width;
+    return {from, from + width};
+}
+
 bool PvpController::BothDevicesOver() {
     if (!BattleServerManager::IsNetworked()) return true;
     const Ref<TramsportObject> host = BattleServerManager::Server(), guest = BattleServerManager::Client();
@@ -57,4 +80,128 @@ bool PvpController::LocalCreat() {
     if (!BattleServerManager::IsNetworked()) return localCreat;
     const Ref<TramsportObject> self = BattleServerManager::Self();
     return self && self->isPVPCreat;
+}
+
+void PvpController::Bind(Fields& f) {
+    f("numberOfPlayers", numberOfPlayers)("maxRoundCount", maxRoundCount)("skillSpawnTime", skillSpawnTime);
+    f("empoweredRate", empoweredRate);
+}
+
+void PvpController::Awake() {
+    p1WinCountArea = Find("PvPUI/P1WinCount");
+    p2WinCountArea = Find("PvPUI/P2WinCount");
+    winCountToken = DororEruzer::Get(winCountTokenPath);
+    buttonPrompts = Find("PvPUI/ButtonPrompts");
+    if (buttonPrompts) {
+        confirmImage = buttonPrompts->Find<Image>("Confirm/Image");
+        cancelImage = buttonPrompts->Find<Image>("Cancel/Image");
+        for (const auto& [key, path] : {std::pair{"pvp-confirm", "Confirm/Text"},
+                                        {"pvp-confirm", "ButtonClick/Confirm/Text"},
+                                        {"pvp-cancel", "Cancel/Text"},
+                                        {"pvp-cancel", "ButtonClick/Cancel/Text"}}) {
+            if (const Ref<Text> label = buttonPrompts->Find<Text>(path)) TextManager::AddUIRef(key, label.Get());
+        }
+        // A touch screen has no Confirm or Cancel button: it taps the prompt's own.
+        if (const Ref<Button> again = buttonPrompts->Find<Button>("ButtonClick/Confirm"))
+            again->onClick.Add(this, [this] { NetSendResult(0); });
+        if (const Ref<Button> leave = buttonPrompts->Find<Button>("ButtonClick/Cancel"))
+            leave->onClick.Add(this, [this] { NetSendResult(1); });
+        buttonPrompts->SetActive(false);
+    }
+    if (const Ref<SceneObject> spawn = Find("PlayerSpawnLocations/P1Spawn")) p1StartPos = spawn->Position();
+    if (const Ref<SceneObject> spawn = Find("PlayerSpawnLocations/P2Spawn")) p2StartPos = spawn->Position();
+}
+
+void PvpController::Start() {
+    LayOutStage();
+    GameController::coopOn = true;
+    GameUI::SetMoneyStatus(false);
+    GameUI::UpdateWalletCount();
+    matchOver = playersReady = matchInProgress = false;
+    playerReadyCheck.fill(true);
+    playerFallCheck.fill(false);
+    playerWinCounts.fill(0);
+    const auto positionsUnder = [this](std::string_view group) {
+        std::vector<Vec2> positions;
+        Ref<SceneObject> parent = Find(group);
+        if (!parent) parent = Scenes::Find(group);
+        if (parent) {
+            for (const SceneObject* child : parent->ChildList()) positions.push_back(child->Position());
+        }
+        return positions;
+    };
+    respawnLocations = positionsUnder("RespawnLocations");
+    skillSpawnLocations = positionsUnder("SkillSpawnLocations");
+    skillSpawnLocCount = static_cast<int>(skillSpawnLocations.size());
+    skillSpawnLocIndex = Random::Range(0, skillSpawnLocCount);
+    LootManager::ResetAvailableSkills();
+    pvpMode = PvPMode::Round;
+    roundCounter = 1;
+}
+
+void PvpController::LayOutStage() {
+    OrderedMap<std::string, Ref<SceneObject>> availableRoomDict;
+    if (const Ref<SceneObject> rooms = Scenes::Find("PvPRooms")) {
+        for (const Ref<Room>& room : rooms->GetAllInChildren<Room>(Inactive::Include))
+            availableRoomDict[room->Object().Name()] = room->Object();
+    }
+    selectedRoomKey = availableRoomDict.contains(selectedRoomName) ? selectedRoomName : std::string(defaultRoomName);
+    const RoomBuffs buffs = RoomBuffsOf(selectedRoomKey);
+    forceEmpowerDrop = buffs.forceEmpowerDrop;
+    applyAirRoomBuffs = buffs.applyAirRoomBuffs;
+    applyEarthRoomBuffs = buffs.applyEarthRoomBuffs;
+    applyFireRoomBuffs = buffs.applyFireRoomBuffs;
+
+    if (const Ref<SceneObject> sky = Scenes::Find("LightningSky")) {
+        lightStageEffects = sky;
+        if (const auto effects = sky->Get<LightningStageCameraEffects>(); effects && sky->IsActiveSelf())
+            effects->Toggle(forceEmpowerDrop);
+        sky->SetActive(forceEmpowerDrop);
+    }
+    if (const Ref<SceneObject> sky = Scenes::Find("AirSky")) {
+        airStageEffects = sky;
+        if (const auto effects = sky->Get<AirStageCameraEffects>(); effects && sky->IsActiveSelf())
+            effects->Toggle(applyAirRoomBuffs);
+        sky->SetActive(applyAirRoomBuffs);
+    }
+
+    selectedRoom = nullptr;
+    for (const auto& [name, object] : availableRoomDict) {
+        const bool chosen = name == selectedRoomKey;
+        object->SetActive(chosen);
+        if (chosen) selectedRoom = object->Get<Room>();
+    }
+    // The chosen room builds its walls, pits and path-finding map as it first becomes active.
+    if (const Ref<SceneObject> light = Scenes::Find("StageLight")) stageLight = light->Get<Light>();
+    if (selectedRoom && stageLight) stageLight->intensity = LightIntensityOf(selectedRoom->element);
+}
+
+void PvpController::OnTriggerStay(Collider& other) {
+    if (other.Name() != Globals::allyFCStr) return;
+    const Ref<SceneObject> parent = other.Object().Parent();
+    const Ref<Player> player = parent ? parent->Get<Player>() : nullptr;
+    if (player && player->playerID >= 0 && player->playerID < 2) playerReadyCheck.at(player->playerID) = true;
+}
+
+void PvpController::OnTriggerExit(Collider& other) {
+    if (BattleServerManager::IsNetworked() || other.Name() != Globals::allyFCStr) return;
+    const Ref<SceneObject> parent = other.Object().Parent();
+    const Ref<Player> player = parent ? parent->Get<Player>() : nullptr;
+    if (player && player->playerID >= 0 && player->playerID < 2) playerReadyCheck.at(player->playerID) = false;
+}
+
+void PvpController::NetSendResult(int choice) {
+    if (!BattleServerManager::IsNetworked()) {
+        pendingChoice = choice;
+        return;
+    }
+    if (const Ref<TramsportObject> self = BattleServerManager::Self()) Net::SetPvPResust(self, choice);
+}
+
+bool PvpController::DroppedEmpowered() const { return forceEmpowerDrop || Random::Value() < empoweredRate; }
+
+void PvpController::OnDestroy() {
+    RemoveRoomBuffs();
+    GameController::TogglePvpMode(false);
+    VodezUzavaduzu::Stop(std::exchange(skillSpawnStopwatchID, -1));
 }

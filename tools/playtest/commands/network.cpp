@@ -133,14 +133,24 @@ PLAYTEST_STATE("network furniture") {
 }
 
 // strike PLAYER DAMAGE: an enemy's hit on that player, decided here as the host decides every hit.
+// strike PLAYER DAMAGE, or strike all DAMAGE: every player takes the blow in the same frame.
 PLAYTEST_COMMAND("strike") {
-    Player* player = GameController::ActivePlayer(words.Int());
-    if (!player) throw ScriptFailure("there is no such player");
-    AttackInfo hit;
-    hit.skillCategory = "Enemy";
-    hit.damage = words.Int();
-    hit.targetNames->emplace_back(Globals::allyHBStr);
-    player->health->TakeDamage(hit);
+    std::vector<Player*> struck;
+    if (words.Accept("all")) {
+        struck = GameController::LivePlayers();
+    } else if (Player* player = GameController::ActivePlayer(words.Int())) {
+        struck.push_back(player);
+    } else {
+        throw ScriptFailure("there is no such player");
+    }
+    const int damage = words.Int();
+    for (Player* player : struck) {
+        AttackInfo hit;
+        hit.skillCategory = "Enemy";
+        hit.damage = damage;
+        hit.targetNames->emplace_back(Globals::allyHBStr);
+        player->health->TakeDamage(hit);
+    }
     Script::RunFrames(1);
 }
 

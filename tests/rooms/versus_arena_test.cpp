@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/combat/health.h"
+#include "core/core.h"
+#include "core/skills/stat_manager.h"
+#include "engine/engine.h"
+#include "engine/render/light.h"
+#include "game/game_controller.h"
+#include "level/room/room.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+#include "relics/pickups/floor_drops.h"
+#include "rooms/versus/pvp_controller.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class VersusArenaTest : public GameTest {
+protected:
+    // The arena on one device, in the named room, with both duellists in it.
+    static Ref<PvpController> EnterArena(const std::string& room) {
+        PvpController::selectedRoomName = room;
+        if (GameController::activePlayers.empty()) {
+            EnterScene("PvPArena");
+            SpawnPlayer({-11, -1});
+            SpawnPlayer({11, -1});
+        } else {
+            GameController::LoadLevel("PvPArena");
+            FinishSceneChange();
+        }
+        return Scenes::FindComponent<PvpController>();
+    }
+
+    static void WaitForRound(const PvpController& arena) {
+        ASSERT_TRUE(RunUntil([&] { return arena.playersReady && !arena.matchOver; }, 20));
+        // Past the opening, once the players can be hurt.
+        RunSeconds(3.5f);
+    }
+
+    static void Strike(std::initializer_list<int> playerIDs) {
+        for (const int id : playerIDs) {
+            AttackInfo hit;
+            hit.skillCategory = "Enemy";
+            hit.damage = 5000;
+            hit.targetNames->emplace_back(Globals::allyHBStr);
+            GameController::ActivePlayer(id)->health->TakeDamage(hit);
+        }
+    }
+
+    static size_t TokensOf(const std::string& area) {
+        return Scenes::Find(Format("PvpController/PvPUI/{}", area))->ChildList().size();
+    }
+};
+
+// Three wins of five take the match; a round in which both fall counts for nobody and does not move the round on.
+TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStartsAfresh) {
+    const Ref<PvpController> arena = EnterArena("DefaultRoom");
+    ASSERT_TRUE(arena);
+    struct Round {
+        std::initializer_list<int> falls;
+        int winner, roundAfter;
+    };
+    for (const auto& [falls, winner, roundAfter] :
+         {Round{{1}, 0, 2}, Round{{0, 1}, -1, 2}, Round{{0}, 1, 3}, Round{{1}, 0, 4}, Round{{1}, 0, 1}}) {
+        WaitForRound(*arena);
+        const int played = arena->roundsPlayed;
+        Strike(falls);
+        ASSERT_TRUE(RunUntil([&] { return arena->roundsPlayed == played + 1; }, 5));
+        EXPECT_EQ(arena->lastRoundWinner, winner);
+        ASSERT_TRUE(RunUntil([&] { return arena->requestRestartConfirmation || !arena->playersReady; }, 10));
+        EXPECT_EQ(arena->roundCounter, roundAfter);
+    }
+    EXPECT_EQ(arena->playerWinCounts[0], 3);
+    EXPECT_EQ(arena->playerWinCounts[1], 1);
+    EXPECT_EQ(arena->matchWinner, 0);
+    EXPECT_EQ(TokensOf("P1WinCount"), 3u);
+    EXPECT_EQ(TokensOf("P2WinCount"), 1u);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Find("PvpController/PvPUI/ButtonPrompts") != nullptr; }, 5));
+
+    arena->NetSendResult(0);
+    WaitForRound(*arena);
+    EXPECT_EQ(arena->playerWinCounts[0] + arena->playerWinCounts[1], 0);
+    EXPECT_EQ(TokensOf("P1WinCount") + TokensOf("P2WinCount"), 0u);
+    EXPECT_EQ(GameController::activePlayers.size(), 2u);
+    EXPECT_EQ(Scenes::Active(), "PvPArena");
+}
+
+// The lobby's portal names the room; a name that the arena lacks shows its default room. The room's element lights
+// the stage, and Lightning empowers every drop.
+TEST_F(VersusArenaTest, ThePortalsRoomIsShownAloneAndLitByItsElement) {
+    struct Case {
+        std::string asked, shown;
+        float light;
+        bool empowers;
+    };
+    for (const auto& [asked, shown, light, empowers] :
+         {Case{"FireRoom", "FireRoom", 0.25f, false}, Case{"NoSuchRoom", "DefaultRoom", 0.6f, false},
+          Case{"LightningRoom", "LightningRoom", 0.35f, true}, Case{"WaterRoom", "WaterRoom", 0.3f, false}}) {
+        const Ref<PvpController> arena = EnterArena(asked);
+        ASSERT_TRUE(arena) << asked;
+        for (const SceneObject* room : Scenes::Find("PvPRooms")->ChildList())
+            EXPECT_EQ(room->IsActiveSelf(), room->Name() == shown) << asked << ": " << room->Name();
+        EXPECT_FLOAT_EQ(GameController::stageLight->intensity, light) << asked;
+        EXPECT_EQ(arena->forceEmpowerDrop, empowers) << asked;
+        EXPECT_EQ(Scenes::Find("LightningSky") != nullptr, empowers) << asked;
+    }
+}
+
+// Drops fall during a round, never twice in a row at one place; in the Lightning room each is empowered.
+TEST_F(VersusArenaTest, InTheLightningRoomEveryDropIsEmpoweredAndNoPlaceServesTwiceInARow) {
+    const Ref<PvpController> arena = EnterArena("LightningRoom");
+    WaitForRound(*arena);
+    for (const Ref<Player>& player : GameController::activePlayers) player->health->invulnerable = true;
+    std::vector<int> places;
+    for (int drop = 0; drop < 5; ++drop) {
+        const std::string last = arena->droppedSkillID;
+        const int index = arena->skillSpawnLocIndex;
+        ASSERT_TRUE(RunUntil([&] { return arena->skillSpawnLocIndex != index || arena->droppedSkillID != last; }, 8));
+        places.push_back(arena->skillSpawnLocIndex);
+    }
+    for (size_t i = 1; i < places.size(); ++i) EXPECT_NE(places[i], places[i - 1]);
+    const std::vector<Ref<SkillDrop>> drops = Scenes::FindComponents<SkillDrop>();
+    ASSERT_FALSE(drops.empty());
+    for (const Ref<SkillDrop>& drop : drops) EXPECT_TRUE(drop->isEmpowered) << drop->skillID;
+}
+
+// The Air room halves the cooldowns in the skill tables, which outlast the arena: leaving it takes that back.
+TEST_F(VersusArenaTest, TheAirRoomsCooldownsAreHalvedOnlyInTheArena) {
+    EnterScene("PvP");
+    SpawnPlayer({-1, -3});
+    SpawnPlayer({1, -3});
+    const Ref<Player> player = GameController::ActivePlayer(0);
+    const Ref<Player::SkillState> skill = player->GetAnyStandardSkill();
+    ASSERT_TRUE(skill);
+    const auto cooldown = [&] {
+        return StatManager::GetSkillData(player->skillCategory, skill->skillID)->GetValue<float>(StatData::cdStr);
+    };
+    const float before = cooldown();
+    const Ref<PvpController> arena = EnterArena("AirRoom");
+    WaitForRound(*arena);
+    EXPECT_FLOAT_EQ(cooldown(), before * 0.5f);
+
+    GameController::LoadLevel("PvP");
+    FinishSceneChange();
+    EXPECT_FLOAT_EQ(cooldown(), before);
+}
+
+}  // namespace
