@@ -1,5 +1,6 @@
 // The messages that hold both devices in the same scene and share what happens in it.
 
+#include "core/globals.h"
 #include "engine/engine.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"
@@ -132,10 +133,12 @@ NET_RELAY(TramsportObject, BoosRoomEventTrigger, OnBossRoomEventTrigger, (int pl
 }
 
 NET_RELAY(TramsportObject, SetPvPEnter, GetPvPEnter, (const std::string& exitName)) {
-    const Ref<SceneObject> exit = Scenes::Find(exitName);
+    // Only a way out of the versus lobby: the name must not close whatever else answers to "Close".
+    const Ref<ExitPortal> exit = Globals::IsPvPScene() ? FindNamed<ExitPortal>(exitName) : nullptr;
+    if (!exit && BattleServerManager::IsHost() && self.IsPartner()) throw WireError("it names no way out of the lobby");
     if (!exit) return;
-    exit->Call("Deactivate");
-    exit->Call("Close");
+    exit->Object().Call("Deactivate");
+    exit->Object().Call("Close");
 }
 
 NET_RELAY(TramsportObject, SetGoHome, GetGoHome, ()) {

@@ -58,6 +58,8 @@ NET_REMOTE_CALL(TramsportObject, SendHostData, (const NetBytes& data)) {
 }
 
 NET_RELAY(TramsportObject, SetPvPResust, GetPvPResust, (int choice)) {
+    // Play again (0) or leave (1); the prompt would take any other number for a rematch.
+    if (choice != 0 && choice != 1) throw WireError("it is no answer to the rematch question");
     TramsportObject::HostObject().pvpselectIndex = choice;
 }
 NET_RELAY(TramsportObject, GameLevelSet, OnGameLevelSet, (int level, int cost)) {

@@ -27,6 +27,7 @@ NET_SENDS(TramsportObject, GetChangeItem, (const std::string& itemID));
 NET_SENDS(TramsportObject, GetChangeSkill, (const std::string& json, int playerID));
 NET_SENDS(TramsportObject, GetGhostInput, (const std::string& input));
 NET_SENDS(TramsportObject, GetPlayersStat, (int playerID, EndStat stat, int value));
+NET_SENDS(TramsportObject, GetPvPEnter, (const std::string& exitName));
 NET_SENDS(TramsportObject, GetPvPResust, (int choice));
 NET_SENDS(TramsportObject, GetWallCost, (const std::string& json));
 NET_SENDS(TramsportObject, GetWalletDis, (const std::string& json));
@@ -159,6 +160,16 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
 
 // Where a partner's message names a player, the host takes it only for the partner's own, and a chest only if it has
 // it.
+// The versus arena's question takes only its two answers, and the lobby's word closes only one of its portals.
+TEST_F(PeerTest, AVersusAnswerIsPlayAgainOrLeaveAndAPortalsNameClosesOnlyAPortal) {
+    EXPECT_THROW(Net::GetPvPResust.Run(*partner, 7), WireError);
+    EXPECT_EQ(BattleServerManager::Server()->pvpselectIndex, -1);
+    Net::GetPvPResust.Run(*partner, 1);
+    EXPECT_EQ(BattleServerManager::Server()->pvpselectIndex, 1);
+    // Neither the lobby nor a portal.
+    EXPECT_THROW(Net::GetPvPEnter.Run(*partner, host->Object().Name()), WireError);
+}
+
 TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
     const std::vector<std::pair<std::string, std::function<void()>>> messages = {
         {"chest", [&] { Net::OnCreatTreasureChest.Run(*partner, "TreasureChest1"); }},

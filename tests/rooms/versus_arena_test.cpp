@@ -126,6 +126,21 @@ TEST_F(VersusArenaTest, InTheLightningRoomEveryDropIsEmpoweredAndNoPlaceServesTw
     for (const Ref<SkillDrop>& drop : drops) EXPECT_TRUE(drop->isEmpowered) << drop->skillID;
 }
 
+// In network play a portal is closed on both devices by the word of the one whose player took it, which names it.
+TEST_F(VersusArenaTest, ALobbyPortalClosedByNameLeadsIntoItsRoom) {
+    EnterScene("PvP");
+    SpawnPlayer({-1, -3});
+    SpawnPlayer({1, -3});
+    const Ref<SceneObject> portal = Scenes::Find("KilnPortal");
+    ASSERT_TRUE(portal);
+    EXPECT_TRUE(portal->Call("Deactivate"));
+    EXPECT_TRUE(portal->Call("Close"));
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvPArena" && !GameController::IsChangingScene(); }, 10));
+    const Ref<PvpController> arena = Scenes::FindComponent<PvpController>();
+    ASSERT_TRUE(arena);
+    EXPECT_EQ(arena->selectedRoomKey, "FireRoom");
+}
+
 // The Air room halves the cooldowns in the skill tables, which outlast the arena: leaving it takes that back.
 TEST_F(VersusArenaTest, TheAirRoomsCooldownsAreHalvedOnlyInTheArena) {
     EnterScene("PvP");

@@ -3,8 +3,8 @@
 
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
 n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, the boss's place,
-each player's health, arcana, relics and place, the kinds, health and states of the enemies, and what stands on the
-floor to be broken and lies there to be taken.
+each player's health, arcana, relics and place, the kinds, health and states of the enemies, what stands on the
+floor to be broken and lies there to be taken, and how a versus match stands.
     agree.py HOST.out GUEST.out
 """
 import json
@@ -20,6 +20,7 @@ BOSS_NEAR = 1.5  # units apart that still count as the boss's same place once it
 # stands two frames behind the host's boss, 1.07 units in its fastest rush (32 units a second)
 CHANGING = 1  # enemies whose new state the host may have chosen just as it looked
 DROP_NEAR = 1  # units apart that still count as one drop's resting place: the guest is told the point in whole units
+VERSUS = ("room", "element", "round", "played", "p1Wins", "p2Wins", "lastWinner", "winner", "prompt")
 
 
 def shared(enemies):
@@ -80,6 +81,11 @@ def disagreements(host, guest):
         for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum", "exitRoom", "furniture"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
+        # A versus match: its room, its round, each player's wins, the last round's winner and the match's, and
+        # whether the question of a rematch is up.
+        match = lambda state: {k: v for k, v in (state.get("versus") or {}).items() if k in VERSUS}
+        if match(h) != match(g):
+            yield differs("the match", match(h), match(g))
         fight = lambda state: {k: v for k, v in (state.get("boss") or {}).items() if k not in ("x", "y", "state")}
         if fight(h) != fight(g):
             yield differs("boss", fight(h), fight(g))

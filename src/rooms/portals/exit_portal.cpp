@@ -21,6 +21,8 @@ REGISTER_COMPONENT(EndingAltar);
 void ExitPortal::Bind(Fields& f) {
     f("queueEndGameSummary", queueEndGameSummary)("disableMiniArcana", disableMiniArcana);
     f("hideArcanaOnSpawn", hideArcanaOnSpawn);
+    // The other device's word that a player took this way out closes it here too, by name.
+    f.Method("Deactivate", this, &ExitPortal::Deactivate).Method("Close", this, &ExitPortal::Close);
 }
 
 void ExitPortal::Awake() {
