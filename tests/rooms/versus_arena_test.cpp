@@ -85,6 +85,20 @@ TEST_F(VersusArenaTest, AMatchEndsAtThreeWinsADrawCountsForNobodyAndARematchStar
     EXPECT_EQ(TokensOf("P1WinCount") + TokensOf("P2WinCount"), 0u);
     EXPECT_EQ(GameController::activePlayers.size(), 2u);
     EXPECT_EQ(Scenes::Active(), "PvPArena");
+
+    // The second match goes to the second player, and both leave for the lobby.
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) WaitForRound(*arena);
+        const int played = arena->roundsPlayed;
+        Strike({0});
+        ASSERT_TRUE(RunUntil([&] { return arena->roundsPlayed == played + 1; }, 5));
+    }
+    ASSERT_TRUE(RunUntil([&] { return arena->requestRestartConfirmation; }, 10));
+    EXPECT_EQ(arena->matchWinner, 1);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Find("PvpController/PvPUI/ButtonPrompts") != nullptr; }, 5));
+    arena->NetSendResult(1);
+    ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvP" && !GameController::IsChangingScene(); }, 10));
+    EXPECT_EQ(GameController::activePlayers.size(), 2u);
 }
 
 // The lobby's portal names the room; a name that the arena lacks shows its default room. The room's element lights

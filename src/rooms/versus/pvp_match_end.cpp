@@ -47,6 +47,8 @@ void PvpController::ShowButtonPrompts(const Player* winner) {
     for (const char* hint : {"Confirm", "Cancel"}) {
         if (const Ref<SceneObject> shown = buttonPrompts->Find(hint)) shown->SetActive(onPad);
     }
+    constexpr Vec2 withHints{216, 62}, buttonsOnly{216, 40};
+    Layout::Of(*buttonPrompts).SetSize(onPad ? withHints : buttonsOnly);
     buttonPrompts->SetActive(true);
 }
 
