@@ -10,14 +10,16 @@ class Ward;
 // only names its template needs no class:
 //
 //     REGISTER_SUMMON(BaseWardState, "UseFireWard", "AreaEffects/FireWard");
-#define REGISTER_SUMMON(Family, id, templateId)                                                       \
-    [[maybe_unused]] static const bool JOIN_TOKENS(summonRegistered, __COUNTER__) =                   \
-        ArcanaRegistry::Add(id,                                                                       \
-                            [](std::string name, FSM* fsm, Player* player) {                          \
-                                return std::make_unique<Player::Family>(std::move(name), fsm, player, \
-                                                                        Template::Find(templateId));  \
-                            }) &&                                                                     \
-        (SkillLevels::DeclareFor<Player::Family>(id), true)
+//     REGISTER_SUMMON_AS(UseGroundMinion, "UseEarthMinion", "Allies/EarthMinion");   // a class outside Player
+#define REGISTER_SUMMON(Family, id, templateId) REGISTER_SUMMON_AS(Player::Family, id, templateId)
+#define REGISTER_SUMMON_AS(Class, id, templateId)                                            \
+    [[maybe_unused]] static const bool JOIN_TOKENS(summonRegistered, __COUNTER__) =          \
+        ArcanaRegistry::Add(id,                                                              \
+                            [](std::string name, FSM* fsm, Player* player) {                 \
+                                return std::make_unique<Class>(std::move(name), fsm, player, \
+                                                               Template::Find(templateId));  \
+                            }) &&                                                            \
+        (SkillLevels::DeclareFor<Class>(id), true)
 
 // Plants totems in a fan ahead of the caster.
 class Player::BaseWardState : public SkillState {
@@ -58,6 +60,14 @@ public:
     int summonCount = 1, currentCount = 0;
     float summonDuration = 0;
     int summonHealth = 0;
+};
+
+// A minion that its caster calls up out of the floor with a slam.
+class UseGroundMinion : public Player::UseBaseMinion {
+public:
+    using UseBaseMinion::UseBaseMinion;
+
+    std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
 };
 
 // Throws out small creatures that trail the caster in a chain. The cooldown starts when the last is gone.

@@ -5,7 +5,7 @@
 #include "engine/scene/template.h"
 
 REGISTER_SUMMON(BaseWardState, "UseEarthWard", "AreaEffects/EarthWard");
-REGISTER_SUMMON(UseBaseMinion, "UseEarthMinion", "Allies/EarthMinion");
+REGISTER_SUMMON_AS(UseGroundMinion, "UseEarthMinion", "Allies/EarthMinion");
 REGISTER_SUMMON(UseSeekers, "UseEarthSeekers", "AreaEffects/EarthSeeker");
 
 // The optional earth ward: the thumping menhir again, a variant of its own in the spell book.

@@ -4,3 +4,16 @@
 #include "engine/scene/template.h"
 
 REGISTER_SUMMON(BaseWardState, "UseLightningWard", "AreaEffects/LightningWard");
+REGISTER_SUMMON_AS(UseGroundMinion, "UseLightningMinion", "Allies/LightningMinion");
+
+// A thunder seeker calls a bolt down on what it meets; the chain of an empowered one strikes at its touch.
+class UseThunderSeekers : public Player::UseSeekers {
+public:
+    static constexpr std::string_view staticID = "UseThunderSeekers";
+    SKILL_LEVELS(Level, touch, strike);  // The seeker reads the second by number.
+
+    UseThunderSeekers(std::string id, FSM* fsm, Player* player)
+        : UseSeekers(std::move(id), fsm, player, Template::Find("AreaEffects/ThunderSeeker")) {}
+};
+
+REGISTER_ARCANA(UseThunderSeekers);

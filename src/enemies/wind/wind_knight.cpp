@@ -70,7 +70,7 @@ class WindKnight : public Knight {
             parent->health->evadeStat.AddMod(evadeMod);
             parent->health->evadeEventHandlers.Remove(this, &WindKnightAirShieldState::OnEvade);
             parent->health->evadeEventHandlers.Add(this, &WindKnightAirShieldState::OnEvade);
-            currentEffect = WindWard::Raise(*parent->hurtBoxTransform);
+            currentEffect = EvadeWhirl::Raise(*parent->hurtBoxTransform);
             durationStopwatch.Refresh();
             while (durationStopwatch.IsRunning() && evadeActive) {
                 if (!audioStopwatch.IsRunning()) {

@@ -6,7 +6,7 @@
 #include "enemies/enemies.h"
 
 // The whirl that turns every blow aside while it lasts, raised about a body and following it until it is stopped.
-struct WindWard {
+struct EvadeWhirl {
     static const ::Template* Template() { return ::Template::Find("Effects/Air/WindDefense"); }
 
     static Ref<ParticleEffect> Raise(SceneObject& body) {

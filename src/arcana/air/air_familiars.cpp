@@ -1,0 +1,18 @@
+// The air school's summons: whirlwinds that hunt or fight beside the caster, and the howling vane.
+
+#include "arcana/bases/summon_states.h"
+#include "engine/scene/template.h"
+
+// Wind seekers burst in a blast of wind, stronger empowered, and empowered leave a tumbling fist behind.
+class UseWindSeekers : public Player::UseSeekers {
+public:
+    static constexpr std::string_view staticID = "UseWindSeekers";
+    SKILL_LEVELS(Level, touch, burst, empoweredBurst, fist);  // The seeker reads the last three by number.
+
+    UseWindSeekers(std::string id, FSM* fsm, Player* player)
+        : UseSeekers(std::move(id), fsm, player, Template::Find("AreaEffects/WindSeeker")) {}
+};
+
+REGISTER_ARCANA(UseWindSeekers);
+REGISTER_SUMMON(UseBaseMinion, "UseWindMinion", "Allies/WindMinion");
+REGISTER_SUMMON(BaseWardState, "UseWindWard", "AreaEffects/WindWard");
