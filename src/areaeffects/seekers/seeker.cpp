@@ -13,6 +13,8 @@ void Seeker::Bind(Fields& f) {
     Entity::Bind(f);
     f("followDistance", followDistance)("homingRadius", homingRadius);
     f("startingHealth", startingHealth)("splitTargets", splitTargets);
+    // Its clips call this as it rolls along.
+    f.Method("PlaySeekerAudio", this, &Seeker::PlaySeekerAudio);
 }
 
 void Seeker::Awake() {
