@@ -199,6 +199,30 @@ TEST_F(ProjectileTest, AReflectedShotChangesSidesAndStrikesItsShooter) {
     EXPECT_FALSE(stubborn) << "what cannot be reflected is negated";
 }
 
+// Shots of one side are kept out of touch with each other, and one that changes sides takes up where it stood: it
+// does not clash with the old ally it flew beside all along, but does with the next one that meets it.
+TEST_F(ProjectileTest, ShotsOfOneSideIgnoreEachOtherAndOneThatChangesSidesClashesOnlyWithThoseItMeetsAfresh) {
+    const auto turncoat = Shoot({}, Vec2::Right), ally = Shoot({0.1f, 0}, Vec2::Right);
+    const auto listened = Shoot({0, 5}, Vec2::Right);
+    listened->attackBox->Object().Add<NegateProjectiles>()->skillCategory = "Red";
+    RunSeconds(0.1f);
+    const auto group = [](const Ref<Projectile>& shot) { return shot->attackBox->collider->Group(); };
+    EXPECT_NE(group(turncoat), 0u);
+    EXPECT_EQ(group(turncoat), group(ally));
+    EXPECT_EQ(group(listened), 0u) << "another listener may care about its own side";
+
+    turncoat->attackBox->atkInfo->skillCategory = "Blue";
+    RunSeconds(0.1f);
+    EXPECT_NE(group(turncoat), group(ally));
+    EXPECT_TRUE(turncoat && ally) << "they overlapped before it changed sides";
+
+    const auto rival = Shoot({4, 0}, Vec2::Left);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(turncoat);
+    EXPECT_FALSE(rival);
+    EXPECT_TRUE(ally);
+}
+
 TEST_F(ProjectileTest, AShieldRollsItsChanceOnceForEachShot) {
     const auto shield = AddShield({2, 0});
     shield->reflect = true;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
@@ -46,5 +49,7 @@ public:
     }
 
 private:
-    const std::filesystem::path savedFiles = std::filesystem::temp_directory_path() / "quorvane-bench";
+    // One folder for each process, as others may be timing beside it and would remove it from under this one.
+    const std::filesystem::path savedFiles =
+        std::filesystem::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));
 };

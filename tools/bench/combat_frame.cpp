@@ -11,6 +11,7 @@
 #include "bench_game.h"
 #include "core/element_table.h"
 #include "enemies/enemies.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
 #include "game/flow/party.h"
@@ -111,6 +112,11 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
     state.counters["stateDigest"] = melee.StateDigest();
     state.counters["renderers"] = static_cast<double>(Renderer::AllLive().size());
     state.counters["quads"] = static_cast<double>(melee.Frame().List().Vertices().size() / 4);
+    size_t particles = 0;
+    for (const ParticleSystem* system : LiveList<ParticleSystem>::AllLive())
+        particles += static_cast<size_t>(system->ParticleCount());
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["emitters"] = static_cast<double>(LiveList<ParticleSystem>::AllLive().size());
 }
 
 void CombatFrame(benchmark::State& state) { Fight(state, "Fire", NeutralSide()); }

@@ -39,14 +39,15 @@ for name, entries in runs.items():
     unit = entries[0]["time_unit"]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[unit]
     times = [entry["real_time"] * scale for entry in entries]
+    cpu = statistics.median(entry["cpu_time"] * scale for entry in entries)
     counters = {key: statistics.median(entry[key] for entry in entries)
                 for key in entries[0] if key not in standard and isinstance(entries[0][key], (int, float))}
     extra = "  ".join(f"{key} {value:.4g}" if abs(value) < 1e6 else f"{key} {value:.0f}"
                       for key, value in counters.items())
-    rows.append((name.split("/iterations:")[0], statistics.median(times), min(times), max(times), len(times), extra))
+    rows.append((name.split("/iterations:")[0], statistics.median(times), min(times), max(times), cpu, len(times), extra))
 
 width = max(len(row[0]) for row in rows)
-print(f"{'benchmark':<{width}}  {'median ms':>10}  {'least':>9}  {'most':>9}  runs  counters (median)")
-for name, median, least, most, count, extra in rows:
-    print(f"{name:<{width}}  {median:>10.3f}  {least:>9.3f}  {most:>9.3f}  {count:>4}  {extra}")
+print(f"{'benchmark':<{width}}  {'median ms':>10}  {'least':>9}  {'most':>9}  {'cpu ms':>9}  runs  counters (median)")
+for name, median, least, most, cpu, count, extra in rows:
+    print(f"{name:<{width}}  {median:>10.3f}  {least:>9.3f}  {most:>9.3f}  {cpu:>9.3f}  {count:>4}  {extra}")
 EOF

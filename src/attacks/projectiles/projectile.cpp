@@ -158,6 +158,7 @@ void Projectile::ForceProjectileToReturn() {
 }
 
 void Projectile::FixedUpdate() {
+    KeepToItsSide();
     if (updateVelocity) rigidbody2D->SetVelocity(moveVector * moveSpeed);
     HandleRotation();
     if (pointTowardMoveVector) PointAlongFlight();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <typeinfo>
+
 #include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
@@ -170,8 +173,10 @@ protected:
     // Steers home, in every frame of the way back.
     virtual void HandleBoomerang();
     virtual void OnRicochet() {}
-    // Starts a clash if the collider belongs to a hostile projectile.
+    // Starts a clash if the collider belongs to a hostile projectile. A kind that also acts on touching the projectiles
+    // of its own side says so in MeetsItsOwnSide.
     virtual void HandleProjectileCollision(Collider& other);
+    virtual bool MeetsItsOwnSide() const { return false; }
     void OffsetSortingLayer() const;
 
     int lifeStopwatchID = noTimer;
@@ -193,11 +198,29 @@ private:
     void PointAlongFlight();
     void Ricochet(SceneObject& struck);
     bool ClashesWith(const Projectile& other) const;
+    // Keeps the hit box and the wall collider out of touch with the projectiles of its side, which it can do nothing
+    // to, as long as nothing else listens to what they touch.
+    void KeepToItsSide();
+    uint32_t SideGroup();
+    bool ListenersStandAsChecked(const std::array<const SceneObject*, 3>& listeners);
     void TradeDamage(Projectile& other);
     Routine TimedIgnoreWalls(float seconds);
 
     bool visualsOn = true;
     bool destroyed = false;
+    // The category whose group it was last given.
+    std::string groupedCategory;
+    uint32_t categoryGroup = 0;
+    // The components of the objects whose contacts it is told, as they were when it last looked for other listeners.
+    struct ComponentsSeen {
+        bool operator==(const ComponentsSeen&) const = default;
+        const SceneObject* object = nullptr;
+        size_t count = 0;
+        const Component* last = nullptr;
+        const std::type_info* lastType = nullptr;
+    };
+    std::array<ComponentsSeen, 3> componentsSeen;
+    bool onlyItsOwnListen = false;
     ObjectList targetsHitList;
 };
 

@@ -1,5 +1,10 @@
 // What a projectile does when it touches a target, a wall, another projectile or a reflector.
 
+#include <algorithm>
+#include <array>
+#include <typeinfo>
+#include <unordered_map>
+
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/core.h"
@@ -105,6 +110,58 @@ void Projectile::HandleProjectileCollision(Collider& other) {
     globalProjectileCollisionEvents(*this, rival);
     EmitHitSpark(HitSparkType::Large, other.Position(), attackBox->Position());
     CameraController::ShakeCamera(0.25f);
+}
+
+// Projectiles of one category never clash, and their hit boxes strike only hurt boxes, so a side's shots can be kept in
+// one contact group: a crowd of them then costs nothing among themselves. That holds only while they alone listen.
+void Projectile::KeepToItsSide() {
+    const uint32_t group = SideGroup();
+    if (attackBox && attackBox->collider) attackBox->collider->SetGroup(group);
+    if (wallCollider) wallCollider->SetGroup(group);
+}
+
+uint32_t Projectile::SideGroup() {
+    if (!attackBox || !attackBox->atkInfo || MeetsItsOwnSide()) return 0;
+    const std::array<const SceneObject*, 3> listeners = {&Object(), &attackBox->Object(),
+                                                         wallCollider ? &wallCollider->Object() : nullptr};
+    if (!ListenersStandAsChecked(listeners)) {
+        // Whatever else hears the contacts of the hit box, the wall collider or this object may care about those of
+        // its own side.
+        const auto onlyOurs = [this](const SceneObject* object) {
+            return !object || std::ranges::all_of(object->AllComponents(), [this](const Component* component) {
+                const bool listens = component->Overrides(ContactCallback::TriggerEnter) ||
+                                     component->Overrides(ContactCallback::TriggerStay) ||
+                                     component->Overrides(ContactCallback::TriggerExit);
+                return !listens || component == this || component == attackBox.Get() ||
+                       dynamic_cast<const ProjectileWallDetector*>(component);
+            });
+        };
+        onlyItsOwnListen = std::ranges::all_of(listeners, onlyOurs);
+    }
+    if (!onlyItsOwnListen) return 0;
+
+    const std::string& category = attackBox->atkInfo->skillCategory;
+    if (category == groupedCategory) return categoryGroup;
+    // A number for each category, in the order that they are first met.
+    static auto& groups = *new std::unordered_map<std::string, uint32_t>;
+    groupedCategory = category;
+    return categoryGroup = groups.try_emplace(category, static_cast<uint32_t>(groups.size() + 1)).first->second;
+}
+
+// Components are only ever added at the end of an object's list, so a change shows in its length or in its last one.
+bool Projectile::ListenersStandAsChecked(const std::array<const SceneObject*, 3>& listeners) {
+    bool same = true;
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        const SceneObject* object = listeners[i];
+        ComponentsSeen seen{object};
+        if (object && !object->AllComponents().empty()) {
+            const Component* last = object->AllComponents().back();
+            seen = {object, object->AllComponents().size(), last, &typeid(*last)};
+        }
+        same = same && seen == componentsSeen[i];
+        componentsSeen[i] = seen;
+    }
+    return same;
 }
 
 bool Projectile::ClashesWith(const Projectile& other) const {

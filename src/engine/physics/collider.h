@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/world/contact.h"
@@ -37,6 +38,13 @@ public:
     void SetOffset(Vec2 value) { Change(offset, value); }
     // Off and on again.
     void Rearm();
+    // Triggers of one group other than 0 are never told of each other, and cost nothing together: for a crowd of
+    // things whose meetings matter to no one, such as the shots of one side. A change of group begins and ends no
+    // contact: what it brings back together carries on as it stood at the last step, as if it had been followed.
+    uint32_t Group() const { return group; }
+    void SetGroup(uint32_t value) {
+        if (std::exchange(group, value) != value) Queue();
+    }
 
     // The enabled body on this object or on its nearest ancestor that has one.
     Ref<Body> AttachedBody() const;
@@ -74,6 +82,7 @@ private:
 
     Vec2 offset;
     bool trigger = false;
+    uint32_t group = 0;
 
     // What the world has yet to catch up with.
     bool queued = false, reshaped = false, bodyIsStale = false;

@@ -222,3 +222,58 @@ TEST(Triggers, ShotsAmongAFigureOfManyPiecesTouchItExactlyWhenTheyOverlapIt) {
         }
     }
 }
+
+// Triggers in one group are never told of each other, and a change of group begins and ends no contact: a pair that it
+// brings back is told of an enter only if their overlap began at this very step.
+TEST(Triggers, AGroupHidesItsOwnPairsAndAChangeOfGroupCarriesOnWhereTheyStood) {
+    std::vector<Ref<Collider>> crowd;
+    std::vector<Vec2> strides;
+    for (int i = 0; i < 30; ++i) {
+        const Vec2 place = Random::InsideUnitCircle() * 3;
+        crowd.push_back(i % 3 ? Ref<Collider>(MakeTrigger("Disc", place))
+                              : Ref<Collider>(MakeTrigger<BoxCollider>("Box", place)));
+        strides.push_back(Random::InsideUnitCircle() * 0.25f);
+    }
+    const size_t count = crowd.size();
+    const auto overlaps = [&] {
+        std::vector<bool> now(count * count);
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t j = 0; j < count; ++j) now[i * count + j] = i != j && crowd[i]->Overlaps(*crowd[j]);
+        }
+        return now;
+    };
+    const auto together = [&](size_t i, size_t j) {
+        return crowd[i]->Group() != 0 && crowd[i]->Group() == crowd[j]->Group();
+    };
+    // Fresh colliders enter everything that they overlap.
+    RunSteps(1);
+    std::vector<bool> before = overlaps(), groupedBefore(count * count);
+    for (int step = 0; step < 150; ++step) {
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t j = 0; j < count; ++j) groupedBefore[i * count + j] = together(i, j);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (crowd[i]->Position().Length() > 4) strides[i] = -strides[i];
+            crowd[i]->Object().Translate(strides[i]);
+            if (Random::Value() < 0.1f) crowd[i]->SetGroup(static_cast<uint32_t>(Random::Range(0, 3)));
+            LogOf(crowd[i]).entered.clear();
+            LogOf(crowd[i]).stays = LogOf(crowd[i]).exits = 0;
+        }
+        RunSteps(1);
+        const std::vector<bool> now = overlaps();
+        for (size_t i = 0; i < count; ++i) {
+            int stays = 0, enters = 0, exits = 0;
+            for (size_t j = 0; j < count; ++j) {
+                if (together(i, j)) continue;
+                const bool was = before[i * count + j], is = now[i * count + j];
+                stays += is;
+                enters += is && !was;
+                exits += was && !is && !groupedBefore[i * count + j];
+            }
+            ASSERT_EQ(LogOf(crowd[i]).stays, stays) << "step " << step;
+            ASSERT_EQ(std::ssize(LogOf(crowd[i]).entered), enters) << "step " << step;
+            ASSERT_EQ(LogOf(crowd[i]).exits, exits) << "step " << step;
+        }
+        before = now;
+    }
+}

@@ -37,6 +37,7 @@ public:
 
 protected:
     void HandleProjectileCollision(Collider& other) override;
+    bool MeetsItsOwnSide() const override { return true; }
 
 private:
     static constexpr float arrowSpeed = 18, arrowFlyTime = 0.25f;

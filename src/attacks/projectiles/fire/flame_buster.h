@@ -20,6 +20,7 @@ public:
 
 protected:
     void HandleProjectileCollision(Collider& other) override;
+    bool MeetsItsOwnSide() const override { return true; }
 
 private:
     static constexpr int busterSpreadValue = 30;  // Steps to the full turn.

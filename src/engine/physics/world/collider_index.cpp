@@ -15,12 +15,15 @@ Extent RoomFor(const Extent& bounds, Vec2 lastMove) {
     return bounds.Joined({bounds.min + ahead, bounds.max + ahead});
 }
 
-bool CanTrigger(bool aIsTrigger, const Body* aBody, bool bIsTrigger, const Body* bBody) {
-    return (aIsTrigger || bIsTrigger) && (!aBody || aBody != bBody);
+bool Grouped(uint32_t a, uint32_t b) { return a != 0 && a == b; }
+
+bool CanTrigger(bool aIsTrigger, const Body* aBody, uint32_t aGroup, bool bIsTrigger, const Body* bBody,
+                uint32_t bGroup) {
+    return (aIsTrigger || bIsTrigger) && (!aBody || aBody != bBody) && !Grouped(aGroup, bGroup);
 }
 
 bool CanTrigger(const ColliderIndex::Filter& a, const ColliderIndex::Filter& b) {
-    return CanTrigger(a.trigger, a.body, b.trigger, b.body);
+    return CanTrigger(a.trigger, a.body, a.group, b.trigger, b.body, b.group);
 }
 
 }  // namespace
@@ -53,6 +56,33 @@ void ColliderIndex::Uproot(Entry& entry) {
     whereabouts[&entry - entries.data()].planted = false;
 }
 
+Figure& ColliderIndex::FigureToChange(Ticket ticket) {
+    Entry& entry = entries[ticket.slot];
+    // The first change since the last pass: what that pass saw is kept, as a change of group may need it.
+    if (entry.changedInPass != pass && entry.filter.group != 0) {
+        entry.passGroup = entry.filter.group;
+        entry.passPlanted = entry.node >= 0;
+        entry.passShapeKept = entry.passPlanted && entry.figure.PieceCount() == 1;
+        if (entry.passShapeKept) entry.passShape = entry.figure.Pieces().front();
+    } else if (entry.changedInPass != pass) {
+        entry.passGroup = 0;
+    }
+    return entry.figure;
+}
+
+bool ColliderIndex::OverlappedInLastPass(const Entry& a, const Entry& b) const {
+    const auto planted = [this](const Entry& entry) {
+        return entry.changedInPass == pass ? entry.passPlanted : entry.node >= 0;
+    };
+    if (!planted(a) || !planted(b)) return false;
+    const auto kept = [this](const Entry& entry) { return entry.changedInPass == pass && entry.passShapeKept; };
+    if (kept(a) && kept(b)) return a.passShape.Overlaps(b.passShape);
+    if (kept(a)) return b.figure.Overlaps(a.passShape);
+    if (kept(b)) return a.figure.Overlaps(b.passShape);
+    // A figure of many pieces is taken as it is now.
+    return a.figure.Overlaps(b.figure);
+}
+
 void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     Entry& entry = entries[ticket.slot];
     entry.changedInPass = whereabouts[ticket.slot].changedInPass = pass;
@@ -68,6 +98,7 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     entry.filter = filter;
     whereabouts[ticket.slot].trigger = filter.trigger;
     whereabouts[ticket.slot].body = filter.body;
+    whereabouts[ticket.slot].group = filter.group;
     entry.meets = LayerMatrix::Meeting(filter.layer);
     entry.node = trees[filter.layer.Index()].Add(ticket.slot, RoomFor(bounds, move));
     entry.room = trees[filter.layer.Index()].Padded(entry.node);
@@ -105,11 +136,21 @@ void ColliderIndex::MeetNewNeighbours() {
     for (Ticket ticket : newcomers) {
         const Entry& entry = entries[ticket.slot];
         if (!Holder(ticket) || entry.node < 0) continue;
+        const uint32_t groupBefore = GroupInLastPass(entry);
         for (int slot : Near(entry.room, entry.meets)) {
             const Whereabouts& other = whereabouts[slot];
-            if (slot == ticket.slot || !CanTrigger(entry.filter.trigger, entry.filter.body, other.trigger, other.body))
+            if (slot == ticket.slot || !CanTrigger(entry.filter.trigger, entry.filter.body, entry.filter.group,
+                                                   other.trigger, other.body, other.group))
                 continue;
-            met.push_back(Neighbours::Of(TicketPair::Of(ticket, {other.serial, slot})));
+            Neighbours pair = Neighbours::Of(TicketPair::Of(ticket, {other.serial, slot}));
+            // A pair that a change of group brings back carries on from where it stood at the last pass: what
+            // overlapped then begins no contact now.
+            if (groupBefore != 0 && Grouped(groupBefore, GroupInLastPass(entries[slot]))) {
+                const TicketPair tickets = pair.Pair();
+                pair.touching = OverlappedInLastPass(entries[tickets.first.slot], entries[tickets.second.slot]);
+                pair.regrouped = true;
+            }
+            met.push_back(pair);
         }
     }
     newcomers.clear();
@@ -125,6 +166,8 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     const Whereabouts& there = whereabouts[pair.second.slot];
     if (here.serial != pair.first.serial || there.serial != pair.second.serial) return false;
     const bool changed = here.changedInPass == pass || there.changedInPass == pass;
+    // Joining one group ends no contact: the pair is only let go.
+    if (changed && here.planted && there.planted && Grouped(here.group, there.group)) return false;
     if (changed && !(here.planted && there.planted && here.room.Overlaps(there.room))) {
         if (each.touching) contacts.push_back({pair, Contact::Phase::Exit});
         return false;
@@ -135,10 +178,12 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     if (changed) {
         near = CanTrigger(a.filter, b.filter) && a.meets.Has(b.filter.layer);
         const bool touching = near && !KeepsClear(each, a, b) && a.figure.Overlaps(b.figure);
-        if (touching != each.touching) {
+        // Nor does a change of group end one.
+        if (touching != each.touching && !(each.regrouped && !touching)) {
             contacts.push_back({pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});
         }
         each.touching = touching;
+        each.regrouped = false;
     }
     if (each.touching) contacts.push_back({pair, Contact::Phase::Stay});
     return near;

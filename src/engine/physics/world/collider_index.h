@@ -25,6 +25,7 @@ public:
         Layer layer;
         bool trigger = false;
         const Body* body = nullptr;
+        uint32_t group = 0;  // Colliders of one group, other than 0, are never told of each other.
     };
 
     struct Entry {
@@ -38,6 +39,11 @@ public:
         Extent room;
         Vec2 center;
         Figure figure;
+        // The group and, for a figure of one piece, the shape that the last pass saw, kept only for a collider in a
+        // group once it changes: a pair that a change of group brings back is taken up as it stood then.
+        uint32_t passGroup = 0;
+        bool passPlanted = false, passShapeKept = false;
+        Convex passShape;
     };
 
     Ticket Add(Collider& collider);
@@ -48,8 +54,9 @@ public:
     }
     const Entry& At(int slot) const { return entries[slot]; }
 
-    // Change the figure, then call Update.
-    Figure& FigureOf(Ticket ticket) { return entries[ticket.slot].figure; }
+    const Figure& FigureOf(Ticket ticket) const { return entries[ticket.slot].figure; }
+    // To be changed in place, then given to Update.
+    Figure& FigureToChange(Ticket ticket);
     void Update(Ticket ticket, const Filter& filter);
 
     // Appends what has become of the pairs that include a trigger since the last pass.
@@ -82,6 +89,7 @@ private:
         // The pass in which the room of one was found clear of the many pieces of the other, or 0.
         uint32_t clearSince = 0;
         bool touching = false;
+        bool regrouped = false;  // Brought back together by a change of group since the last pass.
     };
 
     // What the review of every pair reads first, kept close together: most pairs end with it.
@@ -90,10 +98,16 @@ private:
         const Body* body = nullptr;
         uint32_t serial = 0;
         uint32_t changedInPass = 0;
+        uint32_t group = 0;
         bool planted = false, trigger = false;
     };
 
     void Uproot(Entry& entry);
+    // What the last pass knew of a collider.
+    uint32_t GroupInLastPass(const Entry& entry) const {
+        return entry.changedInPass == pass ? entry.passGroup : entry.filter.group;
+    }
+    bool OverlappedInLastPass(const Entry& a, const Entry& b) const;
     // Lists the pairs that the newcomers may form, in order.
     void MeetNewNeighbours();
     // False when they are neighbours no longer.

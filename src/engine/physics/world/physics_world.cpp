@@ -74,9 +74,9 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
         collider.body = collider.AttachedBody();
         if (collider.body && !collider.body->IsActiveAndEnabled()) collider.body = nullptr;
     }
-    Figure& figure = index.FigureOf(collider.ticket);
+    Figure& figure = index.FigureToChange(collider.ticket);
     collider.Shape(figure, collider.ShapePlacement());
-    index.Update(collider.ticket, {collider.Object().GetLayer(), collider.trigger, collider.body});
+    index.Update(collider.ticket, {collider.Object().GetLayer(), collider.trigger, collider.body, collider.group});
     if (!collider.trigger) {
         solver.Update(collider, figure);
     } else if (collider.reshaped) {
