@@ -1,5 +1,6 @@
 #include "game/camera/camera_controller.h"
 
+#include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "engine/engine.h"
@@ -143,6 +144,8 @@ void CameraController::Awake() {
 void CameraController::Update() {
     if (overrideCameraUpdate) return;
     Get<Camera>()->size = originalCameraSize;
+    // Duellists keep each other in view, however far apart they stand.
+    if (Globals::IsPvPScene()) LockP1AndP2();
     if (disablePlayerTracking) {
         if (lockToSpawnPos) SetPosition(spawnPos);
     } else if (GameController::GetAlivePlayerCount() > 0) {

@@ -31,9 +31,10 @@ bool IsBeyondHelp(Player* player) {
     return !player->inventory->GetResurrectItem();
 }
 
-// Nothing for a player that this device's camera does not follow.
+// Nothing for a player that this device's camera does not follow: on two devices each follows its own, except in
+// versus play, where both frame both duellists.
 std::optional<Vec2> FramingPointOf(Player* player) {
-    if (!BattleServerManager::IsLocalPlayer(player->playerID)) return {};
+    if (!BattleServerManager::IsLocalPlayer(player->playerID) && !Globals::IsPvPScene()) return {};
     if (!IsDown(player)) return player->cameraLockTransform->Position();
     if (!BattleServerManager::IsNetworked()) return {};
     if (Ghost::currentGhost) return Ghost::currentGhost->Position();
