@@ -54,6 +54,9 @@ bool OnHostsFloor(Vec2 position) {
     if (!grid || !Entity::worldTransform || GameController::IsChangingScene() || !NextLevelLoader::InTierScene())
         return true;
     const Vec2 offset = position - Entity::worldTransform->Position();
+    // A cell is a unit: a place farther off than the grid is wide or tall is off the floor, and its cell would not
+    // fit an int.
+    if (std::abs(offset.x) > grid->ColCount() + 1 || std::abs(offset.y) > grid->RowCount() + 1) return false;
     return grid->Holds(Math::FloorToInt(-offset.y), Math::CeilToInt(offset.x) - 1, &Tile::IsFloorOrPit);
 }
 

@@ -196,7 +196,7 @@ TEST_F(PeerTest, AGuestsReportedPlaceIsTakenOnlyOnTheHostsFloor) {
     });
     ASSERT_TRUE(wall);
     Net::SetCurrentPos.Run(*partner, Level::startPosition);
-    for (const Vec2 elsewhere : {*wall, Level::startPosition + Vec2(5000, -5000)}) {
+    for (const Vec2 elsewhere : {*wall, Level::startPosition + Vec2(5000, -5000), Vec2(-3e38f, 3e38f)}) {
         SCOPED_TRACE(elsewhere.x);
         Net::SetCurrentPos.Run(*partner, elsewhere);
         EXPECT_NEAR_VEC2(partner->currentPos, Level::startPosition, 0.001f);
