@@ -177,8 +177,9 @@ public:
     static constexpr std::string_view staticID = "UsePhantomRoguesBasic";
     SKILL_LEVELS(Level, dash, strike, lastStrike);
 
+    // The strikes are the rogues', not the caster's: it is a basic, but no melee arcana.
     UsePhantomRoguesBasic(std::string id, FSM* fsm, Player* player) : MeleeAttackState(std::move(id), fsm, player) {
-        isBasic = isMeleeSkill = true;
+        isBasic = true;
         empoweredStat.Initialize(true);
         skipAtkObjSpawn = true;
         maxComboCount = 2;

@@ -14,11 +14,11 @@ void AnnouncePhantoms(Vec2 position) {
 
 }  // namespace
 
-// The ground-slam cast that every phantom summon shares. Always empowered.
+// The ground-slam cast that every phantom summon shares. Always empowered. The phantoms come and go by their own
+// rules, so these casts are not summon arcana: what strengthens summons leaves them as they are.
 class PhantomSummonState : public Player::SkillState {
 public:
     PhantomSummonState(std::string id, FSM* fsm, Player* player) : SkillState(std::move(id), fsm, player) {
-        isSummonSkill = true;
         empoweredStat.Initialize(true);
         SetAnimTimes(0.15f, 0.2f, 0.3f, 0.6f, 0.8f, 1);
     }
