@@ -1,5 +1,8 @@
 // The chaos arcana of phantoms and the portal step: the numbers and rules that are easy to get wrong.
 
+#include <cmath>
+#include <functional>
+#include <numbers>
 #include <set>
 
 #include "allies/phantoms/phantoms.h"
@@ -98,6 +101,86 @@ TEST_F(ChaosPhantomsTest, TheSignatureGivesItsFiveKnightsFiveLevels) {
         EXPECT_EQ(levels, signature ? (std::multiset<int>{1, 2, 3, 4, 5}) : (std::multiset<int>{-1, -1, -1, -1, -1}));
         EXPECT_TRUE(RunUntil([&] { return Scenes::FindComponents<PhantomKnight>().empty(); }, 12));
         ASSERT_TRUE(RunUntil([&] { return skill->IsReady(); }, 20));
+    }
+}
+
+// Where each cast calls its phantoms, seen the moment they come, as angles from the aim (the caster faces right) and
+// distances from the caster: archers leap back from behind it at levels 2, 3 and 4, lancers rise on the diagonals,
+// and summoners stand ahead to either side and send their orbs along the aim.
+TEST_F(ChaosPhantomsTest, EachPhantomCastCallsItsPhantomsWhereItShould) {
+    struct Seen {
+        std::multiset<int> angles;
+        std::multiset<int> levels;
+        std::vector<float> distances;
+    };
+    // In whole degrees, -179 to 180.
+    const auto angleOf = [](Vec2 v) {
+        const auto degrees = static_cast<int>(std::lround(std::atan2(v.y, v.x) * 180 / std::numbers::pi_v<float>));
+        return degrees == -180 ? 180 : degrees;
+    };
+    const Vec2 aim(1, 0);
+    struct Case {
+        std::string id;
+        std::multiset<int> angles;
+        std::multiset<int> levels;  // none where the cast gives none
+        float distance;             // from the caster, 0 where the phantoms move off at once
+        std::function<Seen()> look;
+    };
+    const std::vector<Case> cases = {
+        {"UsePhantomArchers",
+         {-140, 140, 180},
+         {2, 3, 4},
+         0,
+         [&] {
+             Seen seen;
+             for (const Ref<PhantomArcher>& archer : Scenes::FindComponents<PhantomArcher>()) {
+                 seen.angles.insert(angleOf(archer->initDashVec));
+                 seen.levels.insert(archer->skillLv);
+             }
+             return seen;
+         }},
+        {"UsePhantomLancers",
+         {-135, -45, 45, 135},
+         {},
+         2.5f,
+         [&] {
+             Seen seen;
+             for (const Ref<PhantomLancer>& lancer : Scenes::FindComponents<PhantomLancer>()) {
+                 seen.angles.insert(angleOf(lancer->Position() - player->Position()));
+                 seen.distances.push_back(Distance(lancer->Position(), player->Position()));
+             }
+             return seen;
+         }},
+        {"UsePhantomSummoners",
+         {-45, 45},
+         {},
+         2,
+         [&] {
+             Seen seen;
+             for (const Ref<PhantomSummoner>& summoner : Scenes::FindComponents<PhantomSummoner>()) {
+                 seen.angles.insert(angleOf(summoner->Position() - player->Position()));
+                 seen.distances.push_back(Distance(summoner->Position(), player->Position()));
+                 EXPECT_EQ(angleOf(summoner->atkVector), angleOf(aim));
+             }
+             return seen;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Equip(c.id);
+        Tap(button);
+        Seen seen;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                seen = c.look();
+                return !seen.angles.empty();
+            },
+            1));
+        EXPECT_EQ(seen.angles, c.angles);
+        if (!c.levels.empty()) EXPECT_EQ(seen.levels, c.levels);
+        for (const float distance : seen.distances) EXPECT_NEAR(distance, c.distance, 0.05f);
+        ASSERT_TRUE(RunUntil([&] { return c.look().angles.empty(); }, 15));
+        ASSERT_TRUE(ComesToRest());
     }
 }
 
