@@ -17,6 +17,7 @@
 #include "fx/particles/emitters.h"
 #include "fx/particles/particle_effect.h"
 #include "fx/status/status_visuals.h"
+#include "fx/status/stun_effect.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
@@ -191,6 +192,20 @@ void AnswerCombat() {
         drops->Emit({3, at + Vec2::Up});
         drops->Emit({3, at + Vec2::Down});
     };
+    CombatHooks::encaseInIce = [](SceneObject& actor) {
+        const Ref<FrozenOverlay> ice = PoolManager::GetPoolItem<FrozenOverlay>();
+        ice->Freeze(&actor);
+        return ice;
+    };
+    CombatHooks::letIceGo = [](FrozenOverlay& ice, bool refreeze) { ice.LetItGo(refreeze); };
+    CombatHooks::showStars = [](SceneObject& actor, float seconds, Vec2 offset) {
+        const Ref<StunEffect> stars = PoolManager::GetPoolItem<StunEffect>();
+        stars->duration = seconds;
+        stars->Play(noTimer, &actor, offset);
+        return stars;
+    };
+    CombatHooks::restretchStars = [](StunEffect& stars, float seconds) { stars.Readjust(seconds); };
+    CombatHooks::hideStars = [](StunEffect& stars, bool recover) { stars.Stop(recover); };
     CombatHooks::pushGuest = [](Vec2 knockback) {
         if (const auto self = BattleServerManager::Self()) Net::SetPlayerAttackVect(self, knockback);
     };

@@ -3,6 +3,8 @@
 #include "core/combat/health.h"
 
 class BaseEffect;
+class FrozenOverlay;
+class StunEffect;
 
 // The points at which the game's areas take part in the rules of a hit. The foundation calls them and knows nothing
 // of players' meters and statistics, easy mode, relics, the screen or the other device; the game sets them as it
@@ -60,6 +62,14 @@ struct CombatHooks {
     static inline void (*tintPoison)(BaseEffect& look, PoisonType type) = nullptr;
     static inline void (*markScales)(BaseEffect& look, bool isBuff) = nullptr;
     static inline void (*splashDrops)(Vec2 at) = nullptr;
+    // The ice round a frozen actor, and its end: it breaks up, or just goes where another freeze follows.
+    static inline Ref<FrozenOverlay> (*encaseInIce)(SceneObject& actor) = nullptr;
+    static inline void (*letIceGo)(FrozenOverlay& ice, bool refreeze) = nullptr;
+    // The stars over a stunned actor for so many seconds, at that offset; their new length after a further hit; and
+    // their end, with the look of recovering or without.
+    static inline Ref<StunEffect> (*showStars)(SceneObject& actor, float seconds, Vec2 offset) = nullptr;
+    static inline void (*restretchStars)(StunEffect& stars, float seconds) = nullptr;
+    static inline void (*hideStars)(StunEffect& stars, bool recover) = nullptr;
     // The red border of a hurt player's screen, from that point of its fade.
     static inline void (*flashHurtBorder)(int playerID, float startTime) = nullptr;
     // Whether the loading screen is up, which keeps heals quiet.

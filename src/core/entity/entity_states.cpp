@@ -1,8 +1,7 @@
+#include "core/combat/combat_hooks.h"
 #include "core/core.h"
 #include "core/feedback.h"
 #include "engine/animation/clip.h"
-#include "fx/status/status_visuals.h"
-#include "fx/status/stun_effect.h"
 
 namespace {
 
@@ -30,8 +29,7 @@ void Entity::DeadState::Update() {
 void Entity::FrozenState::OnEnter() {
     const Ref<Health> health = parent->health;
     if (!health || !health->IgnoreHurtState()) PlayDirectional(parent->anim, HurtClipName(*parent));
-    currentFO = PoolManager::GetPoolItem<FrozenOverlay>();
-    currentFO->Freeze(&parent->Object());
+    if (CombatHooks::encaseInIce) currentFO = CombatHooks::encaseInIce(parent->Object());
     parent->ApplyLastKnockback();
     freezeDuration = health && health->lastAttack ? health->lastAttack->freezeDuration : 1;
     freezeStopwatchID = VodezUzavaduzu::Begin(freezeDuration * durationMultiplier);
@@ -46,7 +44,7 @@ void Entity::FrozenState::Update() {
 }
 
 void Entity::FrozenState::OnExit() {
-    if (currentFO) currentFO->LetItGo(Contains(fsm->NextStateName(), "Frozen"));
+    if (currentFO) CombatHooks::letIceGo(*currentFO, Contains(fsm->NextStateName(), "Frozen"));
     parent->TogglePreventFallCollider(true);
     parent->AnnounceStatusEffectEvent(ElementType::Water, false);
 }
@@ -78,11 +76,10 @@ void Entity::HurtState::BeginStun() {
 
 void Entity::HurtState::ShowStars() {
     if (WasReentered() && IsStunned()) {
-        stunEffect->Readjust(hurtAnimDuration);
-    } else if (parent->hitStunDurationModifier < holdingStunModifier && hurtAnimDuration >= Globals::stunThreshold) {
-        stunEffect = PoolManager::GetPoolItem<StunEffect>();
-        stunEffect->duration = hurtAnimDuration;
-        stunEffect->Play(noTimer, &parent->Object(), Vec2(0, 2.5f));
+        CombatHooks::restretchStars(*stunEffect, hurtAnimDuration);
+    } else if (parent->hitStunDurationModifier < holdingStunModifier && hurtAnimDuration >= Globals::stunThreshold &&
+               CombatHooks::showStars) {
+        stunEffect = CombatHooks::showStars(parent->Object(), hurtAnimDuration, Vec2(0, 2.5f));
     }
 }
 
@@ -98,7 +95,8 @@ void Entity::HurtState::OnExit() {
     if (fsm->nextState != this) {
         if (IsStunned()) {
             const std::string& next = fsm->NextStateName();
-            stunEffect->Stop(useStunRecoveryFX && !Contains(next, "Dead") && !Contains(next, "Fall"));
+            CombatHooks::hideStars(*stunEffect,
+                                   useStunRecoveryFX && !Contains(next, "Dead") && !Contains(next, "Fall"));
         }
         stunEffect = nullptr;
         if (parent->animSpeedHandler) parent->animSpeedHandler->Modify(animSpeedMod, false);
