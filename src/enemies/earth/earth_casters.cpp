@@ -39,12 +39,11 @@ class EarthMage : public Mage {
             spawnLocation = parent->Position() + targetVector;
             throwLocation = spawnLocation + Vec2(0, 1);
             summonStopwatch.SetIsRunning(true);
-            isSummoned = false;
         }
         void Update() override {
-            if (!isSummoned) {
+            if (!run->isSummoned) {
                 if (summonStopwatch.IsRunning()) return;
-                isSummoned = true;
+                run->isSummoned = true;
                 SummonBoulder(spawnLocation);
                 BeginWindup();
                 CameraController::ShakeCamera(0.75f);
@@ -55,7 +54,7 @@ class EarthMage : public Mage {
         }
         // It rises a unit as the wind-up runs.
         void FixedUpdate() override {
-            if (progress->windupComplete || !currentSR || !isSummoned) return;
+            if (progress->windupComplete || !currentSR || !run->isSummoned) return;
             const Vec2 spot = Lerp(spawnLocation, throwLocation, Math::Clamp01(windupTimer.Share()));
             currentSR->rigidbody2D ? currentSR->rigidbody2D->MoveTo(spot) : currentSR->SetPosition(spot);
         }
@@ -112,8 +111,12 @@ class EarthMage : public Mage {
 
         Ref<Boulder> currentSR;
         Vec2 spawnLocation, throwLocation;
-        bool isSummoned = false;
         RivuzEraviVirezozuv summonStopwatch{0.15f};
+        // What each run of it begins without.
+        struct Run {
+            bool isSummoned = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class EarthMageThrowBoulderState : public EarthSpell {
@@ -232,10 +235,9 @@ class EarthSummoner : public Summoner {
             SkillState::OnEnter();
             parent->anim->Play("Charging", 0);
             BeginWindup();
-            atkStarted = false;
         }
         void ExecuteSkill() override {
-            if (!std::exchange(atkStarted, true)) {
+            if (!std::exchange(run->atkStarted, true)) {
                 atkStopwatchID = BeginTicks(atkCount, atkInterval);
                 PlayDirectional(parent->anim, "Cast");
             }
@@ -277,7 +279,11 @@ class EarthSummoner : public Summoner {
         }
 
         int atkStopwatchID = noTimer;
-        bool atkStarted = false;
+        // What each run of it begins without.
+        struct Run {
+            bool atkStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     void InitFSM() override {

@@ -24,7 +24,6 @@ class EarthLancer : public Lancer {
             parent->movement->EndMovement();
             BeginWindup(1.35f * StdWindupTime());
             exitTime = StdExitTime();
-            skillComplete = targetHit = false;
             castingAnimName = "Attack" + EnumName(parent->FaceTarget(parent->Position() + targetVector));
             PlayCastingAnim();
             parent->TurnAttackBox(targetVector);
@@ -50,13 +49,13 @@ class EarthLancer : public Lancer {
         }
         // The charge runs on until it has ground its catch, or for half a second if it caught nothing.
         void ExitTransition() override {
-            if (currentED && !skillComplete) {
+            if (currentED && !run->skillComplete) {
                 if (currentED->attack && currentED->attack->atkInfo)
                     currentED->attack->atkInfo->knockbackMultiplier = 0.8f * parent->rigidbody2D->Velocity().Length();
-                const bool charging = !targetHit && !VodezUzavaduzu::Check(durationStopwatchID);
-                if (charging || (targetHit && currentED->hitIntervalRunning)) return;
+                const bool charging = !run->targetHit && !VodezUzavaduzu::Check(durationStopwatchID);
+                if (charging || (run->targetHit && currentED->hitIntervalRunning)) return;
                 DeactivatePowerUpEffect();
-                skillComplete = true;
+                run->skillComplete = true;
                 std::exchange(currentED, nullptr)->Reset();
                 exitTimer.Begin(exitTime);
                 return;
@@ -93,15 +92,20 @@ class EarthLancer : public Lancer {
             exitTime = 0;
             if (entity->health && entity->health->ignoreGrab)
                 parent->rigidbody2D->SetVelocity(parent->rigidbody2D->Velocity() * 0.1f);
-            if (!targetHit && currentED) {
-                targetHit = true;
+            if (!run->targetHit && currentED) {
+                run->targetHit = true;
                 currentED->StartInterval();
             }
         }
 
         Ref<EarthDrill> currentED;
         int durationStopwatchID = noTimer;
-        bool skillComplete = false, targetHit = false;
+        // What each run of it begins without.
+        struct Run {
+            bool skillComplete = false;
+            bool targetHit = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class EarthLancerTremorLanceState : public State<EarthLancer, Enemy::SkillState> {
@@ -116,7 +120,6 @@ class EarthLancer : public Lancer {
             windupTime = 0.25f * StdWindupTime();
             BeginWindup();
             exitTime = 1.25f * StdExitTime();
-            lanceCreationQueued = false;
         }
         void WindupUpdate() override { parent->anim->Play("PointUp", 0); }
         void ExecuteSkill() override {
@@ -124,11 +127,11 @@ class EarthLancer : public Lancer {
             parent->anim->Play("PointUp", 1);
             SoundManager::PlayWithDistAndSPR("StandardHeavySwing", parent->Position());
             SoundManager::PlayWithDistAndSPR("EarthExplosionShort", parent->Position());
-            lanceCreationQueued = true;
+            run->lanceCreationQueued = true;
         }
         void Update() override {
             SkillState::Update();
-            if (std::exchange(lanceCreationQueued, false)) CreateTremorLance(TargetPointOr(*parent, targetVector));
+            if (std::exchange(run->lanceCreationQueued, false)) CreateTremorLance(TargetPointOr(*parent, targetVector));
         }
 
     private:
@@ -141,7 +144,11 @@ class EarthLancer : public Lancer {
             CountVolley();
         }
 
-        bool lanceCreationQueued = false;
+        // What each run of it begins without.
+        struct Run {
+            bool lanceCreationQueued = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class EarthLancerSpearSpikeState : public LancerLeapAttackState {
@@ -156,7 +163,6 @@ class EarthLancer : public Lancer {
         void OnEnter() override {
             LancerLeapAttackState::OnEnter();
             BeginWindup(0.25f * StdWindupTime());
-            spikeStarted = spikeCompleted = false;
             landing = parent->Position() + targetVector;
         }
         void CreateLanceStrike() override { parent->anim->Play("JumpAlt", 1); }
@@ -166,15 +172,15 @@ class EarthLancer : public Lancer {
         }
         // Once down, spikes rise one after another under the target.
         void ExitTransition() override {
-            if (!std::exchange(spikeStarted, true)) spikeStopwatchID = BeginTicks(spikeCount, spikeInterval);
-            if (!spikeCompleted) {
+            if (!std::exchange(run->spikeStarted, true)) spikeStopwatchID = BeginTicks(spikeCount, spikeInterval);
+            if (!run->spikeCompleted) {
                 const StopwatchState tick = VodezUzavaduzu::CheckInterval(spikeStopwatchID);
                 if (tick == StopwatchState::Ready && parent->HasLiveTarget()) {
                     const Vec2 beside = Vec2::FromAngle(parent->Draws().Range(0.0f, 360.0f)) * 0.5f;
                     CreateSpearSpike(parent->closestTargetInfo().position + beside);
                 }
                 if (tick != StopwatchState::Done) return;
-                spikeCompleted = true;
+                run->spikeCompleted = true;
                 CountVolley();
                 exitTimer.Begin(1.25f * StdExitTime());
             }
@@ -193,7 +199,12 @@ class EarthLancer : public Lancer {
         }
 
         int spikeStopwatchID = noTimer;
-        bool spikeStarted = false, spikeCompleted = false;
+        // What each run of it begins without.
+        struct Run {
+            bool spikeStarted = false;
+            bool spikeCompleted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     void InitFSM() override {

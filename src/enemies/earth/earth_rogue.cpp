@@ -111,12 +111,10 @@ class EarthRogue : public Rogue {
             BeginWindup(0.5f * StdWindupTime());
             UpdateTargetVars();
             targetLocList.clear();
-            targetListCreated = false;
-            throwCount = 0;
         }
         void ExecuteSkill() override {
             PlayDirectional(parent->anim, "Attack", 1);
-            if (!std::exchange(targetListCreated, true)) {
+            if (!std::exchange(run->targetListCreated, true)) {
                 if (parent->UpdateTargetInfo()) UpdateTargetVars();
                 CreateCaltropLine(targetPosition, caltropCount, overshootRange);
                 CreateCaltropLine(targetPosition, caltropCount - 1, overshootRange + 0.5f);
@@ -124,8 +122,8 @@ class EarthRogue : public Rogue {
                 SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
             }
             const StopwatchState tick = VodezUzavaduzu::CheckInterval(throwStopwatchID);
-            if (tick == StopwatchState::Ready && throwCount < static_cast<int>(targetLocList.size()))
-                CreateCaltrop(targetLocList[throwCount++]);
+            if (tick == StopwatchState::Ready && run->throwCount < static_cast<int>(targetLocList.size()))
+                CreateCaltrop(targetLocList[run->throwCount++]);
             if (tick != StopwatchState::Done) return;
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
@@ -164,10 +162,14 @@ class EarthRogue : public Rogue {
 
         Vec2 targetPosition, targetPerpend;
         float targetDistance = 0;
-        bool targetListCreated = false;
-        int throwCount = 0;
         int throwStopwatchID = noTimer;
         std::vector<Vec2> targetLocList;
+        // What each run of it begins without.
+        struct Run {
+            bool targetListCreated = false;
+            int throwCount = 0;
+        };
+        Fresh<Run> run{*this};
     };
 
     class EarthRogueEarthDashState : public Enemy::DashState {

@@ -15,7 +15,6 @@ class EarthZoneEnemy : public ZoneEnemy {
             ZoneAttackState::OnEnter();
             made.Restart(fsm->FollowsHost());
             SoundManager::PlayAudioWithDistance("BlobCharge", parent->Position());
-            audioPlayed = false;
         }
         void ExecuteAttack() override {
             PlayDirectional(parent->anim, "Attack", 0.5f);
@@ -45,14 +44,18 @@ class EarthZoneEnemy : public ZoneEnemy {
                 MakeHazard<SpikeWave>(SpikeWave::Template(), nullptr, parent->Position() + direction, {}, &made);
             wave->SetSkillData(parent->skillCategory, "EarthZoneAttack");
             wave->moveVector = direction;
-            wave->playSoundOnce = audioPlayed;
-            audioPlayed = true;
+            wave->playSoundOnce = run->audioPlayed;
+            run->audioPlayed = true;
         }
 
         int waveCount = 4;
-        bool audioPlayed = false;
         Vec2 currentPosition;
         HazardLedger made;
+        // What each run of it begins without.
+        struct Run {
+            bool audioPlayed = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class EarthZoneHurtState : public ZoneHurtState {

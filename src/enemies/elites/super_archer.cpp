@@ -165,7 +165,6 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         parent->enemySkillUseInProgress = false;
-        currentProjectile = nullptr;
         if (TargetLine* line = parent->mainTargetLine) {
             line->maxRange = targetLineRange;
             if (line->line) line->line->SetWidth(0.125f);
@@ -181,7 +180,7 @@ public:
         if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * attackRangeModifier))
             return ExitTransition();
         TargetLine& line = *parent->mainTargetLine;
-        if (currentProjectile) line.SetPosition(currentProjectile->Position());
+        if (run->currentProjectile) line.SetPosition(run->currentProjectile->Position());
         if (chargeTimer.Running()) {
             if (parent->HandleExtraSkills(true)) return;
             parent->AimBow(aimVector);
@@ -212,53 +211,58 @@ public:
             HoldArrow();
             Release();
         }
-        if (currentProjectile && !shot->projectileReleased) currentProjectile->DestroyObject();
+        if (run->currentProjectile && !shot->projectileReleased) run->currentProjectile->DestroyObject();
         if (parent->mainTargetLine) parent->mainTargetLine->IsVisible(false);
     }
 
     const Template* projectileTemplate = nullptr;
-    Ref<Projectile> currentProjectile;
     float attackRangeModifier = 2;
     float targetLineRange = 20;
 
 private:
     void CreateArrow() {
         const Vec2 spot = parent->arrowSpawn->Position() + targetVector * 1.33f;
-        currentProjectile = ChaosInst<Projectile>(projectileTemplate, spot, Globals::GetRotationQuaternion(aimVector));
-        currentProjectile->parentObject = parent->Object();
-        currentProjectile->parentEntity = parent;
-        currentProjectile->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
-        if (const auto sorter = currentProjectile->GetInChildren<SortSpriteLayer>()) sorter->yValueOffset = -1;
-        currentProjectile->isPointedAtMoveVector = true;
-        currentProjectile->Show();
-        currentProjectile->SetArmed(false);
-        currentProjectile->disableOnHit = false;
-        currentProjectile->flyTime = 0.5f;
-        currentProjectile->moveSpeed *= 2;
+        run->currentProjectile =
+            ChaosInst<Projectile>(projectileTemplate, spot, Globals::GetRotationQuaternion(aimVector));
+        run->currentProjectile->parentObject = parent->Object();
+        run->currentProjectile->parentEntity = parent;
+        run->currentProjectile->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
+        if (const auto sorter = run->currentProjectile->GetInChildren<SortSpriteLayer>()) sorter->yValueOffset = -1;
+        run->currentProjectile->isPointedAtMoveVector = true;
+        run->currentProjectile->Show();
+        run->currentProjectile->SetArmed(false);
+        run->currentProjectile->disableOnHit = false;
+        run->currentProjectile->flyTime = 0.5f;
+        run->currentProjectile->moveSpeed *= 2;
     }
 
     void HoldArrow() {
-        if (!currentProjectile) return;
-        currentProjectile->SetPosition(parent->arrowSpawn->Position() + aimVector * 1.33f);
-        currentProjectile->RefreshFlightTime();
-        currentProjectile->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+        if (!run->currentProjectile) return;
+        run->currentProjectile->SetPosition(parent->arrowSpawn->Position() + aimVector * 1.33f);
+        run->currentProjectile->RefreshFlightTime();
+        run->currentProjectile->Object().SetAngle(Globals::GetRotationAngle(aimVector));
     }
 
     void Release() {
         shot->projectileReleased = true;
-        if (!currentProjectile) return;
+        if (!run->currentProjectile) return;
         CountVolley();
-        currentProjectile->Aim(aimVector);
-        currentProjectile->attackBox->knockbackOverwriteVector = aimVector;
-        currentProjectile->SetArmed(true);
+        run->currentProjectile->Aim(aimVector);
+        run->currentProjectile->attackBox->knockbackOverwriteVector = aimVector;
+        run->currentProjectile->SetArmed(true);
         SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
         PlayAtPitch("StandardHeavySwing", parent->Position(), 1.1f, 1.2f);
-        currentProjectile->RefreshFlightTime();
-        currentProjectile->goThroughWalls = false;
+        run->currentProjectile->RefreshFlightTime();
+        run->currentProjectile->goThroughWalls = false;
         if (const Ref<DashAirBurst> burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(currentProjectile->Position() + aimVector * 0.25f, aimVector, false);
+            burst->Burst(run->currentProjectile->Position() + aimVector * 0.25f, aimVector, false);
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
     }
+    // What each run of it begins without.
+    struct Run {
+        Ref<Projectile> currentProjectile;
+    };
+    Fresh<Run> run{*this};
 };
 
 // One to three leaps to the side of the target, each loosing five arrows in quick succession along its path.
@@ -284,9 +288,7 @@ public:
         exitTime = 1.25f * StdExitTime();
         const TargetInfo& target = parent->closestTargetInfo();
         dashVector = target ? GetStrafeVector(target.position) : Vec2{};
-        shotCounter = 0;
         SetTargetLines();
-        targetLinesActive = true;
         parent->ToggleFloorContact(false);
         parent->TogglePreventFallCollider(false);
         parent->FaceTarget(parent->Position() + (useStrafe ? dashVector : -dashVector), 2);
@@ -298,12 +300,12 @@ public:
     void WindupUpdate() override { PlayDirectional(parent->anim, "Slide", 1); }
 
     void ExecuteSkill() override {
-        if (std::exchange(targetLinesActive, false)) BeginLeap();
+        if (std::exchange(run->targetLinesActive, false)) BeginLeap();
         const StopwatchState tick = shotTimer.Tick();
-        if (tick == StopwatchState::Ready && shotCounter < shotCount) {
-            ShootArrow(shootPositions[shotCounter], shootVector);
-            if (parent->targetLines[shotCounter]) parent->targetLines[shotCounter]->IsVisible(false);
-            ++shotCounter;
+        if (tick == StopwatchState::Ready && run->shotCounter < shotCount) {
+            ShootArrow(shootPositions[run->shotCounter], shootVector);
+            if (parent->targetLines[run->shotCounter]) parent->targetLines[run->shotCounter]->IsVisible(false);
+            ++run->shotCounter;
         } else if (tick == StopwatchState::Done) {
             run->shotCompleted = true;
         }
@@ -339,18 +341,17 @@ public:
         parent->TogglePreventFallCollider(true);
         // Left for good, and not for the next leap of a series.
         if (!Contains(fsm->NextStateName(), name)) strafeCounter = 0;
-        for (int owed = std::min(VolleysOwed(), shotCount - shotCounter); owed > 0; --owed)
-            ShootArrow(shootPositions[shotCounter++], shootVector);
+        for (int owed = std::min(VolleysOwed(), shotCount - run->shotCounter); owed > 0; --owed)
+            ShootArrow(shootPositions[run->shotCounter++], shootVector);
     }
 
     Vec2 currentPosition, perpendVec, calcVector, calcPosition;
     float calcDist = 0;
     Vec2 shootVector;
     std::array<Vec2, shotCount> shootPositions;
-    bool useStrafe = false, strafeRight = false, targetLinesActive = false;
+    bool useStrafe = false, strafeRight = false;
     StateTimer shotTimer{*this};
     float shotDelay = 0.0625f;
-    int shotCounter = 0;
     Vec2 dashStartPosition, dashVector;
     float dashRange = 7;
     int maxStrafeCount = 1, strafeCounter = 0;
@@ -434,6 +435,8 @@ private:
     }
     // What each run of it begins without.
     struct Run {
+        int shotCounter = 0;
+        bool targetLinesActive = true;
         bool dashStarted = false;
         bool dashCompleted = false;
         bool shotCompleted = false;

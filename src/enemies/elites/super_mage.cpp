@@ -94,7 +94,6 @@ public:
     void OnEnter() override {
         // The difficulty of the previous volley: the base stores the new one.
         exitTime = StdExitTime() + 0.875f * static_cast<float>(waveCount);
-        staggerOpened = false;
         BaseSpreadShotState::OnEnter();
         if (!fsm->IsIn(name)) return;
         parent->AllowHurtState(false);
@@ -104,7 +103,7 @@ public:
     }
     void ExecuteSkill() override {
         BaseSpreadShotState::ExecuteSkill();
-        if (progress->exitQueued && !std::exchange(staggerOpened, true)) parent->AllowHurtState(true);
+        if (progress->exitQueued && !std::exchange(run->staggerOpened, true)) parent->AllowHurtState(true);
     }
     bool CreateAllProjectiles() override {
         if (!BaseSpreadShotState::CreateAllProjectiles()) return false;
@@ -126,7 +125,11 @@ public:
     bool useSpeedChange = false;
 
 private:
-    bool staggerOpened = false;
+    // What each run of it begins without.
+    struct Run {
+        bool staggerOpened = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // A jump to a free spot beside the target, and straight into a quick shot.
@@ -163,7 +166,6 @@ public:
     }
 
     void OnEnter() override {
-        shotCompleted = false;
         finalShot = repeatCounter >= repeatCountMax;
         BaseSpreadShotState::OnEnter();
         if (!fsm->IsIn(name)) return;
@@ -200,7 +202,7 @@ public:
             finalShot = true;
             return;
         }
-        if (!std::exchange(shotCompleted, true)) {
+        if (!std::exchange(run->shotCompleted, true)) {
             repeatCounter = 0;
             PlayDirSimple(parent->anim, "Idle");
             parent->AllowHurtState(true);
@@ -214,8 +216,13 @@ public:
 
     int repeatCountMax = 1;
     int repeatCounter = 0;
-    bool finalShot = false, shotCompleted = false;
+    bool finalShot = false;
     StateTimer finalTimer{*this};
+    // What each run of it begins without.
+    struct Run {
+        bool shotCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 void SuperMage::InitFSM() {

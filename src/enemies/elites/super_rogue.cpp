@@ -171,7 +171,6 @@ public:
         PlayDirSimple(parent->anim, "Charging");
         targetPosition = parent->closestTargetInfo().position;
         parent->AllowHurtState(false, true, true);
-        clonesSummoned = false;
     }
     void ExitTransition() override {
         SummonLungeClones();
@@ -188,7 +187,7 @@ public:
 
 private:
     void SummonLungeClones() {
-        if (std::exchange(clonesSummoned, true)) return;
+        if (std::exchange(run->clonesSummoned, true)) return;
         initVector = (targetPosition - parent->Position()).Normalized();
         perpendVector = Globals::GetPerpendicular(initVector);
         for (const float side : {1.0f, -1.0f}) {
@@ -198,7 +197,11 @@ private:
         }
     }
 
-    bool clonesSummoned = false;
+    // What each run of it begins without.
+    struct Run {
+        bool clonesSummoned = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Three shurikens: straight at the foe and forty-five degrees to each side, each seeking her.
@@ -260,13 +263,12 @@ public:
 
     void OnEnter() override {
         firstHit = fsm->PreviousStateName() != name;
-        dodged = false;
         if (firstHit) {
             if (parent->stealthState && parent->stealthState->isStealthed) parent->stealthState->EndStealth();
             const Ref<SuperRogueTeleportState> teleport = parent->teleportState;
             const TargetInfo& target = parent->closestTargetInfo();
             if (teleport && teleport->IsReady() && target && target.distance >= teleport->minActivationRadius) {
-                dodged = true;
+                run->dodged = true;
                 fsm->ChangeState(teleport->name);
                 parent->AllowHurtState(false, true);
                 return;
@@ -280,7 +282,12 @@ public:
     }
 
 private:
-    bool firstHit = false, dodged = false;
+    bool firstHit = false;
+    // What each run of it begins without.
+    struct Run {
+        bool dodged = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class SuperRogue::SuperRogueDeadState : public State<SuperRogue, MiniBoss::MiniBossDeadState> {

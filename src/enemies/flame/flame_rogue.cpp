@@ -44,13 +44,12 @@ class FlameRogue : public Rogue {
             DashState::OnEnter();
             BeginWindup(1.25f * StdWindupTime());
             parent->movement->EndMovement();
-            dashComplete = false;
             SoundManager::PlayAudioWithDistance("VacuumExplosionForm", parent->Position());
         }
         void Update() override {
             if (!progress->windupComplete) return Crouch();
             DashState::Update();
-            if (isDashing || std::exchange(dashComplete, true)) return;
+            if (isDashing || std::exchange(run->dashComplete, true)) return;
             // The state may be over by now, and the next one glowing.
             if (fsm->IsIn(name)) DeactivatePowerUpEffect();
             BurstOnce();
@@ -102,7 +101,11 @@ class FlameRogue : public Rogue {
         }
 
         Ref<FireWall> currentFW;
-        bool dashComplete = false;
+        // What each run of it begins without.
+        struct Run {
+            bool dashComplete = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class FlameRogueFireBlastState : public StandingCast<> {

@@ -19,15 +19,13 @@ class FrostArcher : public Archer {
         void SetVars() override { projectileTemplate = Template::Find("Projectiles/IceArrow"); }
         void OnEnter() override {
             ArcherAttackSkillState::OnEnter();
-            projectileCounter = 0;
             chargeTime = 0.75f * StdWindupTime() + 0.125f;
             spawnTimer.BeginTicks(projectileCount, chargeTime / projectileCount);
             chargeTimer.Begin(chargeTime);
-            created = released = windupHeard = false;
         }
         void Update() override {
-            if (!created) return Form();
-            if (!released) return Release();
+            if (!run->created) return Form();
+            if (!run->released) return Release();
             HandleAttackExit();
         }
         void HoldProjectile() override {
@@ -42,11 +40,11 @@ class FrostArcher : public Archer {
         }
         void OnExit() override {
             currentProjectile = nullptr;
-            if (created && !released && VolleysOwed() > 0) {
+            if (run->created && !run->released && VolleysOwed() > 0) {
                 while (!projectileList.empty()) LooseLast();
             }
             ArcherAttackSkillState::OnExit();
-            if (!released) {
+            if (!run->released) {
                 EmitEffect("IcicleBreakEffect", {5, parent->arrowSpawn->Position()});
                 for (Projectile* shard : projectileList) {
                     if (shard) shard->DestroyObject();
@@ -62,16 +60,16 @@ class FrostArcher : public Archer {
                 return ExitTransition();
             AimTowardsTarget();
             PlayDirectional(parent->anim, "AttackWindup",
-                            static_cast<float>(projectileCounter) / static_cast<float>(projectileCount));
+                            static_cast<float>(run->projectileCounter) / static_cast<float>(projectileCount));
             if (parent->HandleExtraSkills(true, true, true)) return;
-            if (!windupHeard && chargeTimer.Share() > 0.25f) {
-                windupHeard = true;
+            if (!run->windupHeard && chargeTimer.Share() > 0.25f) {
+                run->windupHeard = true;
                 SoundManager::PlayAudioWithDistance("ArcherAttackWindup", parent->Position());
             }
             const StopwatchState tick = spawnTimer.Tick();
             if (tick == StopwatchState::Ready) CreateShard();
             if (tick != StopwatchState::Done) return;
-            created = true;
+            run->created = true;
             chargeDelayTimer.Begin(chargeDelay);
             releaseTimer.BeginTicks(projectileCount, releaseDelay, chargeDelay + releaseDelay);
         }
@@ -86,11 +84,11 @@ class FrostArcher : public Archer {
             }
             if (const auto light = shard->GetInChildren<Light>()) light->SetEnabled(false);
             shard->Object().SetParent(parent->arrowSpawn.Get());
-            const Vec2 offset = Vec2(1, 0) * (static_cast<float>(projectileCount - projectileCounter - 3) * 0.25f);
+            const Vec2 offset = Vec2(1, 0) * (static_cast<float>(projectileCount - run->projectileCounter - 3) * 0.25f);
             shard->Object().SetLocalPosition(offset);
             projectilePositionDict.emplace_back(offset, shard);
             projectileList.push_back(shard);
-            ++projectileCounter;
+            ++run->projectileCounter;
         }
         void Release() {
             if (chargeDelayTimer.Running()) {
@@ -105,7 +103,7 @@ class FrostArcher : public Archer {
                 if (projectileList.empty()) CountVolley();
             }
             if (tick != StopwatchState::Done) return;
-            released = shot->projectileReleased = true;
+            run->released = shot->projectileReleased = true;
             attackDelayTimer.Begin(attackDelay);
         }
         void LooseLast() {
@@ -133,9 +131,15 @@ class FrostArcher : public Archer {
         static constexpr float releaseDelay = 0.2f;
         std::vector<std::pair<Vec2, Ref<Projectile>>> projectilePositionDict;
         std::vector<Ref<Projectile>> projectileList;  // Made and not yet loosed, in order.
-        int projectileCounter = 0;
-        bool created = false, released = false, windupHeard = false;
         StateTimer spawnTimer{*this}, releaseTimer{*this};
+        // What each run of it begins without.
+        struct Run {
+            int projectileCounter = 0;
+            bool created = false;
+            bool released = false;
+            bool windupHeard = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class FrostArcherArrowShowerState : public State<FrostArcher, SkillState> {
@@ -152,10 +156,9 @@ class FrostArcher : public Archer {
             if (parent->bowArm) parent->bowArm->SetLocalAngle(90);
             arrowFallTime = 1.5f * StdWindupTime();
             arrowTimer.BeginTicks(arrowCount, arrowInterval, arrowInterval);
-            arrowsFired = false;
         }
         void Update() override {
-            if (arrowsFired) {
+            if (run->arrowsFired) {
                 if (exitTimer.Done()) ExitTransition();
                 return;
             }
@@ -188,7 +191,7 @@ class FrostArcher : public Archer {
             CountVolley();
         }
         void Finish() {
-            arrowsFired = true;
+            run->arrowsFired = true;
             exitTimer.Begin(std::max(exitTime, 0.0f));
             parent->anim->Play("Idle", 0);
             DeactivatePowerUpEffect();
@@ -197,8 +200,12 @@ class FrostArcher : public Archer {
         static constexpr int arrowCount = 5;
         static constexpr float arrowInterval = 0.2f, randomOffset = 0.75f;
         float arrowFallTime = 1;
-        bool arrowsFired = false;
         StateTimer arrowTimer{*this};
+        // What each run of it begins without.
+        struct Run {
+            bool arrowsFired = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class FrostArcherIceTrapState : public State<FrostArcher, SkillState> {

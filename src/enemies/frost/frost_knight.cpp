@@ -70,11 +70,10 @@ private:
             const float d = parent->DifficultyValue();
             animExitTime = d < 0 ? 0.5f : 0.5f - 0.15f * Math::Clamp01(d);
             parent->anim->Play(guardAnimName, 0);
-            firstFrame = true;
         }
         void Update() override {
-            if (firstFrame) {
-                firstFrame = false;
+            if (run->firstFrame) {
+                run->firstFrame = false;
                 return;
             }
             if (parent->anim->NormalizedTime() >= animExitTime) parent->HandleExitTransitions(true);
@@ -83,7 +82,11 @@ private:
         float knockbackPercentage = 0.35f;
         std::string guardAnimName = "Block";
         float animExitTime = 0.5f;
-        bool firstFrame = false;
+        // What each run of it begins without.
+        struct Run {
+            bool firstFrame = true;
+        };
+        Fresh<Run> run{*this};
     };
 
     // A barrier of ice forms in the off hand, and the shield fills.
@@ -152,7 +155,6 @@ private:
             if ((icicleFormEffect = PoolManager::GetPoolItem<IcicleFormEffect>()))
                 icicleFormEffect->Play(50, -1, -1, -1, parent->leftHandTrans.Get());
             parent->ToggleFloorContact(false);
-            lungeComplete = false;
             windupTime = 1.5f * StdWindupTime();
             BeginWindup();
             currentPosition = parent->Position();
@@ -161,7 +163,7 @@ private:
             SoundManager::PlayWithDistAndSPR("IceForm", parent->Position());
         }
         void Update() override {
-            if (lungeComplete) {
+            if (run->lungeComplete) {
                 if (lungeDelay.Done()) ExitTransition();
             } else if (!progress->windupComplete) {
                 parent->anim->Play("Forehand", 0);
@@ -170,9 +172,9 @@ private:
             if (atkCircle) atkCircle->Object().SetPosition(parent->Position());
         }
         void FixedUpdate() override {
-            if (!progress->windupComplete || lungeComplete) return;
+            if (!progress->windupComplete || run->lungeComplete) return;
             if (!parent->movement->DashToTarget()) return;
-            lungeComplete = true;
+            run->lungeComplete = true;
             lungeDelay.Begin(lungeDelayTime);
             parent->movement->EndMovement();
             DestroyCircle();
@@ -210,12 +212,16 @@ private:
         }
 
         static constexpr float lungeDelayTime = 0.5f, lungeSpeed = 40, lungeDuration = 0.15f;
-        bool lungeComplete = false;
         StateTimer lungeDelay{*this};
         DashOverride dash{*parent, "dashOverride", skillID};
         Ref<Attack> atkCircle;
         Ref<IcicleFormEffect> icicleFormEffect;
         Vec2 currentPosition, dashDirection;
+        // What each run of it begins without.
+        struct Run {
+            bool lungeComplete = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     // Frost spreads over the floor round it.

@@ -85,23 +85,22 @@ class FrostLancer : public Lancer {
             parent->movement->EndMovement();
             windupTime = 1.5f * StdWindupTime();
             BeginWindup();
-            beamCreated = beamStarted = frameSkipped = false;
             beamVector = targetVector;
             PointAtTarget();
             PlayDirectional(parent->anim, "Attack");
         }
         void Update() override {
-            if (!frameSkipped) {
-                frameSkipped = true;
-            } else if (!beamCreated) {
+            if (!run->frameSkipped) {
+                run->frameSkipped = true;
+            } else if (!run->beamCreated) {
                 CreateBeam();
             }
             SkillState::Update();
         }
         void ExecuteSkill() override {
-            if (!beamCreated) CreateBeam();
-            if (!beamStarted) {
-                beamStarted = true;
+            if (!run->beamCreated) CreateBeam();
+            if (!run->beamStarted) {
+                run->beamStarted = true;
                 if (currentIB) currentIB->StartBeam();
                 PointAtTarget();
                 PlayDirectional(parent->anim, "Attack", 1);
@@ -137,7 +136,7 @@ class FrostLancer : public Lancer {
             if (currentIB->attack) currentIB->attack->knockbackOverwriteVector = beamVector;
         }
         void CreateBeam() {
-            beamCreated = true;
+            run->beamCreated = true;
             currentIB = ChaosInst<IceBeam>(IceBeam::Template(), parent->AttackPoint(),
                                            Globals::GetRotationQuaternion(targetVector));
             if (currentIB && currentIB->attack) Arm(currentIB->attack.Get());
@@ -147,7 +146,13 @@ class FrostLancer : public Lancer {
         static constexpr float beamAcc = 5;
         Ref<IceBeam> currentIB;
         Vec2 beamVector;
-        bool beamCreated = false, beamStarted = false, frameSkipped = false;
+        // What each run of it begins without.
+        struct Run {
+            bool beamCreated = false;
+            bool beamStarted = false;
+            bool frameSkipped = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     // A lance of ice forms in the hand, and is hurled.

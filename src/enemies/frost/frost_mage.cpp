@@ -20,21 +20,20 @@ class FrostMage : public Mage {
         // The hold is taken before the entry, so from the difficulty of the last cast.
         void OnEnter() override {
             holdTime = 0.5f * StdWindupTime();
-            queuePointed = false;
             BaseSpreadShotState::OnEnter();
         }
         // Once the last is made, they wait a moment and then turn to their mark; only then are they all there.
         bool CreateAllProjectiles() override {
-            if (!queuePointed) {
+            if (!run->queuePointed) {
                 if (!BaseSpreadShotState::CreateAllProjectiles()) return false;
-                queuePointed = true;
+                run->queuePointed = true;
                 pointedTimer.Begin(pointedTime);
             }
             if (pointedTimer.Running()) return false;
             for (Projectile* shot : projectileList) {
                 if (auto* shard = dynamic_cast<IceShard*>(shot)) shard->PointIceShard(Vec3(shard->moveVector, 0), true);
             }
-            queuePointed = false;
+            run->queuePointed = false;
             return true;
         }
         void OnProjectileHold() override {
@@ -55,7 +54,11 @@ class FrostMage : public Mage {
     private:
         static constexpr float projectileSpeed = 20, pointedTime = 0.25f;
         StateTimer pointedTimer{*this};
-        bool queuePointed = false;
+        // What each run of it begins without.
+        struct Run {
+            bool queuePointed = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class FrostMageFrostBlast : public State<FrostMage, SkillState> {

@@ -48,7 +48,6 @@ private:
         void OnEnter() override {
             ZoneAttackState::OnEnter();
             made.Restart(fsm->FollowsHost());
-            fsCreated = false;
             parent->anim->Play("Charge", 0);
         }
         void Update() override {
@@ -56,7 +55,7 @@ private:
             if (windupTimer.Running()) parent->anim->Play("Charge", 0);
         }
         void ExecuteAttack() override {
-            if (!fsCreated) {
+            if (!run->fsCreated) {
                 delayStopwatch.SetIsRunning(true);
                 CreateStabs();
             }
@@ -67,8 +66,8 @@ private:
         // A guest's copy that leaves before its stabs came makes those of the host's enemy; ahead, it takes back what
         // the host's never made.
         void OnExit() override {
-            if (!fsCreated && parent->VolleysOwed(0) > 0) CreateStabs();
-            const int loosed = fsCreated ? 1 : 0;
+            if (!run->fsCreated && parent->VolleysOwed(0) > 0) CreateStabs();
+            const int loosed = run->fsCreated ? 1 : 0;
             if (parent->VolleysOwed(loosed) < 0) made.TakeBack(1, parent);
             if (!fsm->FollowsHost()) parent->volleysOnLeaving = loosed;
             for (const Ref<FrostStab>& stab : fsList) {
@@ -79,7 +78,7 @@ private:
 
     private:
         void CreateStabs() {
-            fsCreated = true;
+            run->fsCreated = true;
             fsCount = 2 * static_cast<int>(Math::Lerp(4.0f, 6.0f, Math::Clamp01(parent->DifficultyValue())));
             SceneObject* origin = parent->atkTrans ? parent->atkTrans.Get() : &parent->Object();
             for (int slot = parent->Draws().Value() < 0.5f ? 0 : 1; slot < fsCount; slot += 2) {
@@ -100,10 +99,14 @@ private:
 
         std::vector<Ref<FrostStab>> fsList;
         int fsCount = 4;
-        bool fsCreated = false;
         Ref<FrostStab> currentFS;
         RivuzEraviVirezozuv delayStopwatch{0.5f};
         HazardLedger made;  // On a copy, to take back.
+        // What each run of it begins without.
+        struct Run {
+            bool fsCreated = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class FrostZoneHurtState : public ZoneHurtState {

@@ -83,14 +83,13 @@ private:
             for (int i = 1; i < atkCount; ++i)
                 atkList.push_back(Lerp(leftVec, rightVec, parent->Draws().Value()).Normalized());
             atkStopwatchID = VodezUzavaduzu::Begin(windupTime, true, 0.125f, atkCount);
-            atkCounter = 0;
         }
         void ExecuteSkill() override {
             switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
                 case StopwatchState::Ready:
-                    if (atkCounter < static_cast<int>(atkList.size())) FireDart(atkList[atkCounter]);
+                    if (run->atkCounter < static_cast<int>(atkList.size())) FireDart(atkList[run->atkCounter]);
                     CameraController::ShakeCamera(0.15f);
-                    ++atkCounter;
+                    ++run->atkCounter;
                     CountVolley();
                     break;
                 case StopwatchState::Running: break;
@@ -115,7 +114,11 @@ private:
 
         std::vector<Vec2> atkList;
         int atkStopwatchID = -1;
-        int atkCounter = 0;
+        // What each run of it begins without.
+        struct Run {
+            int atkCounter = 0;
+        };
+        Fresh<Run> run{*this};
     };
 
     // Sparks gather in its hand, and it throws two anchors out to either side of its target, tethered to each other.

@@ -36,11 +36,10 @@ private:
             parent->movement->EndMovement();
             parent->anim->Play("Forehand", 0);
             BeginWindup(StdWindupTime());
-            firstFrame = true;
         }
         void WindupUpdate() override {
-            if (firstFrame) {
-                firstFrame = false;
+            if (run->firstFrame) {
+                run->firstFrame = false;
                 currentLF = parent->CreateLF(parent->leftHandTrans, 0.25f, 20);
                 SoundManager::PlayWithDistAndSPR("BallLightningLoop", parent->Position());
                 return;
@@ -76,7 +75,11 @@ private:
         }
 
         Ref<ParticleEffect> currentLF;
-        bool firstFrame = false;
+        // What each run of it begins without.
+        struct Run {
+            bool firstFrame = true;
+        };
+        Fresh<Run> run{*this};
     };
 
     // Lightning falls on it and stays about it as a shield: for four seconds blows hardly push it, and the first that

@@ -25,17 +25,16 @@ class ThunderMage : public Mage {
             for (const Vec2 from : {spawnPosition, spawnPosition + targetOffset, spawnPosition - targetOffset})
                 ionArray.push_back(MakeSpike(from, targetVector));
             CountVolley();
-            ionReleased = false;
         }
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
             parent->anim->Play("Cast");
-            ionReleased = true;
+            run->ionReleased = true;
         }
         void OnExit() override {
             SkillState::OnExit();
-            if (!ionReleased)
+            if (!run->ionReleased)
                 for (auto spike = ionArray.rbegin(); spike != ionArray.rend(); ++spike)
                     if (*spike) (*spike)->AbortSpike();
             ionArray.clear();
@@ -54,7 +53,11 @@ class ThunderMage : public Mage {
         }
 
         std::vector<Ref<IonSpike>> ionArray;
-        bool ionReleased = false;
+        // What each run of it begins without.
+        struct Run {
+            bool ionReleased = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     // It raises its staff and drops it, and a line of strikes marches out along its aim.

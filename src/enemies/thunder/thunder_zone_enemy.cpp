@@ -41,7 +41,6 @@ private:
         void OnEnter() override {
             ZoneAttackState::OnEnter();
             made.Restart(fsm->FollowsHost());
-            bombs = 0;
             parent->anim->Play("Charge", 0);
             SoundManager::PlayAudioWithDistance("DrillShort", parent->Position(), nullptr,
                                                 SoundManager::standardMaxDistance, -1,
@@ -59,9 +58,9 @@ private:
         // A guest's copy drops the bomb that the host's idol dropped and it had not yet, and takes back one that the
         // host's never dropped.
         void OnExit() override {
-            for (int owed = parent->VolleysOwed(bombs); owed > 0; --owed) DropBomb();
-            if (parent->VolleysOwed(bombs) < 0) made.TakeBack(-parent->VolleysOwed(bombs), parent);
-            if (!fsm->FollowsHost()) parent->volleysOnLeaving = bombs;
+            for (int owed = parent->VolleysOwed(run->bombs); owed > 0; --owed) DropBomb();
+            if (parent->VolleysOwed(run->bombs) < 0) made.TakeBack(-parent->VolleysOwed(run->bombs), parent);
+            if (!fsm->FollowsHost()) parent->volleysOnLeaving = run->bombs;
         }
 
     private:
@@ -73,11 +72,15 @@ private:
             }
             Globals::ChaosInst<LightningStrike>(LightningStrike::Template(), nullptr, at);
             made.EndVolley();
-            ++bombs;
+            ++run->bombs;
         }
 
-        int bombs = 0;
         HazardLedger made;
+        // What each run of it begins without.
+        struct Run {
+            int bombs = 0;
+        };
+        Fresh<Run> run{*this};
     };
 
     class ThunderZoneHurtState : public State<ThunderZoneEnemy, ZoneHurtState> {

@@ -301,7 +301,6 @@ class BlobSpitter : public Enemy {
             parent->movement->EndMovement();
             BeginWindup();
             exitTime = 1.5f * StdExitTime();
-            shotStarted = false;
             const TargetInfo& target = parent->closestTargetInfo();
             targetPosition = target ? target.position : parent->Position();
             castingCircle = CastingCirclePool::Spawn("Spin", targetPosition,
@@ -311,7 +310,7 @@ class BlobSpitter : public Enemy {
                                                       .color = CastingCircle::enemyColor});
         }
         void ExecuteSkill() override {
-            if (!std::exchange(shotStarted, true)) {
+            if (!std::exchange(run->shotStarted, true)) {
                 const float difficulty = Math::Clamp01(currentDiffValue);
                 shotTimer.BeginTicks(SpitCount(), 0.15f - 0.05f * difficulty);
                 PlayDirectional(parent->anim, "Attack");
@@ -354,7 +353,11 @@ class BlobSpitter : public Enemy {
         Vec2 targetPosition;
         Ref<CastingCircle> castingCircle;
         StateTimer shotTimer{*this};
-        bool shotStarted = false;
+        // What each run of it begins without.
+        struct Run {
+            bool shotStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     void InitAudio() override {

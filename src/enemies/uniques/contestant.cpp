@@ -44,7 +44,6 @@ public:
         parent->alerted = true;
         parent->PlayFacing("Run");
         calculatedAvoidance = parent->Draws().Range(0.0f, 1.0f);
-        deviatePath = false;
         chaseStopwatchID = VodezUzavaduzu::Begin(maxChaseTime);
     }
 
@@ -61,7 +60,6 @@ public:
 
     float distanceToTarget = 0;
     float maxChaseTime = 1;
-    bool deviatePath = false;
     float deviateTime = 0.3f;
     int chaseStopwatchID = noTimer, deviateStopwatchID = noTimer;
     Vec2 deviationDirection, deviationOffset;
@@ -92,7 +90,7 @@ private:
     void CloseIn(const TargetInfo& target) {
         parent->requestPathStopwatchID = noTimer;
         if (AvoidProjectiles()) return;
-        if (!deviatePath) parent->PlayAnimOnFaceDirChange("Run", target.position, 4);
+        if (!run->deviatePath) parent->PlayAnimOnFaceDirChange("Run", target.position, 4);
         distanceToTarget = target.distance;
         const float d = distanceToTarget;
         if (d < parent->useTornadoRange && parent->tornadoReady) return fsm->ChangeState("Tornado");
@@ -104,12 +102,12 @@ private:
             return fsm->ChangeState("Dash");
 
         const Vec2 here = parent->Position();
-        if (deviatePath && !VodezUzavaduzu::Check(deviateStopwatchID)) {
+        if (run->deviatePath && !VodezUzavaduzu::Check(deviateStopwatchID)) {
             parent->movement->MoveToTarget(here + deviationOffset);
             parent->PlayAnimOnFaceDirChange("Run", here + deviationOffset, 4);
             return;
         }
-        if (std::exchange(deviatePath, false)) chaseStopwatchID = VodezUzavaduzu::Begin(maxChaseTime);
+        if (std::exchange(run->deviatePath, false)) chaseStopwatchID = VodezUzavaduzu::Begin(maxChaseTime);
         if (parent->movement->MoveToTarget(target.position, parent->attackRadius)) return fsm->ChangeState("Attack");
         if (!VodezUzavaduzu::Check(chaseStopwatchID)) return;
         // Now and then it steps aside, so that it does not come on in a straight line.
@@ -117,7 +115,7 @@ private:
         const auto step = [this] { return static_cast<float>(parent->Draws().Range(-1, 2)); };
         deviationOffset = {step(), step()};
         parent->movement->EndMovement();
-        deviatePath = true;
+        run->deviatePath = true;
     }
 
     void FollowPath(const TargetInfo& target) {
@@ -133,6 +131,11 @@ private:
         parent->followingPath = progress == PathProgress::OnTheWay;
         if (progress == PathProgress::Arrived) parent->HandleExitTransitions();
     }
+    // What each run of it begins without.
+    struct Run {
+        bool deviatePath = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class Contestant::ContestantGoBackState : public State<Contestant, Enemy::GoBackState> {
@@ -216,7 +219,6 @@ public:
     using State::State;
 
     void OnEnter() override {
-        dashCompleted = false;
         parent->dashAvailable = false;
         --parent->dashCharges;
         const Vec2 direction = parent->movement->dashVector;
@@ -236,10 +238,10 @@ public:
         parent->TogglePreventFallCollider(false);
     }
     void FixedUpdate() override {
-        if (!dashCompleted) dashCompleted = parent->movement->DashToTarget();
+        if (!run->dashCompleted) run->dashCompleted = parent->movement->DashToTarget();
     }
     void Update() override {
-        if (dashCompleted) parent->HandleExitTransitions();
+        if (run->dashCompleted) parent->HandleExitTransitions();
     }
     void OnExit() override {
         parent->movement->EndMovement();
@@ -247,7 +249,11 @@ public:
         parent->TogglePreventFallCollider(true);
     }
 
-    bool dashCompleted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool dashCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // What the three arcana share: it stands, casts, lets go at a fifth of the clip and goes on near its end.

@@ -126,10 +126,9 @@ public:
     void OnEnter() override {
         PlayDirSimple(parent->anim, "Hop");
         PlayDirectional(parent->anim, "Hop", 0);
-        firstFrame = true;
     }
     void Update() override {
-        if (std::exchange(firstFrame, false)) return;
+        if (std::exchange(run->firstFrame, false)) return;
         if (!AnimPlayed(parent->anim)) return parent->movement->MoveToMoveVector();
         if (--parent->hopCounter > 0) return fsm->ChangeState(name, true);
         parent->hopStopwatchID = VodezUzavaduzu::Begin(parent->hopCooldown);
@@ -137,7 +136,11 @@ public:
     }
     void OnExit() override { parent->movement->EndMovement(); }
 
-    bool firstFrame = false;
+    // What each run of it begins without.
+    struct Run {
+        bool firstFrame = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Away from whoever came near, over everything, until it is out of sight.

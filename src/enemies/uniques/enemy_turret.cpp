@@ -52,7 +52,6 @@ public:
     using State::State;
 
     void OnEnter() override {
-        shots = 0;
         made.Restart(fsm->FollowsHost());
         atkCDReady = parent->CooledDown();
         if (atkCDReady) Prepare();
@@ -78,9 +77,9 @@ public:
     // A guest's copy, a moment behind, fires as it leaves what the host's turret fired and it has not yet; ahead, it
     // takes back a shot that the host's never fired, struck first.
     void OnExit() override {
-        for (int owed = parent->VolleysOwed(shots); owed > 0 && shots < barrageCount; --owed) Shoot();
-        if (parent->VolleysOwed(shots) < 0) shots -= made.TakeBack(-parent->VolleysOwed(shots), parent);
-        if (!fsm->FollowsHost()) parent->volleysOnLeaving = shots;
+        for (int owed = parent->VolleysOwed(run->shots); owed > 0 && run->shots < barrageCount; --owed) Shoot();
+        if (parent->VolleysOwed(run->shots) < 0) run->shots -= made.TakeBack(-parent->VolleysOwed(run->shots), parent);
+        if (!fsm->FollowsHost()) parent->volleysOnLeaving = run->shots;
         parent->StartCooldown();
     }
 
@@ -107,7 +106,7 @@ private:
         parent->LookAlong(Vec3(shootVector, 0));
     }
     void Shoot() {
-        ++shots;
+        ++run->shots;
         const auto shot = MakeShot<EnemyFireball>(parent, EnemyFireball::Template(), parent->turretIris->Position(), {},
                                                   nullptr, &made);
         made.EndVolley();
@@ -125,11 +124,15 @@ private:
 
     TargetInfo lastValidTargetInfo;
     Vec2 shootVector;
-    int shots = 0;
     HazardLedger made;  // On a copy, to take back.
     StateTimer warningTimer{*this};
     StateTimer barrageTimer{*this};
     bool useLastValidTargetInfo = false, barrageTimerStarted = false, atkCDReady = false;
+    // What each run of it begins without.
+    struct Run {
+        int shots = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 // A flinch: no push and no stun, and then a rest.
@@ -141,16 +144,19 @@ public:
         PlayDirectional(parent->anim, "Attack");
         SoundManager::PlayAudioWithDistance("BubblePopAlt", parent->Position(), nullptr,
                                             SoundManager::standardMaxDistance, 1, Random::Range(0.8f, 0.9f));
-        firstFrame = true;
     }
     void Update() override {
-        if (std::exchange(firstFrame, false) || !AnimPlayed(parent->anim)) return;
+        if (std::exchange(run->firstFrame, false) || !AnimPlayed(parent->anim)) return;
         parent->StartCooldown();
         fsm->ChangeState(fsm->defaultStateName);
     }
 
 private:
-    bool firstFrame = false;
+    // What each run of it begins without.
+    struct Run {
+        bool firstFrame = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 void EnemyTurret::InitComponents() {

@@ -70,7 +70,6 @@ class GhoulLarge : public Enemy {
             BeginWindup();
             const float difficulty = Math::Clamp01(currentDiffValue);
             attackCounter = static_cast<int>(2 - 2 * difficulty);
-            attackStarted = false;
             exitTime = 1.5f - 0.5f * difficulty;
             PlayDirectional(parent->anim, StrikeClip() + "Windup");
             SoundManager::PlayWithDistAndSPR("GhoulGrowl", parent->Position());
@@ -88,7 +87,7 @@ class GhoulLarge : public Enemy {
             SkillState::OnExit();
         }
         void ExecuteSkill() override {
-            if (!attackStarted) {
+            if (!run->attackStarted) {
                 BeginStrike();
             } else if (!attackCompleted) {
                 if (AnimPlayed(parent->anim, impactTime)) Impact();
@@ -105,7 +104,7 @@ class GhoulLarge : public Enemy {
         std::string StrikeClip() const { return Format("AttackRight{}", attackCounter); }
         void BeginStrike() {
             constexpr float lungeSpeed = 32;
-            attackStarted = true;
+            run->attackStarted = true;
             attackCompleted = false;
             PlayDirectional(parent->anim, StrikeClip(), swingTime);
             const Vec2 here = parent->Position();
@@ -127,7 +126,7 @@ class GhoulLarge : public Enemy {
             if (AnimPlayed(parent->anim, recoveredTime)) PlayDirectional(parent->anim, StrikeClip(), raiseTime);
             if (delayTimer.Running()) return;
             if (attackCounter >= attackCountMax) return SkillState::ExecuteSkill();
-            attackStarted = false;
+            run->attackStarted = false;
         }
         void CreateAttack(Vec2 spot) const {
             const auto slam = ChaosInst<Attack>(Attack::CircleTemplate(), spot);
@@ -141,7 +140,12 @@ class GhoulLarge : public Enemy {
 
         int attackCounter = 0;
         StateTimer delayTimer{*this};
-        bool attackStarted = false, attackCompleted = false;
+        bool attackCompleted = false;
+        // What each run of it begins without.
+        struct Run {
+            bool attackStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     void InitFSM() override {

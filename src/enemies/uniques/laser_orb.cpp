@@ -55,13 +55,11 @@ public:
                                                                 .playTime = StdWindupTime() * 0.5f,
                                                                 .followTransform = parent->attackOriginTrans});
         if (parent->auraEmitter) parent->auraEmitter->Stop();
-        firstFrame = true;
-        lasersCreated = false;
     }
 
     void WindupUpdate() override {
-        if (std::exchange(firstFrame, false)) return;
-        if (!std::exchange(lasersCreated, true)) CreateLasers();
+        if (std::exchange(run->firstFrame, false)) return;
+        if (!std::exchange(run->lasersCreated, true)) CreateLasers();
     }
 
     void ExecuteSkill() override {
@@ -97,7 +95,6 @@ public:
     int initDirection = 0;
     std::array<Ref<LaserBeam>, numberOfShots> lbArray;
     Ref<ParticleEffect> chargeEffect, blobChargeEffect;
-    bool firstFrame = false, lasersCreated = false;
 
 private:
     Vec2 Origin() const {
@@ -120,6 +117,12 @@ private:
             beam->parentTrans = parent->attackOriginTrans;
         }
     }
+    // What each run of it begins without.
+    struct Run {
+        bool firstFrame = true;
+        bool lasersCreated = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 void LaserOrb::Bind(Fields& f) {

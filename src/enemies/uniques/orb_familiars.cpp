@@ -63,20 +63,23 @@ public:
         targetLocation =
             (target ? target.position : parent->Position()) + direction * draws.Range(0.0f, parent->attackRadius);
         roamTimer.Begin(draws.Range(0.5f * roamDuration, roamDuration));
-        roaming = true;
     }
     void FixedUpdate() override {
-        if (roaming) roaming = !parent->movement->MoveToTarget(targetLocation);
+        if (run->roaming) run->roaming = !parent->movement->MoveToTarget(targetLocation);
     }
     void Update() override {
-        if (roaming && roamTimer.Running()) return;
+        if (run->roaming && roamTimer.Running()) return;
         if (!parent->AttackIfInReach()) fsm->ChangeState(fsm->defaultStateName);
     }
 
 private:
     Vec2 targetLocation;
     StateTimer roamTimer{*this};
-    bool roaming = false;
+    // What each run of it begins without.
+    struct Run {
+        bool roaming = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 class OrbFamiliar::OrbHurtState : public EnemyHurtState {
@@ -271,15 +274,13 @@ public:
     void OnEnter() override {
         parent->movement->EndMovement();
         chargeStopwatch.SetIsRunning(true);
-        attackComplete = false;
-        shots = 0;
         made.Restart(fsm->FollowsHost());
         targetVector = DirectionToTarget(*parent);
         WindUp(*parent, "Charging");
     }
     void Update() override {
         if (chargeStopwatch.IsRunning()) return;
-        if (!std::exchange(attackComplete, true)) {
+        if (!std::exchange(run->attackComplete, true)) {
             PlayDirectional(parent->anim, "Idle");
             parent->SetOutlineColor(Color::Clear);
             ShootFireball();
@@ -290,16 +291,16 @@ public:
     // A guest's copy, a moment behind, fires as it leaves if the host's orb fired and it has not yet; ahead, it takes
     // back a shot that the host's never fired, struck first.
     void OnExit() override {
-        if (parent->VolleysOwed(shots) > 0 && !std::exchange(attackComplete, true)) ShootFireball();
-        if (parent->VolleysOwed(shots) < 0) shots -= made.TakeBack(-parent->VolleysOwed(shots), parent);
-        if (!fsm->FollowsHost()) parent->volleysOnLeaving = shots;
+        if (parent->VolleysOwed(run->shots) > 0 && !std::exchange(run->attackComplete, true)) ShootFireball();
+        if (parent->VolleysOwed(run->shots) < 0) run->shots -= made.TakeBack(-parent->VolleysOwed(run->shots), parent);
+        if (!fsm->FollowsHost()) parent->volleysOnLeaving = run->shots;
         parent->SetOutlineColor(Color::Clear);
         parent->attackStopwatch.SetIsRunning(true);
     }
 
 private:
     void ShootFireball() {
-        ++shots;
+        ++run->shots;
         const auto shot =
             MakeShot<EnemyFireball>(parent, EnemyFireball::Template(), parent->attackOriginTrans->Position(),
                                     Globals::GetRotationQuaternion(targetVector), parent->Object().Parent(), &made);
@@ -315,10 +316,14 @@ private:
     }
 
     RivuzEraviVirezozuv chargeStopwatch{0.5f}, delayStopwatch{0.25f};
-    int shots = 0;
     HazardLedger made;  // On a copy, to take back.
     Vec2 targetVector;
-    bool attackComplete = false;
+    // What each run of it begins without.
+    struct Run {
+        bool attackComplete = false;
+        int shots = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 void OrbShootFamiliar::InitComponents() {

@@ -80,7 +80,6 @@ public:
     using State::State;
 
     void OnEnter() override {
-        projReleased = false;
         made.Restart(fsm->FollowsHost());
         const TargetInfo& target = parent->UpdateTargetInfo(parent->attackRadius, true);
         if (!target || !target.hurtBoxTransform) return fsm->ChangeState(fsm->defaultStateName);
@@ -93,27 +92,26 @@ public:
         PlayDirectional(parent->anim, "Shoot" + direction);
     }
     void Update() override {
-        if (!projReleased && AnimPlayed(parent->anim, releaseTime)) Release();
-        if (projReleased && AnimPlayed(parent->anim)) fsm->ChangeState(fsm->defaultStateName);
+        if (!run->projReleased && AnimPlayed(parent->anim, releaseTime)) Release();
+        if (run->projReleased && AnimPlayed(parent->anim)) fsm->ChangeState(fsm->defaultStateName);
     }
     // A guest's copy, a moment behind the host's plant, spits as it leaves what the host's spat and it had not yet;
     // ahead, it takes back a ball that the host's never spat, struck first.
     void OnExit() override {
-        if (!projReleased && parent->VolleysOwed(0) > 0) Release();
-        if (projReleased && parent->VolleysOwed(1) < 0) projReleased = made.TakeBack(1, parent) == 0;
-        if (!fsm->FollowsHost()) parent->volleysOnLeaving = projReleased ? 1 : 0;
+        if (!run->projReleased && parent->VolleysOwed(0) > 0) Release();
+        if (run->projReleased && parent->VolleysOwed(1) < 0) run->projReleased = made.TakeBack(1, parent) == 0;
+        if (!fsm->FollowsHost()) parent->volleysOnLeaving = run->projReleased ? 1 : 0;
         parent->RestartShotTimer();
     }
 
     Vec2 shootVector;
-    bool projReleased = false;
 
 private:
     static constexpr float releaseTime = 0.5f;
 
     Vec2 MouthBase() const { return parent->Position() + Vec2::Up; }
     void Release() {
-        projReleased = true;
+        run->projReleased = true;
         const auto ball =
             MakeShot<PoisonBall>(parent, PoisonBall::Template(), MouthBase() + shootVector, {}, nullptr, &made);
         made.EndVolley();
@@ -129,6 +127,11 @@ private:
     }
 
     HazardLedger made;  // On a copy, to take back.
+    // What each run of it begins without.
+    struct Run {
+        bool projReleased = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // A leaf falls; the wait for the next shot starts again in full.

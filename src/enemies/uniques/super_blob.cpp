@@ -41,14 +41,14 @@ public:
     }
     void OnEnter() override {
         BlobAttackState::OnEnter();
-        landed = jumpInitiated = false;
+        jumpInitiated = false;
         originalFloorContactLayer = parent->floorContact->GetLayer();
         if (attackComboCount > 0) PlayDirectional(parent->anim, "Attack", followUpStartTime);
     }
     void Update() override {
         if (std::exchange(firstFrame, false)) return;
         PlayAttackAudio();
-        if (!landed) return Leap();
+        if (!run->landed) return Leap();
         if (!idleAnimPlayed) return Settle();
         if (attackDelayTimer.Done() && collisionTimer.Done()) {
             attackComboCount = 0;
@@ -76,7 +76,7 @@ private:
     }
     // The landing is the blow: the hit box is on for a moment.
     void Land() {
-        landed = true;
+        run->landed = true;
         parent->animSpeedHandler->Modify(parent->animSpeedMod, true);
         parent->movement->EndMovement();
         PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(200, 1, -1, -1, parent->Position());
@@ -106,7 +106,11 @@ private:
     Layer originalFloorContactLayer;
     StateTimer attackEnableTimer{*this};
     int attackComboCount = 0;
-    bool landed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool landed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class SuperBlob::SuperBlobDeadState : public State<SuperBlob, BlobDeadState> {
@@ -119,7 +123,6 @@ public:
     }
     void OnEnter() override {
         deathTimer.Begin(deathDelay);
-        blobsDead = false;
         parent->floorContact->SetActive(false);
         parent->animSpeedHandler->Modify(parent->animSpeedMod, false);
         parent->dropLoot = parent->divide = parent->childrenDropLoot = false;
@@ -134,8 +137,8 @@ public:
         }
     }
     void Update() override {
-        if (!blobsDead && !AllBlobsGone()) return;
-        if (!std::exchange(blobsDead, true)) Triumph();
+        if (!run->blobsDead && !AllBlobsGone()) return;
+        if (!std::exchange(run->blobsDead, true)) Triumph();
         BlobDeadState::Update();
     }
 
@@ -152,7 +155,11 @@ private:
     }
 
     StateTimer deathTimer{*this};
-    bool blobsDead = false;
+    // What each run of it begins without.
+    struct Run {
+        bool blobsDead = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 void SuperBlob::InitAudio() {

@@ -61,10 +61,9 @@ public:
         BeginWindup();
         exitTime = exitFactor * StdExitTime();
         throwTime = 0.5f - 0.1f * Math::Clamp01(currentDiffValue);
-        atkCompleted = false;
     }
     void ExecuteSkill() override {
-        if (!std::exchange(atkCompleted, true)) {
+        if (!std::exchange(run->atkCompleted, true)) {
             delayTimer.Begin(delayTime);
             ThrowAtTarget();
             PlayDirectional(parent->anim, clipName, 0.5f);
@@ -76,7 +75,7 @@ public:
     void ExitTransition() override { fsm->ChangeState("Ready"); }
     // A guest's copy, a moment behind, throws as it leaves if the host's elite threw and it has not yet.
     void OnExit() override {
-        if (VolleysOwed() > 0 && !std::exchange(atkCompleted, true)) ThrowAtTarget();
+        if (VolleysOwed() > 0 && !std::exchange(run->atkCompleted, true)) ThrowAtTarget();
         SkillState::OnExit();
     }
 
@@ -98,7 +97,11 @@ private:
     }
 
     StateTimer delayTimer{*this};
-    bool atkCompleted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool atkCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // A block wrenched off and hurled at the target.

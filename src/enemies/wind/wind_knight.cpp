@@ -20,12 +20,11 @@ class WindKnight : public Knight {
             requireLineOfSight = false;
         }
 
-        bool IsReady() override { return SkillState::IsReady() && !evadeActive; }
+        bool IsReady() override { return SkillState::IsReady() && !run->evadeActive; }
         void OnEnter() override {
             SkillState::OnEnter();
             parent->movement->EndMovement();
             PlayDirSimple(parent->anim, "ChargeAlt");
-            evadeActive = false;
         }
         void ExecuteSkill() override {
             SkillState::ExecuteSkill();
@@ -45,7 +44,7 @@ class WindKnight : public Knight {
         }
 
         void BreakShield() {
-            evadeActive = false;
+            run->evadeActive = false;
             if (parent->health) {
                 parent->health->evadeStat.RemoveMod(evadeMod->ID);
                 parent->health->evadeEventHandlers.Remove(this, &WindKnightAirShieldState::OnEvade);
@@ -59,20 +58,18 @@ class WindKnight : public Knight {
             StartCooldown();
         }
 
-        bool evadeActive = false;
-
     private:
         static constexpr float shieldFadeTime = 1.5f;
 
         Routine EvadeOn() {
             if (!parent->health) co_return;
-            evadeActive = true;
+            run->evadeActive = true;
             parent->health->evadeStat.AddMod(evadeMod);
             parent->health->evadeEventHandlers.Remove(this, &WindKnightAirShieldState::OnEvade);
             parent->health->evadeEventHandlers.Add(this, &WindKnightAirShieldState::OnEvade);
             currentEffect = EvadeWhirl::Raise(*parent->hurtBoxTransform);
             durationStopwatch.Refresh();
-            while (durationStopwatch.IsRunning() && evadeActive) {
+            while (durationStopwatch.IsRunning() && run->evadeActive) {
                 if (!audioStopwatch.IsRunning()) {
                     audioStopwatch.Refresh();
                     SoundManager::PlayAudioWithDistance("WindCircle", parent->Position(), nullptr,
@@ -81,7 +78,7 @@ class WindKnight : public Knight {
                 }
                 co_await NextFrame();
             }
-            if (evadeActive || currentEffect) BreakShield();
+            if (run->evadeActive || currentEffect) BreakShield();
         }
 
         // A blow has been turned aside: the knight darts off if it can, and the whirl is spent.
@@ -99,6 +96,11 @@ class WindKnight : public Knight {
         RivuzEraviVirezozuv durationStopwatch{4}, audioStopwatch{0.25f};
         NumVarStatMod evadeMod{skillID, 1, 10, VarStatModType::Override};
         Ref<ParticleEffect> currentEffect;
+        // What each run of it begins without.
+        struct Run {
+            bool evadeActive = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     // Darts six steps along its aim, past its target, and lets the whirl go.
@@ -182,12 +184,11 @@ class WindKnight : public Knight {
             LungeState::OnEnter();
             windupTime = 1.3f * StdWindupTime();
             BeginWindup();
-            attackStarted = false;
         }
         void WindupUpdate() override { PlayDirectional(parent->anim, "Forehand"); }
         void ExecuteSkill() override {
             LungeState::ExecuteSkill();
-            if (std::exchange(attackStarted, true)) return;
+            if (std::exchange(run->attackStarted, true)) return;
             if ((currentAW = ChaosInst<AirWave>(AirWave::Template(), parent->HurtBoxPosition()))) {
                 currentAW->SetSkillData(parent->skillCategory, skillID, -1, false, false);
                 currentAW->stopLayerMask = {};
@@ -215,7 +216,11 @@ class WindKnight : public Knight {
 
     private:
         Ref<AirWave> currentAW;
-        bool attackStarted = false;
+        // What each run of it begins without.
+        struct Run {
+            bool attackStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     void InitFSM() override {

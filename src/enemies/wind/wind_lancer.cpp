@@ -39,7 +39,6 @@ class WindLancer : public Lancer {
             parent->PointLance(targetVector);
             CreateWindLance();
             parent->ToggleFloorContact(false);
-            dashStarted = dashCompleted = lanceReleased = false;
             if ((drillEffect = PoolManager::GetPoolItem<ParticleEffect>("WindDrillEffect"))) {
                 drillEffect->followOffset = targetVector * 1.5f;
                 drillEffect->Play({.followTransform = parent->LanceTip(),
@@ -52,7 +51,7 @@ class WindLancer : public Lancer {
             HoldLance();
         }
         void ExecuteSkill() override {
-            if (!std::exchange(dashStarted, true)) {
+            if (!std::exchange(run->dashStarted, true)) {
                 if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
                     burst->Burst(parent->LanceTip()->Position(), targetVector);
                 if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("WindTrail"))
@@ -62,16 +61,16 @@ class WindLancer : public Lancer {
                 SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
                 CountVolley();
             }
-            if (!lanceReleased) HoldLance();
-            if (!dashCompleted || progress->windupComplete) return;
+            if (!run->lanceReleased) HoldLance();
+            if (!run->dashCompleted || progress->windupComplete) return;
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
             StopDrill();
         }
         void FixedUpdate() override {
-            if (!dashStarted || dashCompleted) return;
+            if (!run->dashStarted || run->dashCompleted) return;
             if (!parent->movement->DashToTarget()) return;
-            dashCompleted = lanceReleased = true;
+            run->dashCompleted = run->lanceReleased = true;
             parent->ToggleFloorContact(true);
             parent->movement->moveVector = targetVector;
             parent->movement->MoveToMoveVector(10);
@@ -84,10 +83,10 @@ class WindLancer : public Lancer {
             }
         }
         void OnExit() override {
-            if (!dashStarted && VolleysOwed() > 0 && currentWL) currentWL->Activate();
+            if (!run->dashStarted && VolleysOwed() > 0 && currentWL) currentWL->Activate();
             SkillState::OnExit();
             parent->ToggleFloorContact(true);
-            if (!lanceReleased && currentWL) currentWL->CancelLance();
+            if (!run->lanceReleased && currentWL) currentWL->CancelLance();
             currentWL = nullptr;
             StopDrill();
         }
@@ -121,7 +120,13 @@ class WindLancer : public Lancer {
         NumVarStatMod dashDurationMod{"dashOverride", dashDuration, 10, VarStatModType::OverrideWithMods};
         Ref<WindLance> currentWL;
         Ref<ParticleEffect> drillEffect;
-        bool dashStarted = false, dashCompleted = false, lanceReleased = false;
+        // What each run of it begins without.
+        struct Run {
+            bool dashStarted = false;
+            bool dashCompleted = false;
+            bool lanceReleased = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     // Seven quick gusts fly in a narrow cone along its aim.
@@ -137,7 +142,6 @@ class WindLancer : public Lancer {
             const Vec2 perpendVec = Vec2(-targetVector.y, targetVector.x) * 0.125f;
             leftVec = targetVector + perpendVec;
             rightVec = targetVector - perpendVec;
-            attackStarted = false;
             if ((flurryEffect = PoolManager::GetPoolItem<ParticleEffect>("WindCuttingBallEffect"))) {
                 flurryEffect->followOffset = targetVector * 1.25f;
                 flurryEffect->Play({.followTransform = parent->LanceTip(),
@@ -147,7 +151,7 @@ class WindLancer : public Lancer {
         }
         void WindupUpdate() override { PlayDirectional(parent->anim, "AttackWindup"); }
         void ExecuteSkill() override {
-            if (!std::exchange(attackStarted, true)) {
+            if (!std::exchange(run->attackStarted, true)) {
                 attackTimer.BeginTicks(attackCount, attackInterval, 0);
                 PlayDirectional(parent->anim, "Attack", 1);
                 DeactivatePowerUpEffect();
@@ -187,9 +191,13 @@ class WindLancer : public Lancer {
         }
 
         Vec2 leftVec, rightVec;
-        bool attackStarted = false;
         StateTimer attackTimer{*this};
         Ref<ParticleEffect> flurryEffect;
+        // What each run of it begins without.
+        struct Run {
+            bool attackStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     // Rises straight up on a pillar of wind and drops onto where its target stood, where a tornado bursts up.
@@ -206,7 +214,6 @@ class WindLancer : public Lancer {
             landing = parent->Position();
             const TargetInfo& target = parent->closestTargetInfo();
             targetLocation = target ? target.position : parent->Position();
-            slamStarted = false;
             // Its owner is only named, so that the landing can close it: it neither follows the lancer nor closes
             // when the lancer is gone.
             currentCC = CastingCirclePool::Spawn("Spin", targetLocation,
@@ -232,8 +239,8 @@ class WindLancer : public Lancer {
             }
         }
         void Airborne() override {
-            if (slamStarted || !parent->throwScript->isFalling) return;
-            slamStarted = true;
+            if (run->slamStarted || !parent->throwScript->isFalling) return;
+            run->slamStarted = true;
             PlayDirectional(parent->anim, "Dash");
             SetThrowVars(0.1f, 2);
             parent->throwScript->ThrowToTargetVector(targetLocation);
@@ -256,8 +263,12 @@ class WindLancer : public Lancer {
         }
 
         Vec2 targetLocation;
-        bool slamStarted = false;
         Ref<CastingCircle> currentCC;
+        // What each run of it begins without.
+        struct Run {
+            bool slamStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     void InitFSM() override {

@@ -25,11 +25,10 @@ class WindRogue : public Rogue {
             SkillState::OnEnter();
             parent->movement->EndMovement();
             BeginWindup(StdWindupTime());
-            shotStarted = false;
         }
         void WindupUpdate() override { PlayDirSimple(parent->anim, "Backhand"); }
         void ExecuteSkill() override {
-            if (!std::exchange(shotStarted, true)) {
+            if (!std::exchange(run->shotStarted, true)) {
                 shotTimer.BeginTicks(shotCount, shotInterval);
                 DeactivatePowerUpEffect();
                 PlayDirectional(parent->anim, "Backhand", 1);
@@ -62,8 +61,12 @@ class WindRogue : public Rogue {
         }
 
         Ref<WindShuriken> currentFS;
-        bool shotStarted = false;
         StateTimer shotTimer{*this};
+        // What each run of it begins without.
+        struct Run {
+            bool shotStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     // Five slices stepping forward, the last a blade of wind that flies on.
@@ -78,19 +81,17 @@ class WindRogue : public Rogue {
             windupTime = 1.125f * StdWindupTime();
             exitTime = 1.5f * StdExitTime();
             BeginWindup(windupTime);
-            sliceStarted = false;
-            sliceCounter = 0;
         }
         void WindupUpdate() override { PlayDirSimple(parent->anim, "Charging"); }
         void ExecuteSkill() override {
-            if (!std::exchange(sliceStarted, true)) sliceTimer.BeginTicks(sliceCount, sliceInterval);
+            if (!std::exchange(run->sliceStarted, true)) sliceTimer.BeginTicks(sliceCount, sliceInterval);
             const StopwatchState tick = sliceTimer.Tick();
             if (tick == StopwatchState::Ready) {
-                ++sliceCounter;
+                ++run->sliceCounter;
                 parent->movement->MoveToMoveVector(12);
-                PlayDirectional(parent->anim, sliceCounter % 2 == 1 ? "Attack" : "Backhand",
-                                sliceCounter % 2 == 1 ? 1.0f : 0.0f);
-                sliceCounter >= sliceCount ? FinalSlice() : Slice();
+                PlayDirectional(parent->anim, run->sliceCounter % 2 == 1 ? "Attack" : "Backhand",
+                                run->sliceCounter % 2 == 1 ? 1.0f : 0.0f);
+                run->sliceCounter >= sliceCount ? FinalSlice() : Slice();
             }
             if (tick != StopwatchState::Done) return;
             PlayDirectional(parent->anim, "Attack", 1);
@@ -98,7 +99,7 @@ class WindRogue : public Rogue {
             SkillState::ExecuteSkill();
         }
         void OnExit() override {
-            for (int owed = VolleysOwed(); owed > 0; --owed) ++sliceCounter >= sliceCount ? FinalSlice() : Slice();
+            for (int owed = VolleysOwed(); owed > 0; --owed) ++run->sliceCounter >= sliceCount ? FinalSlice() : Slice();
             SkillState::OnExit();
             parent->movement->EndMovement();
         }
@@ -111,7 +112,7 @@ class WindRogue : public Rogue {
 
         void Slice() {
             const Vec2 at = parent->HurtBoxPosition() + targetVector * 0.25f;
-            const float turn = angleOffsets[static_cast<size_t>(sliceCounter % 3)];
+            const float turn = angleOffsets[static_cast<size_t>(run->sliceCounter % 3)];
             if ((currentSB =
                      ChaosInst<SlicingBarrage>(SlicingBarrage::Template(), at,
                                                Quat::FromAngle(Globals::GetRotationAngle(targetVector) + turn)))) {
@@ -134,10 +135,14 @@ class WindRogue : public Rogue {
             CountVolley();
         }
 
-        bool sliceStarted = false;
-        int sliceCounter = 0;
         StateTimer sliceTimer{*this};
         Ref<SlicingBarrage> currentSB;
+        // What each run of it begins without.
+        struct Run {
+            bool sliceStarted = false;
+            int sliceCounter = 0;
+        };
+        Fresh<Run> run{*this};
     };
 
     // Springs back out of reach, untouchable while it flies, then sends a gust down the line at its target.

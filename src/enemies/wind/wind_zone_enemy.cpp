@@ -50,18 +50,17 @@ private:
     class WindZoneRepositionState : public State<WindZoneEnemy, ZoneRepositionState> {
     public:
         using State::State;
-
-        void OnEnter() override {
-            ZoneRepositionState::OnEnter();
-            windAudio = nullptr;
-        }
         void Update() override {
-            if (windAudio && windAudio->IsPlaying()) return;
-            windAudio = SoundManager::PlayAudioWithDistance("WindAmbience", parent->Position(), nullptr, 10);
+            if (run->windAudio && run->windAudio->IsPlaying()) return;
+            run->windAudio = SoundManager::PlayAudioWithDistance("WindAmbience", parent->Position(), nullptr, 10);
         }
 
     private:
-        Ref<AudioSource> windAudio;
+        // What each run of it begins without.
+        struct Run {
+            Ref<AudioSource> windAudio;
+        };
+        Fresh<Run> run{*this};
     };
 
     class WindZoneAttackState : public State<WindZoneEnemy, ZoneAttackState> {
@@ -76,8 +75,6 @@ private:
         void OnEnter() override {
             ZoneAttackState::OnEnter();
             made.Restart(fsm->FollowsHost());
-            pairsShot = 0;
-            warningShotsDone = warningShotStarted = false;
             currentIndex = 8 * parent->Draws().Range(0, 4) + 4;
             targetVector = Spoke(currentIndex);
             parent->TurnEffects(targetVector);
@@ -89,7 +86,7 @@ private:
                                                 SoundManager::standardMaxDistance, -1, 1.1f);
         }
         void ExecuteAttack() override {
-            if (!std::exchange(warningShotStarted, true)) {
+            if (!std::exchange(run->warningShotStarted, true)) {
                 shotTimer.BeginTicks(warningShotCount, shotInterval);
                 if (parent->windPartSys) parent->windPartSys->Stop();
                 if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
@@ -98,10 +95,10 @@ private:
             const StopwatchState tick = shotTimer.Tick();
             if (tick == StopwatchState::Ready) {
                 ShootPair();
-                if (warningShotsDone) ++currentIndex;
+                if (run->warningShotsDone) ++currentIndex;
             }
             if (tick != StopwatchState::Done) return;
-            if (!std::exchange(warningShotsDone, true)) {
+            if (!std::exchange(run->warningShotsDone, true)) {
                 shotTimer.BeginTicks(shotCount, shotInterval);
                 return;
             }
@@ -111,12 +108,12 @@ private:
             ZoneAttackState::ExecuteAttack();
         }
         void OnExit() override {
-            for (int owed = parent->VolleysOwed(pairsShot); owed > 0; --owed) {
+            for (int owed = parent->VolleysOwed(run->pairsShot); owed > 0; --owed) {
                 ShootPair();
-                if (warningShotsDone) ++currentIndex;
+                if (run->warningShotsDone) ++currentIndex;
             }
-            if (parent->VolleysOwed(pairsShot) < 0) made.TakeBack(-parent->VolleysOwed(pairsShot), parent);
-            if (!fsm->FollowsHost()) parent->volleysOnLeaving = pairsShot;
+            if (parent->VolleysOwed(run->pairsShot) < 0) made.TakeBack(-parent->VolleysOwed(run->pairsShot), parent);
+            if (!fsm->FollowsHost()) parent->volleysOnLeaving = run->pairsShot;
             parent->StopEffects();
         }
 
@@ -134,7 +131,7 @@ private:
             SoundManager::PlayAudioWithDistance("WindArrowStart", parent->Position(), nullptr,
                                                 SoundManager::standardMaxDistance, -1, 1.1f);
             made.EndVolley();
-            ++pairsShot;
+            ++run->pairsShot;
         }
         void Shoot(Vec2 direction) {
             const SceneObject* origin = parent->atkTrans ? parent->atkTrans.Get() : &parent->Object();
@@ -152,11 +149,17 @@ private:
         }
 
         Ref<Projectile> currentAC;
-        int currentIndex = 0, pairsShot = 0;
+        int currentIndex = 0;
         Vec2 targetVector;
-        bool warningShotStarted = false, warningShotsDone = false;
         StateTimer shotTimer{*this};
         HazardLedger made;  // On a copy, to take back.
+        // What each run of it begins without.
+        struct Run {
+            int pairsShot = 0;
+            bool warningShotsDone = false;
+            bool warningShotStarted = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     class WindZoneHurtState : public ZoneHurtState {
