@@ -51,7 +51,7 @@ TEST_F(LightningBossTest, TheTeleStrikeThrowsItsOrbsAndTheUltimateWalksTheGrid) 
         boss->bossUltimateState->queueUltimate = ultimate;
         EXPECT_TRUE(RunSkill("LightningBossTeleStrike", {7, 0}, 15, [&] {
             const LightningGirl& partner = lightning->Partner();
-            if (partner.fsm->IsIn("Dash") && partner.dashState->dashLerpValue == 0) ++dashes;
+            if (partner.fsm->IsIn("Dash") && partner.dashState->run->dashLerpValue == 0) ++dashes;
         }));
         EXPECT_EQ(dashes, ultimate ? 50 : 7);
     }
@@ -74,7 +74,7 @@ TEST_F(LightningBossTest, TheDrumBeatsSixWavesFromSideToSide) {
             if (drum.isRight != last) sides.push_back(last = drum.isRight);
         }));
         EXPECT_EQ(sides, (std::vector<bool>{true, false, true, false, true, false})) << "use " << use;
-        EXPECT_EQ(drum.wavesSent, 6);
+        EXPECT_EQ(drum.run->wavesSent, 6);
     }
 }
 

@@ -28,21 +28,24 @@ public:
 
     void OnEnter() override {
         BossIntroState::OnEnter();
-        introAnimPlayed = false;
         SpawnIntroPillars(parent->Position(), parent->bossObjects.Get(), earthPillarStopwatchID,
                           GameController::IsBossRush() ? 0.5f : 1.0f);
         parent->anim->Play("Hidden", 0);
     }
     void Update() override {
-        if (introAnimPlayed || !VodezUzavaduzu::Check(earthPillarStopwatchID)) return;
-        introAnimPlayed = true;
+        if (run->introAnimPlayed || !VodezUzavaduzu::Check(earthPillarStopwatchID)) return;
+        run->introAnimPlayed = true;
         SoundManager::PlayAudio("EarthBossHmph");
         parent->anim->Play("Intro", 0);
     }
 
 private:
     int earthPillarStopwatchID = noTimer;
-    bool introAnimPlayed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool introAnimPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // He sinks back behind his pillars, and is gone.
@@ -50,20 +53,21 @@ class EarthBoss::EarthBossOutroState : public State<EarthBoss> {
 public:
     using State::State;
 
-    void OnEnter() override {
-        outroAnimPlayed = false;
-        parent->anim->Play("Outro", 0);
-    }
+    void OnEnter() override { parent->anim->Play("Outro", 0); }
     void Update() override {
         const float time = GetAnimTime(parent->anim);
-        if (time >= 0.8f && !std::exchange(outroAnimPlayed, true))
+        if (time >= 0.8f && !std::exchange(run->outroAnimPlayed, true))
             SpawnIntroPillars(parent->Position(), parent->bossObjects.Get(), earthPillarStopwatchID, 1);
         if (time >= 1.4f) parent->DestroyObject();
     }
 
 private:
     int earthPillarStopwatchID = noTimer;
-    bool outroAnimPlayed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool outroAnimPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // He flexes, never the same way twice running.
@@ -74,11 +78,10 @@ public:
     void OnEnter() override {
         BossIdleState::OnEnter();
         PlayAnimation();
-        firstFrame = true;
     }
     void Update() override {
         BossIdleState::Update();
-        if (std::exchange(firstFrame, false) || !IsCurrent()) return;
+        if (std::exchange(run->firstFrame, false) || !IsCurrent()) return;
         if (AnimPlayed(parent->anim)) PlayAnimation();
     }
 
@@ -95,7 +98,11 @@ private:
     }
 
     int animIndex = 0;
-    bool firstFrame = false;
+    // What each run of it begins without.
+    struct Run {
+        bool firstFrame = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 // He lifts a ring of spinning stones, and they burst as the pattern begins.

@@ -78,9 +78,9 @@ private:
     Vec2 riseVector;  // Where the boss's attack origin lies.
     bool forehandAnim = false;
     StateTimer punchTimer{*this};
-    Ref<Boulder> currentRT;
     // What each run of it begins with.
     struct Run {
+        Ref<Boulder> currentRT;
         int currentSpawnCount = 0;
         bool rockCreated = false;
         bool rockThrown = false;

@@ -146,7 +146,6 @@ void EarthBoss::EarthBossRockThrowState::OnEnter() {
     WindUpFor(StdWindupTime());
     run->punchDelay = 0.5f * windupTime;
     run->rockSpeed = 32 + 8 * currentDiffValue;
-    currentRT = nullptr;
     PlayAnim(false);
     HandleRockSpawnMove();
 }
@@ -159,9 +158,9 @@ void EarthBoss::EarthBossRockThrowState::HandleRockSpawnMove() {
         ++run->currentSpawnCount;
         CreateRock();
     }
-    if (!currentRT) return;
-    if (currentRT->rigidbody2D)
-        currentRT->rigidbody2D->MoveTo(
+    if (!run->currentRT) return;
+    if (run->currentRT->rigidbody2D)
+        run->currentRT->rigidbody2D->MoveTo(
             Lerp(run->spawnPosition, run->readyPosition, Math::Clamp01(windupTimer.Share())));
     if (run->currentSpawnCount == 1) PlayAnim(false);
 }
@@ -172,14 +171,14 @@ void EarthBoss::EarthBossRockThrowState::CreateRock() {
     parent->FaceTarget(currentPosition + targetVector);
     run->spawnPosition = currentPosition + spawnRange * targetVector;
     run->readyPosition = run->spawnPosition + riseVector;
-    currentRT = ChaosInst<Boulder>(Boulder::Template(), run->spawnPosition);
-    if (currentRT) {
-        currentRT->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
-        currentRT->attackBox->knockbackOverwriteVector = targetVector;
-        currentRT->attackBox->Object().SetActive(false);
-        currentRT->moveSpeed = run->rockSpeed;
-        currentRT->rotationsPerSecond = 0;
-        currentRT->SetMode(BoulderType::Cube);
+    run->currentRT = ChaosInst<Boulder>(Boulder::Template(), run->spawnPosition);
+    if (run->currentRT) {
+        run->currentRT->attackBox->SetAttackInfo(parent->skillCategory, skillID, 1);
+        run->currentRT->attackBox->knockbackOverwriteVector = targetVector;
+        run->currentRT->attackBox->Object().SetActive(false);
+        run->currentRT->moveSpeed = run->rockSpeed;
+        run->currentRT->rotationsPerSecond = 0;
+        run->currentRT->SetMode(BoulderType::Cube);
     }
     const Vec2 spot = run->spawnPosition;
     PoolManager::GetPoolItem<DustEmitter>()->EmitCircle(40, 0.5f, -1, -1, spot);
@@ -207,27 +206,27 @@ void EarthBoss::EarthBossRockThrowState::ExecuteSkill() {
 }
 
 void EarthBoss::EarthBossRockThrowState::ThrowRock() {
-    if (!currentRT) return;
-    currentRT->pointTowardMoveVector = true;
-    currentRT->moveVector = targetVector;
-    currentRT->attackBox->Object().SetActive(true);
-    currentRT->RefreshFlightTime();
+    if (!run->currentRT) return;
+    run->currentRT->pointTowardMoveVector = true;
+    run->currentRT->moveVector = targetVector;
+    run->currentRT->attackBox->Object().SetActive(true);
+    run->currentRT->RefreshFlightTime();
     using enum FacingDirection;
     switch (parent->facingDirection) {
-        case Up: currentRT->SetMode(BoulderType::FistUp); break;
-        case Right: currentRT->SetMode(BoulderType::FistRight); break;
-        case Left: currentRT->SetMode(BoulderType::FistLeft); break;
-        default: currentRT->SetMode(BoulderType::FistDown); break;
+        case Up: run->currentRT->SetMode(BoulderType::FistUp); break;
+        case Right: run->currentRT->SetMode(BoulderType::FistRight); break;
+        case Left: run->currentRT->SetMode(BoulderType::FistLeft); break;
+        default: run->currentRT->SetMode(BoulderType::FistDown); break;
     }
     if (const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>())
-        rubble->EmitSingle({5, currentRT->Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
+        rubble->EmitSingle({5, run->currentRT->Position(), RockDebrisEmitter::SmallCircleFastExplosionOverride});
     if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
         burst->Burst(run->readyPosition, targetVector, false);
     SoundManager::PlayAudioWithDistance("RockPunchImpact", parent->Position(), nullptr,
                                         SoundManager::standardMaxDistance, -1, Random::Looks().Range(0.5f, 0.6f));
     SoundManager::PlayAudioWithDistance("RockForm", parent->Position());
     CameraController::ShakeCamera();
-    currentRT = nullptr;
+    run->currentRT = nullptr;
 }
 
 void EarthBoss::EarthBossRockThrowState::PlayAnim(bool switchAnim) {

@@ -100,7 +100,6 @@ public:
     }
 
     void OnEnter() override {
-        shieldAnimPlayed = false;
         BossSkillState::OnEnter();
         Play("ShieldHoodless");
         exitTime = StdExitTime();
@@ -110,10 +109,10 @@ public:
         parent->health->shieldStat.AddMod(shieldMod);
     }
     void WindupUpdate() override {
-        if (shieldAnimPlayed) return;
+        if (run->shieldAnimPlayed) return;
         if (windupTimer.Share() > 0.85f) {
             Play("ShieldHoodless", 0.3625f);
-            shieldAnimPlayed = true;
+            run->shieldAnimPlayed = true;
             return;
         }
         Play("ShieldHoodless");
@@ -131,7 +130,11 @@ public:
 private:
     std::optional<NumVarStatMod> defaultShieldMod;
     NumVarStatMod shieldMod;
-    bool shieldAnimPlayed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool shieldAnimPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // -- Wave: a pillar wall of chaos along the aim, or three from the arena's far side
@@ -205,7 +208,6 @@ public:
         exitTime = (isUltimate ? 3.5f : 1.75f) * StdExitTime();
         shotTimer.BeginTicks(shotCount, windupTime, windupTime);
         cbList.clear();
-        beamStopped = false;
         PlayAnim(true, false);
     }
     void ExecuteSkill() override {
@@ -223,7 +225,7 @@ public:
         }
         if (!parent->chaosBarrier) return;
         const StopwatchState tick = shotTimer.Tick();
-        if (tick == StopwatchState::Done || beamStopped) return BossSkillState::ExecuteSkill();
+        if (tick == StopwatchState::Done || run->beamStopped) return BossSkillState::ExecuteSkill();
         if (tick != StopwatchState::Ready) return;
         UpdateTargetVector(true);
         CreateChaosBeamOrb(currentPosition + targetVector, targetVector);
@@ -247,12 +249,12 @@ private:
     }
 
     void OnTargetHit(Entity* entity) {
-        if (beamStopped || !entity || !dynamic_cast<Player*>(entity)) return;
+        if (run->beamStopped || !entity || !dynamic_cast<Player*>(entity)) return;
         StopBeams();
     }
 
     void StopBeams() {
-        if (std::exchange(beamStopped, true)) return;
+        if (std::exchange(run->beamStopped, true)) return;
         shotTimer.Stop();
         for (const Ref<ChaosBeamOrb>& orb : cbList) {
             if (orb) orb->StopBeam();
@@ -261,8 +263,12 @@ private:
 
     StateTimer shotTimer{*this};
     Vec2 currentPosition;
-    bool beamStopped = false;
     std::vector<Ref<ChaosBeamOrb>> cbList;
+    // What each run of it begins without.
+    struct Run {
+        bool beamStopped = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // -- Grab: eight coils of chaos about it that seize and drag in, then a storm; or fans of three, five times
@@ -282,7 +288,6 @@ public:
         exitTime = isUltimate ? StdExitTime() : 0.1f;
         run->forehandAnim = false;
         coList.clear();
-        currentCC = nullptr;
         if (isUltimate) ultTimer.BeginTicks(ultShotCount, ultInterval, windupTime);
         PlayAnim(true, false);
     }
@@ -347,7 +352,7 @@ public:
             orb->StopCoil();
         }
         coList.clear();
-        if (const Ref<ChaosCircle> storm = std::exchange(currentCC, nullptr)) storm->StopStorm();
+        if (const Ref<ChaosCircle> storm = std::exchange(run->currentCC, nullptr)) storm->StopStorm();
     }
 
 private:
@@ -366,21 +371,21 @@ private:
     void OnChaosCoilHit(Entity* /*entity*/) {}
     // A storm about it into which the coils drag their catch.
     void CreateChaosStorm() {
-        currentCC = ChaosInst<ChaosCircle>(ChaosCircle::Template(), AttackOrigin());
-        if (!currentCC) return;
-        Arm(currentCC->attack, ChaosGrabLevel::storm);
-        currentCC->finalAttackLevel = ChaosGrabLevel::lastStorm;
-        currentCC->attackDuration = isUltimate ? 2.25f : atkDuration + 0.25f;
-        currentCC->hitInterval = atkInterval;
-        currentCC->maxHitCount = atkHitLimit;
+        run->currentCC = ChaosInst<ChaosCircle>(ChaosCircle::Template(), AttackOrigin());
+        if (!run->currentCC) return;
+        Arm(run->currentCC->attack, ChaosGrabLevel::storm);
+        run->currentCC->finalAttackLevel = ChaosGrabLevel::lastStorm;
+        run->currentCC->attackDuration = isUltimate ? 2.25f : atkDuration + 0.25f;
+        run->currentCC->hitInterval = atkInterval;
+        run->currentCC->maxHitCount = atkHitLimit;
         CountVolley();
     }
-    bool StormOver() const { return !currentCC || currentCC->attackComplete; }
+    bool StormOver() const { return !run->currentCC || run->currentCC->attackComplete; }
 
     StateTimer stormTimer{*this}, ultTimer{*this};
     std::vector<Ref<ChaosCoilOrb>> coList;
-    Ref<ChaosCircle> currentCC;
     struct Run {
+        Ref<ChaosCircle> currentCC;
         bool coilCreated = false, stormCreated = false, forehandAnim = false, coilAnimPlayed = false;
     };
     Fresh<Run> run{*this};
@@ -459,7 +464,6 @@ public:
     void OnEnter() override {
         FinalBossChaosSkill::OnEnter();
         PlayAnim(true, false);
-        forehandAnim = false;
         shotCount = isUltimate ? 5 : 1;
         WindUpFor((isUltimate ? 1.25f : 1.5f) * StdWindupTime());
         exitTime = StdExitTime();
@@ -489,8 +493,8 @@ protected:
     void PlayBossPose(bool windup) override {
         if (windup) return PlayFacing("Backhand");
         parent->FaceCurrentTarget();
-        PlayFacing(forehandAnim ? "Forehand" : "Backhand", 0.5f);
-        forehandAnim = !forehandAnim;
+        PlayFacing(run->forehandAnim ? "Forehand" : "Backhand", 0.5f);
+        run->forehandAnim = !run->forehandAnim;
     }
 
 private:
@@ -554,8 +558,12 @@ private:
 
     StateTimer shotTimer{*this};
     int shotCount = 1;
-    bool forehandAnim = false;
     std::vector<Ref<ChaosBall>> cbList;
+    // What each run of it begins without.
+    struct Run {
+        bool forehandAnim = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 void FinalBoss::AddChaosSkills() {

@@ -64,7 +64,6 @@ public:
     void OnEnter() override {
         BossSkillState::OnEnter();
         WindUpFor(0.7f * StdWindupTime());
-        comboCount = 0;
         animName = "Forehand";
         PlayFacing(animName);
     }
@@ -76,7 +75,7 @@ public:
         parent->movement->moveVector = targetVector;
         parent->movement->MoveToMoveVector(lungeSpeed);
         CameraController::ShakeCamera(0.3f);
-        const bool finalHit = ++comboCount >= maxComboCount;
+        const bool finalHit = ++run->comboCount >= maxComboCount;
         PlayFacing(animName, 0.5f);
         animName = animName == "Forehand" ? "Backhand" : "Forehand";
         CreateWindSlash();
@@ -87,8 +86,6 @@ public:
         BossSkillState::OnExit();
         ReleaseSlash();
     }
-
-    int comboCount = 0;
 
 private:
     void ReleaseSlash() {
@@ -104,7 +101,7 @@ private:
             currentWS = ChaosInst<MeleeAttackObject>(slash, AttackOrigin(), turn);
             if (currentWS) {
                 currentWS->Object().SetParent(parent->attackOriginTrans);
-                Arm(currentWS->attack, AirAttackLevel::slash + comboCount - 1);
+                Arm(currentWS->attack, AirAttackLevel::slash + run->comboCount - 1);
                 currentWS->attack->knockbackOverwriteVector = targetVector;
                 currentWS->Object().SetLocalScale(Vec3(attackScale, attackScale, 1));
             }
@@ -115,7 +112,7 @@ private:
         blade->parentObject = parent->Object();
         blade->parentEntity = parent;
         blade->moveVector = targetVector;
-        Arm(blade->attackBox, AirAttackLevel::secondSlash + comboCount - 1);
+        Arm(blade->attackBox, AirAttackLevel::secondSlash + run->comboCount - 1);
         blade->flyTime = 0.125f;
         blade->alwaysWinCollision = true;
         blade->Show();
@@ -123,6 +120,11 @@ private:
 
     Ref<MeleeAttackObject> currentWS;
     std::string animName = "Forehand";
+    // What each run of it begins without.
+    struct Run {
+        int comboCount = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 // -- Earth attack: three stomping dragons side by side
@@ -218,25 +220,23 @@ public:
         const int halfCount = projectileCount / 2;
         for (int p = halfCount; p >= -halfCount; --p)
             targetVecList.push_back(Globals::GetRotatedCircleVector(totalPosCount, p, targetVector));
-        shotStarted = shotFinished = false;
-        shotCounter = 0;
         PlayHand(0);
     }
     void ExecuteSkill() override {
-        if (!std::exchange(shotStarted, true)) {
+        if (!std::exchange(run->shotStarted, true)) {
             CameraController::ShakeCamera(0.5f);
             PlayHand(0.5f);
             shotTimer.BeginTicks(projectileCount, shotInterval);
             SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
         }
-        if (shotFinished) BossSkillState::ExecuteSkill();
+        if (run->shotFinished) BossSkillState::ExecuteSkill();
     }
     void FixedUpdate() override {
-        if (!shotStarted || shotFinished) return;
+        if (!run->shotStarted || run->shotFinished) return;
         const StopwatchState tick = shotTimer.Tick();
-        if (tick == StopwatchState::Done) shotFinished = true;
-        if (tick != StopwatchState::Ready || shotCounter >= std::ssize(targetVecList)) return;
-        const Vec2 direction = targetVecList[static_cast<size_t>(shotCounter++)];
+        if (tick == StopwatchState::Done) run->shotFinished = true;
+        if (tick != StopwatchState::Ready || run->shotCounter >= std::ssize(targetVecList)) return;
+        const Vec2 direction = targetVecList[static_cast<size_t>(run->shotCounter++)];
         const auto shard = InstProjectile(FrostFanProjectile::Template(), AttackOrigin() + direction, direction);
         if (!shard) return;
         shard->disableOnHit = false;
@@ -245,11 +245,10 @@ public:
         shard->attackBox->knockbackOverwriteVector = direction;
         shard->Show();
         SoundManager::PlayWithDistAndSPR("StandardThrow", shard->Position());
-        if (shotCounter == 1) CountVolley();
+        if (run->shotCounter == 1) CountVolley();
     }
 
     std::vector<Vec2> targetVecList;
-    int shotCounter = 0;
 
 private:
     void PlayHand(float normalizedTime) const {
@@ -257,7 +256,13 @@ private:
     }
 
     StateTimer shotTimer{*this};
-    bool shotStarted = false, shotFinished = false;
+    // What each run of it begins without.
+    struct Run {
+        bool shotStarted = false;
+        bool shotFinished = false;
+        int shotCounter = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 // -- Signatures
@@ -308,7 +313,7 @@ public:
 
     void ExecuteSkill() override {
         IceBossAquaBeamState::ExecuteSkill();
-        if (lerpValue >= 0.9f) PlayAnim(1);
+        if (run->lerpValue >= 0.9f) PlayAnim(1);
     }
     void OnExit() override {
         if (parent->chaosBarrier) {

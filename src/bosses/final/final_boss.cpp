@@ -205,15 +205,14 @@ public:
             parent->SetOutlineColor(armorCastColor, armorCastColor2);
         parent->AllowHurtState(false);
         BossReadyState::OnEnter();
-        effectCounter = 0;
         if (parent->superMode) exitTime = BossReadyState::StdExitTime();
     }
 
     void Update() override {
         BossReadyState::Update();
-        if (!IsCurrent() || effectCounter >= effectMax || effectTimer.Running()) return;
+        if (!IsCurrent() || run->effectCounter >= effectMax || effectTimer.Running()) return;
         effectTimer.Begin(Random::Looks().Range(0.08f, 0.125f));
-        ++effectCounter;
+        ++run->effectCounter;
         const Vec2 spot = parent->attackOriginTrans->Position() + Random::Looks().InsideUnitCircle() * effectRange;
         ChaosBurst::Spawn(spot, Random::Looks().Range(5, 8));
         EmitEffect("ChaosLightningBurst", {2, spot});
@@ -238,7 +237,11 @@ private:
     static constexpr float effectRange = 1.5f;
 
     StateTimer effectTimer{*this};
-    int effectCounter = 0;
+    // What each run of it begins without.
+    struct Run {
+        int effectCounter = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 // -- Hurt: a stagger that, in the chaos form, ends at the arena's middle behind a new barrier

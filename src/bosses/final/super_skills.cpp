@@ -42,7 +42,6 @@ public:
     void OnEnter() override {
         BossSkillState::OnEnter();
         WindUpFor(StdWindupTime());
-        comboCount = 0;
         animName = "Forehand";
         PlayFacing(animName);
     }
@@ -56,13 +55,13 @@ public:
         parent->movement->moveVector = targetVector;
         parent->movement->MoveToMoveVector(lungeSpeed);
         CameraController::ShakeCamera(0.3f);
-        const bool finalHit = ++comboCount >= maxComboCount;
+        const bool finalHit = ++run->comboCount >= maxComboCount;
         PlayFacing(animName, 0.5f);
         animName = animName == "Forehand" ? "Backhand" : "Forehand";
         if (!finalHit) {
             CreateScytheSlash();
             BeginWindup(comboInterval);
-            if (comboCount == 2 && currentCS) {
+            if (run->comboCount == 2 && currentCS) {
                 currentCS->anim->Play("SpinFront", 0);
                 currentCS->useAnimTime = false;
             }
@@ -79,7 +78,6 @@ public:
         ResetScythe();
     }
 
-    int comboCount = 0;
     Ref<ChaosScytheObject> currentCS;
 
 private:
@@ -89,7 +87,7 @@ private:
                                                  Globals::GetRotationQuaternion(targetVector));
         if (!currentCS) return;
         currentCS->Object().SetParent(parent->attackOriginTrans);
-        Arm(currentCS->attack, comboCount == 1 ? SuperScytheLevel::slash : SuperScytheLevel::spin);
+        Arm(currentCS->attack, run->comboCount == 1 ? SuperScytheLevel::slash : SuperScytheLevel::spin);
         currentCS->attack->knockbackOverwriteVector = targetVector;
         currentCS->attackVec = targetVector;
         if (currentCS->negateScript) {
@@ -112,6 +110,11 @@ private:
     }
 
     std::string animName = "Forehand";
+    // What each run of it begins without.
+    struct Run {
+        int comboCount = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 // -- Lunge: twice in a row, behind a lunge of chaos
@@ -131,7 +134,6 @@ public:
         BeginDash(targetVector);
         parent->ToggleEnemyFloorContact(false);
         run->dashDelayed = run->dashCompleted = run->lungeCreated = false;
-        currentCL = nullptr;
         holdOffset = 0.75f * targetVector;
         ChaoticBurst::CreateBurst(AttackOrigin(), "", "", 1, 2);
         CameraController::ShakeCamera(0.25f);
@@ -148,13 +150,13 @@ public:
             return;
         }
         if (!parent->movement->DashToTarget()) {
-            if (currentCL) currentCL->SetPosition(AttackOrigin() + holdOffset);
+            if (run->currentCL) run->currentCL->SetPosition(AttackOrigin() + holdOffset);
             return;
         }
         run->dashCompleted = true;
-        if (currentCL) {
-            if (currentCL->rigidbody2D) currentCL->rigidbody2D->SetVelocity(endSpeed * targetVector);
-            currentCL->StopMove();
+        if (run->currentCL) {
+            if (run->currentCL->rigidbody2D) run->currentCL->rigidbody2D->SetVelocity(endSpeed * targetVector);
+            run->currentCL->StopMove();
         }
         parent->movement->EndMovement();
         parent->ToggleEnemyFloorContact(true);
@@ -179,22 +181,21 @@ public:
 private:
     // Held before it through the dash; it flies on at the dash's end.
     void CreateChaosLunge() {
-        currentCL = ChaosInst<ChaosLunge>(ChaosLunge::Template(), AttackOrigin() + holdOffset);
+        run->currentCL = ChaosInst<ChaosLunge>(ChaosLunge::Template(), AttackOrigin() + holdOffset);
         CountVolley();
-        if (!currentCL) return;
-        currentCL->parentObject = parent->Object();
-        currentCL->parentEntity = parent;
-        currentCL->SetVars(parent->skillCategory, skillID, 1, false, targetVector);
-        currentCL->SetMoveTime(dashDuration);
-        currentCL->ignoreProjectileCollisions = currentCL->alwaysWinCollision = true;
-        currentCL->ignoreReflect = currentCL->ignoreNegate = true;
-        currentCL->Object().SetLocalScale(currentCL->Object().LocalScale() * 1.25f);
+        if (!run->currentCL) return;
+        run->currentCL->parentObject = parent->Object();
+        run->currentCL->parentEntity = parent;
+        run->currentCL->SetVars(parent->skillCategory, skillID, 1, false, targetVector);
+        run->currentCL->SetMoveTime(dashDuration);
+        run->currentCL->ignoreProjectileCollisions = run->currentCL->alwaysWinCollision = true;
+        run->currentCL->ignoreReflect = run->currentCL->ignoreNegate = true;
+        run->currentCL->Object().SetLocalScale(run->currentCL->Object().LocalScale() * 1.25f);
     }
-
-    Ref<ChaosLunge> currentCL;
 
     Vec2 holdOffset;
     struct Run {
+        Ref<ChaosLunge> currentCL;
         bool dashDelayed = false, dashCompleted = false, lungeCreated = false;
     };
     Fresh<Run> run{*this};
@@ -211,47 +212,51 @@ public:
         BossSkillState::OnEnter();
         PlayFacing("Forehand");
         WindUpFor(0.75f * StdWindupTime());
-        coilCreated = targetHit = false;
-        currentMC = nullptr;
     }
     void ExecuteSkill() override {
-        if (!std::exchange(coilCreated, true)) {
+        if (!std::exchange(run->coilCreated, true)) {
             PlayFacing("Forehand", 0.35f);
             const Vec2 from = AttackOrigin() + 0.5f * targetVector;
-            currentMC = ChaosInst<MortalCoil>(MortalCoil::Template(), from);
-            if (currentMC) {
-                currentMC->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, parent->skillCategory, skillID,
-                                      false, parent->attackOriginTrans, 14);
-                currentMC->delayStopwatchTime = 0.1f;
-                if (currentMC->attackBox) {
-                    currentMC->attackBox->entityCollisionEventHandlers.Remove(this,
-                                                                              &FinalBossSuperCoilState::TargetHit);
-                    currentMC->attackBox->entityCollisionEventHandlers.Add(this, &FinalBossSuperCoilState::TargetHit);
+            run->currentMC = ChaosInst<MortalCoil>(MortalCoil::Template(), from);
+            if (run->currentMC) {
+                run->currentMC->Initialize(from.x, from.y, 0, targetVector.x, targetVector.y, parent->skillCategory,
+                                           skillID, false, parent->attackOriginTrans, 14);
+                run->currentMC->delayStopwatchTime = 0.1f;
+                if (run->currentMC->attackBox) {
+                    run->currentMC->attackBox->entityCollisionEventHandlers.Remove(this,
+                                                                                   &FinalBossSuperCoilState::TargetHit);
+                    run->currentMC->attackBox->entityCollisionEventHandlers.Add(this,
+                                                                                &FinalBossSuperCoilState::TargetHit);
                 }
             }
             CountVolley();
             return;
         }
-        if (currentMC && !currentMC->attackComplete) return;
+        if (run->currentMC && !run->currentMC->attackComplete) return;
         PlayFacing("Backhand", 0.5f);
-        exitTime = (targetHit ? 2 : 1) * StdExitTime();
-        if (const Ref<MortalCoil> coil = std::exchange(currentMC, nullptr)) {
+        exitTime = (run->targetHit ? 2 : 1) * StdExitTime();
+        if (const Ref<MortalCoil> coil = std::exchange(run->currentMC, nullptr)) {
             if (coil->attackBox)
                 coil->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
-            if (!targetHit) coil->ProjectileReturned();
+            if (!run->targetHit) coil->ProjectileReturned();
         }
         BossSkillState::ExecuteSkill();
     }
 
 private:
     void TargetHit(Entity* /*entity*/) {
-        targetHit = true;
-        if (currentMC && currentMC->attackBox)
-            currentMC->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
+        run->targetHit = true;
+        if (run->currentMC && run->currentMC->attackBox)
+            run->currentMC->attackBox->entityCollisionEventHandlers.Remove(this, &FinalBossSuperCoilState::TargetHit);
     }
 
-    Ref<MortalCoil> currentMC;
-    bool coilCreated = false, targetHit = false;
+    // What each run of it begins without.
+    struct Run {
+        bool coilCreated = false;
+        bool targetHit = false;
+        Ref<MortalCoil> currentMC;
+    };
+    Fresh<Run> run{*this};
 };
 
 // -- Beam: two aimed beams of chaos while it backs off

@@ -60,14 +60,11 @@ class FireBoss::FireBossOutroState : public State<FireBoss> {
 public:
     using State::State;
 
-    void OnEnter() override {
-        stompPlayed = false;
-        stompStopwatch.SetIsRunning(true);
-    }
+    void OnEnter() override { stompStopwatch.SetIsRunning(true); }
     void Update() override {
         if (stompStopwatch.IsRunning())
             return parent->anim->Play("Stomp", stompStopwatch.TimePercentage() < 0.75f ? 0.0f : 1.0f);
-        if (std::exchange(stompPlayed, true)) return;
+        if (std::exchange(run->stompPlayed, true)) return;
         PlaySpawnEffects(parent->Position());
         parent->DestroyObject(hideDelay);
     }
@@ -76,7 +73,11 @@ private:
     static constexpr float hideDelay = 0.2f;
 
     RivuzEraviVirezozuv stompStopwatch{0.4f};
-    bool stompPlayed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool stompPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // She shows off, never the same way twice running.

@@ -28,7 +28,6 @@ private:
     Routine MeteorRain(FacingDirection facing);
     Vec2 MeteorSpot(bool aimed);
 
-    bool jumpStarted = false;
     Vec2 landing;
     RoutineHandle meteorRain;
     // The rain's own numbers, drawn once as it begins, so that a copy's rain that runs on after the host's word
@@ -37,6 +36,11 @@ private:
     Rng rainDraws;
     uint32_t rainKey = 0;
     int rainLooks = 0;
+    // What each run of it begins without.
+    struct Run {
+        bool jumpStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // She crosses the arena through its middle, and volleys of weaving flames follow her.
@@ -94,12 +98,12 @@ private:
     void Kick();
     void CreateFlameCombo();
 
-    bool chasing = false;
     StateTimer comboTimer{*this};
     RivuzEraviVirezozuv moveStopwatch{0.1f}, effectStopwatch{0.0625f}, chaseStopwatch{longestChase};
     Ref<FireBurst> currentFB;
     // What each run of it begins with.
     struct Run {
+        bool chasing = true;
         int comboCounter = 0;
     };
     Fresh<Run> run{*this};
@@ -153,8 +157,12 @@ private:
     static void ShootFireball(Fireball* fireball);
 
     std::array<Ref<Fireball>, spawnCount> fbList;
-    int counter = 0;
     StateTimer barrageTimer{*this};
+    // What each run of it begins without.
+    struct Run {
+        int counter = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 // She slips away towards the middle, and throws five stars that curve in on a player.

@@ -22,7 +22,6 @@ void FireBoss::FireBossFireBarrageState::OnEnter() {
     PlaySound("MageFireballForm");
     CameraController::ShakeCamera(0.5f);
     barrageTimer.BeginTicks(spawnCount, 0.25f * windupTime, windupTime);
-    counter = 0;
 }
 
 Ref<Fireball> FireBoss::FireBossFireBarrageState::CreateFireball(Vec2 position, Vec2 direction) const {
@@ -49,7 +48,7 @@ void FireBoss::FireBossFireBarrageState::ExecuteSkill() {
     const StopwatchState tick = barrageTimer.Tick();
     if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
     if (tick == StopwatchState::Running) return;
-    ShootFireball(fbList[fireSequence[counter++]]);
+    ShootFireball(fbList[fireSequence[run->counter++]]);
     PlaySound("FireballCast");
     CameraController::ShakeCamera(0.3f);
 }

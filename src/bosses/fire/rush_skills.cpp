@@ -24,13 +24,12 @@ void FireBoss::FireBossHeelDropState::OnEnter() {
     parent->movement->moveVector = targetVector;
     parent->hurtBoxTransform->SetActive(false);
     PassThroughActors();
-    jumpStarted = false;
 }
 
 void FireBoss::FireBossHeelDropState::ExecuteSkill() {
-    if (!jumpStarted) {
+    if (!run->jumpStarted) {
         if (parent->WaitsForHostsLook()) return;
-        jumpStarted = true;
+        run->jumpStarted = true;
         return StartJump();
     }
     if (!parent->throwScript->throwComplete) return Play("Heel");
@@ -234,7 +233,6 @@ void FireBoss::FireBossFireComboState::OnEnter() {
     parent->movement->EndMovement();
     PassThroughActors();
     windupTime = StdWindupTime();
-    chasing = true;
     chaseStopwatch.SetIsRunning(true);
     if (currentFB) return;
     currentFB = ChaosInst<FireBurst>(FireBurst::Template());
@@ -242,7 +240,7 @@ void FireBoss::FireBossFireComboState::OnEnter() {
 }
 
 void FireBoss::FireBossFireComboState::FixedUpdate() {
-    if (chasing) Chase();
+    if (run->chasing) Chase();
     if (moveStopwatch.IsRunning()) parent->movement->MoveToMoveVector(atkMoveSpeed);
 }
 
@@ -263,7 +261,7 @@ void FireBoss::FireBossFireComboState::Chase() {
 
 void FireBoss::FireBossFireComboState::EndChase() {
     if (parent->HasLiveTarget() && parent->WaitsForHostsLook()) return;
-    chasing = false;
+    run->chasing = false;
     parent->movement->EndMovement();
     parent->movement->moveVector = UpdateTargetVector(false, true);
     FaceAlong(targetVector, 2);
@@ -274,7 +272,7 @@ void FireBoss::FireBossFireComboState::EndChase() {
 }
 
 void FireBoss::FireBossFireComboState::ExecuteSkill() {
-    if (chasing) return;
+    if (run->chasing) return;
     const StopwatchState tick = comboTimer.Tick();
     if (tick == StopwatchState::Done) return BossSkillState::ExecuteSkill();
     if (tick == StopwatchState::Running) return;

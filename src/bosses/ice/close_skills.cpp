@@ -18,7 +18,6 @@ void IceBoss::IceBossIceSwordState::OnEnter() {
     WindUpFor(2 * StdWindupTime());
     exitTime = 2 * StdExitTime();
     moveStopwatch.SetDelay(0.25f * windupTime, true, true);
-    moving = true;
     startLocation = parent->Position();
     targetLocation = parent->closestTargetInfo() ? parent->closestTargetInfo().position : startLocation;
     CreateIceSword();
@@ -48,8 +47,8 @@ void IceBoss::IceBossIceSwordState::CreateIceSword() {
 
 // She glides to where the target stood, in a quarter of the wind-up, and waits there for the rest of it.
 void IceBoss::IceBossIceSwordState::FixedUpdate() {
-    if (!moving) return;
-    moving = moveStopwatch.IsRunning();
+    if (!run->moving) return;
+    run->moving = moveStopwatch.IsRunning();
     const float share = Math::Clamp01(moveStopwatch.TimePercentage());
     parent->SetPosition(startLocation + (targetLocation - startLocation) * share);
     if (!rotatorTrans) return;
@@ -83,7 +82,6 @@ void IceBoss::IceBossAquaBeamState::OnEnter() {
     BossSkillState::OnEnter();
     PlayAnim(0);
     WindUpFor(1.25f * StdWindupTime());
-    lerpValue = 0;
 }
 
 void IceBoss::IceBossAquaBeamState::WindupUpdate() {
@@ -158,14 +156,14 @@ Ref<AquaBeam> IceBoss::IceBossAquaBeamState::CreateAquaBeam(Vec2 position, Vec2 
 void IceBoss::IceBossAquaBeamState::FixedUpdate() {
     if (!run->beamsCreated || run->lerpComplete || delayStopwatch.IsRunning()) return;
     if (!std::exchange(run->lerpStarted, true)) lerpStopwatch.SetIsRunning(true);
-    run->lerpComplete = lerpValue >= 1;
-    lerpValue = lerpStopwatch.TimePercentage();
+    run->lerpComplete = run->lerpValue >= 1;
+    run->lerpValue = lerpStopwatch.TimePercentage();
     if (run->lerpComplete) {
         if (leftBeam) leftBeam->StopBeam();
         if (rightBeam) rightBeam->StopBeam();
         return;
     }
-    const float share = Math::Clamp01(lerpValue);
+    const float share = Math::Clamp01(run->lerpValue);
     const auto sweep = [&](const Ref<AquaBeam>& beam, Vec2 end) {
         if (!beam) return;
         const Vec2 along = (targetVector + (end - targetVector) * share).Normalized();

@@ -60,7 +60,7 @@ public:
 
     void OnEnter() override;
     void OnExit() override;
-    void WindupUpdate() override { moving ? PlayFacing("Dash") : Play("BackhandRight"); }
+    void WindupUpdate() override { run->moving ? PlayFacing("Dash") : Play("BackhandRight"); }
     void ExecuteSkill() override;
     void FixedUpdate() override;
 
@@ -72,7 +72,11 @@ private:
     Ref<SceneObject> rotatorTrans;  // The sword's pivot, kept for the next use.
     Vec2 startLocation, targetLocation;
     RivuzEraviVirezozuv moveStopwatch{0};
-    bool moving = false;
+    // What each run of it begins without.
+    struct Run {
+        bool moving = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 // A row of lances of ice that forms before her, spreads and keeps its aim on a player, flashes, and flies.
@@ -169,8 +173,6 @@ protected:
     virtual void PlayWaterFormEffect();
     virtual void PlayAnim(float normalizedTime) { PlayFacing("TwoHandSplitCast", normalizedTime); }
 
-    float lerpValue = 0;
-
 private:
     static constexpr float overShootValue = 0.2f, spawnRange = 1.375f;
 
@@ -183,7 +185,11 @@ private:
     RivuzEraviVirezozuv delayStopwatch{0.5f}, lerpStopwatch{1};
     std::array<Ref<ParticleEffect>, 2> waterFormEffects;
     std::array<Ref<WaterBounceProjectile>, 2> waterBounceProjs;
+
+protected:
+    // What each run of it begins without; the beams' share of their sweep is read by the forms that borrow it.
     struct Run {
+        float lerpValue = 0;
         bool lerpStarted = false;
         bool lerpComplete = false;
         bool beamsCreated = false;

@@ -32,29 +32,26 @@ void LightningBoss::LightningBossThunderDrumState::OnEnter() {
     windupTime = StdWindupTime();
     BeginWindup(windupTime * 1.5f);
     exitTime = StdExitTime() * 2;
-    atkStarted = windupPlayed = false;
-    waitForHitAnim = frameSkipped = false;
-    wavesSent = 0;
     Play("Drum");
 }
 
 void LightningBoss::LightningBossThunderDrumState::ExecuteSkill() {
-    if (!std::exchange(atkStarted, true)) beatTimer.BeginTicks(atkCount, windupTime);
+    if (!std::exchange(run->atkStarted, true)) beatTimer.BeginTicks(atkCount, windupTime);
     // Each wave goes at a fresh look at the target, which a guest's copy takes from the host.
     if (VodezUzavaduzu::GetRemainingCharges(beatTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
     LightningGirl& partner = parent->Partner();
     switch (beatTimer.Tick()) {
         case StopwatchState::Running:
             // Between beats she raises her stick for the other side.
-            if (!std::exchange(frameSkipped, true) || windupPlayed) return;
-            if (waitForHitAnim && !partner.AnimPlayed(0.8f)) return;
+            if (!std::exchange(run->frameSkipped, true) || run->windupPlayed) return;
+            if (run->waitForHitAnim && !partner.AnimPlayed(0.8f)) return;
             if (partner.drumState) partner.drumState->HitDrum(!isRight, true, false);
-            windupPlayed = true;
-            waitForHitAnim = false;
+            run->windupPlayed = true;
+            run->waitForHitAnim = false;
             return;
         case StopwatchState::Ready: {
-            windupPlayed = frameSkipped = false;
-            waitForHitAnim = true;
+            run->windupPlayed = run->frameSkipped = false;
+            run->waitForHitAnim = true;
             isRight = !isRight;
             Play(isRight ? "DrumHit" : "DrumHitFlipped");
             if (partner.drumState) partner.drumState->HitDrum(isRight, false, false);
@@ -86,7 +83,7 @@ void LightningBoss::LightningBossThunderDrumState::CreateThunderWave(Vec2 origin
     currentTW->burstScale = 2;
     currentTW->spacing = 1.75f;
     currentTW->spawnRate = windupTime * 0.25f;
-    ++wavesSent;
+    ++run->wavesSent;
 }
 
 void LightningBoss::LightningBossThunderDrumState::OnExit() {
@@ -100,7 +97,6 @@ void LightningBoss::LightningBossThunderDrumState::OnExit() {
 void LightningBoss::LightningBossShrinkBoxState::OnEnter() {
     BossSkillState::OnEnter();
     parent->SetColliderStatus(true, false);
-    slamPlayed = standPlayed = crossArmPlayed = false;
     windupTime = StdWindupTime() * 2.5f;
     BeginWindup(windupTime * 0.75f);
     exitTime = StdExitTime() * 2;
@@ -125,11 +121,11 @@ void LightningBoss::LightningBossShrinkBoxState::CreateShockBox(Vec2 center, int
 }
 
 void LightningBoss::LightningBossShrinkBoxState::WindupUpdate() {
-    if (!slamPlayed) Play("GroundSlam");
+    if (!run->slamPlayed) Play("GroundSlam");
 }
 
 void LightningBoss::LightningBossShrinkBoxState::ExecuteSkill() {
-    if (!std::exchange(slamPlayed, true)) {
+    if (!std::exchange(run->slamPlayed, true)) {
         BeginWindup(windupTime * 0.75f);
         Play("GroundSlam", 0.5f);
         EmitDustCircle(40, 0.5f, parent->Position());
@@ -146,11 +142,11 @@ void LightningBoss::LightningBossShrinkBoxState::ExecuteSkill() {
 void LightningBoss::LightningBossShrinkBoxState::Update() {
     BossSkillState::Update();
     if (!IsCurrent() || !progress->exitQueued) return;
-    if (!standPlayed && exitTimer.Share() > 0.25f) {
-        standPlayed = true;
+    if (!run->standPlayed && exitTimer.Share() > 0.25f) {
+        run->standPlayed = true;
         Play("Stand");
-    } else if (standPlayed && !crossArmPlayed && AnimPlayed(parent->anim)) {
-        crossArmPlayed = true;
+    } else if (run->standPlayed && !run->crossArmPlayed && AnimPlayed(parent->anim)) {
+        run->crossArmPlayed = true;
         Play("CrossArms");
     }
 }
@@ -168,7 +164,6 @@ void LightningBoss::LightningBossShockBlenderState::OnEnter() {
     BossSkillState::OnEnter();
     parent->SetColliderStatus(true, true);
     parent->Partner().MoveAndAnimate(Flat(BlenderGirlPos), "FistPump", true, 0, false, false, false);
-    orbsSpawned = standPlayed = crossArmPlayed = false;
     windupTime = StdWindupTime() * 0.75f;
     BeginWindup(windupTime);
     exitTime = StdExitTime() * 3;
@@ -178,11 +173,11 @@ void LightningBoss::LightningBossShockBlenderState::OnEnter() {
 }
 
 void LightningBoss::LightningBossShockBlenderState::WindupUpdate() {
-    if (!orbsSpawned) Play("GroundSlam");
+    if (!run->orbsSpawned) Play("GroundSlam");
 }
 
 void LightningBoss::LightningBossShockBlenderState::ExecuteSkill() {
-    if (!std::exchange(orbsSpawned, true)) {
+    if (!std::exchange(run->orbsSpawned, true)) {
         SummonAllOrbs();
         CountVolley();
         Play("GroundSlam", 0.5f);
@@ -249,8 +244,8 @@ void LightningBoss::LightningBossShockBlenderState::Update() {
     BossSkillState::Update();
     if (!IsCurrent() || !progress->exitQueued) return;
     const float share = exitTimer.Share();
-    if (share > 0.3f && !std::exchange(standPlayed, true)) Play("Stand");
-    if (share > 0.6f && !std::exchange(crossArmPlayed, true)) Play("CrossArms");
+    if (share > 0.3f && !std::exchange(run->standPlayed, true)) Play("Stand");
+    if (share > 0.6f && !std::exchange(run->crossArmPlayed, true)) Play("CrossArms");
 }
 
 void LightningBoss::LightningBossShockBlenderState::OnExit() {
@@ -263,8 +258,6 @@ void LightningBoss::LightningBossShockBlenderState::OnExit() {
 void LightningBoss::LightningBossChainSpinState::OnEnter() {
     if (parent->DashToPosition(name, parent->StageCenter3(), skillDash)) return;
     dashToPosCompleted = true;
-    pullPlayed = false;
-    frameSkipped = isFirstDash = isSecondDash = true;
     BossSkillState::OnEnter();
     parent->SetColliderStatus(false, true);
     LightningGirl& partner = parent->Partner();
@@ -277,7 +270,6 @@ void LightningBoss::LightningBossChainSpinState::OnEnter() {
     partner.dashStopwatch.SetDelay(moveInterval - 0.05f);
     moveClockwise = parent->Draws().Range(0, 2) == 1;
     moveVec = moveClockwise ? Vec2::Left : Vec2::Right;
-    moveStarted = moveCompleted = false;
     dashDirections.clear();
     Play("PillarMorph");
     if (parent->jumpSpriteSorter) parent->jumpSpriteSorter->yValueOffset = -2;
@@ -285,19 +277,19 @@ void LightningBoss::LightningBossChainSpinState::OnEnter() {
 }
 
 void LightningBoss::LightningBossChainSpinState::WindupUpdate() {
-    if (pullPlayed || !AnimPlayed(parent->anim, 0.85f)) return;
+    if (run->pullPlayed || !AnimPlayed(parent->anim, 0.85f)) return;
     parent->Partner().PlayAnim("PullHoldRight", 0);
-    pullPlayed = true;
+    run->pullPlayed = true;
 }
 
 void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
-    if (!std::exchange(moveStarted, true)) {
+    if (!std::exchange(run->moveStarted, true)) {
         moveTimer.BeginTicks(moveCount, moveInterval);
-        pullPlayed = true;
+        run->pullPlayed = true;
         CreateLine();
     }
     LightningGirl& partner = parent->Partner();
-    if (moveCompleted) {
+    if (run->moveCompleted) {
         BossSkillState::ExecuteSkill();
         EndLine();
         Play("PillarEnd");
@@ -311,14 +303,14 @@ void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
     switch (moveTimer.Tick()) {
         case StopwatchState::Running: return;
         case StopwatchState::Done:
-            moveCompleted = true;
+            run->moveCompleted = true;
             BeginWindup(moveInterval);
             return;
         case StopwatchState::Ready: break;
     }
-    if (std::exchange(isFirstDash, false)) {
+    if (std::exchange(run->isFirstDash, false)) {
         if (partner.dashState) partner.dashState->isPull = true;
-    } else if (std::exchange(isSecondDash, false)) {
+    } else if (std::exchange(run->isSecondDash, false)) {
         EmpowerLine();
         return;
     }
@@ -355,7 +347,7 @@ void LightningBoss::LightningBossChainSpinState::EndLine() {
 // Sparks leave the pillar along the chain.
 void LightningBoss::LightningBossChainSpinState::Update() {
     BossSkillState::Update();
-    if (!IsCurrent() || !pullPlayed || !moveStarted || effectTimer.IsRunning() || !currentLC) return;
+    if (!IsCurrent() || !run->pullPlayed || !run->moveStarted || effectTimer.IsRunning() || !currentLC) return;
     effectTimer.SetIsRunning(true);
     const Ref<SceneObject> hand = parent->Partner().leftHandTrans;
     if (!hand) return;

@@ -53,8 +53,16 @@ private:
     float atkInterval = 0.35f;
     float overShootValue = 3;
     StateTimer orbTimer{*this}, dashTimer{*this};
-    bool orbCompleted = false, dashCompleted = false;
-    bool ultAnimPlayed = false, timersStarted = false, batThrown = false, dashToPosCompleted = false;
+    bool dashToPosCompleted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool ultAnimPlayed = false;
+        bool timersStarted = false;
+        bool batThrown = false;
+        bool orbCompleted = false;
+        bool dashCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Five brass spires rise round where a player is heading; she lands in the middle and they strike a net of streams
@@ -83,7 +91,15 @@ private:
     ParticleSystemOverride lfOverride{.radius = 5};
     RivuzEraviVirezozuv landStopwatch{0.25f};
     Ref<MetalOrb> currentMO;
-    bool slamPlayed = false, standPlayed = false, crossArmPlayed = false, landStarted = false, landCompleted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool slamPlayed = false;
+        bool standPlayed = false;
+        bool crossArmPlayed = false;
+        bool landStarted = false;
+        bool landCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // He spins five discs of brass at a player one by one, each landing as a target on the floor; floating above them,
@@ -97,8 +113,6 @@ public:
 
     int atkCount = 5;
     float atkInterval = 0.35f;
-    int curOrbIndex = 0;
-    int javelinsThrown = 0;  // In this use.
 
 private:
     void SpawnOrbs();
@@ -112,12 +126,19 @@ private:
     Ref<ThunderJavelin> currentTJ;
     Vec2 curTargetPos, prevTargetPos;
     StateTimer atkTimer{*this};
-    bool atkStarted = false;
     Vec3 orbStartPos;
     std::vector<Ref<ShockBurstOrb>> orbList;
-    bool orbsSpawned = false;
     float atkTimePercent = 0;
-    bool windupPlayed = false, throwStarted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool atkStarted = false;
+        bool orbsSpawned = false;
+        int curOrbIndex = 0;
+        int javelinsThrown = 0;
+        bool windupPlayed = false;
+        bool throwStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // He and she beat a great drum of brass six times, side to side, and each beat sends a wave of lightning toward a
@@ -133,7 +154,6 @@ public:
     int atkCount = 6;
     // The side of the last beat; the next use goes on from it.
     bool isRight = false;
-    int wavesSent = 0;  // In this use.
 
 private:
     void CreateThunderWave(Vec2 origin, Vec2 direction);
@@ -141,8 +161,18 @@ private:
     Ref<ThunderWave> currentTW;
     Vec2 currentPosition;
     StateTimer beatTimer{*this};
-    bool atkStarted = false, windupPlayed = false, waitForHitAnim = false, frameSkipped = false;
     bool dashToPosCompleted = false;
+
+public:
+    // What each run of it begins without, the waves sent among them.
+    struct Run {
+        bool atkStarted = false;
+        bool windupPlayed = false;
+        bool waitForHitAnim = false;
+        bool frameSkipped = false;
+        int wavesSent = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Four boxes of brass posts open round a player and strike their sides from the outermost inward; she leaps out of
@@ -165,7 +195,13 @@ private:
     void CreateShockBox(Vec2 center, int ringIndex);
 
     Ref<ShockBox> currentSB;
-    bool slamPlayed = false, standPlayed = false, crossArmPlayed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool slamPlayed = false;
+        bool standPlayed = false;
+        bool crossArmPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // He slams the floor and three bladed orbs of brass rise round him and burst; those left from the last use burst and
@@ -194,8 +230,15 @@ public:
 private:
     Ref<OrbMetalFamiliar> currentOF;
     Vec2 currentPosition;
-    bool orbsSpawned = false, standPlayed = false, crossArmPlayed = false, dashToPosCompleted = false;
+    bool dashToPosCompleted = false;
     NumVarStatMod healthMod{name, 25, 10, VarStatModType::Override, true};
+    // What each run of it begins without.
+    struct Run {
+        bool orbsSpawned = false;
+        bool standPlayed = false;
+        bool crossArmPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // He stands in the middle as a pillar holding a chain of lightning; she runs along the walls at its other end,
@@ -222,11 +265,19 @@ private:
     void EndLine();
 
     StateTimer moveTimer{*this};
-    bool moveStarted = false, moveCompleted = false;
     Vec2 moveVec;
-    bool pullPlayed = false, frameSkipped = false, isFirstDash = false, isSecondDash = false;
     Vec2 partnerVec;
     RivuzEraviVirezozuv effectTimer{0.08f};
     Vec2 currentPosition, nextPosition;
     bool dashToPosCompleted = false;
+    // What each run of it begins without.
+    struct Run {
+        bool pullPlayed = false;
+        bool frameSkipped = true;
+        bool isFirstDash = true;
+        bool isSecondDash = true;
+        bool moveStarted = false;
+        bool moveCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };

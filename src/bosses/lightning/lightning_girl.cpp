@@ -177,7 +177,6 @@ void LightningGirl::MoveState::Update() {
 }
 
 void LightningGirl::TakeoffState::OnEnter() {
-    jumpInitiated = false;
     jumpTimer.SetDelay(jumpTime, false, true);
     if (parent->anim) parent->anim->Play("Takeoff", 0);
     if (parent->lightningAuraEmitter)
@@ -189,12 +188,12 @@ void LightningGirl::TakeoffState::OnEnter() {
 
 // She crouches, charged, for half her time and then springs out of sight.
 void LightningGirl::TakeoffState::Update() {
-    if (jumpInitiated) return;
+    if (run->jumpInitiated) return;
     if (jumpTimer.TimePercentage() < 0.5f) {
         if (parent->anim) parent->anim->Play("Takeoff", 0);
         return;
     }
-    jumpInitiated = true;
+    run->jumpInitiated = true;
     if (parent->anim) parent->anim->Play("Takeoff", 0.5f);
     EmitEffect("LightningHitEffect", {6, parent->Position()});
     if (parent->lightningAuraEmitter) parent->lightningAuraEmitter->Stop();
@@ -227,22 +226,20 @@ void LightningGirl::FloatState::OnEnter() {
     startPosition = parent->Position();
     movePosition = parent->targetPosition;
     moveStopwatch.SetIsRunning(true);
-    moveLerpValue = 0;
-    moveCompleted = lastJavelinThrown = false;
 }
 
 void LightningGirl::FloatState::Update() {
-    if (lastJavelinThrown && parent->AnimPlayed()) {
-        lastJavelinThrown = false;
+    if (run->lastJavelinThrown && parent->AnimPlayed()) {
+        run->lastJavelinThrown = false;
         parent->PlayAnim("Float", 0);
     }
 }
 
 void LightningGirl::FloatState::FixedUpdate() {
-    if (moveCompleted) return;
-    moveLerpValue = moveStopwatch.TimePercentage();
-    parent->SetPosition(Lerp(startPosition, movePosition, moveLerpValue));
-    if (moveLerpValue >= 1) moveCompleted = true;
+    if (run->moveCompleted) return;
+    run->moveLerpValue = moveStopwatch.TimePercentage();
+    parent->SetPosition(Lerp(startPosition, movePosition, run->moveLerpValue));
+    if (run->moveLerpValue >= 1) run->moveCompleted = true;
 }
 
 void LightningGirl::FloatState::OnExit() {
@@ -252,7 +249,6 @@ void LightningGirl::FloatState::OnExit() {
 void LightningGirl::FloatState::PlayThrow() const { parent->PlayAnim("JavelinThrow", 0); }
 
 void LightningGirl::DashState::OnEnter() {
-    dashStartPlayed = false;
     parent->ResetScale();
     startPosition = parent->Position();
     endPosition = parent->targetPosition;
@@ -268,17 +264,15 @@ void LightningGirl::DashState::OnEnter() {
         SoundManager::PlayWithDistAndSPR("TeleStrike", parent->Position());
     }
     parent->dashStopwatch.SetIsRunning(true);
-    dashLerpValue = 0;
-    dashCompleted = false;
     if (showChainHandle && parent->chainHandleRenderer) parent->chainHandleRenderer->SetEnabled(true);
 }
 
 void LightningGirl::DashState::FixedUpdate() {
-    if (dashCompleted) return;
-    dashLerpValue = parent->dashStopwatch.TimePercentage();
-    parent->SetPosition(Lerp(startPosition, endPosition, dashLerpValue));
-    if (dashLerpValue < 1) return;
-    dashCompleted = true;
+    if (run->dashCompleted) return;
+    run->dashLerpValue = parent->dashStopwatch.TimePercentage();
+    parent->SetPosition(Lerp(startPosition, endPosition, run->dashLerpValue));
+    if (run->dashLerpValue < 1) return;
+    run->dashCompleted = true;
     parent->targetPosition = startPosition;
     parent->HandleAttacks();
     SetDashSprite(false);
@@ -289,9 +283,9 @@ void LightningGirl::DashState::FixedUpdate() {
 }
 
 void LightningGirl::DashState::Update() {
-    if (isPull && dashCompleted && !std::exchange(dashStartPlayed, true))
+    if (isPull && run->dashCompleted && !std::exchange(run->dashStartPlayed, true))
         parent->PlayAnim(startsLeft ? "ChainDashLeft" : "ChainDashRight", 0);
-    if (dashCompleted || !parent->leftHandTrans || !parent->parentTrans) return;
+    if (run->dashCompleted || !parent->leftHandTrans || !parent->parentTrans) return;
     // Her hand holds the chain toward him.
     const Vec2 toBoss = parent->parentTrans->Position() - parent->leftHandTrans->Position();
     parent->leftHandTrans->SetLocalRotation(Quat::FromAngle(Globals::GetRotationAngle(toBoss.Normalized())));

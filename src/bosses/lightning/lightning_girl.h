@@ -2,6 +2,7 @@
 
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
 #include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/scene/template.h"
@@ -118,9 +119,13 @@ public:
     void OnEnter() override;
     void Update() override;
 
-    bool jumpInitiated = false;
     RivuzEraviVirezozuv jumpTimer{1};
     float jumpTime = 1;
+    // What each run of it begins without.
+    struct Run {
+        bool jumpInitiated = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class LightningGirl::LandState : public State<LightningGirl> {
@@ -147,8 +152,13 @@ public:
 
     Vec2 startPosition, movePosition;
     RivuzEraviVirezozuv moveStopwatch{0.125f};
-    float moveLerpValue = 0;
-    bool moveCompleted = false, lastJavelinThrown = false;
+    // What each run of it begins without.
+    struct Run {
+        float moveLerpValue = 0;
+        bool moveCompleted = false;
+        bool lastJavelinThrown = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class LightningGirl::DashState : public State<LightningGirl> {
@@ -161,10 +171,15 @@ public:
     void SetDashSprite(bool status) const;
 
     Vec2 startPosition, endPosition, dashVector;
-    bool dashCompleted = false;
-    float dashLerpValue = 0;
-    bool isPull = false, startsLeft = false, dashStartPlayed = false, showChainHandle = false;
+    bool isPull = false, startsLeft = false, showChainHandle = false;
     FacingDirection facingDir = FacingDirection::Neutral;
+    // What each run of it begins without.
+    struct Run {
+        bool dashStartPlayed = false;
+        float dashLerpValue = 0;
+        bool dashCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class LightningGirl::DrumState : public State<LightningGirl> {

@@ -32,7 +32,6 @@ int LightningBoss::LightningBossTeleStrikeState::GetPingPong(int value, int max)
 
 void LightningBoss::LightningBossTeleStrikeState::OnEnter() {
     if (parent->DashToPosition(name, TeleStrikeGuyPos, skillDash)) return;
-    ultAnimPlayed = timersStarted = batThrown = false;
     dashToPosCompleted = true;
     BossUltimateState::OnEnter();
     parent->SetColliderStatus(true, true);
@@ -56,7 +55,6 @@ void LightningBoss::LightningBossTeleStrikeState::OnEnter() {
         atkInterval = w * 0.9f;
     }
     prevOrbLocation = parent->Position();
-    orbCompleted = dashCompleted = false;
     if (isUltimate) {
         Play("HammerSummon");
         Instantiate<LightningStrike>(LightningStrike::Template(), {.position = parent->Position()});
@@ -123,28 +121,28 @@ void LightningBoss::LightningBossTeleStrikeState::CreateBurstOrb(Vec2 point) {
 }
 
 void LightningBoss::LightningBossTeleStrikeState::Update() {
-    if (!isUltimate && !batThrown && dashCompleted && AnimPlayed(parent->anim, 0.34f) && parent->bossBat) {
-        batThrown = true;
+    if (!isUltimate && !run->batThrown && run->dashCompleted && AnimPlayed(parent->anim, 0.34f) && parent->bossBat) {
+        run->batThrown = true;
         parent->bossBat->Throw(parent->Position(), !parent->isFacingRight);
     }
     BossUltimateState::Update();
 }
 
 void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
-    if (!std::exchange(timersStarted, true)) {
+    if (!std::exchange(run->timersStarted, true)) {
         orbTimer.BeginTicks(atkCount, atkInterval);
         dashTimer.BeginTicks(atkCount, atkInterval, 0.5f);
     }
     // Each plain orb is aimed at a fresh look at the target, which a guest's copy takes from the host.
     const bool awaitsLook =
         !isUltimate && VodezUzavaduzu::GetRemainingCharges(orbTimer.Id()) > 0 && parent->WaitsForHostsLook();
-    if (!orbCompleted && !awaitsLook) {
+    if (!run->orbCompleted && !awaitsLook) {
         switch (orbTimer.Tick()) {
-            case StopwatchState::Done: orbCompleted = true; break;
+            case StopwatchState::Done: run->orbCompleted = true; break;
             case StopwatchState::Running: break;
             case StopwatchState::Ready:
                 if (isUltimate) {
-                    if (!std::exchange(ultAnimPlayed, true)) Play("BatSpin");
+                    if (!std::exchange(run->ultAnimPlayed, true)) Play("BatSpin");
                     currOrbLocation = ultPathArr[static_cast<size_t>(ultSpawnCounter)];
                     QueueWarning(ultSpawnCounter + warningCount, 1);
                     if (ultSpawnCounter % 5 == 2) CreateLightningCorners(false);
@@ -165,11 +163,11 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
                 break;
         }
     }
-    if (dashCompleted) return;
+    if (run->dashCompleted) return;
     switch (dashTimer.Tick()) {
         case StopwatchState::Running: return;
         case StopwatchState::Done: {
-            dashCompleted = true;
+            run->dashCompleted = true;
             BossUltimateState::ExecuteSkill();
             if (isUltimate) {
                 Play("HammerEnd");
@@ -216,7 +214,6 @@ void LightningBoss::LightningBossTeleStrikeState::OnExit() {
 
 void LightningBoss::LightningBossShockNetState::OnEnter() {
     BossSkillState::OnEnter();
-    slamPlayed = standPlayed = crossArmPlayed = false;
     windupTime = StdWindupTime() * 0.75f;
     BeginWindup(windupTime);
     exitTime = StdExitTime() * 3;
@@ -229,7 +226,6 @@ void LightningBoss::LightningBossShockNetState::OnEnter() {
     EmitEffect("LightningAuraEffect", {.particleCount = 1, .position = spawnPosition + Vec2(0, 1), .delayTime = 0.1f});
     EmitEffect("LightningAuraEffect",
                {.particleCount = 1, .position = spawnPosition + Vec2(0, 1.5f), .delayTime = 0.2f});
-    landStarted = landCompleted = false;
 }
 
 Vec2 LightningBoss::LightningBossShockNetState::GetCalculatedPosition(int index, Vec2 center) const {
@@ -264,14 +260,14 @@ Ref<MetalOrb> LightningBoss::LightningBossShockNetState::CreateMetalOrb(Vec2 poi
 }
 
 void LightningBoss::LightningBossShockNetState::ExecuteSkill() {
-    if (!std::exchange(slamPlayed, true)) {
+    if (!std::exchange(run->slamPlayed, true)) {
         CreateAllOrbs();
         BeginWindup(windupTime);
         return;
     }
     LightningGirl& partner = parent->Partner();
-    if (!landCompleted) {
-        if (!std::exchange(landStarted, true)) {
+    if (!run->landCompleted) {
+        if (!std::exchange(run->landStarted, true)) {
             landStopwatch.SetIsRunning(true);
             partner.QueueMode("Land", spawnPosition, 1, skillID, ShockNetLevel::landing);
             partner.PlayAnim("PBAoEWindup", 0);
@@ -281,7 +277,7 @@ void LightningBoss::LightningBossShockNetState::ExecuteSkill() {
             parent->SetColliderStatus(true, true);
         }
         if (landStopwatch.IsRunning()) return;
-        landCompleted = true;
+        run->landCompleted = true;
     }
     BossSkillState::ExecuteSkill();
     for (auto it = moList.rbegin(); it != moList.rend(); ++it)
@@ -297,11 +293,11 @@ void LightningBoss::LightningBossShockNetState::ExecuteSkill() {
 void LightningBoss::LightningBossShockNetState::Update() {
     BossSkillState::Update();
     if (!IsCurrent() || !progress->exitQueued) return;
-    if (!standPlayed && exitTimer.Share() > 0.25f) {
-        standPlayed = true;
+    if (!run->standPlayed && exitTimer.Share() > 0.25f) {
+        run->standPlayed = true;
         Play("Stand");
-    } else if (standPlayed && !crossArmPlayed && AnimPlayed(parent->anim)) {
-        crossArmPlayed = true;
+    } else if (run->standPlayed && !run->crossArmPlayed && AnimPlayed(parent->anim)) {
+        run->crossArmPlayed = true;
         Play("CrossArms");
     }
 }
@@ -329,17 +325,13 @@ void LightningBoss::LightningBossSkyJavelinState::OnEnter() {
     parent->Partner().MoveAndAnimate(parent->Position() + Vec2::Up, "Jump", false, 0, false, false, true);
     SoundManager::PlayWithDistAndSPR("BallLightningEnd", parent->Position(), 1.1f);
     atkInterval = Math::Lerp(0.35f, 0.25f, currentDiffValue);
-    atkStarted = false;
     Play("OrbSummon");
-    orbsSpawned = false;
-    curOrbIndex = javelinsThrown = 0;
-    windupPlayed = throwStarted = false;
     SpawnOrbs();
 }
 
 // A ring of five discs about him, the first below him.
 void LightningBoss::LightningBossSkyJavelinState::SpawnOrbs() {
-    if (orbsSpawned) return;
+    if (run->orbsSpawned) return;
     orbList.clear();
     for (int i = 0; i < atkCount; ++i) {
         const Ref<ShockBurstOrb> orb = parent->GetBossPoolItem<ShockBurstOrb>();
@@ -349,7 +341,7 @@ void LightningBoss::LightningBossSkyJavelinState::SpawnOrbs() {
         orb->Init("", "", 0, parent->Position(), atkInterval * 0.5f, ShockBurstOrbMode::Frisbee);
     }
     orbStartPos = orbList.empty() ? Vec3(parent->Position(), 0) : Vec3(orbList.front()->Position(), 0);
-    orbsSpawned = true;
+    run->orbsSpawned = true;
 }
 
 Vec2 LightningBoss::LightningBossSkyJavelinState::HandPoint() const {
@@ -358,43 +350,43 @@ Vec2 LightningBoss::LightningBossSkyJavelinState::HandPoint() const {
 }
 
 void LightningBoss::LightningBossSkyJavelinState::ExecuteSkill() {
-    if (!std::exchange(atkStarted, true)) {
+    if (!std::exchange(run->atkStarted, true)) {
         atkTimer.BeginTicks(atkCount + 1, atkInterval, atkInterval);
         Play("FrisbeeThrowWindup");
     }
     // Each throw aims at a fresh look at the target, which a guest's copy takes from the host.
-    const bool throwsNow = !throwStarted && curOrbIndex < atkCount;
+    const bool throwsNow = !run->throwStarted && run->curOrbIndex < atkCount;
     if (throwsNow && VodezUzavaduzu::GetRemainingCharges(atkTimer.Id()) > 0 && parent->WaitsForHostsLook()) return;
     LightningGirl& partner = parent->Partner();
     switch (atkTimer.Tick()) {
         case StopwatchState::Done:
-            if (partner.floatState) partner.floatState->lastJavelinThrown = true;
+            if (partner.floatState) partner.floatState->run->lastJavelinThrown = true;
             BossSkillState::ExecuteSkill();
             return;
         case StopwatchState::Ready:
-            windupPlayed = false;
-            if (!throwStarted) ThrowOrb();
-            throwStarted = false;
-            if (curOrbIndex > 0) {
-                CreateThunderJavelin(partner.Position(), curOrbIndex < atkCount ? prevTargetPos : curTargetPos);
+            run->windupPlayed = false;
+            if (!run->throwStarted) ThrowOrb();
+            run->throwStarted = false;
+            if (run->curOrbIndex > 0) {
+                CreateThunderJavelin(partner.Position(), run->curOrbIndex < atkCount ? prevTargetPos : curTargetPos);
                 if (partner.floatState) partner.floatState->PlayThrow();
             }
-            if (curOrbIndex < atkCount && ++curOrbIndex < atkCount && curOrbIndex < static_cast<int>(orbList.size()) &&
-                orbList[static_cast<size_t>(curOrbIndex)])
-                orbStartPos = Vec3(orbList[static_cast<size_t>(curOrbIndex)]->Position(), 0);
+            if (run->curOrbIndex < atkCount && ++run->curOrbIndex < atkCount &&
+                run->curOrbIndex < static_cast<int>(orbList.size()) && orbList[static_cast<size_t>(run->curOrbIndex)])
+                orbStartPos = Vec3(orbList[static_cast<size_t>(run->curOrbIndex)]->Position(), 0);
             return;
         case StopwatchState::Running:
             atkTimePercent = atkTimer.Share();
             if (atkTimePercent >= 0.5f) {
-                if (!throwStarted && !(throwsNow && parent->WaitsForHostsLook())) ThrowOrb();
+                if (!run->throwStarted && !(throwsNow && parent->WaitsForHostsLook())) ThrowOrb();
                 return;
             }
             // The next disc flies to his hand in the first third of the beat.
-            if (curOrbIndex < atkCount && curOrbIndex < static_cast<int>(orbList.size())) {
-                if (const Ref<ShockBurstOrb>& orb = orbList[static_cast<size_t>(curOrbIndex)])
+            if (run->curOrbIndex < atkCount && run->curOrbIndex < static_cast<int>(orbList.size())) {
+                if (const Ref<ShockBurstOrb>& orb = orbList[static_cast<size_t>(run->curOrbIndex)])
                     orb->SetPosition(
                         Lerp(Vec2(orbStartPos.x, orbStartPos.y), HandPoint(), Math::Clamp01(atkTimePercent / 0.33f)));
-                if (!std::exchange(windupPlayed, true)) Play("FrisbeeThrowWindup");
+                if (!std::exchange(run->windupPlayed, true)) Play("FrisbeeThrowWindup");
             }
             return;
     }
@@ -406,9 +398,10 @@ void LightningBoss::LightningBossSkyJavelinState::UpdateTargetPosition() {
 }
 
 void LightningBoss::LightningBossSkyJavelinState::ThrowOrb() {
-    if (curOrbIndex < atkCount) {
-        const Ref<ShockBurstOrb> orb =
-            curOrbIndex < static_cast<int>(orbList.size()) ? orbList[static_cast<size_t>(curOrbIndex)] : nullptr;
+    if (run->curOrbIndex < atkCount) {
+        const Ref<ShockBurstOrb> orb = run->curOrbIndex < static_cast<int>(orbList.size())
+                                           ? orbList[static_cast<size_t>(run->curOrbIndex)]
+                                           : nullptr;
         if (!orb) return;
         const Vec2 hand = HandPoint();
         orb->SetPosition(hand);
@@ -419,19 +412,19 @@ void LightningBoss::LightningBossSkyJavelinState::ThrowOrb() {
         Play("FrisbeeThrow");
         SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
         SoundManager::PlayWithDistAndSPR("MetalSlash", parent->Position(), 1.2f);
-        if (curOrbIndex == 0) {
-            throwStarted = true;
+        if (run->curOrbIndex == 0) {
+            run->throwStarted = true;
             return;
         }
     } else {
         if (prevTargetPos == curTargetPos) {
-            throwStarted = true;
+            run->throwStarted = true;
             return;
         }
         prevTargetPos = curTargetPos;
     }
     parent->Partner().QueueMode("Float", GetMovePosition(prevTargetPos), -1, "", 1);
-    throwStarted = true;
+    run->throwStarted = true;
 }
 
 Vec2 LightningBoss::LightningBossSkyJavelinState::GetMovePosition(Vec2 point) {
@@ -444,9 +437,10 @@ void LightningBoss::LightningBossSkyJavelinState::CreateThunderJavelin(Vec2 star
     currentTJ = ChaosInst<ThunderJavelin>(ThunderJavelin::Template(), start);
     if (!currentTJ) return;
     currentTJ->InitJavelin(parent->skillCategory, skillID, SkyJavelinLevel::landing, false, 4.75f, 0, end);
-    ++javelinsThrown;
-    if (curOrbIndex < 1 || curOrbIndex > atkCount || curOrbIndex > static_cast<int>(orbList.size())) return;
-    if (const Ref<ShockBurstOrb> orb = orbList[static_cast<size_t>(curOrbIndex - 1)])
+    ++run->javelinsThrown;
+    if (run->curOrbIndex < 1 || run->curOrbIndex > atkCount || run->curOrbIndex > static_cast<int>(orbList.size()))
+        return;
+    if (const Ref<ShockBurstOrb> orb = orbList[static_cast<size_t>(run->curOrbIndex - 1)])
         currentTJ->onLandingEventHandlers.Add(orb.Get(), &ShockBurstOrb::Burst);
 }
 

@@ -235,7 +235,6 @@ void Mage::MageSpreadShotState::ExtraFireSettings(Projectile&) {
 
 void Mage::MageDelayShotState::OnEnter() {
     MageSpreadShotState::OnEnter();
-    currentWaveCount = 0;
     castTime = 0.7f * StdWindupTime();
 }
 
@@ -248,14 +247,14 @@ void Mage::MageDelayShotState::InitalizeAttack() {
 
 bool Mage::MageDelayShotState::CreateAllProjectiles() {
     if (!ConjureFan(delayVector)) return false;
-    if (currentWaveCount >= extraWaveCount || !parent->CanUseSkills()) return true;
+    if (run->currentWaveCount >= extraWaveCount || !parent->CanUseSkills()) return true;
     BeginHalfWave();
     return false;
 }
 
 void Mage::MageDelayShotState::BeginHalfWave() {
     constexpr float rowSpacing = 0.75f;
-    ++currentWaveCount;
+    ++run->currentWaveCount;
     delayProjCount = std::max(delayProjCount / 2, 1);
     spawnRange += rowSpacing;
     BeginFan(delayProjCount);

@@ -118,7 +118,11 @@ public:
 private:
     void BeginHalfWave();
 
-    int currentWaveCount = 0;
     int delayProjCount = 0;
     Vec2 delayVector;
+    // What each run of it begins without.
+    struct Run {
+        int currentWaveCount = 0;
+    };
+    Fresh<Run> run{*this};
 };

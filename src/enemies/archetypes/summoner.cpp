@@ -142,12 +142,12 @@ Summoner::SummonerSpreadShotState::SummonerSpreadShotState(std::string stateName
 void Summoner::SummonerSpreadShotState::OnEnter() {
     holdTime = StdWindupTime();
     MageSpreadShotState::OnEnter();
-    castAnimPlayed = false;
 }
 
 void Summoner::SummonerSpreadShotState::Update() {
     SkillState::Update();
-    if (IsCurrent() && projectilesFired && !std::exchange(castAnimPlayed, true)) PlayDirectional(parent->anim, "Cast");
+    if (IsCurrent() && projectilesFired && !std::exchange(run->castAnimPlayed, true))
+        PlayDirectional(parent->anim, "Cast");
 }
 
 // -- Being hit. Pages fly from its book.

@@ -76,7 +76,11 @@ public:
     void OnEnter() override;
     void Update() override;
 
-    bool castAnimPlayed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool castAnimPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class Summoner::SummonerHurtState : public Enemy::EnemyHurtState {

@@ -68,12 +68,11 @@ void Enemy::StealthState::OnEnter() {
     PlayCastingAnim();
     ActivatePowerUpEffect(spellCastColor);
     fadeTimer.Begin(stealthEnterTime);
-    endStealth = effectDeactivated = false;
 }
 
 void Enemy::StealthState::Update() {
-    if (!effectDeactivated && fadeTimer.Share() > 0.5f) {
-        effectDeactivated = true;
+    if (!run->effectDeactivated && fadeTimer.Share() > 0.5f) {
+        run->effectDeactivated = true;
         DeactivatePowerUpEffect(true);
         ToggleStealthEffects(true);
     }
@@ -88,7 +87,7 @@ void Enemy::StealthState::BeginStealth() {
 
 void Enemy::StealthState::OnExit() {
     SkillState::OnExit();
-    if (!effectDeactivated) return DeactivatePowerUpEffect();
+    if (!run->effectDeactivated) return DeactivatePowerUpEffect();
     const bool goesOn = StealthCheck(false);
     // The host's word may reach a guest's copy just before its own timer has run out.
     if (goesOn && fsm->isNetEnemy && fsm->NextStateName() != "Frozen") BeginStealth();
@@ -97,7 +96,7 @@ void Enemy::StealthState::OnExit() {
 }
 
 void Enemy::StealthState::EndStealth() {
-    endStealth = true;
+    run->endStealth = true;
     isStealthed = false;
 }
 
@@ -132,7 +131,7 @@ Routine Enemy::StealthState::StealthMode() {
     std::erase(GameController::enemies, &parent->Object());
     parent->health->takeDamageActualHandlers.Add(this, &StealthState::OnTakeDamage);
 
-    while (hiddenTimer.Running() && !endStealth && StealthCheck()) co_await NextFrame();
+    while (hiddenTimer.Running() && !run->endStealth && StealthCheck()) co_await NextFrame();
 
     const bool isFlashing = !ignoreFlashAlteringStates && ContainsAny(fsm->CurrentStateName(), flashAlteringStates);
     parent->health->takeDamageActualHandlers.Remove(this, &StealthState::OnTakeDamage);

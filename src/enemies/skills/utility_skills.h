@@ -62,8 +62,6 @@ public:
     bool disableHurtBox = false, disableFloorCollider = false;
 
     bool isStealthed = false;
-    bool endStealth = false;
-    bool effectDeactivated = false;  // The glow has given way to the stealth look.
     // The fade into hiding, and the hiding itself, which goes on after the state.
     StateTimer fadeTimer{*this}, hiddenTimer{*this, StateTimer::AcrossRuns{}};
 
@@ -80,6 +78,12 @@ private:
     RoutineHandle stealthRoutine;
     Color prevFlashColor, prevOutlineColor;
     float prevFlashAmount = 0;
+    // What each run of it begins without.
+    struct Run {
+        bool endStealth = false;
+        bool effectDeactivated = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Jumps to a free spot some way from the target.

@@ -89,7 +89,6 @@ void SuperMovingStatue::GroundSlamState::OnEnter() {
     chargeTimer.Begin(chargeTime);
     attackDisableTimer.Begin(chargeTime + attackDisableTime);
     slamExitTimer.Begin(chargeTime + attackDisableTime + slamExitTime);
-    slammed = false;
     castingCircle = CastingCirclePool::Spawn("Draw", parent->Position(),
                                              {.parentObj = parent->Object(),
                                               .unitSizeX = startScale,
@@ -100,7 +99,7 @@ void SuperMovingStatue::GroundSlamState::OnEnter() {
 }
 
 void SuperMovingStatue::GroundSlamState::Update() {
-    if (!slammed) {
+    if (!run->slammed) {
         if (chargeTimer.Running()) {
             PlayDirectional(parent->anim, "GroundSlam", 0);
             const float grown = chargeTimer.Share() / castTimeToChargeTimeRatio;
@@ -114,7 +113,7 @@ void SuperMovingStatue::GroundSlamState::Update() {
 }
 
 void SuperMovingStatue::GroundSlamState::Slam() {
-    slammed = true;
+    run->slammed = true;
     if (parent->dustEmitter) parent->dustEmitter->EmitCircle(200, 1);
     CameraController::ShakeCamera(1);
     if (const Ref<Attack> box = parent->groundSlamAttackBox) {

@@ -60,7 +60,6 @@ public:
     void Update() override;
     void OnExit() override;
 
-    bool slammed = false;
     float chargeTime = 1.25f;
     StateTimer chargeTimer{*this};
     float attackDisableTime = 0.25f;
@@ -76,4 +75,9 @@ public:
 private:
     void Slam();
     void ToggleSlamBox(bool status) const;
+    // What each run of it begins without.
+    struct Run {
+        bool slammed = false;
+    };
+    Fresh<Run> run{*this};
 };
