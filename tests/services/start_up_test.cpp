@@ -3,6 +3,8 @@
 #include "engine/input/touch_controls.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui.h"
 #include "game/flow/scene_names.h"
 #include "game/text/language_picker.h"
@@ -201,13 +203,55 @@ TEST(HyperlinkText, ShowsItsLinksAndFindsThemAcrossLines) {
     text->GetLayout().SetSize({60, 100});
     text->SetText("<b>I</b> <a=Href#Terms|1&accept the terms of it all#color|red/> <a=Unseen/>now");
     EXPECT_FALSE(text->LinkAt({999, 999}));
-    EXPECT_EQ(text->GetText(),
-              "<b>I</b> <color=#FF0000><u>accept the terms of it all</u></color> <color=#0091C8><u></u></color>now");
+    EXPECT_EQ(text->GetText(), "<b>I</b> <color=#FF0000>accept the terms of it all</color> <color=#0091C8></color>now");
 
+    // The spaces before the link and within it draw nothing, and the link still begins and ends where it is shown.
     const std::vector<TextGlyph> glyphs = text->Block().Glyphs();
     ASSERT_GT(glyphs[27].line, glyphs[2].line);
     for (const size_t inside : {2u, 27u}) {
         EXPECT_EQ(text->LinkAt(glyphs[inside].Box().Center()), "Href_Terms_accept the terms of it all");
     }
     for (const TextGlyph& outside : {glyphs.front(), glyphs.back()}) EXPECT_FALSE(text->LinkAt(outside.Box().Center()));
+}
+
+// The link's lines are underlined in its colour, within its text, in strokes that join at a ratio of one and leave
+// gaps below it.
+TEST(HyperlinkText, UnderlinesEachLineOfALinkInStrokes) {
+    const Ref<HyperlinkText> text = MakeObjectWith<HyperlinkText>();
+    text->GetLayout().SetSize({60, 100});
+    text->SetText("Read <a=Href#Terms&the terms of it all, every word#color|red/> first");
+    ASSERT_FALSE(text->LinkAt({999, 999}));
+    const std::vector<TextGlyph> glyphs = text->Block().Glyphs();
+    const TextGlyph &first = glyphs[5], &last = glyphs[35];
+    ASSERT_EQ(std::string(1, static_cast<char>(first.character)) + static_cast<char>(last.character), "td");
+    ASSERT_GT(last.line, first.line);
+
+    for (const float ratio : {1.0f, 0.5f}) {
+        *text->FindField("m_HrefLineRario").As<float>() = ratio;
+        DrawList list;
+        list.BeginSection({-200, -200, 400, 400}, 3);
+        text->Draw(list, {}, Layout::AreaOf(text->Object()), Color::White);
+        list.EndSection();
+        std::vector<Rect> strokes;
+        for (const DrawList::Batch& batch : list.Batches()) {
+            if (batch.texture != &Texture::White()) continue;
+            for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+                const auto& corners = list.Vertices().subspan(quad * 4, 4);
+                const Vec2 one = corners[0].position, other = corners[2].position;
+                strokes.push_back(Rect::FromCorners({std::min(one.x, other.x), std::min(one.y, other.y)},
+                                                    {std::max(one.x, other.x), std::max(one.y, other.y)}));
+                EXPECT_EQ(corners[0].color[1], 0) << "red, as the link";
+            }
+        }
+        ASSERT_GT(strokes.size(), 4u);
+        std::ranges::sort(strokes, [](const Rect& a, const Rect& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+        EXPECT_NEAR(strokes.front().x, first.pen.x, 0.5f);
+        int gaps = 0;
+        for (size_t i = 0; i + 1 < strokes.size(); ++i) {
+            if (strokes[i + 1].y == strokes[i].y && strokes[i + 1].x > strokes[i].Max().x + 0.01f) ++gaps;
+        }
+        EXPECT_EQ(gaps > 0, ratio < 1) << ratio;
+        EXPECT_LT(strokes.back().Max().x, last.pen.x + last.advance + 0.5f);
+        EXPECT_NE(strokes.front().y, strokes.back().y) << "one line under each line of the link";
+    }
 }

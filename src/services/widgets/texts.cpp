@@ -3,6 +3,8 @@
 #include <regex>
 
 #include "engine/engine.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
 
 REGISTER_COMPONENT(HyperlinkText);
 REGISTER_COMPONENT(TextVerticalComponent);
@@ -18,13 +20,20 @@ const std::regex& LinkPattern() {
     return pattern;
 }
 
-size_t GlyphCount(const std::string& markup) {
+// Characters that are drawn: a space draws nothing.
+size_t DrawnCount(const std::string& markup) {
     TextBlock block;
     block.Set(markup, {});
-    return block.Glyphs().size();
+    return std::ranges::count_if(block.Glyphs(), [](const TextGlyph& glyph) { return glyph.character != U' '; });
 }
 
 }  // namespace
+
+void HyperlinkText::Bind(Fields& f) {
+    Text::Bind(f);
+    f("m_HrefLineOffset", m_HrefLineOffset)("m_HrefLineHeight", m_HrefLineHeight);
+    f("m_HrefLineLength", m_HrefLineLength)("m_HrefLineRario", m_HrefLineRario);
+}
 
 void HyperlinkText::ReadLinks() {
     if (GetText() == outputText) return;
@@ -33,26 +42,87 @@ void HyperlinkText::ReadLinks() {
     std::string rest = GetText();
     for (std::smatch tag; std::regex_search(rest, tag, LinkPattern()); rest = tag.suffix().str()) {
         outputText += tag.prefix().str();
-        const Color linkColor = tag[4].matched ? Color::Parse(tag[4].str()).value_or(color) : defaultLinkColor;
-        const size_t start = GlyphCount(outputText);
-        hrefInfos.push_back({tag[1], tag[2], tag[3], start, start + GlyphCount(tag[3])});
-        outputText += Format("<color=#{}><u>{}</u></color>", linkColor.Hex(), tag[3].str());
+        const Color linkColor =
+            tag[4].matched && tag[4].length() > 0 ? Color::Parse(tag[4].str()).value_or(color) : defaultLinkColor;
+        const size_t start = 4 * DrawnCount(outputText);
+        hrefInfos.push_back({tag[1], tag[2], tag[3], linkColor, start, start + 4 * DrawnCount(tag[3])});
+        outputText += Format("<color=#{}>{}</color>", linkColor.Hex(), tag[3].str());
     }
     outputText += rest;
     SetText(outputText);
 }
 
+void HyperlinkText::FindBoxes() {
+    const std::vector<TextGlyph>& glyphs = Block().Glyphs();
+    for (HrefInfo& link : hrefInfos) {
+        link.boxes.clear();
+        size_t corner = 0;
+        std::optional<Rect> box;
+        int line = 0;
+        for (const TextGlyph& glyph : glyphs) {
+            if (glyph.character == U' ') continue;
+            const size_t at = std::exchange(corner, corner + 4);
+            if (at < link.startIndex) continue;
+            if (at >= link.endIndex) break;
+            const Rect cell = glyph.Box();
+            if (box && glyph.line != line) link.boxes.push_back(*std::exchange(box, std::nullopt));
+            line = glyph.line;
+            if (!box) {
+                box = cell;
+                continue;
+            }
+            const Vec2 low{std::min(box->x, cell.x), std::min(box->y, cell.y)};
+            const Vec2 high{std::max(box->Max().x, cell.Max().x), std::max(box->Max().y, cell.Max().y)};
+            box = Rect::FromCorners(low, high);
+        }
+        if (box) link.boxes.push_back(*box);
+    }
+}
+
+// Each line of a link is underlined in strokes: the first one a little long and each after it reaching back over the
+// one before, so that at a ratio of one they join, and the last cut to end just short of the text's end.
+void HyperlinkText::DrawUnderlines(DrawList& list, const FlatPose& pose, Color tint) const {
+    constexpr float singleStroke = 1.2f, strokeGrowth = 0.1f, endGap = 1.5f;
+    constexpr float pixel = 1 / fontSizePerUnit;
+    bool brushSet = false;
+    for (const HrefInfo& link : hrefInfos) {
+        for (const Rect& box : link.boxes) {
+            float stroke = m_HrefLineLength * pixel;
+            if (stroke <= 0) continue;
+            const int strokes = static_cast<int>(std::ceil(box.width / stroke));
+            const float scale = strokes == 1 ? singleStroke : singleStroke + strokeGrowth;
+            const float top = box.y + m_HrefLineOffset * pixel, height = m_HrefLineHeight * pixel;
+            float drawn = 0;
+            for (int i = 0; i < strokes; ++i) {
+                const float shift = i == 0 ? 0 : (scale - 1) * 0.5f;
+                const float rest = box.width - stroke * static_cast<float>(strokes - 1);
+                if (i == strokes - 1 && stroke > rest) stroke = rest - endGap * scale * pixel;
+                const float left = box.x + drawn - stroke * shift;
+                const float width = m_HrefLineRario * scale * stroke;
+                if (width > 0) {
+                    if (!std::exchange(brushSet, true)) list.SetBrush(Texture::White(), material);
+                    list.AddRect(pose, {left, top - height, width, height}, {0, 0, 1, 1}, link.color * tint);
+                }
+                drawn += stroke;
+            }
+        }
+    }
+}
+
 void HyperlinkText::Draw(DrawList& list, const FlatPose& pose, const Rect& area, Color tint) {
     ReadLinks();
     Text::Draw(list, pose, area, tint);
+    if (hrefInfos.empty()) return;
+    FindBoxes();
+    DrawUnderlines(list, pose, tint);
 }
 
 std::optional<std::string> HyperlinkText::LinkAt(Vec2 point) {
     ReadLinks();
-    const std::vector<TextGlyph>& glyphs = Block().Glyphs();
+    FindBoxes();
     for (const HrefInfo& link : hrefInfos) {
-        for (size_t i = link.startIndex; i < std::min(link.endIndex, glyphs.size()); ++i) {
-            if (glyphs[i].Box().Contains(point)) return Format("{}_{}_{}", link.methodName, link.arg, link.content);
+        for (const Rect& box : link.boxes) {
+            if (box.Contains(point)) return Format("{}_{}_{}", link.methodName, link.arg, link.content);
         }
     }
     return {};
