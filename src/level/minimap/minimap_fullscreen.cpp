@@ -8,10 +8,12 @@
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "level/level.h"
 #include "level/minimap/minimap.h"
 #include "ui/hud/compass.h"
+#include "ui/hud/play_interface.h"
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(MinimapFullscreen);
@@ -34,12 +36,14 @@ void ShowCompass(bool shown) {
 void MinimapFullscreen::Bind(Fields& f) {
     MapView::Bind(f);
     f("closeBtnMap", closeBtnMap)("stageIndicators", stageIndicators)("tierSprites", tierSprites);
+    f("tierOrderText", tierOrderText);
     f.Method("Activate", this, &MinimapFullscreen::Activate);
 }
 
 void MinimapFullscreen::Awake() {
     if (!BecomeInstance(instance)) return;
     closeBtnMap->onClick.Add(this, &MinimapFullscreen::Disable);
+    if (tierOrderText) TextManager::AddUIRef("minimap-tierOrder", tierOrderText);
     ResetPosition();
 }
 
@@ -79,6 +83,9 @@ void MinimapFullscreen::Activate() {
     UpdateStageOrder();
     floorIndicatorText->SetText(GameController::StageTitle());
     Show(true);
+    // The map fills the view, and the bar of arcana and the on-screen controls would lie over its lower rooms.
+    PlayInterface::Cover(*this,
+                         {.lowerHud = true, .touchControls = true, .cornerButtons = false, .pauseButton = false});
     const Ref<Minimap> corner = Minimap::Instance();
     minimapWasEnabled = corner && corner->IsActive();
     if (corner) corner->Disable();
@@ -86,6 +93,7 @@ void MinimapFullscreen::Activate() {
 
 void MinimapFullscreen::Disable() {
     Show(false);
+    PlayInterface::Uncover(*this);
     ShowCompass(true);
     if (!minimapWasEnabled || !inTierScene) return;
     if (const Ref<Minimap> corner = Minimap::Instance()) corner->Activate();
@@ -97,12 +105,16 @@ void MinimapFullscreen::ResetPosition() {
 }
 
 void MinimapFullscreen::UpdateStageOrder() {
+    constexpr float beatenAlpha = 0.35f, currentScale = 1.3f;
     const std::vector<std::string>& tiers = GameController::levelNameList;
     for (int place = 0; place < std::ssize(stageIndicators); ++place) {
+        Image& indicator = *stageIndicators[place];
         const bool isInRun = place < GameController::MaxTierCount() && place < std::ssize(tiers);
-        stageIndicators[place]->Object().SetActive(isInRun);
-        if (isInRun && tierSprites.contains(tiers[place]))
-            stageIndicators[place]->sprite = tierSprites.at(tiers[place]);
+        indicator.Object().SetActive(isInRun);
+        if (isInRun && tierSprites.contains(tiers[place])) indicator.sprite = tierSprites.at(tiers[place]);
+        const bool isCurrent = place == GameController::tierCount, isBeaten = place < GameController::tierCount;
+        indicator.color = Color::White.WithAlpha(isBeaten ? beatenAlpha : 1);
+        indicator.Object().SetLocalScale(Vec2::One * (isCurrent ? currentScale : 1));
     }
 }
 

@@ -5,8 +5,10 @@
 class Button;
 class Image;
 class Sprite;
+class Text;
 
-// The whole floor's map, laid over the game, with the order of the run's tiers. It opens on element floors only.
+// The whole floor's map, laid over the game, with the order of the run's tiers under its title: the one in play
+// stands out, those beaten are dimmed. It opens on element floors only.
 class MinimapFullscreen : public MapView {
 public:
     // Where the players start on a floor.
@@ -31,6 +33,7 @@ private:
     static inline Ref<MinimapFullscreen> instance;
 
     Ref<Button> closeBtnMap;
+    Ref<Text> tierOrderText;  // Says what the row of tiers is.
     std::vector<Ref<Image>> stageIndicators;
     OrderedMap<std::string, const Sprite*> tierSprites;  // By scene.
     Vec2 stageAvgPos;
