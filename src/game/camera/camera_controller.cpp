@@ -32,6 +32,8 @@ constexpr float clearOfHudDistance = 3;
 // units.
 constexpr Rect playerBody{-0.7f, -0.9f, 1.4f, 2.2f};
 constexpr Rect bossBody{-0.9f, -0.3f, 1.8f, 3.6f};
+// What a teleporter or an exit shows about where it stands: its ring and the glow above it.
+constexpr Rect wayBody{-1, -0.75f, 2, 2.25f};
 // How quickly the camera stands off to keep the players clear of the interface, a share of the way each second, and
 // how far beyond what it covers it keeps them, in units, so that a shake or a rush does not take them under it.
 constexpr float hudClearanceRate = 6;
@@ -73,7 +75,7 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
     const auto nearMiddle = [&](const Rect& body) {
         return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
     };
-    if (bodies.bosses.empty() && std::ranges::all_of(bodies.players, nearMiddle)) return {};
+    if (bodies.bosses.empty() && bodies.ways.empty() && std::ranges::all_of(bodies.players, nearMiddle)) return {};
 
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
@@ -89,8 +91,11 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
     const float margin = hudClearanceMargin * pixelsPerUnit;
     // A boss more than half of which would still stand under the interface is not worth the chase.
     const float reach = bossBody.height / 2 * pixelsPerUnit;
-    const Spans players = clearingAll(bodies.players, margin), bosses = clearingAll(bodies.bosses, margin);
-    const Spans closePlayers = clearingAll(bodies.players, 0), closeBosses = clearingAll(bodies.bosses, 0);
+    // The ways on are kept clear as the bosses are, as far as the players allow.
+    std::vector<Rect> others = bodies.bosses;
+    others.insert(others.end(), bodies.ways.begin(), bodies.ways.end());
+    const Spans players = clearingAll(bodies.players, margin), bosses = clearingAll(others, margin);
+    const Spans closePlayers = clearingAll(bodies.players, 0), closeBosses = clearingAll(others, 0);
     // With room to spare, all keep a margin; where that would leave no room for the bosses, none.
     const auto along = [&](Span Spans::*axis) {
         const bool roomy = !(players.*axis).And(bosses.*axis).Empty();
@@ -214,6 +219,12 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
     }
     for (const Ref<SceneObject>& boss : GameController::bosses) {
         if (boss && boss->IsActive()) bodies.bosses.push_back(drawn(boss->Position(), bossBody));
+    }
+    // Only those that stand on the screen: the camera does not go looking for the others.
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
+        const Rect body = drawn(way->Position(), wayBody);
+        if (screen.Contains(body.Center())) bodies.ways.push_back(body);
     }
     return bodies;
 }

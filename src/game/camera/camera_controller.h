@@ -56,9 +56,10 @@ public:
     void LockP1AndP2();
 
     // What the camera keeps clear of the interface at the screen's edges, in screen pixels, as drawn with the camera
-    // at `cameraAt`: this device's players, or the ghost of a fallen one, and the bosses.
+    // at `cameraAt`: this device's players, or the ghost of a fallen one, the bosses, and the teleporters and exits
+    // that stand on the screen.
     struct Bodies {
-        std::vector<Rect> players, bosses;
+        std::vector<Rect> players, bosses, ways;
     };
     Bodies BodiesOnScreen(Vec2 cameraAt) const;
 

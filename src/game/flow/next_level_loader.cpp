@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "rooms/portals/exit_portal.h"
 #include "rooms/versus/pvp_controller.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/overhead_prompt.h"
 #include "ui/menus/level_summary.h"
 
@@ -105,6 +106,10 @@ void NextLevelLoader::Bind(Fields& f) {
 }
 
 void NextLevelLoader::Awake() { exitPortal = Find<ExitPortal>(".."); }
+
+void NextLevelLoader::OnEnable() { ClearOfHud::MarkWay(*this, true); }
+
+void NextLevelLoader::OnDisable() { ClearOfHud::MarkWay(*this, false); }
 
 void NextLevelLoader::Update() {
     if (ReceiveLoad() || !player || portalEntered || Decative()) return;

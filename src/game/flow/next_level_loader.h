@@ -22,6 +22,8 @@ public:
 
     void Bind(Fields& f) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

@@ -14,6 +14,7 @@
 #include "player/player.h"
 #include "services/start/loading_screen.h"
 #include "ui/dialog/dialog_manager.h"
+#include "ui/hud/clear_of_hud.h"
 
 NET_SENDS(TramsportObject, PortalTeleportPlayer, (const std::string& portalName));
 
@@ -44,6 +45,16 @@ void Portal::Awake() {
     shadowSprite = Find<SpriteRenderer>("ShadowSprite");
     circlePartSys = Find<ParticleSystem>("CircleEmitter");
     edgePartSys = Find<ParticleSystem>("EdgeEmitter");
+}
+
+void Portal::OnEnable() {
+    PlayPortalEffect();
+    ClearOfHud::MarkWay(*this, true);
+}
+
+void Portal::OnDisable() {
+    PlayPortalEffect();
+    ClearOfHud::MarkWay(*this, false);
 }
 
 void Portal::Start() {

@@ -18,8 +18,8 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
     void Start() override;
-    void OnEnable() override { PlayPortalEffect(); }
-    void OnDisable() override { PlayPortalEffect(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
 
     void InitColor(Color givenColor);

@@ -24,6 +24,11 @@ REGISTER_COMPONENT(ClearOfHud);
 
 namespace {
 
+std::vector<Ref<SceneObject>>& MarkedWays() {
+    static std::vector<Ref<SceneObject>> ways;
+    return ways;
+}
+
 Rect Moved(const Rect& area, Vec2 by) { return {area.x + by.x, area.y + by.y, area.width, area.height}; }
 
 bool Inside(const Rect& area, const Rect& outer) {
@@ -211,4 +216,15 @@ Vec2 ClearOfHud::KeepClear(const Rect& body, std::span<const Rect> boxes, std::s
                            const Rect& screen) {
     const auto [across, up] = ClearMoves(body, boxes, discs, screen);
     return {across.Least(), up.Least()};
+}
+
+void ClearOfHud::MarkWay(const Component& way, bool inPlay) {
+    std::vector<Ref<SceneObject>>& ways = MarkedWays();
+    std::erase_if(ways, [&](const Ref<SceneObject>& marked) { return !marked || marked == &way.Object(); });
+    if (inPlay) ways.emplace_back(&way.Object());
+}
+
+std::vector<Ref<SceneObject>> ClearOfHud::Ways() {
+    std::erase_if(MarkedWays(), [](const Ref<SceneObject>& way) { return !way || !way->IsActive(); });
+    return MarkedWays();
 }

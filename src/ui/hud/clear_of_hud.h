@@ -53,6 +53,10 @@ public:
     // y: up off what lies below the middle of the screen, down off what hangs above it.
     static std::pair<Span, Span> ClearMoves(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
                                             const Rect& screen);
+    // The teleporters and exits that are in play, which the camera keeps clear of the interface as far as it can, as
+    // it does the bosses, so that a player does not walk past one hidden under a bar. Each says so while enabled.
+    static void MarkWay(const Component& way, bool inPlay);
+    static std::vector<Ref<SceneObject>> Ways();
     // The least of those moves. Where the gap is too low for the body, up; where the screen is too narrow, right.
     static Vec2 KeepClear(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
                           const Rect& screen);

@@ -1,7 +1,7 @@
-// A watch over what the camera keeps clear of the interface at the screen's edges: this device's players and the
-// bosses. It counts the frames in which one of them stands under a bar, a corner button or an on-screen control, or
-// off the screen, and of those in which a boss does, the frames in which the camera could have stood where neither
-// a player nor a boss would have.
+// A watch over what the camera keeps clear of the interface at the screen's edges: this device's players, the
+// bosses, and the teleporters and exits on the screen. It counts the frames in which one of them stands under a bar,
+// a corner button or an on-screen control, or off the screen, and of those in which a boss does, the frames in which
+// the camera could have stood where neither a player nor a boss would have.
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ public:
     void LateUpdate() override;
 
     int frames = 0;
-    Tally players, bosses, avoidable;
+    Tally players, bosses, ways, avoidable;
 
 private:
     void Count(Tally& tally, float by) const;
@@ -60,6 +60,7 @@ void HudWatch::LateUpdate() {
     const float bossOff = offBy(bodies.bosses);
     Count(players, offBy(bodies.players));
     Count(bosses, bossOff);
+    Count(ways, offBy(bodies.ways));
     if (!everyone.first.Empty() && !everyone.second.Empty()) Count(avoidable, bossOff);
 }
 
@@ -78,8 +79,9 @@ Data Report(const HudWatch::Tally& tally) {
 
 }  // namespace
 
-// hud-watch: from here on, counts the frames in which a boss or one of this device's players stands under the
-// interface, or off the screen; `state` reports them under `hudWatch`, with the most pixels by which one stood off.
+// hud-watch: from here on, counts the frames in which a boss, one of this device's players or a teleporter or exit on
+// the screen stands under the interface, or off the screen; `state` reports them under `hudWatch`, with the most
+// pixels by which one stood off.
 PLAYTEST_COMMAND("hud-watch") {
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
     object->SurviveLoads();
@@ -91,5 +93,6 @@ PLAYTEST_STATE("hud watch") {
     state.Set("hudWatch", Data::Map({{"frames", watch->frames},
                                      {"players", Report(watch->players)},
                                      {"bosses", Report(watch->bosses)},
+                                     {"ways", Report(watch->ways)},
                                      {"avoidable", Report(watch->avoidable)}}));
 }
