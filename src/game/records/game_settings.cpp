@@ -24,6 +24,8 @@ std::string InputSettings::GetKeyStr(std::string_view givenKey) const {
 
 std::vector<GameSettings::InputTouchTemp> GameSettings::FactoryLayouts() {
     constexpr float fade = 10;
+    // From the screen's lower right corner, in hundredths of its height. The buttons nearest the top right corner
+    // stay below the corner map and its row of foes.
     struct Button {
         float x, y, size;
     };
@@ -33,15 +35,15 @@ std::vector<GameSettings::InputTouchTemp> GameSettings::FactoryLayouts() {
          {-55.1f, 35.6f, 6},
          {-35.2f, 43, 6},
          {-69.9f, 17, 6},
-         {-13.8f, 45.4f, 6}},
+         {-13.8f, 41.5f, 6}},
         {{-17.5f, 16.5f, 7},
          {-44.7f, 13.5f, 9},
          {-38.8f, 38.6f, 7},
-         {-16.3f, 43.2f, 7},
+         {-16.3f, 39.5f, 7},
          {-70, 12.7f, 7},
          {-61.2f, 35.8f, 7}},
         {{-40.7f, 17.4f, 7},
-         {-20.2f, 41.2f, 9},
+         {-20.2f, 38, 9},
          {-45.4f, 41.8f, 6},
          {-13.7f, 17.8f, 6},
          {-66.1f, 10.5f, 6},
