@@ -4,6 +4,7 @@
 #include "attacks/hazards.h"
 #include "bosses/boss_states.h"
 #include "enemies/enemies.h"
+#include "fx/sprites/figure_ring.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
 #include "ui/hud/enemy_health_bar.h"
@@ -48,6 +49,7 @@ void Boss::CreateBossObjects() {
 void Boss::Start() {
     Enemy::Start();
     GameController::bosses.push_back(Object());
+    FigureRing::Around(*this, FigureRing::bossColor);
     onlyTargetPlayers = true;
     targetGroup = &GameController::players;
     lineOfSightLayerMask = {};

@@ -9,6 +9,7 @@
 #include "fx/cards/card.h"
 #include "fx/fx.h"
 #include "fx/sprites/elemental_variants.h"
+#include "fx/sprites/figure_ring.h"
 #include "fx/sprites/sprite_trail.h"
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
@@ -159,6 +160,7 @@ void Player::Start() {
     if (!inputDevice) inputDevice = Shared<VadovEdureDerora>::Make(this);
     InitInterface();
     InitEffects();
+    FigureRing::Around(*this, FigureRing::playerColor);
 
     RegisterPlayer();
     floorContact->SetActive(true);

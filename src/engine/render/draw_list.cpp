@@ -118,11 +118,13 @@ void DrawList::SetBrush(const Texture& texture, const Rect& region, bool usesPal
         brush.shading = Shading::Recolored;
         style.flash = ToBytes(material.flashColor.WithAlpha(material.flashAmount));
     }
-    if (HasOutline(material) || material.dissolveAmount > 0 || material.fillPercentage < 1 || material.fillInverted) {
+    if (HasOutline(material) || material.dissolveAmount > 0 || material.fillPercentage < 1 || material.fillInverted ||
+        material.ringOnly) {
         brush.shading = Shading::Full;
         style.outline = ToBytes(material.outlineColor);
         style.outline2 = ToBytes(material.outlineColor2);
         style.dissolve = UnitToByte(material.dissolveAmount);
+        style.ringOnly = Switch(material.ringOnly);
         (material.fillInverted ? style.fillFrom : style.fillTo) = UnitToByte(material.fillPercentage);
     }
 }

@@ -97,7 +97,7 @@ public:
     struct Style {
         uint8_t lit, additive, masked, paletteRow;
         std::array<uint8_t, 4> flash, outline, outline2;
-        uint8_t dissolve, fillFrom, fillTo, unused;
+        uint8_t dissolve, fillFrom, fillTo, ringOnly;
         std::array<uint16_t, 4> region;  // Left, top, right, bottom.
         uint32_t padding;
     };

@@ -106,7 +106,7 @@ void Material::SetTexture(std::string_view name, const Texture* value) {
 }
 
 void Material::Bind(Fields& f) {
-    f("lit", lit)("additive", additive)("masked", masked)("fillInverted", fillInverted);
+    f("lit", lit)("additive", additive)("masked", masked)("fillInverted", fillInverted)("ringOnly", ringOnly);
     for (const auto& [name, member] : floatProperties) f(name, this->*member);
     for (const auto& [name, member] : colorProperties) f(name, this->*member);
     for (const auto& [name, member] : textureProperties) f(name, this->*member);

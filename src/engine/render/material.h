@@ -32,6 +32,7 @@ struct Material {
     bool additive = false;      // Adds its colour to what lies behind.
     bool masked = false;        // Only shows inside a SpriteMask.
     bool fillInverted = false;  // The filled part is the hidden one, as on a cooldown shade.
+    bool ringOnly = false;      // Only the outline shows: a figure's ring, drawn again above what would hide it.
 
     const Texture* texture = nullptr;  // "_Texture": what meshes, lines and trails show.
     const Texture* palette = nullptr;  // "_Palette": a row for each look, a column for each role.

@@ -39,7 +39,7 @@ flat out vec4 vFlash;
 #ifdef FULL
 flat out vec4 vOutline;
 flat out vec4 vOutline2;
-flat out vec3 vErosion;  // Dissolved share, and the turns at which the filled part starts and ends.
+flat out vec4 vErosion;  // Dissolved share, the turns at which the filled part starts and ends, and ring only.
 flat out vec4 vRegion;
 #endif
 
@@ -67,7 +67,7 @@ void main() {
 #ifdef FULL
     vOutline = Shares(style.z);
     vOutline2 = Shares(style.w);
-    vErosion = Shares(styleRest.x).xyz;
+    vErosion = Shares(styleRest.x);
     vRegion = vec4(uvec4(styleRest.y, styleRest.y >> 16, styleRest.z, styleRest.z >> 16) & 65535u);
 #endif
 }
@@ -91,7 +91,7 @@ flat in vec4 vFlash;
 #ifdef FULL
 flat in vec4 vOutline;
 flat in vec4 vOutline2;
-flat in vec3 vErosion;
+flat in vec4 vErosion;
 flat in vec4 vRegion;
 
 // Outlines look past the sprite's edge, where its neighbours in the atlas lie.
@@ -144,7 +144,10 @@ void main() {
     pixel.a *= Inside(texel);
     float outer = SolidAround(texel, vec2(1.0, 1.0)) + SolidAround(texel, vec2(2.0, 0.0));
     vec4 ring = SolidAround(texel, vec2(1.0, 0.0)) > 0.0 ? vOutline : vOutline2 * min(outer, 1.0);
-    pixel = pixel.a < 0.5 && ring.a > pixel.a ? ring : pixel;
+    float own = pixel.a;
+    pixel = own < 0.5 && ring.a > own ? ring : pixel;
+    // A ring alone leaves the picture's own pixels to what is drawn beneath.
+    pixel.a *= vErosion.w > 0.5 && own >= 0.5 ? 0.0 : 1.0;
     opacity *= Remaining(texel);
 #endif
     opacity *= pixel.a;
