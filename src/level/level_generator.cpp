@@ -227,6 +227,10 @@ Routine LevelGenerator::LayOutFloor(Ref<Component> inst, int width, int height, 
         if (LayoutGenerator::forceQuitGenerate) co_return;
 
         const Ref<SceneObject> container = Level::levelContainer = SceneObject::Create("LevelContainer");
+        // The last floor, or the attempt thrown away, goes before this one's grid is made, so that the two are never
+        // held at once.
+        LayoutGenerator::ReleaseFloor();
+        Level::tileGrid.reset();
         Level::tileGrid = std::make_shared<TileGrid>(width, height);
         Level::totalEnemyCount = Level::enemiesDefeatedCount = 0;
         LayoutGenerator::StartGenerator(*inst, Level::tileGrid);

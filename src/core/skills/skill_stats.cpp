@@ -49,6 +49,8 @@ SkillStats::Levels InitField(const Data& given, Value previous) {
 }  // namespace
 
 SkillStats::SkillStats(const Data& entry) {
+    fields.reserve(FieldRules().size());
+    targetNames.reserve(maxSkillLevel);
     for (const auto& [key, fallback] : FieldRules()) {
         // The second element defaults to the first, which is the field before it.
         fields.push_back(InitField(entry[key], key == StatData::subEleStr ? fields.back()[0] : fallback));

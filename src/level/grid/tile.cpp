@@ -1,5 +1,7 @@
 #include "level/grid/tile.h"
 
+#include <unordered_set>
+
 #include "core/util/collections.h"
 #include "engine/base/log.h"
 #include "level/level.h"
@@ -7,8 +9,14 @@
 
 const std::string& TileLayerData::TileSetName() const {
     static const std::string defaultTileSetName(TileSet::defaultTileSetName);
-    if (!tileSetName.empty()) return tileSetName;
+    if (tileSetName) return *tileSetName;
     return Level::tileSetName.empty() ? defaultTileSetName : Level::tileSetName;
+}
+
+void TileLayerData::SetTileSetName(const std::string& name) {
+    // The set's entries stay where they are as it grows.
+    static std::unordered_set<std::string> names;
+    tileSetName = name.empty() ? nullptr : &*names.insert(name).first;
 }
 
 TilePtr Tile::Copy() const {

@@ -22,15 +22,18 @@ class TileLayerData {
 public:
     // Its own, or else the floor's, or else the default tile set's.
     const std::string& TileSetName() const;
-    void SetTileSetName(std::string name) { tileSetName = std::move(name); }
-    bool IsDefault() const { return tileSetName.empty() && tileSetID == 0 && !flipX && !flipY && !hasDoodad; }
+    // An empty name gives the cell back to the floor's tile set.
+    void SetTileSetName(const std::string& name);
+    bool IsDefault() const { return !tileSetName && tileSetID == 0 && !flipX && !flipY && !hasDoodad; }
 
     int tileSetID = 0;  // From 1 in the atlas; 0 while none is chosen.
     bool flipX = false, flipY = false;
     bool hasDoodad = false;  // A decoration occupies this layer of the cell.
 
 private:
-    std::string tileSetName;
+    // A floor has some hundred thousand layers and a few tile set names, so each name is kept once and the layers
+    // point at it: none if the layer has no name of its own.
+    const std::string* tileSetName = nullptr;
 };
 
 // A cell's data for all layers: tile.layers[TileLayer::Wall]. It takes no memory until a mutable tile is asked.

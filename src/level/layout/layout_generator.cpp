@@ -110,6 +110,11 @@ bool LayoutGenerator::ConnectionsExist() {
 
 bool LayoutGenerator::RoomPlaced(const Stub& stub) { return Contains(createdRoomsList, stub); }
 
+void LayoutGenerator::ReleaseFloor() {
+    ClearLists();
+    currentTileGrid.reset();
+}
+
 void LayoutGenerator::ClearLists() {
     priorityRoomGenList.clear();
     Level::currentRoomList.clear();

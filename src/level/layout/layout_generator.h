@@ -37,6 +37,8 @@ public:
     // False when an attempt can go no further.
     static bool ConnectionsExist();
     static void ClearLists();
+    // Lets go of the last floor's tiles: its grid and the windows of its rooms and hallways on it.
+    static void ReleaseFloor();
 
     // A value in 0..1 that is the same on both devices. Without the host's list of them, it is a fresh draw.
     static float NextSharedRandomValue();

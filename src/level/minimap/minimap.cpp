@@ -151,7 +151,7 @@ void Minimap::OnLevelGenerated() {
 }
 
 void Minimap::InitStageVars(std::shared_ptr<TileGrid> newTileGrid) {
-    tileGrid = newTileGrid ? std::move(newTileGrid) : Level::tileGrid;
+    const std::shared_ptr<TileGrid> tileGrid = newTileGrid ? std::move(newTileGrid) : Level::tileGrid;
     if (!Level::levelContainer) return;
     const Ref<SceneObject> meshes = Level::levelContainer->Find("Meshes");
     if (!meshes) {
@@ -166,7 +166,9 @@ void Minimap::InitStageVars(std::shared_ptr<TileGrid> newTileGrid) {
         minimapTrans->SetLocalPosition(
             Vec3(mode == MinimapMode::CRAFTED_ROOM_FINAL ? paddedRoomOffset : Vec2::Zero, minimapZVal));
     }
-    GenerateMinimapMeshes();
+    DestroyChildren(*minimapTrans, true);
+    sectionCount = revealedSectionCount = 0;
+    if (tileGrid) GenerateMinimapMeshes(*tileGrid);
 }
 
 void Minimap::SetOpacity(float alpha) const {
@@ -175,14 +177,11 @@ void Minimap::SetOpacity(float alpha) const {
         section->color.a = alpha;
 }
 
-void Minimap::GenerateMinimapMeshes() {
-    DestroyChildren(*minimapTrans, true);
-    sectionCount = revealedSectionCount = 0;
-    if (!tileGrid) return;
+void Minimap::GenerateMinimapMeshes(const TileGrid& tileGrid) {
     const TileSet& tileSet = *TileSet::GetTileSet("MinimapTileSet");
-    for (int row = 0; row < tileGrid->RowCount(); row += revealDistance) {
-        for (int col = 0; col < tileGrid->ColCount(); col += revealDistance) {
-            std::vector<Mesh::Tile> quads = SectionQuads(*tileGrid, tileSet, {row, col});
+    for (int row = 0; row < tileGrid.RowCount(); row += revealDistance) {
+        for (int col = 0; col < tileGrid.ColCount(); col += revealDistance) {
+            std::vector<Mesh::Tile> quads = SectionQuads(tileGrid, tileSet, {row, col});
             if (!quads.empty()) AddSection(*minimapTrans, {row, col}, std::move(quads), tileSet.material);
         }
     }

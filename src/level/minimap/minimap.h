@@ -34,7 +34,7 @@ public:
 
     // Builds the sections of this grid, or of the floor's, under the level's meshes.
     void InitStageVars(std::shared_ptr<TileGrid> newTileGrid = {});
-    void GenerateMinimapMeshes();
+    void GenerateMinimapMeshes(const TileGrid& tileGrid);
     void Activate() { Show(true); }
     void Disable() { Show(false); }
     // As shares of the screen.
@@ -56,7 +56,6 @@ private:
 
     static inline Ref<Minimap> instance;
 
-    std::shared_ptr<TileGrid> tileGrid;
     Ref<SceneObject> transparentBG;
     Ref<Button> buttonMapFull;
 };

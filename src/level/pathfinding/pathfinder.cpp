@@ -219,6 +219,8 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
     const unsigned build = ++latestBuild;
 
     nodeMapGenerated = false;
+    // The old map goes before the new one is made, so that the two are not held at once.
+    nodeMap = NodeMap();
     nodeMap = NodeMap(tileGrid->RowCount(), tileGrid->ColCount());
     AddWalkableCells(nodeMap, *tileGrid, origin);
     LinkNeighbours(nodeMap);
