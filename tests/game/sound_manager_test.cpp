@@ -158,8 +158,9 @@ TEST_F(Sound, MusicCrossFadesInASecondOfGameTimeAndChangesWaitTheirTurn) {
 
 TEST_F(Sound, ScenesChooseTheirMusicInTheChosenArrangement) {
     SoundManager::bgmTrack = BGMTrackType::Jazz;
-    const std::pair<std::string, std::string> cases[] = {
-        {"Fire", "Fire_Jazz"}, {"FireBossLevel", ""}, {"PvP", "Hub_Jazz"}, {"Credits", "Credits"}, {"Epilogue", ""}};
+    const std::pair<std::string, std::string> cases[] = {{"Fire", "Fire_Jazz"},  {"FireBossLevel", ""},
+                                                         {"PvP", "Hub_Jazz"},    {"PvPArena", "Hub_Jazz"},
+                                                         {"Credits", "Credits"}, {"Epilogue", ""}};
     for (const auto& [scene, track] : cases) {
         LoadEmptyScene(scene);
         RunSeconds(1.2f);

@@ -4,6 +4,7 @@
 
 #include "core/combat/health.h"
 #include "core/core.h"
+#include "core/motion/fall.h"
 #include "core/skills/stat_manager.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
@@ -14,6 +15,7 @@
 #include "relics/pickups/floor_drops.h"
 #include "rooms/versus/pvp_controller.h"
 #include "support/game_fixture.h"
+#include "ui/hud/game_ui.h"
 
 namespace {
 
@@ -140,13 +142,46 @@ TEST_F(VersusArenaTest, InTheLightningRoomEveryDropIsEmpoweredAndNoPlaceServesTw
     for (const Ref<SkillDrop>& drop : drops) EXPECT_TRUE(drop->isEmpowered) << drop->skillID;
 }
 
+// A player who falls into a pit climbs out at one of the arena's returns, drawn as the fall begins and kept until it
+// ends, and drawn afresh for the next fall.
+TEST_F(VersusArenaTest, OneWhoFallsClimbsOutAtAReturnDrawnOnceForEachFall) {
+    const Ref<PvpController> arena = EnterArena("DefaultRoom");
+    WaitForRound(*arena);
+    const Ref<Player> faller = GameController::ActivePlayer(0);
+    GameController::ActivePlayer(1)->health->invulnerable = true;
+    std::set<std::pair<float, float>> used;
+    for (int fall = 0; fall < 6; ++fall) {
+        SCOPED_TRACE(fall);
+        faller->health->SetCurrentHealthValue(Math::ToInt(faller->health->healthStat.ModifiedValue()));
+        faller->SetPosition({-10, 8});  // The pit in the hall's north-west corner.
+        ASSERT_TRUE(RunUntil([&] { return faller->IsInState("Fall"); }, 1));
+        RunFrames(1);
+        const Vec2 drawn = faller->fall->preFallPos;
+        EXPECT_TRUE(std::ranges::find(arena->respawnLocations, drawn) != arena->respawnLocations.end());
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                EXPECT_EQ(faller->fall->preFallPos, drawn) << "drawn once";
+                return !faller->IsInState("Fall");
+            },
+            3));
+        ASSERT_TRUE(RunUntil([&] { return faller->IsInState("Idle"); }, 3));
+        EXPECT_LT(Distance(faller->Position(), drawn), 1.5f);
+        used.insert({drawn.x, drawn.y});
+    }
+    EXPECT_GT(used.size(), 1u);
+    EXPECT_FALSE(arena->matchOver) << "a fall is no fall in the match";
+}
+
 // In network play a portal is closed on both devices by the word of the one whose player took it, which names it.
+// No card of the exits of the floors floats over the lobby's portals, and nothing in the lobby counts money.
 TEST_F(VersusArenaTest, ALobbyPortalClosedByNameLeadsIntoItsRoom) {
     EnterScene("PvP");
     SpawnPlayer({-1, -3});
     SpawnPlayer({1, -3});
     const Ref<SceneObject> portal = Scenes::Find("KilnPortal");
     ASSERT_TRUE(portal);
+    for (const SceneObject* part : portal->ChildList()) EXPECT_NE(part->Name(), "ArcanaMini");
+    EXPECT_FALSE(GameUI::moneyStatus);
     EXPECT_TRUE(portal->Call("Deactivate"));
     EXPECT_TRUE(portal->Call("Close"));
     ASSERT_TRUE(RunUntil([] { return Scenes::Active() == "PvPArena" && !GameController::IsChangingScene(); }, 10));

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Plays a versus match with two real processes, a host and its guest, in a network namespace of its own that has
 # nothing but loopback: from the room screens through the lobby into the arena, five rounds to the end of the match.
-# Both devices must see the same rounds, wins and winner at each look. Then the two meet again, and the guest is
-# killed in the middle of the second round: the host must say so and go back to the title.
+# Both devices must see the same rounds, wins and winner at each look, and the guest's answer to leave leads both back
+# to the lobby. Then the two meet again, and the guest is killed in the middle of the second round: the host must say
+# so and go back to the title.
 #   versus.sh PLAYTEST SCRIPTS_DIR [OUT_DIR]
 set -u
 playtest=$(realpath "$1")

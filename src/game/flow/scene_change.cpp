@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "engine/animation/animator.h"
+#include "engine/base/strings.h"
 #include "engine/engine.h"
 #include "engine/render/light.h"
 #include "game/camera/camera_controller.h"
@@ -72,7 +73,8 @@ void AnnounceSceneChangeToNetwork(bool begins) {
 void ClearInterface([[maybe_unused]] std::string_view nextScene) {
     if (GameController::overlayEffects) GameController::overlayEffects->anim->Play("Hidden");
     DialogManager::Deactivate(true);
-    GameUI::SetMoneyStatus(nextScene != "Tutorial" && nextScene != "Epilogue");
+    // Nothing is bought or won in the duels' lobby and arena.
+    GameUI::SetMoneyStatus(nextScene != "Tutorial" && nextScene != "Epilogue" && !Contains(nextScene, "PvP"));
 }
 
 void ClearFloorOffers() {

@@ -48,10 +48,11 @@ void SoundManager::InitBGMSettings() {
     }
 }
 
-// Boss rooms start their own music once the fight begins.
+// Boss rooms start their own music once the fight begins. The lobby's music goes on into the duels' arena until the
+// first round is announced.
 void SoundManager::AutoPlayBGM(const std::string& scene) {
     const ElementRow* tier = ElementTable::OfTier(Scenes::Active());
-    PlayBGM(Contains(scene, "Boss") ? "" : scene == "PvP" ? "Hub" : tier ? tier->music : Scenes::Active());
+    PlayBGM(Contains(scene, "Boss") ? "" : Contains(scene, "PvP") ? "Hub" : tier ? tier->music : Scenes::Active());
 }
 
 void SoundManager::PlayBGM(std::string_view givenTrackName) {
