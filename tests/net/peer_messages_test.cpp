@@ -1,3 +1,4 @@
+#include "allies/minions/basic_minion.h"
 #include "core/combat/damage_info.h"
 #include "core/combat/health.h"
 #include "core/globals.h"
@@ -45,6 +46,7 @@ NET_SENDS(TramsportObject, OnSetDeathNext, (int option));
 NET_SENDS(TramsportObject, OnSkipCredits, ());
 NET_SENDS(TramsportObject, ReCallMapCreatState, ());
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
+NET_SENDS(TramsportObject, SetMaxSkill, ());
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TramsportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
@@ -158,8 +160,6 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
     }
 }
 
-// Where a partner's message names a player, the host takes it only for the partner's own, and a chest only if it has
-// it.
 // The versus arena's question takes only its two answers, and the lobby's word closes only one of its portals.
 TEST_F(PeerTest, AVersusAnswerIsPlayAgainOrLeaveAndAPortalsNameClosesOnlyAPortal) {
     EXPECT_THROW(Net::GetPvPResust.Run(*partner, 7), WireError);
@@ -170,6 +170,53 @@ TEST_F(PeerTest, AVersusAnswerIsPlayAgainOrLeaveAndAPortalsNameClosesOnlyAPortal
     EXPECT_THROW(Net::GetPvPEnter.Run(*partner, host->Object().Name()), WireError);
 }
 
+// The partner's cast of a wind, lightning or chaos seeker, minion or ward calls up on this device what it called up
+// there, the void shard's signature monolith too.
+TEST_F(PeerTest, APartnersSummonsComeUpOnThisDeviceToo) {
+    struct Case {
+        const char* arcana;
+        bool signature;
+        const char* summon;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"UseWindSeekers", false, "WindSeeker", 3},  {"UseThunderSeekers", false, "ThunderSeeker", 3},
+        {"UseWindMinion", false, "WindMinion", 1},   {"UseLightningMinion", false, "LightningMinion", 1},
+        {"UseChaosMinion", false, "ChaosMinion", 1}, {"UseChaosMinion", true, "ChaosMinion", 1},
+        {"UseWindWard", false, "WindWard", 1}};
+    for (const auto& [arcana, signature, summon, count] : cases) {
+        SCOPED_TRACE(Format("{}{}", arcana, signature ? " signature" : ""));
+        if (const auto old = guest->GetSignatureSkill(); old && signature)
+            guest->AssignSkillSlot(old->skillSlot, old->skillID, true, false);
+        guest->AssignSkillSlot(4, arcana, true, signature);
+        guest->RefreshCooldownEntries();
+        if (signature) guest->SetOverdriveProgress(Player::overdriveMaxValue);
+        RunFrames(1);
+        // A signature goes by the word that the meter was spent on it.
+        if (signature) {
+            Net::SetMaxSkill.Run(*partner);
+        } else {
+            Net::SetSkillInfo.Run(*partner, SocketSkillInfo{4, arcana, guest->Object().Position3()});
+        }
+        ASSERT_TRUE(RunUntil([&] { return guest->IsInState(arcana); }, 1));
+        ASSERT_TRUE(RunUntil([&] { return !guest->IsInState(arcana); }, 3));
+        size_t called = 0;
+        for (const Ref<SceneObject>& object : guest->playerSummonsList) {
+            if (!object || object->Name() != Format("{}{}", summon, guest->skillCategory)) continue;
+            ++called;
+            if (const Ref<BasicMinion> minion = object->Get<BasicMinion>()) EXPECT_EQ(minion->isUltimate, signature);
+        }
+        EXPECT_EQ(called, count);
+        for (const Ref<SceneObject>& object : guest->playerSummonsList) {
+            if (object && object != &guest->Object()) object->Destroy();
+        }
+        RunFrames(1);
+        guest->CleanUpPlayerSummonsList();
+    }
+}
+
+// Where a partner's message names a player, the host takes it only for the partner's own, and a chest only if it has
+// it.
 TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
     const std::vector<std::pair<std::string, std::function<void()>>> messages = {
         {"chest", [&] { Net::OnCreatTreasureChest.Run(*partner, "TreasureChest1"); }},
