@@ -26,6 +26,8 @@ b2AABB ToBox(const Extent& extent) { return {{extent.min.x, extent.min.y}, {exte
 
 ExtentTree::ExtentTree() : tree(std::make_unique<b2DynamicTree>()) {}
 
+ExtentTree::ExtentTree(ExtentTree&&) noexcept = default;
+ExtentTree& ExtentTree::operator=(ExtentTree&&) noexcept = default;
 ExtentTree::~ExtentTree() = default;
 
 int ExtentTree::Add(int item, const Extent& extent) {

@@ -11,6 +11,8 @@ class b2DynamicTree;
 class ExtentTree {
 public:
     ExtentTree();
+    ExtentTree(ExtentTree&&) noexcept;
+    ExtentTree& operator=(ExtentTree&&) noexcept;
     ~ExtentTree();
 
     // Returns the item's node.

@@ -50,9 +50,10 @@ void ColliderIndex::Remove(Ticket ticket) {
 
 void ColliderIndex::Uproot(Entry& entry) {
     if (entry.node < 0) return;
-    trees[entry.filter.layer.Index()].Remove(entry.node);
-    --population[entry.filter.layer.Index()];
-    entry.node = -1;
+    Grove& grove = groves[entry.filter.layer.Index()][entry.grove];
+    grove.tree.Remove(entry.node);
+    --grove.population;
+    entry.node = entry.grove = -1;
     whereabouts[&entry - entries.data()].planted = false;
 }
 
@@ -100,12 +101,17 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     whereabouts[ticket.slot].body = filter.body;
     whereabouts[ticket.slot].group = filter.group;
     entry.meets = LayerMatrix::Meeting(filter.layer);
-    entry.node = trees[filter.layer.Index()].Add(ticket.slot, RoomFor(bounds, move));
-    entry.room = trees[filter.layer.Index()].Padded(entry.node);
+    std::vector<Grove>& layerGroves = groves[filter.layer.Index()];
+    const auto grove = std::ranges::find(layerGroves, filter.group, &Grove::group);
+    entry.grove = static_cast<int>(grove - layerGroves.begin());
+    if (grove == layerGroves.end()) layerGroves.push_back({.group = filter.group});
+    Grove& home = layerGroves[entry.grove];
+    entry.node = home.tree.Add(ticket.slot, RoomFor(bounds, move));
+    entry.room = home.tree.Padded(entry.node);
+    ++home.population;
     whereabouts[ticket.slot].room = entry.room;
     whereabouts[ticket.slot].planted = true;
     entry.plantedInPass = pass;
-    ++population[filter.layer.Index()];
     newcomers.push_back(ticket);
 }
 
@@ -137,7 +143,7 @@ void ColliderIndex::MeetNewNeighbours() {
         const Entry& entry = entries[ticket.slot];
         if (!Holder(ticket) || entry.node < 0) continue;
         const uint32_t groupBefore = GroupInLastPass(entry);
-        for (int slot : Near(entry.room, entry.meets)) {
+        for (int slot : Near(entry.room, entry.meets, entry.filter.group)) {
             const Whereabouts& other = whereabouts[slot];
             if (slot == ticket.slot || !CanTrigger(entry.filter.trigger, entry.filter.body, entry.filter.group,
                                                    other.trigger, other.body, other.group))

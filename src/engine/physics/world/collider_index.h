@@ -12,7 +12,7 @@
 class Body;
 class Collider;
 
-// Every collider that is switched on, in a tree for each layer, and the trigger pass over them.
+// Every collider that is switched on, in a tree for each layer and contact group, and the trigger pass over them.
 //
 // A collider lies in its tree with room to move. It looks for neighbours only when it leaves that room, and a pair of
 // neighbours is tested only when one of them has changed, so whatever stands still and alone costs nothing.
@@ -35,6 +35,7 @@ public:
         Filter filter;
         LayerMask meets;  // The layers that the filter's layer makes contact with.
         int node = -1;
+        int grove = -1;              // Of the filter's layer, while it has a node.
         uint32_t plantedInPass = 0;  // When it was last given a room.
         Extent room;
         Vec2 center;
@@ -62,18 +63,28 @@ public:
     // Appends what has become of the pairs that include a trigger since the last pass.
     void FindContacts(std::vector<Contact>& contacts);
 
-    // The slots of the colliders on those layers that may touch an Extent or a Sweep; good until the next call.
+    // The slots of the colliders on those layers that may touch an Extent or a Sweep, in no order, less those of
+    // `apart` if it is a group; good until the next call.
     template <class Probe>
-    const std::vector<int>& Near(const Probe& probe, LayerMask layers) {
+    const std::vector<int>& Near(const Probe& probe, LayerMask layers, uint32_t apart = 0) {
         found.clear();
         for (auto left = layers.Bits(); left != 0; left &= left - 1) {
-            const int layer = std::countr_zero(left);
-            if (population[layer] > 0) trees[layer].Find(probe, found);
+            for (const Grove& grove : groves[std::countr_zero(left)]) {
+                if (grove.population > 0 && (apart == 0 || grove.group != apart)) grove.tree.Find(probe, found);
+            }
         }
         return found;
     }
 
 private:
+    // The colliders of one layer and one group. A crowd of one group so never has to be passed over, one by one, while
+    // its members look for their neighbours.
+    struct Grove {
+        uint32_t group = 0;
+        ExtentTree tree;
+        int population = 0;
+    };
+
     struct Neighbours {
         static Neighbours Of(TicketPair pair) {
             return {uint64_t{pair.first.serial} << 32 | pair.second.serial, pair.first.slot, pair.second.slot};
@@ -119,8 +130,8 @@ private:
     std::vector<Entry> entries;
     std::vector<Whereabouts> whereabouts;  // By slot, as the entries.
     std::vector<int> freeSlots;
-    std::array<ExtentTree, Layer::MaxCount> trees;
-    std::array<int, Layer::MaxCount> population{};
+    // Of each layer, in the order that their groups were first met there.
+    std::array<std::vector<Grove>, Layer::MaxCount> groves;
     uint32_t lastSerial = 0;
     uint32_t pass = 1;
 
