@@ -41,8 +41,10 @@ struct SocketSkillInfo {
     CurrentPos currentPos;
     // Set by the host as it relays the cast, and cleared by the device that then performs it.
     bool isNetSend = false;
+    // Seeds what the cast draws on both devices alike (Player::SkillState::CastDraws).
+    uint32_t drawSeed = 0;
 
-    void Wire(auto& io) { io(index, skillId, currentPos, isNetSend); }
+    void Wire(auto& io) { io(index, skillId, currentPos, isNetSend, drawSeed); }
 };
 
 // A general message. A change of scene fills only `info`, with the scene's name.

@@ -5,12 +5,15 @@
 #include "game/run/achievement_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
+#include "net/player_sync.h"
 #include "relics/bases/npc_token_item.h"
 #include "relics/bases/resurrect_item.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
+
+NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 
 namespace {
 
@@ -57,6 +60,24 @@ bool Inventory::RemoveItem(std::string_view givenItemID, bool forceOverride, boo
     itemDict.erase(item->ID);
     AnnounceItemEvent(item.get(), false);
     return true;
+}
+
+bool Inventory::SpendItem(std::string_view givenItemID, bool forceOverride) {
+    if (!JudgesSpending()) return false;
+    const Ref<Player> holder = parentEntity.As<Player>();
+    const std::string id(givenItemID);
+    if (!RemoveItem(id, forceOverride, true)) return false;
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (holder && self && BattleServerManager::IsHost()) Net::SetRelicSpent(self, holder->playerID, id);
+    return true;
+}
+
+// The host's word that a relic of either player is spent.
+NET_REMOTE_CALL(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID)) {
+    if (!BattleServerManager::IsClient()) return;
+    if (playerID != 0 && playerID != 1) throw WireError("it names no player");
+    if (Player* player = GameController::ActivePlayer(playerID); player && player->inventory)
+        player->inventory->RemoveItem(relicID, true, true);
 }
 
 void Inventory::Release(const Shared<Item>& item) {
@@ -177,6 +198,8 @@ bool Inventory::EitherPlayerHasItem(std::string_view givenItemID) {
     return std::ranges::any_of(GameController::LivePlayers(),
                                [&](Player* player) { return player->inventory->ContainsItem(givenItemID); });
 }
+
+bool Inventory::JudgesSpending() { return !BattleServerManager::IsClient(); }
 
 bool Inventory::BothPlayersHaveItem(std::string_view givenItemID) {
     return GameController::activePlayers.size() >= 2 &&

@@ -35,6 +35,10 @@ public:
     bool AddItem(Shared<Item> givenItem, bool showNotice = false, bool ignoreMax = false);
     // A cursed relic only goes by force.
     bool RemoveItem(std::string_view givenItemID, bool forceOverride = false, bool showNotice = false);
+    // Takes a relic away for a reason that only the host knows for sure on two devices (what felled a boss, a roll, a
+    // debt paid in): the host, or a device alone, removes it with the notice and tells the guest, whose copy waits for
+    // that word (`JudgesSpending`). True if it went.
+    bool SpendItem(std::string_view givenItemID, bool forceOverride = true);
     // Puts a relic on the floor: with no id, the first that is not cursed. Refused at home and in the hub.
     bool DropItem(std::string_view givenItemID = {});
     // Resets make no event, notice or drop, except that the second lets a group drop its members.
@@ -65,6 +69,9 @@ public:
     // -- Of the active players
 
     static bool EitherPlayerHasItem(std::string_view givenItemID);
+    // Whether this device judges when a relic is spent or takes something away: not a guest, which hears it from the
+    // host, as its copies of the blows, the rolls and the purse may differ from the host's.
+    static bool JudgesSpending();
     // False with only one player.
     static bool BothPlayersHaveItem(std::string_view givenItemID);
     static std::string GetExtraInfo(int givenPlayerID, std::string_view givenItemID);

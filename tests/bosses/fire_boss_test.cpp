@@ -4,7 +4,9 @@
 #include "bosses/boss_states.h"
 #include "core/core.h"
 #include "level/level.h"
+#include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "relics/inventory.h"
 #include "support/boss_fixture.h"
 
 namespace {
@@ -49,6 +51,27 @@ protected:
         return spots;
     }
 };
+
+// The prize for a boss felled by its weakness is judged by the host, or by a device alone. A guest's copy of the boss
+// hears of no blow's element, and may fall before the report of the blow that killed it, so the guest's relic waits
+// for the host's word.
+TEST_F(FireBossTest, OnlyTheHostOrADeviceAloneJudgesTheWeaknessPrize) {
+    constexpr std::string_view prize = "GoldOnBossKillWithWeakness";
+    const std::vector<ElementType> elements = EnumValues<ElementType>();
+    const auto weakness = std::ranges::find_if(
+        elements, [&](ElementType element) { return boss->health->GetElementalDamageModifier(element) > 1; });
+    ASSERT_NE(weakness, elements.end());
+    for (const auto& [side, spent] : {std::pair{NETWORKSTATE::CLIENT, false}, {NETWORKSTATE::NONE, true}}) {
+        SCOPED_TRACE(static_cast<int>(side));
+        BattleServerManager::State = side;
+        if (!player->inventory->ContainsItem(prize)) ASSERT_TRUE(player->inventory->AddItem(prize));
+        const auto blow = Shared<AttackInfo>::Make();
+        blow->elementType = *weakness;
+        boss->health->lastAttack = blow;
+        Boss::bossDeadEventHandlers(boss.Get());
+        EXPECT_EQ(!player->inventory->ContainsItem(prize), spent);
+    }
+}
 
 TEST_F(FireBossTest, EachSkillHurtsAPlayerWhoStandsStillAndEnds) {
     for (const auto& [name, state] : boss->fsm->States()) {

@@ -45,8 +45,10 @@ NET_SENDS(TramsportObject, OnPlayer2HealthChange, (int health));
 NET_SENDS(TramsportObject, OnSetDeathNext, (int option));
 NET_SENDS(TramsportObject, OnSkipCredits, ());
 NET_SENDS(TramsportObject, ReCallMapCreatState, ());
+NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
 NET_SENDS(TramsportObject, SetMaxSkill, ());
+NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TramsportObject, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
@@ -358,6 +360,41 @@ TEST_F(PeerTest, APartnersChosenRelicReplacesItsOldOneAndHealsIt) {
     EXPECT_EQ(guest->designatedItemID, Globals::startingItemID);
     Net::GetChangeItem.Run(*BattleServerManager::Server(), "ArmorUp");
     EXPECT_NE(host->designatedItemID, "ArmorUp");
+}
+
+// Only the host judges when a relic is spent, or what a curse takes: each device's copy of a blow, a roll or the purse
+// may differ, and a guest that judged for itself kept a relic that the host's player had spent on a boss. A relic
+// that converts health into gold pays on the host alone, as a guest's payment reached the host's purse too.
+TEST_F(PeerTest, AGuestLosesARelicOrAnArcanaAtTheHostsWordAndJudgesNone) {
+    constexpr std::string_view prize = "GoldOnBossKillWithWeakness";
+    ASSERT_TRUE(guest->inventory->AddItem(prize));
+    EXPECT_TRUE(guest->inventory->SpendItem(prize));
+    EXPECT_FALSE(guest->inventory->ContainsItem(prize));
+    // The guest's device still holds its copy, until the word that the host sent comes.
+    ASSERT_TRUE(guest->inventory->AddItem(prize));
+    BecomeGuest();
+    EXPECT_FALSE(guest->inventory->ContainsItem(prize));
+
+    ASSERT_TRUE(host->inventory->AddItem(prize));
+    EXPECT_FALSE(host->inventory->SpendItem(prize)) << "a guest spends nothing by itself";
+    EXPECT_TRUE(host->inventory->ContainsItem(prize));
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    for (const int playerID : {-1, 2})
+        EXPECT_THROW(Net::SetRelicSpent.Run(*hostObject, playerID, std::string(prize)), WireError) << playerID;
+    Net::SetRelicSpent.Run(*hostObject, 0, std::string(prize));
+    EXPECT_FALSE(host->inventory->ContainsItem(prize));
+
+    guest->AssignSkillSlot(2, "UsePhantomKnights");
+    ASSERT_TRUE(guest->HasSkill("UsePhantomKnights"));
+    EXPECT_THROW(Net::SetArcanaTaken.Run(*hostObject, 3, "UsePhantomKnights"), WireError);
+    Net::SetArcanaTaken.Run(*hostObject, 1, "UsePhantomKnights");
+    EXPECT_FALSE(guest->HasSkill("UsePhantomKnights"));
+
+    Player::goldWallet->balance = 0;
+    ASSERT_TRUE(guest->inventory->AddItem("HealthToGold"));
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    RunFrames(1);
+    EXPECT_EQ(Player::goldWallet->balance, 0) << "the guest paid the host for its own conversion";
 }
 
 // The guest hears of a drop's point in whole units only, and chose a free spot of its own near it, so a relic that

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(NetRecords, HaveTheirFixedLayout) {
-    EXPECT_EQ(NetWriter()(SocketSkillInfo{2, "abc", {1, 2, 0}}).Bytes().size(), 22u);
+    EXPECT_EQ(NetWriter()(SocketSkillInfo{2, "abc", {1, 2, 0}}).Bytes().size(), 26u);
     EXPECT_EQ(NetWriter()(CMD_type::GhostSkill5).Bytes(), std::string("\x24\0\0\0", 4));
     EXPECT_EQ(NetWriter()(std::optional<ServerInfoResponse>()).Bytes(), std::string(1, '\0'));
 }

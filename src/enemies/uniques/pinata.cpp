@@ -162,12 +162,14 @@ private:
         baseHurtDuration = 1 - 0.125f * parent->DifficultyValue();
         maxHurtDuration = 2 * baseHurtDuration;
     }
-    // A token held by anyone in the party breaks it with the first hit, and is spent.
+    // A token held by anyone in the party breaks it with the first hit, and is spent. A guest's copy is staggered as
+    // the host's pinata is, and bursts, and loses the token, at the host's word.
     bool BreakWithToken() {
+        if (!Inventory::JudgesSpending()) return false;
         tokenStopwatch.SetIsRunning(true);
         for (const Ref<Player>& player : GameController::activePlayers) {
             if (!player || !player->inventory || !player->inventory->ContainsItem("TokenPinata")) continue;
-            player->inventory->RemoveItem("TokenPinata", false, true);
+            player->inventory->SpendItem("TokenPinata", false);
             fsm->QueueChangeState("Dead");
             return true;
         }

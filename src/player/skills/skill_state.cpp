@@ -5,6 +5,7 @@
 #include "game/save/game_data_manager.h"
 #include "input/player_input.h"
 #include "net/player_sync.h"
+#include "player/own_draws.h"
 #include "player/player_hud.h"
 #include "ui/hud/world_bars.h"
 
@@ -76,6 +77,11 @@ bool Player::SkillState::IsReady() {
 
 bool Player::SkillState::Transition() {
     if (!IsReady() || (!allowSelfTransition && IsCurrent())) return false;
+    if (!BattleServerManager::IsNetworked()) {
+        SeedCastDraws({});
+    } else if (parent->IsLocal()) {
+        SeedCastDraws(OwnDraws().Next());
+    }
     fsm->ChangeState(skillID, true);
     SendSocketSkill();
     return true;
@@ -84,13 +90,25 @@ bool Player::SkillState::Transition() {
 void Player::SkillState::SendSocketSkill() const {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (self && parent->IsLocal())
-        Net::SetSkillInfo(self, SocketSkillInfo{skillSlot, skillID, parent->Object().Position3()});
+        Net::SetSkillInfo(self, SocketSkillInfo{skillSlot, skillID, parent->Object().Position3(), false, castSeed});
 }
 
 void Player::SkillState::ReceiveSocketSkill(const SocketSkillInfo& socketSkillInfo) {
     skillSlot = socketSkillInfo.index;
+    SeedCastDraws(socketSkillInfo.drawSeed);
     SceneObject& body = parent->Object();
     if (body.Position3() != socketSkillInfo.currentPos) body.SetPosition(socketSkillInfo.currentPos);
+}
+
+Rng& Player::SkillState::CastDraws(Rng& alone) { return castDraws ? *castDraws : alone; }
+
+void Player::SkillState::SeedCastDraws(std::optional<uint32_t> seed) {
+    castSeed = seed.value_or(0);
+    if (seed) {
+        castDraws.emplace(*seed);
+    } else {
+        castDraws.reset();
+    }
 }
 
 void Player::SkillState::BaseOnEnter() {

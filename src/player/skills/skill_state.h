@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
+#include "engine/base/random.h"
 #include "player/player.h"
 
 // The base of every arcana: one state of the player's machine, named by its skill id. A cast follows the player's clip:
@@ -70,8 +73,15 @@ public:
     bool CancelToSkills(bool overrideThresholdReq = false);
     void SetRepeatLock(bool setLock) { repeatLock = setLock; }
     void UpdateRepeatLock(std::string_view buttonName = {});
-    // Takes over the slot and the position with which the other device cast it.
+    // Takes over the slot, the position and the draws with which the other device cast it.
     void ReceiveSocketSkill(const SocketSkillInfo& socketSkillInfo);
+    // What a cast draws that both devices must see alike, as which knight of a ring takes which level: on two
+    // devices a generator seeded for this cast by the caster's device, which sends the seed with its cast; alone, the
+    // given one.
+    Rng& CastDraws(Rng& alone = Random::Game());
+    // On two devices, what the caster's device drew for the cast that begins; alone, nothing.
+    void SeedCastDraws(std::optional<uint32_t> seed);
+    uint32_t CastSeed() const { return castSeed; }
 
     // -- Tools
 
@@ -179,6 +189,9 @@ public:
     Ref<SkillState> prevSkillState, cancelToDashSkill;
 
 private:
+    std::optional<Rng> castDraws;
+    uint32_t castSeed = 0;
+
     void SetSkillData();
     void RegisterSkill();
     void AnnounceCancel();

@@ -68,9 +68,11 @@ public:
 protected:
     virtual void SetHandlers(bool status) = 0;
     float Chance() const { return chanceMod->modValue; }
-    // A cast that is neither a basic nor a dash, and that the draw favours.
+    // A cast that is neither a basic nor a dash, and that the draw favours. The cast's own draws are the same on both
+    // devices, whose copies of a cooldown must agree.
     bool Rolls(Player::SkillState* skill) const {
-        return Random::Value() < Chance() && skill && skill->skillData && !skill->isBasic && !skill->isDash;
+        return (skill ? skill->CastDraws() : Random::Game()).Value() < Chance() && skill && skill->skillData &&
+               !skill->isBasic && !skill->isDash;
     }
 
     ElementType element;
@@ -131,13 +133,13 @@ private:
         auto* dash = dynamic_cast<Player::BaseDashState*>(skill);
         if (!dash || !skill->isDash || !parentPlayer) return;
         const Vec2 origin = parentPlayer->AttackOrigin();
-        evadeApplied = Random::Value() <= evadeChance;
+        evadeApplied = dash->CastDraws().Value() <= evadeChance;
         if (evadeApplied) {
             parentPlayer->health->evadeStat.AddMod(evadeMod);
             windEffect = EmitEffect("WindWallHitEffect",
                                     {.particleCount = 20, .followTransform = parentPlayer->attackOriginTrans});
         }
-        if (Random::Value() < Chance()) {
+        if (dash->CastDraws().Value() < Chance()) {
             dashSkill = dash;
             dash->disableStartCooldown = true;
             dash->cooldownReady = true;
@@ -250,7 +252,7 @@ private:
     }
     void OnSkillExec(Player::SkillState* skill) {
         if (!skill || !parentPlayer || skill->isBasic || skill->isDash) return;
-        if (Random::Value() >= Chance()) return;
+        if (skill->CastDraws().Value() >= Chance()) return;
         for (auto slot = parentPlayer->assignedSkills.rbegin(); slot != parentPlayer->assignedSkills.rend(); ++slot) {
             if (*slot && (*slot)->cooldownRef) (*slot)->cooldownRef->ReduceTimePercentage(0.5f);
         }

@@ -157,7 +157,7 @@ private:
         if (!parentPlayer || !cdManager) return;
         const auto skill = parentPlayer->skillsDict.Find(id);
         if (!skill || !*skill || (*skill)->isBasic || (*skill)->isDash) return;
-        if (Random::Value() > resetChance) return;
+        if ((*skill)->CastDraws().Value() > resetChance) return;
         cdManager->ResetCooldown(id);
         PingHourglass(parentPlayer);
         if (const Shared<Cooldown> cooldown = cdManager->Find(id)) cooldown->queueCDPing = true;

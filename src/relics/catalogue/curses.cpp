@@ -4,12 +4,15 @@
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/relic_stand.h"
 #include "services/start/loading_screen.h"
+
+NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
 
 namespace {
 
@@ -209,17 +212,23 @@ private:
         stand->costStat.Modify(discountMod, status);
         stand->UpdatePrice();
     }
+    // On two devices the host rolls and tells the guest what went, as the two devices' draws differ.
     void OnHurt() {
-        if (cdStopwatch.IsRunning() || !IsAliveAndWell(parentEntity) || Random::Value() > stealChance) return;
+        if (!Inventory::JudgesSpending() || cdStopwatch.IsRunning() || !IsAliveAndWell(parentEntity) ||
+            Random::Value() > stealChance)
+            return;
         const Ref<Player::SkillState> skillToSteal = parentPlayer->GetRandomStandardSkill();
         const Shared<Item> itemToSteal = parentPlayer->inventory->GetRandomItem();
         if (!skillToSteal && !itemToSteal) return;
         cdStopwatch.SetIsRunning(true);
         if (itemToSteal && (!skillToSteal || Random::Value() < 0.5f)) {
-            parentPlayer->inventory->RemoveItem(itemToSteal->ID, false, true);
-        } else {
-            parentPlayer->RemoveSkill(skillToSteal);
+            parentPlayer->inventory->SpendItem(itemToSteal->ID, false);
+            return;
         }
+        const std::string arcana = skillToSteal->skillID;
+        parentPlayer->RemoveSkill(skillToSteal);
+        const Ref<TramsportObject> self = BattleServerManager::Self();
+        if (self && BattleServerManager::IsHost()) Net::SetArcanaTaken(self, parentPlayer->playerID, arcana);
     }
 
     NumVarStatMod discountMod = Multiplicative(-0.75f);
@@ -227,3 +236,10 @@ private:
 };
 
 REGISTER_RELIC(LoseArcanaRelicOnHurtChance);
+
+// The host's word that the curse took an arcana from either player.
+NET_REMOTE_CALL(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID)) {
+    if (!BattleServerManager::IsClient()) return;
+    if (playerID != 0 && playerID != 1) throw WireError("it names no player");
+    if (Player* player = GameController::ActivePlayer(playerID)) player->RemoveSkill(skillID);
+}

@@ -104,7 +104,8 @@ private:
 
 REGISTER_RELIC(GoldOnBossCombo);
 
-// A boss felled by the element that it is weak to pays 250 gold, once.
+// A boss felled by the element that it is weak to pays 250 gold, once. On two devices the host judges the blow, whose
+// element a guest's copy of the boss does not hear of, and which may reach it only after that copy has fallen.
 class GoldOnBossKillWithWeakness : public SwitchedItem {
 public:
     static constexpr std::string_view staticID = "GoldOnBossKillWithWeakness";
@@ -118,11 +119,11 @@ private:
         Boss::bossDeadEventHandlers.Set(status, this, &GoldOnBossKillWithWeakness::OnBossDeath);
     }
     void OnBossDeath(Boss* boss) {
-        if (!boss || !boss->health || !boss->health->lastAttack) return;
+        if (!Inventory::JudgesSpending() || !boss || !boss->health || !boss->health->lastAttack) return;
         const Health& health = *boss->health;
         if (health.GetElementalDamageModifier(health.lastAttack->elementType) <= 1) return;
         LootManager::DropGold(boss->Position(), goldAmount);
-        if (parentEntity && parentEntity->inventory) parentEntity->inventory->RemoveItem(ID, true, true);
+        if (parentEntity && parentEntity->inventory) parentEntity->inventory->SpendItem(ID);
     }
 };
 
@@ -220,7 +221,8 @@ private:
 
 REGISTER_RELIC(GradSet);
 
-// A curse: a tenth of health is taken for as much gold, when taken and on every floor.
+// A curse: a tenth of health is taken for as much gold, when taken and on every floor. On two devices the host takes
+// it and pays it into the party's purse, which the guest's purse follows: the guest's own payment would pay it twice.
 class HealthToGold : public PlayerItem {
 public:
     static constexpr std::string_view staticID = "HealthToGold";
@@ -235,7 +237,7 @@ private:
         if (status) Convert();
     }
     void Convert() {
-        if (std::exchange(convertedThisFloor, true) || !SetParentAsPlayer()) return;
+        if (std::exchange(convertedThisFloor, true) || !SetParentAsPlayer() || !Inventory::JudgesSpending()) return;
         const int damage =
             Math::CeilToInt(healthPercentage * static_cast<float>(parentPlayer->health->CurrentHealthValue()));
         HurtByRelic(*this, *parentPlayer, damage);

@@ -54,7 +54,7 @@ private:
         UpdateItemBar(ItemState::Active);
         co_await WhileRunning(activeStopwatch);
         if (guardCount >= 1) co_return UpdateItemBar(ItemState::Ready);
-        if (owner && owner->inventory) owner->inventory->RemoveItem(ID, true, true);
+        if (owner && owner->inventory) owner->inventory->SpendItem(ID);
     }
 
     int guardCount = 5;

@@ -37,7 +37,7 @@ public:
         if (const auto* dash = dynamic_cast<Player::BaseDashState*>(skill);
             dash && skill->isDash && !dash->cooldownReady)
             return false;
-        return Random::Value() < empowerChance;
+        return skill->CastDraws().Value() < empowerChance;
     }
     virtual void SpawnEffect() {
         if (!parentPlayer) return;

@@ -136,9 +136,10 @@ private:
         if (Globals::InGameScene(scene) && debt->balance > 0)
             debt->Deposit(Math::CeilToInt(loanInterestRate * static_cast<float>(debt->balance)));
     }
+    // Only the host's pickups pay the debt off, so a guest's loan goes at the host's word.
     void OnDebtPaid(int) {
         if (Player::goldDebtWallet && Player::goldDebtWallet->balance < 1 && parentEntity && parentEntity->inventory)
-            parentEntity->inventory->RemoveItem(ID, true, true);
+            parentEntity->inventory->SpendItem(ID);
     }
 
     bool debtAdded = false;
