@@ -48,10 +48,12 @@ play_case() {
     timeout 900 "$playtest" --seed 3 --data "$dir/$survivor" "$survivor.play" > "$survivor.out" 2> "$survivor.log" &
     survivorPid=$!
 
-    # The doomed side says when it has arrived; in the middle of a save it is only armed, and dies by itself.
+    # The doomed side says when it has arrived; in the middle of a save it is only armed, and dies by itself. It waits
+    # for the word that it is armed before it goes on to the save.
     while [ ! -s "$victim.out" ] && kill -0 $doomedPid 2> /dev/null; do sleep 0.1; done
     if [ "$stage" = saving ]; then
-        pkill -USR1 -P $doomedPid 2> /dev/null || kill -USR1 $doomedPid
+        { pkill -USR1 -P $doomedPid || kill -USR1 $doomedPid; } 2> /dev/null
+        touch armed.told
     else
         { pkill -KILL -P $doomedPid || kill -KILL $doomedPid; } 2> /dev/null
     fi
