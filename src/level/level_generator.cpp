@@ -147,17 +147,25 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     // The two devices have drawn apart until now. From the shared layout on they draw alike, so that both dress the
     // floor and people its rooms in the same way, and each enemy of the host finds its copy on the guest. The stages
     // draw from the floor's own generator, put in the place of the game's for each stage alone, so that what one
-    // device alone draws between them (a fall, a teleport, a menu) cannot shift the floor's draws on that device.
-    std::optional<Rng> floorDraws;
+    // device alone draws between them (a fall, a teleport, a menu) cannot shift the floor's draws on that device. The
+    // looks of its tiles (which of a tile's kinds, which way it faces) come from a generator of the floor's too, as
+    // each device's effects draw looks in every frame between the stages.
+    std::optional<Rng> floorDraws, floorLooks;
     if (BattleServerManager::IsNetworked()) {
         Random::Seed(LayoutGenerator::SharedSeed());
         floorDraws = Random::Game();
+        floorLooks = Random::Looks();
         GetEnemyDecorator().InitializeDecorator();
     }
-    const auto drawingForTheFloor = [&floorDraws](const std::function<void()>& stage) {
-        if (floorDraws) std::swap(Random::Game(), *floorDraws);
+    const auto drawingForTheFloor = [&floorDraws, &floorLooks](const std::function<void()>& stage) {
+        const auto exchange = [&] {
+            if (!floorDraws) return;
+            std::swap(Random::Game(), *floorDraws);
+            std::swap(Random::Looks(), *floorLooks);
+        };
+        exchange();
         Guarded("LevelGenerator", stage);
-        if (floorDraws) std::swap(Random::Game(), *floorDraws);
+        exchange();
     };
     const Ref<SceneObject> container = Level::levelContainer;
     ProgressText::ShowNext();

@@ -10,6 +10,7 @@
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 
 NET_SENDS(TramsportObject, GetCurrentVect, (int number, Vec2 move));
 NET_SENDS(TramsportObject, OnCreatEnemyController, (Ref<SceneObject> proxy, bool isEnum, const std::string& enemyName));
@@ -128,8 +129,13 @@ NET_COMMAND(TramsportObject, SetSkillInfo, (SocketSkillInfo cast)) {
 
 NET_REMOTE_CALL(TramsportObject, SaveSkillState, (const SocketSkillInfo& cast)) { self.skillinfo = cast; }
 
-NET_RELAY(TramsportObject, SetMaxSkill, OnMaxSkill, ()) {
-    if (self.IsPartner()) self.isMaxSkill = true;
+// The copy's ultimate draws what the caster's device drew for it.
+NET_RELAY(TramsportObject, SetMaxSkill, OnMaxSkill, (uint32_t drawSeed)) {
+    if (!self.IsPartner()) return;
+    self.isMaxSkill = true;
+    const Player* player = self.SendingPartner();
+    if (const Ref<Player::SkillState> signature = player ? player->GetSignatureSkill() : nullptr)
+        signature->SeedCastDraws(drawSeed);
 }
 
 NET_RELAY(TramsportObject, SetPlayerOverProgress, GetPlayerOverProgress, (int playerID, float value)) {

@@ -11,6 +11,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "net/player_sync.h"
+#include "player/own_draws.h"
 #include "player/skills/skill_state.h"
 
 namespace {
@@ -132,6 +133,9 @@ void Player::SpendOverdriveWithoutCast() {
 }
 
 void Player::CastUltimate() {
+    // What the ultimate draws, both devices draw alike: the caster's device draws its seed and sends it, and the other
+    // device's copy took it as the word came.
+    if (BattleServerManager::IsNetworked() && IsLocal()) overdriveSkillRef->SeedCastDraws(OwnDraws().Next());
     SendMaxSkill();
     TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
     health->SetInvulnerabilityDuration(overdriveInvincibleTime, false);

@@ -5,7 +5,7 @@
 #include "player/skills/skill_state.h"
 
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
-NET_SENDS(TramsportObject, SetMaxSkill, ());
+NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
 
 void Player::ExchangePosition() {
     constexpr float catchUp = 0.2f, snapDistance = 10;
@@ -27,7 +27,7 @@ void Player::ExchangePosition() {
 void Player::SendMaxSkill() const {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (!self || !IsLocal()) return;
-    Net::SetMaxSkill(self);
+    Net::SetMaxSkill(self, overdriveSkillRef ? overdriveSkillRef->CastSeed() : 0);
     Log::Info("max");
 }
 

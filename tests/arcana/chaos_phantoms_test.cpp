@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <set>
 
@@ -102,6 +103,33 @@ TEST_F(ChaosPhantomsTest, TheSignatureGivesItsFiveKnightsFiveLevels) {
         EXPECT_TRUE(RunUntil([&] { return Scenes::FindComponents<PhantomKnight>().empty(); }, 12));
         ASSERT_TRUE(RunUntil([&] { return skill->IsReady(); }, 20));
     }
+}
+
+// On two devices the copy of a caster gives its knights the levels, and so the tints, that the caster's device drew for
+// that cast, whatever the copy's own device has drawn.
+TEST_F(ChaosPhantomsTest, TheSignaturesKnightsTakeTheirLevelsFromTheCastsSeed) {
+    AddTarget({3, 0});
+    const auto levelsRoundTheRing = [&](uint64_t deviceSeed) {
+        Equip("UsePhantomKnights", false, true);
+        Random::Seed(deviceSeed);
+        skill->SeedCastDraws(77);
+        skill->isUltimate = true;
+        player->fsm->ChangeState(skill->skillID);
+        std::map<int, int> levels;  // by the knight's bearing from the caster, in whole degrees
+        (void)RunUntil([&] { return !Scenes::FindComponents<PhantomKnight>().empty(); }, 1);
+        RunFrames(1);
+        for (const Ref<PhantomKnight>& knight : Scenes::FindComponents<PhantomKnight>()) {
+            const Vec2 way = knight->Position() - player->Position();
+            levels[static_cast<int>(std::lround(std::atan2(way.y, way.x) * 180 / std::numbers::pi_v<float>))] =
+                knight->skillLevel;
+        }
+        EXPECT_TRUE(RunUntil([&] { return Scenes::FindComponents<PhantomKnight>().empty(); }, 12));
+        skill->isUltimate = false;
+        return levels;
+    };
+    const std::map<int, int> first = levelsRoundTheRing(1);
+    EXPECT_EQ(first.size(), 5u);
+    EXPECT_EQ(levelsRoundTheRing(2), first);
 }
 
 // Where each cast calls its phantoms, seen the moment they come, as angles from the aim (the caster faces right) and

@@ -1,6 +1,9 @@
 #include "level/room/room.h"
+#include "engine/base/random.h"
 #include "level/map_fixture.h"
 #include "level/room/tmx_file.h"
+#include "net/battle_server_manager.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -61,6 +64,33 @@ TEST(Rooms, EachCopyHasAGridOfItsOwnAndFindsItsOriginInASection) {
     room->allConnections[0]->connection = Tile::ConnectionType::None;
     EXPECT_NE(source->allConnections[0]->connection, Tile::ConnectionType::None);
     EXPECT_EQ(room->GetWorldOrigin(TileGrid(room->Height() + 8, room->Width() + 4)), Vec2(1, -1));
+}
+
+class StandaloneRooms : public GameTest {};
+
+// On two devices a boss's arena is dressed alike on both, whatever each device drew before it: its paths, the kinds of
+// its tiles and which way they face.
+TEST_F(StandaloneRooms, OnTwoDevicesAnArenaIsDressedAlikeWhateverEachDrewBefore) {
+    EnterScene();
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    std::vector<std::vector<std::string>> dressings;
+    for (const uint64_t seed : {1, 2}) {
+        Random::Seed(seed);
+        const Ref<Room> arena = Room::Load("EarthArena", true, nullptr, Vec2(200, 200));
+        ASSERT_TRUE(arena && arena->tileGrid);
+        std::vector<std::string>& cells = dressings.emplace_back();
+        arena->tileGrid->ForEachTile([&](const Tile& tile, int row, int col) {
+            std::string cell = Format("{},{} {} {}", row, col, static_cast<int>(tile.path), tile.pathTileSetID);
+            for (const TileLayer layer : {TileLayer::Floor, TileLayer::FloorDoodad, TileLayer::FloorDoodad2}) {
+                const TileLayerData& drawn = tile.layers[layer];
+                cell += Format(" {}{}{}", drawn.tileSetID, drawn.flipX ? "x" : "", drawn.flipY ? "y" : "");
+            }
+            cells.push_back(cell);
+        });
+        arena->Object().DestroyNow();
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    EXPECT_EQ(dressings[0], dressings[1]);
 }
 
 }  // namespace

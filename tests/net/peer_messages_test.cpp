@@ -47,7 +47,7 @@ NET_SENDS(TramsportObject, OnSkipCredits, ());
 NET_SENDS(TramsportObject, ReCallMapCreatState, ());
 NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
-NET_SENDS(TramsportObject, SetMaxSkill, ());
+NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
 NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TramsportObject, GetTakeDamage,
@@ -196,7 +196,7 @@ TEST_F(PeerTest, APartnersSummonsComeUpOnThisDeviceToo) {
         RunFrames(1);
         // A signature goes by the word that the meter was spent on it.
         if (signature) {
-            Net::SetMaxSkill.Run(*partner);
+            Net::SetMaxSkill.Run(*partner, 7u);
         } else {
             Net::SetSkillInfo.Run(*partner, SocketSkillInfo{4, arcana, guest->Object().Position3()});
         }

@@ -1,6 +1,8 @@
 // The chaos arcana that call phantom warriors out of portals round the caster. The phantoms fight on their own and
 // leave by themselves; these casts only place them and hand them the caster and the skill to hit with.
 
+#include <numeric>
+
 #include "allies/phantoms/phantoms.h"
 #include "arcana/arcana.h"
 
@@ -86,7 +88,9 @@ public:
             calcSkillID = ultSkillID;
             ultSkillData = StatManager::GetSkillData(parent->skillCategory, ultSkillID);
             SyncUltSkillData();
-            Shuffle(skillLevelList);
+            // Shuffled afresh from the table's order, so that a copy that missed a cast still draws the caster's.
+            std::iota(skillLevelList.begin(), skillLevelList.end(), 1);
+            CastDraws(Random::Shuffles()).Shuffle(skillLevelList);
         } else {
             calcSkillID = skillID;
         }
@@ -100,7 +104,7 @@ public:
             currentPK->skillCategory = parent->skillCategory;
             currentPK->skillID = calcSkillID;
             currentPK->chargeAnimThreshold = 0.75f + static_cast<float>(i) * 0.15f;
-            currentPK->chargeAnimStartTime = Random::Range(0.5f, 0.75f);
+            currentPK->chargeAnimStartTime = CastDraws().Range(0.5f, 0.75f);
             currentPK->skillLevel = isUltimate ? skillLevelList[i] : -1;
             currentPK->isUltimate = isUltimate;
             currentPK->targetRange = 10;

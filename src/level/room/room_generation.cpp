@@ -1,9 +1,12 @@
 // Building one room by itself, outside a floor.
 
+#include <optional>
+
 #include "decoration/decoration_applier.h"
 #include "decoration/decorator.h"
 #include "decoration/enemies/enemy_decorator.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "level/builders/collider_generators.h"
 #include "level/builders/mesh_generator.h"
 #include "level/builders/organic_path_generator.h"
@@ -26,11 +29,41 @@ bool DrawsBeyondTheWalls(const std::string& tileSetName) {
     return tileSet && !tileSet->overlayTiles.empty() && !tileSet->overlayTiles.Has(tileSet->blackTile);
 }
 
+// On two devices a room built by itself, as a boss's arena, is dressed alike on both: while it is built, the game's
+// and the looks' generators give way to ones seeded from what names the room, and go on afterwards as they were.
+class DrawsOfTheRoom {
+public:
+    explicit DrawsOfTheRoom(std::string_view room) {
+        if (!BattleServerManager::IsNetworked()) return;
+        constexpr uint64_t offset = 1469598103934665603u, prime = 1099511628211u;
+        uint64_t seed = offset;
+        for (const char letter : room) seed = (seed ^ static_cast<uint8_t>(letter)) * prime;
+        Rng seeds(seed);
+        game.emplace(seeds.Next());
+        looks.emplace(seeds.Next());
+        Swap();
+    }
+    DrawsOfTheRoom(const DrawsOfTheRoom&) = delete;
+    DrawsOfTheRoom& operator=(const DrawsOfTheRoom&) = delete;
+    ~DrawsOfTheRoom() {
+        if (game) Swap();
+    }
+
+private:
+    void Swap() {
+        std::swap(Random::Game(), *game);
+        std::swap(Random::Looks(), *looks);
+    }
+
+    std::optional<Rng> game, looks;
+};
+
 }  // namespace
 
 void Room::Awake() {
     if (!standalone || !tileGrid) return;
     if (generateWalls || generateOverlay) Object().Translate(-CellCorner({levelPadding.top, levelPadding.left}));
+    const DrawsOfTheRoom draws(Format("{}/{}/{}/{}", Object().Name(), name, forceTileSet, tmxPath));
     Generate();
 }
 

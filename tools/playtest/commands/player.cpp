@@ -6,9 +6,12 @@
 #include "game/game_controller.h"
 #include "game/run/player_build.h"
 #include "input/player_input.h"
+#include "net/player_sync.h"
 #include "player/outfits/outfit.h"
 #include "player/skills/skill_state.h"
 #include "playtest/commands/lists.h"
+
+NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
 
 Player& Script::LocalPlayer() {
     for (Player* player : GameController::LivePlayers()) {
@@ -33,10 +36,19 @@ PLAYTEST_COMMAND("arcana") {
     player.AssignSkillSlot(slot, id, true, signature);
     if (skill && empowered) skill->SetEmpowered(true, EmpowerStatMods::DefaultEmpowerMod());
     player.RefreshCooldownEntries();
+    // As the spell book does as it closes: the other device's copy of the player takes the slots too.
+    GameController::SocketSendChangeSkill();
 }
 
+// On two devices the host fills its player's meter on both, as it grants overdrive; a guest's fills only its own.
 PLAYTEST_COMMAND("overdrive") {
-    Script::LocalPlayer().SetOverdriveProgress(Player::overdriveMaxValue);
+    Player& player = Script::LocalPlayer();
+    if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost()) {
+        Net::SetPlayerOverdriveProgress(self, player.playerID, Player::overdriveMaxValue);
+        Script::RunFrames(2);
+        return;
+    }
+    player.SetOverdriveProgress(Player::overdriveMaxValue);
     Script::RunFrames(1);
 }
 
