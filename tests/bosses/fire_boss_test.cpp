@@ -73,6 +73,24 @@ TEST_F(FireBossTest, OnlyTheHostOrADeviceAloneJudgesTheWeaknessPrize) {
     }
 }
 
+// The room's own judgement of a fight, which it makes as the boss falls.
+struct RoomJudge : BossRoomEventHandler {
+    using BossRoomEventHandler::CheckForPerfectFight;
+};
+
+// A fight won unhurt is judged by the host, or by a device alone, whose players' health is the one that counts; the
+// guest's copies of it come a moment late, and it hears of the perfect fight from the host.
+TEST_F(FireBossTest, OnlyTheHostOrADeviceAloneJudgesAFightWonUnhurt) {
+    int told = 0;
+    BossRoomEventHandler::bossPerfectEventHandlers.Add(this, [&] { ++told; });
+    for (const auto& [side, judged] : {std::pair{NETWORKSTATE::CLIENT, 0}, {NETWORKSTATE::NONE, 1}}) {
+        BattleServerManager::State = side;
+        (room.Get()->*&RoomJudge::CheckForPerfectFight)();
+        EXPECT_EQ(told, judged) << static_cast<int>(side);
+    }
+    BossRoomEventHandler::bossPerfectEventHandlers.RemoveAll(this);
+}
+
 TEST_F(FireBossTest, EachSkillHurtsAPlayerWhoStandsStillAndEnds) {
     for (const auto& [name, state] : boss->fsm->States()) {
         if (!name.starts_with("FireBoss")) continue;

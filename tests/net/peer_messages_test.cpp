@@ -20,6 +20,7 @@
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/wallet.h"
+#include "rooms/boss/boss_room.h"
 #include "support/game_fixture.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
@@ -46,6 +47,7 @@ NET_SENDS(TramsportObject, OnSetDeathNext, (int option));
 NET_SENDS(TramsportObject, OnSkipCredits, ());
 NET_SENDS(TramsportObject, ReCallMapCreatState, ());
 NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
+NET_SENDS(TramsportObject, SetBossPerfect, ());
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
 NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
 NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
@@ -389,6 +391,13 @@ TEST_F(PeerTest, AGuestLosesARelicOrAnArcanaAtTheHostsWordAndJudgesNone) {
     EXPECT_THROW(Net::SetArcanaTaken.Run(*hostObject, 3, "UsePhantomKnights"), WireError);
     Net::SetArcanaTaken.Run(*hostObject, 1, "UsePhantomKnights");
     EXPECT_FALSE(guest->HasSkill("UsePhantomKnights"));
+
+    // The host's word of a boss beaten unhurt.
+    int perfect = 0;
+    BossRoomEventHandler::bossPerfectEventHandlers.Add(this, [&] { ++perfect; });
+    Net::SetBossPerfect.Run(*hostObject);
+    BossRoomEventHandler::bossPerfectEventHandlers.RemoveAll(this);
+    EXPECT_EQ(perfect, 1);
 
     Player::goldWallet->balance = 0;
     ASSERT_TRUE(guest->inventory->AddItem("HealthToGold"));

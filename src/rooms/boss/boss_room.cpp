@@ -13,6 +13,7 @@
 #include "ui/hud/stage_title.h"
 
 NET_SENDS(TramsportObject, OnBossRoomEventTrigger, (int playerID));
+NET_SENDS(TramsportObject, SetBossPerfect, ());
 
 REGISTER_COMPONENT(BossRoomEventHandler);
 
@@ -148,7 +149,10 @@ Routine BossRoomEventHandler::BossOutro() {
     bossDespawned = true;
 }
 
+// On two devices the host judges it, from the health that it decides, and tells the guest, whose copies of the
+// players' health come a moment late.
 void BossRoomEventHandler::CheckForPerfectFight() {
+    if (BattleServerManager::IsClient()) return;
     const std::vector<Player*> players = GameController::LivePlayers();
     const auto unscathed = [this](Player* player) {
         return player->health->CurrentHealthValue() >= playerStartHealthValues.at(player->playerID);
@@ -156,6 +160,14 @@ void BossRoomEventHandler::CheckForPerfectFight() {
     if (players.empty() || !std::all_of(players.begin(), players.end(), unscathed)) return;
     AchievementManager::UnlockAchievement(Achievement::PerfectBoss);
     bossPerfectEventHandlers();
+    if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        Net::SetBossPerfect(self);
+}
+
+NET_REMOTE_CALL(TramsportObject, SetBossPerfect, (), NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    AchievementManager::UnlockAchievement(Achievement::PerfectBoss);
+    BossRoomEventHandler::bossPerfectEventHandlers();
 }
 
 Routine BossRoomEventHandler::ActivateExitPortal() {
