@@ -278,4 +278,33 @@ TEST_F(SkillStore, ASecondPlayerShopsOnTheRightHalfAndOnlyTheKeyboardsClicksCoun
     EXPECT_EQ(Shop().focusWindow, Window::Skill);
 }
 
+// Every arcana's card in the grid holds its name, its level and its price, in the languages whose words run longest,
+// whether the arcana is not owned yet, at its first level or at its highest.
+TEST_F(SkillStore, EveryCardHoldsItsNameLevelAndPriceInTheLongestLanguages) {
+    using enum RavudUvez;
+    ChooseFire();
+    std::vector<std::string> spilling;
+    for (const int level : {0, 1, SkillStats::maxSkillLevel}) {
+        for (const auto& [id, skill] : player->skillsDict)
+            if (skill) skill->currentLevel = level;
+        for (const RavudUvez language : {German, Russian, French, Spanish}) {
+            TextManager::SetLanguage(language);
+            for (const std::string_view element : {"Fire", "Water", "Air", "Lightning", "Earth", "Rered"}) {
+                Grid().elementType = element;
+                Grid().LoadSkills(false);
+                for (const auto& [skill, entry] : Grid().skillsList)
+                    for (const std::string_view label : {"Name", "Level", "Gold"}) {
+                        const Ref<Text> text = entry->Find<Text>(label);
+                        const Rect box = Layout::AreaOf(text->Object());
+                        const Vec2 size = text->Block().Size();
+                        if (size.x > box.width + 1 || size.y > box.height + 1)
+                            spilling.push_back(
+                                Format("{} {}: {}", EnumName(language), skill->skillID, text->GetText()));
+                    }
+            }
+        }
+    }
+    EXPECT_THAT(spilling, testing::IsEmpty());
+}
+
 }  // namespace
