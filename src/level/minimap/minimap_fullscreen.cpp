@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "game/flow/next_level_loader.h"
@@ -36,7 +37,7 @@ void ShowCompass(bool shown) {
 void MinimapFullscreen::Bind(Fields& f) {
     MapView::Bind(f);
     f("closeBtnMap", closeBtnMap)("stageIndicators", stageIndicators)("tierSprites", tierSprites);
-    f("tierOrderText", tierOrderText);
+    f("tierOrderText", tierOrderText)("headerBand", headerBand);
     f.Method("Activate", this, &MinimapFullscreen::Activate);
 }
 
@@ -57,13 +58,26 @@ void MinimapFullscreen::Update() {
 }
 
 // It leans from the start towards the middle of the floor and towards the players, and backs away from a floor too
-// tall to fit.
+// tall to fit. The point that it leans to is the middle of what shows below the header, which the floor keeps clear of.
 void MinimapFullscreen::LateUpdate() {
     if (!IsActive() || !inTierScene) return;
-    SetPosition(stageOrigin * 0.5f + (stageAvgPos + Camera::Main()->Position()) * 0.25f);
-    const float y = Position().y;
-    minimapCamera->size =
-        std::max({closestViewSize, Level::minTileGridPosition.y - y, y - Level::maxTileGridPosition.y});
+    // The share of the view's height kept clear below the floor, within the frame.
+    constexpr float foot = 0.02f;
+    const Vec2 leanTo = stageOrigin * 0.5f + (stageAvgPos + Camera::Main()->Position()) * 0.25f;
+    const float y = leanTo.y, head = HeaderShare();
+    const float reach = std::max(Level::minTileGridPosition.y - y, y - Level::maxTileGridPosition.y);
+    const float size = std::max(closestViewSize, reach / (1 - head - foot));
+    minimapCamera->size = size;
+    SetPosition(leanTo + Vec2(0, size * (head - foot)));
+}
+
+float MinimapFullscreen::HeaderShare() const {
+    // A little more, so that the top room does not touch it.
+    constexpr float gap = 0.02f, most = 0.4f;
+    if (!headerBand || !canvas || !headerBand->IsActive() || Screen::Height() <= 0) return 0;
+    const Rect area = Layout::Of(*headerBand).WorldArea();
+    const float bottom = std::min(canvas->WorldToScreen(area.Min()).y, canvas->WorldToScreen(area.Max()).y);
+    return std::clamp(1 - bottom / static_cast<float>(Screen::Height()) + gap, 0.f, most);
 }
 
 void MinimapFullscreen::OnSceneLoaded(const std::string& scene) {

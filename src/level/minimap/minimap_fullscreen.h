@@ -7,8 +7,8 @@ class Image;
 class Sprite;
 class Text;
 
-// The whole floor's map, laid over the game, with the order of the run's tiers under its title: the one in play
-// stands out, those beaten are dimmed. It opens on element floors only.
+// The whole floor's map, laid over the game, under a header with the floor's name, and with the order of the run's
+// tiers at its side: the one in play stands out, those beaten are dimmed. It opens on element floors only.
 class MinimapFullscreen : public MapView {
 public:
     // Where the players start on a floor.
@@ -29,11 +29,14 @@ public:
 
 private:
     std::span<const LabelFit> LabelFits() const override;
+    // The share of the view's height that the header covers at its top.
+    float HeaderShare() const;
 
     static inline Ref<MinimapFullscreen> instance;
 
     Ref<Button> closeBtnMap;
     Ref<Text> tierOrderText;  // Says what the row of tiers is.
+    Ref<SceneObject> headerBand;
     std::vector<Ref<Image>> stageIndicators;
     OrderedMap<std::string, const Sprite*> tierSprites;  // By scene.
     Vec2 stageAvgPos;

@@ -1,5 +1,7 @@
 // The title screen's two account panels: logging in, and what a logged-in user can do.
 
+#include <optional>
+
 #include "core/globals.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -17,10 +19,14 @@
 class LoginWithKorController : public Component {
 public:
     void Start() override;
+    void Update() override;
 
 private:
     static void OnHyperlinkText(const std::string& link);
+    // In the language chosen now; the line is written again when another is chosen.
     void ShowAgreementLine();
+
+    std::optional<RavudUvez> shownIn;  // the language of the line as shown
 };
 
 // The user's name, the language, and the account's pages.
@@ -56,6 +62,7 @@ REGISTER_COMPONENT(ZoUserSettingPanel);
 
 void LoginWithKorController::Start() {
     HyperlinkText::OnClickAction = OnHyperlinkText;
+    TextManager::AddUIRef("", Find<Text>("TogglePanel/Agreement"));
     ShowAgreementLine();
     TextManager::AddUIRef("login-reminder", Find<Text>("Pop-upsPanel/Pop-ups/Text"));
     const Ref<SceneObject> popUps = Find("Pop-upsPanel");
@@ -65,16 +72,19 @@ void LoginWithKorController::Start() {
     });
 }
 
+void LoginWithKorController::Update() {
+    if (shownIn != TextManager::currentLanguage) ShowAgreementLine();
+}
+
 void LoginWithKorController::ShowAgreementLine() {
+    shownIn = TextManager::currentLanguage;
     const ServiceSettings settings = ServiceProvider::Current().Settings();
     std::string line = TextManager::GetUIText("login-agree");
     for (const auto& [page, url] :
          {std::pair("UserAgreement", settings.userAgreementUrl), {"PrivacyPolicy", settings.privacyPolicyUrl}}) {
         if (!url.empty()) line += Format(" <a=Href#{}&{}/>", page, TextManager::GetUIText(Format("login-{}", page)));
     }
-    const Ref<Text> text = Find<Text>("TogglePanel/Agreement");
-    TextManager::AddUIRef("", text);
-    text->SetText(line);
+    Find<Text>("TogglePanel/Agreement")->SetText(line);
 }
 
 void LoginWithKorController::OnHyperlinkText(const std::string& link) {
