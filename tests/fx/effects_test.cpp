@@ -100,10 +100,11 @@ TEST_F(Effects, NumbersOfOneFrameTargetAndColourAddUp) {
     EXPECT_TRUE(NumbersShown().empty());
 }
 
-// A quick run of hits on one target stacks its numbers, up to a few steps; one on another target, or a hit once they
-// have risen, starts at the target again.
+// A quick run of hits on one target stacks its numbers, up to a few steps, a large one clear of the digits below it;
+// one on another target, or a hit once they have risen, starts at the target again.
 TEST_F(Effects, QuickHitsOnOneTargetStackTheirNumbers) {
     const auto first = SceneObject::Create("First"), second = SceneObject::Create("Second");
+    const auto third = SceneObject::Create("Third");
     second->SetPosition({5, 0});
     const auto heightOf = [](const char* text) {
         for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>())
@@ -123,6 +124,12 @@ TEST_F(Effects, QuickHitsOnOneTargetStackTheirNumbers) {
     EXPECT_LT(heightOf("2") + 0.5f, heightOf("3"));
     EXPECT_EQ(heightOf("4"), heightOf("5")) << "a few steps at most";
     EXPECT_EQ(heightOf("6"), 0);
+    OverheadNumberPool::DisplayOverheadNumber("30", {-1, 0}, Color::White, Color::Black, {}, third);
+    RunFrames(2);
+    OverheadNumberPool::DisplayOverheadNumber("145", {-1, 0}, Color::White, Color::Black, {}, third, 1.5f);
+    RunFrames(1);
+    const float row = OverheadNumber::rowHeight;
+    EXPECT_GT(heightOf("145") - row * 1.5f / 2, heightOf("30") + row / 2) << "a large number overlaps the one below";
     RunSeconds(0.4f);
     OverheadNumberPool::DisplayOverheadNumber("7", {-1, 0}, Color::White, Color::Black, {}, first);
     RunFrames(1);

@@ -45,18 +45,24 @@ void OverheadNumberPool::Enqueue(DisplayQueueObject number) {
     first->isCritical |= number.isCritical;
 }
 
-// A fresh number over a target whose last ones still rise stands above them, a step for each, so that a quick run of
-// hits reads as a column and not as one smudge.
+// A fresh number over a target whose last ones still rise stands above them, a step for each up to a few, a step
+// being a row of the largest digits among them and a pixel between, so that a quick run of hits reads as a column and
+// not as one smudge.
 void OverheadNumberPool::LateUpdate() {
     constexpr int mostSteps = 3;
-    constexpr float step = 0.55f;
+    constexpr float gap = 1.0f / 16;  // a pixel of the art
     for (DisplayQueueObject& number : damageNumberList) {
         int below = 0;
+        float largest = OverheadNumber::ScaleOf(number);
         if (number.parentTransform) {
-            for (int i = 0; i < overheadNumberCount; ++i)
-                below += Object().Child(i)->Get<OverheadNumber>()->JustRoseOver(number.parentTransform.Get());
+            for (int i = 0; i < overheadNumberCount; ++i) {
+                const auto rising = Object().Child(i)->Get<OverheadNumber>()->RisingOver(number.parentTransform.Get());
+                if (!rising) continue;
+                ++below;
+                largest = std::max(largest, *rising);
+            }
         }
-        number.lift = static_cast<float>(std::min(below, mostSteps)) * step;
+        number.lift = static_cast<float>(std::min(below, mostSteps)) * (OverheadNumber::rowHeight * largest + gap);
         overheadNumberIndex = (overheadNumberIndex + 1) % overheadNumberCount;
         Object().Child(overheadNumberIndex)->Get<OverheadNumber>()->Activate(number);
     }
@@ -80,7 +86,8 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
 
     text = number.displayString;
     ShowText(number.fillColor, number.borderColor);
-    const float dynamicScale = Math::Clamp(number.scaleValue, 1.0f, 1.5f);
+    const float dynamicScale = ScaleOf(number);
+    scale = dynamicScale;
     const float textScale = PixelDigits::CanShow(text) ? dynamicScale : dynamicScale * globalScaleMultiplier;
     digits->Object().SetLocalScale(Vec3::One * textScale);
 
@@ -120,8 +127,9 @@ void OverheadNumber::ShowText(Color fillColor, Color borderColor) {
     numberText->outlineColor = borderColor;
 }
 
-bool OverheadNumber::JustRoseOver(const SceneObject* over) const {
-    return Object().IsActive() && target.Get() == over && flyStopwatch.TimePercentage() < 0.5f;
+std::optional<float> OverheadNumber::RisingOver(const SceneObject* over) const {
+    if (!Object().IsActive() || target.Get() != over || flyStopwatch.TimePercentage() >= 0.5f) return {};
+    return scale;
 }
 
 void OverheadNumber::Update() { SetPosition(Lerp(activationPosition, finalPosition, flyStopwatch.TimePercentage())); }

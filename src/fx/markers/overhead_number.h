@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <optional>
+
 #include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
 #include "engine/scene/scene_object.h"
@@ -58,8 +61,15 @@ public:
     void Activate(const OverheadNumberPool::DisplayQueueObject& number, bool activeXval = true);
     void Deactivate() { Object().SetActive(false); }
     const std::string& Text() const { return text; }
-    // Whether it rose over that target a moment ago and still stands where a new number would.
-    bool JustRoseOver(const SceneObject* target) const;
+    // If it rose over that target a moment ago and still stands where a new number would, how much larger than usual
+    // its digits are.
+    std::optional<float> RisingOver(const SceneObject* target) const;
+
+    // The height of a row of digits at their usual size, in units, and how much larger a number's are.
+    static constexpr float rowHeight = 0.55f;
+    static float ScaleOf(const OverheadNumberPool::DisplayQueueObject& number) {
+        return std::clamp(number.scaleValue, 1.0f, 1.5f);
+    }
 
 private:
     void ShowText(Color fillColor, Color borderColor);
@@ -72,5 +82,6 @@ private:
     std::string text;
     Ref<SceneObject> target;
     Vec2 activationPosition, finalPosition;
+    float scale = 1;  // of its digits
     RivuzEraviVirezozuv flyStopwatch{0.5f};
 };

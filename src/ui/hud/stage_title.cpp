@@ -56,9 +56,12 @@ void StageTitleUI::AnnounceFight(std::string text) {
 }
 
 void StageTitleUI::AnnounceCombo(int comboCount) {
-    Announce(
-        Format("{}{}", comboCount, TextManager::GetUIText("bossRoom-comboAnnounce")),
-        {.duration = 0.75f, .textColor = Color::Red, .lineColor = Globals::chaosRed, .outlineColor = redOutlineColor});
+    Announce(Format("{}{}", comboCount, TextManager::GetUIText("bossRoom-comboAnnounce")),
+             {.duration = 0.75f,
+              .textColor = Color::Red,
+              .lineColor = Globals::chaosRed,
+              .outlineColor = redOutlineColor,
+              .showBand = false});
 }
 
 void StageTitleUI::StopAnnounce() {
@@ -97,12 +100,12 @@ void StageTitleUI::Dress(const std::string& text, const AnnounceStyle& style) {
     stageTitleUnderline->Object().SetLocalScale(style.lineScale);
     stageTitleUnderline->color = style.lineColor;
     stageTitleUnderline->outlineColor = style.underlineOutlineColor;
-    FitBand();
+    FitBand(style.showBand);
 }
 
-void StageTitleUI::FitBand() {
+void StageTitleUI::FitBand(bool shown) {
     constexpr float sideRoom = 14, edgeRoom = 3;
-    band->SetEnabled(!stageTitleText->GetText().empty());
+    band->SetEnabled(shown && !stageTitleText->GetText().empty());
     const float halfText = static_cast<float>(stageTitleText->FontSize()) / TextContent::fontSizePerUnit / 2;
     const float top = halfText + edgeRoom;
     float bottom = -halfText, width = stageTitleText->PreferredWidth() + 2 * sideRoom;

@@ -18,6 +18,7 @@ struct AnnounceStyle {
     Vec3 lineScale = Vec3::One;
     Color underlineOutlineColor = Color::Clear;
     float delayTime = 0;
+    bool showBand = true;  // The dark band behind it; a call in the thick of a fight goes without, to hide less of it.
 };
 
 // Puts a large title in the middle of the screen. A new one takes the place of the last.
@@ -45,7 +46,7 @@ private:
     Routine Announcement(std::string text, AnnounceStyle style);
     void Dress(const std::string& text, const AnnounceStyle& style);
     // Spans the band under the title and its underline.
-    void FitBand();
+    void FitBand(bool shown);
 
     Ref<Animator> anim;
     Ref<Text> stageTitleText;
