@@ -4,8 +4,11 @@
 // the camera could have stood where neither a player nor a boss would have.
 
 #include <algorithm>
+#include <string>
 
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/scenes.h"
 #include "game/camera/camera_controller.h"
 #include "playtest/script.h"
 #include "ui/hud/clear_of_hud.h"
@@ -18,15 +21,15 @@ public:
         int frames = 0;
         float most = 0;  // pixels
         int lastFrame = -1;
+        int longest = 0;    // frames in a row
+        std::string worst;  // where the worst of it was seen
+        int run = 0;        // frames in a row up to the last
     };
 
     void LateUpdate() override;
 
     int frames = 0;
     Tally players, bosses, ways, avoidable;
-
-private:
-    void Count(Tally& tally, float by) const;
 };
 
 void HudWatch::LateUpdate() {
@@ -38,43 +41,72 @@ void HudWatch::LateUpdate() {
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    // How far the worst of them is from clear; a pixel of rounding is clear.
+    // How far the worst of them is from clear, and where it stands on the screen; a pixel of rounding is clear.
     const auto offBy = [&](const std::vector<Rect>& all) {
-        float most = 0;
+        std::pair<float, Vec2> worst{0, Vec2::Zero};
         for (const Rect& body : all) {
             const Vec2 move = ClearOfHud::KeepClear(body, boxes, discs, screen);
-            most = std::max({most, std::abs(move.x), std::abs(move.y)});
+            if (const float by = std::max(std::abs(move.x), std::abs(move.y)); by > worst.first)
+                worst = {by, body.Center()};
         }
-        return most > 1 ? most : 0;
+        if (worst.first <= 1) worst.first = 0;
+        return worst;
     };
-    std::pair<Span, Span> everyone;
-    for (const std::vector<Rect>* all : {&bodies.players, &bodies.bosses}) {
-        for (const Rect& body : *all) {
-            const auto [across, up] = ClearOfHud::ClearMoves(body, boxes, discs, screen);
-            everyone = {everyone.first.And(across), everyone.second.And(up)};
+    // The scene, the frame, and what stood where on the screen: for a way, the one drawn nearest to that point.
+    const auto where = [&](Vec2 onScreen, bool isWay) {
+        std::string what =
+            Format("{} frame {} at ({:.0f}, {:.0f}) px", Scenes::Active(), frames, onScreen.x, onScreen.y);
+        const Ref<Camera> view = camera->Get<Camera>();
+        if (!isWay || !view) return what;
+        const SceneObject* nearest = nullptr;
+        for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
+            if (!nearest || Distance(view->WorldToScreen(way->Position()), onScreen) <
+                                Distance(view->WorldToScreen(nearest->Position()), onScreen))
+                nearest = way.Get();
         }
-    }
-    // Along an axis that the camera holds, only where it stands.
-    if (camera->VertMoveOnly()) everyone.first = everyone.first.And({0, 0});
-    if (camera->HoriMoveOnly()) everyone.second = everyone.second.And({0, 0});
-    const float bossOff = offBy(bodies.bosses);
-    Count(players, offBy(bodies.players));
-    Count(bosses, bossOff);
-    Count(ways, offBy(bodies.ways));
-    if (!everyone.first.Empty() && !everyone.second.Empty()) Count(avoidable, bossOff);
-}
-
-void HudWatch::Count(Tally& tally, float by) const {
-    if (by <= 0) return;
-    ++tally.frames;
-    tally.most = std::max(tally.most, by);
-    tally.lastFrame = frames;
+        if (nearest)
+            what += Format(": {} at ({:.1f}, {:.1f})", nearest->Name(), nearest->Position().x, nearest->Position().y);
+        return what;
+    };
+    // The moves that would have kept all of some bodies clear at once.
+    const auto clearingAll = [&](std::initializer_list<const std::vector<Rect>*> kinds) {
+        std::pair<Span, Span> moves;
+        for (const std::vector<Rect>* all : kinds) {
+            for (const Rect& body : *all) {
+                const auto [across, up] = ClearOfHud::ClearMoves(body, boxes, discs, screen);
+                moves = {moves.first.And(across), moves.second.And(up)};
+            }
+        }
+        // Along an axis that the camera holds, only where it stands.
+        if (camera->VertMoveOnly()) moves.first = moves.first.And({0, 0});
+        if (camera->HoriMoveOnly()) moves.second = moves.second.And({0, 0});
+        return !moves.first.Empty() && !moves.second.Empty();
+    };
+    const auto [bossOff, bossAt] = offBy(bodies.bosses);
+    const auto [playerOff, playerAt] = offBy(bodies.players);
+    const auto [wayOff, wayAt] = offBy(bodies.ways);
+    const auto count = [&](Tally& tally, float by, Vec2 at, bool isWay) {
+        if (by <= 0) return;
+        ++tally.frames;
+        if (by > tally.most) tally.most = by, tally.worst = where(at, isWay);
+        tally.run = tally.lastFrame == frames - 1 ? tally.run + 1 : 1;
+        tally.longest = std::max(tally.longest, tally.run);
+        tally.lastFrame = frames;
+    };
+    count(players, playerOff, playerAt, false);
+    count(bosses, bossOff, bossAt, false);
+    count(ways, wayOff, wayAt, true);
+    if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) count(avoidable, bossOff, bossAt, false);
 }
 
 Ref<HudWatch> watch;
 
 Data Report(const HudWatch::Tally& tally) {
-    return Data::Map({{"frames", tally.frames}, {"most", tally.most}, {"last", tally.lastFrame}});
+    return Data::Map({{"frames", tally.frames},
+                      {"most", tally.most},
+                      {"last", tally.lastFrame},
+                      {"longest", tally.longest},
+                      {"worst", tally.worst}});
 }
 
 }  // namespace
