@@ -83,16 +83,24 @@ void RenderFrame::Build() {
 void RenderFrame::GatherRenderers() {
     worldRenderers.clear();
     screenRenderers.clear();
-    for (Renderer* renderer : Renderer::AllLive()) {
-        const Renderer::Surface surface = renderer->DrawsOn();
-        if (surface == Renderer::Surface::Screen) {
-            screenRenderers.push_back(renderer);
-            continue;
+    // The settled ones are all of the world, and each camera finds those that it sees by place.
+    RendererIndex::Settle();
+    for (const auto* list : {&RendererIndex::Asked(), &RendererIndex::Moving()}) {
+        for (Renderer* renderer : *list) {
+            const Renderer::Surface surface = renderer->DrawsOn();
+            if (surface == Renderer::Surface::Screen) {
+                screenRenderers.push_back(renderer);
+                continue;
+            }
+            if (cameras.empty()) continue;
+            const bool fine = surface == Renderer::Surface::FineWorld || renderer->sortingLayer.IsFine();
+            worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), fine, renderer});
         }
-        if (cameras.empty()) continue;
-        const bool fine = surface == Renderer::Surface::FineWorld || renderer->sortingLayer.IsFine();
-        worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), fine, renderer});
     }
+}
+
+bool RenderFrame::IsFine(const Renderer& renderer) {
+    return renderer.DrawsOn() == Renderer::Surface::FineWorld || renderer.sortingLayer.IsFine();
 }
 
 void RenderFrame::AddPass(const Camera& camera) {
@@ -138,6 +146,9 @@ void RenderFrame::AddRenderers(CameraPass& pass, const Camera& camera) {
         if (camera.layerMask.Has(candidate.layer) && candidate.bounds.Overlaps(seen))
             Enqueue(*candidate.renderer, candidate.fine);
     }
+    settled.clear();
+    RendererIndex::FindSettled(seen, camera.layerMask, settled);
+    for (Renderer* renderer : settled) Enqueue(*renderer, IsFine(*renderer));
     SortQueue();
 
     // A blur takes in everything, so nothing is held back from the canvas.

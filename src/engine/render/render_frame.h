@@ -66,8 +66,9 @@ private:
         Renderer* renderer;
     };
 
-    // Sorts the renderers into those of the world and those of the screen, once for all cameras.
+    // Sorts the restless renderers into those of the world and those of the screen, once for all cameras.
     void GatherRenderers();
+    static bool IsFine(const Renderer& renderer);
     void AddPass(const Camera& camera);
     void AddLights(CameraPass& pass, LayerMask layerMask);
     void AddMasks(CameraPass& pass, LayerMask layerMask);
@@ -83,5 +84,6 @@ private:
     std::vector<Entry> queue;
     std::vector<Candidate> worldRenderers;
     std::vector<Renderer*> screenRenderers;
+    std::vector<Renderer*> settled;
     std::vector<const Camera*> cameras;
 };

@@ -18,6 +18,17 @@ void Renderer::OnEnable() {
     JoinLive();
     WatchObject();
     poseIsStale = true;
+    RendererIndex::Join(*this);
+}
+
+void Renderer::OnDisable() {
+    LeaveLive();
+    RendererIndex::Leave(*this);
+}
+
+void Renderer::OnMoved() {
+    poseIsStale = true;
+    RendererIndex::Disturb(*this);
 }
 
 const FlatPose& Renderer::WorldPose() const {

@@ -2,10 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/live_list.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer_index.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/component.h"
 
@@ -25,8 +27,10 @@ public:
 
     void Bind(Fields& f) override;
     void OnEnable() override;
-    void OnDisable() override { LeaveLive(); }
-    void OnMoved() override { poseIsStale = true; }
+    void OnDisable() override;
+    void OnMoved() override;
+    // The index files a settled renderer under its object's layer.
+    void OnLayerChanged() override { BoundsChanged(); }
 
     const std::string& SortingLayer() const { return sortingLayer.Name(); }
     // An unknown name means "Default".
@@ -46,6 +50,9 @@ public:
     // Adds quads. It must not create, enable or disable renderers.
     virtual void Draw(DrawList& list) = 0;
 
+    // What Bounds gives may have changed, other than by a move of the object or one above it.
+    void BoundsChanged() { RendererIndex::Disturb(*this); }
+
 protected:
     // The object's pose as it is drawn. It is worked out again only once the object or one above it has moved, or
     // while the motion of the last physics step is being drawn, so a renderer that stands still pays nothing for it.
@@ -56,14 +63,53 @@ protected:
         return poseVersion;
     }
 
+    // Whether every change to what Bounds gives comes with a move or a call of BoundsChanged. Such a renderer that
+    // stays still is found by place, and costs nothing in the frames that do not see it.
+    virtual bool SaysWhenBoundsChange() const { return false; }
+
     Material material;
 
 private:
     friend class RenderFrame;
+    friend class RendererIndex;
+
+    // While the pose follows the motion of the last physics step, which changes it in every frame.
+    bool PoseDrifts() const { return poseDrifts; }
 
     SortingLayerId sortingLayer;
     int sortingOrder = 0;
     mutable FlatPose pose;
     mutable uint32_t poseVersion = 0;
     mutable bool poseIsStale = true, poseDrifts = false;
+    RendererIndex::Entry indexEntry;
+};
+
+// A field of a renderer on which its bounds depend. It reads as its value, and tells the renderer when it is given
+// another.
+template <class T>
+class BoundsField {
+public:
+    BoundsField(Renderer& owner, T value) : owner(owner), value(value) {}
+    BoundsField(const BoundsField&) = delete;
+    BoundsField& operator=(const BoundsField& other) { return *this = other.value; }
+    BoundsField& operator=(T given) {
+        if (given != value) {
+            value = given;
+            owner.BoundsChanged();
+        }
+        return *this;
+    }
+
+    operator T() const { return value; }
+    T operator->() const
+        requires std::is_pointer_v<T>
+    {
+        return value;
+    }
+    // For Bind, whose writes the renderer hears of through OnFieldsSet.
+    T& Bound() { return value; }
+
+private:
+    Renderer& owner;
+    T value;
 };

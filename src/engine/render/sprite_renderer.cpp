@@ -7,7 +7,7 @@ REGISTER_COMPONENT(SpriteMask);
 
 void SpriteRenderer::Bind(Fields& f) {
     Renderer::Bind(f);
-    f("sprite", sprite)("color", color)("flipX", flipX)("flipY", flipY);
+    f("sprite", sprite.Bound())("color", color)("flipX", flipX.Bound())("flipY", flipY.Bound());
 }
 
 FlatPose SpriteRenderer::SpritePose() const {

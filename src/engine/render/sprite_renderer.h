@@ -7,16 +7,21 @@
 class SpriteRenderer : public Renderer {
 public:
     void Bind(Fields& f) override;
+    void OnFieldsSet() override { BoundsChanged(); }
     Rect Bounds() const override;
     void Draw(DrawList& list) override;
 
     // The object's pose with the flips applied.
     FlatPose SpritePose() const;
 
-    const Sprite* sprite = nullptr;
+    BoundsField<const Sprite*> sprite{*this, nullptr};
     Color color{1, 1, 1, 1};  // Multiplies the picture; channels above 1 brighten it.
-    bool flipX = false;       // Flips mirror the picture about its pivot and leave children and colliders alone.
-    bool flipY = false;
+    // Flips mirror the picture about its pivot and leave children and colliders alone.
+    BoundsField<bool> flipX{*this, false};
+    BoundsField<bool> flipY{*this, false};
+
+protected:
+    bool SaysWhenBoundsChange() const override { return true; }
 
 private:
     // Culling asks for the bounds in every frame; they change only with the pose, the sprite or a flip.

@@ -59,6 +59,74 @@ TEST_F(DrawListTest, OnlyWhatIsEnabledAndInViewIsDrawn) {
     EXPECT_EQ(BuildAndCountQuads(), 0u);
 }
 
+// A sprite that has stood still for a while is found by place, not asked in each frame. Whatever then changes where it
+// reaches, it is drawn if and only if it is in view. The view runs from -4 to 4 across and from -3 to 3 up.
+TEST_F(DrawListTest, ASettledSpriteIsDrawnExactlyWhileInView) {
+    const Sprite wide{"Wide", atlas, {0, 0, 48, 16}, {24, 8}};       // 3 units across, about its middle.
+    const Sprite leaning{"Leaning", atlas, {0, 0, 16, 16}, {0, 8}};  // Its pivot at its left edge.
+    const Layer hidden = "Wall";
+    struct Case {
+        const char* what;
+        Vec2 from;
+        const Sprite& shows;
+        std::function<void(SpriteRenderer&)> change;
+        bool drawn;
+        bool underParent = false;  // At the middle of a parent of its own.
+    };
+    const Case cases[] = {
+        {"comes into the camera's view",
+         {-30, 20},
+         white,
+         [&](SpriteRenderer&) { camera->SetPosition(Vec2(-28, 21)); },
+         true},
+        {"leaves the camera's view",
+         {0, 0},
+         white,
+         [&](SpriteRenderer&) { camera->SetPosition(Vec2(-28, 21)); },
+         false},
+        {"moves into view", {6, 0}, white, [](SpriteRenderer& r) { r.SetPosition(Vec2(3, 0)); }, true},
+        {"moves out of view", {3, 0}, white, [](SpriteRenderer& r) { r.SetPosition(Vec2(6, 0)); }, false},
+        {"takes a wider sprite", {5.6f, 0}, white, [&](SpriteRenderer& r) { r.sprite = &wide; }, true},
+        {"flips across its pivot", {5, 0}, leaning, [](SpriteRenderer& r) { r.flipX = true; }, true},
+        {"grows", {0, 5}, white, [](SpriteRenderer& r) { r.Object().SetLocalScale(Vec2(1, 5)); }, true},
+        {"is disabled", {0, 0}, white, [](SpriteRenderer& r) { r.SetEnabled(false); }, false},
+        {"is disabled and enabled",
+         {0, 0},
+         white,
+         [](SpriteRenderer& r) { r.SetEnabled(false), r.SetEnabled(true); },
+         true},
+        {"goes onto a layer out of sight",
+         {0, 0},
+         white,
+         [&](SpriteRenderer& r) { r.Object().SetLayer(hidden); },
+         false},
+        {"moves with its parent",
+         {0, 7},
+         white,
+         [](SpriteRenderer& r) { r.Object().Parent()->SetPosition(Vec2(0, 0)); },
+         true,
+         true},
+    };
+    camera->layerMask = ~LayerMask(hidden);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const Ref<SpriteRenderer> renderer = Show(each.shows, each.from);
+        if (each.underParent) {
+            const Ref<SceneObject> parent = SceneObject::Create("Parent");
+            parent->SetPosition(each.from);
+            renderer->Object().SetParent(parent);
+        }
+        for (int i = 0; i < 40; ++i) BuildAndCountQuads();
+        ASSERT_EQ(RendererIndex::SettledCount(), 1u);
+
+        each.change(*renderer);
+        EXPECT_EQ(BuildAndCountQuads(), each.drawn ? 1u : 0u);
+        renderer->Object().DestroyNow();
+        camera->SetPosition(Vec2::Zero);
+        EXPECT_EQ(RendererIndex::SettledCount(), 0u);
+    }
+}
+
 TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
     std::vector<Mesh::Tile> tiles;
     for (int i = 0; i < 200 * 200; ++i)

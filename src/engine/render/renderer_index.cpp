@@ -1,0 +1,178 @@
+#include "engine/render/renderer_index.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/render/renderer.h"
+
+namespace {
+
+using Entry = RendererIndex::Entry;
+using Group = Entry::Group;
+
+// A renderer that has not changed for this many frames settles.
+constexpr uint32_t quietFrames = 30;
+constexpr float cellSide = 8;
+// One that spans more cells across than this stays restless: a few large ones cost less asked than filed many times.
+constexpr int widestSpan = 4;
+
+// The settled renderers of one layer, by the cells that their bounds overlap.
+struct Grid {
+    std::unordered_map<uint64_t, std::vector<Renderer*>> cells;
+    size_t settled = 0;
+};
+
+struct Index {
+    std::vector<Renderer*> asked, moving;
+    std::array<Grid, Layer::MaxCount> grids;
+    size_t settled = 0;
+    // Counts the frames, to tell how long a renderer has been quiet.
+    uint32_t frame = 1;
+    // Counts the searches of the grid, so that a renderer filed in several cells is found once in each.
+    uint32_t search = 0;
+
+    std::vector<Renderer*>& ListOf(Group group) { return group == Group::Asked ? asked : moving; }
+};
+
+// Never destroyed, as renderers may leave it while the program ends.
+Index& TheIndex() {
+    static auto& index = *new Index;
+    return index;
+}
+
+uint64_t Key(int x, int y) { return uint64_t{static_cast<uint32_t>(x)} << 32 | static_cast<uint32_t>(y); }
+
+}  // namespace
+
+void RendererIndex::Join(Renderer& renderer) {
+    Entry& entry = renderer.indexEntry;
+    if (entry.group != Group::None) return;
+    Index& index = TheIndex();
+    entry.group = renderer.SaysWhenBoundsChange() ? Group::Moving : Group::Asked;
+    entry.quietSince = index.frame;
+    std::vector<Renderer*>& list = index.ListOf(entry.group);
+    entry.slot = static_cast<uint32_t>(list.size());
+    list.push_back(&renderer);
+}
+
+void RendererIndex::Leave(Renderer& renderer) {
+    Entry& entry = renderer.indexEntry;
+    if (entry.group == Group::Settled) Unsettle(renderer);
+    if (entry.group == Group::None) return;
+    std::vector<Renderer*>& list = TheIndex().ListOf(entry.group);
+    Renderer* last = list.back();
+    list[entry.slot] = last;
+    last->indexEntry.slot = entry.slot;
+    list.pop_back();
+    entry.group = Group::None;
+}
+
+void RendererIndex::Disturb(Renderer& renderer) {
+    Entry& entry = renderer.indexEntry;
+    if (entry.group == Group::Settled) Unsettle(renderer);
+    entry.quietSince = TheIndex().frame;
+}
+
+void RendererIndex::Settle() {
+    Index& index = TheIndex();
+    ++index.frame;
+    std::vector<Renderer*>& moving = index.moving;
+    // From the back, so that the one that takes a settled one's slot has been seen already.
+    for (size_t slot = moving.size(); slot-- > 0;) {
+        Renderer& renderer = *moving[slot];
+        if (index.frame - renderer.indexEntry.quietSince < quietFrames) continue;
+        // Asking for the bounds works out the pose, which says whether it still follows a physics step's motion.
+        const Rect bounds = renderer.Bounds();
+        Cells cells;
+        if (renderer.PoseDrifts() || !Fits(bounds, cells)) continue;
+        Renderer* last = moving.back();
+        moving[slot] = last;
+        last->indexEntry.slot = static_cast<uint32_t>(slot);
+        moving.pop_back();
+        File(renderer, bounds, cells);
+    }
+}
+
+bool RendererIndex::Fits(const Rect& bounds, Cells& cells) {
+    const bool finite = std::isfinite(bounds.x) && std::isfinite(bounds.y) && std::isfinite(bounds.width) &&
+                        std::isfinite(bounds.height);
+    if (!finite || bounds.width > widestSpan * cellSide || bounds.height > widestSpan * cellSide) return false;
+    cells = {Math::FloorToInt(bounds.x / cellSide), Math::FloorToInt(bounds.y / cellSide),
+             Math::FloorToInt(bounds.Max().x / cellSide), Math::FloorToInt(bounds.Max().y / cellSide)};
+    return true;
+}
+
+void RendererIndex::File(Renderer& renderer, const Rect& bounds, const Cells& cells) {
+    Entry& entry = renderer.indexEntry;
+    entry.group = Group::Settled;
+    entry.bounds = bounds;
+    entry.minX = cells.minX, entry.minY = cells.minY, entry.maxX = cells.maxX, entry.maxY = cells.maxY;
+    entry.layer = renderer.Object().GetLayer();
+    Index& index = TheIndex();
+    Grid& grid = index.grids[static_cast<size_t>(entry.layer.Index())];
+    for (int y = cells.minY; y <= cells.maxY; ++y) {
+        for (int x = cells.minX; x <= cells.maxX; ++x) grid.cells[Key(x, y)].push_back(&renderer);
+    }
+    ++grid.settled;
+    ++index.settled;
+}
+
+// Takes it out of the grid and back among the moving.
+void RendererIndex::Unsettle(Renderer& renderer) {
+    Entry& entry = renderer.indexEntry;
+    Index& index = TheIndex();
+    Grid& grid = index.grids[static_cast<size_t>(entry.layer.Index())];
+    for (int y = entry.minY; y <= entry.maxY; ++y) {
+        for (int x = entry.minX; x <= entry.maxX; ++x) {
+            const auto cell = grid.cells.find(Key(x, y));
+            std::vector<Renderer*>& filed = cell->second;
+            *std::find(filed.begin(), filed.end(), &renderer) = filed.back();
+            filed.pop_back();
+            if (filed.empty()) grid.cells.erase(cell);
+        }
+    }
+    --grid.settled;
+    --index.settled;
+    entry.group = Group::Moving;
+    entry.slot = static_cast<uint32_t>(index.moving.size());
+    index.moving.push_back(&renderer);
+}
+
+const std::vector<Renderer*>& RendererIndex::Asked() { return TheIndex().asked; }
+const std::vector<Renderer*>& RendererIndex::Moving() { return TheIndex().moving; }
+size_t RendererIndex::SettledCount() { return TheIndex().settled; }
+
+void RendererIndex::FindSettled(const Rect& area, LayerMask layers, std::vector<Renderer*>& found) {
+    Index& index = TheIndex();
+    if (index.settled == 0) return;
+    const uint32_t search = ++index.search;
+    const auto consider = [&](Renderer* renderer) {
+        Entry& entry = renderer->indexEntry;
+        if (entry.lastSearch == search || !entry.bounds.Overlaps(area)) return;
+        entry.lastSearch = search;
+        found.push_back(renderer);
+    };
+    const int minX = Math::FloorToInt(area.x / cellSide), minY = Math::FloorToInt(area.y / cellSide);
+    const int maxX = Math::FloorToInt(area.Max().x / cellSide), maxY = Math::FloorToInt(area.Max().y / cellSide);
+    const int64_t areaCells = (int64_t{maxX} - minX + 1) * (int64_t{maxY} - minY + 1);
+    for (int layer = 0; layer < Layer::MaxCount; ++layer) {
+        const Grid& grid = index.grids[static_cast<size_t>(layer)];
+        if (grid.settled == 0 || !(layers.Bits() >> layer & 1)) continue;
+        // An area of more cells than are filed is cheaper to search filed cell by filed cell.
+        if (areaCells > static_cast<int64_t>(grid.cells.size())) {
+            for (const auto& [key, filed] : grid.cells) {
+                for (Renderer* renderer : filed) consider(renderer);
+            }
+            continue;
+        }
+        for (int y = minY; y <= maxY; ++y) {
+            for (int x = minX; x <= maxX; ++x) {
+                const auto cell = grid.cells.find(Key(x, y));
+                if (cell == grid.cells.end()) continue;
+                for (Renderer* renderer : cell->second) consider(renderer);
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
+
+class Renderer;
+
+// Where the enabled renderers are kept between frames, so that a frame need not ask every renderer of a floor where it
+// is. Most are asked in each frame: those whose bounds can change with nothing said, as particles' and the interface's
+// do, and those that move or change. A renderer that tells of every change to its bounds, and has not moved or changed
+// for a while, settles: it is filed by its object's layer and its bounds in a grid over the world, a camera finds it
+// there by layer and place, and anywhere off the screen it costs nothing. Its next change makes it restless again.
+class RendererIndex {
+public:
+    // What the index keeps in each renderer.
+    struct Entry {
+        enum class Group : uint8_t { None, Asked, Moving, Settled };
+        Rect bounds;  // As filed, while settled.
+        int minX = 0, minY = 0, maxX = 0, maxY = 0;
+        Layer layer;
+        uint32_t slot = 0;  // In the list of its group.
+        uint32_t quietSince = 0;
+        uint32_t lastSearch = 0;
+        Group group = Group::None;
+    };
+
+    static void Join(Renderer& renderer);
+    static void Leave(Renderer& renderer);
+    // Its bounds may have changed.
+    static void Disturb(Renderer& renderer);
+
+    // Once in each frame, before the restless are walked: files those that have been quiet for long enough.
+    static void Settle();
+
+    // The renderers to be asked for their bounds in each frame, in no particular order: those that never settle, and
+    // those that have not settled yet.
+    static const std::vector<Renderer*>& Asked();
+    static const std::vector<Renderer*>& Moving();
+    // Adds each settled renderer on one of the layers whose bounds overlap the area, once.
+    static void FindSettled(const Rect& area, LayerMask layers, std::vector<Renderer*>& found);
+    static size_t SettledCount();
+
+private:
+    struct Cells {
+        int minX, minY, maxX, maxY;
+    };
+    static bool Fits(const Rect& bounds, Cells& cells);
+    static void Unsettle(Renderer& renderer);
+    static void File(Renderer& renderer, const Rect& bounds, const Cells& cells);
+};
