@@ -5,6 +5,7 @@
 #include <map>
 #include <span>
 #include <thread>
+#include <utility>
 
 #include "engine/net/net_manager.h"
 
@@ -19,6 +20,9 @@ struct Session {
     std::map<std::string, void (*)(Data&), std::less<>> partOfMember;
     std::vector<std::string> allowedErrors;
     std::optional<std::string> firstError;
+    // For each line of the log, the last frame that wrote it and how many frames in a row before that did.
+    std::map<std::string, std::pair<int, int>, std::less<>> lineRuns;
+    int lineRunsPruned = -1;
     std::optional<Clock::time_point> nextFrameAt, netFrameAt;
     bool realTime = false, alwaysRealTime = false;
 };
@@ -28,11 +32,30 @@ Session& TheSession() {
     return session;
 }
 
+// A line written in every frame buries the rest of a player's log: two seconds' worth in a row fail the script.
+std::optional<std::string> RepeatedEveryFrame(Session& session, std::string_view message) {
+    constexpr int tooManyFrames = 120;
+    // Only the lines of the last frame can go on a run.
+    if (std::exchange(session.lineRunsPruned, Time::Frame()) != Time::Frame())
+        std::erase_if(session.lineRuns, [](const auto& line) { return line.second.first < Time::Frame() - 1; });
+    auto run = session.lineRuns.find(message);
+    if (run == session.lineRuns.end()) run = session.lineRuns.emplace(message, std::pair(Time::Frame(), 1)).first;
+    auto& [lastFrame, frames] = run->second;
+    if (lastFrame == Time::Frame()) return std::nullopt;
+    frames = lastFrame == Time::Frame() - 1 ? frames + 1 : 1;
+    lastFrame = Time::Frame();
+    if (frames < tooManyFrames) return std::nullopt;
+    return Format("a line was logged in each of {} frames in a row: {}", frames, message);
+}
+
 void NoteError(Log::Level level, std::string_view message) {
     Session& session = TheSession();
-    if (level != Log::Level::Error || session.firstError) return;
+    if (session.firstError) return;
+    const std::optional<std::string> repeated = RepeatedEveryFrame(session, message);
+    if (level != Log::Level::Error && !repeated) return;
     const auto allows = [&](const std::string& text) { return Contains(message, text); };
-    if (std::none_of(session.allowedErrors.begin(), session.allowedErrors.end(), allows)) session.firstError = message;
+    if (std::none_of(session.allowedErrors.begin(), session.allowedErrors.end(), allows))
+        session.firstError = repeated.value_or(std::string(message));
 }
 
 void FailOnError() {

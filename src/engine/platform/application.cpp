@@ -1,16 +1,14 @@
 #include "engine/platform/application.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <thread>
-#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_device.h"
 #include "engine/platform/app_window.h"
+#include "engine/platform/frame_times.h"
 #include "engine/render/graphics_error.h"
 #include "engine/scene/frame.h"
 
@@ -39,44 +37,6 @@ private:
     Clock::time_point due = Clock::now();
 };
 
-// Says in the log, for each five seconds of real time, how long its frames took between one start and the next: the
-// median, the 99th percentile and the worst. So a slow machine or scene, and a hitch that an average would hide, show
-// up in a player's log.
-class FrameTimeLog {
-public:
-    void Count(Clock::time_point frameStart) {
-        if (last) {
-            const float length = FloatSeconds(frameStart - *last).count();
-            lengths.push_back(length);
-            elapsed += length;
-        }
-        last = frameStart;
-        if (elapsed < span) return;
-        Report();
-        lengths.clear();
-        elapsed = 0;
-    }
-
-private:
-    void Report() {
-        const auto at = [&](size_t rank) {
-            std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(rank), lengths.end());
-            return lengths[rank] * 1000.0f;
-        };
-        const size_t count = lengths.size();
-        const float median = at(count / 2);
-        const float percentile99 = at(std::min(count - 1, count * 99 / 100));
-        const float worst = *std::max_element(lengths.begin(), lengths.end()) * 1000.0f;
-        Log::Info("{} frames in {:.1f} s, median {:.1f} ms, 99th percentile {:.1f} ms, worst {:.1f} ms", count, elapsed,
-                  median, percentile99, worst);
-    }
-
-    static constexpr float span = 5.0f;
-    std::optional<Clock::time_point> last;
-    std::vector<float> lengths;
-    float elapsed = 0;
-};
-
 int Refuse(const std::string& title, const std::string& reason) {
     std::fprintf(stderr, "%s cannot start. %s\n", title.c_str(), reason.c_str());
     return EXIT_FAILURE;
@@ -98,10 +58,10 @@ int RunApplication(const std::string& title, const std::function<void()>& boot) 
 
     boot();
     FramePacer pacer;
-    FrameTimeLog frameTimes;
+    FrameTimes frameTimes;
     while (!Engine::QuitRequested()) {
         const float frameLength = pacer.WaitForFrame();
-        frameTimes.Count(Clock::now());
+        if (const auto summary = frameTimes.Count(Clock::now())) Log::Info("{}", *summary);
         AppWindow::PumpEvents();
         Engine::RunFrame(frameLength);
     }
