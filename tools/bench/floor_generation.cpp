@@ -4,23 +4,74 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <bit>
+
 #include "bench_game.h"
+#include "level/grid/tile_grid.h"
+#include "level/pathfinding/node_map.h"
 
 namespace {
+
+constexpr int floors = 10;
+
+// What the floors came to: their tiles and what each layer shows, the foes and where they stand, and both walking
+// maps. A change made only for speed leaves it as it was.
+class FloorDigest {
+public:
+    void AddFloor() {
+        Level::tileGrid->ForEachTile([&](const Tile& tile, int row, int col) {
+            Add(row, col, static_cast<int>(tile.terrain), static_cast<int>(tile.overlay), tile.obstacle);
+            for (size_t layer = 0; layer < tileLayerCount; ++layer) {
+                const TileLayerData& data = tile.layers[static_cast<TileLayer>(layer)];
+                if (!data.IsDefault()) Add(static_cast<int>(layer), data.tileSetID, data.flipX, data.flipY);
+            }
+        });
+        for (const Ref<SceneObject>& enemy : GameController::enemies) {
+            if (!enemy) continue;
+            for (const char letter : enemy->Name()) Add(letter);
+            Add(std::bit_cast<int>(enemy->Position().x), std::bit_cast<int>(enemy->Position().y));
+        }
+        for (const NodeMap* map : {&Pathfinder::nodeMap, &Pathfinder::connectedNodeMap}) {
+            for (const Node* node : map->Nodes()) {
+                Add(node->cell.x, node->cell.y);
+                for (const Node* linked : node->connectedNodes) Add(linked->cell.x, linked->cell.y);
+            }
+        }
+    }
+    // Exact in a double.
+    double Value() const { return static_cast<double>(hash >> 12); }
+
+private:
+    template <class... Values>
+    void Add(Values... values) {
+        ((hash = (hash ^ static_cast<uint32_t>(values)) * 0x100000001b3u), ...);
+    }
+
+    uint64_t hash = 0xcbf29ce484222325u;
+};
 
 void FloorGeneration(benchmark::State& state) {
     const BenchGame game;
     // The first floor also reads the room database and the templates.
     game.GenerateFloor();
     double longestFrame = 0;
-    for ([[maybe_unused]] auto iteration : state) longestFrame = std::max(longestFrame, game.GenerateFloor());
+    FloorDigest digest;
+    const int firstFrame = Time::Frame();
+    for ([[maybe_unused]] auto iteration : state) {
+        longestFrame = std::max(longestFrame, game.GenerateFloor());
+        state.PauseTiming();
+        digest.AddFloor();
+        state.ResumeTiming();
+    }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakResidentMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
     state.counters["longestFrameMs"] = longestFrame;
+    state.counters["framesPerFloor"] = static_cast<double>(Time::Frame() - firstFrame) / floors;
+    state.counters["floorDigest"] = digest.Value();
 }
 
-BENCHMARK(FloorGeneration)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(FloorGeneration)->Unit(benchmark::kMillisecond)->Iterations(floors);
 
 }  // namespace
