@@ -57,7 +57,10 @@ void FloorGeneration(benchmark::State& state) {
     double longestFrame = 0;
     FloorDigest digest;
     const int firstFrame = Time::Frame();
+    uint64_t seed = 1;
     for ([[maybe_unused]] auto iteration : state) {
+        // Each floor from a seed of its own, so that what the floors before took does not change which it is.
+        Random::Seed(++seed);
         longestFrame = std::max(longestFrame, game.GenerateFloor());
         state.PauseTiming();
         digest.AddFloor();
