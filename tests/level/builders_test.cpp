@@ -1,10 +1,12 @@
 #include "core/collisions.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_fixture.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/builders/collider_generators.h"
 #include "level/builders/organic_path_generator.h"
 #include "level/builders/overlay_generator.h"
 #include "level/map_fixture.h"
+#include "level/pathfinding/clear_cells.h"
 #include "level/pathfinding/pathfinder.h"
 #include "level/room/room.h"
 #include "level/tilesets/tile_set.h"
@@ -122,6 +124,41 @@ TEST_F(Paths, ARouteGoesRoundWallsAndOutlivesOtherRequests) {
 TEST_F(Paths, OnlyTheCrossingMapLeadsOverAPit) {
     EXPECT_FALSE(Pathfinder::GetPath(Pathfinder::nodeMap, firstBay, thirdBay, ChaosCollisions::layerAll));
     EXPECT_TRUE(Pathfinder::GetPath(Pathfinder::connectedNodeMap, firstBay, thirdBay, ChaosCollisions::layerAllWall));
+}
+
+// The cave's L-shaped room with a pillar in it and a pebble on the corner of four cells, on cells whose top left lies
+// at (-2, 12), so that its rock fills the first two rows and columns and its upper right quarter.
+TEST(ClearCellsTest, ALineCalledClearMeetsNothingAndANewColliderIsSeenInTheNextFrame) {
+    ChaosCollisions::InitializeLayermasks();
+    MakeCave();
+    MakeSolid<CircleCollider>("Pillar", {2.3f, 7.6f}, "Obstacle")->SetRadius(0.35f);
+    MakeSolid<CircleCollider>("Pebble", {8, 1}, "Obstacle")->SetRadius(0.15f);
+    constexpr Vec2 origin(-2, 12);
+    constexpr int size = 14, reach = 4;
+    ClearCells open(size, size, ChaosCollisions::layerAll, origin);
+    const auto centerOf = [&](IntVec2 cell) { return origin + CellCenter(cell); };
+
+    for (int row = 0; row < size; ++row) {
+        for (int col = 0; col < size; ++col) {
+            for (int down = -reach; down <= reach; ++down) {
+                for (int right = -reach; right <= reach; ++right) {
+                    const IntVec2 from(row, col), to(row + down, col + right);
+                    if (to.x < 0 || to.y < 0 || to.x >= size || to.y >= size) continue;
+                    if (open.LineIsClear(from, to))
+                        EXPECT_FALSE(Physics::LineCast(centerOf(from), centerOf(to), ChaosCollisions::layerAll))
+                            << from.ToString() << " to " << to.ToString();
+                }
+            }
+        }
+    }
+    // Those of the open middle, a cell and more from the rock, need no cast.
+    for (const IntVec2 to : {IntVec2(8, 3), IntVec2(10, 3), IntVec2(10, 8), IntVec2(8, 8)})
+        EXPECT_TRUE(open.LineIsClear({9, 5}, to)) << to.ToString();
+
+    MakeSolid<CircleCollider>("Crate", centerOf({9, 6}), "Obstacle")->SetRadius(0.2f);
+    RunFrames(1);
+    EXPECT_FALSE(open.LineIsClear({9, 5}, {9, 8}));
+    EXPECT_TRUE(Physics::LineCast(centerOf({9, 5}), centerOf({9, 8}), ChaosCollisions::layerAll));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/collisions.h"
 #include "engine/physics/physics.h"
 #include "level/grid/tile_grid.h"
+#include "level/pathfinding/clear_cells.h"
 #include "level/pathfinding/node_map.h"
 
 NodeMap Pathfinder::nodeMap, Pathfinder::connectedNodeMap;
@@ -14,7 +15,7 @@ constexpr float minDistanceStartPoint = 4.5f;
 constexpr float heuristicModifier = 2.5f;
 // Half the side of the largest square that one node absorbs.
 constexpr int maxScalingValue = 2;
-constexpr size_t mergesPerFrame = 8, pitLinksPerFrame = 128;
+constexpr size_t mergesPerFrame = 128, pitLinksPerFrame = 128;
 // The tests of links and of open squares are spread over frames too, so that the loading screen never stalls.
 constexpr size_t prunesPerFrame = 1024, coarseningsPerFrame = 1024;
 
@@ -43,10 +44,11 @@ void LinkNeighbours(const NodeMap& map) {
 }
 
 // Links are mutual, so each is tested from its earlier end only.
-void PruneBlockedLinks(Node* node) {
-    std::erase_if(node->connectedNodes, [node](Node* other) {
-        const bool blocked = other->cell > node->cell && Physics::LineCast(node->coordinate, other->coordinate,
-                                                                           ChaosCollisions::layerAllWallAndObst);
+void PruneBlockedLinks(Node* node, ClearCells& open) {
+    std::erase_if(node->connectedNodes, [&](Node* other) {
+        const bool blocked =
+            other->cell > node->cell && !open.LineIsClear(node->cell, other->cell) &&
+            Physics::LineCast(node->coordinate, other->coordinate, ChaosCollisions::layerAllWallAndObst);
         if (blocked) std::erase(other->connectedNodes, node);
         return blocked;
     });
@@ -55,8 +57,9 @@ void PruneBlockedLinks(Node* node) {
 // One pass of thinning, in which nodes absorb those in the square around them and take over their links.
 class MergePass {
 public:
-    MergePass(NodeMap& map, const TileGrid& grid, int halfSize)
+    MergePass(NodeMap& map, const TileGrid& grid, int halfSize, ClearCells& open)
         : map(map),
+          open(open),
           halfSize(halfSize),
           marks(grid.RowCount(), grid.ColCount()),
           seenFrom(grid.RowCount(), grid.ColCount()) {}
@@ -97,10 +100,15 @@ private:
     // The nodes of a square share most of their links, so what a centre has seen is remembered.
     bool Sees(const Node& node, const Node& centre) {
         const Node*& lastSeen = seenFrom(node.cell.x, node.cell.y);
-        if (lastSeen != &centre && !InSight(node.coordinate, centre.coordinate, ChaosCollisions::layerAll))
-            return false;
+        if (lastSeen != &centre && !InClearSight(node, centre)) return false;
         lastSeen = &centre;
         return true;
+    }
+
+    bool InClearSight(const Node& node, const Node& centre) {
+        return Distance(node.coordinate, centre.coordinate) <= Pathfinder::maxDistBetweenNodes &&
+               (open.LineIsClear(node.cell, centre.cell) ||
+                !Physics::LineCast(node.coordinate, centre.coordinate, ChaosCollisions::layerAll));
     }
 
     void Merge(Node& node, Node& centre) {
@@ -113,6 +121,7 @@ private:
     }
 
     NodeMap& map;
+    ClearCells& open;
     int halfSize;
     BoolGrid marks;
     Grid<const Node*> seenFrom;
@@ -224,35 +233,41 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
     nodeMap = NodeMap(tileGrid->RowCount(), tileGrid->ColCount());
     AddWalkableCells(nodeMap, *tileGrid, origin);
     LinkNeighbours(nodeMap);
-    const std::vector<Node*> cells = nodeMap.Nodes();
-    for (size_t index = 0; index < cells.size(); ++index) {
-        PruneBlockedLinks(cells[index]);
-        if ((index + 1) % prunesPerFrame != 0) continue;
-        co_await NextFrame();
-        if (build != latestBuild) co_return;
-    }
-    // Open areas are thinned out by ever smaller squares, each pass over the nodes that the last one left.
-    for (int halfSize = maxScalingValue; halfSize >= 1; --halfSize) {
-        MergePass pass(nodeMap, *tileGrid, halfSize);
-        const std::vector<Node*> left = nodeMap.Nodes();
-        for (size_t index = 0; index < left.size(); ++index) {
-            Coarsen(pass, left[index]);
-            if ((index + 1) % coarseningsPerFrame != 0) continue;
+    {
+        ClearCells openOnFoot(tileGrid->RowCount(), tileGrid->ColCount(), ChaosCollisions::layerAllWallAndObst, origin);
+        const std::vector<Node*> cells = nodeMap.Nodes();
+        for (size_t index = 0; index < cells.size(); ++index) {
+            PruneBlockedLinks(cells[index], openOnFoot);
+            if ((index + 1) % prunesPerFrame != 0) continue;
             co_await NextFrame();
             if (build != latestBuild) co_return;
         }
-        pass.RemoveMarked();
     }
+    {
+        // Open areas are thinned out by ever smaller squares, each pass over the nodes that the last one left.
+        ClearCells open(tileGrid->RowCount(), tileGrid->ColCount(), ChaosCollisions::layerAll, origin);
+        for (int halfSize = maxScalingValue; halfSize >= 1; --halfSize) {
+            MergePass pass(nodeMap, *tileGrid, halfSize, open);
+            const std::vector<Node*> left = nodeMap.Nodes();
+            for (size_t index = 0; index < left.size(); ++index) {
+                Coarsen(pass, left[index]);
+                if ((index + 1) % coarseningsPerFrame != 0) continue;
+                co_await NextFrame();
+                if (build != latestBuild) co_return;
+            }
+            pass.RemoveMarked();
+        }
 
-    MergePass remainder(nodeMap, *tileGrid, maxScalingValue);
-    std::vector<Node*> nodes = nodeMap.Nodes();
-    for (size_t index = 1; index < nodes.size(); ++index) {
-        if (remainder.IsMarked(*nodes[index])) continue;
-        remainder.Absorb(*nodes[index]);
-        if (index % mergesPerFrame == 0) co_await NextFrame();
-        if (build != latestBuild) co_return;
+        MergePass remainder(nodeMap, *tileGrid, maxScalingValue, open);
+        std::vector<Node*> nodes = nodeMap.Nodes();
+        for (size_t index = 1; index < nodes.size(); ++index) {
+            if (remainder.IsMarked(*nodes[index])) continue;
+            remainder.Absorb(*nodes[index]);
+            if (index % mergesPerFrame == 0) co_await NextFrame();
+            if (build != latestBuild) co_return;
+        }
+        remainder.RemoveMarked();
     }
-    remainder.RemoveMarked();
     co_await NextFrame();
     if (build != latestBuild) co_return;
     DropDanglingLinks(nodeMap);
@@ -260,7 +275,7 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
     if (build != latestBuild) co_return;
 
     connectedNodeMap = CopyOf(nodeMap, *tileGrid);
-    nodes = connectedNodeMap.Nodes();
+    const std::vector<Node*> nodes = connectedNodeMap.Nodes();
     co_await NextFrame();
     for (size_t index = 1; index < nodes.size() && build == latestBuild; ++index) {
         LinkOverPits(*nodes[index], connectedNodeMap);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/vector.h"
+#include "engine/scene/layer.h"
+#include "level/grid/grid.h"
+
+// Spares a walking map most of its line casts. A cell is clear when nothing on the layers lies near its centre, and a
+// line between the centres of two cells can meet nothing if every cell of the rectangle that they span is clear. The
+// physics world is asked about a block of cells at once, and about each cell of a block that is not clear, at most
+// once a frame and physics step: what it said is forgotten as either moves on, so a collider that moves or goes between
+// frames is seen as it is.
+class ClearCells {
+public:
+    // For the cells of a grid of that size, whose top left lies at `origin`.
+    ClearCells(int rows, int cols, LayerMask layers, Vec2 origin);
+
+    // False when a cast must tell.
+    bool LineIsClear(IntVec2 from, IntVec2 to);
+
+    static constexpr int blockSize = 4;
+
+private:
+    // Even for a cleared cell; odd for one that is not.
+    using Mark = uint16_t;
+
+    bool IsClear(IntVec2 cell);
+    bool Asked(Mark& mark, Vec2 center, float radius);
+    // Starts a new round of marks once the frame or the physics step has moved on.
+    void Refresh();
+
+    LayerMask layers;
+    Vec2 origin;
+    Grid<Mark> cells, blocks;
+    Mark round = 0;
+    int frame = -1, step = -1;
+};
