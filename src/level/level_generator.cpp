@@ -191,7 +191,11 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
         ProgressText::ShowNext,
         [] { Floor().InitLayerVertices(true); },
         [] { WallGenerator::GenerateWalls(Floor(), &Container()); },
-        [] { MeshGenerator::GenerateMeshes(Floor(), Container()); },
+        [] {
+            MeshGenerator::GenerateMeshes(Floor(), Container());
+            // The meshes hold all that it listed.
+            Floor().layerVertexData = {};
+        },
         [] { PitGenerator::GeneratePits(Floor(), Container()); },
         [] { CheckpointGenerator::GenerateCheckpoints(Floor(), Container()); },
         SetMinMaxPositions,

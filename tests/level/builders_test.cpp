@@ -89,7 +89,7 @@ TEST(Builders, PathsKeepClearOfEdgesPitsObstaclesAndEachOther) {
         if (!tile.IsPath()) return;
         ++pathCells;
         const auto mayAdjoin = [&](const Tile& other) {
-            return other.IsFloor() && (!other.IsPath() || other.pathTileSetID == tile.pathTileSetID);
+            return other.IsFloor() && (!other.IsPath() || other.PathTileSetID() == tile.PathTileSetID());
         };
         EXPECT_FALSE(tile.obstacle);
         EXPECT_EQ(grid.CheckAdjacentTiles(row, col, mayAdjoin), MapOrdinalDirections::Everything);
@@ -135,7 +135,7 @@ TEST(ClearCellsTest, ALineCalledClearMeetsNothingAndANewColliderIsSeenInTheNextF
     MakeSolid<CircleCollider>("Pebble", {8, 1}, "Obstacle")->SetRadius(0.15f);
     constexpr Vec2 origin(-2, 12);
     constexpr int size = 14, reach = 4;
-    ClearCells open(size, size, ChaosCollisions::layerAll, origin);
+    ClearCells open({0, 0}, {size, size}, ChaosCollisions::layerAll, origin);
     const auto centerOf = [&](IntVec2 cell) { return origin + CellCenter(cell); };
 
     for (int row = 0; row < size; ++row) {

@@ -80,7 +80,7 @@ TEST_F(StandaloneRooms, OnTwoDevicesAnArenaIsDressedAlikeWhateverEachDrewBefore)
         ASSERT_TRUE(arena && arena->tileGrid);
         std::vector<std::string>& cells = dressings.emplace_back();
         arena->tileGrid->ForEachTile([&](const Tile& tile, int row, int col) {
-            std::string cell = Format("{},{} {} {}", row, col, static_cast<int>(tile.path), tile.pathTileSetID);
+            std::string cell = Format("{},{} {} {}", row, col, static_cast<int>(tile.path), tile.PathTileSetID());
             for (const TileLayer layer : {TileLayer::Floor, TileLayer::FloorDoodad, TileLayer::FloorDoodad2}) {
                 const TileLayerData& drawn = tile.layers[layer];
                 cell += Format(" {}{}{}", drawn.tileSetID, drawn.flipX ? "x" : "", drawn.flipY ? "y" : "");

@@ -79,7 +79,7 @@ TEST(TileSets, APathDrawsItsUnderlayAndAnUnknownOneIsDropped) {
     const TileGrid grid = GridOf({"...", "...", "..."});
     Tile& tile = *grid(1, 1);
     tile.path = Tile::FloorType::TopLeftCorner;
-    tile.pathTileSetID = "water";
+    tile.SetPathTileSetID("water");
     ExpectTiles("ForestTileSet", grid, {{1, 1, 934}});
     EXPECT_EQ(tile.layers[TileLayer::SubFloor].tileSetID, 932);
     ExpectTiles("HomeTileSet", grid, {{1, 1, 194, 208}});

@@ -54,7 +54,7 @@ private:
     bool IsPath(IntVec2 cell) const { return grid.Holds(cell.x, cell.y, &Tile::IsPath); }
     bool TouchesOtherKind(IntVec2 cell) const {
         return CountAround(cell,
-                           [this](const Tile& tile) { return tile.IsPath() && tile.pathTileSetID != kind.name; }) > 0;
+                           [this](const Tile& tile) { return tile.IsPath() && tile.PathTileSetID() != kind.name; }) > 0;
     }
     // All floor around it, and no pit two steps away either.
     bool HasRoom(IntVec2 cell) const {
@@ -120,7 +120,7 @@ private:
         if (!tile.IsPath()) newTiles.push_back(&tile);
         tile.path = Tile::FloorType::Center;
         tile.terrainMaterial = kind.terrainMaterial;
-        tile.pathTileSetID = kind.name;
+        tile.SetPathTileSetID(kind.name);
         cells.push_back(cell);
     }
 
@@ -129,7 +129,7 @@ private:
         for (Tile* tile : newTiles) {
             tile->path = Tile::FloorType::None;
             tile->terrainMaterial = Tile::TerrainMaterial::Stone;
-            tile->pathTileSetID.clear();
+            tile->SetPathTileSetID({});
         }
     }
 

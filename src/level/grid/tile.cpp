@@ -7,17 +7,31 @@
 #include "level/level.h"
 #include "level/tilesets/tile_set.h"
 
+namespace {
+
+// One string for each name, for the life of the program; none for an empty name.
+const std::string* KeptOnce(std::string_view name) {
+    // The set's entries stay where they are as it grows.
+    static std::unordered_set<std::string> names;
+    return name.empty() ? nullptr : &*names.emplace(name).first;
+}
+
+}  // namespace
+
 const std::string& TileLayerData::TileSetName() const {
     static const std::string defaultTileSetName(TileSet::defaultTileSetName);
     if (tileSetName) return *tileSetName;
     return Level::tileSetName.empty() ? defaultTileSetName : Level::tileSetName;
 }
 
-void TileLayerData::SetTileSetName(const std::string& name) {
-    // The set's entries stay where they are as it grows.
-    static std::unordered_set<std::string> names;
-    tileSetName = name.empty() ? nullptr : &*names.insert(name).first;
+void TileLayerData::SetTileSetName(const std::string& name) { tileSetName = KeptOnce(name); }
+
+const std::string& Tile::PathTileSetID() const {
+    static const std::string none;
+    return pathTileSetID ? *pathTileSetID : none;
 }
+
+void Tile::SetPathTileSetID(std::string_view name) { pathTileSetID = KeptOnce(name); }
 
 TilePtr Tile::Copy() const {
     const TilePtr copy = std::make_shared<Tile>(terrain, overlay, connection);

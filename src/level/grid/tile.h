@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/base/named_enum.h"
 
@@ -96,6 +97,9 @@ public:
     // Floor, pit or wall face: all that the overlay surrounds.
     bool IsVisibleTerrain() const { return IsFloorOrPit() || IsWall(); }
     bool IsPath() const { return path != FloorType::None; }
+    // The tile set of its organic path; empty if it has none.
+    const std::string& PathTileSetID() const;
+    void SetPathTileSetID(std::string_view name);
     // On any layer, and on any of the three floor doodad layers.
     bool HasDoodad() const;
     bool HasFloorDoodad() const {
@@ -110,8 +114,7 @@ public:
     TerrainType terrain;
     OverlayType overlay;
     ConnectionType connection;
-    FloorType path = FloorType::None;  // Its place in an organic path.
-    std::string pathTileSetID;
+    FloorType path = FloorType::None;             // Its place in an organic path.
     FloorType pitOverrideType = FloorType::None;  // Set on floor that covers a former pit.
     TerrainMaterial terrainMaterial = TerrainMaterial::None;
     int row = 0, col = 0;  // In the last whole grid that stored it.
@@ -119,4 +122,8 @@ public:
     bool hasEnemy = false;
     std::shared_ptr<const RoomStub> roomStub;  // None outside rooms and hallways.
     TileLayers layers;
+
+private:
+    // Kept once for all the tiles that have it, as a layer's tile set name is.
+    const std::string* pathTileSetID = nullptr;
 };

@@ -18,11 +18,12 @@ constexpr uint16_t notClear = 1;
 
 }  // namespace
 
-ClearCells::ClearCells(int rows, int cols, LayerMask layers, Vec2 origin)
+ClearCells::ClearCells(IntVec2 first, IntVec2 size, LayerMask layers, Vec2 origin)
     : layers(layers),
+      first(first),
       origin(origin),
-      cells(rows, cols),
-      blocks((rows + blockSize - 1) / blockSize, (cols + blockSize - 1) / blockSize) {}
+      cells(size.x, size.y),
+      blocks((size.x + blockSize - 1) / blockSize, (size.y + blockSize - 1) / blockSize) {}
 
 bool ClearCells::LineIsClear(IntVec2 from, IntVec2 to) {
     Refresh();
@@ -37,17 +38,18 @@ bool ClearCells::LineIsClear(IntVec2 from, IntVec2 to) {
 }
 
 bool ClearCells::IsClear(IntVec2 cell) {
-    if (!cells.InBounds(cell.x, cell.y)) return false;
+    const IntVec2 at = cell - first;
+    if (!cells.InBounds(at.x, at.y)) return false;
     // The centre of a cell, or of a block, at (row, column) lies at (column, -row) from the top left, and a half on.
     const auto centerOf = [this](float row, float col) { return origin + Vec2(col + 0.5f, -row - 0.5f); };
     constexpr float middle = (blockSize - 1) * 0.5f;
-    const IntVec2 block(cell.x / blockSize, cell.y / blockSize);
+    const IntVec2 block(at.x / blockSize, at.y / blockSize);
+    const IntVec2 blockStart(first.x + block.x * blockSize, first.y + block.y * blockSize);
     if (Asked(blocks(block.x, block.y),
-              centerOf(static_cast<float>(block.x * blockSize) + middle,
-                       static_cast<float>(block.y * blockSize) + middle),
+              centerOf(static_cast<float>(blockStart.x) + middle, static_cast<float>(blockStart.y) + middle),
               blockReach))
         return true;
-    return Asked(cells(cell.x, cell.y), centerOf(static_cast<float>(cell.x), static_cast<float>(cell.y)), cellReach);
+    return Asked(cells(at.x, at.y), centerOf(static_cast<float>(cell.x), static_cast<float>(cell.y)), cellReach);
 }
 
 bool ClearCells::Asked(Mark& mark, Vec2 center, float radius) {

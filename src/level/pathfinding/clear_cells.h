@@ -13,8 +13,9 @@
 // frames is seen as it is.
 class ClearCells {
 public:
-    // For the cells of a grid of that size, whose top left lies at `origin`.
-    ClearCells(int rows, int cols, LayerMask layers, Vec2 origin);
+    // For the cells of a rectangle, `size` of them down and across from `first`, of a grid whose top left lies at
+    // `origin`. Those outside it are never clear.
+    ClearCells(IntVec2 first, IntVec2 size, LayerMask layers, Vec2 origin);
 
     // False when a cast must tell.
     bool LineIsClear(IntVec2 from, IntVec2 to);
@@ -31,6 +32,7 @@ private:
     void Refresh();
 
     LayerMask layers;
+    IntVec2 first;
     Vec2 origin;
     Grid<Mark> cells, blocks;
     Mark round = 0;

@@ -23,11 +23,21 @@ bool InSight(Vec2 from, Vec2 to, LayerMask layers) {
     return Distance(from, to) <= Pathfinder::maxDistBetweenNodes && !Physics::LineCast(from, to, layers);
 }
 
-void AddWalkableCells(NodeMap& map, const TileGrid& grid, Vec2 origin) {
-    grid.ForEachTile([&](const Tile& tile, int row, int col) {
-        if (row > 0 && col > 0 && tile.IsFloor() && !tile.obstacle)
-            map.Add({row, col}, origin + CellCenter({row, col}));
+// A node for each cell that can be walked on, in a map that spans them alone.
+NodeMap WalkableCellsOf(const TileGrid& grid, Vec2 origin) {
+    const auto eachWalkable = [&grid](auto visit) {
+        grid.ForEachTile([&](const Tile& tile, int row, int col) {
+            if (row > 0 && col > 0 && tile.IsFloor() && !tile.obstacle) visit(IntVec2(row, col));
+        });
+    };
+    IntVec2 first(grid.RowCount(), grid.ColCount()), last(-1, -1);
+    eachWalkable([&](IntVec2 cell) {
+        first = {std::min(first.x, cell.x), std::min(first.y, cell.y)};
+        last = {std::max(last.x, cell.x), std::max(last.y, cell.y)};
     });
+    NodeMap map(first, IntVec2(std::max(last.x - first.x + 1, 0), std::max(last.y - first.y + 1, 0)));
+    eachWalkable([&](IntVec2 cell) { map.Add(cell, origin + CellCenter(cell)); });
+    return map;
 }
 
 // A diagonal needs both of the cells beside it.
@@ -57,14 +67,14 @@ void PruneBlockedLinks(Node* node, ClearCells& open) {
 // One pass of thinning, in which nodes absorb those in the square around them and take over their links.
 class MergePass {
 public:
-    MergePass(NodeMap& map, const TileGrid& grid, int halfSize, ClearCells& open)
+    MergePass(NodeMap& map, int halfSize, ClearCells& open)
         : map(map),
           open(open),
           halfSize(halfSize),
-          marks(grid.RowCount(), grid.ColCount()),
-          seenFrom(grid.RowCount(), grid.ColCount()) {}
+          marks(map.Size().x, map.Size().y),
+          seenFrom(map.Size().x, map.Size().y) {}
 
-    bool IsMarked(const Node& node) const { return marks(node.cell.x, node.cell.y); }
+    bool IsMarked(const Node& node) const { return marks(node.cell.x - map.First().x, node.cell.y - map.First().y); }
 
     bool HasFullSquare(const Node& centre) const {
         return WalkSquare(centre, [](const Node* node) { return node != nullptr; });
@@ -99,7 +109,7 @@ private:
 
     // The nodes of a square share most of their links, so what a centre has seen is remembered.
     bool Sees(const Node& node, const Node& centre) {
-        const Node*& lastSeen = seenFrom(node.cell.x, node.cell.y);
+        const Node*& lastSeen = seenFrom(node.cell.x - map.First().x, node.cell.y - map.First().y);
         if (lastSeen != &centre && !InClearSight(node, centre)) return false;
         lastSeen = &centre;
         return true;
@@ -117,7 +127,8 @@ private:
             if (!centre.LinksTo(linked)) centre.connectedNodes.push_back(linked);
             if (!linked->LinksTo(&centre)) linked->connectedNodes.push_back(&centre);
         }
-        if (!std::exchange(marks(node.cell.x, node.cell.y), true)) marked.push_back(&node);
+        if (!std::exchange(marks(node.cell.x - map.First().x, node.cell.y - map.First().y), true))
+            marked.push_back(&node);
     }
 
     NodeMap& map;
@@ -136,8 +147,8 @@ void DropDanglingLinks(const NodeMap& map) {
     for (Node* node : map.Nodes()) std::erase_if(node->connectedNodes, [&](Node* other) { return !map.Holds(*other); });
 }
 
-NodeMap CopyOf(const NodeMap& map, const TileGrid& grid) {
-    NodeMap copy(grid.RowCount(), grid.ColCount());
+NodeMap CopyOf(const NodeMap& map) {
+    NodeMap copy(map.First(), map.Size());
     for (const Node* node : map.Nodes()) copy.Add(node->cell, node->coordinate);
     for (const Node* node : map.Nodes()) {
         for (const Node* other : node->connectedNodes)
@@ -228,13 +239,13 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
     const unsigned build = ++latestBuild;
 
     nodeMapGenerated = false;
-    // The old map goes before the new one is made, so that the two are not held at once.
+    // The old maps go before the new ones are made, so that the two are not held at once.
     nodeMap = NodeMap();
-    nodeMap = NodeMap(tileGrid->RowCount(), tileGrid->ColCount());
-    AddWalkableCells(nodeMap, *tileGrid, origin);
+    connectedNodeMap = NodeMap();
+    nodeMap = WalkableCellsOf(*tileGrid, origin);
     LinkNeighbours(nodeMap);
     {
-        ClearCells openOnFoot(tileGrid->RowCount(), tileGrid->ColCount(), ChaosCollisions::layerAllWallAndObst, origin);
+        ClearCells openOnFoot(nodeMap.First(), nodeMap.Size(), ChaosCollisions::layerAllWallAndObst, origin);
         const std::vector<Node*> cells = nodeMap.Nodes();
         for (size_t index = 0; index < cells.size(); ++index) {
             PruneBlockedLinks(cells[index], openOnFoot);
@@ -245,9 +256,9 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
     }
     {
         // Open areas are thinned out by ever smaller squares, each pass over the nodes that the last one left.
-        ClearCells open(tileGrid->RowCount(), tileGrid->ColCount(), ChaosCollisions::layerAll, origin);
+        ClearCells open(nodeMap.First(), nodeMap.Size(), ChaosCollisions::layerAll, origin);
         for (int halfSize = maxScalingValue; halfSize >= 1; --halfSize) {
-            MergePass pass(nodeMap, *tileGrid, halfSize, open);
+            MergePass pass(nodeMap, halfSize, open);
             const std::vector<Node*> left = nodeMap.Nodes();
             for (size_t index = 0; index < left.size(); ++index) {
                 Coarsen(pass, left[index]);
@@ -258,7 +269,7 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
             pass.RemoveMarked();
         }
 
-        MergePass remainder(nodeMap, *tileGrid, maxScalingValue, open);
+        MergePass remainder(nodeMap, maxScalingValue, open);
         std::vector<Node*> nodes = nodeMap.Nodes();
         for (size_t index = 1; index < nodes.size(); ++index) {
             if (remainder.IsMarked(*nodes[index])) continue;
@@ -274,7 +285,7 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
     co_await NextFrame();
     if (build != latestBuild) co_return;
 
-    connectedNodeMap = CopyOf(nodeMap, *tileGrid);
+    connectedNodeMap = CopyOf(nodeMap);
     const std::vector<Node*> nodes = connectedNodeMap.Nodes();
     co_await NextFrame();
     for (size_t index = 1; index < nodes.size() && build == latestBuild; ++index) {

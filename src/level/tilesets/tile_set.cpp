@@ -215,7 +215,7 @@ int TileSet::PathFloorToTileSetID(int row, int col, const TileGrid& grid) const 
 int TileSet::PathTile(Tile& tile) const {
     using enum Tile::FloorType;
     if (!tile.IsPath()) return -1;
-    const PathTileSet* paths = pathTileSets.Find(tile.pathTileSetID);
+    const PathTileSet* paths = pathTileSets.Find(tile.PathTileSetID());
     if (!paths) {
         tile.path = None;
         return -1;
@@ -223,7 +223,7 @@ int TileSet::PathTile(Tile& tile) const {
     TileLayerData& floor = tile.layers[TileLayer::Floor];
     if (tile.path == Top || tile.path == Bottom || tile.path == Center) floor.flipX = CoinToss();
     if (tile.path == Left || tile.path == Right) floor.flipY = CoinToss();
-    if (const PathTileSet* underlay = pathTileSets.Find(tile.pathTileSetID + "-pit")) {
+    if (const PathTileSet* underlay = pathTileSets.Find(tile.PathTileSetID() + "-pit")) {
         if (const int id = underlay->Draw(tile.path); id > 0) tile.layers[TileLayer::SubFloor].tileSetID = id;
     }
     return paths->Draw(tile.path);
