@@ -14,6 +14,7 @@ constexpr int maxRoomCount = 10, maxCoopRoomCount = 12;
 // That a step tries a room before a hallway, and that the room is a floor plan.
 constexpr float placeRoomChance = 0.75f, randomRoomChance = 0.3f;
 constexpr float partyRoomChance = 0.02f;
+constexpr int idleStepsPerFrame = 8;
 // From the corner of the first room's border to where the players arrive.
 constexpr IntVec2 arrivalOffset{14, 12};
 constexpr Vec2 bossRushArrivalShift{0, -3};
@@ -211,22 +212,27 @@ Routine LayoutGenerator::PlacePriorityRooms(std::deque<Stub> rooms, ConnectionIn
 // A priority room that does not fit is tried again at one connection after another.
 Routine LayoutGenerator::StartArchitect(ConnectionInfo at) {
     co_await NextFrame();
+    int idleSteps = 0;
     while (!forceQuitGenerate && !(AllRoomsCreated() && priorityRoomGenList.empty())) {
         const Stub priorityRoom = priorityRoomGenList.empty() ? nullptr : priorityRoomGenList.front();
+        bool placed = false;
         if (Random::Value() < placeRoomChance || priorityRoom) {
             const bool isRandom = Level::doubleEnemies || Random::Value() < randomRoomChance;
             if (PlaceRoom(at, priorityRoom, isRandom)) {
                 if (priorityRoom) priorityRoomGenList.pop_front();
                 CloseConnection(at);
+                placed = true;
                 co_await NextFrame();
             }
         }
         if (PlaceHallway(at)) {
             CloseConnection(at);
+            placed = true;
             co_await NextFrame();
         }
         at = GetRandomConnection();
-        co_await NextFrame();
+        // A step that placed something has had its frame, and a few that placed nothing share one.
+        if (!placed && ++idleSteps % idleStepsPerFrame == 0) co_await NextFrame();
     }
 }
 
