@@ -14,6 +14,7 @@
 #include "player/ghost.h"
 #include "player/player.h"
 #include "playtest/script.h"
+#include "relics/pickups/currency.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/pickups/pickup_item.h"
 #include "rooms/boss/boss_room.h"
@@ -126,6 +127,9 @@ PLAYTEST_STATE("network furniture") {
     Data& drops = state.Set("drops", Data::List());
     for (const Ref<PickupItem>& drop : Scenes::FindComponents<PickupItem>()) {
         if (drop->netspwanId < 0) continue;
+        // Money that a player has taken lies on a moment, for its sparkle, and is gone from the floor already: the
+        // guest's copy, taken at the host's word, may have sparkled and gone by the look.
+        if (const auto coin = drop.As<Currency>(); coin && coin->isCollected) continue;
         // Where it landed, or lands: one that homes in on a player later goes its own way on each device.
         const Vec2 rest = drop->landingSpot;
         drops.Add(Data::Map({{"kind", drop->Object().Name()}, {"x", rest.x}, {"y", rest.y}}));
