@@ -16,6 +16,7 @@
 #include "player/ghost.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "relics/bases/hook_items.h"
 #include "relics/inventory.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
@@ -49,6 +50,7 @@ NET_SENDS(TramsportObject, ReCallMapCreatState, ());
 NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& skillID));
 NET_SENDS(TramsportObject, SetBossPerfect, ());
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
+NET_SENDS(TramsportObject, SetDashChargesFreed, (int playerID));
 NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
 NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
@@ -404,6 +406,36 @@ TEST_F(PeerTest, AGuestLosesARelicOrAnArcanaAtTheHostsWordAndJudgesNone) {
     BattleServerManager::State = NETWORKSTATE::HOST;
     RunFrames(1);
     EXPECT_EQ(Player::goldWallet->balance, 0) << "the guest paid the host for its own conversion";
+}
+
+// A lucky kill frees the dash's charges for a while. The host rolls for either player and tells the guest: a guest
+// that rolled for itself freed them where the host had not, and the two devices' charges parted.
+TEST_F(PeerTest, AGuestsDashChargesAreFreedAtTheHostsRollAlone) {
+    guest->AssignSkillSlot(1, "PoisonDash");
+    const Ref<Player::SkillState> dash = guest->GetDashSkill();
+    ASSERT_TRUE(dash && dash->isChargeSkill && dash->cooldownRef);
+    const auto charges = [&] { return dash->cooldownRef->maxChargeStat.CurrentValue(); };
+    ASSERT_TRUE(guest->inventory->AddItem("FreeDashChargesOnKillChance"));
+    auto* relic = dynamic_cast<ModWithKills*>(guest->inventory->GetItem("FreeDashChargesOnKillChance").get());
+    ASSERT_TRUE(relic);
+    AttackInfo blow;
+    const auto killMany = [&] {
+        for (int kill = 0; kill < 60 && charges() < 2; ++kill) relic->HandleKillEvent(nullptr, blow);
+    };
+    killMany();
+    EXPECT_EQ(charges(), 99) << "the host rolls for its guest's player";
+    RunSeconds(6.5f);
+    ASSERT_EQ(charges(), 1);
+
+    BecomeGuest();
+    killMany();
+    EXPECT_EQ(charges(), 1) << "a guest rolls for none";
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    for (const int playerID : {-1, 2}) EXPECT_THROW(Net::SetDashChargesFreed.Run(*hostObject, playerID), WireError);
+    Net::SetDashChargesFreed.Run(*hostObject, 0);
+    EXPECT_EQ(charges(), 1) << "the word was for the other player";
+    Net::SetDashChargesFreed.Run(*hostObject, 1);
+    EXPECT_EQ(charges(), 99);
 }
 
 // The guest hears of a drop's point in whole units only, and chose a free spot of its own near it, so a relic that

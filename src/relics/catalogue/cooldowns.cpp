@@ -12,6 +12,7 @@
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "player/player_hud.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
@@ -19,6 +20,8 @@
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/icon_manager.h"
 #include "ui/hud/item_notice.h"
+
+NET_SENDS(TramsportObject, SetDashChargesFreed, (int playerID));
 
 namespace {
 
@@ -272,9 +275,17 @@ public:
         itemHeld = status;
         UpdateBar();
     }
+    // On two devices the host rolls, for either player, and tells the guest, whose own draws are not the host's.
     void HandleKillEvent(Entity*, AttackInfo&) override {
-        if (Random::Value() < activationChance && !durationStopwatch.IsRunning() && SetParentAsPlayer())
-            StartRoutine(BoostDashCharges(parentPlayer));
+        if (!Inventory::JudgesSpending() || Random::Value() >= activationChance || !Boost()) return;
+        const Ref<TramsportObject> self = BattleServerManager::Self();
+        if (self && BattleServerManager::IsHost()) Net::SetDashChargesFreed(self, parentPlayer->playerID);
+    }
+    // False while a boost still runs.
+    bool Boost() {
+        if (durationStopwatch.IsRunning() || !SetParentAsPlayer()) return false;
+        StartRoutine(BoostDashCharges(parentPlayer));
+        return true;
     }
 
 private:
@@ -320,6 +331,16 @@ private:
 };
 
 REGISTER_RELIC(FreeDashChargesOnKillChance);
+
+// The host's word that a kill freed either player's dash charges.
+NET_REMOTE_CALL(TramsportObject, SetDashChargesFreed, (int playerID)) {
+    if (!BattleServerManager::IsClient()) return;
+    if (playerID != 0 && playerID != 1) throw WireError("it names no player");
+    Player* player = GameController::ActivePlayer(playerID);
+    if (!player || !player->inventory) return;
+    const Shared<Item> relic = player->inventory->GetItem(FreeDashChargesOnKillChance::staticID);
+    if (auto* dash = dynamic_cast<FreeDashChargesOnKillChance*>(relic.get())) dash->Boost();
+}
 
 // A curse of the hub: arcana are cheap in the stores, but one used often enough turns into another.
 class RandomSkillAfterUse : public Item {
