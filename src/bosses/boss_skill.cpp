@@ -101,7 +101,6 @@ void Boss::BossDashSkillState::OnEnter() {
     BossSkillState::OnEnter();
     SetDashStats(dashSpeed, dashDuration);
     PassThroughActors();
-    dashCounter = 0;
     ResetReadyVars();
 }
 
@@ -125,7 +124,7 @@ void Boss::BossDashSkillState::FixedUpdate() {
 bool Boss::BossDashSkillState::StartDash() {
     if (useRetargetting) UpdateMovementVars();
     FaceAlong(targetVector);
-    ++dashCounter;
+    ++dashes->counter;
     return true;
 }
 

@@ -75,7 +75,7 @@ public:
     void FixedUpdate() override;
     void ExecuteSkill() override;
 
-    bool AllDashesCompleted() const { return dashCounter >= maxDashCount; }
+    bool AllDashesCompleted() const { return dashes->counter >= maxDashCount; }
 
 protected:
     // Each says whether its step is done; if not, it is called again in the next frame.
@@ -90,6 +90,11 @@ protected:
     bool useRetargetting = true;
     Vec2 dashVector;
 
-    int dashCounter = 0;
+    // Each dash's own steps, which ResetReadyVars puts back between dashes.
     bool dashStarted = false, dashCompleted = false, isDashing = false;
+    // Of the whole run: the dashes begun.
+    struct Dashes {
+        int counter = 0;
+    };
+    Fresh<Dashes> dashes{*this};
 };

@@ -150,4 +150,45 @@ TEST_F(StateMachine, AStatesOwnTimersAndScratchStartAfreshAtEachEntry) {
     }
 }
 
+// A state built on another keeps its values beside the base's, and each entry puts both back; values made AsItBegins
+// hold what the last run left while an entry turns the run down, and start afresh only where a run begins.
+class Volley : public State<Actor> {
+public:
+    using State::State;
+    struct Shot {
+        int loosed = 0;
+    };
+    Fresh<Shot> shot{*this};
+};
+
+class PickyVolley : public Volley {
+public:
+    using Volley::Volley;
+    struct Run {
+        int aims = 0;
+    };
+    void OnEnter() override {
+        if (!refuses) run.Begin();
+    }
+    Fresh<Run> run{*this, Fresh<Run>::AsItBegins{}};
+    bool refuses = false;
+};
+
+TEST_F(StateMachine, ABaseAndItsKindEachStartAfreshAndARunTurnedDownKeepsTheLastOnesValues) {
+    PickyVolley& volley = fsm.AddState<PickyVolley>("Volley", actor.Get());
+    const auto reenterAfter = [&](int loosed, int aims, bool refuses) {
+        volley.shot->loosed = loosed;
+        volley.run->aims = aims;
+        volley.refuses = refuses;
+        fsm.ChangeState("Volley", true);
+    };
+    fsm.ChangeState("Volley");
+    reenterAfter(3, 2, true);
+    EXPECT_EQ(volley.shot->loosed, 0);
+    EXPECT_EQ(volley.run->aims, 2);
+    reenterAfter(1, 5, false);
+    EXPECT_EQ(volley.shot->loosed, 0);
+    EXPECT_EQ(volley.run->aims, 0);
+}
+
 }  // namespace

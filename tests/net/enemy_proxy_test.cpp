@@ -218,12 +218,12 @@ TEST_F(EnemyProxyTest, TheHostsWordToMoveOnTellsTheCopyWhatItsSkillLoosed) {
     EnterAsHost(*hostsEnemy, "NeutralMageAttack", &prey->Object());
     const Ref<Mage::BaseSpreadShotState> cast = copy->fsm->GetState<Mage::BaseSpreadShotState>("NeutralMageAttack");
     ASSERT_TRUE(Eventually([&] { return copy->IsInState("NeutralMageAttack") && !cast->projectileList.empty(); }));
-    ASSERT_FALSE(cast->projectilesFired);
+    ASSERT_FALSE(cast->waves->projectilesFired);
     hostsEnemy->fsm->GetState<Enemy::SkillState>("NeutralMageAttack")->volleys = 1;
     EnterAsHost(*hostsEnemy, "Reposition", &prey->Object());
     ASSERT_TRUE(Eventually([&] { return copy->IsInState("Reposition"); }));
     EXPECT_EQ(cast->volleys, 1);
-    EXPECT_TRUE(cast->projectilesFired);
+    EXPECT_TRUE(cast->waves->projectilesFired);
 }
 
 // The elite mage's check chooses its cast as it begins: the host sent the word of the cast twice, once as the cast

@@ -58,8 +58,8 @@ private:
     Vec2 currentPosition, currAirPos;
     Rng volleyDraws;  // Its own, as volleys run on after it.
     uint32_t volleyKey = 0;
-    int volleyLooks = 0;
     struct Run {
+        int volleyLooks = 0;
         bool waveStarted = false;
         int shotCounter = 0;
         bool lockStarted = false, lockCompleted = false, moveCompleted = false;

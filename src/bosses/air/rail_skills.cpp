@@ -55,7 +55,6 @@ void AirBoss::AirBossAirRailState::OnEnter() {
         atkLevel = 2;
         volleyKey = parent->Draws().Next();
         volleyDraws = Rng(volleyKey);
-        volleyLooks = 0;
         Play("Volley", 0);
         return;
     }
@@ -69,7 +68,7 @@ void AirBoss::AirBossAirRailState::ExecuteSkill() {
         if (!std::exchange(run->waveStarted, true)) waveTimer.BeginTicks(waveCount, waveInterval);
         switch (waveTimer.Tick()) {
             case StopwatchState::Ready:
-                StartRoutine(CreateRailVolley(volleyKey, volleyLooks++));
+                StartRoutine(CreateRailVolley(volleyKey, run->volleyLooks++));
                 CountVolley();
                 break;
             case StopwatchState::Done:
@@ -355,7 +354,7 @@ bool AirBoss::AirBossTornadoDashState::StartDash() {
     if (!std::exchange(createStarted, true)) {
         if (!currentTD) CreateTornadoDash();
         UpdateMovementVars();
-        createTimer.Begin(windupTime * (dashCounter == 0 ? 0.75f : 0.5f));
+        createTimer.Begin(windupTime * (dashes->counter == 0 ? 0.75f : 0.5f));
         Play("PowerUpDown", 1);
     }
     if (createTimer.Running()) return false;
@@ -407,7 +406,7 @@ void AirBoss::AirBossTornadoDashState::OnTargetHit(Entity* entity) {
     progress->windupComplete = progress->exitQueued = true;
     exitTimer.Begin(2 * exitTime);
     if (dashStarted) PlayFacing("Slide", 0.5f);
-    dashCounter = maxDashCount;
+    dashes->counter = maxDashCount;
     if (dashCompleted) {
         parent->movement->EndMovement();
         parent->movement->MoveToMoveVector(endDashSpeed);

@@ -28,19 +28,19 @@ public:
 
     void OnEnter() override {
         BossIntroState::OnEnter();
-        SpawnIntroPillars(parent->Position(), parent->bossObjects.Get(), earthPillarStopwatchID,
-                          GameController::IsBossRush() ? 0.5f : 1.0f);
+        pillarTimer.Begin(SpawnIntroPillars(parent->Position(), parent->bossObjects.Get(),
+                                            GameController::IsBossRush() ? 0.5f : 1.0f));
         parent->anim->Play("Hidden", 0);
     }
     void Update() override {
-        if (run->introAnimPlayed || !VodezUzavaduzu::Check(earthPillarStopwatchID)) return;
+        if (run->introAnimPlayed || pillarTimer.Running()) return;
         run->introAnimPlayed = true;
         SoundManager::PlayAudio("EarthBossHmph");
         parent->anim->Play("Intro", 0);
     }
 
 private:
-    int earthPillarStopwatchID = noTimer;
+    StateTimer pillarTimer{*this};  // Until the pillars stand.
     // What each run of it begins without.
     struct Run {
         bool introAnimPlayed = false;
@@ -57,12 +57,11 @@ public:
     void Update() override {
         const float time = GetAnimTime(parent->anim);
         if (time >= 0.8f && !std::exchange(run->outroAnimPlayed, true))
-            SpawnIntroPillars(parent->Position(), parent->bossObjects.Get(), earthPillarStopwatchID, 1);
+            SpawnIntroPillars(parent->Position(), parent->bossObjects.Get(), 1);
         if (time >= 1.4f) parent->DestroyObject();
     }
 
 private:
-    int earthPillarStopwatchID = noTimer;
     // What each run of it begins without.
     struct Run {
         bool outroAnimPlayed = false;
@@ -160,7 +159,7 @@ public:
     }
 };
 
-void EarthBoss::SpawnIntroPillars(Vec2 position, SceneObject* parent, int& timerID, float delay) {
+float EarthBoss::SpawnIntroPillars(Vec2 position, SceneObject* parent, float delay) {
     constexpr int pillarCount = 8;
     Ref<EarthPillar> last;
     for (int i = 0; i < pillarCount; ++i) {
@@ -172,7 +171,7 @@ void EarthBoss::SpawnIntroPillars(Vec2 position, SceneObject* parent, int& timer
         last->playAudio = i == 0;
     }
     const float rise = last && last->anim ? last->anim->ClipLength("Spawn") : 0;
-    timerID = VodezUzavaduzu::Begin(rise + delay);
+    return rise + delay;
 }
 
 void EarthBoss::Awake() {

@@ -25,9 +25,9 @@ public:
     class EarthBossEarthClapState;
     class EarthBossWallWaveState;
 
-    // Raises a ring of eight pillars about the point, which crumble `delay` after they have risen. The timer runs out
-    // once they stand and that delay has passed.
-    static void SpawnIntroPillars(Vec2 position, SceneObject* parent, int& timerID, float delay);
+    // Raises a ring of eight pillars about the point, which crumble `delay` after they have risen. Gives the time until
+    // they stand and that delay has passed.
+    static float SpawnIntroPillars(Vec2 position, SceneObject* parent, float delay);
 
     void Awake() override;
     void InitComponents() override;

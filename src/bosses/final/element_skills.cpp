@@ -64,11 +64,10 @@ public:
     void OnEnter() override {
         BossSkillState::OnEnter();
         WindUpFor(0.7f * StdWindupTime());
-        animName = "Forehand";
-        PlayFacing(animName);
+        PlayFacing(run->animName);
     }
     void WindupUpdate() override {
-        if (windupTimer.Share() > 0.25f) PlayFacing(animName);
+        if (windupTimer.Share() > 0.25f) PlayFacing(run->animName);
     }
     // Each slash comes as a wind-up of its own runs out.
     void ExecuteSkill() override {
@@ -76,8 +75,8 @@ public:
         parent->movement->MoveToMoveVector(lungeSpeed);
         CameraController::ShakeCamera(0.3f);
         const bool finalHit = ++run->comboCount >= maxComboCount;
-        PlayFacing(animName, 0.5f);
-        animName = animName == "Forehand" ? "Backhand" : "Forehand";
+        PlayFacing(run->animName, 0.5f);
+        run->animName = run->animName == "Forehand" ? "Backhand" : "Forehand";
         CreateWindSlash();
         if (finalHit) return BossSkillState::ExecuteSkill();
         BeginWindup(comboInterval);
@@ -119,10 +118,10 @@ private:
     }
 
     Ref<MeleeAttackObject> currentWS;
-    std::string animName = "Forehand";
     // What each run of it begins without.
     struct Run {
         int comboCount = 0;
+        std::string animName = "Forehand";  // The next slash's.
     };
     Fresh<Run> run{*this};
 };

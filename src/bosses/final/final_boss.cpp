@@ -48,7 +48,6 @@ public:
 
     // The fight's first intro is its room's to run, health bar and all.
     void OnEnter() override {
-        flags = {};
         StopCharge();
         if (fsm->PreviousStateName() != "Dead") return PlayDirectional(parent->anim, "IdleArmsCrossedHoodless");
         BossIntroState::OnEnter();
@@ -74,18 +73,18 @@ public:
         const float refill = Math::Clamp01(healthStopwatch.TimePercentage());
         parent->health->healthStat.SetCurrentValue(parent->health->healthStat.ModifiedValue() * refill);
         const Ref<Animator> anim = parent->anim;
-        if (!flags.standAnimPlayed) {
-            if (!std::exchange(flags.animFrameSkipped, true)) return;
+        if (!flags->standAnimPlayed) {
+            if (!std::exchange(flags->animFrameSkipped, true)) return;
             if (anim->NormalizedTime() < 1.25f) return;
-            flags.standAnimPlayed = true;
+            flags->standAnimPlayed = true;
             if (!parent->superMode) return PlayDirectional(anim, "Hood");
             BeginPowerUp();
             return;
         }
-        if (!parent->superMode || flags.powerUpLoopDone) return;
-        if (!flags.powerUpLoopPlayed) {
+        if (!parent->superMode || flags->powerUpLoopDone) return;
+        if (!flags->powerUpLoopPlayed) {
             if (anim->NormalizedTime() < 1) return;
-            flags.powerUpLoopPlayed = true;
+            flags->powerUpLoopPlayed = true;
             CameraController::ShakeCamera(0.5f);
             if (swordSummon) swordSummon->Play("PowerUp", 0);
             if (const Material* super = Material::Find(parent->superMaterial))
@@ -99,7 +98,7 @@ public:
         }
         const float loopTime = anim->NormalizedTime();
         if (loopTime >= 8) {
-            flags.powerUpLoopDone = true;
+            flags->powerUpLoopDone = true;
             StopCharge();
             PlayDirectional(anim, "BackhandDown", 0.2f);
             SoundManager::PlayAudio("WindSlashBasic");
@@ -107,7 +106,7 @@ public:
             return;
         }
         if (!superChargeSFX || !superChargeSFX->IsPlaying()) superChargeSFX = SoundManager::PlayAudio("ChaosBeamLoop");
-        if (loopTime >= 6.5f && !std::exchange(flags.powerDownSFXPlayed, true))
+        if (loopTime >= 6.5f && !std::exchange(flags->powerDownSFXPlayed, true))
             SoundManager::PlayAudio("ChaosWarble", 1, false, 0.2f);
     }
 
@@ -150,7 +149,8 @@ private:
     struct Flags {
         bool animFrameSkipped = false, standAnimPlayed = false, powerUpLoopPlayed = false, powerUpLoopDone = false,
              powerDownSFXPlayed = false;
-    } flags;
+    };
+    Fresh<Flags> flags{*this};
     Vec2 portalPos;
     RivuzEraviVirezozuv healthStopwatch{1.5f};
     Ref<Animator> swordSummon;

@@ -42,11 +42,10 @@ public:
     void OnEnter() override {
         BossSkillState::OnEnter();
         WindUpFor(StdWindupTime());
-        animName = "Forehand";
-        PlayFacing(animName);
+        PlayFacing(run->animName);
     }
     void WindupUpdate() override {
-        if (windupTimer.Share() > 0.25f) PlayFacing(animName);
+        if (windupTimer.Share() > 0.25f) PlayFacing(run->animName);
     }
     void FixedUpdate() override {
         if (currentCS) currentCS->SetPosition(AttackOrigin());
@@ -56,8 +55,8 @@ public:
         parent->movement->MoveToMoveVector(lungeSpeed);
         CameraController::ShakeCamera(0.3f);
         const bool finalHit = ++run->comboCount >= maxComboCount;
-        PlayFacing(animName, 0.5f);
-        animName = animName == "Forehand" ? "Backhand" : "Forehand";
+        PlayFacing(run->animName, 0.5f);
+        run->animName = run->animName == "Forehand" ? "Backhand" : "Forehand";
         if (!finalHit) {
             CreateScytheSlash();
             BeginWindup(comboInterval);
@@ -109,10 +108,10 @@ private:
         held->EndAttack();
     }
 
-    std::string animName = "Forehand";
     // What each run of it begins without.
     struct Run {
         int comboCount = 0;
+        std::string animName = "Forehand";  // The next slash's.
     };
     Fresh<Run> run{*this};
 };

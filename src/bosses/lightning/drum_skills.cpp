@@ -23,7 +23,7 @@ Vec2 Flat(Vec3 point) { return {point.x, point.y}; }
 
 void LightningBoss::LightningBossThunderDrumState::OnEnter() {
     if (parent->DashToPosition(name, DrumGuyPos, skillDash)) return;
-    dashToPosCompleted = true;
+    run->dashToPosCompleted = true;
     BossSkillState::OnEnter();
     parent->SetColliderStatus(false, true);
     parent->FaceTarget(parent->Position() + Vec2::Right);
@@ -87,7 +87,7 @@ void LightningBoss::LightningBossThunderDrumState::CreateThunderWave(Vec2 origin
 }
 
 void LightningBoss::LightningBossThunderDrumState::OnExit() {
-    if (!std::exchange(dashToPosCompleted, false)) return;
+    if (!run->dashToPosCompleted) return;
     BossSkillState::OnExit();
     if (parent->HasPartner()) parent->SetColliderStatus(true, true);
 }
@@ -160,7 +160,7 @@ void LightningBoss::LightningBossShrinkBoxState::OnExit() {
 
 void LightningBoss::LightningBossShockBlenderState::OnEnter() {
     if (parent->DashToPosition(name, BlenderGuyPos, skillDash)) return;
-    dashToPosCompleted = true;
+    run->dashToPosCompleted = true;
     BossSkillState::OnEnter();
     parent->SetColliderStatus(true, true);
     parent->Partner().MoveAndAnimate(Flat(BlenderGirlPos), "FistPump", true, 0, false, false, false);
@@ -249,7 +249,7 @@ void LightningBoss::LightningBossShockBlenderState::Update() {
 }
 
 void LightningBoss::LightningBossShockBlenderState::OnExit() {
-    if (!std::exchange(dashToPosCompleted, false)) return;
+    if (!run->dashToPosCompleted) return;
     BossSkillState::OnExit();
 }
 
@@ -257,7 +257,7 @@ void LightningBoss::LightningBossShockBlenderState::OnExit() {
 
 void LightningBoss::LightningBossChainSpinState::OnEnter() {
     if (parent->DashToPosition(name, parent->StageCenter3(), skillDash)) return;
-    dashToPosCompleted = true;
+    run->dashToPosCompleted = true;
     BossSkillState::OnEnter();
     parent->SetColliderStatus(false, true);
     LightningGirl& partner = parent->Partner();
@@ -361,7 +361,7 @@ void LightningBoss::LightningBossChainSpinState::Update() {
 }
 
 void LightningBoss::LightningBossChainSpinState::OnExit() {
-    if (!std::exchange(dashToPosCompleted, false)) return;
+    if (!run->dashToPosCompleted) return;
     BossSkillState::OnExit();
     if (parent->HasPartner()) parent->SetColliderStatus(true, true);
     EndLine();

@@ -45,7 +45,6 @@ private:
     void CreateBurstOrb(Vec2 point);
 
     std::array<Vec2, UltAtkCount> ultPathArr{};
-    int ultSpawnCounter = 0, ultDashCounter = 0;
     std::vector<Ref<ShockBurstOrb>> orbList;
     Ref<ShockBurstOrb> currentBO;
     Vec2 prevOrbLocation, currOrbLocation;
@@ -53,9 +52,10 @@ private:
     float atkInterval = 0.35f;
     float overShootValue = 3;
     StateTimer orbTimer{*this}, dashTimer{*this};
-    bool dashToPosCompleted = false;
     // What each run of it begins without.
     struct Run {
+        bool dashToPosCompleted = false;  // In place: it left for no dash first.
+        int ultSpawnCounter = 0, ultDashCounter = 0;
         bool ultAnimPlayed = false;
         bool timersStarted = false;
         bool batThrown = false;
@@ -161,11 +161,11 @@ private:
     Ref<ThunderWave> currentTW;
     Vec2 currentPosition;
     StateTimer beatTimer{*this};
-    bool dashToPosCompleted = false;
 
 public:
     // What each run of it begins without, the waves sent among them.
     struct Run {
+        bool dashToPosCompleted = false;  // In place: it left for no dash first.
         bool atkStarted = false;
         bool windupPlayed = false;
         bool waitForHitAnim = false;
@@ -230,10 +230,10 @@ public:
 private:
     Ref<OrbMetalFamiliar> currentOF;
     Vec2 currentPosition;
-    bool dashToPosCompleted = false;
     NumVarStatMod healthMod{name, 25, 10, VarStatModType::Override, true};
     // What each run of it begins without.
     struct Run {
+        bool dashToPosCompleted = false;  // In place: it left for no dash first.
         bool orbsSpawned = false;
         bool standPlayed = false;
         bool crossArmPlayed = false;
@@ -269,9 +269,9 @@ private:
     Vec2 partnerVec;
     RivuzEraviVirezozuv effectTimer{0.08f};
     Vec2 currentPosition, nextPosition;
-    bool dashToPosCompleted = false;
     // What each run of it begins without.
     struct Run {
+        bool dashToPosCompleted = false;  // In place: it left for no dash first.
         bool pullPlayed = false;
         bool frameSkipped = true;
         bool isFirstDash = true;

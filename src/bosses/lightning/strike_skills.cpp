@@ -32,7 +32,7 @@ int LightningBoss::LightningBossTeleStrikeState::GetPingPong(int value, int max)
 
 void LightningBoss::LightningBossTeleStrikeState::OnEnter() {
     if (parent->DashToPosition(name, TeleStrikeGuyPos, skillDash)) return;
-    dashToPosCompleted = true;
+    run->dashToPosCompleted = true;
     BossUltimateState::OnEnter();
     parent->SetColliderStatus(true, true);
     LightningGirl& partner = parent->Partner();
@@ -45,7 +45,6 @@ void LightningBoss::LightningBossTeleStrikeState::OnEnter() {
     warningCount = static_cast<int>(2 - 2 * currentDiffValue);
     orbList.clear();
     if (isUltimate) {
-        ultSpawnCounter = ultDashCounter = 0;
         atkCount = UltAtkCount;
         atkInterval = 0.125f;
         DeterminePath();
@@ -143,11 +142,11 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
             case StopwatchState::Ready:
                 if (isUltimate) {
                     if (!std::exchange(run->ultAnimPlayed, true)) Play("BatSpin");
-                    currOrbLocation = ultPathArr[static_cast<size_t>(ultSpawnCounter)];
-                    QueueWarning(ultSpawnCounter + warningCount, 1);
-                    if (ultSpawnCounter % 5 == 2) CreateLightningCorners(false);
-                    if (ultSpawnCounter % 5 == 4) CreateLightningCorners(true);
-                    if (++ultSpawnCounter % 2 == 0) {
+                    currOrbLocation = ultPathArr[static_cast<size_t>(run->ultSpawnCounter)];
+                    QueueWarning(run->ultSpawnCounter + warningCount, 1);
+                    if (run->ultSpawnCounter % 5 == 2) CreateLightningCorners(false);
+                    if (run->ultSpawnCounter % 5 == 4) CreateLightningCorners(true);
+                    if (++run->ultSpawnCounter % 2 == 0) {
                         SoundManager::PlayAudioWithDistance("StandardHeavySwing", parent->Position(), nullptr,
                                                             SoundManager::standardMaxDistance, 0.35f);
                         LightningBurst::CreateBurst(parent->Position() + Vec2::Up, parent->skillCategory, skillID,
@@ -183,7 +182,7 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
             if (orbList.empty()) return;
             const Ref<ShockBurstOrb> oldest = orbList.front();
             if (isUltimate) {
-                currOrbLocation = ultPathArr[static_cast<size_t>(std::min(ultDashCounter++, UltAtkCount - 1))];
+                currOrbLocation = ultPathArr[static_cast<size_t>(std::min(run->ultDashCounter++, UltAtkCount - 1))];
             } else {
                 currOrbLocation = oldest->throwPosition;
             }
@@ -199,7 +198,7 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
 
 // He plants his hammer with a crack of brass.
 void LightningBoss::LightningBossTeleStrikeState::OnExit() {
-    if (!std::exchange(dashToPosCompleted, false)) return;
+    if (!run->dashToPosCompleted) return;
     BossUltimateState::OnExit();
     const float s = parent->isFacingRight ? 1.0f : -1.0f;
     const Vec2 h = parent->Position() + Vec2(0.875f * s, 0);

@@ -83,10 +83,21 @@ private:
 };
 
 // The scratch values of one run of a state, a struct of T's with their defaults, which each entry restores.
+//
+// A state whose OnEnter may turn a run down, leaving before it begins, keeps what the last run left until one does
+// begin: it makes them `Fresh<Run> run{*this, Fresh<Run>::AsItBegins{}};` and calls `run.Begin()` where the run begins.
+// A base state and a state built on it each keep their own, the base's named for what they are (`shot`, `progress`),
+// so that the derived state's `run` hides none of them.
 template <class T>
 class Fresh : public StateOwned {
 public:
+    struct AsItBegins {};
+
     using StateOwned::StateOwned;
+    Fresh(const IState& state, AsItBegins) : StateOwned(state), byEntry(false) {}
+
+    // For those made AsItBegins: the run begins here.
+    void Begin() { value = T{}; }
 
     T* operator->() { return &value; }
     const T* operator->() const { return &value; }
@@ -94,8 +105,11 @@ public:
     const T& operator*() const { return value; }
 
 protected:
-    void Reset() override { value = T{}; }
+    void Reset() override {
+        if (byEntry) value = T{};
+    }
 
 private:
     T value{};
+    bool byEntry = true;
 };

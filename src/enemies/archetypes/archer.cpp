@@ -85,7 +85,6 @@ void Archer::ArcherAttackSkillState::OnEnter() {
     SkillState::OnEnter();
     // Another skill may cut the draw short.
     parent->enemySkillUseInProgress = false;
-    currentProjectile = nullptr;
     parent->targetLine->maxRange = targetLineRange;
     parent->targetLine->line->SetWidth(lineWidth);
     chargeDelay = 0.5f * StdWindupTime();
@@ -138,49 +137,26 @@ void Archer::ArcherAttackSkillState::ShowLine(Color color) {
 }
 
 Ref<Projectile> Archer::ArcherAttackSkillState::CreateProjectile() {
-    const auto arrow = ChaosInst<Projectile>(projectileTemplate, parent->arrowSpawn->Position(),
-                                             Globals::GetRotationQuaternion(aimVector));
-    arrow->parentObject = parent->Object();
-    arrow->parentEntity = parent;
-    arrow->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
-    // Sorted by its own height, it would be hidden behind the archer.
-    if (const auto sorter = arrow->GetInChildren<SortSpriteLayer>()) sorter->yValueOffset = -1;
-    arrow->isPointedAtMoveVector = true;
-    arrow->Show();
-    arrow->SetArmed(false);
-    return currentProjectile = arrow;
+    return NockArrow(projectileTemplate, parent->arrowSpawn->Position());
 }
 
 void Archer::ArcherAttackSkillState::HoldProjectile() {
-    if (!currentProjectile) return;
-    currentProjectile->RefreshFlightTime();
-    currentProjectile->SetPosition(parent->arrowSpawn->Position());
-    currentProjectile->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+    if (!draw->arrow) return;
+    draw->arrow->RefreshFlightTime();
+    draw->arrow->SetPosition(parent->arrowSpawn->Position());
+    draw->arrow->Object().SetAngle(Globals::GetRotationAngle(aimVector));
 }
 
 void Archer::ArcherAttackSkillState::ReleaseProjectile() {
-    // Also when something has destroyed the arrow on the string, or the shot would never end.
-    shot->projectileReleased = true;
-    if (!currentProjectile) return;
-    CountVolley();
-    currentProjectile->Aim(aimVector);
-    currentProjectile->SetArmed(true);
-    SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
+    if (!LooseArrow()) return;
     SetReleaseVars();
     if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, parent->Position());
 }
 
-void Archer::ArcherAttackSkillState::LooseOwedArrow() {
-    if (shot->projectileReleased || !ShotWentOnTheHost()) return;
-    if (!std::exchange(shot->projectileCreated, true)) CreateProjectile();
-    HoldProjectile();
-    ReleaseProjectile();
-}
-
 void Archer::ArcherAttackSkillState::OnExit() {
     DrawnShotState::OnExit();
-    LooseOwedArrow();
-    if (currentProjectile && !shot->projectileReleased) currentProjectile->DestroyObject();
+    LooseOwedShot();
+    DropHeldArrow();
     parent->targetLine->IsVisible(false);
 }
 
@@ -188,7 +164,7 @@ void Archer::ArcherAttackSkillState::OnExit() {
 
 void Archer::NeutralArcherAttackState::SetVars() { UsePlainArrow(*this); }
 
-void Archer::NeutralArcherAttackState::SetReleaseVars() { SetPlainFlight(*currentProjectile); }
+void Archer::NeutralArcherAttackState::SetReleaseVars() { SetPlainFlight(*draw->arrow); }
 
 void Archer::NeutralArcherAttackState::OnEnter() {
     ArcherAttackSkillState::OnEnter();
@@ -205,7 +181,7 @@ void Archer::NeutralArcherDoubleState::SetVars() {
     flashThreshold = chargeTime = 0;
 }
 
-void Archer::NeutralArcherDoubleState::SetReleaseVars() { SetPlainFlight(*currentProjectile); }
+void Archer::NeutralArcherDoubleState::SetReleaseVars() { SetPlainFlight(*draw->arrow); }
 
 void Archer::NeutralArcherDoubleState::OnEnter() {
     ArcherAttackSkillState::OnEnter();
@@ -221,7 +197,7 @@ Ref<Projectile> Archer::NeutralArcherDoubleState::CreateProjectile() {
 }
 
 void Archer::NeutralArcherDoubleState::HoldProjectile() {
-    if (!currentProjectile) return;
+    if (!draw->arrow) return;
     ArcherAttackSkillState::HoldProjectile();
     FlashTargetLine(chargeDelayTimer.Share());
 }

@@ -55,11 +55,10 @@ public:
     float attackRangeModifier = 2;  // On the attack radius, for replacing a lost target.
     float targetLineRange;
 
-    Ref<Projectile> currentProjectile;
-
 protected:
-    // A guest's copy, leaving with the host's arrow gone: its own goes too, drawn now if it was not yet.
-    void LooseOwedArrow();
+    void NockShot() override { CreateProjectile(); }
+    void HoldShot() override { HoldProjectile(); }
+    void LooseShot() override { ReleaseProjectile(); }
     void ShowLine(Color color);
 
 private:

@@ -72,7 +72,7 @@ void Mage::BaseSpreadShotState::OnEnter() {
     PlayCastingAnim();
     if (castTime < 0) castTime = StdWindupTime();
     if (holdTime < 0) holdTime = 0.5f * StdWindupTime();
-    attackInitalized = projectilesFired = false;
+    waves.Begin();
     waveCountdown = waveCount - 1;
 }
 
@@ -88,20 +88,20 @@ bool Mage::BaseSpreadShotState::TargetFound() {
 }
 
 void Mage::BaseSpreadShotState::ExecuteSkill() {
-    if (!attackInitalized) {
+    if (!waves->attackInitalized) {
         if (trackTarget && !TargetFound()) return SkillState::ExecuteSkill();
-        attackInitalized = true;
+        waves->attackInitalized = true;
         InitalizeAttack();
     }
     if (!AdvanceWave()) return;
     if (waveCountdown < 1) return SkillState::ExecuteSkill();
     if (waveTimer.Running()) return;
-    attackInitalized = false;
+    waves->attackInitalized = false;
     --waveCountdown;
 }
 
 bool Mage::BaseSpreadShotState::AdvanceWave() {
-    if (projectilesFired) return true;
+    if (waves->projectilesFired) return true;
     if (!projectilesCreated) {
         if (!loopingCastingAnim) PlayCastingAnim();
         projectilesCreated = CreateAllProjectiles();
@@ -120,7 +120,7 @@ bool Mage::BaseSpreadShotState::AdvanceWave() {
 }
 
 void Mage::BaseSpreadShotState::LooseWave() {
-    projectilesFired = true;
+    waves->projectilesFired = true;
     FireAllProjectiles();
     CountVolley();
 }
@@ -129,11 +129,11 @@ void Mage::BaseSpreadShotState::LooseOwedWaves() {
     // Bounds a fan and its rows, should a kind's creation never finish at once.
     constexpr int creationSteps = 16;
     for (int owed = std::min(VolleysOwed(), waveCount - volleys); owed > 0; --owed) {
-        if (!attackInitalized || projectilesFired) {
+        if (!waves->attackInitalized || waves->projectilesFired) {
             // Each wave goes where the last went, as the host's did unless its target moved meanwhile.
             if (targetVector == Vec2::Zero && parent->closestTargetInfo()) targetVector = parent->AimAtTarget();
             if (targetVector == Vec2::Zero) targetVector = Vec2(parent->isFacingRight ? 1.0f : -1.0f, 0);
-            attackInitalized = true;
+            waves->attackInitalized = true;
             InitalizeAttack();
         }
         conjureAtOnce = true;
@@ -147,7 +147,7 @@ void Mage::BaseSpreadShotState::LooseOwedWaves() {
 
 void Mage::BaseSpreadShotState::InitalizeAttack() {
     projectileList.clear();
-    projectilesCreated = projectilesFired = false;
+    projectilesCreated = waves->projectilesFired = false;
     BeginFan(projectileCount);
 }
 
@@ -214,7 +214,7 @@ void Mage::BaseSpreadShotState::ExitTransition() {
 void Mage::BaseSpreadShotState::OnExit() {
     SkillState::OnExit();
     LooseOwedWaves();
-    if (projectilesFired) return;
+    if (waves->projectilesFired) return;
     for (Projectile* shot : std::exchange(projectileList, {})) {
         if (shot) TakeBackHazard(shot->Object(), parent);
     }

@@ -73,8 +73,13 @@ public:
     int waveCountdown = 0;
     int positionCount = 0;  // The place of the next.
     float originalMoveSpeed = -1;
-    bool attackInitalized = false, projectilesCreated = false, projectilesFired = false;
+    bool projectilesCreated = false;
     StateTimer castTimer{*this}, holdTimer{*this}, waveTimer{*this};
+    // Of one run, which begins once a target is in sight: whether the wave in hand is begun and loosed.
+    struct Waves {
+        bool attackInitalized = false, projectilesFired = false;
+    };
+    Fresh<Waves> waves{*this, Fresh<Waves>::AsItBegins{}};
 
 protected:
     // Paces so many over the cast time, in the places around the first.

@@ -146,7 +146,7 @@ void Summoner::SummonerSpreadShotState::OnEnter() {
 
 void Summoner::SummonerSpreadShotState::Update() {
     SkillState::Update();
-    if (IsCurrent() && projectilesFired && !std::exchange(run->castAnimPlayed, true))
+    if (IsCurrent() && waves->projectilesFired && !std::exchange(cast->castAnimPlayed, true))
         PlayDirectional(parent->anim, "Cast");
 }
 

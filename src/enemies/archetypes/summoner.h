@@ -76,11 +76,11 @@ public:
     void OnEnter() override;
     void Update() override;
 
-    // What each run of it begins without.
-    struct Run {
+    // Of one run; the elite's shot keeps its own beside it.
+    struct Cast {
         bool castAnimPlayed = false;
     };
-    Fresh<Run> run{*this};
+    Fresh<Cast> cast{*this};
 };
 
 class Summoner::SummonerHurtState : public Enemy::EnemyHurtState {

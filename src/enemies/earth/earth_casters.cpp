@@ -238,10 +238,10 @@ class EarthSummoner : public Summoner {
         }
         void ExecuteSkill() override {
             if (!std::exchange(run->atkStarted, true)) {
-                atkStopwatchID = BeginTicks(atkCount, atkInterval);
+                atkTimer.BeginTicks(atkCount, atkInterval);
                 PlayDirectional(parent->anim, "Cast");
             }
-            const StopwatchState tick = VodezUzavaduzu::CheckInterval(atkStopwatchID);
+            const StopwatchState tick = atkTimer.Tick();
             if (tick == StopwatchState::Ready) {
                 CreateEarthShot(parent->Position(), targetVector);
                 CameraController::ShakeCamera(0.15f);
@@ -278,7 +278,7 @@ class EarthSummoner : public Summoner {
             CountVolley();
         }
 
-        int atkStopwatchID = noTimer;
+        StateTimer atkTimer{*this};
         // What each run of it begins without.
         struct Run {
             bool atkStarted = false;

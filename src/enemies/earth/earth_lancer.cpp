@@ -42,7 +42,7 @@ class EarthLancer : public Lancer {
             if (currentED) {
                 currentED->Activate();
                 currentED->followOffset = Vec3(targetVector, 0);
-                durationStopwatchID = VodezUzavaduzu::Begin(0.5f);
+                durationTimer.Begin(0.5f);
             }
             CountVolley();
             exitTimer.Stop();
@@ -52,7 +52,7 @@ class EarthLancer : public Lancer {
             if (currentED && !run->skillComplete) {
                 if (currentED->attack && currentED->attack->atkInfo)
                     currentED->attack->atkInfo->knockbackMultiplier = 0.8f * parent->rigidbody2D->Velocity().Length();
-                const bool charging = !run->targetHit && !VodezUzavaduzu::Check(durationStopwatchID);
+                const bool charging = !run->targetHit && !durationTimer.Done();
                 if (charging || (run->targetHit && currentED->hitIntervalRunning)) return;
                 DeactivatePowerUpEffect();
                 run->skillComplete = true;
@@ -99,7 +99,7 @@ class EarthLancer : public Lancer {
         }
 
         Ref<EarthDrill> currentED;
-        int durationStopwatchID = noTimer;
+        StateTimer durationTimer{*this};
         // What each run of it begins without.
         struct Run {
             bool skillComplete = false;
@@ -172,9 +172,9 @@ class EarthLancer : public Lancer {
         }
         // Once down, spikes rise one after another under the target.
         void ExitTransition() override {
-            if (!std::exchange(run->spikeStarted, true)) spikeStopwatchID = BeginTicks(spikeCount, spikeInterval);
+            if (!std::exchange(run->spikeStarted, true)) spikeTimer.BeginTicks(spikeCount, spikeInterval);
             if (!run->spikeCompleted) {
-                const StopwatchState tick = VodezUzavaduzu::CheckInterval(spikeStopwatchID);
+                const StopwatchState tick = spikeTimer.Tick();
                 if (tick == StopwatchState::Ready && parent->HasLiveTarget()) {
                     const Vec2 beside = Vec2::FromAngle(parent->Draws().Range(0.0f, 360.0f)) * 0.5f;
                     CreateSpearSpike(parent->closestTargetInfo().position + beside);
@@ -198,7 +198,7 @@ class EarthLancer : public Lancer {
                 rift->Emit(parent->Position(), point);
         }
 
-        int spikeStopwatchID = noTimer;
+        StateTimer spikeTimer{*this};
         // What each run of it begins without.
         struct Run {
             bool spikeStarted = false;

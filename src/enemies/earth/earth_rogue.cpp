@@ -24,7 +24,6 @@ class EarthRogue : public Rogue {
             stealthEnterTime = 0.5f * StdWindupTime();
             StealthState::OnEnter();
             parent->movement->EndMovement();
-            *phase = {};
             explosionDelay = 1.5f * StdWindupTime();
             exitTime = StdExitTime();
         }
@@ -118,10 +117,10 @@ class EarthRogue : public Rogue {
                 if (parent->UpdateTargetInfo()) UpdateTargetVars();
                 CreateCaltropLine(targetPosition, caltropCount, overshootRange);
                 CreateCaltropLine(targetPosition, caltropCount - 1, overshootRange + 0.5f);
-                throwStopwatchID = BeginTicks(static_cast<int>(targetLocList.size()), throwInterval);
+                throwTimer.BeginTicks(static_cast<int>(targetLocList.size()), throwInterval);
                 SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
             }
-            const StopwatchState tick = VodezUzavaduzu::CheckInterval(throwStopwatchID);
+            const StopwatchState tick = throwTimer.Tick();
             if (tick == StopwatchState::Ready && run->throwCount < static_cast<int>(targetLocList.size()))
                 CreateCaltrop(targetLocList[run->throwCount++]);
             if (tick != StopwatchState::Done) return;
@@ -162,7 +161,7 @@ class EarthRogue : public Rogue {
 
         Vec2 targetPosition, targetPerpend;
         float targetDistance = 0;
-        int throwStopwatchID = noTimer;
+        StateTimer throwTimer{*this};
         std::vector<Vec2> targetLocList;
         // What each run of it begins without.
         struct Run {

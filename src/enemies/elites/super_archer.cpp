@@ -175,24 +175,24 @@ public:
     }
 
     void Update() override {
-        if (!std::exchange(shot->projectileCreated, true)) CreateArrow();
+        if (!std::exchange(shot->projectileCreated, true)) NockShot();
         if (shot->projectileReleased) return HandleAttackExit();
         if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * attackRangeModifier))
             return ExitTransition();
         TargetLine& line = *parent->mainTargetLine;
-        if (run->currentProjectile) line.SetPosition(run->currentProjectile->Position());
+        if (draw->arrow) line.SetPosition(draw->arrow->Position());
         if (chargeTimer.Running()) {
             if (parent->HandleExtraSkills(true)) return;
             parent->AimBow(aimVector);
             line.aimVector = aimVector;
             ShowLine(line, DrawColor());
-            HoldArrow();
+            HoldShot();
         } else if (chargeDelayTimer.Running()) {
             if (!std::exchange(shot->lineLocked, true)) ShowLine(line, lineColorRed.WithAlpha(1));
-            HoldArrow();
+            HoldShot();
         } else {
             line.IsVisible(false);
-            Release();
+            LooseShot();
             PlayDirectional(parent->anim, "AttackRelease");
         }
     }
@@ -205,13 +205,8 @@ public:
 
     void OnExit() override {
         DrawnShotState::OnExit();
-        // A guest's copy, leaving with the host's arrow gone, looses its own, drawn now if it was not yet.
-        if (!shot->projectileReleased && ShotWentOnTheHost()) {
-            if (!std::exchange(shot->projectileCreated, true)) CreateArrow();
-            HoldArrow();
-            Release();
-        }
-        if (run->currentProjectile && !shot->projectileReleased) run->currentProjectile->DestroyObject();
+        LooseOwedShot();
+        DropHeldArrow();
         if (parent->mainTargetLine) parent->mainTargetLine->IsVisible(false);
     }
 
@@ -219,50 +214,31 @@ public:
     float attackRangeModifier = 2;
     float targetLineRange = 20;
 
-private:
-    void CreateArrow() {
-        const Vec2 spot = parent->arrowSpawn->Position() + targetVector * 1.33f;
-        run->currentProjectile =
-            ChaosInst<Projectile>(projectileTemplate, spot, Globals::GetRotationQuaternion(aimVector));
-        run->currentProjectile->parentObject = parent->Object();
-        run->currentProjectile->parentEntity = parent;
-        run->currentProjectile->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
-        if (const auto sorter = run->currentProjectile->GetInChildren<SortSpriteLayer>()) sorter->yValueOffset = -1;
-        run->currentProjectile->isPointedAtMoveVector = true;
-        run->currentProjectile->Show();
-        run->currentProjectile->SetArmed(false);
-        run->currentProjectile->disableOnHit = false;
-        run->currentProjectile->flyTime = 0.5f;
-        run->currentProjectile->moveSpeed *= 2;
+protected:
+    // A great arrow that goes through all it meets.
+    void NockShot() override {
+        const auto arrow = NockArrow(projectileTemplate, parent->arrowSpawn->Position() + targetVector * 1.33f);
+        arrow->disableOnHit = false;
+        arrow->flyTime = 0.5f;
+        arrow->moveSpeed *= 2;
     }
 
-    void HoldArrow() {
-        if (!run->currentProjectile) return;
-        run->currentProjectile->SetPosition(parent->arrowSpawn->Position() + aimVector * 1.33f);
-        run->currentProjectile->RefreshFlightTime();
-        run->currentProjectile->Object().SetAngle(Globals::GetRotationAngle(aimVector));
+    void HoldShot() override {
+        if (!draw->arrow) return;
+        draw->arrow->SetPosition(parent->arrowSpawn->Position() + aimVector * 1.33f);
+        draw->arrow->RefreshFlightTime();
+        draw->arrow->Object().SetAngle(Globals::GetRotationAngle(aimVector));
     }
 
-    void Release() {
-        shot->projectileReleased = true;
-        if (!run->currentProjectile) return;
-        CountVolley();
-        run->currentProjectile->Aim(aimVector);
-        run->currentProjectile->attackBox->knockbackOverwriteVector = aimVector;
-        run->currentProjectile->SetArmed(true);
-        SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
+    void LooseShot() override {
+        if (!LooseArrow()) return;
         PlayAtPitch("StandardHeavySwing", parent->Position(), 1.1f, 1.2f);
-        run->currentProjectile->RefreshFlightTime();
-        run->currentProjectile->goThroughWalls = false;
+        draw->arrow->RefreshFlightTime();
+        draw->arrow->goThroughWalls = false;
         if (const Ref<DashAirBurst> burst = PoolManager::GetPoolItem<DashAirBurst>())
-            burst->Burst(run->currentProjectile->Position() + aimVector * 0.25f, aimVector, false);
+            burst->Burst(draw->arrow->Position() + aimVector * 0.25f, aimVector, false);
         DustBurst(parent->Position() + Vec2(0, 0.25f), -aimVector, 30);
     }
-    // What each run of it begins without.
-    struct Run {
-        Ref<Projectile> currentProjectile;
-    };
-    Fresh<Run> run{*this};
 };
 
 // One to three leaps to the side of the target, each loosing five arrows in quick succession along its path.
@@ -463,23 +439,23 @@ public:
     }
 
     void Update() override {
-        if (!std::exchange(shot->projectileCreated, true)) CreateProjectiles();
+        if (!std::exchange(shot->projectileCreated, true)) NockShot();
         if (shot->projectileReleased) return HandleAttackExit();
         if (!parent->HasLiveTarget() && !parent->UpdateTargetInfo(parent->attackRadius * 2)) return ExitTransition();
         parent->SetTargetLinePosition(parent->arrowSpawn->Position());
         const bool charged = chargeTimer.Done();
         if (charged && chargeDelayTimer.Done()) {
             parent->SetTargetLineVisibility(false, Color{0, 0, 0, 0});
-            ReleaseProjectiles();
+            LooseShot();
             PlayDirectional(parent->anim, "AttackRelease");
         } else if (charged) {
             if (!std::exchange(shot->lineLocked, true)) SetLines(lineColorRed.WithAlpha(1));
-            HoldProjectiles();
+            HoldShot();
         } else {
             parent->AimBow(aimVector);
             parent->SetTargetLineVector(aimVector);
             SetLines(DrawColor());
-            HoldProjectiles();
+            HoldShot();
         }
     }
 
@@ -491,11 +467,7 @@ public:
 
     void OnExit() override {
         DrawnShotState::OnExit();
-        if (!shot->projectileReleased && ShotWentOnTheHost()) {
-            if (!std::exchange(shot->projectileCreated, true)) CreateProjectiles();
-            HoldProjectiles();
-            ReleaseProjectiles();
-        }
+        LooseOwedShot();
         if (!shot->projectileReleased) {
             for (const Ref<Projectile>& arrow : projArr) {
                 if (arrow) TakeBackHazard(arrow->Object(), parent);
@@ -510,7 +482,7 @@ public:
 private:
     void SetLines(Color color) { parent->SetTargetLineVisibility(true, color); }
 
-    void CreateProjectiles() {
+    void NockShot() override {
         for (int i = 0; i < shotCount; ++i) {
             const Vec2 direction = FanDirection(aimVector, i);
             const auto arrow = ChaosInst<Projectile>(Template::Find("Projectiles/BaseArrow"),
@@ -525,7 +497,7 @@ private:
         }
     }
 
-    void HoldProjectiles() {
+    void HoldShot() override {
         for (int i = 0; i < shotCount; ++i) {
             if (!projArr[i]) continue;
             const Vec2 direction = FanDirection(aimVector, i);
@@ -535,7 +507,7 @@ private:
         }
     }
 
-    void ReleaseProjectiles() {
+    void LooseShot() override {
         for (int i = 0; i < shotCount; ++i) {
             Projectile* arrow = projArr[i];
             if (!arrow) continue;
@@ -564,20 +536,23 @@ public:
     void OnEnter() override {
         MiniBossSummonState::OnEnter();
         if (!fsm->IsIn(name)) return;
-        summonEffectPlayed = false;
         PlayDirectional(parent->anim, castingAnimName, 0.3f);
     }
     void Update() override {
         MiniBossSummonState::Update();
-        if (summonEffectPlayed || !AnimPlayed(parent->anim, 0.6f)) return;
-        summonEffectPlayed = true;
+        if (run->summonEffectPlayed || !AnimPlayed(parent->anim, 0.6f)) return;
+        run->summonEffectPlayed = true;
         if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(180, 0.05f, -1, -1, parent->Position());
         SoundManager::PlayWithDistAndSPR("GroundSlam", parent->Position());
         CameraController::ShakeCamera(0.7f);
     }
 
-    bool summonEffectPlayed = false;
+    // What each run of it begins without.
+    struct Run {
+        bool summonEffectPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class SuperArcher::SuperArcherHurtState : public State<SuperArcher, MiniBoss::MiniBossHurtState> {

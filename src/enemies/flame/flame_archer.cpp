@@ -25,7 +25,7 @@ class FlameArcher : public Archer {
         Ref<Projectile> CreateProjectile() override {
             SoundManager::PlayWithDistAndSPR("FireArrowStart", parent->arrowSpawn->Position());
             for (Ref<Projectile>& arrow : fireArrowArray) arrow = ArcherAttackSkillState::CreateProjectile();
-            return currentProjectile = fireArrowArray[0];
+            return draw->arrow = fireArrowArray[0];
         }
         void HoldProjectile() override {
             for (int slot = 0; slot < projectileCount; ++slot) {
@@ -50,8 +50,8 @@ class FlameArcher : public Archer {
             }
         }
         void OnExit() override {
-            LooseOwedArrow();
-            currentProjectile = nullptr;
+            LooseOwedShot();
+            draw->arrow = nullptr;
             ArcherAttackSkillState::OnExit();
             for (Projectile* arrow : std::exchange(fireArrowArray, {})) {
                 if (arrow) arrow->DestroyObject();

@@ -39,7 +39,7 @@ class FrostArcher : public Archer {
             }
         }
         void OnExit() override {
-            currentProjectile = nullptr;
+            draw->arrow = nullptr;
             if (run->created && !run->released && VolleysOwed() > 0) {
                 while (!projectileList.empty()) LooseLast();
             }

@@ -1,5 +1,6 @@
 #include "enemies/skills/drawn_shot_state.h"
 
+#include "attacks/projectiles/projectile.h"
 #include "enemies/enemies.h"
 
 namespace {
@@ -43,6 +44,40 @@ void DrawnShotState::HandleAttackExit() {
         OnReleaseClipDone();
     }
     if (attackDelayTimer.Done()) ExitTransition();
+}
+
+void DrawnShotState::LooseOwedShot() {
+    if (shot->projectileReleased || !ShotWentOnTheHost()) return;
+    if (!std::exchange(shot->projectileCreated, true)) NockShot();
+    HoldShot();
+    LooseShot();
+}
+
+Ref<Projectile> DrawnShotState::NockArrow(const Template* arrowTemplate, Vec2 at) {
+    const auto arrow = ChaosInst<Projectile>(arrowTemplate, at, Globals::GetRotationQuaternion(aimVector));
+    arrow->parentObject = parent->Object();
+    arrow->parentEntity = parent;
+    arrow->attackBox->SetAttackInfo(parent->skillCategory, parent->attackSkillID);
+    // Sorted by its own height, it would be hidden behind the archer.
+    if (const auto sorter = arrow->GetInChildren<SortSpriteLayer>()) sorter->yValueOffset = -1;
+    arrow->isPointedAtMoveVector = true;
+    arrow->Show();
+    arrow->SetArmed(false);
+    return draw->arrow = arrow;
+}
+
+bool DrawnShotState::LooseArrow() {
+    shot->projectileReleased = true;
+    if (!draw->arrow) return false;
+    CountVolley();
+    draw->arrow->Aim(aimVector);
+    draw->arrow->SetArmed(true);
+    SoundManager::PlayAudioWithDistance("ArcherAttackRelease", parent->Position());
+    return true;
+}
+
+void DrawnShotState::DropHeldArrow() {
+    if (draw->arrow && !shot->projectileReleased) draw->arrow->DestroyObject();
 }
 
 void DrawnShotState::OnExit() {

@@ -4,6 +4,8 @@
 #include "enemies/states/shared_state.h"
 
 class AudioSource;
+class Projectile;
+class Template;
 
 // What a drawn shot needs of its owner: a bow that it turns with the aim.
 class Bowman {
@@ -17,7 +19,8 @@ protected:
 
 // A drawn shot, for any owner that is a Bowman: the draw, in which the aim line fades in and then flashes, heard from
 // a quarter of the way; a moment with the line locked; the release; and a pause before the exit once the release's
-// clip has played. A kind lays its own arrows and lines, and sets the three lengths as it enters.
+// clip has played. A kind lays its own arrows and lines, and sets the three lengths as it enters; one arrow on the
+// string it lays with NockArrow and looses with LooseArrow.
 class DrawnShotState : public SharedState<Bowman, Enemy::SkillState> {
 public:
     DrawnShotState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules);
@@ -56,8 +59,29 @@ protected:
     void HandleAttackExit();
     virtual void OnReleaseClipDone() {}
 
+    // What a kind lays on the string as the shot begins, holds there while it aims, and looses, which marks the
+    // shot released.
+    virtual void NockShot() = 0;
+    virtual void HoldShot() = 0;
+    virtual void LooseShot() = 0;
+    // A guest's copy, leaving with the host's shot gone: its own goes too, laid now if it was not yet.
+    void LooseOwedShot();
+
+    // One arrow at that spot along the aim, harmless until it is loosed and drawn before the bow: `draw->arrow`.
+    Ref<Projectile> NockArrow(const Template* arrow, Vec2 at);
+    // Marks the shot released, and sends the arrow along the aim, armed, with the twang of the string; false without
+    // one, as when something has destroyed it on the string.
+    bool LooseArrow();
+    // Takes back the arrow on the string, unless it went.
+    void DropHeldArrow();
+
     StateTimer chargeTimer{*this}, chargeDelayTimer{*this}, attackDelayTimer{*this};
     Fresh<Shot> shot{*this};
+    // Of one run: the arrow on the string.
+    struct Draw {
+        Ref<Projectile> arrow;
+    };
+    Fresh<Draw> draw{*this};
 
 private:
     StateTimer flashTimer{*this};

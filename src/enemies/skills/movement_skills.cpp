@@ -169,7 +169,7 @@ void Enemy::DiagonalDashState::OnEnter() {
     dash.SetAirborne(true);
     parent->ToggleFloorContact(false);
     delayStopwatch.SetIsRunning(false);
-    firstDashComplete = false;
+    legs.Begin();
     repeatChecked = repeatChance <= 0;
     TurnTo(primaryDashVector);
     PlayCastingAnim();
@@ -185,8 +185,8 @@ void Enemy::DiagonalDashState::FixedUpdate() {
     if (!isDashing) return;
     if (!parent->movement->DashToTarget({}, false, false, false)) return PlayDirSimple(parent->anim, castingAnimName);
 
-    dashComplete = firstDashComplete || singleDash;
-    firstDashComplete = true;
+    dashComplete = legs->firstDashComplete || singleDash;
+    legs->firstDashComplete = true;
     isDashing = !dashComplete && dashDelay <= 0;
     if (!isDashing) parent->movement->EndMovement();
     if (dashComplete) return;
@@ -200,7 +200,8 @@ void Enemy::DiagonalDashState::Update() {
     if (delayStopwatch.IsRunning()) return;
     if (!std::exchange(dashEffectPlayed, true)) dash.PlayEffects(targetVector);
     const auto repeats = [&] { return parent->Draws().Value() < repeatChance || repeatChance >= 1; };
-    if (firstDashComplete && !std::exchange(repeatChecked, true) && repeats()) return fsm->ChangeState(name, true);
+    if (legs->firstDashComplete && !std::exchange(repeatChecked, true) && repeats())
+        return fsm->ChangeState(name, true);
     isDashing = !dashComplete;
     if (dashComplete) ExitTransition();
 }

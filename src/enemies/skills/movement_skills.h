@@ -84,11 +84,17 @@ public:
 
     Vec2 targetLocation, primaryDashVector, secondaryDashVector;
     float dashDuration = 0;
-    bool isDashing = false, firstDashComplete = false, dashComplete = false;
+    bool isDashing = false, dashComplete = false;
     DashOverride dash{*parent, "dashOverride", skillID};
 
 private:
     void TurnTo(Vec2 direction);
+
+    // Of one run, which begins once there is a spot to dash to.
+    struct Legs {
+        bool firstDashComplete = false;
+    };
+    Fresh<Legs> legs{*this, Fresh<Legs>::AsItBegins{}};
 
     RivuzEraviVirezozuv delayStopwatch;
     bool dashEffectPlayed = false, repeatChecked = false;

@@ -71,8 +71,8 @@ void Enemy::StealthState::OnEnter() {
 }
 
 void Enemy::StealthState::Update() {
-    if (!run->effectDeactivated && fadeTimer.Share() > 0.5f) {
-        run->effectDeactivated = true;
+    if (!stealth->effectDeactivated && fadeTimer.Share() > 0.5f) {
+        stealth->effectDeactivated = true;
         DeactivatePowerUpEffect(true);
         ToggleStealthEffects(true);
     }
@@ -87,7 +87,7 @@ void Enemy::StealthState::BeginStealth() {
 
 void Enemy::StealthState::OnExit() {
     SkillState::OnExit();
-    if (!run->effectDeactivated) return DeactivatePowerUpEffect();
+    if (!stealth->effectDeactivated) return DeactivatePowerUpEffect();
     const bool goesOn = StealthCheck(false);
     // The host's word may reach a guest's copy just before its own timer has run out.
     if (goesOn && fsm->isNetEnemy && fsm->NextStateName() != "Frozen") BeginStealth();
@@ -96,7 +96,7 @@ void Enemy::StealthState::OnExit() {
 }
 
 void Enemy::StealthState::EndStealth() {
-    run->endStealth = true;
+    stealth->endStealth = true;
     isStealthed = false;
 }
 
@@ -131,7 +131,7 @@ Routine Enemy::StealthState::StealthMode() {
     std::erase(GameController::enemies, &parent->Object());
     parent->health->takeDamageActualHandlers.Add(this, &StealthState::OnTakeDamage);
 
-    while (hiddenTimer.Running() && !run->endStealth && StealthCheck()) co_await NextFrame();
+    while (hiddenTimer.Running() && !stealth->endStealth && StealthCheck()) co_await NextFrame();
 
     const bool isFlashing = !ignoreFlashAlteringStates && ContainsAny(fsm->CurrentStateName(), flashAlteringStates);
     parent->health->takeDamageActualHandlers.Remove(this, &StealthState::OnTakeDamage);

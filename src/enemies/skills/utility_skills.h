@@ -78,12 +78,12 @@ private:
     RoutineHandle stealthRoutine;
     Color prevFlashColor, prevOutlineColor;
     float prevFlashAmount = 0;
-    // What each run of it begins without.
-    struct Run {
+    // Of one run; the kinds built on it keep their own beside it.
+    struct Stealth {
         bool endStealth = false;
         bool effectDeactivated = false;
     };
-    Fresh<Run> run{*this};
+    Fresh<Stealth> stealth{*this};
 };
 
 // Jumps to a free spot some way from the target.

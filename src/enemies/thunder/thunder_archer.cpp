@@ -44,13 +44,13 @@ private:
             return spear;
         }
         void HoldProjectile() override {
-            if (!currentProjectile) return;
-            currentProjectile->RefreshFlightTime();
-            currentProjectile->SetPosition(parent->arrowSpawn->Position() - aimVector * 0.25f);
-            currentProjectile->Object().SetRotation(Globals::GetRotationQuaternion(aimVector));
+            if (!draw->arrow) return;
+            draw->arrow->RefreshFlightTime();
+            draw->arrow->SetPosition(parent->arrowSpawn->Position() - aimVector * 0.25f);
+            draw->arrow->Object().SetRotation(Globals::GetRotationQuaternion(aimVector));
         }
         void SetReleaseVars() override {
-            const auto spear = currentProjectile.As<ShockSpear>();
+            const auto spear = draw->arrow.As<ShockSpear>();
             if (!spear) return;
             spear->ricochet = false;
             spear->SetMode("Flying");
@@ -82,10 +82,10 @@ private:
             atkList.push_back(targetVector);
             for (int i = 1; i < atkCount; ++i)
                 atkList.push_back(Lerp(leftVec, rightVec, parent->Draws().Value()).Normalized());
-            atkStopwatchID = VodezUzavaduzu::Begin(windupTime, true, 0.125f, atkCount);
+            atkTimer.BeginTicks(atkCount, 0.125f, windupTime);
         }
         void ExecuteSkill() override {
-            switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+            switch (atkTimer.Tick()) {
                 case StopwatchState::Ready:
                     if (run->atkCounter < static_cast<int>(atkList.size())) FireDart(atkList[run->atkCounter]);
                     CameraController::ShakeCamera(0.15f);
@@ -113,7 +113,7 @@ private:
         }
 
         std::vector<Vec2> atkList;
-        int atkStopwatchID = -1;
+        StateTimer atkTimer{*this};
         // What each run of it begins without.
         struct Run {
             int atkCounter = 0;

@@ -225,7 +225,7 @@ class ThunderLancer : public Lancer {
             parent->movement->EndMovement();
             windupTime = StdWindupTime() * 1.25f;
             BeginWindup();
-            atkStopwatchID = VodezUzavaduzu::Begin(windupTime, true, 0.175f, strikeCount);
+            atkTimer.BeginTicks(strikeCount, 0.175f, windupTime);
             lanceOffset.x = parent->facingDirection == FacingDirection::Left ? -0.7f : 0.7f;
             currentPosition = parent->Position();
             const TargetInfo& target = parent->closestTargetInfo();
@@ -235,7 +235,7 @@ class ThunderLancer : public Lancer {
             SoundManager::PlayAudioWithDistance("BallLightningLoop", currentPosition, nullptr, 24, 0.5f);
         }
         void ExecuteSkill() override {
-            switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+            switch (atkTimer.Tick()) {
                 case StopwatchState::Ready:
                     GroundShock(parent->Position() + lanceOffset, targetPosition + parent->Draws().InsideUnitCircle());
                     CountVolley();
@@ -267,7 +267,7 @@ class ThunderLancer : public Lancer {
                                         GroundShockLevel::burst, 1.5f, false);
         }
 
-        int atkStopwatchID = -1;
+        StateTimer atkTimer{*this};
         Vec2 lanceOffset{0.7f, -0.25f};
         Vec2 currentPosition, targetPosition;
     };

@@ -116,10 +116,10 @@ class ThunderMage : public Mage {
             PlayDirectional(parent->anim.Get(), "Drop");
             windupTime = StdWindupTime() * 1.25f;
             BeginWindup();
-            atkStopwatchID = VodezUzavaduzu::Begin(windupTime, true, windupTime, atkCount);
+            atkTimer.BeginTicks(atkCount, windupTime, windupTime);
         }
         void ExecuteSkill() override {
-            switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+            switch (atkTimer.Tick()) {
                 case StopwatchState::Ready: {
                     PlayDirectional(parent->anim.Get(), "Drop", 0.5f);
                     const TargetInfo& target = parent->UpdateTargetInfo();
@@ -155,7 +155,7 @@ class ThunderMage : public Mage {
             }
         }
 
-        int atkStopwatchID = -1;
+        StateTimer atkTimer{*this};
     };
 
     void InitFSM() override {

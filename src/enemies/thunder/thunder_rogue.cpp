@@ -47,14 +47,13 @@ private:
             disableParentSprite = disableHurtBox = disableFloorCollider = disableShadowSprite = true;
             parentSprite = owner->spriteRenderer;
             parentShadowSprite = owner->shadowSprite;
+            stealthEnterTime = 0;
         }
 
         void OnEnter() override {
-            stealthEnterTime = 0;
             StealthState::OnEnter();
             parent->movement->EndMovement();
             delayTimer.Begin(delayTime);
-            *flight = {};
             CameraController::ShakeCamera(0.16f);
         }
         void Update() override {
@@ -80,7 +79,7 @@ private:
             flight->moveCompleted = true;
             EndStealth();
             ToggleStealthEffects(false);
-            PlayDirectional(parent->anim.Get(), endAnimName, 1);
+            PlayDirectional(parent->anim.Get(), flight->endAnimName, 1);
             OnMoveEnd(startPos, endPos);
             exitTimer.Begin(StdExitTime());
         }
@@ -103,12 +102,12 @@ private:
 
         struct Flight {
             bool delayCompleted = false, moveCompleted = false;
+            std::string endAnimName = "Crouch";  // The clip that it lands in.
         };
         Fresh<Flight> flight{*this};
         StateTimer delayTimer{*this}, moveTimer{*this};
         Vec2 startPos, endPos;
         float delayTime = 0.125f, moveTime = 0.125f;
-        std::string endAnimName = "Crouch";
     };
 
     // It is upon its foe in a bolt, and bursts where it lands.
@@ -144,19 +143,17 @@ private:
             delayTime = StdWindupTime();
             moveTime = 0.05f;
             ThunderRogueLightningMoveState::OnEnter();
-            endAnimName = "Crouch";
             currentPosition = parent->HurtBoxPosition();
             WarnLightning(*this, currentPosition, TargetPosition() + Vec2(0, 1), delayTime);
             EmitEffect("LightningHitEffect", {10, currentPosition});
             SoundManager::PlayWithDistAndSPR("BallLightningLoop", currentPosition);
-            *stab = {};
         }
         void Update() override {
             if (!stab->targetHit) return ThunderRogueLightningMoveState::Update();
-            switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+            switch (atkTimer.Tick()) {
                 case StopwatchState::Ready:
                     if (!hitEntity || hitEntity->fsm->CurrentStateName() == "Dead") {
-                        VodezUzavaduzu::Stop(atkStopwatchID);
+                        atkTimer.Stop();
                     } else {
                         Stab(hitEntity->Position(), atkVecArr[stab->atkCounter], stab->atkCounter + 1);
                         ++stab->atkCounter;
@@ -219,8 +216,8 @@ private:
             moveTimer.Stop();
             hitEntity = entity;
             endPos = entity->Position() - targetVector;
-            endAnimName = Format("Stab{}", parent->facingDirection);
-            atkStopwatchID = VodezUzavaduzu::Begin(atkInterval, true, atkInterval, atkCount);
+            flight->endAnimName = Format("Stab{}", parent->facingDirection);
+            atkTimer.BeginTicks(atkCount, atkInterval, atkInterval);
             stab->atkCounter = 0;
             const Vec2 side = Globals::GetPerpendicular(targetVector, parent->Draws().Value() < 0.5f);
             atkVecArr = {side, -side, -targetVector};
@@ -251,7 +248,7 @@ private:
         Ref<Entity> hitEntity;
         Vec2 currentPosition;
         std::array<Vec2, 3> atkVecArr;
-        int atkStopwatchID = -1;
+        StateTimer atkTimer{*this};
     };
 
     // A star of lightning flies down its aim line; if it strikes a player the rogue is on them in a bolt.

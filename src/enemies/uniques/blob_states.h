@@ -44,7 +44,11 @@ protected:
     Vec2 jumpVector;
     StateTimer collisionTimer{*this, StateTimer::AcrossRuns{}};
     StateTimer attackDelayTimer{*this};
-    bool collisionOccurred = false, idleAnimPlayed = false, jumpInitiated = false, firstFrame = false;
+    // Of one hop.
+    struct Hopping {
+        bool collisionOccurred = false, idleAnimPlayed = false, jumpInitiated = false, firstFrame = true;
+    };
+    Fresh<Hopping> hop{*this};
 
 private:
     void Hop();

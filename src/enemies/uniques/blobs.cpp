@@ -28,17 +28,15 @@ void Blob::BlobAttackState::SetVars() {
 
 void Blob::BlobAttackState::OnEnter() {
     AttackStateRotational::OnEnter();
-    idleAnimPlayed = collisionOccurred = jumpInitiated = false;
-    firstFrame = true;
     jumpVector = (parent->closestTargetInfo().position - parent->Position()).Normalized();
     parent->movement->dashVector = jumpVector;
     SetStriking(false);
 }
 
 void Blob::BlobAttackState::Update() {
-    if (std::exchange(firstFrame, false)) return;
+    if (std::exchange(hop->firstFrame, false)) return;
     PlayAttackAudio();
-    if (!idleAnimPlayed) return Hop();
+    if (!hop->idleAnimPlayed) return Hop();
     if (collisionTimer.Done() && attackDelayTimer.Done()) parent->HandleExitTransitions();
 }
 
@@ -57,7 +55,7 @@ bool Blob::BlobAttackState::InJumpWindow() const {
 
 bool Blob::BlobAttackState::Jump() {
     parent->movement->DashToTarget();
-    return !std::exchange(jumpInitiated, true);
+    return !std::exchange(hop->jumpInitiated, true);
 }
 
 void Blob::BlobAttackState::Hop() {
@@ -66,7 +64,7 @@ void Blob::BlobAttackState::Hop() {
         if (Jump()) SetStriking(true);
         return;
     }
-    idleAnimPlayed = true;
+    hop->idleAnimPlayed = true;
     parent->movement->EndMovement();
     PlayDirectional(parent->anim, "IdleDown");
     SetStriking(false);
@@ -74,7 +72,7 @@ void Blob::BlobAttackState::Hop() {
 }
 
 void Blob::BlobAttackState::CheckCollision() {
-    if (!fsm->IsIn(name) || std::exchange(collisionOccurred, true)) return;
+    if (!fsm->IsIn(name) || std::exchange(hop->collisionOccurred, true)) return;
     SetStriking(false);
     parent->movement->dashVector = -jumpVector;
     collisionTimer.Begin(collisionWaitTime);

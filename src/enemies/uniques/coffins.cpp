@@ -17,7 +17,8 @@ public:
         parent->FaceTarget(targetPosition, 2);
         PlayDirectional(parent->anim, "AttackDown");
         parent->movement->EndMovement();
-        parent->isJumping = isJumping = targetLocked = moveCompleted = false;
+        parent->isJumping = false;
+        leap.Begin();
         parent->ArmAttack(parent->attackSkillID);
         castingCircle = CastingCirclePool::Spawn("Spin", parent->Position(),
                                                  {.parentObj = parent->Object(),
@@ -28,11 +29,12 @@ public:
     }
     void Update() override {
         if (AnimPlayed(parent->anim, 1.25f)) return parent->HandleExitTransitions();
-        if (parent->isJumping != isJumping) {
-            isJumping = parent->isJumping;
-            isJumping ? TakeOff() : TouchDown();
+        if (parent->isJumping != leap->isJumping) {
+            leap->isJumping = parent->isJumping;
+            leap->isJumping ? TakeOff() : TouchDown();
         }
-        if (isJumping && !moveCompleted) moveCompleted = parent->movement->MoveToTarget(targetPosition, 0.25f);
+        if (leap->isJumping && !leap->moveCompleted)
+            leap->moveCompleted = parent->movement->MoveToTarget(targetPosition, 0.25f);
     }
     void OnExit() override {
         parent->spriteRenderer->SetSortingLayer("Actor");
@@ -44,7 +46,7 @@ private:
 
     void TakeOff() {
         parent->spriteRenderer->SetSortingLayer("OverlayDoodad");
-        if (std::exchange(targetLocked, true) || !parent->UpdateTargetInfo(0, true)) return;
+        if (std::exchange(leap->targetLocked, true) || !parent->UpdateTargetInfo(0, true)) return;
         currentPosition = parent->Position();
         const Vec2 toTarget = parent->closestTargetInfo().position - currentPosition;
         const Vec2 wanted = currentPosition + toTarget.ClampedLength(jumpRange);
@@ -53,14 +55,18 @@ private:
     }
     void TouchDown() {
         parent->spriteRenderer->SetSortingLayer("Actor");
-        if (!targetLocked) return;
+        if (!leap->targetLocked) return;
         parent->movement->EndMovement();
         CastingCirclePool::Release(castingCircle, parent->Object());
     }
 
     Vec2 currentPosition, targetPosition;
     Ref<CastingCircle> castingCircle;
-    bool isJumping = false, targetLocked = false, moveCompleted = false;
+    // Of one leap, which begins once it can move.
+    struct Leap {
+        bool isJumping = false, targetLocked = false, moveCompleted = false;
+    };
+    Fresh<Leap> leap{*this, Fresh<Leap>::AsItBegins{}};
 };
 
 void Coffin::Bind(Fields& f) {

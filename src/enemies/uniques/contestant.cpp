@@ -44,7 +44,7 @@ public:
         parent->alerted = true;
         parent->PlayFacing("Run");
         calculatedAvoidance = parent->Draws().Range(0.0f, 1.0f);
-        chaseStopwatchID = VodezUzavaduzu::Begin(maxChaseTime);
+        chaseTimer.Begin(maxChaseTime);
     }
 
     void Update() override {
@@ -61,7 +61,7 @@ public:
     float distanceToTarget = 0;
     float maxChaseTime = 1;
     float deviateTime = 0.3f;
-    int chaseStopwatchID = noTimer, deviateStopwatchID = noTimer;
+    StateTimer chaseTimer{*this}, deviateTimer{*this};
     Vec2 deviationDirection, deviationOffset;
     float avoidPercentage = 0.3f;
     float calculatedAvoidance = 0;
@@ -102,16 +102,16 @@ private:
             return fsm->ChangeState("Dash");
 
         const Vec2 here = parent->Position();
-        if (run->deviatePath && !VodezUzavaduzu::Check(deviateStopwatchID)) {
+        if (run->deviatePath && !deviateTimer.Done()) {
             parent->movement->MoveToTarget(here + deviationOffset);
             parent->PlayAnimOnFaceDirChange("Run", here + deviationOffset, 4);
             return;
         }
-        if (std::exchange(run->deviatePath, false)) chaseStopwatchID = VodezUzavaduzu::Begin(maxChaseTime);
+        if (std::exchange(run->deviatePath, false)) chaseTimer.Begin(maxChaseTime);
         if (parent->movement->MoveToTarget(target.position, parent->attackRadius)) return fsm->ChangeState("Attack");
-        if (!VodezUzavaduzu::Check(chaseStopwatchID)) return;
+        if (!chaseTimer.Done()) return;
         // Now and then it steps aside, so that it does not come on in a straight line.
-        deviateStopwatchID = VodezUzavaduzu::Begin(deviateTime);
+        deviateTimer.Begin(deviateTime);
         const auto step = [this] { return static_cast<float>(parent->Draws().Range(-1, 2)); };
         deviationOffset = {step(), step()};
         parent->movement->EndMovement();
@@ -180,7 +180,7 @@ public:
     void OnEnter() override {
         const TargetInfo& target = parent->UpdateTargetInfo(parent->escapeRadius);
         if (!target) return fsm->ChangeState("GoBack");
-        slash1 = false;
+        slashes.Begin();
         parent->FaceTarget(target.position, 4);
         parent->PlayFacing("Slash1");
         PlaySound("LightSlash", parent->Position());
@@ -190,19 +190,19 @@ public:
 
     void Update() override {
         const float t = GetAnimTime(parent->anim);
-        if (t >= 0.6f && !slash1) {
-            slash1 = true;
+        if (t >= 0.6f && !slashes->slash1) {
+            slashes->slash1 = true;
             parent->PlayFacing("Slash2");
             if (parent->attack) parent->attack->ChangeAttackInfoLevel(3);
             PlaySound("HeavySlash", parent->Position());
-        } else if (slash1 && t >= 0.6f && t < 0.9f) {
+        } else if (slashes->slash1 && t >= 0.6f && t < 0.9f) {
             const TargetInfo& target = parent->UpdateTargetInfo(parent->escapeRadius);
             if (!target) return fsm->ChangeState("GoBack");
             parent->FaceTarget(target.position, 4);
             if (parent->swordThrowReady) return fsm->ChangeState("SwordThrow");
             if (parent->fireballReady) return fsm->ChangeState("Fireball");
             if (parent->tornadoReady) return fsm->ChangeState("Tornado");
-        } else if (slash1 && t >= 0.9f) {
+        } else if (slashes->slash1 && t >= 0.9f) {
             parent->HandleExitTransitions();
         }
     }
@@ -210,7 +210,11 @@ public:
     void OnExit() override { parent->movement->EndMovement(); }
 
     float distanceToTarget = 0;
-    bool slash1 = false;
+    // Of one run, which begins once it has a target.
+    struct Slashes {
+        bool slash1 = false;
+    };
+    Fresh<Slashes> slashes{*this, Fresh<Slashes>::AsItBegins{}};
 };
 
 // Darts along the dash direction, over pits too.
@@ -265,15 +269,14 @@ public:
         parent->movement->EndMovement();
         if (parent->HasLiveTarget()) parent->FaceTarget(parent->closestTargetInfo().hurtBoxPosition, 4);
         parent->PlayFacing("Cast");
-        released = false;
         const Vec2 from = parent->HurtBoxPosition();
         targetVector = parent->HasLiveTarget() ? (parent->closestTargetInfo().hurtBoxPosition - from).Normalized()
                                                : GetFacingDirectionVector(parent->facingDirection);
     }
     void Update() override {
         const float t = GetAnimTime(parent->anim);
-        if (!released && t >= 0.2f) {
-            released = true;
+        if (!cast->released && t >= 0.2f) {
+            cast->released = true;
             Release();
         } else if (t >= 0.9f) {
             parent->HandleExitTransitions();
@@ -283,8 +286,12 @@ public:
 protected:
     virtual void Release() {}
 
-    bool released = false;
     Vec2 targetVector;
+    // Of one cast.
+    struct Cast {
+        bool released = false;
+    };
+    Fresh<Cast> cast{*this};
 };
 
 class Contestant::TornadoState : public CastState {
@@ -293,7 +300,7 @@ public:
 
     void OnEnter() override {
         CastState::OnEnter();
-        released = true;
+        cast->released = true;
         tornadoScript = Globals::ChaosInst<Tornado>(Tornado::Template(), nullptr, parent->HurtBoxPosition());
         if (tornadoScript) tornadoScript->attackBox->SetAttackInfo(parent->ArcanaCategory(), "SummonTornado", 1);
     }
@@ -390,18 +397,18 @@ public:
     void OnEnter() override {
         if (parent->healthBar) parent->healthBar->Object().SetActive(false);
         if (parent->targetEnemyGroup) RemoveFirst(GameController::allies, &parent->Object());
-        destroyStopwatchID = VodezUzavaduzu::Begin(destroyTime);
+        destroyTimer.Begin(destroyTime);
         EnemyDeadState::OnEnter();
     }
     void Update() override {
         DeadState::Update();
-        if (!animPlayed || !VodezUzavaduzu::Check(destroyStopwatchID)) return;
+        if (!animPlayed || !destroyTimer.Done()) return;
         EnemyDeadState::Update();
         parent->DestroyContestant();
     }
 
     float destroyTime = 10;
-    int destroyStopwatchID = noTimer;
+    StateTimer destroyTimer{*this};
 };
 
 void Contestant::Bind(Fields& f) {

@@ -44,9 +44,8 @@ public:
             laser.attack->entityCollisionEventHandlers.Remove(this, &CyclopsAttackState::OnLaserHit);
             laser.attack->entityCollisionEventHandlers.Add(this, &CyclopsAttackState::OnLaserHit);
         }
-        laserStopwatchID = VodezUzavaduzu::Begin(d < 0 ? 1.5f : 1.5f + 0.5f * power);
+        laserTimer.Begin(d < 0 ? 1.5f : 1.5f + 0.5f * power);
         parent->movement->EndMovement();
-        attackAnimPlayed = false;
         const Vec2 eye = EyeOffset(parent->facingDirection);
         chargeEffect = PlayEffect("ChaosChargeEffect", {.emissionRate = 6,
                                                         .position = parent->Position() + eye,
@@ -63,13 +62,13 @@ public:
 
     void Update() override {
         const Ref<Laser>& laser = parent->currentLaser;
-        if (!targetTrans || !laser || laser->StateName() == "Inactive" || VodezUzavaduzu::Check(laserStopwatchID))
+        if (!targetTrans || !laser || laser->StateName() == "Inactive" || laserTimer.Done())
             return fsm->ChangeState(fsm->defaultStateName);
         if (!Contains(laser->StateName(), "Shoot")) {
             parent->FaceTarget({laser->targetVector.x, laser->targetVector.y}, 4);
             PlayDirSimple(parent->anim, Format("Charge{}", parent->facingDirection));
-        } else if (!attackAnimPlayed) {
-            attackAnimPlayed = true;
+        } else if (!run->attackAnimPlayed) {
+            run->attackAnimPlayed = true;
             PlayDirectional(parent->anim, "Attack", parent->facingDirection);
             StopChargeEffects();
         } else if (!directionStopwatch.IsRunning() && laser->targetLine0) {
@@ -87,9 +86,9 @@ public:
     void OnLaserHit() {
         if (maxHits <= 0) return;
         if (--maxHits == 0) {
-            VodezUzavaduzu::Stop(laserStopwatchID);
+            laserTimer.Stop();
         } else {
-            VodezUzavaduzu::Refresh(laserStopwatchID, 0.15f);
+            laserTimer.Refresh(0.15f);
         }
     }
 
@@ -101,12 +100,16 @@ public:
             if (const Ref<Attack>& attack = parent->currentLaser->attack)
                 attack->entityCollisionEventHandlers.Remove(this, &CyclopsAttackState::OnLaserHit);
         }
-        VodezUzavaduzu::Stop(std::exchange(laserStopwatchID, noTimer));
+        laserTimer.Stop();
     }
 
     Ref<SceneObject> targetTrans;
-    int laserStopwatchID = noTimer;
-    bool attackAnimPlayed = false;
+    StateTimer laserTimer{*this};
+    // What each run of it begins without.
+    struct Run {
+        bool attackAnimPlayed = false;
+    };
+    Fresh<Run> run{*this};
     Ref<ParticleEffect> chargeEffect, chargeEffect2;
     RivuzEraviVirezozuv directionStopwatch{0.5f};
     int maxHits = 6;

@@ -224,11 +224,11 @@ public:
         TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
         RunData::miscPinataRoomFound = true;
         timeScaleTimer.SetIsRunning(true);
-        deadPlayed = false;
+        burst.Begin();
     }
     void Update() override {
         if (timeScaleTimer.IsRunning()) return PlayDirectional(parent->anim, "Hurt", 0);
-        if (!std::exchange(deadPlayed, true)) {
+        if (!std::exchange(burst->deadPlayed, true)) {
             PlayDirectional(parent->anim, "Dead", 0);
             PlayAt("Stretch", parent->Position(), SoundManager::StandardPitchRange());
             return;
@@ -249,7 +249,12 @@ public:
 
 private:
     RivuzEraviVirezozuv timeScaleTimer{0.4f};
-    bool stepsDone = false, lootDropped = false, deadPlayed = false;
+    bool stepsDone = false, lootDropped = false;
+    // Of the burst, which a pinata already dead does not begin again.
+    struct Burst {
+        bool deadPlayed = false;
+    };
+    Fresh<Burst> burst{*this, Fresh<Burst>::AsItBegins{}};
 };
 
 void Pinata::Bind(Fields& f) {

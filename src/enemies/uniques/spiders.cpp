@@ -284,17 +284,17 @@ public:
     using State::State;
 
     void OnEnter() override {
-        dazedStopwatchID = VodezUzavaduzu::Begin(dazedDuration);
+        dazedTimer.Begin(dazedDuration);
         PlayDirectional(parent->anim, "IdleDown");
         if (parent->movement) parent->movement->EndMovement();
     }
     void Update() override {
-        if (!VodezUzavaduzu::Check(dazedStopwatchID)) return;
+        if (!dazedTimer.Done()) return;
         fsm->ChangeState(parent->alerted ? "Chase" : fsm->defaultStateName);
     }
 
     float dazedDuration = 1;
-    int dazedStopwatchID = noTimer;
+    StateTimer dazedTimer{*this};
 };
 
 void SpikeSpider::InitFSM() {

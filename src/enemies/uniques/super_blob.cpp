@@ -41,15 +41,14 @@ public:
     }
     void OnEnter() override {
         BlobAttackState::OnEnter();
-        jumpInitiated = false;
         originalFloorContactLayer = parent->floorContact->GetLayer();
         if (attackComboCount > 0) PlayDirectional(parent->anim, "Attack", followUpStartTime);
     }
     void Update() override {
-        if (std::exchange(firstFrame, false)) return;
+        if (std::exchange(hop->firstFrame, false)) return;
         PlayAttackAudio();
         if (!run->landed) return Leap();
-        if (!idleAnimPlayed) return Settle();
+        if (!hop->idleAnimPlayed) return Settle();
         if (attackDelayTimer.Done() && collisionTimer.Done()) {
             attackComboCount = 0;
             parent->HandleExitTransitions();
@@ -93,7 +92,7 @@ private:
             fsm->ChangeState(name, true);
             return;
         }
-        idleAnimPlayed = true;
+        hop->idleAnimPlayed = true;
         PlayDirectional(parent->anim, "IdleDown");
         SetStriking(false);
         RestoreFloorContact();

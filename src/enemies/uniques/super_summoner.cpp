@@ -82,7 +82,7 @@ public:
     }
     void Update() override {
         SummonerSpreadShotState::Update();
-        if (!IsCurrent() || !projectilesFired || std::exchange(run->fireEffectPlayed, true)) return;
+        if (!IsCurrent() || !waves->projectilesFired || std::exchange(run->fireEffectPlayed, true)) return;
         PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(30, Globals::GetRotationAngle(-targetVector), -1, -1, -1,
                                                               parent->Position());
         CameraController::ShakeCamera(0.3f);

@@ -204,8 +204,7 @@ Routine EndingRoomEventHandler::SpawnAirBoss() {
 
 Routine EndingRoomEventHandler::SpawnEarthBoss() {
     if (!earthBossObj || !earthBoss) co_return;
-    int pillarTimer = noTimer;
-    EarthBoss::SpawnIntroPillars(earthBossObj->Position(), nullptr, pillarTimer, 0.5f);
+    EarthBoss::SpawnIntroPillars(earthBossObj->Position(), nullptr, 0.5f);
     earthBossObj->SetActive(true);
     earthBoss->Play("Hidden");
     co_await Seconds(1);
