@@ -44,24 +44,48 @@ TEST_F(GameTest, DrawsOfferOnlyWhatIsBuilt) {
 }
 
 TEST_F(LootTest, RelicListsFollowUnlocksAndWhatIsHeld) {
-    // The lowest tier alone has enough locked relics, and the starting relic is never offered.
+    using IDs = LootManager::IDs;
+    const auto& relics = LootManager::completeItemDict();
+    const auto offered = [](const Item& relic) { return !relic.notForSale && !relic.combineOnly; };
+
+    // With nothing unlocked the lowest tiers lend an offer's worth of locked relics, and the locked ones that are for
+    // sale are all there is to draw: the starting relic among them is never offered.
     GameDataManager::gameData.itemDataDictionary.clear();
     LootManager::Reset();
-    EXPECT_EQ(LootManager::lockedItemIDList.size(), 25u);
-    EXPECT_EQ(LootManager::availableItemIDList.size(), 24u);
+    const IDs locked = LootManager::lockedItemIDList;
+    EXPECT_GE(std::ssize(locked), LootManager::lockedOfferCount);
+    IDs lockedOnSale;
+    for (const std::string& id : locked) {
+        if (!relics.at(id)->isCursed && offered(*relics.at(id))) lockedOnSale.push_back(id);
+    }
+    EXPECT_LT(lockedOnSale.size(), locked.size());
+    EXPECT_THAT(LootManager::availableItemIDList, testing::UnorderedElementsAreArray(lockedOnSale));
 
+    // With all unlocked each relic on sale is in the one list of its kind, and none is locked.
     for (const std::string& id : RelicRegistry::BuiltIDs()) GameDataManager::gameData.UpdateItemDataEntry(id, true);
     LootManager::Reset();
     EXPECT_EQ(LootManager::GetLockedItemID(), "");
-    EXPECT_EQ(LootManager::availableItemIDList.size(), 207u);
-    EXPECT_EQ(LootManager::cursedItemIDList.size(), 50u);
-    EXPECT_EQ(LootManager::cursedHubOnlyItemIDList.size(), 18u);
+    size_t plain = 0, cursed = 0, hubOnly = 0;
+    for (const auto& [id, relic] : relics) {
+        const IDs& list = !relic->isCursed ? LootManager::availableItemIDList
+                          : relic->hubOnly ? LootManager::cursedHubOnlyItemIDList
+                                           : LootManager::cursedItemIDList;
+        const bool expected = !relic->notForSale && ((relic->hubOnly && relic->isCursed) || !relic->combineOnly);
+        EXPECT_EQ(Contains(list, id), expected) << id;
+        if (expected) ++(!relic->isCursed ? plain : relic->hubOnly ? hubOnly : cursed);
+    }
+    EXPECT_EQ(LootManager::availableItemIDList.size(), plain);
+    EXPECT_EQ(LootManager::cursedItemIDList.size(), cursed);
+    EXPECT_EQ(LootManager::cursedHubOnlyItemIDList.size(), hubOnly);
+    EXPECT_GT(cursed, 0u);
+    EXPECT_GT(hubOnly, 0u);
 
+    // What is held, and the ingredients of a held set, are drawn no more: each of the rest once, and then nothing.
     Give({"GradSet", "FireAura", "FrostAura"});
     LootManager::Reset();
     std::set<std::string> drawn;
-    for (int i = 0; i < 207; ++i) drawn.insert(LootManager::GetAvailableItemID(-1));
-    EXPECT_EQ(drawn.size(), 204u + 1) << "each once, and then nothing";
+    for (size_t i = 0; i < plain; ++i) drawn.insert(LootManager::GetAvailableItemID(-1));
+    EXPECT_EQ(drawn.size(), plain - 3 + 1) << "each once, and then nothing";
     for (const char* id : {"GradCap", "FireAura", "FrostAura"}) EXPECT_FALSE(drawn.contains(id)) << id;
     EXPECT_FALSE(Contains(LootManager::cursedItemIDList, "GradBouquet"));
     EXPECT_TRUE(Item::IsCursedItem(LootManager::GetAvailableItemID(1)));
