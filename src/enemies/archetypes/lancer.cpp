@@ -28,7 +28,7 @@ void Lancer::InitElement() {
 
 void Lancer::AddLancerStates() {
     AddStandardStates();
-    AddState<LancerAttackStateRotational>("Attack").multiAnimAttack = true;
+    AddState<ThrustState>("Attack").multiAnimAttack = true;
 }
 
 void Lancer::InitFSM() {
@@ -45,14 +45,15 @@ void Lancer::InitFSM() {
 
 // -- Thrust
 
-void Lancer::LancerAttackStateRotational::OnEnter() {
+void ThrustState::OnEnter() {
     AttackStateRotational::OnEnter();
-    parent->lanceSorter->yValueOffset = parent->facingDirection == FacingDirection::Down ? -1.5f : 0;
+    if (SortSpriteLayer* lance = owner.LanceSorter())
+        lance->yValueOffset = parent->facingDirection == FacingDirection::Down ? -1.5f : 0;
 }
 
-void Lancer::LancerAttackStateRotational::OnExit() {
+void ThrustState::OnExit() {
     AttackStateRotational::OnExit();
-    parent->lanceSorter->yValueOffset = 0;
+    if (SortSpriteLayer* lance = owner.LanceSorter()) lance->yValueOffset = 0;
 }
 
 // -- Leap

@@ -8,16 +8,34 @@ class LanceStrike;
 class SortSpriteLayer;
 class ThrownItem;
 
-// The spearman: it thrusts from a distance, and at higher difficulties leaps onto its target.
-class Lancer : public Enemy, public Leaper {
+// What a thrust needs of its owner: the lance, which a downward thrust draws in front of the body.
+class Spearman {
 public:
-    class LancerAttackStateRotational;
+    virtual SortSpriteLayer* LanceSorter() = 0;
+
+protected:
+    ~Spearman() = default;
+};
+
+// The thrust, for any owner that is a Spearman.
+class ThrustState : public SharedState<Spearman, Enemy::AttackStateRotational> {
+public:
+    using SharedState::SharedState;
+
+    void OnEnter() override;
+    void OnExit() override;
+};
+
+// The spearman: it thrusts from a distance, and at higher difficulties leaps onto its target.
+class Lancer : public Enemy, public Leaper, public Spearman {
+public:
     class LancerLeapAttackState;
 
     void InitComponents() override;
     using Enemy::InitElement;
     void InitElement() override;
     ThrownItem& LeapCarrier() override { return *throwScript; }
+    SortSpriteLayer* LanceSorter() override { return lanceSorter.Get(); }
 
     Ref<ThrownItem> throwScript;  // Carries it through a leap.
     Ref<SortSpriteLayer> lanceSorter;
@@ -27,15 +45,6 @@ protected:
     void InitAudio() override;
     // All but its skills.
     void AddLancerStates();
-};
-
-// The thrust. A downward one is drawn in front of the lancer.
-class Lancer::LancerAttackStateRotational : public State<Lancer, Enemy::AttackStateRotational> {
-public:
-    using State::State;
-
-    void OnEnter() override;
-    void OnExit() override;
 };
 
 // Leaps at the target and drives a lance into the ground as it comes down.

@@ -1,13 +1,13 @@
 #include "areaeffects/lances/lance_wave.h"
 #include "attacks/thrown/thrown_item.h"
 #include "bosses/mini_boss.h"
+#include "enemies/archetypes/lancer.h"
 #include "enemies/enemies.h"
-#include "enemies/skills/leap_state.h"
 #include "game/text/text_manager.h"
 
 // The lancers' champion: thrusts, a band of lances bursting from the ground before it, and a high leap that sends
 // three lines of lances raining out from where it took off.
-class SuperLancer : public MiniBoss, public Leaper {
+class SuperLancer : public MiniBoss, public Leaper, public Spearman {
 public:
     class SuperLancerAttackState;
     class SuperLancerHundredLanceState;
@@ -21,6 +21,7 @@ public:
     void InitComponents() override;
     void Start() override;
     ThrownItem& LeapCarrier() override { return *throwScript; }
+    SortSpriteLayer* LanceSorter() override { return lanceSorter.Get(); }
 
     Ref<SortSpriteLayer> lanceSorter;
     Ref<ThrownItem> throwScript;  // Carries it through its leap.
@@ -60,8 +61,8 @@ void SuperLancer::InitAudio() {
     maxPitch = 0.95f;
 }
 
-// The thrust; a downward one draws the lance in front of the body.
-class SuperLancer::SuperLancerAttackState : public State<SuperLancer, Enemy::AttackStateRotational> {
+// The thrust, after which it stands open for a moment.
+class SuperLancer::SuperLancerAttackState : public State<SuperLancer, ThrustState> {
 public:
     SuperLancerAttackState(std::string stateName, FSM* parentFSM, SuperLancer* owner)
         : State(std::move(stateName), parentFSM, owner) {
@@ -70,18 +71,12 @@ public:
     }
 
     void OnEnter() override {
-        AttackStateRotational::OnEnter();
+        ThrustState::OnEnter();
         opening.Begin();
-        if (parent->lanceSorter)
-            parent->lanceSorter->yValueOffset = parent->facingDirection == FacingDirection::Down ? -1.5f : 0;
     }
     void Update() override {
-        AttackStateRotational::Update();
+        ThrustState::Update();
         if (opening.Reached(parent->anim, 0.6f)) parent->AllowHurtState(true);
-    }
-    void OnExit() override {
-        AttackStateRotational::OnExit();
-        if (parent->lanceSorter) parent->lanceSorter->yValueOffset = 0;
     }
     void ExitTransition() override {
         if (!AnimPlayed(parent->anim, 1.25f)) return;

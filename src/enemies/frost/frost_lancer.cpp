@@ -216,7 +216,7 @@ class FrostLancer : public Lancer {
         AddState<IdleState>("Idle");
         AddState<GoBackState>("GoBack");
         AddState<ChaseState>("Chase");
-        AddState<LancerAttackStateRotational>("Attack").multiAnimAttack = true;
+        AddState<ThrustState>("Attack").multiAnimAttack = true;
         AddState<EnemyDeadState>("Dead");
         AddState<EnemyHurtState>("Hurt");
         AddState<EnemyFallState>("Fall");

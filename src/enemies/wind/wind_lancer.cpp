@@ -276,7 +276,7 @@ class WindLancer : public Lancer {
         AddState<IdleState>("Idle");
         AddState<GoBackState>("GoBack");
         AddState<ChaseState>("Chase");
-        AddState<LancerAttackStateRotational>("Attack").multiAnimAttack = true;
+        AddState<ThrustState>("Attack").multiAnimAttack = true;
         AddReactionStates();
         AddPitDash(0);
         AddSkill<WindLancerWindLanceState>("WindLancerWindLance",
