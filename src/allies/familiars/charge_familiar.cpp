@@ -2,6 +2,7 @@
 
 #include "attacks/target_line.h"
 #include "core/core.h"
+#include "core/fsm/state_owned.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
@@ -101,13 +102,12 @@ class ChargeFamiliar::AttackState : public State<ChargeFamiliar> {
 public:
     using State::State;
 
-    void OnEnter() override { inRange = false; }
     void OnExit() override {
         parent->attack->collider->SetEnabled(false);
         parent->targetLine->IsVisible(false);
     }
     void Update() override {
-        if (!inRange) return Approach();
+        if (!run->inRange) return Approach();
         parent->targetLine->IsVisible(chargeUpStopwatch.IsRunning());
         if (chargeUpStopwatch.IsRunning()) return;
         if (attackStopwatch.IsRunning()) return Dash();
@@ -124,7 +124,7 @@ private:
         if (parent->movement->MoveToTarget(target->Position(), attackRadius - 1)) ChargeUp(target->Position());
     }
     void ChargeUp(Vec2 target) {
-        inRange = true;
+        run->inRange = true;
         startVector = parent->Position();
         attackVector = (target - startVector).Normalized();
         parent->attack->knockbackOverwriteVector = parent->targetLine->aimVector = attackVector;
@@ -140,7 +140,11 @@ private:
         parent->SetPosition(startVector + attackVector * (attackRadius * (1 - left)));
     }
 
-    bool inRange = false;
+    // What each run of it begins without.
+    struct Run {
+        bool inRange = false;
+    };
+    Fresh<Run> run{*this};
     Vec2 startVector, attackVector;
     RivuzEraviVirezozuv chargeUpStopwatch{chargeUpTime}, attackStopwatch{chargeUpTime + dashTime};
 };

@@ -3,6 +3,7 @@
 #include "attacks/projectiles/ice/ice_shots.h"
 #include "core/core.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
 #include "engine/particles/particle_system.h"
@@ -58,14 +59,13 @@ public:
     using State::State;
 
     void OnEnter() override {
-        inPosition = projectileSpawned = false;
         parent->anim->Play("Attack");
         targetPosition = TargetPosition();
         parent->FaceTarget(targetPosition);
     }
     void Update() override {
-        if (!inPosition) inPosition = parent->movement->MoveToTarget(parent->attackPositionVector);
-        if (!inPosition) return;
+        if (!run->inPosition) run->inPosition = parent->movement->MoveToTarget(parent->attackPositionVector);
+        if (!run->inPosition) return;
         parent->movement->EndMovement();
         if (FireProjectile()) fsm->ChangeState("Follow");
     }
@@ -79,7 +79,7 @@ public:
 
     // One step of the throw; true once it is over.
     virtual bool FireProjectile() {
-        if (!currentProjectile) return projectileSpawned || Spawn();
+        if (!currentProjectile) return run->projectileSpawned || Spawn();
         if (!AnimPlayed(currentProjectile->anim)) return false;
         targetVector = (targetPosition - currentProjectile->Position()).Normalized();
         std::exchange(currentProjectile, nullptr)->ReleaseIceBall(targetVector);
@@ -97,13 +97,17 @@ private:
         currentProjectile =
             Projectile::CreateProjectile<IceBall>(parent, parent->projectileTemplate, origin + direction * 0.5f);
         currentProjectile->attackBox->SetAttackInfo(parent->projSkillCategory, parent->projSkillID, 1);
-        projectileSpawned = true;
+        run->projectileSpawned = true;
         parent->FaceTarget(targetPosition);
         return false;
     }
 
-    bool inPosition = false;
-    bool projectileSpawned = false;
+    // What each run of it begins without.
+    struct Run {
+        bool inPosition = false;
+        bool projectileSpawned = false;
+    };
+    Fresh<Run> run{*this};
     Ref<IceBall> currentProjectile;  // Until it is let fly.
     Vec2 targetPosition, targetVector;
 };

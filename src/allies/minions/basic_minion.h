@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entity/entity_states.h"
+#include "core/fsm/state_owned.h"
 #include "core/timers/stopwatch.h"
 
 class CastBar;
@@ -138,7 +139,11 @@ public:
     float atkAnimExecTime = 0.25f;
 
 private:
-    bool firstFrame = true, attackCompleted = false;
+    // Of one blow.
+    struct Swing {
+        bool firstFrame = true, attackCompleted = false;
+    };
+    Fresh<Swing> swing{*this};
 };
 
 // Only an enemy's minion is stunned.
@@ -150,7 +155,7 @@ public:
     void Update() override;
 
 private:
-    int hurtStopwatchID = noTimer;
+    StateTimer hurtTimer{*this};
 };
 
 class BasicMinion::MinionDeadState : public State<BasicMinion> {

@@ -58,14 +58,13 @@ public:
         currentLB = parent->CreateLaserBeam(spawnPos, targetVector);
         if (currentLB) currentLB->Object().SetLocalScale(Vec2(0.5f, 0.5f));
         EmitEffect("ChaosBlobChargeEffect", {12, spawnPos});
-        delayStopwatchID = VodezUzavaduzu::Begin(atkDelay);
-        blastCompleted = false;
+        delayTimer.Begin(atkDelay);
     }
     void Update() override {
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
-        if (blastCompleted) return fsm->ChangeState(fsm->defaultStateName);
-        blastCompleted = true;
-        delayStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.6f, 0.9f));
+        if (!delayTimer.Done()) return;
+        if (run->blastCompleted) return fsm->ChangeState(fsm->defaultStateName);
+        run->blastCompleted = true;
+        delayTimer.Begin(Random::Range(0.6f, 0.9f));
         parent->anim->Play("Attack", 0);
         parent->movement->moveVector = -targetVector;
         parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
@@ -78,8 +77,12 @@ public:
 
     Vec2 spawnPos, targetVector;
     float atkDelay = 0.35f;
-    int delayStopwatchID = noTimer;
-    bool blastCompleted = false;
+    StateTimer delayTimer{*this};
+    // What each run of it begins without.
+    struct Run {
+        bool blastCompleted = false;
+    };
+    Fresh<Run> run{*this};
     Ref<LaserBeam> currentLB;
 };
 

@@ -10,8 +10,7 @@ public:
     using State::State;
 
     void OnEnter() override {
-        windStopwatchID = VodezUzavaduzu::Begin(parent->atkWindupTime);
-        windupComplete = fallStarted = formEffectPlayed = recoverAnimPlayed = false;
+        windTimer.Begin(parent->atkWindupTime);
         ToggleObjects(true);
         const TargetInfo& target = parent->closestTargetInfo;
         targetTrans = target.gameObject ? target.gameObject : Ref<SceneObject>(&parent->Object());
@@ -20,21 +19,21 @@ public:
     }
 
     void Update() override {
-        if (!windupComplete) {
-            if (VodezUzavaduzu::Check(windStopwatchID)) Leap();
+        if (!run->windupComplete) {
+            if (windTimer.Done()) Leap();
             return;
         }
-        const float exitLerpValue = VodezUzavaduzu::GetTimePercentage(exitStopwatchID);
+        const float exitLerpValue = exitTimer.Share();
         if (exitLerpValue >= 1) return fsm->ChangeState(fsm->defaultStateName);
-        if (exitLerpValue >= 0.65f && !std::exchange(recoverAnimPlayed, true)) {
+        if (exitLerpValue >= 0.65f && !std::exchange(run->recoverAnimPlayed, true)) {
             parent->anim->Play("Recover");
-        } else if (!fallStarted && parent->thrownItem->isFalling) {
-            fallStarted = true;
+        } else if (!run->fallStarted && parent->thrownItem->isFalling) {
+            run->fallStarted = true;
             SetThrowVars(true);
             parent->thrownItem->ThrowToTargetVector(targetPos);
         }
-        if (!fallStarted && !formEffectPlayed && parent->thrownItem->PercentComplete() >= 0.33f) {
-            formEffectPlayed = true;
+        if (!run->fallStarted && !run->formEffectPlayed && parent->thrownItem->PercentComplete() >= 0.33f) {
+            run->formEffectPlayed = true;
             parent->anim->Play("Form");
             if (parent->spriteRenderer)
                 EmitEffect("RockFormEffect", {.particleCount = 5,
@@ -54,8 +53,8 @@ public:
 private:
     // Up past the target, so that it comes down on it.
     void Leap() {
-        windupComplete = true;
-        exitStopwatchID = VodezUzavaduzu::Begin(parent->atkWinddownTime);
+        run->windupComplete = true;
+        exitTimer.Begin(parent->atkWinddownTime);
         SetThrowVars(false);
         const Vec2 aim = targetTrans ? targetTrans->Position() : parent->Position();
         targetPos = aim + Random::InsideUnitCircle();
@@ -102,11 +101,16 @@ private:
         ToggleObjects(true);
     }
 
-    int windStopwatchID = noTimer, exitStopwatchID = noTimer;
+    StateTimer windTimer{*this}, exitTimer{*this};
     Vec2 targetPos;
     Ref<SceneObject> targetTrans;
-    bool windupComplete = false, fallStarted = false, formEffectPlayed = false, recoverAnimPlayed = false;
-    bool empDoubleUp = false, toggleDuration = false;
+    bool toggleDuration = false;
+    bool empDoubleUp = false;  // Across its runs: an empowered one's first leap begins its second.
+    // What each run of it begins without.
+    struct Run {
+        bool windupComplete = false, fallStarted = false, formEffectPlayed = false, recoverAnimPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_COMPONENT(EarthMinion);

@@ -7,23 +7,25 @@ class FireMinion::FireMinionAttackState : public State<FireMinion> {
 public:
     using State::State;
 
-    void OnEnter() override { attackCompleted = false; }
-
     void Update() override {
-        if (!std::exchange(attackCompleted, true)) return Spit();
-        if (VodezUzavaduzu::Check(atkStopwatchID)) fsm->ChangeState("MoveToEnemy");
+        if (!std::exchange(run->attackCompleted, true)) return Spit();
+        if (atkTimer.Done()) fsm->ChangeState("MoveToEnemy");
     }
 
 private:
     void Spit() {
-        atkStopwatchID = VodezUzavaduzu::Begin(parent->atkCD);
+        atkTimer.Begin(parent->atkCD);
         parent->anim->Play("Attack", 0);
         const Vec2 mouth = parent->HurtBoxPosition();
         parent->FireProjectile(mouth, (parent->closestTargetInfo.hurtBoxPosition - mouth).Normalized());
     }
 
-    int atkStopwatchID = noTimer;
-    bool attackCompleted = false;
+    StateTimer atkTimer{*this};
+    // What each run of it begins without.
+    struct Run {
+        bool attackCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_COMPONENT(FireMinion);

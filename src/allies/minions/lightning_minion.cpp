@@ -16,29 +16,28 @@ public:
         const TargetInfo& target = parent->closestTargetInfo;
         targetPosition = target.position;
         targetVector = (target.hurtBoxPosition - parent->CorePosition()).Normalized();
-        moveCompleted = attackCompleted = delayCompleted = false;
     }
     void FixedUpdate() override {
-        if (moveCompleted) return;
-        moveCompleted = parent->MoveToTargetOrFollowPath(parent->Position(), targetPosition, parent->attackRadius,
-                                                         parent->attackRadius, "Run");
-        if (!moveCompleted) return;
+        if (run->moveCompleted) return;
+        run->moveCompleted = parent->MoveToTargetOrFollowPath(parent->Position(), targetPosition, parent->attackRadius,
+                                                              parent->attackRadius, "Run");
+        if (!run->moveCompleted) return;
         parent->movement->EndMovement();
-        delayStopwatchID = VodezUzavaduzu::Begin(parent->atkWindTime);
+        delayTimer.Begin(parent->atkWindTime);
         atkPosition = parent->CorePosition();
         targetPosition = Globals::GetLinecastVector(atkPosition, atkPosition + targetVector * parent->attackRadius,
                                                     ChaosCollisions::layerUpperWallAndObst);
         if (parent->isEnemy) parent->CreateLightningWarning(atkPosition, targetPosition);
     }
     void Update() override {
-        if (!moveCompleted || !VodezUzavaduzu::Check(delayStopwatchID)) return;
-        if (!std::exchange(attackCompleted, true)) {
-            delayStopwatchID = VodezUzavaduzu::Begin(parent->atkInterval * static_cast<float>(parent->atkCount));
+        if (!run->moveCompleted || !delayTimer.Done()) return;
+        if (!std::exchange(run->attackCompleted, true)) {
+            delayTimer.Begin(parent->atkInterval * static_cast<float>(parent->atkCount));
             parent->FireLightningStream(atkPosition, targetPosition);
             parent->anim->Play("Attack", 0);
             CameraController::ShakeCamera(0.5f);
-        } else if (!std::exchange(delayCompleted, true)) {
-            delayStopwatchID = VodezUzavaduzu::Begin(parent->atkExitTime);
+        } else if (!std::exchange(run->delayCompleted, true)) {
+            delayTimer.Begin(parent->atkExitTime);
             parent->movement->moveVector = -targetVector;
             parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
             EmitEffect("LightningHitEffect", {8, parent->CorePosition()});
@@ -57,8 +56,12 @@ public:
 
 private:
     Vec2 atkPosition, targetPosition, targetVector;
-    bool moveCompleted = false, attackCompleted = false, delayCompleted = false;
-    int delayStopwatchID = noTimer;
+    // What each run of it begins without.
+    struct Run {
+        bool moveCompleted = false, attackCompleted = false, delayCompleted = false;
+    };
+    Fresh<Run> run{*this};
+    StateTimer delayTimer{*this};
 };
 
 class LightningMinion::LightningMinionDeadState : public State<LightningMinion, MinionDeadState> {

@@ -71,16 +71,14 @@ void BasicMinion::MoveToEnemyState::Update() {
 void BasicMinion::MinionAttackState::OnEnter() {
     const FacingDirection facing = parent->FaceTarget(parent->closestTargetInfo.hurtBoxPosition);
     useDirectionalAnim ? PlayDirectional(parent->anim, animName, facing) : PlayDirectional(parent->anim, animName);
-    firstFrame = true;
-    attackCompleted = false;
 }
 
 void BasicMinion::MinionAttackState::Update() {
-    if (std::exchange(firstFrame, false)) return;
-    if (attackCompleted) {
+    if (std::exchange(swing->firstFrame, false)) return;
+    if (swing->attackCompleted) {
         if (AnimPlayed(parent->anim)) fsm->ChangeState("MoveToEnemy");
     } else if (AnimPlayed(parent->anim, atkAnimExecTime)) {
-        attackCompleted = true;
+        swing->attackCompleted = true;
         ExecuteAttack();
         if (playAudio) SoundManager::PlayAudioWithDistance(attackAudioID, parent->Position());
     }
@@ -91,11 +89,11 @@ void BasicMinion::MinionAttackState::Update() {
 void BasicMinion::MinionHurtState::OnEnter() {
     if (!parent->isEnemy) return;
     parent->ApplyLastKnockback();
-    hurtStopwatchID = VodezUzavaduzu::Begin(0.25f * parent->hitStunDurationModifier);
+    hurtTimer.Begin(0.25f * parent->hitStunDurationModifier);
 }
 
 void BasicMinion::MinionHurtState::Update() {
-    if (VodezUzavaduzu::Check(hurtStopwatchID)) fsm->ChangeState(fsm->defaultStateName);
+    if (hurtTimer.Done()) fsm->ChangeState(fsm->defaultStateName);
 }
 
 void BasicMinion::MinionDeadState::OnEnter() {

@@ -10,12 +10,11 @@ public:
 
     void OnEnter() override {
         targetPosition = parent->closestTargetInfo.hurtBoxPosition;
-        delayStopwatchID = VodezUzavaduzu::Begin(parent->atkWindTime);
-        atkCompleted = false;
+        delayTimer.Begin(parent->atkWindTime);
     }
     void Update() override {
-        if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
-        if (std::exchange(atkCompleted, true)) return fsm->ChangeState(fsm->defaultStateName);
+        if (!delayTimer.Done()) return;
+        if (std::exchange(run->atkCompleted, true)) return fsm->ChangeState(fsm->defaultStateName);
         Shoot();
     }
 
@@ -24,7 +23,7 @@ private:
         atkPosition = parent->HurtBoxPosition();
         const Vec2 direction = (targetPosition - atkPosition).Normalized();
         parent->ShootProjectiles(atkPosition, direction);
-        delayStopwatchID = VodezUzavaduzu::Begin(parent->atkExitTime);
+        delayTimer.Begin(parent->atkExitTime);
         parent->anim->Play("Attack", 0);
         parent->movement->moveVector = -direction;
         parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());
@@ -39,8 +38,12 @@ private:
     }
 
     Vec2 atkPosition, targetPosition;
-    int delayStopwatchID = noTimer;
-    bool atkCompleted = false;
+    StateTimer delayTimer{*this};
+    // What each run of it begins without.
+    struct Run {
+        bool atkCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_COMPONENT(WaterMinion);

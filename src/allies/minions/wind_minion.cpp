@@ -23,14 +23,13 @@ public:
         parent->movement->moveVector = parent->movement->dashVector = targetVector;
         parent->movement->MoveToMoveVector(0.25f * parent->movement->moveSpeedStat.CurrentValue());
         windupTimer.Begin(parent->atkWindupTime);
-        windupComplete = attackComplete = delayComplete = false;
         SetStriking(false);
         SoundManager::PlayWithDistAndSPR("WindCircle", parent->Position());
     }
     void FixedUpdate() override {
-        if (!windupComplete) {
+        if (!run->windupComplete) {
             if (windupTimer.Running()) return;
-            windupComplete = true;
+            run->windupComplete = true;
             const Vec2 along = parent->movement->moveVector;
             if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>())
                 burst->Burst(parent->Position() + along + Vec2::Up, along);
@@ -41,15 +40,15 @@ public:
             SetStriking(true);
             return;
         }
-        if (!attackComplete) {
+        if (!run->attackComplete) {
             if (!parent->movement->DashToTarget()) return;
-            attackComplete = true;
+            run->attackComplete = true;
             SetStriking(false);
             delayTimer.Begin(curveTime);
             return;
         }
-        if (delayComplete) return fsm->ChangeState("MoveToEnemy");
-        delayComplete = delayTimer.Done();
+        if (run->delayComplete) return fsm->ChangeState("MoveToEnemy");
+        run->delayComplete = delayTimer.Done();
         const float t = Math::Clamp01(delayTimer.Share());
         parent->movement->moveVector = targetVector + (offsetVector - targetVector) * t;
         parent->movement->MoveToMoveVector();
@@ -67,7 +66,11 @@ private:
     }
 
     StateTimer windupTimer{*this}, delayTimer{*this};
-    bool windupComplete = false, attackComplete = false, delayComplete = false;
+    // What each run of it begins without.
+    struct Run {
+        bool windupComplete = false, attackComplete = false, delayComplete = false;
+    };
+    Fresh<Run> run{*this};
     Vec2 targetVector, offsetVector;
 };
 

@@ -4,6 +4,7 @@
 #include "attacks/attack_kit.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/core.h"
+#include "core/fsm/state_owned.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/fx.h"
@@ -31,24 +32,26 @@ public:
 
     void OnEnter() override {
         parent->anim->Play("Spawn", 0);
-        animPlayed = false;
-        firstFrame = true;
         EmitRubble(false, parent->debrisType,
                    {15, parent->Position(), RockDebrisEmitter::SmallCircleExplosionOverride});
         CameraController::ShakeCamera(1, true);
     }
     void Update() override {
-        if (std::exchange(firstFrame, false)) return;
-        if (!animPlayed && AnimPlayed(parent->anim)) {
-            animPlayed = true;
-            delayStopwatchID = VodezUzavaduzu::Begin(parent->spawnDelay);
+        if (std::exchange(run->firstFrame, false)) return;
+        if (!run->animPlayed && AnimPlayed(parent->anim)) {
+            run->animPlayed = true;
+            delayTimer.Begin(parent->spawnDelay);
         }
-        if (animPlayed && VodezUzavaduzu::Check(delayStopwatchID)) fsm->ChangeState("Jump");
+        if (run->animPlayed && delayTimer.Done()) fsm->ChangeState("Jump");
     }
 
 private:
-    int delayStopwatchID = noTimer;
-    bool animPlayed = false, firstFrame = true;
+    StateTimer delayTimer{*this};
+    // What each run of it begins without.
+    struct Run {
+        bool animPlayed = false, firstFrame = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 // The leap; its strike is live from the landing until the piece stands.
@@ -64,18 +67,16 @@ public:
         SoundManager::PlayWithDistAndSPR("StandardJump", parent->Position());
         landingIsSafe = Globals::CheckCircle(parent->landingPosition, 0.125f, ChaosCollisions::layerPit);
         parent->facingDirection = parent->endRight ? FacingDirection::Right : FacingDirection::Left;
-        landed = false;
-        delayStopwatchID = noTimer;
     }
     void Update() override {
-        if (landed && VodezUzavaduzu::Check(delayStopwatchID)) fsm->ChangeState("Idle");
+        if (run->landed && delayTimer.Done()) fsm->ChangeState("Idle");
     }
     void OnExit() override {
         if (parent->attack && parent->attack->collider) parent->attack->collider->SetEnabled(false);
     }
 
     void HandleLandingEvent() {
-        landed = true;
+        run->landed = true;
         parent->rigidbody2D->SetVelocity(Vec2::Zero);
         parent->rigidbody2D->SetKind(Body::Kind::Kinematic);
         parent->ToggleColliders(true);
@@ -85,7 +86,7 @@ public:
         }
         const Vec2 here = parent->Position();
         CameraController::ShakeCamera(1, true);
-        delayStopwatchID = VodezUzavaduzu::Begin(parent->jumpDelay);
+        delayTimer.Begin(parent->jumpDelay);
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(40, 0.25f, -1, -1, here + Vec2(0, -0.25f));
         SoundManager::PlayWithDistAndSPR("RockExplode", here);
@@ -98,8 +99,13 @@ public:
     }
 
 private:
-    bool landed = false, landingIsSafe = true;
-    int delayStopwatchID = noTimer;
+    bool landingIsSafe = true;
+    StateTimer delayTimer{*this};
+    // What each run of it begins without.
+    struct Run {
+        bool landed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Stands with the players until it bursts, or, empowered, until its second leap.
@@ -109,26 +115,25 @@ public:
 
     void OnEnter() override {
         AddUnique(GameController::allies, &parent->Object());
-        delayStopwatchID = noTimer;
         if (!parent->isEmpowered) {
-            delayStopwatchID = VodezUzavaduzu::Begin(parent->destroyDelay);
+            delayTimer.Begin(parent->destroyDelay);
         } else if (!std::exchange(parent->empoweredJump, !parent->empoweredJump)) {
             parent->landingPosition = parent->Position();
             parent->thrownItem->throwHeight *= 0.75f;
-            delayStopwatchID = VodezUzavaduzu::Begin(parent->destroyDelay * 0.5f);
+            delayTimer.Begin(parent->destroyDelay * 0.5f);
         } else {
             waitsForever = true;
         }
     }
     void Update() override {
-        if (waitsForever || !VodezUzavaduzu::Check(delayStopwatchID)) return;
+        if (waitsForever || !delayTimer.Done()) return;
         if (parent->empoweredJump) return fsm->ChangeState("Jump");
         SoundManager::PlayWithDistAndSPR("RockExplode", parent->Position());
         parent->Object().Destroy();
     }
 
 private:
-    int delayStopwatchID = noTimer;
+    StateTimer delayTimer{*this};
     bool waitsForever = false;
 };
 

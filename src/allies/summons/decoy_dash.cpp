@@ -1,6 +1,7 @@
 #include "allies/summons/decoy_dash.h"
 
 #include "attacks/attack_kit.h"
+#include "core/fsm/state_owned.h"
 #include "engine/render/light.h"
 #include "player/player.h"
 #include "ui/hud/world_bars.h"
@@ -43,18 +44,21 @@ public:
         }
         PlayDirectional(parent->anim.Get(), "Dash", parent->facingDirection);
         SoundManager::PlayAudioWithDistance("StandardDash", parent->Position());
-        dashFinished = false;
     }
 
     void FixedUpdate() override {
-        if (!dashFinished) dashFinished = !parent->movement || parent->movement->DashToTarget();
+        if (!run->dashFinished) run->dashFinished = !parent->movement || parent->movement->DashToTarget();
     }
 
     void Update() override {
-        if (dashFinished) fsm->ChangeState("Idle");
+        if (run->dashFinished) fsm->ChangeState("Idle");
     }
 
-    bool dashFinished = false;
+    // What each run of it begins without.
+    struct Run {
+        bool dashFinished = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Its time is up, or it was struck down.

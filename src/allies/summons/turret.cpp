@@ -3,6 +3,7 @@
 #include "attacks/attack_kit.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/core.h"
+#include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
 #include "engine/animation/animator.h"
 #include "engine/render/light.h"
@@ -52,26 +53,24 @@ public:
         parent->attackWarningStopwatchID = VodezUzavaduzu::Begin(parent->curTurretProp.attackWarningTime);
         parent->anim->Play("Alert", 0);
         if (parent->isEnemy && parent->eyeLight) parent->eyeLight->color = redLightColor;
-        lastValidTargetInfo = {};
-        useLastValidTargetInfo = barrageTimerStarted = false;
     }
     void Update() override {
         parent->TrackClosestTarget();
         if (parent->closestTargetInfo && parent->closestTargetInfo.hurtBoxTransform) {
-            lastValidTargetInfo = parent->closestTargetInfo;
-            useLastValidTargetInfo = false;
-        } else if (!lastValidTargetInfo || !lastValidTargetInfo.hurtBoxTransform) {
+            run->lastValidTargetInfo = parent->closestTargetInfo;
+            run->useLastValidTargetInfo = false;
+        } else if (!run->lastValidTargetInfo || !run->lastValidTargetInfo.hurtBoxTransform) {
             fsm->ChangeState("Idle");
             return;
         } else {
-            useLastValidTargetInfo = true;
+            run->useLastValidTargetInfo = true;
         }
-        const Vec2 aim = lastValidTargetInfo.hurtBoxTransform->Position();
+        const Vec2 aim = run->lastValidTargetInfo.hurtBoxTransform->Position();
         parent->LookAtTarget(aim);
         shootVector = (aim - parent->turretIris->Position()).Normalized();
         if (!VodezUzavaduzu::Check(parent->attackWarningStopwatchID)) return;
         const TurretProperties& props = parent->curTurretProp;
-        if (!std::exchange(barrageTimerStarted, true))
+        if (!std::exchange(run->barrageTimerStarted, true))
             parent->shotDelayStopwatchID = VodezUzavaduzu::Begin(0, true, props.shotDelayTime, props.shotsPerBarrage);
         switch (VodezUzavaduzu::CheckInterval(parent->shotDelayStopwatchID)) {
             case StopwatchState::Ready: return Shoot(props);
@@ -100,8 +99,12 @@ private:
     }
 
     Vec2 shootVector;
-    TargetInfo lastValidTargetInfo;
-    bool useLastValidTargetInfo = false, barrageTimerStarted = false;
+    // What each run of it begins without.
+    struct Run {
+        TargetInfo lastValidTargetInfo;
+        bool useLastValidTargetInfo = false, barrageTimerStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 // Leaves its side and goes at once.

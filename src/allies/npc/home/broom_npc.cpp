@@ -66,12 +66,12 @@ void BroomNpc::EmitDust(float left) {
 // -- Standing
 
 void BroomNpc::BroomIdleState::OnEnter() {
-    broomIdleStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(1.0f, 3.0f));
+    idleTimer.Begin(Random::Looks().Range(1.0f, 3.0f));
     if (parent->anim) parent->anim->Play("Idle");
 }
 
 void BroomNpc::BroomIdleState::Update() {
-    if (!parent->player && VodezUzavaduzu::Check(broomIdleStopwatchID)) fsm->ChangeState("Roam");
+    if (!parent->player && idleTimer.Done()) fsm->ChangeState("Roam");
 }
 
 // -- Sweeping
@@ -106,7 +106,7 @@ void BroomNpc::BroomRoamState::OnEnter() {
         parent->movement->moveSpeedStat.SetCurrentValue(Random::Looks().Range(2.0f, 5.0f));
         parent->movement->moveVector = moveVector;
     }
-    broomRoamStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(2.5f, 4.0f));
+    roamTimer.Begin(Random::Looks().Range(2.5f, 4.0f));
     musicNoteEmitter = PoolManager::GetPoolItem<ParticleEffect>("MusicNoteEmitter");
     if (musicNoteEmitter) {
         musicNoteEmitter->followOffset = Vec2(0, 1.5f);
@@ -116,7 +116,7 @@ void BroomNpc::BroomRoamState::OnEnter() {
 }
 
 void BroomNpc::BroomRoamState::Update() {
-    if (VodezUzavaduzu::Check(broomRoamStopwatchID)) fsm->ChangeState("Idle");
+    if (roamTimer.Done()) fsm->ChangeState("Idle");
 }
 
 void BroomNpc::BroomRoamState::FixedUpdate() {

@@ -2,6 +2,7 @@
 
 #include "allies/npc/npc.h"
 #include "core/fsm/fsm.h"
+#include "core/fsm/state_owned.h"
 #include "core/util/shared.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/template.h"
@@ -46,7 +47,7 @@ public:
     void OnEnter() override;
     void Update() override;
 
-    int broomIdleStopwatchID = noTimer;
+    StateTimer idleTimer{*this};
 };
 
 class BroomNpc::BroomRoamState : public State<BroomNpc> {
@@ -58,7 +59,7 @@ public:
     void OnExit() override;
 
     Ref<ParticleEffect> musicNoteEmitter;
-    int broomRoamStopwatchID = noTimer;
+    StateTimer roamTimer{*this};
     Vec2 moveVector;
     float animSpeed = 1;
     std::vector<Vec3> validVectors;

@@ -3,6 +3,7 @@
 #include "attacks/projectiles/fire/fire_arc.h"
 #include "core/animation/animation_tools.h"
 #include "core/combat/attack.h"
+#include "core/fsm/state_owned.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/pools/pool_manager.h"
@@ -67,13 +68,12 @@ public:
     void OnEnter() override {
         facingDir = parent->FaceTarget(parent->targetVector, 4);
         PlayFacing(*parent, "Run");
-        moveComplete = false;
     }
     void FixedUpdate() override {
-        if (!moveComplete) moveComplete = parent->movement->MoveToTarget(parent->targetVector, 0.25f);
+        if (!run->moveComplete) run->moveComplete = parent->movement->MoveToTarget(parent->targetVector, 0.25f);
     }
     void Update() override {
-        if (moveComplete) return fsm->ChangeState(fsm->defaultStateName);
+        if (run->moveComplete) return fsm->ChangeState(fsm->defaultStateName);
         const FacingDirection heading = Globals::GetPrimaryDirection(parent->movement->moveVector);
         if (heading != FacingDirection::Neutral && heading != parent->facingDirection) {
             parent->facingDirection = heading;
@@ -86,7 +86,11 @@ public:
     }
 
     FacingDirection facingDir = FacingDirection::Down;
-    bool moveComplete = false;
+    // What each run of it begins without.
+    struct Run {
+        bool moveComplete = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class NpcWizard::NpcDashState : public State<NpcWizard> {
@@ -94,7 +98,6 @@ public:
     using State::State;
 
     void OnEnter() override {
-        finishedDashing = false;
         dashDurationMod->modValue = dashDuration;
         parent->movement->dashDurationStat.Modify(dashDurationMod, true);
         parent->movement->dashTimer = dashDuration;
@@ -105,21 +108,25 @@ public:
                                             SoundManager::StandardPitchRange());
     }
     void FixedUpdate() override {
-        if (finishedDashing) return;
+        if (run->finishedDashing) return;
         if (parent->movement->DashToTarget()) {
-            finishedDashing = true;
+            run->finishedDashing = true;
             parent->movement->EndMovement();
         }
     }
     void Update() override {
-        if (finishedDashing) fsm->ChangeState("Slide");
+        if (run->finishedDashing) fsm->ChangeState("Slide");
     }
     void OnExit() override {
         parent->movement->dashDurationStat.RemoveMod(dashDurationMod->ID);
-        if (!finishedDashing) parent->movement->EndMovement();
+        if (!run->finishedDashing) parent->movement->EndMovement();
     }
 
-    bool finishedDashing = false;
+    // What each run of it begins without.
+    struct Run {
+        bool finishedDashing = false;
+    };
+    Fresh<Run> run{*this};
     float dashDuration = 0.125f;
     NumVarStatMod dashDurationMod{"dashOverride", 0.125f, 10, VarStatModType::OverrideWithMods};
 };
@@ -132,18 +139,17 @@ public:
         PlayFacing(*parent, "Slide");
         parent->movement->moveVector = parent->movement->dashVector;
         slideStopwatch.SetIsRunning(true);
-        finishedSliding = false;
     }
     void FixedUpdate() override {
-        if (finishedSliding) return;
-        finishedSliding = !slideStopwatch.IsRunning();
+        if (run->finishedSliding) return;
+        run->finishedSliding = !slideStopwatch.IsRunning();
         const float half = slideSpeed * 0.5f;
         slideMoveSpeedMod->modValue = half + (slideSpeed - half) * Math::Clamp01(slideStopwatch.TimePercentage());
         parent->movement->moveSpeedStat.Modify(slideMoveSpeedMod, true);
         parent->movement->MoveToMoveVector();
     }
     void Update() override {
-        if (finishedSliding) fsm->ChangeState(fsm->defaultStateName);
+        if (run->finishedSliding) fsm->ChangeState(fsm->defaultStateName);
     }
     void OnExit() override {
         parent->movement->moveSpeedStat.RemoveMod(slideMoveSpeedMod->ID);
@@ -153,7 +159,11 @@ public:
     float slideSpeed = 5;
     NumVarStatMod slideMoveSpeedMod{"Slide", 0, 10, VarStatModType::OverrideWithMods};
     RivuzEraviVirezozuv slideStopwatch{0.25f};
-    bool finishedSliding = false;
+    // What each run of it begins without.
+    struct Run {
+        bool finishedSliding = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 class NpcWizard::ShootProjectileState : public State<NpcWizard> {
