@@ -2,7 +2,10 @@
 
 #include "allies/npc/alerting_npc.h"
 #include "allies/npc/museum/museum_npcs.h"
+#include "bosses/boss.h"
+#include "bosses/mini_boss.h"
 #include "core/collisions.h"
+#include "core/combat/attack.h"
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/physics.h"
@@ -10,6 +13,7 @@
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "relics/pickups/floor_drops.h"
+#include "relics/pickups/orbs.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "ui/dialog/dialog_manager.h"
 
@@ -40,6 +44,7 @@ void Bot::Think() {
     player = GameController::ActivePlayer(0);
     if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
     if (!player->IsAvailable()) return Listen();
+    if (Evade()) return;
     // Someone heard out is not asked again. A way that a teleporter has carried the player off leads from elsewhere:
     // walking on along it would head straight back into the teleporter that the player came out of.
     if (frame % replanFrames == 1 || !goal || heard.Find(goal) || route.Lost(player->Position())) ChooseGoal();
@@ -48,13 +53,75 @@ void Bot::Think() {
     const bool inSight =
         !Physics::LineCast(player->Position(), goal->Position(), ChaosCollisions::layerUpperWallAndObst);
     if (fighting && inSight && way.Length() < spellRange) Cast();
+    if (fighting && inSight && KeepsOffABoss(way)) return;
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
     if (fighting) Steer(way.Normalized());
     TapEvery(6, fighting ? basicButton : interactButton);
 }
 
+// A boss or an exit's guard in the midst of a skill is let be: the bot backs off out of reach of its blows, casting,
+// and closes in to cut at it again once it stands idle, walks or reels.
+bool Bot::KeepsOffABoss(Vec2 way) {
+    // A second or so at a time: a boss that goes from one skill to the next is still to be fought.
+    constexpr float berth = 5;
+    constexpr int longestBackOff = 75, leastCloseIn = 60;
+    const Ref<Enemy> boss = goal->Get<Boss>() ? goal->Get<Enemy>() : goal->Get<MiniBoss>();
+    if (!boss || way.Length() > berth || frame < closeInUntil) return false;
+    for (std::string_view resting : {"Idle", "Ready", "Hurt", "Dead", "Intro", "Chase", "GoBack", "Run", "Regen"}) {
+        if (boss->IsInState(resting)) return false;
+    }
+    if (lastBackOff < frame - 1) backOffFrom = frame;
+    if (frame - backOffFrom > longestBackOff) {
+        closeInUntil = frame + leastCloseIn;
+        return false;
+    }
+    Vec2 away = -way.Normalized();
+    const auto blocked = [&](Vec2 heading) {
+        const Vec2 ahead = player->Position() + heading;
+        return Physics::OverlapCircle(ahead, 0.4f, ChaosCollisions::layerAll) || Route::TouchesATeleporter(ahead);
+    };
+    if (blocked(away)) away = away.Perpendicular();
+    if (blocked(away)) away = -away;
+    if (blocked(away)) return false;
+    lastBackOff = frame;
+    pad.SetLeftStick(away);
+    return true;
+}
+
 void Bot::TapEvery(int period, ControlType button) {
     if (frame % period == 0) pad.SetButton(button, true);
+}
+
+// A hostile hit box or shot within a step or two: the bot dashes straight away from it, or across the way of a shot
+// that flies at it, and keeps running that way a moment.
+bool Bot::Evade() {
+    constexpr float threatRange = 2.4f;
+    constexpr int evasionFrames = 12;
+    // Between two escapes the bot stands its ground a while, or a hail of shots would keep it from ever closing in.
+    constexpr int standGround = 36;
+    if (frame < evadingUntil && !Route::TouchesATeleporter(player->Position() + evasion * 0.25f)) {
+        pad.SetLeftStick(evasion);
+        return true;
+    }
+    if (frame < evadingUntil + standGround) return false;
+    static const LayerMask attacks = ChaosCollisions::layerAttack;
+    Vec2 away;
+    for (const Ref<Collider>& hitBox : Physics::OverlapCircleAll(player->Position(), threatRange, attacks)) {
+        const Ref<Attack> attack = hitBox->Enabled() ? hitBox->GetInParents<Attack>() : nullptr;
+        if (!attack || !attack->atkInfo || Contains(attack->atkInfo->skillCategory, "Player")) continue;
+        const Vec2 from = player->Position() - hitBox->Position();
+        away += from.Normalized() / std::max(from.Length(), 0.3f);
+    }
+    if (away == Vec2::Zero) return false;
+    evasion = away.Normalized();
+    if (Route::TouchesATeleporter(player->Position() + evasion) ||
+        Physics::OverlapCircle(player->Position() + evasion, 0.3f, ChaosCollisions::layerAll))
+        evasion = evasion.Perpendicular();
+    if (Route::TouchesATeleporter(player->Position() + evasion)) return false;
+    evadingUntil = frame + evasionFrames;
+    pad.SetButton(dashButton, true);
+    pad.SetLeftStick(evasion);
+    return true;
 }
 
 // Hears a talk out to its end, and closes what a talk opened (a book, a chest) once there is nothing more to read.
@@ -106,6 +173,13 @@ void Bot::ChooseGoal() {
                    return drop.requireInteract && (!skillDrop || takesAFreeSlot(*skillDrop));
                }),
                false, touchRange, longestDetour))
+        return;
+    // A health orb waits for a player who is hurt; one that is badly hurt goes out of its way for it.
+    constexpr float hurt = 0.7f, badlyHurt = 0.45f, longWay = 5 * noticeRange;
+    const float healthLeft = player->health->HealthPercentage();
+    const auto anyOrb = [](HealthPowerup&) { return true; };
+    if (healthLeft < hurt && Pursue(NearestOf<HealthPowerup>(anyOrb), false, touchRange, longestDetour)) return;
+    if (healthLeft < badlyHurt && Pursue(NearestOf<HealthPowerup>(anyOrb, longWay), false, touchRange, 2 * longWay))
         return;
     if (Pursue(NearestToHear(), false, talkRange)) return;
     if (sweeps && Pursue(NearestFoe(Math::Infinity), true, meleeRange)) return;
@@ -179,9 +253,8 @@ SceneObject* Bot::NearestToHear() const {
 }
 
 template <class T>
-SceneObject* Bot::NearestOf(const std::function<bool(T&)>& wanted) const {
+SceneObject* Bot::NearestOf(const std::function<bool(T&)>& wanted, float range) const {
     SceneObject* nearest = nullptr;
-    float range = noticeRange;
     for (const Ref<T>& thing : Scenes::FindComponents<T>()) {
         if (!thing->Enabled() || IsShunned(thing->Object()) || !wanted(*thing)) continue;
         const float distance = Distance(thing->Position(), player->Position());

@@ -7,9 +7,10 @@
 class InputDevice;
 class Player;
 
-// A player that touches nothing but the virtual gamepad and tries to get on: it fights what is near, opens chests,
-// picks up drops, hears out whoever calls, and walks to the way on. One that sweeps seeks out every foe of the scene,
-// however far, before it takes the way on.
+// A player that touches nothing but the virtual gamepad and tries to get on: it fights what is near, dashing out of
+// the way of a blow or a shot that comes at it and backing off a boss that is in the midst of a skill, opens chests,
+// picks up drops and, when hurt, the health orbs nearby, hears out whoever calls, and walks to the way on. One that
+// sweeps seeks out every foe of the scene, however far, before it takes the way on.
 class Bot {
 public:
     explicit Bot(bool sweeps = false);
@@ -25,6 +26,9 @@ private:
     static constexpr float longestDetour = 2 * noticeRange;
 
     void TapEvery(int period, ControlType button);
+    // Dashes away from a foe's blow or shot that is about to land, and says whether it did.
+    bool Evade();
+    bool KeepsOffABoss(Vec2 way);
     void Listen();
     void Cast();
     void Walk();
@@ -35,7 +39,7 @@ private:
     bool IsShunned(SceneObject& object) const;
     SceneObject* NearestToHear() const;
     template <class T>
-    SceneObject* NearestOf(const std::function<bool(T&)>& wanted) const;
+    SceneObject* NearestOf(const std::function<bool(T&)>& wanted, float range = noticeRange) const;
     SceneObject* NearestFoe(float range) const;
 
     InputDevice& pad;
@@ -47,6 +51,9 @@ private:
     bool fighting = false;
     float reach = touchRange;
     float bestScore = Math::Infinity;
+    int evadingUntil = 0;
+    int backOffFrom = 0, lastBackOff = -2, closeInUntil = 0;
+    Vec2 evasion;
     int lastProgress = 0;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;
     OrderedMap<Ref<SceneObject>, bool> heard;
