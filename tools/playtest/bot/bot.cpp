@@ -2,7 +2,7 @@
 
 #include "allies/npc/alerting_npc.h"
 #include "allies/npc/museum/museum_npcs.h"
-#include "bosses/boss.h"
+#include "bosses/boss_skill.h"
 #include "bosses/mini_boss.h"
 #include "core/collisions.h"
 #include "core/combat/attack.h"
@@ -36,6 +36,21 @@ void ReleasePad() {
         InputFeed::VirtualPad().SetButton(button, false);
 }
 
+namespace {
+
+std::vector<Ref<Health>> keptFromHarm;
+
+}  // namespace
+
+void KeepFromHarm(Health& health, bool kept) {
+    std::erase_if(keptFromHarm, [&](const Ref<Health>& each) { return !each || each.Get() == &health; });
+    if (kept) keptFromHarm.emplace_back(&health);
+}
+
+bool IsKeptFromHarm(const Health& health) {
+    return std::ranges::any_of(keptFromHarm, [&](const Ref<Health>& each) { return each.Get() == &health; });
+}
+
 Bot::Bot(bool sweeps) : pad(InputFeed::VirtualPad()), sweeps(sweeps) {}
 
 void Bot::Think() {
@@ -43,8 +58,10 @@ void Bot::Think() {
     ReleasePad();
     player = GameController::ActivePlayer(0);
     if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
+    NoteHurt();
     if (!player->IsAvailable()) return Listen();
-    if (Evade()) return;
+    fearless = IsKeptFromHarm(*player->health);
+    if (!fearless && Evade()) return;
     // Someone heard out is not asked again. A way that a teleporter has carried the player off leads from elsewhere:
     // walking on along it would head straight back into the teleporter that the player came out of.
     if (frame % replanFrames == 1 || !goal || heard.Find(goal) || route.Lost(player->Position())) ChooseGoal();
@@ -53,71 +70,126 @@ void Bot::Think() {
     const bool inSight =
         !Physics::LineCast(player->Position(), goal->Position(), ChaosCollisions::layerUpperWallAndObst);
     if (fighting && inSight && way.Length() < spellRange) Cast();
-    if (fighting && inSight && KeepsOffABoss(way)) return;
+    if (fighting && inSight && !fearless && KeepsOffABoss(way)) return;
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
     if (fighting) Steer(way.Normalized());
     TapEvery(6, fighting ? basicButton : interactButton);
 }
 
-// A boss or an exit's guard in the midst of a skill is let be: the bot backs off out of reach of its blows, casting,
-// and closes in to cut at it again once it stands idle, walks or reels.
+// A boss or an exit's guard in the midst of a skill is circled at the edge of spell range: moving across her line
+// steps out of the way of what she aims at the player, as dashes, leaps, fans of shots and the waves after a leap
+// are, and the bot casts at her all the while. During her ultimate, a rain over the middle of her room, it circles
+// wider. Once she stands idle, walks or reels, it closes in to cut at her again.
 bool Bot::KeepsOffABoss(Vec2 way) {
-    // A second or so at a time: a boss that goes from one skill to the next is still to be fought.
-    constexpr float berth = 5;
-    constexpr int longestBackOff = 75, leastCloseIn = 60;
+    constexpr float berth = 5.5f, ultimateBerth = 8.5f, lookout = 10;
     const Ref<Enemy> boss = goal->Get<Boss>() ? goal->Get<Enemy>() : goal->Get<MiniBoss>();
-    if (!boss || way.Length() > berth || frame < closeInUntil) return false;
+    if (!boss || way.Length() > lookout) return false;
     for (std::string_view resting : {"Idle", "Ready", "Hurt", "Dead", "Intro", "Chase", "GoBack", "Run", "Regen"}) {
         if (boss->IsInState(resting)) return false;
     }
-    if (lastBackOff < frame - 1) backOffFrom = frame;
-    if (frame - backOffFrom > longestBackOff) {
-        closeInUntil = frame + leastCloseIn;
-        return false;
-    }
-    Vec2 away = -way.Normalized();
+    const Ref<Boss> fullBoss = goal->Get<Boss>();
+    const bool ultimate = fullBoss && fullBoss->bossUltimateState && fullBoss->bossUltimateState->isUltimate &&
+                          fullBoss->bossUltimateState->IsCurrent();
+    const float radius = ultimate ? ultimateBerth : berth, distance = way.Length();
+    const Vec2 out = -way.Normalized();
+    const Vec2 inward = out * Math::Clamp((radius - distance) / 2, -1.0f, 1.0f);
     const auto blocked = [&](Vec2 heading) {
         const Vec2 ahead = player->Position() + heading;
         return Physics::OverlapCircle(ahead, 0.4f, ChaosCollisions::layerAll) || Route::TouchesATeleporter(ahead);
     };
-    if (blocked(away)) away = away.Perpendicular();
-    if (blocked(away)) away = -away;
-    if (blocked(away)) return false;
-    lastBackOff = frame;
-    pad.SetLeftStick(away);
+    // A boss who crosses her room runs through the player's spot, trailing weaving shots: the bot gets as far aside
+    // from her line as it can.
+    Vec2 across = out.Perpendicular();
+    const bool crossing = fullBoss && boss->IsInState("DragonLine");
+    if (crossing) {
+        const Vec2 line = (fullBoss->stageCenter - boss->Position()).Normalized();
+        across = line.Perpendicular() * (Cross(line, player->Position() - boss->Position()) >= 0 ? 1.0f : -1.0f);
+    }
+    const auto along = [&](float side) { return crossing ? across : (across * side + inward).Normalized(); };
+    Vec2 heading = along(circling);
+    if (blocked(heading)) {
+        circling = -circling;
+        heading = along(circling);
+    }
+    if (blocked(heading)) heading = inward == Vec2::Zero ? -out : inward.Normalized();
+    if (blocked(heading)) return false;
+    // Once in each skill, and again whenever she comes within a kick: a dash across her line, before her blows land.
+    constexpr float closeCall = 3;
+    const std::string& skill = boss->fsm->CurrentStateName();
+    const bool fresh = skill != bossSkill;
+    bossSkill = skill;
+    if (fresh || (distance < closeCall && frame >= evadingUntil + dodgePause)) {
+        evasion = heading;
+        evadingUntil = frame + evasionFrames;
+        pad.SetButton(dashButton, true);
+    }
+    pad.SetLeftStick(heading);
     return true;
+}
+
+// Logs each blow that the player takes and what dealt it, to tell afterwards what a fight was lost to.
+void Bot::NoteHurt() {
+    const int health = player->health->CurrentHealthValue();
+    const Ref<Entity> foe = goal && fighting ? goal->Get<Entity>() : nullptr;
+    if (health < lastHealth && player->health->lastAttack)
+        Log::Info("{}: bot takes {} from {} {}, {} left; {} has {}", Time::Frame(), lastHealth - health,
+                  player->health->lastAttack->attacker, player->health->lastAttack->skillID, health,
+                  foe ? foe->Name() : "no foe", foe && foe->health ? foe->health->CurrentHealthValue() : 0);
+    lastHealth = health;
 }
 
 void Bot::TapEvery(int period, ControlType button) {
     if (frame % period == 0) pad.SetButton(button, true);
 }
 
-// A hostile hit box or shot within a step or two: the bot dashes straight away from it, or across the way of a shot
-// that flies at it, and keeps running that way a moment.
+// A hostile hit box within a step, or a shot that will pass within a step soon: the bot dashes away from the one, or
+// out of the other's path, and keeps running that way a moment. It follows each hit box from frame to frame to tell a
+// shot's flight.
 bool Bot::Evade() {
-    constexpr float threatRange = 2.4f;
-    constexpr int evasionFrames = 12;
-    // Between two escapes the bot stands its ground a while, or a hail of shots would keep it from ever closing in.
-    constexpr int standGround = 36;
-    if (frame < evadingUntil && !Route::TouchesATeleporter(player->Position() + evasion * 0.25f)) {
+    constexpr float threatRange = 2, lookout = 8, nearMiss = 1.1f;
+    constexpr int warningFrames = 24;
+    static const LayerMask attacks = ChaosCollisions::layerAttack;
+    const Vec2 position = player->Position();
+    OrderedMap<Ref<Collider>, Vec2> seen;
+    Vec2 away;
+    for (const Ref<Collider>& hitBox : Physics::OverlapCircleAll(position, lookout, attacks)) {
+        const Ref<Attack> attack = hitBox->Enabled() ? hitBox->GetInParents<Attack>() : nullptr;
+        if (!attack || !attack->atkInfo || Contains(attack->atkInfo->skillCategory, "Player")) continue;
+        const Vec2 at = hitBox->Position(), from = position - at;
+        seen[hitBox] = at;
+        const Vec2* before = shotPositions.Find(hitBox);
+        const Vec2 step = before ? at - *before : Vec2::Zero;
+        if (step.Length() > 0.02f && step.Length() < 2) {
+            const float frames = Dot(from, step) / step.LengthSquared();
+            const Vec2 miss = from - step * frames;
+            if (frames <= 0 || frames > warningFrames || miss.Length() > nearMiss) continue;
+            const Vec2 aside = miss.Length() > 0.05f ? miss.Normalized() : step.Perpendicular().Normalized();
+            away += aside / std::max(frames, 1.0f);
+        } else if (from.Length() < threatRange) {
+            away += from.Normalized() / std::max(from.Length(), 0.3f);
+        }
+    }
+    shotPositions = std::move(seen);
+    if (frame < evadingUntil && !Route::TouchesATeleporter(position + evasion * 0.25f)) {
         pad.SetLeftStick(evasion);
         return true;
     }
-    if (frame < evadingUntil + standGround) return false;
-    static const LayerMask attacks = ChaosCollisions::layerAttack;
-    Vec2 away;
-    for (const Ref<Collider>& hitBox : Physics::OverlapCircleAll(player->Position(), threatRange, attacks)) {
-        const Ref<Attack> attack = hitBox->Enabled() ? hitBox->GetInParents<Attack>() : nullptr;
-        if (!attack || !attack->atkInfo || Contains(attack->atkInfo->skillCategory, "Player")) continue;
-        const Vec2 from = player->Position() - hitBox->Position();
-        away += from.Normalized() / std::max(from.Length(), 0.3f);
-    }
-    if (away == Vec2::Zero) return false;
-    evasion = away.Normalized();
-    if (Route::TouchesATeleporter(player->Position() + evasion) ||
-        Physics::OverlapCircle(player->Position() + evasion, 0.3f, ChaosCollisions::layerAll))
-        evasion = evasion.Perpendicular();
-    if (Route::TouchesATeleporter(player->Position() + evasion)) return false;
+    if (frame < evadingUntil + standGround || away == Vec2::Zero) return false;
+    // Straight away if the floor there is clear, else to either side.
+    const auto clear = [&](Vec2 heading) {
+        for (const float length : {1.0f, 2.5f}) {
+            const Vec2 ahead = position + heading * length;
+            if (Route::TouchesATeleporter(ahead) ||
+                Physics::OverlapCircle(ahead, 0.3f, ChaosCollisions::layerAll))
+                return false;
+        }
+        return true;
+    };
+    const Vec2 heading = away.Normalized(), side = heading.Perpendicular();
+    const std::array ways{heading, side, -side, (heading + side).Normalized(), (heading - side).Normalized()};
+    const auto way = std::ranges::find_if(ways, clear);
+    if (way == ways.end()) return false;
+    evasion = *way;
     evadingUntil = frame + evasionFrames;
     pad.SetButton(dashButton, true);
     pad.SetLeftStick(evasion);
@@ -131,9 +203,18 @@ void Bot::Listen() {
     TapEvery(40, cancelButton);
 }
 
+// The first arcana that is ready, a few frames after the last: a cast held back by a cooldown wastes no time.
+// The ultimate goes out with the signature arcana once the meter is full.
 void Bot::Cast() {
-    constexpr int period = 23;
-    TapEvery(period, spellButtons[frame / period % std::size(spellButtons)]);
+    constexpr int firstSpellSlot = 2, pause = 8;
+    if (frame < nextCast) return;
+    for (int slot = firstSpellSlot; slot < Player::maxSkillCount; ++slot) {
+        const Ref<Player::SkillState>& skill = player->assignedSkills[slot];
+        if (!skill || !skill->IsReady()) continue;
+        pad.SetButton(spellButtons[slot - firstSpellSlot], true);
+        nextCast = frame + pause;
+        return;
+    }
 }
 
 void Bot::Walk() {
@@ -157,6 +238,9 @@ void Bot::Steer(Vec2 direction) {
 // A foe nearby, else a chest or a drop nearby, else someone to hear, else a landmark, else any foe at all.
 void Bot::ChooseGoal() {
     ShunGoalIfFruitless();
+    // A boss whose fight has begun is fought wherever she goes: walking off to the middle of her room would only
+    // meet what she sends there.
+    if (Pursue(BossInTheFight(), true, meleeRange)) return;
     if (Pursue(NearestFoe(noticeRange), true, meleeRange, longestDetour)) return;
     if (Pursue(NearestOf<TreasureChest>([](TreasureChest& chest) { return !chest.opened && !chest.IsInState("Dead"); }),
                true, meleeRange, longestDetour))
@@ -261,6 +345,15 @@ SceneObject* Bot::NearestOf(const std::function<bool(T&)>& wanted, float range) 
         if (distance < range) nearest = &thing->Object(), range = distance;
     }
     return nearest;
+}
+
+SceneObject* Bot::BossInTheFight() const {
+    for (const Ref<SceneObject>& object : GameController::bosses) {
+        const Ref<Entity> boss = object && object->IsActive() ? object->Get<Entity>() : nullptr;
+        if (boss && boss->health && !boss->IsInState("Dead") && !boss->IsInState("Intro") && !IsShunned(*object))
+            return object;
+    }
+    return nullptr;
 }
 
 SceneObject* Bot::NearestFoe(float range) const {

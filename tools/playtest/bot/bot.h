@@ -4,6 +4,8 @@
 #include "engine/input/control.h"
 #include "playtest/bot/route.h"
 
+class Collider;
+class Health;
 class InputDevice;
 class Player;
 
@@ -20,11 +22,15 @@ public:
 
 private:
     static constexpr int replanFrames = 30, patience = 900, shunFrames = 1800;
+    // A dash out of harm's way runs on a few frames. Between two escapes the bot stands its ground a moment, or a hail
+    // of shots would keep it from ever closing in; between two dashes from a boss's blows it waits half a second.
+    static constexpr int evasionFrames = 12, standGround = 18, dodgePause = 30;
     static constexpr float meleeRange = 2, spellRange = 6, touchRange = 1.2f, talkRange = 2, noticeRange = 12;
     // What is noticed nearby must also be a short walk away: a foe seen through a wall can be a long way round, and
     // one step towards the way on can take it out of notice again, so that the bot would turn back and forth forever.
     static constexpr float longestDetour = 2 * noticeRange;
 
+    void NoteHurt();
     void TapEvery(int period, ControlType button);
     // Dashes away from a foe's blow or shot that is about to land, and says whether it did.
     bool Evade();
@@ -41,6 +47,7 @@ private:
     template <class T>
     SceneObject* NearestOf(const std::function<bool(T&)>& wanted, float range = noticeRange) const;
     SceneObject* NearestFoe(float range) const;
+    SceneObject* BossInTheFight() const;
 
     InputDevice& pad;
     bool sweeps;
@@ -48,11 +55,14 @@ private:
     Ref<Player> player;
     Route route;
     Ref<SceneObject> goal;
-    bool fighting = false;
+    bool fighting = false, fearless = false;
+    int lastHealth = 0;
     float reach = touchRange;
     float bestScore = Math::Infinity;
-    int evadingUntil = 0;
-    int backOffFrom = 0, lastBackOff = -2, closeInUntil = 0;
+    int evadingUntil = 0, nextCast = 0;
+    OrderedMap<Ref<Collider>, Vec2> shotPositions;
+    std::string bossSkill;  // The state of the boss it circles, as last seen.
+    float circling = 1;  // The way round that it circles a boss: 1 or -1.
     Vec2 evasion;
     int lastProgress = 0;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;
@@ -61,3 +71,8 @@ private:
 
 // Lets go of every control of the virtual gamepad.
 void ReleasePad();
+
+// Whether the script keeps that health from all harm, as `invulnerable` does. A bot that cannot be hurt fears nothing:
+// it never steps out of a blow's way nor keeps off a boss, but fights on.
+void KeepFromHarm(Health& health, bool kept);
+bool IsKeptFromHarm(const Health& health);

@@ -9,6 +9,7 @@
 #include "net/player_sync.h"
 #include "player/outfits/outfit.h"
 #include "player/skills/skill_state.h"
+#include "playtest/bot/bot.h"
 #include "playtest/commands/lists.h"
 
 NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float increase));
@@ -64,6 +65,7 @@ PLAYTEST_COMMAND("invulnerable") {
         health.takeDamageEnterHandlers.Add(
             &health, [&health] { health.invulnerable = true, health.showInvulnerableMsg = false; });
     health.invulnerable = on;
+    KeepFromHarm(health, on);
 }
 
 PLAYTEST_COMMAND("outfit") {
