@@ -69,25 +69,32 @@ void Bot::Think() {
     const Vec2 way = goal->Position() - player->Position();
     const bool inSight =
         !Physics::LineCast(player->Position(), goal->Position(), ChaosCollisions::layerUpperWallAndObst);
-    if (fighting && inSight && way.Length() < spellRange) Cast();
-    if (fighting && inSight && !fearless && KeepsOffABoss(way)) return;
+    // A boss still rising for her fight is not yet to be fought.
+    const bool awaited = fighting && goal->Get<Boss>() && goal->Get<Entity>()->IsInState("Intro");
+    if (fighting && inSight && !awaited && way.Length() < spellRange) Cast();
+    if (fighting && !fearless && KeepsOffABoss()) return;
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
     if (fighting) Steer(way.Normalized());
     TapEvery(6, fighting ? basicButton : interactButton);
 }
 
-// A boss or an exit's guard in the midst of a skill is circled at the edge of spell range: moving across her line
-// steps out of the way of what she aims at the player, as dashes, leaps, fans of shots and the waves after a leap
-// are, and the bot casts at her all the while. During her ultimate, a rain over the middle of her room, it circles
-// wider. Once she stands idle, walks or reels, it closes in to cut at her again.
-bool Bot::KeepsOffABoss(Vec2 way) {
+// A boss or an exit's guard in the midst of a skill is circled at the edge of spell range, whether or not it is the
+// foe that the bot is after: moving across her line steps out of the way of what she aims at the player, as dashes,
+// leaps, fans of shots and the waves after a leap are, and the bot casts all the while. During her ultimate, a rain
+// over the middle of her room, it circles wider. Once she stands idle, walks or reels, it closes in to cut at her
+// again, and it does so anyway after a while, for a boss that goes from one skill to the next is still to be fought.
+bool Bot::KeepsOffABoss() {
     constexpr float berth = 5.5f, ultimateBerth = 8.5f, lookout = 10;
-    const Ref<Enemy> boss = goal->Get<Boss>() ? goal->Get<Enemy>() : goal->Get<MiniBoss>();
-    if (!boss || way.Length() > lookout) return false;
-    for (std::string_view resting : {"Idle", "Ready", "Hurt", "Dead", "Intro", "Chase", "GoBack", "Run", "Regen"}) {
-        if (boss->IsInState(resting)) return false;
+    constexpr int longestCircling = 360, leastCloseIn = 60;
+    const Ref<Enemy> boss = BusyBossNear(lookout);
+    if (!boss || frame < closeInUntil) return false;
+    if (lastCircled < frame - 1) circlingSince = frame;
+    if (frame - circlingSince > longestCircling) {
+        closeInUntil = frame + leastCloseIn;
+        return false;
     }
-    const Ref<Boss> fullBoss = goal->Get<Boss>();
+    const Vec2 way = boss->Position() - player->Position();
+    const Ref<Boss> fullBoss = boss->Get<Boss>();
     const bool ultimate = fullBoss && fullBoss->bossUltimateState && fullBoss->bossUltimateState->isUltimate &&
                           fullBoss->bossUltimateState->IsCurrent();
     const float radius = ultimate ? ultimateBerth : berth, distance = way.Length();
@@ -123,8 +130,33 @@ bool Bot::KeepsOffABoss(Vec2 way) {
         evadingUntil = frame + evasionFrames;
         pad.SetButton(dashButton, true);
     }
+    lastCircled = frame;
     pad.SetLeftStick(heading);
+    if (distance < spellRange) Cast();
     return true;
+}
+
+// A boss or an exit's guard within reach and sight, in the midst of a skill: the foe that the bot is after first.
+Ref<Enemy> Bot::BusyBossNear(float range) const {
+    const auto busy = [&](SceneObject* object) -> Ref<Enemy> {
+        const Ref<Enemy> boss = !object                ? nullptr
+                                : object->Get<Boss>() ? object->Get<Enemy>()
+                                                      : Ref<Enemy>(object->Get<MiniBoss>());
+        if (!boss || !boss->Object().IsActive() || Distance(boss->Position(), player->Position()) > range) return nullptr;
+        for (std::string_view resting : {"Idle", "Ready", "Hurt", "Dead", "Intro", "Chase", "GoBack", "Run", "Regen"}) {
+            if (boss->IsInState(resting)) return nullptr;
+        }
+        const bool inSight =
+            !Physics::LineCast(player->Position(), boss->Position(), ChaosCollisions::layerUpperWallAndObst);
+        return inSight ? boss : nullptr;
+    };
+    if (const Ref<Enemy> boss = busy(goal.Get())) return boss;
+    for (const GameController::Objects* list : {&GameController::bosses, &GameController::enemies}) {
+        for (const Ref<SceneObject>& object : *list) {
+            if (const Ref<Enemy> boss = object && object.Get() != goal.Get() ? busy(object.Get()) : nullptr) return boss;
+        }
+    }
+    return nullptr;
 }
 
 // Logs each blow that the player takes and what dealt it, to tell afterwards what a fight was lost to.

@@ -5,6 +5,7 @@
 #include "playtest/bot/route.h"
 
 class Collider;
+class Enemy;
 class Health;
 class InputDevice;
 class Player;
@@ -34,7 +35,8 @@ private:
     void TapEvery(int period, ControlType button);
     // Dashes away from a foe's blow or shot that is about to land, and says whether it did.
     bool Evade();
-    bool KeepsOffABoss(Vec2 way);
+    bool KeepsOffABoss();
+    Ref<Enemy> BusyBossNear(float range) const;
     void Listen();
     void Cast();
     void Walk();
@@ -62,7 +64,8 @@ private:
     int evadingUntil = 0, nextCast = 0;
     OrderedMap<Ref<Collider>, Vec2> shotPositions;
     std::string bossSkill;  // The state of the boss it circles, as last seen.
-    float circling = 1;  // The way round that it circles a boss: 1 or -1.
+    float circling = 1;
+    int circlingSince = 0, lastCircled = -2, closeInUntil = 0;  // The way round that it circles a boss: 1 or -1.
     Vec2 evasion;
     int lastProgress = 0;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;
