@@ -1,4 +1,5 @@
 #include "playtest/bot/bot.h"
+#include "areaeffects/fire/vacuum_explosion.h"
 #include "core/core.h"
 #include "engine/physics/collider.h"
 #include "player/player.h"
@@ -6,6 +7,7 @@
 #include "relics/pickups/pickup_item.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/portals/portal.h"
+#include "support/boss_fixture.h"
 #include "support/game_fixture.h"
 
 // The playtest's bot in the open arena, on its way up to a chest. It counts the player's trips by teleporter.
@@ -94,5 +96,48 @@ TEST_F(BotTest, ItsWayCrossesOnlyAPitThatADashCarriesItOver) {
         EXPECT_TRUE(!crossed || route.Length() < 12) << route.Length() << " on foot";
         pit->Object().Destroy();
         RunFrames(1);
+    }
+}
+
+// A blast laid where the bot stands: it is out of the blast's circle before the blast goes off.
+TEST_F(BotTest, ItLeavesABlastsCircleBeforeItGoesOff) {
+    chest->Object().Destroy();
+    const Vec2 spot = start + Vec2(0.5f, 0.5f);
+    const Ref<VacuumExplosion> blast = Globals::ChaosInst<VacuumExplosion>(VacuumExplosion::Template(), nullptr, spot);
+    float nearestAtTheEnd = 0;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            if (!blast) return true;
+            Think();
+            nearestAtTheEnd = Distance(player->Position(), spot);
+            return false;
+        },
+        5));
+    EXPECT_GT(nearestAtTheEnd, 2.5f);
+}
+
+// The bot against the Fire boss, whose fixture makes the player hard to kill but not unhurt.
+class BotAtABoss : public BossLevelTest {
+protected:
+    BotAtABoss() : BossLevelTest("FireBossLevel") {}
+};
+
+// In the midst of her stamp a mortal bot gets out of her reach, while one that is kept from all harm has nothing to
+// fear and stands its ground, casting, until it closes in to cut at her.
+TEST_F(BotAtABoss, OnlyAMortalBotKeepsOffHerInTheMidstOfASkill) {
+    for (const bool kept : {false, true}) {
+        KeepFromHarm(*player->health, kept);
+        Bot bot;
+        float farthest = 0;
+        EXPECT_TRUE(RunSkill("FireBossVacuumExplosion", {4, 0}, 10, [&] {
+            bot.Think();
+            if (boss->IsInState("VacuumExplosion"))
+                farthest = std::max(farthest, Distance(player->Position(), boss->Position()));
+        }));
+        ReleasePad();
+        if (kept)
+            EXPECT_LT(farthest, 4.5f);
+        else
+            EXPECT_GT(farthest, 5.0f);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "allies/npc/alerting_npc.h"
 #include "allies/npc/museum/museum_npcs.h"
+#include "areaeffects/fire/meteor_strike.h"
+#include "areaeffects/fire/vacuum_explosion.h"
 #include "bosses/boss_skill.h"
 #include "bosses/mini_boss.h"
 #include "core/collisions.h"
@@ -59,11 +61,23 @@ void Bot::Think() {
     player = GameController::ActivePlayer(0);
     if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
     NoteHurt();
+    // No step, dash or blow carries the player this far in a frame.
+    constexpr float leap = 6;
+    if (Distance(player->Position(), lastPosition) > leap) teleportedFrom = lastPosition;
+    lastPosition = player->Position();
     if (!player->IsAvailable()) return Listen();
     fearless = IsKeptFromHarm(*player->health);
     if (!fearless && Evade()) return;
     // Someone heard out is not asked again. A way that a teleporter has carried the player off leads from elsewhere:
     // walking on along it would head straight back into the teleporter that the player came out of.
+    // A goal next to the teleporter that carried the player off, as a drop that lies by one, would only lead back
+    // into it: it is let be for long.
+    constexpr float besideTheTeleporter = 3;
+    if (teleportedFrom && goal && Distance(goal->Position(), *teleportedFrom) < besideTheTeleporter) {
+        Log::Info("{}: bot lets {} be, which lies by a teleporter", Time::Frame(), goal->Name());
+        shunnedUntil[goal] = frame + shunFrames;
+    }
+    teleportedFrom.reset();
     if (frame % replanFrames == 1 || !goal || heard.Find(goal) || route.Lost(player->Position())) ChooseGoal();
     if (!goal) return;
     const Vec2 way = goal->Position() - player->Position();
@@ -139,10 +153,11 @@ bool Bot::KeepsOffABoss() {
 // A boss or an exit's guard within reach and sight, in the midst of a skill: the foe that the bot is after first.
 Ref<Enemy> Bot::BusyBossNear(float range) const {
     const auto busy = [&](SceneObject* object) -> Ref<Enemy> {
-        const Ref<Enemy> boss = !object                ? nullptr
+        const Ref<Enemy> boss = !object               ? nullptr
                                 : object->Get<Boss>() ? object->Get<Enemy>()
                                                       : Ref<Enemy>(object->Get<MiniBoss>());
-        if (!boss || !boss->Object().IsActive() || Distance(boss->Position(), player->Position()) > range) return nullptr;
+        if (!boss || !boss->Object().IsActive() || Distance(boss->Position(), player->Position()) > range)
+            return nullptr;
         for (std::string_view resting : {"Idle", "Ready", "Hurt", "Dead", "Intro", "Chase", "GoBack", "Run", "Regen"}) {
             if (boss->IsInState(resting)) return nullptr;
         }
@@ -153,7 +168,8 @@ Ref<Enemy> Bot::BusyBossNear(float range) const {
     if (const Ref<Enemy> boss = busy(goal.Get())) return boss;
     for (const GameController::Objects* list : {&GameController::bosses, &GameController::enemies}) {
         for (const Ref<SceneObject>& object : *list) {
-            if (const Ref<Enemy> boss = object && object.Get() != goal.Get() ? busy(object.Get()) : nullptr) return boss;
+            if (const Ref<Enemy> boss = object && object.Get() != goal.Get() ? busy(object.Get()) : nullptr)
+                return boss;
         }
     }
     return nullptr;
@@ -202,17 +218,37 @@ bool Bot::Evade() {
         }
     }
     shotPositions = std::move(seen);
+    // A blast that is still to go off: its warning circle is left before the fire comes.
+    constexpr float blastReach = 3.2f;
+    if (frame % 3 == 0) {
+        blasts.clear();
+        for (const Ref<VacuumExplosion>& blast : Scenes::FindComponents<VacuumExplosion>())
+            blasts.push_back(blast->Position());
+        for (const Ref<MeteorStrike>& meteor : Scenes::FindComponents<MeteorStrike>())
+            blasts.push_back(meteor->Position());
+    }
+    bool inABlast = false;
+    for (const Vec2 blast : blasts) {
+        const Vec2 from = position - blast;
+        if (from.Length() >= blastReach) continue;
+        inABlast = true;
+        away += (from == Vec2::Zero ? Vec2::Right : from.Normalized()) * (blastReach - from.Length());
+    }
     if (frame < evadingUntil && !Route::TouchesATeleporter(position + evasion * 0.25f)) {
         pad.SetLeftStick(evasion);
         return true;
     }
-    if (frame < evadingUntil + standGround || away == Vec2::Zero) return false;
+    if (away == Vec2::Zero) return false;
+    // Out of a blast's circle on foot, if the last dash was too lately.
+    if (frame < evadingUntil + standGround) {
+        if (inABlast) pad.SetLeftStick(away.Normalized());
+        return inABlast;
+    }
     // Straight away if the floor there is clear, else to either side.
     const auto clear = [&](Vec2 heading) {
         for (const float length : {1.0f, 2.5f}) {
             const Vec2 ahead = position + heading * length;
-            if (Route::TouchesATeleporter(ahead) ||
-                Physics::OverlapCircle(ahead, 0.3f, ChaosCollisions::layerAll))
+            if (Route::TouchesATeleporter(ahead) || Physics::OverlapCircle(ahead, 0.3f, ChaosCollisions::layerAll))
                 return false;
         }
         return true;

@@ -63,10 +63,12 @@ private:
     float bestScore = Math::Infinity;
     int evadingUntil = 0, nextCast = 0;
     OrderedMap<Ref<Collider>, Vec2> shotPositions;
+    std::vector<Vec2> blasts;
     std::string bossSkill;  // The state of the boss it circles, as last seen.
     float circling = 1;
     int circlingSince = 0, lastCircled = -2, closeInUntil = 0;  // The way round that it circles a boss: 1 or -1.
-    Vec2 evasion;
+    Vec2 evasion, lastPosition;
+    std::optional<Vec2> teleportedFrom;
     int lastProgress = 0;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;
     OrderedMap<Ref<SceneObject>, bool> heard;
