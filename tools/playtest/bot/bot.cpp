@@ -68,8 +68,6 @@ void Bot::Think() {
     if (!player->IsAvailable()) return Listen();
     fearless = IsKeptFromHarm(*player->health);
     if (!fearless && Evade()) return;
-    // Someone heard out is not asked again. A way that a teleporter has carried the player off leads from elsewhere:
-    // walking on along it would head straight back into the teleporter that the player came out of.
     // A goal next to the teleporter that carried the player off, as a drop that lies by one, would only lead back
     // into it: it is let be for long.
     constexpr float besideTheTeleporter = 3;
@@ -78,6 +76,8 @@ void Bot::Think() {
         shunnedUntil[goal] = frame + shunFrames;
     }
     teleportedFrom.reset();
+    // Someone heard out is not asked again. A way that a teleporter has carried the player off leads from elsewhere:
+    // walking on along it would head straight back into the teleporter that the player came out of.
     if (frame % replanFrames == 1 || !goal || heard.Find(goal) || route.Lost(player->Position())) ChooseGoal();
     if (!goal) return;
     const Vec2 way = goal->Position() - player->Position();
@@ -113,7 +113,8 @@ bool Bot::KeepsOffABoss() {
                           fullBoss->bossUltimateState->IsCurrent();
     const float radius = ultimate ? ultimateBerth : berth, distance = way.Length();
     const Vec2 out = -way.Normalized();
-    const Vec2 inward = out * Math::Clamp((radius - distance) / 2, -1.0f, 1.0f);
+    // Out or in, towards the ring that it keeps to.
+    const Vec2 toRing = out * Math::Clamp((radius - distance) / 2, -1.0f, 1.0f);
     const auto blocked = [&](Vec2 heading) {
         const Vec2 ahead = player->Position() + heading;
         return Physics::OverlapCircle(ahead, 0.4f, ChaosCollisions::layerAll) || Route::TouchesATeleporter(ahead);
@@ -126,13 +127,13 @@ bool Bot::KeepsOffABoss() {
         const Vec2 line = (fullBoss->stageCenter - boss->Position()).Normalized();
         across = line.Perpendicular() * (Cross(line, player->Position() - boss->Position()) >= 0 ? 1.0f : -1.0f);
     }
-    const auto along = [&](float side) { return crossing ? across : (across * side + inward).Normalized(); };
+    const auto along = [&](float side) { return crossing ? across : (across * side + toRing).Normalized(); };
     Vec2 heading = along(circling);
     if (blocked(heading)) {
         circling = -circling;
         heading = along(circling);
     }
-    if (blocked(heading)) heading = inward == Vec2::Zero ? -out : inward.Normalized();
+    if (blocked(heading)) heading = toRing == Vec2::Zero ? -out : toRing.Normalized();
     if (blocked(heading)) return false;
     // Once in each skill, and again whenever she comes within a kick: a dash across her line, before her blows land.
     constexpr float closeCall = 3;

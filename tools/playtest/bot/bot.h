@@ -10,10 +10,10 @@ class Health;
 class InputDevice;
 class Player;
 
-// A player that touches nothing but the virtual gamepad and tries to get on: it fights what is near, dashing out of
-// the way of a blow or a shot that comes at it and backing off a boss that is in the midst of a skill, opens chests,
-// picks up drops and, when hurt, the health orbs nearby, hears out whoever calls, and walks to the way on. One that
-// sweeps seeks out every foe of the scene, however far, before it takes the way on.
+// A player that touches nothing but the virtual gamepad and tries to get on: it fights what is near with whichever
+// arcana is ready, dashing out of the way of a blow, a shot or a blast that comes at it and circling a boss that is in
+// the midst of a skill, opens chests, picks up drops and, when hurt, the health orbs nearby, hears out whoever calls,
+// and walks to the way on. One that sweeps seeks out every foe of the scene, however far, before it takes the way on.
 class Bot {
 public:
     explicit Bot(bool sweeps = false);
@@ -65,10 +65,10 @@ private:
     OrderedMap<Ref<Collider>, Vec2> shotPositions;
     std::vector<Vec2> blasts;
     std::string bossSkill;  // The state of the boss it circles, as last seen.
-    float circling = 1;
-    int circlingSince = 0, lastCircled = -2, closeInUntil = 0;  // The way round that it circles a boss: 1 or -1.
+    float circling = 1;     // The way round that it circles a boss: 1 or -1.
+    int circlingSince = 0, lastCircled = -2, closeInUntil = 0;
     Vec2 evasion, lastPosition;
-    std::optional<Vec2> teleportedFrom;
+    std::optional<Vec2> teleportedFrom;  // Where the player stood when a teleporter carried it off this frame.
     int lastProgress = 0;
     OrderedMap<Ref<SceneObject>, int> shunnedUntil;
     OrderedMap<Ref<SceneObject>, bool> heard;
