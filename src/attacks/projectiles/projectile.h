@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <typeinfo>
 
 #include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
@@ -215,9 +214,7 @@ private:
     struct ComponentsSeen {
         bool operator==(const ComponentsSeen&) const = default;
         const SceneObject* object = nullptr;
-        size_t count = 0;
-        const Component* last = nullptr;
-        const std::type_info* lastType = nullptr;
+        uint64_t stamp = 0;
     };
     std::array<ComponentsSeen, 3> componentsSeen;
     bool onlyItsOwnListen = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <typeinfo>
 #include <unordered_map>
 
 #include "attacks/attack_tools.h"
@@ -148,16 +147,11 @@ uint32_t Projectile::SideGroup() {
     return categoryGroup = groups.try_emplace(category, static_cast<uint32_t>(groups.size() + 1)).first->second;
 }
 
-// Components are only ever added at the end of an object's list, so a change shows in its length or in its last one.
 bool Projectile::ListenersStandAsChecked(const std::array<const SceneObject*, 3>& listeners) {
     bool same = true;
     for (size_t i = 0; i < listeners.size(); ++i) {
         const SceneObject* object = listeners[i];
-        ComponentsSeen seen{object};
-        if (object && !object->AllComponents().empty()) {
-            const Component* last = object->AllComponents().back();
-            seen = {object, object->AllComponents().size(), last, &typeid(*last)};
-        }
+        const ComponentsSeen seen{object, object ? object->ComponentsStamp() : 0};
         same = same && seen == componentsSeen[i];
         componentsSeen[i] = seen;
     }

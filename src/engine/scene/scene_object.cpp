@@ -207,14 +207,21 @@ Component& SceneObject::Attach(const ComponentType& type) {
     Component* component = components.emplace_back(type.create().release());
     component->object = this;
     component->componentType = &type;
-    contactCallbacks |= type.contactCallbacks;
+    componentsStamp = ++lastComponentsStamp;
+    SetHeardCallbacks(contactCallbacks | type.contactCallbacks);
     return *component;
 }
 
 void SceneObject::Detach(Component& component) {
     std::erase(components, &component);
-    contactCallbacks = 0;
-    for (const Component* rest : components) contactCallbacks |= rest->componentType->contactCallbacks;
+    componentsStamp = ++lastComponentsStamp;
+    uint8_t heard = 0;
+    for (const Component* rest : components) heard |= rest->componentType->contactCallbacks;
+    SetHeardCallbacks(heard);
+}
+
+void SceneObject::SetHeardCallbacks(uint8_t callbacks) {
+    if (std::exchange(contactCallbacks, callbacks) != callbacks && active) ++hearingChanges;
 }
 
 Component& SceneObject::Add(const ComponentType& type) {

@@ -147,6 +147,13 @@ public:
     const std::vector<Component*>& AllComponents() const { return components; }
     // Whether any of its components overrides the callback.
     bool Hears(ContactCallback callback) const { return contactCallbacks >> static_cast<int>(callback) & 1; }
+    // A bit for each ContactCallback that one of its components overrides.
+    uint8_t HeardCallbacks() const { return contactCallbacks; }
+    // Changes whenever a component is added or removed, to a number that no other object has had: what was worked
+    // out from its components holds while this stays the same.
+    uint64_t ComponentsStamp() const { return componentsStamp; }
+    // Counts the times that an active object has come to hear other contact callbacks than it did.
+    static uint32_t HearingChanges() { return hearingChanges; }
 
     // Calls the bound method on each component that has it. False if none has.
     bool Call(std::string_view method, const Data& argument = {});
@@ -179,6 +186,7 @@ private:
     void CollectComponents(std::vector<Component*>& all, Inactive inactive) const;
     Component& Attach(const ComponentType& type);
     void Detach(Component& component);
+    void SetHeardCallbacks(uint8_t callbacks);
 
     void Link(SceneObject* newParent);
     void Unlink();
@@ -192,7 +200,10 @@ private:
     std::vector<SceneObject*> children;  // owned
     std::vector<Component*> components;  // owned
     uint8_t contactCallbacks = 0;        // a bit for each ContactCallback that one of them overrides
-    size_t rootIndex = 0;                // its place among the world's roots, while it has no parent
+    uint64_t componentsStamp = 0;
+    static inline uint64_t lastComponentsStamp = 0;
+    static inline uint32_t hearingChanges = 0;
+    size_t rootIndex = 0;  // its place among the world's roots, while it has no parent
 
     Vec3 localPosition, localScale = Vec3::One;
     Quat localRotation;

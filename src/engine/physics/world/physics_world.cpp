@@ -41,6 +41,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::Remove(Ticket ticket) {
     solver.Remove(ticket);
     index.Remove(ticket);
+    if (ticket.slot < std::ssize(heard)) heard[ticket.slot] = {};
 }
 
 void PhysicsWorld::Add(Body& body) {
@@ -73,6 +74,7 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
     if (std::exchange(collider.bodyIsStale, false)) {
         collider.body = collider.AttachedBody();
         if (collider.body && !collider.body->IsActiveAndEnabled()) collider.body = nullptr;
+        if (collider.ticket.slot < std::ssize(heard)) heard[collider.ticket.slot] = {};
     }
     Figure& figure = index.FigureToChange(collider.ticket);
     collider.Shape(figure, collider.ShapePlacement());
@@ -96,21 +98,39 @@ void PhysicsWorld::Step(float seconds) {
 // A contact is dropped if an earlier handler has switched either collider off. Once begun it goes to both sides, so
 // that a shot which disarms itself is still felt by what it struck.
 void PhysicsWorld::Send(const Contact& contact) {
+    const ContactCallback callback = CallbackFor(contact);
+    const auto bit = static_cast<uint8_t>(1u << static_cast<int>(callback));
+    // Most stays are heard by no one, and cost no more than this.
+    const uint8_t firstHears = KnownHearing(contact.pair.first), secondHears = KnownHearing(contact.pair.second);
+    if (!((firstHears | secondHears) & bit)) return;
     Collider* first = index.Holder(contact.pair.first);
     Collider* second = index.Holder(contact.pair.second);
     if (!first || !second) return;
-    const ContactCallback callback = CallbackFor(contact);
-    // Most stays are heard by no one, and cost no more than this.
-    const auto heard = [callback](const Collider& side) {
-        return side.Object().Hears(callback) || (side.body && side.body->Object().Hears(callback));
+    const auto hears = [this](uint8_t known, const Collider& side) {
+        return known != unknownHearing ? known : Hearing(side);
     };
-    if (!heard(*first) && !heard(*second)) return;
+    if (!((hears(firstHears, *first) | hears(secondHears, *second)) & bit)) return;
     const std::pair<Collision, Ref<Body>> sides[] = {{{*first, *second, contact.point, -contact.normal}, first->body},
                                                      {{*second, *first, contact.point, contact.normal}, second->body}};
     for (const auto& [view, body] : sides) {
         Tell(view.own.Object(), callback, view);
         if (body && &body->Object() != &view.own.Object()) Tell(body->Object(), callback, view);
     }
+}
+
+uint8_t PhysicsWorld::KnownHearing(Ticket ticket) const {
+    if (ticket.slot >= std::ssize(heard)) return unknownHearing;
+    const Heard& known = heard[ticket.slot];
+    return known.serial == ticket.serial && known.changes == SceneObject::HearingChanges() ? known.callbacks
+                                                                                           : unknownHearing;
+}
+
+uint8_t PhysicsWorld::Hearing(const Collider& collider) {
+    uint8_t callbacks = collider.Object().HeardCallbacks();
+    if (collider.body) callbacks |= collider.body->Object().HeardCallbacks();
+    if (collider.ticket.slot >= std::ssize(heard)) heard.resize(collider.ticket.slot + 1);
+    heard[collider.ticket.slot] = {collider.ticket.serial, SceneObject::HearingChanges(), callbacks};
+    return callbacks;
 }
 
 void PhysicsWorld::Tell(SceneObject& receiver, ContactCallback callback, const Collision& view) {

@@ -29,6 +29,18 @@ private:
     void CatchUpWith(Collider& collider);
     void Send(const Contact& contact);
     void Tell(SceneObject& receiver, ContactCallback callback, const Collision& view);
+    // The callbacks that a live ticket's collider and its body hear, or all of them if that is not known.
+    static constexpr uint8_t unknownHearing = 0xff;
+    uint8_t KnownHearing(Ticket ticket) const;
+    uint8_t Hearing(const Collider& collider);
+
+    // What the collider in each slot and its body were last found to hear. Most contacts are heard by no one, and
+    // this spares reading both sides' objects to find that out.
+    struct Heard {
+        uint32_t serial = 0;   // Of the ticket, or 0.
+        uint32_t changes = 0;  // SceneObject::HearingChanges at the time.
+        uint8_t callbacks = 0;
+    };
 
     ColliderIndex index;
     Solver solver;
@@ -36,4 +48,5 @@ private:
     // Kept between steps for their memory.
     std::vector<Contact> contacts;
     std::vector<Component*> listeners;
+    std::vector<Heard> heard;  // By slot.
 };
