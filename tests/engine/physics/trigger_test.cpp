@@ -161,6 +161,25 @@ TEST(Triggers, HandlersAddedAndRemovedAtRunTimeAreToldFromTheNextStep) {
     EXPECT_EQ(second->stays, 1);
 }
 
+// A contact that no one hears is dropped at once; a listener that comes later, on either side or on the body above
+// one, must still be told.
+TEST(Triggers, ASilentContactIsHeardOnceAListenerJoinsEitherSideOrTheBodyAboveIt) {
+    const Ref<SceneObject> mover = SceneObject::Create("Mover");
+    mover->Add<Body>();
+    SceneObject::Create("Hand", mover.Get())->Add<CircleCollider>()->SetTrigger(true);
+    const Ref<SceneObject> post = SceneObject::Create("Post");
+    post->Add<CircleCollider>();
+    RunSteps(2);
+
+    const Ref<ContactLog> onBody = mover->Add<ContactLog>();
+    RunSteps(1);
+    EXPECT_EQ(onBody->stays, 1);
+    const Ref<ContactLog> onPost = post->Add<ContactLog>();
+    RunSteps(1);
+    EXPECT_EQ(onPost->stays, 1);
+    EXPECT_EQ(onBody->stays, 2);
+}
+
 TEST(Triggers, AHandlerThatThrowsCostsOnlyItself) {
     const auto faulty = MakeTrigger("Faulty", {}), sound = MakeTrigger("Sound", {});
     LogOf(faulty).onEnter = [](Collider&) { Ref<Body>()->SetMass(1); };
