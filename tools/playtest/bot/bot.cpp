@@ -68,12 +68,13 @@ void Bot::Think() {
     if (!player->IsAvailable()) return Listen();
     fearless = IsKeptFromHarm(*player->health);
     if (!fearless && Evade()) return;
-    // A goal next to the teleporter that carried the player off, as a drop that lies by one, would only lead back
-    // into it: it is let be for long.
-    constexpr float besideTheTeleporter = 3;
+    // A goal next to the teleporter that carried the player off, as a drop that lies by one or an exit room's chest
+    // between its two return teleporters, would only lead back into it: it is let be for longer than the walk back
+    // takes, so that the bot goes on by the way out instead.
+    constexpr float besideTheTeleporter = 4.5f;
     if (teleportedFrom && goal && Distance(goal->Position(), *teleportedFrom) < besideTheTeleporter) {
         Log::Info("{}: bot lets {} be, which lies by a teleporter", Time::Frame(), goal->Name());
-        shunnedUntil[goal] = frame + shunFrames;
+        shunnedUntil[goal] = frame + 4 * shunFrames;
     }
     teleportedFrom.reset();
     // Someone heard out is not asked again. A way that a teleporter has carried the player off leads from elsewhere:
