@@ -6,6 +6,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
+#include "game/flow/party.h"
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/level_generator.h"
@@ -104,6 +105,42 @@ TEST_F(Hud, CameraKeepsThePlayerAboveTheArcanaBarWhileItFramesABossFarAway) {
     const Vec2 framed = GameController::GetPlayerPositionAverage();
     EXPECT_LT(camera->Position().y, framed.y - 1) << "the camera stands off below the point that it frames";
     GameController::bosses.clear();
+}
+
+// Two players on one device, each on a pad of its own, walk apart in the flat arena, which is wider and taller than the
+// view. Each stops where the view still holds both, and the camera frames the midpoint between them however the
+// interface lies at the screen's edges, sharing out what stands under it, so that neither goes out of sight.
+TEST_F(Hud, TwoPlayersOnOneScreenAreHeldWithinItAndFramedBetweenThem) {
+    const Ref<Player> first = SpawnPlayer();
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> second = &Party::Join(&partnerPad);
+    RunFrames(2);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    for (const Vec2 away : {Vec2(1, 0), Vec2(0.3f, 1), Vec2(1, 1)}) {
+        SCOPED_TRACE(Format("walking apart along ({}, {})", away.x, away.y));
+        first->SetPosition({});
+        second->SetPosition({});
+        InputFeed::VirtualPad().SetLeftStick(-away.Normalized());
+        partnerPad.SetLeftStick(away.Normalized());
+        // The most pixels by which a player stood off the screen.
+        float mostOff = 0;
+        EXPECT_FALSE(RunUntil(
+            [&] {
+                for (const Rect& body : camera->BodiesOnScreen(camera->Position()).players) {
+                    const Vec2 low = screen.Min() - body.Min(), high = body.Max() - screen.Max();
+                    mostOff = std::max({mostOff, low.x, low.y, high.x, high.y});
+                }
+                return false;
+            },
+            3));
+        EXPECT_LE(mostOff, 1) << "a player went out of sight";
+        const Vec2 apart = second->Position() - first->Position();
+        EXPECT_GT(std::max(apart.x, apart.y), 9) << "held too close";
+        EXPECT_LT(Distance(camera->Position(), GameController::GetPlayerPositionAverage()), 1);
+    }
+    InputFeed::VirtualPad().SetLeftStick({});
+    partnerPad.SetLeftStick({});
 }
 
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard

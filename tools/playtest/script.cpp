@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/input/input_feed.h"
 #include "engine/net/net_manager.h"
 
 namespace {
@@ -89,6 +90,20 @@ std::string_view WithoutComment(std::string_view line) {
 }
 
 }  // namespace
+
+namespace {
+
+// The second player's own gamepad, which `second-player` plugs in.
+Ref<InputDevice> secondPad;
+
+}  // namespace
+
+InputDevice& SecondPad() {
+    if (!secondPad) secondPad = InputFeed::PlugGamepad("Virtual Gamepad 2", DeviceStyle::XBox);
+    return *secondPad;
+}
+
+InputDevice* PluggedSecondPad() { return secondPad.Get(); }
 
 std::string Words::Word() {
     if (AtEnd()) throw ScriptFailure("an argument is missing");

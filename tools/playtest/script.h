@@ -5,7 +5,12 @@
 
 #include "engine/engine.h"
 
+class InputDevice;
 class Player;
+
+// The second player's own gamepad, plugged in on first use; none until then.
+InputDevice& SecondPad();
+InputDevice* PluggedSecondPad();
 
 // Thrown by a command that cannot do what its line says.
 class ScriptFailure : public std::runtime_error {

@@ -80,10 +80,11 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    const auto clearingAll = [&](const std::vector<Rect>& all, float margin) {
+    const auto clearingAll = [&](const std::vector<Rect>& all, float margin, bool ofTheInterface = true) {
         Spans spans;
         for (const Rect& body : all) {
-            const auto [across, up] = ClearOfHud::ClearMoves(Grown(body, margin), boxes, discs, screen);
+            const auto [across, up] = ofTheInterface ? ClearOfHud::ClearMoves(Grown(body, margin), boxes, discs, screen)
+                                                     : ClearOfHud::ClearMoves(body, {}, {}, screen);
             spans = {spans.first.And(across), spans.second.And(up)};
         }
         return spans;
@@ -96,11 +97,21 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
     others.insert(others.end(), bodies.ways.begin(), bodies.ways.end());
     const Spans players = clearingAll(bodies.players, margin), bosses = clearingAll(others, margin);
     const Spans closePlayers = clearingAll(bodies.players, 0), closeBosses = clearingAll(others, 0);
-    // With room to spare, all keep a margin; where that would leave no room for the bosses, none.
-    const auto along = [&](Span Spans::*axis) {
+    // Two players too far apart for any stand-off to keep both clear of the interface are framed between them, bosses
+    // or not, as far as that keeps both on the screen: clearing the one would take the other out of sight.
+    const bool several = bodies.players.size() > 1;
+    const Spans onScreen = several ? clearingAll(bodies.players, 0, false) : Spans{};
+    const auto along = [&](Span Spans::*axis) -> Standoff {
+        if (several && (closePlayers.*axis).Empty()) {
+            const Span& fits = onScreen.*axis;
+            if (fits.Empty()) return {};
+            return {{-fits.high / pixelsPerUnit, -fits.low / pixelsPerUnit}, -fits.Least() / pixelsPerUnit};
+        }
         const bool roomy = !(players.*axis).And(bosses.*axis).Empty();
         const bool room = !(closePlayers.*axis).And(closeBosses.*axis).Empty();
-        if (!roomy && room) return StandoffFrom(closePlayers.*axis, closeBosses.*axis, pixelsPerUnit, reach);
+        // With room to spare, all keep a margin; where that would leave no room for the bosses or the players, none.
+        if ((!roomy && room) || (players.*axis).Empty())
+            return StandoffFrom(closePlayers.*axis, closeBosses.*axis, pixelsPerUnit, reach);
         return StandoffFrom(players.*axis, bosses.*axis, pixelsPerUnit, reach);
     };
     return {along(&Spans::first), along(&Spans::second)};
@@ -149,8 +160,9 @@ void CameraController::Awake() {
 void CameraController::Update() {
     if (overrideCameraUpdate) return;
     Get<Camera>()->size = originalCameraSize;
-    // Duellists keep each other in view, however far apart they stand.
-    if (Globals::IsPvPScene()) LockP1AndP2();
+    // Duellists keep each other in view, however far apart they stand, and two players who share this screen are
+    // held within it.
+    if (Globals::IsPvPScene() || (GameController::coopOn && !BattleServerManager::IsNetworked())) LockP1AndP2();
     if (disablePlayerTracking) {
         if (lockToSpawnPos) SetPosition(spawnPos);
     } else if (GameController::GetAlivePlayerCount() > 0) {
@@ -325,7 +337,13 @@ Routine CameraController::OverrideAndMoveToLocation(Move move) {
 
 void CameraController::LockP1AndP2() {
     const auto& [first, second] = GameController::playerScripts;
-    if (!first || !second) return;
+    if (!first || !second) {
+        // One left alone is held by nobody.
+        for (const Ref<Player>& player : {first, second}) {
+            if (player) player->movement->RemoveAllPrevents(true, true);
+        }
+        return;
+    }
     constexpr float versusZoom = 0.42f, teleportToOtherPlayerRange = 32;
     constexpr float maxHorizontalDistBetweenPlayers = 25, maxVerticalDistBetweenPlayers = 15;
     Vec2 playerDiff = first->Position() - second->Position();
@@ -338,10 +356,15 @@ void CameraController::LockP1AndP2() {
     if (playerDiff.Length() > teleportToOtherPlayerRange && second->IsAvailable()) {
         second->RequestTeleportMoveToLocation(first->Position());
     }
+    // The players are framed about their midpoint, so a view that is narrower than the leash holds both only as far
+    // apart as it spans, less their bodies and a little room to spare.
+    const Ref<Camera> camera = Get<Camera>();
+    const Vec2 view = Vec2(camera->size * camera->Aspect(), camera->size) * 2 - playerBody.Size() - Vec2(1, 1);
+    const Vec2 most(std::min(maxHorizontalDistBetweenPlayers, view.x), std::min(maxVerticalDistBetweenPlayers, view.y));
     for (const auto& [movement, lead] : {std::pair(first->movement, playerDiff), {second->movement, -playerDiff}}) {
-        movement->preventUpMovement = lead.y > maxVerticalDistBetweenPlayers;
-        movement->preventDownMovement = lead.y < -maxVerticalDistBetweenPlayers;
-        movement->preventRightMovement = lead.x > maxHorizontalDistBetweenPlayers;
-        movement->preventLeftMovement = lead.x < -maxHorizontalDistBetweenPlayers;
+        movement->preventUpMovement = lead.y > most.y;
+        movement->preventDownMovement = lead.y < -most.y;
+        movement->preventRightMovement = lead.x > most.x;
+        movement->preventLeftMovement = lead.x < -most.x;
     }
 }

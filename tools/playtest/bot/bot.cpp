@@ -14,6 +14,7 @@
 #include "game/game_controller.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "playtest/script.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/orbs.h"
 #include "rooms/destructibles/treasure_chest.h"
@@ -36,6 +37,7 @@ void ReleasePad() {
     InputFeed::VirtualPad().SetLeftStick({});
     for (ControlType button : {Action1, Action2, Action3, Action4, LeftBumper, RightBumper})
         InputFeed::VirtualPad().SetButton(button, false);
+    if (InputDevice* second = PluggedSecondPad()) second->SetLeftStick({});
 }
 
 namespace {
@@ -60,6 +62,7 @@ void Bot::Think() {
     ReleasePad();
     player = GameController::ActivePlayer(0);
     if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
+    Accompany();
     NoteHurt();
     // No step, dash or blow carries the player this far in a frame.
     constexpr float leap = 6;
@@ -346,6 +349,21 @@ void Bot::ChooseGoal() {
     }
     if (!Pursue(NearestFoe(Math::Infinity), true, meleeRange) && std::exchange(goal, nullptr))
         Log::Info("{}: bot finds nothing more to do", Time::Frame());
+}
+
+// A second player on this device walks after the first by a short way round, as a friend beside it would, so that the
+// two share the screen; it does nothing else.
+void Bot::Accompany() {
+    InputDevice* const secondPad = PluggedSecondPad();
+    Player* const partner = GameController::ActivePlayer(1);
+    if (!secondPad || !partner || partner == player.Get() || !partner->isStarted || !partner->IsAvailable()) return;
+    constexpr float keepWithin = 3;
+    const Vec2 from = partner->Position();
+    if (Distance(from, player->Position()) < keepWithin) return;
+    if (frame % replanFrames == 1 || partnerRoute.Lost(from))
+        partnerRoute.Plan(from, player->Position(), keepWithin - 1);
+    const Vec2 heading = partnerRoute.Heading(from);
+    secondPad->SetLeftStick(heading == Vec2::Zero ? (player->Position() - from).Normalized() : heading);
 }
 
 // Heads for the target until within `range` of it, unless the walk there is longer than `longestWalk`.

@@ -31,6 +31,7 @@ private:
     // one step towards the way on can take it out of notice again, so that the bot would turn back and forth forever.
     static constexpr float longestDetour = 2 * noticeRange;
 
+    void Accompany();
     void NoteHurt();
     void TapEvery(int period, ControlType button);
     // Dashes away from a foe's blow or shot that is about to land, and says whether it did.
@@ -55,7 +56,7 @@ private:
     bool sweeps;
     int frame = 0;
     Ref<Player> player;
-    Route route;
+    Route route, partnerRoute;
     Ref<SceneObject> goal;
     bool fighting = false, fearless = false;
     int lastHealth = 0;

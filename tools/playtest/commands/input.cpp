@@ -24,14 +24,6 @@ void Perform(Stroke stroke, const std::function<void(bool down)>& set) {
     if (stroke == Stroke::tap) Perform(Stroke::up, set);
 }
 
-// The second player's own gamepad, which `second-player` plugs in.
-Ref<InputDevice> secondPad;
-
-InputDevice& SecondPad() {
-    if (!secondPad) secondPad = InputFeed::PlugGamepad("Virtual Gamepad 2", DeviceStyle::XBox);
-    return *secondPad;
-}
-
 Vec2 ReadScreenPosition(Words& words) {
     const Vec2 share = words.Pair();
     return Vec2(share.x, 1 - share.y) * Screen::Size();
@@ -56,7 +48,7 @@ PLAYTEST_COMMAND("pad") {
     const bool second = words.Accept("2");
     const auto pad = [second]() -> InputDevice& { return second ? SecondPad() : InputFeed::VirtualPad(); };
     if (words.Accept("unplug")) {
-        if (second && !secondPad) throw ScriptFailure("the second pad is not plugged in");
+        if (second && !PluggedSecondPad()) throw ScriptFailure("the second pad is not plugged in");
         InputFeed::Unplug(pad());
         return Script::RunFrames(1);
     }
