@@ -256,6 +256,32 @@ TEST_F(BossHall, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlaye
     }
 }
 
+// At the arena's foot, with the boss far above, the camera stands as low as keeps the edge of the floor below the
+// player clear of the arcana bar, the flames that seal the doorway behind it among it, not only the player.
+TEST_F(BossHall, CameraKeepsTheFloorsEdgeBelowThePlayerClearOfTheBar) {
+    const Vec2 bossAt = boss->stageCenter + Vec2(0, 12), playerAt{0, 13};
+    EXPECT_FALSE(RunUntil(
+        [&] {
+            boss->SetPosition(bossAt);
+            player->SetPosition(playerAt);
+            return false;
+        },
+        1.5f));
+    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+    ASSERT_EQ(bodies.players.size(), 1u);
+    EXPECT_LE(OffBy(bodies.players[0]), 1) << "the player under the interface";
+    ASSERT_FALSE(bodies.floorEdges.empty()) << "no edge found below the player";
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const Vec2 doorway = Camera::Main()->WorldToScreen({0, 12});
+    bool doorwaySeen = false;
+    for (const Rect& edge : bodies.floorEdges) {
+        const Vec2 move = ClearOfHud::KeepClear(edge, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
+        EXPECT_LE(std::abs(move.y), 1) << "an edge at " << edge.x << ", " << edge.y << " px under the interface";
+        doorwaySeen |= edge.x <= doorway.x && doorway.x <= edge.Max().x;
+    }
+    EXPECT_TRUE(doorwaySeen) << "the sealed doorway is not among the edges";
+}
+
 // A jolt of a shake takes neither the player nor the boss under the interface where the camera keeps both clear.
 // Shakes hold the camera where it stood from the point that it frames, and so hold it there when the boss leaps away
 // as they begin; as they end, the camera eases on from where it stood and keeps the player clear, where it jumped to a

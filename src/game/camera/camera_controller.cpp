@@ -1,9 +1,16 @@
 #include "game/camera/camera_controller.h"
 
+#include <array>
+#include <cmath>
+#include <optional>
+#include <span>
+
+#include "core/collisions.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "engine/engine.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -34,6 +41,16 @@ constexpr Rect playerBody{-0.7f, -0.9f, 1.4f, 2.2f};
 constexpr Rect bossBody{-0.9f, -0.3f, 1.8f, 3.6f};
 // What a teleporter or an exit shows about where it stands: its ring and the glow above it.
 constexpr Rect wayBody{-1, -0.75f, 2, 2.25f};
+// The floor's edge is kept in sight within this many units below a player's feet, about as far as a dash takes it, and
+// is looked for in columns a unit wide. What is kept in sight of it is the top of the wall and a strip of floor above.
+constexpr float edgeReach = 4;
+constexpr float edgeColumn = 1;
+constexpr float edgeWallShown = 0.5f, edgeFloorShown = 0.3f;
+// A gap in the edge this wide or narrower, between two stretches of wall, is a doorway: its threshold is kept in sight
+// with them.
+constexpr int doorwayColumns = 8;
+// Below this share of the screen's height from its foot, an edge may lie under the interface there.
+constexpr float edgeLowShare = 0.4f;
 // How quickly the camera stands off to keep the players clear of the interface, a share of the way each second, and
 // how far beyond what it covers it keeps them, in units, so that a shake or a rush does not take them under it.
 constexpr float hudClearanceRate = 6;
@@ -51,19 +68,70 @@ struct Standoff {
     float best = 0;
 };
 
-// The players' moves on screen, and the bosses', in pixels, become the camera's stand-offs in units, which go the
-// other way. The players come first; the bosses are kept clear as well where that leaves the players clear, and
-// otherwise the camera keeps as near to that as the players allow, unless the bosses would still stay more than
-// `reach` short of it: then it lets them go, and does not hold the players at the screen's edge for nothing.
-Standoff StandoffFrom(const Span& players, const Span& bosses, float pixelsPerUnit, float reach) {
+// The players' moves on screen, and those of what else the camera keeps clear, become the camera's stand-offs in units,
+// which go the other way. The players come first; each group after them, in the order given, is kept clear as well
+// where that leaves all before it clear, and otherwise the camera keeps as near to that as they allow and looks no
+// further, unless the group would still stay more than `reach` short of it: then it lets that one go, and does not
+// hold the players at the screen's edge for nothing. `kept` counts the groups kept wholly clear.
+struct Fit {
+    Standoff standoff;
+    int kept = 0;
+};
+
+Fit StandoffFrom(const Span& players, std::span<const Span> others, float pixelsPerUnit, float reach) {
     const auto inUnits = [&](float move) { return -move / pixelsPerUnit; };
-    const Span both = players.And(bosses);
-    if (!both.Empty()) return {{inUnits(both.high), inUnits(both.low)}, inUnits(both.Least())};
-    const float nearest = players.Towards(bosses);
-    const float shortfall = bosses.Empty() ? reach + 1 : std::max(bosses.low - nearest, nearest - bosses.high);
-    if (players.Empty() || shortfall > reach)
-        return {{inUnits(players.high), inUnits(players.low)}, inUnits(players.Least())};
-    return {{inUnits(nearest), inUnits(nearest)}, inUnits(nearest)};
+    Span keep = players;
+    int kept = 0;
+    for (const Span& group : others) {
+        if (keep.Empty()) break;
+        if (const Span both = keep.And(group); !both.Empty()) {
+            keep = both;
+            ++kept;
+            continue;
+        }
+        const float nearest = keep.Towards(group);
+        const float shortfall = group.Empty() ? reach + 1 : std::max(group.low - nearest, nearest - group.high);
+        if (shortfall > reach) continue;
+        keep = {nearest, nearest};
+        break;
+    }
+    return {{{inUnits(keep.high), inUnits(keep.low)}, inUnits(keep.Least())}, kept};
+}
+
+// The tops of the walls below `feet`, in world units, column by column across the stretch of floor from `left` to
+// `right` on which it stands, as far as they lie within `edgeReach` down: each run of one height as one, and a doorway
+// between two runs at the height of the higher.
+std::vector<Rect> FloorEdgesBelow(Vec2 feet, float left, float right) {
+    std::vector<Rect> edges;
+    // Adds the top of a wall from `from` to `to` across, at `top`, to the run before where it goes on from it.
+    const auto add = [&edges](float from, float to, float top) {
+        if (!edges.empty()) {
+            Rect& run = edges.back();
+            if (run.Max().x >= from - 0.01f && std::abs(run.Max().y - edgeFloorShown - top) < 0.01f) {
+                run.width = to - run.x;
+                return;
+            }
+        }
+        edges.push_back(Rect::FromCorners({from, top - edgeWallShown}, {to, top + edgeFloorShown}));
+    };
+    std::optional<float> last;  // the top of the last column that met a wall
+    float gapFrom = 0;
+    int gap = 0;  // columns since then that met none
+    for (float x = std::floor(left / edgeColumn) * edgeColumn; x < right; x += edgeColumn) {
+        const float from = std::max(x, left), to = std::min(x + edgeColumn, right);
+        const auto hit =
+            Physics::RayCast({(from + to) / 2, feet.y}, Vec2::Down, edgeReach, ChaosCollisions::layerAllWall);
+        if (!hit || hit->distance <= 0) {
+            if (gap++ == 0) gapFrom = from;
+            continue;
+        }
+        const float top = hit->point.y;
+        if (last && gap > 0 && gap <= doorwayColumns) add(gapFrom, from, std::max(*last, top));
+        add(from, to, top);
+        last = top;
+        gap = 0;
+    }
+    return edges;
 }
 
 // Along x and along y, with the camera framing `framing`.
@@ -75,7 +143,10 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
     const auto nearMiddle = [&](const Rect& body) {
         return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
     };
-    if (bodies.bosses.empty() && bodies.ways.empty() && std::ranges::all_of(bodies.players, nearMiddle)) return {};
+    const auto high = [&](const Rect& edge) { return edge.y >= Screen::Size().y * edgeLowShare; };
+    if (bodies.bosses.empty() && bodies.ways.empty() && std::ranges::all_of(bodies.players, nearMiddle) &&
+        std::ranges::all_of(bodies.floorEdges, high))
+        return {};
 
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
@@ -89,30 +160,36 @@ std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, 
         }
         return spans;
     };
-    const float margin = hudClearanceMargin * pixelsPerUnit;
+    // After the players, in this order: the bosses, the floor's edge below the players, the ways on. An edge is kept
+    // in sight up and down only: across, it runs on beyond the view.
+    const auto groups = [&](float margin) {
+        std::array<Spans, 4> all{clearingAll(bodies.players, margin), clearingAll(bodies.bosses, margin),
+                                 clearingAll(bodies.floorEdges, margin), clearingAll(bodies.ways, margin)};
+        all[2].first = {};
+        return all;
+    };
+    const std::array<Spans, 4> roomy = groups(hudClearanceMargin * pixelsPerUnit), close = groups(0);
     // A boss more than half of which would still stand under the interface is not worth the chase.
     const float reach = bossBody.height / 2 * pixelsPerUnit;
-    // The ways on are kept clear as the bosses are, as far as the players allow.
-    std::vector<Rect> others = bodies.bosses;
-    others.insert(others.end(), bodies.ways.begin(), bodies.ways.end());
-    const Spans players = clearingAll(bodies.players, margin), bosses = clearingAll(others, margin);
-    const Spans closePlayers = clearingAll(bodies.players, 0), closeBosses = clearingAll(others, 0);
     // Two players too far apart for any stand-off to keep both clear of the interface are framed between them, bosses
     // or not, as far as that keeps both on the screen: clearing the one would take the other out of sight.
     const bool several = bodies.players.size() > 1;
     const Spans onScreen = several ? clearingAll(bodies.players, 0, false) : Spans{};
     const auto along = [&](Span Spans::*axis) -> Standoff {
-        if (several && (closePlayers.*axis).Empty()) {
+        if (several && (close[0].*axis).Empty()) {
             const Span& fits = onScreen.*axis;
             if (fits.Empty()) return {};
             return {{-fits.high / pixelsPerUnit, -fits.low / pixelsPerUnit}, -fits.Least() / pixelsPerUnit};
         }
-        const bool roomy = !(players.*axis).And(bosses.*axis).Empty();
-        const bool room = !(closePlayers.*axis).And(closeBosses.*axis).Empty();
-        // With room to spare, all keep a margin; where that would leave no room for the bosses or the players, none.
-        if ((!roomy && room) || (players.*axis).Empty())
-            return StandoffFrom(closePlayers.*axis, closeBosses.*axis, pixelsPerUnit, reach);
-        return StandoffFrom(players.*axis, bosses.*axis, pixelsPerUnit, reach);
+        const auto fit = [&](const std::array<Spans, 4>& all) {
+            const std::array<Span, 3> others{all[1].*axis, all[2].*axis, all[3].*axis};
+            return StandoffFrom(all[0].*axis, others, pixelsPerUnit, reach);
+        };
+        // With room to spare, all keep a margin; where that would leave no room for the players, or for something
+        // after them that fits without, none.
+        const Fit withMargin = fit(roomy), without = fit(close);
+        const bool closer = (roomy[0].*axis).Empty() || without.kept > withMargin.kept;
+        return (closer ? without : withMargin).standoff;
     };
     return {along(&Spans::first), along(&Spans::second)};
 }
@@ -224,10 +301,21 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
         // A fallen player's ghost is what it steers.
         const bool down = player->IsInState("Dead");
         if (down && !Ghost::currentGhost) continue;
-        if (down)
+        if (down) {
             bodies.players.push_back(drawn(Ghost::currentGhost->Position(), Ghost::shownArea));
-        else
-            bodies.players.push_back(drawn(player->cameraLockTransform->Position(), playerBody));
+            continue;
+        }
+        bodies.players.push_back(drawn(player->cameraLockTransform->Position(), playerBody));
+        // The stretch of floor on which it stands, between the walls at either side, as far as the view reaches.
+        const Vec2 feet = player->Position();
+        const float halfWidth = camera->size * camera->Aspect();
+        const auto side = [&](Vec2 way) {
+            const float across = std::abs(cameraAt.x + way.x * halfWidth - feet.x);
+            const auto wall = Physics::RayCast(feet, way, across, ChaosCollisions::layerAllWall);
+            return feet.x + way.x * (wall ? wall->distance : across);
+        };
+        for (const Rect& edge : FloorEdgesBelow(feet, side(Vec2::Left), side(Vec2::Right)))
+            bodies.floorEdges.push_back(drawn(Vec2::Zero, edge));
     }
     for (const Ref<SceneObject>& boss : GameController::bosses) {
         if (boss && boss->IsActive()) bodies.bosses.push_back(drawn(boss->Position(), bossBody));

@@ -56,10 +56,11 @@ public:
     void LockP1AndP2();
 
     // What the camera keeps clear of the interface at the screen's edges, in screen pixels, as drawn with the camera
-    // at `cameraAt`: this device's players, or the ghost of a fallen one, the bosses, and the teleporters and exits
-    // that stand on the screen.
+    // at `cameraAt`: this device's players, or the ghost of a fallen one, the bosses, the teleporters and exits that
+    // stand on the screen, and the floor's edge below each of this device's players that stand: the tops of the walls
+    // that bound the stretch of floor under its feet, within a few steps down, with its doorways.
     struct Bodies {
-        std::vector<Rect> players, bosses, ways;
+        std::vector<Rect> players, bosses, ways, floorEdges;
     };
     Bodies BodiesOnScreen(Vec2 cameraAt) const;
 

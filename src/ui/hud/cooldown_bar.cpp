@@ -156,6 +156,8 @@ void StockSkillUI::RefreshUI() {
     Find<Image>("SkillButton")->sprite = GameUI::GetInputSprite(player->inputDevice.get(), "EquipMenu");
     Find<Image>("MapButton")->sprite = GameUI::GetInputSprite(player->inputDevice.get(), "Map");
     Find<Image>("SkillEntry/SkillIcon")->sprite = reserve ? IconManager::GetSkillIcon(reserve->skillID) : nullptr;
+    // Empty, the slot shows the satchel of the gear screen that it opens.
+    Find<Image>("SkillEntry/GearIcon")->SetEnabled(!reserve);
     Find<Image>("SkillEntry/SkillBG")->sprite =
         reserve ? CooldownUI::FrameOf(reserve) : IconManager::GetCDBorder(0, false);
     ToggleMap(Globals::InGameScene() && !Contains(Scenes::Active(), "Boss"));

@@ -1,7 +1,9 @@
 // A watch over what the camera keeps clear of the interface at the screen's edges: this device's players, the
-// bosses, and the teleporters and exits on the screen. It counts the frames in which one of them stands under a bar,
-// a corner button or an on-screen control, or off the screen, and of those in which a boss does, the frames in which
-// the camera could have stood where neither a player nor a boss would have.
+// bosses, the teleporters and exits on the screen, and the floor's edge just below the players, with its doorways.
+// It counts the frames in which one of them stands under a bar, a corner button or an on-screen control, or off the
+// screen (an edge: above or below it), and of those in which a boss does, the frames in which the camera could have
+// stood where neither a player nor a boss would have. While a scripted move owns the camera or holds it still, as in a
+// boss's entrance while the players wait or walk up to her, it only counts the frames (`scripted`).
 
 #include <algorithm>
 #include <string>
@@ -28,8 +30,8 @@ public:
 
     void LateUpdate() override;
 
-    int frames = 0;
-    Tally players, bosses, ways, avoidable;
+    int frames = 0, scripted = 0;
+    Tally players, bosses, ways, floorEdges, avoidable;
 };
 
 void HudWatch::LateUpdate() {
@@ -37,17 +39,22 @@ void HudWatch::LateUpdate() {
     const Ref<CameraController> camera = CameraController::Instance();
     if (!camera) return;
     ++frames;
+    if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
+        (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
+        ++scripted;
+        return;
+    }
     const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     // How far the worst of them is from clear, and where it stands on the screen; a pixel of rounding is clear.
-    const auto offBy = [&](const std::vector<Rect>& all) {
+    const auto offBy = [&](const std::vector<Rect>& all, bool upAndDownOnly = false) {
         std::pair<float, Vec2> worst{0, Vec2::Zero};
         for (const Rect& body : all) {
             const Vec2 move = ClearOfHud::KeepClear(body, boxes, discs, screen);
-            if (const float by = std::max(std::abs(move.x), std::abs(move.y)); by > worst.first)
-                worst = {by, body.Center()};
+            const float by = upAndDownOnly ? std::abs(move.y) : std::max(std::abs(move.x), std::abs(move.y));
+            if (by > worst.first) worst = {by, body.Center()};
         }
         if (worst.first <= 1) worst.first = 0;
         return worst;
@@ -85,6 +92,7 @@ void HudWatch::LateUpdate() {
     const auto [bossOff, bossAt] = offBy(bodies.bosses);
     const auto [playerOff, playerAt] = offBy(bodies.players);
     const auto [wayOff, wayAt] = offBy(bodies.ways);
+    const auto [edgeOff, edgeAt] = offBy(bodies.floorEdges, true);
     const auto count = [&](Tally& tally, float by, Vec2 at, bool isWay) {
         if (by <= 0) return;
         ++tally.frames;
@@ -96,6 +104,7 @@ void HudWatch::LateUpdate() {
     count(players, playerOff, playerAt, false);
     count(bosses, bossOff, bossAt, false);
     count(ways, wayOff, wayAt, true);
+    count(floorEdges, edgeOff, edgeAt, false);
     if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) count(avoidable, bossOff, bossAt, false);
 }
 
@@ -111,9 +120,9 @@ Data Report(const HudWatch::Tally& tally) {
 
 }  // namespace
 
-// hud-watch: from here on, counts the frames in which a boss, one of this device's players or a teleporter or exit on
-// the screen stands under the interface, or off the screen; `state` reports them under `hudWatch`, with the most
-// pixels by which one stood off.
+// hud-watch: from here on, counts the frames in which a boss, one of this device's players, a teleporter or exit on
+// the screen or the floor's edge just below a player stands under the interface, or off the screen; `state` reports
+// them under `hudWatch`, with the most pixels by which one stood off.
 PLAYTEST_COMMAND("hud-watch") {
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
     object->SurviveLoads();
@@ -123,8 +132,10 @@ PLAYTEST_COMMAND("hud-watch") {
 PLAYTEST_STATE("hud watch") {
     if (!watch) return;
     state.Set("hudWatch", Data::Map({{"frames", watch->frames},
+                                     {"scripted", watch->scripted},
                                      {"players", Report(watch->players)},
                                      {"bosses", Report(watch->bosses)},
                                      {"ways", Report(watch->ways)},
+                                     {"floorEdges", Report(watch->floorEdges)},
                                      {"avoidable", Report(watch->avoidable)}}));
 }
