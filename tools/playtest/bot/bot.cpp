@@ -184,10 +184,18 @@ Ref<Enemy> Bot::BusyBossNear(float range) const {
 void Bot::NoteHurt() {
     const int health = player->health->CurrentHealthValue();
     const Ref<Entity> foe = goal && fighting ? goal->Get<Entity>() : nullptr;
-    if (health < lastHealth && player->health->lastAttack)
-        Log::Info("{}: bot takes {} from {} {}, {} left; {} has {}", Time::Frame(), lastHealth - health,
-                  player->health->lastAttack->attacker, player->health->lastAttack->skillID, health,
-                  foe ? foe->Name() : "no foe", foe && foe->health ? foe->health->CurrentHealthValue() : 0);
+    if (health < lastHealth && player->health->lastAttack) {
+        const AttackInfo& blow = *player->health->lastAttack;
+        Log::Info("{}: bot takes {} from {} {}, {} left; {} has {}", Time::Frame(), lastHealth - health, blow.attacker,
+                  blow.skillID, health, foe ? foe->Name() : "no foe",
+                  foe && foe->health ? foe->health->CurrentHealthValue() : 0);
+        // A foe let be for coming no nearer that strikes the player is within reach after all: it is fought again,
+        // where the bot would otherwise stand and take its blows.
+        if (blow.entity && IsShunned(blow.entity->Object())) {
+            shunnedUntil[Ref(&blow.entity->Object())] = frame;
+            Log::Info("{}: bot turns on {}, which strikes it", Time::Frame(), blow.entity->Object().Name());
+        }
+    }
     lastHealth = health;
 }
 
