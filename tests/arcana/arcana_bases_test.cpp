@@ -46,7 +46,7 @@ public:
 
     void OnCharged() override { ++chargedLooks; }
     void ExecuteAttack() override {
-        hits.push_back({comboCounter, useBaseMAS, isCharged});
+        hits.push_back({comboCounter, useBaseMAS, charge->isCharged});
         NegMeleeState::ExecuteAttack();
     }
 
@@ -105,18 +105,18 @@ TEST_F(ChargedDashes, AHeldDashChargesOnceItHasMovedAndSlamsOnRelease) {
     RunSeconds(0.75f);
     EXPECT_EQ(State(), "Dash");
     EXPECT_GT(Distance(player->Position(), start), 2);
-    EXPECT_TRUE(Arcana().isCharged);
+    EXPECT_TRUE(Arcana().charge->isCharged);
     EXPECT_EQ(Arcana().chargeLooks, 3) << "begun, full, and once more a charge time later";
     Hold(button, false);
     ASSERT_TRUE(ComesToRest());
-    EXPECT_TRUE(Arcana().dashExecuted);
+    EXPECT_TRUE(Arcana().charge->dashExecuted);
 }
 
 TEST_F(ChargedDashes, ATappedDashSlidesAsAPlainOne) {
     Equip("Dash");
     Tap(button);
     ASSERT_TRUE(RunUntil([&] { return State() == "PlayerSlide"; }, 1));
-    EXPECT_FALSE(Arcana().chargeStarted);
+    EXPECT_FALSE(Arcana().charge->chargeStarted);
     EXPECT_EQ(Arcana().chargeLooks, 0);
 }
 

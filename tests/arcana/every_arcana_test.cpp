@@ -149,7 +149,7 @@ TEST_P(EveryArcana, ABasicPlaysItsWholeCombo) {
         Hold(button);
         for (int frame = 0; damageAtHits.size() < before && frame < 600; ++frame) Hold(button, held || frame % 6 != 0);
         if (charging && held) {
-            ASSERT_TRUE(RunUntil([&] { return charging->isCharged; }, 2));
+            ASSERT_TRUE(RunUntil([&] { return charging->charge->isCharged; }, 2));
             RunSeconds(0.1f);
         }
         Hold(button, false);

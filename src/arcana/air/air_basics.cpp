@@ -97,7 +97,7 @@ public:
             AnnounceSkillExecuteEvent();
             if (!useBaseMAS) {
                 EndCastBar();
-                if (isCharged) {
+                if (charge->isCharged) {
                     movementVector = parent->movement->moveVector = inputVector;
                     SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
                 } else {
@@ -111,7 +111,7 @@ public:
             CameraController::ShakeCamera(0.1f);
             useNegate = parent->inventory && parent->inventory->ContainsItem("MeleeBasicNegatesProjectiles");
         }
-        attackExecuted = atkCompleted;
+        blow->attackExecuted = atkCompleted;
     }
 
     void FixedUpdate() override {
@@ -122,11 +122,11 @@ public:
                 ++atkCounter;
                 CreateAirStreak(leftSpawn, leftQuat);
                 if (!useBaseMAS) CreateAirStreak(rightSpawn, rightQuat);
-                if (isCharged) parent->movement->MoveToMoveVector(chargeAtkMoveSpeed);
+                if (charge->isCharged) parent->movement->MoveToMoveVector(chargeAtkMoveSpeed);
                 break;
             case StopwatchState::Done:
                 atkCompleted = true;
-                if (isCharged) {
+                if (charge->isCharged) {
                     PlayAnim(OnHoldAnimStr(), cancelThreshold);
                     SoundManager::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
                     SoundManager::PlayAudioWithDistance("WindBlastDeep", parent->Position());
@@ -161,7 +161,7 @@ private:
             atkSpreadValue = empowered ? 0.35f : 0.25f;
             spawnScale = empowered ? Vec2(2, 1.25f) : Vec2::One;
             calcLevel = empowered ? Level::heldEmpowered : Level::held;
-            if (isCharged) {
+            if (charge->isCharged) {
                 parent->ToggleEnemyFloorCollisions(false);
                 maxAtkCount = 5;
                 calcLevel += 2;
@@ -243,7 +243,7 @@ public:
         CreateAirDart(spawnPosition + dartStep * static_cast<float>(dartCounter));
         if (dartCounter < comboCounter) {
             ++dartCounter;
-            attackExecuted = false;
+            blow->attackExecuted = false;
             // The next dart comes that much later, and the hit ends that much later.
             for (float* time : {&animExecTime, &cancelThreshold, &runThreshold, &exitThreshold})
                 *time += animTimeIncrement;

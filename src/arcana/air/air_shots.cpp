@@ -340,8 +340,8 @@ public:
 
     // Once full, its wind goes on whirling.
     void HandlePostStopwatch() override {
-        if (VodezUzavaduzu::Check(postStopwatchID)) {
-            postStopwatchID = VodezUzavaduzu::Begin(0.1f);
+        if (postTimer.Done()) {
+            postTimer.Begin(0.1f);
             PlayChargeEffects();
         }
     }

@@ -162,7 +162,7 @@ public:
     // Left before it was cast, it spends its charge all the same.
     void OnExit() override {
         SkillState::OnExit();
-        if (!skillExecuted) StartCooldownTimer();
+        if (!cast->skillExecuted) StartCooldownTimer();
     }
 
 private:

@@ -169,7 +169,7 @@ private:
     void HandleTracking() {
         if (!isTracking) return;
         if (CancelToDash()) return;
-        inputVector = GetInputVector(!skillExecuted);
+        inputVector = GetInputVector(!cast->skillExecuted);
         bool anyLeft = false;
         for (auto it = sbList.rbegin(); it != sbList.rend(); ++it) {
             SonicBoom* boom = it->Get();

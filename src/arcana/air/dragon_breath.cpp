@@ -32,7 +32,7 @@ public:
 
     void OnExit() override {
         SkillState::OnExit();
-        if (skillExecuted) return;
+        if (cast->skillExecuted) return;
         for (Ref<DragonBreath>* breath : {&dbLeft, &dbRight}) {
             if (*breath && !(*breath)->blastQueued) (*breath)->Reset();
             *breath = nullptr;

@@ -85,49 +85,44 @@ Player::NegDashState::NegDashState(std::string id, FSM* fsm, Player* player)
     SetAnimTimes(0, 0, 0.3f, 0.55f, 0.75f, 1);
 }
 
-void Player::NegDashState::OnEnter() {
-    BaseDashState::OnEnter();
-    holdReleased = chargeStarted = isCharged = dashExecuted = false;
-}
-
 void Player::NegDashState::Update() {
-    if (cooldownReady && !holdReleased) {
+    if (cooldownReady && !cast->holdReleased) {
         HandleHoldButton();
-        if (!holdReleased) return;
+        if (!cast->holdReleased) return;
     }
     BaseDashState::Update();
 }
 
 void Player::NegDashState::HandleHoldButton() {
-    holdReleased = !IsButtonHeld();
+    cast->holdReleased = !IsButtonHeld();
     if (!finishedDashing) return;
-    if (!std::exchange(chargeStarted, true)) {
-        chargeStopwatchID = VodezUzavaduzu::Begin(chargeTime);
-        if (useCastBar) StartCastBar(chargeStopwatchID, true);
+    if (!std::exchange(charge->chargeStarted, true)) {
+        chargeTimer.Begin(chargeTime);
+        if (useCastBar) StartCastBar(chargeTimer.Id(), true);
         PlayChargeEffects();
     }
     inputVector = GetInputVector(true, VadovEdureDerora::lockControllerAim);
     PlayAnim(OnHoldAnimStr(), animHoldTime);
-    if (isCharged) {
+    if (charge->isCharged) {
         HandlePostStopwatch();
-    } else if (VodezUzavaduzu::Check(chargeStopwatchID)) {
-        isCharged = true;
+    } else if (chargeTimer.Done()) {
+        charge->isCharged = true;
         PlayChargeEffects();
-        postStopwatchID = VodezUzavaduzu::Begin(chargeTime);
-        holdReleased = autoReleaseHold;
+        postTimer.Begin(chargeTime);
+        cast->holdReleased = autoReleaseHold;
     }
 }
 
 void Player::NegDashState::HandlePostStopwatch() {
-    if (!VodezUzavaduzu::Check(postStopwatchID)) return;
-    postStopwatchID = VodezUzavaduzu::Begin(chargeTime);
+    if (postTimer.Running()) return;
+    postTimer.Begin(chargeTime);
     PlayChargeEffects();
 }
 
 void Player::NegDashState::ExitTransition() {
-    if (!chargeStarted) {
+    if (!charge->chargeStarted) {
         BaseDashState::ExitTransition();
-    } else if (dashExecuted) {
+    } else if (charge->dashExecuted) {
         ExitToSkillOrRunOrIdle();
     } else {
         ExecuteDash();
@@ -135,12 +130,12 @@ void Player::NegDashState::ExitTransition() {
 }
 
 void Player::NegDashState::ExecuteDash() {
-    dashExecuted = true;
+    charge->dashExecuted = true;
     EndCastBar();
     PlayAnim(OnHoldAnimStr(), animExecTime);
 }
 
 void Player::NegDashState::OnExit() {
     BaseDashState::OnExit();
-    if (chargeStarted && useCastBar) EndCastBar();
+    if (charge->chargeStarted && useCastBar) EndCastBar();
 }

@@ -43,7 +43,6 @@ class Player::NegDashState : public BaseDashState {
 public:
     NegDashState(std::string id, FSM* fsm, Player* player);
 
-    void OnEnter() override;
     void Update() override;
     void OnExit() override;
     std::string OnHoldAnimStr() override { return parent->GSlamAnimStr(); }
@@ -59,6 +58,10 @@ public:
     bool useCastBar = true;
     bool autoReleaseHold = false;  // A full charge goes off by itself.
 
-    bool chargeStarted = false, isCharged = false, dashExecuted = false;
-    int chargeStopwatchID = noTimer, postStopwatchID = noTimer;
+    // Where the charge has got to, put back as each dash begins.
+    struct Charge {
+        bool chargeStarted = false, isCharged = false, dashExecuted = false;
+    };
+    Fresh<Charge> charge{*this};
+    StateTimer chargeTimer{*this}, postTimer{*this};
 };

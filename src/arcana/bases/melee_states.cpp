@@ -21,7 +21,6 @@ void Player::MeleeAttackState::OnEnter() {
     inputVector = GetInputVector();
     parent->FaceTarget(parent->Position() + inputVector);
     PlayAnimation(comboCounter);
-    attackExecuted = skipAttackEvent = false;
 }
 
 void Player::MeleeAttackState::SetMoveSpeedAndCancelThreshold(int hit) {
@@ -70,10 +69,10 @@ void Player::MeleeAttackState::PlayAnimation(int hit) {
 
 void Player::MeleeAttackState::Update() {
     UpdateRepeatLock();
-    if (attackExecuted) {
+    if (blow->attackExecuted) {
         ExitToSkillOrRunOrIdle();
     } else if (AnimTime() >= animExecTime) {
-        attackExecuted = true;
+        blow->attackExecuted = true;
         inputVector = GetInputVector();
         ExecuteAttack();
     }
@@ -124,7 +123,7 @@ void Player::MeleeAttackState::HandleSelfTransition(int hit) {
 }
 
 void Player::MeleeAttackState::AnnounceSkillExecuteEvent() {
-    if (!skipAttackEvent) SkillState::AnnounceSkillExecuteEvent();
+    if (!blow->skipAttackEvent) SkillState::AnnounceSkillExecuteEvent();
 }
 
 void Player::MeleeAttackState::OnExit() {
@@ -151,15 +150,14 @@ void Player::MeleeAttackState::ReleaseSwing() {
 void Player::NegMeleeState::NegPreCheck() {
     if (!WasReentered()) comboCounter = 1;
     useBaseMAS = !allowCharge || (autoHoldStat.CurrentValue() && HitsRemaining() > 0);
-    holdReleased = attackExecuted = isCharged = false;
 }
 
 void Player::NegMeleeState::OnEnter() {
     NegPreCheck();
     MeleeAttackState::OnEnter();
     if (useBaseMAS) return;
-    chargeStopwatchID = VodezUzavaduzu::Begin(chargeTimeStat.CurrentValue());
-    if (useCastBar) StartCastBar(chargeStopwatchID, true);
+    chargeTimer.Begin(chargeTimeStat.CurrentValue());
+    if (useCastBar) StartCastBar(chargeTimer.Id(), true);
 }
 
 bool Player::NegMeleeState::MovementCheck() {
@@ -171,43 +169,43 @@ bool Player::NegMeleeState::MovementCheck() {
 }
 
 void Player::NegMeleeState::PlayAnimation(int hit) {
-    if (useBaseMAS || !holdReleased) MeleeAttackState::PlayAnimation(hit);
+    if (useBaseMAS || !cast->holdReleased) MeleeAttackState::PlayAnimation(hit);
 }
 
 void Player::NegMeleeState::Update() {
     if (useBaseMAS) return MeleeAttackState::Update();
-    if (!holdReleased) {
+    if (!cast->holdReleased) {
         HandleHoldButton();
-        if (!holdReleased) return;
+        if (!cast->holdReleased) return;
         EndCastBar();
     }
-    if (attackExecuted) {
+    if (blow->attackExecuted) {
         ExitToSkillOrRunOrIdle();
     } else if (AnimTime() >= animExecTime) {
-        attackExecuted = true;
+        blow->attackExecuted = true;
         ExecuteAttack();
         SetRepeatLock(false);
     }
 }
 
 void Player::NegMeleeState::HandleHoldButton() {
-    if (isCharged) {
+    if (charge->isCharged) {
         OnCharged();
         chargeEventHandlers(parent, this);
-        holdReleased = true;
+        cast->holdReleased = true;
     } else {
-        isCharged = VodezUzavaduzu::Check(chargeStopwatchID);
-        holdReleased = holdReleased || !IsButtonHeld();
+        charge->isCharged = chargeTimer.Done();
+        cast->holdReleased = cast->holdReleased || !IsButtonHeld();
     }
-    PlayAnim(OnHoldAnimStr(), holdReleased ? animStartTime : animHoldTime);
+    PlayAnim(OnHoldAnimStr(), cast->holdReleased ? animStartTime : animHoldTime);
 }
 
 void Player::NegMeleeState::ExecuteAttack() {
     if (!useBaseMAS) {
-        if (isCharged) parent->movement->moveVector = movementVector = inputVector;
-        parent->movement->MoveToMoveVector(isCharged ? chargeAtkMoveSpeed : 0);
+        if (charge->isCharged) parent->movement->moveVector = movementVector = inputVector;
+        parent->movement->MoveToMoveVector(charge->isCharged ? chargeAtkMoveSpeed : 0);
         EndCastBar();
-        holdReleased = attackExecuted = true;
+        cast->holdReleased = blow->attackExecuted = true;
     }
     MeleeAttackState::ExecuteAttack();
 }

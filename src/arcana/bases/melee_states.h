@@ -73,8 +73,11 @@ public:
 
     int comboCounter = 1;
     int calcComboCounter = 0;  // The hits after it.
-    bool attackExecuted = false;
-    bool skipAttackEvent = false;
+    // Put back as each hit begins: whether it has struck, and whether its strike goes unannounced.
+    struct Blow {
+        bool attackExecuted = false, skipAttackEvent = false;
+    };
+    Fresh<Blow> blow{*this};
     Ref<MeleeAttackObject> currentAttackObject;
     float scaleValue = 1;
     Vec2 calcScaleVector = Vec2::One;  // Mirrored for a backhand.
@@ -107,7 +110,7 @@ public:
     virtual void OnCharged() {}
     // Settles whether the coming hit charges.
     void NegPreCheck();
-    float ChargePercentage() const { return VodezUzavaduzu::GetTimePercentage(chargeStopwatchID); }
+    float ChargePercentage() const { return chargeTimer.Share(); }
 
     static inline ChargeEventHandler chargeEventHandlers;
 
@@ -117,6 +120,10 @@ public:
     bool useCastBar = true;
 
     bool useBaseMAS = false;  // This hit is a plain one.
-    bool isCharged = false;
-    int chargeStopwatchID = noTimer;
+    // Whether the coming hit is fully charged, put back as each hit begins.
+    struct Charge {
+        bool isCharged = false;
+    };
+    Fresh<Charge> charge{*this};
+    StateTimer chargeTimer{*this};
 };

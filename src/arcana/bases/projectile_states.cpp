@@ -57,8 +57,6 @@ Player::ProjectileChainAttackState::ProjectileChainAttackState(std::string id, F
 void Player::ProjectileChainAttackState::OnEnter() {
     SkillState::OnEnter();
     UpdateCDCounter();
-    attackStarted = false;
-    firstAnim = true;
 }
 
 void Player::ProjectileChainAttackState::UpdateCDCounter() {
@@ -67,21 +65,21 @@ void Player::ProjectileChainAttackState::UpdateCDCounter() {
 }
 
 bool Player::ProjectileChainAttackState::StartAttack() {
-    if (attackStarted || AnimTime() < animExecTime) return attackStarted;
-    shotStopwatchID = BeginTicks(cooldownRef->chargeCount, shotDelay);
-    return attackStarted = true;
+    if (volley->attackStarted || AnimTime() < animExecTime) return volley->attackStarted;
+    shotTimer.BeginTicks(cooldownRef->chargeCount, shotDelay);
+    return volley->attackStarted = true;
 }
 
 void Player::ProjectileChainAttackState::HandleHoldButton() {
     if (!StartAttack()) return;
-    const StopwatchState state = VodezUzavaduzu::CheckInterval(shotStopwatchID);
-    if (state == StopwatchState::Done) skillExecuted = true;
+    const StopwatchState state = shotTimer.Tick();
+    if (state == StopwatchState::Done) cast->skillExecuted = true;
     if (state == StopwatchState::Ready) Shoot();
     CancelToDash();
 }
 
 void Player::ProjectileChainAttackState::Shoot() {
-    if (std::exchange(firstAnim, false)) {
+    if (std::exchange(volley->firstAnim, false)) {
         AnnounceSkillExecuteEvent();
     } else if (updateInput) {
         ReAim();
@@ -96,7 +94,7 @@ void Player::ProjectileChainAttackState::OnExit() {
     SkillState::OnExit();
     VodezUzavaduzu::Resume(cooldownRef->remainingTimeStopwatchID);
     StartCooldownTimer(-1, false);
-    VodezUzavaduzu::Stop(shotStopwatchID);
+    shotTimer.Stop();
 }
 
 // -- UseBaseBeam
@@ -113,7 +111,7 @@ void Player::UseBaseBeam::OnEnter() {
 }
 
 bool Player::UseBaseBeam::StartAttack() {
-    if (attackStarted || !BaseStartAttack()) return attackStarted;
+    if (volley->attackStarted || !BaseStartAttack()) return volley->attackStarted;
     currentPosition = parent->AttackOrigin();
     CreateBeam(currentPosition, targetVector, cooldownRef->chargeCount);
     CameraController::ShakeCamera(0.25f);
@@ -133,7 +131,7 @@ Ref<Beam> Player::UseBaseBeam::CreateBeam(Vec2 givenPosition, Vec2 givenVector, 
 }
 
 void Player::UseBaseBeam::FixedUpdate() {
-    if (!StartAttack() || skillExecuted) return;
+    if (!StartAttack() || cast->skillExecuted) return;
     UpdateTargetVector();
     UpdateBeamVector();
 }
@@ -211,7 +209,7 @@ void Player::ProjectileHoldAttackState::ExecuteSkill() {
 }
 
 void Player::ProjectileHoldAttackState::OnExit() {
-    if (!skillExecuted && currentProjectile) {
+    if (!cast->skillExecuted && currentProjectile) {
         currentProjectile->ResetProjectile();
         StartCooldownTimer();
     }
@@ -231,17 +229,17 @@ void Player::ProjectileChargeAttackState::OnEnter() {
 }
 
 Ref<Projectile> Player::ProjectileChargeAttackState::CreateHoldProjectile() {
-    chargeStopwatchID = BeginTicks(maxCharge - minCharge, calcChargeTime, calcChargeTime);
+    chargeTimer.BeginTicks(maxCharge - minCharge, calcChargeTime, calcChargeTime);
     return ProjectileHoldAttackState::CreateHoldProjectile();
 }
 
 void Player::ProjectileChargeAttackState::HandleHoldButton() {
     ProjectileHoldAttackState::HandleHoldButton();
     if (fullyCharged) return HandlePostStopwatch();
-    const StopwatchState state = VodezUzavaduzu::CheckInterval(chargeStopwatchID);
+    const StopwatchState state = chargeTimer.Tick();
     if (state == StopwatchState::Done) {
         fullyCharged = true;
-        postStopwatchID = VodezUzavaduzu::Begin(calcChargeTime);
+        postTimer.Begin(calcChargeTime);
     } else if (state == StopwatchState::Ready) {
         PlayChargeEffects();
         AddProjectileCharge();
@@ -249,8 +247,8 @@ void Player::ProjectileChargeAttackState::HandleHoldButton() {
 }
 
 void Player::ProjectileChargeAttackState::HandlePostStopwatch() {
-    if (!VodezUzavaduzu::Check(postStopwatchID)) return;
-    postStopwatchID = VodezUzavaduzu::Begin(calcChargeTime);
+    if (postTimer.Running()) return;
+    postTimer.Begin(calcChargeTime);
     PlayChargeEffects();
 }
 

@@ -55,8 +55,12 @@ public:
     float shotDelay = 0.125f;
     bool updateInput = true;  // Each shot aims afresh.
 
-    int shotStopwatchID = noTimer;
-    bool attackStarted = false, firstAnim = true;
+    StateTimer shotTimer{*this};
+    // Put back as each cast begins: whether the shots have started, and whether the first is still to come.
+    struct Volley {
+        bool attackStarted = false, firstAnim = true;
+    };
+    Fresh<Volley> volley{*this};
 
 private:
     void Shoot();
@@ -143,7 +147,7 @@ public:
 
     float calcChargeTime = 0;
     bool fullyCharged = false;
-    int chargeStopwatchID = noTimer, postStopwatchID = noTimer;
+    StateTimer chargeTimer{*this}, postTimer{*this};
     Ref<AudioSource> chargeAudioSource;
 
 private:

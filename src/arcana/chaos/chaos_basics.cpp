@@ -51,7 +51,7 @@ public:
                 CameraController::ShakeCamera(0.12f);
                 return;
             }
-            if (!isCharged) {
+            if (!charge->isCharged) {
                 scythe->ChangeAttackLevel(Level::largeSwing);
                 PlayAttackObjAnim("SwingLarge");
                 CameraController::ShakeCamera(0.18f);
@@ -67,7 +67,7 @@ public:
             atkStarted = true;
             atkStopwatchID = BeginTicks(2, spinInterval, spinInterval);
         }
-        attackExecuted = atkCompleted;
+        blow->attackExecuted = atkCompleted;
     }
 
     void FixedUpdate() override {
@@ -105,7 +105,7 @@ public:
 
     void OnExit() override {
         NegMeleeState::OnExit();
-        if (!attackExecuted) {
+        if (!blow->attackExecuted) {
             if (const auto scythe = Scythe()) scythe->useAnimTime = true;
         }
     }

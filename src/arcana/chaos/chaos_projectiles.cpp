@@ -85,7 +85,7 @@ public:
                     chargedStopwatch.SetIsRunning(true);
                     StartCastBar(chargedStopwatch.ID(), false);
                 }
-                if (!chargedStopwatch.IsRunning()) holdReleased = true;
+                if (!chargedStopwatch.IsRunning()) cast->holdReleased = true;
             }
         }
         if (fullyCharged) {
@@ -146,7 +146,7 @@ public:
 
     void OnExit() override {
         // The unfired second ball of an ultimate goes too.
-        if (!skillExecuted && currentCB) currentCB->ResetProjectile();
+        if (!cast->skillExecuted && currentCB) currentCB->ResetProjectile();
         ProjectileChargeAttackState::OnExit();
     }
 

@@ -63,7 +63,7 @@ public:
     bool ExitToSkillOrRunOrIdle() override {
         if (isFinalHit && hitCounter < maxHitCount) {
             if (AnimTime() >= baseCancelThreshold) {
-                attackExecuted = false;
+                blow->attackExecuted = false;
                 ++hitCounter;
                 PlayAnim(parent->LastHandAnimStr(), 0.3f);
             }
@@ -231,12 +231,12 @@ public:
 
     void ExecuteAttack() override {
         NegMeleeState::ExecuteAttack();
-        if (useBaseMAS || isCharged) parent->movement->EndMovement();
+        if (useBaseMAS || charge->isCharged) parent->movement->EndMovement();
         const bool swingFore = parent->forehandAnimPlayed == parent->isFacingRight;
         if (!currentEA) return;
         currentEA->Object().SetLocalAngle(Globals::GetRotationAngle(inputVector));
         currentEA->attackVec = inputVector;
-        if (isCharged) {
+        if (charge->isCharged) {
             parent->movement->MoveToMoveVector(chargeAtkMoveSpeed);
             currentEA->InitThrow(inputVector, swingFore);
             CameraController::ShakeCamera(0.25f);
@@ -307,7 +307,7 @@ public:
         AnnounceSkillExecuteEvent();
         CreateRockThrow();
         if (isDoubleShot && !std::exchange(secondaryFired, true)) {
-            attackExecuted = false;
+            blow->attackExecuted = false;
             animExecTime = 0.35f;
         }
     }

@@ -396,7 +396,7 @@ public:
         ProjectileAttackState::OnExit();
         if (!spinCompleted && currentEH) currentEH->ResetProjectile();
         currentEH = nullptr;
-        if (!skillExecuted) StartCooldownTimer();
+        if (!cast->skillExecuted) StartCooldownTimer();
     }
 
 private:

@@ -532,7 +532,7 @@ public:
 
     void HandleHoldButton() override {
         PlayAnim(parent->GSlamAnimStr(), animHoldTime);
-        holdReleased = !castStopwatch.IsRunning() && !IsButtonHeld();
+        cast->holdReleased = !castStopwatch.IsRunning() && !IsButtonHeld();
         holdLoop.Sustain(parent->Object());
         if (IsEmpowered()) return;
         calcRadius = Math::Lerp(minRadius, maxRadius, scaleStopwatch.TimePercentage());
@@ -557,7 +557,7 @@ public:
     }
 
     void OnExit() override {
-        if (!skillExecuted) StartCooldownTimer();
+        if (!cast->skillExecuted) StartCooldownTimer();
         SkillState::OnExit();
         EndCastBar();
         ResetCircle();

@@ -151,7 +151,7 @@ protected:
         BaseOnEnter();
         inputVector = GetInputVector(true, true, true);
         PlayAnim(OnEnterAnimStr(), animStartTime);
-        holdStarted = holdReleased = skillExecuted = false;
+        cast->holdStarted = cast->holdReleased = cast->skillExecuted = false;
         jumpStarted = false;
         hasLanded = true;
     }

@@ -43,7 +43,7 @@ public:
             FireFireArc(origin, inputVector, !side);
             --cooldownRef->chargeCount;
         }
-        if (cooldownRef->chargeCount == 0) VodezUzavaduzu::Stop(shotStopwatchID);
+        if (cooldownRef->chargeCount == 0) shotTimer.Stop();
     }
 
 private:
@@ -135,7 +135,7 @@ public:
     }
 
     void Update() override {
-        if (!skillExecuted || !CancelToSkills()) SkillState::Update();
+        if (!cast->skillExecuted || !CancelToSkills()) SkillState::Update();
     }
 
     void ExecuteSkill() override {
@@ -157,7 +157,7 @@ public:
 private:
     void Kick() {
         primaryFired = true;
-        skillExecuted = false;
+        cast->skillExecuted = false;
         ReAim();
         Surge(inputVector);
         SetAnimTimes(0.1f, 0.2f, 0.25f, 0.6f, 0.8f, 1);

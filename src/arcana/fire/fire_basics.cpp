@@ -250,7 +250,7 @@ public:
         if (!useBaseMAS && currentAttackObject) {
             const auto strike = currentAttackObject.As<FlameStrike>();
             strike->isFinal = true;
-            strike->isCharged = isCharged;
+            strike->isCharged = charge->isCharged;
             strike->isEmpowered = IsEmpowered();
         }
         CleanUpEffect();

@@ -113,8 +113,8 @@ public:
         const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID);
         if (state == StopwatchState::Ready) Throw(thrown++);
         if (AnimTime() >= heldPose) PlayAnim(OnEnterAnimStr(), heldPose);
-        skillExecuted = state == StopwatchState::Done;
-        if (skillExecuted) return MarkGround();
+        cast->skillExecuted = state == StopwatchState::Done;
+        if (cast->skillExecuted) return MarkGround();
         CancelToDash(true);
     }
 

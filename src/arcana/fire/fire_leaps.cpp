@@ -234,7 +234,7 @@ public:
 
     void OnEnter() override {
         BaseOnEnter();
-        skillExecuted = spinAnimPlayed = movementStopped = jumpStarted = false;
+        cast->skillExecuted = spinAnimPlayed = movementStopped = jumpStarted = false;
         hitCounter = 0;
         jumpRange = 2.5f;
         Movement& movement = *parent->movement;

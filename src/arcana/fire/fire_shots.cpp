@@ -53,7 +53,7 @@ public:
 
     void OnExit() override {
         SkillState::OnExit();
-        if (!skillExecuted && currentFB) currentFB->BaseResetOnly();
+        if (!cast->skillExecuted && currentFB) currentFB->BaseResetOnly();
     }
 
 private:

@@ -219,7 +219,8 @@ public:
         spawnOffset = inputVector * (isFinal ? 1.75f : 1.5f);
         SetSkillLevel(!isFinal ? Level::punch : IsEmpowered() ? Level::lastEmpowered : Level::last);
         NegMeleeState::ExecuteAttack();
-        if (const auto fist = currentAttackObject.As<LightningFistBasic>()) fist->Initialize(currentLevel, isCharged);
+        if (const auto fist = currentAttackObject.As<LightningFistBasic>())
+            fist->Initialize(currentLevel, charge->isCharged);
     }
 
     void OnExit() override {

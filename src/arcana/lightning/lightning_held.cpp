@@ -121,7 +121,7 @@ public:
     }
 
     void HandleHoldButton() override {
-        holdReleased = !IsButtonHeld();
+        cast->holdReleased = !IsButtonHeld();
         PlayAnim(startAnimName, 0);
         if (fullyCharged) {
             if (!afterChargeStopwatch.IsRunning()) {
@@ -158,7 +158,7 @@ public:
             if (nova) std::exchange(nova, nullptr)->StopNova();
         }
         if (currentSN) std::exchange(currentSN, nullptr)->StopNova();
-        if (!skillExecuted) StartCooldownTimer();
+        if (!cast->skillExecuted) StartCooldownTimer();
     }
 
 private:

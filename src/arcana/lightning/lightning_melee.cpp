@@ -51,11 +51,11 @@ public:
         if (CancelToDash(true)) return;
         if (!std::exchange(skillAnnounced, true)) {
             SkillState::ExecuteSkill();
-            skillExecuted = false;
+            cast->skillExecuted = false;
         }
         if (targetList.empty()) {
             parent->movement->EndMovement();
-            skillExecuted = true;
+            cast->skillExecuted = true;
             return;
         }
         if (!slamStarted) {
@@ -72,7 +72,7 @@ public:
             auraEmitter = PlayEffect("LightningAuraEffect", {.emissionRate = 10, .position = parent->AttackOrigin()});
             return;
         }
-        if (groundAtkDone) skillExecuted = true;
+        if (groundAtkDone) cast->skillExecuted = true;
     }
 
     void FixedUpdate() override {
@@ -114,7 +114,7 @@ private:
         if (!entity || IsDestructible(*entity)) return;
         if (std::ranges::any_of(targetList, [&](const Ref<SceneObject>& t) { return t.Get() == &entity->Object(); }))
             return;
-        if (!std::exchange(targetHit, true)) skillExecuted = false;
+        if (!std::exchange(targetHit, true)) cast->skillExecuted = false;
         targetList.push_back(entity->Object());
     }
 
@@ -196,7 +196,7 @@ public:
     // However long the button is held, the fist goes after a sixteenth of a second.
     void HandleHoldButton() override {
         if (delayStopwatch.IsRunning()) return PlayAnim(OnHoldAnimStr(), animHoldTime);
-        holdReleased = true;
+        cast->holdReleased = true;
         parent->movement->moveVector = inputVector;
         parent->movement->MoveToMoveVector(10);
         if (curLightningFist) curLightningFist->StartMovement();
@@ -222,7 +222,7 @@ public:
         SkillState::OnExit();
         if (const Ref<LightningFist> fist = std::exchange(curLightningFist, nullptr)) {
             fist->followTrans = nullptr;
-            if (!skillExecuted) fist->Disable();
+            if (!cast->skillExecuted) fist->Disable();
         }
     }
 

@@ -170,16 +170,16 @@ public:
     void ExecuteAttack() override {
         NegMeleeState::ExecuteAttack();
         for (const auto& sword : {firstSword, secondSword}) {
-            if (sword) sword->Swing(isCharged);
+            if (sword) sword->Swing(charge->isCharged);
         }
-        CameraController::ShakeCamera(isCharged ? 0.25f : secondSword ? 0.18f : 0.12f);
+        CameraController::ShakeCamera(charge->isCharged ? 0.25f : secondSword ? 0.18f : 0.12f);
     }
 
     void OnExit() override {
         NegMeleeState::OnExit();
         parent->ToggleEnemyFloorCollisions(true);
         for (const auto& sword : {firstSword, secondSword}) {
-            if (sword) sword->Reset(!attackExecuted);
+            if (sword) sword->Reset(!blow->attackExecuted);
         }
     }
 

@@ -106,7 +106,7 @@ public:
         parent->ToggleEnemyFloorCollisions(true);
         if (skillData) skillData->RemoveMod(StatData::damageStr, ultDmgMod->ID);
         const bool forceResetOnExit = Contains(fsm->NextStateName(), "Hurt") || Contains(fsm->NextStateName(), "Dead");
-        if (skillExecuted) return;
+        if (cast->skillExecuted) return;
         for (int i = 0; i < spawnCount; ++i) {
             const Ref<IceLance>& lance = lanceArray[static_cast<size_t>(i)];
             if (!lance || lance->IsSpent()) continue;
@@ -224,14 +224,14 @@ public:
 
     void HandleHoldButton() override {
         ProjectileChainAttackState::HandleHoldButton();
-        if (!firstAnim && !holdReleased && !IsButtonHeld()) holdReleased = true;
+        if (!volley->firstAnim && !cast->holdReleased && !IsButtonHeld()) cast->holdReleased = true;
     }
 
     void FireChainProjectile() override {
         constexpr int fanSteps = 32;
         spawnPosition = parent->AttackOrigin();
         if (!isUltimate) return CreateIceBoomerang(inputVector, parent->forehandAnimPlayed == parent->isFacingRight);
-        VodezUzavaduzu::Stop(shotStopwatchID);
+        shotTimer.Stop();
         for (const int k : {-5, -3, -1, 1, 3, 5})
             CreateIceBoomerang(Globals::GetRotatedCircleVector(fanSteps, k, inputVector), k > 0);
     }

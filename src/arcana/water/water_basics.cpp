@@ -35,7 +35,6 @@ public:
     }
 
     void OnEnter() override {
-        skipAttackEvent = false;
         crestCounter = 1;
         animExecTime = baseExecTime;
         MeleeAttackState::OnEnter();
@@ -45,11 +44,11 @@ public:
         HandleComboCount(comboCounter);
         HandleSelfTransition(comboCounter);
         AnnounceSkillExecuteEvent();
-        skipAttackEvent = true;
+        blow->skipAttackEvent = true;
         const Vec2 currentPosition = parent->AttackOrigin();
         CreateAquaCrest(currentPosition, inputVector);
         if (crestCounter < maxCrestCount) {
-            attackExecuted = false;
+            blow->attackExecuted = false;
             animExecTime = baseExecTime + 0.15f * static_cast<float>(crestCounter);
             ++crestCounter;
         } else if (IsEmpowered()) {

@@ -26,7 +26,7 @@ public:
     }
 
     bool StartAttack() override {
-        if (attackStarted) return true;
+        if (volley->attackStarted) return true;
         if (!BaseStartAttack()) return false;
         currentPosition = parent->AttackOrigin();
         CameraController::ShakeCamera(0.25f);
@@ -41,8 +41,7 @@ public:
             ultBeamArray[i]->setKnockbackOverwrite = ultIndex == 0;
         }
         ultStopwatch.SetIsRunning(true);
-        VodezUzavaduzu::Stop(shotStopwatchID);
-        shotStopwatchID = BeginTicks(ultShotCount, ultShotDelay);
+        shotTimer.BeginTicks(ultShotCount, ultShotDelay);
         return true;
     }
 

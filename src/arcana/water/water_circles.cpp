@@ -115,7 +115,7 @@ public:
     // Its own timer lets it go, not the button.
     void HandleHoldButton() override {
         PlayAnim(parent->PBAoEAnimStr(), 0);
-        if (VodezUzavaduzu::Check(blockStopwatchID)) holdReleased = true;
+        if (VodezUzavaduzu::Check(blockStopwatchID)) cast->holdReleased = true;
     }
 
     void ExecuteSkill() override {

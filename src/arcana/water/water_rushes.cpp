@@ -468,14 +468,14 @@ public:
         parent->ToggleEnemyFloorCollisions(false);
         parent->TogglePreventFallCollider(false);
         ResetLunge(velocityMagnitude);
-        holdReleased = false;
+        cast->holdReleased = false;
         parent->movement->moveVector = parent->movement->dashVector = inputVector;
     }
 
     // It lets itself go once the clip is far enough; between the ultimate's lunges a dash may cut it short.
     void HandleHoldButton() override {
         if (isUltimate && ultCounter > 0 && CancelToDash(true)) return;
-        holdReleased = AnimTime() >= animExecTime;
+        cast->holdReleased = AnimTime() >= animExecTime;
     }
 
     void ExecuteSkill() override {

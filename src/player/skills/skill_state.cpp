@@ -141,34 +141,33 @@ void Player::SkillState::OnEnter() {
     BaseOnEnter();
     inputVector = GetInputVector();
     PlayAnim(OnEnterAnimStr(), animStartTime);
-    holdStarted = holdReleased = skillExecuted = false;
 }
 
 // -- The cast
 
 void Player::SkillState::Update() {
     UpdateRepeatLock();
-    if (skillExecuted) {
+    if (cast->skillExecuted) {
         ConcludeSkill();
     } else if (!isHoldSkill) {
         if (AnimTime() >= animExecTime) ExecuteSkill();
-    } else if (holdReleased) {
+    } else if (cast->holdReleased) {
         ExecuteSkill();
-    } else if (holdStarted) {
+    } else if (cast->holdStarted) {
         HandleHoldButton();
     } else {
-        holdStarted = AnimTime() >= animHoldTime;
+        cast->holdStarted = AnimTime() >= animHoldTime;
     }
 }
 
 void Player::SkillState::HandleHoldButton() {
     inputVector = GetInputVector();
     if (updateHoldAnim) PlayAnim(OnHoldAnimStr(), animHoldTime);
-    holdReleased = !IsButtonHeld();
+    cast->holdReleased = !IsButtonHeld();
 }
 
 void Player::SkillState::ExecuteSkill() {
-    skillExecuted = true;
+    cast->skillExecuted = true;
     AnnounceSkillExecuteEvent();
 }
 

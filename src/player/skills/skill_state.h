@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/fsm/state_owned.h"
 #include "core/skills/cooldown.h"
 #include "core/skills/skill_levels.h"
 #include "core/skills/stat_data.h"
@@ -184,7 +185,11 @@ public:
     bool isUltimate = false;
     Vec2 inputVector;
     float currentAnimTime = 0;
-    bool holdStarted = false, holdReleased = false, skillExecuted = false;
+    // Where the cast has got to, put back as each begins: the hold reached, the button let go, the execution done.
+    struct Cast {
+        bool holdStarted = false, holdReleased = false, skillExecuted = false;
+    };
+    Fresh<Cast> cast{*this};
     bool cdStarted = false, repeatLock = false;
     Ref<SkillState> prevSkillState, cancelToDashSkill;
 
