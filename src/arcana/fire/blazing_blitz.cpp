@@ -17,9 +17,6 @@ public:
     void OnEnter() override {
         BaseOnEnter();
         SkillState::ExecuteSkill();
-        phase = Phase::Rush;
-        targetEntity = nullptr;
-        targetCanBeMoved = false;
 
         const NumVarStatMod& dashMod = isUltimate ? ultDashMod : baseDashMod;
         parent->movement->dashDurationStat.AddMod(dashMod);
@@ -38,39 +35,39 @@ public:
     }
 
     void FixedUpdate() override {
-        if (phase == Phase::Rush) {
+        if (run->phase == Phase::Rush) {
             trail.Step(parent->AttackOrigin() + inputVector, inputVector);
             if (!parent->movement->DashToTarget()) return;
             currentAtk->Object().SetActive(false);
-            phase = Phase::Missed;
-        } else if (phase == Phase::Combo) {
+            run->phase = Phase::Missed;
+        } else if (run->phase == Phase::Combo) {
             currentAtk->Object().SetActive(false);
-            const StopwatchState state = VodezUzavaduzu::CheckInterval(comboStopwatchID);
+            const StopwatchState state = comboTimer.Tick();
             if (state == StopwatchState::Ready) Pummel();
             if (state == StopwatchState::Done) WindUp();
         }
     }
 
     void Update() override {
-        if ((phase == Phase::Combo || phase == Phase::WindUp) && !TargetIsAlive()) Recover();
-        switch (phase) {
+        if ((run->phase == Phase::Combo || run->phase == Phase::WindUp) && !TargetIsAlive()) Recover();
+        switch (run->phase) {
             case Phase::Rush: break;
             case Phase::Missed: fsm->ChangeState("PlayerSlide"); break;
             case Phase::Combo: CancelToDash(); break;
             case Phase::WindUp:
                 PlayAnim(parent->PBAoEAnimStr(), animStartTime);
-                if (VodezUzavaduzu::Check(comboStopwatchID)) Finish();
+                if (comboTimer.Done()) Finish();
                 break;
             case Phase::Recovery:
                 CleanUpObjects();
-                if (VodezUzavaduzu::Check(comboStopwatchID)) ExitToSkillOrRunOrIdle();
+                if (comboTimer.Done()) ExitToSkillOrRunOrIdle();
                 break;
         }
     }
 
     void OnExit() override {
         SkillState::OnExit();
-        if (phase == Phase::Rush) parent->movement->EndMovement();
+        if (run->phase == Phase::Rush) parent->movement->EndMovement();
         parent->TogglePreventFallCollider(true);
         parent->ToggleEnemyFloorCollisions(true);
         parent->movement->dashDurationStat.RemoveMod(staticID);
@@ -93,23 +90,23 @@ private:
     void SetRadius(float radius) const { currentAtk->Get<CircleCollider>()->SetRadius(radius); }
 
     bool TargetIsAlive() const {
-        return targetEntity && targetEntity->currentStateName != "Dead" && targetEntity->hurtBoxTransform &&
-               targetEntity->rigidbody2D;
+        return run->targetEntity && run->targetEntity->currentStateName != "Dead" &&
+               run->targetEntity->hurtBoxTransform && run->targetEntity->rigidbody2D;
     }
 
     void SetHitTarget(Entity* entity) {
-        if (phase != Phase::Rush || !entity || IsDestructible(*entity)) return;
-        phase = Phase::Combo;
+        if (run->phase != Phase::Rush || !entity || IsDestructible(*entity)) return;
+        run->phase = Phase::Combo;
         parent->TogglePreventFallCollider(true);
         parent->movement->EndMovement();
-        targetEntity = entity;
+        run->targetEntity = entity;
         targetOffset = {0, entity->HurtBoxPosition().y - entity->Position().y - 0.9f};
         SetRadius(0.75f);
         currentAtk->Object().SetActive(false);
         PlayAnim(parent->NextHandAnimStr(), animExecTime);
 
         combo = ByCast(plain, empowered, ultimate);
-        comboStopwatchID = BeginTicks(combo.hitCount - 1, combo.hitDelay, combo.hitDelay);
+        comboTimer.BeginTicks(combo.hitCount - 1, combo.hitDelay, combo.hitDelay);
         MoveTargetEntity(parent->Position() + inputVector + targetOffset);
         if (!isUltimate) return;
         SetTargetEntityImmunity(true);
@@ -123,9 +120,9 @@ private:
         MoveTargetEntity(parent->Position() + inputVector + targetOffset);
         if (isUltimate) {
             CreateUltBurst(1.5f);
-            VodezUzavaduzu::SetIntervalTime(comboStopwatchID, combo.hitDelay *= 0.8f);
-        } else if (targetEntity->health->CurrentHealthValue() < nearlyDead) {
-            VodezUzavaduzu::Stop(comboStopwatchID);
+            VodezUzavaduzu::SetIntervalTime(comboTimer.Id(), combo.hitDelay *= 0.8f);
+        } else if (run->targetEntity->health->CurrentHealthValue() < nearlyDead) {
+            comboTimer.Stop();
         } else {
             currentAtk->Object().SetActive(true);
             SoundManager::PlayAudioWithDistance("FlameLight", parent->Position());
@@ -134,10 +131,10 @@ private:
     }
 
     void WindUp() {
-        phase = Phase::WindUp;
+        run->phase = Phase::WindUp;
         CameraController::ShakeCamera();
         MoveTargetEntity(parent->Position() + inputVector * 0.5f);
-        comboStopwatchID = VodezUzavaduzu::Begin(combo.comboFinishDelay);
+        comboTimer.Begin(combo.comboFinishDelay);
     }
 
     void Finish() {
@@ -160,24 +157,24 @@ private:
     }
 
     void Recover() {
-        phase = Phase::Recovery;
-        comboStopwatchID = VodezUzavaduzu::Begin(combo.exitDelay);
+        run->phase = Phase::Recovery;
+        comboTimer.Begin(combo.exitDelay);
     }
 
     void MoveTargetEntity(Vec2 position) {
         // Once it has been moved it goes on being carried, though the ultimate then makes it immune to pushes.
         const bool present = TargetIsAlive();
-        if (present && !targetEntity->health->ignoreGrab && !targetEntity->health->IgnoreKnockback())
-            targetCanBeMoved = true;
-        if (!present || !targetCanBeMoved) return currentAtk->SetPosition(parent->AttackOrigin() + inputVector);
-        targetEntity->rigidbody2D->MoveTo(position);
-        currentAtk->SetPosition(targetEntity->HurtBoxPosition());
+        if (present && !run->targetEntity->health->ignoreGrab && !run->targetEntity->health->IgnoreKnockback())
+            run->targetCanBeMoved = true;
+        if (!present || !run->targetCanBeMoved) return currentAtk->SetPosition(parent->AttackOrigin() + inputVector);
+        run->targetEntity->rigidbody2D->MoveTo(position);
+        currentAtk->SetPosition(run->targetEntity->HurtBoxPosition());
     }
 
     void SetTargetEntityImmunity(bool status) const {
-        if (!targetEntity || !targetEntity->health) return;
-        targetEntity->health->ignoreKnockbackVarStat.Modify(ultImmunityMod, status);
-        targetEntity->health->deathProof.Modify(ultImmunityMod, status);
+        if (!run->targetEntity || !run->targetEntity->health) return;
+        run->targetEntity->health->ignoreKnockbackVarStat.Modify(ultImmunityMod, status);
+        run->targetEntity->health->deathProof.Modify(ultImmunityMod, status);
     }
 
     void CreateUltBurst(float scale) const {
@@ -207,14 +204,17 @@ private:
     NumVarStatMod ultDashMod{staticID, 0.2f, 10, VarStatModType::OverrideWithMods};
     BoolVarStatMod ultImmunityMod{staticID, true};
 
-    Phase phase = Phase::Rush;
     Combo combo = plain;
-    int comboStopwatchID = noTimer;  // The blows, then the wind-up, then the recovery.
+    StateTimer comboTimer{*this};  // The blows, then the wind-up, then the recovery.
     Ref<Attack> currentAtk;
     RushTrail trail;
-    Ref<Entity> targetEntity;
     Vec2 targetOffset;
-    bool targetCanBeMoved = false;
+    struct Run {
+        Phase phase = Phase::Rush;
+        Ref<Entity> targetEntity;
+        bool targetCanBeMoved = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseBlazingBlitz);

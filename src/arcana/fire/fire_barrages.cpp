@@ -129,7 +129,6 @@ public:
     void OnEnter() override {
         SetAnimTimes(0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 1);
         SkillState::OnEnter();
-        primaryFired = false;
         parent->movement->moveSpeedStat.AddMod(speedMod);
         holdStopwatch.SetIsRunning(true);
     }
@@ -140,12 +139,12 @@ public:
 
     void ExecuteSkill() override {
         SkillState::ExecuteSkill();
-        ShootBuster(!primaryFired);
+        ShootBuster(!run->primaryFired);
         CameraController::ShakeCamera(0.25f);
     }
 
     void ConcludeSkill() override {
-        if (primaryFired) return SkillState::ConcludeSkill();
+        if (run->primaryFired) return SkillState::ConcludeSkill();
         if (AnimTime() >= runThreshold && !(IsButtonHeld() && holdStopwatch.IsRunning())) Kick();
     }
 
@@ -156,7 +155,7 @@ public:
 
 private:
     void Kick() {
-        primaryFired = true;
+        run->primaryFired = true;
         cast->skillExecuted = false;
         ReAim();
         Surge(inputVector);
@@ -178,7 +177,10 @@ private:
 
     NumVarStatMod speedMod{staticID, 12, 10, VarStatModType::OverrideWithMods};
     RivuzEraviVirezozuv holdStopwatch{1};
-    bool primaryFired = false;
+    struct Run {
+        bool primaryFired = false;  // The blast, before the kick.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFlameBuster);

@@ -231,13 +231,8 @@ public:
         chargeAtkMoveSpeed = 15;
     }
 
-    void OnEnter() override {
-        NegMeleeState::OnEnter();
-        effectCreated = false;
-    }
-
     void OnCharged() override {
-        if (std::exchange(effectCreated, true)) return;
+        if (std::exchange(run->effectCreated, true)) return;
         CleanUpEffect();
         currentEffect = Globals::ChaosInst<ParticleEffect>("Effects/Fire/BerserkEffect", nullptr, parent->Position());
         currentEffect->Emit({20});
@@ -270,7 +265,10 @@ private:
     }
 
     Ref<ParticleEffect> currentEffect;
-    bool effectCreated = false;
+    struct Run {
+        bool effectCreated = false;  // The flames of the charge.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(FlameStrikeBasic);

@@ -24,7 +24,6 @@ public:
         const bool right = parent->facingDirection == FacingDirection::Right;
         dropDirStr = left ? "DropRight" : right ? "DropLeft" : "Drop";
         rainDirStr = left ? "DropLeft" : right ? "DropRight" : "Drop";
-        effectsPlayed = false;
         mainInfo =
             AttackInfo::GetInfoFromData(parent, skillData, IsEmpowered() ? Level::empowered : Level::plain, isUltimate);
         rainInfo = AttackInfo::GetInfoFromData(parent, skillData, 3, isUltimate);
@@ -37,7 +36,7 @@ public:
     }
 
     void ConcludeSkill() override {
-        if (AnimTime() >= 0.3f && !std::exchange(effectsPlayed, true)) {
+        if (AnimTime() >= 0.3f && !std::exchange(run->effectsPlayed, true)) {
             const Vec2 feet = parent->Position();
             EmitDustCircle(10, 0.25f, feet);
             EmitEffect("SmokeEmitter", {3, feet + inputVector});
@@ -84,7 +83,10 @@ private:
 
     std::string dropDirStr, rainDirStr;
     Shared<AttackInfo> mainInfo, rainInfo;
-    bool effectsPlayed = false;
+    struct Run {
+        bool effectsPlayed = false;  // The dust and the shake as the meteor lands.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(SummonMeteorStrikeState);
@@ -101,17 +103,11 @@ public:
 
     std::string OnEnterAnimStr() override { return parent->GSlamAnimStr(); }
 
-    void OnEnter() override {
-        SkillState::OnEnter();
-        atkStarted = false;
-        thrown = 0;
-    }
-
     void ExecuteSkill() override {
         constexpr float heldPose = 0.6f;
-        if (!std::exchange(atkStarted, true)) atkStopwatchID = BeginTicks(throwCount, 0.1f);
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID);
-        if (state == StopwatchState::Ready) Throw(thrown++);
+        if (!std::exchange(run->atkStarted, true)) throwTimer.BeginTicks(throwCount, 0.1f);
+        const StopwatchState state = throwTimer.Tick();
+        if (state == StopwatchState::Ready) Throw(run->thrown++);
         if (AnimTime() >= heldPose) PlayAnim(OnEnterAnimStr(), heldPose);
         cast->skillExecuted = state == StopwatchState::Done;
         if (cast->skillExecuted) return MarkGround();
@@ -160,8 +156,12 @@ private:
         ball->atkVector = inputVector;
     }
 
-    int atkStopwatchID = noTimer, thrown = 0;
-    bool atkStarted = false;
+    struct Run {
+        bool atkStarted = false;
+        int thrown = 0;
+    };
+    StateTimer throwTimer{*this};
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFireBombard);

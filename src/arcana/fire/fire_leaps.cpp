@@ -34,11 +34,9 @@ public:
         BaseJumpState::OnEnter();
         PlayAnim(OnEnterAnimStr(), animStartTime);
         parent->ToggleEnemyFloorCollisions(false);
-        fallAnimPlayed = slamQueued = slamFirstFrame = false;
-        spawnCount = 0;
 
         const float atkInterval = std::max(jumpTime * jumpBalance / static_cast<float>(variant.atkCount), 0.05f);
-        atkStopwatchID = BeginTicks(variant.atkCount, atkInterval);
+        spinTimer.BeginTicks(variant.atkCount, atkInterval);
         attackCircle = ChaosInst<Attack>(Attack::CircleTemplate(), startPosition);
         SetAttackInfo(attackCircle);
         attackCircle->Get<CircleCollider>()->SetRadius(atkRadius);
@@ -47,8 +45,8 @@ public:
 
     void FixedUpdate() override {
         if (hasLanded || !attackCircle) return;
-        if (GapRearm(atkStopwatchID, *attackCircle->collider) != StopwatchState::Ready) return;
-        if (spawnCount++ == (isUltimate ? 8 : 4)) PlayAnim("SpinReverse", animStartTime);
+        if (GapRearm(spinTimer.Id(), *attackCircle->collider) != StopwatchState::Ready) return;
+        if (run->spawnCount++ == (isUltimate ? 8 : 4)) PlayAnim("SpinReverse", animStartTime);
         if (audioStopwatch.IsRunning()) return;
         audioStopwatch.SetIsRunning(true);
         spinAudio = SoundManager::PlayWithDistAndSPR("FlameSpinUp", parent->Position());
@@ -57,11 +55,11 @@ public:
 
     void Update() override {
         if (!hasLanded) {
-            if (parentThrow->isFalling && !std::exchange(fallAnimPlayed, true))
+            if (parentThrow->isFalling && !std::exchange(run->fallAnimPlayed, true))
                 PlayAnim(isUltimate ? parent->GSlamAnimStr() : parent->FallAnimStr());
-        } else if (std::exchange(slamFirstFrame, false)) {
+        } else if (std::exchange(run->slamFirstFrame, false)) {
             PlayAnim(parent->GSlamAnimStr(), animExecTime);
-        } else if (std::exchange(slamQueued, false)) {
+        } else if (std::exchange(run->slamQueued, false)) {
             Slam();
         } else {
             BaseJumpState::Update();
@@ -70,7 +68,7 @@ public:
 
     void OnLanding() override {
         BaseJumpState::OnLanding();
-        slamQueued = slamFirstFrame = true;
+        run->slamQueued = run->slamFirstFrame = true;
         parent->airborneStat.RemoveMod(airborneStatMod);
         if (attackCircle) attackCircle->collider->SetEnabled(false);
 
@@ -125,8 +123,12 @@ private:
 
     Variant variant = plain;
     Ref<Attack> attackCircle;
-    int atkStopwatchID = noTimer, spawnCount = 0;
-    bool fallAnimPlayed = false, slamQueued = false, slamFirstFrame = false;
+    StateTimer spinTimer{*this};  // The spin's hits on the way up.
+    struct Run {
+        int spawnCount = 0;
+        bool fallAnimPlayed = false, slamQueued = false, slamFirstFrame = false;
+    };
+    Fresh<Run> run{*this};
     Ref<ParticleEffect> flameRing, flameRingFloor;
     FireVortices vortices;
     Ref<AudioSource> spinAudio;
@@ -153,7 +155,6 @@ public:
 
     void OnEnter() override {
         BaseJumpState::OnEnter();
-        fallAnimPlayed = attackQueued = false;
         PlayAnim(parent->JumpAnimStr(), animStartTime);
         FireExplosion::SpawnExplosion(startPosition, 1, 1, 30, 20);
         SoundManager::PlayAudioWithDistance("FireBlast", startPosition);
@@ -163,15 +164,15 @@ public:
     }
 
     void Update() override {
-        if (std::exchange(attackQueued, false)) return Slam();
-        if (!hasLanded && parentThrow->isFalling && !std::exchange(fallAnimPlayed, true))
+        if (std::exchange(run->attackQueued, false)) return Slam();
+        if (!hasLanded && parentThrow->isFalling && !std::exchange(run->fallAnimPlayed, true))
             PlayAnim(parent->FallAnimStr(), animStartTime);
         BaseJumpState::Update();
     }
 
     void OnLanding() override {
         BaseJumpState::OnLanding();
-        attackQueued = true;
+        run->attackQueued = true;
         parent->airborneStat.RemoveMod(airborneStatMod);
         parent->TogglePreventFallCollider(true);
         if (const auto effect = std::exchange(frEffect, nullptr)) effect->Reset();
@@ -210,7 +211,10 @@ private:
     }
 
     Ref<FireRapidEffect> frEffect;
-    bool fallAnimPlayed = false, attackQueued = false;
+    struct Run {
+        bool fallAnimPlayed = false, attackQueued = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFlameLeap);
@@ -234,8 +238,6 @@ public:
 
     void OnEnter() override {
         BaseOnEnter();
-        cast->skillExecuted = spinAnimPlayed = movementStopped = jumpStarted = false;
-        hitCounter = 0;
         jumpRange = 2.5f;
         Movement& movement = *parent->movement;
         movement.moveVector = movement.dashVector = inputVector = GetInputVector();
@@ -247,24 +249,24 @@ public:
     }
 
     void FixedUpdate() override {
-        if (!movementStopped) movementStopped = parent->movement->DashToTarget();
+        if (!run->movementStopped) run->movementStopped = parent->movement->DashToTarget();
     }
 
     void Update() override {
-        if (!jumpStarted) {
+        if (!run->jumpStarted) {
             if (AnimTime() >= animExecTime) ExecuteSkill();
             return;
         }
-        if (parentThrow->PercentComplete() > 0.4f && !std::exchange(spinAnimPlayed, true)) PlayAnim("SpinReverse");
+        if (parentThrow->PercentComplete() > 0.4f && !std::exchange(run->spinAnimPlayed, true)) PlayAnim("SpinReverse");
         BaseJumpState::Update();
     }
 
     void ExecuteSkill() override {
-        if (!VodezUzavaduzu::Check(hitStopwatchID)) return;
+        if (hitTimer.Running()) return;
         StartCooldownTimer();
-        hitStopwatchID = VodezUzavaduzu::Begin(hitDelay);
-        const bool isLast = ++hitCounter == maxHitCount;
-        if (hitCounter > 1) PlayAnim(isLast ? parent->KickAnimStr() : parent->ForehandAnimStr(), 0.25f);
+        hitTimer.Begin(hitDelay);
+        const bool isLast = ++run->hitCounter == maxHitCount;
+        if (run->hitCounter > 1) PlayAnim(isLast ? parent->KickAnimStr() : parent->ForehandAnimStr(), 0.25f);
         CreateFlamePunch(!isLast ? Level::firstTwo : IsEmpowered() ? Level::lastEmpowered : Level::last);
         CameraController::ShakeCamera(0.25f);
         if (!isLast) return;
@@ -273,7 +275,7 @@ public:
     }
 
     void OnLanding() override {
-        if (hasLanded || !jumpStarted) return;
+        if (hasLanded || !run->jumpStarted) return;
         BaseJumpState::OnLanding();
         if (Contains(fsm->NextStateName(), "Hurt") || Contains(fsm->NextStateName(), "Dead")) return;
         PlayAnim(parent->GSlamAnimStr(), 0.4f);
@@ -281,7 +283,7 @@ public:
     }
 
     void OnExit() override {
-        if (!movementStopped) parent->movement->EndMovement();
+        if (!run->movementStopped) parent->movement->EndMovement();
         BaseJumpState::OnExit();
         parent->movement->dashSpeedStat.RemoveMod(dashSpdMod);
         parent->movement->dashDurationStat.RemoveMod(dashDurMod);
@@ -313,15 +315,15 @@ private:
     }
 
     void OnTargetHit(Entity* entity) {
-        if (movementStopped || !entity || !entity->health->enemyEntity || !entity->health->ignoreGrab) return;
-        movementStopped = true;
+        if (run->movementStopped || !entity || !entity->health->enemyEntity || !entity->health->ignoreGrab) return;
+        run->movementStopped = true;
         parent->movement->EndMovement();
         Surge(inputVector, 8);
         jumpRange = 4;
     }
 
     void InitJump() {
-        jumpStarted = true;
+        run->jumpStarted = true;
         hasLanded = collidersEnabled = false;
         startPosition = parent->Position();
         parent->spriteRenderer->SetSortingLayer("UI");
@@ -339,8 +341,12 @@ private:
     NumVarStatMod dashSpdMod{staticID, 16, 10, VarStatModType::OverrideWithMods};
     NumVarStatMod dashDurMod{staticID, 0.4f, 10, VarStatModType::OverrideWithMods};
     Ref<FlamePunch> currentFP;
-    int hitStopwatchID = noTimer, hitCounter = 0;
-    bool movementStopped = false, jumpStarted = false, spinAnimPlayed = false;
+    StateTimer hitTimer{*this};
+    struct Run {
+        int hitCounter = 0;
+        bool movementStopped = false, jumpStarted = false, spinAnimPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFlamePunch);

@@ -19,19 +19,13 @@ public:
 
     std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
 
-    void OnEnter() override {
-        SkillState::OnEnter();
-        comboCounter = 0;
-        delayStarted = targetStop = false;
-    }
-
     void ExecuteSkill() override {
-        if (!std::exchange(delayStarted, true)) Rush();
+        if (!std::exchange(run->delayStarted, true)) Rush();
         if (delayStopwatch.IsRunning()) {
-            if (comboCounter == 0) return PlayAnim(parent->ForehandAnimStr(), animExecTime);
+            if (run->comboCounter == 0) return PlayAnim(parent->ForehandAnimStr(), animExecTime);
             CancelToDash();
-        } else if (comboCounter < ComboCountMax()) {
-            comboCounter == 0 ? ThrowFirst() : ThrowNext();
+        } else if (run->comboCounter < ComboCountMax()) {
+            run->comboCounter == 0 ? ThrowFirst() : ThrowNext();
             delayStopwatch.SetDelay(IsEmpowered() ? 0.1f : 0.15f, false, true);
         } else {
             PlayAnim(parent->LastHandAnimStr(), 0.3f);
@@ -64,14 +58,14 @@ private:
     void ThrowFirst() {
         ThrowCombo(false);
         Surge(inputVector, 10);
-        comboCounter = 1;
+        run->comboCounter = 1;
         PlayAnim(parent->LastHandAnimStr(), 0.3f);
     }
 
     void ThrowNext() {
         PlayAnim(parent->NextHandAnimStr(), 0.3f);
         CreateCombo(false);
-        ThrowCombo(++comboCounter == ComboCountMax());
+        ThrowCombo(++run->comboCounter == ComboCountMax());
     }
 
     void CreateCombo(bool primary) {
@@ -94,21 +88,24 @@ private:
         ball->disableOnHit = true;
         ball->isFinal = final;
         FireProjectile(ball, inputVector, true, 36,
-                       targetStop ? 0.01f : 0.08f + 0.01f * static_cast<float>(comboCounter));
+                       run->targetStop ? 0.01f : 0.08f + 0.01f * static_cast<float>(run->comboCounter));
         if (final) CameraController::ShakeCamera(0.25f);
     }
 
     void OnTargetHit(Entity* entity) {
         if (!entity || IsDestructible(*entity) || !entity->health->ignoreGrab) return;
         parent->movement->EndMovement();
-        targetStop = true;
+        run->targetStop = true;
     }
 
     Ref<BlazingComboProjectile> currentBC;  // The one in hand.
     RivuzEraviVirezozuv delayStopwatch;
-    int comboCounter = 0;
-    bool delayStarted = false;
-    bool targetStop = false;  // It has met an enemy that cannot be swept along.
+    struct Run {
+        int comboCounter = 0;  // The throws.
+        bool delayStarted = false;
+        bool targetStop = false;  // It has met an enemy that cannot be swept along.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseBlazingCombo);
@@ -127,7 +124,6 @@ public:
     void OnEnter() override {
         BaseOnEnter();
         SkillState::ExecuteSkill();
-        finishedDashing = false;
         bitesLeft = IsEmpowered() ? 2 : 1;
         Movement& movement = *parent->movement;
         movement.dashSpeedStat.AddMod(speedMod);
@@ -145,7 +141,7 @@ public:
     }
 
     void FixedUpdate() override {
-        if (finishedDashing) return;
+        if (run->finishedDashing) return;
         const Vec2 ahead = parent->AttackOrigin() + inputVector;
         if (currentAtk) currentAtk->SetPosition(ahead);
         trail.Step(ahead, inputVector);
@@ -153,18 +149,18 @@ public:
     }
 
     void Update() override {
-        if (!finishedDashing) return;
+        if (!run->finishedDashing) return;
         if (bitesLeft == 0) return ConcludeSkill();
         if (IsEmpowered() && bitesLeft == 1 && CancelToDash(true)) return;
-        if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
+        if (biteTimer.Running()) return;
         CreateAttackBurst(parent->AttackOrigin(), --bitesLeft > 0);
         PlayAnim(parent->ForehandAnimStr(), 0.25f);
-        atkStopwatchID = VodezUzavaduzu::Begin(0.2f);
+        biteTimer.Begin(0.2f);
     }
 
     void OnExit() override {
         SkillState::OnExit();
-        if (!finishedDashing) parent->movement->EndMovement();
+        if (!run->finishedDashing) parent->movement->EndMovement();
         parent->movement->dashSpeedStat.RemoveMod(speedMod);
         parent->movement->dashDurationStat.RemoveMod(durationMod);
         CleanUpObjects();
@@ -173,13 +169,13 @@ public:
 private:
     // With no entity, the pounce has run out.
     void OnTargetHit(Entity* entity) {
-        if (std::exchange(finishedDashing, true)) return;
+        if (std::exchange(run->finishedDashing, true)) return;
         parent->movement->EndMovement();
         Surge(inputVector, IsEmpowered() ? 20 : 10);
         Place<FlameWolfEffect>(parent->AttackOrigin(), AimRotation())->playHitEffect = true;
         CleanUpObjects();
         PlayAnim(parent->SlideAnimStr());
-        atkStopwatchID = VodezUzavaduzu::Begin(entity ? 0.15f : 0.08f);
+        biteTimer.Begin(entity ? 0.15f : 0.08f);
         FlameBurst::CreateBurst(parent->AttackOrigin(), "", "", 1, 0.5f);
         CameraController::ShakeCamera(0.3f);
     }
@@ -208,8 +204,12 @@ private:
     NumVarStatMod durationMod{staticID, 0.08f, 10, VarStatModType::OverrideWithMods};
     Ref<Attack> currentAtk;
     RushTrail trail;
-    int atkStopwatchID = noTimer, bitesLeft = 0;
-    bool finishedDashing = false;
+    StateTimer biteTimer{*this};
+    int bitesLeft = 0;
+    struct Run {
+        bool finishedDashing = false;  // The pounce is over.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFlameWolf);

@@ -26,7 +26,6 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        ultCounter = 0;
         CreateFireball(parent->rightHandTransform->Position());
     }
 
@@ -35,16 +34,16 @@ public:
         CameraController::ShakeCamera(0.25f);
         ReleaseFireball();
         ultFinished = !isUltimate;
-        if (isUltimate) ultStopwatchID = BeginTicks(ultCount, ultInterval, ultInterval);
+        if (isUltimate) ultTimer.BeginTicks(ultCount, ultInterval, ultInterval);
     }
 
     void ConcludeSkill() override {
         if (ultFinished) return SkillState::ConcludeSkill();
         if (CancelToDash()) return;
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        const StopwatchState state = ultTimer.Tick();
         ultFinished = state == StopwatchState::Done;
         if (state != StopwatchState::Ready) return;
-        ++ultCounter;
+        ++run->ultCounter;
         ReAim();
         PlayAnim(parent->NextHandAnimStr(), animExecTime);
         CreateFireball(parent->AttackOrigin());
@@ -61,7 +60,9 @@ private:
     static constexpr float ultInterval = 0.2f;
 
     void CreateFireball(Vec2 position) {
-        currentLevel = !isUltimate ? Level::plain : ultCounter == ultCount ? Level::ultimateLast : Level::ultimateFirst;
+        currentLevel = !isUltimate                   ? Level::plain
+                       : run->ultCounter == ultCount ? Level::ultimateLast
+                                                     : Level::ultimateFirst;
         currentFB = Create<Fireball>(position, inputVector);
         currentFB->SetArmed(false);
         currentFB->isEmpowered = IsEmpowered();
@@ -78,7 +79,11 @@ private:
 
     NumVarStatMod kbMod{staticID, 0.25f, 10, VarStatModType::Multiplicative};
     Ref<Fireball> currentFB;
-    int ultStopwatchID = noTimer, ultCounter = 0;
+    StateTimer ultTimer{*this};
+    struct Run {
+        int ultCounter = 0;  // The ultimate's fireballs after the first.
+    };
+    Fresh<Run> run{*this};
     bool ultFinished = false;
 };
 
@@ -131,7 +136,6 @@ public:
     void OnEnter() override {
         SetSkillLevel(isUltimate ? Level::ultimate : Level::plain);
         if (isUltimate) cooldownRef->chargeCount = 0;
-        ultStarted = false;
         SkillState::OnEnter();
     }
 
@@ -145,16 +149,13 @@ private:
     Vec2 SpawnPosition() const { return parent->AttackOrigin() + inputVector * 0.5f; }
 
     void KeepUpVolleys() {
-        if (!std::exchange(ultStarted, true)) {
-            ultCounter = 0;
-            ultStopwatchID = BeginTicks(6, 0.1f);
-        }
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (!std::exchange(run->ultStarted, true)) ultTimer.BeginTicks(6, 0.1f);
+        const StopwatchState state = ultTimer.Tick();
         if (state == StopwatchState::Done) {
             SkillState::ExecuteSkill();
             PlayAnim(parent->PBAoEAnimStr(), animExecTime);
         } else if (state == StopwatchState::Ready) {
-            Volley(ultCounter++);
+            Volley(run->ultCounter++);
             PlayAnim(parent->NextHandAnimStr(), animExecTime);
         }
     }
@@ -179,8 +180,12 @@ private:
         FireProjectile(slash, direction);
     }
 
-    int ultStopwatchID = noTimer, ultCounter = 0;
-    bool ultStarted = false;
+    StateTimer ultTimer{*this};
+    struct Run {
+        bool ultStarted = false;
+        int ultCounter = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFlameSlash);
@@ -198,21 +203,15 @@ public:
 
     std::string OnEnterAnimStr() override { return isUltimate ? parent->PBAoEAnimStr() : parent->ForehandAnimStr(); }
 
-    void OnEnter() override {
-        SkillState::OnEnter();
-        shotStarted = false;
-    }
-
     void ExecuteSkill() override {
-        if (!std::exchange(shotStarted, true)) {
-            shotCounter = 0;
-            shotStopwatchID = BeginTicks(MaxCount(), 0.0625f);
+        if (!std::exchange(run->shotStarted, true)) {
+            shotTimer.BeginTicks(MaxCount(), 0.0625f);
             CameraController::ShakeCamera(0.25f);
         }
         if (AnimTime() >= 0.45f) PlayAnim(OnEnterAnimStr(), isUltimate ? 0.4f : 0.3f);
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+        const StopwatchState state = shotTimer.Tick();
         if (state == StopwatchState::Done) SkillState::ExecuteSkill();
-        if (state == StopwatchState::Ready) Throw(shotCounter++);
+        if (state == StopwatchState::Ready) Throw(run->shotCounter++);
     }
 
 private:
@@ -242,8 +241,12 @@ private:
         EmitMuzzleBurst(3, position, inputVector);
     }
 
-    int shotStopwatchID = noTimer, shotCounter = 0;
-    bool shotStarted = false;
+    StateTimer shotTimer{*this};
+    struct Run {
+        bool shotStarted = false;
+        int shotCounter = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFlameReturner);

@@ -22,19 +22,18 @@ public:
         SetSweep(ByCast(plain, empowered, ultimate));
         animStartTime = isUltimate ? animExecTime : 0.1f;
         SkillState::OnEnter();
-        beamFired = beamStopped = ultStarted = false;
         CameraController::ShakeCamera(0.25f);
     }
 
     void ExecuteSkill() override {
-        if (beamFired) {
+        if (run->beamFired) {
             HoldPose();
         } else if (!isUltimate) {
             CreateBeamArc(true);
             CreateBeamArc(false);
             StartWaiting();
-        } else if (!std::exchange(ultStarted, true)) {
-            ultStopwatchID = BeginTicks(6, 0.15f, 0.15f);
+        } else if (!std::exchange(run->ultStarted, true)) {
+            ultTimer.BeginTicks(6, 0.15f, 0.15f);
             return CreateBeamArc(parent->forehandAnimPlayed);
         } else {
             KeepUpSalvo();
@@ -44,7 +43,7 @@ public:
 
     void OnExit() override {
         SkillState::OnExit();
-        beamStopped = true;
+        run->beamStopped = true;
     }
 
 private:
@@ -64,24 +63,24 @@ private:
     Vec2 SweepEnd(bool side) const { return Globals::GetPerpendicular(inputVector, side) * sweep.reach; }
 
     void StartWaiting() {
-        beamFired = true;
-        delayStopwatchID = VodezUzavaduzu::Begin(0.75f * sweep.beamArcTime);
+        run->beamFired = true;
+        delayTimer.Begin(0.75f * sweep.beamArcTime);
     }
 
     void HoldPose() {
-        if (VodezUzavaduzu::Check(delayStopwatchID)) {
+        if (delayTimer.Done()) {
             SkillState::ExecuteSkill();
-            beamStopped = true;
+            run->beamStopped = true;
         } else if (AnimTime() >= 0.45f) {
             PlayAnim(parent->PBAoEAnimStr(), 0.3f);
         }
     }
 
     void KeepUpSalvo() {
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        const StopwatchState state = ultTimer.Tick();
         if (state == StopwatchState::Done) StartWaiting();
         if (state != StopwatchState::Ready) return;
-        if (VodezUzavaduzu::GetRemainingIntervals(ultStopwatchID) > 0) {
+        if (VodezUzavaduzu::GetRemainingIntervals(ultTimer.Id()) > 0) {
             PlayAnim(parent->NextHandAnimStr(), 0.25f);
             return CreateBeamArc(parent->forehandAnimPlayed);
         }
@@ -98,7 +97,7 @@ private:
     Routine FireBeamArc(Vec2 start, Vec2 end, bool eased) {
         const Ref<FireBeam> beam = CreateFireBeam(parent->AttackOrigin() + start, start);
         const int timer = VodezUzavaduzu::Begin(sweep.beamArcTime);
-        for (float progress = 0; beam && !beamStopped && progress < 1;) {
+        for (float progress = 0; beam && !run->beamStopped && progress < 1;) {
             progress = VodezUzavaduzu::GetTimePercentage(timer);
             const Vec2 direction = Lerp(start, end, eased ? progress * progress * progress : progress);
             beam->SetPosition(parent->AttackOrigin() + direction);
@@ -120,8 +119,11 @@ private:
     }
 
     Sweep sweep = plain;
-    int delayStopwatchID = noTimer, ultStopwatchID = noTimer;
-    bool beamFired = false, beamStopped = false, ultStarted = false;
+    StateTimer delayTimer{*this}, ultTimer{*this};
+    struct Run {
+        bool beamFired = false, beamStopped = false, ultStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFireBeam);
@@ -150,13 +152,13 @@ public:
             return StartCooldownTimer();
         }
         currentFB->CircleBlast();
-        ultStopwatchID = VodezUzavaduzu::Begin(1.05f);
-        StartCastBar(ultStopwatchID, false);
+        ultTimer.Begin(1.05f);
+        StartCastBar(ultTimer.Id(), false);
         ApplyStopElement();
     }
 
     void ConcludeSkill() override {
-        if (!isUltimate || VodezUzavaduzu::Check(ultStopwatchID)) {
+        if (!isUltimate || ultTimer.Done()) {
             StartCooldownTimer();
             StopAudio();
             SkillState::ConcludeSkill();
@@ -189,7 +191,7 @@ private:
     }
 
     Ref<FireBlast> currentFB;
-    int ultStopwatchID = noTimer;
+    StateTimer ultTimer{*this};
     SoundLoop odLoopAudio{"FireBlastODLoop"};
 };
 
@@ -211,19 +213,17 @@ public:
         BaseOnEnter();
         inputVector = GetInputVector();
         parent->ToggleEnemyFloorCollisions(false);
-        swirlStopwatchID = BeginTicks(isUltimate ? 1 : 2, swirlTime);
-        swirlCompleted = false;
-        counter = 0;
+        swirlTimer.BeginTicks(isUltimate ? 1 : 2, swirlTime);
         SetSkillLevel(ByCast(Level::plain, Level::empowered, Level::ultimate));
     }
 
     void Update() override {
-        if (swirlCompleted && ExitToSkillOrRunOrIdle()) return;
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(swirlStopwatchID);
-        swirlCompleted = state == StopwatchState::Done;
+        if (run->swirlCompleted && ExitToSkillOrRunOrIdle()) return;
+        const StopwatchState state = swirlTimer.Tick();
+        run->swirlCompleted = state == StopwatchState::Done;
         if (state == StopwatchState::Ready) {
             StartFlameSwirl();
-            if (counter++ == 0) SkillState::ExecuteSkill();
+            if (run->counter++ == 0) SkillState::ExecuteSkill();
         }
         CancelToDash();
     }
@@ -244,7 +244,7 @@ private:
 
     void StartFlameSwirl() {
         CameraController::ShakeCamera(0.2f);
-        parent->FaceTarget(parent->Position() + (counter % 2 == 0 ? inputVector : -inputVector));
+        parent->FaceTarget(parent->Position() + (run->counter % 2 == 0 ? inputVector : -inputVector));
         PlayAnim(parent->isFacingRight ? parent->ForehandAnimStr() : parent->BackhandAnimStr(), animStartTime);
         Surge(inputVector, isUltimate ? 1.75f * swirlMoveSpeed : swirlMoveSpeed);
         for (int i = 0; i < (isUltimate ? ultSwirlCount : 1); ++i)
@@ -262,8 +262,12 @@ private:
     }
 
     std::array<Ref<FlameSwirl>, ultSwirlCount> flameSwirlArray;
-    int swirlStopwatchID = noTimer, counter = 0;
-    bool swirlCompleted = false;
+    StateTimer swirlTimer{*this};
+    struct Run {
+        int counter = 0;  // The surges begun.
+        bool swirlCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFlameSwirl);
