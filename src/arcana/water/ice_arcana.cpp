@@ -25,28 +25,27 @@ public:
         SkillState::OnEnter();
         for (int i = 0; i < projectileCount; ++i)
             targetVecList[i] = Globals::GetRotatedCircleVector(24, projectileCount / 2 - i, inputVector);
-        shotStarted = shotFinished = ultFinalShot = false;
         ultCounter = isUltimate ? 2 : 0;
         SetSkillLevel(ByCast(Level::plain, Level::empowered, Level::ultimate));
         Surge(-inputVector, moveSpeed);
     }
 
     void ExecuteSkill() override {
-        if (!shotStarted) StartFan();
-        if (!shotFinished) return;
+        if (!run->shotStarted) StartFan();
+        if (!run->shotFinished) return;
         ultCounter > 0 ? WindUpAgain() : SkillState::ExecuteSkill();
     }
 
     void FixedUpdate() override {
-        if (!shotStarted || shotFinished) return;
-        if (ultFinalShot) {
-            if (VodezUzavaduzu::Check(shotStopwatchID)) ThrowDoubleFan();
+        if (!run->shotStarted || run->shotFinished) return;
+        if (run->ultFinalShot) {
+            if (shotTimer.Done()) ThrowDoubleFan();
             return;
         }
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(shotStopwatchID);
+        const StopwatchState state = shotTimer.Tick();
         if (state == StopwatchState::Ready)
             ThrowFrostFanProjectile(parent->AttackOrigin(), targetVecList[shotCounter++]);
-        shotFinished = state == StopwatchState::Done;
+        run->shotFinished = state == StopwatchState::Done;
     }
 
 private:
@@ -54,9 +53,9 @@ private:
     static constexpr float moveSpeed = 12;
 
     void StartFan() {
-        shotStarted = true;
+        run->shotStarted = true;
         shotCounter = 0;
-        shotStopwatchID = BeginTicks(projectileCount, 0.025f);
+        shotTimer.BeginTicks(projectileCount, 0.025f);
         parent->movement->EndMovement();
         SoundManager::PlayWithDistAndSPR("StandardThrow", parent->Position());
         SoundManager::PlayWithDistAndSPR("IceDash", parent->Position());
@@ -64,13 +63,13 @@ private:
     }
 
     void WindUpAgain() {
-        shotFinished = false;
-        ultFinalShot = --ultCounter == 0;
-        if (ultFinalShot) {
-            shotStopwatchID = VodezUzavaduzu::Begin(0.15f);
+        run->shotFinished = false;
+        run->ultFinalShot = --ultCounter == 0;
+        if (run->ultFinalShot) {
+            shotTimer.Begin(0.15f);
             PlayAnim(parent->PBAoEAnimStr());
         } else {
-            shotStarted = false;
+            run->shotStarted = false;
             std::ranges::reverse(targetVecList);
             PlayAnim(parent->NextHandAnimStr(), animStartTime);
         }
@@ -78,7 +77,7 @@ private:
     }
 
     void ThrowDoubleFan() {
-        shotFinished = true;
+        run->shotFinished = true;
         const Vec2 origin = parent->AttackOrigin(), perpendOffset = inputVector.Perpendicular() * 0.5f;
         SoundManager::PlayWithDistAndSPR("StandardThrow", origin);
         for (int i = 0; i < projectileCount; ++i) {
@@ -98,9 +97,13 @@ private:
     }
 
     std::array<Vec2, projectileCount> targetVecList;
-    int shotStopwatchID = noTimer, shotCounter = 0;
+    StateTimer shotTimer{*this};
+    int shotCounter = 0;
     int ultCounter = 0;  // The throws still to come after this one.
-    bool shotStarted = false, shotFinished = false, ultFinalShot = false;
+    struct Run {
+        bool shotStarted = false, shotFinished = false, ultFinalShot = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseFrostFan);

@@ -37,11 +37,9 @@ public:
     }
 
     void OnEnter() override {
-        ultStarted = ultCompleted = false;
         if (isUltimate && skillData) skillData->AddMod(StatData::damageStr, ultDmgMod);
         spawnCount = isUltimate ? ultSpawnCount : 1;
         halfCount = spawnCount / 2;
-        currentIL = nullptr;
         ProjectileHoldAttackState::OnEnter();
     }
 
@@ -83,19 +81,18 @@ public:
             StartCooldownTimer();
             return;
         }
-        if (!std::exchange(ultStarted, true)) {
-            ultStopwatchID = BeginTicks(spawnCount, 0.125f);
-            ultCounter = 0;
+        if (!std::exchange(run->ultStarted, true)) {
+            ultTimer.BeginTicks(spawnCount, 0.125f);
             InitLanceTimers(10);
         }
-        if (!ultCompleted) return ThrowNextLance();
+        if (!run->ultCompleted) return ThrowNextLance();
         PlayAnim(parent->ForehandAnimStr(), 0);
-        if (!VodezUzavaduzu::Check(ultStopwatchID)) return;
+        if (ultTimer.Running()) return;
         PlayAnim(parent->ForehandAnimStr(), animExecTime);
-        if (currentIL) {
-            currentIL->shortWallHitDelay = true;
-            ShootIceLance(currentIL, 0);
-            SyncLances(currentIL->GetFlyStopwatchID());
+        if (run->currentIL) {
+            run->currentIL->shortWallHitDelay = true;
+            ShootIceLance(run->currentIL, 0);
+            SyncLances(run->currentIL->GetFlyStopwatchID());
         }
         ProjectileHoldAttackState::ExecuteSkill();
         StartCooldownTimer();
@@ -116,7 +113,7 @@ public:
                 lance->ResetProjectile();
             }
         }
-        if (currentIL && !currentIL->thrown) currentIL->ResetProjectile();
+        if (run->currentIL && !run->currentIL->thrown) run->currentIL->ResetProjectile();
     }
 
 private:
@@ -125,29 +122,28 @@ private:
     static constexpr std::array<int, ultSpawnCount> shootArr = {2, 1, 3, 0, 4};
 
     void ThrowNextLance() {
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        const StopwatchState state = ultTimer.Tick();
         if (state == StopwatchState::Ready) {
             PlayAnim(parent->ForehandAnimStr(), animExecTime);
-            const float accuracy = ultCounter == 0 ? 0 : Random::Range(0.03f, 0.15f);
-            ShootIceLance(lanceArray[static_cast<size_t>(shootArr[static_cast<size_t>(ultCounter)])], accuracy);
-            if (++ultCounter == spawnCount) FormLargeLance();
-        } else if (state == StopwatchState::Running && ultCounter < spawnCount) {
+            const float accuracy = run->ultCounter == 0 ? 0 : Random::Range(0.03f, 0.15f);
+            ShootIceLance(lanceArray[static_cast<size_t>(shootArr[static_cast<size_t>(run->ultCounter)])], accuracy);
+            if (++run->ultCounter == spawnCount) FormLargeLance();
+        } else if (state == StopwatchState::Running && run->ultCounter < spawnCount) {
             // The next one is drawn in to the hand.
-            const Ref<IceLance>& next = lanceArray[static_cast<size_t>(shootArr[static_cast<size_t>(ultCounter)])];
+            const Ref<IceLance>& next = lanceArray[static_cast<size_t>(shootArr[static_cast<size_t>(run->ultCounter)])];
             if (next && !next->thrown)
-                next->SetPosition(Lerp(next->Position(), parent->AttackOrigin(),
-                                       Math::Clamp01(VodezUzavaduzu::GetTimePercentage(ultStopwatchID))));
+                next->SetPosition(Lerp(next->Position(), parent->AttackOrigin(), Math::Clamp01(ultTimer.Share())));
         } else if (state == StopwatchState::Done) {
-            ultCompleted = true;
-            ultStopwatchID = VodezUzavaduzu::Begin(0.2f);
+            run->ultCompleted = true;
+            ultTimer.Begin(0.2f);
         }
         CancelToDash(true);
     }
 
     void FormLargeLance() {
         if (skillData) skillData->RemoveMod(StatData::damageStr, ultDmgMod->ID);
-        currentIL = ProjectileHoldAttackState::CreateHoldProjectile().As<IceLance>();
-        currentIL->isLarge = true;
+        run->currentIL = ProjectileHoldAttackState::CreateHoldProjectile().As<IceLance>();
+        run->currentIL->isLarge = true;
     }
 
     void InitLanceTimers(float seconds) {
@@ -159,7 +155,7 @@ private:
     // The small lances end with the large one.
     void SyncLances(int stopwatchID) {
         for (const Ref<IceLance>& lance : lanceArray) {
-            if (lance && lance != currentIL) lance->SetNewTimerIDs(stopwatchID, true);
+            if (lance && lance != run->currentIL) lance->SetNewTimerIDs(stopwatchID, true);
         }
     }
 
@@ -182,10 +178,14 @@ private:
     NumVarStatMod ultDmgMod{"ult", -0.6f, 10, VarStatModType::Multiplicative};
     float spearScale = 1, spearSpeed = 40;
     std::array<Ref<IceLance>, ultSpawnCount> lanceArray;
-    Ref<IceLance> currentIL;  // The ultimate's large last lance.
     int spawnCount = 1, halfCount = 0;
-    int ultStopwatchID = noTimer, ultCounter = 0;
-    bool ultStarted = false, ultCompleted = false;
+    StateTimer ultTimer{*this};
+    struct Run {
+        Ref<IceLance> currentIL;  // The ultimate's large last lance.
+        int ultCounter = 0;
+        bool ultStarted = false, ultCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(ThrowIceLance);

@@ -35,7 +35,6 @@ public:
     }
 
     void OnEnter() override {
-        crestCounter = 1;
         animExecTime = baseExecTime;
         MeleeAttackState::OnEnter();
     }
@@ -47,10 +46,10 @@ public:
         blow->skipAttackEvent = true;
         const Vec2 currentPosition = parent->AttackOrigin();
         CreateAquaCrest(currentPosition, inputVector);
-        if (crestCounter < maxCrestCount) {
+        if (run->crestCounter < maxCrestCount) {
             blow->attackExecuted = false;
-            animExecTime = baseExecTime + 0.15f * static_cast<float>(crestCounter);
-            ++crestCounter;
+            animExecTime = baseExecTime + 0.15f * static_cast<float>(run->crestCounter);
+            ++run->crestCounter;
         } else if (IsEmpowered()) {
             const Vec2 perpendVec = Globals::GetPerpendicular(inputVector, true) * 0.45f;
             CreateAquaCrest(currentPosition, (inputVector.Normalized() + perpendVec).Normalized());
@@ -62,13 +61,16 @@ private:
     void CreateAquaCrest(Vec2 position, Vec2 direction) const {
         const auto crest = Projectile::CreateProjectile<AquaCrest>(
             parent, AquaCrest::Template(), position + direction * 0.75f, Globals::GetRotationQuaternion(direction));
-        crest->attackBox->SetAttackInfo(parent->skillCategory, skillID, crestCounter);
+        crest->attackBox->SetAttackInfo(parent->skillCategory, skillID, run->crestCounter);
         crest->attackBox->knockbackOverwriteVector = direction;
         crest->moveVector = direction;
         crest->UpdateCalculatedDamage(true);
     }
 
-    int crestCounter = 1;
+    struct Run {
+        int crestCounter = 1;  // The crest that comes next, which is also the level it strikes at.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(AquaCrestBasic);

@@ -21,8 +21,6 @@ public:
     void OnEnter() override {
         UseBaseBeam::OnEnter();
         shotDelay = isUltimate ? ultShotDelay : 0.125f;
-        ultLerpValue = 0;
-        ultBeamArray = {};
     }
 
     bool StartAttack() override {
@@ -37,8 +35,8 @@ public:
         for (int i = 0; i < ultBeamCount; ++i) {
             const int ultIndex = i - ultHalfCount;
             ultVecArray[i] = Globals::GetRotatedCircleVector(fanSteps, ultIndex, targetVector);
-            ultBeamArray[i] = CreateBeam(currentPosition, ultVecArray[i] * 1.25f, ultShotCount);
-            ultBeamArray[i]->setKnockbackOverwrite = ultIndex == 0;
+            run->ultBeamArray[i] = CreateBeam(currentPosition, ultVecArray[i] * 1.25f, ultShotCount);
+            run->ultBeamArray[i]->setKnockbackOverwrite = ultIndex == 0;
         }
         ultStopwatch.SetIsRunning(true);
         shotTimer.BeginTicks(ultShotCount, ultShotDelay);
@@ -48,18 +46,18 @@ public:
     void UpdateBeamVector() override {
         if (!isUltimate) return UseBaseBeam::UpdateBeamVector();
         currentPosition = parent->AttackOrigin();
-        ultLerpValue = Math::Clamp01(ultStopwatch.TimePercentage());
+        run->ultLerpValue = Math::Clamp01(ultStopwatch.TimePercentage());
         for (int i = 0; i < ultBeamCount; ++i) {
-            const Ref<Beam>& beam = ultBeamArray[i];
+            const Ref<Beam>& beam = run->ultBeamArray[i];
             if (!beam) continue;
             const int ultIndex = i - ultHalfCount;
-            ultVecArray[i] = Lerp(ultVecArray[i], targetVector, ultLerpValue);
+            ultVecArray[i] = Lerp(ultVecArray[i], targetVector, run->ultLerpValue);
             PointBeam(beam, currentPosition + Globals::GetRotatedCircleVector(fanSteps, ultIndex, targetVector),
                       ultVecArray[i]);
             // The side jets push toward the middle one.
             const Vec2 inward = ultIndex < 0 ? ultVecArray[i].Perpendicular() : -ultVecArray[i].Perpendicular();
             beam->attack->knockbackOverwriteVector =
-                ultIndex == 0 ? targetVector : Lerp(inward, targetVector, ultLerpValue);
+                ultIndex == 0 ? targetVector : Lerp(inward, targetVector, run->ultLerpValue);
         }
         currentBeam = nullptr;
     }
@@ -67,7 +65,7 @@ public:
     void OnExit() override {
         UseBaseBeam::OnExit();
         if (currentBeam) currentBeam->StopBeam();
-        for (const Ref<Beam>& beam : ultBeamArray) {
+        for (const Ref<Beam>& beam : run->ultBeamArray) {
             if (beam) beam->StopBeam();
         }
     }
@@ -77,10 +75,13 @@ private:
     static constexpr int fanSteps = 10;  // Of a circle: 36 degrees apart.
     static constexpr float ultShotDelay = 0.08f;
 
-    std::array<Ref<Beam>, ultBeamCount> ultBeamArray;
     std::array<Vec2, ultBeamCount> ultVecArray;
     RivuzEraviVirezozuv ultStopwatch{4};
-    float ultLerpValue = 0;
+    struct Run {
+        std::array<Ref<Beam>, ultBeamCount> ultBeamArray;
+        float ultLerpValue = 0;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseAquaBeam);

@@ -105,8 +105,8 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         parent->health->SetInvulnerabilityDuration(blockDuration + 0.1f, true);
-        blockStopwatchID = VodezUzavaduzu::Begin(blockDuration);
-        StartCastBar(blockStopwatchID, false);
+        blockTimer.Begin(blockDuration);
+        StartCastBar(blockTimer.Id(), false);
         parent->ToggleEnemyFloorCollisions(false);
         CreateFrostBlock();
         if (IsEmpowered()) CreateTrapRing(parent->Position());
@@ -115,7 +115,7 @@ public:
     // Its own timer lets it go, not the button.
     void HandleHoldButton() override {
         PlayAnim(parent->PBAoEAnimStr(), 0);
-        if (VodezUzavaduzu::Check(blockStopwatchID)) cast->holdReleased = true;
+        if (blockTimer.Done()) cast->holdReleased = true;
     }
 
     void ExecuteSkill() override {
@@ -159,7 +159,7 @@ private:
         lob.ThrowToTargetVector(start + offset);
     }
 
-    int blockStopwatchID = noTimer;
+    StateTimer blockTimer{*this};
     Ref<FrostBlock> currentFB;
 };
 

@@ -24,13 +24,13 @@ public:
         BaseDashState::OnEnter();
         if (!cooldownReady) return;
         ApplyStopElement();
-        atkStopwatchID = BeginTicks(6, 0.025f);
+        bubbleTimer.BeginTicks(6, 0.025f);
         dropEmitter = PoolManager::GetPoolItem<WaterDropEmitter>();
     }
 
     void FixedUpdate() override {
         BaseDashState::FixedUpdate();
-        if (!cooldownReady || VodezUzavaduzu::CheckInterval(atkStopwatchID) != StopwatchState::Ready) return;
+        if (!cooldownReady || bubbleTimer.Tick() != StopwatchState::Ready) return;
         spawnPosition = parent->AttackOrigin();
         if (dropEmitter) dropEmitter->Emit({2, spawnPosition, WaterDropEmitter::MedWaterExplosionLightOverride});
         CreateBubble(Random::InsideUnitCircle());
@@ -57,7 +57,7 @@ private:
         SoundManager::PlayAudioWithDistance("BubblePop", spawnPosition);
     }
 
-    int atkStopwatchID = noTimer;
+    StateTimer bubbleTimer{*this};
     Vec2 spawnPosition;
     Ref<WaterDropEmitter> dropEmitter;
 };

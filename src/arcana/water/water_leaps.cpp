@@ -78,7 +78,6 @@ public:
         curPos = parent->Position();
         parent->ToggleEnemyFloorCollisions(false);
         CircleAttack(curPos, *this, Level::takeOff, initialAtkRadius);
-        atkStarted = atkDone = slamQueued = slamFirstFrame = skipAnimRefresh = throwPaused = false;
         PlayAnim(OnEnterAnimStr(), 0);
         SoundManager::PlayWithDistAndSPR("StandardJump", startPosition);
         SoundManager::PlayWithDistAndSPR("AquaBeamStart", startPosition, 0.9f);
@@ -97,26 +96,26 @@ public:
     void Update() override {
         curPos = parent->Position();
         if (!hasLanded) {
-            if (isUltimate && atkStarted) inputVector = GetInputVector(false, false, false);
-            if (!atkStarted && parentThrow->isFalling && parentThrow->PercentComplete() >= atkStartThreshold)
+            if (isUltimate && run->atkStarted) inputVector = GetInputVector(false, false, false);
+            if (!run->atkStarted && parentThrow->isFalling && parentThrow->PercentComplete() >= atkStartThreshold)
                 StartSpin();
             return;
         }
-        if (!slamQueued) return BaseJumpState::Update();
-        if (std::exchange(slamFirstFrame, false)) return PlayAnim(parent->GSlamAnimStr(), animExecTime);
-        slamQueued = false;
+        if (!run->slamQueued) return BaseJumpState::Update();
+        if (std::exchange(run->slamFirstFrame, false)) return PlayAnim(parent->GSlamAnimStr(), animExecTime);
+        run->slamQueued = false;
         Slam();
     }
 
     void FixedUpdate() override {
-        if (!parentThrow->isFalling || !currentWB || atkDone) return;
+        if (!parentThrow->isFalling || !currentWB || run->atkDone) return;
         if (isUltimate) {
             parent->movement->moveVector = inputVector;
             parent->movement->MoveToMoveVector();
         }
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID, true);
+        const StopwatchState state = spinTimer.Tick();
         if (state == StopwatchState::Ready) {
-            if ((skipAnimRefresh = !skipAnimRefresh)) PlayAnim(parent->GSlamAnimStr(), 0.35f);
+            if ((run->skipAnimRefresh = !run->skipAnimRefresh)) PlayAnim(parent->GSlamAnimStr(), 0.35f);
             CircleAttack(parent->Position(), *this, atkLevel, atkRadius);
         } else if (state == StopwatchState::Done) {
             EndSpin();
@@ -132,14 +131,14 @@ public:
 
     void OnLanding() override {
         BaseJumpState::OnLanding();
-        slamQueued = slamFirstFrame = true;
+        run->slamQueued = run->slamFirstFrame = true;
         parent->airborneStat.RemoveMod(airborneStatMod);
     }
 
     void OnExit() override {
         BaseJumpState::OnExit();
         DestroyBall();
-        if (std::exchange(throwPaused, false)) parentThrow->ResumeThrow();
+        if (std::exchange(run->throwPaused, false)) parentThrow->ResumeThrow();
         StopFormEffect();
         StopSpinAudio();
         if (isUltimate) parent->movement->moveSpeedStat.RemoveMod(moveSpeedMod);
@@ -155,11 +154,11 @@ private:
     static constexpr float atkStartThreshold = 0.6f, atkInterval = 0.08f;
 
     void StartSpin() {
-        atkStarted = true;
-        atkStopwatchID = BeginTicks(atkCount, atkInterval);
+        run->atkStarted = true;
+        spinTimer.BeginTicks(atkCount, atkInterval);
         PlayAnim(parent->GSlamAnimStr(), animExecTime);
         parentThrow->PauseThrow();
-        throwPaused = true;
+        run->throwPaused = true;
         FormBall();
         StopFormEffect();
         const float height = jumpHeight;
@@ -191,9 +190,9 @@ private:
     void EndSpin() {
         if (isUltimate) parent->FaceTarget(parent->Position() + GetInputVector(false, false, true));
         parentThrow->ResumeThrow();
-        throwPaused = false;
+        run->throwPaused = false;
         PlayAnim(parent->FallAnimStr(), 0);
-        atkDone = true;
+        run->atkDone = true;
         EmitEffect("WaterExplosion", {1, currentWB->Position()});
         DestroyBall();
         StopSpinAudio();
@@ -231,9 +230,12 @@ private:
     Ref<ParticleEffect> waterFormEffect;
     Ref<AudioSource> spinAudio;
     Ref<SceneObject> tempFloorContact;
-    int atkStopwatchID = noTimer;
-    bool atkStarted = false, atkDone = false, slamQueued = false, slamFirstFrame = false;
-    bool skipAnimRefresh = false, throwPaused = false;
+    StateTimer spinTimer{*this};  // The ball's hits on the way down.
+    struct Run {
+        bool atkStarted = false, atkDone = false, slamQueued = false, slamFirstFrame = false;
+        bool skipAnimRefresh = false, throwPaused = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseWhirlpool);
@@ -389,8 +391,6 @@ public:
         PlayAnim(parent->KickAnimStr(), 1);
         startPosition = parent->Position();
         SoundManager::PlayWithDistAndSPR("StandardJump", startPosition);
-        fallAnimPlayed = attackQueued = false;
-        attackFirstFrame = true;
         targetPosition =
             Globals::GetSafeLinecastVector(startPosition, inputVector, reach, ChaosCollisions::layerAllWallAndObst);
         ThrowVortexBomb(targetPosition);
@@ -399,12 +399,12 @@ public:
 
     void Update() override {
         if (!hasLanded) {
-            if (parentThrow->isFalling && !std::exchange(fallAnimPlayed, true)) Dive();
+            if (parentThrow->isFalling && !std::exchange(run->fallAnimPlayed, true)) Dive();
             return;
         }
-        if (attackQueued) {
-            if (std::exchange(attackFirstFrame, false)) return PlayAnim(parent->GSlamAnimStr(), animExecTime);
-            attackQueued = false;
+        if (run->attackQueued) {
+            if (std::exchange(run->attackFirstFrame, false)) return PlayAnim(parent->GSlamAnimStr(), animExecTime);
+            run->attackQueued = false;
             return Slam();
         }
         if (landingStopwatch.IsRunning() && AnimTime() >= cancelThreshold)
@@ -414,7 +414,7 @@ public:
 
     void OnLanding() override {
         BaseJumpState::OnLanding();
-        attackQueued = true;
+        run->attackQueued = true;
         parent->airborneStat.RemoveMod(airborneStatMod);
         parent->TogglePreventFallCollider(true);
     }
@@ -467,7 +467,10 @@ private:
     }
 
     Vec2 targetPosition;
-    bool fallAnimPlayed = false, attackQueued = false, attackFirstFrame = true;
+    struct Run {
+        bool fallAnimPlayed = false, attackQueued = false, attackFirstFrame = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseWaterSlam);

@@ -54,14 +54,12 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         parent->movement->moveVector = inputVector;
-        atkCompleted = comboCompleted = false;
         abList.clear();
-        atkStopwatchID = BeginTicks(atkCount, atkInterval);
+        swingTimer.BeginTicks(atkCount, atkInterval);
         for (int i = 0; i < atkCount; ++i) CreateAquaBlitz(i);
         Shuffle(abList);
         useEmpowered = IsEmpowered();
         if (!useEmpowered) return;
-        empStarted = false;
         CreateShield();
         shield.Grant(*parent->health);
         ApplyStopElement();
@@ -70,25 +68,25 @@ public:
 
     void ExecuteSkill() override {
         if (CancelToDash(true)) return;
-        if (atkCompleted) {
+        if (run->atkCompleted) {
             if (useEmpowered && !BurstForward()) return;
             return SkillState::ExecuteSkill();
         }
-        if (!comboCompleted) {
-            const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID, true);
+        if (!run->comboCompleted) {
+            const StopwatchState state = swingTimer.Tick();
             if (state == StopwatchState::Ready) {
                 PlayAnimAndMove();
                 FireAquaBlitz();
             } else if (state == StopwatchState::Done) {
-                comboCompleted = true;
-                atkStopwatchID = VodezUzavaduzu::Begin(atkInterval);
+                run->comboCompleted = true;
+                swingTimer.Begin(atkInterval);
             }
             return;
         }
-        if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
-        atkCompleted = true;
+        if (swingTimer.Running()) return;
+        run->atkCompleted = true;
         PlayAnimAndMove();
-        if (useEmpowered) atkStopwatchID = VodezUzavaduzu::Begin(atkInterval);
+        if (useEmpowered) swingTimer.Begin(atkInterval);
     }
 
     void OnExit() override {
@@ -106,8 +104,8 @@ private:
 
     // Once the swings are over: a lunge, and then the orb bursts ahead. True when it is done.
     bool BurstForward() {
-        if (!VodezUzavaduzu::Check(atkStopwatchID)) return false;
-        if (!std::exchange(empStarted, true)) {
+        if (swingTimer.Running()) return false;
+        if (!std::exchange(run->empStarted, true)) {
             PlayAnim(parent->PBAoEAnimStr(), 0.2f);
             Surge(inputVector, atkMoveSpeed * 3);
             return false;
@@ -158,8 +156,12 @@ private:
     std::vector<Ref<AquaBlitzBall>> abList;
     Ref<WaterBlast> shieldWB;
     CastShield shield;
-    int atkStopwatchID = noTimer;
-    bool atkCompleted = false, comboCompleted = false, useEmpowered = false, empStarted = false;
+    StateTimer swingTimer{*this};
+    bool useEmpowered = false;
+    struct Run {
+        bool atkCompleted = false, comboCompleted = false, empStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseAquaBlitz);
@@ -182,31 +184,26 @@ public:
         SkillState::OnEnter();
         parent->ToggleEnemyFloorCollisions(false);
         parent->movement->moveSpeedStat.AddMod(attackMoveSpeedMod);
-        summonComplete = kickStarted = false;
-        waterBlasts = {};
-        empoweredWB = nullptr;
         if (IsEmpowered()) {
-            empoweredWB =
+            run->empoweredWB =
                 CreateWaterBlast(parent->AttackOrigin() + inputVector * 0.5f, inputVector, Level::burst, false);
-            empoweredWB->Object().SetLocalScale(empoweredWB->Object().LocalScale() * 1.25f);
+            run->empoweredWB->Object().SetLocalScale(run->empoweredWB->Object().LocalScale() * 1.25f);
             shield.Grant(*parent->health);
             ApplyStopElement();
         }
-        waveCounter = 0;
         maxBlastCount = isUltimate ? 12 : 3;
         maxWaveCount = isUltimate ? 3 : 1;
-        waveStarted = false;
         parent->StartRoutine(SummonWaterBlasts());
     }
 
     void ExecuteSkill() override {
         if (CancelToDash()) {
-            summonComplete = true;
+            run->summonComplete = true;
             return;
         }
-        if (kickStarted && AnimTime() >= animExecTime) return Burst();
-        if (!summonComplete) return;
-        kickStarted = true;
+        if (run->kickStarted && AnimTime() >= animExecTime) return Burst();
+        if (!run->summonComplete) return;
+        run->kickStarted = true;
         if (!isUltimate) PlayAnim(parent->KickAnimStr(), 0.1f);
         parent->movement->moveVector = inputVector;
         parent->movement->MoveToMoveVector();
@@ -216,11 +213,11 @@ public:
         if (!IsStruckDown(*fsm) && IsEmpowered()) shield.Reset(*parent->health);
         parent->ToggleEnemyFloorCollisions(true);
         parent->movement->moveSpeedStat.RemoveMod(attackMoveSpeedMod);
-        summonComplete = true;
+        run->summonComplete = true;
         for (int i = 0; i < maxBlastCount; ++i) {
-            if (const Ref<WaterBlast>& orb = waterBlasts[static_cast<size_t>(i)]) orb->Dissipate();
+            if (const Ref<WaterBlast>& orb = run->waterBlasts[static_cast<size_t>(i)]) orb->Dissipate();
         }
-        if (empoweredWB) empoweredWB->Dissipate();
+        if (run->empoweredWB) run->empoweredWB->Dissipate();
         SkillState::OnExit();
     }
 
@@ -233,20 +230,20 @@ private:
         const Vec2 currentPosition = parent->AttackOrigin();
         const Vec2 aim = inputVector;
         for (int a = 0; a < 3; ++a) {
-            if (summonComplete) co_return;
-            waterBlasts[static_cast<size_t>(a)] =
+            if (run->summonComplete) co_return;
+            run->waterBlasts[static_cast<size_t>(a)] =
                 CreateWaterBlast(currentPosition, Globals::GetRotatedCircleVector(12, a - 1, aim), Level::burst, true);
             if (!isUltimate) co_await Seconds(waitForSummonDelay);
         }
-        if (isUltimate && !summonComplete) {
+        if (isUltimate && !run->summonComplete) {
             for (int k = 7; k <= 10; ++k)
-                waterBlasts[static_cast<size_t>(k - 4)] = CreateWaterBlast(
+                run->waterBlasts[static_cast<size_t>(k - 4)] = CreateWaterBlast(
                     currentPosition, -Globals::GetRotatedCircleVector(17, k, aim) * 1.875f, Level::secondRow, true);
             for (int i = 0; i < 5; ++i)
-                waterBlasts[static_cast<size_t>(i + 7)] = CreateWaterBlast(
+                run->waterBlasts[static_cast<size_t>(i + 7)] = CreateWaterBlast(
                     currentPosition, Globals::GetRotatedCircleVector(22, i - 2, aim) * 2.75f, Level::thirdRow, true);
         }
-        summonComplete = true;
+        run->summonComplete = true;
         CameraController::ShakeCamera(0.3f);
     }
 
@@ -267,19 +264,19 @@ private:
 
     // The kick bursts the orbs, the ultimate's row by row.
     void Burst() {
-        if (!std::exchange(waveStarted, true)) {
-            waveStopwatchID = BeginTicks(maxWaveCount, 0.1f);
-            if (IsEmpowered() && empoweredWB) {
-                empoweredWB->Blast();
+        if (!std::exchange(run->waveStarted, true)) {
+            waveTimer.BeginTicks(maxWaveCount, 0.1f);
+            if (IsEmpowered() && run->empoweredWB) {
+                run->empoweredWB->Blast();
                 if (const auto drops = PoolManager::GetPoolItem<WaterDropEmitter>())
-                    drops->Emit({8, empoweredWB->Position(), WaterDropEmitter::LargeWaterExplosionOverride});
+                    drops->Emit({8, run->empoweredWB->Position(), WaterDropEmitter::LargeWaterExplosionOverride});
             }
         }
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(waveStopwatchID, true);
+        const StopwatchState state = waveTimer.Tick();
         if (state == StopwatchState::Ready) {
-            const size_t wave = static_cast<size_t>(std::min(waveCounter++, 2));
+            const size_t wave = static_cast<size_t>(std::min(run->waveCounter++, 2));
             for (int i = waveMinIndex[wave]; i < waveMaxIndex[wave]; ++i) {
-                if (const Ref<WaterBlast>& orb = waterBlasts[static_cast<size_t>(i)]) orb->Blast();
+                if (const Ref<WaterBlast>& orb = run->waterBlasts[static_cast<size_t>(i)]) orb->Blast();
             }
         } else if (state == StopwatchState::Done) {
             CameraController::ShakeCamera(0.75f);
@@ -289,12 +286,17 @@ private:
     }
 
     NumVarStatMod attackMoveSpeedMod{staticID, 12, 10, VarStatModType::OverrideWithMods};
-    std::array<Ref<WaterBlast>, 12> waterBlasts;
-    Ref<WaterBlast> empoweredWB;
     CastShield shield;
-    int maxBlastCount = 3, maxWaveCount = 1, waveCounter = 0;
-    int waveStopwatchID = noTimer;
-    bool summonComplete = false, kickStarted = false, waveStarted = false;
+    int maxBlastCount = 3, maxWaveCount = 1;
+    StateTimer waveTimer{*this};
+    struct Run {
+        std::array<Ref<WaterBlast>, 12> waterBlasts;
+        Ref<WaterBlast> empoweredWB;
+        int waveCounter = 0;
+        // Also what stops the routine that calls the orbs up, when the cast ends first.
+        bool summonComplete = false, kickStarted = false, waveStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseWaterBlast);
@@ -317,8 +319,6 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        flippedDirection = false;
-        flipCounter = 0;
         useEmpowered = IsEmpowered();
         if (useEmpowered) SetCameraLock(true);
         swingCount = ByCast(2, 3, 9);
@@ -326,23 +326,22 @@ public:
         isVertAnim = parent->facingDirection == FacingDirection::Up || parent->facingDirection == FacingDirection::Down;
         parent->ToggleEnemyFloorCollisions(false);
         atkVector = inputVector;
-        atkStarted = atkCompleted = false;
     }
 
     void ExecuteSkill() override {
-        if (!std::exchange(atkStarted, true)) {
-            swingStopwatchID = BeginTicks(swingCount, swingInterval);
-            atkCount = flipCounter = 0;
+        if (!std::exchange(run->atkStarted, true)) {
+            swingTimer.BeginTicks(swingCount, swingInterval);
+            atkCount = run->flipCounter = 0;
             isFirst = true;
             moveCompleted = useEmpowered;
         }
-        if (atkCompleted) SkillState::ExecuteSkill();
+        if (run->atkCompleted) SkillState::ExecuteSkill();
     }
 
     void FixedUpdate() override {
-        if (!atkStarted || atkCompleted) return;
-        switch (VodezUzavaduzu::CheckInterval(swingStopwatchID, true)) {
-            case StopwatchState::Done: atkCompleted = true; return;
+        if (!run->atkStarted || run->atkCompleted) return;
+        switch (swingTimer.Tick()) {
+            case StopwatchState::Done: run->atkCompleted = true; return;
             case StopwatchState::Running:
                 if (!moveCompleted && !moveStopwatch.IsRunning()) {
                     moveCompleted = true;
@@ -370,7 +369,7 @@ private:
             PlayAnim(forehand ? parent->ForehandAnimStr() : parent->NextHandAnimStr(), animExecTime);
         }
         isFinal = ++atkCount == swingCount;
-        ++flipCounter;
+        ++run->flipCounter;
         parent->movement->moveVector = atkVector;
         if (!useEmpowered) {
             parent->movement->MoveToMoveVector(30);
@@ -389,10 +388,10 @@ private:
     void Turn() {
         if (!isUltimate) {
             atkVector = -atkVector;
-        } else if (flipCounter > flipThreshold) {
-            flipCounter = 0;
+        } else if (run->flipCounter > flipThreshold) {
+            run->flipCounter = 0;
             atkVector = -atkVector;
-            flippedDirection = !flippedDirection;
+            run->flippedDirection = !run->flippedDirection;
         }
         parent->FaceTarget(parent->Position() + atkVector);
     }
@@ -410,8 +409,8 @@ private:
 
     // The ultimate's sweeps are larger, tilted by turns, and the one before each turn pulls foes along.
     void SetUltimateSwing(FrostSwing& swing) const {
-        if (!isFinal) swing.attack->knockbackMultiplierOverride = flipCounter > flipThreshold ? -40.0f : 10.0f;
-        const bool upright = (atkCount % 2 == 1) != flippedDirection;
+        if (!isFinal) swing.attack->knockbackMultiplierOverride = run->flipCounter > flipThreshold ? -40.0f : 10.0f;
+        const bool upright = (atkCount % 2 == 1) != run->flippedDirection;
         const Vec3 size = Vec3::One * (isFinal ? 1.65f : 1.25f);
         swing.Object().SetLocalScale(upright ? size : size * Globals::ScaleVecFlipX);
         if (!isFinal)
@@ -437,8 +436,14 @@ private:
     Vec2 camStartPos{0, 1};
     Vec2 atkVector;
     float swingInterval = 0.25f;
-    int swingStopwatchID = noTimer, swingCount = 2, atkCount = 0, flipCounter = 0;
-    bool moveCompleted = false, flippedDirection = false, atkStarted = false, atkCompleted = false;
+    StateTimer swingTimer{*this};
+    int swingCount = 2, atkCount = 0;
+    bool moveCompleted = false;
+    struct Run {
+        int flipCounter = 0;  // The sweeps since the last turn.
+        bool flippedDirection = false, atkStarted = false, atkCompleted = false;
+    };
+    Fresh<Run> run{*this};
     bool isFirst = true, isFinal = false, isVertAnim = false, useEmpowered = false;
 };
 
@@ -460,21 +465,16 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        if (isUltimate) {
-            ultCompleted = false;
-            ultCounter = 0;
-        }
         CreateFreezingLunge(isUltimate ? Level::heavyLunge : Level::lunge);
         parent->ToggleEnemyFloorCollisions(false);
         parent->TogglePreventFallCollider(false);
         ResetLunge(velocityMagnitude);
-        cast->holdReleased = false;
         parent->movement->moveVector = parent->movement->dashVector = inputVector;
     }
 
     // It lets itself go once the clip is far enough; between the ultimate's lunges a dash may cut it short.
     void HandleHoldButton() override {
-        if (isUltimate && ultCounter > 0 && CancelToDash(true)) return;
+        if (isUltimate && run->ultCounter > 0 && CancelToDash(true)) return;
         cast->holdReleased = AnimTime() >= animExecTime;
     }
 
@@ -544,8 +544,8 @@ private:
     }
 
     void NextLunge() {
-        if (!isUltimate || ultCompleted) return SkillState::ExecuteSkill();
-        switch (ultCounter++) {
+        if (!isUltimate || run->ultCompleted) return SkillState::ExecuteSkill();
+        switch (run->ultCounter++) {
             case 0:
                 PlayAnim(parent->KickAnimStr(), 0.2f);
                 CreateFreezingLunge(Level::heavyLunge);
@@ -557,13 +557,13 @@ private:
                 ResetLunge(velocityMagnitude / 2);
                 initKbMultiplier *= 1.75f;
                 return;
-            default: ultCompleted = true;
+            default: run->ultCompleted = true;
         }
     }
 
     // The ultimate's heavy lunges stop at the first foe.
     void OnTargetHit(Entity* entity) {
-        if (movementStopped || ultCounter >= ultHitCount || !entity || IsDestructible(*entity)) return;
+        if (movementStopped || run->ultCounter >= ultHitCount || !entity || IsDestructible(*entity)) return;
         movementStopped = true;
         parent->movement->EndMovement();
         parent->movement->MoveToMoveVector(6);
@@ -579,9 +579,13 @@ private:
     Ref<FreezingLungeFist> currentFL;
     Vec2 startPosition;
     float calcVelocity = velocityMagnitude, initKbMultiplier = 1;
-    int ultCounter = 0;
     bool dashInitiated = false, attackActivated = false, attackCompleted = false;
-    bool movementStopped = false, ultCompleted = false;
+    bool movementStopped = false;
+    struct Run {
+        int ultCounter = 0;  // The ultimate's lunges after the first.
+        bool ultCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(FreezingLungeState);
