@@ -41,7 +41,6 @@ public:
 
     void OnEnter() override {
         MeleeAttackState::OnEnter();
-        hitCounter = 1;
         isFinalHit = HitsRemaining() == 0;
         animExecTime = isFinalHit ? 0.35f : 0.25f;
         stabScale = calcScaleVector;
@@ -61,10 +60,10 @@ public:
     }
 
     bool ExitToSkillOrRunOrIdle() override {
-        if (isFinalHit && hitCounter < maxHitCount) {
+        if (isFinalHit && run->hitCounter < maxHitCount) {
             if (AnimTime() >= baseCancelThreshold) {
                 blow->attackExecuted = false;
-                ++hitCounter;
+                ++run->hitCounter;
                 PlayAnim(parent->LastHandAnimStr(), 0.3f);
             }
             return false;
@@ -73,11 +72,15 @@ public:
     }
 
     void AnnounceSkillExecuteEvent() override {
-        if (!isFinalHit || hitCounter >= maxHitCount) MeleeAttackState::AnnounceSkillExecuteEvent();
+        if (!isFinalHit || run->hitCounter >= maxHitCount) MeleeAttackState::AnnounceSkillExecuteEvent();
     }
 
 private:
-    int maxHitCount = 1, hitCounter = 1;
+    int maxHitCount = 1;
+    struct Run {
+        int hitCounter = 1;  // The lashes of the final hit so far.
+    };
+    Fresh<Run> run{*this};
     bool isFinalHit = false;
     int finalAtkLevel = Level::stab;
     Vec2 stabScale = Vec2::One;
@@ -296,7 +299,6 @@ public:
     void OnEnter() override {
         MeleeAttackState::OnEnter();
         isDoubleShot = DoubleShot();
-        secondaryFired = false;
         animExecTime = isDoubleShot ? 0.2f : 0.25f;
     }
 
@@ -306,7 +308,7 @@ public:
         HandleSelfTransition(comboCounter);
         AnnounceSkillExecuteEvent();
         CreateRockThrow();
-        if (isDoubleShot && !std::exchange(secondaryFired, true)) {
+        if (isDoubleShot && !std::exchange(run->secondaryFired, true)) {
             blow->attackExecuted = false;
             animExecTime = 0.35f;
         }
@@ -332,7 +334,11 @@ private:
         }
     }
 
-    bool secondaryFired = false, isDoubleShot = false;
+    bool isDoubleShot = false;
+    struct Run {
+        bool secondaryFired = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseRockThrowBasic);

@@ -27,8 +27,7 @@ public:
         SkillState::OnEnter();
         if (isUltimate) {
             ultDelay = 0.5f;
-            wasEmpowered = ultStarted = ultDelayed = ultCompleted = false;
-            ultStopwatchID = noTimer;
+            wasEmpowered = false;
             veloMultiplier = 70;
             drillVector = inputVector;
             PlayAnim(parent->BackhandAnimStr(), animExecTime);
@@ -46,7 +45,7 @@ public:
     }
 
     void ExecuteSkill() override {
-        if (isUltimate && !ultCompleted) return ExecuteVolley();
+        if (isUltimate && !run->ultCompleted) return ExecuteVolley();
         if (!dashInitialized) {
             dashInitialized = true;
             parent->ToggleEnemyFloorCollisions(false);
@@ -92,7 +91,7 @@ private:
             if (inputVector != Vec2::Zero) drillVector = inputVector;
         }
         PlayAnim(empowered ? parent->BackhandAnimStr() : parent->ForehandAnimStr(), animStartTime);
-        ultStarted = dashInitialized = dashCompleted = targetHit = false;
+        run->ultStarted = dashInitialized = dashCompleted = targetHit = false;
         CreateEarthDrill(empowered);
     }
 
@@ -117,21 +116,21 @@ private:
 
     // Four drills, 0.125 s apart, each spinning up a little sooner than the one before; then a short pause.
     void ExecuteVolley() {
-        if (!std::exchange(ultStarted, true)) ultStopwatchID = BeginTicks(4, 0.125f);
-        if (!ultDelayed) {
-            const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (!std::exchange(run->ultStarted, true)) volleyTimer.BeginTicks(4, 0.125f);
+        if (!run->ultDelayed) {
+            const StopwatchState state = volleyTimer.Tick();
             if (state == StopwatchState::Ready) {
                 PlayAnim(parent->NextHandAnimStr(), animExecTime);
                 CreateEarthProjDrill(ultDelay);
                 ultDelay = std::max(ultDelay - 0.1f, 0.1f);
             } else if (state == StopwatchState::Done) {
-                ultDelayed = true;
-                ultStopwatchID = VodezUzavaduzu::Begin(0.125f);
+                run->ultDelayed = true;
+                volleyTimer.Begin(0.125f);
             }
             return;
         }
-        if (!VodezUzavaduzu::Check(ultStopwatchID)) return;
-        ultCompleted = true;
+        if (volleyTimer.Running()) return;
+        run->ultCompleted = true;
         OnEnterVars(false, true);
     }
 
@@ -172,9 +171,12 @@ private:
     Ref<EarthDrillProjectile> currentEDP;
     Vec2 drillVector;
     float veloMultiplier = 60, atkInterval = 0.1f, dashPercentage = 0, ultDelay = 0.5f;
-    int ultStopwatchID = noTimer;
+    StateTimer volleyTimer{*this};  // The ultimate's four drills, then its pause.
     bool wasEmpowered = false, dashInitialized = false, dashCompleted = false, targetHit = false;
-    bool ultStarted = false, ultDelayed = false, ultCompleted = false;
+    struct Run {
+        bool ultStarted = false, ultDelayed = false, ultCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseEarthDrill);
@@ -205,29 +207,26 @@ public:
         parent->ToggleEnemyFloorCollisions(false);
         parent->movement->EndMovement();
         parent->movement->moveVector = inputVector;
-        dashStarted = dashCompleted = false;
         shieldOriginalValue = parent->health->CurrentShieldValue();
         parent->health->SetCurrentShieldValue(shieldOriginalValue + shieldIncrease);
-        shieldOriValSet = false;
         CreateShield();
-        explodeStarted = targetHit = false;
         formStopwatch.SetIsRunning(true);
     }
 
     void ExecuteSkill() override {
         if (formStopwatch.IsRunning()) return;
-        if (!explodeStarted && CancelToDash(true)) return;
-        if (!dashStarted) {
-            dashStarted = true;
+        if (!run->explodeStarted && CancelToDash(true)) return;
+        if (!run->dashStarted) {
+            run->dashStarted = true;
             dashStopwatch.SetIsRunning(true);
             parent->rigidbody2D->SetVelocity(inputVector * dashVelocity);
             if (currentSC) currentSC->SetAttackStatus(true);
             SoundManager::PlayAudioWithDistance("EarthCrumble", parent->Position(), nullptr, 24, -1, 1.1f);
         }
-        if (!dashCompleted) return PlayAnim(parent->SlideAnimStr(), 0.25f);
-        if (!explodeStarted) {
-            explodeStarted = true;
-            explodeStopwatch.SetDelay(targetHit ? 0.15f : 0.1f, false, true);
+        if (!run->dashCompleted) return PlayAnim(parent->SlideAnimStr(), 0.25f);
+        if (!run->explodeStarted) {
+            run->explodeStarted = true;
+            explodeStopwatch.SetDelay(run->targetHit ? 0.15f : 0.1f, false, true);
             if (currentSC) currentSC->SetAttackStatus(false);
             return;
         }
@@ -235,14 +234,14 @@ public:
         ResetShield(true);
         PlayExplodeAnim(0.25f);
         parent->health->SetCurrentShieldValue(shieldOriginalValue);
-        shieldOriValSet = true;
+        run->shieldOriValSet = true;
         SkillState::ExecuteSkill();
     }
 
     void FixedUpdate() override {
         SkillState::FixedUpdate();
-        if (!dashStarted || dashCompleted || dashStopwatch.IsRunning()) return;
-        dashCompleted = true;
+        if (!run->dashStarted || run->dashCompleted || dashStopwatch.IsRunning()) return;
+        run->dashCompleted = true;
         parent->movement->EndMovement();
     }
 
@@ -250,7 +249,7 @@ public:
         SkillState::OnExit();
         parent->ToggleEnemyFloorCollisions(true);
         ResetShield(false);
-        if (!shieldOriValSet && !EndsInHurt(*fsm)) parent->health->SetCurrentShieldValue(shieldOriginalValue);
+        if (!run->shieldOriValSet && !EndsInHurt(*fsm)) parent->health->SetCurrentShieldValue(shieldOriginalValue);
     }
 
 private:
@@ -268,8 +267,8 @@ private:
     }
 
     void OnTargetHit(Entity* entity) {
-        if (targetHit || !entity || IsDestructible(*entity)) return;
-        targetHit = true;
+        if (run->targetHit || !entity || IsDestructible(*entity)) return;
+        run->targetHit = true;
         parent->movement->EndMovement();
         Surge(parent->movement->moveVector, 1);
     }
@@ -295,7 +294,11 @@ private:
     RivuzEraviVirezozuv formStopwatch{0.15f}, dashStopwatch{0.1f}, explodeStopwatch{0.125f};
     float dashVelocity = 75;
     int shieldIncrease = 50, shieldOriginalValue = 0, explodeAtkLevel = Level::blast;
-    bool dashStarted = false, dashCompleted = false, shieldOriValSet = false, explodeStarted = false, targetHit = false;
+    struct Run {
+        bool dashStarted = false, dashCompleted = false, shieldOriValSet = false, explodeStarted = false;
+        bool targetHit = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseShieldCharge);
@@ -332,19 +335,17 @@ public:
         calcRoteCount = roteCountArr[index];
         calcRotePerSec = rotePerSecArr[index];
         spinStopwatch.SetDelay(calcRoteCount / calcRotePerSec);
-        spinStarted = spinCompleted = targetCompleted = false;
-        initialSwing = true;
     }
 
     void ExecuteSkill() override {
-        if (!std::exchange(spinStarted, true)) {
+        if (!std::exchange(run->spinStarted, true)) {
             spinStopwatch.SetIsRunning(true);
             parent->FaceTarget(parent->Position() + Vec2::Right);
             PlayAnim("SpinReverse", animExecTime);
             if (!currentEH) CreateHammer();
             cancelStopwatch.SetIsRunning(true);
         }
-        if (spinCompleted || !currentEH || (!cancelStopwatch.IsRunning() && CancelToDash(true))) {
+        if (run->spinCompleted || !currentEH || (!cancelStopwatch.IsRunning() && CancelToDash(true))) {
             ProjectileAttackState::ExecuteSkill();
             StartCooldownTimer();
         }
@@ -352,7 +353,7 @@ public:
 
     void FixedUpdate() override {
         ProjectileAttackState::FixedUpdate();
-        if (!spinStarted || spinCompleted || !currentEH) return;
+        if (!run->spinStarted || run->spinCompleted || !currentEH) return;
         spinLerpVal = spinStopwatch.TimePercentage();
         const float z = startRoteZ + (endRoteZ - startRoteZ) * Math::Clamp01(spinLerpVal);
         currentEH->Object().SetAngle(z);
@@ -361,11 +362,11 @@ public:
             currentRoteVal += 360;
             currentEH->ToggleAttack(false);
             currentEH->ToggleAttack(true);
-            if (!std::exchange(initialSwing, false))
+            if (!std::exchange(run->initialSwing, false))
                 SoundManager::PlayAudioWithDistance("StandardHeavySwing", parent->Position(), nullptr, 24, -1, 1, true);
         }
         if (spinLerpVal < 1) {
-            if (!targetCompleted) {
+            if (!run->targetCompleted) {
                 inputVector = GetInputVector(true, true, true);
                 parent->movement->moveVector = inputVector;
             }
@@ -373,9 +374,9 @@ public:
             if (spinLerpVal > 0.2f && !currentEH->trailEnabled) currentEH->ToggleTrail(true);
             return;
         }
-        if (!targetCompleted) {
+        if (!run->targetCompleted) {
             // One last part-turn, at the same pace, to point the hammer along the throw.
-            targetCompleted = true;
+            run->targetCompleted = true;
             throwVector = inputVector;
             startRoteZ = Globals::TrueMod(currentEH->Object().Angle(), 360);
             endRoteZ = Globals::TrueMod(Globals::GetRotationAngle(throwVector), 360);
@@ -385,7 +386,7 @@ public:
             return;
         }
         currentEH->ToggleTrail(false);
-        spinCompleted = true;
+        run->spinCompleted = true;
         parent->FaceTarget(parent->Position() + throwVector);
         PlayAnim(parent->BackhandAnimStr(), animExecTime);
         Surge(-throwVector, 20);
@@ -394,7 +395,7 @@ public:
 
     void OnExit() override {
         ProjectileAttackState::OnExit();
-        if (!spinCompleted && currentEH) currentEH->ResetProjectile();
+        if (!run->spinCompleted && currentEH) currentEH->ResetProjectile();
         currentEH = nullptr;
         if (!cast->skillExecuted) StartCooldownTimer();
     }
@@ -428,7 +429,10 @@ private:
     Vec2 throwVector;
     float spinLerpVal = 0, startRoteZ = 0, endRoteZ = 0, currentRoteVal = 0;
     float calcRoteCount = 2.5f, calcRotePerSec = 4, hammerScale = 1;
-    bool spinStarted = false, spinCompleted = false, targetCompleted = false, initialSwing = true;
+    struct Run {
+        bool spinStarted = false, spinCompleted = false, targetCompleted = false, initialSwing = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseHammerThrow);

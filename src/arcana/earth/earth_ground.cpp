@@ -83,13 +83,10 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        hitCount = 0;
         if (!isUltimate) {
             SetSkillLevel(IsEmpowered() ? Level::empoweredRing : Level::ring);
             return;
         }
-        ultTimerStarted = ultFinalQueued = false;
-        ultStopwatchID = noTimer;
         switchDirection = parent->facingDirection == FacingDirection::Right;
         SetSkillLevel(Level::ultimateRing);
     }
@@ -101,8 +98,8 @@ public:
             StartCooldownTimer();
             return;
         }
-        if (!std::exchange(ultTimerStarted, true)) ultStopwatchID = BeginTicks(ultHitCount, 0.15f);
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (!std::exchange(run->ultTimerStarted, true)) ultTimer.BeginTicks(ultHitCount, 0.15f);
+        const StopwatchState state = ultTimer.Tick();
         if (state == StopwatchState::Ready) {
             PlayAnim(animExecTime);
             CreateSpikeRing(switchDirection);
@@ -111,9 +108,9 @@ public:
             CancelToDash(false);
             return;
         }
-        if (!std::exchange(ultFinalQueued, true)) {
+        if (!std::exchange(run->ultFinalQueued, true)) {
             SetSkillLevel(Level::empoweredRing);
-            ultStopwatchID = BeginTicks(1, 0.25f, 0.25f);
+            ultTimer.BeginTicks(1, 0.25f, 0.25f);
             return;
         }
         SkillState::ExecuteSkill();
@@ -142,8 +139,8 @@ private:
         currentSR->useFloorCrack = true;
         currentSR->SetColumnCount(4);
         if (!isUltimate) return;
-        currentSR->useFloorCrack = hitCount == 0 || hitCount == ultHitCount;
-        if (ultFinalQueued) {
+        currentSR->useFloorCrack = run->hitCount == 0 || run->hitCount == ultHitCount;
+        if (run->ultFinalQueued) {
             currentSR->offsetSpawn = false;
             currentSR->ringRadiusIncrement += 0.25f;
             currentSR->initSpawnCount = 9;
@@ -151,13 +148,18 @@ private:
         } else {
             currentSR->ringRadiusIncrement += 0.125f;
             currentSR->offsetSpawn = offset;
-            ++hitCount;
+            ++run->hitCount;
         }
     }
 
     Ref<SpikeRing> currentSR;
-    int ultStopwatchID = noTimer, hitCount = 0;
-    bool ultTimerStarted = false, ultFinalQueued = false, switchDirection = false;
+    StateTimer ultTimer{*this};
+    bool switchDirection = false;
+    struct Run {
+        int hitCount = 0;  // The ultimate's rings.
+        bool ultTimerStarted = false, ultFinalQueued = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseSpikeRing);
@@ -333,16 +335,14 @@ public:
         BaseOnEnter();
         SkillState::ExecuteSkill();
         inputVector = GetInputVector(true, true, true);
-        ultCounter = 1;
         StartSkillPrep();
         summonStopwatch.SetIsRunning(true);
-        shatterComplete = false;
         parent->ToggleEnemyFloorCollisions(false);
     }
 
     void Update() override {
         UpdateRepeatLock();
-        if (!currentSS || shatterComplete) {
+        if (!currentSS || run->shatterComplete) {
             ExitToSkillOrRunOrIdle();
             return;
         }
@@ -362,21 +362,21 @@ public:
         }
         if (AnimTime() < animExecTime) return;
         currentSS->Shatter();
-        if (isUltimate && ultCounter < ultShatterCount) {
-            ++ultCounter;
+        if (isUltimate && run->ultCounter < ultShatterCount) {
+            ++run->ultCounter;
             StartSkillPrep();
             if (currentSS) currentSS->riseDelay = kickStopwatch.Delay();
             parent->movement->EndMovement();
             return;
         }
         if (!isUltimate) parent->movement->EndMovement();
-        shatterComplete = true;
+        run->shatterComplete = true;
     }
 
     void OnExit() override {
         SkillState::OnExit();
         parent->ToggleEnemyFloorCollisions(true);
-        if (const Ref<ShatterStone> stone = std::exchange(currentSS, nullptr); stone && !shatterComplete)
+        if (const Ref<ShatterStone> stone = std::exchange(currentSS, nullptr); stone && !run->shatterComplete)
             stone->BreakStone();
     }
 
@@ -387,7 +387,8 @@ private:
         spawnPosition = Globals::GetLinecastVector(parent->Position(), parent->Position() + inputVector * 2,
                                                    ChaosCollisions::layerAll);
         kickDelayComplete = false;
-        animString = isUltimate && ultCounter < ultShatterCount ? parent->NextHandAnimStr() : parent->KickAnimStr();
+        animString =
+            isUltimate && run->ultCounter < ultShatterCount ? parent->NextHandAnimStr() : parent->KickAnimStr();
         kickStopwatch.SetDelay(isUltimate ? 0.08f : 0.0625f);
         summonComplete = false;
         currentSS = Place<ShatterStone>(spawnPosition);
@@ -396,7 +397,7 @@ private:
         currentSS->attack->knockbackOverwriteVector = inputVector;
         if (IsEmpowered()) currentSS->burstScale = 3.25f;
         currentSS->burstLevel = isUltimate
-                                    ? (ultCounter < ultShatterCount ? Level::ultimateBurst : Level::empoweredBurst)
+                                    ? (run->ultCounter < ultShatterCount ? Level::ultimateBurst : Level::empoweredBurst)
                                 : IsEmpowered() ? Level::empoweredBurst
                                                 : Level::burst;
         EmitEffect("FloorCrackEmitter", {1, spawnPosition});
@@ -407,8 +408,12 @@ private:
     Ref<ShatterStone> currentSS;
     Vec2 spawnPosition;
     std::string animString;
-    int ultCounter = 1;
-    bool summonComplete = false, kickDelayComplete = false, shatterComplete = false;
+    bool summonComplete = false, kickDelayComplete = false;
+    struct Run {
+        int ultCounter = 1;  // The stone being raised, of the ultimate's three.
+        bool shatterComplete = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseShatterStone);
@@ -433,11 +438,6 @@ public:
     void OnEnter() override {
         allowSelfTransition = !isUltimate;
         SkillState::OnEnter();
-        if (isUltimate) {
-            ultStarted = false;
-            ultRange = 2;
-            ultStopwatchID = noTimer;
-        }
         currentRB = PoolManager::GetPoolItem<RockBurstDirectionalEffect>();
     }
 
@@ -451,20 +451,20 @@ public:
             }
             return;
         }
-        if (!std::exchange(ultStarted, true)) {
-            ultStopwatchID = BeginTicks(5, 0.15f);
+        if (!std::exchange(run->ultStarted, true)) {
+            ultTimer.BeginTicks(5, 0.15f);
             ultOffset = Vec2(-inputVector.y, inputVector.x) * 0.75f;
             firstTick = true;
         }
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        const StopwatchState state = ultTimer.Tick();
         if (state == StopwatchState::Ready) {
             if (std::exchange(firstTick, false)) {
                 CreateEarthAxe(Level::greatStrike, 6, true, Vec2::Zero, true);
             } else {
                 PlayAnim(parent->NextHandAnimStr(), animExecTime);
-                ultRange += 0.75f;
+                run->ultRange += 0.75f;
                 ultOffset = -ultOffset;
-                CreateEarthAxe(Level::sideStrike, ultRange, false, ultOffset, false);
+                CreateEarthAxe(Level::sideStrike, run->ultRange, false, ultOffset, false);
             }
         }
         if (state != StopwatchState::Done) {
@@ -490,9 +490,13 @@ private:
     Ref<EarthAxe> currentEA;
     Ref<RockBurstDirectionalEffect> currentRB;
     Vec2 ultOffset, currentPos;
-    float ultRange = 3;
-    int ultStopwatchID = noTimer;
-    bool ultStarted = false, firstTick = false;
+    StateTimer ultTimer{*this};
+    bool firstTick = false;
+    struct Run {
+        float ultRange = 2;  // How far the ultimate's next side axe falls.
+        bool ultStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseEarthAxe);

@@ -141,7 +141,7 @@ public:
     std::string OnEnterAnimStr() override { return parent->ForehandAnimStr(); }
 
     void Update() override {
-        if (jumpStarted) return BaseJumpState::Update();
+        if (leap->jumpStarted) return BaseJumpState::Update();
         SkillState::Update();
     }
 
@@ -151,14 +151,12 @@ protected:
         BaseOnEnter();
         inputVector = GetInputVector(true, true, true);
         PlayAnim(OnEnterAnimStr(), animStartTime);
-        cast->holdStarted = cast->holdReleased = cast->skillExecuted = false;
-        jumpStarted = false;
         hasLanded = true;
     }
 
     // Springs from where the caster stands, drawn over the actors until it lands.
     void LeapTo(Vec2 landing, float delayAfterLanding) {
-        jumpStarted = true;
+        leap->jumpStarted = true;
         startPosition = parent->Position();
         parent->spriteRenderer->SetSortingLayer("UI");
         SetThrowValues();
@@ -174,7 +172,7 @@ protected:
     // Leaves as a leap or as a plain cast. A blow in mid-leap skips the landing, which is what brings the picture back
     // among the actors.
     void EndStrikeOrLeap() {
-        if (jumpStarted) {
+        if (leap->jumpStarted) {
             BaseJumpState::OnExit();
         } else {
             SkillState::OnExit();
@@ -182,7 +180,11 @@ protected:
         parent->spriteRenderer->SetSortingLayer("Actor");
     }
 
-    bool jumpStarted = false;
+    // Whether the leap has begun, put back as each cast begins.
+    struct Leap {
+        bool jumpStarted = false;
+    };
+    Fresh<Leap> leap{*this};
 };
 
 // Three rock punches drive the caster forward, each throwing a fist of rock a pace ahead that sticks to the foe it
@@ -212,16 +214,14 @@ public:
 
     void OnEnter() override {
         BeginStrike();
-        comboCounter = 0;
-        atkPrimed = targetHit = false;
         erList.clear();
     }
 
     void ExecuteSkill() override {
-        if (!atkPrimed) {
-            atkPrimed = true;
-            ++comboCounter;
-            const bool heavy = comboCounter == 1 || comboCounter >= maxComboCount;
+        if (!run->atkPrimed) {
+            run->atkPrimed = true;
+            ++run->comboCounter;
+            const bool heavy = run->comboCounter == 1 || run->comboCounter >= maxComboCount;
             if (heavy) StartCooldownTimer();
             CreateEarthRebound();
             attackStopwatch.SetDelay(heavy ? 0.1f : 0.0625f, false, true);
@@ -231,17 +231,17 @@ public:
         if (CancelToDash(true)) return;
         if (attackStopwatch.IsRunning()) return;
         parent->movement->EndMovement();
-        if (comboCounter < maxComboCount) {
-            atkPrimed = false;
-            PlayAnim(comboCounter + 1 >= maxComboCount ? parent->KickAnimStr() : parent->NextHandAnimStr(), 0.25f);
+        if (run->comboCounter < maxComboCount) {
+            run->atkPrimed = false;
+            PlayAnim(run->comboCounter + 1 >= maxComboCount ? parent->KickAnimStr() : parent->NextHandAnimStr(), 0.25f);
             return;
         }
-        if (targetHit) InitJump();
+        if (run->targetHit) InitJump();
         SkillState::ExecuteSkill();
     }
 
     void OnLanding() override {
-        if (!targetHit || hasLanded || EndsInHurt(*fsm)) return;
+        if (!run->targetHit || hasLanded || EndsInHurt(*fsm)) return;
         BaseJumpState::OnLanding();
         PlayAnim(parent->GSlamAnimStr(), animExecTime);
         EmitEffect("FloorCrater", {1, parent->Position()});
@@ -279,7 +279,7 @@ private:
 
     void OnTargetHit(Entity*) {
         parent->movement->EndMovement();
-        if (comboCounter >= maxComboCount) targetHit = true;
+        if (run->comboCounter >= maxComboCount) run->targetHit = true;
     }
 
     // A spring back along the way it came, off whoever the last punch struck.
@@ -293,8 +293,12 @@ private:
     std::vector<Ref<EarthRebound>> erList;
     Ref<EarthRebound> currentER;
     RivuzEraviVirezozuv attackStopwatch{0.0625f};
-    int maxComboCount = 3, comboCounter = 0;
-    bool atkPrimed = false, targetHit = false;
+    int maxComboCount = 3;
+    struct Run {
+        int comboCounter = 0;  // The punches thrown.
+        bool atkPrimed = false, targetHit = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseEarthRebound);
@@ -319,29 +323,25 @@ public:
 
     void OnEnter() override {
         BeginStrike();
-        targetPosition = Vec2::Zero;
-        atkStarted = atkCompleted = false;
-        VodezUzavaduzu::Stop(failStopwatchID);
-        failStopwatchID = noTimer;
         CameraController::ShakeCamera(0.25f);
     }
 
     void ExecuteSkill() override {
-        if (!atkCompleted) {
-            if (!std::exchange(atkStarted, true)) {
+        if (!run->atkCompleted) {
+            if (!std::exchange(run->atkStarted, true)) {
                 CreateVineJump();
-                failStopwatchID = VodezUzavaduzu::Begin(1);
+                failTimer.Begin(1);
                 StartCooldownTimer();
-            } else if (VodezUzavaduzu::Check(failStopwatchID)) {
+            } else if (failTimer.Done()) {
                 // The whip gave no answer.
-                atkCompleted = true;
+                run->atkCompleted = true;
             }
             return;
         }
         if (CancelToDash(true)) return;
-        if (targetPosition == Vec2::Zero) {
+        if (run->targetPosition == Vec2::Zero) {
             // No leap: the landed step leaves by the thresholds.
-            jumpStarted = hasLanded = true;
+            leap->jumpStarted = hasLanded = true;
         } else {
             Leap();
         }
@@ -349,7 +349,7 @@ public:
     }
 
     void OnLanding() override {
-        if (!jumpStarted || hasLanded || EndsInHurt(*fsm)) return;
+        if (!leap->jumpStarted || hasLanded || EndsInHurt(*fsm)) return;
         BaseJumpState::OnLanding();
         PlayAnim(parent->SlideAnimStr(), 0);
         Surge(inputVector);
@@ -375,19 +375,19 @@ private:
     }
 
     void OnAttackEnd(Vec2 position) {
-        targetPosition = position;
-        atkCompleted = true;
+        run->targetPosition = position;
+        run->atkCompleted = true;
         if (currentVJ) currentVJ->attackEndEventHandler.Remove(this, &UseVineJump::OnAttackEnd);
     }
 
     void Leap() {
         PlayAnim(parent->KickAnimStr(), 0.1f);
-        const float squaredDistance = (parent->Position() - targetPosition).LengthSquared();
+        const float squaredDistance = (parent->Position() - run->targetPosition).LengthSquared();
         jumpLerpVal = squaredDistance * 0.0275f;
         const float share = LeapShare(squaredDistance);
         jumpTime = 0.15f * share + 0.1f;
         jumpHeight = 0.375f * share + 0.375f;
-        LeapTo(targetPosition, 0.08f);
+        LeapTo(run->targetPosition, 0.08f);
 
         currentAtk = ChaosInst<Attack>(Attack::CircleTemplate(), parent->AttackOrigin(), {}, parent->attackOriginTrans);
         if (currentAtk) {
@@ -400,9 +400,9 @@ private:
 
     void OnKickHit(Collider& other) {
         PlayAnim(parent->KickAnimStr(), 0.4f);
-        targetPosition = other.Position();
-        EarthBurst::CreateBurst(targetPosition + inputVector, "", "", 1, 2);
-        SoundManager::PlayWithDistAndSPR("ShatterStone", targetPosition);
+        run->targetPosition = other.Position();
+        EarthBurst::CreateBurst(run->targetPosition + inputVector, "", "", 1, 2);
+        SoundManager::PlayWithDistAndSPR("ShatterStone", run->targetPosition);
     }
 
     void RemoveKick() {
@@ -423,10 +423,13 @@ private:
 
     Ref<VineJumpWhip> currentVJ;
     Ref<Attack> currentAtk;
-    int failStopwatchID = noTimer;
-    bool atkStarted = false, atkCompleted = false;
+    StateTimer failTimer{*this};  // How long the whip may take to answer.
     float jumpLerpVal = 0;
-    Vec2 targetPosition;  // Zero when the whip caught nothing.
+    struct Run {
+        bool atkStarted = false, atkCompleted = false;
+        Vec2 targetPosition;  // Zero when the whip caught nothing.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseVineJump);

@@ -30,30 +30,28 @@ public:
     void OnEnter() override {
         ProjectileAttackState::OnEnter();
         useEmp = IsEmpowered();
-        atkStarted = atkEnded = false;
-        atkCounter = 0;
     }
 
     void ExecuteSkill() override {
-        if (!std::exchange(atkStarted, true)) {
-            atkStopwatchID = BeginTicks(3, 0.03f, 0.03f);
+        if (!std::exchange(run->atkStarted, true)) {
+            fanTimer.BeginTicks(3, 0.03f, 0.03f);
             CreateDrillProjectile(parent->AttackOrigin(), inputVector);
             CameraController::ShakeCamera(0.1f);
         }
-        if (atkEnded) ProjectileAttackState::ExecuteSkill();
+        if (run->atkEnded) ProjectileAttackState::ExecuteSkill();
     }
 
     void FixedUpdate() override {
         ProjectileAttackState::FixedUpdate();
-        if (!atkStarted || atkEnded) return;
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID);
+        if (!run->atkStarted || run->atkEnded) return;
+        const StopwatchState state = fanTimer.Tick();
         if (state == StopwatchState::Done) {
-            atkEnded = true;
+            run->atkEnded = true;
         } else if (state == StopwatchState::Ready) {
-            ++atkCounter;
+            ++run->atkCounter;
             const Vec2 origin = parent->AttackOrigin();
-            CreateDrillProjectile(origin, Globals::GetRotatedCircleVector(atkSpread, atkCounter, inputVector));
-            CreateDrillProjectile(origin, Globals::GetRotatedCircleVector(atkSpread, -atkCounter, inputVector));
+            CreateDrillProjectile(origin, Globals::GetRotatedCircleVector(atkSpread, run->atkCounter, inputVector));
+            CreateDrillProjectile(origin, Globals::GetRotatedCircleVector(atkSpread, -run->atkCounter, inputVector));
             CameraController::ShakeCamera(0.1f);
         }
     }
@@ -71,8 +69,13 @@ private:
     }
 
     Ref<EarthDrillProjectile> currentDP;
-    int atkStopwatchID = noTimer, atkCounter = 0;
-    bool atkStarted = false, atkEnded = false, useEmp = false;
+    StateTimer fanTimer{*this};
+    bool useEmp = false;
+    struct Run {
+        int atkCounter = 0;  // The pairs thrown after the first drill.
+        bool atkStarted = false, atkEnded = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseDrillFan);
@@ -99,34 +102,33 @@ public:
             Globals::GetFailSafeLinecastVector(parent->Position(), behind, 1, ChaosCollisions::layerUpperWallAndObst);
         throwPosition = spawnPosition + Vec2(0, 1);
         SummonBoulder(spawnPosition);
-        boulderThrown = boulderSummoned = false;
         riseStopwatch.SetIsRunning(true);
     }
 
     void Update() override {
         UpdateRepeatLock();
-        if (!boulderThrown && currentTB) currentTB->RefreshFlightTime(true);
+        if (!run->boulderThrown && currentTB) currentTB->RefreshFlightTime(true);
         if (riseStopwatch.IsRunning()) return PlayAnim(parent->ForehandAnimStr());
-        if (!std::exchange(boulderSummoned, true)) delayStopwatch.SetIsRunning(true);
-        if (boulderThrown) {
+        if (!std::exchange(run->boulderSummoned, true)) delayStopwatch.SetIsRunning(true);
+        if (run->boulderThrown) {
             ExitToSkillOrRunOrIdle();
         } else if (!delayStopwatch.IsRunning()) {
             PlayAnim(parent->ForehandAnimStr(), animExecTime);
-            boulderThrown = true;
+            run->boulderThrown = true;
             ThrowBoulder();
         }
     }
 
     void FixedUpdate() override {
-        if (boulderSummoned || !currentTB || !currentTB->rigidbody2D) return;
+        if (run->boulderSummoned || !currentTB || !currentTB->rigidbody2D) return;
         currentTB->rigidbody2D->MoveTo(
             Lerp(spawnPosition, throwPosition, Math::Clamp01(riseStopwatch.TimePercentage())));
     }
 
     void OnExit() override {
         ProjectileAttackState::OnExit();
-        if (!boulderThrown && currentTB) currentTB->ResetProjectile();
-        if (!boulderThrown) currentTB = nullptr;
+        if (!run->boulderThrown && currentTB) currentTB->ResetProjectile();
+        if (!run->boulderThrown) currentTB = nullptr;
     }
 
 private:
@@ -169,7 +171,10 @@ private:
     RivuzEraviVirezozuv riseStopwatch{0.125f}, delayStopwatch{0.03125f};
     Ref<Boulder> currentTB;
     Vec2 spawnPosition, throwPosition;
-    bool boulderThrown = false, boulderSummoned = false;
+    struct Run {
+        bool boulderThrown = false, boulderSummoned = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseThrowBoulder);
@@ -347,8 +352,6 @@ public:
     void OnEnter() override {
         ProjectileAttackState::OnEnter();
         if (!isUltimate) return;
-        ultStarted = false;
-        firstAnim = true;
         targetVector = inputVector;
         perpendVec = Globals::GetPerpendicular(targetVector, true) * 0.42f;
     }
@@ -371,11 +374,11 @@ private:
     }
 
     void ExecuteStream() {
-        if (!std::exchange(ultStarted, true)) ultStopwatchID = BeginTicks(15, 0.0625f);
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        if (!std::exchange(run->ultStarted, true)) streamTimer.BeginTicks(15, 0.0625f);
+        const StopwatchState state = streamTimer.Tick();
         if (state == StopwatchState::Ready) {
             SetUltInput();
-            if (!std::exchange(firstAnim, false)) PlayAnim(parent->NextHandAnimStr(), animExecTime);
+            if (!std::exchange(run->firstAnim, false)) PlayAnim(parent->NextHandAnimStr(), animExecTime);
             spawnPosition =
                 parent->AttackOrigin() + targetVector * 0.5f + perpendVec * (2 * Random::Range(0.0f, 1.0f) - 1);
             CreateEarthCascade(spawnPosition, targetVector, 0);
@@ -407,8 +410,11 @@ private:
     int projectileCount = 5;
     Vec2 spawnPosition, targetVector, perpendVec;
     Ref<EarthCascade> currentEC;
-    int ultStopwatchID = noTimer;
-    bool ultStarted = false, firstAnim = false;
+    StateTimer streamTimer{*this};
+    struct Run {
+        bool ultStarted = false, firstAnim = true;  // The ultimate's stream.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseEarthCascade);
