@@ -84,14 +84,8 @@ public:
 
     std::string OnHoldAnimStr() override { return parent->PBAoEAnimStr(); }
 
-    void OnEnter() override {
-        NegMeleeState::OnEnter();
-        atkStarted = atkCompleted = false;
-        atkCounter = 0;
-    }
-
     void ExecuteAttack() override {
-        if (!atkStarted) {
+        if (!run->atkStarted) {
             HandleComboCount(comboCounter);
             HandleSelfTransition(comboCounter);
             AnnounceSkillExecuteEvent();
@@ -106,26 +100,26 @@ public:
             }
             SoundManager::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
             InitStreakVars();
-            atkStopwatchID = BeginTicks(maxAtkCount, 0.03f);
-            atkStarted = true;
+            streakTimer.BeginTicks(maxAtkCount, 0.03f);
+            run->atkStarted = true;
             CameraController::ShakeCamera(0.1f);
             useNegate = parent->inventory && parent->inventory->ContainsItem("MeleeBasicNegatesProjectiles");
         }
-        blow->attackExecuted = atkCompleted;
+        blow->attackExecuted = run->atkCompleted;
     }
 
     void FixedUpdate() override {
         NegMeleeState::FixedUpdate();
-        if (!atkStarted || atkCompleted) return;
-        switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+        if (!run->atkStarted || run->atkCompleted) return;
+        switch (streakTimer.Tick()) {
             case StopwatchState::Ready:
-                ++atkCounter;
+                ++run->atkCounter;
                 CreateAirStreak(leftSpawn, leftQuat);
                 if (!useBaseMAS) CreateAirStreak(rightSpawn, rightQuat);
                 if (charge->isCharged) parent->movement->MoveToMoveVector(chargeAtkMoveSpeed);
                 break;
             case StopwatchState::Done:
-                atkCompleted = true;
+                run->atkCompleted = true;
                 if (charge->isCharged) {
                     PlayAnim(OnHoldAnimStr(), cancelThreshold);
                     SoundManager::PlayWithDistAndSPR("WindBlastSharp", parent->Position(), 1.1f);
@@ -171,7 +165,7 @@ private:
     }
 
     void CreateAirStreak(Vec2 spawnVec, Quat rotation) {
-        const float a = atkSpreadValue * static_cast<float>(atkCounter);
+        const float a = atkSpreadValue * static_cast<float>(run->atkCounter);
         const Vec2 position = parent->AttackOrigin() + spawnVec * (baseOffsetValue + a) + inputVector * a;
         currentAttackObject =
             ChaosInst<MeleeAttackObject>(attackTemplate, position, rotation, parent->Object().Parent().Get());
@@ -182,8 +176,14 @@ private:
         if (useNegate && currentAttackObject->negateScript) currentAttackObject->negateScript->SetEnabled(true);
     }
 
-    int atkStopwatchID = noTimer, maxAtkCount = 3, atkCounter = 0;
-    bool atkStarted = false, atkCompleted = false, useNegate = false;
+    StateTimer streakTimer{*this};
+    int maxAtkCount = 3;
+    bool useNegate = false;
+    struct Run {
+        int atkCounter = 0;  // The streaks after the first.
+        bool atkStarted = false, atkCompleted = false;
+    };
+    Fresh<Run> run{*this};
     float baseOffsetValue = 0.5f, atkSpreadValue = 0.25f;
     Vec2 leftSpawn, rightSpawn, spawnScale = Vec2::One;
     Quat leftQuat, rightQuat;
@@ -223,12 +223,11 @@ public:
     void OnEnter() override {
         MeleeAttackState::OnEnter();
         parent->ToggleEnemyFloorCollisions(false);
-        dartInitialized = false;
         animExecTime = 0.2f;
     }
 
     void ExecuteAttack() override {
-        if (!std::exchange(dartInitialized, true)) {
+        if (!std::exchange(run->dartInitialized, true)) {
             dartCounter = dartStartCount;
             HandleComboCount(comboCounter);
             HandleSelfTransition(comboCounter);
@@ -268,7 +267,10 @@ private:
     Vec2 spawnPosition, dartStep;
     float animTimeIncrement = 0.08f;
     int dartStartCount = 0, dartCounter = 0;
-    bool dartInitialized = false;
+    struct Run {
+        bool dartInitialized = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(AirDartBasic);

@@ -35,7 +35,6 @@ public:
         animStartTime = isUltimate ? animHoldTime : 0.45f;
         SkillState::OnEnter();
         parent->ToggleEnemyFloorCollisions(false);
-        tumbleFistCreated = gustFistStarted = gustFistCreated = false;
         targetVector = inputVector;
         parent->movement->moveSpeedStat.AddMod(atkMoveMod);
         Surge(targetVector);
@@ -43,15 +42,15 @@ public:
 
     void ExecuteSkill() override {
         if (HandleWindup()) return;
-        if (!std::exchange(gustFistStarted, true)) {
+        if (!std::exchange(run->gustFistStarted, true)) {
             EndAllAttacks();
             PlayAnim(parent->ForehandAnimStr(), 0.15f);
             parent->movement->moveSpeedStat.AddMod(finalAtkMoveMod);
             Surge(targetVector);
             return;
         }
-        if (gustFistCreated || AnimTime() < animExecTime) return;
-        gustFistCreated = true;
+        if (run->gustFistCreated || AnimTime() < animExecTime) return;
+        run->gustFistCreated = true;
         parent->movement->EndMovement();
         CreateGustFist(parent->AttackOrigin(), targetVector);
         SkillState::ExecuteSkill();
@@ -63,7 +62,7 @@ public:
         atkPosition = parent->AttackOrigin();
         currentTF->SetPosition(atkPosition + targetVector * holdRange);
         if (!isUltimate) return;
-        const float ultLerpVal = Math::Clamp01(VodezUzavaduzu::GetTimePercentage(durationStopwatchID));
+        const float ultLerpVal = Math::Clamp01(tumbleTimer.Share());
         const float calcHoldRange = ultHoldRange + (holdRange - ultHoldRange) * ultLerpVal;
         for (int k = 0; k < ultCount; ++k) {
             const Ref<TumbleFist>& fist = ultFists[static_cast<size_t>(k)];
@@ -87,7 +86,7 @@ public:
 private:
     // True while the fists are still at work, or when a dash has cut the cast short.
     bool HandleWindup() {
-        if (!std::exchange(tumbleFistCreated, true)) {
+        if (!std::exchange(run->tumbleFistCreated, true)) {
             atkPosition = parent->AttackOrigin();
             for (int k = 0; k < ultCount; ++k) {
                 Ref<TumbleFist>& fist = ultFists[static_cast<size_t>(k)];
@@ -100,10 +99,10 @@ private:
             currentTF = CreateTumbleFist(atkPosition + targetVector * holdRange);
             CameraController::ShakeCamera(0.25f);
             if (parent->overheadPrompt) parent->overheadPrompt->PlayShakeAnalog(2);
-            durationStopwatchID = VodezUzavaduzu::Begin(hitInterval * static_cast<float>(calcCount - 1));
-            StartCastBar(durationStopwatchID, false);
+            tumbleTimer.Begin(hitInterval * static_cast<float>(calcCount - 1));
+            StartCastBar(tumbleTimer.Id(), false);
         }
-        if (gustFistStarted) return false;
+        if (run->gustFistStarted) return false;
         PlayAnim(parent->BackhandAnimStr(), animHoldTime);
         if (CancelToDash()) return true;
         return TumbleFistActive();
@@ -150,8 +149,12 @@ private:
     NumVarStatMod finalAtkMoveMod{staticID, 16, 10, VarStatModType::OverrideWithMods};
     Ref<TumbleFist> currentTF;
     std::array<Ref<TumbleFist>, ultCount> ultFists;
-    int hitCount = 8, calcCount = 8, durationStopwatchID = noTimer;
-    bool tumbleFistCreated = false, gustFistStarted = false, gustFistCreated = false;
+    int hitCount = 8, calcCount = 8;
+    StateTimer tumbleTimer{*this};  // How long the fists go on striking.
+    struct Run {
+        bool tumbleFistCreated = false, gustFistStarted = false, gustFistCreated = false;
+    };
+    Fresh<Run> run{*this};
     Vec2 targetVector, atkPosition;
 };
 
@@ -174,21 +177,20 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        atkStarted = false;
         wasEmpowered = IsEmpowered();
         parent->movement->EndMovement();
     }
 
     void ExecuteSkill() override {
-        if (!std::exchange(atkStarted, true)) {
+        if (!std::exchange(run->atkStarted, true)) {
             atkCounter = 0;
             atkMaxCount = ByCast(7, 10, 13);
-            atkStopwatchID = BeginTicks(atkMaxCount, atkInterval);
+            cutTimer.BeginTicks(atkMaxCount, atkInterval);
             perpendVec = inputVector.Perpendicular() * 0.6f;
             atkVecArr = {(inputVector + perpendVec).Normalized(), inputVector, (inputVector - perpendVec).Normalized()};
             parent->movement->moveVector = inputVector;
         }
-        switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+        switch (cutTimer.Tick()) {
             case StopwatchState::Ready: return Tick();
             case StopwatchState::Done: return SkillState::ExecuteSkill();
             case StopwatchState::Running: return;
@@ -284,8 +286,13 @@ private:
 
     std::array<Vec2, 3> atkVecArr;
     Vec2 perpendVec;
-    int atkStopwatchID = noTimer, atkCounter = 0, atkMaxCount = 7;
-    bool atkStarted = false, wasEmpowered = false, isFinalAtk = false;
+    StateTimer cutTimer{*this};
+    int atkCounter = 0, atkMaxCount = 7;
+    bool wasEmpowered = false, isFinalAtk = false;
+    struct Run {
+        bool atkStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseSlicingBarrage);

@@ -110,17 +110,16 @@ public:
         BaseDashState::OnEnter();
         hitCompleted = !cooldownReady;
         if (!cooldownReady) return;
-        hitStopwatchID = BeginTicks(maxSpawnCount, 0.02f);
-        spawnCount = 0;
+        arrowTimer.BeginTicks(maxSpawnCount, 0.02f);
         perpendVec = Globals::GetPerpendicular(inputVector);
     }
 
     void FixedUpdate() override {
         BaseDashState::FixedUpdate();
         if (hitCompleted) return;
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(hitStopwatchID);
+        const StopwatchState state = arrowTimer.Tick();
         if (state == StopwatchState::Done) hitCompleted = true;
-        if (state == StopwatchState::Ready) SpawnArrow(++spawnCount, parent->AttackOrigin() + inputVector * 1.5f);
+        if (state == StopwatchState::Ready) SpawnArrow(++run->spawnCount, parent->AttackOrigin() + inputVector * 1.5f);
     }
 
 private:
@@ -138,7 +137,12 @@ private:
             trail->Emit(calcPos - inputVector * 2, calcPos + inputVector * 2, {.startLifetime = calcDelay + 0.25f});
     }
 
-    int hitStopwatchID = noTimer, maxSpawnCount = 3, spawnCount = 0;
+    StateTimer arrowTimer{*this};
+    int maxSpawnCount = 3;
+    struct Run {
+        int spawnCount = 0;  // The arrows loosed.
+    };
+    Fresh<Run> run{*this};
     bool hitCompleted = true;
     Vec2 perpendVec;
 };

@@ -152,7 +152,7 @@ private:
             calcDelay = 0.1f;
             empCounter = 0;
             empCompleted = ultInProgress;
-            empStopwatchID = VodezUzavaduzu::Begin(calcDelay);
+            followUpTimer.Begin(calcDelay);
         }
         CameraController::ShakeCamera(1);
         CreateWindSlam(parent->AttackOrigin(), ultInProgress ? Level::bounce : Level::landing);
@@ -162,13 +162,13 @@ private:
     // The empowered slams that run on ahead of the landing, one after the other.
     bool FollowUpsDone() {
         if (empCompleted) return true;
-        if (!VodezUzavaduzu::Check(empStopwatchID)) return false;
+        if (followUpTimer.Running()) return false;
         if (empCounter < 2) {
             ++empCounter;
             CreateWindSlam(parent->AttackOrigin() + inputVector * 1.5f * static_cast<float>(empCounter),
                            Level::followUp);
             calcDelay *= 0.75f;
-            empStopwatchID = VodezUzavaduzu::Begin(calcDelay);
+            followUpTimer.Begin(calcDelay);
             return false;
         }
         empCompleted = true;
@@ -213,7 +213,8 @@ private:
     Vec2 ultStartPos, ultEndPos;
     Vec3 camStartPos{0, 1, 0};
     float calcDelay = 0.1f, calcPitch = 0.75f;
-    int empStopwatchID = noTimer, empCounter = 0, ultCounter = 0;
+    StateTimer followUpTimer{*this};  // The empowered slams that follow the landing.
+    int empCounter = 0, ultCounter = 0;
     bool atkQueued = false, firstFrame = false, fallAnimPlayed = false, empCompleted = true;
     bool ultInProgress = false, cameraLocked = false;
 };
@@ -250,19 +251,17 @@ public:
         parent->ToggleEnemyFloorCollisions(false);
         animStr = parent->KickAnimStr();
         kickStopwatch.SetIsRunning(true);
-        kickStarted = tornadoCreated = targetHit = false;
-        finishedDashing = true;
     }
 
     void Update() override {
-        if (!kickStarted) return WindUp();
-        if (finishedDashing && !postStopwatch.IsRunning()) return fsm->ChangeState("PlayerSlide");
+        if (!run->kickStarted) return WindUp();
+        if (run->finishedDashing && !postStopwatch.IsRunning()) return fsm->ChangeState("PlayerSlide");
         if (AnimTime() >= 0.6f) PlayAnim(animStr, 0.45f);
     }
 
     void FixedUpdate() override {
-        if (!kickStarted || finishedDashing || !currentAtk) return;
-        finishedDashing = parent->movement->DashToTarget();
+        if (!run->kickStarted || run->finishedDashing || !currentAtk) return;
+        run->finishedDashing = parent->movement->DashToTarget();
         if (currentAtk->collider) currentAtk->collider->Object().SetPosition(AttackPosition());
         currentAtk->knockbackMultiplierOverride =
             dashForceStart + (20 - dashForceStart) * Math::Clamp01(dashStopwatch.TimePercentage());
@@ -275,17 +274,17 @@ public:
         parent->movement->dashSpeedStat.RemoveMod(dashSpeedMod);
         parent->movement->dashDurationStat.RemoveMod(dashDurationMod);
         CleanUpObjects();
-        if (!targetHit && currentTK) currentTK->StopTornado();
+        if (!run->targetHit && currentTK) currentTK->StopTornado();
         currentTK = nullptr;
     }
 
 private:
     void WindUp() {
         PlayAnim(animStr, animStartTime);
-        if (!std::exchange(tornadoCreated, true)) CreateTornado();
+        if (!std::exchange(run->tornadoCreated, true)) CreateTornado();
         if (kickStopwatch.IsRunning()) return;
-        kickStarted = true;
-        finishedDashing = false;
+        run->kickStarted = true;
+        run->finishedDashing = false;
         dashStopwatch.SetIsRunning(true);
         currentPosition = parent->AttackOrigin();
         BurstAir(currentPosition + inputVector, inputVector);
@@ -317,8 +316,8 @@ private:
 
     // The first foe that the kick meets is pinned in the tornado, and the caster is thrown on past it.
     void OnTargetHit(Entity* entity) {
-        if (targetHit || !entity || IsDestructible(*entity) || !entity->hurtBoxTransform) return;
-        targetHit = finishedDashing = true;
+        if (run->targetHit || !entity || IsDestructible(*entity) || !entity->hurtBoxTransform) return;
+        run->targetHit = run->finishedDashing = true;
         postStopwatch.SetIsRunning(true);
         parent->movement->EndMovement();
         Surge(inputVector, 20);
@@ -347,7 +346,10 @@ private:
     Vec2 attackVector, currentPosition;
     std::string animStr;
     float dashForceStart = 0;
-    bool finishedDashing = true, kickStarted = false, tornadoCreated = false, targetHit = false;
+    struct Run {
+        bool finishedDashing = true, kickStarted = false, tornadoCreated = false, targetHit = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseTornadoKick);
@@ -382,35 +384,33 @@ public:
         BurstAir(parent->AttackOrigin(), inputVector);
         parent->TogglePreventFallCollider(false);
         parent->ToggleEnemyFloorCollisions(false);
-        targetEntity = nullptr;
-        finishedDashing = targetHit = targetGrabbed = targetReleased = false;
-        hasJumped = hasLanded = fallJumpStarted = false;
         CreateDashAttack();
     }
 
     void FixedUpdate() override {
-        if (!finishedDashing && parent->movement->DashToTarget({}, false, false, true)) {
-            finishedDashing = true;
+        if (!run->finishedDashing && parent->movement->DashToTarget({}, false, false, true)) {
+            run->finishedDashing = true;
             EmitWindTrail(preDashPos - inputVector, parent->AttackOrigin());
         }
         if (currentAtkObj) currentAtkObj->SetPosition(parent->AttackOrigin() + inputVector);
-        if (!hasLanded && targetGrabbed && targetEntity && !targetEntity->health->IgnoreKnockback())
+        if (!run->hasLanded && run->targetGrabbed && run->targetEntity && !run->targetEntity->health->IgnoreKnockback())
             MoveTargetEntity(SpritePosition() + inputVector * 0.75f);
     }
 
     void Update() override {
-        if (!finishedDashing) return;
-        if (!hasJumped) return InitJump();
-        if (!hasLanded) {
+        if (!run->finishedDashing) return;
+        if (!run->hasJumped) return InitJump();
+        if (!run->hasLanded) {
             if (!parentThrow->isFalling) return;
-            PlayAnim(targetGrabbed ? parent->GSlamAnimStr() : parent->FallAnimStr(), targetGrabbed ? animStartTime : 1);
-            if (std::exchange(fallJumpStarted, true)) return;
+            PlayAnim(run->targetGrabbed ? parent->GSlamAnimStr() : parent->FallAnimStr(),
+                     run->targetGrabbed ? animStartTime : 1);
+            if (std::exchange(run->fallJumpStarted, true)) return;
             parentThrow->baseFlightTime = 0.125f;
             parentThrow->isFallingThreshold = 0;
             parentThrow->ThrowToTargetVector(parent->Position() + inputVector * 0.25f);
             return;
         }
-        if (!std::exchange(targetReleased, true)) {
+        if (!std::exchange(run->targetReleased, true)) {
             FinalHitEnemy();
             PlayAnim(parent->GSlamAnimStr(), 0.5f);
             return;
@@ -420,9 +420,10 @@ public:
 
     // Cut short in the air, it lands where it is, and so does what it carries.
     void OnExit() override {
-        if (hasJumped && !hasLanded) {
+        if (run->hasJumped && !run->hasLanded) {
             OnLanding();
-            if (targetHit && !targetReleased && targetEntity) targetEntity->SetPosition(parent->Position());
+            if (run->targetHit && !run->targetReleased && run->targetEntity)
+                run->targetEntity->SetPosition(parent->Position());
         }
         SkillState::OnExit();
         ToggleObjects(true);
@@ -447,20 +448,20 @@ private:
 
     // The first foe touched before the leap; only one that can be carried is seized.
     void SetHitTarget(Entity* entity) {
-        if (hasJumped || targetHit || !entity || IsDestructible(*entity)) return;
-        targetEntity = entity;
+        if (run->hasJumped || run->targetHit || !entity || IsDestructible(*entity)) return;
+        run->targetEntity = entity;
         entity->ignorePrevHitStunDuration = true;
-        targetHit = finishedDashing = true;
+        run->targetHit = run->finishedDashing = true;
         parent->movement->EndMovement();
         const Health* health = entity->health.Get();
-        targetGrabbed = health && !health->ignoreGrab && health->CurrentShieldValue() <= 0;
-        if (targetGrabbed && currentAtk->atkInfo) currentAtk->atkInfo->showDamageEffect = true;
-        if (!targetGrabbed) targetEntity = nullptr;
+        run->targetGrabbed = health && !health->ignoreGrab && health->CurrentShieldValue() <= 0;
+        if (run->targetGrabbed && currentAtk->atkInfo) currentAtk->atkInfo->showDamageEffect = true;
+        if (!run->targetGrabbed) run->targetEntity = nullptr;
         if (currentAtkObj) currentAtkObj->SetActive(false);
     }
 
     void InitJump() {
-        hasJumped = true;
+        run->hasJumped = true;
         CameraController::ShakeCamera(0.25f);
         PlayAnim(parent->JumpAnimStr(), animStartTime);
         SoundManager::PlayAudioWithDistance("ThrowBoulder", parent->Position());
@@ -474,11 +475,12 @@ private:
         parentThrow->onLandingEventHandlers.Remove(this, &UseHeroicLeap::OnLanding);
         parentThrow->onLandingEventHandlers.Add(this, &UseHeroicLeap::OnLanding);
         ToggleObjects(false);
-        CreateTornado(targetGrabbed && targetEntity ? targetEntity->hurtBoxTransform.Get() : nullptr, false);
+        CreateTornado(run->targetGrabbed && run->targetEntity ? run->targetEntity->hurtBoxTransform.Get() : nullptr,
+                      false);
     }
 
     void OnLanding() {
-        if (std::exchange(hasLanded, true)) return;
+        if (std::exchange(run->hasLanded, true)) return;
         parentThrow->useLineCastPosition = false;
         ToggleObjects(true);
         CameraController::ShakeCamera(0.5f);
@@ -488,19 +490,19 @@ private:
     void FinalHitEnemy() {
         PlayAnim(parent->GSlamAnimStr(), animExecTime);
         SceneObject* ignored = nullptr;
-        if (targetGrabbed && targetEntity && currentAtk) {
-            targetEntity->SetPosition(parent->Position());
+        if (run->targetGrabbed && run->targetEntity && currentAtk) {
+            run->targetEntity->SetPosition(parent->Position());
             const Shared<AttackInfo> slam = currentAtk->ChangeAttackInfoLevel(Level::slam);
-            targetEntity->ignorePrevHitStunDuration = true;
-            if (slam && targetEntity->health && Distance(targetEntity->Position(), parent->Position()) < 4)
-                targetEntity->health->TakeDamage(*slam, parent);
-            ignored = targetEntity->hurtBoxTransform.Get();
+            run->targetEntity->ignorePrevHitStunDuration = true;
+            if (slam && run->targetEntity->health && Distance(run->targetEntity->Position(), parent->Position()) < 4)
+                run->targetEntity->health->TakeDamage(*slam, parent);
+            ignored = run->targetEntity->hurtBoxTransform.Get();
         }
         CreateTornado(ignored, true);
     }
 
     void MoveTargetEntity(Vec2 position) const {
-        if (targetEntity->rigidbody2D) targetEntity->rigidbody2D->MoveTo(position);
+        if (run->targetEntity->rigidbody2D) run->targetEntity->rigidbody2D->MoveTo(position);
     }
 
     void CreateTornado(SceneObject* ignored, bool final) const {
@@ -521,8 +523,8 @@ private:
         parent->spriteRenderer->SetSortingLayer(status ? "Actor" : "UI");
         parent->hurtBoxObj->SetActive(status);
         parent->floorContact->SetActive(status);
-        if (!targetGrabbed || !targetEntity) return;
-        Entity& target = *targetEntity;
+        if (!run->targetGrabbed || !run->targetEntity) return;
+        Entity& target = *run->targetEntity;
         target.airborneStat.Modify(airborneStatMod, !status);
         target.TogglePreventFallCollider(status);
         if (target.spriteRenderer) target.spriteRenderer->SetSortingLayer(status ? "Actor" : "UI");
@@ -541,10 +543,13 @@ private:
     BoolVarStatMod airborneStatMod{staticID, true, 3};
     Ref<SceneObject> currentAtkObj;
     Ref<Attack> currentAtk;
-    Ref<Entity> targetEntity;
     Vec2 preDashPos;
-    bool finishedDashing = false, targetHit = false, targetGrabbed = false, targetReleased = false;
-    bool hasJumped = false, hasLanded = false, fallJumpStarted = false;
+    struct Run {
+        Ref<Entity> targetEntity;  // The foe it carries, if it grabbed one.
+        bool finishedDashing = false, targetHit = false, targetGrabbed = false, targetReleased = false;
+        bool hasJumped = false, hasLanded = false, fallJumpStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseHeroicLeap);

@@ -42,8 +42,7 @@ public:
         calcSpread = IsEmpowered() ? 37 : 29;
         halfCount = calcCount / 2;
         if (!isUltimate) return;
-        ultStopwatchID = BeginTicks(3, 0.125f);
-        ultFlip = false;
+        fanTimer.BeginTicks(3, 0.125f);
     }
 
     void ExecuteSkill() override {
@@ -51,12 +50,12 @@ public:
             ProjectileAttackState::ExecuteSkill();
             return CreateMultiShotWave(parent->AttackOrigin(), -halfCount);
         }
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        const StopwatchState state = fanTimer.Tick();
         if (state == StopwatchState::Done) return ProjectileAttackState::ExecuteSkill();
         if (state != StopwatchState::Ready) return;
-        const int turn = ultFlip ? Math::CeilToInt(static_cast<float>(calcSpread) * 0.5f) : 0;
+        const int turn = run->ultFlip ? Math::CeilToInt(static_cast<float>(calcSpread) * 0.5f) : 0;
         CreateMultiShotWave(parent->AttackOrigin(), turn - halfCount);
-        ultFlip = !ultFlip;
+        run->ultFlip = !run->ultFlip;
         --calcCount;
         halfCount = calcCount / 2;
         inputVector = -inputVector;
@@ -97,8 +96,11 @@ private:
     int calcSpread = 29, calcCount = 7, halfCount = 3;
     Ref<MultiShotArrow> currentMS;
     std::vector<Ref<MultiShotArrow>> arrowList;
-    int ultStopwatchID = noTimer;
-    bool ultFlip = false;
+    StateTimer fanTimer{*this};  // The ultimate's three fans.
+    struct Run {
+        bool ultFlip = false;  // The next fan turns back across the aim.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(MultiShotState);
@@ -178,8 +180,6 @@ public:
     void OnEnter() override {
         if (isUltimate) {
             cooldownRef->chargeCount = 0;
-            ultWaveCounter = 1;
-            ultFired = false;
         }
         ProjectileAttackState::OnEnter();
         parent->ToggleEnemyFloorCollisions(false);
@@ -198,16 +198,16 @@ public:
             ProjectileAttackState::ExecuteSkill();
             return StartCooldownTimer();
         }
-        if (!ultFired) {
-            ultFired = true;
+        if (!run->ultFired) {
+            run->ultFired = true;
             CreateVacuumWall();
             delayStopwatch.SetIsRunning(true);
         }
         if (CancelToDash()) return;
-        if (ultWaveCounter <= 3) {
+        if (run->ultWaveCounter <= 3) {
             if (delayStopwatch.IsRunning()) return;
-            ultFired = false;
-            ++ultWaveCounter;
+            run->ultFired = false;
+            ++run->ultWaveCounter;
             return PlayAnim(OnEnterAnimStr(), animStartTime);
         }
         ProjectileAttackState::ExecuteSkill();
@@ -249,8 +249,11 @@ private:
     }
 
     Vec2 spawnPosition, perpendVec, tempOffset;
-    int ultWaveCounter = 1;
-    bool ultFired = false;
+    struct Run {
+        int ultWaveCounter = 1;  // The ultimate's walls of wind.
+        bool ultFired = false;
+    };
+    Fresh<Run> run{*this};
     RivuzEraviVirezozuv delayStopwatch{0.125f};
 };
 

@@ -30,11 +30,6 @@ public:
         SetAnimTimes(0.2f, 0.2f, 0.3f, 0.6f, 0.75f, 1);
     }
 
-    void OnEnter() override {
-        ProjectileAttackState::OnEnter();
-        ultTimerStarted = false;
-    }
-
     void ExecuteSkill() override {
         if (!isUltimate) {
             ProjectileAttackState::ExecuteSkill();
@@ -43,20 +38,17 @@ public:
             EmitEffect("WindBurstEffect", {2, parent->AttackOrigin() + inputVector});
             return CameraController::ShakeCamera(0.25f);
         }
-        if (!std::exchange(ultTimerStarted, true)) {
-            ultCounter = 1;
-            ultStopwatchID = BeginTicks(5, 0.125f);
-        }
+        if (!std::exchange(run->ultTimerStarted, true)) ultTimer.BeginTicks(5, 0.125f);
         if (CancelToDash()) return;
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(ultStopwatchID);
+        const StopwatchState state = ultTimer.Tick();
         if (state == StopwatchState::Done) {
             ProjectileAttackState::ExecuteSkill();
             return StartCooldownTimer();
         }
         if (state != StopwatchState::Ready) return;
         PlayAnim(parent->NextHandAnimStr(), animExecTime);
-        CreateWindBoomerang(inputVector, true, ultCounter / 2);
-        ++ultCounter;
+        CreateWindBoomerang(inputVector, true, run->ultCounter / 2);
+        ++run->ultCounter;
     }
 
     // A sweeping sword leaves turned a step of fifteen degrees for each count, to the side that it sweeps from.
@@ -79,8 +71,12 @@ public:
 
 private:
     Ref<SwordThrowProjectile> currentST;
-    int ultStopwatchID = noTimer, ultCounter = 0;
-    bool ultTimerStarted = false;
+    StateTimer ultTimer{*this};
+    struct Run {
+        int ultCounter = 1;  // The ultimate's next sword, counted from one.
+        bool ultTimerStarted = false;
+    };
+    Fresh<Run> run{*this};
     bool positiveArc = true;  // Carried from cast to cast.
     Shared<RivuzEraviVirezozuv> ultDelayStopwatch = Shared<RivuzEraviVirezozuv>::Make(0.25f);
 };
@@ -106,19 +102,17 @@ public:
 
     void OnEnter() override {
         ProjectileAttackState::OnEnter();
-        atkStarted = false;
-        firstSpawn = isTracking = true;
         sbList.clear();
         SetSkillSlot();
     }
 
     void ExecuteSkill() override {
-        if (!std::exchange(atkStarted, true)) {
-            atkStopwatchID = BeginTicks(12, 0.05f);
+        if (!std::exchange(run->atkStarted, true)) {
+            boomTimer.BeginTicks(12, 0.05f);
             if (parent->overheadPrompt) parent->overheadPrompt->DisplayPrompt(Format("Slot{}", skillSlot));
             CameraController::ShakeCamera(0.25f);
         }
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(atkStopwatchID);
+        const StopwatchState state = boomTimer.Tick();
         if (state == StopwatchState::Ready) {
             PlayAnim(parent->NextHandAnimStr(), animExecTime);
             spawnPosition = parent->AttackOrigin() + inputVector * 0.6f;
@@ -127,7 +121,7 @@ public:
                 perpendVec = Globals::GetPerpendicular(inputVector, true);
                 CreateSonicBoom(spawnPosition + perpendVec);
                 CreateSonicBoom(spawnPosition - perpendVec);
-            } else if (std::exchange(firstSpawn, false)) {
+            } else if (std::exchange(run->firstSpawn, false)) {
                 CreateSonicBurst(spawnPosition);
             }
         } else if (state == StopwatchState::Done) {
@@ -139,8 +133,8 @@ public:
 
     // It stays while the button is held and a boom is left to steer.
     void ConcludeSkill() override {
-        if (!isTracking) return ProjectileAttackState::ConcludeSkill();
-        isTracking = IsButtonHeld();
+        if (!run->isTracking) return ProjectileAttackState::ConcludeSkill();
+        run->isTracking = IsButtonHeld();
         HandleTracking();
     }
 
@@ -167,7 +161,7 @@ private:
 
     // Each boom turns a little toward the stick.
     void HandleTracking() {
-        if (!isTracking) return;
+        if (!run->isTracking) return;
         if (CancelToDash()) return;
         inputVector = GetInputVector(!cast->skillExecuted);
         bool anyLeft = false;
@@ -177,11 +171,16 @@ private:
             anyLeft = true;
             boom->moveVector = (boom->moveVector + inputVector * 0.2f).Normalized();
         }
-        isTracking = anyLeft;
+        run->isTracking = anyLeft;
     }
 
-    int atkStopwatchID = noTimer;
-    bool atkStarted = false, firstSpawn = true, resetOnHit = true, isTracking = true;
+    StateTimer boomTimer{*this};
+    bool resetOnHit = true;
+    struct Run {
+        bool atkStarted = false, firstSpawn = true;
+        bool isTracking = true;  // A boom is left to steer.
+    };
+    Fresh<Run> run{*this};
     Vec2 spawnPosition, perpendVec;
     Ref<SonicBoom> currentSB;
     std::vector<Ref<SonicBoom>> sbList;
@@ -305,7 +304,6 @@ public:
         allowSelfTransition = allowRepeating = !isUltimate;
         if (!isUltimate) return SetSkillLevel(Level::ripple);
         StartCooldownTimer(99);
-        ultStarted = ultBlasted = false;
     }
 
     void OnExit() override {
@@ -320,17 +318,17 @@ public:
             CreateRipples(spawnPosition + inputVector * flyRange, -inputVector, rippleCount);
             return PlayAudio(spawnPosition, false);
         }
-        if (!std::exchange(ultStarted, true)) {
-            ultStopwatchID = BeginTicks(2, 0.25f, 0.25f);
+        if (!std::exchange(run->ultStarted, true)) {
+            ultTimer.BeginTicks(2, 0.25f, 0.25f);
             CreateRippleCircle(Level::ring, 4, 0, false);
         }
         if (CancelToDash()) return;
-        switch (VodezUzavaduzu::CheckInterval(ultStopwatchID)) {
+        switch (ultTimer.Tick()) {
             case StopwatchState::Done: return ProjectileAttackState::ExecuteSkill();
             case StopwatchState::Running: return;
             case StopwatchState::Ready: break;
         }
-        if (!std::exchange(ultBlasted, true)) {
+        if (!std::exchange(run->ultBlasted, true)) {
             CreateRippleCircle(Level::blast, 0, 1, true);
             PlayAnim(parent->ForehandAnimStr(), animExecTime);
             CameraController::ShakeCamera(0.2f);
@@ -374,8 +372,11 @@ private:
     int rippleCount = 3;
     Vec2 spawnPosition, ultVector;
     Ref<AeroRipple> currentAR;
-    int ultStopwatchID = noTimer;
-    bool ultStarted = false, ultBlasted = false;
+    StateTimer ultTimer{*this};
+    struct Run {
+        bool ultStarted = false, ultBlasted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseAeroRipple);

@@ -17,13 +17,11 @@ public:
 
     void OnEnter() override {
         SkillState::OnEnter();
-        blastCreated = false;
-        dbLeft = dbRight = nullptr;
         cancelStopwatch.SetIsRunning(true);
     }
 
     void ExecuteSkill() override {
-        if (!std::exchange(blastCreated, true)) Breathe();
+        if (!std::exchange(run->blastCreated, true)) Breathe();
         if (!cancelStopwatch.IsRunning() && CancelToDash(true)) return;
         if (blastStopwatch.IsRunning()) return PlayAnim(OnEnterAnimStr(), animExecTime);
         SkillState::ExecuteSkill();
@@ -33,7 +31,7 @@ public:
     void OnExit() override {
         SkillState::OnExit();
         if (cast->skillExecuted) return;
-        for (Ref<DragonBreath>* breath : {&dbLeft, &dbRight}) {
+        for (Ref<DragonBreath>* breath : {&run->dbLeft, &run->dbRight}) {
             if (*breath && !(*breath)->blastQueued) (*breath)->Reset();
             *breath = nullptr;
         }
@@ -45,10 +43,10 @@ private:
         const Vec2 atkPosition = parent->AttackOrigin() + inputVector * 1.375f;
         if (IsEmpowered()) {
             const Vec2 perpendVec = inputVector.Perpendicular() * 1.25f;
-            dbLeft = CreateDragonBreath(atkPosition + perpendVec);
-            dbRight = CreateDragonBreath(atkPosition - perpendVec);
+            run->dbLeft = CreateDragonBreath(atkPosition + perpendVec);
+            run->dbRight = CreateDragonBreath(atkPosition - perpendVec);
         } else {
-            dbLeft = CreateDragonBreath(atkPosition);
+            run->dbLeft = CreateDragonBreath(atkPosition);
         }
         CameraController::ShakeCamera(0.2f);
     }
@@ -62,9 +60,12 @@ private:
         return breath;
     }
 
-    Ref<DragonBreath> dbLeft, dbRight;
     RivuzEraviVirezozuv blastStopwatch{0.5f}, cancelStopwatch{0.2f};
-    bool blastCreated = false;
+    struct Run {
+        Ref<DragonBreath> dbLeft, dbRight;
+        bool blastCreated = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseDragonBreath);

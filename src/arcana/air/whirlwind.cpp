@@ -41,9 +41,8 @@ public:
         InitSkillSettings();
         BaseOnEnter();
         SkillState::ExecuteSkill();
-        onExitCalled = intervalThresholdHit = movementDone = false;
         hitDelay = duration / static_cast<float>(maxHitCount);
-        if (!isUltimate) hitStopwatchID = BeginTicks(maxHitCount, hitDelay, hitDelay);
+        if (!isUltimate) spinTimer.BeginTicks(maxHitCount, hitDelay, hitDelay);
         inputVector = GetInputVector(true, false, true);
         parent->movement->dashVector = inputVector;
         PlaySpinAnim();
@@ -77,8 +76,8 @@ public:
     void Update() override {
         inputVector = GetInputVector(true, false, true);
         parent->FaceTarget(parent->Position() + inputVector, 4);
-        if (intervalThresholdHit && CancelToSkills(true)) return;
-        if (!movementDone) return;
+        if (run->intervalThresholdHit && CancelToSkills(true)) return;
+        if (!run->movementDone) return;
         parent->movement->dashVector = inputVector;
         fsm->ChangeState("PlayerSlide");
     }
@@ -88,20 +87,20 @@ public:
             if (ultStopwatch.IsRunning()) return;
             ultStarted = true;
             PlaySpinAnim();
-            hitStopwatchID = BeginTicks(maxHitCount, hitDelay, hitDelay);
+            spinTimer.BeginTicks(maxHitCount, hitDelay, hitDelay);
         }
-        if (movementDone || !currentAtkObj) return;
+        if (run->movementDone || !currentAtkObj) return;
         currentAtkObj->SetPosition(parent->AttackOrigin());
         parent->movement->moveVector = inputVector;
         parent->movement->MoveToMoveVector();
-        switch (VodezUzavaduzu::CheckInterval(hitStopwatchID)) {
+        switch (spinTimer.Tick()) {
             case StopwatchState::Done:
-                movementDone = true;
+                run->movementDone = true;
                 SetAudioStatus(false);
                 return;
             case StopwatchState::Ready: {
-                const int remaining = VodezUzavaduzu::GetRemainingIntervals(hitStopwatchID);
-                intervalThresholdHit =
+                const int remaining = VodezUzavaduzu::GetRemainingIntervals(spinTimer.Id());
+                run->intervalThresholdHit =
                     intervalThreshold >= static_cast<float>(remaining) / static_cast<float>(maxHitCount);
                 if (currentAtk->collider) currentAtk->collider->SetEnabled(false);
                 EmitDustCircle(80, 0.25f, parent->Position());
@@ -115,8 +114,8 @@ public:
 
     void OnExit() override {
         SkillState::OnExit();
-        onExitCalled = true;
-        VodezUzavaduzu::Stop(hitStopwatchID);
+        run->onExitCalled = true;
+        spinTimer.Stop();
         parent->ToggleEnemyFloorCollisions(true);
         CleanUpObjects();
         SetAudioStatus(false);
@@ -158,7 +157,7 @@ private:
 
     Routine PlayDelayedAirVortex() {
         co_await Seconds(0.15f);
-        if (onExitCalled) co_return;
+        if (run->onExitCalled) co_return;
         const Ref<SceneObject> origin = parent->attackOriginTrans;
         vortexEffect1 = PlayEffect("AirVortex", {.emissionRate = isUltimate ? 3.0f : 6.0f,
                                                  .position = parent->AttackOrigin(),
@@ -201,8 +200,14 @@ private:
 
     NumVarStatMod moveSpeedMod{staticID, 12, 10, VarStatModType::Override};
     float duration = 1, hitDelay = 1;
-    int maxHitCount = 8, hitStopwatchID = noTimer;
-    bool intervalThresholdHit = false, movementDone = false, onExitCalled = false, ultStarted = false;
+    int maxHitCount = 8;
+    StateTimer spinTimer{*this};  // The spin's hits.
+    bool ultStarted = false;
+    struct Run {
+        bool intervalThresholdHit = false, movementDone = false;
+        bool onExitCalled = false;  // What stops the late vortex of a cast already over.
+    };
+    Fresh<Run> run{*this};
     Ref<SceneObject> currentAtkObj;
     Ref<Attack> currentAtk;
     Ref<ParticleEffect> vortexEffect0, vortexEffect1, vortexEffect2, twirlEffect0, twirlEffect1;
