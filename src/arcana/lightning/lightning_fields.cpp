@@ -81,7 +81,7 @@ private:
 
     Ref<IonSpike> currentIS;
     Vec2 spawnPos, perpendVec;
-    int atkStopwatchID = noTimer;
+    int atkStopwatchID = noTimer;  // The orbs wait on it and outlive the cast, so each cast begins one of its own.
 };
 
 REGISTER_ARCANA(UseIonSpike);

@@ -44,8 +44,8 @@ public:
 
     void HandleHoldButton() override {
         ProjectileChargeAttackState::HandleHoldButton();
-        if (!currentBL || !VodezUzavaduzu::Check(audioStopwatchID)) return;
-        audioStopwatchID = VodezUzavaduzu::Begin(0.2f - 0.1f * Math::Clamp01(currentBL->chargeProgress));
+        if (!currentBL || crackleTimer.Running()) return;
+        crackleTimer.Begin(0.2f - 0.1f * Math::Clamp01(currentBL->chargeProgress));
         chargeAudioSource = SoundManager::PlayAudioWithDistance("BallLightningLoop", parent->AttackOrigin(), nullptr,
                                                                 SoundManager::standardMaxDistance, -1, 1, true);
     }
@@ -66,7 +66,7 @@ public:
 
 private:
     Ref<BallLightning> currentBL;
-    int audioStopwatchID = noTimer;
+    StateTimer crackleTimer{*this};
 };
 
 REGISTER_ARCANA(ShootBallLightningState);
@@ -99,8 +99,6 @@ public:
         startAnimName = OnEnterAnimStr();
         parent->ToggleEnemyFloorCollisions(false);
         spawnPosition = parent->Position();
-        currentSN = nullptr;
-        ultNovaArray = {};
         if (isUltimate) {
             fullyCharged = true;
             for (int i = 0; i < ultCount; ++i) {
@@ -108,16 +106,16 @@ public:
                 const auto nova = MakeNova(spawnPosition + offset * 3.5f, false);
                 nova->trailSeedVec = offset;
                 nova->centerStrikePosition = spawnPosition + offset * 2;
-                ultNovaArray[i] = nova;
+                run->ultNovaArray[i] = nova;
             }
             return;
         }
         calcCastTime = chargeTime * (maxCharge - minCharge);
-        castBarStopwatchID = VodezUzavaduzu::Begin(calcCastTime + 0.05f);
-        StartCastBar(castBarStopwatchID, true);
+        castBarTimer.Begin(calcCastTime + 0.05f);
+        StartCastBar(castBarTimer.Id(), true);
         fullyCharged = false;
         MakeNova(spawnPosition, true);
-        chargeStopwatchID = BeginTicks(maxCharge - minCharge, chargeTime, chargeTime);
+        chargeTimer.BeginTicks(maxCharge - minCharge, chargeTime, chargeTime);
     }
 
     void HandleHoldButton() override {
@@ -126,12 +124,12 @@ public:
         if (fullyCharged) {
             if (!afterChargeStopwatch.IsRunning()) {
                 afterChargeStopwatch.SetIsRunning(true);
-                if (currentSN) currentSN->AddCharge(1);
+                if (run->currentSN) run->currentSN->AddCharge(1);
             }
             return;
         }
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(chargeStopwatchID, true);
-        if (state == StopwatchState::Ready && currentSN) currentSN->AddCharge(1);
+        const StopwatchState state = chargeTimer.Tick();
+        if (state == StopwatchState::Ready && run->currentSN) run->currentSN->AddCharge(1);
         if (state == StopwatchState::Done) {
             fullyCharged = true;
             afterChargeStopwatch.SetIsRunning(true);
@@ -143,9 +141,9 @@ public:
         StartCooldownTimer();
         parent->anim->Play(startAnimName, animExecTime);
         EndCastBar();
-        if (currentSN) std::exchange(currentSN, nullptr)->Detonate();
+        if (run->currentSN) std::exchange(run->currentSN, nullptr)->Detonate();
         if (!isUltimate) return;
-        for (Ref<ShockNova>& nova : ultNovaArray) {
+        for (Ref<ShockNova>& nova : run->ultNovaArray) {
             if (nova) std::exchange(nova, nullptr)->Detonate();
         }
     }
@@ -154,10 +152,10 @@ public:
         SkillState::OnExit();
         parent->ToggleEnemyFloorCollisions(true);
         EndCastBar();
-        for (Ref<ShockNova>& nova : ultNovaArray) {
+        for (Ref<ShockNova>& nova : run->ultNovaArray) {
             if (nova) std::exchange(nova, nullptr)->StopNova();
         }
-        if (currentSN) std::exchange(currentSN, nullptr)->StopNova();
+        if (run->currentSN) std::exchange(run->currentSN, nullptr)->StopNova();
         if (!cast->skillExecuted) StartCooldownTimer();
     }
 
@@ -165,30 +163,33 @@ private:
     static constexpr int ultCount = 4;
 
     Ref<ShockNova> MakeNova(Vec2 position, bool castingCircle) {
-        currentSN = Place<ShockNova>(position);
-        currentSN->attack->SetAttackInfo(parent->skillCategory, skillID, Level::shock, isUltimate);
-        currentSN->isEmpowered = IsEmpowered();
+        run->currentSN = Place<ShockNova>(position);
+        run->currentSN->attack->SetAttackInfo(parent->skillCategory, skillID, Level::shock, isUltimate);
+        run->currentSN->isEmpowered = IsEmpowered();
         if (isUltimate) {
-            currentSN->maxCharge = currentSN->currentCharge = 10;
-            currentSN->castTime = 0;
-            currentSN->useCastingCircle = castingCircle;
-            currentSN->useSparseTrail = true;
+            run->currentSN->maxCharge = run->currentSN->currentCharge = 10;
+            run->currentSN->castTime = 0;
+            run->currentSN->useCastingCircle = castingCircle;
+            run->currentSN->useSparseTrail = true;
         } else {
-            currentSN->maxCharge = maxCharge;
-            currentSN->currentCharge = minCharge;
-            currentSN->castTime = calcCastTime;
+            run->currentSN->maxCharge = maxCharge;
+            run->currentSN->currentCharge = minCharge;
+            run->currentSN->castTime = calcCastTime;
         }
-        return currentSN;
+        return run->currentSN;
     }
 
     float chargeTime = 0.25f, calcCastTime = 0;
-    int chargeStopwatchID = noTimer, castBarStopwatchID = noTimer;
+    StateTimer chargeTimer{*this}, castBarTimer{*this};
     bool fullyCharged = false;
     RivuzEraviVirezozuv afterChargeStopwatch{0.25f};
     std::string startAnimName;
-    Ref<ShockNova> currentSN;
     Vec2 spawnPosition, ultSpawnOffset;
-    std::array<Ref<ShockNova>, ultCount> ultNovaArray;
+    struct Run {
+        Ref<ShockNova> currentSN;
+        std::array<Ref<ShockNova>, ultCount> ultNovaArray;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseShockNova);

@@ -27,7 +27,7 @@ public:
     void OnEnter() override {
         ChooseThresholds();
         SkillState::OnEnter();
-        targetHit = skillAnnounced = slamStarted = groundAtkStarted = groundAtkDone = false;
+        targetHit = false;
         targetList.clear();
         parent->movement->moveVector = inputVector;
         parent->movement->MoveToMoveVector(35);
@@ -49,7 +49,7 @@ public:
 
     void ExecuteSkill() override {
         if (CancelToDash(true)) return;
-        if (!std::exchange(skillAnnounced, true)) {
+        if (!std::exchange(run->skillAnnounced, true)) {
             SkillState::ExecuteSkill();
             cast->skillExecuted = false;
         }
@@ -58,36 +58,36 @@ public:
             cast->skillExecuted = true;
             return;
         }
-        if (!slamStarted) {
-            slamStarted = true;
+        if (!run->slamStarted) {
+            run->slamStarted = true;
             ChooseThresholds();
             startPos = parent->Position();
             parent->movement->EndMovement();
             PlayAnim(parent->GSlamAnimStr(), 0.1f);
             return;
         }
-        if (!groundAtkStarted) {
-            groundAtkStarted = true;
-            hitTimerID = BeginTicks(3, 0.1f);
+        if (!run->groundAtkStarted) {
+            run->groundAtkStarted = true;
+            groundTimer.BeginTicks(3, 0.1f);
             auraEmitter = PlayEffect("LightningAuraEffect", {.emissionRate = 10, .position = parent->AttackOrigin()});
             return;
         }
-        if (groundAtkDone) cast->skillExecuted = true;
+        if (run->groundAtkDone) cast->skillExecuted = true;
     }
 
     void FixedUpdate() override {
         SkillState::FixedUpdate();
-        if (!groundAtkStarted || groundAtkDone) return;
-        const StopwatchState state = VodezUzavaduzu::CheckInterval(hitTimerID, true);
+        if (!run->groundAtkStarted || run->groundAtkDone) return;
+        const StopwatchState state = groundTimer.Tick();
         if (state == StopwatchState::Ready) {
             PlayAnim(parent->GSlamAnimStr(), animExecTime);
             CameraController::ShakeCamera(0.4f);
             if (!GroundShock()) {
-                groundAtkDone = true;
-                VodezUzavaduzu::Stop(hitTimerID);
+                run->groundAtkDone = true;
+                groundTimer.Stop();
             }
         } else if (state == StopwatchState::Done) {
-            groundAtkDone = true;
+            run->groundAtkDone = true;
             if (IsEmpowered()) ThunderBlasts();
         }
     }
@@ -155,11 +155,15 @@ private:
 
     Ref<ShockWhip> curWhip;
     Ref<ParticleEffect> auraEmitter;
-    int hitTimerID = noTimer;
+    StateTimer groundTimer{*this};  // The bolts from the ground.
     Vec2 whipOffset, startPos;
     ObjectList targetList;
-    bool targetHit = false, skillAnnounced = false, slamStarted = false, groundAtkStarted = false,
-         groundAtkDone = false;
+    // Caught a foe. The entry reads it before putting it back, so the last cast's catch sets the first thresholds.
+    bool targetHit = false;
+    struct Run {
+        bool skillAnnounced = false, slamStarted = false, groundAtkStarted = false, groundAtkDone = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseShockWhip);

@@ -117,8 +117,8 @@ public:
 
     void HandleHoldButton() override {
         ProjectileHoldAttackState::HandleHoldButton();
-        if (!currentProjectile || VodezUzavaduzu::Check(audioStopwatchID) == false) return;
-        audioStopwatchID = VodezUzavaduzu::Begin(0.1f);
+        if (!currentProjectile || crackleTimer.Running()) return;
+        crackleTimer.Begin(0.1f);
         SoundManager::PlayAudioWithDistance("StaticCrackle", currentProjectile->Position(), nullptr,
                                             SoundManager::standardMaxDistance, -1, Random::Range(1.0f, 1.25f));
     }
@@ -140,7 +140,7 @@ public:
     }
 
 private:
-    int audioStopwatchID = noTimer;
+    StateTimer crackleTimer{*this};
 };
 
 REGISTER_ARCANA(UseShockSpear);
@@ -178,13 +178,12 @@ public:
         parent->movement->moveVector = -inputVector;
         SoundManager::PlayWithDistAndSPR("StaticCrackle", parent->Object());
         CameraController::ShakeCamera(0.25f);
-        firstShot = true;
     }
 
     void FireChainProjectile() override {
         parent->movement->MoveToMoveVector(2);
         Vec2 direction = inputVector;
-        if (!std::exchange(firstShot, false)) {
+        if (!std::exchange(run->firstShot, false)) {
             PlayAnim(OnHoldAnimStr(), animExecTime);
             direction = (inputVector * 3 + Random::InsideUnitCircle()).Normalized();
         }
@@ -199,7 +198,10 @@ public:
 private:
     NumVarStatMod empMod{skillID, 0.25f, 10, VarStatModType::Multiplicative};
     Ref<ShockDart> currentSD;
-    bool firstShot = true;
+    struct Run {
+        bool firstShot = true;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseShockVolley);
@@ -220,8 +222,6 @@ public:
 
     void OnEnter() override {
         ProjectileAttackState::OnEnter();
-        isFirstFan = true;
-        throwCompleted = false;
         parent->movement->moveVector = inputVector;
         parent->movement->MoveToMoveVector(parentMoveSpeed);
     }
@@ -231,10 +231,10 @@ public:
             ThrowBall();
             return ProjectileAttackState::ExecuteSkill();
         }
-        if (isFirstFan) {
-            if (!std::exchange(throwCompleted, true)) ThrowFan(true);
+        if (run->isFirstFan) {
+            if (!std::exchange(run->throwCompleted, true)) ThrowFan(true);
             if (AnimTime() < cancelThreshold) return;
-            isFirstFan = false;
+            run->isFirstFan = false;
             PlayAnim(parent->NextHandAnimStr(), animStartTime);
             parent->movement->MoveToMoveVector(parentMoveSpeed);
             return;
@@ -281,7 +281,10 @@ private:
 
     int halfPosCount = 0;
     Vec2 attackPosition;
-    bool isFirstFan = true, throwCompleted = false;
+    struct Run {
+        bool isFirstFan = true, throwCompleted = false;
+    };
+    Fresh<Run> run{*this};
     RivuzEraviVirezozuv speedStopwatch{0.5f};
     Ref<ThunderFanProjectile> currentFP;
     Ref<ThunderFanBall> currentTB;

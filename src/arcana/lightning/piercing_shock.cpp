@@ -31,26 +31,23 @@ public:
         streamHitCount = rush.hits;
         velocityMagnitude = initKbMultiplier = rush.speed;
         streamRange = rush.range;
-        createdPS = createdLS = dashCompleted = false;
-        targetHitCount = 0;
         endHoldOffset = inputVector * 2;
         lsList.clear();
-        mainLS = nullptr;
     }
 
     void ExecuteSkill() override {
-        if (!std::exchange(createdPS, true)) {
+        if (!std::exchange(run->createdPS, true)) {
             CreatePiercingShock();
             parent->ToggleEnemyFloorCollisions(false);
             parent->rigidbody2D->SetVelocity(inputVector * velocityMagnitude *
                                              parent->movement->dashDurationStat.CurrentValue() * 8);
-            dashStopwatchID = VodezUzavaduzu::Begin(dashDuration);
+            dashTimer.Begin(dashDuration);
         }
-        if (!dashCompleted) return;
+        if (!run->dashCompleted) return;
         if (currentPS && !currentPS->destroyQueued) currentPS->Reset();
         if (std::exchange(currentPS, nullptr)) StopLightningEffects();
-        if (!std::exchange(createdLS, true)) HandleLightningStreams();
-        if (!mainLS) {
+        if (!std::exchange(run->createdLS, true)) HandleLightningStreams();
+        if (!run->mainLS) {
             SkillState::ExecuteSkill();
             StopLightningEffects();
             StopLightingStrikes();
@@ -61,17 +58,17 @@ public:
 
     void FixedUpdate() override {
         SkillState::FixedUpdate();
-        if (!currentPS || dashCompleted) return;
-        dashLerpValue = VodezUzavaduzu::GetTimePercentage(dashStopwatchID);
+        if (!currentPS || run->dashCompleted) return;
+        dashLerpValue = dashTimer.Share();
         currentPS->SetPosition(parent->AttackOrigin() +
                                Lerp(startHoldOffset, endHoldOffset, std::min(1.0f, dashLerpValue * dashLerpValue)));
         if (currentPS->attack && currentPS->attack->atkInfo)
             currentPS->attack->atkInfo->knockbackMultiplier =
                 initKbMultiplier * parent->rigidbody2D->Velocity().Length() / velocityMagnitude;
         if (dashLerpValue < 1) return;
-        dashCompleted = true;
+        run->dashCompleted = true;
         parent->movement->EndMovement();
-        if (targetHitCount > 0) {
+        if (run->targetHitCount > 0) {
             parent->rigidbody2D->AddImpulse(-inputVector * 8);
         } else {
             parent->movement->moveVector = inputVector;
@@ -90,7 +87,7 @@ public:
             if (*it) (*it)->StopAttack();
         }
         lsList.clear();
-        mainLS = nullptr;
+        run->mainLS = nullptr;
     }
 
 private:
@@ -105,25 +102,25 @@ private:
 
     void OnTargetHit(Entity* entity) {
         if (!entity || IsDestructible(*entity)) return;
-        ++targetHitCount;
+        ++run->targetHitCount;
         if (entity->health->ignoreGrab) parent->rigidbody2D->SetVelocity(parent->rigidbody2D->Velocity() * 0.125f);
     }
 
     void HandleLightningStreams() {
-        if (targetHitCount < 1) return;
-        if (IsEmpowered()) ++targetHitCount;
-        targetHitCount = std::min(targetHitCount, 5);
+        if (run->targetHitCount < 1) return;
+        if (IsEmpowered()) ++run->targetHitCount;
+        run->targetHitCount = std::min(run->targetHitCount, 5);
         atkPosition = parent->AttackOrigin() + inputVector * 0.5f;
-        mainLS = CreateLightningStream(atkPosition, streamHitCount, LightningStreamType::Default, true);
+        run->mainLS = CreateLightningStream(atkPosition, streamHitCount, LightningStreamType::Default, true);
         LightningBurst::CreateBurst(atkPosition, "", "", 1, 1);
         EmitEffect("LightningHitEffect", {10, atkPosition, LightningAuraEffect::SmallMedAuraOverride});
         if (const auto trail = PoolManager::GetPoolItem<SectionedTrailEmitter>("LightningSectionedTrail"))
-            trail->Emit(atkPosition, mainLS->targetLocation);
+            trail->Emit(atkPosition, run->mainLS->targetLocation);
         lightFXArr[0] = PlayStart(atkPosition - inputVector * 0.1f);
         CreateLightningStrike(0, atkPosition - inputVector * 0.25f, inputVector);
         const Vec2 i = inputVector;
         if (!isUltimate) {
-            calcHitCount = std::min(streamHitCount, targetHitCount);
+            calcHitCount = std::min(streamHitCount, run->targetHitCount);
             CreateLightningStream(atkPosition, calcHitCount, LightningStreamType::CompactSectionedTrail, true);
             CreateLightningStream(atkPosition, calcHitCount, LightningStreamType::Default, false);
             return;
@@ -189,8 +186,7 @@ private:
     }
 
     Ref<PiercingShock> currentPS;
-    Ref<LightningStream> currentLS, mainLS;
-    bool createdPS = false, createdLS = false;
+    Ref<LightningStream> currentLS;
     std::array<Ref<ParticleEffect>, 3> lightFXArr;
     std::array<Ref<LightningStrike>, 5> lightStrikesArr;
     std::vector<Ref<LightningStream>> lsList;
@@ -198,11 +194,16 @@ private:
     int streamHitCount = 5;
     float streamRange = 8, velocityMagnitude = 60, initKbMultiplier = 60;
     Vec2 atkPosition, prependVec;
-    int targetHitCount = 0, calcHitCount = 0;
+    int calcHitCount = 0;
     float dashDuration = 0.15f;
-    int dashStopwatchID = noTimer;
+    StateTimer dashTimer{*this};
     float dashLerpValue = 0;
-    bool dashCompleted = false;
+    struct Run {
+        Ref<LightningStream> mainLS;  // The stream to the first foe pierced.
+        int targetHitCount = 0;
+        bool createdPS = false, createdLS = false, dashCompleted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UsePiercingShock);

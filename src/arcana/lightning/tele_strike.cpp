@@ -46,15 +46,14 @@ public:
         BaseOnEnter();
         inputVector = GetInputVector(true, true, true);
         PlayAnim(parent->GSlamAnimStr(), 0.5f);
-        atkStarted = atkCompleted = targetHit = retCompleted = false;
         startPosition = parent->Position();
         endPosition = Globals::GetLinecastVector(startPosition, startPosition + inputVector * 6,
                                                  ChaosCollisions::layerAllWallAndObst);
     }
 
     void FixedUpdate() override {
-        if (targetHit) return;
-        if (!atkStarted) {
+        if (run->targetHit) return;
+        if (!run->atkStarted) {
             if (AnimTime() >= 0.75f || IsEmpowered()) StartDash();
             return;
         }
@@ -70,30 +69,30 @@ public:
     }
 
     void Update() override {
-        if (!targetHit) return;
+        if (!run->targetHit) return;
         currentPosition = parent->Position();
-        if (!atkCompleted) {
-            atkCompleted = true;
+        if (!run->atkCompleted) {
+            run->atkCompleted = true;
             for (TSHVars& chain : tshList) {
                 const StopwatchState state = VodezUzavaduzu::CheckInterval(chain.stopwatchID, true);
                 if (state == StopwatchState::Ready) {
                     const Vec2 target = GetTargetPosition(currentPosition, atkRange);
                     if (target == Vec2::Zero) continue;
                     SpawnNewTeleStrike(chain, target);
-                    atkCompleted = false;
+                    run->atkCompleted = false;
                 } else if (state == StopwatchState::Running) {
-                    atkCompleted = false;
+                    run->atkCompleted = false;
                 }
             }
-            if (!atkCompleted) return;
+            if (!run->atkCompleted) return;
             endStopwatch.SetIsRunning(true);
             SoundManager::PlayAudioWithDistance("BallLightningEnd", atkStartPos);
             return;
         }
-        if (!retCompleted) {
+        if (!run->retCompleted) {
             moveLerpValue = endStopwatch.TimePercentage();
             parent->rigidbody2D->MoveTo(Lerp(endPosition, startPosition, std::clamp(moveLerpValue, 0.0f, 1.0f)));
-            retCompleted = moveLerpValue >= 1;
+            run->retCompleted = moveLerpValue >= 1;
             return;
         }
         parent->FaceTarget(parent->Position() - inputVector);
@@ -119,7 +118,7 @@ public:
 
 private:
     void StartDash() {
-        atkStarted = true;
+        run->atkStarted = true;
         atkStartPos = parent->AttackOrigin();
         SkillState::ExecuteSkill();
         currentAtk =
@@ -138,8 +137,8 @@ private:
     }
 
     void OnTargetHit(Entity* entity) {
-        if (targetHit || !entity || IsDestructible(*entity)) return;
-        targetHit = true;
+        if (run->targetHit || !entity || IsDestructible(*entity)) return;
+        run->targetHit = true;
         CleanUpAtkObj();
         endPosition = parent->Position();
         DrawLine(atkStartPos, entity->HurtBoxPosition());
@@ -226,7 +225,10 @@ private:
     std::vector<TSHVars> tshList;
     int hitCount = 4;
     Vec2 startPosition, endPosition, atkStartPos, currentPosition;
-    bool atkStarted = false, atkCompleted = false, targetHit = false, retCompleted = false;
+    struct Run {
+        bool atkStarted = false, atkCompleted = false, targetHit = false, retCompleted = false;
+    };
+    Fresh<Run> run{*this};
     float moveLerpValue = 0;
     RivuzEraviVirezozuv dashStopwatch{0.125f}, endStopwatch{0.15f};
     Ref<Attack> currentAtk;

@@ -50,8 +50,6 @@ public:
 
         PlayAnim(parent->GSlamAnimStr(), 0.5f);
         moveStopwatch.SetIsRunning(true);
-        moveCompleted = dropStarted = attackQueued = false;
-        attackFirstFrame = true;
         SetThrowValues();
         lightningField =
             PlayEffect("LightningField", {.emissionRate = 30, .position = dropPosition, .overrides = {.radius = 1.5f}});
@@ -67,20 +65,20 @@ public:
 
     void FixedUpdate() override {
         SkillState::FixedUpdate();
-        if (moveCompleted) return;
+        if (run->moveCompleted) return;
         const float share = std::clamp(moveStopwatch.TimePercentage(), 0.0f, 1.0f);
         parent->rigidbody2D->MoveTo(Lerp(startPosition, dropPosition, share));
         if (share < 1) return;
-        moveCompleted = true;
+        run->moveCompleted = true;
         parent->SetPosition(dropPosition);
         parentThrow->ThrowToTargetVector(dropPosition);
         if (isUltimate) parent->StartRoutine(CreateThunderField(dropPosition));
     }
 
     void Update() override {
-        if (!moveCompleted) return;
+        if (!run->moveCompleted) return;
         if (!hasLanded) {
-            if (parentThrow->isFalling && !std::exchange(dropStarted, true)) {
+            if (parentThrow->isFalling && !std::exchange(run->dropStarted, true)) {
                 ShowCaster(true);
                 PlayAnim(parent->GSlamAnimStr(), 0.2f);
                 EmitEffect("LightningHitEffect",
@@ -88,12 +86,12 @@ public:
             }
             return;
         }
-        if (attackQueued) {
-            if (std::exchange(attackFirstFrame, false)) {
+        if (run->attackQueued) {
+            if (std::exchange(run->attackFirstFrame, false)) {
                 PlayAnim(parent->GSlamAnimStr(), 0.375f);
                 return;
             }
-            attackQueued = false;
+            run->attackQueued = false;
             Clap();
             return;
         }
@@ -103,7 +101,7 @@ public:
 
     void OnLanding() override {
         BaseJumpState::OnLanding();
-        attackQueued = true;
+        run->attackQueued = true;
         parent->airborneStat.Modify(airborneStatMod, false);
         parent->TogglePreventFallCollider(true);
         if (lightningField) std::exchange(lightningField, nullptr)->Stop();
@@ -168,7 +166,10 @@ private:
 
     Vec2 dropPosition;
     RivuzEraviVirezozuv moveStopwatch{0.125f};
-    bool moveCompleted = false, dropStarted = false, attackQueued = false, attackFirstFrame = false;
+    struct Run {
+        bool moveCompleted = false, dropStarted = false, attackQueued = false, attackFirstFrame = true;
+    };
+    Fresh<Run> run{*this};
     Ref<ParticleEffect> lightningField;
     Ref<ThunderBlast> currentTB;
     Ref<ThunderJavelin> currentTJ;
