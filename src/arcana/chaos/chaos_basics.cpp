@@ -38,13 +38,8 @@ public:
 
     void SetEmpowered(bool, const BoolVarStatMod&) override {}
 
-    void OnEnter() override {
-        NegMeleeState::OnEnter();
-        atkStarted = atkCompleted = queueFinalSpin = false;
-    }
-
     void ExecuteAttack() override {
-        if (!atkStarted) {
+        if (!run->atkStarted) {
             NegMeleeState::ExecuteAttack();
             const auto scythe = Scythe();
             if (useBaseMAS || !scythe) {
@@ -64,19 +59,19 @@ public:
                 scythe->negateScript->SetEnabled(true);
             }
             scythe->useAnimTime = false;
-            atkStarted = true;
-            atkStopwatchID = BeginTicks(2, spinInterval, spinInterval);
+            run->atkStarted = true;
+            spinTimer.BeginTicks(2, spinInterval, spinInterval);
         }
-        blow->attackExecuted = atkCompleted;
+        blow->attackExecuted = run->atkCompleted;
     }
 
     void FixedUpdate() override {
         NegMeleeState::FixedUpdate();
-        if (!atkStarted || atkCompleted) return;
-        if (queueFinalSpin) {
+        if (!run->atkStarted || run->atkCompleted) return;
+        if (run->queueFinalSpin) {
             if (CancelToDash(true)) return;
-            if (!VodezUzavaduzu::Check(atkStopwatchID)) return;
-            atkCompleted = true;
+            if (spinTimer.Running()) return;
+            run->atkCompleted = true;
             parent->movement->MoveToMoveVector();
             PlayAnim(parent->LastHandAnimStr(), animExecTime);
             PlayAttackObjAnim("SwingLarge");
@@ -89,15 +84,15 @@ public:
             if (repeatFinalHit) cancelThreshold = baseCancelThreshold;
             return;
         }
-        switch (VodezUzavaduzu::CheckInterval(atkStopwatchID)) {
+        switch (spinTimer.Tick()) {
             case StopwatchState::Ready:
                 parent->movement->MoveToMoveVector();
                 PlayAnim(spinAnimStr, 0);
                 PlayAttackObjAnim("SpinFront");
                 break;
             case StopwatchState::Done:
-                queueFinalSpin = true;
-                atkStopwatchID = VodezUzavaduzu::Begin(spinInterval);
+                run->queueFinalSpin = true;
+                spinTimer.Begin(spinInterval);
                 break;
             case StopwatchState::Running: break;
         }
@@ -118,8 +113,11 @@ private:
         if (const auto scythe = Scythe()) scythe->anim->Play(clip, 0);
     }
 
-    int atkStopwatchID = noTimer;
-    bool atkStarted = false, atkCompleted = false, queueFinalSpin = false;
+    StateTimer spinTimer{*this};
+    struct Run {
+        bool atkStarted = false, atkCompleted = false, queueFinalSpin = false;
+    };
+    Fresh<Run> run{*this};
     std::string spinAnimStr;
 };
 

@@ -53,29 +53,27 @@ public:
             }
         }
         moveStopwatch.SetIsRunning(true);
-        moveCompleted = false;
-        delayCompleted = true;
         SoundManager::PlayWithDistAndSPR("ChaosBeamStart", startPosition);
         CameraController::ShakeCamera(0.3f);
     }
 
     void FixedUpdate() override {
         SkillState::FixedUpdate();
-        if (moveCompleted) return;
+        if (run->moveCompleted) return;
         moveLerpValue = moveStopwatch.TimePercentage();
         parent->rigidbody2D->MoveTo(Lerp(startPosition, dropPos, std::clamp(moveLerpValue, 0.0f, 1.0f)));
         if (moveLerpValue < 1) return;
-        moveCompleted = true;
+        run->moveCompleted = true;
         parent->SetPosition(dropPos);
-        delayCompleted = false;
-        delayStopwatchID = VodezUzavaduzu::Begin(0.7f);
+        run->delayCompleted = false;
+        landTimer.Begin(0.7f);
     }
 
     void Update() override {
-        if (!moveCompleted) return;
-        if (!delayCompleted) {
-            if (!VodezUzavaduzu::Check(delayStopwatchID)) return;
-            delayCompleted = true;
+        if (!run->moveCompleted) return;
+        if (!run->delayCompleted) {
+            if (landTimer.Running()) return;
+            run->delayCompleted = true;
             PlayAnim(parent->GSlamAnimStr(), animExecTime);
             ToggleVisuals(true);
         }
@@ -108,9 +106,11 @@ public:
 private:
     float moveLerpValue = 0;
     RivuzEraviVirezozuv moveStopwatch{0.125f};
-    bool moveCompleted = true;
-    int delayStopwatchID = noTimer;
-    bool delayCompleted = true;
+    StateTimer landTimer{*this};  // How long the caster stays hidden where it lands.
+    struct Run {
+        bool moveCompleted = false, delayCompleted = true;
+    };
+    Fresh<Run> run{*this};
     Vec2 dropPos, ultPos, ultVec;
     bool ultDrop = false;
     Ref<ChaosDropClone> currentDC;
@@ -148,7 +148,6 @@ public:
         parent->movement->dashDurationStat.AddMod(dashMod);
         parent->movement->dashTimer = 0.125f;
         parent->ToggleEnemyFloorCollisions(false);
-        dashCompleted = false;
         holdOffset = Vec3(inputVector * 0.75f, 0);
         CreateChaosLunge();
         CameraController::ShakeCamera(0.25f);
@@ -190,11 +189,11 @@ public:
 
     void FixedUpdate() override {
         SkillState::FixedUpdate();
-        if (dashCompleted) return;
+        if (run->dashCompleted) return;
         const bool over = parent->movement->DashToTarget();
         if (currentCL && !over) currentCL->SetPosition(parent->AttackOrigin() + holdOffset.XY());
         if (!over) return;
-        dashCompleted = true;
+        run->dashCompleted = true;
         parent->movement->EndMovement();
         PlayAnim(parent->ForehandAnimStr(), animExecTime);
         parent->movement->moveVector = inputVector;
@@ -203,7 +202,7 @@ public:
     }
 
     void ExecuteSkill() override {
-        if (dashCompleted) SkillState::ExecuteSkill();
+        if (run->dashCompleted) SkillState::ExecuteSkill();
     }
 
     void OnExit() override {
@@ -214,7 +213,10 @@ public:
 
 private:
     NumVarStatMod dashMod;
-    bool dashCompleted = false;
+    struct Run {
+        bool dashCompleted = false;
+    };
+    Fresh<Run> run{*this};
     Ref<ChaosLunge> currentCL;
     Vec3 holdOffset;
     Ref<ChaosLungeClone> ultCLC;

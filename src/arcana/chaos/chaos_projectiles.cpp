@@ -51,7 +51,6 @@ public:
     void OnEnter() override {
         useCastBar = ultFired = !isUltimate;
         ProjectileChargeAttackState::OnEnter();
-        chargedStarted = delayStarted = delayCompleted = false;
         if (isUltimate) fullyCharged = true;
     }
 
@@ -73,15 +72,15 @@ public:
 
     void PlayChargeEffects() override {
         if (fullyCharged && !isUltimate) {
-            if (!delayCompleted) {
-                if (!std::exchange(delayStarted, true)) delayStopwatch.SetIsRunning(true);
+            if (!run->delayCompleted) {
+                if (!std::exchange(run->delayStarted, true)) delayStopwatch.SetIsRunning(true);
                 if (!delayStopwatch.IsRunning()) {
-                    delayCompleted = true;
+                    run->delayCompleted = true;
                     if (parent->hud->castBar) parent->hud->castBar->ForceQuitCasting();
                 }
             }
-            if (delayCompleted) {
-                if (!std::exchange(chargedStarted, true)) {
+            if (run->delayCompleted) {
+                if (!std::exchange(run->chargedStarted, true)) {
                     chargedStopwatch.SetIsRunning(true);
                     StartCastBar(chargedStopwatch.ID(), false);
                 }
@@ -116,7 +115,7 @@ public:
 
     void ExecuteSkill() override {
         if (ultFired) {
-            if (!VodezUzavaduzu::Check(ultStopwatchID)) return;
+            if (ultTimer.Running()) return;
             const Ref<ChaosBall> held = currentCB;
             ProjectileChargeAttackState::ExecuteSkill();
             currentCB = held;
@@ -128,7 +127,7 @@ public:
         PlayAnim(parent->ForehandAnimStr(), animExecTime);
         FireMainProj(true);
         CreateHoldProjectile();
-        ultStopwatchID = VodezUzavaduzu::Begin(0.25f);
+        ultTimer.Begin(0.25f);
     }
 
     void FireMainProj(bool isPrimary) {
@@ -152,10 +151,13 @@ public:
 
 private:
     Ref<ChaosBall> currentCB, subCB;
-    int ultStopwatchID = noTimer;
+    StateTimer ultTimer{*this};
     bool ultFired = false;
     RivuzEraviVirezozuv audioStopwatch{0.2f}, delayStopwatch{0.5f}, chargedStopwatch{0.75f};
-    bool delayStarted = false, delayCompleted = false, chargedStarted = false;
+    struct Run {
+        bool delayStarted = false, delayCompleted = false, chargedStarted = false;  // Once fully charged.
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseChaosBall);
@@ -373,7 +375,6 @@ public:
         inputVector = GetInputVector(true, true, true);
         parent->ToggleEnemyFloorCollisions(false);
         InitMortalCoil();
-        atkAnimPlayed = retAnimPlayed = false;
     }
 
     void InitMortalCoil() {
@@ -404,9 +405,9 @@ public:
             return;
         }
         if (!coil->attackStarted) PlayAnim(parent->ForehandAnimStr(), animStartTime);
-        if (coil->attackStarted && !std::exchange(atkAnimPlayed, true))
+        if (coil->attackStarted && !std::exchange(run->atkAnimPlayed, true))
             PlayAnim(parent->ForehandAnimStr(), animExecTime);
-        if (coil->attackComplete && !std::exchange(retAnimPlayed, true)) {
+        if (coil->attackComplete && !std::exchange(run->retAnimPlayed, true)) {
             PlayAnim(parent->BackhandAnimStr(), animExecTime);
             if (isUltimate) CreateChaosStorm();
         }
@@ -438,7 +439,10 @@ private:
     Ref<MortalCoil> currentMC;
     Ref<ChaosCircle> currentCC;
     Vec2 currentPosition;
-    bool atkAnimPlayed = false, retAnimPlayed = false;
+    struct Run {
+        bool atkAnimPlayed = false, retAnimPlayed = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseMortalCoil);

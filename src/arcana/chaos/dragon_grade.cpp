@@ -31,7 +31,6 @@ public:
     void OnEnter() override {
         SkillState::OnEnter();
         CheckForDragons();
-        atkStarted = false;
         CameraController::ShakeCamera(0.2f);
     }
 
@@ -54,7 +53,7 @@ public:
 
     // One strike a frame, the chaos dragon's first, then each element taken in.
     void ExecuteSkill() override {
-        if (!std::exchange(atkStarted, true)) {
+        if (!std::exchange(run->atkStarted, true)) {
             atkCounter = 0;
             atkVec = inputVector;
             atkPos = parent->AttackOrigin();
@@ -164,7 +163,10 @@ private:
     Vec2 currPos, perpendVec, atkPos, atkVec;
     Quat atkQuat;
     int atkCounter = 0;
-    bool atkStarted = false;
+    struct Run {
+        bool atkStarted = false;
+    };
+    Fresh<Run> run{*this};
 };
 
 REGISTER_ARCANA(UseDragonGrade);
