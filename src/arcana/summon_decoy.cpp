@@ -39,11 +39,11 @@ private:
     Routine StealthPlayer(Ref<Player> player, float seconds) {
         if (!player) co_return;
         SetVisibility(*player, 0, 0);
-        stealthStopwatchID = VodezUzavaduzu::Begin(seconds);
+        stealthTimer.Begin(seconds);
         if (isStealthed) co_return;
         isStealthed = true;
         RemoveFirst(GameController::allies, &player->Object());
-        while (!VodezUzavaduzu::Check(stealthStopwatchID)) co_await NextFrame();
+        while (stealthTimer.Running()) co_await NextFrame();
         isStealthed = false;
         if (!player) co_return;
         if (!player->IsInState("Dead")) AddUnique(GameController::allies, &player->Object());
@@ -65,6 +65,7 @@ private:
     const Template* decoyTemplate;
     Ref<DecoyDash> currentDecoy;
     float stealthDuration = 1.5f;
-    int stealthStopwatchID = noTimer;
+    // Across casts: a second decoy lengthens the stealth that the first one's routine waits on.
+    StateTimer stealthTimer{*this, StateTimer::AcrossRuns{}};
     bool isStealthed = false;
 };
