@@ -50,6 +50,8 @@ public:
 
     // Switches of the run.
     static inline bool removeAllPits = false, doubleEnemies = false, isBossRushMode = false;
+    // Every enemy that has an elemental variant becomes one.
+    static inline bool useRandomElementalEnemies = false;
     // The next layout forgets which rooms the run has used.
     static inline bool resetUsedRooms = true;
 

@@ -21,7 +21,7 @@ protected:
         Level::totalEnemyCount = 0;
     }
     void TearDown() override {
-        Level::doubleEnemies = EnemyDecorator::useRandomElementalEnemies = false;
+        Level::doubleEnemies = Level::useRandomElementalEnemies = false;
         Level::element = ElementType::Neutral;
         GameTest::TearDown();
     }

@@ -6,7 +6,6 @@
 #include "bosses/final/final_boss.h"
 #include "core/motion/fall.h"
 #include "decoration/decorator.h"
-#include "decoration/enemies/enemy_decorator.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "relics/bases/resurrect_item.h"
@@ -355,7 +354,7 @@ struct WorldState {
     bool ignoresPits;
 
     static WorldState Of(const Player& player) {
-        WorldState state{Level::removeAllPits, EnemyDecorator::useRandomElementalEnemies,
+        WorldState state{Level::removeAllPits, Level::useRandomElementalEnemies,
                          ExplosiveBarrel::ignorePlayerStat().CurrentValue()};
         const std::string barrel = DecorationCatalogue::Make("ExplosiveBarrelDeco")->templateObject;
         state.barrelLists = 0;

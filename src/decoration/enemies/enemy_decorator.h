@@ -41,8 +41,6 @@ public:
     // The threat of each kind.
     static const OrderedMap<EnemyName, float>& EnemyValuesDict();
 
-    // Every enemy that has an elemental variant becomes one.
-    static inline bool useRandomElementalEnemies = false;
     static constexpr int ownKindsWanted = 4;
 
     GroupDict enemyAddsGroupDict, enemyCoreGroupDict, enemySurvGroupDict;

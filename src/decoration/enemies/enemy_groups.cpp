@@ -222,7 +222,7 @@ void EnemyDecorator::UpdateEnemyDictWithElements(GroupDict& dict) const {
         for (Group& group : groups) {
             for (EnemyName& member : group.enemyList) {
                 const Kinds* substitutes = eeDict.Find(member);
-                if (substitutes && (useRandomElementalEnemies || Random::Value() < elementalReplacementChance))
+                if (substitutes && (Level::useRandomElementalEnemies || Random::Value() < elementalReplacementChance))
                     member = Random::Pick(*substitutes);
             }
         }

@@ -5,7 +5,6 @@
 #include "core/motion/fall.h"
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decorator.h"
-#include "decoration/enemies/enemy_decorator.h"
 #include "enemies/enemy.h"
 #include "engine/physics/physics.h"
 #include "game/game_controller.h"
@@ -142,7 +141,7 @@ public:
 
 private:
     void SetEventHandlers(bool status) {
-        if (status || !Inventory::BothPlayersHaveItem(ID)) EnemyDecorator::useRandomElementalEnemies = status;
+        if (status || !Inventory::BothPlayersHaveItem(ID)) Level::useRandomElementalEnemies = status;
         if (!parentEntity || !parentEntity->health) return;
         Health& health = *parentEntity->health;
         for (Health::ElementStats* stats : {&health.elemModDict, &health.statusResDict}) {
