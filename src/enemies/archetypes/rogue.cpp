@@ -36,9 +36,6 @@ void Rogue::InitFSM() {
 
     stealthState = AddSkill<RogueStealthState>(
         "Stealth", {.priority = 10, .minRadius = 4, .maxRadius = 15, .cooldown = stealthCDTime});
-    stealthState->castingAnimName = "Stealth";
-    stealthState->stealthDuration = 60;
-    stealthState->parentSprite = spriteRenderer;
 
     teleportState = AddSkill<RogueTeleportState>(
         "RandomTeleport",
@@ -109,10 +106,13 @@ bool Rogue::RogueHurtState::CanEscape() const {
 
 // -- Skills
 
-Rogue::RogueStealthState::RogueStealthState(std::string stateName, FSM* parentFSM, Rogue* owner,
+Rogue::RogueStealthState::RogueStealthState(std::string stateName, FSM* parentFSM, Enemy* owner,
                                             const SkillRules& rules)
-    : State(std::move(stateName), parentFSM, owner, rules) {
+    : StealthState(std::move(stateName), parentFSM, owner, rules) {
     requireLineOfSight = false;
+    castingAnimName = "Stealth";
+    stealthDuration = 60;
+    parentSprite = owner->spriteRenderer;
 }
 
 void Rogue::RogueStealthState::OnEnter() {
@@ -122,6 +122,7 @@ void Rogue::RogueStealthState::OnEnter() {
     }
     StealthState::OnEnter();
     SoundManager::PlayAudioWithDistance("RogueStealth", parent->Position());
+    OnFade();
 }
 
 Rogue::RogueTeleportState::RogueTeleportState(std::string stateName, FSM* parentFSM, Rogue* owner,

@@ -60,12 +60,18 @@ private:
     bool CanEscape() const;
 };
 
-class Rogue::RogueStealthState : public State<Rogue, Enemy::StealthState> {
+// The fade into stealth for a minute, needing no line of sight, for any owner: the rogue and, through a state of her
+// own built on it, the elite rogue. One who is hidden already only begins the wait for the next time.
+class Rogue::RogueStealthState : public Enemy::StealthState {
 public:
-    RogueStealthState(std::string stateName, FSM* parentFSM, Rogue* owner, const SkillRules& rules);
+    RogueStealthState(std::string stateName, FSM* parentFSM, Enemy* owner, const SkillRules& rules);
 
     bool IsReady() override { return !isStealthed && StealthState::IsReady(); }
     void OnEnter() override;
+
+protected:
+    // What an owner's state adds to a fade that begins.
+    virtual void OnFade() {}
 };
 
 // Vanishes in smoke, and goes on to "Lunge".

@@ -86,26 +86,12 @@ public:
 };
 
 // She fades, and she and two or three clones stand apart on a ring about her post.
-class SuperRogue::SuperRogueStealthState : public State<SuperRogue, Enemy::StealthState> {
+class SuperRogue::SuperRogueStealthState : public State<SuperRogue, Rogue::RogueStealthState> {
 public:
-    SuperRogueStealthState(std::string stateName, FSM* parentFSM, SuperRogue* owner, const SkillRules& rules)
-        : State(std::move(stateName), parentFSM, owner, rules) {
-        requireLineOfSight = false;
-        castingAnimName = "Stealth";
-        stealthDuration = 60;
-        parentSprite = parent->spriteRenderer;
-    }
+    using State::State;
 
-    bool IsReady() override { return !isStealthed && StealthState::IsReady(); }
-
-    void OnEnter() override {
-        if (isStealthed) {
-            StartCooldown();
-            return ExitTransition();
-        }
-        StealthState::OnEnter();
+    void OnFade() override {
         ClearRememberedOutline();
-        SoundManager::PlayAudioWithDistance("RogueStealth", parent->Position());
         const bool regenReady = parent->regenState && parent->regenState->IsReady();
         cloneCount = parent->maxCloneCount = regenReady ? 4 : 3;
         const int ring = regenReady ? 12 : 9;
