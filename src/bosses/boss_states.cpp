@@ -133,8 +133,8 @@ void Boss::BossHurtState::HandleStunEffect() {
 // A guest's copy is staggered until the host's word, and tells of the combo as that comes: its own timer, begun later
 // and lengthened by hits that may come bunched, could run out first, and the combo was then told every frame.
 void Boss::BossHurtState::Update() {
-    exitHurtState = !fsm->isNetEnemy && hurtTimer.Done();
-    if (!exitHurtState) return;
+    stagger->exitHurtState = !fsm->isNetEnemy && hurtTimer.Done();
+    if (!stagger->exitHurtState) return;
     TellOfCombo();
     ExitTransition();
 }

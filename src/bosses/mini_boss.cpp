@@ -157,8 +157,8 @@ void MiniBoss::MiniBossHurtState::HandleStunEffect() {
 // A guest's copy is staggered until the host's word, and tells of the combo as that comes: its own timer, begun later
 // and lengthened by hits that may come bunched, could run out first, and the combo was then told every frame.
 void MiniBoss::MiniBossHurtState::Update() {
-    exitHurtState = !fsm->isNetEnemy && combo.IsOver();
-    if (!exitHurtState) return;
+    stagger->exitHurtState = !fsm->isNetEnemy && combo.IsOver();
+    if (!stagger->exitHurtState) return;
     TellOfCombo();
     ExitTransition();
 }

@@ -1,6 +1,7 @@
 #include "player/ghost.h"
 
 #include "core/core.h"
+#include "core/fsm/state_owned.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "fx/fx.h"
@@ -138,8 +139,6 @@ public:
     using State::State;
 
     void OnEnter() override {
-        musicEmitTimer.SetIsRunning(false);
-        emitCounter = 0;
         PlayDirectional(parent->anim, "DanceDown");
         ShowEmote(*parent, EmoteType::Hum);
     }
@@ -147,9 +146,9 @@ public:
     void Update() override {
         if (parent->OtherPlayerDead()) return fsm->ChangeState("MoveOn");
         if (!parent->inputDevice->GetButton(danceButton)) return fsm->ChangeState("Idle");
-        if (emitCounter >= emitCountMax || musicEmitTimer.IsRunning()) return;
-        ++emitCounter;
-        musicEmitTimer.SetIsRunning(true);
+        if (*notesEmitted >= emitCountMax || noteGap.Running()) return;
+        ++*notesEmitted;
+        noteGap.Begin(musicEmitTime);
         const Vec2 place = parent->emoteTrans->Position() + Vec2(0.75f, 0.75f);
         EmitEffect("MusicNoteEmitter", {1, place, notes});
         PlayEffect("MusicNoteEmitter", {1, place, notes, musicEmitTime});
@@ -165,8 +164,8 @@ private:
         return rising;
     }();
 
-    RivuzEraviVirezozuv musicEmitTimer{musicEmitTime};
-    int emitCounter = 0;
+    StateTimer noteGap{*this};
+    Fresh<int> notesEmitted{*this};
 };
 
 // Leaves, with its player revived if that was earned. A guest waits here until the host's revival has arrived.

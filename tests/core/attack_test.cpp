@@ -75,7 +75,7 @@ TEST_F(HitBox, AHitTravelsFromContactToKnockbackBurnAndDeath) {
     EXPECT_EQ(target->fsm->CurrentStateName(), "Dead");
     EXPECT_TRUE(diary.ends_with("overdrive death "));
     EXPECT_EQ(target->dotManager->ActiveDotCount(), 0);
-    EXPECT_TRUE(RunUntil([&] { return target->fsm->GetState<Entity::DeadState>("Dead")->animPlayed; }));
+    EXPECT_TRUE(RunUntil([&] { return target->fsm->GetState<Entity::DeadState>("Dead")->DeathPlayed(); }));
 }
 
 TEST_F(HitBox, FiltersKeepItOffWhatItMustNotStrike) {

@@ -88,7 +88,7 @@ TEST_F(Actors, StopAtAPitButCanBeKnockedInAndComeBackWhole) {
     actor->floorCollider->SetTrigger(true);
     Stun(1, {15, 0});
     const auto falling = actor->fsm->GetState<Entity::FallState>("Fall");
-    ASSERT_TRUE(RunUntil([&] { return falling->finishedFalling; }));
+    ASSERT_TRUE(RunUntil([&] { return falling->FinishedFalling(); }));
     EXPECT_EQ(actor->Object().LocalScale(), Vec2::Zero);
     EXPECT_EQ(actor->spriteRenderer->SortingLayer(), "SubFloor");
     EXPECT_FALSE(actor->hurtBoxCollider->Enabled());

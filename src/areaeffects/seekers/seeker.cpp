@@ -163,5 +163,5 @@ void Seeker::SeekerIdleState::OnExit() {
 
 void Seeker::SeekerFallState::Update() {
     FallState::Update();
-    if (finishedFalling) fsm->ChangeState("Dead");
+    if (FinishedFalling()) fsm->ChangeState("Dead");
 }

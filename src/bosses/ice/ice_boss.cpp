@@ -155,7 +155,7 @@ public:
     }
     void Update() override {
         BossHurtState::Update();
-        if (exitHurtState) parent->PlayWheel("Open");
+        if (stagger->exitHurtState) parent->PlayWheel("Open");
     }
 };
 

@@ -16,14 +16,13 @@ std::string HurtClipName(const Entity& actor) {
 
 void Entity::DeadState::OnEnter() {
     PlayDirectional(parent->anim, name);
-    animPlayed = false;
-    firstFrame = true;
+    death.Begin();
     parent->ApplyLastKnockback();
 }
 
 void Entity::DeadState::Update() {
-    if (std::exchange(firstFrame, false)) return;
-    animPlayed = animPlayed || AnimPlayed(parent->anim);
+    if (std::exchange(death->firstFrame, false)) return;
+    death->animPlayed = death->animPlayed || AnimPlayed(parent->anim);
 }
 
 void Entity::FrozenState::OnEnter() {
@@ -32,7 +31,7 @@ void Entity::FrozenState::OnEnter() {
     if (CombatHooks::encaseInIce) currentFO = CombatHooks::encaseInIce(parent->Object());
     parent->ApplyLastKnockback();
     freezeDuration = health && health->lastAttack ? health->lastAttack->freezeDuration : 1;
-    freezeStopwatchID = VodezUzavaduzu::Begin(freezeDuration * durationMultiplier);
+    freezeTimer.Begin(freezeDuration * durationMultiplier);
     parent->TogglePreventFallCollider(false);
     if (WasReentered()) return;
     parent->AnnounceStatusEffectEvent(ElementType::Water, true);
@@ -40,7 +39,7 @@ void Entity::FrozenState::OnEnter() {
 }
 
 void Entity::FrozenState::Update() {
-    if (VodezUzavaduzu::Check(freezeStopwatchID)) fsm->ChangeState(fsm->defaultStateName);
+    if (freezeTimer.Done()) fsm->ChangeState(fsm->defaultStateName);
 }
 
 void Entity::FrozenState::OnExit() {
@@ -53,8 +52,6 @@ void Entity::HurtState::OnEnter() {
     parent->ApplyLastKnockback();
     if (playHurtAnim) BeginStun();
     parent->ignorePrevHitStunDuration = false;
-    exitHurtState = false;
-    firstFrame = true;
     // So that the hit can knock it into a pit.
     parent->TogglePreventFallCollider(false);
 }
@@ -84,9 +81,9 @@ void Entity::HurtState::ShowStars() {
 }
 
 void Entity::HurtState::Update() {
-    if (std::exchange(firstFrame, false)) return;
-    exitHurtState = !playHurtAnim || AnimPlayed(parent->anim, parent->hitStunDurationModifier);
-    if (exitHurtState) ExitTransition();
+    if (std::exchange(stagger->firstFrame, false)) return;
+    stagger->exitHurtState = !playHurtAnim || AnimPlayed(parent->anim, parent->hitStunDurationModifier);
+    if (stagger->exitHurtState) ExitTransition();
 }
 
 void Entity::HurtState::ExitTransition() { fsm->ChangeState(fsm->defaultStateName); }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/entity/entity.h"
-#include "core/timers/timer_service.h"
+#include "core/fsm/state_owned.h"
 
 class FrozenOverlay;
 class StunEffect;
 
 // Dropping into a pit: a short delay, then the actor shrinks and sinks below the floor. It never leaves by itself; a
-// subclass watches `finishedFalling`. Leaving restores everything.
+// subclass watches `FinishedFalling`. Leaving restores everything.
 class Entity::FallState : public State<Entity> {
 public:
     FallState(std::string stateName, FSM* parentFSM, Entity* parentEntity);
@@ -23,12 +23,16 @@ public:
     bool lerpScale = true;
     bool lerpPosition = true;
 
-    bool finishedDelay = false;
-    bool finishedFalling = false;
+    bool FinishedFalling() const { return descent->finishedFalling; }
 
 protected:
-    int fallDelayStopwatchID = noTimer;
-    int fallStopwatchID = noTimer;
+    // How far one fall has come.
+    struct Descent {
+        bool finishedDelay = false, finishedFalling = false, sortingLayerChanged = false;
+    };
+
+    StateTimer fallDelayTimer{*this}, fallTimer{*this};
+    Fresh<Descent> descent{*this};
 
 private:
     struct SortedSprite {
@@ -44,10 +48,9 @@ private:
     std::vector<Ref<Collider>> alteredColliders;
     Vec2 originalPos;
     float sortingLayerChangePercentage = 0.5f;
-    bool sortingLayerChanged = false;
 };
 
-// Plays the clip that has the state's name. It never leaves by itself; a subclass watches `animPlayed`.
+// Plays the clip that has the state's name. It never leaves by itself; a subclass watches `DeathPlayed`.
 class Entity::DeadState : public State<Entity> {
 public:
     using State::State;
@@ -55,8 +58,15 @@ public:
     void OnEnter() override;
     void Update() override;
 
-    bool animPlayed = false;
-    bool firstFrame = true;
+    bool DeathPlayed() const { return death->animPlayed; }
+
+protected:
+    // A subclass that lets a death go by, for one who is dead already, keeps what the last one left.
+    struct Death {
+        bool animPlayed = false, firstFrame = true;
+    };
+
+    Fresh<Death> death{*this, Fresh<Death>::AsItBegins{}};
 };
 
 // Encased in ice, for a multiple of the last hit's freeze duration.
@@ -70,7 +80,7 @@ public:
 
     float durationMultiplier = 1.5f;
     float freezeDuration = 1;
-    int freezeStopwatchID = noTimer;
+    StateTimer freezeTimer{*this};
     Ref<FrozenOverlay> currentFO;
 };
 
@@ -92,12 +102,16 @@ public:
     bool playHurtAnim = true;
     bool useStunRecoveryFX = false;
 
-    bool exitHurtState = false;
-    bool firstFrame = true;
     float hurtAnimDuration = 0;  // In seconds.
     Ref<StunEffect> stunEffect;
 
 protected:
+    // Of one stun; a hit that comes during it begins another.
+    struct Stagger {
+        bool exitHurtState = false, firstFrame = true;
+    };
+
+    Fresh<Stagger> stagger{*this};
     // The stun's length must not depend on slows.
     NumVarStatMod animSpeedMod{"HurtState", 1, 0, VarStatModType::Override};
     float prevHitStunDuration = parent->hitStunDurationModifier;

@@ -30,8 +30,7 @@ Entity::FallState::FallState(std::string stateName, FSM* parentFSM, Entity* pare
 
 void Entity::FallState::OnEnter() {
     Feedback::PlaySoundFromAfar("Fall", parent->Position());
-    sortingLayerChanged = finishedFalling = finishedDelay = false;
-    fallDelayStopwatchID = VodezUzavaduzu::Begin(fallDelayTime);
+    fallDelayTimer.Begin(fallDelayTime);
     if (parent->spriteRenderer) originalPos = parent->spriteRenderer->Object().LocalPosition();
     if (parent->movement) parent->movement->EndMovement();
     DisableColliders();
@@ -55,22 +54,21 @@ float Entity::FallState::ChooseSortingLayerChange() const {
 }
 
 void Entity::FallState::Update() {
-    if (!finishedDelay) {
-        if (!VodezUzavaduzu::Check(fallDelayStopwatchID)) return;
-        finishedDelay = true;
-        fallStopwatchID = VodezUzavaduzu::Begin(fallDuration);
+    if (!descent->finishedDelay) {
+        if (fallDelayTimer.Running()) return;
+        descent->finishedDelay = true;
+        fallTimer.Begin(fallDuration);
     }
-    if (!VodezUzavaduzu::Check(fallStopwatchID))
-        return ShowProgress(VodezUzavaduzu::GetTimePercentage(fallStopwatchID));
+    if (fallTimer.Running()) return ShowProgress(fallTimer.Share());
 
-    finishedFalling = true;
+    descent->finishedFalling = true;
     if (lerpScale) parent->Object().SetLocalScale(Vec3::Zero);
     if (lerpRotation) parent->Object().SetRotation(Quat::Identity);
 }
 
 void Entity::FallState::ShowProgress(float progress) {
-    if (!sortingLayerChanged && progress >= sortingLayerChangePercentage) {
-        sortingLayerChanged = true;
+    if (!descent->sortingLayerChanged && progress >= sortingLayerChangePercentage) {
+        descent->sortingLayerChanged = true;
         for (const SortedSprite& sprite : sprites) {
             if (sprite.renderer) sprite.renderer->SetSortingLayer("SubFloor");
         }

@@ -60,6 +60,8 @@ public:
     void Refresh(float seconds) { VodezUzavaduzu::Refresh(id, seconds); }
     // Moves its end later; a timer that has ended comes back.
     void AddTime(float seconds) { VodezUzavaduzu::AddToRemaingTime(id, seconds); }
+    // Moves its end sooner; one that has ended stays so.
+    void Shorten(float seconds) const { VodezUzavaduzu::ReduceTimeRemaining(id, seconds); }
     void Stop() { VodezUzavaduzu::Stop(std::exchange(id, noTimer)); }
     void Pause() const { VodezUzavaduzu::Pause(id); }
     void Resume() const { VodezUzavaduzu::Resume(id); }

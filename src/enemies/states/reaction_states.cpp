@@ -26,7 +26,7 @@ void Enemy::EnemyHurtState::ExitTransition() {
 void Enemy::EnemyHurtState::PlayHurtAudio() { PlayOneOf(*parent, parent->hurtAudioIDs); }
 
 void Enemy::EnemyFrozenState::Update() {
-    if (VodezUzavaduzu::Check(freezeStopwatchID)) parent->HandleExitTransitions(true);
+    if (freezeTimer.Done()) parent->HandleExitTransitions(true);
 }
 
 void Enemy::EnemyDeadState::OnEnter() {
@@ -52,7 +52,7 @@ void Enemy::EnemyDeadState::RecordKill() {
 
 void Enemy::EnemyDeadState::Update() {
     DeadState::Update();
-    if (animPlayed) parent->destroyOnDeath ? parent->DestroyObject() : parent->SetEnabled(false);
+    if (DeathPlayed()) parent->destroyOnDeath ? parent->DestroyObject() : parent->SetEnabled(false);
 }
 
 void Enemy::EnemyDeadState::EnemyDropLoot() {
@@ -81,9 +81,9 @@ void Enemy::EnemyFallState::OnEnter() {
 }
 
 void Enemy::EnemyFallState::Update() {
-    if (finishedFalling) return;
+    if (FinishedFalling()) return;
     FallState::Update();
-    if (!finishedFalling) return;
+    if (!FinishedFalling()) return;
     fsm->ChangeState("Dead");
     EmitHitSpark(HitSparkType::Medium, parent->Position(), parent->Position() + Vec2::Down * 2);
 }

@@ -384,7 +384,7 @@ public:
     }
     void Update() override {
         FallState::Update();
-        if (!finishedFalling) return;
+        if (!FinishedFalling()) return;
         parent->SetPosition(parent->myOrigin);
         fsm->ChangeState("Chase");
     }
@@ -402,7 +402,7 @@ public:
     }
     void Update() override {
         DeadState::Update();
-        if (!animPlayed || !destroyTimer.Done()) return;
+        if (!DeathPlayed() || !destroyTimer.Done()) return;
         EnemyDeadState::Update();
         parent->DestroyContestant();
     }

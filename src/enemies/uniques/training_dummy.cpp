@@ -77,7 +77,7 @@ void TrainingDummy::TrainingDummyHurtState::OnExit() {
 
 void TrainingDummy::TrainingDummyFallState::Update() {
     FallState::Update();
-    if (finishedFalling) fsm->ChangeState("Idle");
+    if (FinishedFalling()) fsm->ChangeState("Idle");
 }
 
 void TrainingDummy::TrainingDummyFallState::OnExit() {

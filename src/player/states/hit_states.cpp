@@ -37,11 +37,11 @@ void Player::PlayerFrozenState::OnEnter() {
 
 void Player::PlayerFrozenState::Update() {
     constexpr float secondsPerShake = 0.05f;
-    if (VodezUzavaduzu::Check(freezeStopwatchID)) return fsm->ChangeState(fsm->defaultStateName);
+    if (freezeTimer.Done()) return fsm->ChangeState(fsm->defaultStateName);
     const FacingDirection curInputDir = GetInputDirection(*parent->inputDevice);
     if (std::exchange(lastInputDir, curInputDir) == curInputDir) return;
     SoundManager::PlayAudio("Frozen");
-    VodezUzavaduzu::ReduceTimeRemaining(freezeStopwatchID, secondsPerShake);
+    freezeTimer.Shorten(secondsPerShake);
 }
 
 void Player::PlayerFrozenState::OnExit() {

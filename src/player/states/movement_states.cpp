@@ -40,8 +40,7 @@ void Player::PausedState::OnEnter() {
 
 void Player::RunState::OnEnter() {
     PlayFacing(*parent, "Run");
-    speedupStopwatchID = VodezUzavaduzu::Begin(parent->runSpeedupStat.CurrentValue());
-    moveSpeedApplied = false;
+    speedup.Begin(parent->runSpeedupStat.CurrentValue());
     if (parent->parryAvailStat.CurrentValue()) OpenParryWindow();
 }
 
@@ -53,18 +52,18 @@ void Player::RunState::Update() {
 
     parent->movement->MoveOnInput(parent->inputDevice->GetMoveVector());
     lastMoveVec = std::exchange(currMoveVec, parent->movement->moveVector);
-    if (!moveSpeedApplied && VodezUzavaduzu::Check(speedupStopwatchID) && parent->GetDashSkill()) BeginSprint();
-    if (!animStopwatch.IsRunning()) MatchAnimToSpeed();
+    if (!run->sprinting && speedup.Done() && parent->GetDashSkill()) BeginSprint();
+    if (animPace.Done()) MatchAnimToSpeed();
 }
 
 void Player::RunState::Stop() const {
-    if (!moveSpeedApplied) return fsm->ChangeState(fsm->defaultStateName);
+    if (!run->sprinting) return fsm->ChangeState(fsm->defaultStateName);
     parent->movement->dashVector = parent->movement->moveVector;
     fsm->ChangeState(SlideState::staticID);
 }
 
 void Player::RunState::BeginSprint() {
-    moveSpeedApplied = true;
+    run->sprinting = true;
     parent->movement->moveSpeedStat.AddMod(moveSpeedMod);
     if (const auto burst = PoolManager::GetPoolItem<DashAirBurst>()) burst->Burst(parent->AttackOrigin(), currMoveVec);
     SoundManager::PlayWithDistAndSPR("RunSpeed", parent->Position());
@@ -72,21 +71,21 @@ void Player::RunState::BeginSprint() {
 
 void Player::RunState::MatchAnimToSpeed() {
     const SyncedNumVarStat& speed = parent->movement->moveSpeedStat;
-    animStopwatch.SetIsRunning(true);
+    animPace.Begin(animRetune);
     animSpeedMod->modValue = speed.CurrentValue() / speed.BaseValue();
     parent->animSpeedHandler->Modify(animSpeedMod, true);
 }
 
 void Player::RunState::OpenParryWindow() {
     parent->parryActive = true;
-    parryStopwatch.SetIsRunning(true);
+    parryWindow.Begin(parent->parryActiveTime);
 }
 
 void Player::RunState::FixedUpdate() {
     constexpr float aboutTurn = 100;
     if (!parent->parryAvailStat.CurrentValue()) return;
     if (parent->parryActive) {
-        parent->parryActive = parryStopwatch.IsRunning();
+        parent->parryActive = parryWindow.Running();
     } else if (AngleBetween(currMoveVec, lastMoveVec) > aboutTurn) {
         OpenParryWindow();
     }
@@ -113,21 +112,20 @@ void Player::SlideState::OnEnter() {
     }
     dashSkill = parent->GetDashSkill();
     dustAngle = Globals::GetRotationAngle(movement.dashVector);
-    slideStopwatch.SetIsRunning(true);
-    finishedSliding = false;
+    skid.Begin(slideTime);
 }
 
 void Player::SlideState::FixedUpdate() {
-    if (finishedSliding) return;
-    finishedSliding = !slideStopwatch.IsRunning();
-    slideMoveSpeedMod->modValue = Math::Lerp(slideSpeed / 2, slideSpeed, slideStopwatch.TimePercentage());
+    if (*finished) return;
+    *finished = skid.Done();
+    slideMoveSpeedMod->modValue = Math::Lerp(slideSpeed / 2, slideSpeed, skid.Share());
     parent->movement->moveSpeedStat.AddMod(slideMoveSpeedMod);
     parent->movement->MoveToMoveVector();
     parent->dustEmitter->EmitDirBurst(1, -dustAngle, 10, -1, 0.75f);
 }
 
 void Player::SlideState::Update() {
-    if (finishedSliding) return RegainControl(*parent);
+    if (*finished) return RegainControl(*parent);
     if (!ignoreSlide || !dashSkill) return;
     if (!parent->IsLocal() || dashSkill->IsButtonHeld()) {
         parent->dashSlideIgnored = true;
@@ -153,11 +151,11 @@ void Player::ParryState::OnEnter() {
     movement.moveVector = movement.dashVector;
     movement.moveSpeedStat.AddMod(parryMoveSpeedMod);
     movement.MoveToMoveVector();
-    parryStopwatch.SetIsRunning(true);
+    recoil.Begin(recoilTime);
 }
 
 void Player::ParryState::FixedUpdate() {
-    if (!parryStopwatch.IsRunning()) RegainControl(*parent);
+    if (recoil.Done()) RegainControl(*parent);
 }
 
 void Player::ParryState::OnExit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fsm/state_owned.h"
 #include "player/player.h"
 
 // How the player gets about between casts.
@@ -32,18 +33,25 @@ public:
     void FixedUpdate() override;
     void OnExit() override;
 
-    bool moveSpeedApplied = false;  // It is sprinting.
-
 private:
+    static constexpr float animRetune = 0.25f;
+
+    struct Run {
+        bool sprinting = false;
+    };
+
     void Stop() const;
     void BeginSprint();
     void MatchAnimToSpeed();
     void OpenParryWindow();
 
-    int speedupStopwatchID = noTimer;
+    // Until the run becomes a sprint; while the parry window is open. The clip's pace follows the speed this often,
+    // from one run to the next.
+    StateTimer speedup{*this}, parryWindow{*this}, animPace{*this, StateTimer::AcrossRuns{}};
+    Fresh<Run> run{*this};
     NumVarStatMod moveSpeedMod{modStrID, 0.4f, 10, VarStatModType::LateMultiplicative};
     NumVarStatMod animSpeedMod{modStrID, 1, 1, VarStatModType::Override};
-    RivuzEraviVirezozuv animStopwatch{0.25f}, parryStopwatch{parent->parryActiveTime};
+    // The last two steps, which tell an about-turn. A run compares its first with the last of the run before.
     Vec2 currMoveVec, lastMoveVec;
 };
 
@@ -62,8 +70,10 @@ public:
     void OnExit() override;
 
 private:
-    RivuzEraviVirezozuv slideStopwatch{0.25f};
-    bool finishedSliding = false;
+    static constexpr float slideTime = 0.25f;
+
+    StateTimer skid{*this};
+    Fresh<bool> finished{*this};
     bool ignoreSlide = false;    // This slide may be cut short by a dash.
     int currentIgnoreCount = 0;  // Dashes chained so far.
     Ref<SkillState> dashSkill;
@@ -84,6 +94,8 @@ public:
     void OnExit() override;
 
 private:
-    RivuzEraviVirezozuv parryStopwatch{0.25f};
+    static constexpr float recoilTime = 0.25f;
+
+    StateTimer recoil{*this};
     NumVarStatMod parryMoveSpeedMod{staticID, 7, 10, VarStatModType::OverrideWithMods};
 };

@@ -45,17 +45,17 @@ void Player::DeadState::OnEnter() {
     SetTargetable(*parent, false);
     parent->hud->ToggleBars(false);
     SetCollidersEnabled(false);
-    resAvailable = resQueued = deathSummaryQueued = deathSummaryActivated = kneesHitFloor = bodyHitFloor = false;
+    run.Begin();
     if (IsVersus()) return;
 
     TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
-    resAvailable = parent->inventory->GetResurrectItem() != nullptr;
-    if (resAvailable) return resurrectStopwatch.SetIsRunning(true);
+    run->resAvailable = parent->inventory->GetResurrectItem() != nullptr;
+    if (run->resAvailable) return resurrectTimer.Begin(resurrectDelay);
 
     if (GameController::AllPlayersDead()) {
         SoundManager::SetBGMPaused(true);
-        deathSummaryQueued = true;
-        deathSummaryStopwatch.SetIsRunning(true);
+        run->deathSummaryQueued = true;
+        deathSummaryTimer.Begin(deathSummaryDelay);
     } else if (parent->spawnGhostOnDeath && !currentGhost) {
         SpawnGhost();
     }
@@ -76,10 +76,10 @@ void Player::DeadState::SpawnGhost() {
 }
 
 void Player::DeadState::Update() {
-    RaiseDustOnce(kneesHitFloor, 0.33f);
-    RaiseDustOnce(bodyHitFloor, 0.94f);
-    if (resAvailable) return HandleResurrect();
-    if (deathSummaryQueued && !deathSummaryActivated && !deathSummaryStopwatch.IsRunning()) ShowDeathSummary();
+    RaiseDustOnce(run->kneesHitFloor, 0.33f);
+    RaiseDustOnce(run->bodyHitFloor, 0.94f);
+    if (run->resAvailable) return HandleResurrect();
+    if (run->deathSummaryQueued && !run->deathSummaryActivated && deathSummaryTimer.Done()) ShowDeathSummary();
 }
 
 void Player::DeadState::RaiseDustOnce(bool& raised, float animTime) const {
@@ -89,22 +89,22 @@ void Player::DeadState::RaiseDustOnce(bool& raised, float animTime) const {
 }
 
 void Player::DeadState::HandleResurrect() {
-    if (resurrectStopwatch.IsRunning()) return;
-    if (resQueued) {
+    if (resurrectTimer.Running()) return;
+    if (run->resQueued) {
         if (!AnimPlayed(parent->anim)) return;
         if (ResurrectItem* relic = parent->inventory->GetResurrectItem()) relic->ResurrectPlayer();
         return;
     }
     parent->overheadPrompt->DisplayPrompt("Confirm", true);
     if (!parent->inputDevice->GetButtonDown("Confirm")) return;
-    resQueued = true;
+    run->resQueued = true;
     parent->overheadPrompt->HidePrompt();
     PlayDirectional(parent->anim, "GetUp");
     SoundManager::PlayAudio("Resurrect");
 }
 
 void Player::DeadState::ShowDeathSummary() {
-    deathSummaryActivated = true;
+    run->deathSummaryActivated = true;
     GameController::pauseTimer = true;
     DeathSummaryUI::Instance()->Activate();
     if (!GameController::IsBossRush() && GameController::loopCount >= 1) RunHistoryEntry::Save();
@@ -119,8 +119,6 @@ void Player::DeadState::OnExit() {
 
 void Player::PlayerFallState::OnEnter() {
     FallState::OnEnter();
-    playerAlive = true;
-    damageTaken = false;
     PlayDirectional(parent->anim, parent->AnimStr(hurtAnimStr));
     GameDataManager::gameData.UpdateIntStat(GameData::Stat::Fall);
     parent->hurtBoxCollider->SetEnabled(false);
@@ -129,13 +127,13 @@ void Player::PlayerFallState::OnEnter() {
 
 void Player::PlayerFallState::Update() {
     FallState::Update();
-    if (!finishedFalling) return;
-    if (!std::exchange(damageTaken, true)) {
-        playerAlive = TakeFallDamage();
-        returnStopwatch.SetIsRunning(true);
+    if (!FinishedFalling()) return;
+    if (!std::exchange(run->damageTaken, true)) {
+        run->playerAlive = TakeFallDamage();
+        returnTimer.Begin(returnDelay);
     }
-    if (playerAlive) {
-        if (returnStopwatch.IsRunning()) return;
+    if (run->playerAlive) {
+        if (returnTimer.Running()) return;
         // The other device's player climbs out where its own device puts it, which its reported place shows; a way
         // back of this device's choosing would walk it off while the owner has it elsewhere.
         if (!parent->IsLocal()) return fsm->ChangeState(fsm->defaultStateName);
@@ -193,8 +191,7 @@ void Player::PlayerFallState::OnExit() {
 void Player::PlayerTeleToLocState::OnEnter() {
     PlayDirectional(parent->anim, parent->AnimStr(hurtAnimStr));
     ToggleTeleVars(false);
-    moveStopwatch.SetIsRunning(true);
-    moveCompleted = false;
+    flight.Begin(flightTime);
 
     currentFMEffect = Instantiate<FallMoveEffect>(
         FallMoveEffect::Template(), {.position = parent->AttackOrigin(), .parent = parent->playerObjTrans});
@@ -214,14 +211,14 @@ void Player::PlayerTeleToLocState::ToggleTeleVars(bool givenStatus) const {
 }
 
 void Player::PlayerTeleToLocState::FixedUpdate() {
-    if (moveCompleted) return;
-    const float progress = moveStopwatch.TimePercentage();
+    if (*moveCompleted) return;
+    const float progress = flight.Share();
     parent->Object().SetPosition(Vec3(Lerp(parent->Position(), parent->reqTeleLocation, progress)));
-    moveCompleted = progress >= 1;
+    *moveCompleted = progress >= 1;
 }
 
 void Player::PlayerTeleToLocState::Update() {
-    if (!moveCompleted) return;
+    if (!*moveCompleted) return;
     SpawnAllyPortal(parent->Position());
     fsm->ChangeState(fsm->defaultStateName);
 }

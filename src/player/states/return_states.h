@@ -2,6 +2,7 @@
 
 #include "core/combat/attack_info.h"
 #include "core/entity/entity_states.h"
+#include "core/fsm/state_owned.h"
 #include "player/player.h"
 
 class FallMoveEffect;
@@ -18,19 +19,25 @@ public:
     void OnExit() override;
 
     Ref<SceneObject> currentGhost;
-    bool deathSummaryActivated = false;
 
 private:
+    static constexpr float resurrectDelay = 1.5f, deathSummaryDelay = 1;
+
+    // A death over a pit is turned down for a fall, and begins no run.
+    struct Run {
+        bool resAvailable = false, resQueued = false;
+        bool deathSummaryQueued = false, deathSummaryActivated = false;
+        bool kneesHitFloor = false, bodyHitFloor = false;
+    };
+
     void SetCollidersEnabled(bool enabled) const;
     void SpawnGhost();
     void RaiseDustOnce(bool& raised, float animTime) const;
     void HandleResurrect();
     void ShowDeathSummary();
 
-    RivuzEraviVirezozuv resurrectStopwatch{1.5f}, deathSummaryStopwatch{1};
-    bool resAvailable = false, resQueued = false;
-    bool deathSummaryQueued = false;
-    bool kneesHitFloor = false, bodyHitFloor = false;
+    StateTimer resurrectTimer{*this}, deathSummaryTimer{*this};
+    Fresh<Run> run{*this, Fresh<Run>::AsItBegins{}};
 };
 
 // Down a pit, for some damage, and then back to firm ground.
@@ -48,8 +55,14 @@ private:
     Vec2 ChooseRespawnPoint() const;
     std::optional<Vec2> FindDistantPartner() const;
 
-    bool playerAlive = true, damageTaken = false;
-    RivuzEraviVirezozuv returnStopwatch{1};
+    static constexpr float returnDelay = 1;
+
+    struct Run {
+        bool playerAlive = true, damageTaken = false;
+    };
+
+    Fresh<Run> run{*this};
+    StateTimer returnTimer{*this};
 };
 
 // A short flight to `reqTeleLocation`, as a streak of light.
@@ -67,8 +80,10 @@ private:
     void ToggleTeleVars(bool givenStatus) const;
     void EndStreak();
 
+    static constexpr float flightTime = 0.2f;
+
     BoolVarStatMod airborneMod{name, true};
     Ref<FallMoveEffect> currentFMEffect;
-    RivuzEraviVirezozuv moveStopwatch{0.2f};
-    bool moveCompleted = false;
+    StateTimer flight{*this};
+    Fresh<bool> moveCompleted{*this};
 };
