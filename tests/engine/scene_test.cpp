@@ -169,6 +169,58 @@ TEST_F(SceneTest, AMirroredParentMirrorsItsChildrenAndReparentingKeepsThePose) {
     EXPECT_NEAR(child->LocalAngle(), 30, 1e-3f);
 }
 
+// Asks to hear of moves when it wakes, and writes each down.
+class MoveWatcher : public Component {
+public:
+    void Awake() override { WatchObject(); }
+    void OnMoved() override { calls.push_back(Format("{} {} moved", Name(), label)); }
+
+    std::string label;
+};
+
+// Kin of a watcher, that a search for either class finds.
+class KinWatcher : public MoveWatcher {};
+
+TEST_F(SceneTest, MovesReachTheWatchersInTheirOrderAndNoneThatHasGone) {
+    const Ref<SceneObject> parent = SceneObject::Create("Parent"), child = SceneObject::Create("Child", parent);
+    parent->Add<Recorder>();
+    const Ref<MoveWatcher> first = parent->Add<MoveWatcher>();
+    parent->Add<StepCounter>();
+    const Ref<MoveWatcher> second = parent->Add<KinWatcher>();
+    child->Add<MoveWatcher>()->label = "below";
+    first->label = "first";
+    second->label = "second";
+    TakeCalls();
+    // A move is told to those whose pose has been worked out since the last, those below first.
+    const auto moved = [&](float x) {
+        child->Position();
+        parent->SetPosition(Vec2(x, 0));
+        return TakeCalls();
+    };
+    EXPECT_THAT(moved(1), ElementsAre("Child below moved", "Parent first moved", "Parent second moved"));
+
+    first->DestroyComponentNow();
+    parent->Add<MoveWatcher>()->label = "third";
+    EXPECT_THAT(moved(2), ElementsAre("Child below moved", "Parent second moved", "Parent third moved"));
+}
+
+TEST_F(SceneTest, ASearchFindsAClassAndItsKinWhicheverWasSoughtBefore) {
+    const Ref<SceneObject> plain = SceneObject::Create("Plain"), kin = SceneObject::Create("Kin", plain);
+    plain->Add<Recorder>();
+    plain->Add<MoveWatcher>();
+    kin->Add<StepCounter>();
+    kin->Add<KinWatcher>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(plain->Get<KinWatcher>(), nullptr);
+        EXPECT_EQ(plain->GetInChildren<KinWatcher>(), kin->Get<KinWatcher>());
+        EXPECT_EQ(kin->Get<MoveWatcher>(), kin->Get<KinWatcher>());
+        EXPECT_EQ(kin->GetInParents<Recorder>(), plain->Get<Recorder>());
+        EXPECT_EQ(plain->Get<StepCounter>(), nullptr);
+        EXPECT_EQ(plain->GetAllInChildren<MoveWatcher>().size(), 2u);
+        EXPECT_EQ(kin->Get<Component>().Get(), kin->AllComponents().front());
+    }
+}
+
 class Drifter : public Component {
 public:
     void FixedUpdate() override { Object().Translate(Vec2(6, 0) * Time::Delta()); }

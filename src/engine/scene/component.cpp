@@ -79,4 +79,4 @@ void Component::CallLater(std::string_view method, float delay, float period) {
 void Component::CancelCalls(std::string_view method) { Scheduler::CancelCalls(*this, method); }
 bool Component::HasCallPending(std::string_view method) const { return Scheduler::HasCall(*this, method); }
 
-void Component::WatchObject() { watching = object->watched = true; }
+void Component::WatchObject() { object->Watch(*this); }

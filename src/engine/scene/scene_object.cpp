@@ -193,8 +193,15 @@ void SceneObject::MarkMoved() {
 }
 
 void SceneObject::NotifyWatchers(void (Component::*notice)()) {
-    for (size_t i = 0; watched && i < components.size(); ++i) {
-        if (components[i]->watching) (components[i]->*notice)();
+    // By index, as a notice may add or remove components.
+    for (size_t i = 0; i < watchers.size(); ++i) (watchers[i]->*notice)();
+}
+
+void SceneObject::Watch(Component& watcher) {
+    if (std::exchange(watcher.watching, true)) return;
+    watchers.clear();
+    for (Component* component : components) {
+        if (component->watching) watchers.push_back(component);
     }
 }
 
@@ -214,6 +221,7 @@ Component& SceneObject::Attach(const ComponentType& type) {
 
 void SceneObject::Detach(Component& component) {
     std::erase(components, &component);
+    if (component.watching) std::erase(watchers, &component);
     componentsStamp = ++lastComponentsStamp;
     uint8_t heard = 0;
     for (const Component* rest : components) heard |= rest->componentType->contactCallbacks;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/scene/component.h"
 
 // What becomes of an object's pose when it gets a new parent.
@@ -165,9 +167,19 @@ private:
     friend class World;
 
     using Test = bool (*)(const Component*);
+    // Whether a component is a T follows from its class alone, so each class's answer is remembered: a search that
+    // passes over many components asks the language's cast only once for each class that it meets.
     template <class T>
     static bool Is(const Component* component) {
-        return dynamic_cast<const T*>(component) != nullptr;
+        struct Answer {
+            const ComponentType* type = nullptr;
+            bool is = false;
+        };
+        static thread_local std::array<Answer, 64> answers;
+        const ComponentType* type = component->componentType;
+        Answer& answer = answers[std::hash<const void*>{}(type) / alignof(ComponentType) % answers.size()];
+        if (answer.type != type || !type) answer = {type, dynamic_cast<const T*>(component) != nullptr};
+        return answer.is;
     }
     template <class T>
     static std::vector<Ref<T>> AllOf(const std::vector<Component*>& candidates) {
@@ -193,12 +205,14 @@ private:
     void UpdateMatrix() const;
     void MarkMoved();
     void NotifyWatchers(void (Component::*notice)());
+    void Watch(Component& watcher);
     void NotifyParentChanged();
 
     std::string name, tag;
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;  // owned
     std::vector<Component*> components;  // owned
+    std::vector<Component*> watchers;    // those of the components that asked to hear of moves, in the same order
     uint8_t contactCallbacks = 0;        // a bit for each ContactCallback that one of them overrides
     uint64_t componentsStamp = 0;
     static inline uint64_t lastComponentsStamp = 0;
@@ -213,7 +227,7 @@ private:
     mutable bool matrixIsStale = true;
 
     Layer layer;
-    bool activeSelf = true, active = false, survives = false, isTemplate = false, dying = false, watched = false;
+    bool activeSelf = true, active = false, survives = false, isTemplate = false, dying = false;
 };
 
 template <class T>
