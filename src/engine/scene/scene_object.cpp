@@ -188,6 +188,10 @@ void SceneObject::MarkMoved() {
     // their matrices would have freshened this one too. So all below are stale already, and their watchers told.
     if (matrixIsStale) return;
     matrixIsStale = true;
+    // What is read next lies in memory that the step has seldom touched yet: asking for all of it at once lets the
+    // waits overlap, where reading one after another would add them up.
+    for (const SceneObject* child : children) __builtin_prefetch(&child->matrixIsStale);
+    for (const Component* watcher : watchers) __builtin_prefetch(watcher);
     for (SceneObject* child : children) child->MarkMoved();
     NotifyWatchers(&Component::OnMoved);
 }

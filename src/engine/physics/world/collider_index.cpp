@@ -121,7 +121,17 @@ void ColliderIndex::FindContacts(std::vector<Contact>& contacts) {
     // in both is taken from the known, and so remembers whether it touches.
     merged.clear();
     auto known = neighbours.cbegin(), fresh = met.cbegin();
+    // The pairs lie in the order of their serials, and so their colliders all over the table: each pair asks for
+    // what a later one will read, so that the waits for memory overlap.
+    constexpr std::ptrdiff_t lookAhead = 8;
     while (known != neighbours.cend() || fresh != met.cend()) {
+        if (neighbours.cend() - known > lookAhead) {
+            const Neighbours& later = known[lookAhead];
+            __builtin_prefetch(&whereabouts[later.firstSlot]);
+            __builtin_prefetch(&whereabouts[later.secondSlot]);
+            __builtin_prefetch(&entries[later.firstSlot]);
+            __builtin_prefetch(&entries[later.secondSlot]);
+        }
         Neighbours each;
         if (fresh == met.cend() || (known != neighbours.cend() && known->order < fresh->order)) {
             each = *known++;

@@ -63,8 +63,13 @@ void PhysicsWorld::RelinkColliders(const SceneObject& root) {
 }
 
 ColliderIndex& PhysicsWorld::CurrentIndex() {
-    for (Ticket ticket : queue) {
-        if (Collider* collider = index.Holder(ticket)) CatchUpWith(*collider);
+    // The colliders that moved lie all over memory. Each one asks early for the entry of one further on, and for the
+    // collider of one nearer, whose entry it asked for before, so that the waits overlap.
+    constexpr size_t entryAhead = 8, colliderAhead = 4;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (i + entryAhead < queue.size()) __builtin_prefetch(&index.At(queue[i + entryAhead].slot));
+        if (i + colliderAhead < queue.size()) __builtin_prefetch(index.Holder(queue[i + colliderAhead]));
+        if (Collider* collider = index.Holder(queue[i])) CatchUpWith(*collider);
     }
     queue.clear();
     return index;
@@ -92,7 +97,16 @@ void PhysicsWorld::Step(float seconds) {
     CurrentIndex();
     solver.Step(seconds, contacts);
     CurrentIndex().FindContacts(contacts);
-    for (const Contact& contact : contacts) Send(contact);
+    // As the pairs' colliders are all over the table, each contact asks for what a later one will read.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        if (i + ahead < contacts.size()) {
+            const TicketPair& later = contacts[i + ahead].pair;
+            if (later.first.slot < std::ssize(heard)) __builtin_prefetch(&heard[later.first.slot]);
+            if (later.second.slot < std::ssize(heard)) __builtin_prefetch(&heard[later.second.slot]);
+        }
+        Send(contacts[i]);
+    }
 }
 
 // A contact is dropped if an earlier handler has switched either collider off. Once begun it goes to both sides, so
