@@ -71,7 +71,8 @@ TEST_F(StoreViewTest, TheWholeStoreClearsTheOnScreenButtonsWhileAShopperIsAtIt) 
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     EXPECT_TRUE(screen.Contains(Camera::Main()->WorldToScreen(player->Position())));
 
-    player->SetPosition({-6, -8});
+    // Up into the open hall: below, the hall's foot would rightly hold the view off the bar.
+    player->SetPosition({-6, 8});
     RunSeconds(3);
     EXPECT_LT(Distance(Camera::Main()->Position(), GameController::GetPlayerPositionAverage()), 0.1f);
 }
