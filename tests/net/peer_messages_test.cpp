@@ -1,4 +1,7 @@
+#include <set>
+
 #include "allies/minions/basic_minion.h"
+#include "areaeffects/ice/frost_nova.h"
 #include "core/combat/damage_info.h"
 #include "core/combat/health.h"
 #include "core/globals.h"
@@ -51,6 +54,7 @@ NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& ski
 NET_SENDS(TramsportObject, SetBossPerfect, ());
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
 NET_SENDS(TramsportObject, SetDashChargesFreed, (int playerID));
+NET_SENDS(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
 NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
 NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
@@ -436,6 +440,43 @@ TEST_F(PeerTest, AGuestsDashChargesAreFreedAtTheHostsRollAlone) {
     EXPECT_EQ(charges(), 1) << "the word was for the other player";
     Net::SetDashChargesFreed.Run(*hostObject, 1);
     EXPECT_EQ(charges(), 99);
+}
+
+// Half of a holder's kills break into frost. Each device rolled for itself, so one showed a ring where the other
+// showed none: the host rolls for either player, and the guest makes the host's rings where the host made them.
+TEST_F(PeerTest, AGuestsKillBurstsAreTheHostsAlone) {
+    Time::SetScale(0);  // So that every ring stays until it is counted.
+    ASSERT_TRUE(guest->inventory->AddItem("FreezeOnKillChance"));
+    auto* relic = dynamic_cast<ModWithKills*>(guest->inventory->GetItem("FreezeOnKillChance").get());
+    ASSERT_TRUE(relic);
+    const auto rings = [] {
+        std::multiset<std::pair<float, float>> at;
+        for (const Ref<FrostNova>& nova : Scenes::FindComponents<FrostNova>())
+            at.emplace(nova->Position().x, nova->Position().y);
+        return at;
+    };
+    AttackInfo blow;
+    const auto killMany = [&] {
+        for (int kill = 0; kill < 20; ++kill) {
+            host->SetPosition({static_cast<float>(kill), 3});
+            relic->HandleKillEvent(host.Get(), blow);
+        }
+    };
+    killMany();
+    const auto hosts = rings();
+    ASSERT_GT(hosts.size(), 0u);
+    ASSERT_LT(hosts.size(), 20u);
+
+    BecomeGuest();
+    auto both = hosts;
+    both.insert(hosts.begin(), hosts.end());
+    EXPECT_EQ(rings(), both) << "the guest makes each of the host's rings where the host made it";
+    killMany();
+    EXPECT_EQ(rings(), both) << "a guest rolls for none";
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    EXPECT_THROW(Net::SetKillBurst.Run(*hostObject, 2, "FreezeOnKillChance", Vec2()), WireError);
+    Net::SetKillBurst.Run(*hostObject, 0, "FreezeOnKillChance", Vec2());
+    EXPECT_EQ(rings(), both) << "the word was for a player without the relic";
 }
 
 // The guest hears of a drop's point in whole units only, and chose a free spot of its own near it, so a relic that

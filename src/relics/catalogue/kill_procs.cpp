@@ -10,26 +10,50 @@
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "relics/bases/hook_items.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 
+NET_SENDS(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
+
 namespace {
 
+// A relic that rolls at each of its holder's kills for something to break out where the foe fell. On two devices the
+// host rolls, for either player, and tells the guest where it broke out, since the guest's own draws are not the
+// host's and each device would show a burst that the other does not.
+class BurstOnKillChance : public ModWithKills {
+public:
+    void HandleKillEvent(Entity* entity, AttackInfo&) override {
+        if (!entity || !Inventory::JudgesSpending() || Random::Value() >= chance) return;
+        const Vec2 at = BurstPlace(*entity);
+        Burst(at);
+        const Ref<TramsportObject> self = BattleServerManager::Self();
+        if (self && BattleServerManager::IsHost() && parentPlayer)
+            Net::SetKillBurst(self, parentPlayer->playerID, ID, at);
+    }
+    virtual void Burst(Vec2 at) = 0;
+
+protected:
+    BurstOnKillChance(std::string_view id, float chance) : ModWithKills(id), chance(chance) {}
+    virtual Vec2 BurstPlace(Entity& fallen) const = 0;
+
+    float chance;
+};
+
 // Half of the holder's kills burst in fire.
-class ExplosionOnKillChance : public ModWithKills {
+class ExplosionOnKillChance : public BurstOnKillChance {
 public:
     static constexpr std::string_view staticID = "ExplosionOnKillChance";
 
     ExplosionOnKillChance() : ExplosionOnKillChance(staticID, 0.5f) {}
-    std::string ExtraInfo() override { return PercentToStr(explosionChance, "+"); }
-
-    void HandleKillEvent(Entity* entity, AttackInfo&) override {
-        if (Random::Value() < explosionChance) CreateExplosion(FlameBurst::burnSkillID, entity->HurtBoxPosition());
-    }
+    std::string ExtraInfo() override { return PercentToStr(chance, "+"); }
+    void Burst(Vec2 at) override { CreateExplosion(FlameBurst::burnSkillID, at); }
 
 protected:
-    ExplosionOnKillChance(std::string_view id, float chance) : ModWithKills(id), explosionChance(chance) {}
+    ExplosionOnKillChance(std::string_view id, float chance) : BurstOnKillChance(id, chance) {}
+    Vec2 BurstPlace(Entity& fallen) const override { return fallen.HurtBoxPosition(); }
 
     void CreateExplosion(std::string_view skillID, Vec2 position) const {
         FlameBurst::CreateBurst(position, parentSkillCategory, skillID, 1, explosionRadius, true);
@@ -38,14 +62,13 @@ protected:
         CameraController::ShakeCamera(0.25f);
     }
 
-    float explosionChance;
     float explosionRadius = 2.5f;
 };
 
 REGISTER_RELIC(ExplosionOnKillChance);
 
 // A curse of the hub: every kill of every player bursts in fire a moment later, and every player takes a quarter more
-// damage.
+// damage. Nothing is rolled, so each device bursts at the kills that it sees.
 class ExplosionOnKill : public ExplosionOnKillChance {
 public:
     static constexpr std::string_view staticID = "ExplosionOnKill";
@@ -84,24 +107,23 @@ private:
 REGISTER_RELIC(ExplosionOnKill);
 
 // Half of the holder's kills break into a ring of frost.
-class FreezeOnKillChance : public ModWithKills {
+class FreezeOnKillChance : public BurstOnKillChance {
 public:
     static constexpr std::string_view staticID = "FreezeOnKillChance";
     static constexpr float freezeChance = 0.5f, novaRadius = 6;
 
-    FreezeOnKillChance() : ModWithKills(staticID) {}
+    FreezeOnKillChance() : BurstOnKillChance(staticID, freezeChance) {}
     std::string ExtraInfo() override { return PercentToStr(freezeChance, "+"); }
 
-    void HandleKillEvent(Entity* entity, AttackInfo&) override {
-        if (Random::Value() < freezeChance) FreezeEntity(entity->Position());
-    }
-
-private:
-    void FreezeEntity(Vec2 position) const {
+    void Burst(Vec2 position) override {
+        if (!SetParentAsPlayer()) return;
         FrostNova::CreateFrostNova(position, novaRadius, parentPlayer->skillCategory, "FrostAura", 1);
         EmitEffect("IcicleFloorBreakEffect", {200, position});
         EmitEffect("IcicleBreakEffect", {50, position + Vec2(0, 1)});
     }
+
+private:
+    Vec2 BurstPlace(Entity& fallen) const override { return fallen.Position(); }
 };
 
 REGISTER_RELIC(FreezeOnKillChance);
@@ -186,3 +208,13 @@ private:
 REGISTER_RELIC(FireBombChance);
 
 }  // namespace
+
+// The host's word that a kill of either player burst into what that player's relic makes.
+NET_REMOTE_CALL(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position), NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    if (playerID != 0 && playerID != 1) throw WireError("it names no player");
+    Player* player = GameController::ActivePlayer(playerID);
+    if (!player || !player->inventory) return;
+    const Shared<Item> relic = player->inventory->GetItem(relicID);
+    if (auto* burst = dynamic_cast<BurstOnKillChance*>(relic.get())) burst->Burst(position);
+}
