@@ -7,6 +7,7 @@
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "net/player_sync.h"
+#include "player/own_draws.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "relics/pickups/item_spawner.h"
@@ -14,6 +15,7 @@
 #include "relics/wallet.h"
 #include "ui/gear/inventory_menu.h"
 
+NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
 NET_SENDS(TramsportObject, OnItemStoreItemInfo, (const std::string& json));
 
 namespace {
@@ -112,9 +114,16 @@ NET_REMOTE_CALL(TramsportObject, OnItemStoreItemInfo, (const std::string& json),
               offer.oldId);
 }
 
-NET_RELAY(TramsportObject, SetBuyStoreItem, OnBuyStoreItem, (const std::string& standName, int playerID), NetOfFloor) {
+// The host draws the seed of what the purchase rolls, so that both devices roll it alike (StoreItem::PurchaseDraws).
+NET_COMMAND(TramsportObject, SetBuyStoreItem, (const std::string& standName, int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
-    StoreItem::ReceivePurchase(standName, playerID);
+    Net::OnBuyStoreItem(&self, standName, playerID, OwnDraws().Next());
+}
+
+NET_REMOTE_CALL(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed),
+                NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    StoreItem::ReceivePurchase(standName, playerID, drawSeed);
 }
 
 // The host's own object carries the host player's purchases.

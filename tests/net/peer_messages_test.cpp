@@ -38,7 +38,7 @@ NET_SENDS(TramsportObject, GetPvPResust, (int choice));
 NET_SENDS(TramsportObject, GetWallCost, (const std::string& json));
 NET_SENDS(TramsportObject, GetWalletDis, (const std::string& json));
 NET_SENDS(TramsportObject, OnBossRoomEventTrigger, (int playerID));
-NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID));
+NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
 NET_SENDS(TramsportObject, OnChangeScene, (const DataInfo& change));
 NET_SENDS(TramsportObject, OnCreatTreasureChest, (const std::string& chestName));
 NET_SENDS(TramsportObject, OnEnterNextScene, ());
@@ -141,7 +141,7 @@ TEST_F(PeerTest, MessagesThatNameNoPlayerSlotOrPoolChangeNothing) {
         {"stat of player 2", [&] { Net::GetPlayersStat.Run(*partner, 2, EndStat::Taken, 5); }},
         {"stat of player -1", [&] { Net::GetPlayersStat.Run(*partner, -1, EndStat::Taken, 5); }},
         {"stat of kind 9", [&] { Net::GetPlayersStat.Run(*partner, 1, static_cast<EndStat>(9), 5); }},
-        {"purchase by player 5", [&] { Net::OnBuyStoreItem.Run(*partner, "SkillStoreItem", 5); }},
+        {"purchase by player 5", [&] { Net::OnBuyStoreItem.Run(*partner, "SkillStoreItem", 5, 0); }},
         {"pickup of pool 42", [&] { Net::OnPickupItem.Run(*partner, {.poolType = static_cast<PickupPool>(42)}); }},
         {"pickup never spawned",
          [&] {
@@ -231,7 +231,7 @@ TEST_F(PeerTest, APartnersMessageNamesOnlyItsOwnPlayerAndWhatTheHostHas) {
     const std::vector<std::pair<std::string, std::function<void()>>> messages = {
         {"chest", [&] { Net::OnCreatTreasureChest.Run(*partner, "TreasureChest1"); }},
         {"fall", [&] { Net::OnFallState.Run(*partner, 0); }},
-        {"purchase", [&] { Net::OnBuyStoreItem.Run(*partner, "SkillStoreItem", 0); }},
+        {"purchase", [&] { Net::OnBuyStoreItem.Run(*partner, "SkillStoreItem", 0, 0); }},
         {"boss room", [&] { Net::OnBossRoomEventTrigger.Run(*partner, 0); }},
     };
     for (const auto& [name, receive] : messages) EXPECT_THROW(receive(), WireError) << name;

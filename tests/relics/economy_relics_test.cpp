@@ -4,12 +4,16 @@
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "net/player_sync.h"
+#include "net/room_discovery.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic.h"
 #include "relics/stores/price_marker.h"
 #include "relics/stores/relic_stand.h"
 #include "services/start/loading_screen.h"
 #include "support/enemy_fixture.h"
+
+NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
 
 namespace {
 
@@ -143,6 +147,37 @@ TEST_F(EconomyRelics, APawnedJewelPaysAShortfallInPlatinumOnlyIfItCovers) {
     EXPECT_TRUE(stand->Buy(player));
     EXPECT_EQ(Player::goldWallet->balance, 0);
     EXPECT_EQ(Player::platWallet->balance, 1);
+}
+
+// On two devices a lucky purchase is rolled from the host's draw for it, which comes with the host's word of the
+// purchase: each device rolled from its own numbers, so a guest could show the confetti of a purchase that the host
+// had charged for.
+TEST_F(EconomyRelics, ALuckyPurchaseIsRolledFromTheHostsDrawForItAlone) {
+    const auto manager = Instantiate<BattleServerManager>("Network/SocketManager");
+    manager->port = manager->networkDiscovery->port = 0;
+    manager->StartHost();
+    RunFrames(1);
+    GameController::levelNameList.emplace_back(Scenes::Active());  // The relic works on the floors alone.
+    const auto buyEach = [&](uint64_t ownSeed) {
+        Random::Seed(ownSeed);
+        std::vector<bool> free;
+        for (uint32_t drawSeed = 1; drawSeed <= 24; ++drawSeed) {
+            // What was bought goes, as it may bar the relic.
+            Held().ClearInventory();
+            Give("FreePurchaseChance");
+            Player::goldWallet->balance = 1000;
+            Net::OnBuyStoreItem.Run(*BattleServerManager::Self(), RelicStand()->Name(), 0, drawSeed);
+            free.push_back(Player::goldWallet->balance == 1000);
+        }
+        return free;
+    };
+    const std::vector<bool> first = buyEach(1);
+    EXPECT_EQ(buyEach(77), first) << "whatever else this device drew";
+    EXPECT_EQ(first.size(), 24u);
+    const auto lucky = std::ranges::count(first, true);
+    EXPECT_GT(lucky, 0);
+    EXPECT_LT(lucky, 24);
+    GameController::levelNameList.pop_back();
 }
 
 TEST_F(EconomyRelics, AMarkupRaisesGoldPricesAndLeavesPlatinumAndSoldStandsAlone) {

@@ -68,7 +68,8 @@ public:
 
 REGISTER_RELIC(RelicDiscount);
 
-// On the floors, a purchase may be free, with a toot and confetti.
+// On the floors, a purchase may be free, with a toot and confetti. On two devices both roll it from the host's draws
+// for that purchase.
 class FreePurchaseChance : public SwitchedItem {
 public:
     static constexpr std::string_view staticID = "FreePurchaseChance";
@@ -83,7 +84,8 @@ private:
         StoreItem::globalPreBuyEventHandlers.Set(status, this, &FreePurchaseChance::OnPreBuy);
     }
     void OnPreBuy(Player* buyer, StoreItem*, int& finalCost) {
-        if (!NextLevelLoader::InTierScene() || finalCost <= 0 || Random::Value() >= activateChance) return;
+        if (!NextLevelLoader::InTierScene() || finalCost <= 0 || StoreItem::PurchaseDraws().Value() >= activateChance)
+            return;
         finalCost = 0;
         if (!buyer) return;
         if (buyer->emoteEmitter)

@@ -25,6 +25,9 @@ constexpr float shopperReachSquared = 10;
 constexpr int netIndexOnSale = 4;
 constexpr float fadeTime = 1, lightFadeRate = 2;
 
+// Seeded while a purchase that the host announced is paid.
+std::optional<Rng> purchaseDraws;
+
 }  // namespace
 
 const NumVarStatMod& StoreItem::SaleMod() {
@@ -99,14 +102,19 @@ void StoreItem::RequestPurchase(Player& shopper) {
     }
 }
 
-void StoreItem::ReceivePurchase(std::string_view standName, int playerID) {
+void StoreItem::ReceivePurchase(std::string_view standName, int playerID, uint32_t drawSeed) {
     Player* buyer = GameController::ActivePlayer(playerID);
     for (const Ref<StoreItem>& stand : Scenes::FindComponents<StoreItem>()) {
         if (stand->Name() != standName || stand->sold || !stand->HasStarted()) continue;
-        if (stand->PlayerIsValid(buyer)) stand->Buy(buyer);
+        if (!stand->PlayerIsValid(buyer)) return;
+        purchaseDraws.emplace(drawSeed);
+        stand->Buy(buyer);
+        purchaseDraws.reset();
         return;
     }
 }
+
+Rng& StoreItem::PurchaseDraws() { return purchaseDraws ? *purchaseDraws : Random::Game(); }
 
 bool StoreItem::PlayerIsValid(const Player* givenPlayer) const {
     return givenPlayer && (allowedShopperID < 0 || allowedShopperID == givenPlayer->playerID);

@@ -8,6 +8,7 @@ class Animator;
 class Light;
 class Npc;
 class PriceMarker;
+class Rng;
 class SpriteRenderer;
 class Template;
 class Text;
@@ -23,8 +24,12 @@ public:
     using BuyEventHandler = Event<Player*, StoreItem*>;
 
     static const NumVarStatMod& SaleMod();
-    // On both devices. It is ignored unless it names an unsold stand and an active player who may shop there.
-    static void ReceivePurchase(std::string_view standName, int playerID);
+    // On both devices, with the seed of what the purchase draws, which the host drew. It is ignored unless it names an
+    // unsold stand and an active player who may shop there.
+    static void ReceivePurchase(std::string_view standName, int playerID, uint32_t drawSeed);
+    // What a purchase being paid draws that both devices must see alike, as whether a relic lets it go for nothing:
+    // on two devices a generator seeded by the host for that purchase; otherwise the game's.
+    static Rng& PurchaseDraws();
 
     void Bind(Fields& f) override;
     void Awake() override;
