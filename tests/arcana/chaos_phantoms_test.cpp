@@ -6,12 +6,15 @@
 #include <numbers>
 #include <set>
 
+#include "allies/minions/basic_minion.h"
 #include "allies/phantoms/phantoms.h"
 #include "arcana/arcana_fixture.h"
+#include "arcana/bases/summon_states.h"
 #include "attacks/projectiles/fire/fireballs.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
+#include "net/battle_server_manager.h"
 
 namespace {
 
@@ -225,6 +228,62 @@ TEST_F(ChaosPhantomsTest, APhantomRoguePassesThroughTheFirstFoeNotAPot) {
     ASSERT_TRUE(rogue);
     EXPECT_EQ(rogue->targetEntity, foe);
     EXPECT_TRUE(RunUntil([&] { return !rogue; }, 2));
+}
+
+// On two devices a player's summons draw their choices from the cast that called them: which foe a lancer leaps on and
+// where by it it lands, where a minion keeps by its owner. Each device drew them from its own numbers, so the caster's
+// phantoms and its copy's went their own ways.
+TEST_F(ChaosPhantomsTest, ASummonsOnTwoDevicesChoosesFromTheCastsSeed) {
+    for (const Vec2 at : {Vec2(4, 3), Vec2(-3, 4), Vec2(5, -2), Vec2(-4, -3), Vec2(1, 5), Vec2(2, -5)}) AddTarget(at);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    const auto sixteenths = [](Vec2 v) { return std::pair(std::lround(v.x * 16), std::lround(v.y * 16)); };
+    const auto cast = [&](const std::string& id, uint64_t deviceSeed) {
+        Equip(id);
+        Random::Seed(deviceSeed);
+        skill->SeedCastDraws(77);
+        player->fsm->ChangeState(skill->skillID);
+    };
+    // Each lancer's landing spots in turn, by the order of their coming.
+    const auto leaps = [&](uint64_t deviceSeed) {
+        cast("UsePhantomLancers", deviceSeed);
+        std::map<int, std::vector<std::pair<long, long>>> spots;  // by the order of their making
+        (void)RunUntil(
+            [&] {
+                const auto lancers = Scenes::FindComponents<PhantomLancer>();
+                for (const Ref<PhantomLancer>& lancer : lancers) {
+                    auto& seen = spots[lancer.InstanceId()];
+                    const auto spot = sixteenths(lancer->targetPosition);
+                    if (lancer->jumpStarted && (seen.empty() || seen.back() != spot)) seen.push_back(spot);
+                }
+                return !spots.empty() && lancers.empty();
+            },
+            10);
+        std::vector<std::vector<std::pair<long, long>>> inTurn;
+        for (auto& [id, seen] : spots) inTurn.push_back(seen);
+        return inTurn;
+    };
+    // Where the minions of three casts keep by their owner.
+    const auto places = [&](uint64_t deviceSeed) {
+        std::vector<std::pair<long, long>> offsets;
+        for (int each = 0; each < 3; ++each) {
+            const auto before = Scenes::FindComponents<BasicMinion>();
+            cast("UseChaosMinion", deviceSeed + each);
+            RunFrames(30);
+            for (const Ref<BasicMinion>& minion : Scenes::FindComponents<BasicMinion>())
+                if (std::ranges::find(before, minion) == before.end())
+                    offsets.push_back(sixteenths(minion->followOffset));
+            EXPECT_TRUE(ComesToRest());
+        }
+        return offsets;
+    };
+    const auto lancers = leaps(1);
+    ASSERT_EQ(lancers.size(), 4u);
+    EXPECT_GT(lancers[0].size(), 1u);
+    EXPECT_EQ(leaps(2), lancers);
+    const auto minions = places(1);
+    ASSERT_EQ(minions.size(), 3u);
+    EXPECT_EQ(places(5), minions);
+    BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
 }  // namespace

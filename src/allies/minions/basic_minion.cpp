@@ -53,8 +53,8 @@ void BasicMinion::Start() {
     }
     if (isEnemy) BecomeHostile();
     if (attack) attack->SetAttackInfo(skillCategory, skillID, skillLevel, isUltimate);
-    followOffset = Globals::GetCirclePositionVector(16, Random::Range(0, 16)) * followRange;
-    requestPathStopwatch.SetDelay(Random::Range(0.5f, 1.0f));
+    followOffset = Globals::GetCirclePositionVector(16, draws().Range(0, 16)) * followRange;
+    requestPathStopwatch.SetDelay(draws().Range(0.5f, 1.0f));
 }
 
 void BasicMinion::SetAffiliation() {

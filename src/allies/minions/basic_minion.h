@@ -1,5 +1,6 @@
 #pragma once
 
+#include "allies/ally_draws.h"
 #include "core/entity/entity_states.h"
 #include "core/fsm/state_owned.h"
 #include "core/timers/stopwatch.h"
@@ -53,6 +54,7 @@ public:
     bool useSummonDuration = true;
     float summonDuration = 10;
     int startingHealth = 50;
+    AllyDraws draws;  // A player's minion is seeded by the cast that made it.
 
     // -- Set by the template
 

@@ -26,7 +26,7 @@ public:
         if (parent->useSummonDuration && VodezUzavaduzu::GetRemainingTime(parent->durationStopwatchID) < 0.75f) return;
         attackPosition = parent->CorePosition();
         ultList = parent->GetTargetsInRange();
-        Random::Shuffles().Shuffle(ultList);
+        parent->draws(Random::Shuffles()).Shuffle(ultList);
         const float reach = parent->maxDistToParent + parent->attackRadius;
         for (auto target = ultList.rbegin(); target != ultList.rend(); ++target) {
             if (!*target) continue;
@@ -37,7 +37,7 @@ public:
                     beam->AutoBlast(0.35f);
                 parent->anim->Play("Attack", 0);
             }
-            if (Random::Range(0, 2) == 0) break;
+            if (parent->draws().Range(0, 2) == 0) break;
         }
     }
 
@@ -64,7 +64,7 @@ public:
         if (!delayTimer.Done()) return;
         if (run->blastCompleted) return fsm->ChangeState(fsm->defaultStateName);
         run->blastCompleted = true;
-        delayTimer.Begin(Random::Range(0.6f, 0.9f));
+        delayTimer.Begin(parent->draws().Range(0.6f, 0.9f));
         parent->anim->Play("Attack", 0);
         parent->movement->moveVector = -targetVector;
         parent->movement->MoveToMoveVector(parent->movement->dashSpeedStat.CurrentValue());

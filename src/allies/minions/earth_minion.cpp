@@ -57,7 +57,7 @@ private:
         exitTimer.Begin(parent->atkWinddownTime);
         SetThrowVars(false);
         const Vec2 aim = targetTrans ? targetTrans->Position() : parent->Position();
-        targetPos = aim + Random::InsideUnitCircle();
+        targetPos = aim + parent->draws().InsideUnitCircle();
         parent->thrownItem->ThrowToTargetVector(targetPos + (targetPos - parent->Position()));
         parent->SetSortingLayer("UI");
         if (toggleDuration) parent->useSummonDuration = false;

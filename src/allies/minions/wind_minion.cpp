@@ -19,7 +19,7 @@ public:
     void OnEnter() override {
         const Vec2 toTarget = parent->closestTargetInfo.position - parent->Position();
         targetVector = toTarget.LengthSquared() > 0 ? toTarget.Normalized() : Vec2::Right;
-        offsetVector = Globals::GetPerpendicular(targetVector, Random::Game().Value() < 0.5f);
+        offsetVector = Globals::GetPerpendicular(targetVector, parent->draws().Value() < 0.5f);
         parent->movement->moveVector = parent->movement->dashVector = targetVector;
         parent->movement->MoveToMoveVector(0.25f * parent->movement->moveSpeedStat.CurrentValue());
         windupTimer.Begin(parent->atkWindupTime);

@@ -80,7 +80,7 @@ void PhantomArcher::Update() {
             windStopwatchID = VodezUzavaduzu::Begin(0.1f);
         } else {
             currentProj = CreateProjectile(arrowSpawn->Position(), aimVector, 1, false);
-            windStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.15f, 0.25f));
+            windStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.15f, 0.25f));
         }
     } else if (!atkCompleted) {
         if (!isFirstAtk) AimTowardsTarget(true);
@@ -95,8 +95,8 @@ void PhantomArcher::Update() {
         }
     } else if (--maxAtkCount > 0) {
         atkStarted = atkCompleted = false;
-        if (Random::Value() < backDashChance) {
-            StartDash(PhantomFX::RandomDirection(), true);
+        if (draws().Value() < backDashChance) {
+            StartDash(PhantomFX::RandomDirection(draws()), true);
         } else {
             delayStopwatchID = VodezUzavaduzu::Begin(0.1f);
         }
@@ -110,7 +110,7 @@ bool PhantomArcher::FindTarget() {
         GetAllTargetsInRange(GameController::enemies, Position(), 12,
                              PhantomFX::OwnerFilter(playerSummonsList, parentEnt ? &parentEnt->Object() : nullptr,
                                                     ChaosCollisions::layerUpperWallAndObst));
-    targetInfo = PhantomFX::RandomPick(targetList);
+    targetInfo = PhantomFX::RandomPick(targetList, draws());
     return targetInfo && arrowSpawn;
 }
 

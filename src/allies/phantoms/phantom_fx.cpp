@@ -46,15 +46,15 @@ TargetFilter OwnerFilter(const ObjectList* summons, const SceneObject* owner, La
         .excludeList = owner ? summons : nullptr, .excludeTarget = owner, .requireLOS = true, .LOSLayerMask = sight};
 }
 
-TargetInfo RandomPick(ObjectList& found) {
+TargetInfo RandomPick(ObjectList& found, Rng& draws) {
     if (found.empty()) return {};
-    const Ref<SceneObject> picked = Random::Pick(found);
+    const Ref<SceneObject> picked = draws.Pick(found);
     found.clear();
     return Entity::GetTargetInfoFromObject(picked.Get());
 }
 
-Vec2 RandomDirection() {
-    const Vec2 point = Random::InsideUnitCircle();
+Vec2 RandomDirection(Rng& draws) {
+    const Vec2 point = draws.InsideUnitCircle();
     return point.Length() <= 1e-5f ? Vec2(1, 0) : point.Normalized();
 }
 

@@ -16,10 +16,10 @@ void PhantomLancer::Awake() {
 void PhantomLancer::Start() {
     Entity::Start();
     currentPosition = Position();
-    FaceTarget(currentPosition + Random::InsideUnitCircle(), 2);
+    FaceTarget(currentPosition + draws().InsideUnitCircle(), 2);
     SetXScale();
     if (anim) anim->Play("CrouchLand", 0);
-    delayStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.125f, 0.5f));
+    delayStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.125f, 0.5f));
     if (spriteRenderer) Globals::SetOutlineColor(spriteRenderer.Get(), PhantomFX::outline);
     currentPosition += Vec2(0, 1);
     PhantomFX::Arrive(currentPosition, 4, 5);
@@ -67,9 +67,9 @@ bool PhantomLancer::FindTarget() {
         PhantomFX::OwnerFilter(playerSummonsList, parentObj.Get(), ChaosCollisions::layerAllWallAndObst));
     // Only its first search reaches this far.
     targetRange = 8;
-    targetInfo = PhantomFX::RandomPick(targetList);
+    targetInfo = PhantomFX::RandomPick(targetList, draws());
     if (!targetInfo) return false;
-    targetPosition = targetInfo.position + Random::InsideUnitCircle();
+    targetPosition = targetInfo.position + draws().InsideUnitCircle();
     return true;
 }
 
@@ -85,7 +85,7 @@ void PhantomLancer::OnLanding() {
     }
     jumpStarted = fallAnimPlayed = false;
     CreatePillar();
-    delayStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.125f, 0.25f));
+    delayStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.125f, 0.25f));
     if (maxJumpCount == 1) {
         // The last leap goes longer and higher.
         throwScript->baseFlightTime += 0.1f;

@@ -87,7 +87,7 @@ void PhantomRogue::OnTargetHit(Entity* entity) {
     if (atkCircle) atkCircle->entityCollisionEventHandlers.Remove(this, &PhantomRogue::OnTargetHit);
     if (movement) movement->dashSpeedStat.SetBaseValue(passSpeed);
     // Past the target, facing back at it.
-    const Vec2 way = initDashVec * 2 + Random::InsideUnitCircle();
+    const Vec2 way = initDashVec * 2 + draws().InsideUnitCircle();
     StartDash(way.Length() <= 1e-5f ? initDashVec : way.Normalized(), true);
 }
 

@@ -24,11 +24,11 @@ void PhantomSummoner::Awake() {
 
 void PhantomSummoner::Start() {
     Entity::Start();
-    maxAtkCount = Globals::RandBool() ? 4 : 3;
+    maxAtkCount = draws().Value() < 0.5f ? 4 : 3;
     FaceTarget(Position() + atkVector, 2);
     SetXScale();
     if (anim) anim->Play("Multicast", 0);
-    delayStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.15f, 0.3f));
+    delayStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.15f, 0.3f));
     if (spriteRenderer) Globals::SetOutlineColor(spriteRenderer.Get(), PhantomFX::outline);
     currentPos = BodyPosition();
     PhantomFX::Arrive(currentPos, 4, 3);
@@ -55,7 +55,7 @@ void PhantomSummoner::Update() {
         }
     } else if (maxAtkCount > 0) {
         atkStarted = maxAtkCount-- == 1;
-        delayStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.5f, 0.625f));
+        delayStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.5f, 0.625f));
     } else {
         QueueDestroy();
     }
@@ -68,6 +68,7 @@ void PhantomSummoner::CreateOrb(float x, float y, Vec2 vector) {
     orb->parentObj = parentEnt ? &parentEnt->Object() : nullptr;
     orb->playerSummonsList = playerSummonsList;
     orb->skillCategory = skillCategory;
+    orb->draws.SeedFrom(draws());
     if (orb->attack) orb->attack->SetAttackInfo(skillCategory, skillID, 1);
     orbList.push_back(orb);
     currentPO = orb;
@@ -180,7 +181,7 @@ void PhantomOrb::Attack(bool endAfterwards) {
     if (attack) attack->knockbackOverwriteVector = atkVector;
     originAngle = spriteRenderer ? spriteRenderer->Object().LocalAngle() : 0;
     targetAngle = Globals::GetRotationAngle(atkVector);
-    windupStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.15f, 0.25f));
+    windupStopwatchID = VodezUzavaduzu::Begin(draws().Range(0.15f, 0.25f));
     SoundManager::PlayAudioWithDistance("LaserOrbWindup", BodyPosition(), nullptr, SoundManager::standardMaxDistance,
                                         0.1f, SoundManager::StandardPitchRange());
 }
@@ -189,7 +190,7 @@ bool PhantomOrb::FindTarget() {
     targetList = GetAllTargetsInRange(
         GameController::enemies, Position(), 9,
         PhantomFX::OwnerFilter(playerSummonsList, parentObj.Get(), ChaosCollisions::layerAllWallAndObst));
-    targetInfo = PhantomFX::RandomPick(targetList);
+    targetInfo = PhantomFX::RandomPick(targetList, draws());
     if (!targetInfo) return false;
     const Vec2 toTarget = targetInfo.position - Position();
     atkVector = toTarget.Length() <= 1e-5f ? Vec2(1, 0) : toTarget.Normalized();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "allies/ally_draws.h"
 #include "core/entity/entity.h"
 #include "core/stats/stat_mod.h"
 #include "core/timers/stopwatch.h"
@@ -22,6 +23,7 @@ class ThrownItem;
 //     archer->playerSummonsList = &parent->playerSummonsList;
 //     archer->skillCategory = parent->skillCategory;
 //     archer->skillID = skillID;
+//     archer->draws.SeedFrom(CastDraws());
 
 // What all phantoms share: the sparks, portals and sounds of their coming and going.
 namespace PhantomFX {
@@ -42,9 +44,9 @@ void Vanish(Vec2 position);
 // as a live handle's pointer: without it, its summons list is not read either.
 TargetFilter OwnerFilter(const ObjectList* summons, const SceneObject* owner, LayerMask sight);
 // One of the found objects, drawn at random; an empty one if there is none.
-TargetInfo RandomPick(ObjectList& found);
+TargetInfo RandomPick(ObjectList& found, Rng& draws);
 // The point of a unit disc, normalised: a random way to go.
-Vec2 RandomDirection();
+Vec2 RandomDirection(Rng& draws);
 
 // The outline of a phantom and of its shots.
 inline constexpr Color outline{1, 1, 1, 0.2f}, mageOutline{1, 1, 1, 0.4f}, shotOutline{1, 1, 1, 0.1f};
@@ -101,6 +103,7 @@ public:
     Vec2 aimVector{1, 0};
     Vec3 roteVector, armVector;
     int maxAtkCount = 5;
+    AllyDraws draws;  // Seeded by its maker, before its first frame.
 
 private:
     bool departed = false;  // Its portal has closed behind it.
@@ -185,6 +188,7 @@ public:
     int delayStopwatchID = noTimer;
     bool delayCompleted = false, jumpStarted = false, jumpCompleted = false, fallAnimPlayed = false;
     int maxJumpCount = 4;
+    AllyDraws draws;  // Seeded by its maker, before its first frame.
 
 private:
     bool departed = false;  // Its portal has closed behind it.
@@ -257,6 +261,7 @@ public:
     Vec2 atkVector;
     Vec3 roteVector;
     RivuzEraviVirezozuv destroyStopwatch{0.25f};
+    AllyDraws draws;  // Seeded by its maker, before its first frame.
 
 private:
     bool departed = false;  // Its portal has closed behind it.
@@ -292,6 +297,7 @@ public:
     int maxAtkCount = 3;
     Ref<PhantomOrb> currentPO;
     std::vector<Ref<PhantomOrb>> orbList;
+    AllyDraws draws;  // Seeded by its maker, before its first frame.
 
 private:
     bool departed = false;  // Its portal has closed behind it.
@@ -324,6 +330,7 @@ public:
     Vec2 currentPos, atkVector;
     float originAngle = 0, targetAngle = 0;
     bool atkStarted = false, atkCompleted = false, roteCompleted = false, destroyQueued = false;
+    AllyDraws draws;  // Seeded by its maker, before its first frame.
 
 private:
     bool departed = false;  // Its portal has closed behind it.

@@ -92,6 +92,7 @@ Ref<BasicMinion> Player::UseBaseMinion::SummonMinion() {
     minion->summonDuration = summonDuration;
     minion->startingHealth = summonHealth;
     minion->isEmpowered = IsEmpowered();
+    minion->draws.SeedFrom(CastDraws());
     if (Inventory::EitherPlayerHasItem("FlatDamage")) minion->health->damageTakenStat.AddMod(FlatDamageMod());
     Adopt(*parent, minion->Object());
     return minionList.emplace_back(minion);

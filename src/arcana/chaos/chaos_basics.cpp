@@ -195,8 +195,10 @@ public:
         HandleComboCount(comboCounter);
         HandleSelfTransition(comboCounter);
         AnnounceSkillExecuteEvent();
-        const Vec2 from = parent->Position() + Random::InsideUnitCircle() * 0.35f;
-        PhantomRogue::Create(from.x, from.y, inputVector.x, inputVector.y, parent->skillCategory, skillID);
+        const Vec2 from = parent->Position() + CastDraws().InsideUnitCircle() * 0.35f;
+        if (const Ref<PhantomRogue> rogue =
+                PhantomRogue::Create(from.x, from.y, inputVector.x, inputVector.y, parent->skillCategory, skillID))
+            rogue->draws.SeedFrom(CastDraws());
         SoundManager::PlayAudioWithDistance("ChaosBeamStart", parent->Position(), nullptr,
                                             SoundManager::standardMaxDistance, 0.2f, Random::Looks().Range(1.1f, 1.2f));
     }

@@ -58,6 +58,7 @@ public:
         currentPA->skillLv = level;
         currentPA->initDashVec = vector;
         currentPA->skillID = skillID;
+        currentPA->draws.SeedFrom(CastDraws());
     }
 
     Ref<PhantomArcher> currentPA;
@@ -159,6 +160,7 @@ public:
             currentPL->playerSummonsList = &parent->playerSummonsList;
             currentPL->skillCategory = parent->skillCategory;
             currentPL->skillID = skillID;
+            currentPL->draws.SeedFrom(CastDraws());
         }
         AnnouncePhantoms(currentPosition);
     }
@@ -194,6 +196,7 @@ public:
         curSum->skillCategory = parent->skillCategory;
         curSum->skillID = skillID;
         curSum->atkVector = inputVector;
+        curSum->draws.SeedFrom(CastDraws());
     }
 
     Vec2 curPos;

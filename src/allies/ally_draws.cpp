@@ -1,0 +1,7 @@
+#include "allies/ally_draws.h"
+
+#include "net/battle_server_manager.h"
+
+void AllyDraws::SeedFrom(Rng& maker) {
+    if (BattleServerManager::IsNetworked()) own.emplace(maker.Next());
+}
