@@ -170,7 +170,7 @@ TEST_F(FinalBossTest, ASuperCycleIsSixSuperSkillsAndTheEraser) {
     bool eraserHurtable = false, leftReady = false;
     std::vector<std::string> states = Record([&] {
         const std::string& now = finalBoss->fsm->CurrentStateName();
-        if (now == "FinalBossSuperEraser") eraserHurtable |= !finalBoss->health->invulnerable;
+        if (now == "FinalBossSuperEraser") eraserHurtable |= !finalBoss->health->IsInvulnerable();
         leftReady |= now != "Ready";
         return leftReady && now == "Ready";
     });

@@ -61,7 +61,7 @@ TEST_F(IceBossTest, EachSkillHurtsAndEndsInIdle) {
         EXPECT_TRUE(RunSkill(name, {7, 0}, 10, found == standIn.end() ? nullptr : found->second)) << name;
         RunSeconds(1.5f);
         EXPECT_LT(player->health->CurrentHealthValue(), before) << name;
-        EXPECT_FALSE(boss->health->invulnerable) << name;
+        EXPECT_FALSE(boss->health->IsInvulnerable()) << name;
     }
 }
 

@@ -67,6 +67,29 @@ TEST_F(Damage, InvulnerabilitySparesTheShieldAndASecondOneRestartsItsTimer) {
     EXPECT_TRUE(health.showInvulnerableMsg);
 }
 
+// A timed invulnerability put back, as it ended, the flag as it had been when it began, and so undid what a boss's
+// phase or the end of a round had set meanwhile; and a shorter one cut short a longer one that it overlapped.
+TEST_F(Damage, ATimedInvulnerabilityUndoesNoOtherOne) {
+    const std::tuple<const char*, bool, bool> cases[] = {{"set meanwhile", false, true},
+                                                         {"cleared meanwhile", true, false}};
+    for (const auto& [what, before, meanwhile] : cases) {
+        health.invulnerable = before;
+        health.SetInvulnerabilityDuration(1);
+        health.invulnerable = meanwhile;
+        EXPECT_EQ(Deal(*target, MakeHit(30)), 0) << what;
+        RunSeconds(1.1f);
+        EXPECT_EQ(health.IsInvulnerable(), meanwhile) << what;
+        EXPECT_EQ(Deal(*target, MakeHit(30)), meanwhile ? 0 : 30) << what;
+    }
+    health.invulnerable = false;
+    health.SetInvulnerabilityDuration(2);
+    health.SetInvulnerabilityDuration(0.5f);
+    RunSeconds(1);
+    EXPECT_EQ(Deal(*target, MakeHit(30)), 0) << "the longer one still lasts";
+    RunSeconds(1.1f);
+    EXPECT_EQ(Deal(*target, MakeHit(30)), 30);
+}
+
 TEST_F(Damage, InvulnerabilityDoesNotOutlastBeingPutAway) {
     health.SetInvulnerabilityDuration(1);
     target->Object().SetActive(false);

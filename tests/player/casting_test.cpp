@@ -129,7 +129,7 @@ TEST_F(Casting, AFullMeterCastsTheSignatureAsTheUltimateOnce) {
     EXPECT_TRUE(player->overdriveReady && skill.cooldownRef->Ready());
 
     Tap(signatureButton);
-    EXPECT_TRUE(skill.IsCurrent() && skill.isUltimate && player->health->invulnerable);
+    EXPECT_TRUE(skill.IsCurrent() && skill.isUltimate && player->health->IsInvulnerable());
     ASSERT_TRUE(Reaches("Idle"));
     RunFrames(1);
     EXPECT_FALSE(skill.isUltimate);

@@ -197,7 +197,7 @@ public:
     float StdExitTime() const override { return parent->SpellExitTime(); }
 
     void OnEnter() override {
-        const bool shielded = parent->superMode && parent->health->invulnerable;
+        const bool shielded = parent->superMode && parent->health->IsInvulnerable();
         castingAnimName = idleAnimName = parent->superMode ? powerUpLoopAnimStr : idleAnimStr;
         if (shielded)
             parent->SetInvulOutlineColor();

@@ -199,7 +199,7 @@ void Attack::ExecuteAttack(Collider& target) {
 
     // The host decides whether a hit is critical, and a guest shows it as reported. Rolling here, a guest would also
     // heal by its own reckoning whoever heals on a critical hit, until the host's word put the health back.
-    if (!DeviceRole::IsClient() && !health->invulnerable && Globals::Roll(hit.critHitChance)) {
+    if (!DeviceRole::IsClient() && !health->IsInvulnerable() && Globals::Roll(hit.critHitChance)) {
         if (health->evadeCrit) return EvadeAttack(hit, target, *health);
         health->MakeCritical(hit);
     }

@@ -94,7 +94,7 @@ bool Health::Hit::WorkOutDamage(bool critPreCalculated) {
     info.knockbackVector *= health.knockbackModifierStat.CurrentValue();
     info.knockbackMultiplier *= health.knockbackModifierStat.CurrentValue();
     const bool dealsDamage = info.damage > 0;
-    if (!critPreCalculated && !health.invulnerable && Globals::Roll(info.critHitChance)) {
+    if (!critPreCalculated && !health.IsInvulnerable() && Globals::Roll(info.critHitChance)) {
         if (health.evadeCrit) return false;
         health.MakeCritical(info);
     }
@@ -121,7 +121,7 @@ float Health::Hit::TakeOffShield(float damage) {
     const auto shield = static_cast<float>(health.CurrentShieldValue());
     health.attackShielded = shielded = shield >= 1 && damage <= shield;
     if (shield < 1 || shielded) return damage;
-    if (!health.invulnerable) health.SetCurrentShieldValue(0);
+    if (!health.IsInvulnerable()) health.SetCurrentShieldValue(0);
     return damage - shield;
 }
 
@@ -137,7 +137,7 @@ float Health::Hit::ApplyDefences(float damage, bool dealsDamage) const {
 }
 
 bool Health::Hit::IsBlocked() {
-    if (health.invulnerable) return true;
+    if (health.IsInvulnerable()) return true;
     if (guarded || health.guardNextAtk) {
         health.guardNextAtk = false;
         report.attackGuarded = true;

@@ -156,27 +156,22 @@ Routine Health::RegenHealth(float total, float rate, float secondsPerTick, float
 }
 
 void Health::SetInvulnerabilityDuration(float duration, bool showMsg) {
-    if (invulnerableRoutineActive) {
-        VodezUzavaduzu::Refresh(invulnerabilityStopwatchID, duration);
-    } else {
+    if (!timedInvulnerable) {
         StartRoutine(SetInvulnerable(duration, showMsg));
+    } else if (duration > VodezUzavaduzu::GetRemainingTime(invulnerabilityStopwatchID)) {
+        VodezUzavaduzu::Refresh(invulnerabilityStopwatchID, duration);
     }
 }
 
 Routine Health::SetInvulnerable(float duration, bool showMsg) {
-    invulnerableRoutineActive = true;
-    wasInvulnerable = std::exchange(invulnerable, true);
-    showedInvulnerableMsg = std::exchange(showInvulnerableMsg, showMsg);
+    timedInvulnerable = true;
+    timedShowsMsg = showMsg;
     invulnerabilityStopwatchID = VodezUzavaduzu::Begin(duration);
     while (!VodezUzavaduzu::Check(invulnerabilityStopwatchID)) co_await NextFrame();
     EndInvulnerability();
 }
 
-void Health::EndInvulnerability() {
-    if (!std::exchange(invulnerableRoutineActive, false)) return;
-    invulnerable = wasInvulnerable;
-    showInvulnerableMsg = showedInvulnerableMsg;
-}
+void Health::EndInvulnerability() { timedInvulnerable = false; }
 
 Routine Health::FlashRed() {
     RemoveNullValues(entitySprites);

@@ -72,9 +72,13 @@ public:
                        bool fullyRestoreHealth = false, bool useHealEnterEvent = true);
     // Heals `total` at `rate` a second, after an initial heal that does not count towards it. It ends at full health.
     Routine RegenHealth(float total, float rate, float secondsPerTick, float initialAmount = 0);
-    // A second call while it lasts only restarts the timer.
+    // No hit harms it for that long, whatever `invulnerable` is set to meanwhile; a second call while it lasts makes it
+    // last until the later of the two ends, and keeps the first call's message.
     void SetInvulnerabilityDuration(float duration, bool showMsg = true);
     void StopInvulnerabilityRoutine() const { VodezUzavaduzu::Stop(invulnerabilityStopwatchID); }
+    bool IsInvulnerable() const { return invulnerable || timedInvulnerable; }
+    // Whether a hit that it shrugs off shows so: the timed invulnerability's say while it lasts.
+    bool ShowsInvulnerableMsg() const { return timedInvulnerable ? timedShowsMsg : showInvulnerableMsg; }
 
     // -- For code that replays or fakes a hit
 
@@ -119,6 +123,8 @@ public:
 
     bool applyIgnoreHurtMod = false;  // These two add `baseIgnoreMod` when it wakes.
     bool applyIgnoreKnockbackMod = false;
+    // The lasting invulnerability, which its owner sets and clears (a boss's phase, the end of a round). A timed one
+    // lies beside it, so that neither undoes the other: ask IsInvulnerable() whether a hit harms it.
     bool invulnerable = false;
     bool showInvulnerableMsg = true;
     bool guardNextAtk = false;       // Blocks one hit whole.
@@ -187,8 +193,7 @@ private:
 
     Shared<AttackInfo> lastAttackEnd;  // The last hit to get through the status rolls.
     int invulnerabilityStopwatchID = noTimer;
-    bool invulnerableRoutineActive = false;
-    bool wasInvulnerable = false, showedInvulnerableMsg = true;  // What that routine puts back.
+    bool timedInvulnerable = false, timedShowsMsg = true;  // While that routine runs.
 };
 
 // A Health on a part of a larger actor: it shows a hit itself, and passes the bare damage on.

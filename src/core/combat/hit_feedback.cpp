@@ -40,7 +40,7 @@ void Health::Hit::ShowNumber() {
     report.d_calcShowDamageNumbers = info.showDamageNumber && health.showDamageNumbers;
     if (!report.d_calcShowDamageNumbers) return;
     report.d_borderColor = overheadNumberBorder;
-    health.invulnerable || guarded ? ComposeGuardText() : ComposeNumber();
+    health.IsInvulnerable() || guarded ? ComposeGuardText() : ComposeNumber();
     report.d_dpos = info.attackerPosition;
     report.d_currentPosition = position;
     report.d_cur = shownAt ? shownAt->Name() : "";
@@ -57,10 +57,10 @@ void Health::Hit::ShowNumber() {
 }
 
 void Health::Hit::ComposeGuardText() {
-    if (!health.invulnerable || health.showInvulnerableMsg) {
+    if (!health.IsInvulnerable() || health.ShowsInvulnerableMsg()) {
         report.d_dmgStr = Feedback::UIText("combat-guard");
     }
-    report.d_textColor = health.invulnerable ? Color::Gray : Color::White;
+    report.d_textColor = health.IsInvulnerable() ? Color::Gray : Color::White;
     report.d_textSize = guardTextSize;
     info.isCritical = false;
 }

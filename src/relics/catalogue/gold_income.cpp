@@ -270,7 +270,7 @@ private:
     }
     void OnHeal(int, int overheal) {
         if (overheal <= 0 || !IsAliveAndWell(parentEntity)) return;
-        if (NextLevelLoader::InBossScene() && parentEntity->health->invulnerable && parentEntity->fsm &&
+        if (NextLevelLoader::InBossScene() && parentEntity->health->IsInvulnerable() && parentEntity->fsm &&
             Contains(parentEntity->fsm->CurrentStateName(), "Pause"))
             return;
         const int gold = static_cast<int>(goldShare * static_cast<float>(overheal));

@@ -154,7 +154,7 @@ public:
     void OnPreShieldEvent(AttackInfo& hit, Entity*) override {
         if (!SetParentAsPlayer() || parentPlayer->OverdriveProgress() < odLoseVal) return;
         Health& health = *parentPlayer->health;
-        if (health.guardNextAtk || health.invulnerable) return;
+        if (health.guardNextAtk || health.IsInvulnerable()) return;
         RaiseOverdrive(*parentPlayer, -odLoseVal);
         health.SetCurrentShieldValue(health.CurrentShieldValue() + Math::CeilToInt(hit.damage));
     }

@@ -71,7 +71,7 @@ private:
         if (overheal <= 0 || !parentEntity || !parentEntity->health) return;
         Health& health = *parentEntity->health;
         if (health.CurrentHealthValue() <= 0 || StateNameHas("Dead")) return;
-        if (NextLevelLoader::InBossScene() && health.invulnerable && StateNameHas("Pause")) return;
+        if (NextLevelLoader::InBossScene() && health.IsInvulnerable() && StateNameHas("Pause")) return;
         health.SetCurrentShieldValue(health.CurrentShieldValue() + static_cast<int>(overheal * shieldShare));
     }
     bool StateNameHas(std::string_view part) const {

@@ -52,7 +52,7 @@ void VacuumShot::GrabTargetOnContact(Entity* entity) {
     for (const Ref<Entity>& held : hitList)
         if (held.Get() == entity) return;
     if (!entity->rigidbody2D || !entity->rigidbody2D->IsDynamic() || !entity->health) return;
-    if (entity->health->ignoreGrab || entity->health->invulnerable || entity->health->IgnoreKnockback()) return;
+    if (entity->health->ignoreGrab || entity->health->IsInvulnerable() || entity->health->IgnoreKnockback()) return;
     hitList.emplace_back(entity);
 }
 

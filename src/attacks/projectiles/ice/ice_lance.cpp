@@ -52,7 +52,8 @@ void IceLance::Drag() {
 
 void IceLance::GrabTargetOnContact(Entity* entity) {
     if (hitWall || !entity || Contains(hitList, entity)) return;
-    if (!entity->rigidbody2D || !entity->rigidbody2D->IsDynamic() || !entity->health || entity->health->invulnerable)
+    if (!entity->rigidbody2D || !entity->rigidbody2D->IsDynamic() || !entity->health ||
+        entity->health->IsInvulnerable())
         return;
     hitList.emplace_back(entity);
     if (!entity->health->ignoreGrab && !entity->health->IgnoreKnockback()) return;
