@@ -6,15 +6,31 @@
 #include "core/element_table.h"
 #include "enemies/enemy.h"
 #include "game/game_controller.h"
+#include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "player/player.h"
 #include "playtest/commands/lists.h"
 
-// spawn ENEMY DX DY [card]
+NET_SENDS(TramsportObject, SpawnEnemyCopy, (const std::string& key, Vec2 position, bool card));
+
+// spawn ENEMY DX DY [card]. On two devices the enemies are the host's: the host's enemy is made on the guest too, where
+// the host made it, for the host's proxy to bind as it binds the floor's own; a guest's script may not spawn one.
 PLAYTEST_COMMAND("spawn") {
     const std::string key = words.Word();
     if (!Enemy::IsBuilt(key)) throw ScriptFailure("there is no enemy {}", key);
+    if (BattleServerManager::IsClient()) throw ScriptFailure("the host makes the enemies: spawn {} on the host", key);
     const Vec2 position = Script::LocalPlayer().Position() + words.Pair();
-    Enemy::Spawn(key, position, {.spawnCard = words.Accept("card")});
+    const bool card = words.Accept("card");
+    if (const Ref<TramsportObject> self = BattleServerManager::IsHost() ? BattleServerManager::Self() : nullptr)
+        Net::SpawnEnemyCopy(self, key, position, card);
+    Enemy::Spawn(key, position, {.spawnCard = card});
+}
+
+// Goes before the host's word of the proxy, which binds the copy once it is there.
+NET_REMOTE_CALL(TramsportObject, SpawnEnemyCopy, (const std::string& key, Vec2 position, bool card), NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    if (!Enemy::IsBuilt(key)) throw WireError("it names no enemy");
+    Enemy::Spawn(key, position, {.spawnCard = card});
 }
 
 // For the enemies that are made from here on.

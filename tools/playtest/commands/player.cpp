@@ -59,7 +59,7 @@ PLAYTEST_COMMAND("invulnerable") {
     Player* player = words.AtEnd() ? &Script::LocalPlayer() : GameController::ActivePlayer(words.Int());
     if (!player) throw ScriptFailure("there is no such player");
     Health& health = *player->health;
-    // A cast's moment of safety switches the flag off when it ends, so the flag alone would not last.
+    // A room or a round (a boss's arena, the end of a duel) may clear the flag, so each hit sets it again.
     health.takeDamageEnterHandlers.RemoveAll(&health);
     if (on)
         health.takeDamageEnterHandlers.Add(
