@@ -70,15 +70,15 @@ void TramsportObject::OnDestroy() {
 // One a frame, and only once its object exists here.
 void TramsportObject::Update() {
     if (IsLocalPlayer()) TakeUpPlacesFound();
-    for (auto name = scene_breakName.begin(); name != scene_breakName.end(); ++name) {
-        const Ref<Destructible> broken = Destructible::FindByNetKey(*name);
-        if (!broken) continue;
-        scene_breakName.erase(name);
+    // All that has come at once, as after a stall, breaks at once: the guest fell a frame further behind the host's
+    // breaks with each of them.
+    std::erase_if(scene_breakName, [](const std::pair<int, std::string>& word) {
+        const Ref<Destructible> broken = Destructible::FindByNetKey(word.second, word.first);
+        if (!broken) return false;
         // A part breaks with the whole here too, before the host's word of the part comes.
-        if (broken->destroyed) return;
-        if (broken->Object().Call("Break")) broken->Object().Destroy(brokenLifetime);
-        return;
-    }
+        if (!broken->destroyed && broken->Object().Call("Break")) broken->Object().Destroy(brokenLifetime);
+        return true;
+    });
 }
 
 void TramsportObject::TakeUpPlacesFound() {
@@ -97,6 +97,8 @@ void TramsportObject::ResetSceneCounters() {
     std::erase_if(skillStoreItemInfo, leftBehind);
     std::erase_if(itemStoreItemInfo, leftBehind);
     factoryInfos.clear();
+    // The words of the scene that is going, whose things the guest may never have found.
+    std::erase_if(scene_breakName, [](const auto& word) { return word.first != ScenesAnnounced(); });
 }
 
 void TramsportObject::ClearScene() {

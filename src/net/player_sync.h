@@ -92,8 +92,8 @@ public:
     // The ghost's inputs, queued on the host's object.
     std::vector<std::string> emojoList;
     std::vector<StoreItemInfo> skillStoreItemInfo, itemStoreItemInfo;
-    // What the host has broken and the guest has not yet.
-    std::vector<std::string> scene_breakName;
+    // What the host has broken and the guest has not yet: the change of scene that it came after, and its key.
+    std::vector<std::pair<int, std::string>> scene_breakName;
     std::vector<std::string> treasureChestColltion;
     // On the host's object: a change of scene that is still to be carried out.
     std::optional<DataInfo> SceneDataInfo;

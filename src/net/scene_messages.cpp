@@ -106,7 +106,8 @@ NET_RELAY(TramsportObject, SetminiBossSelected, GetminiBossSelected, (int groupI
 
 NET_RELAY(TramsportObject, SetDestructibleBreak, OnDestructibleBreak, (const std::string& objectName),
           NetOfFloor | NetOnce) {
-    if (BattleServerManager::IsClient()) self.scene_breakName.push_back(objectName);
+    if (BattleServerManager::IsClient())
+        self.scene_breakName.emplace_back(TramsportObject::ScenesAnnounced(), objectName);
 }
 
 NET_RELAY(TramsportObject, CreatTreasureChest, OnCreatTreasureChest, (const std::string& chestName),

@@ -25,6 +25,7 @@
 #include "relics/pickups/item_spawner.h"
 #include "relics/wallet.h"
 #include "rooms/boss/boss_room.h"
+#include "rooms/destructibles/destructible.h"
 #include "support/game_fixture.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
@@ -41,6 +42,7 @@ NET_SENDS(TramsportObject, OnBossRoomEventTrigger, (int playerID));
 NET_SENDS(TramsportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
 NET_SENDS(TramsportObject, OnChangeScene, (const DataInfo& change));
 NET_SENDS(TramsportObject, OnCreatTreasureChest, (const std::string& chestName));
+NET_SENDS(TramsportObject, OnDestructibleBreak, (const std::string& objectName));
 NET_SENDS(TramsportObject, OnEnterNextScene, ());
 NET_SENDS(TramsportObject, OnFallState, (int playerID));
 NET_SENDS(TramsportObject, OnPickupItem, (const PoolInfo& pickup));
@@ -313,6 +315,37 @@ TEST_F(PeerTest, AGuestKeepsTheHostsReportOfTheSceneItIsAboutToLoad) {
     RunFrames(1);
     GameController::LoadLevel("DevHub");
     EXPECT_FALSE(hostObject->isMapCreated) << "no change was announced for this one";
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// The host's word of what it broke: all that comes in one frame, as after a stall, breaks in the next, where the guest
+// broke one a frame and so fell behind the host's breaks by each of them; and a word that no thing of its floor met
+// is forgotten with that floor, where it broke a thing of the same name and place on a later one.
+TEST_F(PeerTest, AGuestBreaksAllThatTheHostBrokeAtOnceAndOnlyOnItsFloor) {
+    BecomeGuest();
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const auto pot = [](Vec2 at) {
+        return Instantiate<Destructible>("Environment/Destructibles/Pot", {.position = at});
+    };
+    std::vector<Ref<Destructible>> pots;
+    for (const float x : {4.0f, 6.0f, 8.0f, 10.0f}) pots.push_back(pot({x, 6}));
+    const Ref<Destructible> gone = pot({12, 6});
+    RunFrames(1);
+    const std::string goneKey = gone->NetKey();
+    gone->Object().DestroyNow();
+    for (const Ref<Destructible>& each : pots) Net::OnDestructibleBreak.Run(*hostObject, each->NetKey());
+    Net::OnDestructibleBreak.Run(*hostObject, goneKey);
+    RunFrames(1);
+    for (const Ref<Destructible>& each : pots) EXPECT_TRUE(!each || each->destroyed);
+
+    Net::OnChangeScene.Run(*hostObject, {.info = "DevHub"});
+    const Ref<Destructible> successor = pot({12, 6});
+    RunFrames(2);
+    ASSERT_EQ(successor->NetKey(), goneKey);
+    EXPECT_FALSE(successor->destroyed) << "the last floor's word broke it";
+    Net::OnDestructibleBreak.Run(*hostObject, goneKey);
+    RunFrames(1);
+    EXPECT_TRUE(!successor || successor->destroyed);
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 

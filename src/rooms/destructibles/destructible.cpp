@@ -38,6 +38,7 @@ void Destructible::Bind(Fields& f) {
 }
 
 void Destructible::Awake() {
+    netScene = TramsportObject::ScenesAnnounced();
     entityKind = EntityKind::Destructible;
     disablePreventFallCollider = true;
     Entity::Awake();
@@ -164,9 +165,12 @@ std::string Destructible::NetKey() const {
     return Format("{}@{},{}", Name(), Math::ToInt(Position().x), Math::ToInt(Position().y));
 }
 
-Ref<Destructible> Destructible::FindByNetKey(std::string_view key) {
+Ref<Destructible> Destructible::FindByNetKey(std::string_view key, int scene) {
+    Ref<Destructible> broken;
     for (const Ref<Destructible>& thing : Scenes::FindComponents<Destructible>()) {
-        if (thing->NetKey() == key) return thing;
+        if (thing->netScene != scene || thing->NetKey() != key) continue;
+        if (!thing->destroyed) return thing;
+        broken = thing;
     }
-    return nullptr;
+    return broken;
 }

@@ -45,8 +45,11 @@ public:
     // Its name and whole-unit place, which tell it apart on the other device, where a torch has the same name as
     // every other torch.
     std::string NetKey() const;
-    // None for a key that names nothing on this floor.
-    static Ref<Destructible> FindByNetKey(std::string_view key);
+    // The thing of that key among those made since that change of scene (TramsportObject::ScenesAnnounced), one still
+    // whole first; none if there is none. A guest still leaving a scene has heard of the next.
+    static Ref<Destructible> FindByNetKey(std::string_view key, int scene);
+
+    int netScene = 0;  // The change of scene that it was made after.
 
 protected:
     // Appends its position, so that two devices give it the same name.
