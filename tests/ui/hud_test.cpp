@@ -1,6 +1,7 @@
 #include "bosses/boss.h"
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scenes.h"
@@ -176,6 +177,42 @@ TEST_F(Hud, ThePlayInterfaceShowsOnlyOnceTheLastScreenOverItHasClosed) {
     EXPECT_TRUE(shown()) << "a hidden screen counts as closed";
 }
 
+// How many pixels a body on screen stands under the interface at the screen's edges, or off the screen.
+float StandsOffBy(const Rect& body) {
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const Vec2 move = ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
+    return std::max(std::abs(move.x), std::abs(move.y));
+}
+
+// The Earth and Air bosses rise above their arenas' middles. A player who walks up into the fight finds, a moment after
+// it has begun, the boss clear of its bar at the top of the screen and itself clear of the arcana bar.
+TEST_F(Hud, TheEarthAndAirBossesBeginTheirFightsClearOfTheInterface) {
+    const Ref<Player> player = SpawnPlayer();
+    for (const char* scene : {"EarthBossLevel", "AirBossLevel"}) {
+        SCOPED_TRACE(scene);
+        EnterScene(scene);
+        player->health->healthStat.Initialize(100000);
+        InputFeed::TapKey(KeyCode::Q);
+        const Ref<BossRoomEventHandler> room = Scenes::FindComponent<BossRoomEventHandler>();
+        ASSERT_TRUE(room);
+        room->playBossDialog = false;
+        const Ref<Collider> wakes = room->Get<Collider>();
+        player->SetPosition(room->Position() + wakes->Offset() + Vec2(0, -2));
+        InputFeed::SetKey(KeyCode::W, true);
+        const bool woken = RunUntil([&] { return !wakes->Enabled(); }, 3);
+        InputFeed::SetKey(KeyCode::W, false);
+        ASSERT_TRUE(woken);
+        ASSERT_TRUE(RunUntil([&] { return room->bossSpawned; }, 5));
+        RunSeconds(1);
+        const Ref<CameraController> camera = CameraController::Instance();
+        const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+        ASSERT_EQ(bodies.players.size(), 1u);
+        ASSERT_EQ(bodies.bosses.size(), 1u);
+        EXPECT_LE(StandsOffBy(bodies.players[0]), 1) << "the player under the interface";
+        EXPECT_LE(StandsOffBy(bodies.bosses[0]), 1) << "the boss under its bar";
+    }
+}
+
 class BossHall : public GameTest {
 protected:
     void SetUp() override {
@@ -191,12 +228,7 @@ protected:
         camera = CameraController::Instance();
     }
 
-    // How many pixels a body on screen stands under the interface at the screen's edges, or off the screen.
-    static float OffBy(const Rect& body) {
-        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-        const Vec2 move = ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
-        return std::max(std::abs(move.x), std::abs(move.y));
-    }
+    static float OffBy(const Rect& body) { return StandsOffBy(body); }
 
     Ref<Player> player;
     Ref<Boss> boss;
