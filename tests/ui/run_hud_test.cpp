@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_feed.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui.h"
 #include "player/outfits/outfit.h"
 #include "player/player.h"
@@ -14,6 +15,7 @@
 #include "ui/hud/new_spell_handler.h"
 #include "ui/hud/player_status_bar.h"
 #include "ui/hud/unlock_notifier.h"
+#include "ui/menus/level_summary.h"
 
 namespace {
 
@@ -165,6 +167,27 @@ TEST_F(RunHud, UnlockBannersPlayOneAfterAnotherAndASceneChangeDropsThem) {
     EnterScene("DevHub");
     EXPECT_FALSE(banner.NoticeIsActive());
     EXPECT_TRUE(banner.noticeQueue.empty());
+}
+
+// The floor's summary stops the game: a banner that shows as it opens, or after, plays out all the same, and hangs
+// below the summary's title rather than over it.
+TEST_F(RunHud, UnlockBannersOverTheFloorSummaryPlayOutBelowItsTitle) {
+    UnlockNotifier& banner = *GameController::unlockNotifier;
+    const auto overTheTitle = [&] {
+        const Rect title = Layout::Of(*GameController::levelSummary->Find("Window/Title")).WorldArea();
+        return Layout::Of(*banner.Find("UnlockObject")).WorldArea().Max().y > title.Min().y + 1;
+    };
+    banner.Notify("DamageUp", UnlockNotifier::NoticeType::Relic);
+    RunSeconds(0.6f);
+    GameController::levelSummary->Activate("Hub");
+    banner.Notify("ShootFireArc", UnlockNotifier::NoticeType::Spell);
+    RunFrames(2);
+    EXPECT_FALSE(overTheTitle()) << "the banner that was in";
+    EXPECT_TRUE(RunUntil([&] { return banner.Find("UnlockObject/Arcana")->IsActiveSelf(); }, 3));
+    RunSeconds(0.6f);
+    EXPECT_FALSE(overTheTitle()) << "the banner that came in over the summary";
+    EXPECT_TRUE(RunUntil([&] { return !banner.NoticeIsActive() && banner.noticeQueue.empty(); }, 3));
+    EXPECT_EQ(Time::Scale(), 0) << "the summary is still up";
 }
 
 TEST_F(RunHud, AnOutfitBannerShowsTheFigureInThatOutfitsColours) {

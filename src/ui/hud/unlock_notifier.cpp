@@ -3,6 +3,7 @@
 #include "core/animation/animation_tools.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
@@ -10,6 +11,7 @@
 #include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
 #include "ui/hud/icon_manager.h"
+#include "ui/menus/level_summary.h"
 #include "ui/menus/menu_tools.h"
 
 REGISTER_COMPONENT(UnlockNotifier);
@@ -19,6 +21,9 @@ START_UP_OBJECT(Later, 70, "UnlockNotifier", "Assets/Templates/UI/UnlockNotifier
 namespace {
 
 constexpr float shownAt = 0.75f;  // The part of "Show" and of "Hide" after which the banner counts as in or out.
+// How far below the top of the screen "Show" brings the banner's top, and what is left between the floor summary's
+// title and a banner that hangs below it, in the interface's units.
+constexpr float shownDepth = 8, belowTitleGap = 2;
 
 }  // namespace
 
@@ -27,6 +32,8 @@ void UnlockNotifier::Bind(Fields& f) { f("arcanaSprite", arcanaSprite)("arcanaSi
 void UnlockNotifier::Awake() {
     if (!Menus::BecomeInstance(instance, *this)) return;
     anim = Get<Animator>();
+    // A banner plays out in a pause too, as over the floor's summary.
+    anim->SetRealTime(true);
     arcanaImage = Find<Image>("UnlockObject/Arcana");
     relicImage = Find<Image>("UnlockObject/Relic");
     achievementIconImage = Find<Image>("UnlockObject/AchievementIcon");
@@ -74,13 +81,18 @@ void UnlockNotifier::Notify(const std::string& id, NoticeType type) {
 }
 
 void UnlockNotifier::LateUpdate() {
+    KeepClearOfSummary();
     if (!playAnimation) return;
     animationComplete = AnimPlayed(anim, shownAt);
     if (noticeIsActive) {
-        if (displayStopwatch.IsRunning() || !animationComplete) return;
-        if (!std::exchange(displayTimeStarted, !displayTimeStarted)) return displayStopwatch.SetIsRunning(true);
+        if (!animationComplete) return;
+        if (!std::exchange(displayTimeStarted, true)) {
+            displayLeft = displayTime;
+            return;
+        }
+        if ((displayLeft -= Time::UnscaledDelta()) > 0) return;
         anim->Play("Hide", 0);
-        noticeIsActive = false;
+        noticeIsActive = displayTimeStarted = false;
         return;
     }
     if (!animationComplete) return;
@@ -89,6 +101,25 @@ void UnlockNotifier::LateUpdate() {
         return;
     }
     ShowNext();
+}
+
+// The floor's summary keeps its title at the top of the screen, where the banner comes down: while it is open, the
+// banner hangs below that title.
+void UnlockNotifier::KeepClearOfSummary() {
+    const Ref<LevelSummary> summary = GameController::levelSummary;
+    const Ref<SceneObject> title = summary && summary->activated ? summary->Object().Find("Window/Title") : nullptr;
+    Layout& whole = Layout::Of(Object());
+    float drop = 0;
+    if (title) {
+        const Rect screen = whole.WorldArea(), band = Layout::Of(*title).WorldArea();
+        const float unitsPerPixel = screen.width > 0 ? whole.Area().width / screen.width : 0;
+        drop = std::max(0.0f, (screen.Max().y - band.Min().y) * unitsPerPixel + belowTitleGap - shownDepth);
+    }
+    if (drop == dropped || whole.Area().height <= 0) return;
+    dropped = drop;
+    // The clips move the banner from where it hangs: it hangs from a point lower down.
+    const float hangsFrom = 1 - drop / whole.Area().height;
+    Layout::Of(*Find("UnlockObject")).SetAnchor({{0.5f, hangsFrom}, {0.5f, hangsFrom}});
 }
 
 void UnlockNotifier::ShowNext() {
@@ -122,6 +153,6 @@ void UnlockNotifier::Clear() {
     noticeQueue.clear();
     noticeIsActive = playAnimation = displayTimeStarted = false;
     animationComplete = true;
-    displayStopwatch.SetIsRunning(false);
+    displayLeft = 0;
     anim->Play("Hide", 1);
 }

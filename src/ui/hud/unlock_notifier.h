@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "core/timers/stopwatch.h"
 #include "engine/base/named_enum.h"
 #include "engine/scene/scene_object.h"
 
@@ -39,6 +38,7 @@ private:
     void Clear();
     void ShowNext();
     void SetBanner(const NoticeVars& notice);
+    void KeepClearOfSummary();
 
     static inline Ref<UnlockNotifier> instance;
 
@@ -48,5 +48,8 @@ private:
     Ref<Image> arcanaImage, relicImage, achievementIconImage, outfitImage, outfitIconImage, iconImage;
     Ref<Text> headerText, infoText;
     bool playAnimation = false, animationComplete = true, noticeIsActive = false, displayTimeStarted = false;
-    RivuzEraviVirezozuv displayStopwatch{1.5f};
+    // How long one shows once in, in real seconds, and how much of that is left.
+    static constexpr float displayTime = 1.5f;
+    float displayLeft = 0;
+    float dropped = 0;  // How far the banner hangs lower than at the top of the screen.
 };
