@@ -1,5 +1,6 @@
 #include "core/fsm/fsm.h"
 #include "engine/input/input_feed.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/ui.h"
 #include "game/text/text_manager.h"
 #include "player/player.h"
@@ -205,6 +206,12 @@ TEST_F(SkillStore, EquippingMovesTheArcanaToThePressedSlotAndRefusesTheDashSlot)
     ASSERT_EQ(Options().selectedOption, MainWindow::Option::Equip);
     Press(ControlType::Action1);
     ASSERT_EQ(Shop().focusWindow, Window::Equip);
+    // The options stay open behind the equip window, which hides their frame whole.
+    const auto frameOf = [](Component& window) { return Layout::Of(*window.Find("Frame")).WorldArea(); };
+    const Rect equip = frameOf(*Shop().equipWindow), options = frameOf(*Shop().optionsWindow);
+    EXPECT_TRUE(equip.Min().x <= options.Min().x && equip.Min().y <= options.Min().y &&
+                equip.Max().x >= options.Max().x && equip.Max().y >= options.Max().y)
+        << "the options' frame shows around the equip window";
 
     const std::string dash = player->assignedSkills[1]->skillID;
     Press(ControlType::Action1);  // The dash slot's button.
