@@ -5,9 +5,11 @@
 #include "game/run/run_data.h"
 #include "game/run/run_mods.h"
 #include "game/time/time_scale_controller.h"
+#include "input/layout_editor.h"
 #include "level/level.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
+#include "ui/menus/notices.h"
 
 namespace {
 
@@ -101,6 +103,18 @@ TEST_F(RunRoute, TheEpilogueKeepsTheRunAlsoWhenTheHomeStandsInForIt) {
     EXPECT_EQ(Game::tierCount, 3);
     EXPECT_EQ(Game::stageCount, 2);
     EXPECT_TRUE(RunData::runStarted);
+}
+
+// Whatever outlives a scene belongs to the controller that made it: one that comes after the world was torn down, as
+// each test's does, makes its own again rather than keep those that are gone.
+TEST_F(SceneChange, ANewControllerMakesAnewWhatOutlivesTheScenes) {
+    Boot();
+    Engine::Reset();
+    Boot();
+    EXPECT_TRUE(SelectDialogManager::Instance());
+    EXPECT_TRUE(DIYKeyMenu::Instance());
+    ASSERT_TRUE(RunUntil([] { return GameController::secondaryDependenciesLoaded; }));
+    EXPECT_TRUE(GameController::unlockNotifier);
 }
 
 TEST_F(SceneChange, ComesTwoFramesAfterItIsAskedForUnlessAskedAgain) {

@@ -56,6 +56,8 @@ void GameController::Awake() {
     }
     instance = this;
     Object().SurviveLoads();
+    // What outlives a scene belongs to the controller that made it: a new one makes its own.
+    coreDependenciesLoaded = secondaryDependenciesLoaded = effectsPoolsLoaded = false;
 
     DororEruzer::LoadBundle();
     VodezUzavaduzu::InitStopwatch();
