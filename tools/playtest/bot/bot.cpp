@@ -18,6 +18,7 @@
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/orbs.h"
 #include "rooms/destructibles/treasure_chest.h"
+#include "rooms/survival/survival_room.h"
 #include "ui/dialog/dialog_manager.h"
 
 namespace {
@@ -92,8 +93,21 @@ void Bot::Think() {
     if (fighting && inSight && !awaited && way.Length() < spellRange) Cast();
     if (fighting && !fearless && KeepsOffABoss()) return;
     if (way.Length() > reach || (fighting && !inSight)) return Walk();
-    if (fighting) Steer(way.Normalized());
+    if (fighting) CloseIn(way);
     TapEvery(6, fighting ? basicButton : interactButton);
+}
+
+// Within reach, it steps up to a foe and cuts at it, the aim finding the foe by itself. A boss or an exit's guard fills
+// more of the floor than its feet: the bot stops once her hurt box is within a blow, rather than walk on into her.
+void Bot::CloseIn(Vec2 way) {
+    constexpr float blow = 0.8f;
+    const Ref<Enemy> foe = goal->Get<Boss>() ? goal->Get<Enemy>() : Ref<Enemy>(goal->Get<MiniBoss>());
+    const auto withinABlow = [&] {
+        return std::ranges::any_of(
+            Physics::OverlapCircleAll(player->Position(), blow, ChaosCollisions::layerEnemy),
+            [&](const Ref<Collider>& hurtBox) { return hurtBox->GetInParents<Enemy>().Get() == foe.Get(); });
+    };
+    if (!foe || !withinABlow()) Steer(way.Normalized());
 }
 
 // A boss or an exit's guard in the midst of a skill is circled at the edge of spell range, whether or not it is the
@@ -347,6 +361,12 @@ void Bot::ChooseGoal() {
     if (healthLeft < badlyHurt && Pursue(NearestOf<HealthPowerup>(anyOrb, longWay), false, touchRange, 2 * longWay))
         return;
     if (Pursue(NearestToHear(), false, talkRange)) return;
+    // A locked room's gates may shut before its first foes come: there is no way out to look for until it is won.
+    if (LockedIn()) {
+        if (Pursue(NearestFoe(Math::Infinity), true, meleeRange)) return;
+        if (std::exchange(goal, nullptr)) Log::Info("{}: bot waits in a locked room for its foes", Time::Frame());
+        return;
+    }
     if (sweeps && Pursue(NearestFoe(Math::Infinity), true, meleeRange)) return;
     const std::vector<Ref<Component>> components = Scenes::FindComponents<Component>();
     for (std::string_view landmark : landmarks) {
@@ -372,6 +392,11 @@ void Bot::Accompany() {
         partnerRoute.Plan(from, player->Position(), keepWithin - 1);
     const Vec2 heading = partnerRoute.Heading(from);
     secondPad->SetLeftStick(heading == Vec2::Zero ? (player->Position() - from).Normalized() : heading);
+}
+
+bool Bot::LockedIn() const {
+    return std::ranges::any_of(Scenes::FindComponents<SurvivalRoom>(),
+                               [](const Ref<SurvivalRoom>& room) { return room->triggered && !room->roomCleared; });
 }
 
 // Heads for the target until within `range` of it, unless the walk there is longer than `longestWalk`.

@@ -41,10 +41,13 @@ private:
     void Listen();
     void Cast();
     void Walk();
+    void CloseIn(Vec2 way);
     void Steer(Vec2 direction);
     void ChooseGoal();
     bool Pursue(SceneObject* target, bool isFoe, float range = touchRange, float longestWalk = Math::Infinity);
     void ShunGoalIfFruitless();
+    // Whether a locked room holds the player, its gates shut until it is won.
+    bool LockedIn() const;
     bool IsShunned(SceneObject& object) const;
     SceneObject* NearestToHear() const;
     template <class T>

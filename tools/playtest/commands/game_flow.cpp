@@ -65,7 +65,11 @@ PLAYTEST_COMMAND("cleared-game") {
     data.PullSkillData();
 }
 
-PLAYTEST_COMMAND("language") { ChangeLangaues::SetLanguage(words.Enum<RavudUvez>()); }
+// Saved with the settings, as the options save it, so that one chosen before `boot` is the one that the title finds.
+PLAYTEST_COMMAND("language") {
+    ChangeLangaues::SetLanguage(words.Enum<RavudUvez>());
+    GameDataManager::SaveSettings();
+}
 
 PLAYTEST_STATE("1 game flow") {
     state.Set("loading", GameController::IsChangingScene());
