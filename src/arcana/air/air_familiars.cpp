@@ -14,5 +14,14 @@ public:
 };
 
 REGISTER_ARCANA(UseWindSeekers);
-REGISTER_SUMMON(UseBaseMinion, "UseWindMinion", "Allies/WindMinion");
+// The whirlwind strikes as it dashes through a foe, at the one level of its row: empowered it reaches further and runs
+// faster instead.
+class UseWindMinion : public Player::UseBaseMinion {
+public:
+    SKILL_LEVELS(Level, plain);
+
+    using UseBaseMinion::UseBaseMinion;
+};
+
+REGISTER_SUMMON_AS(UseWindMinion, "UseWindMinion", "Allies/WindMinion");
 REGISTER_SUMMON(BaseWardState, "UseWindWard", "AreaEffects/WindWard");

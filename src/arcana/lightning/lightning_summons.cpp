@@ -4,7 +4,15 @@
 #include "engine/scene/template.h"
 
 REGISTER_SUMMON(BaseWardState, "UseLightningWard", "AreaEffects/LightningWard");
-REGISTER_SUMMON_AS(UseGroundMinion, "UseLightningMinion", "Allies/LightningMinion");
+// The ball of lightning's stream strikes at the one level of its row: empowered it strikes more often instead.
+class UseLightningMinion : public UseGroundMinion {
+public:
+    SKILL_LEVELS(Level, plain);
+
+    using UseGroundMinion::UseGroundMinion;
+};
+
+REGISTER_SUMMON_AS(UseLightningMinion, "UseLightningMinion", "Allies/LightningMinion");
 
 // A thunder seeker calls a bolt down on what it meets; the chain of an empowered one strikes at its touch.
 class UseThunderSeekers : public Player::UseSeekers {
