@@ -12,9 +12,9 @@ Decorator::Decorator(List firstPass, List rooms, List secondPass)
 }
 
 void Decorator::DecorateByTileSet(std::string_view tileSetName, const TileGrid& tileGrid, DecorationMode mode,
-                                  const Room* room, int pass) {
+                                  const Room* room, int pass, RowBand rows) {
     if (const auto* decorator = TileSetDecorators().Find(tileSetName))
-        (*decorator)->Decorate(tileGrid, mode, room, pass);
+        (*decorator)->Decorate(tileGrid, mode, room, pass, rows);
 }
 
 void Decorator::SetPitsAllowed(bool allowed) {
@@ -26,17 +26,19 @@ void Decorator::SetPitsAllowed(bool allowed) {
     }
 }
 
-void Decorator::Decorate(const TileGrid& tileGrid, DecorationMode mode, const Room* room, int pass) const {
+void Decorator::Decorate(const TileGrid& tileGrid, DecorationMode mode, const Room* room, int pass,
+                         RowBand rows) const {
     const List& list = mode == DecorationMode::Room ? roomDecorations
                        : pass == 1                  ? globalDecorations1
                                                     : globalDecorations0;
     const Ref<SceneObject> parent = room ? room->InteractablesTrans() : Level::levelContainer;
     for (const auto& deco : list) {
+        if (rows.first > 0) break;  // The pass goes on.
         deco->spawnPositions.clear();
         // Only a limit counts origins from one pass to the next.
         if (deco->maxSpawns < 1) deco->spawnOrigins.clear();
     }
-    tileGrid.ForEachTile([&](const Tile&, int row, int col) {
+    tileGrid.ForEachTileInRows(rows.first, rows.end, [&](const Tile&, int row, int col) {
         const DecoSite site{tileGrid, {row, col}, parent.Get(), room};
         for (const auto& deco : list) {
             if (deco->Roll() && deco->CanPlace(site)) deco->Place(site);

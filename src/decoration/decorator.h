@@ -1,10 +1,18 @@
 #pragma once
 
+#include <limits>
+
 #include "decoration/decoration.h"
 
 struct PlacedRoom;
 
 enum class DecorationMode { Room, Global };
+
+// The rows of a grid from `first` up to `end`. A pass may go over a grid in bands, one after another, each where the
+// last stopped: the one that starts at row 0 starts the pass afresh.
+struct RowBand {
+    int first = 0, end = std::numeric_limits<int>::max();
+};
 
 // The decorations of one theme, and the passes that try each of them on every cell of a grid. Run modifiers and relics
 // may change the lists between floors.
@@ -20,11 +28,12 @@ public:
     static const Table& TileSetDecorators();
     // A tile set that has no decorator gets nothing.
     static void DecorateByTileSet(std::string_view tileSetName, const TileGrid& tileGrid, DecorationMode mode,
-                                  const Room* room = nullptr, int pass = 0);
+                                  const Room* room = nullptr, int pass = 0, RowBand rows = {});
     // For the pits that are dug into hallways, in every theme.
     static void SetPitsAllowed(bool allowed);
 
-    void Decorate(const TileGrid& tileGrid, DecorationMode mode, const Room* room = nullptr, int pass = 0) const;
+    void Decorate(const TileGrid& tileGrid, DecorationMode mode, const Room* room = nullptr, int pass = 0,
+                  RowBand rows = {}) const;
 
     // The whole floor before its enemies, single rooms after them, and the whole floor at the end.
     List globalDecorations0, roomDecorations, globalDecorations1;

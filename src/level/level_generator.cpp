@@ -78,9 +78,34 @@ void LayPaths() {
         OrganicPathGenerator::GenerateOrganicPaths(Floor(), *tileSet);
 }
 
-void DecorateFloor(int pass) {
-    Decorator::DecorateByTileSet(Level::tileSetName, Floor(), DecorationMode::Global, nullptr, pass);
-}
+// A pass of decorations over the whole floor is the longest stage, so it goes in bands of the rows that hold tiles, a
+// frame each.
+class BandedPass {
+public:
+    static constexpr int bands = 4;
+
+    explicit BandedPass(int pass) : pass(pass) {}
+
+    void Decorate(int band) {
+        if (band == 0) FindRows();
+        const auto start = [this](int index) { return index == 0 ? 0 : first + rows * index / bands; };
+        const RowBand part{start(band), band + 1 == bands ? Floor().RowCount() : start(band + 1)};
+        Decorator::DecorateByTileSet(Level::tileSetName, Floor(), DecorationMode::Global, nullptr, pass, part);
+    }
+
+private:
+    void FindRows() {
+        int last = -1;
+        first = Floor().RowCount();
+        Floor().ForEachTile([&](const Tile&, int row, int) {
+            first = std::min(first, row);
+            last = row;
+        });
+        rows = std::max(last - first + 1, 0);
+    }
+
+    int pass, first = 0, rows = 0;
+};
 
 void PopulateRooms() { LevelGenerator::GetEnemyDecorator().DecorateTupleList(Level::GridRoomTupleList()); }
 
@@ -175,30 +200,25 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
     ProgressText::ShowNext();
     co_await OverlayGenerator::GenerateOverlay(Level::tileGrid, OverlayGenerator::defaultThickness, overlayRowsPerStep);
 
+    BandedPass firstPass(0), secondPass(1);
+    static_assert(BandedPass::bands == 4, "the stages name each band");
     const std::function<void()> stages[] = {
-        ProgressText::ShowNext,
-        ApplyPlacedDecorations,
-        LayPaths,
-        ProgressText::ShowNext,
-        [] { DecorateFloor(0); },
-        ProgressText::ShowNext,
-        PopulateRooms,
-        ProgressText::ShowNext,
-        DecorateRooms,
-        DecorateHallways,
-        [] { DecorateFloor(1); },
-        Decoration::ClearGlobalPositions,
-        ProgressText::ShowNext,
-        [] { Floor().InitLayerVertices(true); },
+        ProgressText::ShowNext, ApplyPlacedDecorations, LayPaths, ProgressText::ShowNext,
+        [&] { firstPass.Decorate(0); }, [&] { firstPass.Decorate(1); }, [&] { firstPass.Decorate(2); },
+        [&] { firstPass.Decorate(3); }, ProgressText::ShowNext, PopulateRooms, ProgressText::ShowNext, DecorateRooms,
+        DecorateHallways, [&] { secondPass.Decorate(0); }, [&] { secondPass.Decorate(1); },
+        [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); }, Decoration::ClearGlobalPositions,
+        ProgressText::ShowNext, [] { Floor().InitLayerVertices(true); },
         [] { WallGenerator::GenerateWalls(Floor(), &Container()); },
+        // The walls' layers, then the floor's, a frame each.
+        [] { MeshGenerator::GenerateMeshes(Floor(), Container(), 0, static_cast<size_t>(TileLayer::Floor)); },
         [] {
-            MeshGenerator::GenerateMeshes(Floor(), Container());
+            MeshGenerator::GenerateMeshes(Floor(), Container(), static_cast<size_t>(TileLayer::Floor), tileLayerCount);
             // The meshes hold all that it listed.
             Floor().layerVertexData = {};
         },
         [] { PitGenerator::GeneratePits(Floor(), Container()); },
-        [] { CheckpointGenerator::GenerateCheckpoints(Floor(), Container()); },
-        SetMinMaxPositions,
+        [] { CheckpointGenerator::GenerateCheckpoints(Floor(), Container()); }, SetMinMaxPositions,
         [] {
             if (GameController::minimap) GameController::minimap->InitStageVars(Level::tileGrid);
         },

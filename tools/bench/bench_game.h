@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/engine.h"
@@ -12,6 +13,18 @@
 #include "game/game_controller.h"
 #include "level/level.h"
 #include "level/pathfinding/pathfinder.h"
+
+// The longest of some frames, in milliseconds, by the clock on the wall and by the time that this thread ran. A busy
+// machine lengthens the first with the time that a frame waits for a core; the second is what the frame's own work
+// took.
+struct LongestFrame {
+    double real = 0, cpu = 0;
+
+    void Add(const LongestFrame& frame) {
+        real = std::max(real, frame.real);
+        cpu = std::max(cpu, frame.cpu);
+    }
+};
 
 // The real game for the length of one benchmark, with saved files of its own.
 class BenchGame {
@@ -32,23 +45,32 @@ public:
         std::filesystem::remove_all(savedFiles);
     }
 
-    // A first floor of that tier, up to its node maps. Returns the longest of its frames, in milliseconds.
-    double GenerateFloor(std::string_view tier = "Fire") const {
+    // A first floor of that tier, until its node maps are made and the loading screen has gone.
+    LongestFrame GenerateFloor(std::string_view tier = "Fire") const {
         GameController::stageCount = 0;
         Level::resetUsedRooms = true;
         Pathfinder::nodeMapGenerated = false;
         GameController::LoadLevel(std::string(tier));
-        double longest = 0;
-        while (GameController::IsChangingScene() || !Pathfinder::nodeMapGenerated) {
-            const auto start = std::chrono::steady_clock::now();
-            Engine::RunFrame();
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            longest = std::max(longest, took.count());
-        }
+        LongestFrame longest;
+        while (GameController::IsChangingScene() || !Pathfinder::nodeMapGenerated) longest.Add(TimedFrame());
         return longest;
     }
 
 private:
+    static double ThreadMilliseconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+
+    static LongestFrame TimedFrame() {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadMilliseconds();
+        Engine::RunFrame();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        return {took.count(), ThreadMilliseconds() - cpuStart};
+    }
+
     // One folder for each process, as others may be timing beside it and would remove it from under this one.
     const std::filesystem::path savedFiles =
         std::filesystem::temp_directory_path() / ("quorvane-bench-" + std::to_string(getpid()));

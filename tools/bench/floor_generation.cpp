@@ -54,14 +54,14 @@ void FloorGeneration(benchmark::State& state) {
     const BenchGame game;
     // The first floor also reads the room database and the templates.
     game.GenerateFloor();
-    double longestFrame = 0;
+    LongestFrame longest;
     FloorDigest digest;
     const int firstFrame = Time::Frame();
     uint64_t seed = 1;
     for ([[maybe_unused]] auto iteration : state) {
         // Each floor from a seed of its own, so that what the floors before took does not change which it is.
         Random::Seed(++seed);
-        longestFrame = std::max(longestFrame, game.GenerateFloor());
+        longest.Add(game.GenerateFloor());
         state.PauseTiming();
         digest.AddFloor();
         state.ResumeTiming();
@@ -70,7 +70,8 @@ void FloorGeneration(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakResidentMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
-    state.counters["longestFrameMs"] = longestFrame;
+    state.counters["longestFrameMs"] = longest.real;
+    state.counters["longestFrameCpuMs"] = longest.cpu;
     state.counters["framesPerFloor"] = static_cast<double>(Time::Frame() - firstFrame) / floors;
     state.counters["floorDigest"] = digest.Value();
 }

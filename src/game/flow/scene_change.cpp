@@ -14,6 +14,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/text/text_manager.h"
 #include "input/layout_editor.h"
+#include "level/level.h"
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
@@ -171,6 +172,9 @@ void GameController::LoadQueuedLevel(const std::string& name) {
     levelLoadEventHandlers(scene, prevLevelName);
     currentLevelName = scene;
     Scenes::Load(scene);
+    // The next frame builds the scene. A floor is the most of what the last scene leaves to be destroyed, and goes in
+    // this one, so that no frame behind the loading screen does both.
+    if (Level::levelContainer) Level::levelContainer->Destroy();
     if (BattleServerManager::Self() && scene != "TitleScreen") {
         BattleServerManager::Instance()->StartRoutine(TramsportObject::OnWaitLoadSceneOver());
     } else {

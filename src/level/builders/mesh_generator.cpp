@@ -35,11 +35,20 @@ Rect Flipped(Rect uv, const TileLayerData& data) {
 void MeshGenerator::GenerateMeshes(TileGrid& tileGrid, SceneObject& parentTrans, const std::string& forceTileSet,
                                    bool createChildContainer) {
     SceneObject& container = createChildContainer ? ContainerIn(parentTrans, "Meshes") : parentTrans;
-    for (TileLayer layer : EnumValues<TileLayer>()) {
-        // Choosing the floor's tiles has only just put the underlay of its paths there.
-        if (layer == TileLayer::SubFloor) tileGrid.InitVertices(layer, forceTileSet);
-        CreateLayerMesh(tileGrid, layer, CreateLayerMeshObj(layer, container));
-    }
+    for (TileLayer layer : EnumValues<TileLayer>()) GenerateMesh(tileGrid, container, layer, forceTileSet);
+}
+
+void MeshGenerator::GenerateMeshes(TileGrid& tileGrid, SceneObject& parentTrans, size_t first, size_t end) {
+    SceneObject& container = ContainerIn(parentTrans, "Meshes");
+    for (size_t layer = first; layer < std::min(end, tileLayerCount); ++layer)
+        GenerateMesh(tileGrid, container, static_cast<TileLayer>(layer), {});
+}
+
+void MeshGenerator::GenerateMesh(TileGrid& tileGrid, SceneObject& container, TileLayer layer,
+                                 const std::string& forceTileSet) {
+    // Choosing the floor's tiles has only just put the underlay of its paths there.
+    if (layer == TileLayer::SubFloor) tileGrid.InitVertices(layer, forceTileSet);
+    CreateLayerMesh(tileGrid, layer, CreateLayerMeshObj(layer, container));
 }
 
 MeshRenderer& MeshGenerator::CreateLayerMeshObj(TileLayer layer, SceneObject& parentTrans) {

@@ -69,7 +69,12 @@ public:
     // Calls visit(Tile&, int row, int col) for each tile in row-major order.
     template <class Visit>
     void ForEachTile(Visit&& visit) const {
-        for (int row = 0; row < RowCount(); ++row) {
+        ForEachTileInRows(0, RowCount(), visit);
+    }
+    // The same for the rows from `first` up to `end`, as far as the grid has them.
+    template <class Visit>
+    void ForEachTileInRows(int first, int end, Visit&& visit) const {
+        for (int row = std::max(first, 0); row < std::min(end, RowCount()); ++row) {
             for (int col = 0; col < ColCount(); ++col) {
                 if (Tile* tile = Row(row)[col].get()) visit(*tile, row, col);
             }
