@@ -139,7 +139,6 @@ void RevealEverything() {
 
 // A partner who has left is not waited for.
 Routine WaitForOtherDevice() {
-    Log::Info("本地加载完成");
     if (const auto self = BattleServerManager::Self()) Net::SetMapCreatState(self);
     const auto isBusy = [](Ref<TramsportObject> object) { return object && !object->isMapCreated; };
     while (isBusy(BattleServerManager::Server()) || isBusy(BattleServerManager::Client())) co_await NextFrame();

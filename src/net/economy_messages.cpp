@@ -93,15 +93,12 @@ NET_RELAY(TramsportObject, SetWalletDis, GetWalletDis, (const std::string& json)
 
 NET_RELAY(TramsportObject, SetSkillItemStoreItemInfo, OnSkillItemStoreItemInfo,
           (int standIndex, const std::string& skillID), NetOfFloor) {
-    Log::Info("-----------index {}-- skilld {}---------------------", standIndex, skillID);
     if (BattleServerManager::IsClient())
         TramsportObject::HostObject().skillStoreItemInfo.push_back(
             {standIndex, "", skillID, false, TramsportObject::ScenesAnnounced()});
 }
 
 NET_COMMAND(TramsportObject, SetItemStoreItemInfo, (const StoreItemInfo& offer), NetOfFloor) {
-    Log::Info("----set------SetItemStoreItemInfo------info.index-{}-    newid-{}-   oldid {}", offer.index, offer.newId,
-              offer.oldId);
     Net::OnItemStoreItemInfo(&self, offer.ToJson());
 }
 
@@ -110,8 +107,6 @@ NET_REMOTE_CALL(TramsportObject, OnItemStoreItemInfo, (const std::string& json),
     StoreItemInfo offer = StoreItemInfo::FromJson(json);
     offer.scene = TramsportObject::ScenesAnnounced();
     TramsportObject::HostObject().itemStoreItemInfo.push_back(offer);
-    Log::Info("-----get-----SetItemStoreItemInfo------info.index-{}-    newid-{}-   oldid {}", offer.index, offer.newId,
-              offer.oldId);
 }
 
 // The host draws the seed of what the purchase rolls, so that both devices roll it alike (StoreItem::PurchaseDraws).

@@ -104,7 +104,6 @@ void TramsportObject::ResetSceneCounters() {
 void TramsportObject::ClearScene() {
     ResetSceneCounters();
     treasureChestColltion.clear();
-    Log::Info("<color=#00ff00>清理场景</color>");
 }
 
 Routine TramsportObject::OnWaitLoadSceneOver() {

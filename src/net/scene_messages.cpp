@@ -31,7 +31,6 @@ NET_RELAY(TramsportObject, SendChangeScene, OnChangeScene, (const DataInfo& chan
     if (!SceneNames::SceneOfChange(change.info)) throw WireError("it names no scene of the game");
     self.ResetSceneCounters();
     TramsportObject::HostObject().SceneDataInfo = change;
-    Log::Info("<color=#00ff00>清理场景221</color>");
 }
 
 NET_COMMAND(TramsportObject, SendEnterNextScene, ()) {
@@ -51,7 +50,6 @@ NET_REMOTE_CALL(TramsportObject, OnEnterNextScene, (), NetBeginsFloor) {
     if (!waits()) throw WireError("no level summary waits for it");
     self.ResetSceneCounters();
     summary->NetDeactivate();
-    Log::Info("<color=#00ff00>清理场景3</color>");
 }
 
 NET_RELAY(TramsportObject, OnGamePorgessChange, GetGamePorgessChange, (const std::string& json)) {
@@ -71,7 +69,6 @@ NET_RELAY(TramsportObject, SetlayoutGeneratortempStr, GetlayoutGeneratortempStr,
 NET_RELAY(TramsportObject, SetMapCreatState, ReCallMapCreatState, ()) {
     self.isMapCreated = true;
     self.mapCreatedScene = TramsportObject::ScenesAnnounced();
-    Log::Info("{} isMapCreated true  ", self.Name());
 }
 
 NET_RELAY(TramsportObject, SnycGCIntVector, OnSnycGCIntVector, (IntVect3)) {}
@@ -114,7 +111,6 @@ NET_RELAY(TramsportObject, CreatTreasureChest, OnCreatTreasureChest, (const std:
           NetOfFloor | NetOnce) {
     if (BattleServerManager::IsHost() && self.IsPartner() && !FindNamed<TreasureChest>(chestName))
         throw WireError("it names no chest of the host's floor");
-    Log::Info("--------------Online--------treauseName----------------------{}", chestName);
     TramsportObject::OwnObject().treasureChestColltion.push_back(chestName);
 }
 

@@ -22,10 +22,7 @@ NET_COMMAND(TramsportObject, SetPVPState, (bool over)) { self.isPVPOver = over; 
 NET_COMMAND(TramsportObject, Ready, ()) { self.IsReady = true; }
 NET_COMMAND(TramsportObject, SendSkillOrder, ()) {}
 
-NET_COMMAND(TramsportObject, SetPVPCreat, (bool created)) {
-    Log::Info("{}{}", self.IsClient ? "副创" : "主创", created ? "True" : "False");
-    self.isPVPCreat = created;
-}
+NET_COMMAND(TramsportObject, SetPVPCreat, (bool created)) { self.isPVPCreat = created; }
 
 NET_COMMAND(TramsportObject, SpawnPlayer, (bool isHost)) {
     // A device asks only for its own player, and only while that player does not exist.
@@ -35,7 +32,6 @@ NET_COMMAND(TramsportObject, SpawnPlayer, (bool isHost)) {
     // Taken at once, so that a second request in the same packet finds it.
     self.selfPlayer = player->Get<Player>();
     Net::OnSpawnPlayers(&self, player, isHost);
-    Log::Info("创建 用户  {}", isHost ? "True" : "False");
 }
 
 NET_REMOTE_CALL(TramsportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool isP1)) {
@@ -45,13 +41,11 @@ NET_REMOTE_CALL(TramsportObject, OnSpawnPlayers, (Ref<SceneObject> player, bool 
     self.selfPlayer = player->Get<Player>();
     const auto panel = isP1 ? CharacterSelectUI::P1CharacterSelectUI : CharacterSelectUI::P2CharacterSelectUI;
     panel->Activate(!isP1, self.selfPlayer.Get());
-    Log::Info("{}", isP1 ? "创建完主用户" : "创建完副用户");
 }
 
 NET_REMOTE_CALL(TramsportObject, SendHostData, (const NetBytes& data)) {
     if (self.IsClient && self.IsLocalPlayer()) {
         GameDataManager::LoadOtherData(data);
-        Log::Info("同步完成");
         self.willGameStart();
     }
     self.willGameStart.Clear();

@@ -65,7 +65,6 @@ void Player::RequestTeleportMoveToLocation(Vec2 givenLocation, bool useCheck) {
     const bool isBlocked = useCheck && !Globals::CheckCircle(givenLocation, standingRadius, ChaosCollisions::layerAll);
     reqTeleLocation = isBlocked ? lastCheckpoint : givenLocation;
     fsm->ChangeState("TeleToLoc", true);
-    Log::Info("传送");
 }
 
 Routine Player::RetryTeleportRequest(Vec2 givenLocation, bool useCheck) {

@@ -28,7 +28,6 @@ void Player::SendMaxSkill() const {
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (!self || !IsLocal()) return;
     Net::SetMaxSkill(self, overdriveSkillRef ? overdriveSkillRef->CastSeed() : 0);
-    Log::Info("max");
 }
 
 bool Player::ReceiveSocketSkill() {

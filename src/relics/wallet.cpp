@@ -67,7 +67,6 @@ bool Wallet::FollowsHost() const { return mirrored && BattleServerManager::IsCli
 void Wallet::CostSocketSend(int amount) const {
     const auto self = BattleServerManager::Self();
     if (!mirrored || !self) return;
-    Log::Info("{}同步发费---------{}", type == WalletType::gold ? "gold" : "plat", amount);
     Net::SetWalletCost(self, WalletData{amount, type}.ToJson());
 }
 

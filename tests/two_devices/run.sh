@@ -62,6 +62,6 @@ done
 
 # Both devices saw the same floor, enemies, health, relics, places and gold at each moment that their scripts look.
 [ $status -eq 0 ] && { "$here/agree.py" open_room.out join_room.out || status=1; }
-[ "$apart" = apart ] && ! grep -q -- "--10.77.0.1--" join_room.log && { echo "the room was not found across the cable"; status=1; }
+[ "$apart" = apart ] && ! grep -q "A room answered from 10.77.0.1$" join_room.log && { echo "the room was not found across the cable"; status=1; }
 echo "two devices: $([ $status -eq 0 ] && echo passed || echo failed), pictures and logs in $out"
 exit $status

@@ -55,7 +55,6 @@ void DororEruzer::LoadBGM(std::string_view givenName) {
 Routine DororEruzer::LoadBGMAsync(std::string givenName) {
     while (bgmLoadInProgress) co_await NextFrame();
     bgmLoadInProgress = true;
-    Log::Info("archive path: {}{}", BundlePath(), givenName);
     Assets::Unmount("bgm");
     co_await NextFrame();
     Assets::Mount("bgm");

@@ -292,7 +292,6 @@ void Enemy::SummonState::SummonEnemies() {
 }
 
 void Enemy::SummonState::SummonEnemy(Vec2 position) {
-    Log::Info("spawn:{}", enemyTemplateKey);
     const Ref<Enemy> minion = Spawn(enemyTemplateKey, position,
                                     {.parent = parent->Object().Parent(),
                                      .dropLoot = false,

@@ -145,7 +145,6 @@ bool NextLevelLoader::FollowSceneRecord(std::string_view info) {
     // lacks.
     if (*scene != info) PvpController::selectedRoomName = Replace(info, "PvPArena,", "");
     nextLevelName = *scene;
-    Log::Info("nextLevelName:{}", nextLevelName);
     if (InBossLevel()) {
         Party::MoveTo(Vec2::Zero);
         FinishTier();
@@ -153,7 +152,6 @@ bool NextLevelLoader::FollowSceneRecord(std::string_view info) {
     }
     LoadLev();
     portalEntered = true;
-    Log::Info("{}-{}", GameController::tierCount, GameController::stageCount);
     return true;
 }
 

@@ -53,7 +53,7 @@ void ForgetRun() {
 
 void EnterStage(const std::string& scene) {
     if (NextLevelLoader::InTierScene(scene)) GameController::lastTierName = scene;
-    Log::Info("<color> stageCount =  </color>{}", ++GameController::stageCount);
+    ++GameController::stageCount;
     EnemyGlobalStatManager::CalculateScaling();
 }
 

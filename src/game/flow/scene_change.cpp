@@ -64,8 +64,6 @@ void AnnounceSceneChangeToNetwork(bool begins) {
         for (const auto& object : {BattleServerManager::Server(), BattleServerManager::Client()}) {
             if (object) object->isMapCreated = false;
         }
-        Log::Info("ServerObject isMapCreated false  ");
-        Log::Info("ClientObject isMapCreated false  ");
         if (keepsHostsReport) BattleServerManager::Server()->isMapCreated = true;
     }
     Party::SetHurtBoxesActive(false);
@@ -238,5 +236,4 @@ void GameController::OnLoadComplete() {
         Net::SetLoadedState(self, true);
         if (BattleServerManager::IsHost()) Net::GameLevelSet2(self);
     }
-    Log::Info("加载地图完成");
 }

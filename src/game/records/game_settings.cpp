@@ -80,5 +80,4 @@ void GameSettings::SetEasyMode() {
     ifAttackDmg = isEasyMode;
     ifHealth = isEasyMode;
     GameController::EasyModeSet(isEasyMode);
-    Log::Info("EasyMode is {}", isEasyMode ? "True" : "False");
 }

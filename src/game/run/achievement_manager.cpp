@@ -87,7 +87,6 @@ void AchievementManager::UnlockAchievement(Achievement givenAC, bool forceUnlock
 }
 
 void AchievementManager::CallUnlock(Achievement givenAC) {
-    Log::Info("Unlocked! : {}", givenAC);
     if (Scenes::Active() != "TitleScreen" && Scenes::Active() != "InitialLoad") {
         if (givenAC == Achievement::HitSpellCombo) {
             hitSpellCombo = true;

@@ -149,7 +149,6 @@ bool GameDataManager::Load() {
 }
 
 void GameDataManager::Save(bool updateCurrentData, bool updatePlayerData) {
-    Log::Info("游戏保存");
     if (updateCurrentData) gameData.UpdateData();
     if (updatePlayerData) gameData.SavePlayerData();
     if (isSelfData) dataFile.Write(gameData);
@@ -198,7 +197,6 @@ void GameDataManager::LoadOtherData(std::span<const uint8_t> bytes) {
         return;
     }
     gameData.UpdateData();
-    Log::Info("成功加载内容");
 }
 
 void GameDataManager::OnCloudArchivingLoaded() {

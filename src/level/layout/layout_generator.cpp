@@ -172,7 +172,6 @@ Routine LayoutGenerator::GrowFloor() {
         co_await PlacePriorityRooms({partyRoom}, GetRandomConnection());
 
     if (forceQuitGenerate || BattleServerManager::IsNetworked()) co_return;
-    Log::Info("单机");
     AddDeadEndRooms();
     LayoutGeneratorHelper::FillMissedConnections(*currentTileGrid);
     LayoutGeneratorHelper::RemoveExtraConnectionsFromSectionList(*currentTileGrid, Level::GridRoomTupleList());

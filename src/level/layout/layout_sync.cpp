@@ -52,7 +52,6 @@ Routine LayoutGenerator::StartArchitectReceive() {
         if (forceQuitGenerate) co_return;
         co_await NextFrame();
     }
-    Log::Info("-----------StartArchitectReceive");
     const LayoutGeneratorTemp record = layoutGeneratorTemp;
     offsetsToReplay.assign(record.roomConnOffset.begin(), record.roomConnOffset.end());
     slotsToReplay.assign(record.connStartIndex.begin(), record.connStartIndex.end());
@@ -64,8 +63,6 @@ Routine LayoutGenerator::StartArchitectReceive() {
         if (forceQuitGenerate) co_return;
         const RoomStub& entry = record.stubs[i];
         const bool isHallway = stubsByName.at(entry.name)->type == RoomType::Hallway;
-        if (isHallway)
-            Log::Info("ADD {}{}pos = IntVec2 ({}, {})", i, entry.name, entry.startPosition.x, entry.startPosition.y);
         const bool placed = isHallway ? PlaceHallwayReceive(entry) : PlaceRoomReceive(entry);
         if (!placed && !isHallway) Log::Warning("The room {} of the host's floor does not fit here", entry.name);
         isWhole = isWhole && placed;

@@ -285,7 +285,6 @@ void CreateRoom::Hide() {
 
 void CreateRoom::StartGame() {
     if (const Ref<DiscoveryHelper> discovery = DiscoveryHelper::Instance()) discovery->StopDiscovery();
-    Log::Info(" start SendGameData");
     RoomScreens::PrepareCoopStart();
     ifStart = true;
     Object().SetActive(false);

@@ -125,7 +125,6 @@ void ItemDrop::OnNetInteract(Player* player) {
     const int ownSpawnId = netspwanId;
     const std::string id = itemID;
     if (!player->inventory->AddItem(id, true)) return;
-    Log::Info("pick itemID{}", id);
     if (netspwanId == ownSpawnId) Disable();
 }
 
@@ -176,7 +175,6 @@ void SkillDrop::Reset() {
 void SkillDrop::OnInteract(Player* player) { Claim(player, PickupPool::SkillDrop, skillID); }
 
 void SkillDrop::OnNetInteract(Player* player) {
-    Log::Info("pick skillID:{}", skillID);
     // Off the floor first: the arcana that it replaces may be dropped as this very object.
     const std::string id = skillID;
     const bool signature = isSignature, empowered = isEmpowered;

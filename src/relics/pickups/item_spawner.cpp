@@ -62,8 +62,6 @@ Vec2 RestingSpotNear(Vec2 spot) {
     return {};
 }
 
-void LogPlace(int spawnIndex, Vec2 point) { Log::Info("物品{}的位置({}, {})", spawnIndex, point.x, point.y); }
-
 // The guest knows the point of a drop only in whole units, so the way to the spot is told from there, to where this
 // device's pickup comes down; and one that found no spot does not fly there either.
 ItemSpawner::ItemInfo AimedFromWholeUnits(ItemSpawner::ItemInfo info, const PickupItem* pickup) {
@@ -210,8 +208,6 @@ Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin, bool from
     if (const auto coin = pickup.As<Gold>())
         coin->SetValue(ParseEnum<CoinType>(options.otherValue).value_or(CoinType::Bronze));
     if (options.randomizeMovement) Nudge(*pickup, info.posRandom);
-    if (BattleServerManager::IsNetworked() && (fromHost || !IsMoney(info.poolType) || BattleServerManager::IsHost()))
-        LogPlace(info.spawnIndex, info.posRandom);
     return pickup;
 }
 

@@ -56,7 +56,6 @@ void SkillStoreItem::Bind(Fields& f) {
 void SkillStoreItem::Awake() {
     StoreItem::Awake();
     overheadPromptHeight = 2.5f;
-    Log::Info("CReat --------------------- skill    {}", Name());
 }
 
 void SkillStoreItem::Start() {

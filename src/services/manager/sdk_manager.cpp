@@ -25,12 +25,13 @@ void SDKManager::CheckSystemLanguage() { ZoGCommon::SetLanguage(SystemLanguage()
 void SDKManager::InitSDK() {
     ZoGCommon::InitSDK(WhileAlive([this](bool success, const std::string& message) {
         logText = (success ? "初始化成功 True " : "初始化失败 False ") + message;
+        // Before the login, which writes its own line.
+        Log::Info("{}", logText);
         isInitSuccess = success;
         if (success) {
             InitBillboard();
             AutoLogin();
         }
-        Log::Info("{}", logText);
     }));
 }
 

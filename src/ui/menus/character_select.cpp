@@ -73,7 +73,6 @@ void CharacterSelectUI::AskServerToJoin() {
     // A host may spawn the guest's object without giving it to the guest; then there is nothing to ask with.
     const Ref<TramsportObject> self = BattleServerManager::Self();
     if (!self || panel.activated || (isHost ? GameController::p1Joined : GameController::p2Joined)) return;
-    Log::Info("{}", isHost ? "主创建" : "副创建");
     panel.activated = true;
     Net::SpawnPlayer(self, isHost);
 }
