@@ -107,6 +107,22 @@ TEST_F(Decorations, TheHigherPriorityGetsTheCellAndALimitOutlastsThePass) {
     EXPECT_EQ(early->spawnPositions.size(), 3u);
 }
 
+// A pass that goes in bands of rows, a frame each, keeps its spacing across the bands and places as one pass does.
+TEST_F(Decorations, APassInBandsOfRowsPlacesWhatOnePassPlaces) {
+    const auto placed = [](std::initializer_list<RowBand> bands) {
+        const auto deco = Recipe().Size(1, 1).Spacing(3).deco;
+        const Decorator decorator({deco});
+        const TileGrid grid = OpenFloor(10, 10);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const RowBand band : bands) decorator.Decorate(grid, DecorationMode::Global, nullptr, 0, band);
+        }
+        return deco->spawnPositions;
+    };
+    const std::vector<IntVec2> whole = placed({{}});
+    ASSERT_GT(whole.size(), 4u);
+    EXPECT_EQ(placed({{0, 1}, {1, 5}, {5, 10}}), whole);
+}
+
 TEST_F(Decorations, AFurnaceTakesItsFloorAndBringsOneAnvil) {
     const TileGrid grid = Hall(24);
     const Ref<SceneObject> parent = SceneObject::Create("Floor");
