@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "bake_fixture.h"
 
 namespace bake {
@@ -136,6 +138,9 @@ TEST_F(Baking, EverySpriteComesBackOutOfTheAtlas) {
         const Node &entry = index["sprites"][sprite->id], &rect = entry["rect"];
         const Box box{rect.At(0).Int(), rect.At(1).Int(), rect.At(2).Int(), rect.At(3).Int()};
         EXPECT_TRUE(pages.at(size_t(entry["page"].Int())).Cropped(box) == sprite->image) << sprite->id;
+        // The game trusts this in place of searching the page.
+        const bool recoloured = std::ranges::any_of(sprite->image.Pixels(), &Rgba::IsRole);
+        EXPECT_EQ(entry["palette"].Bool(false), recoloured) << sprite->id;
     }
 }
 

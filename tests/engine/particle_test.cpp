@@ -152,6 +152,36 @@ TEST(Particles, EachFrameBuiltDrawsAndCullsThemWhereTheyAreThen) {
     EXPECT_EQ(drawnAt(), std::nullopt);
 }
 
+TEST(Particles, OnlyThoseThatReachIntoTheViewAreDrawn) {
+    MakeObjectWith<Camera>();
+    // Blocks a quarter of a unit wide; a stretched one is over five units long.
+    const struct {
+        const char* fields;
+        float beyond;  // From the right edge of the view to the particle's middle.
+        bool drawn;
+    } cases[] = {{R"("size": 4)", 0.1f, true},
+                 {R"("size": 4)", 1.0f, false},
+                 {R"("size": 4, "align": true, "stretch": 0.5)", 2.0f, true},
+                 {R"("size": 4, "align": true, "stretch": 0.5)", 6.0f, false}};
+    RenderFrame frame;
+    for (const auto& [fields, beyond, drawn] : cases) {
+        const auto effect = MakeEffect(Format(R"("speed": 0, "lifetime": 10, {})", fields));
+        effect->Emit(2);
+        RunFrames(1);
+        frame.Build();
+        const Rect view = frame.Passes().at(0).view;
+        // The first keeps the system in view.
+        effect->Particles()[0].position = Vec3(view.Center(), 0);
+        effect->Particles()[1].position = Vec3(view.Max().x + beyond, view.Center().y, 0);
+        effect->Particles()[1].velocity = Vec3(10, 0, 0);
+        frame.Build();
+        const auto batches = frame.List().Batches(frame.Passes().at(0).world);
+        ASSERT_EQ(batches.size(), 1u) << fields;
+        EXPECT_EQ(batches[0].quadCount, drawn ? 2u : 1u) << fields << " " << beyond;
+        effect->Object().DestroyNow();
+    }
+}
+
 TEST(Particles, MalformedSettingsAreNamed) {
     for (const char* field : {R"("speed": [1, 2, 3])", R"("grow": "big")", R"("color": {"steps": []})",
                               R"("bursts": [3])", R"("sprite": "No/Such")"}) {

@@ -9,6 +9,15 @@
 namespace {
 
 constexpr float pixel = 1.0f / Sprite::defaultPixelsPerUnit;
+// Room for an outline and for snapping to the surface's pixels.
+constexpr float cullMargin = 0.25f;
+
+// How far from its place a particle can reach, in any direction.
+float Reach(const Sprite* frame, float scale, Vec2 velocity, float stretch) {
+    float reach = (frame ? frame->Bounds().width + frame->Bounds().height : pixel) * scale;
+    if (stretch > 0.0f) reach += velocity.Length() * stretch;
+    return reach;
+}
 
 // A particle without a sprite: a block of whole pixels on the grid.
 void AddBlock(DrawList& list, const FlatPose& pose, Color color) {
@@ -79,9 +88,7 @@ void ParticleSystem::Place() const {
         placed.position = WorldPosition(particle);
         placed.velocity = needsVelocity ? WorldVelocity(particle) : Vec2::Zero;
 
-        const Sprite* frame = placed.frame;
-        float reach = (frame ? frame->Bounds().width + frame->Bounds().height : pixel) * placed.scale;
-        if (stretch > 0.0f) reach += placed.velocity.Length() * stretch;
+        const float reach = Reach(placed.frame, placed.scale, placed.velocity, stretch);
         const Vec2 position = placed.position;
         min = {std::min(min.x, position.x - reach), std::min(min.y, position.y - reach)};
         max = {std::max(max.x, position.x + reach), std::max(max.y, position.y + reach)};
@@ -100,9 +107,16 @@ void ParticleSystem::Draw(DrawList& list) {
     if (sprite.rows.empty()) list.SetBrush(Texture::White(), material);
     Place();
     DrawList::SpriteRun sprites(list, material);
+    // A long trail crosses the edge of the view, and what lies wholly beyond it adds nothing to the picture.
+    const Rect seen = Grown(list.View(), cullMargin);
+    const Vec2 low = seen.Min(), high = seen.Max();
     for (size_t i = 0; i < particles.size(); ++i) {
         const Particle& particle = particles[i];
         const auto [frame, scale, progress, position, velocity] = placements[i];
+        const float reach = Reach(frame, scale, velocity, stretch);
+        if (position.x + reach < low.x || position.x - reach > high.x || position.y + reach < low.y ||
+            position.y - reach > high.y)
+            continue;
         Color shade = particle.color * tint.At(progress);
         shade.a *= fade.At(progress);
         if (scale <= 0.0f || shade.a <= 0.0f) continue;

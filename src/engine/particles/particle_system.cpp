@@ -42,7 +42,7 @@ Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn
 // sine and cosine for each particle in each frame were a good share of all that particles cost.
 float Wave(float x) {
     constexpr float turn = 2.0f * Math::Pi;
-    x -= turn * std::floor(x / turn + 0.5f);
+    x -= turn * Floored(x / turn + 0.5f);
     const float rough = (4.0f / Math::Pi) * x - (4.0f / (Math::Pi * Math::Pi)) * x * std::abs(x);
     return rough + 0.225f * (rough * std::abs(rough) - rough);
 }
@@ -224,9 +224,11 @@ void ParticleSystem::Move(std::span<Particle> moving, float seconds) const {
 
         const Vec2 drift =
             driftChanges ? Vec2(velocityX.At(particle.Progress()), velocityY.At(particle.Progress())) : steadyDrift;
-        particle.driftVelocity = {drift.x, drift.y - gravity * particle.age};
-        if (wander != 0.0f) particle.driftVelocity += Sway(particle) * wander;
-        particle.drift += particle.driftVelocity * seconds;
+        // Worked out aside and stored once: reading it back whole just after storing its halves stalls each particle.
+        Vec2 driftVelocity(drift.x, drift.y - gravity * particle.age);
+        if (wander != 0.0f) driftVelocity += Sway(particle) * wander;
+        particle.driftVelocity = driftVelocity;
+        particle.drift += driftVelocity * seconds;
     }
 }
 

@@ -55,7 +55,7 @@ Rect Intersection(const Rect& a, const Rect& b) {
 
 Vec2 DrawList::Snap(Vec2 position) const {
     const Vec2 pixel = (position - view.Min()) * pixelsPerUnit;
-    return view.Min() + Vec2(std::floor(pixel.x + 0.5f), std::floor(pixel.y + 0.5f)) / pixelsPerUnit;
+    return view.Min() + Vec2(Floored(pixel.x + 0.5f), Floored(pixel.y + 0.5f)) / pixelsPerUnit;
 }
 
 void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,6 +26,15 @@ struct FlatPose {
     // The smallest upright rectangle around the placed one.
     Rect Apply(const Rect& local) const;
 };
+
+// std::floor, to the bit, worked out in place: the library's call, and all that the caller saves around it, was a good
+// share of the cost of a quad.
+inline float Floored(float value) {
+    constexpr float wholeFrom = 8388608.0f;  // Every float this large is a whole number.
+    if (!(std::abs(value) < wholeFrom)) return value;
+    const auto truncated = static_cast<float>(static_cast<int>(value));
+    return std::copysign(truncated > value ? truncated - 1.0f : truncated, value);
+}
 
 constexpr Rect Grown(const Rect& rect, float margin) {
     return {rect.x - margin, rect.y - margin, rect.width + 2 * margin, rect.height + 2 * margin};

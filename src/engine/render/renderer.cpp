@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/render_frame.h"
 #include "engine/scene/scene_object.h"
 
 void Renderer::Bind(Fields& f) {
@@ -32,13 +33,16 @@ void Renderer::OnMoved() {
 }
 
 const FlatPose& Renderer::WorldPose() const {
-    if (poseIsStale || poseDrifts) {
+    // Within the building of a frame nothing moves, so a drifting pose is worked out once for its bounds and drawing.
+    const uint32_t frame = RenderFrame::FrameBeingBuilt();
+    if (poseIsStale || (poseDrifts && (frame == 0 || posedInFrame != frame))) {
         const Affine& matrix = Object().WorldMatrix();
         const Vec2 offset = Object().DrawOffset();
         pose = {matrix.origin.XY() + offset, matrix.xAxis.XY(), matrix.yAxis.XY()};
         // The offset changes from frame to frame with no move, until a step passes that leaves the object still.
         poseDrifts = offset.x != 0.0f || offset.y != 0.0f;
         poseIsStale = false;
+        posedInFrame = frame;
         ++poseVersion;
     }
     return pose;

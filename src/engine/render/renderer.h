@@ -80,6 +80,7 @@ private:
     int sortingOrder = 0;
     mutable FlatPose pose;
     mutable uint32_t poseVersion = 0;
+    mutable uint32_t posedInFrame = 0;  // The frame being built that a drifting pose was worked out for.
     mutable bool poseIsStale = true, poseDrifts = false;
     RendererIndex::Entry indexEntry;
 };

@@ -46,11 +46,13 @@ public:
     const Border& GetBorder() const { return border; }
     void SetBorder(const Border& value) { border = value; }
 
-    // Whether any pixel takes its colour from a palette. Asked for every quad drawn, and found out once.
+    // Whether any pixel takes its colour from a palette. Asked for every quad drawn. The baker tells it for the atlas's
+    // sprites; for others the pixels are searched once.
     bool HasPalettePixels() const {
         if (!hasPalettePixels) hasPalettePixels = FindPalettePixels();
         return *hasPalettePixels;
     }
+    void SetHasPalettePixels(bool value) { hasPalettePixels = value; }
 
 private:
     bool FindPalettePixels() const;

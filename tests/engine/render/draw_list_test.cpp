@@ -127,6 +127,31 @@ TEST_F(DrawListTest, ASettledSpriteIsDrawnExactlyWhileInView) {
     }
 }
 
+class Drifter : public Component {
+public:
+    void FixedUpdate() override { Object().Translate(Vec2(6, 0) * Time::Delta()); }
+};
+
+// What the steps move is drawn back along its way by a share that changes from frame to frame, so its pose is worked
+// out afresh in each frame built, and only once.
+TEST_F(DrawListTest, ASpriteThatTheStepsMoveIsDrawnMovingEvenly) {
+    const Ref<SpriteRenderer> renderer = Show(white);
+    renderer->Object().Add<Drifter>();
+    const auto drawnAt = [&] {
+        RunFrames(1);
+        EXPECT_EQ(BuildAndCountQuads(), 1u);
+        return frame.List().Vertices()[0].position.x;
+    };
+    const float first = drawnAt();
+    float last = first;
+    for (int i = 0; i < 6; ++i) {
+        const float before = std::exchange(last, drawnAt());
+        EXPECT_GT(last, before);
+    }
+    // A sixteenth of a unit is one pixel of the screen.
+    EXPECT_NEAR(last - first, 0.6f, 0.07f);
+}
+
 TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
     std::vector<Mesh::Tile> tiles;
     for (int i = 0; i < 200 * 200; ++i)

@@ -58,6 +58,8 @@ std::string IndexEntry(const Sprite& sprite, const Slot& slot) {
                             {"rect", Node::List({slot.x, slot.y, sprite.image.Width(), sprite.image.Height()})},
                             {"pivot", Node::List({sprite.pivot.x, sprite.pivot.y})}});
     if (sprite.pixelsPerUnit != Sprite().pixelsPerUnit) entry.Set("ppu", sprite.pixelsPerUnit);
+    // The game learns from this whether a sprite is recoloured, without decoding its page when it first draws it.
+    if (std::ranges::any_of(sprite.image.Pixels(), &Rgba::IsRole)) entry.Set("palette", true);
     if (const auto& border = sprite.border; border != Sprite().border) {
         entry.Set("border", Node::List({border[0], border[1], border[2], border[3]}));
     }
