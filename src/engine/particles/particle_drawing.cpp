@@ -46,11 +46,15 @@ Vec2 ParticleSystem::WorldVelocity(const Particle& particle) const {
 }
 
 const Sprite* ParticleSystem::FrameOf(const Particle& particle, float progress) const {
+    // A division for each particle in each frame is dear, and the index is mostly in range already.
+    const auto wrapped = [](size_t index, size_t size) { return index < size ? index : index % size; };
     if (sprite.rows.empty()) return nullptr;
-    const std::vector<const Sprite*>& frames = sprite.rows[static_cast<size_t>(particle.row) % sprite.rows.size()];
+    const std::vector<const Sprite*>& frames =
+        sprite.rows[wrapped(static_cast<size_t>(particle.row), sprite.rows.size())];
     const auto count = static_cast<float>(frames.size());
     const float start = randomFrame ? particle.luck * count : 0.0f;
-    if (fps > 0.0f || randomFrame) return frames[static_cast<size_t>(start + particle.age * fps) % frames.size()];
+    if (fps > 0.0f || randomFrame)
+        return frames[wrapped(static_cast<size_t>(start + particle.age * fps), frames.size())];
     return frames[std::min(static_cast<size_t>(progress * count), frames.size() - 1)];
 }
 
