@@ -60,19 +60,18 @@ class FireBoss::FireBossOutroState : public State<FireBoss> {
 public:
     using State::State;
 
-    void OnEnter() override { stompStopwatch.SetIsRunning(true); }
+    void OnEnter() override { stompTimer.Begin(stompTime); }
     void Update() override {
-        if (stompStopwatch.IsRunning())
-            return parent->anim->Play("Stomp", stompStopwatch.TimePercentage() < 0.75f ? 0.0f : 1.0f);
+        if (stompTimer.Running()) return parent->anim->Play("Stomp", stompTimer.Share() < 0.75f ? 0.0f : 1.0f);
         if (std::exchange(run->stompPlayed, true)) return;
         PlaySpawnEffects(parent->Position());
         parent->DestroyObject(hideDelay);
     }
 
 private:
-    static constexpr float hideDelay = 0.2f;
+    static constexpr float hideDelay = 0.2f, stompTime = 0.4f;
 
-    RivuzEraviVirezozuv stompStopwatch{0.4f};
+    StateTimer stompTimer{*this};
     // What each run of it begins without.
     struct Run {
         bool stompPlayed = false;

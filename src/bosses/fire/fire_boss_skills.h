@@ -4,7 +4,7 @@
 
 #include "bosses/boss_skill.h"
 #include "bosses/fire/fire_boss.h"
-#include "core/timers/stopwatch.h"
+#include "core/fsm/state_owned.h"
 
 class FireBurst;
 class Fireball;
@@ -91,6 +91,8 @@ public:
 
 private:
     static constexpr float chaseMoveSpeed = 32, atkMoveSpeed = 20, kickRange = 2, longestChase = 3;
+    // How long she glides on after a kick, and how often she trails flame as she runs.
+    static constexpr float kickGlide = 0.1f, flameGap = 0.0625f;
     static constexpr int maxComboCount = 3;
 
     void Chase();
@@ -98,8 +100,7 @@ private:
     void Kick();
     void CreateFlameCombo();
 
-    StateTimer comboTimer{*this};
-    RivuzEraviVirezozuv moveStopwatch{0.1f}, effectStopwatch{0.0625f}, chaseStopwatch{longestChase};
+    StateTimer comboTimer{*this}, glideTimer{*this}, flameTimer{*this}, chaseTimer{*this};
     Ref<FireBurst> currentFB;
     // What each run of it begins with.
     struct Run {

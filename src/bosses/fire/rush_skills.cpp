@@ -233,7 +233,7 @@ void FireBoss::FireBossFireComboState::OnEnter() {
     parent->movement->EndMovement();
     PassThroughActors();
     windupTime = StdWindupTime();
-    chaseStopwatch.SetIsRunning(true);
+    chaseTimer.Begin(longestChase);
     if (currentFB) return;
     currentFB = ChaosInst<FireBurst>(FireBurst::Template());
     currentFB->SetSortLayer("Effect");
@@ -241,19 +241,19 @@ void FireBoss::FireBossFireComboState::OnEnter() {
 
 void FireBoss::FireBossFireComboState::FixedUpdate() {
     if (run->chasing) Chase();
-    if (moveStopwatch.IsRunning()) parent->movement->MoveToMoveVector(atkMoveSpeed);
+    if (glideTimer.Running()) parent->movement->MoveToMoveVector(atkMoveSpeed);
 }
 
 // A target that is gone, or that she cannot reach, ends the chase where she is.
 void FireBoss::FireBossFireComboState::Chase() {
     const Ref<SceneObject> target = parent->closestTargetInfo().gameObject;
-    if (!target || !chaseStopwatch.IsRunning()) return EndChase();
+    if (!target || chaseTimer.Done()) return EndChase();
     parent->FaceTarget(target->Position());
     PlayFacing("Dash", 0.5f);
     if (parent->movement->MoveToTarget(target.Get(), kickRange, chaseMoveSpeed)) EndChase();
 
-    if (effectStopwatch.IsRunning()) return;
-    effectStopwatch.SetIsRunning(true);
+    if (flameTimer.Running()) return;
+    flameTimer.Begin(flameGap);
     const Vec2 heading = parent->movement->moveVector;
     PlaySound("FireArcEnd");
     currentFB->EmitSingle({5, AttackOrigin() + 1.5f * heading, {}, Globals::GetRotationVector(-heading)});
@@ -287,7 +287,7 @@ void FireBoss::FireBossFireComboState::Kick() {
     FaceAlong(targetVector, 2);
     Play(run->comboCounter % 2 == 1 ? "RoundhouseKick" : "SpinKick", 0.55f);
     CreateFlameCombo();
-    moveStopwatch.SetIsRunning(true);
+    glideTimer.Begin(kickGlide);
     CameraController::ShakeCamera(0.5f);
 }
 
