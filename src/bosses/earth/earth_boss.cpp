@@ -114,11 +114,10 @@ public:
         BossReadyState::OnEnter();
         WindUpFor(0.5f * StdExitTime());
         exitTime = 1.5f * StdExitTime();
-        for (Ref<EarthBossCube>& cube : earthBossCubes) cube = nullptr;
     }
     void OnExit() override {
         BossReadyState::OnExit();
-        for (const Ref<EarthBossCube>& cube : earthBossCubes)
+        for (const Ref<EarthBossCube>& cube : *earthBossCubes)
             if (cube) cube->Burst();
     }
 
@@ -129,7 +128,7 @@ protected:
         const auto rubble = PoolManager::GetPoolItem<RockDebrisEmitter>();
         for (int i = 0; i < maxCubeCount; ++i) {
             const Vec2 spot = currentPosition + 1.5f * Globals::GetCirclePositionVector(maxCubeCount, i);
-            earthBossCubes[static_cast<size_t>(i)] = ChaosInst<EarthBossCube>(EarthBossCube::Template(), spot);
+            (*earthBossCubes)[static_cast<size_t>(i)] = ChaosInst<EarthBossCube>(EarthBossCube::Template(), spot);
             if (rubble) rubble->EmitSingle({2, spot});
         }
         SoundManager::PlayAudioWithDistance("RockForm", currentPosition);
@@ -137,14 +136,14 @@ protected:
         SoundManager::PlayWithDistAndSPR("GroundSlam", currentPosition);
     }
     void PlayEndFlair() override {
-        for (const Ref<EarthBossCube>& cube : earthBossCubes)
+        for (const Ref<EarthBossCube>& cube : *earthBossCubes)
             if (cube && cube->anim) cube->anim->SetSpeed(2);
     }
 
 private:
     static constexpr int maxCubeCount = 6;
 
-    std::array<Ref<EarthBossCube>, maxCubeCount> earthBossCubes;
+    Fresh<std::array<Ref<EarthBossCube>, maxCubeCount>> earthBossCubes{*this};
 };
 
 class EarthBoss::EarthBossDeadState : public BossDeadState {

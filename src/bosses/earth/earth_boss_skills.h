@@ -5,8 +5,8 @@
 
 #include "bosses/boss_skill.h"
 #include "bosses/earth/earth_boss.h"
+#include "core/fsm/state_owned.h"
 #include "core/stats/stat_mod.h"
-#include "core/timers/stopwatch.h"
 
 class Boulder;
 class EarthClap;
@@ -226,10 +226,11 @@ private:
 
     void SummonWall();
 
-    std::vector<Ref<KnockbackWall>> wallList;
-    RivuzEraviVirezozuv summonStopwatch{1}, punchStopwatch{1}, exitStopwatch{1};
+    // The walls rise over the wind-up, and the punch that sends them winds up as long again.
+    StateTimer summonTimer{*this}, punchTimer{*this};
     // What each run of it begins with.
     struct Run {
+        std::vector<Ref<KnockbackWall>> walls;
         bool summoned = false;
         bool punched = false;
         bool punchHeld = false;

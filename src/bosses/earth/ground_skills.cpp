@@ -216,11 +216,8 @@ void EarthBoss::EarthBossWallWaveState::OnEnter() {
     parent->movement->EndMovement();
     Play("PBAoE");
     windupTime = StdWindupTime();
-    summonStopwatch.SetDelay(windupTime);
-    punchStopwatch.SetDelay(windupTime);
-    exitStopwatch.SetDelay(StdExitTime());
-    wallList.clear();
-    summonStopwatch.SetIsRunning(true);
+    exitTime = StdExitTime();
+    summonTimer.Begin(windupTime);
     SummonWall();
 }
 
@@ -233,13 +230,13 @@ void EarthBoss::EarthBossWallWaveState::SummonWall() {
         if (!wall) continue;
         if (wall->attack) wall->attack->SetAttackInfo(parent->skillCategory, KnockbackWall::skillID, 1);
         wall->lifeTime = 1.5f;
-        wall->castTime = summonStopwatch.Delay();
+        wall->castTime = windupTime;
         wall->rootTime = 2;
         wall->SetIgnoreWallToWallCollisions(true);
         wall->spawnExplosionOnDestroy = true;
         wall->destroyOnImpact = false;
         wall->SetIsRooted(true);
-        wallList.push_back(wall);
+        run->walls.push_back(wall);
     }
     CountVolley();
 }
@@ -247,24 +244,24 @@ void EarthBoss::EarthBossWallWaveState::SummonWall() {
 // The walls rise as the summoning ends, and fly as the punch lands.
 void EarthBoss::EarthBossWallWaveState::Update() {
     if (!run->summoned) {
-        if (summonStopwatch.IsRunning()) return;
+        if (summonTimer.Running()) return;
         run->summoned = true;
         Play("PBAoE", 1);
         CameraController::ShakeCamera();
-        return punchStopwatch.SetIsRunning(true);
+        return punchTimer.Begin(windupTime);
     }
     if (!run->punched) {
-        if (punchStopwatch.IsRunning()) {
-            if (punchStopwatch.TimePercentage() > 0.5f) PlayFacing("Punch");
+        if (punchTimer.Running()) {
+            if (punchTimer.Share() > 0.5f) PlayFacing("Punch");
             return;
         }
         run->punched = true;
         PlayFacing("Punch", 0.33f);
         PlaySound("GroundSlam");
-        for (const Ref<KnockbackWall>& wall : wallList)
+        for (const Ref<KnockbackWall>& wall : run->walls)
             if (wall) wall->WallStruck(targetVector, parent->skillCategory, wallDamage, wallForce);
-        exitStopwatch.SetIsRunning(true);
+        exitTimer.Begin(exitTime);
         return;
     }
-    if (!exitStopwatch.IsRunning()) ExitTransition();
+    if (exitTimer.Done()) ExitTransition();
 }
