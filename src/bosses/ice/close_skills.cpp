@@ -17,7 +17,7 @@ void IceBoss::IceBossIceSwordState::OnEnter() {
     parent->ToggleFloorContact(false);
     WindUpFor(2 * StdWindupTime());
     exitTime = 2 * StdExitTime();
-    moveStopwatch.SetDelay(0.25f * windupTime, true, true);
+    glideTimer.Begin(0.25f * windupTime);
     startLocation = parent->Position();
     targetLocation = parent->closestTargetInfo() ? parent->closestTargetInfo().position : startLocation;
     CreateIceSword();
@@ -48,8 +48,8 @@ void IceBoss::IceBossIceSwordState::CreateIceSword() {
 // She glides to where the target stood, in a quarter of the wind-up, and waits there for the rest of it.
 void IceBoss::IceBossIceSwordState::FixedUpdate() {
     if (!run->moving) return;
-    run->moving = moveStopwatch.IsRunning();
-    const float share = Math::Clamp01(moveStopwatch.TimePercentage());
+    run->moving = glideTimer.Running();
+    const float share = Math::Clamp01(glideTimer.Share());
     parent->SetPosition(startLocation + (targetLocation - startLocation) * share);
     if (!rotatorTrans) return;
     rotatorTrans->SetPosition(AttackOrigin());
@@ -128,7 +128,7 @@ void IceBoss::IceBossAquaBeamState::ExecuteSkill() {
         return;
     }
     run->beamsCreated = true;
-    delayStopwatch.SetIsRunning(true);
+    holdTimer.Begin(holdTime);
     atkTransPos = AttackOrigin();
     spawnPos = atkTransPos + targetVector * spawnRange;
     leftBeam = CreateAquaBeam(spawnPos, targetVector);
@@ -154,10 +154,10 @@ Ref<AquaBeam> IceBoss::IceBossAquaBeamState::CreateAquaBeam(Vec2 position, Vec2 
 
 // The two beams hold along the aim, then sweep apart, each a little past the square to it.
 void IceBoss::IceBossAquaBeamState::FixedUpdate() {
-    if (!run->beamsCreated || run->lerpComplete || delayStopwatch.IsRunning()) return;
-    if (!std::exchange(run->lerpStarted, true)) lerpStopwatch.SetIsRunning(true);
+    if (!run->beamsCreated || run->lerpComplete || holdTimer.Running()) return;
+    if (!std::exchange(run->lerpStarted, true)) sweepTimer.Begin(sweepTime);
     run->lerpComplete = run->lerpValue >= 1;
-    run->lerpValue = lerpStopwatch.TimePercentage();
+    run->lerpValue = sweepTimer.Share();
     if (run->lerpComplete) {
         if (leftBeam) leftBeam->StopBeam();
         if (rightBeam) rightBeam->StopBeam();
@@ -232,7 +232,7 @@ void IceBoss::IceBossIceDashState::CreateAllIceWaves() {
     mainIW = CreateIceWave(targetTransform, false);
     if (mainIW) {
         mainIW->activateEventHandler.Add(this, &IceBossIceDashState::OnWaveActivate);
-        activateStopwatch.SetDelay(mainIW->spawnRate);
+        run->spikeGap = mainIW->spawnRate;
     }
     for (const Ref<SceneObject>& point : followTransList) iwList.push_back(CreateIceWave(point, true));
 }
@@ -287,7 +287,7 @@ void IceBoss::IceBossIceDashState::ExecuteSkill() {
 // Frozen, she is carried along with the head of the main wave, catching up with each new spike within one interval.
 void IceBoss::IceBossIceDashState::FixedUpdate() {
     if (!run->iceWaveSpawned || run->iceWaveDone || !run->followWave || !containerTrans) return;
-    const float share = Math::Clamp01(activateStopwatch.TimePercentage());
+    const float share = Math::Clamp01(catchUpTimer.Share());
     const Vec2 from = parent->Position();
     if (parent->rigidbody2D) parent->rigidbody2D->MoveTo(from + (containerTrans->Position() - from) * share);
 }

@@ -5,7 +5,7 @@
 
 #include "bosses/boss_skill.h"
 #include "bosses/ice/ice_boss.h"
-#include "core/timers/stopwatch.h"
+#include "core/fsm/state_owned.h"
 
 class AquaBeam;
 class Blizzard;
@@ -71,7 +71,7 @@ private:
     Ref<IceSword> currentIS;
     Ref<SceneObject> rotatorTrans;  // The sword's pivot, kept for the next use.
     Vec2 startLocation, targetLocation;
-    RivuzEraviVirezozuv moveStopwatch{0};
+    StateTimer glideTimer{*this};
     // What each run of it begins without.
     struct Run {
         bool moving = true;
@@ -152,7 +152,7 @@ private:
     void CreateCastingCircle(Vec2 position);
     void CreateBlizzard(Vec2 position, Vec2 direction, const Ref<CastingCircle>& circle) const;
 
-    std::vector<Ref<CastingCircle>> ccList;
+    Fresh<std::vector<Ref<CastingCircle>>> ccList{*this};
     Vec2 spawnLocation, perpendVec;
     NumVarStatMod blizzardSpeedMod{"IceBossBlizzard", 6, 10, VarStatModType::Override};  // Sets the drift speed.
 };
@@ -175,6 +175,8 @@ protected:
 
 private:
     static constexpr float overShootValue = 0.2f, spawnRange = 1.375f;
+    // The beams hold along the aim so long before they sweep apart, and sweep for so long.
+    static constexpr float holdTime = 0.5f, sweepTime = 1;
 
     void StopWaterFormEffect();
     Ref<AquaBeam> CreateAquaBeam(Vec2 position, Vec2 direction) const;
@@ -182,7 +184,7 @@ private:
 
     Ref<AquaBeam> leftBeam, rightBeam;
     Vec2 atkTransPos, spawnPos, leftEndVector, rightEndVector;
-    RivuzEraviVirezozuv delayStopwatch{0.5f}, lerpStopwatch{1};
+    StateTimer holdTimer{*this}, sweepTimer{*this};
     std::array<Ref<ParticleEffect>, 2> waterFormEffects;
     std::array<Ref<WaterBounceProjectile>, 2> waterBounceProjs;
 
@@ -214,7 +216,7 @@ private:
     void CreateContainer();
     void CreateAllIceWaves();
     Ref<IceWaveBase> CreateIceWave(const Ref<SceneObject>& follow, bool sideWave) const;
-    void OnWaveActivate() { activateStopwatch.SetIsRunning(true); }
+    void OnWaveActivate() { catchUpTimer.Begin(run->spikeGap); }
 
     Vec2 movementVector;
     Ref<SceneObject> targetTransform;
@@ -222,8 +224,9 @@ private:
     std::vector<Ref<IceWaveBase>> iwList;
     Ref<SceneObject> containerTrans;  // The arrowhead's frame, kept for the next use.
     std::vector<Ref<SceneObject>> followTransList;
-    RivuzEraviVirezozuv activateStopwatch{1};
+    StateTimer catchUpTimer{*this};  // From one spike of the main wave to the next.
     struct Run {
+        float spikeGap = 1;
         bool iceWaveSpawned = false;
         bool iceWaveDone = false;
         bool followWave = true;

@@ -294,7 +294,6 @@ IceBoss::IceBossBlizzardState::IceBossBlizzardState(std::string stateName, FSM* 
 }
 
 void IceBoss::IceBossBlizzardState::OnEnter() {
-    ccList.clear();
     BossSkillState::OnEnter();
     parent->PlayWheel("Fold");
     WindUpFor(1.4f * StdWindupTime());
@@ -321,22 +320,22 @@ void IceBoss::IceBossBlizzardState::PlayPoint(float normalizedTime) const {
 }
 
 void IceBoss::IceBossBlizzardState::CreateCastingCircle(Vec2 position) {
-    ccList.push_back(CastingCirclePool::Spawn("Draw", position,
-                                              {.disableWithParent = false,
-                                               .trackParent = true,
-                                               .useCastTime = true,
-                                               .castTime = 10,
-                                               .color = CastingCircle::enemyColor,
-                                               .drawTime = windupTime}));
+    ccList->push_back(CastingCirclePool::Spawn("Draw", position,
+                                               {.disableWithParent = false,
+                                                .trackParent = true,
+                                                .useCastTime = true,
+                                                .castTime = 10,
+                                                .color = CastingCircle::enemyColor,
+                                                .drawTime = windupTime}));
 }
 
 void IceBoss::IceBossBlizzardState::ExecuteSkill() {
     PlayPoint(0.5f);
     SoundManager::PlayAudio("Blizzard");
-    for (const Ref<CastingCircle>& circle : ccList) {
+    for (const Ref<CastingCircle>& circle : *ccList) {
         if (circle) CreateBlizzard(circle->Position(), targetVector, circle);
     }
-    ccList.clear();
+    ccList->clear();
     BossSkillState::ExecuteSkill();
 }
 
@@ -358,8 +357,8 @@ void IceBoss::IceBossBlizzardState::CreateBlizzard(Vec2 position, Vec2 direction
 void IceBoss::IceBossBlizzardState::OnExit() {
     BossSkillState::OnExit();
     parent->PlayWheel("Open");
-    for (const Ref<CastingCircle>& circle : ccList) {
+    for (const Ref<CastingCircle>& circle : *ccList) {
         if (circle) circle->Reset(false);
     }
-    ccList.clear();
+    ccList->clear();
 }
