@@ -35,8 +35,7 @@ public:
         BossIntroState::OnEnter();
         parent->anim->Play("Hidden", 0);
         PlaySpawnEffects(parent->Position());
-        revealStopwatch.SetDelay(RevealDelay, true, true);
-        spinStopwatch.SetDelay(SpinDuration);
+        revealTimer.Begin(RevealDelay);
         SoundManager::PlayAudioWithDistance("Woosh", parent->Position());
     }
     void Update() override {
@@ -44,15 +43,15 @@ public:
         const Ref<Animator> anim = parent->anim;
         const Vec2 at = parent->Position();
         if (!run->bossRevealed) {
-            if (revealStopwatch.IsRunning()) return;
+            if (revealTimer.Running()) return;
             anim->Play("Spin", 0);
-            spinStopwatch.SetIsRunning(true);
+            spinTimer.Begin(SpinDuration);
             run->bossRevealed = true;
             EmitDustCircle(40, 0.5f, at);
             EmitEffect("WindBurstEffect", {6, at + Vec2(0, 1)});
             SoundManager::PlayWithDistAndSPR("TornadoEnd", at);
         } else if (!run->spinFinished) {
-            if (spinStopwatch.IsRunning()) return;
+            if (spinTimer.Running()) return;
             run->spinFinished = true;
             anim->Play("SpinEnd", 0);
         } else if (GameController::IsBossRush()) {
@@ -62,9 +61,9 @@ public:
             run->spinEndFinished = true;
             anim->Play("Taunt", 0);
             SoundManager::PlayAudio("AirBossLaugh");
-            idleStopwatch.SetDelay(idleDelay, true, true);
+            idleTimer.Begin(idleDelay);
         } else if (!run->idlePausePlayed) {
-            if (idleStopwatch.IsRunning()) return;
+            if (idleTimer.Running()) return;
             anim->SetSpeed(1.25f);
             anim->Play("Taunt", 0);
             parent->ToggleAirBall(true);
@@ -92,7 +91,7 @@ public:
 private:
     static constexpr float RevealDelay = 0.27f, SpinDuration = 0.25f, idleDelay = 0.5f;
 
-    RivuzEraviVirezozuv revealStopwatch{RevealDelay}, idleStopwatch{idleDelay}, spinStopwatch{SpinDuration};
+    StateTimer revealTimer{*this}, idleTimer{*this}, spinTimer{*this};
     struct Run {
         bool bossRevealed = false;
         bool spinFinished = false;

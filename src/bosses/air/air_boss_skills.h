@@ -7,7 +7,7 @@
 
 #include "bosses/air/air_boss.h"
 #include "bosses/boss_skill.h"
-#include "core/timers/stopwatch.h"
+#include "core/fsm/state_owned.h"
 
 class AirBossVortex;
 class AudioSource;
@@ -51,8 +51,8 @@ private:
     void SetBossPoolVars();
     void StopChargeEffect();
 
-    StateTimer waveTimer{*this};
-    RivuzEraviVirezozuv lockStopwatch{0.125f}, delayStopwatch{0.125f};
+    // The volleys of the ultimate; each shot's lock-on, and the pauses after it.
+    StateTimer waveTimer{*this}, lockTimer{*this}, pauseTimer{*this};
     Ref<ParticleEffect> railEffect, chargeEffect;
     Ref<WindArcherChargedArrow> currentCA;
     Vec2 currentPosition, currAirPos;
@@ -93,7 +93,9 @@ protected:
     virtual void PlayExecuteAnim() { PlayFacing("Backhand", 0.5f); }
 
 private:
-    RivuzEraviVirezozuv effectStopwatch{0.05f};
+    static constexpr float gustGap = 0.05f;  // How often the air bursts behind him as he chases.
+
+    StateTimer gustTimer{*this};
     Vec2 targetPosition, currentPosition;
     struct Run {
         bool isChasing = true;
@@ -158,8 +160,9 @@ private:
     void PlayHandEffect(Ref<ParticleEffect>& effect, const Ref<SceneObject>& hand) const;
     void StopHandEffects(bool clear);
 
-    StateTimer shotTimer{*this};
-    RivuzEraviVirezozuv orbitStopwatch{0.3f};
+    static constexpr float easeInTime = 0.3f;
+
+    StateTimer shotTimer{*this}, easeInTimer{*this};
     Vec2 currentPosition, moveVec;
     Vec3 atkPosition;
     float orbitLerpValue = 0, orbitRadius = 0;
@@ -194,8 +197,9 @@ public:
     Ref<Tornado> currentTD;
 
 private:
-    StateTimer vortexTimer{*this};
-    RivuzEraviVirezozuv audioStopwatch{0.1f};
+    static constexpr float whipGap = 0.1f;  // How often the whip of the wind sounds while it spins.
+
+    StateTimer vortexTimer{*this}, whipTimer{*this};
     Ref<ParticleEffect> vortexEffect;
     Ref<AudioSource> loopAudio;
     struct Run {

@@ -58,8 +58,6 @@ void AirBoss::AirBossAirRailState::OnEnter() {
         Play("Volley", 0);
         return;
     }
-    lockStopwatch.SetDelay(1.25f * windupTime);
-    delayStopwatch.SetDelay(0.5f * windupTime);
     atkLevel = 1;
 }
 
@@ -96,12 +94,12 @@ void AirBoss::AirBossAirRailState::ExecuteSkill() {
         if (parent->WaitsForHostsLook()) return;
         run->lockStarted = true;
         run->lockCompleted = false;
-        lockStopwatch.SetIsRunning(true);
+        lockTimer.Begin(1.25f * windupTime);
         InitLockOn();
         return;
     }
     if (!run->lockCompleted) {
-        if (lockStopwatch.IsRunning()) return;
+        if (lockTimer.Running()) return;
         PlayFacing("Point", 1);
         if (parent->targetLine) parent->targetLine->IsVisible(false);
         parent->movement->moveVector = targetVector;
@@ -110,14 +108,14 @@ void AirBoss::AirBossAirRailState::ExecuteSkill() {
         CountVolley();
         StopChargeEffect();
         run->lockCompleted = true;
-        delayStopwatch.SetIsRunning(true);
+        pauseTimer.Begin(0.5f * windupTime);
         run->moveCompleted = false;
         return;
     }
-    if (delayStopwatch.IsRunning()) return;
+    if (pauseTimer.Running()) return;
     if (!run->moveCompleted) {
         run->moveCompleted = true;
-        delayStopwatch.SetIsRunning(true);
+        pauseTimer.Begin(0.5f * windupTime);
         parent->movement->EndMovement();
     } else if (++run->shotCounter < maxShotCount) {
         run->dashStarted = false;
@@ -278,8 +276,8 @@ void AirBoss::AirBossGaleBlastState::FixedUpdate() {
         PlayWindupAnim();
         return;
     }
-    if (effectStopwatch.IsRunning()) return;
-    effectStopwatch.SetIsRunning(true);
+    if (gustTimer.Running()) return;
+    gustTimer.Begin(gustGap);
     UpdateTargetVector(false, true);
     BurstAirAlong(AttackOrigin(), targetVector);
 }

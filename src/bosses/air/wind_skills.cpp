@@ -49,7 +49,7 @@ void AirBoss::AirBossTwisterSlideState::OnEnter() {
     orbitRadius = parent->movement->orbitRadius = Distance(currentPosition, orbitPos);
     moveAcrossStage = moveStageRight ? currentPosition.x < middle.x : currentPosition.x > middle.x;
     if (moveAcrossStage) windupTime += 0.125f;
-    orbitStopwatch.SetIsRunning(true);
+    easeInTimer.Begin(easeInTime);
     orbitCC = moveStageRight ? currentPosition.y > middle.y : currentPosition.y < middle.y;
     parent->movement->InitOrbitAngle(moveVec, orbitCC);
     targetTrans = target.hurtBoxTransform;
@@ -74,7 +74,7 @@ void AirBoss::AirBossTwisterSlideState::PlayHandEffect(Ref<ParticleEffect>& effe
 // He eases within 0.3 s to his place beside the pivot and holds it while he throws.
 void AirBoss::AirBossTwisterSlideState::FixedUpdate() {
     if (run->moveCompleted) return;
-    orbitLerpValue = Math::Clamp01(orbitStopwatch.TimePercentage());
+    orbitLerpValue = Math::Clamp01(easeInTimer.Share());
     parent->movement->orbitRadius = Math::Lerp(orbitRadius, holdRadius, orbitLerpValue);
     parent->movement->orbitSpeed = orbitSpeed * orbitLerpValue;
     parent->movement->OrbitTarget(orbitPos, true);
@@ -226,8 +226,8 @@ void AirBoss::AirBossVortexState::ExecuteSkill() {
         SoundManager::PlayWithDistAndSPR("Woosh", parent->Position(), 1.25f);
         return;
     }
-    if (!audioStopwatch.IsRunning()) {
-        audioStopwatch.SetIsRunning(true);
+    if (whipTimer.Done()) {
+        whipTimer.Begin(whipGap);
         SoundManager::PlayWithDistAndSPR("WhipSwing", parent->Position(), 0.8f);
     }
     if (!loopAudio || !loopAudio->IsPlaying())
