@@ -93,10 +93,10 @@ TEST_F(LightningBossTest, TheShrinkingBoxesStrikeFromTheOutsideIn) {
 TEST_F(LightningBossTest, TheChainSpinRunsRoundTheWalls) {
     auto& chain = Skill<LightningBoss::LightningBossChainSpinState>("LightningBossChainSpin");
     EXPECT_TRUE(RunSkill("LightningBossChainSpin", {7, 0}, 15));
-    ASSERT_EQ(chain.dashDirections.size(), 9u);
+    ASSERT_EQ(chain.dashDirections->size(), 9u);
     const Vec2 side = chain.moveClockwise ? Vec2::Right : Vec2::Left;
     const Vec2 turn[] = {Vec2::Down, side, Vec2::Up, -side};
-    for (size_t i = 0; i < chain.dashDirections.size(); ++i) EXPECT_EQ(chain.dashDirections[i], turn[i % 4]) << i;
+    for (size_t i = 0; i < chain.dashDirections->size(); ++i) EXPECT_EQ((*chain.dashDirections)[i], turn[i % 4]) << i;
     EXPECT_FALSE(chain.currentLC);
 }
 

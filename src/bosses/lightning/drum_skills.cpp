@@ -267,10 +267,9 @@ void LightningBoss::LightningBossChainSpinState::OnEnter() {
     BeginWindup(windupTime);
     exitTime = -1;
     moveInterval = 0.5f - 0.125f * currentDiffValue;
-    partner.dashStopwatch.SetDelay(moveInterval - 0.05f);
+    partner.dashTime = moveInterval - 0.05f;
     moveClockwise = parent->Draws().Range(0, 2) == 1;
     moveVec = moveClockwise ? Vec2::Left : Vec2::Right;
-    dashDirections.clear();
     Play("PillarMorph");
     if (parent->jumpSpriteSorter) parent->jumpSpriteSorter->yValueOffset = -2;
     CameraController::ShakeCamera(0.25f);
@@ -316,7 +315,7 @@ void LightningBoss::LightningBossChainSpinState::ExecuteSkill() {
     }
     // Each run turns a quarter from the last, along the walls.
     moveVec = Globals::GetPerpendicular(moveVec, moveClockwise);
-    dashDirections.push_back(moveVec);
+    dashDirections->push_back(moveVec);
     if (partner.dashState) {
         partner.dashState->startsLeft = !moveClockwise;
         partner.dashState->showChainHandle = true;
@@ -347,8 +346,8 @@ void LightningBoss::LightningBossChainSpinState::EndLine() {
 // Sparks leave the pillar along the chain.
 void LightningBoss::LightningBossChainSpinState::Update() {
     BossSkillState::Update();
-    if (!IsCurrent() || !run->pullPlayed || !run->moveStarted || effectTimer.IsRunning() || !currentLC) return;
-    effectTimer.SetIsRunning(true);
+    if (!IsCurrent() || !run->pullPlayed || !run->moveStarted || sparkTimer.Running() || !currentLC) return;
+    sparkTimer.Begin(sparkGap);
     const Ref<SceneObject> hand = parent->Partner().leftHandTrans;
     if (!hand) return;
     nextPosition = hand->Position();

@@ -27,7 +27,7 @@ public:
 
     void OnEnter() override {
         BossIntroState::OnEnter();
-        revealStopwatch.SetIsRunning(true);
+        revealTimer.Begin(revealTime);
         parent->anim->Play("Hidden", 0);
     }
     void Update() override {
@@ -37,18 +37,18 @@ public:
             return;
         }
         if (!run->bossRevealed) {
-            if (revealStopwatch.IsRunning()) return;
+            if (revealTimer.Running()) return;
             parent->anim->Play("Idle", 0);
             EmitStatueMetalBreak(parent->Position());
             SoundManager::PlayWithDistAndSPR("MetalBreak", parent->Position());
-            idleStopwatch.SetIsRunning(true);
+            pauseTimer.Begin(pauseTime);
             run->bossRevealed = true;
             parent->Partner().MoveAndAnimate(Vec2(IntroGirlPos.x, IntroGirlPos.y), "Idle", false, 0, true, false,
                                              false);
             CameraController::ShakeCamera(0.2f);
             return;
         }
-        if (GameController::IsBossRush() || run->idlePauseDone || idleStopwatch.IsRunning()) return;
+        if (GameController::IsBossRush() || run->idlePauseDone || pauseTimer.Running()) return;
         run->idlePauseDone = true;
         parent->SetPosition(Vec2(TeleStrikeGuyPos.x, TeleStrikeGuyPos.y));
         parent->anim->Play("Taunt", 0);
@@ -65,8 +65,11 @@ private:
         bool bossRevealed = false;
         bool idlePauseDone = false;
     };
+    // The statue breaks so long after the scene begins, and he stands so long before his taunt.
+    static constexpr float revealTime = 0.66f, pauseTime = 0.5f;
+
     Fresh<Run> run{*this};
-    RivuzEraviVirezozuv revealStopwatch{0.66f}, idleStopwatch{0.5f};
+    StateTimer revealTimer{*this}, pauseTimer{*this};
 };
 
 // They raise their fists together, and are gone in a flash of brass and lightning.
@@ -194,13 +197,13 @@ public:
         if (!run->dashStartAnimDone) {
             if (!AnimPlayed(parent->anim)) return;
             if (dashTime > 0) {
-                dashTimer.SetDelay(dashTime, false, true);
+                dashTimer.Begin(dashTime);
                 parent->anim->Play("DashLoop", 0);
             }
             run->dashStartAnimDone = true;
         }
         if (!run->moveDone) {
-            if (dashTimer.IsRunning()) return;
+            if (dashTimer.Running()) return;
             parent->SetPosition(Vec2(targetPos.x, targetPos.y));
             parent->anim->Play("DashEnd", 0);
             run->moveDone = true;
@@ -213,14 +216,13 @@ public:
         fsm->ChangeState(queuedStateName);
     }
     void FixedUpdate() override {
-        if (!dashTimer.IsRunning()) return;
-        const Vec3 at = Lerp(run->startPos, targetPos, Math::Clamp01(dashTimer.TimePercentage()));
+        if (dashTimer.Done()) return;
+        const Vec3 at = Lerp(run->startPos, targetPos, Math::Clamp01(dashTimer.Share()));
         parent->SetPosition(Vec2(at.x, at.y));
     }
     void OnExit() override {
         BossSkillState::OnExit();
         targetPosOverride.reset();
-        dashTimer.SetIsRunning(false);
     }
 
     std::optional<Vec3> targetPosOverride;
@@ -237,7 +239,7 @@ private:
         Vec3 startPos;
     };
     Fresh<Run> run{*this};
-    RivuzEraviVirezozuv dashTimer{1};
+    StateTimer dashTimer{*this};
 };
 
 void LightningBoss::Bind(Fields& f) {

@@ -7,8 +7,8 @@
 
 #include "bosses/boss_skill.h"
 #include "bosses/lightning/lightning_boss.h"
+#include "core/fsm/state_owned.h"
 #include "core/stats/stat_mod.h"
-#include "core/timers/stopwatch.h"
 #include "fx/particles/particle_override.h"
 
 class LightningChain;
@@ -45,7 +45,7 @@ private:
     void CreateBurstOrb(Vec2 point);
 
     std::array<Vec2, UltAtkCount> ultPathArr{};
-    std::vector<Ref<ShockBurstOrb>> orbList;
+    Fresh<std::vector<Ref<ShockBurstOrb>>> orbList{*this};
     Ref<ShockBurstOrb> currentBO;
     Vec2 prevOrbLocation, currOrbLocation;
     int atkCount = 7;
@@ -88,8 +88,10 @@ private:
     void CreateAllOrbs();
     Ref<MetalOrb> CreateMetalOrb(Vec2 point, std::string_view id, int count);
 
+    static constexpr float landTime = 0.25f;  // From her landing to the net's striking.
+
     ParticleSystemOverride lfOverride{.radius = 5};
-    RivuzEraviVirezozuv landStopwatch{0.25f};
+    StateTimer landTimer{*this};
     Ref<MetalOrb> currentMO;
     // What each run of it begins without.
     struct Run {
@@ -127,7 +129,7 @@ private:
     Vec2 curTargetPos, prevTargetPos;
     StateTimer atkTimer{*this};
     Vec3 orbStartPos;
-    std::vector<Ref<ShockBurstOrb>> orbList;
+    Fresh<std::vector<Ref<ShockBurstOrb>>> orbList{*this};
     float atkTimePercent = 0;
     // What each run of it begins without.
     struct Run {
@@ -256,7 +258,7 @@ public:
     int moveCount = 10;
     float moveInterval = 0.5f;
     bool moveClockwise = false;
-    std::vector<Vec2> dashDirections;  // Of this use.
+    Fresh<std::vector<Vec2>> dashDirections{*this};  // Of this run.
     Ref<LightningChain> currentLC;
 
 private:
@@ -264,10 +266,11 @@ private:
     void EmpowerLine();
     void EndLine();
 
-    StateTimer moveTimer{*this};
+    static constexpr float sparkGap = 0.08f;
+
+    StateTimer moveTimer{*this}, sparkTimer{*this};
     Vec2 moveVec;
     Vec2 partnerVec;
-    RivuzEraviVirezozuv effectTimer{0.08f};
     Vec2 currentPosition, nextPosition;
     // What each run of it begins without.
     struct Run {

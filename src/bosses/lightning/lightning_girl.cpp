@@ -177,7 +177,7 @@ void LightningGirl::MoveState::Update() {
 }
 
 void LightningGirl::TakeoffState::OnEnter() {
-    jumpTimer.SetDelay(jumpTime, false, true);
+    jumpTimer.Begin(jumpTime);
     if (parent->anim) parent->anim->Play("Takeoff", 0);
     if (parent->lightningAuraEmitter)
         parent->lightningAuraEmitter->Play({.emissionRate = 20,
@@ -189,7 +189,7 @@ void LightningGirl::TakeoffState::OnEnter() {
 // She crouches, charged, for half her time and then springs out of sight.
 void LightningGirl::TakeoffState::Update() {
     if (run->jumpInitiated) return;
-    if (jumpTimer.TimePercentage() < 0.5f) {
+    if (jumpTimer.Share() < 0.5f) {
         if (parent->anim) parent->anim->Play("Takeoff", 0);
         return;
     }
@@ -225,7 +225,7 @@ void LightningGirl::FloatState::OnEnter() {
     parent->PlayAnim("JavelinSpawn", 0);
     startPosition = parent->Position();
     movePosition = parent->targetPosition;
-    moveStopwatch.SetIsRunning(true);
+    moveTimer.Begin(moveTime);
 }
 
 void LightningGirl::FloatState::Update() {
@@ -237,7 +237,7 @@ void LightningGirl::FloatState::Update() {
 
 void LightningGirl::FloatState::FixedUpdate() {
     if (run->moveCompleted) return;
-    run->moveLerpValue = moveStopwatch.TimePercentage();
+    run->moveLerpValue = moveTimer.Share();
     parent->SetPosition(Lerp(startPosition, movePosition, run->moveLerpValue));
     if (run->moveLerpValue >= 1) run->moveCompleted = true;
 }
@@ -263,13 +263,13 @@ void LightningGirl::DashState::OnEnter() {
         EmitEffect("LightningHitEffect", {6, parent->Position()});
         SoundManager::PlayWithDistAndSPR("TeleStrike", parent->Position());
     }
-    parent->dashStopwatch.SetIsRunning(true);
+    dashTimer.Begin(parent->dashTime);
     if (showChainHandle && parent->chainHandleRenderer) parent->chainHandleRenderer->SetEnabled(true);
 }
 
 void LightningGirl::DashState::FixedUpdate() {
     if (run->dashCompleted) return;
-    run->dashLerpValue = parent->dashStopwatch.TimePercentage();
+    run->dashLerpValue = dashTimer.Share();
     parent->SetPosition(Lerp(startPosition, endPosition, run->dashLerpValue));
     if (run->dashLerpValue < 1) return;
     run->dashCompleted = true;

@@ -3,7 +3,6 @@
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
 #include "core/fsm/state_owned.h"
-#include "core/timers/stopwatch.h"
 #include "core/util/shared.h"
 #include "engine/scene/template.h"
 
@@ -75,7 +74,7 @@ public:
     Ref<LightningBoss> partner;
     Ref<SceneObject> bossObjTrans;
     std::string skillCategory;
-    RivuzEraviVirezozuv dashStopwatch{0.05f};
+    float dashTime = 0.05f;  // How long her next dash takes; his skills set it.
     Vec3 blurSpriteLeftOffset{-0.325f, 0.625f, 0}, blurSpriteRightOffset{0.325f, 0.5f, 0},
         blurSpriteUpOffset{-0.0625f, 0.5f, 0}, blurSpriteDownOffset{-0.0625f, 0.5f, 0};
     Shared<FSM> fsm;
@@ -119,8 +118,8 @@ public:
     void OnEnter() override;
     void Update() override;
 
-    RivuzEraviVirezozuv jumpTimer{1};
     float jumpTime = 1;
+    StateTimer jumpTimer{*this};
     // What each run of it begins without.
     struct Run {
         bool jumpInitiated = false;
@@ -150,8 +149,10 @@ public:
     void OnExit() override;
     void PlayThrow() const;
 
+    static constexpr float moveTime = 0.125f;
+
     Vec2 startPosition, movePosition;
-    RivuzEraviVirezozuv moveStopwatch{0.125f};
+    StateTimer moveTimer{*this};
     // What each run of it begins without.
     struct Run {
         float moveLerpValue = 0;
@@ -173,6 +174,7 @@ public:
     Vec2 startPosition, endPosition, dashVector;
     bool isPull = false, startsLeft = false, showChainHandle = false;
     FacingDirection facingDir = FacingDirection::Neutral;
+    StateTimer dashTimer{*this};
     // What each run of it begins without.
     struct Run {
         bool dashStartPlayed = false;

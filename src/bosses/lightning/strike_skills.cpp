@@ -37,13 +37,12 @@ void LightningBoss::LightningBossTeleStrikeState::OnEnter() {
     parent->SetColliderStatus(true, true);
     LightningGirl& partner = parent->Partner();
     partner.MoveAndAnimate(Flat(TeleStrikeGirlPos), "Lookout", false, 0, false, false, false);
-    partner.dashStopwatch.SetDelay(0.05f);
+    partner.dashTime = 0.05f;
     const float w = StdWindupTime();
     windupTime = w;
     BeginWindup(w * 1.25f);
     exitTime = StdExitTime() * 1.75f;
     warningCount = static_cast<int>(2 - 2 * currentDiffValue);
-    orbList.clear();
     if (isUltimate) {
         atkCount = UltAtkCount;
         atkInterval = 0.125f;
@@ -116,7 +115,7 @@ void LightningBoss::LightningBossTeleStrikeState::CreateBurstOrb(Vec2 point) {
     currentBO->Init(parent->skillCategory, skillID, isUltimate ? TeleStrikeLevel::ultimate : TeleStrikeLevel::orb,
                     point, 0.275f, ShockBurstOrbMode::Default);
     currentBO->useInitBurst = !isUltimate;
-    orbList.push_back(currentBO);
+    orbList->push_back(currentBO);
 }
 
 void LightningBoss::LightningBossTeleStrikeState::Update() {
@@ -178,9 +177,9 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
             return;
         }
         case StopwatchState::Ready: {
-            while (!orbList.empty() && !orbList.front()) orbList.erase(orbList.begin());
-            if (orbList.empty()) return;
-            const Ref<ShockBurstOrb> oldest = orbList.front();
+            while (!orbList->empty() && !orbList->front()) orbList->erase(orbList->begin());
+            if (orbList->empty()) return;
+            const Ref<ShockBurstOrb> oldest = orbList->front();
             if (isUltimate) {
                 currOrbLocation = ultPathArr[static_cast<size_t>(std::min(run->ultDashCounter++, UltAtkCount - 1))];
             } else {
@@ -190,7 +189,7 @@ void LightningBoss::LightningBossTeleStrikeState::ExecuteSkill() {
             partner.currentBO = oldest;
             partner.QueueMode("Dash", currOrbLocation, 2, skillID,
                               isUltimate ? TeleStrikeLevel::ultimate : TeleStrikeLevel::orb);
-            orbList.erase(orbList.begin());
+            orbList->erase(orbList->begin());
             return;
         }
     }
@@ -267,7 +266,7 @@ void LightningBoss::LightningBossShockNetState::ExecuteSkill() {
     LightningGirl& partner = parent->Partner();
     if (!run->landCompleted) {
         if (!std::exchange(run->landStarted, true)) {
-            landStopwatch.SetIsRunning(true);
+            landTimer.Begin(landTime);
             partner.QueueMode("Land", spawnPosition, 1, skillID, ShockNetLevel::landing);
             partner.PlayAnim("PBAoEWindup", 0);
             if (partner.lightningAuraEmitter)
@@ -275,7 +274,7 @@ void LightningBoss::LightningBossShockNetState::ExecuteSkill() {
                     {.emissionRate = 14, .position = partner.Position() + Vec2::Up, .loop = true});
             parent->SetColliderStatus(true, true);
         }
-        if (landStopwatch.IsRunning()) return;
+        if (landTimer.Running()) return;
         run->landCompleted = true;
     }
     BossSkillState::ExecuteSkill();
@@ -331,15 +330,14 @@ void LightningBoss::LightningBossSkyJavelinState::OnEnter() {
 // A ring of five discs about him, the first below him.
 void LightningBoss::LightningBossSkyJavelinState::SpawnOrbs() {
     if (run->orbsSpawned) return;
-    orbList.clear();
     for (int i = 0; i < atkCount; ++i) {
         const Ref<ShockBurstOrb> orb = parent->GetBossPoolItem<ShockBurstOrb>();
         if (!orb) continue;
-        orbList.push_back(orb);
+        orbList->push_back(orb);
         orb->SetPosition(parent->Position() + 1.325f * Globals::GetRotatedCircleVector(atkCount, i, Vec2::Down));
         orb->Init("", "", 0, parent->Position(), atkInterval * 0.5f, ShockBurstOrbMode::Frisbee);
     }
-    orbStartPos = orbList.empty() ? Vec3(parent->Position(), 0) : Vec3(orbList.front()->Position(), 0);
+    orbStartPos = orbList->empty() ? Vec3(parent->Position(), 0) : Vec3(orbList->front()->Position(), 0);
     run->orbsSpawned = true;
 }
 
@@ -371,8 +369,9 @@ void LightningBoss::LightningBossSkyJavelinState::ExecuteSkill() {
                 if (partner.floatState) partner.floatState->PlayThrow();
             }
             if (run->curOrbIndex < atkCount && ++run->curOrbIndex < atkCount &&
-                run->curOrbIndex < static_cast<int>(orbList.size()) && orbList[static_cast<size_t>(run->curOrbIndex)])
-                orbStartPos = Vec3(orbList[static_cast<size_t>(run->curOrbIndex)]->Position(), 0);
+                run->curOrbIndex < static_cast<int>(orbList->size()) &&
+                (*orbList)[static_cast<size_t>(run->curOrbIndex)])
+                orbStartPos = Vec3((*orbList)[static_cast<size_t>(run->curOrbIndex)]->Position(), 0);
             return;
         case StopwatchState::Running:
             atkTimePercent = atkTimer.Share();
@@ -381,8 +380,8 @@ void LightningBoss::LightningBossSkyJavelinState::ExecuteSkill() {
                 return;
             }
             // The next disc flies to his hand in the first third of the beat.
-            if (run->curOrbIndex < atkCount && run->curOrbIndex < static_cast<int>(orbList.size())) {
-                if (const Ref<ShockBurstOrb>& orb = orbList[static_cast<size_t>(run->curOrbIndex)])
+            if (run->curOrbIndex < atkCount && run->curOrbIndex < static_cast<int>(orbList->size())) {
+                if (const Ref<ShockBurstOrb>& orb = (*orbList)[static_cast<size_t>(run->curOrbIndex)])
                     orb->SetPosition(
                         Lerp(Vec2(orbStartPos.x, orbStartPos.y), HandPoint(), Math::Clamp01(atkTimePercent / 0.33f)));
                 if (!std::exchange(run->windupPlayed, true)) Play("FrisbeeThrowWindup");
@@ -398,8 +397,8 @@ void LightningBoss::LightningBossSkyJavelinState::UpdateTargetPosition() {
 
 void LightningBoss::LightningBossSkyJavelinState::ThrowOrb() {
     if (run->curOrbIndex < atkCount) {
-        const Ref<ShockBurstOrb> orb = run->curOrbIndex < static_cast<int>(orbList.size())
-                                           ? orbList[static_cast<size_t>(run->curOrbIndex)]
+        const Ref<ShockBurstOrb> orb = run->curOrbIndex < static_cast<int>(orbList->size())
+                                           ? (*orbList)[static_cast<size_t>(run->curOrbIndex)]
                                            : nullptr;
         if (!orb) return;
         const Vec2 hand = HandPoint();
@@ -437,9 +436,9 @@ void LightningBoss::LightningBossSkyJavelinState::CreateThunderJavelin(Vec2 star
     if (!currentTJ) return;
     currentTJ->InitJavelin(parent->skillCategory, skillID, SkyJavelinLevel::landing, false, 4.75f, 0, end);
     ++run->javelinsThrown;
-    if (run->curOrbIndex < 1 || run->curOrbIndex > atkCount || run->curOrbIndex > static_cast<int>(orbList.size()))
+    if (run->curOrbIndex < 1 || run->curOrbIndex > atkCount || run->curOrbIndex > static_cast<int>(orbList->size()))
         return;
-    if (const Ref<ShockBurstOrb> orb = orbList[static_cast<size_t>(run->curOrbIndex - 1)])
+    if (const Ref<ShockBurstOrb> orb = (*orbList)[static_cast<size_t>(run->curOrbIndex - 1)])
         currentTJ->onLandingEventHandlers.Add(orb.Get(), &ShockBurstOrb::Burst);
 }
 
