@@ -207,7 +207,6 @@ public:
         WindUpFor(StdWindupTime());
         exitTime = (isUltimate ? 3.5f : 1.75f) * StdExitTime();
         shotTimer.BeginTicks(shotCount, windupTime, windupTime);
-        cbList.clear();
         PlayAnim(true, false);
     }
     void ExecuteSkill() override {
@@ -245,7 +244,7 @@ private:
         orb->attackDuration = isUltimate ? 1.0f : atkDuration;
         orb->hitInterval = atkInterval;
         orb->maxHitCount = atkHitLimit;
-        cbList.push_back(orb);
+        cbList->push_back(orb);
     }
 
     void OnTargetHit(Entity* entity) {
@@ -256,14 +255,14 @@ private:
     void StopBeams() {
         if (std::exchange(run->beamStopped, true)) return;
         shotTimer.Stop();
-        for (const Ref<ChaosBeamOrb>& orb : cbList) {
+        for (const Ref<ChaosBeamOrb>& orb : *cbList) {
             if (orb) orb->StopBeam();
         }
     }
 
     StateTimer shotTimer{*this};
     Vec2 currentPosition;
-    std::vector<Ref<ChaosBeamOrb>> cbList;
+    Fresh<std::vector<Ref<ChaosBeamOrb>>> cbList{*this};
     // What each run of it begins without.
     struct Run {
         bool beamStopped = false;
@@ -286,8 +285,6 @@ public:
         windupTime = StdWindupTime();
         BeginWindup(1.25f * windupTime);
         exitTime = isUltimate ? StdExitTime() : 0.1f;
-        run->forehandAnim = false;
-        coList.clear();
         if (isUltimate) ultTimer.BeginTicks(ultShotCount, ultInterval, windupTime);
         PlayAnim(true, false);
     }
@@ -323,8 +320,8 @@ public:
             }
             return;
         }
-        if (!isUltimate && !run->coilAnimPlayed && !coList.empty() && coList.front() && coList.front()->currentMC &&
-            coList.front()->currentMC->attackStarted) {
+        if (!isUltimate && !run->coilAnimPlayed && !coList->empty() && coList->front() && coList->front()->currentMC &&
+            coList->front()->currentMC->attackStarted) {
             run->coilAnimPlayed = true;
             PlayAnim(false, false);
         }
@@ -346,12 +343,12 @@ protected:
 public:
     void OnExit() override {
         FinalBossChaosSkill::OnExit();
-        for (const Ref<ChaosCoilOrb>& orb : coList) {
+        for (const Ref<ChaosCoilOrb>& orb : *coList) {
             if (!orb) continue;
             orb->chaosCoilHitHandlers.Remove(this, &FinalBossChaosGrabState::OnChaosCoilHit);
             orb->StopCoil();
         }
-        coList.clear();
+        coList->clear();
         if (const Ref<ChaosCircle> storm = std::exchange(run->currentCC, nullptr)) storm->StopStorm();
     }
 
@@ -366,7 +363,7 @@ private:
         orb->targetVector = direction;
         orb->targetTime = 1.25f * windupTime;
         if (isUltimate) orb->chaosCoilHitHandlers.Add(this, &FinalBossChaosGrabState::OnChaosCoilHit);
-        coList.push_back(orb);
+        coList->push_back(orb);
     }
     void OnChaosCoilHit(Entity* /*entity*/) {}
     // A storm about it into which the coils drag their catch.
@@ -383,7 +380,7 @@ private:
     bool StormOver() const { return !run->currentCC || run->currentCC->attackComplete; }
 
     StateTimer stormTimer{*this}, ultTimer{*this};
-    std::vector<Ref<ChaosCoilOrb>> coList;
+    Fresh<std::vector<Ref<ChaosCoilOrb>>> coList{*this};
     struct Run {
         Ref<ChaosCircle> currentCC;
         bool coilCreated = false, stormCreated = false, forehandAnim = false, coilAnimPlayed = false;
@@ -468,7 +465,6 @@ public:
         WindUpFor((isUltimate ? 1.25f : 1.5f) * StdWindupTime());
         exitTime = StdExitTime();
         shotTimer.BeginTicks(shotCount, shotInterval, windupTime);
-        cbList.clear();
         CreateAllChaos(targetVector);
     }
     void ExecuteSkill() override {
@@ -486,7 +482,7 @@ public:
     void OnExit() override {
         FinalBossChaosSkill::OnExit();
         if (!progress->windupComplete) ResetAllChaos();
-        cbList.clear();
+        cbList->clear();
     }
 
 protected:
@@ -528,25 +524,25 @@ private:
             ball->attackBox->entityCollisionEventHandlers.Add(this, &FinalBossChaosBallState::OnProjectileHit);
         ball->EnableColliders(false);
         ball->Show();
-        cbList.push_back(ball);
+        cbList->push_back(ball);
     }
 
     void ReleaseAllChaos(float speed) {
         SoundManager::PlayAudioWithDistance("ChaosBall", parent->Position(), nullptr, 24, 0.5f, 1);
-        for (const Ref<ChaosBall>& ball : cbList) {
+        for (const Ref<ChaosBall>& ball : *cbList) {
             if (!ball) continue;
             ball->RefreshFlightTime(false);
             ball->moveSpeed = speed;
             ball->EnableColliders(true);
         }
-        cbList.clear();
+        cbList->clear();
     }
 
     void ResetAllChaos() {
-        for (const Ref<ChaosBall>& ball : cbList) {
+        for (const Ref<ChaosBall>& ball : *cbList) {
             if (ball) TakeBackHazard(ball->Object(), parent);
         }
-        cbList.clear();
+        cbList->clear();
     }
 
     // The first player struck ends the volleys.
@@ -558,7 +554,7 @@ private:
 
     StateTimer shotTimer{*this};
     int shotCount = 1;
-    std::vector<Ref<ChaosBall>> cbList;
+    Fresh<std::vector<Ref<ChaosBall>>> cbList{*this};
     // What each run of it begins without.
     struct Run {
         bool forehandAnim = false;

@@ -215,10 +215,9 @@ public:
     void OnEnter() override {
         BossSkillState::OnEnter();
         WindUpFor(0.5f * StdWindupTime());
-        targetVecList.clear();
         const int halfCount = projectileCount / 2;
         for (int p = halfCount; p >= -halfCount; --p)
-            targetVecList.push_back(Globals::GetRotatedCircleVector(totalPosCount, p, targetVector));
+            targetVecList->push_back(Globals::GetRotatedCircleVector(totalPosCount, p, targetVector));
         PlayHand(0);
     }
     void ExecuteSkill() override {
@@ -234,8 +233,8 @@ public:
         if (!run->shotStarted || run->shotFinished) return;
         const StopwatchState tick = shotTimer.Tick();
         if (tick == StopwatchState::Done) run->shotFinished = true;
-        if (tick != StopwatchState::Ready || run->shotCounter >= std::ssize(targetVecList)) return;
-        const Vec2 direction = targetVecList[static_cast<size_t>(run->shotCounter++)];
+        if (tick != StopwatchState::Ready || run->shotCounter >= std::ssize(*targetVecList)) return;
+        const Vec2 direction = (*targetVecList)[static_cast<size_t>(run->shotCounter++)];
         const auto shard = InstProjectile(FrostFanProjectile::Template(), AttackOrigin() + direction, direction);
         if (!shard) return;
         shard->disableOnHit = false;
@@ -247,7 +246,7 @@ public:
         if (run->shotCounter == 1) CountVolley();
     }
 
-    std::vector<Vec2> targetVecList;
+    Fresh<std::vector<Vec2>> targetVecList{*this};
 
 private:
     void PlayHand(float normalizedTime) const {
@@ -339,7 +338,6 @@ public:
 
     void OnEnter() override {
         BossSkillState::OnEnter();
-        snList.clear();
         const TargetInfo& target = parent->closestTargetInfo();
         if (!target.gameObject) return ExitTransition();
         WindUpFor(1.5f * StdWindupTime());
@@ -363,7 +361,7 @@ public:
                                                                               randomSeed + index * randomMultiplier);
     }
 
-    std::vector<Ref<ShockNetOrb>> snList;
+    Fresh<std::vector<Ref<ShockNetOrb>>> snList{*this};
     Vec2 targetLocation;
 
 private:
@@ -374,7 +372,7 @@ private:
         orb->initDelay = 0.25f;
         orb->attackDelay = 0.25f;
         orb->ThrowToTargetVector(position);
-        snList.push_back(orb);
+        snList->push_back(orb);
         return orb;
     }
 

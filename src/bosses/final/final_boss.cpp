@@ -70,7 +70,7 @@ public:
 
     void Update() override {
         if (parent->chaosMode && !parent->superMode) return;
-        const float refill = Math::Clamp01(healthStopwatch.TimePercentage());
+        const float refill = Math::Clamp01(refillTimer.Share());
         parent->health->healthStat.SetCurrentValue(parent->health->healthStat.ModifiedValue() * refill);
         const Ref<Animator> anim = parent->anim;
         if (!flags->standAnimPlayed) {
@@ -125,7 +125,7 @@ private:
         SpawnPortal::Show(parent->Position(), SpawnPortal::enemyColor, 1, true);
         SpawnPortal::Show(position, SpawnPortal::enemyColor, 1, true);
         parent->SetPosition(position);
-        healthStopwatch.SetIsRunning(true);
+        refillTimer.Begin(refillTime);
         PlayDirectional(parent->anim, clip);
     }
 
@@ -151,8 +151,10 @@ private:
              powerDownSFXPlayed = false;
     };
     Fresh<Flags> flags{*this};
+    static constexpr float refillTime = 1.5f;  // The health bar fills over this as it rises.
+
     Vec2 portalPos;
-    RivuzEraviVirezozuv healthStopwatch{1.5f};
+    StateTimer refillTimer{*this};
     Ref<Animator> swordSummon;
     Ref<AudioSource> superChargeSFX;
 };

@@ -132,7 +132,6 @@ public:
         SetDashStats(dashSpeed, dashDuration);
         BeginDash(targetVector);
         parent->ToggleEnemyFloorContact(false);
-        run->dashDelayed = run->dashCompleted = run->lungeCreated = false;
         holdOffset = 0.75f * targetVector;
         ChaoticBurst::CreateBurst(AttackOrigin(), "", "", 1, 2);
         CameraController::ShakeCamera(0.25f);
