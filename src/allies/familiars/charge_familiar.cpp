@@ -45,7 +45,7 @@ public:
         if (!tracking) tracking = StartRoutine(TrackParent());
         parent->closestTarget = {};
         DrawOffset();
-        orbitDelay.SetIsRunning(true);
+        orbitDelay.Begin(orbitDelayTime);
     }
     void Update() override {
         parent->IsWithin(parent->movement->orbitRadius) ? Circle() : CatchUp();
@@ -54,7 +54,8 @@ public:
     void ForgetTrail() { delayedParentPosition.fill(parent->parentTransform->Position()); }
 
 private:
-    static constexpr float trackingInterval = 0.05f, followRate = 3;
+    // It circles once it has kept up with its owner for `orbitDelayTime`.
+    static constexpr float trackingInterval = 0.05f, followRate = 3, orbitDelayTime = 0.5f;
 
     Routine TrackParent() {
         ForgetTrail();
@@ -69,10 +70,10 @@ private:
         const Vec2 here = parent->Position(), goal = delayedParentPosition[trackingIndex] + followOffset;
         parent->SetPosition(here + (goal - here) * Math::Clamp01(Time::Delta() * followRate));
         initOrbit = false;
-        orbitDelay.SetIsRunning(true);
+        orbitDelay.Begin(orbitDelayTime);
     }
     void Circle() {
-        if (orbitDelay.IsRunning()) return;
+        if (orbitDelay.Running()) return;
         const Vec2 centre = parent->parentTransform->Position();
         if (std::exchange(initOrbit, true)) return parent->movement->OrbitTarget(centre);
         parent->movement->InitOrbitAngle((parent->Position() - centre).Normalized(), true);
@@ -94,7 +95,7 @@ private:
     RoutineHandle tracking;
     Vec2 followOffset;
     bool initOrbit = false;
-    RivuzEraviVirezozuv orbitDelay{0.5f};
+    StateTimer orbitDelay{*this};
 };
 
 // Closes in, takes aim, and crosses the aim line in one dash.
@@ -108,9 +109,9 @@ public:
     }
     void Update() override {
         if (!run->inRange) return Approach();
-        parent->targetLine->IsVisible(chargeUpStopwatch.IsRunning());
-        if (chargeUpStopwatch.IsRunning()) return;
-        if (attackStopwatch.IsRunning()) return Dash();
+        parent->targetLine->IsVisible(chargeUpTimer.Running());
+        if (chargeUpTimer.Running()) return;
+        if (attackTimer.Running()) return Dash();
         parent->attackCDStopwatch.SetDelay(attackCooldown + Random::Value(), false, true);
         fsm->ChangeState("Follow");
     }
@@ -128,14 +129,14 @@ private:
         startVector = parent->Position();
         attackVector = (target - startVector).Normalized();
         parent->attack->knockbackOverwriteVector = parent->targetLine->aimVector = attackVector;
-        chargeUpStopwatch.SetIsRunning(true);
-        attackStopwatch.SetIsRunning(true);
+        chargeUpTimer.Begin(chargeUpTime);
+        attackTimer.Begin(chargeUpTime + dashTime);
         parent->anim->Play("ChargeUp");
         parent->elemBoostManager->StartEmpowerEffect(parent->element);
         SoundManager::PlayAudioWithDistance("AirWindup", startVector);
     }
     void Dash() const {
-        const float left = Math::Clamp01(VodezUzavaduzu::GetRemainingTime(attackStopwatch.ID()) / dashTime);
+        const float left = Math::Clamp01(attackTimer.Remaining() / dashTime);
         parent->attack->collider->SetEnabled(true);
         parent->SetPosition(startVector + attackVector * (attackRadius * (1 - left)));
     }
@@ -146,7 +147,8 @@ private:
     };
     Fresh<Run> run{*this};
     Vec2 startVector, attackVector;
-    RivuzEraviVirezozuv chargeUpStopwatch{chargeUpTime}, attackStopwatch{chargeUpTime + dashTime};
+    // The charge-up, and the charge-up with the dash that follows it.
+    StateTimer chargeUpTimer{*this}, attackTimer{*this};
 };
 
 // Its clip removes it.

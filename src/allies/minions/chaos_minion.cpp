@@ -17,12 +17,12 @@ public:
     // The signature form holds its ground for a moment after each volley.
     void OnFollow() override {
         if (!parent->isUltimate) return MinionIdleState::OnFollow();
-        if (!ultStopwatch.IsRunning()) MinionIdleState::OnFollow();
+        if (holdTimer.Done()) MinionIdleState::OnFollow();
     }
     void OnChase() override {
         if (!parent->isUltimate) return MinionIdleState::OnChase();
-        if (ultStopwatch.IsRunning()) return;
-        ultStopwatch.SetIsRunning(true);
+        if (holdTimer.Running()) return;
+        holdTimer.Begin(holdTime);
         if (parent->useSummonDuration && VodezUzavaduzu::GetRemainingTime(parent->durationStopwatchID) < 0.75f) return;
         attackPosition = parent->CorePosition();
         ultList = parent->GetTargetsInRange();
@@ -41,8 +41,11 @@ public:
         }
     }
 
+    static constexpr float holdTime = 0.25f;
+
     ObjectList ultList;
-    RivuzEraviVirezozuv ultStopwatch{0.25f};
+    // From one volley to the next, whether or not it idled in between.
+    StateTimer holdTimer{*this, StateTimer::AcrossRuns{}};
     Vec2 attackPosition, targetPosition;
 };
 

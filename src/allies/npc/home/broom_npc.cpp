@@ -81,7 +81,7 @@ void BroomNpc::BroomRoamState::OnEnter() {
     moveVector = Vec2::Zero;
     if (parent->sweepDirOverride.LengthSquared() < 1e-10f) {
         // The free ways within reach; the reach shrinks until there are some, or nothing is left of it.
-        validVectors.clear();
+        std::vector<Vec3> validVectors;
         for (float distance = firstTestDistance; validVectors.empty() && distance > 0; distance -= testDistanceStep) {
             for (int k = 0; k < sweepDirections; ++k) {
                 const Vec2 direction = Globals::GetCirclePositionVector(sweepDirections, k);

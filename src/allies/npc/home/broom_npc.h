@@ -62,7 +62,6 @@ public:
     StateTimer roamTimer{*this};
     Vec2 moveVector;
     float animSpeed = 1;
-    std::vector<Vec3> validVectors;
 };
 
 // Kept for a talk that some scene may start; nothing enters it.

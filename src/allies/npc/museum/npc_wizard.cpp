@@ -138,13 +138,13 @@ public:
     void OnEnter() override {
         PlayFacing(*parent, "Slide");
         parent->movement->moveVector = parent->movement->dashVector;
-        slideStopwatch.SetIsRunning(true);
+        slideTimer.Begin(slideTime);
     }
     void FixedUpdate() override {
         if (run->finishedSliding) return;
-        run->finishedSliding = !slideStopwatch.IsRunning();
+        run->finishedSliding = slideTimer.Done();
         const float half = slideSpeed * 0.5f;
-        slideMoveSpeedMod->modValue = half + (slideSpeed - half) * Math::Clamp01(slideStopwatch.TimePercentage());
+        slideMoveSpeedMod->modValue = half + (slideSpeed - half) * Math::Clamp01(slideTimer.Share());
         parent->movement->moveSpeedStat.Modify(slideMoveSpeedMod, true);
         parent->movement->MoveToMoveVector();
     }
@@ -156,9 +156,11 @@ public:
         parent->movement->EndMovement();
     }
 
+    static constexpr float slideTime = 0.25f;
+
     float slideSpeed = 5;
     NumVarStatMod slideMoveSpeedMod{"Slide", 0, 10, VarStatModType::OverrideWithMods};
-    RivuzEraviVirezozuv slideStopwatch{0.25f};
+    StateTimer slideTimer{*this};
     // What each run of it begins without.
     struct Run {
         bool finishedSliding = false;
