@@ -84,11 +84,6 @@ void Rogue::RogueAttackState::OnAttackHit() {
     if (doubleAttack) calcExitTime = recoveryAfterPair;
 }
 
-void Rogue::RogueAttackState::OnExit() {
-    AttackStateRotational::OnExit();
-    doubleAttack = false;
-}
-
 // -- Being hit
 
 void Rogue::RogueHurtState::OnEnter() {

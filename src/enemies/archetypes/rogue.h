@@ -39,7 +39,6 @@ public:
 
     void OnEnter() override;
     void Update() override;
-    void OnExit() override;
 
     bool alwaysDouble = CurrentDifficulty() > 1;
     bool queueDoubleAttack = false;  // This is the first of a pair,

@@ -30,8 +30,8 @@ void ZoneEnemy::InitFSM() {
 void ZoneEnemy::ZoneIdleState::OnEnter() { PlayDirSimple(parent->anim, "Idle"); }
 
 void ZoneEnemy::ZoneIdleState::Update() {
-    if (checkQSW.IsRunning()) return;
-    checkQSW.SetIsRunning(true);
+    if (lookTimer.Running()) return;
+    lookTimer.Begin(lookInterval);
     const bool castsAtOnce = std::exchange(firstUpdate, false) || parent->isStationary;
     if (TargetFound()) fsm->ChangeState(castsAtOnce ? "Attack" : "Reposition");
 }
@@ -41,13 +41,12 @@ void ZoneEnemy::ZoneRepositionState::OnEnter() {
     const Vec2 spot = parent->myOrigin + parent->Draws().InsideUnitCircle() * maxRange;
     targetLocation = Globals::GetLinecastVector(parent->Position(), spot, parent->lineOfSightLayerMask);
     parent->FaceTarget(targetLocation, 2);
-    giveUpStopwatch.SetIsRunning(true);
+    giveUpTimer.Begin(4);
 }
 
 void ZoneEnemy::ZoneRepositionState::FixedUpdate() {
     constexpr float arrivalRadius = 1;
-    if (parent->movement->MoveToTarget(targetLocation, arrivalRadius) || !giveUpStopwatch.IsRunning())
-        fsm->ChangeState("Attack");
+    if (parent->movement->MoveToTarget(targetLocation, arrivalRadius) || giveUpTimer.Done()) fsm->ChangeState("Attack");
 }
 
 void ZoneEnemy::ZoneAttackState::OnEnter() {

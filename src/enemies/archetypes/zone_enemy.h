@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/fsm/state_owned.h"
-#include "core/timers/stopwatch.h"
 #include "enemies/states/reaction_states.h"
 #include "engine/base/random.h"
 
@@ -38,7 +37,9 @@ public:
     void Update() override;
     virtual bool TargetFound() { return static_cast<bool>(parent->UpdateTargetInfo()); }
 
-    RivuzEraviVirezozuv checkQSW{Random::Range(0.75f, 1.0f)};
+    // It looks no oftener than this, also across its runs.
+    float lookInterval = Random::Range(0.75f, 1.0f);
+    StateTimer lookTimer{*this, StateTimer::AcrossRuns{}};
     bool firstUpdate = true;
 };
 
@@ -55,7 +56,7 @@ public:
 
 private:
     // Something that it cannot see may stand in the way.
-    RivuzEraviVirezozuv giveUpStopwatch{4};
+    StateTimer giveUpTimer{*this};
 };
 
 // Holds the first pose of "Attack", casts in ExecuteAttack, and rests.

@@ -108,10 +108,8 @@ public:
         PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection));
         SoundManager::PlayAudioWithDistance("EnemyCast", parent->Position());
         windupTime = 1.25f * StdWindupTime();
-        windupTimer.Stop();
         stabTimer.BeginTicks(stabCount, stabInterval, 0);
         perpendVector = Globals::GetPerpendicular(targetVector);
-        initialAttackTimer.SetIsRunning(false);
         parent->movement->MoveToTarget(parent->Position() - targetVector * 0.15f);
         if (const Ref<DustEmitter> dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(180, 0.3f, 14, -1, parent->Position());
@@ -152,11 +150,11 @@ public:
     StateTimer stabTimer{*this};
     Ref<LanceStab> currentLS;
     StateTimer attackTimer{*this};
-    RivuzEraviVirezozuv initialAttackTimer{1};
+    StateTimer initialAttackTimer{*this};
 
 private:
     void Stab() {
-        if (run->initialAttackStarted && !initialAttackTimer.IsRunning()) {
+        if (run->initialAttackStarted && initialAttackTimer.Done()) {
             PlayDirectional(parent->anim, "Attack" + EnumName(parent->facingDirection), 1);
             CameraController::ShakeCamera(0.3f);
             parent->movement->MoveToTarget(parent->Position() + targetVector * 4);
@@ -165,7 +163,7 @@ private:
         if (tick == StopwatchState::Ready) {
             StabOnce();
             if (!std::exchange(run->initialAttackStarted, true)) {
-                initialAttackTimer.SetDelay(windupTime, false, true);
+                initialAttackTimer.Begin(windupTime);
             }
         } else if (tick == StopwatchState::Done) {
             run->stabComplete = true;

@@ -168,9 +168,7 @@ void Enemy::DiagonalDashState::OnEnter() {
     dash.Begin(primaryDashVector, dashSpeed, dashDuration);
     dash.SetAirborne(true);
     parent->ToggleFloorContact(false);
-    delayStopwatch.SetIsRunning(false);
     legs.Begin();
-    repeatChecked = repeatChance <= 0;
     TurnTo(primaryDashVector);
     PlayCastingAnim();
 }
@@ -192,15 +190,15 @@ void Enemy::DiagonalDashState::FixedUpdate() {
     if (dashComplete) return;
     TurnTo(secondaryDashVector);
     if (isDashing) return;
-    delayStopwatch.SetDelay(dashDelay, true, true);
+    delayTimer.Begin(dashDelay);
     PlayDirSimple(parent->anim, "Idle");
 }
 
 void Enemy::DiagonalDashState::Update() {
-    if (delayStopwatch.IsRunning()) return;
+    if (delayTimer.Running()) return;
     if (!std::exchange(dashEffectPlayed, true)) dash.PlayEffects(targetVector);
     const auto repeats = [&] { return parent->Draws().Value() < repeatChance || repeatChance >= 1; };
-    if (legs->firstDashComplete && !std::exchange(repeatChecked, true) && repeats())
+    if (legs->firstDashComplete && repeatChance > 0 && !std::exchange(legs->repeatChecked, true) && repeats())
         return fsm->ChangeState(name, true);
     isDashing = !dashComplete;
     if (dashComplete) ExitTransition();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/timers/stopwatch.h"
 #include "enemies/skills/skill_state.h"
 
 // Ready-made skills that move their enemy.
@@ -93,11 +92,12 @@ private:
     // Of one run, which begins once there is a spot to dash to.
     struct Legs {
         bool firstDashComplete = false;
+        bool repeatChecked = false;
     };
     Fresh<Legs> legs{*this, Fresh<Legs>::AsItBegins{}};
 
-    RivuzEraviVirezozuv delayStopwatch;
-    bool dashEffectPlayed = false, repeatChecked = false;
+    StateTimer delayTimer{*this};
+    bool dashEffectPlayed = false;  // Of the leg under way.
 };
 
 // Charges up, and then goes on chasing much faster. The rush outlasts the state.

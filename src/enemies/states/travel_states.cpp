@@ -21,8 +21,8 @@ void Enemy::IdleState::OnEnter() {
 }
 
 void Enemy::IdleState::Update() {
-    if (checkQSW.IsRunning()) return;
-    checkQSW.SetIsRunning(true);
+    if (lookTimer.Running()) return;
+    lookTimer.Begin(lookInterval);
     if (!HandleTargetAcquisition()) return;
     if (!parent->alerted) parent->RandomizeExtraSkillCDs();
     parent->HandleExitTransitions(true);

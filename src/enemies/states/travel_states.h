@@ -2,7 +2,6 @@
 
 #include "core/collisions.h"
 #include "core/fsm/state_owned.h"
-#include "core/timers/stopwatch.h"
 #include "enemies/enemy.h"
 #include "engine/base/random.h"
 
@@ -20,7 +19,9 @@ public:
 
     bool multiAnimIdle = false;  // Plays "IdleDown" in place of "Idle".
     bool resetAlert = false;
-    RivuzEraviVirezozuv checkQSW{Random::Range(0.5f, 0.75f)};
+    // It looks no oftener than this, also across its runs: one that comes back soon waits out the last.
+    float lookInterval = Random::Range(0.5f, 0.75f);
+    StateTimer lookTimer{*this, StateTimer::AcrossRuns{}};
 };
 
 // Until it is alerted it notices nobody, and goes to "Roam" after a while.
