@@ -38,11 +38,11 @@ class EarthMage : public Mage {
             parent->anim->Play("Backhand", 0);
             spawnLocation = parent->Position() + targetVector;
             throwLocation = spawnLocation + Vec2(0, 1);
-            summonStopwatch.SetIsRunning(true);
+            summonTimer.Begin(0.15f);
         }
         void Update() override {
             if (!run->isSummoned) {
-                if (summonStopwatch.IsRunning()) return;
+                if (summonTimer.Running()) return;
                 run->isSummoned = true;
                 SummonBoulder(spawnLocation);
                 BeginWindup();
@@ -111,7 +111,7 @@ class EarthMage : public Mage {
 
         Ref<Boulder> currentSR;
         Vec2 spawnLocation, throwLocation;
-        RivuzEraviVirezozuv summonStopwatch{0.15f};
+        StateTimer summonTimer{*this};
         // What each run of it begins without.
         struct Run {
             bool isSummoned = false;

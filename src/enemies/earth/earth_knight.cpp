@@ -121,14 +121,14 @@ class EarthKnight : public Knight {
             if (!currentPB) return;
             currentPB->RefreshFlightTime();
             currentPB->SetPosition(parent->leftHandTrans->Position());
-            if (spinSFXStopwatch.IsRunning()) return;
+            if (spinSoundTimer.Running()) return;
             SoundManager::PlayWithDistAndSPR("Spin", parent->Position());
-            spinSFXStopwatch.SetIsRunning(true);
+            spinSoundTimer.Begin(0.2f);
         }
         void Update() override {
             SkillState::Update();
             // The target lost or the bolas gone before the throw: let go of it and move on.
-            if (!progress->windupComplete && !progress->exitQueued && WindupCheck() && !thrown) {
+            if (!progress->windupComplete && !progress->exitQueued && WindupCheck() && !run->thrown) {
                 ResetBola();
                 ExitTransition();
             }
@@ -137,7 +137,7 @@ class EarthKnight : public Knight {
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
             if (!currentPB) return;
-            thrown = true;
+            run->thrown = true;
             currentPB->SetPosition(parent->HurtBoxPosition());
             currentPB->moveVector = targetVector;
             currentPB->ReleaseBolas();
@@ -147,8 +147,7 @@ class EarthKnight : public Knight {
         }
         void OnExit() override {
             SkillState::OnExit();
-            if (!thrown) ResetBola();
-            thrown = false;
+            if (!run->thrown) ResetBola();
         }
 
     private:
@@ -170,9 +169,14 @@ class EarthKnight : public Knight {
             if (const Ref<PoisonBolasProjectile> held = std::exchange(currentPB, nullptr)) held->DestroyObject();
         }
 
-        RivuzEraviVirezozuv spinSFXStopwatch{0.2f};
+        // The whirr of the spin, no oftener than this, also from one throw to the next.
+        StateTimer spinSoundTimer{*this, StateTimer::AcrossRuns{}};
         Ref<PoisonBolasProjectile> currentPB;
-        bool thrown = false;
+        // What each run of it begins without.
+        struct Run {
+            bool thrown = false;
+        };
+        Fresh<Run> run{*this};
     };
 
     void InitFSM() override {

@@ -109,7 +109,6 @@ class EarthRogue : public Rogue {
             parent->anim->Play("Charging", 0);
             BeginWindup(0.5f * StdWindupTime());
             UpdateTargetVars();
-            targetLocList.clear();
         }
         void ExecuteSkill() override {
             PlayDirectional(parent->anim, "Attack", 1);
@@ -117,12 +116,12 @@ class EarthRogue : public Rogue {
                 if (parent->UpdateTargetInfo()) UpdateTargetVars();
                 CreateCaltropLine(targetPosition, caltropCount, overshootRange);
                 CreateCaltropLine(targetPosition, caltropCount - 1, overshootRange + 0.5f);
-                throwTimer.BeginTicks(static_cast<int>(targetLocList.size()), throwInterval);
+                throwTimer.BeginTicks(static_cast<int>(run->targetLocList.size()), throwInterval);
                 SoundManager::PlayAudioWithDistance("StandardThrow", parent->Position());
             }
             const StopwatchState tick = throwTimer.Tick();
-            if (tick == StopwatchState::Ready && run->throwCount < static_cast<int>(targetLocList.size()))
-                CreateCaltrop(targetLocList[run->throwCount++]);
+            if (tick == StopwatchState::Ready && run->throwCount < static_cast<int>(run->targetLocList.size()))
+                CreateCaltrop(run->targetLocList[run->throwCount++]);
             if (tick != StopwatchState::Done) return;
             SkillState::ExecuteSkill();
             DeactivatePowerUpEffect();
@@ -145,7 +144,7 @@ class EarthRogue : public Rogue {
             const Vec2 rogue = parent->Position();
             for (int i = 0; i < count; ++i) {
                 const Vec2 across = centre + targetPerpend * (static_cast<float>(i) - static_cast<float>(count) / 2);
-                targetLocList.push_back(rogue + (across - rogue).Normalized() * (targetDistance + overshoot));
+                run->targetLocList.push_back(rogue + (across - rogue).Normalized() * (targetDistance + overshoot));
             }
         }
         void CreateCaltrop(Vec2 point) {
@@ -162,10 +161,10 @@ class EarthRogue : public Rogue {
         Vec2 targetPosition, targetPerpend;
         float targetDistance = 0;
         StateTimer throwTimer{*this};
-        std::vector<Vec2> targetLocList;
         // What each run of it begins without.
         struct Run {
             bool targetListCreated = false;
+            std::vector<Vec2> targetLocList;  // Where the caltrops land, in the order thrown.
             int throwCount = 0;
         };
         Fresh<Run> run{*this};

@@ -56,10 +56,10 @@ private:
         }
         void ExecuteAttack() override {
             if (!run->fsCreated) {
-                delayStopwatch.SetIsRunning(true);
+                delayTimer.Begin(0.5f);
                 CreateStabs();
             }
-            if (delayStopwatch.IsRunning()) return;
+            if (delayTimer.Running()) return;
             PlayDirectional(parent->anim, "Attack");
             ZoneAttackState::ExecuteAttack();
         }
@@ -100,7 +100,7 @@ private:
         std::vector<Ref<FrostStab>> fsList;
         int fsCount = 4;
         Ref<FrostStab> currentFS;
-        RivuzEraviVirezozuv delayStopwatch{0.5f};
+        StateTimer delayTimer{*this};
         HazardLedger made;  // On a copy, to take back.
         // What each run of it begins without.
         struct Run {

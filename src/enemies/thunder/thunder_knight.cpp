@@ -99,7 +99,7 @@ private:
             parent->anim->Play("ChargeAlt", 0);
             windupTime = StdWindupTime();
             BeginWindup();
-            burstStopwatch.SetDelay(windupTime * 2);
+            burstDelay = windupTime * 2;
         }
         void WindupUpdate() override { parent->anim->Play("ChargeAlt", 0); }
         void ExecuteSkill() override {
@@ -120,24 +120,25 @@ private:
         bool shieldActive = false;
 
     private:
-        static constexpr float attackRadius = 3;
+        static constexpr float attackRadius = 3, shieldDuration = 4;
 
         Routine Shield(Ref<ThunderKnight> knight) {
             shieldActive = true;
             if (knight->health) knight->health->knockbackModifierStat.Modify(kbMod, true);
+            // The hum is the routine's own, which outlives the skill's run.
             RivuzEraviVirezozuv soundStopwatch{0.5f};
-            shieldStopwatch.SetIsRunning(true);
+            shieldTimer.Begin(shieldDuration);
             bool burst = false;
-            while (shieldStopwatch.IsRunning()) {
+            while (shieldTimer.Running()) {
                 if (!knight) co_return;
                 if (knight->fsm->CurrentStateName() == "Dead") {
                     StopLightningField(currentLF, knight->hurtBoxTransform);
                     co_return;
                 }
                 if (knight->fsm->CurrentStateName() == "Hurt") {
-                    shieldStopwatch.SetIsRunning(false);
-                    burstStopwatch.SetIsRunning(true);
-                    CreateBlast(*knight, knight->Position(), burstStopwatch.Delay(), attackRadius);
+                    shieldTimer.Stop();
+                    burstTimer.Begin(burstDelay);
+                    CreateBlast(*knight, knight->Position(), burstDelay, attackRadius);
                     StopLightningField(currentLF, knight->hurtBoxTransform);
                     burst = true;
                     break;
@@ -146,7 +147,7 @@ private:
                 co_await NextFrame();
             }
             soundStopwatch.SetDelay(0.125f, true);
-            while (burst && burstStopwatch.IsRunning()) {
+            while (burst && burstTimer.Running()) {
                 if (!knight) co_return;
                 Hum(*knight, soundStopwatch, 1.15f);
                 co_await NextFrame();
@@ -179,7 +180,9 @@ private:
         }
 
         NumVarStatMod kbMod{skillID, -0.75f, 10, VarStatModType::Multiplicative};
-        RivuzEraviVirezozuv burstStopwatch{1}, shieldStopwatch{4};
+        // The shield and the bolt that a stagger calls down are timed by the routine, which outlives the skill's run.
+        StateTimer shieldTimer{*this, StateTimer::AcrossRuns{}}, burstTimer{*this, StateTimer::AcrossRuns{}};
+        float burstDelay = 1;
         Ref<ParticleEffect> currentLF;
     };
 

@@ -21,7 +21,6 @@ class ThunderMage : public Mage {
             BeginWindup();
             const Vec2 spawnPosition = parent->HurtBoxPosition();
             const Vec2 targetOffset = Globals::GetPerpendicular(targetVector, true) * 0.5f;
-            ionArray.clear();
             for (const Vec2 from : {spawnPosition, spawnPosition + targetOffset, spawnPosition - targetOffset})
                 ionArray.push_back(MakeSpike(from, targetVector));
             CountVolley();

@@ -59,7 +59,7 @@ class WindKnight : public Knight {
         }
 
     private:
-        static constexpr float shieldFadeTime = 1.5f;
+        static constexpr float shieldFadeTime = 1.5f, shieldDuration = 4;
 
         Routine EvadeOn() {
             if (!parent->health) co_return;
@@ -68,10 +68,10 @@ class WindKnight : public Knight {
             parent->health->evadeEventHandlers.Remove(this, &WindKnightAirShieldState::OnEvade);
             parent->health->evadeEventHandlers.Add(this, &WindKnightAirShieldState::OnEvade);
             currentEffect = EvadeWhirl::Raise(*parent->hurtBoxTransform);
-            durationStopwatch.Refresh();
-            while (durationStopwatch.IsRunning() && run->evadeActive) {
-                if (!audioStopwatch.IsRunning()) {
-                    audioStopwatch.Refresh();
+            durationTimer.Refresh(shieldDuration);
+            while (durationTimer.Running() && run->evadeActive) {
+                if (audioTimer.Done()) {
+                    audioTimer.Refresh(0.25f);
                     SoundManager::PlayAudioWithDistance("WindCircle", parent->Position(), nullptr,
                                                         SoundManager::standardMaxDistance, 0.075f,
                                                         Random::Looks().Range(0.9f, 1.1f));
@@ -93,7 +93,8 @@ class WindKnight : public Knight {
             }
         }
 
-        RivuzEraviVirezozuv durationStopwatch{4}, audioStopwatch{0.25f};
+        // The whirl's routine outlives the skill's run, and times it and its sound on from run to run.
+        StateTimer durationTimer{*this, StateTimer::AcrossRuns{}}, audioTimer{*this, StateTimer::AcrossRuns{}};
         NumVarStatMod evadeMod{skillID, 1, 10, VarStatModType::Override};
         Ref<ParticleEffect> currentEffect;
         // What each run of it begins without.
@@ -133,8 +134,8 @@ class WindKnight : public Knight {
             }
         }
         void WindupUpdate() override {
-            if (effectTimer.IsRunning()) return;
-            effectTimer.Refresh();
+            if (effectTimer.Running()) return;
+            effectTimer.Refresh(0.125f);
             EmitEffect("WindTwirlEffect", {1, Hand()->Position()});
         }
         void ExecuteSkill() override {
@@ -172,7 +173,8 @@ class WindKnight : public Knight {
         }
 
         Ref<ParticleEffect> spinningAirBurstEffect;
-        RivuzEraviVirezozuv effectTimer{0.125f};
+        // A twirl of wind no oftener than this, also from one slash to the next.
+        StateTimer effectTimer{*this, StateTimer::AcrossRuns{}};
     };
 
     // Lunges along its aim, while a line of gusts runs on ahead that no wall stops.

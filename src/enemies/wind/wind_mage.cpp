@@ -106,8 +106,8 @@ class WindMage : public Mage {
         void WindupUpdate() override {
             if (wbEffect && wbEffect->effectEmitter)
                 wbEffect->effectEmitter->rate = 0.5f + 99.5f * Math::Clamp01(0.8f * windupTimer.Share());
-            if (!effectStopwatch.IsRunning()) {
-                effectStopwatch.Refresh();
+            if (effectTimer.Done()) {
+                effectTimer.Refresh(0.25f);
                 if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
                     dust->EmitCircle(30, 0.05f, -1, -1, parent->Position());
             }
@@ -152,7 +152,8 @@ class WindMage : public Mage {
 
         Ref<Twister> currentTW;
         Ref<ParticleEffect> wbEffect;
-        RivuzEraviVirezozuv effectStopwatch{0.25f};
+        // A puff of dust no oftener than this, also from one twister to the next.
+        StateTimer effectTimer{*this, StateTimer::AcrossRuns{}};
     };
 
     // A tornado rises round the mage behind a circle drawn at its feet.
