@@ -205,12 +205,12 @@ class BlobRoller : public Blob {
         void Update() override {
             if (targetTrans) parent->FaceTarget(targetTrans->Position(), 2);
             if (run->targetHit) {
-                if (!hitStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
+                if (hitTimer.Done()) fsm->ChangeState(fsm->defaultStateName);
                 return;
             }
             KickUpDust();
             if (windupTimer.Done() && !std::exchange(run->rollStarted, true)) PlayDirectional(parent->anim, "Roll");
-            if (!targetStopwatch.IsRunning()) Retarget();
+            if (retargetTimer.Done()) Retarget();
         }
         void FixedUpdate() override {
             if (!run->rollStarted || run->targetHit || !targetTrans) return;
@@ -233,14 +233,14 @@ class BlobRoller : public Blob {
             parent->movement->MoveToMoveVector();
         }
         void KickUpDust() {
-            if (dustTimer.IsRunning()) return;
-            dustTimer.SetIsRunning(true);
+            if (dustTimer.Running()) return;
+            dustTimer.Begin(0.08f);
             PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(1, Globals::GetRotationAngle(-rollVector), 5, 2.5f,
                                                                   -1, parent->Position());
         }
         // Also re-arms the hit box, which the next step switches on again.
         void Retarget() {
-            targetStopwatch.SetIsRunning(true);
+            retargetTimer.Begin(0.9f);
             if (!parent->UpdateTargetInfo()) return fsm->ChangeState(fsm->defaultStateName);
             targetTrans = parent->closestTargetInfo().gameObject;
             SetStriking(false);
@@ -248,7 +248,7 @@ class BlobRoller : public Blob {
         void OnTargetHit(Entity* struck) {
             if (run->targetHit || !struck || IsDestructible(*struck)) return;
             run->targetHit = true;
-            hitStopwatch.SetIsRunning(true);
+            hitTimer.Begin(1);
             SetStriking(false);
             Move(rollVector * -2);
             PlayDirectional(parent->anim, "Recoil");
@@ -256,7 +256,9 @@ class BlobRoller : public Blob {
             SoundManager::PlayAudioWithDistance("BlobAttack", parent->Position());
         }
 
-        RivuzEraviVirezozuv targetStopwatch{0.9f}, hitStopwatch{1}, dustTimer{0.08f};
+        // It looks for its target again, and kicks up dust, no oftener than this, also from one roll to the next.
+        StateTimer retargetTimer{*this, StateTimer::AcrossRuns{}}, dustTimer{*this, StateTimer::AcrossRuns{}};
+        StateTimer hitTimer{*this};  // The recoil from a hit.
         Ref<SceneObject> targetTrans;
         Vec2 rollVector;
         float targetAcc = 4;

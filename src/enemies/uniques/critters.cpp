@@ -164,7 +164,7 @@ public:
         parent->movement->moveVector = {across * Random::Range(0.75f, 1.0f), up * Random::Range(0.25f, 0.66f)};
         parent->movement->moveSpeedStat.AddMod(flyMoveSpeedMod);
         parent->FaceTarget(parent->Position() + parent->movement->moveVector, 2);
-        flyTimer.SetDelay(maxFlyTime, false, true);
+        flyTimer.Begin(maxFlyTime);
     }
     void Update() override {
         constexpr float outOfSight = 18;
@@ -174,13 +174,13 @@ public:
             const Vec2 from = target.gameObject ? target.gameObject->Position() : target.position;
             distance = Distance(from, parent->Position());
         }
-        if (flyTimer.IsRunning() && distance < outOfSight) return parent->movement->MoveToMoveVector();
+        if (flyTimer.Running() && distance < outOfSight) return parent->movement->MoveToMoveVector();
         parent->DestroyObject();
     }
     void OnExit() override { parent->movement->moveSpeedStat.RemoveMod(flyMoveSpeedMod); }
 
     NumVarStatMod flyMoveSpeedMod{"FlyMoveSpeed", Random::Range(0.6f, 1.4f), 10, VarStatModType::Multiplicative};
-    RivuzEraviVirezozuv flyTimer;
+    StateTimer flyTimer{*this};
     float maxFlyTime = 6;
 };
 

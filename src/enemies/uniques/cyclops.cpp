@@ -71,12 +71,12 @@ public:
             run->attackAnimPlayed = true;
             PlayDirectional(parent->anim, "Attack", parent->facingDirection);
             StopChargeEffects();
-        } else if (!directionStopwatch.IsRunning() && laser->targetLine0) {
+        } else if (turnTimer.Done() && laser->targetLine0) {
             const FacingDirection before = parent->facingDirection;
             parent->FaceTarget(parent->Position() + laser->targetLine0->aimVector, 4);
             if (parent->facingDirection != before) {
                 PlayDirectional(parent->anim, "Attack", parent->facingDirection);
-                directionStopwatch.SetIsRunning(true);
+                turnTimer.Begin(0.5f);
             }
         }
         laser->SetPosition(parent->Position() + EyeOffset(parent->facingDirection));
@@ -100,7 +100,6 @@ public:
             if (const Ref<Attack>& attack = parent->currentLaser->attack)
                 attack->entityCollisionEventHandlers.Remove(this, &CyclopsAttackState::OnLaserHit);
         }
-        laserTimer.Stop();
     }
 
     Ref<SceneObject> targetTrans;
@@ -111,7 +110,8 @@ public:
     };
     Fresh<Run> run{*this};
     Ref<ParticleEffect> chargeEffect, chargeEffect2;
-    RivuzEraviVirezozuv directionStopwatch{0.5f};
+    // It turns to follow its beam no oftener than this, also from one beam to the next.
+    StateTimer turnTimer{*this, StateTimer::AcrossRuns{}};
     int maxHits = 6;
 
 private:

@@ -42,13 +42,14 @@ public:
 
 private:
     void PlayAudio() {
-        if (audioStopwatch.IsRunning()) return;
-        audioStopwatch.SetIsRunning(true);
+        if (audioTimer.Running()) return;
+        audioTimer.Begin(0.4f);
         SoundManager::PlayAudioWithDistance("LightningPinball", parent->Position());
     }
 
     StateTimer delayTimer{*this};
-    RivuzEraviVirezozuv audioStopwatch{0.4f};
+    // Its crackle sounds no oftener than this, also from one burst to the next.
+    StateTimer audioTimer{*this, StateTimer::AcrossRuns{}};
 };
 
 // Its blades whine up to speed, and it hurls itself at the target.
@@ -63,10 +64,10 @@ public:
         PlayAudio();
         targetVector = (parent->closestTargetInfo().position - parent->Position()).Normalized();
         parent->movement->moveVector = parent->movement->dashVector = targetVector;
-        delayStopwatch.SetIsRunning(true);
+        delayTimer.Begin(0.5f);
     }
     void Update() override {
-        if (delayStopwatch.IsRunning()) return;
+        if (delayTimer.Running()) return;
         if (!run->atkStarted)
             run->atkStarted = true;
         else if (run->atkCompleted)
@@ -77,7 +78,7 @@ public:
         PlayAudio();
         if (!parent->movement->DashToTarget()) return;
         run->atkCompleted = true;
-        delayStopwatch.SetIsRunning(true);
+        delayTimer.Begin(0.5f);
         parent->rigidbody2D->SetVelocity(targetVector * 6);
         PlayDirectional(parent->anim, "Idle");
         parent->SetOutlineColor(Color::Clear);
@@ -89,12 +90,14 @@ public:
 
 private:
     void PlayAudio() {
-        if (audioStopwatch.IsRunning()) return;
-        audioStopwatch.SetIsRunning(true);
+        if (audioTimer.Running()) return;
+        audioTimer.Begin(0.5f);
         SoundManager::PlayAudioWithDistance("StandardSpin", parent->Position());
     }
 
-    RivuzEraviVirezozuv audioStopwatch{0.5f}, delayStopwatch{0.5f};
+    // Its whine sounds no oftener than this, also from one spin to the next.
+    StateTimer audioTimer{*this, StateTimer::AcrossRuns{}};
+    StateTimer delayTimer{*this};  // The wind-up, and the slide after the dash.
     Vec2 targetVector;
     // What each run of it begins without.
     struct Run {

@@ -34,10 +34,10 @@ public:
 
     void OnEnter() override {
         IdleState::OnEnter();
-        if (!std::exchange(spawnDelayStarted, true)) spawnStopwatch.SetIsRunning(true);
+        if (!std::exchange(spawnDelayStarted, true)) spawnTimer.Begin(2.5f);
     }
     void Update() override {
-        if (!spawnStopwatch.IsRunning()) IdleState::Update();
+        if (spawnTimer.Done()) IdleState::Update();
     }
     bool HandleTargetAcquisition() override {
         if (IdleState::HandleTargetAcquisition()) return true;
@@ -49,7 +49,8 @@ public:
     }
 
 private:
-    RivuzEraviVirezozuv spawnStopwatch{2.5f};
+    // Begun as it first appears, and run on through the runs that follow.
+    StateTimer spawnTimer{*this, StateTimer::AcrossRuns{}};
     bool spawnDelayStarted = false;
 };
 

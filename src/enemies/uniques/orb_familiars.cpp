@@ -39,14 +39,14 @@ public:
 
     void OnEnter() override {
         PlayDirectional(parent->anim, "Idle");
-        delayStopwatch.SetIsRunning(true);
+        delayTimer.Begin(1);
     }
     void Update() override {
-        if (!delayStopwatch.IsRunning()) fsm->ChangeState("Roam");
+        if (delayTimer.Done()) fsm->ChangeState("Roam");
     }
 
 private:
-    RivuzEraviVirezozuv delayStopwatch{1};
+    StateTimer delayTimer{*this};
 };
 
 class OrbFamiliar::OrbRoamState : public State<OrbFamiliar> {
@@ -124,7 +124,7 @@ public:
     void OnEnter() override {
         parent->movement->EndMovement();
         if (parent->auraEmitter) parent->auraEmitter->Stop();
-        chargeStopwatch.SetIsRunning(true);
+        chargeTimer.Begin(chargeTime);
         if (fsm->isNetEnemy && !parent->closestTargetInfo()) return;
 
         const Vec2 ordered = std::exchange(parent->attackVector, {});
@@ -136,11 +136,11 @@ public:
         WindUp(*parent, "ChargeWindup");
     }
     void Update() override {
-        if (chargeStopwatch.IsRunning()) return HandleTargetLine();
+        if (chargeTimer.Running()) return HandleTargetLine();
         if (!run->attackStarted) return Launch();
         if (!run->attackComplete) return;
-        Tilt(1 - Math::Clamp01(delayStopwatch.TimePercentage() + 0.5f));
-        if (!delayStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
+        Tilt(1 - Math::Clamp01(restTimer.Share() + 0.5f));
+        if (restTimer.Done()) fsm->ChangeState(fsm->defaultStateName);
     }
     void FixedUpdate() override {
         if (run->attackStarted && !run->attackComplete && parent->movement->DashToTarget()) Brake();
@@ -155,16 +155,17 @@ public:
     }
 
 protected:
-    RivuzEraviVirezozuv chargeStopwatch{0.75f}, delayStopwatch{0.5f};
+    float chargeTime = 0.75f, restTime = 0.5f;  // The rest is the slide after the dash.
+    StateTimer chargeTimer{*this}, restTimer{*this};
     NumVarStatMod dashDurationMod{"dashOverride", 0.25f, 10, VarStatModType::OverrideWithMods};
 
 private:
     void HandleTargetLine() {
         constexpr Color lineColorRed{0.8f, 0, 0, 1}, lineColorFlash{1, 1, 1, 0.75f};
-        const float charge = chargeStopwatch.TimePercentage();
+        const float charge = chargeTimer.Share();
         Tilt(Math::Clamp01(charge + 0.5f));
-        if (!flashStopwatch.IsRunning()) {
-            flashStopwatch.SetIsRunning(true);
+        if (flashTimer.Done()) {
+            flashTimer.Begin(0.02f);
             flashSwitch = !flashSwitch;
         }
         const bool white = charge >= 0.8f && charge < 0.9f && flashSwitch;
@@ -188,7 +189,7 @@ private:
     void Brake() {
         constexpr float slideSpeed = 12;
         run->attackComplete = true;
-        delayStopwatch.SetIsRunning(true);
+        restTimer.Begin(restTime);
         parent->attack->Object().SetActive(false);
         PlayDirectional(parent->anim, "ChargeWinddown");
         parent->rigidbody2D->SetVelocity(targetVector * slideSpeed);
@@ -197,7 +198,8 @@ private:
         PlayQuietly("TornadoEnd", *parent, 0.15f, Random::Range(1.1f, 1.2f));
     }
 
-    RivuzEraviVirezozuv flashStopwatch{0.02f};
+    // The line flickers no faster than this, also from one charge to the next.
+    StateTimer flashTimer{*this, StateTimer::AcrossRuns{}};
     Vec2 targetVector;
     float targetAngle = 0;
     bool flashSwitch = false;
@@ -214,8 +216,8 @@ public:
     using OrbChargeAttackState::OrbChargeAttackState;
 
     void SetVars() {
-        chargeStopwatch.SetDelay(0.25f);
-        delayStopwatch.SetDelay(0.4f);
+        chargeTime = 0.25f;
+        restTime = 0.4f;
         dashDurationMod->modValue = 0.35f;
     }
     void OnEnter() override {
@@ -273,20 +275,20 @@ public:
 
     void OnEnter() override {
         parent->movement->EndMovement();
-        chargeStopwatch.SetIsRunning(true);
+        chargeTimer.Begin(0.5f);
         made.Restart(fsm->FollowsHost());
         targetVector = DirectionToTarget(*parent);
         WindUp(*parent, "Charging");
     }
     void Update() override {
-        if (chargeStopwatch.IsRunning()) return;
+        if (chargeTimer.Running()) return;
         if (!std::exchange(run->attackComplete, true)) {
             PlayDirectional(parent->anim, "Idle");
             parent->SetOutlineColor(Color::Clear);
             ShootFireball();
-            delayStopwatch.SetIsRunning(true);
+            restTimer.Begin(0.25f);
         }
-        if (!delayStopwatch.IsRunning()) fsm->ChangeState(fsm->defaultStateName);
+        if (restTimer.Done()) fsm->ChangeState(fsm->defaultStateName);
     }
     // A guest's copy, a moment behind, fires as it leaves if the host's orb fired and it has not yet; ahead, it takes
     // back a shot that the host's never fired, struck first.
@@ -315,7 +317,7 @@ private:
         SoundManager::PlayAudioWithDistance("MageFireballRelease", shot->Position());
     }
 
-    RivuzEraviVirezozuv chargeStopwatch{0.5f}, delayStopwatch{0.25f};
+    StateTimer chargeTimer{*this}, restTimer{*this};
     HazardLedger made;  // On a copy, to take back.
     Vec2 targetVector;
     // What each run of it begins without.

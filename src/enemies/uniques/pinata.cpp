@@ -56,13 +56,13 @@ public:
 
     void OnEnter() override {
         PlayDirectional(parent->anim, "Taunt");
-        tauntStopwatch.SetIsRunning(true);
-        if (DialogManager::dialogInProgress || cdStopwatch.IsRunning()) return;
-        cdStopwatch.SetIsRunning(true);
+        tauntTimer.Begin(2);
+        if (DialogManager::dialogInProgress || dialogCooldown.Running()) return;
+        dialogCooldown.Begin(8.5f);
         DialogManager::DisplayDialog(tauntDialogID, parent->Draws().Range(0, tauntDialogCount + 1), {}, {}, {}, true);
     }
     void Update() override {
-        if (!tauntStopwatch.IsRunning()) fsm->ChangeState("Idle");
+        if (tauntTimer.Done()) fsm->ChangeState("Idle");
     }
     void OnExit() override {
         if (DialogManager::currentDialogID != tauntDialogID) return;
@@ -74,7 +74,9 @@ private:
     static constexpr std::string_view tauntDialogID = "PinataTaunt";
     static constexpr int tauntDialogCount = 3;  // The last index of its messages.
 
-    RivuzEraviVirezozuv tauntStopwatch{2}, cdStopwatch{8.5f};
+    StateTimer tauntTimer{*this};
+    // A line of text no oftener than this, from one taunt to the next.
+    StateTimer dialogCooldown{*this, StateTimer::AcrossRuns{}};
 };
 
 // A short amble on a ring beyond its home, as seen from where it stands.
@@ -126,7 +128,7 @@ public:
     using State::State;
 
     void OnEnter() override {
-        if (!tokenStopwatch.IsRunning() && BreakWithToken()) return;
+        if (tokenTimer.Done() && BreakWithToken()) return;
         if (!std::exchange(varsSet, true)) SetHurtVars();
         PlayDirectional(parent->anim, "Hurt", 0);
         Confetti(10, parent->HurtBoxPosition(), ConfettiEffect::SmallCircleOverride);
@@ -166,7 +168,7 @@ private:
     // the host's pinata is, and bursts, and loses the token, at the host's word.
     bool BreakWithToken() {
         if (!Inventory::JudgesSpending()) return false;
-        tokenStopwatch.SetIsRunning(true);
+        tokenTimer.Begin(5);
         for (const Ref<Player>& player : GameController::activePlayers) {
             if (!player || !player->inventory || !player->inventory->ContainsItem("TokenPinata")) continue;
             player->inventory->SpendItem("TokenPinata", false);
@@ -202,7 +204,8 @@ private:
     StateTimer hurtTimer{*this, StateTimer::AcrossRuns{}};
     Shared<AttackInfo> lastAttackInfo;
     bool varsSet = false;
-    RivuzEraviVirezozuv tokenStopwatch{5};
+    // A token is looked for no oftener than this, from one stagger to the next.
+    StateTimer tokenTimer{*this, StateTimer::AcrossRuns{}};
 };
 
 // It bursts: a freeze of time, confetti, and once its breaking clip is over, gold and an arcana.
@@ -223,11 +226,11 @@ public:
         Confetti(10, parent->Position());
         TimeScaleController::StandardFreezeIntoEaseOutTimeScale();
         RunData::miscPinataRoomFound = true;
-        timeScaleTimer.SetIsRunning(true);
+        timeScaleTimer.Begin(0.4f);
         burst.Begin();
     }
     void Update() override {
-        if (timeScaleTimer.IsRunning()) return PlayDirectional(parent->anim, "Hurt", 0);
+        if (timeScaleTimer.Running()) return PlayDirectional(parent->anim, "Hurt", 0);
         if (!std::exchange(burst->deadPlayed, true)) {
             PlayDirectional(parent->anim, "Dead", 0);
             PlayAt("Stretch", parent->Position(), SoundManager::StandardPitchRange());
@@ -248,7 +251,8 @@ public:
     }
 
 private:
-    RivuzEraviVirezozuv timeScaleTimer{0.4f};
+    // Begun where the burst begins, and left to run by an entry that finds the pinata burst already.
+    StateTimer timeScaleTimer{*this, StateTimer::AcrossRuns{}};
     bool stepsDone = false, lootDropped = false;
     // Of the burst, which a pinata already dead does not begin again.
     struct Burst {

@@ -230,7 +230,7 @@ public:
         if (wave == StopwatchState::Ready) {
             if (!FireMinions()) return SkillState::ExecuteSkill();
             run->firstWaveSpawned = true;
-            castAnimTimer.SetIsRunning(true);
+            castAnimTimer.Begin(0.7f);
             run->castAnimPlayed = false;
             return;
         }
@@ -260,7 +260,7 @@ private:
             if (!wavesDone && AnimPlayed(parent->anim, 0.4f)) PlayDirectional(parent->anim, "Charging", 0);
             return;
         }
-        if (castAnimTimer.IsRunning()) return;
+        if (castAnimTimer.Running()) return;
         PlayDirectional(parent->anim, "Cast", 0);
         run->castAnimPlayed = true;
         CameraController::ShakeCamera(0.3f);
@@ -299,7 +299,7 @@ private:
         SoundManager::PlayWithDistAndSPR("ChaosFormLong", center);
     }
 
-    RivuzEraviVirezozuv castAnimTimer{0.7f};
+    StateTimer castAnimTimer{*this};
     StateTimer waveTimer{*this};
     StateTimer openTimer{*this};
     bool wavesDone = false;

@@ -61,13 +61,13 @@ TrainingDummy::TrainingDummyHurtState::TrainingDummyHurtState(std::string stateN
 void TrainingDummy::TrainingDummyHurtState::OnEnter() {
     HurtState::OnEnter();
     PlayDirSimple(parent->anim, "Hurt");
-    hurtStopwatch.SetIsRunning(true);
+    hurtTimer.Begin(0.5f);
     parent->resetStopwatchID = VodezUzavaduzu::Begin(parent->resetToOriginTime);
     parent->ToggleFloorContact(false);
 }
 
 void TrainingDummy::TrainingDummyHurtState::Update() {
-    if (!hurtStopwatch.IsRunning()) ExitTransition();
+    if (hurtTimer.Done()) ExitTransition();
 }
 
 void TrainingDummy::TrainingDummyHurtState::OnExit() {

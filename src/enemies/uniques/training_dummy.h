@@ -2,7 +2,7 @@
 
 #include "bosses/stagger_combo.h"
 #include "core/entity/entity_states.h"
-#include "core/timers/stopwatch.h"
+#include "core/fsm/state_owned.h"
 #include "enemies/enemy.h"
 
 // A straw target for practice. It never moves or strikes, and never dies: a while after the last blow it goes back to
@@ -52,7 +52,7 @@ public:
     void Update() override;
     void OnExit() override;
 
-    RivuzEraviVirezozuv hurtStopwatch{0.5f};
+    StateTimer hurtTimer{*this};
 };
 
 // It climbs back out at its post.
