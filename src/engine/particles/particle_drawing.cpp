@@ -83,9 +83,12 @@ void ParticleSystem::Place() const {
     const float emitterScale = EmitterScale();
     const bool needsVelocity = stretch > 0.0f || align;
     Vec2 min(Math::Infinity, Math::Infinity), max = -min;
-    for (size_t i = 0; i < particles.size(); ++i) {
-        const Particle& particle = particles[i];
-        Placement& placed = placements[i];
+    // Counted and found once: as the placements are written, the compiler cannot tell that the lists stay put.
+    const std::span<const Particle> placing = particles;
+    Placement* const placedAt = placements.data();
+    for (size_t i = 0; i < placing.size(); ++i) {
+        const Particle& particle = placing[i];
+        Placement& placed = placedAt[i];
         placed.progress = particle.Progress();
         placed.frame = FrameOf(particle, placed.progress);
         placed.scale = ScaleOf(particle, placed.progress, placed.frame, emitterScale);
@@ -114,24 +117,30 @@ void ParticleSystem::Draw(DrawList& list) {
     // A long trail crosses the edge of the view, and what lies wholly beyond it adds nothing to the picture.
     const Rect seen = Grown(list.View(), cullMargin);
     const Vec2 low = seen.Min(), high = seen.Max();
-    for (size_t i = 0; i < particles.size(); ++i) {
-        const Particle& particle = particles[i];
-        const auto [frame, scale, progress, position, velocity] = placements[i];
-        const float reach = Reach(frame, scale, velocity, stretch);
+    // As in Place: the quads written could, for all the compiler knows, move the lists.
+    const std::span<const Particle> drawing = particles;
+    const Placement* const placedAt = placements.data();
+    const float stretchBy = stretch;
+    const bool aligned = align, tintChanges = !tint.IsConstant();
+    const Color steadyTint = tint.At(0.0f);
+    for (size_t i = 0; i < drawing.size(); ++i) {
+        const Particle& particle = drawing[i];
+        const auto [frame, scale, progress, position, velocity] = placedAt[i];
+        const float reach = Reach(frame, scale, velocity, stretchBy);
         if (position.x + reach < low.x || position.x - reach > high.x || position.y + reach < low.y ||
             position.y - reach > high.y)
             continue;
-        Color shade = particle.color * tint.At(progress);
+        Color shade = particle.color * (tintChanges ? tint.At(progress) : steadyTint);
         shade.a *= fade.At(progress);
         if (scale <= 0.0f || shade.a <= 0.0f) continue;
 
         Vec2 axis = particle.rotation == 0.0f ? Vec2::Right : Vec2::FromAngle(-particle.rotation);
         float length = scale, breadth = scale;
-        if (align) {
+        if (aligned) {
             axis = Vec2::FromAngle(velocity.Angle() - particle.rotation);
-            length += velocity.Length() * stretch / (frame ? frame->Bounds().width : pixel);
+            length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
         }
-        if (particle.mirrored) (align ? breadth : length) *= -1.0f;
+        if (particle.mirrored) (aligned ? breadth : length) *= -1.0f;
         const FlatPose pose{position, axis * length, axis.Perpendicular() * breadth};
         frame ? sprites.Add(*frame, pose, shade) : AddBlock(list, pose, shade);
     }

@@ -207,6 +207,8 @@ void ParticleSystem::Move(std::span<Particle> moving, float seconds) const {
     const Vec2 center = orbits ? Position() : Vec2::Zero;
     const bool driftChanges = !velocityX.IsConstant() || !velocityY.IsConstant();
     const Vec2 steadyDrift = driftChanges ? Vec2::Zero : Vec2(velocityX.At(0.0f), velocityY.At(0.0f));
+    // Kept aside, or each particle's stores would make the compiler read them again.
+    const float pull = gravity, sway = wander;
 
     for (Particle& particle : moving) {
         particle.age += seconds;
@@ -222,11 +224,14 @@ void ParticleSystem::Move(std::span<Particle> moving, float seconds) const {
         }
         if (particle.height > 0.0f || particle.climb > 0.0f) Hop(particle, seconds);
 
-        const Vec2 drift =
-            driftChanges ? Vec2(velocityX.At(particle.Progress()), velocityY.At(particle.Progress())) : steadyDrift;
+        Vec2 drift = steadyDrift;
+        if (driftChanges) {
+            const float progress = particle.Progress();
+            drift = {velocityX.At(progress), velocityY.At(progress)};
+        }
         // Worked out aside and stored once: reading it back whole just after storing its halves stalls each particle.
-        Vec2 driftVelocity(drift.x, drift.y - gravity * particle.age);
-        if (wander != 0.0f) driftVelocity += Sway(particle) * wander;
+        Vec2 driftVelocity(drift.x, drift.y - pull * particle.age);
+        if (sway != 0.0f) driftVelocity += Sway(particle) * sway;
         particle.driftVelocity = driftVelocity;
         particle.drift += driftVelocity * seconds;
     }

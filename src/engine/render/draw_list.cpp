@@ -78,15 +78,21 @@ void DrawList::SpriteRun::Add(const Sprite& sprite, const FlatPose& pose, Color 
     list.AddSpriteQuad(sprite, pose, color, material);
 }
 
-void DrawList::AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
+// The steps of every quad are kept in the functions that call them: as calls, saving and restoring the registers
+// around each cost as much as the sums.
+[[gnu::always_inline]] void DrawList::AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color,
+                                                    const Material& material) {
     // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size.
     FlatPose snapped = pose;
     const Vec2 corner = pose.Apply(sprite.Bounds().Min());
     snapped.origin += Snap(corner) - corner;
 
-    if (!HasOutline(material)) return AddRect(snapped, sprite.Bounds(), sprite.Region(), color);
-    AddRect(snapped, Grown(sprite.Bounds(), outlineMargin / sprite.PixelsPerUnit()),
-            Grown(sprite.Region(), outlineMargin), color);
+    if (HasOutline(material)) {
+        return AddRect(snapped, Grown(sprite.Bounds(), outlineMargin / sprite.PixelsPerUnit()),
+                       Grown(sprite.Region(), outlineMargin), color);
+    }
+    if (clip) return AddRect(snapped, sprite.Bounds(), sprite.Region(), color);
+    AddWholeRect(snapped, sprite.Bounds(), sprite.Region(), color);
 }
 
 void DrawList::SetBrush(const Sprite& sprite, const Material& material) {
@@ -148,7 +154,8 @@ void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texel
     AddWholeRect(pose, part, Rect::FromCorners(topLeft, topLeft + part.Size() * rate), color);
 }
 
-void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
+[[gnu::always_inline]] void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels,
+                                                   Color color) {
     // Taken first, so that none of the sums below has to be kept aside while it is made.
     Vertex* vertex = NewQuad();
     const Vec2 corner = pose.Apply(area.Min());
@@ -194,7 +201,7 @@ void DrawList::ChooseBatch() {
     mayChangeShading = false;
 }
 
-DrawList::Vertex* DrawList::NewQuad() {
+[[gnu::always_inline]] DrawList::Vertex* DrawList::NewQuad() {
     constexpr size_t firstCapacity = 4096;
     if (!batchChosen) ChooseBatch();
     ++batches.back().quadCount;

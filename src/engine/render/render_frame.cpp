@@ -76,6 +76,7 @@ void RenderFrame::Build() {
     cameras.assign(Camera::AllLive().begin(), Camera::AllLive().end());
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->DrawsBefore(*b); });
     GatherRenderers();
+    if (!cameras.empty()) GatherLights();
     for (const Camera* camera : cameras) AddPass(*camera);
     AddOverlay();
 }
@@ -115,17 +116,25 @@ void RenderFrame::AddPass(const Camera& camera) {
     passes.push_back(pass);
 }
 
+void RenderFrame::GatherLights() {
+    lights.clear();
+    for (const Light* light : Light::AllLive()) {
+        if (light->intensity <= 0 || !(light->global || light->range > 0)) continue;
+        const Color strength = light->color * light->intensity;
+        const Rect reach = light->global ? Rect() : Rect::FromCenter(light->Position(), Vec2::One * (2 * light->range));
+        lights.push_back({reach, strength, light->Object().GetLayer(), light->global});
+    }
+}
+
 void RenderFrame::AddLights(CameraPass& pass, LayerMask layerMask) {
     pass.ambient = Light::Ambient();
     list.BeginSection(pass.area, artPixelsPerUnit);
-    for (const Light* light : Light::AllLive()) {
-        if (light->intensity <= 0 || !Sees(layerMask, *light)) continue;
-        const Color strength = light->color * light->intensity;
-        const Rect reach = Rect::FromCenter(light->Position(), Vec2::One * (2 * light->range));
-        if (light->global) {
-            pass.ambient = pass.ambient + strength;
-        } else if (light->range > 0 && reach.Overlaps(pass.area)) {
-            list.AddRect({}, reach, {-1, -1, 2, 2}, strength);
+    for (const Shining& light : lights) {
+        if (!layerMask.Has(light.layer)) continue;
+        if (light.global) {
+            pass.ambient = pass.ambient + light.strength;
+        } else if (light.reach.Overlaps(pass.area)) {
+            list.AddRect({}, light.reach, {-1, -1, 2, 2}, light.strength);
         }
     }
     pass.lights = list.EndSection();

@@ -58,6 +58,13 @@ private:
         int age;
         Renderer* renderer;
     };
+    // A light that shines, with what every camera asks of it.
+    struct Shining {
+        Rect reach;
+        Color strength;
+        Layer layer;
+        bool global;
+    };
     // A renderer of the world, with what every camera asks of it.
     struct Candidate {
         Rect bounds;
@@ -69,6 +76,8 @@ private:
     // Sorts the restless renderers into those of the world and those of the screen, once for all cameras.
     void GatherRenderers();
     static bool IsFine(const Renderer& renderer);
+    // The lights that shine, once for all cameras.
+    void GatherLights();
     void AddPass(const Camera& camera);
     void AddLights(CameraPass& pass, LayerMask layerMask);
     void AddMasks(CameraPass& pass, LayerMask layerMask);
@@ -82,6 +91,7 @@ private:
     std::vector<CameraPass> passes;
     DrawList::Section overlay;
     std::vector<Entry> queue;
+    std::vector<Shining> lights;
     std::vector<Candidate> worldRenderers;
     std::vector<Renderer*> screenRenderers;
     std::vector<Renderer*> settled;

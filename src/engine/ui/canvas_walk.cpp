@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_walk.h"
 
+#include <array>
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -31,11 +32,21 @@ Part PartOf(const Component& component) {
 }
 
 // The part depends on the class alone, and the interface is laid out every frame, so it is worked out once for each
-// class: a cast across the libraries compares the names of classes.
+// class: a cast across the libraries compares the names of classes. The few classes of an interface are found in a
+// small table by the address of their type, before the map is searched.
 Part KnownPartOf(const Component& component) {
+    struct Recent {
+        const std::type_info* type = nullptr;
+        Part part = Part::None;
+    };
+    static std::array<Recent, 64> recent;
     static std::unordered_map<const std::type_info*, Part> known;
-    const auto [entry, isNew] = known.try_emplace(&typeid(component), Part::None);
+    const std::type_info* type = &typeid(component);
+    Recent& slot = recent[std::hash<const std::type_info*>{}(type) / alignof(std::type_info) % recent.size()];
+    if (slot.type == type) return slot.part;
+    const auto [entry, isNew] = known.try_emplace(type, Part::None);
     if (isNew) entry->second = PartOf(component);
+    slot = {type, entry->second};
     return entry->second;
 }
 

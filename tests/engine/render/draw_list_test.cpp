@@ -190,6 +190,45 @@ TEST_F(DrawListTest, CameraConversionsAgreeInsideAPartOfTheScreen) {
     EXPECT_EQ(camera->ScreenToWorld({128, 96}), Vec2(14, 23));
 }
 
+// The lights are worked out once a frame for all cameras; each camera still takes only those on its layers and in
+// its view.
+TEST_F(DrawListTest, EachCameraTakesTheLightsOnItsLayersAndInItsView) {
+    const Layer hidden = "Wall";
+    const Ref<Camera> second = MakeObjectWith<Camera>(Vec2(50, 0));
+    second->size = 3;
+    second->depth = 1;
+    second->layerMask = ~LayerMask(hidden);
+    const auto light = [](Vec2 at, float range, float intensity = 1, bool global = false) {
+        const Ref<Light> made = MakeObjectWith<Light>(at);
+        made->range = range;
+        made->intensity = intensity;
+        made->global = global;
+        return made;
+    };
+    light({0, 0}, 1)->Object().SetLayer(hidden);    // Only the first camera sees its layer.
+    light({50, -1}, 1)->Object().SetLayer(hidden);  // In the second's view, on a layer that it does not see.
+    light({50, 1}, 1);                              // Only in the second's view.
+    light({0, 1}, 1);                               // Only in the first's.
+    light({0, 0}, 1, 0);                            // Dark.
+    light({0, 0}, 0);                               // Reaches nowhere.
+    light({0, 0}, 0, 0.5f, true);
+    light({0, 0}, 0, 0.5f, true)->Object().SetLayer(hidden);
+
+    frame.Build();
+    ASSERT_EQ(frame.Passes().size(), 2u);
+    const auto lightQuads = [&](const CameraPass& pass) {
+        uint32_t quads = 0;
+        for (const DrawList::Batch& batch : frame.List().Batches(pass.lights)) quads += batch.quadCount;
+        return quads;
+    };
+    const CameraPass &first = frame.Passes()[0], &other = frame.Passes()[1];
+    EXPECT_EQ(lightQuads(first), 2u);
+    EXPECT_EQ(lightQuads(other), 1u);
+    const Color half = Color::White * 0.5f;
+    EXPECT_EQ(first.ambient, Color::White + half + half);
+    EXPECT_EQ(other.ambient, Color::White + half);
+}
+
 TEST_F(DrawListTest, ARunOfSpritesDrawsWhatDrawingThemOneByOneDoes) {
     Texture other{16, 16};
     const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
