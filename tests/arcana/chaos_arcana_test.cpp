@@ -5,7 +5,9 @@
 #include "areaeffects/fire/dragon_breath.h"
 #include "attacks/projectiles/chaos/chaos_ball.h"
 #include "attacks/projectiles/chaos/chaos_lunge.h"
+#include "core/combat/attack.h"
 #include "engine/scene/scenes.h"
+#include "net/battle_server_manager.h"
 
 #include <set>
 
@@ -201,3 +203,53 @@ TEST_F(ChaosArcanaTest, ADropDoubleSlamsFiveDropsOrLoosesFiveWavesBeforeItsPilla
 }
 
 }  // namespace
+
+// On two devices a cast plays out from the seed that the caster's device sent with it. The chaos bolt's spot, the
+// storm's swords, the rays of the ultimate's rifts and a flame trap's life were drawn from the game's numbers, which
+// each device had drawn from in its own way, so the copy's fell elsewhere and moved the game's numbers on besides.
+TEST_F(ChaosArcanaTest, OnTwoDevicesACastPlacesWhatItsSeedSaysAndDrawsNothingOfTheGames) {
+    struct Case {
+        const char* id;
+        bool ultimate;
+    };
+    // With no foe about, as every hit draws.
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    for (const Case c : {Case{"UseChaosBasic", false}, Case{"UseChaosSwordStorm", false}, Case{"UseChaosBeam", true},
+                         Case{"UseFlameTrap", false}}) {
+        SCOPED_TRACE(c.id);
+        // Where each hit box of the cast showed, to a sixteenth of a unit. (Its timers tick on the clock, which reads
+        // otherwise from one run to the next, so not frame by frame.)
+        const auto playOut = [&](uint64_t deviceSeed) {
+            Equip(c.id, false, c.ultimate);
+            player->SetPosition({-4, 1});
+            Random::Seed(deviceSeed);
+            Rng game = Random::Game();
+            skill->SeedCastDraws(77);
+            skill->isUltimate = c.ultimate;
+            player->fsm->ChangeState(skill->skillID);
+            std::multiset<std::tuple<std::string, long, long>> seen;
+            std::set<int> showing;
+            for (int frame = 0; frame < 150; ++frame) {
+                RunFrames(1);
+                std::set<int> now;
+                for (const Ref<Attack>& box : Scenes::FindComponents<Attack>()) {
+                    if (!box->Object().IsActive() || box->GetInParents<Player>()) continue;
+                    now.insert(box.InstanceId());
+                    if (!showing.contains(box.InstanceId()))
+                        seen.emplace(box->Object().Name(), std::lround(box->Position().x * 16),
+                                     std::lround(box->Position().y * 16));
+                }
+                showing = now;
+            }
+            EXPECT_EQ(Random::Game().Next(), game.Next()) << "the cast drew from the game's numbers";
+            EXPECT_TRUE(
+                RunUntil([&] { return State() == "Idle" && Scenes::FindComponents<Attack>().size() <= 1; }, 15));
+            skill->isUltimate = false;
+            return seen;
+        };
+        const auto first = playOut(1);
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(playOut(2), first);
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+}

@@ -123,8 +123,8 @@ public:
     }
 
 private:
-    void SpawnArrow(int i, Vec2 from) const {
-        const float r = Random::Range(0.2f, 0.3f);
+    void SpawnArrow(int i, Vec2 from) {
+        const float r = CastDraws().Range(0.2f, 0.3f);
         const Vec2 side = i % 2 == 0 ? perpendVec : -perpendVec;
         const Vec2 calcPos = Globals::GetSafeLinecastVector(from, side, r * static_cast<float>(maxSpawnCount - i),
                                                             ChaosCollisions::layerAllWallAndObst);

@@ -146,8 +146,8 @@ public:
 
 private:
     void CreateSonicBoom(Vec2 position) {
-        currentSB =
-            CreateProjectile(SonicBoom::Template(), position + Random::InsideUnitCircle().Normalized()).As<SonicBoom>();
+        currentSB = CreateProjectile(SonicBoom::Template(), position + CastDraws().InsideUnitCircle().Normalized())
+                        .As<SonicBoom>();
         currentSB->disableOnHit = resetOnHit;
         FireProjectile(currentSB, inputVector, true, 10, 3, "GaleBoomerang");
         sbList.push_back(currentSB);
@@ -206,7 +206,8 @@ public:
         currentTW->Object().SetRotation(Quat::Identity);
         currentTW->isEmpowered = IsEmpowered();
         FireProjectile(currentTW, inputVector);
-        const float turn = Random::Range(-30.0f, 30.0f) + (Globals::RandBool() ? 180.0f : 0.0f);
+        Rng& looks = Random::Looks();
+        const float turn = looks.Range(-30.0f, 30.0f) + (looks.Value() < 0.5f ? 180.0f : 0.0f);
         EmitEffect("WindTwirlEffect", {1, atkPosition, ParticleEffectOverrides::FlipX, Vec3{0, 0, turn}});
         if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
             dust->EmitCircle(30, 0.05f, -1, -1, parent->Position());

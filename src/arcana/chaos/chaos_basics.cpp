@@ -156,8 +156,8 @@ public:
     }
 
 private:
-    void CreateChaosBasic() const {
-        const Vec2 spot = parent->AttackOrigin() + inputVector * 0.25f + Random::InsideUnitCircle() * 0.4f;
+    void CreateChaosBasic() {
+        const Vec2 spot = parent->AttackOrigin() + inputVector * 0.25f + CastDraws().InsideUnitCircle() * 0.4f;
         const auto shot = Projectile::CreateProjectile<ChaosBasic>(parent, ChaosBasic::Template(), spot, {},
                                                                    parent->Object().Parent().Get());
         shot->moveVector = inputVector;

@@ -36,7 +36,7 @@ public:
         const bool nearMouse =
             parent->inputDevice && parent->inputDevice->IsMouseAim() && parent->inputDevice->GetSqMouseDist() < 5;
         if (inputVector == Vec2::Zero || nearMouse) {
-            inputVector = Random::InsideUnitCircle().Normalized();
+            inputVector = CastDraws().InsideUnitCircle().Normalized();
             if (inputVector == Vec2::Zero) inputVector = Vec2::Up;
             jumpRange = 0;
         }

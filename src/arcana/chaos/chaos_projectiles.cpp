@@ -88,7 +88,7 @@ public:
             }
         }
         if (fullyCharged) {
-            auto& rng = Random::Game();
+            Rng& rng = CastDraws();
             for (int third = 0; third < 3; third++)
                 FireSubProj(Globals::GetCirclePositionVector(12, third * 4 + rng.Range(0, 4)));
         }
@@ -177,7 +177,6 @@ public:
     }
 
     void SetEmpowered(bool, const BoolVarStatMod&) override {}
-    static float AccuracyVal() { return Random::Game().Range(0.0625f, 0.125f); }
 
     void OnEnter() override {
         SkillState::OnEnter();
@@ -209,7 +208,7 @@ public:
             currentCB->targetVector = vector;
             return;
         }
-        auto& rng = Random::Game();
+        Rng& rng = CastDraws();
         currentCB->hitInterval = 0.0625f;
         if (ignoreAcc) {
             currentCB->maxHitCount = 21;
@@ -221,7 +220,7 @@ public:
         currentCB->maxHitCount = 11;
         currentCB->attackDuration = rng.Range(1.5f, 2.5f);
         currentCB->beamWidth = rng.Range(1.0f, 1.5f);
-        const float s = AccuracyVal() * (Globals::RandBool() ? -1.0f : 1.0f);
+        const float s = rng.Range(0.0625f, 0.125f) * (rng.Value() < 0.5f ? -1.0f : 1.0f);
         currentCB->targetVector = (vector + rng.Direction() * s).Normalized();
     }
 

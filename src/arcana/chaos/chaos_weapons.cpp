@@ -52,7 +52,8 @@ public:
         bool waveCompleted = false, randCompleted = false;
         timeIDList.clear();
         timePosDict.clear();
-        auto& rng = Random::Game();
+        // Its own draws, as a cast of the storm begun before it ends would seed the cast's afresh.
+        Rng rng(CastDraws().Next());
         while (true) {
             if (!waveCompleted) {
                 const StopwatchState row = VodezUzavaduzu::CheckInterval(waveStopwatchID);

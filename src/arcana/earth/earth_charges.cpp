@@ -136,7 +136,7 @@ private:
 
     void CreateEarthProjDrill(float delay) {
         const Vec2 origin = parent->AttackOrigin();
-        const Vec2 spot = origin + drillVector + Random::InsideUnitCircle();
+        const Vec2 spot = origin + drillVector + CastDraws().InsideUnitCircle();
         currentEDP = Projectile::CreateProjectile<EarthDrillProjectile>(parent, EarthDrillProjectile::Template(), spot,
                                                                         Globals::GetRotationQuaternion(drillVector));
         if (!currentEDP) return;

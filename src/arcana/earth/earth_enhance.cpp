@@ -66,7 +66,7 @@ private:
 
     void CreateEarthShot(Vec2 position, Vec2 direction, bool initial) {
         spawnPosition = initial ? position
-                                : Globals::GetLinecastVector(position, position + Random::InsideUnitCircle() * 1.5f,
+                                : Globals::GetLinecastVector(position, position + CastDraws().InsideUnitCircle() * 1.5f,
                                                              ChaosCollisions::layerAll);
         currentES = Projectile::CreateProjectile<EarthShot>(parent, EarthShot::Template(), spawnPosition);
         if (!currentES) return;

@@ -380,7 +380,7 @@ private:
             SetUltInput();
             if (!std::exchange(run->firstAnim, false)) PlayAnim(parent->NextHandAnimStr(), animExecTime);
             spawnPosition =
-                parent->AttackOrigin() + targetVector * 0.5f + perpendVec * (2 * Random::Range(0.0f, 1.0f) - 1);
+                parent->AttackOrigin() + targetVector * 0.5f + perpendVec * (2 * CastDraws().Range(0.0f, 1.0f) - 1);
             CreateEarthCascade(spawnPosition, targetVector, 0);
             SoundManager::PlayWithDistAndSPR("StandardThrow", spawnPosition);
         } else if (state == StopwatchState::Done) {

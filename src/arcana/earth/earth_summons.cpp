@@ -215,7 +215,7 @@ public:
             currentWA = CreateWhirlingAxe(true, atkCounter);
             if (currentWA) axeList.push_back(currentWA);
         }
-        if (currentWA) currentWA->ThrowAxe(inputVector + Random::InsideUnitCircle() * 0.08f);
+        if (currentWA) currentWA->ThrowAxe(inputVector + CastDraws().InsideUnitCircle() * 0.08f);
         ++atkCounter;
         atkCompleted = atkCounter >= atkMaxCount;
     }

@@ -54,10 +54,10 @@ private:
     }
 
     void FireFireArc(Vec2 position, Vec2 direction, bool side) {
-        const auto arc = Create<FireArc>(position + direction + Random::InsideUnitCircle() * 0.5f, direction);
+        const auto arc = Create<FireArc>(position + direction + CastDraws().InsideUnitCircle() * 0.5f, direction);
         arc->attackBox->knockbackOverwriteVector = arc->targetVector = direction;
         arc->positiveApproach = side;
-        arc->arcRange = Random::Range(3.0f, 8.0f);
+        arc->arcRange = CastDraws().Range(3.0f, 8.0f);
         arc->flyTime = 0.75f;
         EmitMuzzleBurst(3, position, direction);
     }
@@ -213,7 +213,7 @@ private:
     int SpawnCount() const { return IsEmpowered() ? 10 : 7; }
 
     void CreateHomingRing(int count, bool listed) {
-        const Vec2 seedVector = Random::Game().Direction();
+        const Vec2 seedVector = CastDraws().Direction();
         for (int i = 0; i < count; ++i)
             CreateHomingMissile(Globals::GetRotatedCircleVector(count, i, seedVector), listed);
     }
@@ -250,7 +250,7 @@ private:
         CreateHomingRing(SpawnCount(), true);
         if (tended) co_return;
 
-        for (int seedValue = Random::Range(0, SeedMax); durationStopwatch.IsRunning();) {
+        for (int seedValue = CastDraws().Range(0, SeedMax); durationStopwatch.IsRunning();) {
             if (!intervalStopwatch.IsRunning()) Refill(++seedValue);
             co_await NextFrame();
         }

@@ -63,6 +63,8 @@ private:
 
     Routine CreateMeteorStorm(Vec2 center, Vec2 direction) {
         constexpr int spokes = 12;
+        // Its own draws, as a cast begun before it ends would seed the cast's afresh.
+        Rng draws(CastDraws().Next());
         std::vector<Vec2> points;
         for (int i = 0; i < spokes; ++i) {
             const Vec2 spoke = Globals::GetRotatedCircleVector(spokes, i, direction);
@@ -71,9 +73,9 @@ private:
             if (outer != center) CreateMeteorCloud(points.emplace_back(outer), 12, true);
             co_await NextFrame();
         }
-        Shuffle(points);
+        draws.Shuffle(points);
         while (!points.empty()) {
-            for (int count = Globals::RandBool() ? 2 : 1; count > 0 && !points.empty(); --count) {
+            for (int count = draws.Value() < 0.5f ? 2 : 1; count > 0 && !points.empty(); --count) {
                 CreateMeteorStrike(points.back());
                 points.pop_back();
             }
@@ -127,7 +129,7 @@ private:
         }
         // The middle three scatter to alternate sides.
         const bool onLine = index == 0 || index == throwCount - 1;
-        const float aside = onLine ? 0 : Random::Range(0.0f, 0.75f) * (index % 2 == 0 ? 1.0f : -1.0f);
+        const float aside = onLine ? 0 : CastDraws().Range(0.0f, 0.75f) * (index % 2 == 0 ? 1.0f : -1.0f);
         CreateThrownFireball(3 + static_cast<float>(index), inputVector.Perpendicular() * aside);
     }
 

@@ -76,10 +76,10 @@ public:
     }
 
 private:
-    void CreateFlameTrap(Vec2 position) const {
+    void CreateFlameTrap(Vec2 position) {
         const auto trap = Place<FlameTrap>(position);
         trap->SetInfo(parent->skillCategory, skillID);
-        trap->lifeTime = Random::Range(7.75f, 8.25f);
+        trap->lifeTime = CastDraws().Range(7.75f, 8.25f);
         trap->hitCount = 5;
         trap->hitInterval = 0.2f;
     }

@@ -46,10 +46,10 @@ private:
 
     // A kinked bolt along the floor from the caster to the foe, with a strike at either end and a burst at the foe.
     void GroundShock(Vec2 start, Vec2 end) {
-        end += Random::InsideUnitCircle();
+        end += CastDraws().InsideUnitCircle();
         strikeVector = (end - start).Normalized();
         offsetVector =
-            (strikeVector + Globals::GetPerpendicular(strikeVector, Globals::RandBool()) * 0.2f).Normalized();
+            (strikeVector + Globals::GetPerpendicular(strikeVector, CastDraws().Value() < 0.5f) * 0.2f).Normalized();
         strikeArr = {start, start + offsetVector * 2.25f, end - offsetVector * 2.25f, end};
         for (size_t i = 0; i + 1 < strikeArr.size(); ++i)
             LightningStream::Create(strikeArr[i], strikeArr[i + 1], parent->skillCategory, skillID, Level::bolt,

@@ -124,13 +124,13 @@ private:
         for (const Ref<SceneObject>& target : targetList) {
             if (!target) continue;
             any = true;
-            const Vec2 targetPos = target->Position() + Random::InsideUnitCircle() * 0.3f;
+            const Vec2 targetPos = target->Position() + CastDraws().InsideUnitCircle() * 0.3f;
             if (const auto strike = Place<LightningStrike>(targetPos); strike && strike->spriteRenderer)
                 strike->spriteRenderer->SetSortingLayer("TargetLineAir");
             const float streamDist = 0.4f * Distance(startPos, targetPos);
             const Vec2 streamVec = (targetPos - startPos).Normalized();
             const Vec2 streamOffset =
-                (streamVec + Globals::GetPerpendicular(streamVec, Globals::RandBool()) * 0.2f).Normalized();
+                (streamVec + Globals::GetPerpendicular(streamVec, CastDraws().Value() < 0.5f) * 0.2f).Normalized();
             const std::array<Vec2, 4> path{startPos, startPos + streamOffset * streamDist,
                                            targetPos - streamOffset * streamDist, targetPos};
             for (size_t i = 0; i + 1 < path.size(); ++i)

@@ -120,7 +120,7 @@ public:
         if (!currentProjectile || crackleTimer.Running()) return;
         crackleTimer.Begin(0.1f);
         SoundManager::PlayAudioWithDistance("StaticCrackle", currentProjectile->Position(), nullptr,
-                                            SoundManager::standardMaxDistance, -1, Random::Range(1.0f, 1.25f));
+                                            SoundManager::standardMaxDistance, -1, Random::Looks().Range(1.0f, 1.25f));
     }
 
     void ExecuteSkill() override {
@@ -185,7 +185,7 @@ public:
         Vec2 direction = inputVector;
         if (!std::exchange(run->firstShot, false)) {
             PlayAnim(OnHoldAnimStr(), animExecTime);
-            direction = (inputVector * 3 + Random::InsideUnitCircle()).Normalized();
+            direction = (inputVector * 3 + CastDraws().InsideUnitCircle()).Normalized();
         }
         const Vec2 origin = parent->AttackOrigin();
         currentSD =

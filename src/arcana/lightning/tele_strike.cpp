@@ -18,10 +18,10 @@ public:
 
     // One chain of echoes: where its last strike was, and the timer of its next.
     struct TSHVars {
-        TSHVars(Vec2 position, float delay, int count, float firstTime)
+        TSHVars(Vec2 position, float delay, int count, float firstTime, Rng& draws)
             : lastPos(position),
-              animIndex(Random::Range(0, 4)),
-              stopwatchID(BeginTicks(count, delay, Random::Range(firstTime, delay))) {}
+              animIndex(draws.Range(0, 4)),
+              stopwatchID(BeginTicks(count, delay, draws.Range(firstTime, delay))) {}
 
         Ref<SceneObject> atkObj;
         Ref<Animator> atkAnim;
@@ -147,10 +147,11 @@ private:
         parent->playerMarker->SetLockPosition(startPosition, true);
         if (isUltimate) {
             SetSkillLevel(Level::ultimateEcho);
-            for (int i = 0; i < ultCloneCount; ++i) tshList.emplace_back(endPosition, hitInterval, hitCount - 1, 0.0f);
+            for (int i = 0; i < ultCloneCount; ++i)
+                tshList.emplace_back(endPosition, hitInterval, hitCount - 1, 0.0f, CastDraws());
         } else {
             SetSkillLevel(Level::echo);
-            tshList.emplace_back(endPosition, hitInterval, hitCount, hitInterval);
+            tshList.emplace_back(endPosition, hitInterval, hitCount, hitInterval, CastDraws());
         }
     }
 
@@ -162,7 +163,7 @@ private:
                                                       .requireLOS = true,
                                                       .LOSLayerMask = ChaosCollisions::layerUpperWall});
         if (targetsInArea.empty()) return Vec2::Zero;
-        targetObj = targetsInArea[Random::Range(0, static_cast<int>(targetsInArea.size()))];
+        targetObj = targetsInArea[CastDraws().Range(0, static_cast<int>(targetsInArea.size()))];
         targetEntity = Entity::GetEntityFromObject(targetObj.Get());
         if (!targetEntity || !targetEntity->hurtBoxTransform) return Vec2::Zero;
         return targetEntity->HurtBoxPosition();
@@ -192,7 +193,7 @@ private:
         chain.nextPos = position + slash.lineShift;
         chain.atkObj->SetPosition(position + slash.objectShift);
         if (chain.atkAnim) chain.atkAnim->Play(slash.clip);
-        chain.animIndex = (chain.animIndex + Random::Range(1, 4)) % 4;
+        chain.animIndex = (chain.animIndex + CastDraws().Range(1, 4)) % 4;
         DrawLine(chain.lastPos, chain.nextPos);
         SoundManager::PlayAudioWithDistance("BallLightningLoop", chain.lastPos);
     }

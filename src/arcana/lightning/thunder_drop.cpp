@@ -33,7 +33,7 @@ public:
         const bool nearMouse =
             parent->inputDevice && parent->inputDevice->IsMouseAim() && parent->inputDevice->GetSqMouseDist() < 5;
         if (inputVector == Vec2::Zero || nearMouse) {
-            inputVector = Random::InsideUnitCircle().Normalized();
+            inputVector = CastDraws().InsideUnitCircle().Normalized();
             if (inputVector == Vec2::Zero) inputVector = Vec2::Up;
             jumpRange = 0;
         } else {
@@ -141,6 +141,8 @@ private:
         const int timerID = BeginTicks(12, 0.0625f);
         std::array<int, 6> order{0, 1, 2, 3, 4, 5};
         int counter = 0;
+        // Its own draws, as a cast begun before it ends would seed the cast's afresh.
+        Rng draws(CastDraws().Next());
         while (true) {
             const StopwatchState state = VodezUzavaduzu::CheckInterval(timerID, true);
             if (state == StopwatchState::Done || !owner) co_return;
@@ -157,7 +159,7 @@ private:
                 currentTJ->useSecondaryBurst = false;
                 currentTJ->playAudio = false;
                 currentTJ->InitJavelin(category, skillID, Level::javelin, true, owner->throwScript->throwHeight, 0,
-                                       spot + Random::InsideUnitCircle());
+                                       spot + draws.InsideUnitCircle());
                 ++counter;
             }
             co_await NextFrame();

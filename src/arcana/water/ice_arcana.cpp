@@ -148,14 +148,14 @@ private:
         return wave;
     }
 
-    void HuntEnemies() const {
+    void HuntEnemies() {
         constexpr size_t mostWaves = 6;
         const Vec2 origin = parent->Position();
         const ObjectList targets = Entity::GetAllTargetsInRange(
             GameController::enemies, origin, 12,
             {.excludeList = &parent->playerSummonsList, .excludeTarget = &parent->Object()});
         for (size_t i = 0; i < std::min(targets.size(), mostWaves); ++i)
-            SetUltVars(*CreateIceWave(i == 0 ? origin : origin + Random::Game().Direction(), inputVector), targets[i]);
+            SetUltVars(*CreateIceWave(i == 0 ? origin : origin + CastDraws().Direction(), inputVector), targets[i]);
         if (!targets.empty()) return;
         // With nobody to hunt they circle the caster.
         for (int i = 0; i < 3; ++i)

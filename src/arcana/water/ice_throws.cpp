@@ -125,7 +125,7 @@ private:
         const StopwatchState state = ultTimer.Tick();
         if (state == StopwatchState::Ready) {
             PlayAnim(parent->ForehandAnimStr(), animExecTime);
-            const float accuracy = run->ultCounter == 0 ? 0 : Random::Range(0.03f, 0.15f);
+            const float accuracy = run->ultCounter == 0 ? 0 : CastDraws().Range(0.03f, 0.15f);
             ShootIceLance(lanceArray[static_cast<size_t>(shootArr[static_cast<size_t>(run->ultCounter)])], accuracy);
             if (++run->ultCounter == spawnCount) FormLargeLance();
         } else if (state == StopwatchState::Running && run->ultCounter < spawnCount) {
@@ -168,7 +168,7 @@ private:
         lance->isPointedAtMoveVector = false;
         lance->SetPosition(parent->AttackOrigin());
         Vec2 shootVector = inputVector;
-        if (accuracy > 0) shootVector = (shootVector + Random::InsideUnitCircle() * accuracy).Normalized();
+        if (accuracy > 0) shootVector = (shootVector + CastDraws().InsideUnitCircle() * accuracy).Normalized();
         FireProjectile(lance, shootVector);
         SoundManager::PlayAudioWithDistance(IsEmpowered() ? "StandardHeavySwing" : "StandardThrow", lance->Position());
         CameraController::ShakeCamera(0.25f);

@@ -33,7 +33,7 @@ public:
         if (!cooldownReady || bubbleTimer.Tick() != StopwatchState::Ready) return;
         spawnPosition = parent->AttackOrigin();
         if (dropEmitter) dropEmitter->Emit({2, spawnPosition, WaterDropEmitter::MedWaterExplosionLightOverride});
-        CreateBubble(Random::InsideUnitCircle());
+        CreateBubble(CastDraws().InsideUnitCircle());
     }
 
     void OnExit() override {
@@ -47,13 +47,13 @@ public:
 
 private:
     // The direction is not a unit one: a shorter one also sends the bubble off more slowly.
-    void CreateBubble(Vec2 direction) const {
+    void CreateBubble(Vec2 direction) {
         const auto bubble = Projectile::CreateProjectile<BubbleProjectile>(parent, BubbleProjectile::Template(),
                                                                            spawnPosition + direction * 0.5f);
         SetAttackInfo(bubble->attackBox);
         bubble->moveVector = direction;
-        bubble->moveSpeed = Random::Range(3.0f, 5.0f) * std::max(direction.Length(), 0.2f);
-        bubble->flyTime = Random::Range(1.0f, 1.375f);
+        bubble->moveSpeed = CastDraws().Range(3.0f, 5.0f) * std::max(direction.Length(), 0.2f);
+        bubble->flyTime = CastDraws().Range(1.0f, 1.375f);
         SoundManager::PlayAudioWithDistance("BubblePop", spawnPosition);
     }
 

@@ -57,7 +57,7 @@ public:
         abList.clear();
         swingTimer.BeginTicks(atkCount, atkInterval);
         for (int i = 0; i < atkCount; ++i) CreateAquaBlitz(i);
-        Shuffle(abList);
+        CastDraws(Random::Shuffles()).Shuffle(abList);
         useEmpowered = IsEmpowered();
         if (!useEmpowered) return;
         CreateShield();
@@ -123,7 +123,7 @@ private:
         const Vec2 spawnPosition = parent->AttackOrigin() + offsetVec;
         const auto ball = ChaosInst<AquaBlitzBall>(AquaBlitzBall::Template(), spawnPosition);
         ball->attack->SetAttackInfo(parent->skillCategory, skillID, Level::ball);
-        ball->idlePosition = spawnPosition + offsetVec * Random::Range(1.25f, 1.75f);
+        ball->idlePosition = spawnPosition + offsetVec * CastDraws().Range(1.25f, 1.75f);
         ball->idleVector = offsetVec;
         abList.push_back(ball);
     }
@@ -148,7 +148,7 @@ private:
         const Ref<AquaBlitzBall> ball = abList.front();
         abList.erase(abList.begin());
         if (!ball) return;
-        const Vec2 aimVector = (inputVector + Random::InsideUnitCircle() * 0.2f).Normalized();
+        const Vec2 aimVector = (inputVector + CastDraws().InsideUnitCircle() * 0.2f).Normalized();
         ball->Activate(parent->AttackOrigin() + aimVector, aimVector,
                        (parent->AttackOrigin() - ball->Position()).Normalized());
     }
@@ -624,14 +624,14 @@ public:
     }
 
 private:
-    void CreateCreepingTendril(Vec2 position) const {
+    void CreateCreepingTendril(Vec2 position) {
         const auto tendril = Place<CreepingTendril>(position);
         tendril->attack->SetAttackInfo(parent->skillCategory, skillID, Level::lash);
         tendril->followTrans = parent->attackOriginTrans;
         tendril->followOffset = inputVector * 0.25f;
         tendril->expandDuration = 0.25f;
         tendril->useRotation = false;
-        tendril->rotateClockwise = Globals::RandBool();
+        tendril->rotateClockwise = CastDraws().Value() < 0.5f;
         tendril->isEmpowered = IsEmpowered();
         tendril->Initialize(inputVector, parent->facingDirection);
         tendril->initialAttackMode = true;

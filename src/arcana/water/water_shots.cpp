@@ -187,8 +187,8 @@ public:
         } else {
             EmitEffect("WaterHitSmallEffect", {1, spawnPos, ParticleEffectOverrides::StartColorAlpha0p25, turn});
         }
-        const Vec2 direction = (inputVector + Random::InsideUnitCircle() * 0.35f).Normalized();
-        FireProjectile(bubble, direction, false, Random::Range(8.0f, 12.0f), 0, "BubblePop");
+        const Vec2 direction = (inputVector + CastDraws().InsideUnitCircle() * 0.35f).Normalized();
+        FireProjectile(bubble, direction, false, CastDraws().Range(8.0f, 12.0f), 0, "BubblePop");
     }
 };
 
