@@ -164,6 +164,32 @@ TEST_F(Catalogue, FamiliarsDashThroughEnemiesAndLeaveWithTheirRelics) {
     EXPECT_TRUE(Scenes::FindComponents<ChargeFamiliar>().empty());
 }
 
+// Both devices summon the holder's familiar, and each drew from its own game numbers where the familiar keeps by its
+// owner: the two went their own ways, and moved the game's numbers apart. (With no foe about, as every hit draws.)
+TEST_F(Catalogue, TwoDevicesFamiliarsGoOneWayAndDrawNothingOfTheGames) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    const auto path = [&](uint64_t deviceSeed) {
+        player->SetPosition({});
+        Random::Seed(deviceSeed);
+        Rng game = Random::Game();
+        Give("FireChargeFamiliarItem");
+        std::vector<std::pair<long, long>> places;  // each quarter of a second, in sixteenths of a unit
+        for (int quarter = 0; quarter < 24; ++quarter) {
+            RunSeconds(0.25f);
+            for (const Ref<ChargeFamiliar>& familiar : Scenes::FindComponents<ChargeFamiliar>())
+                places.emplace_back(std::lround(familiar->Position().x * 16), std::lround(familiar->Position().y * 16));
+        }
+        EXPECT_EQ(Random::Game().Next(), game.Next()) << "the familiar drew from the game's numbers";
+        Held().ClearInventory();
+        RunSeconds(1);
+        return places;
+    };
+    const auto first = path(1);
+    EXPECT_EQ(first.size(), 24u);
+    EXPECT_EQ(path(2), first);
+    BattleServerManager::State = NETWORKSTATE::NONE;
+}
+
 }  // namespace
 
 namespace {

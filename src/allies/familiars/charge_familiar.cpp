@@ -65,7 +65,9 @@ private:
             co_await Seconds(trackingInterval);
         }
     }
-    void DrawOffset() { followOffset = Vec2::One * (Random::Range(-1.0f, 1.0f) * parent->movement->orbitRadius); }
+    void DrawOffset() {
+        followOffset = Vec2::One * (parent->draws().Range(-1.0f, 1.0f) * parent->movement->orbitRadius);
+    }
     void CatchUp() {
         const Vec2 here = parent->Position(), goal = delayedParentPosition[trackingIndex] + followOffset;
         parent->SetPosition(here + (goal - here) * Math::Clamp01(Time::Delta() * followRate));
@@ -112,7 +114,7 @@ public:
         parent->targetLine->IsVisible(chargeUpTimer.Running());
         if (chargeUpTimer.Running()) return;
         if (attackTimer.Running()) return Dash();
-        parent->attackCDStopwatch.SetDelay(attackCooldown + Random::Value(), false, true);
+        parent->attackCDStopwatch.SetDelay(attackCooldown + parent->draws().Value(), false, true);
         fsm->ChangeState("Follow");
     }
 

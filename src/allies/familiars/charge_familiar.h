@@ -1,5 +1,6 @@
 #pragma once
 
+#include "allies/ally_draws.h"
 #include "core/entity/entity.h"
 #include "core/timers/stopwatch.h"
 #include "engine/scene/template.h"
@@ -8,7 +9,7 @@ class ElementBoostManager;
 class TargetLine;
 
 // A small companion that trails and circles its owner, and dashes through enemies that come near. It survives scene
-// loads. Its creator sets the three links and calls HandleElement.
+// loads. Its creator sets the three links, seeds its draws and calls HandleElement.
 class ChargeFamiliar : public Entity {
 public:
     class FollowState;
@@ -28,6 +29,7 @@ public:
     Ref<Entity> parentEntity;
     Ref<SceneObject> parentTransform;       // What it follows; it dies with it.
     ObjectList* doNotTargetList = nullptr;  // The owner's, and read only while the owner lives.
+    AllyDraws draws;                        // Where it keeps by its owner, and how long it rests between dashes.
 
 private:
     static constexpr float attackFollowRadius = 7, targettingRadius = 7, attackRadius = 7;

@@ -88,7 +88,8 @@ public:
 private:
     void Shoot(const TurretProperties& props) {
         const float spread = props.barrageAccuracy;
-        shootVector += Vec2(Random::Range(-spread, spread), Random::Range(-spread, spread));
+        Rng& draws = parent->draws();
+        shootVector += Vec2(draws.Range(-spread, spread), draws.Range(-spread, spread));
         const auto bolt =
             Projectile::CreateProjectile(parent, parent->laserBoltTemplate, parent->turretIris->Position());
         bolt->parentObject = parent->Object();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "allies/ally_draws.h"
 #include "core/entity/entity.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/template.h"
@@ -16,6 +17,7 @@ class Player;
 //     turret->skillCategory = player->skillCategory;
 //     turret->parentPlayer = player;
 //     turret->skillID = "SummonTurret";
+//     turret->draws.SeedFrom(CastDraws());
 class Turret : public Entity {
 public:
     class SpawnState;
@@ -63,6 +65,7 @@ public:
 
     Ref<Player> parentPlayer;
     std::string skillID;
+    AllyDraws draws;  // How its shots stray: on two devices, from the cast that summoned it.
 
     // -- State
 

@@ -23,6 +23,9 @@ private:
         currentFamiliar->parentTransform = parentPlayer->hurtBoxTransform;
         parentPlayer->playerSummonsList.push_back(object);
         currentFamiliar->doNotTargetList = &parentPlayer->playerSummonsList;
+        // Both devices summon the holder's familiar, each from a seed that names it.
+        Rng named(static_cast<uint64_t>(parentPlayer->playerID) << 8 | static_cast<uint64_t>(currentElement));
+        currentFamiliar->draws.SeedFrom(named);
         currentFamiliar->HandleElement(currentElement);
     }
     void Dismiss() {
