@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "fx/elements/fire_effects.h"
 #include "game/flow/next_level_loader.h"
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
@@ -57,6 +58,9 @@ NET_SENDS(TramsportObject, SetBossPerfect, ());
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
 NET_SENDS(TramsportObject, SetDashChargesFreed, (int playerID));
 NET_SENDS(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
+NET_SENDS(TramsportObject, SetFireBomb,
+          (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
+           Vec2 push));
 NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
 NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
@@ -510,6 +514,47 @@ TEST_F(PeerTest, AGuestsKillBurstsAreTheHostsAlone) {
     EXPECT_THROW(Net::SetKillBurst.Run(*hostObject, 2, "FreezeOnKillChance", Vec2()), WireError);
     Net::SetKillBurst.Run(*hostObject, 0, "FreezeOnKillChance", Vec2());
     EXPECT_EQ(rings(), both) << "the word was for a player without the relic";
+}
+
+// Now and then a holder's hit sticks a fire bomb to its foe. Only the host judges hits, and the guest, whose replayed
+// hits name no arcana, never rolled: the host's bombs burst on foes that the guest saw bare. The host rolls for either
+// player and tells the guest, which sticks the bomb to its copy of the foe.
+TEST_F(PeerTest, AGuestSeesTheBombsThatTheHostsRollsStick) {
+    Time::SetScale(0);  // So that every bomb stays until it is counted.
+    const std::vector<Ref<Enemy>> foes{Enemy::Spawn("Knight", {4, 0}), Enemy::Spawn("Knight", {-4, 0})};
+    foes[1]->Object().SetName("Knight (2)");
+    // How many bombs each foe bears, by its side of the origin.
+    const auto bombsOn = [&] {
+        std::multiset<bool> onTheRight;
+        for (const Ref<FireBomb>& bomb : Scenes::FindComponents<FireBomb>()) onTheRight.insert(bomb->Position().x > 0);
+        return onTheRight;
+    };
+    for (const char* relic : {"FireBombChance", "FireBombChanceOnBasic"}) ASSERT_TRUE(guest->inventory->AddItem(relic));
+    const auto strikeMany = [&] {
+        for (int blow = 0; blow < 60; ++blow) {
+            AttackInfo hit;
+            hit.skillCategory = guest->skillCategory;
+            hit.skillID = guest->assignedSkills[0]->skillID;  // its basic
+            Health::globalTakeDamageActualHandlers(hit, guest.Get(), foes[blow % 2].Get());
+        }
+    };
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    strikeMany();
+    const auto hosts = bombsOn();
+    ASSERT_GT(hosts.size(), 0u);
+    ASSERT_LT(hosts.size(), 120u);
+
+    BecomeGuest();
+    auto both = hosts;
+    both.insert(hosts.begin(), hosts.end());
+    EXPECT_EQ(bombsOn(), both) << "the guest sticks each of the host's bombs to the foe that the host's took";
+    strikeMany();
+    EXPECT_EQ(bombsOn(), both) << "a guest rolls for none";
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    EXPECT_THROW(Net::SetFireBomb.Run(*hostObject, 2, "FireBombChance", foes[0]->Object().Name(), nullptr, Vec2()),
+                 WireError);
+    Net::SetFireBomb.Run(*hostObject, 0, "FireBombChance", foes[0]->Object().Name(), nullptr, Vec2());
+    EXPECT_EQ(bombsOn(), both) << "the word was for a player without the relic";
 }
 
 // The guest hears of a drop's point in whole units only, and chose a free spot of its own near it, so a relic that

@@ -216,13 +216,16 @@ const bool groupRegistered = [] {
 }();
 
 // Now and then a basic hit sticks a fire bomb to its foe that bursts half a second later, pushing along the hit.
-class FireBombChanceOnBasic : public Item {
+class FireBombChanceOnBasic : public FireBombOnHit {
 public:
     static constexpr std::string_view staticID = "FireBombChanceOnBasic";
     static constexpr float BombChance = 0.08f, fuse = 0.5f;
 
-    FireBombChanceOnBasic() : Item(staticID) {}
+    FireBombChanceOnBasic() : FireBombOnHit(staticID) {}
     std::string ExtraInfo() override { return PercentToStr(BombChance, "+"); }
+    void Stick(Entity& foe, Vec2 push) const override {
+        FireBomb::SpawnFireBomb(foe.HurtBoxPosition(), parentPlayer->skillCategory, staticID, &foe, fuse, false, push);
+    }
 
     void Activate() override { SetStatus(true); }
     void Deactivate() override { SetStatus(false); }
@@ -235,9 +238,7 @@ private:
     void OnTakeDamage(AttackInfo& hit, Entity*, Entity* hurt) {
         if (!parentPlayer || !hurt || hit.skillCategory != parentPlayer->skillCategory) return;
         const Ref<Player::SkillState>* skill = parentPlayer->skillsDict.Find(hit.skillID);
-        if (!skill || !*skill || !(*skill)->isBasic || Random::Value() > BombChance) return;
-        FireBomb::SpawnFireBomb(hurt->HurtBoxPosition(), parentPlayer->skillCategory, staticID, hurt, fuse, false,
-                                hit.knockbackVector);
+        if (skill && *skill && (*skill)->isBasic) Roll(BombChance, *hurt, hit.knockbackVector);
     }
 };
 

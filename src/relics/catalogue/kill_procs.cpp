@@ -11,12 +11,16 @@
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "net/battle_server_manager.h"
+#include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "relics/bases/hook_items.h"
 #include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 
 NET_SENDS(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
+NET_SENDS(TramsportObject, SetFireBomb,
+          (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
+           Vec2 push));
 
 namespace {
 
@@ -182,12 +186,15 @@ REGISTER_RELIC(ProjectileExplosionOnWall);
 
 // A tenth of the holder's hits on foes stick a fire bomb to them that bursts 0.8 s later, with the explosive charge's
 // blast.
-class FireBombChance : public Item {
+class FireBombChance : public FireBombOnHit {
 public:
     static constexpr std::string_view staticID = "FireBombChance", bombSkillID = "UseExplosiveCharge";
     static constexpr float fireBombChance = 0.1f, fuse = 0.8f;
 
-    FireBombChance() : Item(staticID) {}
+    FireBombChance() : FireBombOnHit(staticID) {}
+    void Stick(Entity& foe, Vec2) const override {
+        FireBomb::SpawnFireBomb(foe.HurtBoxPosition(), parentPlayer->skillCategory, bombSkillID, &foe, fuse);
+    }
 
     void Activate() override { SetStatus(true); }
     void Deactivate() override { SetStatus(false); }
@@ -200,14 +207,22 @@ private:
     void OnTakeDamage(AttackInfo& hit, Entity* attacker, Entity* hurt) {
         if (hit.skillID == bombSkillID || !dynamic_cast<Enemy*>(hurt) || !dynamic_cast<Player*>(attacker)) return;
         if (!parentPlayer || parentPlayer->skillCategory != hit.skillCategory) return;
-        if (Random::Value() > fireBombChance) return;
-        FireBomb::SpawnFireBomb(hurt->HurtBoxPosition(), parentPlayer->skillCategory, bombSkillID, hurt, fuse);
+        Roll(fireBombChance, *hurt, hit.knockbackVector);
     }
 };
 
 REGISTER_RELIC(FireBombChance);
 
 }  // namespace
+
+void FireBombOnHit::Roll(float chance, Entity& foe, Vec2 push) const {
+    if (!Inventory::JudgesSpending() || !parentPlayer || Random::Value() > chance) return;
+    Stick(foe, push);
+    const Ref<TramsportObject> self = BattleServerManager::Self();
+    if (!self || !BattleServerManager::IsHost()) return;
+    const auto* enemy = dynamic_cast<const Enemy*>(&foe);
+    Net::SetFireBomb(self, parentPlayer->playerID, ID, foe.Name(), enemy ? enemy->netController : nullptr, push);
+}
 
 // The host's word that a kill of either player burst into what that player's relic makes.
 NET_REMOTE_CALL(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position), NetOfFloor) {
@@ -217,4 +232,21 @@ NET_REMOTE_CALL(TramsportObject, SetKillBurst, (int playerID, const std::string&
     if (!player || !player->inventory) return;
     const Shared<Item> relic = player->inventory->GetItem(relicID);
     if (auto* burst = dynamic_cast<BurstOnKillChance*>(relic.get())) burst->Burst(position);
+}
+
+// The host's word that a hit of either player stuck that player's relic's bomb to a foe: its copy here, by the proxy
+// that follows it, or by its name.
+NET_REMOTE_CALL(TramsportObject, SetFireBomb,
+                (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
+                 Vec2 push),
+                NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    if (playerID != 0 && playerID != 1) throw WireError("it names no player");
+    Player* player = GameController::ActivePlayer(playerID);
+    if (!player || !player->inventory) return;
+    const auto* relic = dynamic_cast<const FireBombOnHit*>(player->inventory->GetItem(relicID).get());
+    if (!relic) return;
+    Ref<Entity> foe = proxy ? proxy->TrackedEntity() : nullptr;
+    if (const Ref<SceneObject> named = foe ? nullptr : Scenes::Find(foeName)) foe = named->Get<Entity>();
+    if (foe && foe->hurtBoxTransform && !foe->IsInState("Dead")) relic->Stick(*foe, push);
 }

@@ -38,3 +38,17 @@ int RelicsHeldCount(const Inventory& inventory);
 inline Wait WhileRunning(const RivuzEraviVirezozuv& stopwatch) {
     return Until([&stopwatch] { return !stopwatch.IsRunning(); });
 }
+
+// A relic that now and then sticks a fire bomb to a foe that its holder strikes. Only the host judges hits, so it
+// rolls there, for either player, and tells the guest which foe took the bomb, which the guest then sticks to its copy.
+// (Beside the relics that burst where a foe falls, in kill_procs.cpp.)
+class FireBombOnHit : public Item {
+public:
+    // Sticks its bomb to the foe, whose push goes along the hit's.
+    virtual void Stick(Entity& foe, Vec2 push) const = 0;
+
+protected:
+    using Item::Item;
+    // On the host or alone: a bomb on the foe at that chance, of which the guest hears.
+    void Roll(float chance, Entity& foe, Vec2 push) const;
+};
