@@ -30,7 +30,10 @@ Ref<SceneObject> FindUnlessNull(const std::string& name) { return name == nobody
 void NetEnemyController::OnStartServer() { Manager()->GiveAuthority(*Identity(), NetOwner::Host); }
 
 void NetEnemyController::OnStartClient() {
-    HealthValue.onReceived = [this] { OnHealthReceived(); };
+    HealthValue.onReceived = [this] {
+        healthHeard = true;
+        OnHealthReceived();
+    };
     position.onReceived = [this] { placeHeard = true; };
     // A guest may still be leaving the last scene when the host's new floor sends its proxies; they would go with the
     // old scene, and the floor's enemies would stay unbound here, alive after the host has killed them. The host
@@ -238,4 +241,6 @@ void NetEnemyController::BindTo(const Ref<Enemy>& enemy) {
     if (!tempStateName.empty())
         NetBody<NetEnemyController, NetTag_OnSetNextState>::Run(*this, std::exchange(tempStateName, {}), tempDrawSeed,
                                                                 -1);
+    // A blow that the host's enemy took before the binding, which the host reports only as the health changes.
+    if (!IsServer() && healthHeard) OnHealthReceived();
 }

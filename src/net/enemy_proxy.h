@@ -66,8 +66,8 @@ private:
     Vec2 surroundPlace;
     // Where the guest's copy was put last, on its way to the host's enemy.
     Vec2 followedPlace;
-    // The host has reported a place of its enemy.
-    bool placeHeard = false;
+    // The host has reported a place of its enemy, or its health.
+    bool placeHeard = false, healthHeard = false;
     // How long the host still waits for the binding to be confirmed.
     float downtimeToSpaw = 5.0f;
     // The confirmation has come, and the copy is yet to hear which state the host's enemy is in.

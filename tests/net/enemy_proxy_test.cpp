@@ -155,6 +155,18 @@ TEST_F(EnemyProxyTest, ACopyBoundLateGoesToWhereTheHostsEnemyStands) {
     EXPECT_NEAR_VEC2(pinata->Position(), Vec2(9, 0), 0.01f);
 }
 
+// The host's enemy took a blow before this device's copy of it came into being, and the host reports health only as it
+// changes: the copy stood unhurt until the next blow.
+TEST_F(EnemyProxyTest, ACopyBoundLateTakesTheHealthThatTheHostsEnemyHasLeft) {
+    const auto [hosts, here] = ProxyFor("Pinata");
+    hosts->HealthValue = 7;
+    ASSERT_TRUE(Eventually([&] { return here->HealthValue.Value() == 7; }));
+    const Ref<Enemy> pinata = Enemy::Spawn("Pinata", {6, 0});
+    ASSERT_GT(pinata->health->CurrentHealthValue(), 7);
+    ASSERT_TRUE(Eventually([&] { return here->trackTarget == pinata; }));
+    EXPECT_EQ(pinata->health->CurrentHealthValue(), 7);
+}
+
 // The host's new floor sent its proxies while this device was still leaving the last scene, and they went with it: the
 // floor's enemies here were never bound, and stood on unhurt after the host had killed them.
 TEST_F(EnemyProxyTest, AProxyThatArrivesDuringASceneChangeBindsInTheNewScene) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <iostream>
 
+#include "core/combat/combat_hooks.h"
 #include "core/combat/health.h"
 #include "core/globals.h"
 #include "game/game_controller.h"
@@ -65,6 +66,15 @@ void TakeTheHostsLook() {
 }
 ENGINE_HOOK(Phase::Draw, 1000, TakeTheHostsLook);
 
+// The host tells its guest of each health as the health updates in the frame, which may be before a blow of the same
+// frame that the look then sees: the look's health goes out before its mark.
+void SendHealthBeforeTheMark() {
+    if (!CombatHooks::sendHealth) return;
+    for (const Ref<Health>& health : Scenes::FindComponents<Health>()) {
+        if (health->playerEntity || health->enemyEntity) CombatHooks::sendHealth(*health);
+    }
+}
+
 }  // namespace
 
 // look: prints `state` at a moment that both devices of a two-device game see alike. The host prints what it has and
@@ -75,7 +85,9 @@ PLAYTEST_COMMAND("look") {
     const bool isGuest = manager && manager->IsClientActive() && !manager->IsServerActive();
     if (!isGuest) {
         std::cout << Script::State().Json() << std::endl;
-        if (manager && manager->HasGuest()) manager->PostMark();
+        if (!manager || !manager->HasGuest()) return;
+        SendHealthBeforeTheMark();
+        manager->PostMark();
         return;
     }
     constexpr int patience = 3600;
