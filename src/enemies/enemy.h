@@ -76,8 +76,9 @@ public:
     //
     //     Enemy::Spawn("FlameKnight", spot, {.alerted = true, .spawnCard = true});
     static Ref<Enemy> Spawn(std::string_view key, Vec2 position, const EnemySpawnOptions& options = {});
-    // For a table's kind (enemies/enemy_names.h).
-    static Ref<Enemy> Spawn(EnemyName name, Vec2 position, const EnemySpawnOptions& options = {});
+    static Ref<Enemy> Spawn(EnemyKind kind, Vec2 position, const EnemySpawnOptions& options = {}) {
+        return Spawn(kind.Key(), position, options);
+    }
     static bool IsBuilt(std::string_view key) { return EnemyKinds::IsRegistered(key); }
     // The templates of the kinds that are built, by key.
     static const OrderedMap<std::string, const Template*>& EnemyTemplateObjects();

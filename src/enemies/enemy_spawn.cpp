@@ -2,7 +2,6 @@
 
 #include "core/element_table.h"
 #include "enemies/enemies.h"
-#include "enemies/enemy_names.h"
 #include "engine/assets/content_check.h"
 #include "fx/cards/card.h"
 #include "relics/card/arcana_card.h"
@@ -47,14 +46,7 @@ bool EnemyKinds::Register(std::string_view key) { return RegisteredKeys().emplac
 
 bool EnemyKinds::IsRegistered(std::string_view key) { return RegisteredKeys().contains(key); }
 
-std::vector<std::string> EnemyKinds::Keys() {
-    std::vector<std::string> keys(RegisteredKeys().begin(), RegisteredKeys().end());
-    std::ranges::stable_sort(keys, {}, [](const std::string& key) {
-        const std::optional<EnemyName> name = ParseEnum<EnemyName>(key);
-        return name ? static_cast<int>(*name) : std::numeric_limits<int>::max();
-    });
-    return keys;
-}
+std::vector<std::string> EnemyKinds::Keys() { return {RegisteredKeys().begin(), RegisteredKeys().end()}; }
 
 const OrderedMap<std::string, const Template*>& Enemy::EnemyTemplateObjects() {
     static const auto templates = [] {
@@ -90,10 +82,6 @@ Ref<Enemy> Enemy::Spawn(std::string_view key, Vec2 position, const EnemySpawnOpt
     }
     if (options.spawnCard) HideBehindCard(*enemy, key);
     return enemy;
-}
-
-Ref<Enemy> Enemy::Spawn(EnemyName name, Vec2 position, const EnemySpawnOptions& options) {
-    return Spawn(EnumName(name), position, options);
 }
 
 void Enemy::AddEnemy(SceneObject* object) {
@@ -146,15 +134,12 @@ CONTENT_CHECK(EnemiesHaveTemplatesAndLoot) {
     }
 }
 
-// A table can place only what EnemyName names, and what it names must be built or be known to come.
-CONTENT_CHECK(EnemyNamesAreTheRegisteredKinds) {
-    for (const std::string& key : EnemyKinds::Keys()) {
-        check.Require(ParseEnum<EnemyName>(key).has_value(), key,
-                      "is registered, but EnemyName (src/enemies/enemy_names.h) does not name it");
+// What a table or a spawn names must be built or be known to come; what is built must not be listed as to come.
+CONTENT_CHECK(NamedEnemyKindsAreRegistered) {
+    for (const auto& [kind, where] : EnemyKind::Named()) {
+        if (!Enemy::IsBuilt(kind.Key()))
+            check.Fail(ContentCheck::Place(where), TemplateId(kind.Key()),
+                       "is named here, but no class registers it: register it, or list it in not_built_yet.txt");
     }
-    for (const EnemyName name : EnumValues<EnemyName>()) {
-        if (Enemy::IsBuilt(EnumName(name))) check.RequireNotListed(TemplateId(EnumName(name)));
-        check.Require(Enemy::IsBuilt(EnumName(name)), TemplateId(EnumName(name)),
-                      "is named by EnemyName, but no class registers it: register it, or list it in not_built_yet.txt");
-    }
+    for (const std::string& key : EnemyKinds::Keys()) check.RequireNotListed(TemplateId(key));
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "enemies/enemy_kind.h"
 #include "engine/scene/scene_object.h"
-
-enum class EnemyName : int;
 
 struct EnemySpawnOptions {
     SceneObject* parent = nullptr;
@@ -15,12 +14,12 @@ struct EnemySpawnOptions {
 };
 
 // The kinds of enemy that are built. Only they are spawned, drawn from tables, and put through the tests. Rooms and
-// tables name kinds with EnemyName (enemies/enemy_names.h).
+// tables name kinds as an EnemyKind (enemies/enemy_kind.h).
 class EnemyKinds {
 public:
     static bool Register(std::string_view key);
     static bool IsRegistered(std::string_view key);
-    // In the order of EnemyName; any others follow by name.
+    // By name.
     static std::vector<std::string> Keys();
 };
 

@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "core/element_table.h"
-#include "enemies/enemy_names.h"
+#include "enemies/enemy.h"
+#include "engine/assets/content_check.h"
 #include "engine/engine.h"
 #include "game/flow/next_level_loader.h"
 #include "game/flow/scene_names.h"
@@ -23,8 +24,10 @@ TEST(ElementTable, EachTierNamesWhatItsFloorsAreMadeOf) {
         EXPECT_TRUE(Assets::Exists(Format("Sounds/BGM/{}.mp3", tier->music))) << tier->music;
         EXPECT_TRUE(SceneNames::IsKnown(tier->BossLevel()));
         EXPECT_EQ(ElementTable::OfRoom(Format("room{}Vault", tier->roomInfix)), tier);
-        for (const std::string_view kind : {"Knight", "Mage", "Rogue", "Archer", "Lancer", "Summoner", "ZoneEnemy"})
-            EXPECT_TRUE(ParseEnum<EnemyName>(Format("{}{}", tier->family, kind))) << tier->family << kind;
+        for (const std::string_view kind : {"Knight", "Mage", "Rogue", "Archer", "Lancer", "Summoner", "ZoneEnemy"}) {
+            const std::string key = Format("{}{}", tier->family, kind);
+            EXPECT_TRUE(Enemy::IsBuilt(key) || IsListedAsNotBuilt("Enemies/" + key)) << key;
+        }
         palettes.push_back(tier->enemyPalette);
     }
     EXPECT_EQ(ElementTable::Tiers().size(), ElementTable::Families().size());

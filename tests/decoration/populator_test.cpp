@@ -11,7 +11,11 @@
 
 namespace {
 
-using enum EnemyName;
+ENEMY_KIND(Archer);
+ENEMY_KIND(Knight);
+ENEMY_KIND(Lancer);
+ENEMY_KIND(Rogue);
+ENEMY_KIND(Summoner);
 
 class Populator : public GameTest {
 protected:
@@ -95,9 +99,9 @@ TEST_F(Populator, AFloorsTablesHoldOnlyBuiltKindsOfItsElement) {
             EXPECT_FALSE(dict->Values().front().empty());
             for (const auto& [slot, groups] : *dict) {
                 for (const auto& group : groups) {
-                    for (const EnemyName kind : group.enemyList) {
-                        EXPECT_TRUE(Enemy::IsBuilt(EnumName(kind))) << EnumName(kind);
-                        EXPECT_TRUE(element == ElementType::Fire || !EnumName(kind).starts_with("Flame"));
+                    for (const EnemyKind kind : group.enemyList) {
+                        EXPECT_TRUE(Enemy::IsBuilt(kind.Key())) << kind.Key();
+                        EXPECT_TRUE(element == ElementType::Fire || !kind.Key().starts_with("Flame"));
                     }
                 }
             }

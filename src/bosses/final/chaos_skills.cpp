@@ -10,7 +10,6 @@
 #include "bosses/final/final_boss.h"
 #include "core/skills/skill_levels.h"
 #include "enemies/enemies.h"
-#include "enemies/enemy_names.h"
 #include "enemies/objects/shields.h"
 #include "fx/particles/emitters.h"
 #include "player/player.h"
@@ -19,6 +18,8 @@ namespace {
 // The grab's coils seize and drag in; its storm strikes, the last time harder.
 SKILL_LEVELS(ChaosGrabLevel, coil, pull, storm, lastStorm);
 READS_SKILL_LEVELS("FinalBossChaosGrab", ChaosGrabLevel);
+// What the summons call up.
+ENEMY_KIND(LaserOrb);
 }  // namespace
 
 // A chaos skill: posed through the barrier in the chaos form, by the boss's own hands as a finisher.
@@ -433,7 +434,7 @@ public:
 
 private:
     void SpawnLaserOrb(Vec2 position) {
-        const Ref<Enemy> orb = Enemy::Spawn(EnemyName::LaserOrb, position,
+        const Ref<Enemy> orb = Enemy::Spawn(LaserOrb, position,
                                             {.parent = parent->Object().Parent().Get(),
                                              .dropLoot = false,
                                              .alerted = true,

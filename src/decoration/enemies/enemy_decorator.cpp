@@ -111,7 +111,7 @@ void EnemyDecorator::PopulateWithAddsAlone(const TileGrid& tileGrid, const Room&
     if (group.GroupCount() > 0) PlaceEnemyGroup(EnemyAddsDecoration::Adds4x4(), group, tileGrid, room, false);
 }
 
-std::vector<EnemyName> EnemyDecorator::DrawAdds(const TileGrid& tileGrid, int draws, float budget,
+std::vector<EnemyKind> EnemyDecorator::DrawAdds(const TileGrid& tileGrid, int draws, float budget,
                                                 bool mayStopAtOnce) const {
     EnemyDecoration* slot = ChooseFootprint(enemyAddsGroupDict, tileGrid);
     if (!slot) return {};

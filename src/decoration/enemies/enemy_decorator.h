@@ -2,7 +2,7 @@
 
 #include "core/util/weighted_randomizer.h"
 #include "decoration/enemies/enemy_decoration.h"
-#include "enemies/enemy_names.h"
+#include "enemies/enemy_kind.h"
 
 struct PlacedRoom;
 
@@ -16,12 +16,12 @@ public:
 
         float GroupValue() const;
         int GroupCount() const { return static_cast<int>(enemyList.size()); }
-        void Add(const std::vector<EnemyName>& members, bool isAdd);
-        bool IsAllowed(const std::vector<EnemyName>& allowed) const;
+        void Add(const std::vector<EnemyKind>& members, bool isAdd);
+        bool IsAllowed(const std::vector<EnemyKind>& allowed) const;
 
         // How many of the first members stand in the middle or, in a survival room, come in one wave.
         int centerCount = 0;
-        std::vector<EnemyName> enemyList = {};
+        std::vector<EnemyKind> enemyList = {};
         bool allowAdds = true, isSurvivalRoom = false;
         int addsCount = 0;  // The last members.
     };
@@ -39,7 +39,7 @@ public:
 
     float GetRoomValue(const TileGrid& tileGrid) const;
     // The threat of each kind.
-    static const OrderedMap<EnemyName, float>& EnemyValuesDict();
+    static const OrderedMap<EnemyKind, float>& EnemyValuesDict();
 
     static constexpr int ownKindsWanted = 4;
 
@@ -52,12 +52,12 @@ private:
     void UpdateEnemyDictWithElements(GroupDict& dict) const;
     void CleanAllEnemyGroupDicts();
     // The floor's own kinds, each with the kinds whose place it takes.
-    std::vector<std::pair<EnemyName, std::vector<EnemyName>>> OwnKinds() const;
+    std::vector<std::pair<EnemyKind, std::vector<EnemyKind>>> OwnKinds() const;
     void BringOutOwnKinds();
 
     // enemy_decorator.cpp
     static int AddCountRange();
-    std::vector<EnemyName> DrawAdds(const TileGrid& tileGrid, int draws, float budget, bool mayStopAtOnce) const;
+    std::vector<EnemyKind> DrawAdds(const TileGrid& tileGrid, int draws, float budget, bool mayStopAtOnce) const;
     void PopulateWithAddsAlone(const TileGrid& tileGrid, const Room& room);
     static std::vector<IntVec2> GetValidPositionList(const TileGrid& tileGrid, EnemyDecoration& deco,
                                                      float excludeRange = 0);
@@ -70,7 +70,7 @@ private:
     // survival_rooms.cpp
     void SpawnSurvivalRoom(const TileGrid& tileGrid, const EnemyGroup& group, const Room& room);
 
-    OrderedMap<EnemyName, std::vector<EnemyName>> eeDict;  // The substitutes on this floor.
+    OrderedMap<EnemyKind, std::vector<EnemyKind>> eeDict;  // The substitutes on this floor.
     float calcSizeValueRatio = 0;
     bool initialize = true;
     std::vector<Vec2> currentEnemyPositions;  // In the room at hand.

@@ -11,38 +11,56 @@
 
 namespace {
 
-using enum EnemyName;
 using Group = EnemyDecorator::EnemyGroup;
-using Kinds = std::vector<EnemyName>;
+using Kinds = std::vector<EnemyKind>;
+
+// The neutral kinds that the tables place; the elements' own are named by the element table.
+ENEMY_KIND(Archer);
+ENEMY_KIND(Blob);
+ENEMY_KIND(BlobRoller);
+ENEMY_KIND(BlobSpitter);
+ENEMY_KIND(Coffin);
+ENEMY_KIND(EnemyTurret);
+ENEMY_KIND(Ghoul);
+ENEMY_KIND(GhoulLarge);
+ENEMY_KIND(Knight);
+ENEMY_KIND(Lancer);
+ENEMY_KIND(MovingStatue);
+ENEMY_KIND(OrbChargeFamiliar);
+ENEMY_KIND(OrbRevolveFamiliar);
+ENEMY_KIND(OrbShootFamiliar);
+ENEMY_KIND(Rogue);
+ENEMY_KIND(SkeletonMage);
+ENEMY_KIND(Summoner);
 
 constexpr float elementalReplacementChance = 0.55f;
 
-constexpr std::array archetypes = {Knight, SkeletonMage, Rogue, Archer, Lancer, Summoner};
+const std::array archetypes = {Knight, SkeletonMage, Rogue, Archer, Lancer, Summoner};
 
 struct Family {
     ElementType element;
-    std::array<EnemyName, archetypes.size()> variants;
-    EnemyName zoneEnemy;
+    std::array<EnemyKind, archetypes.size()> variants;
+    EnemyKind zoneEnemy;
 };
 
 // Each element's foes: its kin of each archetype and its zone enemy, all named by the element's family.
 const std::vector<Family>& Families() {
     static const auto families = [] {
         const auto kind = [](std::string_view family, std::string_view archetype) {
-            const std::string name = Format("{}{}", family, archetype);
-            if (const auto parsed = ParseEnum<EnemyName>(name)) return *parsed;
-            throw std::logic_error(Format("the element table names the enemy kind {}, which EnemyName lacks", name));
+            return EnemyKind(Format("{}{}", family, archetype));
         };
         std::vector<Family> all;
         for (const ElementRow* element : ElementTable::Families()) {
             Family& family = all.emplace_back(Family{element->element, {}, kind(element->family, "ZoneEnemy")});
             for (size_t i = 0; i < archetypes.size(); ++i)
-                family.variants[i] = kind(element->family, Replace(EnumName(archetypes[i]), "Skeleton", ""));
+                family.variants[i] = kind(element->family, Replace(archetypes[i].Key(), "Skeleton", ""));
         }
         return all;
     }();
     return families;
 }
+// Named before main like the others, so that `bake --check` holds them to the registrations too.
+[[maybe_unused]] const std::vector<Family>& familiesNamed = Families();
 
 // Open groups take adds.
 Group Open(int centerCount, Kinds members) { return {centerCount, std::move(members), true, false}; }
@@ -138,8 +156,8 @@ EnemyDecorator::GroupDict SurvivalGroups() {
 }
 // clang-format on
 
-bool BelongsOnThisFloor(EnemyName kind) {
-    const Template* const* source = Enemy::EnemyTemplateObjects().Find(EnumName(kind));
+bool BelongsOnThisFloor(EnemyKind kind) {
+    const Template* const* source = Enemy::EnemyTemplateObjects().Find(kind.Key());
     if (!source) return false;
     const ElementType element = (*source)->Root().GetInChildren<Enemy>(Inactive::Include)->element;
     return element == Level::element || element == ElementType::Neutral;
@@ -147,11 +165,11 @@ bool BelongsOnThisFloor(EnemyName kind) {
 
 }  // namespace
 
-const OrderedMap<EnemyName, float>& EnemyDecorator::EnemyValuesDict() {
+const OrderedMap<EnemyKind, float>& EnemyDecorator::EnemyValuesDict() {
     static const auto enemyValuesDict = [] {
-        OrderedMap<EnemyName, float> values;
+        OrderedMap<EnemyKind, float> values;
         const auto rate = [&](float value, const Kinds& kinds) {
-            for (const EnemyName kind : kinds) values[kind] = value;
+            for (const EnemyKind kind : kinds) values[kind] = value;
         };
         rate(0.5f, {Blob});
         rate(0.75f, {BlobSpitter, BlobRoller});
@@ -171,7 +189,7 @@ const OrderedMap<EnemyName, float>& EnemyDecorator::EnemyValuesDict() {
 
 float EnemyDecorator::EnemyGroup::GroupValue() const {
     float sum = 0;
-    for (const EnemyName kind : enemyList) sum += EnemyValuesDict().at(kind);
+    for (const EnemyKind kind : enemyList) sum += EnemyValuesDict().at(kind);
     return sum;
 }
 
@@ -181,12 +199,12 @@ void EnemyDecorator::EnemyGroup::Add(const Kinds& members, bool isAdd) {
 }
 
 bool EnemyDecorator::EnemyGroup::IsAllowed(const Kinds& allowed) const {
-    return std::ranges::all_of(enemyList, [&](EnemyName kind) { return Contains(allowed, kind); });
+    return std::ranges::all_of(enemyList, [&](EnemyKind kind) { return Contains(allowed, kind); });
 }
 
 void EnemyDecorator::InitEnemyGroupDict() {
     enemyAddsGroupDict.clear();
-    for (const EnemyName kind : {Blob, Ghoul, Knight, Lancer, Rogue, Archer, SkeletonMage, Summoner})
+    for (const EnemyKind kind : {Blob, Ghoul, Knight, Lancer, Rogue, Archer, SkeletonMage, Summoner})
         enemyAddsGroupDict[&EnemyAddsDecoration::Adds1x1()].push_back(Open(0, {kind}));
     enemyCoreGroupDict = CoreGroups();
     enemySurvGroupDict = SurvivalGroups();
@@ -201,7 +219,7 @@ void EnemyDecorator::LoadElementalEnemies() {
         zoneEnemies.push_back(zoneEnemy);
         if (element != Level::element) continue;
         for (size_t i = 0; i < archetypes.size(); ++i) {
-            if (Enemy::IsBuilt(EnumName(variants[i]))) eeDict[archetypes[i]] = {variants[i]};
+            if (Enemy::IsBuilt(variants[i].Key())) eeDict[archetypes[i]] = {variants[i]};
         }
         adds.push_back(Open(0, {zoneEnemy}));
     }
@@ -213,14 +231,14 @@ void EnemyDecorator::LoadElementalEnemies() {
     UpdateEnemyDictWithElements(enemyCoreGroupDict);
     UpdateEnemyDictWithElements(enemySurvGroupDict);
     for (const auto& [kind, substitutes] : eeDict) {
-        for (const EnemyName substitute : substitutes) adds.push_back(Open(0, {substitute}));
+        for (const EnemyKind substitute : substitutes) adds.push_back(Open(0, {substitute}));
     }
 }
 
 void EnemyDecorator::UpdateEnemyDictWithElements(GroupDict& dict) const {
     for (auto& [slot, groups] : dict) {
         for (Group& group : groups) {
-            for (EnemyName& member : group.enemyList) {
+            for (EnemyKind& member : group.enemyList) {
                 const Kinds* substitutes = eeDict.Find(member);
                 if (substitutes && (Level::useRandomElementalEnemies || Random::Value() < elementalReplacementChance))
                     member = Random::Pick(*substitutes);
@@ -229,8 +247,8 @@ void EnemyDecorator::UpdateEnemyDictWithElements(GroupDict& dict) const {
     }
 }
 
-std::vector<std::pair<EnemyName, Kinds>> EnemyDecorator::OwnKinds() const {
-    std::vector<std::pair<EnemyName, Kinds>> own;
+std::vector<std::pair<EnemyKind, Kinds>> EnemyDecorator::OwnKinds() const {
+    std::vector<std::pair<EnemyKind, Kinds>> own;
     for (const auto& [element, variants, zoneEnemy] : Families()) {
         if (element != Level::element) continue;
         for (size_t i = 0; i < archetypes.size(); ++i) {
@@ -246,22 +264,22 @@ std::vector<std::pair<EnemyName, Kinds>> EnemyDecorator::OwnKinds() const {
 // of a kind that is there twice. It goes by the order of the groups, so both devices would agree.
 void EnemyDecorator::BringOutOwnKinds() {
     const auto own = OwnKinds();
-    const auto isOwn = [&](EnemyName kind) {
+    const auto isOwn = [&](EnemyKind kind) {
         return std::ranges::any_of(own, [&](const auto& o) { return o.first == kind; });
     };
-    std::vector<EnemyName*> members;
+    std::vector<EnemyKind*> members;
     for (WaitingGroup& waitingGroup : *waiting) {
-        for (EnemyName& member : waitingGroup.group.enemyList) members.push_back(&member);
+        for (EnemyKind& member : waitingGroup.group.enemyList) members.push_back(&member);
     }
     const auto present = [&] {
-        std::map<EnemyName, int> counts;
-        for (const EnemyName* member : members) {
+        std::map<EnemyKind, int> counts;
+        for (const EnemyKind* member : members) {
             if (isOwn(*member)) ++counts[*member];
         }
         return counts;
     };
-    const auto firstMember = [&](auto&& fits) -> EnemyName* {
-        const auto found = std::ranges::find_if(members, [&](const EnemyName* member) { return fits(*member); });
+    const auto firstMember = [&](auto&& fits) -> EnemyKind* {
+        const auto found = std::ranges::find_if(members, [&](const EnemyKind* member) { return fits(*member); });
         return found != members.end() ? *found : nullptr;
     };
     const size_t wanted = std::min<size_t>(ownKindsWanted, own.size());
@@ -269,10 +287,10 @@ void EnemyDecorator::BringOutOwnKinds() {
         const auto counts = present();
         if (counts.size() >= wanted) return;
         if (counts.contains(kind)) continue;
-        EnemyName* slot = firstMember([&](EnemyName member) { return Contains(replaces, member); });
-        if (!slot) slot = firstMember([&](EnemyName member) { return !isOwn(member); });
+        EnemyKind* slot = firstMember([&](EnemyKind member) { return Contains(replaces, member); });
+        if (!slot) slot = firstMember([&](EnemyKind member) { return !isOwn(member); });
         if (!slot)
-            slot = firstMember([&](EnemyName member) { return counts.contains(member) && counts.at(member) > 1; });
+            slot = firstMember([&](EnemyKind member) { return counts.contains(member) && counts.at(member) > 1; });
         if (slot) *slot = kind;
     }
 }

@@ -34,10 +34,10 @@ Ref<SurvivalRoom> MakeWave(const TileGrid& grid, const Room& room, int order) {
     return wave;
 }
 
-void MakeFactory(SurvivalRoom& wave, Vec2 position, EnemyName kind, float delay) {
+void MakeFactory(SurvivalRoom& wave, Vec2 position, EnemyKind kind, float delay) {
     const auto factory =
         Instantiate<EnemyFactory>(EnemyFactory::Template(), {.position = position, .parent = &wave.Object()});
-    factory->enemyTemplateKey = EnumName(kind);
+    factory->enemyTemplateKey = kind.Key();
     factory->spawnTimer = delay;
     factory->enemiesPerCycle = factory->maxSpawnCycles = 1;
     factory->spawnArea = factory->invalidSpawnArea = Vec2::Zero;
