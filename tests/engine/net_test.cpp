@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <thread>
 
 #include "engine/net/discovery.h"
+#include "engine/net/envelopes.h"
 #include "engine/net/net_manager.h"
 #include "engine/net/transport.h"
 #include "support/engine_fixture.h"
@@ -175,7 +177,7 @@ TEST_F(NetTest, ADeviceThatNeverSaysHelloFillsNoRoom) {
 // one still gets in, once its turn has come, and clears the count. Real time is simulated here, a frame at a time.
 TEST_F(NetTest, WrongPasswordsAreAnsweredEverMoreSlowlyAfterAFew) {
     const auto say = [&](const std::string& password) {
-        const NetWriter hello = NetWriter()(uint8_t{0}, uint32_t{0}, NetMessage::ProtocolVersion(), password);
+        const NetWriter hello = NetEnvelope::Write<NetEnvelope::Hello>(0, NetMessage::ProtocolVersion(), password);
         host->ReceivePacket(NetWriter()(static_cast<uint32_t>(hello.Bytes().size())).Bytes() + hello.Bytes());
     };
     const auto secondsUntilIn = [&] {
@@ -217,6 +219,93 @@ TEST_F(NetTest, AMessageOfAnotherFloorAndARepeatOfOneThatComesOnceAreRefused) {
     EXPECT_TRUE(Eventually([&] { return guest->Floor() == 1; }));
     Net::Trim(&guests, 1);
     EXPECT_TRUE(trimmedOnBoth({1, 1}));
+}
+
+// What the packets hold, read by the layouts that the protocol's version is made of: the kinds of envelope met, and
+// each that is of no layout, cannot be read as its layout says, or goes on past its fields with no tail to hold more.
+struct ReadByLayouts {
+    std::set<uint8_t> kinds;
+    std::vector<std::string> faults;
+
+    template <class Layout>
+    void ReadWhole(NetReader& envelope) {
+        try {
+            NetEnvelope::Read<Layout>(envelope);
+            if (!NetEnvelope::hasTail<Layout> && !envelope.AtEnd())
+                faults.push_back(Format("kind {} goes on past its fields", Layout::kind));
+        } catch (const WireError& error) {
+            faults.push_back(Format("kind {}: {}", Layout::kind, error.what()));
+        }
+    }
+
+    explicit ReadByLayouts(const std::vector<std::string>& packets) {
+        for (const std::string& packet : packets) {
+            for (NetReader reader(packet); !reader.AtEnd();) {
+                NetReader envelope(reader.Take(reader.Read<NetEnvelope::Length>()));
+                const uint8_t kind = std::get<0>(NetEnvelope::ReadAddress(envelope));
+                bool known = false;
+                std::apply(
+                    [&](auto... layouts) {
+                        ((kind == decltype(layouts)::kind ? (known = true, ReadWhole<decltype(layouts)>(envelope))
+                                                          : void()),
+                         ...);
+                    },
+                    NetEnvelope::All{});
+                if (!known) faults.push_back(Format("kind {} has no layout", kind));
+                kinds.insert(kind);
+            }
+        }
+    }
+};
+
+// A field that a device writes or reads otherwise than its envelope's layout says would leave the protocol's version
+// as it was: everything that a host and a guest really send is read whole by the layouts.
+TEST_F(NetTest, EverythingTheDevicesSendIsReadWholeByTheEnvelopesLayouts) {
+    using Kind = Transport::Notice::Kind;
+    NetManager::keepsPace = true;
+    std::vector<std::string> hostSent, guestSent;
+    const auto listen = [](Transport& link, std::vector<std::string>& into) {
+        while (std::optional<Transport::Notice> notice = link.Poll()) {
+            if (notice->kind == Kind::Connected) link.Admit(notice->from);
+            if (notice->kind == Kind::Received) into.push_back(notice->bytes);
+        }
+    };
+
+    // The host, to a guest of the test's making that says hello by the layout.
+    const std::unique_ptr<Transport> guest = Transport::Connect("127.0.0.1", host->ListeningPort(), 10000);
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<Transport::Notice> notice = guest->Poll();
+        return notice && notice->kind == Kind::Connected;
+    }));
+    const NetWriter hello = NetEnvelope::Write<NetEnvelope::Hello>(0, NetMessage::ProtocolVersion(), host->password);
+    guest->Send(NetWriter()(static_cast<NetEnvelope::Length>(hello.Bytes().size())).Bytes() + hello.Bytes());
+    ASSERT_TRUE(Eventually([&] { return host->HasGuest(); }));
+    Lantern& lantern = *host->LanternWithId(1);
+    lantern.label = "lit";
+    Net::Say(&lantern, "bright");
+    host->GiveAuthority(*host->FindObject(1), NetOwner::Nobody);
+    host->PostMark();
+    host->Spawn(host->playerTemplate)->Destroy();
+    const std::set<uint8_t> hostKinds = {
+        NetEnvelope::Welcome::kind, NetEnvelope::Spawn::kind, NetEnvelope::Despawn::kind, NetEnvelope::Authority::kind,
+        NetEnvelope::Message::kind, NetEnvelope::State::kind, NetEnvelope::Beat::kind,    NetEnvelope::Mark::kind};
+    EXPECT_TRUE(Eventually([&] {
+        listen(*guest, hostSent);
+        return ReadByLayouts(hostSent).kinds == hostKinds;
+    })) << testing::PrintToString(ReadByLayouts(hostSent).kinds);
+
+    // A device that knocks at a host of the test's making.
+    const std::unique_ptr<Transport> listener = Transport::Listen(0, 10000);
+    const Ref<Device> knocking = MakeDevice(listener->Port());
+    knocking->StartClient();
+    EXPECT_TRUE(Eventually([&] {
+        listen(*listener, guestSent);
+        return ReadByLayouts(guestSent).kinds.contains(NetEnvelope::Hello::kind);
+    }));
+    NetManager::keepsPace = false;
+
+    EXPECT_THAT(ReadByLayouts(hostSent).faults, testing::IsEmpty());
+    EXPECT_THAT(ReadByLayouts(guestSent).faults, testing::IsEmpty());
 }
 
 // Two messages whose names and signatures come to one id do not build where they are in one library; across two, the

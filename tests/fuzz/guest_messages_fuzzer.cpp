@@ -24,8 +24,8 @@ void Require(bool holds, const char* what) {
 }
 
 void LetGuestIn() {
-    host->ReceivePacket(
-        net_fuzz::Framed(NetWriter()(uint8_t{0}, uint32_t{0}, NetMessage::ProtocolVersion(), std::string()).Bytes()));
+    host->ReceivePacket(net_fuzz::Framed(
+        NetEnvelope::Write<NetEnvelope::Hello>(0, NetMessage::ProtocolVersion(), std::string()).Bytes()));
     Engine::RunFrame();
 }
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<const NetMessage*> messages = NetMessage::All();
     const NetMessage& message = *messages[in.ConsumeIntegralInRange<size_t>(0, messages.size() - 1)];
 
-    NetWriter sent = NetWriter()(uint8_t{5}, guestsObject, uint8_t{0}, message.id);
+    NetWriter sent = NetEnvelope::Write<NetEnvelope::Message>(guestsObject, uint8_t{0}, message.id);
     if (message.rules & NetOfFloor) sent(in.ConsumeBool() ? host->Floor() : in.ConsumeIntegral<uint32_t>());
     sent.Append(in.ConsumeRemainingBytesAsString());
     host->ReceivePacket(net_fuzz::Framed(sent.Bytes()));

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/net/envelopes.h"
 #include "engine/platform/platform.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"

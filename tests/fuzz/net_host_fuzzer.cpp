@@ -10,8 +10,8 @@ Ref<BattleServerManager> host;
 
 void LetGuestIn() {
     // A hello of this build, with no password.
-    host->ReceivePacket(
-        net_fuzz::Framed(NetWriter()(uint8_t{0}, uint32_t{0}, NetMessage::ProtocolVersion(), std::string()).Bytes()));
+    host->ReceivePacket(net_fuzz::Framed(
+        NetEnvelope::Write<NetEnvelope::Hello>(0, NetMessage::ProtocolVersion(), std::string()).Bytes()));
     Engine::RunFrame();
 }
 

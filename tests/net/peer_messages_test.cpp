@@ -8,6 +8,7 @@
 #include "enemies/enemy.h"
 #include "engine/engine.h"
 #include "engine/input/input_feed.h"
+#include "engine/net/envelopes.h"
 #include "engine/physics/collider.h"
 #include "fx/elements/fire_effects.h"
 #include "game/flow/next_level_loader.h"
@@ -80,8 +81,7 @@ protected:
         manager = Instantiate<BattleServerManager>("Network/SocketManager");
         manager->port = manager->networkDiscovery->port = 0;
         manager->StartHost();
-        NetWriter hello;
-        hello(uint8_t{0}, uint32_t{0}, NetMessage::ProtocolVersion(), std::string());
+        const NetWriter hello = NetEnvelope::Write<NetEnvelope::Hello>(0, NetMessage::ProtocolVersion(), std::string());
         manager->ReceivePacket(NetWriter()(static_cast<uint32_t>(hello.Bytes().size())).Bytes() + hello.Bytes());
         RunFrames(1);
         partner = BattleServerManager::Client();

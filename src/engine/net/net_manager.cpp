@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 #include "engine/engine.h"
+#include "engine/net/envelopes.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ void NetManager::Pump() {
             }
             candidates[notice->from] = {notice->address, Time::Real() + helloTime};
         } else {
-            Post(Address(Envelope::Hello)(ProtocolVersion(), Credentials()));
+            Post(NetEnvelope::Write<NetEnvelope::Hello>(0, ProtocolVersion(), Credentials()));
         }
     }
 
@@ -203,7 +204,7 @@ void NetManager::Pump() {
 }
 
 void NetManager::Flush() {
-    if (keepsPace && peerAccepted && transport) Post(Address(Envelope::Beat)(++beatsSent));
+    if (keepsPace && peerAccepted && transport) Post(NetEnvelope::Write<NetEnvelope::Beat>(0, ++beatsSent));
     PostChangedStates();
     const NetWriter packet = std::exchange(outgoing, {});
     if (transport && !packet.Bytes().empty()) transport->Send(packet.Bytes());
@@ -214,8 +215,8 @@ void NetManager::PostChangedStates() {
     for (const auto& [id, object] : objects) {
         for (const Ref<NetBehaviour>& behaviour : object->behaviours) {
             if (!behaviour || !behaviour->changed) continue;
-            NetWriter message = Address(Envelope::State, id);
-            behaviour->WriteState(message(behaviour->index), false);
+            NetWriter message = NetEnvelope::Write<NetEnvelope::State>(id, behaviour->index);
+            behaviour->WriteState(message, false);
             Post(message);
         }
     }
@@ -224,18 +225,14 @@ void NetManager::PostChangedStates() {
 void NetManager::PostMark() {
     // What changed since this frame's packet went belongs before the mark.
     PostChangedStates();
-    if (peerAccepted) Post(Address(Envelope::Mark));
+    if (peerAccepted) Post(NetEnvelope::Write<NetEnvelope::Mark>(0));
 }
 
 // -- Sending
 
-NetWriter NetManager::Address(Envelope envelope, uint32_t id) {
-    return NetWriter()(static_cast<uint8_t>(envelope), id);
-}
-
 void NetManager::Post(const NetWriter& message) {
     if (role == Role::Host && !peerAccepted) return;
-    outgoing(static_cast<uint32_t>(message.Bytes().size())).Append(message.Bytes());
+    outgoing(static_cast<NetEnvelope::Length>(message.Bytes().size())).Append(message.Bytes());
 }
 
 void NetManager::SendMessage(NetBehaviour& behaviour, const NetMessage& declared, const NetWriter& arguments) {
@@ -243,8 +240,7 @@ void NetManager::SendMessage(NetBehaviour& behaviour, const NetMessage& declared
     if (isCommand && !behaviour.HasAuthority()) return;
     if (!isCommand && role != Role::Host) return Log::Warning("only the host can send {}", declared.name);
 
-    NetWriter message = Address(Envelope::Message, behaviour.NetId());
-    message(behaviour.index, declared.id);
+    NetWriter message = NetEnvelope::Write<NetEnvelope::Message>(behaviour.NetId(), behaviour.index, declared.id);
     if (declared.rules & NetOfFloor) message(Floor());
     message.Append(arguments.Bytes());
     if (role == Role::Host) toSelf.push_back(message.Bytes());
@@ -252,8 +248,8 @@ void NetManager::SendMessage(NetBehaviour& behaviour, const NetMessage& declared
 }
 
 void NetManager::PostSpawn(const NetObject& object) {
-    NetWriter message = Address(Envelope::Spawn, object.id);
-    message(object.templateId, object.owner == NetOwner::Guest, object.isPlayer, object.Position());
+    NetWriter message = NetEnvelope::Write<NetEnvelope::Spawn>(
+        object.id, object.templateId, object.owner == NetOwner::Guest, object.isPlayer, object.Position());
     for (const Ref<NetBehaviour>& behaviour : object.behaviours) behaviour->WriteState(message, true);
     Post(message);
 }
@@ -271,7 +267,7 @@ void NetManager::ReceivePacket(std::string_view packet) {
         // A message may end the connection, and with it the rest of the packet.
         for (NetReader reader(packet); !reader.AtEnd() && link && link == transport.get();) {
             const uint64_t marksBefore = marksReached;
-            const std::string_view message = reader.Take(reader.Read<uint32_t>());
+            const std::string_view message = reader.Take(reader.Read<NetEnvelope::Length>());
             Deliver(message, true);
             if (!peerAccepted) break;
             // What follows a mark waits until the mark is passed, first of all that has arrived.
@@ -290,19 +286,19 @@ void NetManager::ReceivePacket(std::string_view packet) {
 void NetManager::Deliver(std::string_view message, bool fromPeer) {
     try {
         NetReader reader(message, this);
-        const auto envelope = static_cast<Envelope>(reader.Read<uint8_t>());
-        const auto id = reader.Read<uint32_t>();
+        const auto [kind, id] = NetEnvelope::ReadAddress(reader);
         if (role == Role::Host && fromPeer && !peerAccepted) {
             throw WireError("the guest has not been let in");
-        } else if (envelope == Envelope::Beat) {
-            if (fromPeer) peerBeats = reader.Read<uint64_t>();
-        } else if (envelope == Envelope::Mark) {
+        } else if (kind == NetEnvelope::Beat::kind) {
+            const auto [beats] = NetEnvelope::Read<NetEnvelope::Beat>(reader);
+            if (fromPeer) peerBeats = beats;
+        } else if (kind == NetEnvelope::Mark::kind) {
             if (fromPeer && heedsMarks) ++marksReached;
-        } else if (envelope == Envelope::Message) {
+        } else if (kind == NetEnvelope::Message::kind) {
             // Its object may have been destroyed while it was under way.
             if (const Ref<NetObject> object = FindObject(id)) ReadMessage(*object, reader, fromPeer);
         } else if (role == Role::Guest) {
-            ReadFromHost(envelope, id, reader);
+            ReadFromHost(kind, id, reader);
         } else {
             throw WireError("it is not a guest's to send");
         }
@@ -320,11 +316,11 @@ void NetManager::HearCandidate(uint32_t number, std::string_view packet) {
     if (candidate.hello) return;
     try {
         NetReader reader(packet);
-        NetReader hello(reader.Take(reader.Read<uint32_t>()));
-        if (hello.Read<uint8_t>() != static_cast<uint8_t>(Envelope::Hello)) throw WireError("it did not say hello");
-        hello.Read<uint32_t>();
-        const auto version = hello.Read<uint32_t>();
-        candidate.hello.emplace(version, hello.Read<std::string>());
+        NetReader hello(reader.Take(reader.Read<NetEnvelope::Length>()));
+        if (std::get<0>(NetEnvelope::ReadAddress(hello)) != NetEnvelope::Hello::kind)
+            throw WireError("it did not say hello");
+        const auto [version, credentials] = NetEnvelope::Read<NetEnvelope::Hello>(hello);
+        candidate.hello.emplace(version, credentials);
         candidate.afterHello = std::string(packet.substr(packet.size() - reader.Remaining().size()));
     } catch (const WireError& error) {
         Log::Warning("turned away a device that connected: {}", error.what());
@@ -393,29 +389,32 @@ void NetManager::Refuse(uint32_t number, NetFarewell farewell) {
 }
 
 void NetManager::Welcome() {
-    Post(Address(Envelope::Welcome));
+    Post(NetEnvelope::Write<NetEnvelope::Welcome>(0));
     for (const auto& [id, object] : objects) PostSpawn(*object);
     OnServerConnect();
     if (playerTemplate) SpawnObject(playerTemplate, NetOwner::Guest, true);
 }
 
-void NetManager::ReadFromHost(Envelope envelope, uint32_t id, NetReader& reader) {
+void NetManager::ReadFromHost(uint8_t kind, uint32_t id, NetReader& reader) {
     if (!peerAccepted) {
-        if (envelope != Envelope::Welcome) throw WireError("the host has not let us in");
+        if (kind != NetEnvelope::Welcome::kind) throw WireError("the host has not let us in");
         peerAccepted = true;
         floor = 0;
         return OnClientConnect();
     }
-    if (envelope == Envelope::Spawn) return ReadSpawn(id, reader);
+    if (kind == NetEnvelope::Spawn::kind) return ReadSpawn(id, reader);
 
     const Ref<NetObject> object = FindObject(id);
     if (!object) return;
-    if (envelope == Envelope::Despawn) {
+    if (kind == NetEnvelope::Despawn::kind) {
         object->DestroyObject();
-    } else if (envelope == Envelope::Authority) {
-        object->owner = reader.Read<bool>() ? NetOwner::Guest : NetOwner::Nobody;
-    } else if (const Ref<NetBehaviour> behaviour = object->Behaviour(reader.Read<uint8_t>());
-               behaviour && envelope == Envelope::State) {
+    } else if (kind == NetEnvelope::Authority::kind) {
+        const auto [guests] = NetEnvelope::Read<NetEnvelope::Authority>(reader);
+        object->owner = guests ? NetOwner::Guest : NetOwner::Nobody;
+    } else if (kind == NetEnvelope::State::kind) {
+        const auto [index] = NetEnvelope::Read<NetEnvelope::State>(reader);
+        const Ref<NetBehaviour> behaviour = object->Behaviour(index);
+        if (!behaviour) throw WireError("its object has no such behaviour");
         behaviour->ReadState(reader, false);
     } else {
         throw WireError("it is of no known kind");
@@ -423,10 +422,7 @@ void NetManager::ReadFromHost(Envelope envelope, uint32_t id, NetReader& reader)
 }
 
 void NetManager::ReadSpawn(uint32_t id, NetReader& reader) {
-    std::string templateId;
-    bool owned = false, isPlayer = false;
-    Vec2 position;
-    reader(templateId, owned, isPlayer, position);
+    const auto [templateId, owned, isPlayer, position] = NetEnvelope::Read<NetEnvelope::Spawn>(reader);
     const auto source =
         std::find_if(spawnable.begin(), spawnable.end(), [&](const Template* t) { return t->Id() == templateId; });
     if (source == spawnable.end()) throw WireError("it names a template that is not registered");
@@ -440,8 +436,9 @@ void NetManager::ReadSpawn(uint32_t id, NetReader& reader) {
 }
 
 void NetManager::ReadMessage(const NetObject& object, NetReader& reader, bool fromPeer) {
-    const Ref<NetBehaviour> behaviour = object.Behaviour(reader.Read<uint8_t>());
-    const NetMessage* found = NetMessage::Find(reader.Read<uint32_t>());
+    const auto [index, messageId] = NetEnvelope::Read<NetEnvelope::Message>(reader);
+    const Ref<NetBehaviour> behaviour = object.Behaviour(index);
+    const NetMessage* found = NetMessage::Find(messageId);
     if (!behaviour || !found) throw WireError("its object has no such message");
 
     const NetMessage& message = *found;
@@ -505,7 +502,7 @@ Ref<NetObject> NetManager::Adopt(const Template& source, uint32_t id, NetOwner o
 void NetManager::GiveAuthority(NetObject& object, NetOwner owner) {
     if (role != Role::Host) return;
     object.owner = owner;
-    Post(Address(Envelope::Authority, object.id)(owner == NetOwner::Guest));
+    Post(NetEnvelope::Write<NetEnvelope::Authority>(object.id, owner == NetOwner::Guest));
 }
 
 Ref<NetObject> NetManager::FindObject(uint32_t id) const {
@@ -515,7 +512,7 @@ Ref<NetObject> NetManager::FindObject(uint32_t id) const {
 
 void NetManager::Forget(NetObject& object) {
     objects.erase(object.id);
-    if (role == Role::Host) Post(Address(Envelope::Despawn, object.id));
+    if (role == Role::Host) Post(NetEnvelope::Write<NetEnvelope::Despawn>(object.id));
 }
 
 // -- Keeping pace
@@ -533,10 +530,9 @@ void NetManager::ListenForBeats() {
         if (notice->kind == Transport::Notice::Kind::Received) {
             try {
                 for (NetReader reader(notice->bytes); !reader.AtEnd();) {
-                    NetReader message(reader.Take(reader.Read<uint32_t>()));
-                    if (message.Read<uint8_t>() != static_cast<uint8_t>(Envelope::Beat)) continue;
-                    message.Read<uint32_t>();
-                    peerBeats = message.Read<uint64_t>();
+                    NetReader message(reader.Take(reader.Read<NetEnvelope::Length>()));
+                    if (std::get<0>(NetEnvelope::ReadAddress(message)) != NetEnvelope::Beat::kind) continue;
+                    peerBeats = std::get<0>(NetEnvelope::Read<NetEnvelope::Beat>(message));
                 }
             } catch (const WireError&) {
                 // Pump will say what is wrong with it.

@@ -115,8 +115,6 @@ private:
     friend struct NetFrame;
 
     enum class Role { None, Host, Guest };
-    enum class Envelope : uint8_t { Hello, Welcome, Spawn, Despawn, Authority, Message, State, Beat, Mark };
-
     void Pump();
     void Flush();
     void PostChangedStates();
@@ -127,7 +125,6 @@ private:
     void DropPeer(NetFarewell farewell);
     void OnPeerGone(NetFarewell farewell);
 
-    static NetWriter Address(Envelope envelope, uint32_t id = 0);
     void Post(const NetWriter& message);
     void SendMessage(NetBehaviour& behaviour, const NetMessage& message, const NetWriter& arguments);
     void PostSpawn(const NetObject& object);
@@ -149,7 +146,7 @@ private:
     static constexpr uint32_t unlinked = 0;
     float NextTryAt(const std::string& address) const;
     void Welcome();
-    void ReadFromHost(Envelope envelope, uint32_t id, NetReader& reader);
+    void ReadFromHost(uint8_t kind, uint32_t id, NetReader& reader);
     void ReadSpawn(uint32_t id, NetReader& reader);
     void ReadMessage(const NetObject& object, NetReader& reader, bool fromPeer);
 

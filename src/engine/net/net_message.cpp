@@ -4,12 +4,14 @@
 #include <map>
 
 #include "engine/base/log.h"
+#include "engine/net/envelopes.h"
 #include "engine/net/net_manager.h"
 
 namespace {
 
-// Raised when the envelopes around the messages change.
-constexpr uint32_t envelopesVersion = 2;
+// The layouts of the envelopes around the messages, as the compiler spells them.
+constexpr uint32_t envelopesDigest =
+    NetWireId("envelopes", NetSignatureText<std::tuple<NetEnvelope::Length, NetEnvelope::Address, NetEnvelope::All>>());
 
 struct Registry {
     std::map<uint32_t, const NetMessage*> byId;
@@ -55,7 +57,7 @@ uint32_t NetMessage::ProtocolVersion() {
         const auto mix = [&](uint32_t value) {
             for (int shift = 0; shift < 32; shift += 8) digest = (digest ^ ((value >> shift) & 0xff)) * 16777619u;
         };
-        mix(envelopesVersion);
+        mix(envelopesDigest);
         // The map walks its ids in order, so the version does not hang on the order in which files were loaded.
         for (const auto& [id, message] : Messages().byId) {
             mix(id);
