@@ -288,6 +288,36 @@ TEST_F(BossHall, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlaye
     }
 }
 
+// The hall holds the camera's x at its middle, but not at the cost of a player: a partner who walks to either wall
+// stays in the view and off the panels at its side, and once both are back in the middle the camera is too.
+TEST_F(BossHall, TheHeldAxisYieldsWhereAPlayerAtTheSideWouldLeaveTheView) {
+    const Ref<Player> partner = SpawnPlayer({0, 21});
+    GameController::coopOn = true;
+    const float middle = camera->Position().x;
+    ASSERT_TRUE(camera->VertMoveOnly());
+    for (const float side : {1.0f, -1.0f, 0.0f}) {
+        SCOPED_TRACE(side);
+        // Held there a while, and how far a player stood off at most once the camera had caught up.
+        float most = 0;
+        const auto hold = [&](float seconds, bool watch) {
+            EXPECT_FALSE(RunUntil(
+                [&] {
+                    boss->SetPosition(boss->stageCenter + Vec2(0, 4));
+                    player->SetPosition({0, 21});
+                    partner->SetPosition({side * 15, 20});
+                    for (const Rect& body : camera->BodiesOnScreen(camera->Position()).players)
+                        most = std::max(most, watch ? OffBy(body) : 0);
+                    return false;
+                },
+                seconds));
+        };
+        hold(1.5f, false);
+        hold(0.5f, true);
+        EXPECT_LE(most, 1) << "a player under the interface or off the screen";
+        if (side == 0) EXPECT_NEAR(camera->Position().x, middle, 0.05f) << "the camera back where the hall holds it";
+    }
+}
+
 // At the arena's foot, with the boss far above, the camera stands as low as keeps the edge of the floor below the
 // player clear of the arcana bar, the flames that seal the doorway behind it among it, not only the player.
 TEST_F(BossHall, CameraKeepsTheFloorsEdgeBelowThePlayerClearOfTheBar) {

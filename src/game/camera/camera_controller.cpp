@@ -260,19 +260,33 @@ void CameraController::Follow() {
 
 Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     avgPlayerPos = GameController::GetPlayerPositionAverage();
-    // Where the camera will stand before it stands off, a held axis held; along that axis it cannot stand off.
+    // Where the camera will stand before it stands off, a held axis held; along that axis it only yields.
     const Vec2 base = avgPlayerPos - heldOffset;
-    auto [across, up] =
-        StandoffsFrom(*this, {vertMoveOnly ? moveLockVector.x : base.x, horiMoveOnly ? moveLockVector.y : base.y});
-    if (vertMoveOnly) across = {};
-    if (horiMoveOnly) up = {};
+    const Vec2 from(vertMoveOnly ? moveLockVector.x + heldYield.x : base.x,
+                    horiMoveOnly ? moveLockVector.y + heldYield.y : base.y);
+    const auto [across, up] = StandoffsFrom(*this, from);
+    // A held axis stays where it is held while all is clear there, and otherwise yields by as little as keeps clear
+    // what can be, so that a player at the side of a wide hall neither walks out of the view nor under the panels.
+    // The stand-offs from where the camera stands become yields from where it is held.
     const float dt = Time::UnscaledDelta();
     const float push = std::exchange(shakesLetGo, false) ? std::numeric_limits<float>::infinity() : hudPushSpeed;
-    hudClearance = Vec2(Ease(hudClearance.x, across, dt, push), Ease(hudClearance.y, up, dt, push));
+    const auto ease = [&](bool held, float& standoff, float& yield, const Standoff& wanted) {
+        standoff = Ease(standoff, held ? Standoff{} : wanted, dt, push);
+        if (!held) {
+            yield = 0;
+        } else if (wanted.keep.Empty()) {
+            yield = Ease(yield, {wanted.keep, yield + wanted.best}, dt, push);
+        } else {
+            const Span keep{wanted.keep.low + yield, wanted.keep.high + yield};
+            yield = Ease(yield, {keep, keep.Nearest(0)}, dt, push);
+        }
+    };
+    ease(vertMoveOnly, hudClearance.x, heldYield.x, across);
+    ease(horiMoveOnly, hudClearance.y, heldYield.y, up);
     const auto keepOf = [](const Standoff& standoff, float from) {
         return standoff.keep.Empty() ? Span{} : Span{from + standoff.keep.low, from + standoff.keep.high};
     };
-    const Span keepAcross = keepOf(across, base.x), keepUp = keepOf(up, base.y);
+    const Span keepAcross = keepOf(across, from.x), keepUp = keepOf(up, from.y);
     keepLow = {keepAcross.low, keepUp.low};
     keepHigh = {keepAcross.high, keepUp.high};
     return avgPlayerPos + hudClearance;
@@ -332,19 +346,23 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
 void CameraController::SetHoriMoveOnly(bool value) {
     horiMoveOnly = value;
     if (value) moveLockVector.y = Position().y;
+    heldYield.y = 0;
 }
 
 void CameraController::SetVertMoveOnly(bool value) {
     vertMoveOnly = value;
     if (value) moveLockVector.x = Position().x;
+    heldYield.x = 0;
 }
 
 void CameraController::ReleaseLocks() {
     horiMoveOnly = vertMoveOnly = overrideCameraUpdate = disablePlayerTracking = lockToSpawnPos = false;
+    heldYield = Vec2::Zero;
 }
 
 void CameraController::SetCameraPosition(Vec2 newPosition) {
-    SetPosition({vertMoveOnly ? moveLockVector.x : newPosition.x, horiMoveOnly ? moveLockVector.y : newPosition.y});
+    SetPosition({vertMoveOnly ? moveLockVector.x + heldYield.x : newPosition.x,
+                 horiMoveOnly ? moveLockVector.y + heldYield.y : newPosition.y});
 }
 
 void CameraController::LerpCamera(Vec2 targetPosition, float speed) {

@@ -39,7 +39,7 @@ public:
     void Awake() override;
     void Update() override;
 
-    // Setting one holds the other axis where it is now.
+    // Setting one holds the other axis where it is now, as far as that keeps the players clear of the interface.
     bool HoriMoveOnly() const { return horiMoveOnly; }
     void SetHoriMoveOnly(bool value);
     bool VertMoveOnly() const { return vertMoveOnly; }
@@ -47,7 +47,7 @@ public:
     // Back to plain following.
     void ReleaseLocks();
 
-    // A held axis keeps its value.
+    // A held axis keeps its value, or as much of it as its yield leaves.
     void SetCameraPosition(Vec2 newPosition);
     void LerpCamera(Vec2 targetPosition, float speed);
     // Moves take turns in order of arrival, and a waiting one makes the running one jump to its end.
@@ -83,6 +83,8 @@ public:
     // How far the camera stands off that point, so that this device's players, and the bosses as far as they can be
     // too, stay clear of the interface at the screen's edges; it eases towards what is needed.
     Vec2 hudClearance;
+    // Along a held axis, how far the camera stands off where it is held, to keep the same clear.
+    Vec2 heldYield;
     Ref<Blur> blur;
     // What is fixed to the screen hangs from this.
     Ref<SceneObject> cameraWorldTrans;

@@ -4,6 +4,7 @@
 #include "allies/npc/museum/museum_npcs.h"
 #include "areaeffects/fire/meteor_strike.h"
 #include "areaeffects/fire/vacuum_explosion.h"
+#include "areaeffects/waves/wave.h"
 #include "bosses/boss_skill.h"
 #include "bosses/mini_boss.h"
 #include "core/collisions.h"
@@ -11,12 +12,15 @@
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/physics.h"
+#include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/script.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/orbs.h"
+#include "relics/stores/heal_stand.h"
+#include "relics/wallet.h"
 #include "rooms/destructibles/treasure_chest.h"
 #include "rooms/survival/survival_room.h"
 #include "ui/dialog/dialog_manager.h"
@@ -254,6 +258,21 @@ bool Bot::Evade() {
         for (const Ref<MeteorStrike>& meteor : Scenes::FindComponents<MeteorStrike>())
             blasts.push_back(meteor->Position());
     }
+    // A line of bursts that still advances, as those that a heel drop or a flame knight sends along the floor: the
+    // bot steps off the rest of its path, which the first burst would knock it along, into the next.
+    constexpr float waveReach = 1.4f, finalBurst = 1.5f;
+    for (const Ref<Wave>& wave : Scenes::FindComponents<Wave>()) {
+        if (!wave->IsSpawning() || Contains(wave->waveSkillCategory, "Player") || wave->moveVector == Vec2::Zero)
+            continue;
+        const Vec2 line = wave->moveVector.Normalized(), start = wave->lastWavePosition;
+        const float ahead = wave->calculatedSpacing * static_cast<float>(wave->maxWaveCount - wave->wavesElapsed);
+        const float along = Dot(position - start, line);
+        if (along < -waveReach || along > ahead + finalBurst) continue;
+        const Vec2 off = position - start - line * along;
+        if (off.Length() >= waveReach) continue;
+        const Vec2 aside = off.Length() > 0.05f ? off.Normalized() : line.Perpendicular();
+        away += aside * (waveReach - off.Length()) * 2;
+    }
     bool inABlast = false;
     for (const Vec2 blast : blasts) {
         const Vec2 from = position - blast;
@@ -360,6 +379,9 @@ void Bot::ChooseGoal() {
     if (healthLeft < hurt && Pursue(NearestOf<HealthPowerup>(anyOrb), false, touchRange, longestDetour)) return;
     if (healthLeft < badlyHurt && Pursue(NearestOf<HealthPowerup>(anyOrb, longWay), false, touchRange, 2 * longWay))
         return;
+    // A potion from a store once the player has lost more than it gives back and there is gold for it, however far
+    // the stand: a player who means to reach the boss heals before the way on.
+    if (Pursue(PotionWorthBuying(), false)) return;
     if (Pursue(NearestToHear(), false, talkRange)) return;
     // A locked room's gates may shut before its first foes come: there is no way out to look for until it is won.
     if (LockedIn()) {
@@ -368,10 +390,16 @@ void Bot::ChooseGoal() {
         return;
     }
     if (sweeps && Pursue(NearestFoe(Math::Infinity), true, meleeRange)) return;
+    // The town's door home leads back, not on.
+    const auto leadsHome = [](const Component& component) {
+        const auto* loader = dynamic_cast<const NextLevelLoader*>(&component);
+        return loader && loader->nextLevelName == "PlayerRoom";
+    };
     const std::vector<Ref<Component>> components = Scenes::FindComponents<Component>();
     for (std::string_view landmark : landmarks) {
         for (const Ref<Component>& component : components) {
-            if (component->ClassName() == landmark && component->Enabled() && Pursue(&component->Object(), false))
+            if (component->ClassName() == landmark && component->Enabled() && !leadsHome(*component) &&
+                Pursue(&component->Object(), false))
                 return;
         }
     }
@@ -466,6 +494,17 @@ SceneObject* Bot::NearestOf(const std::function<bool(T&)>& wanted, float range) 
         if (distance < range) nearest = &thing->Object(), range = distance;
     }
     return nearest;
+}
+
+// The spot before the stand from which a potion is bought.
+SceneObject* Bot::PotionWorthBuying() const {
+    if (!Player::goldWallet) return nullptr;
+    const int missing = Math::ToInt(player->health->healthStat.ModifiedValue()) - player->health->CurrentHealthValue();
+    const std::function<bool(HealStoreItem&)> worthIt = [&](HealStoreItem& stand) {
+        return !stand.IsSold() && stand.Cost() <= Player::goldWallet->balance && stand.GetHealValue(*player) <= missing;
+    };
+    SceneObject* const stand = NearestOf<HealStoreItem>(worthIt, Math::Infinity);
+    return stand ? stand->Find("ItemInteractTrigger").Get() : nullptr;
 }
 
 SceneObject* Bot::BossInTheFight() const {

@@ -23,9 +23,10 @@ public:
         int frames = 0;
         float most = 0;  // pixels
         int lastFrame = -1;
-        int longest = 0;    // frames in a row
-        std::string worst;  // where the worst of it was seen
-        int run = 0;        // frames in a row up to the last
+        int longest = 0;                   // frames in a row
+        std::string worst;                 // where the worst of it was seen
+        int run = 0;                       // frames in a row up to the last
+        std::string runFrom, longestFrom;  // where the latest run, and the longest, began
     };
 
     void LateUpdate() override;
@@ -84,9 +85,6 @@ void HudWatch::LateUpdate() {
                 moves = {moves.first.And(across), moves.second.And(up)};
             }
         }
-        // Along an axis that the camera holds, only where it stands.
-        if (camera->VertMoveOnly()) moves.first = moves.first.And({0, 0});
-        if (camera->HoriMoveOnly()) moves.second = moves.second.And({0, 0});
         return !moves.first.Empty() && !moves.second.Empty();
     };
     const auto [bossOff, bossAt] = offBy(bodies.bosses);
@@ -98,7 +96,8 @@ void HudWatch::LateUpdate() {
         ++tally.frames;
         if (by > tally.most) tally.most = by, tally.worst = where(at, isWay);
         tally.run = tally.lastFrame == frames - 1 ? tally.run + 1 : 1;
-        tally.longest = std::max(tally.longest, tally.run);
+        if (tally.run == 1) tally.runFrom = where(at, isWay);
+        if (tally.run > tally.longest) tally.longest = tally.run, tally.longestFrom = tally.runFrom;
         tally.lastFrame = frames;
     };
     count(players, playerOff, playerAt, false);
@@ -115,6 +114,7 @@ Data Report(const HudWatch::Tally& tally) {
                       {"most", tally.most},
                       {"last", tally.lastFrame},
                       {"longest", tally.longest},
+                      {"longestFrom", tally.longestFrom},
                       {"worst", tally.worst}});
 }
 
