@@ -89,9 +89,39 @@ TEST_F(Timer, TimersThatEndOrStopInAnyOrderLeaveTheOthersAsTheyWere) {
     }
 }
 
-TEST_F(Timer, IdsWrapWithoutEverBeingNoTimer) {
-    for (int i = 1; i <= 0xFFFF; ++i) ASSERT_EQ(Timers::Begin(1), i);
-    EXPECT_EQ(Timers::Begin(1), 0);
+TEST_F(Timer, IdsCountOnPastTheTableSoThatAStaleOwnerNeverReachesAnotherTimer) {
+    const int ended = Timers::Begin(0.5f);
+    const int longWait = Timers::Begin(600);
+    Timers::Update(1);
+    ASSERT_TRUE(Timers::Check(ended));
+
+    // Far more timers than the table has places come and go, as a minute of a crowded fight makes them.
+    // They stop where the next id falls in the place that the ended one had.
+    int last = ended;
+    for (int i = 0; i < 0x2FFFF || ((last + 1) & 0xFFFF) != (ended & 0xFFFF); ++i) {
+        last = Timers::Begin(0.1f);
+        ASSERT_NE(last, noTimer);
+        ASSERT_NE(last, longWait);
+        Timers::Stop(last);
+    }
+    const int fresh = Timers::Begin(5);
+    ASSERT_EQ(fresh & 0xFFFF, ended & 0xFFFF) << "the new timer should take the place of the one that ended";
+    EXPECT_FALSE(Timers::Check(longWait));
+    EXPECT_FLOAT_EQ(Timers::GetRemainingTime(longWait), 599);
+
+    // The owner of the timer that ended still reads it as ended, and stopping or refreshing it touches no other.
+    EXPECT_TRUE(Timers::Check(ended));
+    Timers::Stop(ended);
+    EXPECT_FALSE(Timers::Check(fresh));
+    int revived = ended;
+    Timers::Refresh(revived, 2);
+    EXPECT_FALSE(Timers::Check(revived));
+    EXPECT_FLOAT_EQ(Timers::GetRemainingTime(fresh), 5);
+    EXPECT_FLOAT_EQ(Timers::GetRemainingTime(longWait), 599);
+}
+
+TEST_F(Timer, AFullTableStillHandsOutIdsThatAreNeverNoTimer) {
+    for (int i = 1; i <= 0xFFFF + 2; ++i) ASSERT_NE(Timers::Begin(1), noTimer);
 }
 
 TEST_F(Timer, RefreshingAStopwatchThatNeverRanDoesNotStartEveryoneElses) {

@@ -3,10 +3,12 @@
 #include "core/timers/timer_census.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
+// The table has a place for each value of an id's low bits.
 constexpr int idMask = 0xFFFF;
 // How long past its end a paused timer, or one whose ticks nobody takes, is kept.
 constexpr float maxIdleTime = 300.0f;
@@ -61,7 +63,11 @@ private:
 };
 
 // The live timers lie side by side, in no particular order, so that the clock's pass over them is one sweep through
-// memory; `slotOf` finds one by its id.
+// memory; `slotOf` finds one by the low bits of its id.
+//
+// Ids count on past the table's size, so that an owner still holding the id of a timer that ended long ago never
+// reaches the one that took its place: with some twenty timers begun a frame the low bits come round within a
+// minute, and a long wait (a paused timer is kept five minutes) would be overwritten, or stopped by a stale owner.
 struct TimerTable {
     struct Live {
         int id;
@@ -72,33 +78,51 @@ struct TimerTable {
 
     TimerTable() : slotOf(idMask + 1, none) {}
 
-    static bool IsId(int id) { return id >= 0 && id <= idMask; }
+    static bool IsId(int id) { return id >= 0; }
 
     ChaosTimeValues* Find(int id) {
-        if (!IsId(id) || slotOf[id] == none) return nullptr;
-        return &live[slotOf[id]].timer;
+        if (!IsId(id)) return nullptr;
+        const int slot = slotOf[id & idMask];
+        return slot != none && live[slot].id == id ? &live[slot].timer : nullptr;
     }
 
-    void Put(int id, const ChaosTimeValues& timer) {
+    // False when another timer holds the place of this id.
+    bool Put(int id, const ChaosTimeValues& timer) {
         if (ChaosTimeValues* existing = Find(id)) {
             *existing = timer;
-            return;
+            return true;
         }
-        slotOf[id] = static_cast<int>(live.size());
+        if (slotOf[id & idMask] != none) return false;
+        slotOf[id & idMask] = static_cast<int>(live.size());
         live.push_back({id, timer});
+        return true;
+    }
+
+    // The next id whose place no live timer holds. Only a full table hands out one that is held, and that timer
+    // is lost, as it always was.
+    int NextId() {
+        for (int tries = 0; tries <= idMask; ++tries) {
+            currentIndex = currentIndex == std::numeric_limits<int>::max() ? 0 : currentIndex + 1;
+            if (slotOf[currentIndex & idMask] == none) break;
+        }
+        return currentIndex;
     }
 
     void Erase(int id) {
-        if (!IsId(id) || slotOf[id] == none) return;
-        EraseAt(slotOf[id]);
+        if (Find(id)) EraseAt(slotOf[id & idMask]);
+    }
+
+    // Frees the place of this id, whoever holds it.
+    void EvictFrom(int id) {
+        if (slotOf[id & idMask] != none) EraseAt(slotOf[id & idMask]);
     }
 
     // The last timer takes the place of the one erased.
     void EraseAt(int slot) {
-        slotOf[live[slot].id] = none;
+        slotOf[live[slot].id & idMask] = none;
         if (slot != static_cast<int>(live.size()) - 1) {
             live[slot] = live.back();
-            slotOf[live[slot].id] = slot;
+            slotOf[live[slot].id & idMask] = slot;
         }
         live.pop_back();
     }
@@ -126,14 +150,10 @@ ChaosTimeValues* FindInterval(int id) {
 
 ChaosTimeValues PlainTimer(float duration) { return {.endTime = Now() + duration, .timeVal = duration}; }
 
-// An entry under `noTimer` would look like a running timer to everyone who has none. No other id outside the
-// table's range is ever handed out, so such a holder gets a fresh one too.
+// An entry under `noTimer` would look like a running timer to everyone who has none, and one under an id whose place
+// another timer has taken now would end that one: such a holder gets a fresh id.
 void Revive(int& id, float duration) {
-    if (TimerTable::IsId(id)) {
-        Table().Put(id, PlainTimer(duration));
-    } else {
-        id = VodezUzavaduzu::Begin(duration);
-    }
+    if (!TimerTable::IsId(id) || !Table().Put(id, PlainTimer(duration))) id = VodezUzavaduzu::Begin(duration);
 }
 
 }  // namespace
@@ -168,9 +188,10 @@ int VodezUzavaduzu::Begin(float timeValue, bool useInterval, float intervalTime,
         }
     }
     TimerTable& table = Table();
-    table.currentIndex = (table.currentIndex + 1) & idMask;
-    table.Put(table.currentIndex, timer);
-    return table.currentIndex;
+    const int id = table.NextId();
+    table.EvictFrom(id);
+    table.Put(id, timer);
+    return id;
 }
 
 void VodezUzavaduzu::Stop(int id) { Table().Erase(id); }
