@@ -14,7 +14,8 @@ constexpr uint8_t Switch(bool on) { return on ? 255 : 0; }
 
 std::array<uint8_t, 4> ToBytes(Color c) { return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)}; }
 
-uint16_t ToShort(float value) { return static_cast<uint16_t>(value > 0 ? std::min(value + 0.5f, 65535.0f) : 0); }
+// To the nearest whole number from 0 to 65535, with 0 for NaN. Without a branch, as every corner's colour comes here.
+uint16_t ToShort(float value) { return static_cast<uint16_t>(std::min(std::max(0.0f, value) + 0.5f, 65535.0f)); }
 
 std::array<uint16_t, 4> ToFixed(Color color) {
     const Color c = color * DrawList::colorOne;

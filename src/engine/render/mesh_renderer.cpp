@@ -63,16 +63,23 @@ void MeshRenderer::Draw(DrawList& list) {
     if (!mesh) return;
     FlatPose pose = WorldPose();
     pose.origin = list.Snap(pose.origin);
+    // A chunk that lies well inside the view shows every one of its tiles, which lie within its bounds, and they need
+    // not be placed one by one to learn it. The margin dwarfs what rounding the bounds can do.
+    const Rect& view = list.View();
+    const Rect wellInside = Grown(view, -1);
 
     for (const Mesh::Chunk& chunk : mesh->chunks) {
-        if (!pose.Apply(chunk.bounds).Overlaps(list.View())) continue;
+        const Rect placed = pose.Apply(chunk.bounds);
+        if (!placed.Overlaps(view)) continue;
+        const bool allSeen = placed.x >= wellInside.x && placed.y >= wellInside.y &&
+                             placed.Max().x <= wellInside.Max().x && placed.Max().y <= wellInside.Max().y;
         const auto subMesh = static_cast<size_t>(chunk.subMesh);
         const Material& shading = subMesh < materials.size() && materials[subMesh] ? *materials[subMesh] : material;
         const Texture& texture = shading.texture ? *shading.texture : Texture::White();
         list.SetBrush(texture, shading);
         for (const uint32_t index : std::span(mesh->drawOrder).subspan(chunk.first, chunk.count)) {
             const Mesh::Tile& tile = mesh->tiles[index];
-            if (!pose.Apply(tile.area).Overlaps(list.View())) continue;
+            if (!allSeen && !pose.Apply(tile.area).Overlaps(view)) continue;
             const Rect texels = ToTexels(tile.uv, texture.Size());
             if (tile.topOpacity == 1) {
                 list.AddRect(pose, tile.area, texels, tile.color * color);

@@ -163,6 +163,15 @@ TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
 
     EXPECT_EQ(BuildAndCountQuads(), 8u * 6u);
     EXPECT_EQ(frame.List().Batches().size(), 2u);
+
+    // A wider view holds whole chunks, whose tiles are not tested one by one, and chunks across its edges.
+    camera->size = 20;
+    const size_t drawn = BuildAndCountQuads();
+    const CameraPass& pass = frame.Passes().front();
+    const Rect seen = pass.canvasScale > 0 ? pass.area : pass.view;
+    size_t inView = 0;
+    for (const Mesh::Tile& tile : renderer->mesh->Tiles()) inView += tile.area.Overlaps(seen);
+    EXPECT_EQ(drawn, inView);
 }
 
 TEST_F(DrawListTest, ATrailFollowsItsObjectAndFadesAway) {
