@@ -21,6 +21,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/play_interface.h"
+#include "ui/menus/notices.h"
 
 using Hud = GameTest;
 
@@ -182,6 +183,38 @@ float StandsOffBy(const Rect& body) {
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     const Vec2 move = ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
     return std::max(std::abs(move.x), std::abs(move.y));
+}
+
+// The town's door lies at the foot of the landing where the players come out, and the camera keeps it clear of the bar
+// while they stay near it; a player who walks off north under the hint that a friend can join is not held back under
+// that notice for the door's sake.
+TEST_F(Hud, APlayerWalkingOffFromTheTownsDoorStaysClearOfATimedNotice) {
+    const Ref<Player> player = SpawnPlayer();
+    EnterScene("Hub");
+    player->SetPosition({0, -1});
+    RunSeconds(1);
+    GlobalDialog::Display("twoPlayers-joinHint", 6);
+    RunSeconds(1);
+    const Ref<GlobalDialog> notice = GlobalDialog::Instance();
+    ASSERT_TRUE(notice && notice->Showing());
+    const std::vector<Ref<Text>> lines = notice->GetAllInChildren<Text>();
+    ASSERT_FALSE(lines.empty());
+    const Rect shown = Layout::Of(lines[0]->Object()).WorldArea();
+    const Ref<CameraController> camera = CameraController::Instance();
+    float most = 0;
+    InputFeed::SetKey(KeyCode::W, true);
+    EXPECT_FALSE(RunUntil(
+        [&] {
+            for (const Rect& body : camera->BodiesOnScreen(camera->Position()).players) {
+                if (!body.Overlaps(shown)) continue;
+                most = std::max(most, std::min(body.Max().y, shown.Max().y) - std::max(body.y, shown.y));
+            }
+            return false;
+        },
+        1.5f));
+    InputFeed::SetKey(KeyCode::W, false);
+    EXPECT_LE(most, 1) << "the player under the notice by so many pixels";
+    EXPECT_GT(player->Position().y, 8) << "the player did not walk off";
 }
 
 // The Earth and Air bosses rise above their arenas' middles. A player who walks up into the fight finds, a moment after

@@ -18,6 +18,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/player_status_bar.h"
+#include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(ClearOfHud);
@@ -103,6 +104,8 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
     if (const Ref<GameUI> ui = GameUI::Instance()) add(ui->Object().Find("MoneyCount").Get());
     for (const EnemyHealthBar* bar : EnemyHealthBar::AllLive()) add(&bar->Object());
     if (const Ref<OptionsButton> pause = OptionsButton::Instance()) add(&pause->Object());
+    // A timed notice hangs across the top of the screen while it shows.
+    if (const Ref<GlobalDialog> notice = GlobalDialog::Instance(); notice && notice->Showing()) add(&notice->Object());
     add(Scenes::Find("InputController/Canvas/ClickTouch").Get());
     return boxes;
 }

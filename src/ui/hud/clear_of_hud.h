@@ -46,7 +46,8 @@ public:
                       Vec2 reach);
 
     // What the interface of play shows along the screen's edges, in screen pixels: the bar of arcana slots, the
-    // players' panels, the money, the bosses' bars and the corner buttons; and the on-screen stick and buttons.
+    // players' panels, the money, the bosses' bars, the corner buttons and a timed notice while it shows; and the
+    // on-screen stick and buttons.
     static std::vector<Rect> EdgeBoxes();
     static std::vector<Disc> OnScreenControls();
     // The moves, in screen pixels, that keep `body` on `screen` and off what stands in its column, along x and along

@@ -29,6 +29,8 @@ public:
     void DisplayImmediate(std::string_view uiTextID, float duration);
     // Removes the notice on the screen. Those that wait stay.
     void Reset();
+    // Whether a notice is on the screen, or on its way on or off it.
+    bool Showing() const { return noticeActive; }
 
     std::string currentUITextID;
 
