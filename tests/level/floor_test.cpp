@@ -2,6 +2,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/layout/layout_generator.h"
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "level/map_fixture.h"
@@ -10,6 +11,7 @@
 #include "level/minimap/minimap_fullscreen.h"
 #include "level/minimap/minimap_section.h"
 #include "level/room/placed_room.h"
+#include "relics/stores/relic_stand.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -88,11 +90,31 @@ TEST_F(Floors, TheSameSeedGivesTheSameFloor) {
     EXPECT_TRUE(Description() == first);
 }
 
+// The stands of a store choose their offers from the game's numbers as their rooms are placed.
+TEST_F(Floors, AFloorAndItsOffersAreTheSameHoweverManyRoomsAFramePlaces) {
+    Generate(1);
+    const int usual = LayoutGenerator::placementsPerFrame;
+    std::vector<std::vector<std::string>> floors;
+    for (const int placements : {1, usual}) {
+        LayoutGenerator::placementsPerFrame = placements;
+        Generate(7);
+        std::vector<std::string> lines = Description();
+        const std::vector<Ref<ItemStoreItem>> stands = Scenes::FindComponents<ItemStoreItem>();
+        EXPECT_FALSE(stands.empty());
+        for (const Ref<ItemStoreItem>& stand : stands) lines.push_back(stand->ItemID());
+        floors.push_back(std::move(lines));
+    }
+    LayoutGenerator::placementsPerFrame = usual;
+    EXPECT_TRUE(floors[0] == floors[1]);
+}
+
 TEST_F(Floors, ALayoutThatTakesTooLongIsTriedAgainWithMoreTime) {
     Generate(1);
-    LevelGenerator::failsafeTime = 0.1f;
+    // Less than the few frames that a layout takes.
+    constexpr float tooShort = 0.02f;
+    LevelGenerator::failsafeTime = tooShort;
     EnterScene("Fire");
-    EXPECT_GT(LevelGenerator::failsafeTime, 0.2f);
+    EXPECT_GT(LevelGenerator::failsafeTime, 2 * tooShort);
     EXPECT_EQ(std::ranges::count(Scenes::Roots(), "LevelContainer", [](SceneObject* root) { return root->Name(); }), 1);
     const IntVec2 exit = CellAt(Level::exitPosition);
     EXPECT_TRUE(ReachableFromStart()(exit.x, exit.y));

@@ -41,9 +41,12 @@ TEST_F(Layouts, TheGuestBuildsTheHostsFloorEvenAfterAnAbortedAttempt) {
     Start();
     EXPECT_FALSE(Finishes(2));
     guest->layoutGeneratortempStr = record;
+    // A room a frame, so that the replay is cut off half way.
+    const int usual = std::exchange(LayoutGenerator::placementsPerFrame, 1);
     RunFrames(8);
     LayoutGenerator::forceQuitGenerate = true;
     EXPECT_FALSE(Finishes(2));
+    LayoutGenerator::placementsPerFrame = usual;
 
     Start();
     ASSERT_TRUE(Finishes());
@@ -110,9 +113,10 @@ TEST_F(Layouts, ARunUsesEachNormalRoomOnceAndMayDoWithoutPits) {
 }
 
 TEST(LayoutGrids, ARoomGetsABorderWithOpenDoorwaysAndAnAnchorEveryFourCells) {
-    WorkingGrid grid = LayoutGeneratorHelper::GetAdjustedTileGrid(GridOf({" ^^^^^", "<....."}), nullptr, true);
+    const TileGrid room = GridOf({" ^^^^^", "<....."});
+    WorkingGrid grid = LayoutGeneratorHelper::GetAdjustedTileGrid(room, nullptr, true);
     LayoutGeneratorHelper::PaveConnectionPaths(grid, MapDirections::North);
-    const std::vector<std::string> picture = PictureOf(grid.tiles);
+    const std::vector<std::string> picture = PictureOf(LayoutGeneratorHelper::TilesOf(grid));
     ASSERT_EQ(picture.size(), 10u);
     EXPECT_EQ(picture[0], "###     ##");
     EXPECT_EQ(picture[4], "###.....##");

@@ -9,13 +9,14 @@
 #include "bench_game.h"
 #include "level/grid/tile_grid.h"
 #include "level/pathfinding/node_map.h"
+#include "relics/stores/relic_stand.h"
 
 namespace {
 
 constexpr int floors = 10;
 
-// What the floors came to: their tiles and what each layer shows, the foes and where they stand, and both walking
-// maps. A change made only for speed leaves it as it was.
+// What the floors came to: their tiles and what each layer shows, the foes and where they stand, what the stores'
+// stands offer and for how much, and both walking maps. A change made only for speed leaves it as it was.
 class FloorDigest {
 public:
     void AddFloor() {
@@ -30,6 +31,10 @@ public:
             if (!enemy) continue;
             for (const char letter : enemy->Name()) Add(letter);
             Add(std::bit_cast<int>(enemy->Position().x), std::bit_cast<int>(enemy->Position().y));
+        }
+        for (const Ref<ItemStoreItem>& stand : Scenes::FindComponents<ItemStoreItem>()) {
+            for (const char letter : stand->ItemID()) Add(letter);
+            Add(stand->Cost());
         }
         for (const NodeMap* map : {&Pathfinder::nodeMap, &Pathfinder::connectedNodeMap}) {
             for (const Node* node : map->Nodes()) {

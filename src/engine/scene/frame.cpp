@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/scene/pending_starts.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/scheduler.h"
 #include "engine/scene/template.h"
@@ -98,6 +99,8 @@ void Engine::RunPhysicsStep() {
     Scheduler::Resume(Wait::Kind::PhysicsStep);
     Time::inPhysicsStep = false;
 }
+
+void RunPendingStarts() { World::Get().RunPendingStarts(); }
 
 void Engine::RequestQuit() { quitRequested = true; }
 bool Engine::QuitRequested() { return quitRequested; }

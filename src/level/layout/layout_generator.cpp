@@ -2,6 +2,7 @@
 
 #include "core/util/collections.h"
 #include "engine/engine.h"
+#include "engine/scene/pending_starts.h"
 #include "game/game_controller.h"
 #include "level/layout/layout_grids.h"
 #include "level/level.h"
@@ -14,7 +15,6 @@ constexpr int maxRoomCount = 10, maxCoopRoomCount = 12;
 // That a step tries a room before a hallway, and that the room is a floor plan.
 constexpr float placeRoomChance = 0.75f, randomRoomChance = 0.3f;
 constexpr float partyRoomChance = 0.02f;
-constexpr int idleStepsPerFrame = 8;
 // From the corner of the first room's border to where the players arrive.
 constexpr IntVec2 arrivalOffset{14, 12};
 constexpr Vec2 bossRushArrivalShift{0, -3};
@@ -184,7 +184,7 @@ Routine LayoutGenerator::BuildBossRushFloor() {
                           GetDirectionConnection(MapDirections::East), GetDirectionConnection(MapDirections::South)};
     };
     PlaceRoom({MapDirections::None, mapStart}, exitRoom);
-    co_await NextFrame();
+    if (FrameIsFull(true)) co_await NextFrame();
 
     const std::array doorways = oneOnEachSide();
     connectionDict = priorityConnDict = GetMapDirectionsDict<IntVec2>();
@@ -196,7 +196,7 @@ Routine LayoutGenerator::BuildBossRushFloor() {
     const std::array rooms = {itemStoreRoom, selectedMiscRoom, skillStoreRoom, cursedStoreRoom};
     for (size_t i = 0; i < rooms.size(); ++i) {
         PlaceRoom(ends[i], rooms[i]);
-        co_await NextFrame();
+        if (FrameIsFull(true)) co_await NextFrame();
     }
     Level::startPosition += bossRushArrivalShift;
 }
@@ -209,10 +209,14 @@ Routine LayoutGenerator::PlacePriorityRooms(std::deque<Stub> rooms, ConnectionIn
 }
 
 // A priority room that does not fit is tried again at one connection after another.
+// An attempt that has run out of connections draws nothing more, and waits to be thrown away.
 Routine LayoutGenerator::StartArchitect(ConnectionInfo at) {
-    co_await NextFrame();
-    int idleSteps = 0;
+    if (FrameIsFull(false)) co_await NextFrame();
     while (!forceQuitGenerate && !(AllRoomsCreated() && priorityRoomGenList.empty())) {
+        if (!ConnectionsExist()) {
+            co_await NextFrame();
+            continue;
+        }
         const Stub priorityRoom = priorityRoomGenList.empty() ? nullptr : priorityRoomGenList.front();
         bool placed = false;
         if (Random::Value() < placeRoomChance || priorityRoom) {
@@ -221,18 +225,27 @@ Routine LayoutGenerator::StartArchitect(ConnectionInfo at) {
                 if (priorityRoom) priorityRoomGenList.pop_front();
                 CloseConnection(at);
                 placed = true;
-                co_await NextFrame();
+                if (FrameIsFull(true)) co_await NextFrame();
             }
         }
         if (PlaceHallway(at)) {
             CloseConnection(at);
             placed = true;
-            co_await NextFrame();
+            if (FrameIsFull(true)) co_await NextFrame();
         }
         at = GetRandomConnection();
-        // A step that placed something has had its frame, and a few that placed nothing share one.
-        if (!placed && ++idleSteps % idleStepsPerFrame == 0) co_await NextFrame();
+        if (!placed && FrameIsFull(false)) co_await NextFrame();
     }
+}
+
+// What a step placed starts at once, as it would first thing in the next frame. A store's stands choose their offers
+// from the game's numbers as they start, and nothing else draws from them between two steps, so the floor and its
+// offers are the same however many steps share a frame.
+bool LayoutGenerator::FrameIsFull(bool placed) {
+    RunPendingStarts();
+    if (std::exchange(pacedFrame, Time::Frame()) != Time::Frame()) placedThisFrame = triedThisFrame = 0;
+    return placed ? ++placedThisFrame >= placementsPerFrame
+                  : ++triedThisFrame >= placementsPerFrame * idleStepsPerPlacement;
 }
 
 void LayoutGenerator::CloseConnection(ConnectionInfo connection) {

@@ -70,6 +70,11 @@ public:
     static bool PlaceRoom(ConnectionInfo at, Stub givenRoom = {}, bool isRandom = false);
     static bool PlaceHallway(ConnectionInfo at, Stub givenHall = {});
 
+    // A frame's share of the layout: so many rooms and hallways placed, or so many times as many tries that placed
+    // nothing. The floor is the same whatever it is.
+    static inline int placementsPerFrame = 8;
+    static constexpr int idleStepsPerPlacement = 8;
+
     // Every routine of the attempt ends when it sees this.
     static inline bool forceQuitGenerate = false;
     static inline bool isGenerating = false;
@@ -96,6 +101,8 @@ private:
     static Routine PlacePriorityRooms(std::deque<Stub> rooms, ConnectionInfo from);
     static Routine StartArchitect(ConnectionInfo at);
     static void CloseConnection(ConnectionInfo connection);
+    // Ends a step of the layout, and tells whether the frame has had its share of them.
+    static bool FrameIsFull(bool placed);
 
     // layout_choices.cpp
     static std::vector<Stub> ForThisTier(std::vector<Stub> stubs);
@@ -137,6 +144,7 @@ private:
     static inline SideLists<IntVec2> connectionDict, priorityConnDict;
     static inline std::deque<Stub> priorityRoomGenList;
     static inline int roomsRemaining = 0;
+    static inline int pacedFrame = -1, placedThisFrame = 0, triedThisFrame = 0;
     static inline bool treasureRoomCreated = false;
     // Rooms placed from now on open no connections.
     static inline bool disableConnections = false;

@@ -17,14 +17,17 @@ bool IsValidPosition(IntVec2 cell, const TileGrid& floor) {
            cell.y < floor.ColCount() - margin / 2;
 }
 
-bool IsHallway(const Tile& tile) { return tile.roomStub && tile.roomStub->type == RoomType::Hallway; }
-
-Fit CanPlaceTile(IntVec2 cell, const TileGrid& floor, const Tile& tile) {
+Fit CanPlaceTile(IntVec2 cell, const TileGrid& floor, bool isHallway) {
     if (!IsValidPosition(cell, floor)) return Fit::Blocked;
     const Tile* existing = floor.Find(cell);
     if (!existing) return Fit::Free;
-    return existing->terrain != Terrain::Impassable && IsHallway(*existing) && IsHallway(tile) ? Fit::Merges
-                                                                                               : Fit::Blocked;
+    const bool mergesHallways = isHallway && existing->roomStub && existing->roomStub->type == RoomType::Hallway;
+    return existing->terrain != Terrain::Impassable && mergesHallways ? Fit::Merges : Fit::Blocked;
+}
+
+// Where a cell of the working grid lies in its source.
+IntVec2 SourceCell(const WorkingGrid& grid, int row, int col) {
+    return grid.isRoom ? IntVec2(row - border.top, col - border.left) : IntVec2(row, col);
 }
 
 // The cover keeps decorations off, since it is not really floor.
@@ -53,15 +56,16 @@ IntVec2 LayoutGeneratorHelper::Outward(MapDirections side) {
 }
 
 WorkingGrid LayoutGeneratorHelper::GetAdjustedTileGrid(const TileGrid& source, const RoomStub::Ptr& stub, bool isRoom) {
-    WorkingGrid grid{source};
-    if (isRoom) grid.tiles = grid.tiles.Padd(border.top, border.right, border.bottom, border.left);
-    for (int row = 0; row < grid.tiles.RowCount(); ++row) {
-        for (int col = 0; col < grid.tiles.ColCount(); ++col) {
-            Tile* tile = grid.tiles(row, col);
-            if (!tile && isRoom) tile = grid.tiles.Set(row, col, Tile::Make(Terrain::Impassable));
-            if (!tile) continue;
-            tile->roomStub = stub;
-            if (tile->connection != Tile::ConnectionType::None) grid.foundConnDict[{row, col}] = tile->connection;
+    WorkingGrid grid{&source, stub, isRoom};
+    const IntVec2 grown = isRoom ? IntVec2(border.top + border.bottom, border.left + border.right) : IntVec2::zero;
+    grid.filled = BoolGrid(source.RowCount() + grown.x, source.ColCount() + grown.y);
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const IntVec2 at = SourceCell(grid, row, col);
+            const Tile* tile = source.Find(at);
+            grid.filled(row, col) = tile || isRoom;
+            if (tile && tile->connection != Tile::ConnectionType::None)
+                grid.foundConnDict[{row, col}] = tile->connection;
         }
     }
     return grid;
@@ -71,8 +75,8 @@ void LayoutGeneratorHelper::PaveConnectionPaths(WorkingGrid& grid, MapDirections
     std::map<IntVec2, int> placeInDoorway;
     for (const auto& [cell, connection] : grid.foundConnDict) {
         const IntVec2 step = Outward(SideOf(connection));
-        for (IntVec2 beyond = cell + step; grid.tiles.InBounds(beyond.x, beyond.y); beyond = beyond + step)
-            grid.tiles.Set(beyond.x, beyond.y, nullptr);
+        for (IntVec2 beyond = cell + step; grid.filled.InBounds(beyond.x, beyond.y); beyond = beyond + step)
+            grid.filled(beyond.x, beyond.y) = false;
         if (SideOf(connection) != facing) continue;
         const auto previous = placeInDoorway.find(cell - Along(facing));
         const int place = placeInDoorway[cell] = previous == placeInDoorway.end() ? 0 : previous->second + 1;
@@ -81,15 +85,27 @@ void LayoutGeneratorHelper::PaveConnectionPaths(WorkingGrid& grid, MapDirections
     for (const auto& entry : placeInDoorway) grid.foundConnDict.erase(entry.first);
 }
 
-Fit LayoutGeneratorHelper::CanPlaceGrid(const TileGrid& grid, const TileGrid& floor, IntVec2 offset) {
+Fit LayoutGeneratorHelper::CanPlaceGrid(const WorkingGrid& grid, const TileGrid& floor, IntVec2 offset) {
+    const bool isHallway = grid.stub && grid.stub->type == RoomType::Hallway;
     Fit fit = Fit::Free;
     for (int row = 0; row < grid.RowCount() && fit != Fit::Blocked; ++row) {
         for (int col = 0; col < grid.ColCount(); ++col) {
-            if (const Tile* tile = grid(row, col))
-                fit = std::max(fit, CanPlaceTile(offset + IntVec2(row, col), floor, *tile));
+            if (grid.filled(row, col)) fit = std::max(fit, CanPlaceTile(offset + IntVec2(row, col), floor, isHallway));
         }
     }
     return fit;
+}
+
+TileGrid LayoutGeneratorHelper::TilesOf(const WorkingGrid& grid) {
+    TileGrid tiles(grid.RowCount(), grid.ColCount());
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            if (!grid.filled(row, col)) continue;
+            const Tile* tile = grid.source->Find(SourceCell(grid, row, col));
+            tiles.Set(row, col, tile ? tile->Copy() : Tile::Make(Terrain::Impassable))->roomStub = grid.stub;
+        }
+    }
+    return tiles;
 }
 
 void LayoutGeneratorHelper::CopyOntoFloor(const TileGrid& grid, TileGrid& floor, IntVec2 offset) {

@@ -4,13 +4,21 @@
 
 #include "level/room/placed_room.h"
 
-// A room's or hallway's own copy of its tiles, on its way onto a floor.
+// A room or hallway on its way onto a floor: which of its cells will hold a tile, and its doorways. Most tries do not
+// fit, so its tiles are copied (TilesOf) only once it is known to.
 struct WorkingGrid {
-    TileGrid tiles;
+    const TileGrid* source = nullptr;
+    RoomStub::Ptr stub;
+    bool isRoom = false;
+    // The cells that will hold a tile, in the grown grid of a room.
+    BoolGrid filled;
     // The doorway marks on every side but the one that faces the connection, in row-major order.
     std::map<IntVec2, Tile::ConnectionType> foundConnDict;
     // The cells of the facing side that may land on the connection: every fourth of each doorway.
     std::vector<IntVec2> anchors;
+
+    int RowCount() const { return filled.RowCount(); }
+    int ColCount() const { return filled.ColCount(); }
 };
 
 // The steps of a layout that need nothing but grids.
@@ -19,11 +27,14 @@ public:
     // Merges is a hallway that crosses another.
     enum class Fit { Free, Merges, Blocked };
 
-    // A room becomes a solid block with a border; a hallway stays as it is.
+    // A room becomes a solid block with a border; a hallway stays as it is. The source must outlive it.
     static WorkingGrid GetAdjustedTileGrid(const TileGrid& source, const RoomStub::Ptr& stub, bool isRoom);
     // Clears the way out of each doorway, and finds the anchors.
     static void PaveConnectionPaths(WorkingGrid& grid, MapDirections facing);
-    static Fit CanPlaceGrid(const TileGrid& grid, const TileGrid& floor, IntVec2 offset);
+    static Fit CanPlaceGrid(const WorkingGrid& grid, const TileGrid& floor, IntVec2 offset);
+    // Copies of the source's tiles in the cells that it fills, the border of a room made of impassable ones, each
+    // marked with the stub.
+    static TileGrid TilesOf(const WorkingGrid& grid);
     static void CopyOntoFloor(const TileGrid& grid, TileGrid& floor, IntVec2 offset);
 
     // Floors over each empty block that parts two floors or lies in the crook between them.

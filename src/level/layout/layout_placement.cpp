@@ -106,12 +106,13 @@ bool LayoutGenerator::PlaceTileGrid(IntVec2 startPosition, MapDirections facing,
 
     IntVec2 offset = startPosition - (grid.anchors.empty() ? IntVec2::zero : ChooseAt(startPosition, grid.anchors));
     if (IsReplaying() && !TakeFirst(offsetsToReplay, offset)) return false;
-    const Helper::Fit fit = Helper::CanPlaceGrid(grid.tiles, *currentTileGrid, offset);
+    const Helper::Fit fit = Helper::CanPlaceGrid(grid, *currentTileGrid, offset);
     if (fit == Helper::Fit::Blocked) return false;
     if (BattleServerManager::IsHost()) layoutGeneratorTemp.roomConnOffset.push_back(offset);
 
-    if (fit == Helper::Fit::Free) CreateRoomObject(*stub, grid.tiles, offset, isRoom);
-    Helper::CopyOntoFloor(grid.tiles, *currentTileGrid, offset);
+    const TileGrid tiles = Helper::TilesOf(grid);
+    if (fit == Helper::Fit::Free) CreateRoomObject(*stub, tiles, offset, isRoom);
+    Helper::CopyOntoFloor(tiles, *currentTileGrid, offset);
     if (stub->type == RoomType::Treasure) treasureRoomCreated = true;
     if (IsReplaying() && Contains(storePhaseRooms, stub->name)) disableConnections = true;
     if (isRoom && disableConnections) return true;

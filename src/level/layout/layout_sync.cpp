@@ -59,7 +59,7 @@ Routine LayoutGenerator::StartArchitectReceive() {
 
     bool isWhole = true;
     for (size_t i = 0; i < record.stubs.size(); ++i) {
-        co_await NextFrame();
+        if (FrameIsFull(true)) co_await NextFrame();
         if (forceQuitGenerate) co_return;
         const RoomStub& entry = record.stubs[i];
         const bool isHallway = stubsByName.at(entry.name)->type == RoomType::Hallway;
