@@ -1,5 +1,7 @@
 #include "level/builders/overlay_generator.h"
 
+#include <algorithm>
+
 #include "level/tilesets/tile_set.h"
 
 namespace {
@@ -60,8 +62,26 @@ void Blacken(TileGrid& grid, IntVec2 from, IntVec2 spread, int thickness) {
     }
 }
 
-void OverlayRow(TileGrid& grid, int row, int thickness) {
-    for (int col = thickness - 1; col <= grid.ColCount() - thickness; ++col) {
+// The cells that can take an overlay: those of visible terrain, and those with some beside them to the west, east or
+// south. Each other cell gets none, so a pass need not ask.
+struct Reach {
+    int firstRow = 0, lastRow = -1, firstCol = 0, lastCol = -1;
+};
+
+Reach ReachOf(const TileGrid& grid) {
+    Reach reach{grid.RowCount(), -1, grid.ColCount(), -1};
+    grid.ForEachTile([&](const Tile& tile, int row, int col) {
+        if (!tile.IsVisibleTerrain()) return;
+        reach = {std::min(reach.firstRow, row - 1), row, std::min(reach.firstCol, col - 1),
+                 std::max(reach.lastCol, col + 1)};
+    });
+    return reach;
+}
+
+void OverlayRow(TileGrid& grid, int row, int thickness, const Reach& reach) {
+    if (row < reach.firstRow || row > reach.lastRow) return;
+    const int last = std::min(grid.ColCount() - thickness, reach.lastCol);
+    for (int col = std::max(thickness - 1, reach.firstCol); col <= last; ++col) {
         const Tile::OverlayType overlay = OverlayGenerator::GetOverlayType(row, col, grid);
         if (overlay == None) continue;
         grid.GetOrAdd(row, col).overlay = overlay;
@@ -72,12 +92,15 @@ void OverlayRow(TileGrid& grid, int row, int thickness) {
 }  // namespace
 
 void OverlayGenerator::GenerateOverlay(TileGrid& tileGrid, int thickness) {
-    for (int row = thickness - 1; row <= tileGrid.RowCount() - thickness; ++row) OverlayRow(tileGrid, row, thickness);
+    const Reach reach = ReachOf(tileGrid);
+    for (int row = thickness - 1; row <= tileGrid.RowCount() - thickness; ++row)
+        OverlayRow(tileGrid, row, thickness, reach);
 }
 
 Routine OverlayGenerator::GenerateOverlay(std::shared_ptr<TileGrid> tileGrid, int thickness, int yieldInterval) {
+    const Reach reach = ReachOf(*tileGrid);
     for (int row = thickness - 1; row <= tileGrid->RowCount() - thickness; ++row) {
-        OverlayRow(*tileGrid, row, thickness);
+        OverlayRow(*tileGrid, row, thickness, reach);
         if (yieldInterval >= 1 && row % yieldInterval == 0) co_await PhysicsStep();
     }
 }

@@ -25,31 +25,42 @@ ClearCells::ClearCells(IntVec2 first, IntVec2 size, LayerMask layers, Vec2 origi
       cells(size.x, size.y),
       blocks((size.x + blockSize - 1) / blockSize, (size.y + blockSize - 1) / blockSize) {}
 
+// Block by block: the cells of a clear block need no question of their own.
 bool ClearCells::LineIsClear(IntVec2 from, IntVec2 to) {
     Refresh();
-    const IntVec2 first(std::min(from.x, to.x), std::min(from.y, to.y));
-    const IntVec2 last(std::max(from.x, to.x), std::max(from.y, to.y));
-    for (int row = first.x; row <= last.x; ++row) {
-        for (int col = first.y; col <= last.y; ++col) {
-            if (!IsClear({row, col})) return false;
+    const IntVec2 low = IntVec2(std::min(from.x, to.x), std::min(from.y, to.y)) - first;
+    const IntVec2 high = IntVec2(std::max(from.x, to.x), std::max(from.y, to.y)) - first;
+    if (!cells.InBounds(low.x, low.y) || !cells.InBounds(high.x, high.y)) return false;
+    for (int blockRow = low.x / blockSize; blockRow <= high.x / blockSize; ++blockRow) {
+        for (int blockCol = low.y / blockSize; blockCol <= high.y / blockSize; ++blockCol) {
+            if (BlockIsClear({blockRow, blockCol})) continue;
+            const IntVec2 start(std::max(low.x, blockRow * blockSize), std::max(low.y, blockCol * blockSize));
+            const IntVec2 end(std::min(high.x, blockRow * blockSize + blockSize - 1),
+                              std::min(high.y, blockCol * blockSize + blockSize - 1));
+            for (int row = start.x; row <= end.x; ++row) {
+                for (int col = start.y; col <= end.y; ++col) {
+                    if (!CellIsClear({row, col})) return false;
+                }
+            }
         }
     }
     return true;
 }
 
-bool ClearCells::IsClear(IntVec2 cell) {
-    const IntVec2 at = cell - first;
-    if (!cells.InBounds(at.x, at.y)) return false;
-    // The centre of a cell, or of a block, at (row, column) lies at (column, -row) from the top left, and a half on.
-    const auto centerOf = [this](float row, float col) { return origin + Vec2(col + 0.5f, -row - 0.5f); };
+// The centre of a cell, or of a block, at (row, column) of the grid lies at (column, -row) from its top left, and a
+// half on.
+Vec2 ClearCells::CenterOf(float row, float col) const { return origin + Vec2(col + 0.5f, -row - 0.5f); }
+
+bool ClearCells::BlockIsClear(IntVec2 block) {
     constexpr float middle = (blockSize - 1) * 0.5f;
-    const IntVec2 block(at.x / blockSize, at.y / blockSize);
-    const IntVec2 blockStart(first.x + block.x * blockSize, first.y + block.y * blockSize);
-    if (Asked(blocks(block.x, block.y),
-              centerOf(static_cast<float>(blockStart.x) + middle, static_cast<float>(blockStart.y) + middle),
-              blockReach))
-        return true;
-    return Asked(cells(at.x, at.y), centerOf(static_cast<float>(cell.x), static_cast<float>(cell.y)), cellReach);
+    const IntVec2 start = first + IntVec2(block.x * blockSize, block.y * blockSize);
+    return Asked(blocks(block.x, block.y),
+                 CenterOf(static_cast<float>(start.x) + middle, static_cast<float>(start.y) + middle), blockReach);
+}
+
+bool ClearCells::CellIsClear(IntVec2 at) {
+    const IntVec2 cell = first + at;
+    return Asked(cells(at.x, at.y), CenterOf(static_cast<float>(cell.x), static_cast<float>(cell.y)), cellReach);
 }
 
 bool ClearCells::Asked(Mark& mark, Vec2 center, float radius) {

@@ -26,7 +26,10 @@ private:
     // Even for a cleared cell; odd for one that is not.
     using Mark = uint16_t;
 
-    bool IsClear(IntVec2 cell);
+    // By the place of the block or cell in this rectangle.
+    bool BlockIsClear(IntVec2 block);
+    bool CellIsClear(IntVec2 at);
+    Vec2 CenterOf(float row, float col) const;
     bool Asked(Mark& mark, Vec2 center, float radius);
     // Starts a new round of marks once the frame or the physics step has moved on.
     void Refresh();

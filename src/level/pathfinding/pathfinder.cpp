@@ -72,7 +72,8 @@ public:
           open(open),
           halfSize(halfSize),
           marks(map.Size().x, map.Size().y),
-          seenFrom(map.Size().x, map.Size().y) {}
+          seenFrom(map.Size().x, map.Size().y),
+          listedBy(map.Size().x, map.Size().y) {}
 
     bool IsMarked(const Node& node) const { return marks(node.cell.x - map.First().x, node.cell.y - map.First().y); }
 
@@ -82,6 +83,7 @@ public:
 
     // Stops at the first node with a link that the centre cannot see.
     void Absorb(Node& centre) {
+        for (const Node* linked : centre.connectedNodes) ListedBy(*linked) = &centre;
         WalkSquare(centre, [&](Node* node) {
             if (!node || node == &centre) return true;
             if (!std::ranges::all_of(node->connectedNodes, [&](Node* linked) { return Sees(*linked, centre); }))
@@ -121,10 +123,19 @@ private:
                 !Physics::LineCast(node.coordinate, centre.coordinate, ChaosCollisions::layerAll));
     }
 
+    // The centre whose links, as its absorption found them, include the node: a centre's list is read once as it
+    // begins to absorb, rather than searched for each link that it takes over.
+    const Node*& ListedBy(const Node& node) {
+        return listedBy(node.cell.x - map.First().x, node.cell.y - map.First().y);
+    }
+
     void Merge(Node& node, Node& centre) {
         for (Node* linked : node.connectedNodes) {
             if (linked == &centre || linked == &node) continue;
-            if (!centre.LinksTo(linked)) centre.connectedNodes.push_back(linked);
+            if (const Node*& listed = ListedBy(*linked); listed != &centre) {
+                centre.connectedNodes.push_back(linked);
+                listed = &centre;
+            }
             if (!linked->LinksTo(&centre)) linked->connectedNodes.push_back(&centre);
         }
         if (!std::exchange(marks(node.cell.x - map.First().x, node.cell.y - map.First().y), true))
@@ -135,7 +146,7 @@ private:
     ClearCells& open;
     int halfSize;
     BoolGrid marks;
-    Grid<const Node*> seenFrom;
+    Grid<const Node*> seenFrom, listedBy;
     std::vector<Node*> marked;
 };
 
