@@ -34,20 +34,9 @@ for seed in $(seq 1 "$runs"); do
     echo "tools/soak/random_input.play $seed"
 done | xargs -P "$jobs" -n 2 bash -c 'play "$0" "$1"' | tee "$logs/summary.txt"
 
-# Ten runs in one process end with about the objects and memory of the first: at most 1% more objects, a quarter more memory.
-tenRuns() {
-    local states first last
-    states=$(timeout 1800 "$folder/bin/playtest" tools/soak/ten_runs.play 2>"$logs/ten_runs.log" | grep '^{') ||
-        { echo "FAILED ten_runs (see $logs/ten_runs.log)"; return; }
-    first=$(echo "$states" | head -1 | grep -o '"objects":[0-9]*,"memory":[0-9]*' | grep -o '[0-9]*' | xargs)
-    last=$(echo "$states" | tail -1 | grep -o '"objects":[0-9]*,"memory":[0-9]*' | grep -o '[0-9]*' | xargs)
-    echo "objects and megabytes after the first run: $first, after the tenth: $last"
-    # The address sanitizer keeps freed memory aside for a while, so under it only the objects tell.
-    echo "$first $last" | awk -v sanitized="$([ "$preset" = sanitize ] && echo 1)" \
-        '{ exit !($3 <= $1 * 1.01 && (sanitized || $4 <= $2 * 1.25)) }' && echo "passed ten_runs" ||
-        echo "FAILED ten_runs: it grew"
-}
-tenRuns | tee -a "$logs/summary.txt"
+# Ten runs in one process end with about the objects and memory of the first.
+SANITIZED=$([ "$preset" = sanitize ] && echo 1) tools/soak/growth.sh "$folder/bin/playtest" tools/soak/ten_runs.play \
+    "$logs/ten_runs.log" | tee -a "$logs/summary.txt"
 
 passed=$(grep -c '^passed' "$logs/summary.txt")
 failed=$(grep -c '^FAILED' "$logs/summary.txt")
