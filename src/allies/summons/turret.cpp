@@ -50,7 +50,7 @@ public:
     using State::State;
 
     void OnEnter() override {
-        parent->attackWarningStopwatchID = VodezUzavaduzu::Begin(parent->curTurretProp.attackWarningTime);
+        warningTimer.Begin(parent->curTurretProp.attackWarningTime);
         parent->anim->Play("Alert", 0);
         if (parent->isEnemy && parent->eyeLight) parent->eyeLight->color = redLightColor;
     }
@@ -68,11 +68,11 @@ public:
         const Vec2 aim = run->lastValidTargetInfo.hurtBoxTransform->Position();
         parent->LookAtTarget(aim);
         shootVector = (aim - parent->turretIris->Position()).Normalized();
-        if (!VodezUzavaduzu::Check(parent->attackWarningStopwatchID)) return;
+        if (warningTimer.Running()) return;
         const TurretProperties& props = parent->curTurretProp;
         if (!std::exchange(run->barrageTimerStarted, true))
-            parent->shotDelayStopwatchID = VodezUzavaduzu::Begin(0, true, props.shotDelayTime, props.shotsPerBarrage);
-        switch (VodezUzavaduzu::CheckInterval(parent->shotDelayStopwatchID)) {
+            shotTimer.BeginTicks(props.shotsPerBarrage, props.shotDelayTime);
+        switch (shotTimer.Tick()) {
             case StopwatchState::Ready: return Shoot(props);
             case StopwatchState::Done:
                 if (AnimPlayed(parent->anim)) fsm->ChangeState("Idle");
@@ -100,6 +100,8 @@ private:
     }
 
     Vec2 shootVector;
+    // The warning before the barrage, and its shots, the first at once.
+    StateTimer warningTimer{*this}, shotTimer{*this};
     // What each run of it begins without.
     struct Run {
         TargetInfo lastValidTargetInfo;

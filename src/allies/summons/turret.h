@@ -71,9 +71,7 @@ public:
 
     TurretProperties curTurretProp;
     TargetInfo closestTargetInfo;
-    int attackWarningStopwatchID = noTimer;
-    int barrageDelayStopwatchID = noTimer;
-    int shotDelayStopwatchID = noTimer;
+    int barrageDelayStopwatchID = noTimer;  // The rest after a barrage, before it looks for the next.
     int lifeTimeStopwatchID = noTimer;
     Ref<CastBar> durationBar;
     const ::Template* laserBoltTemplate = nullptr;
