@@ -49,10 +49,27 @@ void HudWatch::LateUpdate() {
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    // What stands on the screen and meets no part of the interface is in sight, in the strip above a notice that
+    // hangs below the screen's top too, which the camera reckons as under it. An edge is only looked at on the screen.
+    const auto inSight = [&](Rect body, bool upAndDownOnly) {
+        if (upAndDownOnly)
+            body = Rect::FromCorners({std::max(body.x, screen.x), body.y},
+                                     {std::min(body.Max().x, screen.Max().x), body.Max().y});
+        if (body.x < screen.x || body.y < screen.y || body.Max().x > screen.Max().x || body.Max().y > screen.Max().y)
+            return false;
+        const auto meets = [&](const ClearOfHud::Disc& disc) {
+            const Vec2 nearest(std::clamp(disc.center.x, body.x, body.Max().x),
+                               std::clamp(disc.center.y, body.y, body.Max().y));
+            return Distance(nearest, disc.center) < disc.radius;
+        };
+        return std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) &&
+               std::ranges::none_of(discs, meets);
+    };
     // How far the worst of them is from clear, and where it stands on the screen; a pixel of rounding is clear.
     const auto offBy = [&](const std::vector<Rect>& all, bool upAndDownOnly = false) {
         std::pair<float, Vec2> worst{0, Vec2::Zero};
         for (const Rect& body : all) {
+            if (inSight(body, upAndDownOnly)) continue;
             const Vec2 move = ClearOfHud::KeepClear(body, boxes, discs, screen);
             const float by = upAndDownOnly ? std::abs(move.y) : std::max(std::abs(move.x), std::abs(move.y));
             if (by > worst.first) worst = {by, body.Center()};
