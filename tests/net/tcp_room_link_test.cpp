@@ -101,7 +101,8 @@ TEST_F(TcpRoomLinkGameTest, OnLoopbackAHostTakesOneGuestAndTheyTalkAndBeat) {
     EXPECT_TRUE(record.content.empty());
     EXPECT_TRUE(host->SetServerTemp(CMD_type::ready, record, true));
     EXPECT_EQ(record.content, "1");
-    EXPECT_TRUE(host->SetServerTemp(CMD_type::room, record, true));
+    // The two commands were sent apart, and the second may still be on its way.
+    EXPECT_TRUE(Eventually([&] { return host->SetServerTemp(CMD_type::room, record, true); }));
     EXPECT_EQ(record.content, "first");
 
     host->ServerSend(CMD_type::start, "go");
