@@ -87,6 +87,17 @@ std::optional<std::pair<float, float>> ChordOver(const Rect& body, const ClearOf
     return std::pair(disc.center.y - half, disc.center.y + half);
 }
 
+// The button that brings the touch controls back, on the input controller's canvas. The controller stays from start
+// to end, so it is looked for once: a search of the whole scene in every frame walked every object of the floor
+// whenever the button was hidden, as it is in touch mode.
+const SceneObject* TouchModeButton() {
+    static Ref<SceneObject> controller;
+    if (!controller || !controller->IsActive()) controller = Scenes::Find("InputController");
+    if (!controller) return nullptr;
+    const Ref<SceneObject> button = controller->Find("Canvas/ClickTouch");
+    return button && button->IsActive() ? button.Get() : nullptr;
+}
+
 }  // namespace
 
 std::vector<Rect> ClearOfHud::EdgeBoxes() {
@@ -106,7 +117,7 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
     if (const Ref<OptionsButton> pause = OptionsButton::Instance()) add(&pause->Object());
     // A timed notice hangs across the top of the screen while it shows.
     if (const Ref<GlobalDialog> notice = GlobalDialog::Instance(); notice && notice->Showing()) add(&notice->Object());
-    add(Scenes::Find("InputController/Canvas/ClickTouch").Get());
+    add(TouchModeButton());
     return boxes;
 }
 
