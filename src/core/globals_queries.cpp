@@ -15,7 +15,7 @@ void Globals::AddItemRepeller(SceneObject& target, float radius, std::string_vie
 }
 
 bool Globals::CheckLine(Vec2 startPos, Vec2 endPos, LayerMask layerMask) {
-    return !Physics::LineCast(startPos, endPos, layerMask);
+    return Physics::LineIsClear(startPos, endPos, layerMask);
 }
 
 bool Globals::CheckCircle(Vec2 location, float radius, LayerMask layerMask) {

@@ -73,6 +73,13 @@ std::optional<CastHit> Physics::CircleCast(Vec2 origin, float radius, Vec2 direc
     return Nearest(SweepOf(origin, radius, direction, distance), layers);
 }
 
+bool Physics::LineIsClear(Vec2 from, Vec2 to, LayerMask layers) {
+    const Sweep sweep = SweepOf(from, 0.0f, to - from, Distance(from, to));
+    ColliderIndex& index = PhysicsWorld::Get().CurrentIndex();
+    const std::vector<int>& near = index.Near(sweep, layers);
+    return std::none_of(near.begin(), near.end(), [&](int slot) { return index.At(slot).figure.Meets(sweep); });
+}
+
 std::vector<CastHit> Physics::LineCastAll(Vec2 from, Vec2 to, LayerMask layers) {
     return RayCastAll(from, to - from, Distance(from, to), layers);
 }

@@ -26,6 +26,8 @@ public:
     static std::optional<CastHit> RayCast(Vec2 origin, Vec2 direction, float distance, LayerMask layers);
     static std::optional<CastHit> CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                              LayerMask layers);
+    // True where LineCast would find nothing, and cheaper: it stops at the first collider on the line.
+    static bool LineIsClear(Vec2 from, Vec2 to, LayerMask layers);
     static std::vector<CastHit> LineCastAll(Vec2 from, Vec2 to, LayerMask layers);
     static std::vector<CastHit> RayCastAll(Vec2 origin, Vec2 direction, float distance, LayerMask layers);
     static std::vector<CastHit> CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,

@@ -20,7 +20,7 @@ constexpr size_t mergesPerFrame = 128, pitLinksPerFrame = 128;
 constexpr size_t prunesPerFrame = 1024, coarseningsPerFrame = 1024;
 
 bool InSight(Vec2 from, Vec2 to, LayerMask layers) {
-    return Distance(from, to) <= Pathfinder::maxDistBetweenNodes && !Physics::LineCast(from, to, layers);
+    return Distance(from, to) <= Pathfinder::maxDistBetweenNodes && Physics::LineIsClear(from, to, layers);
 }
 
 // A node for each cell that can be walked on, in a map that spans them alone.
@@ -120,7 +120,7 @@ private:
     bool InClearSight(const Node& node, const Node& centre) {
         return Distance(node.coordinate, centre.coordinate) <= Pathfinder::maxDistBetweenNodes &&
                (open.LineIsClear(node.cell, centre.cell) ||
-                !Physics::LineCast(node.coordinate, centre.coordinate, ChaosCollisions::layerAll));
+                Physics::LineIsClear(node.coordinate, centre.coordinate, ChaosCollisions::layerAll));
     }
 
     // The centre whose links, as its absorption found them, include the node: a centre's list is read once as it
@@ -177,7 +177,7 @@ void LinkOverPits(Node& node, const NodeMap& map) {
             const Vec2 from = node.coordinate, to = other->coordinate;
             if (Distance(from, to) < Pathfinder::maxDistBetweenNodes &&
                 Physics::LineCast(from, to, ChaosCollisions::layerPit) &&
-                !Physics::LineCast(from, to, ChaosCollisions::layerAllWall)) {
+                Physics::LineIsClear(from, to, ChaosCollisions::layerAllWall)) {
                 node.connectedNodes.push_back(other);
                 other->connectedNodes.push_back(&node);
             }
@@ -209,7 +209,7 @@ public:
             current->closed = true;
             open.erase(best);
             for (Node* next : current->connectedNodes) {
-                if (!IsClosed(*next) && !Physics::LineCast(current->coordinate, next->coordinate, layers))
+                if (!IsClosed(*next) && Physics::LineIsClear(current->coordinate, next->coordinate, layers))
                     Consider(*next);
             }
         }

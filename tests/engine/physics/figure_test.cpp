@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/base/random.h"
@@ -36,6 +37,17 @@ std::vector<Convex> Nested(Rng&, int count, float width, float height) {
     for (int i = 0; i < count; ++i) {
         const float inset = 0.01f * static_cast<float>(i);
         pieces.push_back(Box({inset, inset}, {width - inset, height - inset}));
+    }
+    return pieces;
+}
+
+// Unit tiles side by side, as a floor's walls are laid: casts along their seams meet several at one distance.
+std::vector<Convex> Tiles(Rng&, int count, float width, float) {
+    std::vector<Convex> pieces;
+    const int columns = static_cast<int>(width);
+    for (int i = 0; i < count; ++i) {
+        const Vec2 min(static_cast<float>(i % columns), static_cast<float>(i / columns));
+        pieces.push_back(Box(min, min + Vec2(1, 1)));
     }
     return pieces;
 }
@@ -85,6 +97,68 @@ TEST(Figures, ManyPiecesOverlapExactlyWhatTestingEachPieceFinds) {
                 << name << " at " << testing::PrintToString(probe.Bounds().min);
         }
     }
+}
+
+// Rays and circles, short and long, from all around, some along the tiles' seams and through their corners.
+std::vector<Sweep> Sweeps(Rng& rng, float width, float height) {
+    std::vector<Sweep> sweeps;
+    for (int i = 0; i < 400; ++i) {
+        const Vec2 from(rng.Range(-3.0f, width + 3), rng.Range(-3.0f, height + 3));
+        const float length = i % 5 ? rng.Range(0.0f, 12.0f) : rng.Range(0.0f, 400.0f);
+        sweeps.push_back({from, rng.Direction(), length, i % 2 ? 0.0f : rng.Range(0.0f, 1.0f)});
+    }
+    for (int i = 0; i < 60; ++i) {
+        const Vec2 corner(std::floor(rng.Range(0.0f, width)), std::floor(rng.Range(0.0f, height)));
+        const Vec2 along = i % 3 == 0 ? Vec2(1, 0) : i % 3 == 1 ? Vec2(0, -1) : Vec2(1, 1).Normalized();
+        sweeps.push_back({corner - along * 2.5f, along, 6.0f, i % 2 ? 0.0f : 0.5f});
+    }
+    return sweeps;
+}
+
+TEST(Figures, ManyPiecesAreCastAtAsCastingAtEachPieceFinds) {
+    using Maker = std::function<std::vector<Convex>(Rng&, int, float, float)>;
+    const struct {
+        const char* name;
+        Maker make;
+        int count;
+        float width, height;
+    } cases[] = {
+        {"scattered", Scattered, 400, 60, 40}, {"a few", Scattered, 12, 10, 10},
+        {"strips", Strips, 40, 100, 40},       {"nested", Nested, 40, 20, 20},
+        {"tiles", Tiles, 600, 30, 20},         {"a long hall", Strips, 100, 2000, 100},
+    };
+    Rng rng(11);
+    int ties = 0;
+    for (const auto& [name, make, count, width, height] : cases) {
+        const std::vector<Convex> pieces = make(rng, count, width, height);
+        Figure figure;
+        figure.Set(pieces, Affine{});
+        // As a shot's overlaps would, before the casts, so that both ways of finding pieces are taken.
+        figure.Overlaps(Convex::Circle({1, 1}, 0.5f));
+        for (const Sweep& sweep : Sweeps(rng, width, height)) {
+            std::vector<Impact> nearest;
+            for (const Convex& piece : pieces) {
+                const std::optional<Impact> impact = piece.Cast(sweep);
+                if (!impact || (!nearest.empty() && impact->distance > nearest.front().distance)) continue;
+                if (!nearest.empty() && impact->distance < nearest.front().distance) nearest.clear();
+                nearest.push_back(*impact);
+            }
+            const std::optional<Impact> found = figure.Cast(sweep);
+            const std::string where = std::string(name) + " from " + testing::PrintToString(sweep.origin) +
+                                      " towards " + testing::PrintToString(sweep.direction);
+            ASSERT_EQ(found.has_value(), !nearest.empty()) << where;
+            ASSERT_EQ(figure.Meets(sweep), !nearest.empty()) << where;
+            if (!found) continue;
+            ties += nearest.size() > 1;
+            // Of several at one distance any may come first; a single nearest is the answer to the bit.
+            const bool isOne = std::any_of(nearest.begin(), nearest.end(), [&](const Impact& impact) {
+                return impact.distance == found->distance && impact.point == found->point &&
+                       impact.normal == found->normal;
+            });
+            ASSERT_TRUE(isOne) << where;
+        }
+    }
+    EXPECT_GT(ties, 0) << "no cast met two pieces at one distance";
 }
 
 TEST(Figures, SettingNewPiecesForgetsTheOldOnes) {

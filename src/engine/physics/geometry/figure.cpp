@@ -53,6 +53,12 @@ public:
         return false;
     }
 
+    // How many cells `extent` covers.
+    int CellCount(const Extent& extent) const {
+        const auto [from, to] = CellsOf(extent);
+        return (to.x - from.x + 1) * (to.y - from.y + 1);
+    }
+
 private:
     struct CellIndex {
         int x, y;
@@ -129,6 +135,32 @@ private:
 
 // The pieces' own bounds are exact, while a tree's are padded; a shape that only grazes a piece is still looked at.
 constexpr float gridReach = 0.1f;
+// A cast whose bounds cover more cells than this walks the tree, which passes over the empty ones in a few steps.
+constexpr int mostCellsCast = 64;
+
+Extent Grown(const Extent& extent, float by) { return {extent.min - Vec2(by, by), extent.max + Vec2(by, by)}; }
+
+// What a sweep may touch, and a margin.
+Extent ReachOf(const Sweep& sweep) {
+    const Vec2 end = sweep.End();
+    return Grown({Vec2(std::min(sweep.origin.x, end.x), std::min(sweep.origin.y, end.y)),
+                  Vec2(std::max(sweep.origin.x, end.x), std::max(sweep.origin.y, end.y))},
+                 sweep.radius + gridReach);
+}
+
+// Whether the segment from `from` to `to` meets the box, by the slabs between its sides.
+bool SegmentMeets(const Extent& box, Vec2 from, Vec2 to) {
+    float enter = 0.0f, leave = 1.0f;
+    const auto slab = [&](float start, float delta, float low, float high) {
+        if (delta == 0.0f) return low <= start && start <= high;
+        float near = (low - start) / delta, far = (high - start) / delta;
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        return enter <= leave;
+    };
+    return slab(from.x, to.x - from.x, box.min.x, box.max.x) && slab(from.y, to.y - from.y, box.min.y, box.max.y);
+}
 
 }  // namespace
 
@@ -150,14 +182,20 @@ struct Figure::Many {
         return found;
     }
 
+    // The grid over the pieces, once it has been laid, if they suit one.
+    PieceGrid* Grid(const Extent& bounds) {
+        if (pieces.size() <= few) return nullptr;
+        if (gridState == GridState::Unbuilt) {
+            grid.emplace();
+            gridState = grid->Build(pieces, bounds) ? GridState::Built : GridState::Unfit;
+        }
+        return gridState == GridState::Built ? &*grid : nullptr;
+    }
+
     bool AnyOverlaps(const Convex& shape, const Extent& bounds) {
         const auto touches = [&](int i) { return pieces[i].Overlaps(shape); };
         if (pieces.size() > few) {
-            if (gridState == GridState::Unbuilt) {
-                grid.emplace();
-                gridState = grid->Build(pieces, bounds) ? GridState::Built : GridState::Unfit;
-            }
-            if (gridState == GridState::Built) {
+            if (Grid(bounds)) {
                 const Extent shapeBounds = shape.Bounds();
                 const Extent reach{shapeBounds.min - Vec2(gridReach, gridReach),
                                    shapeBounds.max + Vec2(gridReach, gridReach)};
@@ -166,6 +204,59 @@ struct Figure::Many {
         }
         const std::vector<int>& near = Near(shape.Bounds());
         return std::any_of(near.begin(), near.end(), touches);
+    }
+
+    // The first impact on the pieces. A short cast over a floor's walls reads the few cells under it, where a walk of
+    // the pieces' tree, which mostly finds nothing, cost several times as much. Of two impacts at one distance the
+    // one that the tree lists first has always won; the cells list the pieces in another order, so such a tie is
+    // settled by the tree as before.
+    std::optional<Impact> Cast(const Sweep& sweep, const Extent& bounds) {
+        const Vec2 end = sweep.End();
+        const Extent reach = ReachOf(sweep);
+        PieceGrid* cells = Grid(bounds);
+        if (cells && cells->CellCount(reach) <= mostCellsCast) {
+            if (!reach.Overlaps(bounds)) return std::nullopt;
+            std::optional<Impact> first;
+            bool tied = false;
+            cells->Any(reach, [&](int i) {
+                const Convex& piece = pieces[i];
+                if (!SegmentMeets(Grown(piece.Bounds(), sweep.radius + gridReach), sweep.origin, end)) return false;
+                const std::optional<Impact> impact = piece.Cast(sweep);
+                if (!impact) return false;
+                if (first && impact->distance == first->distance) {
+                    tied = true;
+                } else if (!first || impact->distance < first->distance) {
+                    first = impact;
+                    tied = false;
+                }
+                return false;
+            });
+            if (!tied) return first;
+        }
+        return CastByTree(sweep);
+    }
+
+    bool Meets(const Sweep& sweep, const Extent& bounds) {
+        const Extent reach = ReachOf(sweep);
+        const auto meets = [&](int i) { return pieces[i].Cast(sweep).has_value(); };
+        PieceGrid* cells = Grid(bounds);
+        if (cells && cells->CellCount(reach) <= mostCellsCast) {
+            return reach.Overlaps(bounds) && cells->Any(reach, [&](int i) {
+                return SegmentMeets(Grown(pieces[i].Bounds(), sweep.radius + gridReach), sweep.origin, sweep.End()) &&
+                       meets(i);
+            });
+        }
+        const std::vector<int>& near = Near(sweep);
+        return std::any_of(near.begin(), near.end(), meets);
+    }
+
+    std::optional<Impact> CastByTree(const Sweep& sweep) {
+        std::optional<Impact> first;
+        for (int i : Near(sweep)) {
+            const std::optional<Impact> impact = pieces[i].Cast(sweep);
+            if (impact && (!first || impact->distance < first->distance)) first = impact;
+        }
+        return first;
     }
 
     void Index() {
@@ -236,6 +327,11 @@ bool Figure::Overlaps(const Figure& other) const {
     return std::any_of(fewer.begin(), fewer.end(), [this](const Convex& piece) { return Overlaps(piece); });
 }
 
+bool Figure::Meets(const Sweep& sweep) const {
+    if (!many) return count > 0 && only.Cast(sweep).has_value();
+    return many->Meets(sweep, bounds);
+}
+
 Vec2 Figure::Nearest(Vec2 point) const {
     Vec2 nearest = point;
     float least = Math::Infinity;
@@ -251,10 +347,5 @@ Vec2 Figure::Nearest(Vec2 point) const {
 
 std::optional<Impact> Figure::Cast(const Sweep& sweep) const {
     if (!many) return count > 0 ? only.Cast(sweep) : std::nullopt;
-    std::optional<Impact> first;
-    for (int i : many->Near(sweep)) {
-        const std::optional<Impact> impact = many->pieces[i].Cast(sweep);
-        if (impact && (!first || impact->distance < first->distance)) first = impact;
-    }
-    return first;
+    return many->Cast(sweep, bounds);
 }

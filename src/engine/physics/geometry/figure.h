@@ -29,6 +29,8 @@ public:
     // The point itself if it lies inside, or if the figure is empty.
     Vec2 Nearest(Vec2 point) const;
     std::optional<Impact> Cast(const Sweep& sweep) const;
+    // Whether Cast finds an impact, found by the first piece met.
+    bool Meets(const Sweep& sweep) const;
 
 private:
     struct Many;
