@@ -3,6 +3,7 @@
 #include "arcana/arcana_fixture.h"
 #include "arcana/bases/melee_states.h"
 #include "engine/physics/collider.h"
+#include "net/battle_server_manager.h"
 
 namespace {
 
@@ -122,6 +123,31 @@ TEST_P(EveryArcana, SurvivesASceneChange) {
     EXPECT_TRUE(ComesToRest());
     ExpectPlayerAsBefore();
     EXPECT_TRUE(RunUntil([&] { return skill->IsReady(); }, 2 * longestEffect));
+}
+
+// On two devices a cast and all that it makes draw from the seed that the caster's device sent with it, and the
+// game's own numbers stay where they were, so that the two devices, which cast at moments of their own, go on drawing
+// alike. (With no foe about, as every hit draws.)
+TEST_P(EveryArcana, OnTwoDevicesLeavesTheGamesNumbersAlone) {
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    for (const Cast cast : Casts()) {
+        SCOPED_TRACE(static_cast<int>(cast));
+        player->SetPosition({-4, 1});
+        player->FaceTarget({100, 1});
+        Equip(GetParam(), cast != Cast::Plain, cast == Cast::Ultimate);
+        Rng game = Random::Game();
+        Tap(button);
+        EXPECT_TRUE(RunUntil([&] { return State() == "Idle" && skill->IsReady(); }, 2 * longestEffect));
+        (void)RunUntil(
+            [] {
+                return std::ranges::none_of(Scenes::FindComponents<Attack>(), [](const Ref<Attack>& box) {
+                    return box->Object().IsActive() && !box->GetInParents<Player>();
+                });
+            },
+            longestEffect);
+        EXPECT_EQ(Random::Game().Next(), game.Next()) << "the cast drew from the game's numbers";
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
 // A basic, held or tapped through, plays each of its hits, and each one strikes; one that charges charges its last.

@@ -64,9 +64,12 @@ TEST_F(AttackObjectTest, EveryProjectileStrikesWhatItIsAimedAtAndLeavesNothingBe
         if (const auto ball = shot.As<PoisonBall>()) ball->attackBox->collider->SetEnabled(true);
         if (const auto bolas = shot.As<PoisonBolasProjectile>()) bolas->ReleaseBolas();
         if (const auto seed = shot.As<VinePullProjectile>()) {
-            // It strikes only through the vines that it sprouts where it comes down.
+            // It strikes only through the vines that it sprouts where it comes down: here half a unit past the foe.
+            // Its whole flight ends at the edge of its reach, which a frame more of flight puts out of it.
             seed->vineSkillCat = "Red";
             seed->vineSkillID = "Hit10";
+            seed->flyTime = 4.5f / seed->moveSpeed;
+            seed->RefreshFlightTime(true);
         }
         if (const auto drop = shot.As<WaterBarrage>()) {
             drop->destroyOnDisable = true;  // as it is out of its holder's pool

@@ -8,6 +8,7 @@ REGISTER_COMPONENT(WindField);
 void WindField::Initialize(Entity* owner, std::string_view category, std::string_view id) {
     parentEntity = owner;
     atkCategory = category;
+    draws.Forget();
     atkID = id;
 }
 
@@ -15,11 +16,11 @@ void WindField::Update() {
     if (atkStopwatch.IsRunning() || !parentEntity) return;
     if (parentEntity->IsInState("Dead") || parentEntity->IsInState("Paused")) return;
     atkStopwatch.SetIsRunning(true);
-    if (Random::Value() > atkChance) return;
+    Rng& rng = draws.Of(atkCategory, atkID);
+    if (rng.Value() > atkChance) return;
     const ObjectList targetList = Entity::GetAllTargetsInRange(GameController::enemies, Position(), atkRadius);
     if (targetList.empty()) return;
-    const Ref<SceneObject>& target =
-        targetList[static_cast<size_t>(Random::Range(0, static_cast<int>(targetList.size())))];
+    const Ref<SceneObject>& target = targetList[static_cast<size_t>(rng.Range(0, static_cast<int>(targetList.size())))];
     if (target) Attack(target->Position());
 }
 

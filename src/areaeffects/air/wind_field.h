@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "core/timers/stopwatch.h"
 #include "engine/scene/template.h"
 
@@ -27,4 +28,5 @@ private:
 
     RivuzEraviVirezozuv atkStopwatch{0.25f};
     std::string atkCategory, atkID;
+    MadeDraws draws;  // Whether it strikes at a tick, and whom.
 };

@@ -45,7 +45,7 @@ void AquaBeam::Update() {
 void AquaBeam::PlayOnReadyEffect() {
     waterStreakEffects.at(waterStreakIndex)->Initialize(beamTipTrans);
     waterStreakIndex = (waterStreakIndex + 1) % waterStreakCount;
-    beamThickness = ogBeamThickness + Random::Range(-0.125f, 0.125f);
+    beamThickness = ogBeamThickness + draws(attack).Range(-0.125f, 0.125f);
 }
 
 void AquaBeam::LateUpdate() {

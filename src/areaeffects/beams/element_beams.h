@@ -2,6 +2,7 @@
 
 #include "areaeffects/beams/beam.h"
 #include "attacks/attack_tools.h"
+#include "attacks/made_draws.h"
 
 class WaterDropEmitter;
 class WaterStreakEffect;
@@ -26,6 +27,7 @@ private:
     static inline SoundLoop beamAudioSource{"AquaBeamLoop"};
 
     float ogBeamThickness = 1;
+    MadeDraws draws;  // How wide the beam runs at each streak.
     Ref<ParticleSystem> pSys;
     Ref<WaterDropEmitter> waterDropEffect;  // The splash at the caster's hands.
     std::vector<Ref<WaterStreakEffect>> waterStreakEffects;

@@ -39,7 +39,7 @@ public:
         parent->PlayAnim("Idle", true, 0);
         if (parent->movement) parent->movement->EndMovement();
         queueDash = parent->DashAvailable();
-        delayStopwatchID = queueDash ? VodezUzavaduzu::Begin(1 + Random::Range(-0.125f, 0.25f)) : noTimer;
+        delayStopwatchID = queueDash ? VodezUzavaduzu::Begin(1 + parent->Draws().Range(-0.125f, 0.25f)) : noTimer;
     }
 
     void Update() override {
@@ -212,6 +212,7 @@ void ChaosClone::Initialize(Player* player, std::string_view givenSkillID, Vec2 
     parentPlayer = player;
     if (player) skillCat = player->skillCategory;
     skillID = givenSkillID;
+    draws.Forget();
     moveVector = vector;
     if (movement) movement->moveVector = vector;
     initialFacingDir = facingDir = initialFacing;
@@ -327,7 +328,7 @@ public:
             parent->PlayAnim(wasFlipped ? foreAnimStr : backAnimStr, false, 0.3f);
             parent->CreateChaosHado();
         } else if (tick == StopwatchState::Done) {
-            exitStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.1f, 0.25f));
+            exitStopwatchID = VodezUzavaduzu::Begin(parent->Draws().Range(0.1f, 0.25f));
             exitQueued = true;
         }
     }
@@ -344,7 +345,7 @@ public:
     using State::State;
 
     void OnEnter() override {
-        delayStopwatchID = VodezUzavaduzu::Begin(parent->isClone ? Random::Range(0.15f, 0.25f) : 0.125f);
+        delayStopwatchID = VodezUzavaduzu::Begin(parent->isClone ? parent->Draws().Range(0.15f, 0.25f) : 0.125f);
         delayCompleted = false;
         shotCompleted = dropCompleted = true;
         currentPos = parent->atkTrans->Position();
@@ -353,7 +354,7 @@ public:
         PlayPortal(currentPos, "Depart", 0.2f);
         ChaosBurst::Spawn(currentPos, 3);
         SoundManager::PlayWithDistAndSPR("Teleport", currentPos);
-        isFaceRight = Random::Value() < 0.5f;
+        isFaceRight = parent->Draws().Value() < 0.5f;
     }
 
     void FixedUpdate() override {
@@ -468,7 +469,7 @@ void ChaosDropClone::ToggleVisuals(bool status) const {
 
 void ChaosDropClone::CreateChaosDrop() {
     curDrop =
-        Globals::ChaosInst<ChaosDrop>(ChaosDrop::Template(), nullptr, Position() + Random::InsideUnitCircle() * 0.5f);
+        Globals::ChaosInst<ChaosDrop>(ChaosDrop::Template(), nullptr, Position() + Draws().InsideUnitCircle() * 0.5f);
     if (!curDrop) return;
     if (curDrop->attack) curDrop->attack->SetAttackInfo(skillCat, skillID, 1, isUltimate);
     curDrop->atkSize = 3.5f;

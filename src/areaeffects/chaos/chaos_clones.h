@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "attacks/made_draws.h"
 #include "core/directions.h"
 #include "core/fsm/fsm.h"
 #include "core/stats/stat_mod.h"
@@ -70,6 +71,8 @@ public:
     bool dashToParent = false;
     Ref<Player> parentPlayer;
     std::string skillCat, skillID;
+    Rng& Draws() { return draws.Of(skillCat, skillID); }
+    MadeDraws draws;  // When it dashes, drops and leaves, and where its drops fall.
     Vec2 moveVector;
     FacingDirection initialFacingDir = FacingDirection::Down, facingDir = FacingDirection::Down;
     Ref<ChaosDashAttack> dashAttack;

@@ -26,6 +26,7 @@ void ChaosWard::Init(SceneObject* playerObj, const ObjectList* summonList, std::
     parentSummonList = summonList;
     skillCat = category;
     skillID = id;
+    draws.Forget();
 }
 
 void ChaosWard::Start() {
@@ -81,7 +82,7 @@ void ChaosWard::FireCluster(Vec2 target) {
     cluster->pillarFinalLevel = 3;
     cluster->ForceNewHeights(1, 0);
     cluster->skipStartParticles = true;
-    cluster->ThrowToTargetVector(target + Random::Game().InsideUnitCircle() * 0.25f);
+    cluster->ThrowToTargetVector(target + draws.Of(skillCat, skillID).InsideUnitCircle() * 0.25f);
     EmitEffect("ChaosLightningBurst", {3, at + Vec2{0, 1.25f}});
     SoundManager::PlayAudioWithDistance("ChaosBeamStart", at, nullptr, SoundManager::standardMaxDistance, 0.1f, 1.1f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areaeffects/wards/ward.h"
+#include "attacks/made_draws.h"
 #include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/event.h"
@@ -30,6 +31,7 @@ public:
     Ref<SceneObject> parentObj;
     const ObjectList* parentSummonList = nullptr;
     std::string skillCat, skillID;
+    MadeDraws draws;  // Where about its foe each cluster falls.
     TargetInfo currentInfo;
 
 protected:

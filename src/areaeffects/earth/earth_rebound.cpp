@@ -41,7 +41,7 @@ void EarthRebound::OnTargetHit(Entity* entity) {
     lerpStopwatch.SetIsRunning(false);
     followTrans = entity->hurtBoxTransform ? entity->hurtBoxTransform : Ref<SceneObject>(&entity->Object());
     followStart = Vec3();
-    followOffset = Vec3(Random::InsideUnitCircle() * 0.35f, 0);
+    followOffset = Vec3(draws(attack).InsideUnitCircle() * 0.35f, 0);
     if (attack) attack->Object().SetActive(false);
 }
 

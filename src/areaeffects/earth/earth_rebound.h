@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "core/timers/stopwatch.h"
 #include "engine/scene/template.h"
 
@@ -25,6 +26,7 @@ public:
     Ref<SpriteRenderer> spriteRenderer;
     Ref<ParticleSystem> earthPartSys;
     Ref<Attack> attack;
+    MadeDraws draws;  // Where on the foe it clings.
     bool targetHit = false;
     Ref<SceneObject> followTrans;
     Vec3 followOffset, followStart;

@@ -16,6 +16,7 @@ void PoisonField::Awake() {
 void PoisonField::Initialize(Entity* holder, std::string_view category, std::string_view id) {
     parentEntity = holder;
     atkCategory = category;
+    draws.Forget();
     atkID = id;
 }
 
@@ -23,10 +24,11 @@ void PoisonField::Update() {
     if (atkStopwatch.IsRunning() || !parentEntity) return;
     if (parentEntity->IsInState("Dead") || parentEntity->IsInState("Paused")) return;
     atkStopwatch.SetIsRunning(true);
-    if (Random::Value() > atkChance) return;
+    Rng& rng = draws.Of(atkCategory, atkID);
+    if (rng.Value() > atkChance) return;
     targetList = Entity::GetAllTargetsInRange(GameController::enemies, Position(), atkRadius);
     if (targetList.empty()) return;
-    const Ref<SceneObject>& target = Random::Pick(targetList);
+    const Ref<SceneObject>& target = rng.Pick(targetList);
     if (target) {
         atkPosition = target->Position();
         if (const auto strike = PoolManager::GetPoolItem<AttackGeneric>())

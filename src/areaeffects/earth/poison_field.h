@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "core/entity/target_info.h"
 #include "core/timers/stopwatch.h"
 #include "engine/scene/template.h"
@@ -22,6 +23,7 @@ public:
     float atkChance = 0.075f;
     Vec2 atkPosition;
     std::string atkCategory, atkID;
+    MadeDraws draws;  // Whether it strikes at a tick, and whom.
 
 private:
     RivuzEraviVirezozuv atkStopwatch{0.25f};

@@ -49,7 +49,7 @@ void FlakField::PlayFX(Vec2 position) {
     SoundManager::PlayWithDistAndSPR("ExplosionPop", position, 0.9f);
 }
 
-void FlakField::OnColHit() { attack->knockbackOverwriteVector = Random::InsideUnitCircle(); }
+void FlakField::OnColHit() { attack->knockbackOverwriteVector = draws(attack).InsideUnitCircle(); }
 
 void FlakField::Detonate() {
     FlameBurst::CreateBurst(Position(), attack->GetAtkInfoAtLevel(isEmpowered ? 3 : 2).get(), atkRadius + 0.5f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/template.h"
 
@@ -17,6 +18,7 @@ public:
     void Disable();
 
     Ref<Attack> attack;
+    MadeDraws draws;  // Which way each blast pushes.
     float atkRadius = 2;
     int maxHitCount = 5;  // At most one for each of `flakSprites`.
     float hitInterval = 0.125f;

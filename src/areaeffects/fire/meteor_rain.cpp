@@ -47,7 +47,8 @@ void MeteorRainCloud::SetSkillInfo(Shared<AttackInfo> record, std::string_view a
 Routine MeteorRainCloud::Rain() {
     constexpr float radius = 1.5f;
     constexpr int initDropCount = 5, rimPoints = 8;
-    const int firstCorner = Random::Range(0, initDropCount);
+    Rng& rng = draws(atkInfo);
+    const int firstCorner = rng.Range(0, initDropCount);
     for (int i = initDropCount - 1; i >= 0; --i) {
         CreateMeteorRain(Position() + Globals::GetCirclePositionVector(initDropCount, firstCorner + i) * radius);
         co_await Seconds(0.05f);
@@ -57,8 +58,8 @@ Routine MeteorRainCloud::Rain() {
         const Vec2 offset =
             dropIndex == rimPoints ? Vec2::Zero : Globals::GetCirclePositionVector(rimPoints, dropIndex);
         CreateMeteorRain(Position() + offset * radius);
-        dropIndex = (dropIndex + Random::Range(1, 5)) % (rimPoints + 1);
-        co_await Seconds(Globals::Roll(0.3f) ? 0.0625f : Random::Range(0.15f, 0.25f));
+        dropIndex = (dropIndex + rng.Range(1, 5)) % (rimPoints + 1);
+        co_await Seconds(rng.Value() < 0.3f ? 0.0625f : rng.Range(0.15f, 0.25f));
     }
     DestroyObject();
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "attacks/made_draws.h"
 #include "core/util/shared.h"
 #include "engine/scene/template.h"
 
@@ -46,6 +47,7 @@ private:
     Routine Rain();
 
     Shared<AttackInfo> atkInfo;
+    MadeDraws draws;  // Where and when its meteors fall.
     std::string skillAnim = "Drop";
     int rainCount = 5;
 };

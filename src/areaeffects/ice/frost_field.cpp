@@ -17,21 +17,23 @@ void FrostField::Start() {
     atkBox->Object().SetLocalScale(Vec2(0.25f, 0.25f));
     atkBox->SetAttackInfo(skillCategory, skillID, skillLevel);
     atkBox->collider->SetEnabled(false);
+    draws.Forget();
 }
 
 void FrostField::Update() {
     if (!parentEntity || (parentHealth && parentHealth->CurrentHealthValue() <= 0)) return;
     if (parentEntity->IsInState("Dead") || parentEntity->IsInState("Paused")) return;
     if (!VodezUzavaduzu::Check(freezeDelayStopwatchID)) return;
-    freezeDelayStopwatchID = VodezUzavaduzu::Begin(freezeDelay * Random::Range(0.8f, 1.2f));
+    Rng& rng = draws.Of(skillCategory, skillID);
+    freezeDelayStopwatchID = VodezUzavaduzu::Begin(freezeDelay * rng.Range(0.8f, 1.2f));
     const ObjectList validTargets =
         Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius,
                                      {.excludeList = doNotTargetList, .excludeTarget = &parentEntity->Object()});
     if (validTargets.empty()) return;
     const float chance = GameController::pvp ? pvpFreezeChance : freezeChance;
-    if (Random::Value() > chance) return;
+    if (rng.Value() > chance) return;
     const Ref<SceneObject>& target =
-        validTargets[static_cast<size_t>(Random::Range(0, static_cast<int>(validTargets.size())))];
+        validTargets[static_cast<size_t>(rng.Range(0, static_cast<int>(validTargets.size())))];
     if (target) FreezeLocation(target->Position());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/component.h"
@@ -21,6 +22,7 @@ public:
     void FixedUpdate() override;
 
     std::string skillCategory, skillID;
+    MadeDraws draws;  // When it tries, whether it freezes, and whom.
     int skillLevel = 1;
     float radius = 0;  // Of its picture.
     float freezeDelay = 0.4f, freezeChance = 0.2f, pvpFreezeChance = 0.08f;

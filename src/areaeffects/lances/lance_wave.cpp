@@ -59,7 +59,7 @@ void LanceWave::ActivateWave() {
     }
     Wave::ActivateWave();
     // Every other lance or so is drawn the other way round.
-    if (!layerMaskHit && Globals::RandBool()) CurrentColumn()->SetLocalScale({-1, 1, 1});
+    if (!layerMaskHit && Random::Looks().Value() < 0.5f) CurrentColumn()->SetLocalScale({-1, 1, 1});
 }
 
 void LanceWave::DestroyWave() {

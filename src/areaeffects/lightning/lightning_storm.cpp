@@ -5,9 +5,9 @@
 
 REGISTER_COMPONENT(LightningStorm);
 
-Vec2 VectorExtension::Randomize(Vec2 origin, float range, float radius, float minRadius) {
-    const float distance = Math::Lerp(minRadius, radius, Random::Range(0.0f, Math::Clamp(range, 0.0f, 1.0f)));
-    return origin + Random::Game().Direction() * distance;
+Vec2 VectorExtension::Randomize(Vec2 origin, float range, float radius, float minRadius, Rng& rng) {
+    const float distance = Math::Lerp(minRadius, radius, rng.Range(0.0f, Math::Clamp(range, 0.0f, 1.0f)));
+    return origin + rng.Direction() * distance;
 }
 
 void LightningStorm::Bind(Fields& f) {
@@ -34,7 +34,8 @@ void LightningStorm::Update() {
 }
 
 void LightningStorm::Attempt() {
-    strikeDelayStopwatchID = VodezUzavaduzu::Begin(strikeDelay * Random::Range(0.8f, 1.2f));
+    Rng& rng = draws.Of(skillCategory, skillID);
+    strikeDelayStopwatchID = VodezUzavaduzu::Begin(strikeDelay * rng.Range(0.8f, 1.2f));
     ObjectList exclude = doNotTargetList ? *doNotTargetList : ObjectList{};
     exclude.push_back(&parentEntity->Object());
     validTargets = Entity::GetAllTargetsInRange(GameController::enemies, Position(), radius, {.excludeList = &exclude});
@@ -43,13 +44,13 @@ void LightningStorm::Attempt() {
         for (const Ref<SceneObject>& target : validTargets) {
             if (target) StrikeLocation(target->Position());
         }
-        if (validTargets.empty()) StrikeLocation(VectorExtension::Randomize(Position(), 1, radius * 0.9f, 1));
+        if (validTargets.empty()) StrikeLocation(VectorExtension::Randomize(Position(), 1, radius * 0.9f, 1, rng));
         return;
     }
     if (validTargets.empty()) return;
     const float chance = GameController::pvp ? pvpStrikeChance : strikeChance;
-    if (Random::Range(0.0f, 1.0f) <= chance) {
-        targetIndex = Random::Range(0, static_cast<int>(validTargets.size()));
+    if (rng.Range(0.0f, 1.0f) <= chance) {
+        targetIndex = rng.Range(0, static_cast<int>(validTargets.size()));
         if (const Ref<SceneObject>& target = validTargets[static_cast<size_t>(targetIndex)])
             StrikeLocation(target->Position());
     }
@@ -61,7 +62,7 @@ void LightningStorm::StrikeLocation(Vec2 at) {
     if (!currentStrike) return;
     if (const auto attack = currentStrike->Find<Attack>("AttackBox"))
         attack->SetAttackInfo(skillCategory, skillID, skillLevel, strikeAllTargets);
-    if (Random::Range(0.0f, 1.0f) > 0.5f) currentStrike->SetLocalScale({-1, 1, 1});
+    if (Random::Looks().Value() > 0.5f) currentStrike->SetLocalScale({-1, 1, 1});
 }
 
 void LightningStorm::BoltDeluge() { StartRoutine(Deluge()); }

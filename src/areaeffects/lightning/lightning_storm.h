@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
 #include "engine/scene/template.h"
@@ -13,7 +14,7 @@ class SpriteRenderer;
 namespace VectorExtension {
 // A point in a random direction from the origin, at a distance drawn between `minRadius` and `radius`; `range` from 0
 // to 1 narrows the draw towards `minRadius`.
-Vec2 Randomize(Vec2 origin, float range, float radius, float minRadius = 0);
+Vec2 Randomize(Vec2 origin, float range, float radius, float minRadius = 0, Rng& rng = Random::Game());
 }  // namespace VectorExtension
 
 // A storm cloud that rides over its owner and, at each attempt, may call a bolt down on one of the foes under it. In a
@@ -36,6 +37,7 @@ public:
     void DestroySelf();
 
     std::string skillCategory, skillID;
+    MadeDraws draws;  // When it tries, whether a bolt falls, and on whom.
     int skillLevel = 0;
     Ref<Animator> anim;
     Ref<SpriteRenderer> cloudSprite;

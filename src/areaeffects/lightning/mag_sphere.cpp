@@ -101,8 +101,8 @@ void MagSphere::HandleBiasMoveVector(Collider& other) {
     }
 
     if (!sparkTimer.IsRunning()) {
-        sparkTimer.SetDelay(Random::Range(0.05f, 0.15f), false, true);
-        if (Globals::Roll(0.5f)) EmitEffect("LightningHitEffect", {2, shot->Position()});
+        sparkTimer.SetDelay(Random::Looks().Range(0.05f, 0.15f), false, true);
+        if (Random::Looks().Value() < 0.5f) EmitEffect("LightningHitEffect", {2, shot->Position()});
     }
 
     shot->attackBox->damageModifier = damageModifier;

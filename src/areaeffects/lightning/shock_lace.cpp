@@ -14,6 +14,7 @@ void ShockLace::Bind(Fields& f) {
 void ShockLace::SetSkillInfo(std::string_view category, std::string_view id, Vec2 direction) {
     skillCategory = category;
     skillID = id;
+    draws.Forget();
     if (direction != Vec2::Zero) inputVector = direction;
 }
 
@@ -73,7 +74,7 @@ void ShockLace::PlaceNode() {
 }
 
 void ShockLace::FireStream() {
-    const int step = Random::Range(minRange, maxRange);
+    const int step = draws.Of(skillCategory, skillID).Range(minRange, maxRange);
     nextIndex = (currentIndex + step) % nodeCount;
     if (nextIndex == lastIndex) nextIndex = (nextIndex + 1) % nodeCount;
     CreateLightStream(vectorArr[static_cast<size_t>(currentIndex)], vectorArr[static_cast<size_t>(nextIndex)]);

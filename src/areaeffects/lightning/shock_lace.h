@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "core/timers/stopwatch.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_override.h"
@@ -28,6 +29,7 @@ public:
     void CreateParticleEffect(Vec2 position, int count) const;
 
     std::string skillCategory, skillID;
+    MadeDraws draws;         // Which node each stream leaps to.
     Vec2 inputVector{0, 1};  // Where the first post of the ring stands.
     Ref<SceneObject> shockNodeObj;
     int nodeCount = 12;

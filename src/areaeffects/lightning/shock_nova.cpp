@@ -42,7 +42,7 @@ void ShockNova::Start() {
 void ShockNova::FixedUpdate() {
     if (!isReleased) {
         if (!VodezUzavaduzu::Check(effectStopwatchID)) return;
-        effectStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.125f, 0.5f));
+        effectStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(0.125f, 0.5f));
         if (playAudio)
             SoundManager::PlayAudioWithDistance("BallLightningLoop", spawnPosition, nullptr,
                                                 SoundManager::standardMaxDistance, -1, 1.2f);

@@ -28,7 +28,7 @@ void NegateProjectiles::OnTriggerEnter(Collider& other) {
     if (!incoming || !ActsOn(*incoming)) return;
     // A projectile has more than one collider, and gets one roll: its hit box's.
     if (reflect && reflectChance < 1 &&
-        (&other.Object() != &incoming->attackBox->Object() || !Globals::Roll(reflectChance)))
+        (&other.Object() != &incoming->attackBox->Object() || draws(attack).Value() >= reflectChance))
         return;
 
     CameraController::ShakeCamera(0.25f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "engine/base/event.h"
 #include "engine/scene/scene_object.h"
 
@@ -31,6 +32,7 @@ public:
     Vec2 givenNormal;
 
     Ref<Attack> attack;
+    MadeDraws draws;  // Which projectiles it turns round.
     bool initialized = false;
 
     // (negator, the projectile's collider, projectile, the negator's category)

@@ -15,6 +15,7 @@ void ChaosCluster::SetSkillInfo(std::string_view givenCategory, std::string_view
                                 bool givenUlt) {
     skillCategory = givenCategory;
     skillID = givenID;
+    draws.Forget();
     skillLevel = givenLevel;
     skillIsUltimate = givenUlt;
 }
@@ -77,7 +78,7 @@ void ChaosCluster::OnLanding() {
     } else {
         SpawnCluster(currentPosition, currentPosition, false);
     }
-    auto& rng = Random::Game();
+    Rng& rng = draws.Of(skillCategory, skillID);
     seedVector = rng.InsideUnitCircle();
     seedVector = seedVector.Length() < 0.00001f ? Vec2{} : seedVector.Normalized();
     for (int i = 0; i < clusterCount; i++) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/thrown/thrown_item.h"
 #include "core/timers/stopwatch.h"
 
@@ -38,6 +39,8 @@ protected:
     void OnLanding() override;
 
 private:
+    MadeDraws draws;  // Where it scatters its clusters.
+
     Ref<ChaosCluster> SpawnCluster(Vec2 from, Vec2 to, bool centre);
     void RaisePillar(Vec2 at);
 

@@ -94,7 +94,10 @@ void BlizzardIcicle::Emit(Vec2 position, float distance, bool playFlashEffect) {
     emitted = true;
     Object().SetActive(true);
     SetPosition(position);
+    // Which icicle it shows is a look, drawn from the looks' numbers rather than the game's.
+    std::swap(Random::Game(), Random::Looks());
     Find<SpriteRandomizer>("Sprite")->Randomize();
+    std::swap(Random::Game(), Random::Looks());
 
     StopAllRoutines();
     const float fallSpeed = Random::Looks().Range(2.0f, 5.0f);

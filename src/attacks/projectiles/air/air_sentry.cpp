@@ -22,6 +22,7 @@ void AirSentry::Init(const ObjectList& givenList, std::string_view givenCat, std
     ignoreList = givenList;
     skillCat = givenCat;
     skillID = givenID;
+    draws.Forget();
     sentryCount = givenCount;
 }
 
@@ -59,7 +60,7 @@ void AirSentry::Update() {
 
 // Two or three arrows at the foes found, in their order, each from the sentry that it spends.
 void AirSentry::Volley() {
-    const int shots = Random::Range(1, 3) + 1;
+    const int shots = draws.Of(skillCat, skillID).Range(1, 3) + 1;
     for (int shot = 0; shot < shots && !targetList.empty(); ++shot) {
         const Ref<SceneObject> target = targetList.front();
         targetList.erase(targetList.begin());
@@ -107,6 +108,7 @@ void AirSentry::ResetProjectile() {
     const Vec2 sentryPos = Position();
     WindBurst::CreateBurst(sentryPos, "", "", 1, 1.5f);
     EmitEffect("WindTwirlSmallEffect", {1, sentryPos});
-    for (int i = 0; i < sentryCount; ++i) CreateArrow(sentryPos, Vec2::FromAngle(Random::Range(0.0f, 360.0f)));
+    for (int i = 0; i < sentryCount; ++i)
+        CreateArrow(sentryPos, Vec2::FromAngle(draws.Of(skillCat, skillID).Range(0.0f, 360.0f)));
     sentryCount = 0;
 }

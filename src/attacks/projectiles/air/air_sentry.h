@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 
@@ -28,6 +29,7 @@ public:
     Ref<SceneObject> sentryContainer, sentryTemplate;
 
 private:
+    MadeDraws draws;  // How many arrows a volley looses, and which way the last ones fly.
     void Volley();
 
     std::vector<Ref<SceneObject>> sentryObjArr;

@@ -12,7 +12,7 @@ REGISTER_COMPONENT(SonicBoom);
 void SonicBoom::Start() {
     Projectile::Start();
     slowStopwatch.SetIsRunning(true);
-    slowSpeed = Random::Range(5.0f, 9.0f);
+    slowSpeed = draws(attackBox).Range(5.0f, 9.0f);
     oriSpeed = moveSpeed;
 }
 

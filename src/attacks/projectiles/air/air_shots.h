@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 
@@ -13,6 +14,7 @@ public:
     void ResetProjectile() override;
 
 private:
+    MadeDraws draws;  // How far it slows.
     RivuzEraviVirezozuv slowStopwatch{0.5f};
     bool slowCompleted = false;
     float oriSpeed = 0;

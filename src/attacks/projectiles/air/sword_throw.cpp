@@ -101,7 +101,8 @@ void SwordThrowProjectile::ResetProjectile() {
     const bool first = !IsSpent();
     Projectile::ResetProjectile();
     if (!first) return;
-    const float turn = Random::Range(-30.0f, 30.0f) + (Globals::RandBool() ? 180.0f : 0.0f);
+    Rng& looks = Random::Looks();
+    const float turn = looks.Range(-30.0f, 30.0f) + (looks.Value() < 0.5f ? 180.0f : 0.0f);
     EmitEffect("WindTwirlEffect", {1, Position(), ParticleEffectOverrides::FlipX, Vec3{0, 0, turn}});
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>()) dust->EmitCircle(30, 0.05f, -1, -1, Position());
 }

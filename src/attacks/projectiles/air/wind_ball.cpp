@@ -74,7 +74,7 @@ void WindBall::OnTargetHit(Collider& /*other*/) {
     if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
     if (const auto dust = PoolManager::GetPoolItem<DustEmitter>())
         dust->EmitCircle(150, 2, -1, -1, Position() + Vec2{0, -1});
-    const Vec2 effectRandomSeed = Vec2::FromAngle(Random::Range(0.0f, 360.0f));
+    const Vec2 effectRandomSeed = Vec2::FromAngle(Random::Looks().Range(0.0f, 360.0f));
     const Vec2 effectPosition = Position();
     const float effectDistance = std::clamp(LerpValue() * 2.5f, 1.0f, 2.5f);
     for (int i = 0; i < windEffectCount; ++i) {

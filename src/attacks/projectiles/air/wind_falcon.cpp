@@ -108,7 +108,8 @@ void WindFalcon::Dive() {
     UpdatePositionVars();
     if (distToInit <= diveMaxDistSq && distToTarget >= diveMinDistSq) return;
     if (targetEntity) targetPosition = targetEntity->HurtBoxPosition();
-    distIndex = Globals::RandBool() ? Random::Range(1, 4) : Random::Range(5, 8);
+    Rng& rng = draws(attackBox);
+    distIndex = rng.Value() < 0.5f ? rng.Range(1, 4) : rng.Range(5, 8);
     diveTargetPos = targetPosition + (currentPosition - targetPosition).Rotated(45.0f * static_cast<float>(distIndex));
     diveInitPos = currentPosition;
     repositioning = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 
 // A falcon of wind that flies straight until it strikes a foe, then marks it and dives through it again and again,
@@ -27,6 +28,7 @@ public:
     float diveMaxDistSq = 150, diveMinDistSq = 0.5f, diveReposDistSq = 5;
 
 private:
+    MadeDraws draws;  // Which way it swings round after a dive.
     void OnTargetHit(Entity* entity);
     void Split(Entity* entity);
     void Reposition();

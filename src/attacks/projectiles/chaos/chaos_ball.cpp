@@ -51,7 +51,7 @@ void ChaosBall::Start() {
     }
     subCBAtkInfo = attackBox ? attackBox->GetAtkInfoAtLevel(2) : nullptr;
     subProjList.clear();
-    const Vec2 seed = Random::Game().Direction();
+    const Vec2 seed = draws(attackBox).Direction();
     for (int i = 0; i < subProjCount; i++)
         subProjList.push_back(CreateSubChaosBall(Globals::GetRotatedCircleVector(subProjCount, i, seed)));
     SoundManager::PlayAudioWithDistance("ChaosFormLong", Position());
@@ -74,7 +74,7 @@ Ref<ChaosBall> ChaosBall::CreateSubChaosBall(Vec2 givenVector) {
         ball->movement->orbitSpeed = orbitSpeed;
         ball->movement->orbit = true;
     }
-    ball->lerpStopwatch.SetDelay(Random::Game().Range(0.35f, 1.0f), false, true);
+    ball->lerpStopwatch.SetDelay(draws(attackBox).Range(0.35f, 1.0f), false, true);
     ball->orbitRadius = orbitRadius;
     ball->EnableColliders(false);
     if (ball->anim) ball->anim->Play("IdleSub", 0);
@@ -83,7 +83,7 @@ Ref<ChaosBall> ChaosBall::CreateSubChaosBall(Vec2 givenVector) {
 
 void ChaosBall::AddSubProjectile(int givenCount) {
     subProjCount += givenCount;
-    for (int i = 0; i < givenCount; i++) subProjList.push_back(CreateSubChaosBall(Random::Game().Direction()));
+    for (int i = 0; i < givenCount; i++) subProjList.push_back(CreateSubChaosBall(draws(attackBox).Direction()));
     UpdateCalculatedDamage(false);
 }
 
@@ -182,10 +182,10 @@ void ChaosBall::OnTargetHit(Entity* givenEnt) {
 void ChaosBall::InitHoming(Entity* givenEntity, SceneObject* givenTrans, Vec2 givenPosition, Vec2 givenVector,
                            bool useTimer) {
     isHoming = true;
-    if (useTimer) homingStopwatchID = VodezUzavaduzu::Begin(Random::Game().Range(0.125f, maxHomingDelay));
+    if (useTimer) homingStopwatchID = VodezUzavaduzu::Begin(draws(attackBox).Range(0.125f, maxHomingDelay));
     targetEntity = givenEntity;
     targetTrans = givenTrans;
-    const Vec2 aim = Randomize(givenPosition - givenVector * 1.5f, 1, 1, 1);
+    const Vec2 aim = Randomize(givenPosition - givenVector * 1.5f, 1, 1, 1, draws(attackBox));
     moveVector = (aim - Position()).Normalized();
     moveSpeed *= 0.25f;
     if (anim) anim->Play("IdleSub", 0);

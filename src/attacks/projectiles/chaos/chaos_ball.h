@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 
@@ -67,6 +68,8 @@ public:
     Shared<AttackInfo> subCBAtkInfo;
 
 private:
+    MadeDraws draws;  // Where its orbiters begin, and when they turn to home in.
+
     void OnTargetHit(Entity* givenEnt);
     void MainUpdate();
     void OrbitUpdate();

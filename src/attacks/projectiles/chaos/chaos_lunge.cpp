@@ -98,7 +98,7 @@ void ChaosLunge::ChaosLungeDotEffect::InitDotVars() {
 
 void ChaosLunge::ChaosLungeDotEffect::CalculateCrit() {
     if (!atkInfo) return;
-    if (Globals::Roll(atkInfo->critHitChance)) {
+    if (draws(atkInfo).Value() < atkInfo->critHitChance || atkInfo->critHitChance >= 1) {
         atkInfo->isCritical = true;
         atkInfo->damage = critDmgVal;
         Attack::globalCritEventHandlers(*atkInfo, attackEntity.Get(), parentEntity.Get());

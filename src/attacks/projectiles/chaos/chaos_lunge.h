@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/status/damage_dots.h"
 #include "core/timers/stopwatch.h"
@@ -25,6 +26,7 @@ public:
         int baseDmgVal = 0, critDmgVal = 0;
         bool critDmgIsSet = false;
         static inline int seedValue = 0;
+        MadeDraws draws;  // Whether a tick is critical.
     };
 
     static const ::Template* Template() { return ::Template::Find("Projectiles/ChaosLunge"); }

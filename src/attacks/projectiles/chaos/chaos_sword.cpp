@@ -44,14 +44,14 @@ void ChaosSwordProjectile::OnTargetHit(Entity* entity) {
         SetPosition(hitTrans->Position());
     }
     if (ringTrans) ringTrans->SetPosition(Position() + Vec2::Down);
-    flyTime = detonateDelay + Random::Game().Range(-0.125f, 0.125f);
+    flyTime = detonateDelay + draws(attackBox).Range(-0.125f, 0.125f);
     RefreshFlightTime(false);
 }
 
 void ChaosSwordProjectile::Detonate() {
     if (!targetHit || std::exchange(detonateCompleted, true)) return;
     detonateLocation = ringTrans ? ringTrans->Position() : Position() + Vec2::Down;
-    if (followTarget) detonateLocation += Random::Game().InsideUnitCircle() * 0.75f;
+    if (followTarget) detonateLocation += draws(attackBox).InsideUnitCircle() * 0.75f;
     followTarget = false;
     currentCS = Globals::ChaosInst<ChaosSwordSummon>(ChaosSwordSummon::Template(), nullptr, detonateLocation);
     if (currentCS) {

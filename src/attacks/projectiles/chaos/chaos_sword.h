@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 
 class ChaosSwordSummon;
@@ -30,4 +31,7 @@ public:
     float detonateDelay = 2;
     bool detonateCompleted = false, resetQueued = false;
     Ref<ChaosSwordSummon> currentCS;
+
+private:
+    MadeDraws draws;  // When it bursts, and where by the foe that it struck.
 };

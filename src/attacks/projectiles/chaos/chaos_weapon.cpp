@@ -119,7 +119,7 @@ void ChaosWeapon::FixedUpdate() {
 
 void ChaosWeapon::FireWeapon(Vec2 releasePosition, Vec2 aim) {
     releaseQueued = true;
-    relTime = Random::Game().Range(0.45f, 0.55f);
+    relTime = draws.Of(skillCat, skillID).Range(0.45f, 0.55f);
     relStopwatchID = VodezUzavaduzu::Begin(relTime);
     relPos = releasePosition + (releasePosition - Position()).Normalized() * 0.8f;
     relVec = (releasePosition + aim * 6 - relPos).Normalized();

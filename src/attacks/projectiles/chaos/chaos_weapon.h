@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/element_type.h"
 
@@ -50,6 +51,8 @@ public:
     Ref<Movement> movement;
 
 private:
+    MadeDraws draws;  // When it lets go.
+
     bool Spins() const { return eleIndex == 0 || eleIndex == 2 || eleIndex == 5; }
     void EndBurst();
 

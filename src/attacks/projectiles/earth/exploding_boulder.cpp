@@ -84,7 +84,7 @@ void ExplodingBoulder::Grind() {
     attackBox->Object().SetActive(true);
     if (hitWall && (showSpark = !showSpark)) {
         currentPosition = Position();
-        EmitHitSpark(HitSparkType::Small, currentPosition, currentPosition + Random::InsideUnitCircle());
+        EmitHitSpark(HitSparkType::Small, currentPosition, currentPosition + Random::Looks().InsideUnitCircle());
     }
     PlayPop(Position());
 }

@@ -37,7 +37,7 @@ void BoltClaymore::Update() {
     if (detonated) return;
     Projectile::Update();
     if (!VodezUzavaduzu::Check(idleAudioStopwatchID)) return;
-    idleAudioStopwatchID = VodezUzavaduzu::Begin(Random::Range(0.25f, 0.5f));
+    idleAudioStopwatchID = VodezUzavaduzu::Begin(Random::Looks().Range(0.25f, 0.5f));
     SoundManager::PlayWithDistAndSPR("BallLightningLoop", Position());
 }
 
@@ -96,7 +96,7 @@ Routine BoltClaymore::Detonation(bool triggered) {
     }
     SoundManager::PlayAudioWithDistance("ThunderClap", strikePosition);
     SoundManager::PlayAudioWithDistance("BoltClaymore", strikePosition);
-    if (Random::Value() < 0.5f && lightningStrike) lightningStrike->Object().SetLocalScale(Vec3{-1, 1, 1});
+    if (Random::Looks().Value() < 0.5f && lightningStrike) lightningStrike->Object().SetLocalScale(Vec3{-1, 1, 1});
     if (strikeLight) strikeLight->intensity = 8;
     CameraController::ShakeCamera(0.25f, true);
     if (atkCollider) atkCollider->SetEnabled(true);
@@ -105,7 +105,7 @@ Routine BoltClaymore::Detonation(bool triggered) {
     if (atkCollider) atkCollider->SetEnabled(false);
     SpawnLightningStrike(strikePosition);
     SoundManager::PlayAudioWithDistance("ThunderClap", strikePosition);
-    if (Globals::RandBool() && lightningStrike) lightningStrike->Object().SetLocalScale(Vec3{-1, 1, 1});
+    if (Random::Looks().Value() < 0.5f && lightningStrike) lightningStrike->Object().SetLocalScale(Vec3{-1, 1, 1});
     CameraController::ShakeCamera(0.25f, true);
     if (attackBox->atkInfo)
         ElementalBurst::CreateBurst(LightningBurst::Template(), strikePosition, attackBox->atkInfo->skillCategory,

@@ -147,15 +147,17 @@ void ShockDragon::ChooseDropPoint() {
     PointSprite(Vec2::Down);
     if (anim) anim->Play("Land", 0);
     const Vec2 center = useParentPosition && parentObject ? parentObject->Position() : Position();
-    currentPosition = Globals::GetLinecastVector(
-        center, center + Random::Game().Direction() * Random::Range(0.0f, 3.0f), ChaosCollisions::layerAll);
+    Rng& rng = draws(attackBox);
+    const Vec2 way = rng.Direction();
+    currentPosition =
+        Globals::GetLinecastVector(center, center + way * rng.Range(0.0f, 3.0f), ChaosCollisions::layerAll);
     nextTargetInfo = Entity::GetClosestTarget(GameController::enemies, currentPosition, 12,
                                               {.excludeList = &excludeList,
                                                .excludeTarget = parentObject.Get(),
                                                .requireLOS = true,
                                                .LOSLayerMask = ChaosCollisions::layerUpperWallAndObst});
     if (nextTargetInfo) currentPosition = nextTargetInfo.hurtBoxPosition;
-    const Vec2 scatter = Random::InsideUnitCircle() * (burstRadius * 0.5f);
+    const Vec2 scatter = rng.InsideUnitCircle() * (burstRadius * 0.5f);
     SetPosition(Globals::GetLinecastVector(currentPosition, currentPosition + scatter, ChaosCollisions::layerAll));
 }
 

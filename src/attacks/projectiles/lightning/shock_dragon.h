@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/timers/stopwatch.h"
 
@@ -46,6 +47,7 @@ public:
     bool useParentPosition = false;
 
 private:
+    MadeDraws draws;  // Where it looks for a foe to fall on.
     void Weave();
     void EndArc();
     void Rise();

@@ -54,15 +54,15 @@ void ShockDart::HandleCollision(Collider& other) {
     targetList = targetGroup ? Entity::GetAllTargetsInRange(
                                    *targetGroup, Position() + moveVector * ricochetRadius * 0.4f, ricochetRadius, ahead)
                              : ObjectList{};
-    nextTargetInfo =
-        targetList.empty()
-            ? TargetInfo()
-            : Entity::GetTargetInfoFromObject(targetList[Random::Range(0, static_cast<int>(targetList.size()))]);
+    nextTargetInfo = targetList.empty()
+                         ? TargetInfo()
+                         : Entity::GetTargetInfoFromObject(
+                               targetList[draws(attackBox).Range(0, static_cast<int>(targetList.size()))]);
     OnRicochet();
     VodezUzavaduzu::Refresh(flyStopwatchID, flyTime);
     isPointedAtMoveVector = false;
     moveVector = nextTargetInfo ? (nextTargetInfo.hurtBoxPosition - Position()).Normalized()
-                                : (Random::InsideUnitCircle() - moveVector * 2).Normalized();
+                                : (draws(attackBox).InsideUnitCircle() - moveVector * 2).Normalized();
     if (attackBox) attackBox->knockbackOverwriteVector = moveVector;
 }
 

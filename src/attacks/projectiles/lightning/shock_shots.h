@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 
 class ParticleEffect;
@@ -24,6 +25,9 @@ public:
 
 protected:
     void OnRicochet() override;
+
+private:
+    MadeDraws draws;  // Which foe it leaps on to, or which way it strays.
 };
 
 // A spear of lightning held in the hand, then thrown. Set to ricochet, on its first strike it vanishes into a chain

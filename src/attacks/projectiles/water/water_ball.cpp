@@ -164,7 +164,7 @@ void WaterBallProjectile::Blast() {
 }
 
 void WaterBallProjectile::CreateWaterBurst(Vec2 point, float radius) {
-    const Vec2 at = point + moveVector + Random::InsideUnitCircle() * 0.25f;
+    const Vec2 at = point + moveVector + draws(attackBox).InsideUnitCircle() * 0.25f;
     if (attackBox->atkInfo) {
         const auto circle = Globals::ChaosInst<Attack>(Attack::CircleTemplate(), nullptr, at);
         circle->SetAttackInfo(*attackBox->atkInfo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attacks/made_draws.h"
 #include "attacks/projectiles/projectile.h"
 
 class CircleCollider;
@@ -40,6 +41,7 @@ public:
     Ref<ParticleSystem> partSys;
 
 private:
+    MadeDraws draws;  // Where its bursts break.
     void OnTargetHit(Entity* entity);
     void ApplyCharge();
     void SetReleaseVars();

@@ -1,0 +1,39 @@
+#include "attacks/made_draws.h"
+
+#include "core/combat/attack.h"
+#include "core/combat/attack_info.h"
+#include "game/game_controller.h"
+#include "net/battle_server_manager.h"
+#include "player/player.h"
+#include "player/skills/skill_state.h"
+
+Rng& MadeDraws::operator()(const Shared<AttackInfo>& armedWith) {
+    if (!armedWith) return Random::Game();
+    if (forkedFor != armedWith) {
+        Forget();
+        forkedFor = armedWith;
+    }
+    return Of(armedWith->skillCategory, armedWith->skillID);
+}
+
+Rng& MadeDraws::operator()(const Attack* hitBox) { return hitBox ? (*this)(hitBox->atkInfo) : Random::Game(); }
+
+Rng& MadeDraws::Of(std::string_view skillCategory, std::string_view skillID) {
+    if (!BattleServerManager::IsNetworked()) return Random::Game();
+    if (own) return *own;
+    for (const Ref<Player>& player : GameController::activePlayers) {
+        if (!player || player->skillCategory != skillCategory) continue;
+        if (const Ref<Player::SkillState>* cast = player->skillsDict.Find(std::string(skillID)); cast && *cast)
+            return own.emplace((*cast)->CastDraws().Next());
+        // A relic's, which both devices run for the player alike: from a seed that names the two.
+        uint64_t digest = 14695981039346656037u ^ static_cast<uint64_t>(player->playerID);
+        for (const char c : skillID) digest = (digest ^ static_cast<uint8_t>(c)) * 1099511628211u;
+        return own.emplace(digest);
+    }
+    return Random::Game();
+}
+
+void MadeDraws::Forget() {
+    own.reset();
+    forkedFor = nullptr;
+}
