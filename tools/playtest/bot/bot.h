@@ -13,7 +13,8 @@ class Player;
 // A player that touches nothing but the virtual gamepad and tries to get on: it fights what is near with whichever
 // arcana is ready, dashing out of the way of a blow, a shot, a line of bursts or a blast that comes at it and circling
 // a boss that is in the midst of a skill, opens chests, picks up drops and, when hurt, the health orbs nearby, buys a
-// potion when it has lost more than one gives back, hears out whoever calls, and walks to the way on. One that sweeps seeks out every foe of the scene, however far, before it takes the way on.
+// potion when it has lost more than one gives back, hears out whoever calls, and walks to the way on. One that sweeps
+// seeks out every foe of the scene, however far, before it takes the way on.
 class Bot {
 public:
     explicit Bot(bool sweeps = false);
