@@ -1,6 +1,8 @@
 #include "engine/physics/world/collider_index.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -24,6 +26,33 @@ bool CanTrigger(bool aIsTrigger, const Body* aBody, uint32_t aGroup, bool bIsTri
 
 bool CanTrigger(const ColliderIndex::Filter& a, const ColliderIndex::Filter& b) {
     return CanTrigger(a.trigger, a.body, a.group, b.trigger, b.body, b.group);
+}
+
+// Sorts by a key of 64 bits, a digit at a time from the lowest, through `spare`. With 3,200 shots in a fight, sorting
+// the new pairs of each step by comparison took a tenth of the trigger pass. A digit that every key shares is passed
+// over, so that keys made of two serials cost a pass for each digit that the serials span.
+template <class Item, class Key>
+void SortByKey(std::vector<Item>& items, std::vector<Item>& spare, Key key) {
+    constexpr size_t fewest = 256;
+    if (items.size() < fewest) {
+        return std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    }
+    uint64_t differing = 0;
+    const uint64_t first = key(items.front());
+    for (const Item& item : items) differing |= key(item) ^ first;
+    constexpr int digitBits = 11;
+    constexpr uint64_t digitMask = (uint64_t{1} << digitBits) - 1;
+    std::array<uint32_t, digitMask + 1> starts;
+    spare.resize(items.size());
+    for (int shift = 0; shift < 64; shift += digitBits) {
+        if ((differing >> shift & digitMask) == 0) continue;
+        starts.fill(0);
+        for (const Item& item : items) ++starts[key(item) >> shift & digitMask];
+        uint32_t total = 0;
+        for (uint32_t& start : starts) total += std::exchange(start, total);
+        for (const Item& item : items) spare[starts[key(item) >> shift & digitMask]++] = item;
+        items.swap(spare);
+    }
 }
 
 }  // namespace
@@ -170,9 +199,8 @@ void ColliderIndex::MeetNewNeighbours() {
         }
     }
     newcomers.clear();
-    const auto inOrder = [](const Neighbours& a, const Neighbours& b) { return a.order < b.order; };
     const auto same = [](const Neighbours& a, const Neighbours& b) { return a.order == b.order; };
-    std::sort(met.begin(), met.end(), inOrder);
+    SortByKey(met, sorting, [](const Neighbours& pair) { return pair.order; });
     met.erase(std::unique(met.begin(), met.end(), same), met.end());
 }
 

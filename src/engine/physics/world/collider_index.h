@@ -138,6 +138,6 @@ private:
     std::vector<Ticket> newcomers;       // Those given a new room since the last pass.
     std::vector<Neighbours> neighbours;  // In order of their pairs.
     // Kept between passes for their memory.
-    std::vector<Neighbours> met, merged;
+    std::vector<Neighbours> met, merged, sorting;
     std::vector<int> found;
 };
