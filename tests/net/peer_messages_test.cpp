@@ -29,6 +29,7 @@
 #include "rooms/boss/boss_room.h"
 #include "rooms/destructibles/destructible.h"
 #include "support/game_fixture.h"
+#include "support/log_recorder.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 
@@ -351,6 +352,21 @@ TEST_F(PeerTest, AGuestBreaksAllThatTheHostBrokeAtOnceAndOnlyOnItsFloor) {
     RunFrames(1);
     EXPECT_TRUE(!successor || successor->destroyed);
     BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// A wooden prop that a blow breaks tells the guest once: a second word of the same break is refused as a repeat.
+TEST_F(PeerTest, AHostTellsOfABrokenWoodenPropOnce) {
+    const Ref<Destructible> barrel =
+        Instantiate<Destructible>("Environment/Destructibles/Barrel", {.position = Vec2(10, 4)});
+    RunFrames(2);
+    const LogRecorder log;
+    AttackInfo blow;
+    blow.damage = 1000;
+    blow.skillCategory = "Player";
+    barrel->health->TakeDamage(blow, nullptr);
+    RunFrames(2);
+    EXPECT_TRUE(!barrel || barrel->destroyed);
+    EXPECT_EQ(log.text.find("refused a repeat"), std::string::npos) << log.text;
 }
 
 // Behind a stalled link the host's change of scene and its closing of the floor's summary reach the guest in one frame,

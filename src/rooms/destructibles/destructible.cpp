@@ -89,7 +89,7 @@ void Destructible::ReSetName() {
 }
 
 void Destructible::Reset() {
-    destroyed = false;
+    destroyed = breakAnnounced = false;
     if (anim) anim->Play("Idle");
     SetPosition(myOrigin);
 }
@@ -156,7 +156,8 @@ void Destructible::DestroySubObjects() {
     }
 }
 
-void Destructible::AnnounceBreak() const {
+void Destructible::AnnounceBreak() {
+    if (std::exchange(breakAnnounced, true)) return;
     if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
         Net::SetDestructibleBreak(self, NetKey());
 }

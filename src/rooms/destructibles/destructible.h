@@ -22,8 +22,8 @@ public:
     virtual void Break();
     void DestroySubObjects();
     void EmitParticlesOnBreak() const;
-    // On the host, has the guest break its copy.
-    void AnnounceBreak() const;
+    // On the host, has the guest break its copy: once for each break, however many of its steps say so.
+    void AnnounceBreak();
 
     std::string destroyedAudioID;
     bool autoDestroyOnDeath = false;
@@ -41,6 +41,7 @@ public:
     bool destroyOnContact = true;
 
     bool destroyed = false;
+    bool breakAnnounced = false;
 
     // Its name and whole-unit place, which tell it apart on the other device, where a torch has the same name as
     // every other torch.
