@@ -157,8 +157,8 @@ void Destructible::DestroySubObjects() {
 }
 
 void Destructible::AnnounceBreak() {
-    if (std::exchange(breakAnnounced, true)) return;
-    if (const auto self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+    const auto self = BattleServerManager::Self();
+    if (self && BattleServerManager::IsHost() && !std::exchange(breakAnnounced, true))
         Net::SetDestructibleBreak(self, NetKey());
 }
 
