@@ -68,16 +68,18 @@ std::vector<Convex> Probes(Rng& rng, const std::vector<Convex>& pieces, float wi
     return probes;
 }
 
+// A figure of pieces made one way, on a field of that size.
+struct FigureCase {
+    const char* name;
+    std::function<std::vector<Convex>(Rng&, int, float, float)> make;
+    int count;
+    float width, height;
+};
+
 }  // namespace
 
 TEST(Figures, ManyPiecesOverlapExactlyWhatTestingEachPieceFinds) {
-    using Maker = std::function<std::vector<Convex>(Rng&, int, float, float)>;
-    const struct {
-        const char* name;
-        Maker make;
-        int count;
-        float width, height;
-    } cases[] = {
+    const FigureCase cases[] = {
         {"scattered", Scattered, 400, 60, 40}, {"a few", Scattered, 12, 10, 10},
         {"in a line", Scattered, 50, 80, 0},   {"strips", Strips, 40, 100, 40},
         {"nested", Nested, 40, 20, 20},        {"a long hall", Strips, 100, 2000, 100},
@@ -116,13 +118,7 @@ std::vector<Sweep> Sweeps(Rng& rng, float width, float height) {
 }
 
 TEST(Figures, ManyPiecesAreCastAtAsCastingAtEachPieceFinds) {
-    using Maker = std::function<std::vector<Convex>(Rng&, int, float, float)>;
-    const struct {
-        const char* name;
-        Maker make;
-        int count;
-        float width, height;
-    } cases[] = {
+    const FigureCase cases[] = {
         {"scattered", Scattered, 400, 60, 40}, {"a few", Scattered, 12, 10, 10},
         {"strips", Strips, 40, 100, 40},       {"nested", Nested, 40, 20, 20},
         {"tiles", Tiles, 600, 30, 20},         {"a long hall", Strips, 100, 2000, 100},
