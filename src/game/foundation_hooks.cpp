@@ -53,6 +53,8 @@ NET_SENDS(TramsportObject, SetPlayerOverdriveProgress, (int playerID, float incr
 NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
 NET_SENDS(TramsportObject, SetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy));
+NET_SENDS(TramsportObject, SetEvasion,
+          (const std::string& targetName, bool playersBlow, Ref<NetEnemyController> proxy));
 
 namespace {
 
@@ -97,12 +99,20 @@ void GrantOverdrive(Entity& attacker, float amount) {
     if (const auto self = BattleServerManager::Self()) Net::SetPlayerOverdriveProgress(self, player.playerID, amount);
 }
 
+// The proxy by which the guest finds its copy of a host enemy, which may be named otherwise there.
+Ref<NetEnemyController> ProxyOf(const Health& target) {
+    const auto enemy = target.enemyEntity.As<Enemy>();
+    return enemy ? enemy->netController : nullptr;
+}
+
 void SendHit(const Health& target, const Health::DamageInfo& report) {
-    const Ref<TramsportObject> self = BattleServerManager::Self();
-    if (!self) return;
-    Ref<NetEnemyController> proxy;
-    if (const auto enemy = target.enemyEntity.As<Enemy>()) proxy = enemy->netController;
-    Net::SetTakeDamage(self, target.Name(), report.ToJson(), proxy);
+    if (const Ref<TramsportObject> self = BattleServerManager::Self())
+        Net::SetTakeDamage(self, target.Name(), report.ToJson(), ProxyOf(target));
+}
+
+void SendEvasion(const Health& target, bool playersBlow) {
+    if (const Ref<TramsportObject> self = BattleServerManager::Self())
+        Net::SetEvasion(self, target.Name(), playersBlow, ProxyOf(target));
 }
 
 // The host keeps its guest up to date.
@@ -171,6 +181,7 @@ void AnswerCombat() {
     };
     CombatHooks::grantOverdrive = &GrantOverdrive;
     CombatHooks::sendHit = &SendHit;
+    CombatHooks::sendEvasion = &SendEvasion;
     CombatHooks::sendHealth = &SendHealth;
     CombatHooks::sendDeathToRoom = &SendDeathToRoom;
     CombatHooks::showElementSplash = &ShowElementSplash;

@@ -1,4 +1,5 @@
-// A guest runs no damage rules. It shows each hit as the host describes it; health arrives by other messages.
+// A guest runs no damage rules. It shows each hit, and each blow evaded, as the host describes it; health arrives by
+// other messages.
 
 #include "core/combat/damage_info.h"
 #include "core/core.h"
@@ -77,4 +78,15 @@ NET_RELAY(TramsportObject, SetTakeDamage, GetTakeDamage,
     RaiseEvents(*target, *report, *hit);
     const Ref<Entity> entity = target->GetInParents<Entity>();
     if (report->isFaceTarget && entity) entity->facingDirection = report->faceTarget;
+}
+
+// The host's word that a blow was evaded: the guest rolled for none of it.
+NET_REMOTE_CALL(TramsportObject, SetEvasion,
+                (const std::string& targetName, bool playersBlow, Ref<NetEnemyController> proxy), NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    const Ref<Health> target = FindTarget(targetName, proxy);
+    if (!target) return;
+    const Ref<SceneObject> hurtBox = target->entityScript ? target->entityScript->hurtBoxTransform : nullptr;
+    SceneObject& over = hurtBox ? *hurtBox : target->Object();
+    Attack::ShowEvasion(*target, over, playersBlow, over.Position());
 }

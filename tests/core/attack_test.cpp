@@ -1,3 +1,4 @@
+#include "core/combat/combat_hooks.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/game_controller.h"
@@ -153,6 +154,36 @@ TEST_F(HitBox, OnlyTheHostRollsForACriticalHit) {
     EXPECT_EQ(criticals, 0);
     Touch(*MakeAttack(record));
     EXPECT_EQ(criticals, 1);
+}
+
+// A guest that rolled for itself could see a blow land that the host's target evaded, or the other way round, and its
+// roll would move its game's numbers away from the host's.
+TEST_F(HitBox, OnlyTheHostDecidesAnEvasionAndTellsTheGuest) {
+    static int told;
+    told = 0;
+    CombatHooks::sendEvasion = [](const Health&, bool) { ++told; };
+    int evasions = 0, contacts = 0;
+    target->health->evadeEventHandlers.Add(this, [&] { ++evasions; });
+    const auto attack = MakeAttack(MakeHit(10));
+    attack->entityCollisionEventHandlers.Add(this, [&](Entity*) { ++contacts; });
+
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    target->health->evadeStat.Initialize(0.5f);
+    Rng untouched = Random::Game();
+    Touch(*attack);
+    EXPECT_EQ(Random::Game().Next(), untouched.Next()) << "the guest drew for it";
+    EXPECT_EQ(contacts, 1) << "a chance that the guest cannot judge is a contact there";
+    target->health->evadeStat.Initialize(1);
+    Touch(*attack);
+    EXPECT_EQ(contacts, 1) << "a certain evasion lets the blow fly on there too";
+    EXPECT_EQ(evasions, 0) << "the guest shows only the host's word";
+
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    Touch(*attack);
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    EXPECT_EQ(evasions, 1);
+    EXPECT_EQ(told, 1);
+    CombatHooks::sendEvasion = nullptr;
 }
 
 TEST_F(HitBox, ItsOwnAdjustmentsComeBeforeTheTargets) {

@@ -60,6 +60,8 @@ NET_SENDS(TramsportObject, SetBossPerfect, ());
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
 NET_SENDS(TramsportObject, SetDashChargesFreed, (int playerID));
 NET_SENDS(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
+NET_SENDS(TramsportObject, SetEvasion,
+          (const std::string& targetName, bool playersBlow, Ref<NetEnemyController> proxy));
 NET_SENDS(TramsportObject, SetFireBomb,
           (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
            Vec2 push));
@@ -799,6 +801,17 @@ TEST_F(PeerTest, AHitThatTheHostBlockedIsNoHitTakenOnTheGuest) {
         Net::GetTakeDamage.Run(*partner, host->health->Name(), report.ToJson(), nullptr);
     }
     EXPECT_EQ(taken, 1);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+TEST_F(PeerTest, AGuestShowsTheEvasionsThatTheHostDecides) {
+    int evasions = 0;
+    guest->health->evadeEventHandlers.Add(this, [&] { ++evasions; });
+    Net::SetEvasion.Run(*partner, guest->health->Name(), false, nullptr);
+    EXPECT_EQ(evasions, 0) << "the host's own word came back to it";
+    BecomeGuest();
+    Net::SetEvasion.Run(*partner, guest->health->Name(), false, nullptr);
+    EXPECT_EQ(evasions, 1);
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 

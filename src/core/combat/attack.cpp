@@ -37,16 +37,6 @@ void ShakeCamera(const AttackInfo& hit) {
     Feedback::ShakeCamera(strength, false);
 }
 
-void ShowEvadeText(const AttackInfo& hit, SceneObject& target) {
-    const Color color = Contains(hit.skillCategory, "Player") ? Globals::evadeEnemyColor : Globals::evadeColor;
-    Feedback::ShowNumber({.text = Feedback::UIText("combat-evade"),
-                          .from = target.Position(),
-                          .color = color,
-                          .at = target.Position(),
-                          .over = &target,
-                          .size = 0.5f});
-}
-
 }  // namespace
 
 const Template* Attack::CircleTemplate() { return DororEruzer::Get("Assets/Templates/AttackCircle.template"); }
@@ -187,7 +177,15 @@ void Attack::ExecuteAttack(Collider& target) {
         health->TakeDamage(hit, hit.entity);
         return;
     }
-    if (Globals::Roll(health->evadeStat.CurrentValue())) return EvadeAttack(hit, target, *health);
+    // The host decides whether a blow is evaded, as it decides a hit, and tells the guest, which draws nothing for it.
+    // A certain evasion the guest passes over as the host does, so that the blow flies on there too, and shows it only
+    // at the host's word.
+    const float evasion = health->evadeStat.CurrentValue();
+    if (DeviceRole::IsClient()) {
+        if (evasion >= 1) return UpdateAttackHistory(hit.attackInfoKey, hit);
+    } else if (Globals::Roll(evasion)) {
+        return EvadeAttack(hit, target, *health);
+    }
 
     AdjustDamage(hit);
     hit.attackingVector = (hit.targetPosition - hit.attackerPosition).Normalized();
@@ -220,10 +218,21 @@ void Attack::AdjustDamage(AttackInfo& hit) {
 
 // It goes into the history like a hit, and so starts the same immunity windows.
 void Attack::EvadeAttack(const AttackInfo& hit, Collider& target, Health& targetHealth) const {
-    ShowEvadeText(hit, target.Object());
+    const bool playersBlow = Contains(hit.skillCategory, "Player");
     UpdateAttackHistory(hit.attackInfoKey, hit);
-    targetHealth.AnnounceEvadeEvent();
-    Feedback::PlaySoundAt("ImpactEvade", Position());
+    ShowEvasion(targetHealth, target.Object(), playersBlow, Position());
+    if (DeviceRole::IsHost() && CombatHooks::sendEvasion) CombatHooks::sendEvasion(targetHealth, playersBlow);
+}
+
+void Attack::ShowEvasion(Health& target, SceneObject& over, bool playersBlow, Vec2 soundAt) {
+    Feedback::ShowNumber({.text = Feedback::UIText("combat-evade"),
+                          .from = over.Position(),
+                          .color = playersBlow ? Globals::evadeEnemyColor : Globals::evadeColor,
+                          .at = over.Position(),
+                          .over = &over,
+                          .size = 0.5f});
+    target.AnnounceEvadeEvent();
+    Feedback::PlaySoundAt("ImpactEvade", soundAt);
 }
 
 Vec2 Attack::GetKnockbackVector(Vec2 targetPosition, Vec2 attackPosition, float strength, bool overwrite,

@@ -51,6 +51,9 @@ public:
     Vec2 GetKnockbackVector(Vec2 targetPosition, Vec2 attackPosition, float strength, bool overwrite,
                             Vec2 offset = {}) const;
     void AnnounceCollisionEvent(Collider& target, Entity* targetEntity) const;
+    // How an evaded blow shows, where it is evaded and on the guest at the host's word: the word over the target (in
+    // the players' colour for a player's blow), the target's evade event and the sound.
+    static void ShowEvasion(Health& target, SceneObject& over, bool playersBlow, Vec2 soundAt);
 
     // Under which its hits are recorded: its object's instance number, unless set. Attacks may share one.
     int AttackerObjID() const { return attackerObjID != 0 ? attackerObjID : Object().InstanceId(); }

@@ -45,6 +45,8 @@ struct CombatHooks {
 
     // On the host: a hit's report for the guest, and an owner's health, each frame.
     static inline void (*sendHit)(const Health& target, const Health::DamageInfo& report) = nullptr;
+    // On the host: a blow that the target evaded, and whether it was a player's.
+    static inline void (*sendEvasion)(const Health& target, bool playersBlow) = nullptr;
     static inline void (*sendHealth)(const Health& owner) = nullptr;
     // The push of a hit on the guest's player, which the guest's device moves.
     static inline void (*pushGuest)(Vec2 knockback) = nullptr;
