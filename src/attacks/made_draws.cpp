@@ -2,6 +2,7 @@
 
 #include "core/combat/attack.h"
 #include "core/combat/attack_info.h"
+#include "engine/base/stable_hash.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
@@ -26,9 +27,7 @@ Rng& MadeDraws::Of(std::string_view skillCategory, std::string_view skillID) {
         if (const Ref<Player::SkillState>* cast = player->skillsDict.Find(std::string(skillID)); cast && *cast)
             return own.emplace((*cast)->CastDraws().Next());
         // A relic's, which both devices run for the player alike: from a seed that names the two.
-        uint64_t digest = 14695981039346656037u ^ static_cast<uint64_t>(player->playerID);
-        for (const char c : skillID) digest = (digest ^ static_cast<uint8_t>(c)) * 1099511628211u;
-        return own.emplace(digest);
+        return own.emplace(StableHash(skillID, stableHashBasis ^ static_cast<uint64_t>(player->playerID)));
     }
     return Random::Game();
 }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/base/stable_hash.h"
 #include "support/engine_fixture.h"
 
 using testing::ElementsAre;
@@ -89,6 +90,14 @@ TEST(Quat, EulerAnglesReadBackAndLookAlongAimsForward) {
     const Quat aim = Quat::LookAlong({0.6f, -0.8f, 0}, Vec3::Forward);
     EXPECT_EQ(aim * Vec3::Forward, Vec3(0.6f, -0.8f, 0));
     EXPECT_EQ(aim * Vec3::Up, Vec3::Forward);
+}
+
+// Seeds that two devices, or a saved game on another build, must share come from it, so its digests are fixed.
+TEST(StableHash, GivesTheSameDigestsOnEveryBuild) {
+    EXPECT_EQ(StableHash(""), 0xcbf29ce484222325u);
+    EXPECT_EQ(StableHash("a"), 0xaf63dc4c8601ec8cu);
+    EXPECT_EQ(StableHash("foobar"), 0x85944171f73967e8u);
+    EXPECT_EQ(StableHash("bar", StableHash("foo")), StableHash("foobar"));
 }
 
 TEST(Strings, Utf8RoundTripsAndSurvivesTruncation) {

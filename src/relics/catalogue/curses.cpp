@@ -1,6 +1,7 @@
 // The relics whose subject is the curse itself.
 
 #include "allies/npc/services/currency_npcs.h"
+#include "engine/base/stable_hash.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
@@ -24,8 +25,8 @@ std::string DrawCurse() {
 }
 
 // In two-device play both devices run a relic's effect for the same player, so while one of these lives the game's
-// draws come from a seed that both share: the player, the floor and the relics it holds. The device's own draws go on
-// afterwards as they would have.
+// draws come from a seed that both share: the player, the floor and the relics it holds, through a digest that every
+// build makes alike. The device's own draws go on afterwards as they would have.
 class SharedDraws {
 public:
     explicit SharedDraws(const Player& player) {
@@ -34,7 +35,7 @@ public:
         std::ranges::sort(held);
         const std::string shared = Format("{} {} {} {}", player.playerID, GameController::tierCount,
                                           GameController::stageCount, Join(held, " "));
-        saved = std::exchange(Random::Game(), Rng(std::hash<std::string>{}(shared)));
+        saved = std::exchange(Random::Game(), Rng(StableHash(shared)));
     }
     SharedDraws(const SharedDraws&) = delete;
     SharedDraws& operator=(const SharedDraws&) = delete;
