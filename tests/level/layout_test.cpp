@@ -11,6 +11,16 @@ namespace {
 
 class Layouts : public testing::Test {
 protected:
+    // Each test is a run of its own on one device, as a new game begins one: the rooms that a run has used, its pits,
+    // its boss rush and the device's role are the last run's until then.
+    void SetUp() override { BeginARun(); }
+    void TearDown() override { BeginARun(); }
+    static void BeginARun() {
+        BattleServerManager::State = NETWORKSTATE::NONE;
+        Level::isBossRushMode = Level::removeAllPits = false;
+        Level::resetUsedRooms = true;
+    }
+
     void Start() {
         if (Level::levelContainer) Level::levelContainer->DestroyNow();
         Level::levelContainer = SceneObject::Create("LevelContainer");
