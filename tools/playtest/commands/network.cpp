@@ -75,6 +75,23 @@ void SendHealthBeforeTheMark() {
     }
 }
 
+// The host's look waits for the next frame's messages to have been taken in. What the host's own objects tell the
+// guest by a command that the host passes on (an enemy's next state, its target) goes out only as the host takes the
+// command in, at the start of the next frame: a state that an enemy entered in the frame of the look would otherwise be
+// in the host's look and come to the guest after the mark. Taken in, those words go before the mark, and what the host
+// does with them, or with what the guest sent, is in its look too.
+bool hostLookDue = false;
+
+void LookOnceTakenIn() {
+    if (!std::exchange(hostLookDue, false)) return;
+    const Ref<BattleServerManager> manager = BattleServerManager::Instance();
+    std::cout << Script::State().Json() << std::endl;
+    if (!manager || !manager->HasGuest()) return;
+    SendHealthBeforeTheMark();
+    manager->PostMark();
+}
+ENGINE_HOOK(Phase::Input, 1000, LookOnceTakenIn);
+
 }  // namespace
 
 // look: prints `state` at a moment that both devices of a two-device game see alike. The host prints what it has and
@@ -83,11 +100,13 @@ void SendHealthBeforeTheMark() {
 PLAYTEST_COMMAND("look") {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     const bool isGuest = manager && manager->IsClientActive() && !manager->IsServerActive();
-    if (!isGuest) {
+    if (!isGuest && !(manager && manager->HasGuest())) {
         std::cout << Script::State().Json() << std::endl;
-        if (!manager || !manager->HasGuest()) return;
-        SendHealthBeforeTheMark();
-        manager->PostMark();
+        return;
+    }
+    if (!isGuest) {
+        hostLookDue = true;
+        Script::RunFrames(1);
         return;
     }
     constexpr int patience = 3600;
