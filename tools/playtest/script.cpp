@@ -33,14 +33,20 @@ Session& TheSession() {
     return session;
 }
 
-// A line written in every frame buries the rest of a player's log: two seconds' worth in a row fail the script.
+// A line written in every frame buries the rest of a player's log: two seconds' worth in a row fail the script. Lines
+// that differ only in their numbers (a place, a speed, the frame) are one line.
 std::optional<std::string> RepeatedEveryFrame(Session& session, std::string_view message) {
     constexpr int tooManyFrames = 120;
     // Only the lines of the last frame can go on a run.
     if (std::exchange(session.lineRunsPruned, Time::Frame()) != Time::Frame())
         std::erase_if(session.lineRuns, [](const auto& line) { return line.second.first < Time::Frame() - 1; });
-    auto run = session.lineRuns.find(message);
-    if (run == session.lineRuns.end()) run = session.lineRuns.emplace(message, std::pair(Time::Frame(), 1)).first;
+    std::string shape;
+    for (const char c : message) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit || shape.empty() || shape.back() != '#') shape.push_back(digit ? '#' : c);
+    }
+    auto run = session.lineRuns.find(shape);
+    if (run == session.lineRuns.end()) run = session.lineRuns.emplace(shape, std::pair(Time::Frame(), 1)).first;
     auto& [lastFrame, frames] = run->second;
     if (lastFrame == Time::Frame()) return std::nullopt;
     frames = lastFrame == Time::Frame() - 1 ? frames + 1 : 1;
