@@ -49,7 +49,7 @@ bool Movement::MoveToTarget(Vec2 target, float boundRadius, float speed, bool dr
     if (dryRun) return finished;
 
     if (!finished) {
-        if (!rigidbody2D) Log::Info("丢失了组件{}{}", Name(), HasStarted());
+        if (!rigidbody2D) Log::Info("{} moves without a body (started: {})", Name(), HasStarted());
         MoveToMoveVector(speed);
         return false;
     }
@@ -78,7 +78,6 @@ bool Movement::SnapDash(Vec2 target) {
         return true;
     }
     KeepDashing();
-    Log::Info("开始冲刺({}, {})", OwnBody().Velocity().x, OwnBody().Velocity().y);
     return false;
 }
 

@@ -89,7 +89,7 @@ void SocketTcpManager::SetCurrentMes(std::string text) {
 void SocketTcpManager::CreateRomm(Model_Type mode) {
     createType = mode;
     const std::optional<std::string> own = LocalNetworkAddress();
-    if (!own) return Log::Info("主机IP获取异常");
+    if (!own) return Log::Info("This device has no address in a local network");
     HostAt(*own);
 }
 
@@ -117,13 +117,12 @@ void SocketTcpManager::HostAt(const std::string& address) {
 
 void SocketTcpManager::Announce(std::string destination) {
     const std::unique_ptr<DatagramSocket> socket = DatagramSocket::Open(0);
-    Log::Info("广播地址为:{}", destination);
-    Log::Info("ip:{}", ip);
+    Log::Info("The room at {} is announced to {}", ip, destination);
     SetCurrentMes("等待玩家加入");
     while (announcement.keepGoing) {
         if (!socket || !socket->Send({destination, UdpPort, "roomInfo"})) {
-            Log::Info("异常信息:{}", socket ? "the announcement was not sent" : "no socket opens");
-            Log::Info("广播地址获取失败，查看子网掩码是否为255.255.255.0");
+            Log::Info("The room is not announced: {}; a broadcast address is made for a network mask of 255.255.255.0",
+                      socket ? "the announcement was not sent" : "no socket opens");
             return;
         }
         Rest(announcement.keepGoing, announcementPause);
@@ -165,8 +164,7 @@ bool SocketTcpManager::SetServerTemp(CMD_type command, Temp& record, bool remove
 // -- Guest
 
 void SocketTcpManager::JoinRomm() {
-    Log::Info("--- JoinRomm");
-    Log::Info("正在查找主机中.....");
+    Log::Info("Looking for a room to join");
     SetCurrentMes("正在查找主机中.....");
     roomListener.End();
     roomListener.keepGoing = true;
@@ -190,7 +188,7 @@ void SocketTcpManager::ListenForRooms() {
 }
 
 void SocketTcpManager::SocketClientConnetn(const std::string& address) {
-    Log::Info("链接:{}", address);
+    Log::Info("Connecting to the room at {}", address);
     client.worker.End();
     hostIp = address;
     client.worker.keepGoing = true;
@@ -298,10 +296,11 @@ std::optional<int> SocketTcpManager::HeartLatency(Clock::time_point sent, Clock:
         return nowMs - sentMs;
     }
     if (nowSecond > sentSecond) {
-        Log::Info(" 不在一秒内 {}:{} {}:{}", nowSecond, nowMs, sentSecond, sentMs);
+        Log::Info("A heartbeat came back in another second: sent at {}.{:03}, back at {}.{:03}", sentSecond, sentMs,
+                  nowSecond, nowMs);
         return (nowSecond - sentSecond) * 1000 + (nowMs - sentMs);
     }
-    Log::Info("masaka! dateTime.Second < heartInfo.timeNow.Second");
+    Log::Info("A heartbeat came back before it was sent, by this device's clock");
     return std::nullopt;
 }
 
@@ -342,7 +341,7 @@ void SocketTcpManager::Heartbeat() {
         }
         const auto sent = infos.find(id);
         if (sent == infos.end()) return;
-        if (!answered) return Log::Info(" 接收到未处理的id:{}", id);
+        if (!answered) return Log::Info("A heartbeat {} was answered that this device had not sent", id);
         // The time is this device's own record of the send, never the peer's word.
         const std::optional<int> latency = HeartLatency(sent->second.timeNow, Clock::now());
         if (!latency) return;
