@@ -12,7 +12,7 @@ ServerInfoResponse DiscoveryHelper::ProcessRequest() const {
 
 void DiscoveryHelper::ProcessResponse(ServerInfoResponse answer, const std::string& source) {
     answer.url = source;
-    Log::Info("A room answered from {}", source);
+    if (heardFrom.insert(source).second) Log::Info("A room answered from {}", source);
     OnServerFound(answer);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "engine/base/event.h"
 #include "engine/net/discovery.h"
 #include "net/records.h"
@@ -27,6 +29,8 @@ protected:
 
 private:
     static inline Ref<DiscoveryHelper> instance;
+    // The addresses that have answered, each written to the log once: a room answers every second.
+    std::set<std::string> heardFrom;
 };
 
 // A room: the host's own, or an entry of the guest's list.
