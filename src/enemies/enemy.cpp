@@ -46,8 +46,6 @@ void Enemy::Awake() {
     multiAnimHurt = false;
     cooldownManager = Shared<CooldownManager>::Make();
     traversableNodeMap = &Pathfinder::nodeMap;
-    // Each has a period of its own, so that a group does not ask for its paths in one frame.
-    requestPathTime = Random::Range(1.5f, 2.0f);
     enemyTypeString = ClassName();
 
     if (const auto body = Find<SpriteRenderer>("EnemySprite")) spriteRenderer = body;
@@ -57,6 +55,8 @@ void Enemy::Awake() {
 
     fsm = Shared<FSM>::Make("Idle");
     SeedDraws(PlaceSeed(Position()));
+    // Each has a period of its own, so that a group does not ask for its paths in one frame.
+    requestPathTime = Draws().Range(1.5f, 2.0f);
     InitAudio();
     InitFSM();
     if (!fsm->currentState && fsm->HasState(fsm->defaultStateName)) fsm->ChangeState(fsm->defaultStateName);

@@ -7,6 +7,7 @@
 #include "level/pathfinding/pathfinder.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
+#include "player/own_draws.h"
 
 NET_SENDS(NetEnemyController, SetTargetName,
           (float distance, const std::string& targetName, Vec3 targetPosition, Vec3 hurtBoxPosition,
@@ -168,8 +169,10 @@ bool Enemy::HandleExtraSkills(bool lineOfSight, bool updateTarget, bool updateLO
     return currentPrioritySkill && currentPrioritySkill->Transition(false);
 }
 
+// Only the host's enemy chooses its skills by them, and an enemy may be alerted between the draws of a state that its
+// copy shares: on two devices they come from this device's own draws.
 void Enemy::RandomizeExtraSkillCDs(float min, float max) {
-    const float delay = Random::Range(min, max);
+    const float delay = OwnDraws().Range(min, max);
     for (const auto& [id, skill] : availableEnemySkillsDict) {
         if (skill->IsReady()) skill->StartCooldown(delay);
     }

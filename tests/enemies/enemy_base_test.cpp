@@ -168,6 +168,25 @@ TEST_F(EnemyBase, ACopyThatNoProxyHasBoundLeavesTheGamesNumbersAlone) {
     EXPECT_EQ(next, Random::Game().Next());
 }
 
+// A copy that the guest makes in a fight, as a summons or a wave, comes at a moment of the guest's own: what it draws
+// as it is made, looks about, is alerted or wanders (a dove) must come from its own numbers, or the guest's game
+// numbers run apart from the host's.
+TEST_F(EnemyBase, WhatACopyDrawsAsItComesAndLooksAboutLeavesTheGamesNumbersAlone) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    for (const std::string_view kind : {"Knight", "FlameZoneEnemy", "Cyclops", "LaserOrb", "Dove"}) {
+        Random::Seed(7);
+        const Ref<Enemy> copy = SpawnEnemy(kind, {8, 0});
+        copy->RandomizeExtraSkillCDs();
+        RunSeconds(1.5f);
+        const uint32_t next = Random::Game().Next();
+        Random::Seed(7);
+        EXPECT_EQ(next, Random::Game().Next()) << kind;
+        copy->DestroyObject();
+        RunFrames(1);
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+}
+
 // Before a proxy bound it, which the host's enemies wait a frame for and the guest's copies longer, every enemy of a
 // two-device game drew from one fixed seed: a floor's pinatas all set off together the same way, and every ring of
 // orbs began at one angle.

@@ -38,7 +38,7 @@ public:
     virtual bool TargetFound() { return static_cast<bool>(parent->UpdateTargetInfo()); }
 
     // It looks no oftener than this, also across its runs.
-    float lookInterval = Random::Range(0.75f, 1.0f);
+    float lookInterval = parent->Draws().Range(0.75f, 1.0f);
     StateTimer lookTimer{*this, StateTimer::AcrossRuns{}};
     bool firstUpdate = true;
 };

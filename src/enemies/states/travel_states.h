@@ -20,7 +20,7 @@ public:
     bool multiAnimIdle = false;  // Plays "IdleDown" in place of "Idle".
     bool resetAlert = false;
     // It looks no oftener than this, also across its runs: one that comes back soon waits out the last.
-    float lookInterval = Random::Range(0.5f, 0.75f);
+    float lookInterval = parent->Draws().Range(0.5f, 0.75f);
     StateTimer lookTimer{*this, StateTimer::AcrossRuns{}};
 };
 

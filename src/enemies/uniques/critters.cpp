@@ -105,15 +105,15 @@ public:
             parent->SetClosestTargetInfo(near);
             return fsm->ChangeState("Fly");
         }
-        if (!parent->disableRoam && VodezUzavaduzu::Check(parent->hopStopwatchID) && Random::Value() <= 0.25f) {
-            parent->hopCounter = Random::Range(1, 4);
+        if (!parent->disableRoam && VodezUzavaduzu::Check(parent->hopStopwatchID) && parent->Draws().Value() <= 0.25f) {
+            parent->hopCounter = parent->Draws().Range(1, 4);
             parent->movement->moveVector = parent->GetRandomMoveVector();
             parent->FaceTarget(parent->Position() + parent->movement->moveVector, 2);
             return fsm->ChangeState("Roam");
         }
         if (parent->disableRandomTurn || !VodezUzavaduzu::Check(parent->turnStopwatchID)) return;
         parent->turnStopwatchID = VodezUzavaduzu::Begin(parent->turnCooldown);
-        if (Random::Value() <= 0.2f)
+        if (parent->Draws().Value() <= 0.2f)
             parent->FaceDirection(parent->isFacingRight ? FacingDirection::Left : FacingDirection::Right);
     }
 };
@@ -156,12 +156,14 @@ public:
             parent->spriteRenderer->SetSortingOrder(10);
         }
         const TargetInfo& target = parent->closestTargetInfo();
-        float across = Random::Value() > 0.5f ? -1.0f : 1.0f, up = Random::Value() > 0.5f ? -1.0f : 1.0f;
+        float across = parent->Draws().Value() > 0.5f ? -1.0f : 1.0f,
+              up = parent->Draws().Value() > 0.5f ? -1.0f : 1.0f;
         if (target) {
             up = parent->Position().y < target.position.y ? -1.0f : 1.0f;
             across = parent->Position().x < target.position.x ? -1.0f : 1.0f;
         }
-        parent->movement->moveVector = {across * Random::Range(0.75f, 1.0f), up * Random::Range(0.25f, 0.66f)};
+        parent->movement->moveVector = {across * parent->Draws().Range(0.75f, 1.0f),
+                                        up * parent->Draws().Range(0.25f, 0.66f)};
         parent->movement->moveSpeedStat.AddMod(flyMoveSpeedMod);
         parent->FaceTarget(parent->Position() + parent->movement->moveVector, 2);
         flyTimer.Begin(maxFlyTime);
@@ -179,7 +181,8 @@ public:
     }
     void OnExit() override { parent->movement->moveSpeedStat.RemoveMod(flyMoveSpeedMod); }
 
-    NumVarStatMod flyMoveSpeedMod{"FlyMoveSpeed", Random::Range(0.6f, 1.4f), 10, VarStatModType::Multiplicative};
+    NumVarStatMod flyMoveSpeedMod{"FlyMoveSpeed", parent->Draws().Range(0.6f, 1.4f), 10,
+                                  VarStatModType::Multiplicative};
     StateTimer flyTimer{*this};
     float maxFlyTime = 6;
 };

@@ -153,5 +153,5 @@ void Cyclops::InitFSM() {
     AddState<IdleState>("Idle").multiAnimIdle = true;
     AddSkill<CyclopsAttackState>(
         "Laser",
-        {.difficulty = 0, .priority = 0, .minRadius = 0, .maxRadius = 8, .cooldown = Random::Range(3.0f, 3.5f)});
+        {.difficulty = 0, .priority = 0, .minRadius = 0, .maxRadius = 8, .cooldown = Draws().Range(3.0f, 3.5f)});
 }

@@ -153,7 +153,7 @@ void LaserOrb::InitFSM() {
                                              .priority = 5,
                                              .minRadius = 0,
                                              .maxRadius = 16,
-                                             .cooldown = attackCD + Random::Range(-1.0f, 1.0f)});
+                                             .cooldown = attackCD + Draws().Range(-1.0f, 1.0f)});
     AddState<EnemyDeadState>("Dead");
     AddState<EnemyFrozenState>("Frozen");
 }

@@ -111,7 +111,7 @@ public:
 
     void OnEnter() override {
         EnemyDeadState::OnEnter();
-        if (Random::Value() < 0.5f) LootManager::DropItem(parent->Position(), 1, {}, true, 1);
+        if (parent->Draws().Value() < 0.5f) LootManager::DropItem(parent->Position(), 1, {}, true, 1);
         EmitEffect("WoodBreakEffect", {10, parent->Position()});
     }
 };
