@@ -47,7 +47,8 @@ void ThrownItem::InitThrow() {
     if (fall) fall->ignoreFall.AddMod(ignoreFallMod);
 
     if (useLineCastPosition) targetPosition = GetLineCastTargetPosition(startPosition, targetPosition);
-    if (randomOffset > 0) targetPosition = Randomize(targetPosition, 1, randomOffset, 1);
+    if (randomOffset > 0)
+        targetPosition = Randomize(targetPosition, 1, randomOffset, 1, offsetDraws ? *offsetDraws : Random::Game());
     PlanArc();
     if (rotateSprite && spriteTrans) PlanSpin();
 

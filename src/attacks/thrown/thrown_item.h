@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "core/stats/stat_mod.h"
 #include "core/timers/timer_service.h"
 #include "engine/base/event.h"
+#include "engine/base/random.h"
 #include "engine/scene/template.h"
 
 class Animator;
@@ -48,6 +51,9 @@ public:
     bool useLineCastPosition = false;  // It stops short at the first thing on `layerMask`.
     LayerMask layerMask;
     bool ignoreLineLerpPosition = false;  // Only the sprite moves.
+    // What the random offset is drawn from. Where it is seeded from its maker's own draws (an enemy's, a cast's), the
+    // thrower's item and its copy on the other device land alike; unseeded, it is the game's numbers.
+    std::optional<Rng> offsetDraws;
 
     // With this, the flight time and the height count for every `moveSpeed` units of distance.
     bool useCalculatedValues = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 
 // One entry of a WeightedRandomizer.
 template <class T>
@@ -20,9 +21,9 @@ struct WeightedItem {
     int upperBound = 0;
 };
 
-// The number that selects an entry from a table of that total weight. In two-device play it depends on the table alone,
-// so that both devices choose alike.
-int DrawWeight(int weightedRange, int entryCount);
+// The number that selects an entry from a table of that total weight, drawn from the given numbers. In two-device play
+// it depends on the table alone, so that both devices choose alike.
+int DrawWeight(int weightedRange, int entryCount, Rng& draws = Random::Game());
 
 // A table from which entries are drawn in proportion to their weights.
 //
@@ -57,17 +58,18 @@ public:
         RecalculateWeights();
     }
 
-    // None when no entry has any weight. Good until the table next changes.
-    const Item* GetRandomItem() const {
-        const int draw = DrawWeight(weightedRange, static_cast<int>(weightedItems.size()));
+    // None when no entry has any weight. Good until the table next changes. Pass Random::Looks() for a draw that only
+    // changes what is shown.
+    const Item* GetRandomItem(Rng& draws = Random::Game()) const {
+        const int draw = DrawWeight(weightedRange, static_cast<int>(weightedItems.size()), draws);
         for (const Item& entry : weightedItems) {
             if (entry.upperBound >= draw) return &entry;
         }
         return nullptr;
     }
     // The place of a drawn entry; 0 when there is none.
-    int GetRandomGroupID() const {
-        const Item* entry = GetRandomItem();
+    int GetRandomGroupID(Rng& draws = Random::Game()) const {
+        const Item* entry = GetRandomItem(draws);
         return entry ? entry->groupID : 0;
     }
 

@@ -39,8 +39,11 @@ bool AirVolleyArrow::SetLandingPosition() {
     constexpr int maxTries = 5;
     constexpr float tipRadius = 0.125f;
     if (targetTransform) targetPosition = targetTransform->Position();
+    Rng& draws = offsetDraws ? *offsetDraws : Random::Game();
     for (int attempt = 0; attempt < maxTries; ++attempt) {
-        const Vec2 spot = targetPosition + Random::Game().Direction() * targetOffsetRange;
+        // An arrow that lands on its aim draws nothing.
+        const Vec2 spot =
+            targetOffsetRange > 0 ? targetPosition + draws.Direction() * targetOffsetRange : targetPosition;
         if (!Globals::CheckCircle(spot, tipRadius, ChaosCollisions::layerPit)) continue;
         targetPosition = spot;
         return true;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/timers/stopwatch.h"
+#include "engine/base/random.h"
 #include "engine/scene/template.h"
 
 class Animator;
@@ -32,6 +35,9 @@ public:
     float hitDelay = 0.125f;
     int maxHitCount = 5;
     bool isLarge = false;  // It raises a whirlwind too.
+    // What the offset from its aim is drawn from. Where it is seeded from its maker's own draws, the host's arrow and
+    // its copy on the guest land alike; unseeded, it is the game's numbers.
+    std::optional<Rng> offsetDraws;
 
     Ref<Attack> attack;
     Ref<Animator> anim;

@@ -94,10 +94,8 @@ void BlizzardIcicle::Emit(Vec2 position, float distance, bool playFlashEffect) {
     emitted = true;
     Object().SetActive(true);
     SetPosition(position);
-    // Which icicle it shows is a look, drawn from the looks' numbers rather than the game's.
-    std::swap(Random::Game(), Random::Looks());
-    Find<SpriteRandomizer>("Sprite")->Randomize();
-    std::swap(Random::Game(), Random::Looks());
+    // Which icicle it shows is a look.
+    Find<SpriteRandomizer>("Sprite")->Randomize(Random::Looks());
 
     StopAllRoutines();
     const float fallSpeed = Random::Looks().Range(2.0f, 5.0f);

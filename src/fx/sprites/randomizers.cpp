@@ -21,10 +21,10 @@ namespace {
 
 // There must be at least one.
 template <class Entry>
-const Entry& DrawByWeight(const std::vector<Entry>& entries) {
+const Entry& DrawByWeight(const std::vector<Entry>& entries, Rng& draws = Random::Game()) {
     WeightedRandomizer<const Entry*> table;
     for (const Entry& entry : entries) table.Add(&entry, entry.weight);
-    return entries[static_cast<size_t>(table.GetRandomGroupID())];
+    return entries[static_cast<size_t>(table.GetRandomGroupID(draws))];
 }
 
 bool StageIsBright() { return GameController::stageLight && GameController::stageLight->intensity >= 0.4f; }
@@ -122,9 +122,9 @@ void SpriteRandomizer::Awake() {
     if (randomizeOnAwake) Randomize();
 }
 
-void SpriteRandomizer::Randomize() {
+void SpriteRandomizer::Randomize(Rng& draws) {
     const auto renderer = Get<SpriteRenderer>();
-    if (renderer && !spriteVariations.empty()) renderer->sprite = DrawByWeight(spriteVariations).sprite;
+    if (renderer && !spriteVariations.empty()) renderer->sprite = DrawByWeight(spriteVariations, draws).sprite;
 }
 
 void SpritePaletteSwapper::Start() {

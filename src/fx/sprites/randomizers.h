@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entity/component_base.h"
+#include "engine/base/random.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/template.h"
 
@@ -88,7 +89,9 @@ class SpriteRandomizer : public Component {
 public:
     void Bind(Fields& f) override { f("randomizeOnAwake", randomizeOnAwake)("spriteVariations", spriteVariations); }
     void Awake() override;
-    void Randomize();
+    // From the game's numbers, as a floor's dressing draws; a sprite that only comes and goes, as a scorch mark, draws
+    // from Random::Looks().
+    void Randomize(Rng& draws = Random::Game());
 
     bool randomizeOnAwake = true;
     std::vector<SpriteWeightedItem> spriteVariations;

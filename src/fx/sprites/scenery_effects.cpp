@@ -18,7 +18,7 @@ void BurnMark::Activate(Vec2 position, Size size, float fadeTime) {
 
 Routine BurnMark::Show(Size size, float fadeTime) {
     const auto mark = Find<SpriteRenderer>(Format("BurnMark{}Sprite", size));
-    mark->Get<SpriteRandomizer>()->Randomize();
+    mark->Get<SpriteRandomizer>()->Randomize(Random::Looks());
     mark->SetEnabled(true);
     for (float left = fadeTime; left > 0; left -= Time::Delta()) {
         mark->color.a = Math::Clamp01(left / (0.1f * fadeTime));
