@@ -143,7 +143,7 @@ public:
     void OnEnter() override {
         PlayDirectional(parent->anim, "Attack");
         SoundManager::PlayAudioWithDistance("BubblePopAlt", parent->Position(), nullptr,
-                                            SoundManager::standardMaxDistance, 1, Random::Range(0.8f, 0.9f));
+                                            SoundManager::standardMaxDistance, 1, Random::Looks().Range(0.8f, 0.9f));
     }
     void Update() override {
         if (std::exchange(run->firstFrame, false) || !AnimPlayed(parent->anim)) return;

@@ -195,7 +195,7 @@ private:
         parent->rigidbody2D->SetVelocity(targetVector * slideSpeed);
         PoolManager::GetPoolItem<DustEmitter>()->EmitDirBurst(10, targetAngle, -1, -1, -1,
                                                               parent->spriteRenderer->Position());
-        PlayQuietly("TornadoEnd", *parent, 0.15f, Random::Range(1.1f, 1.2f));
+        PlayQuietly("TornadoEnd", *parent, 0.15f, Random::Looks().Range(1.1f, 1.2f));
     }
 
     // The line flickers no faster than this, also from one charge to the next.

@@ -262,7 +262,7 @@ private:
         const auto burst = Globals::ChaosInst<StunBurst>(StunBurst::Template(), nullptr, at);
         if (burst && burst->attack) burst->attack->SetAttackInfo(parentSkillCategory, staticID, 1, false);
         EmitEffect("SparkleAura", {7, at});
-        for (int i = 0; i < 2; ++i) EmitEffect("SparkleAura", {3, at + Random::InsideUnitCircle() * 2.0f});
+        for (int i = 0; i < 2; ++i) EmitEffect("SparkleAura", {3, at + Random::Looks().InsideUnitCircle() * 2.0f});
     }
 };
 

@@ -167,7 +167,7 @@ Routine ShufflerNpc::ShuffleCards(bool useToken) {
         card->overheadPromptHeight = 2.25f;
         card->SetPromptTriggerStatus(true);
         card->SetLightStatus(true);
-        card->anim->Play("Unflip", Random::Range(0.0f, 0.124f));
+        card->anim->Play("Unflip", Random::Looks().Range(0.0f, 0.124f));
         SoundManager::PlayAudio("CardSelect");
     }
     shufflingInProgress = false;

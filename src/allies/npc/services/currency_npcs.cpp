@@ -137,7 +137,8 @@ bool DoctorNpc::HandleConditionalInteraction() {
     switch (CurrentDialogIndex()) {
         case 0:
             if (prescriptionWritten) SetCurrentDialogIndex(5);
-            SoundManager::PlayAudio(Format("Doctor{}", Random::Range(0, 3)), Random::Range(0.85f, 0.95f));
+            SoundManager::PlayAudio(Format("Doctor{}", Random::Looks().Range(0, 3)),
+                                    Random::Looks().Range(0.85f, 0.95f));
             ServiceNpc::Emote(*this, EmoteType::Hmm, doctorEmoteHeight);
             return false;
         case 1:

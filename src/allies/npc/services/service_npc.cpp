@@ -22,7 +22,7 @@ bool ServiceNpc::Holds(const Player* player, std::string_view relicID) {
 }
 
 void ServiceNpc::PlayVoice(std::string_view first, std::string_view second) {
-    SoundManager::PlayAudio(Globals::RandBool() ? first : second);
+    SoundManager::PlayAudio(Random::Looks().Value() < 0.5f ? first : second);
 }
 
 bool ServiceNpc::EndTalk(Npc& npc) {
