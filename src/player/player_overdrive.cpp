@@ -146,7 +146,8 @@ void Player::CastUltimate() {
     CameraController::ShakeCamera();
 
     if (UseSecondOverdrive()) return;
-    if (overdriveMultiStat.CurrentValue() && overdriveRaffleStat.CurrentValue() > Random::Value()) {
+    if (overdriveMultiStat.CurrentValue() &&
+        overdriveRaffleStat.CurrentValue() > overdriveSkillRef->CastDraws().Value()) {
         odPauseStopwatch.SetIsRunning(true);
     } else {
         overdriveValue = overdriveMinValue;

@@ -804,6 +804,22 @@ TEST_F(PeerTest, AHitThatTheHostBlockedIsNoHitTakenOnTheGuest) {
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
+// The guest sees the host's blows on its player again. A relic that rolls as its holder is hurt rolls on the host
+// alone: the guest's own roll would charm, pay or spare by its own luck, and move its game numbers away from the
+// host's.
+TEST_F(PeerTest, RelicsThatAnswerAWoundRollOnlyOnTheHost) {
+    BecomeGuest();
+    for (const char* relic : {"MindControlOnHurt", "IgnoreDeathChance", "GoldOnTakeDamage"}) {
+        ASSERT_TRUE(guest->inventory->AddItem(relic)) << relic;
+        Rng untouched = Random::Game();
+        const Health::DamageInfo report{.atkDamage = 100000};
+        Net::GetTakeDamage.Run(*partner, guest->health->Name(), report.ToJson(), nullptr);
+        EXPECT_EQ(Random::Game().Next(), untouched.Next()) << relic;
+        guest->inventory->RemoveItem(relic);
+    }
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 TEST_F(PeerTest, AGuestShowsTheEvasionsThatTheHostDecides) {
     int evasions = 0;
     guest->health->evadeEventHandlers.Add(this, [&] { ++evasions; });

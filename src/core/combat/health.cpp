@@ -95,7 +95,9 @@ void Health::ToggleIgnoreHurt(const BoolVarStatMod& mod, bool status) {
 void Health::RestoreHealth(int restoredHealth, bool showDisplayText, bool playSound, bool fullyRestoreHealth,
                            bool useHealEnterEvent) {
     const float missing = healthStat.ModifiedValue() - healthStat.CurrentValue();
-    const bool critical = !fullyRestoreHealth && Globals::Roll(critHealModStat.CurrentValue());
+    // The host's heal is the one that counts, so a guest rolls for no doubling, which would move its game numbers.
+    const bool critical =
+        !fullyRestoreHealth && !DeviceRole::IsClient() && Globals::Roll(critHealModStat.CurrentValue());
     int amount = Math::CeilToInt(
         fullyRestoreHealth ? missing : healModifierStat.CurrentValue() * static_cast<float>(restoredHealth));
     if (critical) amount *= 2;

@@ -35,8 +35,10 @@ public:
     }
 
 protected:
-    virtual bool CheckActivationChance(const Player::MeleeAttackState* state) {
-        return state && Random::Value() < SwingChance(*state);
+    // Both devices run the swing for its player, so the roll and where the projectile starts come from the swing's
+    // own draws, which the caster's device seeded.
+    virtual bool CheckActivationChance(Player::MeleeAttackState* state) {
+        return state && state->CastDraws().Value() < SwingChance(*state);
     }
     // Notes where the swing starts and where it goes; a relic then makes its projectile there.
     virtual void CreateItemEffect(Player::MeleeAttackState& state) {
@@ -112,7 +114,7 @@ public:
 private:
     void CreateItemEffect(Player::MeleeAttackState& state) override {
         OnBasicUseItem::CreateItemEffect(state);
-        const Vec2 spot = currentAtkPosition + Random::InsideUnitCircle() * 0.25f;
+        const Vec2 spot = currentAtkPosition + state.CastDraws().InsideUnitCircle() * 0.25f;
         currentED = Projectile::CreateProjectile<EarthDrillProjectile>(&*parentPlayer, EarthDrillProjectile::Template(),
                                                                        spot, Aim());
         if (!currentED) return;
@@ -166,7 +168,7 @@ private:
         Arm(*currentTW, "UseTwister");
         currentTW->moveVector = currentVector;
         currentTW->flyTime *= 0.5f;
-        const float turn = Random::Range(-30.0f, 30.0f) + (Random::Value() < 0.5f ? 180.0f : 0.0f);
+        const float turn = Random::Looks().Range(-30.0f, 30.0f) + (Random::Looks().Value() < 0.5f ? 180.0f : 0.0f);
         EmitEffect("DashAirBurst", {.particleCount = 1,
                                     .position = currentAtkPosition,
                                     .overrides = ParticleEffectOverrides::FlipX,

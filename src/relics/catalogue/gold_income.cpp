@@ -34,8 +34,9 @@ public:
         if (status && GroupItemCreated(parentGroupID)) return;
         OnTakeDamageItem::SetHandlers(status);
     }
+    // The gold is the host's to drop.
     void OnTakeDamageActual(AttackInfo& hit, Entity*) override {
-        if (!parentEntity) return;
+        if (!parentEntity || !Inventory::JudgesSpending()) return;
         goldDropAmount = static_cast<int>(Random::Range(minRatio, maxRatio) * hit.damage);
         if (goldDropAmount > 0) LootManager::DropGold(parentEntity->Position(), goldDropAmount);
     }

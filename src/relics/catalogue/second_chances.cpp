@@ -111,7 +111,8 @@ public:
 
     void OnTakeDamageEvent(AttackInfo& hit, Entity*) override {
         if (!IsLethalForPlayer(parentEntity, hit) || !VodezUzavaduzu::Check(activeStopwatch)) return;
-        if (!(Random::Value() < ignoreChance)) return;
+        // The host decides the health, so it alone rolls, and the chance halves there alone.
+        if (!Inventory::JudgesSpending() || !(Random::Value() < ignoreChance)) return;
         ignoreChance /= 2;
         StartRoutine(DeathProof(parentPlayer));
     }
