@@ -7,6 +7,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/view_fit.h"
 #include "game/flow/party.h"
 #include "game/game_controller.h"
 #include "level/level.h"
@@ -469,25 +470,66 @@ TEST(PlayerClearOfHud, MovesOffWhatStandsInItsColumnAndStaysOnScreen) {
     }
 }
 
-// Of the moves that keep the players clear, the camera takes the least that keeps the bosses clear too, or else the
-// one nearest to doing so; the players always come first.
-TEST(BossClearOfHud, ThePlayersComeFirstAndTheBossesAsNearAsTheyAllow) {
-    using Span = ClearOfHud::Span;
+// Of the moves that keep the players clear, the camera heads for the least that keeps the rest clear too, group by
+// group, in both directions at once: a way under a panel that hangs from the top, which the player leaves no room to
+// lower, slips out of its column sideways; a boss comes as near as the player allows, unless she would still stay too
+// far short; a way that cannot be in sight is kept out from under the bar as it leaves, here below the screen, or
+// beside the bar's end, where it can be in sight too.
+TEST(ViewFitClearOfHud, ThePlayersComeFirstAndTheRestAsNearAsTheyAllowAlongEitherAxis) {
+    using ViewFit::Fit, ViewFit::Group, ViewFit::Interface, ViewFit::Keep;
+    const Rect boxes[] = {{15, 5, 720, 100}, {10, 620, 350, 95}};  // the arcana bar, up to 105; a panel, down to 620
+    const Interface hud{boxes, {}, {0, 0, 1280, 720}};
+    const Rect middle{610, 300, 68, 106}, overTheBar{100, 110, 68, 106}, nearTheTop{610, 560, 68, 106};
+    const float reach = 86;
+    const Vec2 aside{190, 190};
     struct Case {
         std::string_view what;
-        Span players, bosses;
-        float move;
+        std::vector<Group> groups;
+        Vec2 move;
     };
     const Case cases[] = {
-        {"both clear already", {-50, 80}, {-10, 200}, 0},
-        {"the boss must rise a little", {-50, 80}, {30, 200}, 30},
-        {"the boss must rise further than the players allow", {-50, 80}, {120, 300}, 80},
-        {"the boss must sink further than they allow", {-50, 80}, {-300, -100}, -50},
-        {"no room for the boss", {-50, 80}, {90, 20}, 0},
-        {"no room for the players: up", {40, 10}, {0, 100}, 40},
+        {"all clear", {{{middle}, Keep::inColumn}, {{{900, 300, 98, 110}}, Keep::inSight, reach, aside}}, {0, 0}},
+        {"a way half off the left edge",
+         {{{middle}, Keep::inColumn}, {{{-49, 300, 98, 110}}, Keep::inSight, reach, aside}},
+         {49, 0}},
+        {"a way under the top panel, the player just over the bar",
+         {{{overTheBar}, Keep::inColumn}, {{{200, 560, 98, 110}}, Keep::inSight, reach, aside}},
+         {160, 0}},
+        {"a way too far aside to keep in sight",
+         {{{middle}, Keep::inColumn}, {{{-300, 300, 98, 110}}, Keep::inSight, reach, aside}},
+         {}},
+        {"a boss above, a little too far",
+         {{{overTheBar}, Keep::inColumn}, {{{600, 600, 86, 173}}, Keep::inColumn, reach}},
+         {0, -5}},
+        {"a boss above, far too far",
+         {{{overTheBar}, Keep::inColumn}, {{{600, 660, 86, 173}}, Keep::inColumn, reach}},
+         {0, 0}},
+        {"a way under the bar as the player walks off north",
+         {{{nearTheTop}, Keep::inColumn},
+          {{{500, -40, 98, 110}}, Keep::inSight, reach, aside, Keep::offTheInterface},
+          {{{500, -40, 98, 110}}, Keep::offTheInterface, 190, aside}},
+         {0, -65}},
+        {"a way under the end of the bar slips out beside it and into sight",
+         {{{nearTheTop}, Keep::inColumn},
+          {{{680, -40, 98, 110}}, Keep::inSight, reach, aside, Keep::offTheInterface},
+          {{{680, -40, 98, 110}}, Keep::offTheInterface, 190, aside}},
+         {55, 40}},
+        {"a way held a little off the foot of the screen, beside the bar rather than under it",
+         {{{{610, 584, 68, 106}}, Keep::inColumn},
+          {{{600, -40, 98, 110}}, Keep::inSight, reach, aside, Keep::offTheInterface},
+          {{{600, -40, 98, 110}}, Keep::offTheInterface, 190, aside}},
+         {135, 30}},
+        {"an edge under the bar, kept above it whatever it spans across",
+         {{{middle}, Keep::inColumn}, {{{-2000, 60, 5000, 40}}, Keep::upAndDown, reach, {0, 500}}},
+         {0, 45}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FLOAT_EQ(c.players.Towards(c.bosses), c.move);
+        const Fit fit = Fitting(c.groups, hud);
+        ASSERT_FALSE(fit.keep.Empty());
+        EXPECT_NEAR_VEC2(fit.keep.Nearest({}), c.move, 0.01f);
     }
+    const Rect overlapping[] = {{0, 0, 1280, 720}};
+    EXPECT_TRUE(Fitting(std::vector<Group>{{{middle}}}, {overlapping, {}, {0, 0, 1280, 720}}).keep.Empty())
+        << "no room for the players";
 }

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
+#include "game/camera/view_fit.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
 #include "player/ghost.h"
@@ -55,48 +56,14 @@ constexpr float edgeLowShare = 0.4f;
 // how far beyond what it covers it keeps them, in units, so that a shake or a rush does not take them under it.
 constexpr float hudClearanceRate = 6;
 constexpr float hudClearanceMargin = 0.5f;
-// How fast the camera may be pushed along to keep them clear, in units a second: faster than the bosses rush.
-constexpr float hudPushSpeed = 40;
-
-using Span = ClearOfHud::Span;
-using Spans = std::pair<Span, Span>;
-
-// Along one axis, in units: the camera's stand-offs from the point that it frames that keep clear all that can be,
-// and the one that it heads for.
-struct Standoff {
-    Span keep;
-    float best = 0;
-};
-
-// The players' moves on screen, and those of what else the camera keeps clear, become the camera's stand-offs in units,
-// which go the other way. The players come first; each group after them, in the order given, is kept clear as well
-// where that leaves all before it clear, and otherwise the camera keeps as near to that as they allow and looks no
-// further, unless the group would still stay more than `reach` short of it: then it lets that one go, and does not
-// hold the players at the screen's edge for nothing. `kept` counts the groups kept wholly clear.
-struct Fit {
-    Standoff standoff;
-    int kept = 0;
-};
-
-Fit StandoffFrom(const Span& players, std::span<const Span> others, float pixelsPerUnit, float reach) {
-    const auto inUnits = [&](float move) { return -move / pixelsPerUnit; };
-    Span keep = players;
-    int kept = 0;
-    for (const Span& group : others) {
-        if (keep.Empty()) break;
-        if (const Span both = keep.And(group); !both.Empty()) {
-            keep = both;
-            ++kept;
-            continue;
-        }
-        const float nearest = keep.Towards(group);
-        const float shortfall = group.Empty() ? reach + 1 : std::max(group.low - nearest, nearest - group.high);
-        if (shortfall > reach) continue;
-        keep = {nearest, nearest};
-        break;
-    }
-    return {{{inUnits(keep.high), inUnits(keep.low)}, inUnits(keep.Least())}, kept};
-}
+// How fast the camera may be pushed along to keep them clear, in units a second: faster than the bosses rush; and,
+// where what keeps them clear has changed at once, about as fast as a player walks.
+constexpr float hudPushSpeed = 40, hudPanSpeed = 16;
+// How far the camera stands off at most to keep a way in sight, or out from under the interface as it comes onto the
+// screen or leaves it, in units along either axis; and how much nearer another way of standing clear must come to where
+// the camera would rather stand to be taken over the one that it heads for, so that it does not waver between two.
+constexpr float wayAside = 4;
+constexpr float switchMargin = 0.25f;
 
 // The tops of the walls below `feet`, in world units, column by column across the stretch of floor from `left` to
 // `right` on which it stands, as far as they lie within `edgeReach` down: each run of one height as one, and a doorway
@@ -134,73 +101,74 @@ std::vector<Rect> FloorEdgesBelow(Vec2 feet, float left, float right) {
     return edges;
 }
 
-// Along x and along y, with the camera framing `framing`.
-std::pair<Standoff, Standoff> StandoffsFrom(const CameraController& controller, Vec2 framing) {
+// The moves of what the screen shows, in screen pixels, that keep clear what the camera keeps clear with it framing
+// `framing`: where it may stand, and where it may for the players alone. Any, where nothing asks for a move.
+ViewFit::Fit ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
+    using ViewFit::Fit, ViewFit::Group, ViewFit::Interface, ViewFit::Moves;
+    using Keep = ViewFit::Keep;
     const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
-    if (pixelsPerUnit <= 0) return {};
+    if (pixelsPerUnit <= 0) return {Moves::Any(), Moves::Any()};
     const CameraController::Bodies bodies = controller.BodiesOnScreen(framing);
     const Vec2 middle = Screen::Size() / 2;
     const auto nearMiddle = [&](const Rect& body) {
         return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
     };
     const auto high = [&](const Rect& edge) { return edge.y >= Screen::Size().y * edgeLowShare; };
-    if (bodies.bosses.empty() && bodies.ways.empty() && std::ranges::all_of(bodies.players, nearMiddle) &&
-        std::ranges::all_of(bodies.floorEdges, high))
-        return {};
+    if (bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() &&
+        std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
+        return {Moves::Any(), Moves::Any()};
 
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    const auto clearingAll = [&](const std::vector<Rect>& all, float margin, bool ofTheInterface = true) {
-        Spans spans;
-        for (const Rect& body : all) {
-            const auto [across, up] = ofTheInterface ? ClearOfHud::ClearMoves(Grown(body, margin), boxes, discs, screen)
-                                                     : ClearOfHud::ClearMoves(body, {}, {}, screen);
-            spans = {spans.first.And(across), spans.second.And(up)};
-        }
-        return spans;
-    };
-    // After the players, in this order: the bosses, the floor's edge below the players, the ways on. An edge is kept
-    // in sight up and down only: across, it runs on beyond the view.
+    const Interface hud{boxes, discs, Rect::FromCorners(Vec2::Zero, Screen::Size())};
+    // A boss, a way or an edge more than half a boss's height short of clear is not worth holding the players for.
+    const float reach = bossBody.height / 2 * pixelsPerUnit;
+    // The ways on, nearest to this device's player first.
+    std::vector<Rect> ways = bodies.ways;
+    if (!bodies.players.empty()) {
+        const Vec2 player = bodies.players.front().Center();
+        std::ranges::sort(ways, {}, [&](const Rect& way) { return Distance(way.Center(), player); });
+    }
+    std::vector<Rect> leaving = ways;
+    leaving.insert(leaving.end(), bodies.waysAtEdge.begin(), bodies.waysAtEdge.end());
+    // The players come first, each kept in its column; two on one screen are one group, as the view holds both. Then
+    // the bosses, likewise, as far as half the screen's height, enough to frame one above a player at its foot. Then
+    // each way in sight, nearest first, and where one is held short of that, out from under the interface at least;
+    // where none can be, the ways out from under the interface, on the screen or coming onto it or leaving it at an
+    // edge where nothing stands. A way may slip out of a box's column sideways for it, or into the strip above a
+    // notice, within a few steps. Last the floor's edge below the players, up and down only.
     const auto groups = [&](float margin) {
-        std::array<Spans, 4> all{clearingAll(bodies.players, margin), clearingAll(bodies.bosses, margin),
-                                 clearingAll(bodies.floorEdges, margin), clearingAll(bodies.ways, margin)};
-        all[2].first = {};
+        const auto grown = [&](std::vector<Rect> all) {
+            for (Rect& body : all) body = Grown(body, margin);
+            return all;
+        };
+        const float aside = wayAside * pixelsPerUnit, unbounded = std::numeric_limits<float>::infinity();
+        std::vector<Group> all{{grown(bodies.players), Keep::inColumn},
+                               {grown(bodies.bosses), Keep::inColumn, reach, {unbounded, hud.screen.height / 2}}};
+        for (const Rect& way : ways)
+            all.push_back({grown({way}), Keep::inSight, reach, {aside, aside}, Keep::offTheInterface});
+        all.push_back({grown(leaving), Keep::offTheInterface, aside, {aside, aside}});
+        all.push_back({grown(bodies.floorEdges), Keep::upAndDown, reach, {0, unbounded}});
         return all;
     };
-    const std::array<Spans, 4> roomy = groups(hudClearanceMargin * pixelsPerUnit), close = groups(0);
-    // A boss more than half of which would still stand under the interface is not worth the chase.
-    const float reach = bossBody.height / 2 * pixelsPerUnit;
-    // Two players too far apart for any stand-off to keep both clear of the interface are framed between them, bosses
-    // or not, as far as that keeps both on the screen: clearing the one would take the other out of sight.
-    const bool several = bodies.players.size() > 1;
-    const Spans onScreen = several ? clearingAll(bodies.players, 0, false) : Spans{};
-    const auto along = [&](Span Spans::*axis) -> Standoff {
-        if (several && (close[0].*axis).Empty()) {
-            const Span& fits = onScreen.*axis;
-            if (fits.Empty()) return {};
-            return {{-fits.high / pixelsPerUnit, -fits.low / pixelsPerUnit}, -fits.Least() / pixelsPerUnit};
-        }
-        const auto fit = [&](const std::array<Spans, 4>& all) {
-            const std::array<Span, 3> others{all[1].*axis, all[2].*axis, all[3].*axis};
-            return StandoffFrom(all[0].*axis, others, pixelsPerUnit, reach);
-        };
-        // With room to spare, all keep a margin; where that would leave no room for the players, or for something
-        // after them that fits without, none.
-        const Fit withMargin = fit(roomy), without = fit(close);
-        const bool closer = (roomy[0].*axis).Empty() || without.kept > withMargin.kept;
-        return (closer ? without : withMargin).standoff;
-    };
-    return {along(&Spans::first), along(&Spans::second)};
+    // With room to spare, all keep a margin; where that would leave no room for the players, or for something after
+    // them that fits without, none.
+    const Fit roomy = Fitting(groups(hudClearanceMargin * pixelsPerUnit), hud, wanted);
+    const Fit close = Fitting(groups(0), hud, wanted);
+    if (!close.keep.Empty()) return roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
+    // Players too far apart for any move to keep both clear of the interface are framed between them, bosses or not,
+    // as far as that keeps both on the screen: clearing the one would take the other out of sight.
+    Moves onScreen = Moves::Any();
+    for (const Rect& player : bodies.players) Clear(onScreen, player, {{}, {}, hud.screen}, Keep::inSight);
+    return {onScreen, onScreen};
 }
 
-// Eases towards the best stand-off; where easing would leave something under the interface, it is pushed along
-// as well, up to the speed of a rush unless told otherwise.
-float Ease(float at, const Standoff& standoff, float dt, float pushSpeed = hudPushSpeed) {
-    const float eased = Math::Lerp(at, standoff.best, dt * hudClearanceRate);
-    if (standoff.keep.Empty()) return eased;
-    const float push = standoff.keep.Nearest(eased) - eased;
-    return eased + std::clamp(push, -pushSpeed * dt, pushSpeed * dt);
+// The moves become the camera's offsets from where it frames, in units, which go the other way.
+ViewFit::Moves InUnits(const ViewFit::Moves& moves, float pixelsPerUnit) {
+    ViewFit::Moves offsets;
+    for (const Rect& part : moves.parts)
+        offsets.parts.push_back(Rect::FromCorners(-part.Max() / pixelsPerUnit, -part.Min() / pixelsPerUnit));
+    return offsets;
 }
 
 }  // namespace
@@ -264,41 +232,73 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     const Vec2 base = avgPlayerPos - heldOffset;
     const Vec2 from(vertMoveOnly ? moveLockVector.x + heldYield.x : base.x,
                     horiMoveOnly ? moveLockVector.y + heldYield.y : base.y);
-    const auto [across, up] = StandoffsFrom(*this, from);
-    // A held axis stays where it is held while all is clear there, and otherwise yields by as little as keeps clear
-    // what can be, so that a player at the side of a wide hall neither walks out of the view nor under the panels.
-    // The stand-offs from where the camera stands become yields from where it is held.
+    const float pixelsPerUnit = Get<Camera>()->PixelsPerUnit();
+    // All as offsets from `from`: where the camera stands, and where it would rather stand, which along a held axis is
+    // where it is held, so that it yields by as little as keeps clear what can be and comes back once all is clear
+    // there: a player at the side of a wide hall neither walks out of the view nor under the panels.
+    const Vec2 now(vertMoveOnly ? 0 : hudClearance.x, horiMoveOnly ? 0 : hudClearance.y);
+    const Vec2 wanted(vertMoveOnly ? -heldYield.x : 0, horiMoveOnly ? -heldYield.y : 0);
+    const ViewFit::Fit fit = pixelsPerUnit > 0 ? ClearingFrom(*this, from, -wanted * pixelsPerUnit) : ViewFit::Fit{};
+    const ViewFit::Moves keep = InUnits(fit.keep, pixelsPerUnit), players = InUnits(fit.first, pixelsPerUnit);
+    // It heads for the nearest place to that which keeps all clear, unless that lies in another part of them than the
+    // one it headed for and comes hardly nearer.
+    const Rect* part = nullptr;
+    Vec2 target = keep.Nearest(wanted, &part);
+    const Vec2 last = lastTarget - from;
+    if (!keep.Contains(wanted)) {
+        const float nearest = Distance(target, wanted);
+        for (const Rect& other : keep.parts) {
+            const Vec2 at = ViewFit::NearestIn(other, wanted);
+            if (Distance(at, wanted) <= nearest + switchMargin && Distance(at, last) < Distance(target, last))
+                target = at, part = &other;
+        }
+    }
+    lastTarget = from + target;
+    // It eases towards that; where easing would leave something under the interface, it is pushed along as well, up
+    // to the speed of a rush, or at once as shakes let go, so as to keep up with what it keeps clear. Where the place
+    // it heads for has leapt, it is pushed only as fast as a player walks until it stands clear again, so that it pans
+    // rather than jumps.
     const float dt = Time::UnscaledDelta();
-    const float push = std::exchange(shakesLetGo, false) ? std::numeric_limits<float>::infinity() : hudPushSpeed;
-    const auto ease = [&](bool held, float& standoff, float& yield, const Standoff& wanted) {
-        standoff = Ease(standoff, held ? Standoff{} : wanted, dt, push);
-        if (!held) {
-            yield = 0;
-        } else if (wanted.keep.Empty()) {
-            yield = Ease(yield, {wanted.keep, yield + wanted.best}, dt, push);
+    if (Distance(target, last) > hudPushSpeed * dt) panning = true;
+    if (keep.Contains(now)) panning = false;
+    const float push = std::exchange(shakesLetGo, false) ? std::numeric_limits<float>::infinity()
+                       : panning                         ? hudPanSpeed
+                                                         : hudPushSpeed;
+    Vec2 next = Lerp(now, target, dt * hudClearanceRate);
+    const auto pushInto = [&](const Rect& area, float speed) {
+        const Vec2 by = ViewFit::NearestIn(area, next) - next;
+        const auto step = [&](float along) { return std::clamp(along, -speed * dt, speed * dt); };
+        next += Vec2(step(by.x), step(by.y));
+    };
+    if (part && !keep.Contains(next)) pushInto(*part, push);
+    // The players are never left under the interface for the sake of a pan.
+    const Rect* theirs = nullptr;
+    players.Nearest(next, &theirs);
+    if (theirs && !players.Contains(next)) pushInto(*theirs, std::max(push, hudPushSpeed));
+    const auto settle = [&](bool held, float& standoff, float& yield, float offset) {
+        if (held) {
+            yield += offset;
+            standoff = Math::Lerp(standoff, 0, dt * hudClearanceRate);
         } else {
-            const Span keep{wanted.keep.low + yield, wanted.keep.high + yield};
-            yield = Ease(yield, {keep, keep.Nearest(0)}, dt, push);
+            standoff = offset;
+            yield = 0;
         }
     };
-    ease(vertMoveOnly, hudClearance.x, heldYield.x, across);
-    ease(horiMoveOnly, hudClearance.y, heldYield.y, up);
-    const auto keepOf = [](const Standoff& standoff, float from) {
-        return standoff.keep.Empty() ? Span{} : Span{from + standoff.keep.low, from + standoff.keep.high};
-    };
-    const Span keepAcross = keepOf(across, from.x), keepUp = keepOf(up, from.y);
-    keepLow = {keepAcross.low, keepUp.low};
-    keepHigh = {keepAcross.high, keepUp.high};
+    settle(vertMoveOnly, hudClearance.x, heldYield.x, next.x);
+    settle(horiMoveOnly, hudClearance.y, heldYield.y, next.y);
+    keepClear.clear();
+    for (const Rect& each : keep.parts) keepClear.push_back(Rect::FromCorners(from + each.Min(), from + each.Max()));
     return avgPlayerPos + hudClearance;
 }
 
 void CameraController::KeepJoltClear(Vec2 before) {
     // Within what keeps all clear, or at least no further from it than the camera stood.
-    const auto within = [](float low, float high, float from, float to) {
-        return std::clamp(to, std::min(low, from), std::max(high, from));
-    };
+    if (keepClear.empty()) return;
+    const ViewFit::Moves keep{keepClear};
     const Vec2 at = Position();
-    SetPosition({within(keepLow.x, keepHigh.x, before.x, at.x), within(keepLow.y, keepHigh.y, before.y, at.y)});
+    if (keep.Contains(at)) return;
+    if (keep.Contains(before)) return SetPosition(keep.Nearest(at));
+    if (Distance(keep.Nearest(at), at) > Distance(keep.Nearest(before), before)) SetPosition(before);
 }
 
 CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
@@ -334,11 +334,15 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
     for (const Ref<SceneObject>& boss : GameController::bosses) {
         if (boss && boss->IsActive()) bodies.bosses.push_back(drawn(boss->Position(), bossBody));
     }
-    // Only those that stand on the screen: the camera does not go looking for the others.
+    // Only those that meet the screen: the camera does not go looking for the others.
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
         const Rect body = drawn(way->Position(), wayBody);
-        if (screen.Contains(body.Center())) bodies.ways.push_back(body);
+        if (screen.Contains(body.Center())) {
+            bodies.ways.push_back(body);
+        } else if (body.Overlaps(screen)) {
+            bodies.waysAtEdge.push_back(body);
+        }
     }
     return bodies;
 }

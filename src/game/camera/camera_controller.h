@@ -1,6 +1,6 @@
 #pragma once
 
-#include <limits>
+#include <vector>
 
 #include "engine/scene/scene_object.h"
 
@@ -59,8 +59,9 @@ public:
     // at `cameraAt`: this device's players, or the ghost of a fallen one, the bosses, the teleporters and exits that
     // stand on the screen, and the floor's edge below each of this device's players that stand: the tops of the walls
     // that bound the stretch of floor under its feet, within a few steps down, with its doorways.
+    // `waysAtEdge` are those that meet the screen with their middle off it, coming onto it or leaving.
     struct Bodies {
-        std::vector<Rect> players, bosses, ways, floorEdges;
+        std::vector<Rect> players, bosses, ways, floorEdges, waysAtEdge;
     };
     Bodies BodiesOnScreen(Vec2 cameraAt) const;
 
@@ -97,7 +98,7 @@ private:
     // Where a scripted move is heading this frame.
     Vec2 TargetOf(const Move& move, Vec2 previous);
     Routine Shake(float strength, bool ignoreShakeCounter);
-    // Takes a shake's jolt from `before` back within `keepLow` to `keepHigh`, as far as it took the camera out of it.
+    // Takes a shake's jolt from `before` back within `keepClear`, as far as it took the camera out of it.
     void KeepJoltClear(Vec2 before);
     Routine OverrideAndMoveToLocation(Move move);
 
@@ -111,7 +112,9 @@ private:
     std::optional<Vec2> lockedLocDistToPlayer;
     bool shakesLetGo = false;  // in this frame, after holding the camera
     // Where the camera may stand to keep clear of the interface all that it keeps clear, in world units, as of the
-    // last frame: from `keepLow` up to `keepHigh` on each axis.
-    static constexpr float unbounded = std::numeric_limits<float>::infinity();
-    Vec2 keepLow{-unbounded, -unbounded}, keepHigh{unbounded, unbounded};
+    // last frame: anywhere within one of these, or anywhere at all where there are none.
+    std::vector<Rect> keepClear;
+    // Where it headed last, in world units, and whether it is on its way to a place that leapt away from that.
+    Vec2 lastTarget;
+    bool panning = false;
 };

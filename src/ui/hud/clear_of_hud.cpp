@@ -200,12 +200,6 @@ Vec2 ClearOfHud::Nudge(const Rect& card, std::span<const Rect> boxes, std::span<
     return best.value_or(Vec2::Zero);
 }
 
-float ClearOfHud::Span::Towards(const Span& wanted) const {
-    if (Empty() || wanted.Empty()) return Least();
-    if (const Span both = And(wanted); !both.Empty()) return both.Least();
-    return wanted.high < low ? low : high;
-}
-
 std::pair<ClearOfHud::Span, ClearOfHud::Span> ClearOfHud::ClearMoves(const Rect& body, std::span<const Rect> boxes,
                                                                      std::span<const Disc> discs, const Rect& screen) {
     const float middle = screen.y + screen.height / 2;

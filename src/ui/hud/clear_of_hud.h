@@ -24,15 +24,10 @@ public:
         float low = -std::numeric_limits<float>::infinity(), high = std::numeric_limits<float>::infinity();
 
         bool Empty() const { return low > high; }
-        // The moves that keep both clear.
-        Span And(const Span& other) const { return {std::max(low, other.low), std::min(high, other.high)}; }
         // The least of its moves; where it has none, `low`.
         float Least() const { return Nearest(0); }
         // Of its moves, the nearest to `move`; where it has none, `low`.
         float Nearest(float move) const { return Empty() ? low : std::clamp(move, low, high); }
-        // The least of its moves that is also one of `wanted`'s, or else the one nearest to `wanted`. Where either
-        // has none, this one's least.
-        float Towards(const Span& wanted) const;
     };
 
     void Bind(Fields& f) override { f("reach", reach)("margin", margin); }

@@ -1,17 +1,21 @@
 // A watch over what the camera keeps clear of the interface at the screen's edges: this device's players, the
 // bosses, the teleporters and exits on the screen, and the floor's edge just below the players, with its doorways.
 // It counts the frames in which one of them stands under a bar, a corner button or an on-screen control, or off the
-// screen (an edge: above or below it), and of those in which a boss does, the frames in which the camera could have
-// stood where neither a player nor a boss would have. While a scripted move owns the camera or holds it still, as in a
-// boss's entrance while the players wait or walk up to her, it only counts the frames (`scripted`).
+// screen (an edge: above or below it); of those in which a way does, the frames in which one meets a part of the
+// interface rather than only reaching past a free edge of the screen; and of those in which a boss does, the frames in
+// which the camera could have stood where neither a player nor a boss would have. While a scripted move owns the camera
+// or holds it still, as in a boss's entrance while the players wait or walk up to her, it only counts the frames
+// (`scripted`).
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scenes.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/view_fit.h"
 #include "playtest/script.h"
 #include "ui/hud/clear_of_hud.h"
 
@@ -32,11 +36,10 @@ public:
     void LateUpdate() override;
 
     int frames = 0, scripted = 0;
-    Tally players, bosses, ways, floorEdges, avoidable;
+    Tally players, bosses, ways, waysUnder, floorEdges, avoidable;
 };
 
 void HudWatch::LateUpdate() {
-    using Span = ClearOfHud::Span;
     const Ref<CameraController> camera = CameraController::Instance();
     if (!camera) return;
     ++frames;
@@ -49,21 +52,23 @@ void HudWatch::LateUpdate() {
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    // What stands on the screen and meets no part of the interface is in sight, in the strip above a notice that
-    // hangs below the screen's top too, which the camera reckons as under it. An edge is only looked at on the screen.
-    const auto inSight = [&](Rect body, bool upAndDownOnly) {
-        if (upAndDownOnly)
-            body = Rect::FromCorners({std::max(body.x, screen.x), body.y},
-                                     {std::min(body.Max().x, screen.Max().x), body.Max().y});
-        if (body.x < screen.x || body.y < screen.y || body.Max().x > screen.Max().x || body.Max().y > screen.Max().y)
-            return false;
+    const auto meetsInterface = [&](const Rect& body) {
         const auto meets = [&](const ClearOfHud::Disc& disc) {
             const Vec2 nearest(std::clamp(disc.center.x, body.x, body.Max().x),
                                std::clamp(disc.center.y, body.y, body.Max().y));
             return Distance(nearest, disc.center) < disc.radius;
         };
-        return std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) &&
-               std::ranges::none_of(discs, meets);
+        return std::ranges::any_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) ||
+               std::ranges::any_of(discs, meets);
+    };
+    // What stands on the screen and meets no part of the interface is in sight, in the strip above a notice that
+    // hangs below the screen's top too. An edge is only looked at on the screen.
+    const auto inSight = [&](Rect body, bool upAndDownOnly) {
+        if (upAndDownOnly)
+            body = Rect::FromCorners({std::max(body.x, screen.x), body.y},
+                                     {std::min(body.Max().x, screen.Max().x), body.Max().y});
+        return body.x >= screen.x && body.y >= screen.y && body.Max().x <= screen.Max().x &&
+               body.Max().y <= screen.Max().y && !meetsInterface(body);
     };
     // How far the worst of them is from clear, and where it stands on the screen; a pixel of rounding is clear.
     const auto offBy = [&](const std::vector<Rect>& all, bool upAndDownOnly = false) {
@@ -93,20 +98,23 @@ void HudWatch::LateUpdate() {
             what += Format(": {} at ({:.1f}, {:.1f})", nearest->Name(), nearest->Position().x, nearest->Position().y);
         return what;
     };
-    // The moves that would have kept all of some bodies clear at once.
+    // Whether some move of the camera would have kept all of some bodies clear at once, each in its column, as the
+    // camera keeps the players and the bosses.
     const auto clearingAll = [&](std::initializer_list<const std::vector<Rect>*> kinds) {
-        std::pair<Span, Span> moves;
+        ViewFit::Moves moves = ViewFit::Moves::Any();
         for (const std::vector<Rect>* all : kinds) {
-            for (const Rect& body : *all) {
-                const auto [across, up] = ClearOfHud::ClearMoves(body, boxes, discs, screen);
-                moves = {moves.first.And(across), moves.second.And(up)};
-            }
+            for (const Rect& body : *all) ViewFit::Clear(moves, body, {boxes, discs, screen}, ViewFit::Keep::inColumn);
         }
-        return !moves.first.Empty() && !moves.second.Empty();
+        return !moves.Empty();
     };
+    // Of the ways that are not in sight, the worst of those that meet a part of the interface, rather than only
+    // reaching past the screen's edge where nothing stands.
+    std::vector<Rect> underTheInterface;
+    std::ranges::copy_if(bodies.ways, std::back_inserter(underTheInterface), meetsInterface);
     const auto [bossOff, bossAt] = offBy(bodies.bosses);
     const auto [playerOff, playerAt] = offBy(bodies.players);
     const auto [wayOff, wayAt] = offBy(bodies.ways);
+    const auto [underOff, underAt] = offBy(underTheInterface);
     const auto [edgeOff, edgeAt] = offBy(bodies.floorEdges, true);
     const auto count = [&](Tally& tally, float by, Vec2 at, bool isWay) {
         if (by <= 0) return;
@@ -120,6 +128,7 @@ void HudWatch::LateUpdate() {
     count(players, playerOff, playerAt, false);
     count(bosses, bossOff, bossAt, false);
     count(ways, wayOff, wayAt, true);
+    count(waysUnder, underOff, underAt, true);
     count(floorEdges, edgeOff, edgeAt, false);
     if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) count(avoidable, bossOff, bossAt, false);
 }
@@ -153,6 +162,7 @@ PLAYTEST_STATE("hud watch") {
                                      {"players", Report(watch->players)},
                                      {"bosses", Report(watch->bosses)},
                                      {"ways", Report(watch->ways)},
+                                     {"waysUnder", Report(watch->waysUnder)},
                                      {"floorEdges", Report(watch->floorEdges)},
                                      {"avoidable", Report(watch->avoidable)}}));
 }

@@ -1,0 +1,155 @@
+#include "game/camera/view_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ViewFit {
+
+namespace {
+
+// Further than any camera goes, and finite, so that a rectangle's far side is its near side and its size.
+constexpr float far = 1e6f;
+// Two ways of coming nearest to a group this close are both kept.
+constexpr float tie = 0.5f;
+
+Rect Between(float lowX, float lowY, float highX, float highY) {
+    return Rect::FromCorners({lowX, lowY}, {highX, highY});
+}
+
+// Along one axis, the part of `from` to `to` nearest to the part of `target` to `targetTo`, and how far it is.
+std::pair<std::pair<float, float>, float> NearestAlong(float from, float to, float target, float targetTo) {
+    if (to < target) return {{to, to}, target - to};
+    if (from > targetTo) return {{from, from}, from - targetTo};
+    return {{std::max(from, target), std::min(to, targetTo)}, 0};
+}
+
+}  // namespace
+
+Vec2 NearestIn(const Rect& area, Vec2 point) {
+    return {std::clamp(point.x, area.x, area.Max().x), std::clamp(point.y, area.y, area.Max().y)};
+}
+
+Moves Moves::Any() { return {{Between(-far, -far, far, far)}}; }
+
+bool Moves::Contains(Vec2 move) const {
+    return std::ranges::any_of(parts, [&](const Rect& part) { return NearestIn(part, move) == move; });
+}
+
+void Moves::Within(const Rect& bounds) {
+    std::vector<Rect> kept;
+    for (const Rect& part : parts) {
+        const Vec2 low(std::max(part.x, bounds.x), std::max(part.y, bounds.y));
+        const Vec2 high(std::min(part.Max().x, bounds.Max().x), std::min(part.Max().y, bounds.Max().y));
+        if (low.x <= high.x && low.y <= high.y) kept.push_back(Rect::FromCorners(low, high));
+    }
+    parts = std::move(kept);
+}
+
+void Moves::Without(Vec2 low, Vec2 high) {
+    std::vector<Rect> kept;
+    for (const Rect& part : parts) {
+        const Vec2 min = part.Min(), max = part.Max();
+        if (!(low.x < max.x && min.x < high.x && low.y < max.y && min.y < high.y)) {
+            kept.push_back(part);
+            continue;
+        }
+        // What is left beside the cut, whole height, and below and above it, between those.
+        if (min.x < low.x) kept.push_back(Between(min.x, min.y, low.x, max.y));
+        if (high.x < max.x) kept.push_back(Between(high.x, min.y, max.x, max.y));
+        const float from = std::max(min.x, low.x), to = std::min(max.x, high.x);
+        if (min.y < low.y) kept.push_back(Between(from, min.y, to, low.y));
+        if (high.y < max.y) kept.push_back(Between(from, high.y, to, max.y));
+    }
+    parts = std::move(kept);
+}
+
+Vec2 Moves::Nearest(Vec2 to, const Rect** part) const {
+    Vec2 best = to;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    if (part) *part = nullptr;
+    for (const Rect& each : parts) {
+        const Vec2 at = NearestIn(each, to);
+        if (const float distance = Distance(at, to); distance < bestDistance) {
+            best = at, bestDistance = distance;
+            if (part) *part = &each;
+        }
+    }
+    return best;
+}
+
+void Clear(Moves& moves, const Rect& body, const Interface& hud, Keep keep) {
+    const Rect& screen = hud.screen;
+    const Vec2 onLow = screen.Min() - body.Min(), onHigh = screen.Max() - body.Max();
+    if (keep == Keep::inSight || keep == Keep::inColumn) moves.Within(Between(onLow.x, onLow.y, onHigh.x, onHigh.y));
+    if (keep == Keep::upAndDown) moves.Within(Between(-far, onLow.y, far, onHigh.y));
+    // Off a box from `low` to `high`: the moves that would bring the body onto it are ruled out. A body kept in its
+    // column meets what stands there wherever it goes across, and nothing else.
+    const bool column = keep == Keep::upAndDown || keep == Keep::inColumn;
+    const auto off = [&](Vec2 low, Vec2 high) {
+        if (column && !(low.x < body.Max().x && body.x < high.x)) return;
+        moves.Without({column ? -far : low.x - body.Max().x, low.y - body.Max().y},
+                      {column ? far : high.x - body.x, high.y - body.y});
+    };
+    for (const Rect& box : hud.boxes) off(box.Min(), box.Max());
+    for (const ClearOfHud::Disc& disc : hud.discs) {
+        // In a fixed column, the disc's chord there; else the square round it, a little more than it covers.
+        const float dx = disc.center.x - std::clamp(disc.center.x, body.x, body.Max().x);
+        if (column && std::abs(dx) >= disc.radius) continue;
+        const float half = column ? std::sqrt(disc.radius * disc.radius - dx * dx) : disc.radius;
+        off({disc.center.x - disc.radius, disc.center.y - half}, {disc.center.x + disc.radius, disc.center.y + half});
+    }
+}
+
+Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
+    Fit fit{Moves::Any()};
+    for (const Group& group : groups) {
+        if (group.bodies.empty()) {
+            ++fit.kept;
+            continue;
+        }
+        // Only so far from where the camera would stand for those before.
+        const Vec2 anchor = fit.keep.Nearest(wanted);
+        const Vec2 most(std::min(group.most.x, far), std::min(group.most.y, far));
+        const Rect within = Rect::FromCorners(anchor - most, anchor + most);
+        Moves kept = fit.keep;
+        kept.Within(within);
+        Moves narrowed = kept;
+        for (const Rect& body : group.bodies) Clear(narrowed, body, hud, group.keep);
+        if (!narrowed.Empty()) {
+            fit.keep = std::move(narrowed);
+            if (fit.kept++ == 0) fit.first = fit.keep;
+            continue;
+        }
+        if (&group == &groups.front()) return {};
+        if (group.held) {
+            Moves offIt = kept;
+            for (const Rect& body : group.bodies) Clear(offIt, body, hud, *group.held);
+            if (!offIt.Empty()) kept = std::move(offIt);
+        }
+        // Where the group alone would be clear as near, and the moves of those kept so far that come nearest to it.
+        Moves alone = Moves::Any();
+        alone.Within(within);
+        for (const Rect& body : group.bodies) Clear(alone, body, hud, group.keep);
+        std::vector<std::pair<Rect, float>> nearest;
+        float least = std::numeric_limits<float>::infinity();
+        for (const Rect& part : kept.parts) {
+            for (const Rect& clear : alone.parts) {
+                const auto [across, gapAcross] = NearestAlong(part.x, part.Max().x, clear.x, clear.Max().x);
+                const auto [up, gapUp] = NearestAlong(part.y, part.Max().y, clear.y, clear.Max().y);
+                const float gap = std::hypot(gapAcross, gapUp);
+                nearest.emplace_back(Between(across.first, up.first, across.second, up.second), gap);
+                least = std::min(least, gap);
+            }
+        }
+        if (least > group.reach) continue;
+        fit.keep.parts.clear();
+        for (const auto& [part, gap] : nearest) {
+            if (gap <= least + tie) fit.keep.parts.push_back(part);
+        }
+        break;
+    }
+    return fit;
+}
+
+}  // namespace ViewFit
