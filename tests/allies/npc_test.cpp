@@ -1,3 +1,7 @@
+#include <functional>
+#include <string_view>
+#include <tuple>
+
 #include "allies/npc/npc.h"
 #include "engine/input/input_feed.h"
 #include "player/player.h"
@@ -108,23 +112,39 @@ TEST_F(NpcTest, FacesThePlayerAndCountsTheSameXAsLeft) {
 // The use button (X on a pad, F on the keys) talks on as Confirm does; the press that ends the talk, held on, neither
 // casts nor dashes nor starts the talk again.
 TEST_F(NpcTest, TheUseButtonOrConfirmEndsTheTalkAndItsPressGoesNoFurther) {
-    for (ControlType button : {ControlType::Action3, ControlType::Action1}) {
-        SCOPED_TRACE(EnumName(button));
+    const auto pad = [](ControlType button) {
+        return [button](bool down) { InputFeed::VirtualPad().SetButton(button, down); };
+    };
+    const auto key = [](bool down) { InputFeed::SetKey(KeyCode::F, down); };
+    // What is pressed, what opens the talk on the same device, and what carries it on and ends it.
+    const std::tuple<std::string_view, std::function<void(bool)>, std::function<void(bool)>> presses[] = {
+        {"the pad's use button", pad(ControlType::Action3), pad(ControlType::Action3)},
+        {"the pad's confirm button", pad(ControlType::Action3), pad(ControlType::Action1)},
+        {"the F key", key, key},
+    };
+    const auto tap = [](const std::function<void(bool)>& hold) {
+        hold(true);
+        RunFrames(1);
+        hold(false);
+        RunFrames(1);
+    };
+    for (const auto& [what, open, hold] : presses) {
+        SCOPED_TRACE(what);
         WalkUp();
-        Press(ControlType::Action3);
+        tap(open);
         ASSERT_TRUE(DialogManager::IsActive());
         RunSeconds(1);
-        Press(button);
+        tap(hold);
         RunFrames(30);
         EXPECT_EQ(npc->CurrentDialogIndex(), 2);
         const Vec2 stand = player->Position();
-        InputFeed::VirtualPad().SetButton(button, true);
+        hold(true);
         for (int frame = 0; frame < 30; ++frame) {
             RunFrames(1);
             EXPECT_TRUE(player->IsInState("Idle") || player->IsInState("Paused")) << player->fsm->CurrentStateName();
         }
         EXPECT_FALSE(DialogManager::IsActive());
-        InputFeed::VirtualPad().SetButton(button, false);
+        hold(false);
         RunFrames(30);
         EXPECT_TRUE(player->IsInState("Idle"));
         EXPECT_LT(Distance(player->Position(), stand), 0.01f);
