@@ -68,7 +68,9 @@ float ParticleSystem::EmitterScale() const {
     return std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
-float ParticleSystem::ScaleOf(const Particle& particle, float progress, const Sprite* frame, float emitterScale) const {
+// In Place's loop, where a call would save and restore what the loop keeps in registers.
+[[gnu::always_inline]] inline float ParticleSystem::ScaleOf(const Particle& particle, float progress,
+                                                            const Sprite* frame, float emitterScale) const {
     if (rowBySize) return grow.At(progress);
     float scale = particle.size * grow.At(progress) * (particle.local ? emitterScale : 1.0f);
     if (sizeInUnits) scale /= frame ? frame->Bounds().width : pixel;
@@ -83,20 +85,20 @@ void ParticleSystem::Place() const {
     const float emitterScale = EmitterScale();
     const bool needsVelocity = stretch > 0.0f || align;
     Vec2 min(Math::Infinity, Math::Infinity), max = -min;
-    // Counted and found once: as the placements are written, the compiler cannot tell that the lists stay put.
+    // Counted and found once: as the placements are written, the compiler cannot tell that the lists stay put. Each
+    // placement is worked out aside and stored whole, so that nothing stored is read back.
     const std::span<const Particle> placing = particles;
     Placement* const placedAt = placements.data();
+    const float stretchBy = stretch;
     for (size_t i = 0; i < placing.size(); ++i) {
         const Particle& particle = placing[i];
-        Placement& placed = placedAt[i];
-        placed.progress = particle.Progress();
-        placed.frame = FrameOf(particle, placed.progress);
-        placed.scale = ScaleOf(particle, placed.progress, placed.frame, emitterScale);
-        placed.position = WorldPosition(particle);
-        placed.velocity = needsVelocity ? WorldVelocity(particle) : Vec2::Zero;
-
-        const float reach = Reach(placed.frame, placed.scale, placed.velocity, stretch);
-        const Vec2 position = placed.position;
+        const float progress = particle.Progress();
+        const Sprite* const frame = FrameOf(particle, progress);
+        const float scale = ScaleOf(particle, progress, frame, emitterScale);
+        const Vec2 position = WorldPosition(particle);
+        const Vec2 velocity = needsVelocity ? WorldVelocity(particle) : Vec2::Zero;
+        const float reach = Reach(frame, scale, velocity, stretchBy);
+        placedAt[i] = {frame, scale, progress, position, velocity, reach};
         min = {std::min(min.x, position.x - reach), std::min(min.y, position.y - reach)};
         max = {std::max(max.x, position.x + reach), std::max(max.y, position.y + reach)};
     }
@@ -125,8 +127,7 @@ void ParticleSystem::Draw(DrawList& list) {
     const Color steadyTint = tint.At(0.0f);
     for (size_t i = 0; i < drawing.size(); ++i) {
         const Particle& particle = drawing[i];
-        const auto [frame, scale, progress, position, velocity] = placedAt[i];
-        const float reach = Reach(frame, scale, velocity, stretchBy);
+        const auto [frame, scale, progress, position, velocity, reach] = placedAt[i];
         if (position.x + reach < low.x || position.x - reach > high.x || position.y + reach < low.y ||
             position.y - reach > high.y)
             continue;

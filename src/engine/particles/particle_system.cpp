@@ -38,17 +38,24 @@ void Hop(Particle& particle, float seconds) {
 // Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
 Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
+// Floored for what is not below 0, as a sway's turns are not: a whole number below 2^23 is what the cast to int
+// leaves of it. Anything else goes to Floored, so the result is the same either way.
+float FlooredTurns(float value) {
+    constexpr float wholeFrom = 8388608.0f;
+    return value >= 0.0f && value < wholeFrom ? static_cast<float>(static_cast<int>(value)) : Floored(value);
+}
+
 // A sine to within about a thousandth, which the eye cannot tell from the true one in a particle's sway. The library's
 // sine and cosine for each particle in each frame were a good share of all that particles cost.
 float Wave(float x) {
     constexpr float turn = 2.0f * Math::Pi;
-    x -= turn * Floored(x / turn + 0.5f);
+    x -= turn * FlooredTurns(x / turn + 0.5f);
     const float rough = (4.0f / Math::Pi) * x - (4.0f / (Math::Pi * Math::Pi)) * x * std::abs(x);
     return rough + 0.225f * (rough * std::abs(rough) - rough);
 }
 
 Vec2 Sway(const Particle& particle) {
-    const float phase = particle.luck * 100.0f, pace = 3.0f + 3.0f * particle.luck;
+    const float phase = particle.swayPhase, pace = particle.swayPace;
     constexpr float quarterTurn = 0.5f * Math::Pi;
     return {Wave(phase + particle.age * pace), 0.5f * Wave(2.0f * phase + particle.age * pace * 0.7f + quarterTurn)};
 }
@@ -164,6 +171,8 @@ Particle* ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params
     particle.spin = spin.Draw(rng);
     particle.climb = hop.Draw(rng);
     particle.luck = rng.Value();
+    particle.swayPhase = particle.luck * 100.0f;
+    particle.swayPace = 3.0f + 3.0f * particle.luck;
     particle.row = row >= 0 ? row : rng.Range(0, static_cast<int>(sprite.rows.size()));
     particle.mirrored = randomFlip ? rng.Value() < 0.5f : Object().WorldScale().x < 0.0f;
     particle.local = space == SimulationSpace::Local;

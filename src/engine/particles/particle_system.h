@@ -25,6 +25,8 @@ struct Particle {
     float height = 0.0f, climb = 0.0f;
     float age = 0.0f;
     float luck = 0.0f;  // From 0 to 1, to set particles apart.
+    // Where its sway starts and how fast it goes, which follow from its luck: worked out at birth, not in each step.
+    float swayPhase = 0.0f, swayPace = 0.0f;
     int row = 0;
     bool local = false, mirrored = false;
 };
@@ -167,6 +169,7 @@ private:
         float scale;
         float progress;           // Particle::Progress.
         Vec2 position, velocity;  // The velocity only where the sprite is stretched or aligned.
+        float reach;              // How far from its position it can reach, in any direction.
     };
 
     std::vector<Particle> particles;

@@ -34,15 +34,6 @@ Curve Curve::Through(const std::vector<float>& evenlySpaced) {
     return Curve(std::move(keys));
 }
 
-float Curve::Interpolate(float time) const {
-    size_t next = 0;
-    while (next < keys.size() && keys[next].time <= time) ++next;
-    if (next == 0) return keys.front().value;
-    if (next == keys.size()) return keys.back().value;
-    const Key &from = keys[next - 1], &to = keys[next];
-    return Math::Lerp(from.value, to.value, Math::InverseLerp(from.time, to.time, time));
-}
-
 Color Gradient::Blend(float position) const {
     const size_t last = colors.size() - 1;
     const float place = Math::Clamp01(position) * static_cast<float>(stepped ? colors.size() : last);

@@ -41,7 +41,15 @@ public:
     bool operator==(const Curve&) const = default;
 
 private:
-    float Interpolate(float time) const;
+    // Here rather than out of line, so that a particle's step that asks it keeps its sums in registers across it.
+    float Interpolate(float time) const {
+        size_t next = 0;
+        while (next < keys.size() && keys[next].time <= time) ++next;
+        if (next == 0) return keys.front().value;
+        if (next == keys.size()) return keys.back().value;
+        const Key &from = keys[next - 1], &to = keys[next];
+        return Math::Lerp(from.value, to.value, Math::InverseLerp(from.time, to.time, time));
+    }
 
     std::vector<Key> keys;
 };
