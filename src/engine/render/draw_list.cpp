@@ -67,15 +67,18 @@ void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color
 
 void DrawList::SpriteRun::Add(const Sprite& sprite, const FlatPose& pose, Color color) {
     if (color.a <= 0) return;
-    const bool sameBrush = last && brushSerial == list.brushSerial && &sprite.GetTexture() == &last->GetTexture() &&
-                           sprite.HasPalettePixels() == last->HasPalettePixels();
-    if (sameBrush) {
-        if (&sprite != last) list.brush.style.region = RegionOf(sprite.Region());
-    } else {
-        list.SetBrush(sprite, material);
-        brushSerial = list.brushSerial;
+    // Most quads of a run show the sprite that the one before showed, with the brush that it left.
+    if (&sprite != last || brushSerial != list.brushSerial) {
+        const bool sameBrush = last && brushSerial == list.brushSerial && &sprite.GetTexture() == &last->GetTexture() &&
+                               sprite.HasPalettePixels() == last->HasPalettePixels();
+        if (sameBrush) {
+            list.brush.style.region = RegionOf(sprite.Region());
+        } else {
+            list.SetBrush(sprite, material);
+            brushSerial = list.brushSerial;
+        }
+        last = &sprite;
     }
-    last = &sprite;
     list.AddSpriteQuad(sprite, pose, color, material);
 }
 
@@ -206,7 +209,8 @@ void DrawList::ChooseBatch() {
     constexpr size_t firstCapacity = 4096;
     if (!batchChosen) ChooseBatch();
     ++batches.back().quadCount;
-    if (vertexCount == vertices.size()) {
+    // The styles' count, four to a quad, is the vertices' without a division by the size of a vertex.
+    if (vertexCount == styles.size() * 4) {
         vertices.resize(std::max(vertexCount * 2, firstCapacity));
         styles.resize(vertices.size() / 4);
     }

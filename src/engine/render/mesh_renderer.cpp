@@ -36,7 +36,7 @@ Quad FadingQuad(const FlatPose& pose, const Mesh::Tile& tile, const Rect& texels
 
 }  // namespace
 
-Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()) {
+Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()), texels(tiles.size()) {
     std::iota(drawOrder.begin(), drawOrder.end(), 0u);
     std::stable_sort(drawOrder.begin(), drawOrder.end(),
                      [&](uint32_t a, uint32_t b) { return ChunkKey(tiles[a]) < ChunkKey(tiles[b]); });
@@ -77,10 +77,16 @@ void MeshRenderer::Draw(DrawList& list) {
         const Material& shading = subMesh < materials.size() && materials[subMesh] ? *materials[subMesh] : material;
         const Texture& texture = shading.texture ? *shading.texture : Texture::White();
         list.SetBrush(texture, shading);
-        for (const uint32_t index : std::span(mesh->drawOrder).subspan(chunk.first, chunk.count)) {
-            const Mesh::Tile& tile = mesh->tiles[index];
+        const Vec2 textureSize = texture.Size();
+        if (chunk.texelsFor.x != textureSize.x || chunk.texelsFor.y != textureSize.y) {
+            for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i)
+                mesh->texels[i] = ToTexels(mesh->tiles[mesh->drawOrder[i]].uv, textureSize);
+            chunk.texelsFor = textureSize;
+        }
+        for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i) {
+            const Mesh::Tile& tile = mesh->tiles[mesh->drawOrder[i]];
             if (!allSeen && !pose.Apply(tile.area).Overlaps(view)) continue;
-            const Rect texels = ToTexels(tile.uv, texture.Size());
+            const Rect& texels = mesh->texels[i];
             if (tile.topOpacity == 1) {
                 list.AddRect(pose, tile.area, texels, tile.color * color);
             } else {

@@ -34,10 +34,14 @@ private:
         int subMesh;
         uint32_t first;
         uint32_t count;
+        // The size of the texture that its tiles' texels were worked out for, if any.
+        mutable Vec2 texelsFor{-1, -1};
     };
 
     std::vector<Tile> tiles;
     std::vector<uint32_t> drawOrder;
+    // The texels that each tile shows, in `drawOrder`. A chunk works its own out again for a texture of another size.
+    mutable std::vector<Rect> texels;
     std::vector<Chunk> chunks;
     Rect bounds;
     int subMeshCount = 0;

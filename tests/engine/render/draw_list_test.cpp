@@ -174,6 +174,23 @@ TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
     EXPECT_EQ(drawn, inView);
 }
 
+// A mesh keeps its tiles' texels for the texture that it was drawn with, and works them out again for another size.
+TEST_F(DrawListTest, AMeshsTexelsFollowTheSizeOfItsTexture) {
+    const auto renderer = MakeObjectWith<MeshRenderer>();
+    renderer->mesh = std::make_shared<Mesh>(std::vector<Mesh::Tile>{{{0, 0, 1, 1}, {0, 0, 1, 1}}});
+    // The tile shows the whole texture, so its second corner is at the texture's far corner.
+    const auto farCorner = [&](const Texture& texture) {
+        renderer->GetMaterial().texture = &texture;
+        EXPECT_EQ(BuildAndCountQuads(), 1u);
+        return frame.List().Vertices()[1].texel;
+    };
+    for (const Texture* texture : {&atlas, &palette, &atlas}) {
+        const Vec2 corner = farCorner(*texture);
+        EXPECT_EQ(corner.x, texture->Size().x);
+        EXPECT_EQ(corner.y, texture->Size().y);
+    }
+}
+
 TEST_F(DrawListTest, ATrailFollowsItsObjectAndFadesAway) {
     const auto trail = MakeObjectWith<TrailRenderer>();
     trail->time = 0.5f;
