@@ -77,7 +77,25 @@ void Walk(const Canvas& canvas, const SceneObject& object, GraphicContext contex
 
 }  // namespace
 
+// What an object's components make of its parts holds while its components stay the same, which its stamp tells: the
+// layout, the drawing and the search for a canvas above each ask it of the same objects in every frame. An object
+// without components has the stamp 0 and no parts, like every other such object.
 CanvasParts::CanvasParts(const SceneObject& object) {
+    struct Known {
+        uint64_t stamp = 0;
+        CanvasParts parts;
+    };
+    static std::array<Known, 512> known;
+    Known& slot = known[object.ComponentsStamp() % known.size()];
+    if (slot.stamp == object.ComponentsStamp()) {
+        *this = slot.parts;
+        return;
+    }
+    Find(object);
+    slot = {object.ComponentsStamp(), *this};
+}
+
+void CanvasParts::Find(const SceneObject& object) {
     for (Component* c : object.AllComponents()) {
         switch (KnownPartOf(*c)) {
             case Part::None: break;

@@ -27,6 +27,10 @@ struct CanvasParts {
     Canvas* canvas = nullptr;
     Mask* mask = nullptr;
     GraphicGroup* group = nullptr;
+
+private:
+    CanvasParts() = default;
+    void Find(const SceneObject& object);
 };
 
 // What a graphic gets from its own object and those above it.
