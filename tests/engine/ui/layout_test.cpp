@@ -1,3 +1,4 @@
+#include "engine/render/render_frame.h"
 #include "engine/ui/ui_fixture.h"
 
 namespace {
@@ -17,6 +18,36 @@ TEST_F(LayoutTest, AnchorsHoldFromFourThirdsToUltraWide) {
         EXPECT_RECT(corner->WorldArea(), width - 128 * scale, height - 28 * scale, 120 * scale, 20 * scale);
         EXPECT_RECT(inner->WorldArea(), scale, 4 * scale, width - 4 * scale, height - 6 * scale);
     }
+}
+
+// What an object's components make of it is worked out again once they change: a graphic that an object gains is
+// drawn, one that it loses is not, and a layout that an object gains places the objects under it.
+TEST_F(LayoutTest, AGraphicOrLayoutAddedOrRemovedCountsFromTheNextFrame) {
+    const Ref<Layout> box = AddBox(R"({"anchor": "center", "size": [20, 20]})");
+    const Ref<Layout> inner = AddBox(R"({"anchor": "fill"})", &box->Object());
+    RenderFrame frame;
+    const auto quads = [&] {
+        RunFrames(1);
+        frame.Build();
+        return frame.List().Vertices().size() / 4;
+    };
+    const size_t without = quads();
+    const Ref<Image> image = box->Object().Add<Image>();
+    image->solid = true;
+    EXPECT_EQ(quads(), without + 1);
+    image->DestroyComponentNow();
+    EXPECT_EQ(quads(), without);
+
+    const Ref<SceneObject> holder = SceneObject::Create("Holder", &box->Object());
+    inner->Object().SetParent(holder.Get());
+    RunFrames(1);
+    const Ref<Layout> holding = holder->Add<Layout>();
+    FieldReader reader;
+    Fields::Read([&](Fields& f) { holding->Bind(f); }, Data::Parse(R"({"anchor": "left", "size": [5, 20]})").value(),
+                 reader);
+    holding->OnFieldsSet();
+    RunFrames(1);
+    EXPECT_NEAR(inner->WorldArea().width, 5 * Canvas::ScreenScale(), 0.01f);
 }
 
 TEST_F(LayoutTest, ATemplateThatStretchesItsBaseDropsTheBasesSize) {
