@@ -66,7 +66,7 @@ void BattleServerManager::OnStopHost() { DropRole(); }
 void BattleServerManager::OnStopServer() { networkDiscovery->StopDiscovery(); }
 
 void BattleServerManager::OnStopClient() {
-    Log::Info("The two-device game has ended on this device");
+    Log::Info("This device's connection to the other is closed");
     DropRole();
 }
 
