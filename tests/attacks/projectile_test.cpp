@@ -223,6 +223,21 @@ TEST_F(ProjectileTest, ShotsOfOneSideIgnoreEachOtherAndOneThatChangesSidesClashe
     EXPECT_TRUE(ally);
 }
 
+// A listener that comes below a flying shot, on its hit box or its wall collider, takes it out of its side's group.
+TEST_F(ProjectileTest, AListenerThatComesLaterBelowAShotTakesItOutOfItsSidesGroup) {
+    const auto group = [](const Ref<Projectile>& shot) { return shot->attackBox->collider->Group(); };
+    for (const bool onTheWallCollider : {false, true}) {
+        const auto shot = Shoot({}, Vec2::Right);
+        RunSeconds(0.1f);
+        ASSERT_NE(group(shot), 0u);
+        SceneObject& below = onTheWallCollider ? shot->wallCollider->Object() : shot->attackBox->Object();
+        below.Add<NegateProjectiles>()->skillCategory = "Red";
+        RunSeconds(0.05f);
+        EXPECT_EQ(group(shot), 0u) << (onTheWallCollider ? "on the wall collider" : "on the hit box");
+        EXPECT_EQ(shot->wallCollider->Group(), 0u);
+    }
+}
+
 TEST_F(ProjectileTest, AShieldRollsItsChanceOnceForEachShot) {
     const auto shield = AddShield({2, 0});
     shield->reflect = true;

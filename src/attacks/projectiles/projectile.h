@@ -201,7 +201,7 @@ private:
     // to, as long as nothing else listens to what they touch.
     void KeepToItsSide();
     uint32_t SideGroup();
-    bool ListenersStandAsChecked(const std::array<const SceneObject*, 3>& listeners);
+    bool ListenersStandAsChecked();
     void TradeDamage(Projectile& other);
     Routine TimedIgnoreWalls(float seconds);
 
@@ -210,13 +210,17 @@ private:
     // The category whose group it was last given.
     std::string groupedCategory;
     uint32_t categoryGroup = 0;
-    // The components of the objects whose contacts it is told, as they were when it last looked for other listeners.
-    struct ComponentsSeen {
-        bool operator==(const ComponentsSeen&) const = default;
-        const SceneObject* object = nullptr;
-        uint64_t stamp = 0;
+    // The objects whose contacts it is told, as they were when it last looked for other listeners: its own object, its
+    // hit box's and its wall collider's. Its own object's stamp covers those below it, which the other two mostly are,
+    // so that asking again whether they changed reads neither of them.
+    struct ListenersSeen {
+        bool operator==(const ListenersSeen&) const = default;
+        uint64_t treeStamp = 0;
+        int attackBoxId = 0, wallColliderId = 0;
+        // Their own stamps, for those that are not below its object, or 0.
+        std::array<uint64_t, 2> apartStamps{};
     };
-    std::array<ComponentsSeen, 3> componentsSeen;
+    ListenersSeen listenersSeen;
     bool onlyItsOwnListen = false;
     ObjectList targetsHitList;
 };

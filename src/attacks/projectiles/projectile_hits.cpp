@@ -121,9 +121,9 @@ void Projectile::KeepToItsSide() {
 
 uint32_t Projectile::SideGroup() {
     if (!attackBox || !attackBox->atkInfo || MeetsItsOwnSide()) return 0;
-    const std::array<const SceneObject*, 3> listeners = {&Object(), &attackBox->Object(),
-                                                         wallCollider ? &wallCollider->Object() : nullptr};
-    if (!ListenersStandAsChecked(listeners)) {
+    if (!ListenersStandAsChecked()) {
+        const std::array<const SceneObject*, 3> listeners = {&Object(), &attackBox->Object(),
+                                                             wallCollider ? &wallCollider->Object() : nullptr};
         // Whatever else hears the contacts of the hit box, the wall collider or this object may care about those of
         // its own side.
         const auto onlyOurs = [this](const SceneObject* object) {
@@ -147,15 +147,18 @@ uint32_t Projectile::SideGroup() {
     return categoryGroup = groups.try_emplace(category, static_cast<uint32_t>(groups.size() + 1)).first->second;
 }
 
-bool Projectile::ListenersStandAsChecked(const std::array<const SceneObject*, 3>& listeners) {
-    bool same = true;
-    for (size_t i = 0; i < listeners.size(); ++i) {
-        const SceneObject* object = listeners[i];
-        const ComponentsSeen seen{object, object ? object->ComponentsStamp() : 0};
-        same = same && seen == componentsSeen[i];
-        componentsSeen[i] = seen;
+bool Projectile::ListenersStandAsChecked() {
+    ListenersSeen seen{Object().ComponentsStamp(), attackBox.InstanceId(),
+                       wallCollider ? wallCollider.InstanceId() : 0};
+    // A component keeps its object, so the same hit box and wall collider under an object whose stamp stands are as
+    // they were. Only one that lies elsewhere has its own object read.
+    if (seen == listenersSeen) return true;
+    const std::array<const Component*, 2> others = {attackBox.Get(), wallCollider.Get()};
+    for (size_t i = 0; i < others.size(); ++i) {
+        if (others[i] && !others[i]->Object().IsUnder(Object()))
+            seen.apartStamps[i] = others[i]->Object().ComponentsStamp();
     }
-    return same;
+    return std::exchange(listenersSeen, seen) == seen;
 }
 
 bool Projectile::ClashesWith(const Projectile& other) const {

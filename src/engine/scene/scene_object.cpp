@@ -72,10 +72,12 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
 void SceneObject::Link(SceneObject* newParent) {
     parent = newParent;
     parent ? parent->children.push_back(this) : World::Get().AddRoot(*this);
+    if (parent) parent->StampComponents();
 }
 
 void SceneObject::Unlink() {
     if (parent) {
+        parent->StampComponents();
         std::erase(std::exchange(parent, nullptr)->children, this);
     } else {
         World::Get().RemoveRoot(*this);
@@ -191,21 +193,31 @@ void SceneObject::MarkMoved() {
     // What is read next lies in memory that the step has seldom touched yet: asking for all of it at once lets the
     // waits overlap, where reading one after another would add them up.
     for (const SceneObject* child : children) __builtin_prefetch(&child->matrixIsStale);
-    for (const Component* watcher : watchers) __builtin_prefetch(watcher);
+    for (size_t i = 0; i < watcherCount; ++i) __builtin_prefetch(Watcher(i));
     for (SceneObject* child : children) child->MarkMoved();
     NotifyWatchers(&Component::OnMoved);
 }
 
 void SceneObject::NotifyWatchers(void (Component::*notice)()) {
     // By index, as a notice may add or remove components.
-    for (size_t i = 0; i < watchers.size(); ++i) (watchers[i]->*notice)();
+    for (size_t i = 0; i < watcherCount; ++i) (Watcher(i)->*notice)();
 }
 
 void SceneObject::Watch(Component& watcher) {
-    if (std::exchange(watcher.watching, true)) return;
-    watchers.clear();
+    if (!std::exchange(watcher.watching, true)) ListWatchers();
+}
+
+void SceneObject::ListWatchers() {
+    watcherCount = 0;
+    moreWatchers.clear();
     for (Component* component : components) {
-        if (component->watching) watchers.push_back(component);
+        if (!component->watching) continue;
+        if (watcherCount < watchersInPlace) {
+            firstWatchers[watcherCount] = component;
+        } else {
+            moreWatchers.push_back(component);
+        }
+        ++watcherCount;
     }
 }
 
@@ -218,18 +230,23 @@ Component& SceneObject::Attach(const ComponentType& type) {
     Component* component = components.emplace_back(type.create().release());
     component->object = this;
     component->componentType = &type;
-    componentsStamp = ++lastComponentsStamp;
+    StampComponents();
     SetHeardCallbacks(contactCallbacks | type.contactCallbacks);
     return *component;
 }
 
 void SceneObject::Detach(Component& component) {
     std::erase(components, &component);
-    if (component.watching) std::erase(watchers, &component);
-    componentsStamp = ++lastComponentsStamp;
+    if (component.watching) ListWatchers();
+    StampComponents();
     uint8_t heard = 0;
     for (const Component* rest : components) heard |= rest->componentType->contactCallbacks;
     SetHeardCallbacks(heard);
+}
+
+void SceneObject::StampComponents() {
+    // A number of its own for each, as what is worked out from one object's components may be kept by its stamp.
+    for (SceneObject* object = this; object; object = object->parent) object->componentsStamp = ++lastComponentsStamp;
 }
 
 void SceneObject::SetHeardCallbacks(uint8_t callbacks) {

@@ -7,8 +7,9 @@
 // What becomes of an object's pose when it gets a new parent.
 enum class Keep { WorldPose, LocalPose };
 
-// A named node of the scene: a pose, children, and the components that give it behaviour.
-class SceneObject : public Referable {
+// A named node of the scene: a pose, children, and the components that give it behaviour. Each begins a cache line,
+// whose first bytes hold what a move reads of every object below the one moved.
+class alignas(64) SceneObject : public Referable {
 public:
     // An empty, active object at its parent's origin.
     static Ref<SceneObject> Create(std::string name, SceneObject* parent = nullptr);
@@ -151,8 +152,9 @@ public:
     bool Hears(ContactCallback callback) const { return contactCallbacks >> static_cast<int>(callback) & 1; }
     // A bit for each ContactCallback that one of its components overrides.
     uint8_t HeardCallbacks() const { return contactCallbacks; }
-    // Changes whenever a component is added or removed, to a number that no other object has had: what was worked
-    // out from its components holds while this stays the same.
+    // Changes whenever a component is added to or removed from it or any object below it, and whenever an object
+    // comes below it or leaves, to a number that no other object has had: what was worked out from the components of
+    // its tree holds while this stays the same.
     uint64_t ComponentsStamp() const { return componentsStamp; }
     // Counts the times that an active object has come to hear other contact callbacks than it did.
     static uint32_t HearingChanges() { return hearingChanges; }
@@ -198,6 +200,8 @@ private:
     void CollectComponents(std::vector<Component*>& all, Inactive inactive) const;
     Component& Attach(const ComponentType& type);
     void Detach(Component& component);
+    // Gives it and each object above it a new ComponentsStamp.
+    void StampComponents();
     void SetHeardCallbacks(uint8_t callbacks);
 
     void Link(SceneObject* newParent);
@@ -205,14 +209,25 @@ private:
     void UpdateMatrix() const;
     void MarkMoved();
     void NotifyWatchers(void (Component::*notice)());
+    Component* Watcher(size_t i) const {
+        return i < watchersInPlace ? firstWatchers[i] : moreWatchers[i - watchersInPlace];
+    }
     void Watch(Component& watcher);
+    void ListWatchers();
     void NotifyParentChanged();
 
-    std::string name, tag;
-    SceneObject* parent = nullptr;
+    // What a move reads of every object below the one moved, in the object's first cache line: whether its matrix is
+    // stale, the first few of the components that asked to hear of moves and its children. The rest of those
+    // components follow in `moreWatchers`, all in the order of the components.
+    static constexpr uint32_t watchersInPlace = 2;
+    mutable bool matrixIsStale = true;
+    uint32_t watcherCount = 0;
+    std::array<Component*, watchersInPlace> firstWatchers{};
     std::vector<SceneObject*> children;  // owned
+    std::vector<Component*> moreWatchers;
+    SceneObject* parent = nullptr;
+    std::string name, tag;
     std::vector<Component*> components;  // owned
-    std::vector<Component*> watchers;    // those of the components that asked to hear of moves, in the same order
     uint8_t contactCallbacks = 0;        // a bit for each ContactCallback that one of them overrides
     uint64_t componentsStamp = 0;
     static inline uint64_t lastComponentsStamp = 0;
@@ -224,7 +239,6 @@ private:
     Vec2 stepMotion;  // how far the step `movedInStep` took it, in its parent's space
     int movedInStep = -1;
     mutable Affine matrix;
-    mutable bool matrixIsStale = true;
 
     Layer layer;
     bool activeSelf = true, active = false, survives = false, isTemplate = false, dying = false;
