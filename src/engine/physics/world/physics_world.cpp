@@ -1,5 +1,6 @@
 #include "engine/physics/world/physics_world.h"
 
+#include "engine/base/ask_ahead.h"
 #include "engine/base/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/frame.h"
@@ -63,12 +64,16 @@ void PhysicsWorld::RelinkColliders(const SceneObject& root) {
 }
 
 ColliderIndex& PhysicsWorld::CurrentIndex() {
-    // The colliders that moved lie all over memory. Each one asks early for the entry of one further on, and for the
-    // collider of one nearer, whose entry it asked for before, so that the waits overlap.
-    constexpr size_t entryAhead = 8, colliderAhead = 4;
+    // The colliders that moved lie all over memory. Each one asks early for the entry of one further on, for the
+    // collider of one nearer, whose entry it asked for before, and for the object of one nearer still, whose collider
+    // it asked for, so that the waits overlap.
+    constexpr size_t entryAhead = 8, colliderAhead = 4, objectAhead = 2;
     for (size_t i = 0; i < queue.size(); ++i) {
-        if (i + entryAhead < queue.size()) __builtin_prefetch(&index.At(queue[i + entryAhead].slot));
+        if (i + entryAhead < queue.size()) AskAhead(&index.At(queue[i + entryAhead].slot));
         if (i + colliderAhead < queue.size()) __builtin_prefetch(index.Holder(queue[i + colliderAhead]));
+        if (i + objectAhead < queue.size()) {
+            if (const Collider* later = index.Holder(queue[i + objectAhead])) AskAhead(&later->Object());
+        }
         if (Collider* collider = index.Holder(queue[i])) CatchUpWith(*collider);
     }
     queue.clear();

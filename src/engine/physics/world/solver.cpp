@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ask_ahead.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 
@@ -109,6 +110,9 @@ struct Solver::Mover {
 struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     Simulation() {
         world.SetAllowSleeping(false);
+        // Forces reach Box2D only as velocities, so its own stay zero and need no clearing after each step, which
+        // would walk every body.
+        world.SetAutoClearForces(false);
         world.SetContactFilter(this);
         world.SetContactListener(this);
         const b2BodyDef definition;
@@ -215,11 +219,30 @@ void Solver::Remove(Ticket ticket) {
 }
 
 void Solver::Step(float seconds, std::vector<Contact>& contacts) {
-    for (Mover& mover : simulation->movers) CopyIn(mover, seconds);
+    // A crowd of shots has as many bodies, each with its object and its twin, all over memory. Each body asks early for
+    // what one further on will read, a level of the way there at a time, so that the waits overlap.
+    std::vector<Mover>& movers = simulation->movers;
+    const auto askAhead = [&movers](size_t i) {
+        constexpr size_t bodyAhead = 12, objectAhead = 6, childrenAhead = 3;
+        if (i + bodyAhead < movers.size()) {
+            AskAhead(movers[i + bodyAhead].body);
+            AskAhead(movers[i + bodyAhead].twin);
+        }
+        if (i + objectAhead < movers.size()) AskAhead(&movers[i + objectAhead].body->Object());
+        if (i + childrenAhead < movers.size()) {
+            const SceneObject& object = movers[i + childrenAhead].body->Object();
+            if (!object.ChildList().empty()) __builtin_prefetch(object.ChildList().data());
+        }
+    };
+    for (size_t i = 0; i < movers.size(); ++i) {
+        askAhead(i);
+        CopyIn(movers[i], seconds);
+    }
     simulation->world.Step(seconds, velocityIterations, positionIterations);
-    for (const Mover& mover : simulation->movers) {
-        if (!mover.twin->IsEnabled()) Glide(*mover.twin, seconds);
-        CopyOut(mover);
+    for (size_t i = 0; i < movers.size(); ++i) {
+        askAhead(i);
+        if (!movers[i].twin->IsEnabled()) Glide(*movers[i].twin, seconds);
+        CopyOut(movers[i]);
     }
     simulation->ReportTouches(contacts);
 }
