@@ -44,11 +44,11 @@ Decoration::GroupPositions& Decoration::GlobalSpawnPositions() {
     return positions;
 }
 
-float Decoration::Draw() {
-    return BattleServerManager::IsNetworked() ? LayoutGenerator::NextSharedRandomValue() : Random::Value();
-}
+Decoration::Draws::Draws() : game(BattleServerManager::IsNetworked() ? nullptr : &Random::Game()) {}
 
-bool Decoration::Roll() const { return spawnChance >= 1 || Draw() <= spawnChance; }
+float Decoration::Draws::Shared() { return LayoutGenerator::NextSharedRandomValue(); }
+
+float Decoration::Draw() { return Draws().Next(); }
 
 bool Decoration::CanPlace(const DecoSite& site) {
     if (!site.tileGrid.Find(site.cell)) return false;

@@ -3,6 +3,7 @@
 #include "decoration/auto_tiler.h"
 #include "decoration/grid_decorators.h"
 #include "engine/base/ordered_map.h"
+#include "engine/base/random.h"
 #include "engine/base/ref.h"
 
 class Decoration;
@@ -35,7 +36,20 @@ public:
 
     virtual ~Decoration() = default;
 
-    bool Roll() const;
+    // Where a pass over a grid draws its rolls from, found once for the pass.
+    class Draws {
+    public:
+        Draws();
+        // A value in 0..1 that both devices agree on.
+        float Next() { return game ? game->Value() : Shared(); }
+
+    private:
+        static float Shared();
+
+        Rng* game;  // None on two devices, which draw from the layout's shared values.
+    };
+
+    bool Roll(Draws& draws) const { return spawnChance >= 1 || draws.Next() <= spawnChance; }
     // On success it has chosen the footprint and the group that Place will use. Throws std::invalid_argument if the
     // decoration has no size.
     bool CanPlace(const DecoSite& site);

@@ -38,10 +38,11 @@ void Decorator::Decorate(const TileGrid& tileGrid, DecorationMode mode, const Ro
         // Only a limit counts origins from one pass to the next.
         if (deco->maxSpawns < 1) deco->spawnOrigins.clear();
     }
+    Decoration::Draws draws;
     tileGrid.ForEachTileInRows(rows.first, rows.end, [&](const Tile&, int row, int col) {
         const DecoSite site{tileGrid, {row, col}, parent.Get(), room};
         for (const auto& deco : list) {
-            if (deco->Roll() && deco->CanPlace(site)) deco->Place(site);
+            if (deco->Roll(draws) && deco->CanPlace(site)) deco->Place(site);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "level/level_generator.h"
 
+#include "core/entity/entity.h"
 #include "core/globals.h"
 #include "core/timers/timer_service.h"
 #include "decoration/decoration_applier.h"
@@ -259,9 +260,11 @@ Routine LevelGenerator::LayOutFloor(Ref<Component> inst, int width, int height, 
 
         const Ref<SceneObject> container = Level::levelContainer = SceneObject::Create("LevelContainer");
         // The last floor, or the attempt thrown away, goes before this one's grid is made, so that the two are never
-        // held at once.
+        // held at once. The actors' note of the floor that they stand on is of the last one too: they find this one as
+        // they next look.
         LayoutGenerator::ReleaseFloor();
         Level::tileGrid.reset();
+        Entity::worldTileGrid = nullptr;
         Level::tileGrid = std::make_shared<TileGrid>(width, height);
         Level::totalEnemyCount = Level::enemiesDefeatedCount = 0;
         LayoutGenerator::StartGenerator(*inst, Level::tileGrid);

@@ -29,10 +29,14 @@ std::vector<Vec2> Trace(const BoolGrid& cells, IntVec2 start, BoolGrid& topIsTra
 }  // namespace
 
 std::vector<std::vector<Vec2>> TraceOutlines(const BoolGrid& cells) {
+    return TraceOutlines(cells, {0, 0}, {cells.RowCount(), cells.ColCount()});
+}
+
+std::vector<std::vector<Vec2>> TraceOutlines(const BoolGrid& cells, IntVec2 first, IntVec2 end) {
     std::vector<std::vector<Vec2>> outlines;
     BoolGrid topIsTraced(cells.RowCount(), cells.ColCount());
-    for (int row = 0; row < cells.RowCount(); ++row) {
-        for (int col = 0; col < cells.ColCount(); ++col) {
+    for (int row = std::max(first.x, 0); row < std::min(end.x, cells.RowCount()); ++row) {
+        for (int col = std::max(first.y, 0); col < std::min(end.y, cells.ColCount()); ++col) {
             if (cells(row, col) && !IsSet(cells, {row - 1, col}) && !topIsTraced(row, col))
                 outlines.push_back(Trace(cells, {row, col}, topIsTraced));
         }

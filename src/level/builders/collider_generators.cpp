@@ -14,8 +14,13 @@ constexpr float pitDepth = 2;
 
 std::vector<Outline> OutlinesOf(const TileGrid& grid, bool (Tile::*test)() const) {
     BoolGrid cells(grid.RowCount(), grid.ColCount());
-    grid.ForEachTile([&](const Tile& tile, int row, int col) { cells(row, col) = (tile.*test)(); });
-    return TraceOutlines(cells);
+    CellBounds bounds;
+    grid.ForEachTile([&](const Tile& tile, int row, int col) {
+        if (!(tile.*test)()) return;
+        cells(row, col) = true;
+        bounds.Add({row, col});
+    });
+    return TraceOutlines(cells, bounds.first, bounds.end);
 }
 
 SceneObject& Labelled(SceneObject& parent, const char* name, Layer layer, const char* tag) {
@@ -63,13 +68,16 @@ void WallGenerator::GenerateWallColliders(const TileGrid& tileGrid, SceneObject&
 
 void WallGenerator::GenerateTopWallColliders(const TileGrid& tileGrid, SceneObject& parentTrans) {
     BoolGrid upper(tileGrid.RowCount() + wallHeight, tileGrid.ColCount()), lower = upper;
+    CellBounds bounds;
     tileGrid.ForEachTile([&](const Tile& tile, int row, int col) {
         if (!tile.IsWall() || tileGrid.Holds(row - 1, col, &Tile::IsWall)) return;
         for (int down = 0; down < wallHeight; ++down) (down < upperWallHeight ? upper : lower)(row + down, col) = true;
+        bounds.Add({row, col});
+        bounds.Add({row + wallHeight - 1, col});
     });
     SceneObject& faces = Labelled(parentTrans, "TopWallColliders", "Wall", "Wall");
-    Cover(Labelled(faces, "UpperWalls", "Wall", "UpperWall"), TraceOutlines(upper));
-    Cover(Labelled(faces, "LowerWalls", "LowerWall", ""), TraceOutlines(lower));
+    Cover(Labelled(faces, "UpperWalls", "Wall", "UpperWall"), TraceOutlines(upper, bounds.first, bounds.end));
+    Cover(Labelled(faces, "LowerWalls", "LowerWall", ""), TraceOutlines(lower, bounds.first, bounds.end));
 }
 
 void PitGenerator::GeneratePits(const TileGrid& tileGrid, SceneObject& parentTrans) {

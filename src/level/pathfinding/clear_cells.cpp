@@ -30,7 +30,7 @@ bool ClearCells::LineIsClear(IntVec2 from, IntVec2 to) {
     Refresh();
     const IntVec2 low = IntVec2(std::min(from.x, to.x), std::min(from.y, to.y)) - first;
     const IntVec2 high = IntVec2(std::max(from.x, to.x), std::max(from.y, to.y)) - first;
-    if (!cells.InBounds(low.x, low.y) || !cells.InBounds(high.x, high.y)) return false;
+    if (!cells.InBounds(low) || !cells.InBounds(high)) return false;
     for (int blockRow = low.x / blockSize; blockRow <= high.x / blockSize; ++blockRow) {
         for (int blockCol = low.y / blockSize; blockCol <= high.y / blockSize; ++blockCol) {
             if (BlockIsClear({blockRow, blockCol})) continue;
@@ -74,8 +74,8 @@ void ClearCells::Refresh() {
     frame = Time::Frame();
     step = Time::Step();
     if (round == std::numeric_limits<Mark>::max() >> 1) {
-        cells = Grid<Mark>(cells.RowCount(), cells.ColCount());
-        blocks = Grid<Mark>(blocks.RowCount(), blocks.ColCount());
+        cells.Clear();
+        blocks.Clear();
         round = 0;
     }
     ++round;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "core/grid_types.h"
 #include "engine/base/vector.h"
 #include "engine/scene/layer.h"
-#include "level/grid/grid.h"
 
 // Spares a walking map most of its line casts. A cell is clear when nothing on the layers lies near its centre, and a
 // line between the centres of two cells can meet nothing if every cell of the rectangle that they span is clear. The
@@ -34,10 +36,23 @@ private:
     // Starts a new round of marks once the frame or the physics step has moved on.
     void Refresh();
 
+    // Row by row. Every question has been checked to lie within the rectangle before it reads one.
+    class Marks {
+    public:
+        Marks(int rows, int cols) : rows(rows), cols(cols), marks(static_cast<size_t>(rows) * cols) {}
+        bool InBounds(IntVec2 at) const { return at.x >= 0 && at.y >= 0 && at.x < rows && at.y < cols; }
+        Mark& operator()(int row, int col) { return marks[static_cast<size_t>(row) * cols + col]; }
+        void Clear() { std::ranges::fill(marks, Mark{}); }
+
+    private:
+        int rows, cols;
+        std::vector<Mark> marks;
+    };
+
     LayerMask layers;
     IntVec2 first;
     Vec2 origin;
-    Grid<Mark> cells, blocks;
+    Marks cells, blocks;
     Mark round = 0;
     int frame = -1, step = -1;
 };

@@ -19,6 +19,12 @@ struct Node {
     bool closed = false;
     float distToTargetNode = 0, heuristicDist = 0;
     Node* previousNode = nullptr;
+
+    // Notes of the pass of thinning numbered `thinning`, as the map is made.
+    unsigned thinning = 0;
+    bool absorbed = false;
+    const Node* seenFrom = nullptr;  // The last centre found to see it.
+    const Node* listedBy = nullptr;  // The centre whose links include it.
 };
 
 // The nodes of the cells of a rectangle, from `first` on, in row-major order. A removed node can still be read through

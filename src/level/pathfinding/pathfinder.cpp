@@ -64,18 +64,13 @@ void PruneBlockedLinks(Node* node, ClearCells& open) {
     });
 }
 
-// One pass of thinning, in which nodes absorb those in the square around them and take over their links.
+// One pass of thinning, in which nodes absorb those in the square around them and take over their links. Its notes of
+// each node are kept on the node, under the pass's number.
 class MergePass {
 public:
-    MergePass(NodeMap& map, int halfSize, ClearCells& open)
-        : map(map),
-          open(open),
-          halfSize(halfSize),
-          marks(map.Size().x, map.Size().y),
-          seenFrom(map.Size().x, map.Size().y),
-          listedBy(map.Size().x, map.Size().y) {}
+    MergePass(NodeMap& map, int halfSize, ClearCells& open) : map(map), open(open), halfSize(halfSize) {}
 
-    bool IsMarked(const Node& node) const { return marks(node.cell.x - map.First().x, node.cell.y - map.First().y); }
+    bool IsMarked(Node& node) const { return Notes(node).absorbed; }
 
     bool HasFullSquare(const Node& centre) const {
         return WalkSquare(centre, [](const Node* node) { return node != nullptr; });
@@ -83,7 +78,7 @@ public:
 
     // Stops at the first node with a link that the centre cannot see.
     void Absorb(Node& centre) {
-        for (const Node* linked : centre.connectedNodes) ListedBy(*linked) = &centre;
+        for (Node* linked : centre.connectedNodes) Notes(*linked).listedBy = &centre;
         WalkSquare(centre, [&](Node* node) {
             if (!node || node == &centre) return true;
             if (!std::ranges::all_of(node->connectedNodes, [&](Node* linked) { return Sees(*linked, centre); }))
@@ -98,6 +93,16 @@ public:
     }
 
 private:
+    // A node's notes, cleared as this pass first meets it.
+    Node& Notes(Node& node) const {
+        if (node.thinning != number) {
+            node.thinning = number;
+            node.absorbed = false;
+            node.seenFrom = node.listedBy = nullptr;
+        }
+        return node;
+    }
+
     // Column by column from the west, each from the south, for as long as `visit` gives true.
     template <class Visit>
     bool WalkSquare(const Node& centre, Visit visit) const {
@@ -110,8 +115,8 @@ private:
     }
 
     // The nodes of a square share most of their links, so what a centre has seen is remembered.
-    bool Sees(const Node& node, const Node& centre) {
-        const Node*& lastSeen = seenFrom(node.cell.x - map.First().x, node.cell.y - map.First().y);
+    bool Sees(Node& node, const Node& centre) {
+        const Node*& lastSeen = Notes(node).seenFrom;
         if (lastSeen != &centre && !InClearSight(node, centre)) return false;
         lastSeen = &centre;
         return true;
@@ -123,30 +128,24 @@ private:
                 Physics::LineIsClear(node.coordinate, centre.coordinate, ChaosCollisions::layerAll));
     }
 
-    // The centre whose links, as its absorption found them, include the node: a centre's list is read once as it
-    // begins to absorb, rather than searched for each link that it takes over.
-    const Node*& ListedBy(const Node& node) {
-        return listedBy(node.cell.x - map.First().x, node.cell.y - map.First().y);
-    }
-
+    // A centre's list is read once as it begins to absorb, rather than searched for each link that it takes over.
     void Merge(Node& node, Node& centre) {
         for (Node* linked : node.connectedNodes) {
             if (linked == &centre || linked == &node) continue;
-            if (const Node*& listed = ListedBy(*linked); listed != &centre) {
+            if (const Node*& listed = Notes(*linked).listedBy; listed != &centre) {
                 centre.connectedNodes.push_back(linked);
                 listed = &centre;
             }
             if (!linked->LinksTo(&centre)) linked->connectedNodes.push_back(&centre);
         }
-        if (!std::exchange(marks(node.cell.x - map.First().x, node.cell.y - map.First().y), true))
-            marked.push_back(&node);
+        if (!std::exchange(Notes(node).absorbed, true)) marked.push_back(&node);
     }
 
+    static inline unsigned passCount = 0;
+    const unsigned number = ++passCount;
     NodeMap& map;
     ClearCells& open;
     int halfSize;
-    BoolGrid marks;
-    Grid<const Node*> seenFrom, listedBy;
     std::vector<Node*> marked;
 };
 
