@@ -66,7 +66,7 @@ void BattleServerManager::OnStopHost() { DropRole(); }
 void BattleServerManager::OnStopServer() { networkDiscovery->StopDiscovery(); }
 
 void BattleServerManager::OnStopClient() {
-    Log::Info("This device's connection to the other is closed");
+    Log::Info("关闭了连接");
     DropRole();
 }
 
@@ -75,18 +75,14 @@ void BattleServerManager::OnClientConnect() {
 }
 
 void BattleServerManager::OnClientDisconnect() {
-    Log::Info("The connection to the host is lost");
+    Log::Info("失去了连接");
     onClicentDisconnect();
 }
 
 void BattleServerManager::OnServerDisconnect() {
-    Log::Info("The guest has left the game");
+    Log::Info("服务器断开连接");
     onClicentDisconnect();
 }
 
-void BattleServerManager::OnClientError(const std::string& message) {
-    Log::Warning("the connection failed: {}", message);
-}
-void BattleServerManager::OnServerError(const std::string& message) {
-    Log::Warning("the host's connection failed: {}", message);
-}
+void BattleServerManager::OnClientError(const std::string& message) { Log::Warning("错误连接{}", message); }
+void BattleServerManager::OnServerError(const std::string& message) { Log::Warning("服务器错误连接{}", message); }

@@ -16,7 +16,7 @@ namespace {
 Ref<Health> FindTarget(const std::string& name, const NetEnemyController* proxy) {
     if (const Ref<Entity> enemy = proxy ? proxy->TrackedEntity() : nullptr) return enemy->health;
     const Ref<SceneObject> object = Scenes::Find(name);
-    if (!object) Log::Info("a hit from the other device names {}, which is not here", name);
+    if (!object) Log::Info("错误！！！ 无法找到{}", name);
     return object ? object->Get<Health>() : nullptr;
 }
 

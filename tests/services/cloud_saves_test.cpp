@@ -59,7 +59,7 @@ TEST_F(CloudSaves, TheNewestUploadComesBackAfterALogout) {
 }
 
 TEST_F(CloudSaves, AFailedUploadIsReportedAndTheOtherFilesStillGo) {
-    ExpectError("The cloud copy of chaos_GameSettings was not uploaded");
+    ExpectError("chaos_GameSettings云存档上传失败！");
     provider->failing = "chaos_GameSettings";
     SetProgress(3);
     EXPECT_EQ(Upload(), false);
@@ -85,5 +85,5 @@ TEST_F(CloudSaves, AFailedDownloadEndsTheWaitAndLeavesTheFilesAlone) {
     EXPECT_FALSE(Download());
 
     EXPECT_EQ(Progress(), 5);
-    EXPECT_FALSE(Contains(log.text, "The cloud copies are downloaded"));
+    EXPECT_FALSE(Contains(log.text, "云存档加载完毕"));
 }

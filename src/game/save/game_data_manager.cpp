@@ -140,7 +140,7 @@ void GameDataManager::ResetGameSettings() { gameSettings.Reset(); }
 bool GameDataManager::Load() {
     isSelfData = true;
     if (dataFile.Load(gameData)) {
-        Log::Info("The saved game is loaded");
+        Log::Info("游戏加载");
         return true;
     }
     gameData.ResetData();

@@ -89,7 +89,7 @@ void SocketTcpManager::SetCurrentMes(std::string text) {
 void SocketTcpManager::CreateRomm(Model_Type mode) {
     createType = mode;
     const std::optional<std::string> own = LocalNetworkAddress();
-    if (!own) return Log::Info("This device has no address in a local network");
+    if (!own) return Log::Info("主机IP获取异常");
     HostAt(*own);
 }
 
@@ -117,12 +117,13 @@ void SocketTcpManager::HostAt(const std::string& address) {
 
 void SocketTcpManager::Announce(std::string destination) {
     const std::unique_ptr<DatagramSocket> socket = DatagramSocket::Open(0);
-    Log::Info("The room at {} is announced to {}", ip, destination);
+    Log::Info("广播地址为:{}", destination);
+    Log::Info("ip:{}", ip);
     SetCurrentMes("等待玩家加入");
     while (announcement.keepGoing) {
         if (!socket || !socket->Send({destination, UdpPort, "roomInfo"})) {
-            Log::Info("The room is not announced: {}; a broadcast address is made for a network mask of 255.255.255.0",
-                      socket ? "the announcement was not sent" : "no socket opens");
+            Log::Info("异常信息:{}", socket ? "the announcement was not sent" : "no socket opens");
+            Log::Info("广播地址获取失败，查看子网掩码是否为255.255.255.0");
             return;
         }
         Rest(announcement.keepGoing, announcementPause);
@@ -164,7 +165,8 @@ bool SocketTcpManager::SetServerTemp(CMD_type command, Temp& record, bool remove
 // -- Guest
 
 void SocketTcpManager::JoinRomm() {
-    Log::Info("Looking for a room to join");
+    Log::Info("--- JoinRomm");
+    Log::Info("正在查找主机中.....");
     SetCurrentMes("正在查找主机中.....");
     roomListener.End();
     roomListener.keepGoing = true;
@@ -188,7 +190,7 @@ void SocketTcpManager::ListenForRooms() {
 }
 
 void SocketTcpManager::SocketClientConnetn(const std::string& address) {
-    Log::Info("Connecting to the room at {}", address);
+    Log::Info("链接:{}", address);
     client.worker.End();
     hostIp = address;
     client.worker.keepGoing = true;
@@ -296,11 +298,10 @@ std::optional<int> SocketTcpManager::HeartLatency(Clock::time_point sent, Clock:
         return nowMs - sentMs;
     }
     if (nowSecond > sentSecond) {
-        Log::Info("A heartbeat came back in another second: sent at {}.{:03}, back at {}.{:03}", sentSecond, sentMs,
-                  nowSecond, nowMs);
+        Log::Info(" 不在一秒内 {}:{} {}:{}", nowSecond, nowMs, sentSecond, sentMs);
         return (nowSecond - sentSecond) * 1000 + (nowMs - sentMs);
     }
-    Log::Info("A heartbeat came back before it was sent, by this device's clock");
+    Log::Info("masaka! dateTime.Second < heartInfo.timeNow.Second");
     return std::nullopt;
 }
 
@@ -341,7 +342,7 @@ void SocketTcpManager::Heartbeat() {
         }
         const auto sent = infos.find(id);
         if (sent == infos.end()) return;
-        if (!answered) return Log::Info("A heartbeat {} was answered that this device had not sent", id);
+        if (!answered) return Log::Info(" 接收到未处理的id:{}", id);
         // The time is this device's own record of the send, never the peer's word.
         const std::optional<int> latency = HeartLatency(sent->second.timeNow, Clock::now());
         if (!latency) return;

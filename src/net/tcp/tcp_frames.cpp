@@ -70,7 +70,7 @@ std::vector<TcpMessage> TcpFrames::Reader::Feed(std::string_view bytes) {
         pending.erase(0, 4 + size_t{length});
         completed = true;
     }
-    if (continued && completed) Log::Info("A frame that came in pieces is whole");
-    if (continued && !completed) Log::Info("A frame is still coming in pieces");
+    if (continued && completed) Log::Info("分包处理完毕");
+    if (continued && !completed) Log::Info("分包中");
     return messages;
 }

@@ -193,12 +193,12 @@ void UdpClient::SendSelfIp() {
 bool UdpClient::GetIpBySelf() {
     const std::optional<std::string> own = LocalNetworkAddress();
     if (!own) {
-        Log::Info("This device has no address in a local network");
+        Log::Info("主机IP获取异常");
         return false;
     }
     std::lock_guard lock(state);
     ip = *own;
-    Log::Info("This device is at {}", ip);
+    Log::Info("副机:{}", ip);
     return true;
 }
 
@@ -265,7 +265,7 @@ void UdpClient::ReceiveDatagram(std::string_view bytes) {
 void UdpClient::ClientSendNeedSyn() {
     std::lock_guard lock(state);
     for (const auto& [id, record] : sendNeedSyn) {
-        Log::Info("Sends again, as it was not acknowledged: {}", DataInfoJson(record));
+        Log::Info("重新发送必须等待消息:{}", DataInfoJson(record));
         SendRecord(record);
     }
 }

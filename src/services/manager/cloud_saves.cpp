@@ -44,7 +44,7 @@ bool Restore(GamedataName name, const std::string& download) {
         Log::Error("The cloud copy of {} was not restored: {}", name, failure.what());
         return false;
     }
-    Log::Info("The cloud copy of {} is restored", name);
+    Log::Info("{} 写入完成", name);
     return true;
 }
 
@@ -75,8 +75,7 @@ void SDKManager::CreateGameSaveAsync(GamedataName name, UploadCallback done) {
     const int64_t now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     ServiceProvider::Current().SaveGameRecord({EnumName(name), slot.summary, now, slot.path()},
                                               [=](const auto& failure) {
-                                                  if (failure)
-                                                      Log::Error("The cloud copy of {} was not uploaded", name);
+                                                  if (failure) Log::Error("{}云存档上传失败！", name);
                                                   done(!failure);
                                               });
 }
@@ -101,8 +100,9 @@ void SDKManager::QueryGameData(size_t slotIndex) {
             Log::Error("The cloud copy of {} could not be looked up: {}", name, failure->description);
             return EndDownload(false);
         }
-        Log::Info("The cloud holds {} copy of {}", url ? "a" : "no", name);
+        Log::Info("获得的{}存档中有{}条数据", name, url ? 1 : 0);
         if (url) cloudArchivingMap[name] = *url;
+        if (!url) Log::Info("云存档中没有{}的数据！", name);
         QueryGameData(slotIndex + 1);
     };
     ServiceProvider::Current().FindNewestGameRecord(*cloudUser, EnumName(name), WhileAlive(onFound));
@@ -141,6 +141,6 @@ void SDKManager::EndDownload(bool succeeded) {
     ++downloadNumber;
     isDownloading = isCloudArchivingLoaded = false;
     cloudArchivingMap.clear();
-    if (succeeded) Log::Info("The cloud copies are downloaded, and the saved game is loaded from them");
+    if (succeeded) Log::Info("云存档加载完毕，载入存档。");
     OnCloudArchivingLoadedAll(succeeded);
 }

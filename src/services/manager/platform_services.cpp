@@ -40,7 +40,7 @@ void SDKManager::OnPlayTimeResult(int code, const std::string& message) {
 }
 
 void SDKManager::AchievementCallback::OnAchievementSDKInitSuccess() {
-    Log::Info("The achievements service started");
+    Log::Info("成就SDK 初始化成功");
     achievementSDKInitSuccess = true;
     ServiceProvider::Current().ShowAchievementNotices(false);  // The game shows its own.
 }
@@ -48,13 +48,13 @@ void SDKManager::AchievementCallback::OnAchievementSDKInitSuccess() {
 void SDKManager::AchievementCallback::OnAchievementSDKInitFail(const PlatformFailure& error) {
     if (!error) return;
     achievementSDKInitSuccess = false;
-    Log::Info("The achievements service did not start");
+    Log::Info("成就SDK 初始化失败");
 }
 
 void SDKManager::AchievementCallback::OnAchievementStatusUpdate(const std::optional<std::string>& achievement,
                                                                 const PlatformFailure& error) {
-    if (error) return Log::Info("An achievement's state was not updated");
-    if (achievement) Log::Info("An achievement's state was updated");
+    if (error) return Log::Info("成就SDK 成就状态更新失败");
+    if (achievement) Log::Info("成就SDK 成就状态更新");
 }
 
 void SDKManager::HandleOnAchievementUnlocked(Achievement achievement) {
@@ -93,8 +93,8 @@ void SDKManager::OpenKorBillboard() {
 
 void SDKManager::OpenKorBillboard2() {
     const auto onOpened = [](const PlatformFailure& failure) {
-        failure ? Log::Info("The news splash did not open: {}, {}", failure->code, failure->description)
-                : Log::Info("The news splash is open");
+        failure ? Log::Info("打开开屏公告失败: {}，{}", failure->code, failure->description)
+                : Log::Info("打开开屏公告成功");
     };
-    ServiceProvider::Current().OpenNewsSplash(onOpened, [] { Log::Info("The news splash is closed"); });
+    ServiceProvider::Current().OpenNewsSplash(onOpened, [] { Log::Info("关闭开屏公告"); });
 }

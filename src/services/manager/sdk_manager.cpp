@@ -24,7 +24,7 @@ void SDKManager::CheckSystemLanguage() { ZoGCommon::SetLanguage(SystemLanguage()
 
 void SDKManager::InitSDK() {
     ZoGCommon::InitSDK(WhileAlive([this](bool success, const std::string& message) {
-        logText = (success ? "The services started: " : "The services did not start: ") + message;
+        logText = (success ? "初始化成功 True " : "初始化失败 False ") + message;
         // Before the login, which writes its own line.
         Log::Info("{}", logText);
         isInitSuccess = success;
@@ -36,12 +36,12 @@ void SDKManager::InitSDK() {
 }
 
 void SDKManager::AutoLogin() {
-    if (!isInitSuccess) return Log::Info("Nobody is logged in: the services did not start");
+    if (!isInitSuccess) return Log::Info("ZomeiSDK初始化失败！");
     const auto onUser = [this](const ZoGUser& loggedIn) {
-        logText = "Logged in as " + loggedIn.name;
+        logText = "登陆成功：" + loggedIn.name;
         BeginSession(loggedIn);
     };
-    const auto onError = [this](const ZoGError& error) { FailLogin("The login failed: " + error.error_msg); };
+    const auto onError = [this](const ZoGError& error) { FailLogin("登陆失败：" + error.error_msg); };
     ZoGAccount::LoginByType(LoginType::Default, WhileAlive(onUser), WhileAlive(onError));
     Log::Info("{}", logText);
 }
@@ -49,10 +49,10 @@ void SDKManager::AutoLogin() {
 void SDKManager::PopUpToLogin() {
     const auto onUser = [this](const ZoGUser& loggedIn) {
         BeginSession(loggedIn);
-        logText = "Logged in";
+        logText = "登陆成功";
     };
     const auto onError = [this](const ZoGError& error) {
-        FailLogin(Format("The login failed: {}, error code {}", error.error_msg, error.code));
+        FailLogin(Format("登陆失败：{}   错误代码：{}", error.error_msg, error.code));
     };
     ZoGAccount::LoginByType(LoginType::Korvel, WhileAlive(onUser), WhileAlive(onError));
     Log::Info("{}", logText);
@@ -101,5 +101,5 @@ void SDKManager::OnUserStatus(ZoGUserStatusCodeType code, const std::string& mes
         OnLogin(false);
         OnLogout();
     }
-    logText = Format("The user's status changed: code {}, {}", code, message);
+    logText = Format("用户状态回调 code: {}  msg:{}", code, message);
 }

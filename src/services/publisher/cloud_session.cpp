@@ -16,18 +16,18 @@ constexpr int noUserCode = -1001, noSessionTokenCode = -1000;
 // One login on its way through the cloud session. Each step hands a copy to the next.
 struct Activation {
     void Begin() const {
-        ZoGTool::Log("LoginSync begins: asks for the current user");
+        ZoGTool::Log("LoginSync 开始执行   GetCurrent");
         ServiceProvider::Current().GetCurrentUser([*this](const auto& current, const PlatformFailure& failure) {
             if (failure) return FailOnPlatform(*failure);
             if (!current) return AskForSession();
             if (current->objectId != user.userId) return ReplaceOtherUser();
-            ZoGTool::Log("LoginSync keeps the user already signed in on this device");
+            ZoGTool::Log("LoginSync 使用local pre user");
             onUser(user);
         });
     }
 
     void ReplaceOtherUser() const {
-        ZoGTool::Log("LoginSync signs out the other user first");
+        ZoGTool::Log("LoginSync 退出其他用户");
         ServiceProvider::Current().LogOutCurrentUser(
             [*this](const PlatformFailure& failure) { failure ? FailOnPlatform(*failure) : AskForSession(); });
     }
@@ -39,18 +39,17 @@ struct Activation {
     }
 
     void OnSession(const Answer& answer) const {
-        ZoGTool::Log("LoginSync answered: " + answer.Text());
+        ZoGTool::Log("LoginSync 方法结果: " + answer.Text());
         if (!ZoGTool::checkResultSuccess(answer)) {
             ZoGCommon::HideLoading();
             return onError(ZoGError::Of(answer));
         }
         const Data content = answer.Content();
-        if (const auto error = ZoGError::In(content)) return Fail(*error, "the session token was refused, ", answer);
+        if (const auto error = ZoGError::In(content)) return Fail(*error, "请求sessionToken接口失败，", answer);
         const std::string& token = content["sessionToken"].String();
-        if (ZoGTool::IsEmpty(token))
-            return Fail({noSessionTokenCode, "sessionToken is null"}, "the session token is empty", answer);
+        if (ZoGTool::IsEmpty(token)) return Fail({noSessionTokenCode, "sessionToken is null"}, "token 是空！", answer);
         ServiceProvider::Current().SaveAsCurrentUser({user.userId, token}, [*this, answer](const auto& failure) {
-            failure ? Fail(ZoGError::Of(answer), failure->description + ".", answer) : Finish(answer);
+            failure ? Fail(ZoGError::Of(answer), failure->description + "。", answer) : Finish(answer);
         });
     }
 
@@ -58,21 +57,21 @@ struct Activation {
         try {
             onUser(user);
         } catch (const std::exception& failure) {
-            return Fail(ZoGError::Of(answer), Format("{}.", failure.what()), answer);
+            return Fail(ZoGError::Of(answer), Format("{}。", failure.what()), answer);
         }
         ZoGCommon::HideLoading();
-        ZoGTool::Log("LoginSync is done: the session token is in use");
+        ZoGTool::Log("LoginSync  BecomeWithSessionToken 执行完毕");
     }
 
     void Fail(const ZoGError& error, const std::string& cause, const Answer& answer) const {
         ZoGCommon::HideLoading();
         onError(error);
-        ZoGTool::LogError(Format("LoginSync failed: {} (the answer: {})", cause, answer.Text()));
+        ZoGTool::LogError(Format("LoginSync 报错：{} 【result结果：{}】", cause, answer.Text()));
     }
 
     void FailOnPlatform(const PlatformError& failure) const {
         onError({failure.code, failure.description});
-        ZoGTool::LogError("LoginSync failed: " + failure.description);
+        ZoGTool::LogError("LoginSync 报错：" + failure.description);
     }
 
     ZoGUser user;
@@ -80,7 +79,7 @@ struct Activation {
     ZoGAccount::ErrorCallback onError;
 };
 
-void LogNoRefresh() { ZoGTool::Log("The FB token is not refreshed: updateThirdPlatformTokenWithCallback is false"); }
+void LogNoRefresh() { ZoGTool::Log("刷新FB updateThirdPlatformTokenWithCallback: false"); }
 
 void StoreToken(const CloudUser& kdsUser, const std::string& platUserId, const std::string& token) {
     Data fbDic = kdsUser.authData["facebook"];
@@ -88,31 +87,30 @@ void StoreToken(const CloudUser& kdsUser, const std::string& platUserId, const s
     ServiceProvider::Current().AssociateAuthData(kdsUser, "facebook", fbDic, [=](const PlatformFailure& failure) {
         if (failure) return Log::Error("The renewed token was not stored: {}", failure->description);
         ZoGTokenManager::updateFacebookRefreshTime();
-        ZoGTool::Log(Format("The FB token is refreshed for uid {0}; before, it was uid {0}", platUserId));
+        ZoGTool::Log(Format("刷新FB成功后 uid: {0}。\n 刷新前是 uid: {0}", platUserId));
     });
 }
 
 void RenewToken(const std::optional<CloudUser>& kdsUser, const PlatformFailure& failure) {
     if (failure) return LogNoRefresh();
     const Data fbDic = kdsUser ? kdsUser->authData["facebook"] : Data();
-    if (fbDic.IsNull())
-        return ZoGTool::LogError("The FB token is not refreshed: kdsUser, its AuthData or AuthData[facebook] is empty");
+    if (fbDic.IsNull()) return ZoGTool::LogError("刷新FB token 失败 kdsUser/AuthData/AuthData[facebook] 是空");
     if (!fbDic.IsMap()) return LogNoRefresh();
 
     const std::string platToken = fbDic["access_token"].String();
     const std::string platUserId = fbDic[ZoGTool::IsEmpty(fbDic["uid"].String()) ? "openid" : "uid"].String();
     if (ZoGTool::IsEmpty(platToken) || ZoGTool::IsEmpty(platUserId)) {
-        return ZoGTool::LogError("No FB token: its user id or token is empty, uid " + platUserId);
+        return ZoGTool::LogError("获取FB token失败, 有空: uid:" + platUserId);
     }
-    ZoGTool::Log("Refreshing the FB token of uid " + platUserId);
+    ZoGTool::Log("FB token刷新前是 uid: " + platUserId);
     ZoGAccount::GetFacebookToken(
         [=](const std::string& userId, const std::string& token) {
-            if (userId != platUserId || token == platToken)
-                return ZoGTool::Log("The FB token is unchanged and not refreshed, uid " + userId);
+            if (userId != platUserId || token == platToken) return ZoGTool::Log("FB token相同 不刷新: uid:" + userId);
             StoreToken(*kdsUser, platUserId, token);
         },
         [=](const ZoGError& error) {
-            ZoGTool::LogError(Format("No FB token: code {}, {}, uid {}", error.code, error.error_msg, platUserId));
+            ZoGTool::LogError(
+                Format("获取FB token 失败: code:{}, msg:{}, uid:{}", error.code, error.error_msg, platUserId));
         });
 }
 
@@ -128,13 +126,13 @@ void OnTokenUpdated(const ZoGUser& user, bool updated) {
 
 void ActiveTavelinToken(const std::optional<ZoGUser>& user, ZoGAccount::UserCallback onUser,
                         ZoGAccount::ErrorCallback onError) {
-    ZoGTool::Log("LoginSync begins: activates the session token");
+    ZoGTool::Log("LoginSync 开始执行  ActiveTavelinToken");
     if (!user || ZoGTool::IsEmpty(user->userId)) {
         onError({noUserCode, "user is null"});
-        return ZoGTool::LogError("LoginSync failed: there is no user");
+        return ZoGTool::LogError("LoginSync 报错：user 是空！");
     }
     ZoGTool::userId = user->userId;
-    ZoGTool::Log("LoginSync sets the user id " + user->userId);
+    ZoGTool::Log("LoginSync 设置userId " + user->userId);
     Activation{*user, onUser, onError}.Begin();
 }
 
@@ -145,7 +143,7 @@ void ZoGTokenManager::updateFacebookToken(const ZoGUser& user) {
         if (last > getCurrentSecond() - DaySeconds) return;
         ZoGAccount::updateThirdPlatformTokenWithCallback([user](bool updated) { OnTokenUpdated(user, updated); });
     } catch (const std::exception& failure) {
-        ZoGTool::LogError(Format("The FB token is not refreshed: {}", failure.what()));
+        ZoGTool::LogError(Format("刷新FB token失败：{}", failure.what()));
     }
 }
 
@@ -158,7 +156,7 @@ int64_t ZoGTokenManager::getFacebookRefreshTime() {
     int64_t time = 0;
     const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), time);
     if (text.empty() || (problem == std::errc() && end == text.data() + text.size())) return time;
-    ZoGTool::LogError(Format("A time is not read: \"{}\" is not a whole number", text));
+    ZoGTool::LogError(Format("long parse 解析失败：timeStr = {}  msg: not a whole number", text));
     return 0;
 }
 

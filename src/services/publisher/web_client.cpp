@@ -58,16 +58,16 @@ Routine Net::Exchange(WebRequest::Options options, OnResult onResult, OnError on
 
     const std::string address = LoggedAddress(options.url), response = WithoutCredentials(request.Response());
     if (!request.Error().empty()) {
-        const std::string failure = Format("A request failed:\n{}\n\n{}", address, response);
-        ZoGTool::Log(options.body ? failure : failure + "\n\nWhy: " + request.Error());
-        if (options.body) ZoGTool::Log("Why: " + request.Error());
+        const std::string failure = Format("数据失败：\n{}\n\n{}", address, response);
+        ZoGTool::Log(options.body ? failure : failure + "\n\n失败信息:" + request.Error());
+        if (options.body) ZoGTool::Log("ERROR 信息：" + request.Error());
     } else if (request.Response().empty()) {
-        ZoGTool::Log("A request got an empty answer: " + address);
+        ZoGTool::Log("请求失败，response 为空。url: " + address);
     } else {
         const std::string asked =
-            options.body ? Format("Posted to {}\n\nits body: {}", address, WithoutCredentials(*options.body))
-                         : "Got " + address;
-        ZoGTool::Log(Format("{}\n\nthe answer: {}", asked, response));
+            options.body ? Format("发起Post请求：{}\n\nbody参数：{}", address, WithoutCredentials(*options.body))
+                         : "发起Get请求：" + address;
+        ZoGTool::Log(Format("{}\n\n响应结果：{}", asked, response));
         co_return onResult(request.Response());
     }
     onError(failureCode, "Network Error");

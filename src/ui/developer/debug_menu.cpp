@@ -276,7 +276,7 @@ void DebugMenu::UnlockAttackItems() {
     for (const auto& [id, item] : LootManager::completeItemDict()) {
         if (item->category != ItemCategory::Offense) continue;
         Item::IsUnlocked(id, true);
-        Log::Info("The {} relic {} is unlocked", item->category, id);
+        Log::Info("{0} 类型的{1}圣物已经解锁！", item->category, id);
     }
 }
 
@@ -284,7 +284,7 @@ void DebugMenu::UnlockDefenseItems() {
     for (const auto& [id, item] : LootManager::completeItemDict()) {
         if (item->category != ItemCategory::Defense) continue;
         Item::IsUnlocked(id, true);
-        Log::Info("The {} relic {} is unlocked", item->category, id);
+        Log::Info("{0} 类型的{1}圣物已经解锁！", item->category, id);
     }
 }
 

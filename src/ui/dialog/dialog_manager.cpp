@@ -536,6 +536,7 @@ bool DialogManager::EndsDialog(std::string_view dialogID, bool resetOnExit, bool
 // -- The touch button "next"
 
 void DialogManager::OnClickNext() {
+    Log::Info("点击继续");
     if (!BattleServerManager::IsNetworked() || !isNetOpened) {
         ifClickNext = true;
         return;

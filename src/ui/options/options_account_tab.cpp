@@ -91,7 +91,7 @@ void OptionsMenuSetting_New::Upload() {
         SDKManager::Instance()->UseCloudArchivingAll(finish);
     } catch (const std::exception&) {
         finish(false);
-        Log::Error("The saved game was not uploaded to the cloud");
+        Log::Error("云存档上传失败");
     }
 }
 
@@ -101,7 +101,7 @@ void OptionsMenuSetting_New::Download() {
         SDKManager::Instance()->GetCloudData();
     } catch (const std::exception&) {
         OnDownloaded(false);
-        Log::Error("The saved game was not downloaded from the cloud");
+        Log::Error("云存档读取失败");
     }
 }
 

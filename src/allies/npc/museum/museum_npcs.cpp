@@ -114,8 +114,7 @@ void MuseumNpc::AssignSkillToPlayers(std::string_view givenSkillID, int givenSlo
                 CooldownUI::GetKeySpriteFromSkillSlot(givenSlot, player.inputDevice.get()), true, false, false, true);
             SoundManager::PlayAudio("Powerup");
         } catch (const std::exception&) {
-            Log::Warning("player {} was given the arcana, but not shown it: it has no notice of new things",
-                         player.playerID);
+            Log::Warning("错误de是{}", player.playerID);
         }
     }
 }
