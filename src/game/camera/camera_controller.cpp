@@ -64,6 +64,9 @@ constexpr float hudPushSpeed = 40, hudPanSpeed = 16;
 // the camera would rather stand to be taken over the one that it heads for, so that it does not waver between two.
 constexpr float wayAside = 4;
 constexpr float switchMargin = 0.25f;
+// A pan that a way's box would hold to less than this share of its step lets the way pass under the box rather than
+// stall; a way under a box this many units from clear is taken out of it first.
+constexpr float slideLeast = 0.25f, shortWayOut = 1.5f;
 
 // The tops of the walls below `feet`, in world units, column by column across the stretch of floor from `left` to
 // `right` on which it stands, as far as they lie within `edgeReach` down: each run of one height as one, and a doorway
@@ -102,12 +105,20 @@ std::vector<Rect> FloorEdgesBelow(Vec2 feet, float left, float right) {
 }
 
 // The moves of what the screen shows, in screen pixels, that keep clear what the camera keeps clear with it framing
-// `framing`: where it may stand, and where it may for the players alone. Any, where nothing asks for a move.
-ViewFit::Fit ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
+// `framing`: where it may stand, and where it may for the players alone; and of those for the players, the ones that
+// keep every way on the screen or at its edge out from under the interface, which a pan keeps to on its way. Any, where
+// nothing asks for a move.
+struct Clearing {
+    ViewFit::Fit fit;
+    ViewFit::Moves waysOff;
+};
+
+Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
     using ViewFit::Fit, ViewFit::Group, ViewFit::Interface, ViewFit::Moves;
     using Keep = ViewFit::Keep;
+    const Clearing any{{Moves::Any(), Moves::Any()}, Moves::Any()};
     const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
-    if (pixelsPerUnit <= 0) return {Moves::Any(), Moves::Any()};
+    if (pixelsPerUnit <= 0) return any;
     const CameraController::Bodies bodies = controller.BodiesOnScreen(framing);
     const Vec2 middle = Screen::Size() / 2;
     const auto nearMiddle = [&](const Rect& body) {
@@ -116,7 +127,7 @@ ViewFit::Fit ClearingFrom(const CameraController& controller, Vec2 framing, Vec2
     const auto high = [&](const Rect& edge) { return edge.y >= Screen::Size().y * edgeLowShare; };
     if (bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() &&
         std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
-        return {Moves::Any(), Moves::Any()};
+        return any;
 
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
@@ -155,12 +166,17 @@ ViewFit::Fit ClearingFrom(const CameraController& controller, Vec2 framing, Vec2
     // them that fits without, none.
     const Fit roomy = Fitting(groups(hudClearanceMargin * pixelsPerUnit), hud, wanted);
     const Fit close = Fitting(groups(0), hud, wanted);
-    if (!close.keep.Empty()) return roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
+    if (!close.keep.Empty()) {
+        const Fit& fit = roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
+        Moves waysOff = fit.first;
+        for (const Rect& way : leaving) Clear(waysOff, way, hud, Keep::offTheInterface);
+        return {fit, std::move(waysOff)};
+    }
     // Players too far apart for any move to keep both clear of the interface are framed between them, bosses or not,
     // as far as that keeps both on the screen: clearing the one would take the other out of sight.
     Moves onScreen = Moves::Any();
     for (const Rect& player : bodies.players) Clear(onScreen, player, {{}, {}, hud.screen}, Keep::inSight);
-    return {onScreen, onScreen};
+    return {{onScreen, onScreen}, {}};
 }
 
 // The moves become the camera's offsets from where it frames, in units, which go the other way.
@@ -238,7 +254,8 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // there: a player at the side of a wide hall neither walks out of the view nor under the panels.
     const Vec2 now(vertMoveOnly ? 0 : hudClearance.x, horiMoveOnly ? 0 : hudClearance.y);
     const Vec2 wanted(vertMoveOnly ? -heldYield.x : 0, horiMoveOnly ? -heldYield.y : 0);
-    const ViewFit::Fit fit = pixelsPerUnit > 0 ? ClearingFrom(*this, from, -wanted * pixelsPerUnit) : ViewFit::Fit{};
+    const Clearing clearing = pixelsPerUnit > 0 ? ClearingFrom(*this, from, -wanted * pixelsPerUnit) : Clearing{};
+    const ViewFit::Fit& fit = clearing.fit;
     const ViewFit::Moves keep = InUnits(fit.keep, pixelsPerUnit), players = InUnits(fit.first, pixelsPerUnit);
     // It heads for the nearest place to that which keeps all clear, unless that lies in another part of them than the
     // one it headed for and comes hardly nearer.
@@ -275,6 +292,19 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     const Rect* theirs = nullptr;
     players.Nearest(next, &theirs);
     if (theirs && !players.Contains(next)) pushInto(*theirs, std::max(push, hudPushSpeed));
+    // A pan keeps the ways out from under the interface on its way: where a step would take one under a box it slides
+    // along the box's side instead, and where one stands under a box already it first leaves it by the shortest way,
+    // as fast as the camera keeps up with a rush, if that way is short; the players stay clear all along.
+    if (panning && !clearing.waysOff.Empty()) {
+        const ViewFit::Moves waysOff = InUnits(clearing.waysOff, pixelsPerUnit);
+        const Vec2 out = waysOff.Nearest(next);
+        const float step = Distance(next, now), by = Distance(out, next);
+        const float fastest = hudPushSpeed * dt;
+        if (waysOff.Contains(now) ? by <= std::max(step, fastest) && Distance(out, now) > step * slideLeast
+                                  : Distance(waysOff.Nearest(now), now) <= shortWayOut) {
+            next += (out - next) * std::min(1.0f, fastest / std::max(by, fastest));
+        }
+    }
     const auto settle = [&](bool held, float& standoff, float& yield, float offset) {
         if (held) {
             yield += offset;
