@@ -18,6 +18,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/player_status_bar.h"
+#include "ui/hud/stage_title.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
@@ -117,6 +118,10 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
     if (const Ref<OptionsButton> pause = OptionsButton::Instance()) add(&pause->Object());
     // A timed notice hangs across the top of the screen while it shows.
     if (const Ref<GlobalDialog> notice = GlobalDialog::Instance(); notice && notice->Showing()) add(&notice->Object());
+    // So does the call of a combo, just below the boss's bar.
+    if (const Ref<StageTitleUI> title = GameController::stageTitleUI) {
+        if (const auto call = title->CallArea()) boxes.push_back(*call);
+    }
     add(TouchModeButton());
     return boxes;
 }

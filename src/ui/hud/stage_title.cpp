@@ -17,6 +17,9 @@ void StageTitleUI::Awake() {
     stageTitleText = Find<Text>("Title/StageTitle");
     stageTitleUnderline = Find<Image>("Title/Underline");
     band = Find<Image>("Title/Band");
+    title = Find("Title");
+    ogTitleAt = Layout::Of(*title).At();
+    ogTitleAnchor = Layout::Of(*title).GetAnchor();
     ogUnderlinePos = stageTitleUnderline->GetLayout().At();
     TextManager::AddUIRef("", stageTitleText);
 }
@@ -58,10 +61,13 @@ void StageTitleUI::AnnounceFight(std::string text) {
 void StageTitleUI::AnnounceCombo(int comboCount) {
     Announce(Format("{}{}", comboCount, TextManager::GetUIText("bossRoom-comboAnnounce")),
              {.duration = 0.75f,
+              .fontSize = 44,
               .textColor = Color::Red,
               .lineColor = Globals::chaosRed,
+              .showUnderline = false,
               .outlineColor = redOutlineColor,
-              .showBand = false});
+              .showBand = false,
+              .high = true});
 }
 
 void StageTitleUI::StopAnnounce() {
@@ -70,6 +76,25 @@ void StageTitleUI::StopAnnounce() {
 }
 
 bool StageTitleUI::AnimIsPlaying(float threshold) const { return !AnimPlayed(anim, threshold); }
+
+std::optional<Rect> StageTitleUI::CallArea() const {
+    if (!calling || !AnimIsPlaying() || !Object().IsActive()) return {};
+    const Layout& placed = Layout::Of(*title);
+    const Rect area = placed.WorldArea();
+    if (placed.Size().x <= 0) return {};
+    const float pixelsPerUnit = area.width / placed.Size().x;
+    // The words and the line under them.
+    const float halfText = static_cast<float>(stageTitleText->FontSize()) / TextContent::fontSizePerUnit / 2;
+    float halfWidth = stageTitleText->PreferredWidth() / 2, low = -halfText;
+    if (stageTitleUnderline->Enabled()) {
+        const Layout& line = stageTitleUnderline->GetLayout();
+        halfWidth = std::max(halfWidth, line.Size().x * stageTitleUnderline->Object().LocalScale().x / 2);
+        low = std::min(low, line.At().y - line.Size().y);
+    }
+    const Vec2 middle = area.Center();
+    return Rect::FromCorners(middle + Vec2(-halfWidth, low) * pixelsPerUnit,
+                             middle + Vec2(halfWidth, halfText) * pixelsPerUnit);
+}
 
 Routine StageTitleUI::Announcement(std::string text, AnnounceStyle style) {
     constexpr float shownFrom = 0.3f, heldAt = 0.55f;
@@ -87,6 +112,12 @@ Routine StageTitleUI::Announcement(std::string text, AnnounceStyle style) {
 
 void StageTitleUI::Dress(const std::string& text, const AnnounceStyle& style) {
     constexpr float largeFrom = 90;
+    // Just below the boss's bar, whose foot is 30 units under the top.
+    constexpr float highAt = -52;
+    Layout& placed = Layout::Of(*title);
+    placed.SetAnchor(style.high ? Anchor{{0.5f, 1}, {0.5f, 1}} : ogTitleAnchor);
+    placed.SetAt(style.high ? Vec2(0, highAt) : ogTitleAt);
+    calling = style.high;
     stageTitleText->SetText(text);
     stageTitleText->SetFontSize(TextManager::GetAdjustedFontSize(style.fontSize));
     stageTitleText->color = style.textColor;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/scene_object.h"
+#include "engine/ui/layout.h"
 
 class Animator;
 class Image;
@@ -19,9 +22,12 @@ struct AnnounceStyle {
     Color underlineOutlineColor = Color::Clear;
     float delayTime = 0;
     bool showBand = true;  // The dark band behind it; a call in the thick of a fight goes without, to hide less of it.
+    // Hung from the top of the screen, below a boss's bar and the timed notice, rather than in the middle, where a call
+    // in the thick of a fight would cover the boss and the players.
+    bool high = false;
 };
 
-// Puts a large title in the middle of the screen. A new one takes the place of the last.
+// Puts a large title in the middle of the screen, or a call near its top. A new one takes the place of the last.
 class StageTitleUI : public Component {
 public:
     static constexpr Color redOutlineColor{0.3f, 0.1f, 0.1f, 0.5f}, yellowOutlineColor{0.6f, 0.41f, 0.2f, 1},
@@ -38,6 +44,9 @@ public:
     void AnnounceCombo(int comboCount);
     void StopAnnounce();
     bool AnimIsPlaying(float threshold = 1) const;
+    // Where a call hung from the top covers the screen while it shows, in screen pixels, so that the camera keeps the
+    // boss and the players out from under it as it does from under the bars.
+    std::optional<Rect> CallArea() const;
 
     // How far the underline moves down under a large title, in font pixels.
     static inline int largeFontLineOffset = 20;
@@ -51,6 +60,9 @@ private:
     Ref<Animator> anim;
     Ref<Text> stageTitleText;
     Ref<Image> stageTitleUnderline, band;
-    Vec2 ogUnderlinePos;
+    Ref<SceneObject> title;
+    Vec2 ogUnderlinePos, ogTitleAt;
+    Anchor ogTitleAnchor;
     int announcementCount = 0;
+    bool calling = false;
 };

@@ -1,10 +1,12 @@
-// The notices that only a network, a tutorial or a platform service raises, shown on demand to look at them.
+// The notices that only a network, a tutorial, a platform service or a boss's stagger raises, shown on demand to look
+// at them.
 
 #include "ui/menus/notices.h"
 #include "game/game_controller.h"
 #include "playtest/script.h"
+#include "ui/hud/stage_title.h"
 
-// notice global KEY | select | disconnect
+// notice global KEY | select | disconnect | combo HITS
 PLAYTEST_COMMAND("notice") {
     const std::string which = words.Word();
     if (which == "global") {
@@ -15,6 +17,9 @@ PLAYTEST_COMMAND("notice") {
     } else if (which == "disconnect") {
         if (!GameController::disconnectUI) throw ScriptFailure("there is no disconnect notice");
         GameController::disconnectUI->ShowDisconnect();
+    } else if (which == "combo") {
+        if (!GameController::stageTitleUI) throw ScriptFailure("there is no announcer");
+        GameController::stageTitleUI->AnnounceCombo(words.Int());
     } else {
         throw ScriptFailure("there is no notice {}", which);
     }
