@@ -22,6 +22,7 @@
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/play_interface.h"
+#include "ui/hud/stage_title.h"
 #include "ui/menus/notices.h"
 
 using Hud = GameTest;
@@ -320,6 +321,42 @@ TEST_F(BossHall, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlaye
         }
         if (c.boss == Boss::leftBe) EXPECT_NEAR(camera->Position().y, framed.y, 0.6f) << "the player held at the edge";
     }
+}
+
+// A combo's call hangs below the boss's bar, and the camera keeps the boss and the player out from under it as it
+// shows, where in the middle of the screen it covered both.
+TEST_F(BossHall, ACombosCallCoversNeitherTheBossNorThePlayer) {
+    const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + Vec2(0, -3);
+    const auto hold = [&](float seconds) {
+        EXPECT_FALSE(RunUntil(
+            [&] {
+                boss->SetPosition(bossAt);
+                player->SetPosition(playerAt);
+                return false;
+            },
+            seconds));
+    };
+    hold(1.5f);
+    ASSERT_TRUE(GameController::stageTitleUI);
+    GameController::stageTitleUI->AnnounceCombo(12);
+    hold(0.4f);
+    const std::optional<Rect> call = GameController::stageTitleUI->CallArea();
+    ASSERT_TRUE(call);
+    // It is one of the interface's parts, and meets none of the others, the boss's bar among them.
+    const auto same = [&](const Rect& box) {
+        return box.x == call->x && box.y == call->y && box.width == call->width && box.height == call->height;
+    };
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    EXPECT_EQ(std::ranges::count_if(boxes, same), 1) << "not kept clear of";
+    for (const Rect& box : boxes) {
+        if (!same(box)) EXPECT_FALSE(call->Overlaps(box)) << "over a part of the interface";
+    }
+    EXPECT_GT(call->Center().y, Screen::Size().y * 0.6f) << "not near the top";
+    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+    ASSERT_EQ(bodies.bosses.size(), 1u);
+    ASSERT_EQ(bodies.players.size(), 1u);
+    EXPECT_FALSE(call->Overlaps(bodies.bosses[0])) << "over the boss";
+    EXPECT_FALSE(call->Overlaps(bodies.players[0])) << "over the player";
 }
 
 // The hall holds the camera's x at its middle, but not at the cost of a player: a partner who walks to either wall
