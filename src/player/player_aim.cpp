@@ -1,5 +1,7 @@
 // Where the player is steering and aiming, and the lock that turns casts towards an enemy.
 
+#include <unordered_map>
+
 #include "core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
@@ -13,11 +15,34 @@ namespace {
 constexpr std::string_view lockMarkerName = "SelectBg";
 constexpr float aroundRadius = 10, aheadRadius = 6;
 
+// The health on a hurt box's object or its parent. The lock asks it of every hurt box in reach in every frame, so
+// the answer is kept for each object while neither its components nor its parent's have changed, nor its parent.
+Ref<Health> HealthOf(const SceneObject& hurtBox) {
+    struct Seen {
+        uint64_t stamp = 0;
+        int parent = 0;
+        uint64_t parentStamp = 0;
+        Ref<Health> health;
+    };
+    // By instance, which no other object takes after it; kept within bounds as floors come and go.
+    static auto& seen = *new std::unordered_map<int, Seen>;
+    constexpr size_t mostKept = 4096;
+    if (seen.size() >= mostKept && !seen.contains(hurtBox.InstanceId())) seen.clear();
+
+    const SceneObject* parent = hurtBox.Parent();
+    const Seen now{hurtBox.ComponentsStamp(), parent ? parent->InstanceId() : 0,
+                   parent ? parent->ComponentsStamp() : 0};
+    Seen& kept = seen[hurtBox.InstanceId()];
+    if (kept.stamp != now.stamp || kept.parent != now.parent || kept.parentStamp != now.parentStamp || !kept.stamp)
+        kept = {now.stamp, now.parent, now.parentStamp, GetOnSelfOrParent<Health>(hurtBox)};
+    return kept.health;
+}
+
 // The living enemy in the circle that is nearest to a point.
 Ref<SceneObject> NearestEnemyIn(Vec2 center, float radius, Vec2 from) {
     Ref<SceneObject> nearest;
     for (const Ref<Collider>& hurtBox : Physics::OverlapCircleAll(center, radius, ChaosCollisions::layerEnemy)) {
-        const Ref<Health> health = GetOnSelfOrParent<Health>(hurtBox->Object());
+        const Ref<Health> health = HealthOf(hurtBox->Object());
         if (!health || health->CurrentHealthValue() <= 0) continue;
         if (!nearest || Distance(health->Position(), from) < Distance(nearest->Position(), from))
             nearest = health->Object();

@@ -16,6 +16,9 @@ constexpr std::string_view fencerClips = R"({"default": "Idle", "clips": {
         "events": [{"time": 0, "call": "Note", "arg": "start"}, {"time": 0.5, "call": "Note", "arg": "cut"},
                    {"time": 1, "call": "Note", "arg": "end"}]},
     "SwingUp": {"length": 1, "events": [{"time": 0.5, "call": "Note", "arg": "cut"}]},
+    "Hover": {"length": 1, "loop": true,
+        "tracks": [{"path": "Blade", "property": "position.y", "keys": [[0, 2], [0.5, 2], [0.8, 6]]},
+                   {"path": "Blade", "property": "active", "keys": [[0, false], [0.25, true]]}]},
     "Feint": {"length": 0.1, "events": [{"time": 0.02, "call": "Play", "arg": "Bow"}, {"time": 0.03, "destroy": true}]},
     "Bow": {"length": 0.1, "next": "Idle"},
     "Die": {"length": 0.1, "events": [{"time": 0.1, "destroy": true}]}},
@@ -85,6 +88,24 @@ TEST_F(Animators, PlayingEveryFrameHoldsThePoseExactlyAndRepeatsNoEvent) {
         EXPECT_EQ(fencer->color, Color::White.WithAlpha(0.5f));
     }
     EXPECT_EQ(fencer->notes, Notes{"cut"});
+}
+
+// Frames of a sixtieth: the blade holds its height until half a second, comes out at a quarter, climbs until 0.8 and
+// holds again until the loop comes round.
+TEST_F(Animators, HeldValuesMoveOnPastTheirKeysAndALoopComesRoundToItsFirst) {
+    struct Shown {
+        int frames;
+        float height, within;
+        bool out;
+    };
+    animator->Play("Hover");
+    for (const auto& [frames, height, within, out] :
+         {Shown{10, 2, 0, false}, Shown{10, 2, 0, true}, Shown{20, 4.1f, 0.2f, true}, Shown{15, 6, 0, true},
+          Shown{12, 2, 0, false}, Shown{13, 2, 0, true}}) {
+        RunFrames(frames);
+        EXPECT_NEAR(blade->LocalPosition().y, height, within) << animator->NormalizedTime();
+        EXPECT_EQ(blade->IsActive(), out) << animator->NormalizedTime();
+    }
 }
 
 TEST_F(Animators, CarryingTheTimeFromClipToClipNeitherStallsNorLosesEvents) {

@@ -239,8 +239,7 @@ bool Npc::IsBoundPlayerFloorContact(Collider& other) const {
 }
 
 bool Npc::EnemiesNear() const {
-    return !ignoreEnemiesInRange &&
-           !Entity::GetAllTargetsInRange(GameController::enemies, Position(), enemyDetectionRange).empty();
+    return !ignoreEnemiesInRange && Entity::AnyTargetInRange(GameController::enemies, Position(), enemyDetectionRange);
 }
 
 void Npc::BindPlayer(Player* newPlayer) { player = newPlayer; }

@@ -88,7 +88,7 @@ void Entity::Start() {
 void Entity::Update() {
     if (fsm) {
         fsm->Update();
-        currentStateName = fsm->CurrentStateName();
+        if (const std::string& name = fsm->CurrentStateName(); name != currentStateName) currentStateName = name;
     }
     SetXScale();
     if (dotManager) dotManager->Update();

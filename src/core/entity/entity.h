@@ -98,6 +98,9 @@ public:
                               LayerMask LOSLayerMask = {});
     static ObjectList GetAllTargetsInRange(const ObjectList& targetList, Vec2 originatorPosition, float range,
                                            const TargetFilter& filter = {});
+    // Whether there is any, stopping at the first.
+    static bool AnyTargetInRange(const ObjectList& targetList, Vec2 originatorPosition, float range,
+                                 const TargetFilter& filter = {});
     // Of two equally near, the earlier in the list. False when there is none.
     static TargetInfo GetClosestTarget(const ObjectList& targetList, Vec2 originatorPosition, float range,
                                        const TargetFilter& filter = {});

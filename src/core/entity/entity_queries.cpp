@@ -15,17 +15,19 @@ const ObjectList* ExtraTargets(const ObjectList& targetList) {
     return allies != &targetList ? allies : nullptr;
 }
 
-// Visits each living object that the filter does not rule out by who it is.
+// Visits each living object that the filter does not rule out by who it is, until a visit says that it has found
+// what it looked for; says whether one did.
 template <class Visitor>
-void VisitCandidates(const ObjectList& targetList, const TargetFilter& filter, const Visitor& visit) {
+bool VisitCandidates(const ObjectList& targetList, const TargetFilter& filter, const Visitor& visit) {
     for (const ObjectList* list : {&targetList, ExtraTargets(targetList)}) {
         if (!list) continue;
         for (const Ref<SceneObject>& object : *list) {
             if (!object || object == filter.excludeTarget) continue;
             if (filter.excludeList && Contains(*filter.excludeList, object)) continue;
-            if (!filter.playerTagOnly || object->Tag() == "Player") visit(*object);
+            if ((!filter.playerTagOnly || object->Tag() == "Player") && visit(*object)) return true;
         }
     }
+    return false;
 }
 
 std::vector<Vec2> PlanPath(NodeMap& map, Vec2 start, Vec2 end, LayerMask layerMask) {
@@ -54,8 +56,16 @@ ObjectList Entity::GetAllTargetsInRange(const ObjectList& targetList, Vec2 origi
     VisitCandidates(targetList, filter, [&](SceneObject& object) {
         if (TargetInRange(originatorPosition, object.Position(), range, filter.requireLOS, filter.LOSLayerMask))
             found.emplace_back(object);
+        return false;
     });
     return found;
+}
+
+bool Entity::AnyTargetInRange(const ObjectList& targetList, Vec2 originatorPosition, float range,
+                              const TargetFilter& filter) {
+    return VisitCandidates(targetList, filter, [&](SceneObject& object) {
+        return TargetInRange(originatorPosition, object.Position(), range, filter.requireLOS, filter.LOSLayerMask);
+    });
 }
 
 TargetInfo Entity::GetClosestTarget(const ObjectList& targetList, Vec2 originatorPosition, float range,
@@ -64,11 +74,12 @@ TargetInfo Entity::GetClosestTarget(const ObjectList& targetList, Vec2 originato
     float bestDistance = searchLimit;
     VisitCandidates(targetList, filter, [&](SceneObject& object) {
         const float distance = Distance(originatorPosition, object.Position());
-        if (distance >= bestDistance) return;
+        if (distance >= bestDistance) return false;
         if (!TargetInRange(originatorPosition, object.Position(), range, filter.requireLOS, filter.LOSLayerMask))
-            return;
+            return false;
         best = &object;
         bestDistance = distance;
+        return false;
     });
     return GetTargetInfoFromObject(best, bestDistance);
 }

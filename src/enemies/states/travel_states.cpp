@@ -176,10 +176,13 @@ void Enemy::SurroundState::Update() {
     const TargetInfo& target = parent->UpdateTargetInfo(parent->escapeRadius);
     if (!target) return parent->ChangeStateOrDefault("GoBack");
     if (!parent->HasTargetInfoLOS()) return fsm->ChangeState("Chase");
+    const Vec2 seenFrom = parent->Position(), seenAt = target.position;
 
     parent->PlayAnimOnFaceDirChange("Run", target.position, parent->animFacingDirections);
     parent->GetSurroundPoint();
-    if (parent->HandleExtraSkills(true, false, true)) return;
+    // The line just found clear is clear still while neither end has moved.
+    const bool inSight = (parent->Position() == seenFrom && target.position == seenAt) || parent->HasTargetInfoLOS();
+    if (parent->HandleExtraSkills(inSight)) return;
     target.distance <= parent->attackRadius ? fsm->ChangeState("Attack") : CloseIn();
 }
 

@@ -81,6 +81,7 @@ void Animator::Rewind() {
 
 void Animator::BindChannels() {
     channels.clear();
+    steadyClip = nullptr;
     if (!clips) return;
     channels.reserve(clips->channels.size());
     for (const ClipSet::Channel& channel : clips->channels) {
@@ -111,6 +112,7 @@ void Animator::Begin(const Clip* clip, double start) {
     time = start;
     eventsDone = start - instant;
     justBegun = poseIsStale = true;
+    steadyClip = nullptr;
     ++beginnings;
 }
 
@@ -172,15 +174,21 @@ void Animator::ShowPose() {
 
     const bool writeAll = std::exchange(poseIsStale, false);
     const float seconds = SecondsInto(*current, time);
+    // Until the clip leaves the keys that every track last stood between, what it shows is what it wrote.
+    if (!writeAll && steadyClip == current && steady.Covers(seconds)) return;
+    steadyClip = nullptr;
+    ClipTrack::Steady holding;
     for (const ClipTrack& track : current->tracks) {
         Channel& channel = channels[track.channel];
-        const TrackValue value = track.Sample(seconds, channel.target.IsStepped());
+        const TrackValue value = track.Sample(seconds, channel.target.IsStepped(), holding);
         if (!writeAll && value == channel.written) continue;
         channel.written = value;
         channel.target.Write(value);
         // Switching an object runs game code, which may have played something else.
         if (beginnings != beginning) return;
     }
+    steadyClip = current;
+    steady = holding;
 }
 
 void Animator::ReleaseChannels(const Clip& outgoing) {

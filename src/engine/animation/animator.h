@@ -91,6 +91,9 @@ private:
 
     std::vector<Channel> channels;
     const Clip* shown = nullptr;
+    // The clip whose tracks all hold their values while its time stays within `steady`, as they did when last shown.
+    const Clip* steadyClip = nullptr;
+    ClipTrack::Steady steady;
     bool poseIsStale = true;
     bool listed = false;
 };

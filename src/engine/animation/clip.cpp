@@ -10,8 +10,6 @@
 
 namespace {
 
-// Lets a time that was computed as a share of the length land on the key that it means.
-constexpr float keyTolerance = 1e-5f;
 constexpr float shortestClip = 1e-4f;
 
 float Eased(TrackEase ease, float t) {
@@ -87,12 +85,21 @@ Clip ReadClip(const std::string& name, const Data& source, std::vector<ClipSet::
 }  // namespace
 
 TrackValue ClipTrack::Sample(float time, bool stepped) const {
+    Steady unused;
+    return Sample(time, stepped, unused);
+}
+
+TrackValue ClipTrack::Sample(float time, bool stepped, Steady& steady) const {
     const auto next = std::partition_point(keys.begin(), keys.end(),
                                            [time](const Key& key) { return key.time <= time + keyTolerance; });
+    if (next != keys.end()) steady.until = std::min(steady.until, next->time);
     if (next == keys.begin()) return next->value;
     const Key& last = *std::prev(next);
+    steady.from = std::max(steady.from, last.time);
     TrackValue value = last.value;
     if (next == keys.end() || stepped) return value;
+    // Between two keys of one value a blend gives that value exactly.
+    if (value != next->value) steady.until = -std::numeric_limits<float>::infinity();
     const float share = Eased(ease, Math::InverseLerp(last.time, next->time, time));
     for (int i = 0; i < std::min(value.count, next->value.count); ++i) {
         value.numbers[i] = Math::Lerp(value.numbers[i], next->value.numbers[i], share);

@@ -33,6 +33,7 @@
 //                (default true), clip "to" starts
 
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,22 @@ struct ClipTrack {
         TrackValue value;
     };
 
+    // A stretch of a clip's time over which tracks hold their values: between two keys of each, neither changing
+    // there. Its ends are key times, compared with a time as sampling compares them.
+    struct Steady {
+        bool Covers(float time) const { return from <= time + keyTolerance && time + keyTolerance < until; }
+
+        float from = -std::numeric_limits<float>::infinity();
+        float until = std::numeric_limits<float>::infinity();
+    };
+
+    // Lets a time that was computed as a share of the length land on the key that it means.
+    static constexpr float keyTolerance = 1e-5f;
+
     TrackValue Sample(float time, bool stepped) const;
+    // The same, narrowing `steady` to the stretch around that time over which this track holds the value, or to none
+    // where it changes.
+    TrackValue Sample(float time, bool stepped, Steady& steady) const;
 
     int channel = 0;  // Index into ClipSet::channels.
     TrackEase ease = TrackEase::Linear;

@@ -6,16 +6,6 @@ constinit Rng game(1), shuffles(2), looks(3);
 
 }  // namespace
 
-// A Weyl sequence put through a 64-bit mixer.
-uint32_t Rng::Next() {
-    uint64_t bits = state += 0x9e3779b97f4a7c15;
-    bits = (bits ^ bits >> 30) * 0xbf58476d1ce4e5b9;
-    bits = (bits ^ bits >> 27) * 0x94d049bb133111eb;
-    return static_cast<uint32_t>((bits ^ bits >> 31) >> 32);
-}
-
-float Rng::Value() { return static_cast<float>(Next() >> 8) / 16777215.0f; }
-
 int Rng::Range(int low, int top) {
     const int64_t span = int64_t{top} - low;
     const auto steps = static_cast<int64_t>(uint64_t{Next()} * static_cast<uint64_t>(span < 0 ? -span : span) >> 32);

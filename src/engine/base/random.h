@@ -11,9 +11,15 @@ class Rng {
 public:
     constexpr explicit Rng(uint64_t seed = 1) : state(seed) {}
 
-    uint32_t Next();
+    // A Weyl sequence put through a 64-bit mixer.
+    uint32_t Next() {
+        uint64_t bits = state += 0x9e3779b97f4a7c15;
+        bits = (bits ^ bits >> 30) * 0xbf58476d1ce4e5b9;
+        bits = (bits ^ bits >> 27) * 0x94d049bb133111eb;
+        return static_cast<uint32_t>((bits ^ bits >> 31) >> 32);
+    }
     // In 0..1, both ends included.
-    float Value();
+    float Value() { return static_cast<float>(Next() >> 8) / 16777215.0f; }
     // Excludes `top`; an empty range gives `low`.
     int Range(int low, int top);
     // Includes both ends.

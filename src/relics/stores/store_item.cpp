@@ -83,7 +83,7 @@ void StoreItem::Update() {
 }
 
 bool StoreItem::EnemyIsNear() const {
-    return !Entity::GetAllTargetsInRange(GameController::enemies, Position(), disableRange).empty();
+    return Entity::AnyTargetInRange(GameController::enemies, Position(), disableRange);
 }
 
 void StoreItem::ServeShoppers() {
