@@ -61,9 +61,11 @@ void Projectile::Awake() {
     MeasureWallCollider();
 }
 
+// The sprites and the particles sort by where the shot's shadow would be. One search finds both kinds of sorter.
 void Projectile::OffsetSortingLayer() const {
-    for (const auto& sorter : GetAllInChildren<SortSpriteLayer>()) sorter->yValueOffset -= flightHeight;
-    for (const auto& sorter : GetAllInChildren<SortParticleLayer>()) sorter->yValueOffset -= flightHeight;
+    for (const auto& sorter : GetAllInChildren<SortGenericLayer>()) {
+        if (sorter.As<SortSpriteLayer>() || sorter.As<SortParticleLayer>()) sorter->yValueOffset -= flightHeight;
+    }
 }
 
 void Projectile::MeasureWallCollider() {
