@@ -54,14 +54,15 @@ bool Decoration::CanPlace(const DecoSite& site) {
     if (!site.tileGrid.Find(site.cell)) return false;
     if (maxSpawns >= 1 && std::ssize(spawnOrigins) >= maxSpawns) return false;
     curGridDecoGroup = nullptr;
-    if (!gridDecoGroups.Groups().empty()) return ChooseGroup(site);
+    if (!gridDecoGroups.Groups().empty()) return !RefusesEveryFootprint(site) && ChooseGroup(site);
 
     const auto [minRows, maxRows, minCols, maxCols] = dimensions;
     if (minRows == 0 || minCols == 0)
         throw std::invalid_argument(
             "Decorator's dimensions field is invalid and no GridDecoratorGroups are present to infer decoration's size "
             "from");
-    if (minRows != maxRows || minCols != maxCols || !Fits(site, {maxRows, maxCols})) return false;
+    if (minRows != maxRows || minCols != maxCols || RefusesEveryFootprint(site) || !Fits(site, {maxRows, maxCols}))
+        return false;
     curHeight = maxRows;
     curWidth = maxCols;
     return true;
@@ -82,6 +83,13 @@ bool Decoration::ChooseGroup(const DecoSite& site) {
     curHeight = size.x;
     curWidth = size.y;
     return true;
+}
+
+// Every footprint begins at the site, where the first test is asked first, and nearly every site is refused there: a
+// test that gives one answer wherever the cell lies refuses every size at once, without trying each.
+bool Decoration::RefusesEveryFootprint(const DecoSite& site) const {
+    if (placementTests.empty() || !placementTests.front()->HoldsEverywhere()) return false;
+    return !placementTests.front()->Test(site.tileGrid, {site.cell.x, site.cell.y, 0, 0, 1, 1});
 }
 
 // The tests refuse nearly every cell at once, so they come before the spacing, which is a search.

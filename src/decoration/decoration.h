@@ -97,6 +97,7 @@ protected:
 
 private:
     bool ChooseGroup(const DecoSite& site);
+    bool RefusesEveryFootprint(const DecoSite& site) const;
     bool Fits(const DecoSite& site, IntVec2 size) const;
     bool KeepsItsDistance(const DecoSite& site) const;
     void PlaceCell(const DecoSite& origin, const FootprintCell& cell);

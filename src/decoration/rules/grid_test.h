@@ -33,9 +33,14 @@ public:
     }
     // The question itself, without the conditions and the inversion.
     virtual bool InternalTest(const TGrid& grid, const FootprintCell& cell) const = 0;
+    // Whether Test gives one answer for a cell wherever it lies in whichever footprint.
+    bool HoldsEverywhere() const { return ofCellAlone && conditionalRows.empty() && conditionalCols.empty(); }
 
     int priority = 0;  // A group asks the lowest first.
     bool inverse = false;
+    // Whether its question reads only the grid around the cell, and so gives one answer wherever the cell lies in
+    // whichever footprint.
+    bool ofCellAlone = false;
     IntComparisonType comparisonType = IntComparisonType::Equals;
     std::vector<int> conditionalRows, conditionalCols;  // Empty for all.
 

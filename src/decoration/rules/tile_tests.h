@@ -11,7 +11,7 @@ using SharedRule = const TileRule&();
 template <class Value, Value Tile::*field>
 class TileFieldTest : public TileGridTest {
 public:
-    explicit TileFieldTest(Value value) : value(value) {}
+    explicit TileFieldTest(Value value) : value(value) { ofCellAlone = true; }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override {
         const Tile* tile = grid.Find(cell.row, cell.col);
         return tile && tile->*field == value;
@@ -64,7 +64,9 @@ struct HasEnemyTest : TileFieldTest<bool, &Tile::hasEnemy> {
 class HasDoodadTest : public TileGridTest {
 public:
     explicit HasDoodadTest(bool hasDoodad, std::vector<TileLayer> layers = {})
-        : hasDoodad(hasDoodad), tileLayerNames(std::move(layers)) {}
+        : hasDoodad(hasDoodad), tileLayerNames(std::move(layers)) {
+        ofCellAlone = true;
+    }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override;
 
     static SharedRule HasDoodadSetTest, NoDoodadSetTest, FloorDoodadSetTest, NoFloorSetTest, NoFloorDoodadSetTest,
@@ -79,7 +81,7 @@ private:
 // Passes inside rooms of one type.
 class RoomStubTest : public TileGridTest {
 public:
-    explicit RoomStubTest(RoomType type) : type(type) {}
+    explicit RoomStubTest(RoomType type) : type(type) { ofCellAlone = true; }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override;
 
     static SharedRule Hallway, NotHallway, Survival, NotSurvival, RandomSurvival, NotRandomSurvival, Start, NotStart;
@@ -92,7 +94,9 @@ private:
 class TileSetIDTest : public TileGridTest {
 public:
     explicit TileSetIDTest(std::vector<int> ids, std::vector<TileLayer> layers = EnumValues<TileLayer>())
-        : tileSetIDs(std::move(ids)), tileLayerNames(std::move(layers)) {}
+        : tileSetIDs(std::move(ids)), tileLayerNames(std::move(layers)) {
+        ofCellAlone = true;
+    }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override;
 
 private:
@@ -112,7 +116,9 @@ public:
           testDirs(testDirs),
           ordMag(length),
           ordOffset(offset),
-          trueForInvalidTiles(trueForInvalidTiles) {}
+          trueForInvalidTiles(trueForInvalidTiles) {
+        ofCellAlone = true;
+    }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override;
 
     // WallNorthWest, OverlaySouthWest and their like look along both sides; the WallOrOverlay ones along the diagonal.
@@ -150,7 +156,10 @@ struct AdjOverlayTest : AdjTileTest {
 class CompositeTileGridTest : public TileGridTest {
 public:
     CompositeTileGridTest(std::vector<TileRule> tests, bool passIfAnyTrue)
-        : tests(std::move(tests)), passIfAnyTrue(passIfAnyTrue) {}
+        : tests(std::move(tests)), passIfAnyTrue(passIfAnyTrue) {
+        // Its members' bare questions.
+        ofCellAlone = std::ranges::all_of(this->tests, [](const TileRule& test) { return test->ofCellAlone; });
+    }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override;
 
 private:
@@ -161,7 +170,9 @@ private:
 // A group as one rule: its members keep their conditions and inversion.
 class TileGridGroupTest : public TileGridTest {
 public:
-    explicit TileGridGroupTest(std::initializer_list<TileRule> members) : testGroup(members) {}
+    explicit TileGridGroupTest(std::initializer_list<TileRule> members) : testGroup(members) {
+        ofCellAlone = std::ranges::all_of(members, [](const TileRule& test) { return test->HoldsEverywhere(); });
+    }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override {
         return testGroup.Test(grid, cell);
     }
