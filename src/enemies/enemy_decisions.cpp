@@ -1,9 +1,11 @@
 // How an enemy finds a target, chooses what to do about it, and gets there.
 
+#include <bit>
 #include <map>
 #include <typeindex>
 
 #include "enemies/enemies.h"
+#include "engine/scene/clock.h"
 #include "level/pathfinding/pathfinder.h"
 #include "net/battle_server_manager.h"
 #include "net/enemy_proxy.h"
@@ -33,6 +35,32 @@ std::vector<Vec2>& SurroundPoints() {
     }();
     return points;
 }
+
+// The line from an enemy to the target that it has just chosen in sight, which a state often asks about again at once,
+// once it has chosen again, before anything has moved. The answer holds within the frame and physics step while
+// both ends stand where they stood, to the bit.
+class ClearSight {
+public:
+    void Note(const Enemy& enemy, Vec2 from, Vec2 to, LayerMask layers) {
+        seen = {&enemy, Time::Frame(), Time::Step(), Bits(from), Bits(to), layers};
+    }
+    bool Holds(const Enemy& enemy, Vec2 from, Vec2 to, LayerMask layers) const {
+        return seen.enemy == &enemy && seen.frame == Time::Frame() && seen.step == Time::Step() &&
+               seen.from == Bits(from) && seen.to == Bits(to) && seen.layers == layers;
+    }
+
+private:
+    static uint64_t Bits(Vec2 v) { return std::bit_cast<uint64_t>(v); }
+
+    struct Line {
+        const Enemy* enemy = nullptr;
+        int frame = -1, step = -1;
+        uint64_t from = 0, to = 0;
+        LayerMask layers;
+    } seen;
+};
+
+constinit ClearSight clearSight;
 
 }  // namespace
 
@@ -66,17 +94,25 @@ const TargetInfo& Enemy::UpdateTargetInfo(float rangeOverride, bool reqLOS) {
     }
     // One that is still behind its card can be given orders before it has joined a side.
     const ObjectList& candidates = targetGroup ? *targetGroup : GameController::allies;
-    SetClosestTargetInfo(GetClosestTarget(candidates, Position(),
-                                          rangeOverride > 0 ? rangeOverride : CurrentAlertRadius(),
-                                          {.playerTagOnly = onlyTargetPlayers,
-                                           .excludeTarget = &Object(),
-                                           .requireLOS = reqLOS,
-                                           .LOSLayerMask = lineOfSightLayerMask}));
+    const Vec2 from = Position();
+    const TargetInfo found =
+        GetClosestTarget(candidates, from, rangeOverride > 0 ? rangeOverride : CurrentAlertRadius(),
+                         {.playerTagOnly = onlyTargetPlayers,
+                          .excludeTarget = &Object(),
+                          .requireLOS = reqLOS,
+                          .LOSLayerMask = lineOfSightLayerMask});
+    if (reqLOS && found) clearSight.Note(*this, from, found.position, lineOfSightLayerMask);
+    SetClosestTargetInfo(found);
     return target;
 }
 
 bool Enemy::HasTargetInfoLOS() const {
-    return target && HasLineOfSight(Position(), target.position, CurrentAlertRadius(), lineOfSightLayerMask);
+    if (!target) return false;
+    const Vec2 from = Position();
+    if (Distance(from, target.position) <= CurrentAlertRadius() &&
+        clearSight.Holds(*this, from, target.position, lineOfSightLayerMask))
+        return true;
+    return HasLineOfSight(from, target.position, CurrentAlertRadius(), lineOfSightLayerMask);
 }
 
 void Enemy::FaceCurrentTarget(int validAxisCount) {

@@ -42,6 +42,30 @@ TEST_F(EnemyBase, TheReadySkillOfTheHighestPriorityIsChosenAndATieGoesToTheFirst
     }
 }
 
+// A target chosen in sight is taken to be in sight again only within that frame, while neither end has moved.
+TEST_F(EnemyBase, ATargetChosenInSightIsLookedAtAfreshOnceAFrameHasPassedOrEitherHasMoved) {
+    const Ref<Enemy> knight = SpawnEnemy("Knight", {6, 0});
+    knight->SetEnabled(false);
+    knight->lineOfSightLayerMask = ChaosCollisions::layerAllWall;
+    const Ref<SceneObject> wall = SceneObject::Create("Wall");
+    wall->SetPosition({3, 3});
+    wall->SetLayer(Layer("Wall"));
+    wall->Add<BoxCollider>()->SetSize({1, 2});
+    RunFrames(1);
+
+    ASSERT_TRUE(knight->UpdateTargetInfo(0, true));
+    EXPECT_TRUE(knight->HasTargetInfoLOS());
+    wall->SetPosition({3, 0});
+    RunFrames(1);
+    EXPECT_FALSE(knight->HasTargetInfoLOS()) << "a wall came between them in the frame since";
+
+    wall->SetPosition({3, 3});
+    RunFrames(1);
+    ASSERT_TRUE(knight->UpdateTargetInfo(0, true));
+    knight->SetPosition({6, 6});
+    EXPECT_FALSE(knight->HasTargetInfoLOS()) << "it stepped behind the wall";
+}
+
 TEST_F(EnemyBase, AChargeSkillIsUsedInARowAndComesBackOneAtATime) {
     auto& skill = Teach<Enemy::SkillState>(*SpawnEnemy("Knight", {18, 0}), "Volley", SkillRules::Scripted());
     skill.InitChargeSkillSettings(3, 1.5f);

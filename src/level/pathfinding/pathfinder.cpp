@@ -208,8 +208,8 @@ public:
             current->closed = true;
             open.erase(best);
             for (Node* next : current->connectedNodes) {
-                if (!IsClosed(*next) && Physics::LineIsClear(current->coordinate, next->coordinate, layers))
-                    Consider(*next);
+                if (IsClosed(*next) || !Improves(*next)) continue;
+                if (Physics::LineIsClear(current->coordinate, next->coordinate, layers)) Consider(*next);
             }
         }
         return nullptr;
@@ -218,8 +218,18 @@ public:
 private:
     bool IsClosed(const Node& node) const { return node.search == number && node.closed; }
 
+    float CostThroughCurrent(const Node& node) const {
+        return current->distToTargetNode + Distance(current->coordinate, node.coordinate);
+    }
+
+    // Whether reaching the node from the current one would change anything: a node already reached as cheaply gains
+    // nothing, whether or not the link between them is clear, so its link is not cast.
+    bool Improves(const Node& node) const {
+        return node.search != number || CostThroughCurrent(node) < node.distToTargetNode;
+    }
+
     void Consider(Node& node) {
-        const float cost = current->distToTargetNode + Distance(current->coordinate, node.coordinate);
+        const float cost = CostThroughCurrent(node);
         const bool isNew = node.search != number;
         if (isNew) open.push_back(&node);
         if (isNew || cost < node.distToTargetNode) Reach(node, current, cost);
