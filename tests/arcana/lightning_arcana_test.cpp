@@ -17,9 +17,9 @@ bool LineNear(Vec2 point, float radius) {
         for (const auto& trail : root->GetAllInChildren<SectionedTrailEmitter>(Inactive::Include)) {
             ParticleSystem* emitter = trail->effectEmitter.Get();
             if (!emitter) continue;
-            for (const Particle& piece : emitter->Particles()) {
-                const Vec2 where =
-                    piece.local ? emitter->Object().Position() : Vec2(piece.position.x, piece.position.y);
+            const ParticleList& pieces = emitter->Particles();
+            for (size_t i = 0; i < pieces.Size(); ++i) {
+                const Vec2 where = pieces.local[i] ? emitter->Object().Position() : pieces.position[i].XY();
                 if (Distance(where, point) < radius) return true;
             }
         }

@@ -81,7 +81,7 @@ TEST(Particles, ShootAlongLocalZAndOnlyLocalOnesFollowTheEmitter) {
 TEST(Particles, AnAimInThePlaneLosesNoSpeedToDepth) {
     const auto effect = MakeEffect(R"("shape": "Cone", "aim": [0, 1], "angle": 0, "speed": 4)");
     effect->Emit(1);
-    EXPECT_NEAR_VEC2(effect->Particles()[0].velocity.XY(), Vec2(0, 4), 0.001f);
+    EXPECT_NEAR_VEC2(effect->Particles().velocity[0].XY(), Vec2(0, 4), 0.001f);
 }
 
 TEST(Particles, ChildrenShareBurstsInheritTheDeadAndObeyTheirParent) {
@@ -145,9 +145,9 @@ TEST(Particles, EachFrameBuiltDrawsAndCullsThemWhereTheyAreThen) {
     EXPECT_EQ(drawnAt(), first);
 
     // Moved by hand, with no step in between.
-    effect->Particles()[0].position.x += 1;
+    effect->Particles().position[0].x += 1;
     EXPECT_NEAR_VEC2(drawnAt().value_or(Vec2::Zero), *first + Vec2(1, 0), 0.001f);
-    effect->Particles()[0].position.x += 100;
+    effect->Particles().position[0].x += 100;
     EXPECT_FALSE(effect->Bounds().Overlaps(frame.Passes().at(0).view));
     EXPECT_EQ(drawnAt(), std::nullopt);
 }
@@ -171,9 +171,9 @@ TEST(Particles, OnlyThoseThatReachIntoTheViewAreDrawn) {
         frame.Build();
         const Rect view = frame.Passes().at(0).view;
         // The first keeps the system in view.
-        effect->Particles()[0].position = Vec3(view.Center(), 0);
-        effect->Particles()[1].position = Vec3(view.Max().x + beyond, view.Center().y, 0);
-        effect->Particles()[1].velocity = Vec3(10, 0, 0);
+        effect->Particles().position[0] = Vec3(view.Center(), 0);
+        effect->Particles().position[1] = Vec3(view.Max().x + beyond, view.Center().y, 0);
+        effect->Particles().velocity[1] = Vec3(10, 0, 0);
         frame.Build();
         const auto batches = frame.List().Batches(frame.Passes().at(0).world);
         ASSERT_EQ(batches.size(), 1u) << fields;

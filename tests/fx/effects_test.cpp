@@ -24,12 +24,12 @@ protected:
 TEST_F(Effects, AnOverrideLastsForOneUse) {
     const auto smoke = EmitEffect("SmokeEmitter", {1, Vec2(3, 4), {.startColor = Color::Red, .radius = 0}});
     smoke->Emit({1, Vec2(30, 40)});
-    const std::span<Particle> puffs = smoke->effectEmitter->Particles();
-    ASSERT_EQ(puffs.size(), 2u);
-    EXPECT_EQ(puffs[0].color, Color::Red);
-    EXPECT_EQ(puffs[0].position.XY(), Vec2(3, 4));
-    EXPECT_NE(puffs[1].color, Color::Red);
-    EXPECT_NEAR_VEC2(puffs[1].position.XY(), Vec2(30, 40), 1);
+    const ParticleList& puffs = smoke->effectEmitter->Particles();
+    ASSERT_EQ(puffs.Size(), 2u);
+    EXPECT_EQ(puffs.color[0], Color::Red);
+    EXPECT_EQ(puffs.position[0].XY(), Vec2(3, 4));
+    EXPECT_NE(puffs.color[1], Color::Red);
+    EXPECT_NEAR_VEC2(puffs.position[1].XY(), Vec2(30, 40), 1);
 }
 
 TEST_F(Effects, ADelayedBurstWaitsAndIsAimedOnlyOnce) {
@@ -39,7 +39,7 @@ TEST_F(Effects, ADelayedBurstWaitsAndIsAimedOnlyOnce) {
     EXPECT_EQ(rocks->effectEmitter->ParticleCount(), 0);
     RunSeconds(0.3f);
     ASSERT_EQ(rocks->effectEmitter->ParticleCount(), 10);
-    for (const Particle& rock : rocks->effectEmitter->Particles()) EXPECT_LT(rock.position.x, -0.3f);
+    for (const Vec3& rock : rocks->effectEmitter->Particles().position) EXPECT_LT(rock.x, -0.3f);
 }
 
 TEST_F(Effects, AStreamEndsWithItsTimeOrItsRequiredTarget) {
@@ -60,8 +60,8 @@ TEST_F(Effects, ConfettiTakesTheColoursAskedFor) {
     const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>();
     confetti->EmitSingle({1}, Gradient(Color::Magenta));
     confetti->EmitSingle({1});
-    EXPECT_EQ(confetti->effectEmitter->Particles()[0].color, Color::Magenta);
-    EXPECT_NE(confetti->effectEmitter->Particles()[1].color, Color::Magenta);
+    EXPECT_EQ(confetti->effectEmitter->Particles().color[0], Color::Magenta);
+    EXPECT_NE(confetti->effectEmitter->Particles().color[1], Color::Magenta);
 }
 
 TEST_F(Effects, TrailPiecesRunFromTheEndAndCloseTheGapAtTheStart) {
@@ -77,9 +77,9 @@ TEST_F(Effects, TrailPiecesRunFromTheEndAndCloseTheGapAtTheStart) {
     for (const auto& [length, options, fromEnd] : cases) {
         const auto rift = PoolManager::GetPoolItem<SectionedTrailEmitter>("FloorRift");
         rift->Emit({length, 0}, {0, 0}, options);
-        const std::span<Particle> pieces = rift->effectEmitter->Particles();
-        ASSERT_EQ(pieces.size(), fromEnd.size());
-        for (size_t i = 0; i < pieces.size(); ++i) EXPECT_NEAR(pieces[i].position.x, fromEnd[i], 1e-4f);
+        const ParticleList& pieces = rift->effectEmitter->Particles();
+        ASSERT_EQ(pieces.Size(), fromEnd.size());
+        for (size_t i = 0; i < pieces.Size(); ++i) EXPECT_NEAR(pieces.position[i].x, fromEnd[i], 1e-4f);
     }
 }
 

@@ -30,31 +30,32 @@ void AddBlock(DrawList& list, const FlatPose& pose, Color color) {
 
 }  // namespace
 
-Vec2 ParticleSystem::WorldPosition(const Particle& particle) const {
-    const Vec3 position = particle.local ? Object().WorldMatrix().Point(particle.position) : particle.position;
-    return position.XY() + particle.drift + Vec2(0.0f, particle.height);
+Vec2 ParticleSystem::WorldPosition(size_t i) const {
+    const Vec3 position =
+        particles.local[i] ? Object().WorldMatrix().Point(particles.position[i]) : particles.position[i];
+    return position.XY() + particles.drift[i] + Vec2(0.0f, particles.height[i]);
 }
 
-Vec2 ParticleSystem::WorldVelocity(const Particle& particle) const {
-    Vec3 velocity = particle.velocity;
+Vec2 ParticleSystem::WorldVelocity(size_t i) const {
+    Vec3 velocity = particles.velocity[i];
     if (orbit != 0.0f) {
-        const Vec2 arm = particle.position.XY() - (particle.local ? Vec2::Zero : Position());
+        const Vec2 arm = particles.position[i].XY() - (particles.local[i] ? Vec2::Zero : Position());
         velocity += arm.Perpendicular() * (orbit * Math::DegToRad);
     }
-    if (particle.local) velocity = Object().WorldMatrix().Vector(velocity);
-    return velocity.XY() + particle.driftVelocity + Vec2(0.0f, particle.climb);
+    if (particles.local[i]) velocity = Object().WorldMatrix().Vector(velocity);
+    return velocity.XY() + particles.driftVelocity[i] + Vec2(0.0f, particles.climb[i]);
 }
 
-const Sprite* ParticleSystem::FrameOf(const Particle& particle, float progress) const {
+const Sprite* ParticleSystem::FrameOf(size_t i, float progress) const {
     // A division for each particle in each frame is dear, and the index is mostly in range already.
     const auto wrapped = [](size_t index, size_t size) { return index < size ? index : index % size; };
     if (sprite.rows.empty()) return nullptr;
     const std::vector<const Sprite*>& frames =
-        sprite.rows[wrapped(static_cast<size_t>(particle.row), sprite.rows.size())];
+        sprite.rows[wrapped(static_cast<size_t>(particles.row[i]), sprite.rows.size())];
     const auto count = static_cast<float>(frames.size());
-    const float start = randomFrame ? particle.luck * count : 0.0f;
+    const float start = randomFrame ? particles.luck[i] * count : 0.0f;
     if (fps > 0.0f || randomFrame)
-        return frames[wrapped(static_cast<size_t>(start + particle.age * fps), frames.size())];
+        return frames[wrapped(static_cast<size_t>(start + particles.age[i] * fps), frames.size())];
     return frames[std::min(static_cast<size_t>(progress * count), frames.size() - 1)];
 }
 
@@ -69,34 +70,33 @@ float ParticleSystem::EmitterScale() const {
 }
 
 // In Place's loop, where a call would save and restore what the loop keeps in registers.
-[[gnu::always_inline]] inline float ParticleSystem::ScaleOf(const Particle& particle, float progress,
-                                                            const Sprite* frame, float emitterScale) const {
+[[gnu::always_inline]] inline float ParticleSystem::ScaleOf(size_t i, float progress, const Sprite* frame,
+                                                            float emitterScale) const {
     if (rowBySize) return grow.At(progress);
-    float scale = particle.size * grow.At(progress) * (particle.local ? emitterScale : 1.0f);
+    float scale = particles.size[i] * grow.At(progress) * (particles.local[i] ? emitterScale : 1.0f);
     if (sizeInUnits) scale /= frame ? frame->Bounds().width : pixel;
     return frame ? scale : Math::Round(scale);
 }
 
 void ParticleSystem::Place() const {
     const uint32_t frameNow = RenderFrame::FrameBeingBuilt();
-    if (frameNow != 0 && placedInFrame == frameNow && placements.size() == particles.size()) return;
+    if (frameNow != 0 && placedInFrame == frameNow && placements.size() == particles.Size()) return;
     placedInFrame = frameNow;
-    placements.resize(particles.size());
+    placements.resize(particles.Size());
     const float emitterScale = EmitterScale();
     const bool needsVelocity = stretch > 0.0f || align;
     Vec2 min(Math::Infinity, Math::Infinity), max = -min;
     // Counted and found once: as the placements are written, the compiler cannot tell that the lists stay put. Each
     // placement is worked out aside and stored whole, so that nothing stored is read back.
-    const std::span<const Particle> placing = particles;
+    const size_t count = particles.Size();
     Placement* const placedAt = placements.data();
     const float stretchBy = stretch;
-    for (size_t i = 0; i < placing.size(); ++i) {
-        const Particle& particle = placing[i];
-        const float progress = particle.Progress();
-        const Sprite* const frame = FrameOf(particle, progress);
-        const float scale = ScaleOf(particle, progress, frame, emitterScale);
-        const Vec2 position = WorldPosition(particle);
-        const Vec2 velocity = needsVelocity ? WorldVelocity(particle) : Vec2::Zero;
+    for (size_t i = 0; i < count; ++i) {
+        const float progress = particles.Progress(i);
+        const Sprite* const frame = FrameOf(i, progress);
+        const float scale = ScaleOf(i, progress, frame, emitterScale);
+        const Vec2 position = WorldPosition(i);
+        const Vec2 velocity = needsVelocity ? WorldVelocity(i) : Vec2::Zero;
         const float reach = Reach(frame, scale, velocity, stretchBy);
         placedAt[i] = {frame, scale, progress, position, velocity, reach};
         min = {std::min(min.x, position.x - reach), std::min(min.y, position.y - reach)};
@@ -106,43 +106,53 @@ void ParticleSystem::Place() const {
 }
 
 Rect ParticleSystem::Bounds() const {
-    if (particles.empty()) return Rect::FromCenter(Position(), {});
+    if (particles.Empty()) return Rect::FromCenter(Position(), {});
     Place();
     return placedBounds;
 }
 
 void ParticleSystem::Draw(DrawList& list) {
-    if (particles.empty()) return;
-    if (sprite.rows.empty()) list.SetBrush(Texture::White(), material);
+    if (particles.Empty()) return;
+    const bool blocks = sprite.rows.empty();
+    if (blocks) list.SetBrush(Texture::White(), material);
     Place();
-    DrawList::SpriteRun sprites(list, material);
+    // The quads of a system, written into the list at once. Only one system is drawn at a time.
+    static std::vector<DrawList::SpriteQuad> quads;
+    quads.clear();
     // A long trail crosses the edge of the view, and what lies wholly beyond it adds nothing to the picture.
     const Rect seen = Grown(list.View(), cullMargin);
     const Vec2 low = seen.Min(), high = seen.Max();
-    // As in Place: the quads written could, for all the compiler knows, move the lists.
-    const std::span<const Particle> drawing = particles;
+    const size_t count = particles.Size();
     const Placement* const placedAt = placements.data();
+    const Color* const colors = particles.color.data();
+    const float* const rotations = particles.rotation.data();
+    const uint8_t* const mirrored = particles.mirrored.data();
     const float stretchBy = stretch;
     const bool aligned = align, tintChanges = !tint.IsConstant();
     const Color steadyTint = tint.At(0.0f);
-    for (size_t i = 0; i < drawing.size(); ++i) {
-        const Particle& particle = drawing[i];
+    for (size_t i = 0; i < count; ++i) {
         const auto [frame, scale, progress, position, velocity, reach] = placedAt[i];
         if (position.x + reach < low.x || position.x - reach > high.x || position.y + reach < low.y ||
             position.y - reach > high.y)
             continue;
-        Color shade = particle.color * (tintChanges ? tint.At(progress) : steadyTint);
+        Color shade = colors[i] * (tintChanges ? tint.At(progress) : steadyTint);
         shade.a *= fade.At(progress);
         if (scale <= 0.0f || shade.a <= 0.0f) continue;
 
-        Vec2 axis = particle.rotation == 0.0f ? Vec2::Right : Vec2::FromAngle(-particle.rotation);
+        const float rotation = rotations[i];
+        Vec2 axis = rotation == 0.0f ? Vec2::Right : Vec2::FromAngle(-rotation);
         float length = scale, breadth = scale;
         if (aligned) {
-            axis = Vec2::FromAngle(velocity.Angle() - particle.rotation);
+            axis = Vec2::FromAngle(velocity.Angle() - rotation);
             length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
         }
-        if (particle.mirrored) (aligned ? breadth : length) *= -1.0f;
+        if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
         const FlatPose pose{position, axis * length, axis.Perpendicular() * breadth};
-        frame ? sprites.Add(*frame, pose, shade) : AddBlock(list, pose, shade);
+        if (blocks) {
+            AddBlock(list, pose, shade);
+        } else {
+            quads.push_back({frame, pose, shade});
+        }
     }
+    list.AddSprites(quads, material);
 }

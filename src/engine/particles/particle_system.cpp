@@ -22,27 +22,34 @@ void ForEachIn(const SceneObject& root, Action& action) {
     for (const SceneObject* child : root.ChildList()) ForEachIn(*child, action);
 }
 
-void Hop(Particle& particle, float seconds) {
+void Hop(ParticleList& particles, size_t i, float seconds) {
     constexpr float pull = 30.0f, rebound = 0.4f, grip = 0.5f, leastRebound = 1.5f;
-    particle.climb -= pull * seconds;
-    particle.height += particle.climb * seconds;
-    if (particle.height > 0.0f) return;
-    particle.height = 0.0f;
-    particle.climb *= -rebound;
-    const bool rests = particle.climb < leastRebound;
-    particle.velocity *= rests ? 0.0f : grip;
-    particle.spin *= rests ? 0.0f : grip;
-    if (rests) particle.climb = 0.0f;
+    float& climb = particles.climb[i];
+    float& height = particles.height[i];
+    climb -= pull * seconds;
+    height += climb * seconds;
+    if (height > 0.0f) return;
+    height = 0.0f;
+    climb *= -rebound;
+    const bool rests = climb < leastRebound;
+    particles.velocity[i] *= rests ? 0.0f : grip;
+    particles.spin[i] *= rests ? 0.0f : grip;
+    if (rests) climb = 0.0f;
 }
 
 // Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
 Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
 // Floored for what is not below 0, as a sway's turns are not: a whole number below 2^23 is what the cast to int
-// leaves of it. Anything else goes to Floored, so the result is the same either way.
+// leaves of it. Anything else is Floored, worked out beside it, so the result is the same either way. Without a
+// branch, so that the sways of several particles are worked out at once.
 float FlooredTurns(float value) {
     constexpr float wholeFrom = 8388608.0f;
-    return value >= 0.0f && value < wholeFrom ? static_cast<float>(static_cast<int>(value)) : Floored(value);
+    const bool small = std::abs(value) < wholeFrom;
+    const float inRange = small ? value : 0.0f;  // The cast of anything larger is undefined.
+    const auto truncated = static_cast<float>(static_cast<int>(inRange));
+    const float floored = small ? std::copysign(truncated > inRange ? truncated - 1.0f : truncated, value) : value;
+    return value >= 0.0f && small ? truncated : floored;
 }
 
 // A sine to within about a thousandth, which the eye cannot tell from the true one in a particle's sway. The library's
@@ -54,13 +61,74 @@ float Wave(float x) {
     return rough + 0.225f * (rough * std::abs(rough) - rough);
 }
 
-Vec2 Sway(const Particle& particle) {
-    const float phase = particle.swayPhase, pace = particle.swayPace;
+Vec2 Sway(float phase, float pace, float age) {
     constexpr float quarterTurn = 0.5f * Math::Pi;
-    return {Wave(phase + particle.age * pace), 0.5f * Wave(2.0f * phase + particle.age * pace * 0.7f + quarterTurn)};
+    return {Wave(phase + age * pace), 0.5f * Wave(2.0f * phase + age * pace * 0.7f + quarterTurn)};
 }
 
 }  // namespace
+
+void ParticleList::Add(const Particle& particle) {
+    lifetime.push_back(particle.lifetime);
+    remainingLife.push_back(particle.remainingLife);
+    color.push_back(particle.color);
+    size.push_back(particle.size);
+    rotation.push_back(particle.rotation);
+    spin.push_back(particle.spin);
+    position.push_back(particle.position);
+    velocity.push_back(particle.velocity);
+    drift.emplace_back();
+    driftVelocity.emplace_back();
+    height.push_back(0.0f);
+    climb.push_back(particle.climb);
+    age.push_back(0.0f);
+    luck.push_back(particle.luck);
+    swayPhase.push_back(particle.luck * 100.0f);
+    swayPace.push_back(3.0f + 3.0f * particle.luck);
+    row.push_back(particle.row);
+    local.push_back(particle.local);
+    mirrored.push_back(particle.mirrored);
+}
+
+namespace {
+
+template <class List, class Action>
+void ForEachList(List& list, Action action) {
+    action(list.lifetime), action(list.remainingLife), action(list.color), action(list.size), action(list.rotation);
+    action(list.spin), action(list.position), action(list.velocity), action(list.drift), action(list.driftVelocity);
+    action(list.height), action(list.climb), action(list.age), action(list.luck), action(list.swayPhase);
+    action(list.swayPace), action(list.row), action(list.local), action(list.mirrored);
+}
+
+}  // namespace
+
+void ParticleList::Clear() {
+    ForEachList(*this, [](auto& values) { values.clear(); });
+}
+
+void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
+    // The runs of those kept, from and to, each moved down a list at a time.
+    thread_local std::vector<std::pair<size_t, size_t>> runs;
+    runs.clear();
+    const size_t count = Size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count;) {
+        while (i < count && !keep[i]) ++i;
+        const size_t from = i;
+        while (i < count && keep[i]) ++i;
+        if (i > from) runs.emplace_back(from, i), kept += i - from;
+    }
+    if (kept == count) return;
+    ForEachList(*this, [&](auto& values) {
+        auto* const data = values.data();
+        size_t to = 0;
+        for (const auto& [from, end] : runs) {
+            if (from != to) std::copy(data + from, data + end, data + to);
+            to += end - from;
+        }
+        values.resize(to);
+    });
+}
 
 ParticleSystem::ParticleSystem() {
     material = Material::Unlit();
@@ -99,7 +167,7 @@ void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
     LiveList<ParticleSystem>::LeaveLive();
     playWhenEnabled = std::exchange(running, false) && loop;
-    particles.clear();
+    particles.Clear();
 }
 
 template <class Action>
@@ -121,12 +189,12 @@ void ParticleSystem::Stop(Children children) {
 }
 
 void ParticleSystem::Clear(Children children) {
-    ForEach(children, [](ParticleSystem& system) { system.particles.clear(); });
+    ForEach(children, [](ParticleSystem& system) { system.particles.Clear(); });
 }
 
 bool ParticleSystem::IsPlaying(Children children) const {
     bool playing = false;
-    ForEach(children, [&](const ParticleSystem& system) { playing |= system.running || !system.particles.empty(); });
+    ForEach(children, [&](const ParticleSystem& system) { playing |= system.running || !system.particles.Empty(); });
     return playing;
 }
 
@@ -158,9 +226,9 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
     }
 }
 
-Particle* ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params) {
-    if (ParticleCount() >= maxParticles) return nullptr;
-    Particle& particle = particles.emplace_back();
+bool ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params) {
+    if (ParticleCount() >= maxParticles) return false;
+    Particle particle;
     const EmitterShape::Birth birth = shape.Draw(rng, time, placeInBurst);
     particle.position = birth.position;
     particle.velocity = birth.direction * speed.Draw(rng);
@@ -171,8 +239,6 @@ Particle* ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params
     particle.spin = spin.Draw(rng);
     particle.climb = hop.Draw(rng);
     particle.luck = rng.Value();
-    particle.swayPhase = particle.luck * 100.0f;
-    particle.swayPace = 3.0f + 3.0f * particle.luck;
     particle.row = row >= 0 ? row : rng.Range(0, static_cast<int>(sprite.rows.size()));
     particle.mirrored = randomFlip ? rng.Value() < 0.5f : Object().WorldScale().x < 0.0f;
     particle.local = space == SimulationSpace::Local;
@@ -185,7 +251,8 @@ Particle* ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params
     if (turnWithEmitter && !params.rotation) particle.rotation -= Object().Angle();
     if (rowBySize) particle.row = RowNearest(particle.size * (particle.local ? EmitterScale() : 1.0f));
     particle.position = params.position.value_or(particle.position);
-    return &particle;
+    particles.Add(particle);
+    return true;
 }
 
 void ParticleSystem::SimulateAll() {
@@ -203,12 +270,16 @@ void ParticleSystem::Prewarm() {
 
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0.0f) || std::isinf(seconds)) return;
-    Move(particles, seconds);
+    Move(0, seconds);
     BuryTheDead();
     if (running) RunEmitter(seconds);
 }
 
-void ParticleSystem::Move(std::span<Particle> moving, float seconds) const {
+// Each value in a pass of its own, down the lists, so that several particles are worked on at once. A particle's sums
+// are the same, in the same order, as one particle at a time would make them.
+void ParticleSystem::Move(size_t first, float seconds) {
+    const size_t count = particles.Size();
+    if (first >= count) return;
     // What is the same for every particle.
     const float keep = 1.0f / (1.0f + drag * seconds);
     const bool orbits = orbit != 0.0f;
@@ -216,46 +287,93 @@ void ParticleSystem::Move(std::span<Particle> moving, float seconds) const {
     const Vec2 center = orbits ? Position() : Vec2::Zero;
     const bool driftChanges = !velocityX.IsConstant() || !velocityY.IsConstant();
     const Vec2 steadyDrift = driftChanges ? Vec2::Zero : Vec2(velocityX.At(0.0f), velocityY.At(0.0f));
-    // Kept aside, or each particle's stores would make the compiler read them again.
     const float pull = gravity, sway = wander;
 
-    for (Particle& particle : moving) {
-        particle.age += seconds;
-        particle.remainingLife -= seconds;
-        particle.velocity *= keep;
-        particle.position += particle.velocity * seconds;
-        particle.rotation += particle.spin * seconds;
-        if (orbits) {
-            const Vec2 origin = particle.local ? Vec2::Zero : center;
-            const Vec2 arm = Turned(particle.position.XY() - origin, turn);
-            particle.position = {origin + arm, particle.position.z};
-            particle.velocity = {Turned(particle.velocity.XY(), turn), particle.velocity.z};
-        }
-        if (particle.height > 0.0f || particle.climb > 0.0f) Hop(particle, seconds);
+    // Found once: as the values are written, the compiler cannot tell that the lists stay put.
+    float* const age = particles.age.data();
+    float* const remainingLife = particles.remainingLife.data();
+    const float* const lifetime = particles.lifetime.data();
+    Vec3* const position = particles.position.data();
+    Vec3* const velocity = particles.velocity.data();
+    float* const rotation = particles.rotation.data();
+    const float* const spin = particles.spin.data();
+    const float* const height = particles.height.data();
+    const float* const climb = particles.climb.data();
+    Vec2* const drift = particles.drift.data();
+    Vec2* const driftVelocity = particles.driftVelocity.data();
+    const float* const swayPhase = particles.swayPhase.data();
+    const float* const swayPace = particles.swayPace.data();
+    const uint8_t* const local = particles.local.data();
 
-        Vec2 drift = steadyDrift;
-        if (driftChanges) {
-            const float progress = particle.Progress();
-            drift = {velocityX.At(progress), velocityY.At(progress)};
+    for (size_t i = first; i < count; ++i) {
+        age[i] += seconds;
+        remainingLife[i] -= seconds;
+    }
+    // By component, as a loop over whole vectors is not worked out several at a time.
+    for (size_t i = first; i < count; ++i) {
+        Vec3& speed = velocity[i];
+        speed.x *= keep, speed.y *= keep, speed.z *= keep;
+    }
+    for (size_t i = first; i < count; ++i) {
+        const Vec3& speed = velocity[i];
+        Vec3& place = position[i];
+        place.x += speed.x * seconds, place.y += speed.y * seconds, place.z += speed.z * seconds;
+    }
+    for (size_t i = first; i < count; ++i) rotation[i] += spin[i] * seconds;
+    if (orbits) {
+        for (size_t i = first; i < count; ++i) {
+            const Vec2 origin = local[i] ? Vec2::Zero : center;
+            const Vec2 arm = Turned(position[i].XY() - origin, turn);
+            position[i] = {origin + arm, position[i].z};
+            velocity[i] = {Turned(velocity[i].XY(), turn), velocity[i].z};
         }
-        // Worked out aside and stored once: reading it back whole just after storing its halves stalls each particle.
-        Vec2 driftVelocity(drift.x, drift.y - pull * particle.age);
-        if (sway != 0.0f) driftVelocity += Sway(particle) * sway;
-        particle.driftVelocity = driftVelocity;
-        particle.drift += driftVelocity * seconds;
+    }
+    for (size_t i = first; i < count; ++i) {
+        if (height[i] > 0.0f || climb[i] > 0.0f) Hop(particles, i, seconds);
+    }
+
+    if (driftChanges) {
+        for (size_t i = first; i < count; ++i) {
+            const float progress = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
+            driftVelocity[i] = {velocityX.At(progress), velocityY.At(progress)};
+        }
+    } else {
+        for (size_t i = first; i < count; ++i) driftVelocity[i] = steadyDrift;
+    }
+    for (size_t i = first; i < count; ++i) driftVelocity[i].y -= pull * age[i];
+    if (sway != 0.0f) {
+        for (size_t i = first; i < count; ++i) {
+            const auto [across, along] = Sway(swayPhase[i], swayPace[i], age[i]);
+            driftVelocity[i].x += across * sway;
+            driftVelocity[i].y += along * sway;
+        }
+    }
+    for (size_t i = first; i < count; ++i) {
+        drift[i].x += driftVelocity[i].x * seconds;
+        drift[i].y += driftVelocity[i].y * seconds;
     }
 }
 
 void ParticleSystem::BuryTheDead() {
-    const auto isDead = [](const Particle& particle) { return particle.remainingLife <= 0.0f; };
+    const size_t count = particles.Size();
+    const float* const remainingLife = particles.remainingLife.data();
+    living.resize(count);
+    bool anyDead = false;
+    for (size_t i = 0; i < count; ++i) {
+        living[i] = !(remainingLife[i] <= 0.0f);
+        anyDead |= !living[i];
+    }
+    if (!anyDead) return;
     if (ParticleSystem* heir = onDeath; heir && heir != this && heir->IsActiveAndEnabled()) {
-        for (const Particle& particle : particles) {
-            if (!isDead(particle)) continue;
-            const Vec3 place = WorldPosition(particle);
+        for (size_t i = 0; i < count; ++i) {
+            if (living[i]) continue;
+            const Vec3 place = WorldPosition(i);
             heir->Emit(1, {.position = heir->space == SimulationSpace::Local ? heir->Object().ToLocal(place) : place});
         }
+        // An heir above that shares its births with this one has added some, who live.
+        living.resize(particles.Size(), 1);
     }
-    std::erase_if(particles, isDead);
+    particles.KeepWhere(living);
 }
 
 void ParticleSystem::RunEmitter(float seconds) {
@@ -275,10 +393,10 @@ void ParticleSystem::RunEmitter(float seconds) {
         for (int i = 0; i < count; ++i) {
             const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
             time = to - (to - from) * earlier;
-            Particle* particle = GiveBirth(rng.Value(), {});
-            if (!particle) break;
-            if (!particle->local) particle->position -= travel * earlier;
-            Move({particle, 1}, seconds * earlier);
+            if (!GiveBirth(rng.Value(), {})) break;
+            const size_t newborn = particles.Size() - 1;
+            if (!particles.local[newborn]) particles.position[newborn] -= travel * earlier;
+            Move(newborn, seconds * earlier);
         }
         if (count > 0) EmitFollowers(count, {});
     }

@@ -9,10 +9,8 @@
 // Where particles live once they are born: with their emitter, or left behind in the world.
 NAMED_ENUM(SimulationSpace, Local, World);
 
+// One particle's values, as it is born.
 struct Particle {
-    // Its age as a share of its life.
-    float Progress() const { return Math::Clamp01(1.0f - remainingLife / lifetime); }
-
     float lifetime = 1.0f;
     float remainingLife = 1.0f;
     Color color;
@@ -20,15 +18,38 @@ struct Particle {
     float rotation = 0.0f;
     float spin = 0.0f;
     Vec3 position, velocity;  // In its own space.
-    // What gravity, wind and hopping have added, and are adding, along the world's axes.
-    Vec2 drift, driftVelocity;
-    float height = 0.0f, climb = 0.0f;
-    float age = 0.0f;
+    float climb = 0.0f;
     float luck = 0.0f;  // From 0 to 1, to set particles apart.
-    // Where its sway starts and how fast it goes, which follow from its luck: worked out at birth, not in each step.
-    float swayPhase = 0.0f, swayPace = 0.0f;
     int row = 0;
     bool local = false, mirrored = false;
+};
+
+// The living particles of a system, oldest first, kept value by value: particle i is the i-th of every list, so that a
+// step goes down one list at a time and works on several particles at once. They may be changed in place.
+struct ParticleList {
+    size_t Size() const { return age.size(); }
+    bool Empty() const { return age.empty(); }
+    // Its age as a share of its life.
+    float Progress(size_t i) const { return Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]); }
+
+    void Add(const Particle& particle);
+    void Clear();
+    // Keeps those for which `keep` is true, in their order.
+    void KeepWhere(std::span<const uint8_t> keep);
+
+    std::vector<float> lifetime, remainingLife;
+    std::vector<Color> color;
+    std::vector<float> size, rotation, spin;
+    std::vector<Vec3> position, velocity;  // In its own space.
+    // What gravity, wind and hopping have added, and are adding, along the world's axes.
+    std::vector<Vec2> drift, driftVelocity;
+    std::vector<float> height, climb;
+    std::vector<float> age;
+    std::vector<float> luck;
+    // Where its sway starts and how fast it goes, which follow from its luck: worked out at birth, not in each step.
+    std::vector<float> swayPhase, swayPace;
+    std::vector<int> row;
+    std::vector<uint8_t> local, mirrored;
 };
 
 // What one call of Emit wants otherwise than the settings have it.
@@ -72,8 +93,8 @@ public:
     bool IsPlaying(Children children = Children::Skip) const;
 
     // The living ones, oldest first; they may be changed.
-    std::span<Particle> Particles() { return particles; }
-    int ParticleCount() const { return static_cast<int>(particles.size()); }
+    ParticleList& Particles() { return particles; }
+    int ParticleCount() const { return static_cast<int>(particles.Size()); }
     // How long it has been playing.
     float PlaybackTime() const { return time; }
     void SetPlaybackTime(float value) { time = value; }
@@ -148,17 +169,17 @@ private:
     void EmitFollowers(int count, std::optional<Vec3> position);
     int RowNearest(float width) const;
     void EmitTogether(int count, const EmitParams& params);
-    // Null if there is no room.
-    Particle* GiveBirth(float placeInBurst, const EmitParams& params);
-    // By the same time.
-    void Move(std::span<Particle> moving, float seconds) const;
+    // False if there is no room. The newborn is the last of the list.
+    bool GiveBirth(float placeInBurst, const EmitParams& params);
+    // Those from `first` on, all by the same time.
+    void Move(size_t first, float seconds);
     void BuryTheDead();
 
-    Vec2 WorldPosition(const Particle& particle) const;
-    Vec2 WorldVelocity(const Particle& particle) const;
-    const Sprite* FrameOf(const Particle& particle, float progress) const;
+    Vec2 WorldPosition(size_t i) const;
+    Vec2 WorldVelocity(size_t i) const;
+    const Sprite* FrameOf(size_t i, float progress) const;
     // How much the sprite, or a pixel, is scaled.
-    float ScaleOf(const Particle& particle, float progress, const Sprite* frame, float emitterScale) const;
+    float ScaleOf(size_t i, float progress, const Sprite* frame, float emitterScale) const;
     float EmitterScale() const;
     // Works out where each particle is drawn, unless that is known for the frame being built.
     void Place() const;
@@ -172,8 +193,9 @@ private:
         float reach;              // How far from its position it can reach, in any direction.
     };
 
-    std::vector<Particle> particles;
+    ParticleList particles;
     mutable std::vector<Placement> placements;
+    std::vector<uint8_t> living;  // BuryTheDead's marks, kept for their memory.
     mutable Rect placedBounds;
     mutable uint32_t placedInFrame = 0;
     Rng rng;

@@ -35,6 +35,21 @@ std::array<uint16_t, 4> RegionOf(const Rect& region) {
     return {ToShort(region.x), ToShort(region.y), ToShort(region.Max().x), ToShort(region.Max().y)};
 }
 
+// A rectangle's four corners, placed, showing `texels`, whose y is the top row.
+[[gnu::always_inline]] inline void WriteRect(DrawList::Vertex* vertex, const FlatPose& pose, const Rect& area,
+                                             const Rect& texels, Color color) {
+    const Vec2 corner = pose.Apply(area.Min());
+    const Vec2 across = pose.right * area.width;
+    const Vec2 up = pose.up * area.height;
+    const auto tint = ToFixed(color);
+    const Vec2 last = texels.Max();
+
+    vertex[0] = {corner, {texels.x, last.y}, tint};
+    vertex[1] = {corner + across, last, tint};
+    vertex[2] = {corner + across + up, {last.x, texels.y}, tint};
+    vertex[3] = {corner + up, texels.Min(), tint};
+}
+
 }  // namespace
 
 Rect FlatPose::Apply(const Rect& local) const {
@@ -65,21 +80,45 @@ void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color
     AddSpriteQuad(sprite, pose, color, material);
 }
 
-void DrawList::SpriteRun::Add(const Sprite& sprite, const FlatPose& pose, Color color) {
-    if (color.a <= 0) return;
-    // Most quads of a run show the sprite that the one before showed, with the brush that it left.
-    if (&sprite != last || brushSerial != list.brushSerial) {
-        const bool sameBrush = last && brushSerial == list.brushSerial && &sprite.GetTexture() == &last->GetTexture() &&
-                               sprite.HasPalettePixels() == last->HasPalettePixels();
-        if (sameBrush) {
-            list.brush.style.region = RegionOf(sprite.Region());
-        } else {
-            list.SetBrush(sprite, material);
-            brushSerial = list.brushSerial;
-        }
-        last = &sprite;
+void DrawList::AddSprites(std::span<const SpriteQuad> sprites, const Material& material) {
+    if (HasOutline(material) || clip) {
+        for (const SpriteQuad& each : sprites) AddSprite(*each.sprite, each.pose, each.color, material);
+        return;
     }
-    list.AddSpriteQuad(sprite, pose, color, material);
+    MakeRoom(sprites.size());
+    // Found once: the compiler cannot tell that the quads written leave the lists where they are.
+    Vertex* vertex = vertices.data() + vertexCount;
+    Style* style = styles.data() + vertexCount / 4;
+    const Sprite* last = nullptr;
+    uint32_t added = 0;  // To the open batch.
+    for (const SpriteQuad& each : sprites) {
+        if (each.color.a <= 0) continue;
+        const Sprite& sprite = *each.sprite;
+        // Most quads show the sprite that the one before showed.
+        if (&sprite != last) {
+            if (last && &sprite.GetTexture() == &last->GetTexture() &&
+                sprite.HasPalettePixels() == last->HasPalettePixels()) {
+                brush.style.region = RegionOf(sprite.Region());
+            } else {
+                // A new batch starts where the quads so far end.
+                if (added > 0) batches.back().quadCount += std::exchange(added, 0);
+                vertexCount = static_cast<size_t>(vertex - vertices.data());
+                SetBrush(sprite, material);
+                ChooseBatch();
+            }
+            last = &sprite;
+        }
+        // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size.
+        FlatPose snapped = each.pose;
+        const Vec2 corner = snapped.Apply(sprite.Bounds().Min());
+        snapped.origin += Snap(corner) - corner;
+        WriteRect(vertex, snapped, sprite.Bounds(), sprite.Region(), each.color);
+        *style++ = brush.style;
+        vertex += 4;
+        ++added;
+    }
+    if (added > 0) batches.back().quadCount += added;
+    vertexCount = static_cast<size_t>(vertex - vertices.data());
 }
 
 // The steps of every quad are kept in the functions that call them: as calls, saving and restoring the registers
@@ -110,7 +149,6 @@ void DrawList::SetBrush(const Texture& texture, const Material& material) {
 void DrawList::SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material) {
     brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
     batchChosen = false;
-    ++brushSerial;
 
     Style& style = brush.style;
     style.lit = Switch(material.lit);
@@ -160,18 +198,8 @@ void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texel
 
 [[gnu::always_inline]] void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels,
                                                    Color color) {
-    // Taken first, so that none of the sums below has to be kept aside while it is made.
-    Vertex* vertex = NewQuad();
-    const Vec2 corner = pose.Apply(area.Min());
-    const Vec2 across = pose.right * area.width;
-    const Vec2 up = pose.up * area.height;
-    const auto tint = ToFixed(color);
-    const Vec2 last = texels.Max();
-
-    vertex[0] = {corner, {texels.x, last.y}, tint};
-    vertex[1] = {corner + across, last, tint};
-    vertex[2] = {corner + across + up, {last.x, texels.y}, tint};
-    vertex[3] = {corner + up, texels.Min(), tint};
+    // Taken first, so that none of the sums has to be kept aside while it is made.
+    WriteRect(NewQuad(), pose, area, texels, color);
 }
 
 void DrawList::Clear() {
@@ -205,15 +233,19 @@ void DrawList::ChooseBatch() {
     mayChangeShading = false;
 }
 
-[[gnu::always_inline]] DrawList::Vertex* DrawList::NewQuad() {
+void DrawList::MakeRoom(size_t quads) {
     constexpr size_t firstCapacity = 4096;
+    const size_t needed = vertexCount + quads * 4;
+    if (needed <= vertices.size()) return;
+    vertices.resize(std::max({needed, vertexCount * 2, firstCapacity}));
+    styles.resize(vertices.size() / 4);
+}
+
+[[gnu::always_inline]] DrawList::Vertex* DrawList::NewQuad() {
     if (!batchChosen) ChooseBatch();
     ++batches.back().quadCount;
     // The styles' count, four to a quad, is the vertices' without a division by the size of a vertex.
-    if (vertexCount == styles.size() * 4) {
-        vertices.resize(std::max(vertexCount * 2, firstCapacity));
-        styles.resize(vertices.size() / 4);
-    }
+    if (vertexCount == styles.size() * 4) MakeRoom(1);
     styles[vertexCount / 4] = brush.style;
     vertexCount += 4;
     return &vertices[vertexCount - 4];

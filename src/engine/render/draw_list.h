@@ -72,19 +72,15 @@ public:
     // A whole sprite, its pivot at the pose's origin, in units.
     void AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
 
-    // Whole sprites under one material, such as the particles of a system. The brush is worked out again only where
-    // the texture or the use of a palette changes, or something else has been drawn in between.
-    class SpriteRun {
-    public:
-        SpriteRun(DrawList& list, const Material& material) : list(list), material(material) {}
-        void Add(const Sprite& sprite, const FlatPose& pose, Color color);
-
-    private:
-        DrawList& list;
-        const Material& material;
-        const Sprite* last = nullptr;
-        uint32_t brushSerial = 0;
+    // One sprite for AddSprites.
+    struct SpriteQuad {
+        const Sprite* sprite;
+        FlatPose pose;
+        Color color;
     };
+    // Whole sprites under one material, in order, as AddSprite would add them one by one: the particles of a system.
+    // The brush is worked out again only where the texture or the use of a palette changes.
+    void AddSprites(std::span<const SpriteQuad> sprites, const Material& material);
 
     // Chooses what the following quads show. Outlines need quads that reach `outlineMargin` texels past the region.
     void SetBrush(const Sprite& sprite, const Material& material);
@@ -159,6 +155,8 @@ private:
     void AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
     void ChooseBatch();
     Vertex* NewQuad();
+    // Makes room for so many quads more.
+    void MakeRoom(size_t quads);
 
     struct Brush {
         const Texture* texture = nullptr;
@@ -172,7 +170,6 @@ private:
     size_t vertexCount = 0;
     std::vector<Batch> batches;
     Brush brush;
-    uint32_t brushSerial = 0;  // Counts the brushes set.
     std::optional<Rect> clip;
     bool batchChosen = false;
     bool mayChangeShading = false;

@@ -79,10 +79,11 @@ void PoisonCircle::Stop() {
     constexpr float lastGasp = 0.66f;
     SetShown(false);
     for (ParticleSystem* emitter : {baseEmitter.Get(), fgEmitter.Get()}) {
-        for (Particle& particle : emitter->Particles()) {
+        ParticleList& living = emitter->Particles();
+        for (size_t i = 0; i < living.Size(); ++i) {
             // Its whole life is rescaled, so that it fades on from where it is and does not jump.
-            particle.lifetime *= lastGasp / particle.remainingLife;
-            particle.remainingLife = lastGasp;
+            living.lifetime[i] *= lastGasp / living.remainingLife[i];
+            living.remainingLife[i] = lastGasp;
         }
     }
     auraEmitter->Clear();

@@ -255,45 +255,62 @@ TEST_F(DrawListTest, EachCameraTakesTheLightsOnItsLayersAndInItsView) {
     EXPECT_EQ(other.ambient, Color::White + half);
 }
 
-TEST_F(DrawListTest, ARunOfSpritesDrawsWhatDrawingThemOneByOneDoes) {
+TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
     Texture other{16, 16};
     const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
-    Material material = Material::Lit();
-    material.palette = &palette;
-    material.paletteIndex = 1;
-    material.outlineColor = Color::Red;
+    Material recolored = Material::Lit();
+    recolored.palette = &palette;
+    recolored.paletteIndex = 1;
+    Material outlined = recolored;
+    outlined.outlineColor = Color::Red;
     const struct {
         const Sprite* sprite;
         float alpha;
-        bool drawnBetween;  // Something else is drawn just before it.
+        bool drawnBetween;  // Something else is drawn just before it, which ends a call.
     } run[] = {{&white, 1, false},    {&gray, 1, false}, {&gray, 0, false},      {&swappable, 1, false},
                {&white, 0.5f, false}, {&white, 1, true}, {&elsewhere, 1, false}, {&gray, 1, false}};
 
-    const auto draw = [&](DrawList& list, bool asRun) {
+    const auto draw = [&](DrawList& list, const Material& material, bool clipped, bool atOnce) {
         list.Clear();
         list.BeginSection({-3, -3, 6, 6}, 16);
-        DrawList::SpriteRun sprites(list, material);
+        if (clipped) list.SetClip(Rect{-3, -3, 4, 6});
+        std::vector<DrawList::SpriteQuad> quads;
         float x = 0;
         for (const auto& [sprite, alpha, drawnBetween] : run) {
-            if (drawnBetween) list.AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
+            if (drawnBetween) {
+                list.AddSprites(std::exchange(quads, {}), material);
+                list.AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
+            }
             const FlatPose pose{{x += 0.3f, 0.1f}};
             const Color color = Color::White.WithAlpha(alpha);
-            asRun ? sprites.Add(*sprite, pose, color) : list.AddSprite(*sprite, pose, color, material);
+            atOnce ? quads.push_back({sprite, pose, color}) : list.AddSprite(*sprite, pose, color, material);
         }
+        list.AddSprites(quads, material);
         list.EndSection();
     };
-    DrawList oneByOne, asRun;
-    draw(oneByOne, false);
-    draw(asRun, true);
+    const std::pair<const char*, const Material*> materials[] = {
+        {"plain", &Material::Unlit()}, {"recolored", &recolored}, {"outlined", &outlined}};
+    for (const auto& [name, material] : materials) {
+        for (const bool clipped : {false, true}) {
+            DrawList oneByOne, atOnce;
+            draw(oneByOne, *material, clipped, false);
+            draw(atOnce, *material, clipped, true);
+            const std::string which = Format("{}{}", name, clipped ? ", clipped" : "");
 
-    ASSERT_EQ(asRun.Vertices().size(), oneByOne.Vertices().size());
-    EXPECT_EQ(std::memcmp(asRun.Vertices().data(), oneByOne.Vertices().data(), asRun.Vertices().size_bytes()), 0);
-    EXPECT_EQ(std::memcmp(asRun.Styles().data(), oneByOne.Styles().data(), asRun.Styles().size_bytes()), 0);
-    ASSERT_EQ(asRun.Batches().size(), oneByOne.Batches().size());
-    for (size_t i = 0; i < asRun.Batches().size(); ++i) {
-        const DrawList::Batch &a = asRun.Batches()[i], &b = oneByOne.Batches()[i];
-        EXPECT_EQ(std::tie(a.texture, a.palette, a.shading, a.firstQuad, a.quadCount),
-                  std::tie(b.texture, b.palette, b.shading, b.firstQuad, b.quadCount));
+            ASSERT_EQ(atOnce.Vertices().size(), oneByOne.Vertices().size()) << which;
+            EXPECT_EQ(std::memcmp(atOnce.Vertices().data(), oneByOne.Vertices().data(), atOnce.Vertices().size_bytes()),
+                      0)
+                << which;
+            EXPECT_EQ(std::memcmp(atOnce.Styles().data(), oneByOne.Styles().data(), atOnce.Styles().size_bytes()), 0)
+                << which;
+            ASSERT_EQ(atOnce.Batches().size(), oneByOne.Batches().size()) << which;
+            for (size_t i = 0; i < atOnce.Batches().size(); ++i) {
+                const DrawList::Batch &a = atOnce.Batches()[i], &b = oneByOne.Batches()[i];
+                EXPECT_EQ(std::tie(a.texture, a.palette, a.shading, a.firstQuad, a.quadCount),
+                          std::tie(b.texture, b.palette, b.shading, b.firstQuad, b.quadCount))
+                    << which << " batch " << i;
+            }
+        }
     }
 }
 
