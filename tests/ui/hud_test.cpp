@@ -559,6 +559,14 @@ TEST(ViewFitClearOfHud, ThePlayersComeFirstAndTheRestAsNearAsTheyAllowAlongEithe
         {"an edge under the bar, kept above it whatever it spans across",
          {{{middle}, Keep::inColumn}, {{{-2000, 60, 5000, 40}}, Keep::upAndDown, reach, {0, 500}}},
          {0, 45}},
+        {"a way raised over the bar does not bring the one below the screen under it, but over it too",
+         {{{middle}, Keep::inColumn},
+          {{{400, 40, 98, 110}}, Keep::inSight, reach, {190, 360}, Keep::offTheInterface, {{400, -160, 98, 110}}}},
+         {0, 265}},
+        {"a way that cannot be in sight with the one below is kept off the bar with it, below the screen",
+         {{{middle}, Keep::inColumn},
+          {{{400, 40, 98, 110}}, Keep::inSight, reach, aside, Keep::offTheInterface, {{400, -160, 98, 110}}}},
+         {0, -145}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -569,4 +577,18 @@ TEST(ViewFitClearOfHud, ThePlayersComeFirstAndTheRestAsNearAsTheyAllowAlongEithe
     const Rect overlapping[] = {{0, 0, 1280, 720}};
     EXPECT_TRUE(Fitting(std::vector<Group>{{{middle}}}, {overlapping, {}, {0, 0, 1280, 720}}).keep.Empty())
         << "no room for the players";
+}
+
+// A pan between two places that keep a way clear goes round what lies between, part by part, rather than through it.
+TEST(ViewFitClearOfHud, APanGoesRoundWhatWouldBringAWayUnderThePanel) {
+    ViewFit::Moves ring = ViewFit::Moves::Any();
+    ring.Within({-100, -100, 200, 200});
+    ring.Without({-50, -50}, {50, 50});
+    const Vec2 via = ring.Toward({0, -80}, {0, 80});
+    EXPECT_NEAR(std::abs(via.x), 50, 0.01f) << "to a side of the hole";
+    EXPECT_NEAR(via.y, -80, 0.01f);
+    EXPECT_NEAR_VEC2(ring.Toward(via, {0, 80}), Vec2(via.x, 50), 0.01f) << "then up that side to the far part";
+    EXPECT_NEAR_VEC2(ring.Toward({-80, 0}, {-60, 90}), Vec2(-60, 90), 0.01f) << "straight on within one part";
+    ViewFit::Moves apart{{{-100, -100, 50, 50}, {50, 50, 50, 50}}};
+    EXPECT_NEAR_VEC2(apart.Toward({-80, -80}, {80, 80}), Vec2(80, 80), 0.01f) << "no way round";
 }

@@ -64,9 +64,8 @@ constexpr float hudPushSpeed = 40, hudPanSpeed = 16;
 // the camera would rather stand to be taken over the one that it heads for, so that it does not waver between two.
 constexpr float wayAside = 4;
 constexpr float switchMargin = 0.25f;
-// A pan that a way's box would hold to less than this share of its step lets the way pass under the box rather than
-// stall; a way under a box this many units from clear is taken out of it first.
-constexpr float slideLeast = 0.25f, shortWayOut = 1.5f;
+// A way under a part of the interface this many units from clear is taken out of it first.
+constexpr float shortWayOut = 1.5f;
 
 // The tops of the walls below `feet`, in world units, column by column across the stretch of floor from `left` to
 // `right` on which it stands, as far as they lie within `edgeReach` down: each run of one height as one, and a doorway
@@ -125,7 +124,7 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
         return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
     };
     const auto high = [&](const Rect& edge) { return edge.y >= Screen::Size().y * edgeLowShare; };
-    if (bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() &&
+    if (bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() && bodies.waysNear.empty() &&
         std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
         return any;
 
@@ -142,12 +141,15 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     }
     std::vector<Rect> leaving = ways;
     leaving.insert(leaving.end(), bodies.waysAtEdge.begin(), bodies.waysAtEdge.end());
+    leaving.insert(leaving.end(), bodies.waysNear.begin(), bodies.waysNear.end());
     // The players come first, each kept in its column; two on one screen are one group, as the view holds both. Then
     // the bosses, likewise, as far as half the screen's height, enough to frame one above a player at its foot. Then
-    // each way in sight, nearest first, and where one is held short of that, out from under the interface at least;
-    // where none can be, the ways out from under the interface, on the screen or coming onto it or leaving it at an
-    // edge where nothing stands. A way may slip out of a box's column sideways for it, or into the strip above a
-    // notice, within a few steps. Last the floor's edge below the players, up and down only.
+    // each way in sight, nearest first, as far as half the screen's height up or down, and with it every other way
+    // within reach out from under the interface, so that raising one over the bar does not bring the next under it;
+    // where one is held short of that, it is kept with them out from under the interface at least. Then the ways out
+    // from under the interface, on the screen, coming onto it or leaving it at an edge where nothing stands, or off it
+    // within reach. A way may slip out of a box's column sideways for it, or into the strip above a notice, within a
+    // few steps. Last the floor's edge below the players, up and down only.
     const auto groups = [&](float margin) {
         const auto grown = [&](std::vector<Rect> all) {
             for (Rect& body : all) body = Grown(body, margin);
@@ -156,8 +158,16 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
         const float aside = wayAside * pixelsPerUnit, unbounded = std::numeric_limits<float>::infinity();
         std::vector<Group> all{{grown(bodies.players), Keep::inColumn},
                                {grown(bodies.bosses), Keep::inColumn, reach, {unbounded, hud.screen.height / 2}}};
-        for (const Rect& way : ways)
-            all.push_back({grown({way}), Keep::inSight, reach, {aside, aside}, Keep::offTheInterface});
+        for (const Rect& way : ways) {
+            std::vector<Rect> others;
+            std::ranges::copy_if(leaving, std::back_inserter(others), [&](const Rect& other) { return other != way; });
+            all.push_back({grown({way}),
+                           Keep::inSight,
+                           reach,
+                           {aside, hud.screen.height / 2},
+                           Keep::offTheInterface,
+                           grown(std::move(others))});
+        }
         all.push_back({grown(leaving), Keep::offTheInterface, aside, {aside, aside}});
         all.push_back({grown(bodies.floorEdges), Keep::upAndDown, reach, {0, unbounded}});
         return all;
@@ -168,6 +178,7 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     const Fit close = Fitting(groups(0), hud, wanted);
     if (!close.keep.Empty()) {
         const Fit& fit = roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
+        if (leaving.empty()) return {fit, {}};
         Moves waysOff = fit.first;
         for (const Rect& way : leaving) Clear(waysOff, way, hud, Keep::offTheInterface);
         return {fit, std::move(waysOff)};
@@ -292,17 +303,24 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     const Rect* theirs = nullptr;
     players.Nearest(next, &theirs);
     if (theirs && !players.Contains(next)) pushInto(*theirs, std::max(push, hudPushSpeed));
-    // A pan keeps the ways out from under the interface on its way: where a step would take one under a box it slides
-    // along the box's side instead, and where one stands under a box already it first leaves it by the shortest way,
-    // as fast as the camera keeps up with a rush, if that way is short; the players stay clear all along.
-    if (panning && !clearing.waysOff.Empty()) {
+    // The camera keeps the ways out from under the interface on its way: where a step would take one under a part of
+    // the interface, it goes round that part instead, from one stretch of the places that keep them all off it to the
+    // next, as fast as it keeps up with a rush until it is in the stretch of the place it heads for; where one stands
+    // under a part already, as when the players' walk carries it in, it first leaves it by the shortest way at that
+    // speed, if that way is short. The players stay clear all along.
+    if (!clearing.waysOff.Empty()) {
         const ViewFit::Moves waysOff = InUnits(clearing.waysOff, pixelsPerUnit);
-        const Vec2 out = waysOff.Nearest(next);
-        const float step = Distance(next, now), by = Distance(out, next);
-        const float fastest = hudPushSpeed * dt;
-        if (waysOff.Contains(now) ? by <= std::max(step, fastest) && Distance(out, now) > step * slideLeast
-                                  : Distance(waysOff.Nearest(now), now) <= shortWayOut) {
-            next += (out - next) * std::min(1.0f, fastest / std::max(by, fastest));
+        const Vec2 in = waysOff.Contains(now) ? now : waysOff.Nearest(now);
+        const float back = Distance(in, now), fastest = hudPushSpeed * dt;
+        if (back > fastest && back <= shortWayOut) {
+            if (!waysOff.Contains(next)) next = now + (in - now) * (fastest / back);
+        } else if (back <= fastest) {
+            const Vec2 goal = waysOff.Nearest(target), via = waysOff.Toward(in, goal);
+            if (in != now || via != goal || !waysOff.Contains(next)) {
+                const Vec2 way = via - in;
+                const float step = std::max(Distance(next, now), (via != goal ? hudPushSpeed : hudPanSpeed) * dt);
+                next = in + way * std::min(1.0f, step / std::max(way.Length(), step));
+            }
         }
     }
     const auto settle = [&](bool held, float& standoff, float& yield, float offset) {
@@ -364,14 +382,18 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
     for (const Ref<SceneObject>& boss : GameController::bosses) {
         if (boss && boss->IsActive()) bodies.bosses.push_back(drawn(boss->Position(), bossBody));
     }
-    // Only those that meet the screen: the camera does not go looking for the others.
+    // Those that meet the screen, which the camera keeps in sight, and those that it could bring onto it as far as it
+    // moves for a way or a boss, which it keeps out from under the interface: it does not go looking for the others.
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const Rect reached = Grown(screen, std::max(wayAside * camera->PixelsPerUnit(), screen.height / 2));
     for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
         const Rect body = drawn(way->Position(), wayBody);
         if (screen.Contains(body.Center())) {
             bodies.ways.push_back(body);
         } else if (body.Overlaps(screen)) {
             bodies.waysAtEdge.push_back(body);
+        } else if (body.Overlaps(reached)) {
+            bodies.waysNear.push_back(body);
         }
     }
     return bodies;

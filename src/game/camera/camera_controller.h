@@ -59,9 +59,10 @@ public:
     // at `cameraAt`: this device's players, or the ghost of a fallen one, the bosses, the teleporters and exits that
     // stand on the screen, and the floor's edge below each of this device's players that stand: the tops of the walls
     // that bound the stretch of floor under its feet, within a few steps down, with its doorways.
-    // `waysAtEdge` are those that meet the screen with their middle off it, coming onto it or leaving.
+    // `waysAtEdge` are those that meet the screen with their middle off it, coming onto it or leaving, and `waysNear`
+    // those off it that a move of the camera to keep something in sight could bring onto it.
     struct Bodies {
-        std::vector<Rect> players, bosses, ways, floorEdges, waysAtEdge;
+        std::vector<Rect> players, bosses, ways, floorEdges, waysAtEdge, waysNear;
     };
     Bodies BodiesOnScreen(Vec2 cameraAt) const;
 

@@ -12,6 +12,8 @@ namespace {
 constexpr float far = 1e6f;
 // Two ways of coming nearest to a group this close are both kept.
 constexpr float tie = 0.5f;
+// Parts of a set of moves this close are taken to touch.
+constexpr float touching = 1e-3f;
 
 Rect Between(float lowX, float lowY, float highX, float highY) {
     return Rect::FromCorners({lowX, lowY}, {highX, highY});
@@ -78,6 +80,53 @@ Vec2 Moves::Nearest(Vec2 to, const Rect** part) const {
     return best;
 }
 
+Vec2 Moves::Toward(Vec2 from, Vec2 to) const {
+    const auto holds = [](const Rect& part, Vec2 point) { return NearestIn(part, point) == point; };
+    if (std::ranges::any_of(parts, [&](const Rect& part) { return holds(part, from) && holds(part, to); })) return to;
+    // A walk from part to part, each entered where it meets the one before nearest to where that one was entered, from
+    // those that hold `from`; the shortest, by how far it goes, to one that holds `to`.
+    constexpr float never = std::numeric_limits<float>::infinity();
+    const size_t count = parts.size();
+    std::vector<float> walked(count, never);
+    std::vector<Vec2> entered(count);
+    std::vector<size_t> first(count, count);  // the first part that the walk there enters, after those at its start
+    std::vector<bool> done(count, false), start(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        if (holds(parts[i], from)) walked[i] = 0, entered[i] = from, start[i] = true;
+    }
+    float best = never;
+    Vec2 via = to;
+    for (;;) {
+        size_t at = count;
+        for (size_t i = 0; i < count; ++i) {
+            if (!done[i] && walked[i] < never && (at == count || walked[i] < walked[at])) at = i;
+        }
+        if (at == count || walked[at] >= best) break;
+        done[at] = true;
+        const Rect& here = parts[at];
+        if (holds(here, to)) {
+            if (const float whole = walked[at] + Distance(entered[at], to); whole < best)
+                best = whole, via = entered[first[at]];
+            continue;
+        }
+        for (size_t next = 0; next < count; ++next) {
+            if (done[next]) continue;
+            const Rect& there = parts[next];
+            // Two that touch share an edge, as far as the rounding of their sides allows.
+            const Vec2 low(std::max(here.x, there.x), std::max(here.y, there.y));
+            const Vec2 high(std::min(here.Max().x, there.Max().x), std::min(here.Max().y, there.Max().y));
+            if (low.x > high.x + touching || low.y > high.y + touching) continue;
+            const Vec2 door =
+                NearestIn(Rect::FromCorners(low, {std::max(low.x, high.x), std::max(low.y, high.y)}), entered[at]);
+            if (const float far = walked[at] + Distance(entered[at], door); far < walked[next]) {
+                walked[next] = far, entered[next] = door;
+                first[next] = start[at] ? next : first[at];
+            }
+        }
+    }
+    return via;
+}
+
 void Clear(Moves& moves, const Rect& body, const Interface& hud, Keep keep) {
     const Rect& screen = hud.screen;
     const Vec2 onLow = screen.Min() - body.Min(), onHigh = screen.Max() - body.Max();
@@ -114,23 +163,30 @@ Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
         const Rect within = Rect::FromCorners(anchor - most, anchor + most);
         Moves kept = fit.keep;
         kept.Within(within);
+        const auto alongside = [&](Moves& moves) {
+            for (const Rect& body : group.alongside) Clear(moves, body, hud, Keep::offTheInterface);
+        };
         Moves narrowed = kept;
         for (const Rect& body : group.bodies) Clear(narrowed, body, hud, group.keep);
+        alongside(narrowed);
         if (!narrowed.Empty()) {
             fit.keep = std::move(narrowed);
             if (fit.kept++ == 0) fit.first = fit.keep;
             continue;
         }
         if (&group == &groups.front()) return {};
+        Moves offIt;
         if (group.held) {
-            Moves offIt = kept;
+            offIt = kept;
             for (const Rect& body : group.bodies) Clear(offIt, body, hud, *group.held);
-            if (!offIt.Empty()) kept = std::move(offIt);
+            alongside(offIt);
+            if (!offIt.Empty()) kept = offIt;
         }
         // Where the group alone would be clear as near, and the moves of those kept so far that come nearest to it.
         Moves alone = Moves::Any();
         alone.Within(within);
         for (const Rect& body : group.bodies) Clear(alone, body, hud, group.keep);
+        alongside(alone);
         std::vector<std::pair<Rect, float>> nearest;
         float least = std::numeric_limits<float>::infinity();
         for (const Rect& part : kept.parts) {
@@ -142,7 +198,11 @@ Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
                 least = std::min(least, gap);
             }
         }
-        if (least > group.reach) continue;
+        // Too far short to hold the camera for, it is still kept as it is held, where it can be.
+        if (least > group.reach) {
+            if (!offIt.Empty()) fit.keep = std::move(offIt);
+            continue;
+        }
         fit.keep.parts.clear();
         for (const auto& [part, gap] : nearest) {
             if (gap <= least + tie) fit.keep.parts.push_back(part);

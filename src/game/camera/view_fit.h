@@ -31,6 +31,10 @@ struct Moves {
     void Without(Vec2 low, Vec2 high);
     // Of its moves, the nearest to `to`, and the part that holds it; `to` itself, and no part, where it has none.
     Vec2 Nearest(Vec2 to, const Rect** part = nullptr) const;
+    // Where to head next from `from`, which it holds, on the shortest way to `to` that stays within it, going from
+    // part to part: `to` itself once both lie in one part, else the nearest point that the next part shares with this
+    // one. `to` where no such way joins them.
+    Vec2 Toward(Vec2 from, Vec2 to) const;
 };
 
 struct Interface {
@@ -59,6 +63,9 @@ struct Group {
     Vec2 most{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
     // Where it is held short of clear, it is kept so at least as far as that allows, if it can be.
     std::optional<Keep> held;
+    // Kept out from under the interface along with it, wherever it is kept clear: what a move for it would otherwise
+    // bring under a panel, as a way that lies below the screen under a way that the camera lowers the view for.
+    std::vector<Rect> alongside;
 };
 
 struct Fit {
@@ -70,7 +77,8 @@ struct Fit {
 // The first group is kept clear wherever it can be. Each group after it is kept clear as well where that leaves all
 // before it clear; where it cannot be, the camera keeps as near to that as those before allow and looks no further,
 // unless the group would still stay more than its reach short: then it is let go, so as not to hold the players at the
-// screen's edge for nothing. Where the camera would stand for those before is the move nearest to `wanted`.
+// screen's edge for nothing, though it is still kept as it is held wherever that can be. Where the camera would stand
+// for those before is the move nearest to `wanted`.
 Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted = {});
 
 }  // namespace ViewFit
