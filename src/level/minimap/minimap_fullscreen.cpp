@@ -13,6 +13,7 @@
 #include "input/actions_controller.h"
 #include "level/level.h"
 #include "level/minimap/minimap.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/compass.h"
 #include "ui/hud/play_interface.h"
 #include "ui/options/pause_menu.h"
@@ -64,7 +65,10 @@ void MinimapFullscreen::LateUpdate() {
     // The share of the view's height kept clear below the floor, within the frame.
     constexpr float foot = 0.02f;
     const Vec2 leanTo = stageOrigin * 0.5f + (stageAvgPos + Camera::Main()->Position()) * 0.25f;
-    const float y = leanTo.y, head = HeaderShare();
+    // It eases to a new header's height, as a notice comes or goes, rather than jump.
+    constexpr float headRate = 8;
+    head = Math::Lerp(head, HeaderShare(), std::min(1.f, Time::UnscaledDelta() * headRate));
+    const float y = leanTo.y;
     const float reach = std::max(Level::minTileGridPosition.y - y, y - Level::maxTileGridPosition.y);
     const float size = std::max(closestViewSize, reach / (1 - head - foot));
     minimapCamera->size = size;
@@ -76,7 +80,15 @@ float MinimapFullscreen::HeaderShare() const {
     constexpr float gap = 0.02f, most = 0.4f;
     if (!headerBand || !canvas || !headerBand->IsActive() || Screen::Height() <= 0) return 0;
     const Rect area = Layout::Of(*headerBand).WorldArea();
-    const float bottom = std::min(canvas->WorldToScreen(area.Min()).y, canvas->WorldToScreen(area.Max()).y);
+    const Vec2 low = canvas->WorldToScreen(area.Min()), high = canvas->WorldToScreen(area.Max());
+    float bottom = std::min(low.y, high.y);
+    // What else of the interface hangs from the top across the band's columns, as a timed notice or an elite's bar,
+    // the floor keeps below as well.
+    const float from = std::min(low.x, high.x), to = std::max(low.x, high.x);
+    for (const Rect& box : ClearOfHud::EdgeBoxes()) {
+        if (box.Center().y > Screen::Height() / 2.f && box.x < to && from < box.Max().x)
+            bottom = std::min(bottom, box.y);
+    }
     return std::clamp(1 - bottom / static_cast<float>(Screen::Height()) + gap, 0.f, most);
 }
 
@@ -97,6 +109,7 @@ void MinimapFullscreen::Activate() {
     UpdateStageOrder();
     floorIndicatorText->SetText(GameController::StageTitle());
     Show(true);
+    head = HeaderShare();
     // The map fills the view, and the bar of arcana and the on-screen controls would lie over its lower rooms.
     PlayInterface::Cover(*this,
                          {.lowerHud = true, .touchControls = true, .cornerButtons = false, .pauseButton = false});

@@ -40,6 +40,7 @@ private:
     std::vector<Ref<Image>> stageIndicators;
     OrderedMap<std::string, const Sprite*> tierSprites;  // By scene.
     Vec2 stageAvgPos;
+    float head = 0;  // the header's share as the map is framed now
     bool inTierScene = false;
     bool minimapWasEnabled = true;
 };
