@@ -50,6 +50,7 @@ protected:
 TEST(TileRules, ConditionsRaysAndCombinationsAnswerAsTheCatalogueExpects) {
     const TileGrid grid = GridOf({"=====", "..~..", ".....", "....."});
     const TileRule wall = TerrainTypeTest::Wall();
+    const AdjTileTest wallNorth(IsWall, North);
     const struct {
         const char* what;
         TileRule rule;
@@ -64,6 +65,8 @@ TEST(TileRules, ConditionsRaysAndCombinationsAnswerAsTheCatalogueExpects) {
                  {"an inverted rule passes off the grid", TerrainTypeTest::NotPit(), {-1, 0}, true},
                  {"a ray fails at the edge", AdjTileTest::NoPitSurround(), {3, 0}, false},
                  {"a ray skips its offset", AdjTileTest::WallNorthOffset1(), {2, 2}, true},
+                 {"a skipping copy begins each ray further out", wallNorth.Skipping(1), {2, 2}, true},
+                 {"and leaves the rule it copies alone", wallNorth, {2, 2}, false},
                  {"cells between the rays are not seen", Adjacent(IsFloor, North | NorthWest, 2), {3, 3}, true},
                  {"the first ray off the grid decides", AdjTileTest(IsWall, South | East, 1, 0, true), {3, 1}, true},
                  {"a composite ignores conditions", AllOf({wall.Rows({0})}), {2, 2, 1, 0, 2, 1}, false},

@@ -145,9 +145,7 @@ TileRule CapEdgeNorth(std::initializer_list<int> offsets) {
     for (const int offset : offsets) {
         for (SharedRule* edge : {&AdjTileTest::BotWallOverlayNorth, &AdjTileTest::BotRightCornerOverlayNorth,
                                  &AdjTileTest::BotLeftCornerOverlayNorth}) {
-            AdjTileTest test = *static_cast<const AdjTileTest*>(edge().operator->());
-            test.ordOffset = OrdinalMagnitude(offset);
-            any.emplace_back(test);
+            any.emplace_back(static_cast<const AdjTileTest*>(edge().operator->())->Skipping(offset));
         }
     }
     return AnyOf(std::move(any));

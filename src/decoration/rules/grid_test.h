@@ -25,6 +25,7 @@ public:
     virtual ~GridTest() = default;
 
     bool Test(const TGrid& grid, const FootprintCell& cell) const {
+        if (conditionalRows.empty() && conditionalCols.empty()) return InternalTest(grid, cell) != inverse;
         return !ShouldDoTest(cell) || InternalTest(grid, cell) != inverse;
     }
     bool ShouldDoTest(const FootprintCell& cell) const {

@@ -1,23 +1,25 @@
 #include "decoration/rules/tile_tests.h"
 
+#include <span>
+
 #include "core/util/collections.h"
 
 namespace {
 
-struct Ray {
+struct RayDirection {
     MapOrdinalDirections direction;
     IntVec2 step;
     int OrdinalMagnitude::*field;
 };
 
-constexpr Ray rays[] = {{MapOrdinalDirections::South, {1, 0}, &OrdinalMagnitude::south},
-                        {MapOrdinalDirections::North, {-1, 0}, &OrdinalMagnitude::north},
-                        {MapOrdinalDirections::West, {0, -1}, &OrdinalMagnitude::west},
-                        {MapOrdinalDirections::East, {0, 1}, &OrdinalMagnitude::east},
-                        {MapOrdinalDirections::SouthWest, {1, -1}, &OrdinalMagnitude::southWest},
-                        {MapOrdinalDirections::SouthEast, {1, 1}, &OrdinalMagnitude::southEast},
-                        {MapOrdinalDirections::NorthWest, {-1, -1}, &OrdinalMagnitude::northWest},
-                        {MapOrdinalDirections::NorthEast, {-1, 1}, &OrdinalMagnitude::northEast}};
+constexpr RayDirection everyRay[] = {{MapOrdinalDirections::South, {1, 0}, &OrdinalMagnitude::south},
+                                     {MapOrdinalDirections::North, {-1, 0}, &OrdinalMagnitude::north},
+                                     {MapOrdinalDirections::West, {0, -1}, &OrdinalMagnitude::west},
+                                     {MapOrdinalDirections::East, {0, 1}, &OrdinalMagnitude::east},
+                                     {MapOrdinalDirections::SouthWest, {1, -1}, &OrdinalMagnitude::southWest},
+                                     {MapOrdinalDirections::SouthEast, {1, 1}, &OrdinalMagnitude::southEast},
+                                     {MapOrdinalDirections::NorthWest, {-1, -1}, &OrdinalMagnitude::northWest},
+                                     {MapOrdinalDirections::NorthEast, {-1, 1}, &OrdinalMagnitude::northEast}};
 
 }  // namespace
 
@@ -41,12 +43,27 @@ bool TileSetIDTest::InternalTest(const TileGrid& grid, const FootprintCell& cell
            });
 }
 
-bool AdjTileTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {
-    for (const auto& [direction, step, field] : rays) {
-        if (!HasFlag(testDirs, direction)) continue;
+// Each ray's first cell, step and length are found once, rather than from the directions at every question.
+void AdjTileTest::PlanRays() {
+    rayCount = 0;
+    for (const auto& [direction, step, field] : everyRay) {
+        if (!HasFlag(testDirs, direction) || ordMag.*field < 1) continue;
         const int skipped = ordOffset.*field;
-        for (int distance = skipped + 1; distance <= skipped + ordMag.*field; ++distance) {
-            const Tile* tile = grid.Find(cell.row + distance * step.x, cell.col + distance * step.y);
+        rays[static_cast<size_t>(rayCount++)] = {step, skipped + 1, skipped + ordMag.*field};
+    }
+}
+
+AdjTileTest AdjTileTest::Skipping(int offset) const {
+    AdjTileTest skipping = *this;
+    skipping.ordOffset = OrdinalMagnitude(offset);
+    skipping.PlanRays();
+    return skipping;
+}
+
+bool AdjTileTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {
+    for (const Ray& ray : std::span(rays).first(static_cast<size_t>(rayCount))) {
+        for (int distance = ray.first; distance <= ray.last; ++distance) {
+            const Tile* tile = grid.Find(cell.row + distance * ray.step.x, cell.col + distance * ray.step.y);
             if (!tile) return trueForInvalidTiles;
             if (!testFunc(*tile)) return false;
         }

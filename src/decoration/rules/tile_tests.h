@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "decoration/rules/grid_test.h"
 #include "level/room/room_stub.h"
 
@@ -118,8 +120,11 @@ public:
           ordOffset(offset),
           trueForInvalidTiles(trueForInvalidTiles) {
         ofCellAlone = true;
+        PlanRays();
     }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override;
+    // The same rays, each beginning past `offset` cells.
+    AdjTileTest Skipping(int offset) const;
 
     // WallNorthWest, OverlaySouthWest and their like look along both sides; the WallOrOverlay ones along the diagonal.
     static SharedRule PitNorth, PitEast, PitWest, PitSouth, FloorNorth, FloorEast, FloorWest, FloorSouth, WallNorth,
@@ -136,10 +141,20 @@ public:
         OverlayNorthWest, OverlaySouthWest, BotWallOverlayNorth, BotRightWallOverlayNorth, BotRightCornerOverlayNorth,
         BotLeftCornerOverlayNorth, NotOverlayComplete, AgainstWall;
 
+private:
+    // The rays that it looks along, in the order that they are asked, each from its first cell to its last.
+    struct Ray {
+        IntVec2 step;
+        int first, last;
+    };
+    void PlanRays();
+
     Predicate testFunc;
     MapOrdinalDirections testDirs;
     OrdinalMagnitude ordMag, ordOffset;
     bool trueForInvalidTiles;
+    std::array<Ray, 8> rays{};
+    int rayCount = 0;
 };
 
 struct AdjTerrainTest : AdjTileTest {

@@ -1,8 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
-#include <numeric>
-#include <tuple>
+#include <utility>
 
 #include "engine/render/texture.h"
 
@@ -12,10 +11,16 @@ namespace {
 
 constexpr float chunkSide = 16;
 
-auto ChunkKey(const Mesh::Tile& tile) {
-    return std::tuple(tile.subMesh, Math::FloorToInt(tile.area.y / chunkSide),
-                      Math::FloorToInt(tile.area.x / chunkSide));
-}
+// The sub-mesh, then the row and column of chunks that a tile's corner lies in.
+struct ChunkKey {
+    explicit ChunkKey(const Mesh::Tile& tile)
+        : subMesh(tile.subMesh),
+          row(Math::FloorToInt(tile.area.y / chunkSide)),
+          col(Math::FloorToInt(tile.area.x / chunkSide)) {}
+    auto operator<=>(const ChunkKey&) const = default;
+
+    int subMesh, row, col;
+};
 
 // Whole texels keep a tile's pixels even, whatever inset its coordinates were given.
 Rect ToTexels(const Rect& uv, Vec2 textureSize) {
@@ -37,14 +42,16 @@ Quad FadingQuad(const FlatPose& pose, const Mesh::Tile& tile, const Rect& texels
 }  // namespace
 
 Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()), texels(tiles.size()) {
-    std::iota(drawOrder.begin(), drawOrder.end(), 0u);
-    std::stable_sort(drawOrder.begin(), drawOrder.end(),
-                     [&](uint32_t a, uint32_t b) { return ChunkKey(tiles[a]) < ChunkKey(tiles[b]); });
+    // Each tile's key is worked out once. Tiles of one key keep the order they were given in.
+    std::vector<std::pair<ChunkKey, uint32_t>> keyed;
+    keyed.reserve(tiles.size());
+    for (uint32_t i = 0; i < tiles.size(); ++i) keyed.emplace_back(ChunkKey(tiles[i]), i);
+    std::ranges::sort(keyed);
 
-    for (uint32_t i = 0; i < drawOrder.size(); ++i) {
+    for (uint32_t i = 0; i < keyed.size(); ++i) {
+        drawOrder[i] = keyed[i].second;
         const Tile& tile = tiles[drawOrder[i]];
-        if (i == 0 || ChunkKey(tile) != ChunkKey(tiles[drawOrder[i - 1]]))
-            chunks.push_back({tile.area, tile.subMesh, i, 0});
+        if (i == 0 || keyed[i].first != keyed[i - 1].first) chunks.push_back({tile.area, tile.subMesh, i, 0});
         chunks.back().bounds = Enclose(chunks.back().bounds, tile.area);
         ++chunks.back().count;
         bounds = i == 0 ? tile.area : Enclose(bounds, tile.area);

@@ -177,10 +177,18 @@ void Minimap::SetOpacity(float alpha) const {
         section->color.a = alpha;
 }
 
+// Only the sections that hold a tile have anything to show, so only those over the rows and columns of the tiles are
+// looked through, in the same order.
 void Minimap::GenerateMinimapMeshes(const TileGrid& tileGrid) {
     const TileSet& tileSet = *TileSet::GetTileSet("MinimapTileSet");
-    for (int row = 0; row < tileGrid.RowCount(); row += revealDistance) {
-        for (int col = 0; col < tileGrid.ColCount(); col += revealDistance) {
+    IntVec2 first(tileGrid.RowCount(), tileGrid.ColCount()), last(-1, -1);
+    tileGrid.ForEachTile([&](const Tile&, int row, int col) {
+        first = {std::min(first.x, row), std::min(first.y, col)};
+        last = {std::max(last.x, row), std::max(last.y, col)};
+    });
+    const auto sectionOf = [](int line) { return line - line % revealDistance; };
+    for (int row = sectionOf(first.x); row <= last.x; row += revealDistance) {
+        for (int col = sectionOf(first.y); col <= last.y; col += revealDistance) {
             std::vector<Mesh::Tile> quads = SectionQuads(tileGrid, tileSet, {row, col});
             if (!quads.empty()) AddSection(*minimapTrans, {row, col}, std::move(quads), tileSet.material);
         }

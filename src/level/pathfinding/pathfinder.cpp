@@ -58,7 +58,7 @@ void PruneBlockedLinks(Node* node, ClearCells& open) {
     std::erase_if(node->connectedNodes, [&](Node* other) {
         const bool blocked =
             other->cell > node->cell && !open.LineIsClear(node->cell, other->cell) &&
-            Physics::LineCast(node->coordinate, other->coordinate, ChaosCollisions::layerAllWallAndObst);
+            !Physics::LineIsClear(node->coordinate, other->coordinate, ChaosCollisions::layerAllWallAndObst);
         if (blocked) std::erase(other->connectedNodes, node);
         return blocked;
     });
@@ -175,7 +175,7 @@ void LinkOverPits(Node& node, const NodeMap& map) {
             if (!other || other == &node || (node.LinksTo(other) && other->LinksTo(&node))) continue;
             const Vec2 from = node.coordinate, to = other->coordinate;
             if (Distance(from, to) < Pathfinder::maxDistBetweenNodes &&
-                Physics::LineCast(from, to, ChaosCollisions::layerPit) &&
+                !Physics::LineIsClear(from, to, ChaosCollisions::layerPit) &&
                 Physics::LineIsClear(from, to, ChaosCollisions::layerAllWall)) {
                 node.connectedNodes.push_back(other);
                 other->connectedNodes.push_back(&node);
