@@ -1,7 +1,9 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -13,14 +15,50 @@ constexpr float chunkSide = 16;
 
 // The sub-mesh, then the row and column of chunks that a tile's corner lies in.
 struct ChunkKey {
+    ChunkKey() = default;
+    ChunkKey(int subMesh, int row, int col) : subMesh(subMesh), row(row), col(col) {}
     explicit ChunkKey(const Mesh::Tile& tile)
-        : subMesh(tile.subMesh),
-          row(Math::FloorToInt(tile.area.y / chunkSide)),
-          col(Math::FloorToInt(tile.area.x / chunkSide)) {}
+        : ChunkKey(tile.subMesh, Math::FloorToInt(tile.area.y / chunkSide), Math::FloorToInt(tile.area.x / chunkSide)) {
+    }
     auto operator<=>(const ChunkKey&) const = default;
 
-    int subMesh, row, col;
+    int subMesh = 0, row = 0, col = 0;
 };
+
+using KeyedTile = std::pair<ChunkKey, uint32_t>;
+
+// Into the order of their keys, and of their places among those of one key. A large mesh's chunks lie in a few rows
+// and columns, so its tiles are counted into a line of every key from the least to the most, unless that line would be
+// far longer than the list.
+void SortByChunk(std::vector<KeyedTile>& keyed) {
+    constexpr size_t fewTiles = 64;
+    if (keyed.size() < fewTiles) {
+        std::ranges::sort(keyed);
+        return;
+    }
+    ChunkKey low = keyed.front().first, high = low;
+    for (const auto& [key, index] : keyed) {
+        low = {std::min(low.subMesh, key.subMesh), std::min(low.row, key.row), std::min(low.col, key.col)};
+        high = {std::max(high.subMesh, key.subMesh), std::max(high.row, key.row), std::max(high.col, key.col)};
+    }
+    const auto span = [](int least, int most) { return int64_t{most} - least + 1; };
+    const int64_t rows = span(low.row, high.row), cols = span(low.col, high.col);
+    const auto count = static_cast<int64_t>(keyed.size());
+    if (rows > count || cols > count || span(low.subMesh, high.subMesh) * rows * cols > 4 * count + 256) {
+        std::ranges::sort(keyed);
+        return;
+    }
+    const auto place = [&](const ChunkKey& key) {
+        return static_cast<size_t>(((int64_t{key.subMesh} - low.subMesh) * rows + (int64_t{key.row} - low.row)) * cols +
+                                   (int64_t{key.col} - low.col));
+    };
+    std::vector<uint32_t> starts(place(high) + 2);
+    for (const KeyedTile& tile : keyed) ++starts[place(tile.first) + 1];
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    std::vector<KeyedTile> sorted(keyed.size());
+    for (const KeyedTile& tile : keyed) sorted[starts[place(tile.first)]++] = tile;
+    keyed = std::move(sorted);
+}
 
 // Whole texels keep a tile's pixels even, whatever inset its coordinates were given.
 Rect ToTexels(const Rect& uv, Vec2 textureSize) {
@@ -43,10 +81,10 @@ Quad FadingQuad(const FlatPose& pose, const Mesh::Tile& tile, const Rect& texels
 
 Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()), texels(tiles.size()) {
     // Each tile's key is worked out once. Tiles of one key keep the order they were given in.
-    std::vector<std::pair<ChunkKey, uint32_t>> keyed;
+    std::vector<KeyedTile> keyed;
     keyed.reserve(tiles.size());
     for (uint32_t i = 0; i < tiles.size(); ++i) keyed.emplace_back(ChunkKey(tiles[i]), i);
-    std::ranges::sort(keyed);
+    SortByChunk(keyed);
 
     for (uint32_t i = 0; i < keyed.size(); ++i) {
         drawOrder[i] = keyed[i].second;

@@ -174,6 +174,38 @@ TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
     EXPECT_EQ(drawn, inView);
 }
 
+// A mesh draws its sub-meshes in turn, each chunk by chunk along its rows, and the tiles of a chunk in the order given,
+// however many tiles it has out of view and however far off they lie.
+TEST_F(DrawListTest, AMeshDrawsChunkByChunkAndEachChunksTilesInTheOrderGiven) {
+    camera->size = 40;
+    const std::vector<Vec2> given = {{20, 0}, {1, 0}, {2, 0}, {1, 20}, {3, 0}};
+    const std::vector<int> subMeshes = {0, 1, 0, 0, 0};
+    const std::vector<Vec2> drawnOrder = {{2, 0}, {3, 0}, {20, 0}, {1, 20}, {1, 0}};
+    for (const int unseen : {0, 100}) {
+        for (const float farOff : {0.0f, 1e6f}) {
+            std::vector<Mesh::Tile> tiles;
+            for (size_t i = 0; i < given.size(); ++i)
+                tiles.push_back({{given[i].x, given[i].y, 1, 1}, {0, 0, 1, 1}, {}, subMeshes[i]});
+            for (int i = 0; i < unseen; ++i)
+                tiles.push_back({{farOff + static_cast<float>(i % 10), -200.0f - static_cast<float>(i / 10), 1, 1}});
+            const auto renderer = MakeObjectWith<MeshRenderer>();
+            renderer->mesh = std::make_shared<Mesh>(std::move(tiles));
+            const std::string what = Format("beside {} tiles out of view at {}", unseen, farOff);
+            ASSERT_EQ(BuildAndCountQuads(), drawnOrder.size()) << what;
+            const auto vertices = frame.List().Vertices();
+            for (size_t quad = 0; quad < drawnOrder.size(); ++quad) {
+                Vec2 corner = vertices[quad * 4].position;
+                for (size_t i = 1; i < 4; ++i) {
+                    const Vec2 point = vertices[quad * 4 + i].position;
+                    corner = {std::min(corner.x, point.x), std::min(corner.y, point.y)};
+                }
+                EXPECT_EQ(corner, drawnOrder[quad]) << "quad " << quad << " " << what;
+            }
+            renderer->Object().DestroyNow();
+        }
+    }
+}
+
 // A mesh keeps its tiles' texels for the texture that it was drawn with, and works them out again for another size.
 TEST_F(DrawListTest, AMeshsTexelsFollowTheSizeOfItsTexture) {
     const auto renderer = MakeObjectWith<MeshRenderer>();
