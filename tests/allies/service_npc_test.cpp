@@ -394,6 +394,23 @@ TEST_F(ServiceTest, TheSlotMachineTakesTwentyFiveGoldARollAndVanishesAfterAWin) 
     EXPECT_FALSE(slots->Object().IsActiveSelf());
 }
 
+// The reels turn on the device of the player who pays, at a moment of its own. On two devices they draw apart from the
+// game's numbers, which both devices keep in step, and they still turn up a match now and then.
+TEST_F(ServiceTest, OnTwoDevicesTheReelsLeaveTheGamesNumbersAlone) {
+    const auto slots = Meet<SlotsNpc>("SlotsNpc");
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    const Rng untouched = Random::Game();
+    int matches = 0;
+    for (int roll = 0; roll < 40; ++roll) {
+        slots->SetRollResults();
+        matches += slots->matchTwo;
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
+    EXPECT_GT(matches, 0);
+    EXPECT_LT(matches, 40);
+}
+
 TEST_F(ServiceTest, ARelicMerchantSetsOutItsStandsAndTheRepeatPrescriptionRestocksItsPotionOnce) {
     player = SpawnPlayer();
     const Ref<SceneObject> pitch = Instantiate("Environment/Store/ItemMerchant", {.position = Vec2{0, 4}});

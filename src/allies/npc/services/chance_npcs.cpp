@@ -9,6 +9,7 @@
 #include "game/run/run_data.h"
 #include "game/sound/sound_manager.h"
 #include "net/player_sync.h"
+#include "player/own_draws.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "relics/loot/loot_manager.h"
@@ -285,18 +286,22 @@ void SlotsNpc::InitRoll() {
     SetRollResults();
 }
 
+// The reels turn on the device of the player who pays, at a moment of its own, and only the host's prizes are real:
+// on two devices the reels and the jackpot's pick come from this device's own numbers, not the game's, which both
+// devices keep in step. Alone they are the game's.
 void SlotsNpc::SetRollResults() {
-    for (RollType& reel : rollResults) reel = rollTypeList[static_cast<size_t>(Random::Range(0, rollTypeListCount))];
+    Rng& draws = OwnDraws();
+    for (RollType& reel : rollResults) reel = rollTypeList[static_cast<size_t>(draws.Range(0, rollTypeListCount))];
     for (const Ref<SpriteRenderer>& window : rollSpriteRenderers)
         if (window) window->sprite = nullptr;
-    if (Random::Value() < chanceToMatchTwo) rollResults[1] = rollResults[0];
+    if (draws.Value() < chanceToMatchTwo) rollResults[1] = rollResults[0];
     matchTwo = rollResults[0] == rollResults[1];
     prizeWon = matchTwo && rollResults[2] == rollResults[1];
     if (prizeWon) {
         prizeType = rollResults[0];
         dialogOverrideVal = 2;
     } else {
-        dialogOverrideVal = (matchTwo ? 3 : 5) + (Globals::RandBool() ? 0 : 1);
+        dialogOverrideVal = (matchTwo ? 3 : 5) + (draws.Value() < 0.5f ? 0 : 1);
     }
 }
 
@@ -343,7 +348,7 @@ void SlotsNpc::SpawnReward(RollType symbol) {
         case RollType::Jackpot:
             LootManager::DropGold(spot, 100);
             LootManager::DropHealth(spot, 1);
-            if (Globals::RandBool()) {
+            if (OwnDraws().Value() < 0.5f) {
                 LootManager::DropSkill(spot, 1, {}, 0, 0, false, false);
             } else {
                 LootManager::DropItem(spot, 1, {}, true, 0.1f);
