@@ -1,6 +1,7 @@
 #include "core/element_table.h"
 #include "enemies/enemies.h"
 #include "enemies/global_stats.h"
+#include "engine/base/place_seed.h"
 #include "level/pathfinding/pathfinder.h"
 #include "net/player_sync.h"
 #include "rooms/portals/portal.h"
@@ -14,13 +15,6 @@ namespace {
 constexpr int hurtAudioCount = 5, deadAudioCount = 7;
 // Neutral enemies have a look for each of the first difficulties.
 constexpr int lastNeutralPaletteIndex = 2;
-
-// Where it was made, to the pixel. Both devices people a floor alike, so one enemy begins from one number on both, and
-// no two stand on one spot.
-uint32_t PlaceSeed(Vec2 place) {
-    const auto pixel = [](float value) { return static_cast<uint32_t>(Math::RoundToInt(value * 16)); };
-    return Rng(uint64_t{pixel(place.x)} << 32 | pixel(place.y)).Next();
-}
 
 }  // namespace
 

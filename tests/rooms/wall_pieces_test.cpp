@@ -3,6 +3,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
+#include "net/battle_server_manager.h"
 #include "rooms/stage/projectile_hazard.h"
 #include "rooms/stage/railing.h"
 #include "support/enemy_fixture.h"
@@ -44,6 +45,31 @@ TEST_F(WallPieces, AVolleyLeavesAtTheEndOfItsChargeOneShotApartAndTheTrapThenRes
     EXPECT_EQ(shots.size(), 3u) << "it rests after a volley";
     EXPECT_TRUE(RunUntil([&] { return shots.size() > 3; }, 1));
     EXPECT_GT(PlayerHealthLost(), 0);
+}
+
+// Each device fires its traps at moments of its own. On two devices a trap's spread comes from numbers that begin where
+// it stands, so that one trap shoots alike on both and the game's numbers, which both keep in step, stay put.
+TEST_F(WallPieces, OnTwoDevicesATrapsSpreadIsItsOwnAndAlikeOnBoth) {
+    BattleServerManager::State = NETWORKSTATE::CLIENT;
+    std::vector<std::vector<Vec3>> volleys;
+    for (int device = 0; device < 2; ++device) {
+        const auto trap = Trap(ProjectileHazard::FireType::Disable);
+        trap->spreadModifier = 0.5f;
+        RunFrames(1);
+        const Rng untouched = Random::Game();
+        volleys.emplace_back();
+        for (int shot = 0; shot < 3; ++shot) {
+            trap->InstantiateProjectile({0, -1, 0});
+            volleys.back().push_back(trap->spreadVector);
+        }
+        EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next()) << device;
+        trap->Object().Destroy();
+        RunFrames(1);
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    ASSERT_EQ(volleys[0].size(), 3u);
+    EXPECT_NE(volleys[0][0], volleys[0][1]) << "the shots still spread";
+    EXPECT_EQ(volleys[0], volleys[1]);
 }
 
 TEST_F(WallPieces, ATrapWhoseTargetGoesMidVolleyRestsAndFiresAgain) {

@@ -3,8 +3,10 @@
 #include "attacks/attack_kit.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/core.h"
+#include "engine/base/place_seed.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "net/battle_server_manager.h"
 
 REGISTER_COMPONENT(ProjectileHazard);
 
@@ -143,11 +145,21 @@ Routine ProjectileHazard::ShootProj(Ref<SceneObject> target) {
 void ProjectileHazard::InstantiateProjectile(Vec3 attackVector) {
     const auto shot =
         Projectile::CreateProjectile(nullptr, projectileTemplate, Position(), {}, projectileHazardContainer);
-    spreadVector = spreadModifier > 0 ? Vec3(Random::Range(-1.0f, 1.0f) * spreadModifier,
-                                             Random::Range(-1.0f, 1.0f) * spreadModifier, 0)
-                                      : Vec3();
+    if (spreadModifier > 0) {
+        Rng& draws = SpreadDraws();
+        const float x = draws.Range(-1.0f, 1.0f), y = draws.Range(-1.0f, 1.0f);
+        spreadVector = Vec3(x * spreadModifier, y * spreadModifier, 0);
+    } else {
+        spreadVector = Vec3();
+    }
     shot->parentObject = Object();
     shot->moveVector = {attackVector.x + spreadVector.x, attackVector.y + spreadVector.y};
     shot->attackBox->SetAttackInfo(projectileSkillCategory, projectileSkillID, 1);
     if (!shootAudioID.empty()) SoundManager::PlayAudioWithDistance(shootAudioID, Position(), nullptr, soundRange);
+}
+
+Rng& ProjectileHazard::SpreadDraws() {
+    if (!BattleServerManager::IsNetworked()) return Random::Game();
+    if (!spreadDraws) spreadDraws.emplace(PlaceSeed(Position()));
+    return *spreadDraws;
 }

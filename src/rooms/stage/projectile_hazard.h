@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/timers/timer_service.h"
+#include "engine/base/random.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
 
@@ -63,4 +64,9 @@ private:
     // A volley that is over, or whose target has gone: the launcher rests, then is ready again.
     void EndVolley();
     void SetLineVisible(bool visible);
+    // The spread of its shots. Each device fires at moments of its own, so on two devices it draws from numbers of its
+    // own that begin where it stands, alike on both, and leaves the game's alone; alone, from the game's.
+    Rng& SpreadDraws();
+
+    std::optional<Rng> spreadDraws;
 };

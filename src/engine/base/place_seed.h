@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+
+// A seed from where a thing stands, to the pixel. Both devices build a floor alike, so one thing begins from one
+// number on both, and no two that stand apart begin alike.
+inline uint32_t PlaceSeed(Vec2 place) {
+    const auto pixel = [](float value) { return static_cast<uint32_t>(Math::RoundToInt(value * 16)); };
+    return Rng(uint64_t{pixel(place.x)} << 32 | pixel(place.y)).Next();
+}
