@@ -133,7 +133,8 @@ void PvpController::Start() {
     respawnLocations = positionsUnder("RespawnLocations");
     skillSpawnLocations = positionsUnder("SkillSpawnLocations");
     skillSpawnLocCount = static_cast<int>(skillSpawnLocations.size());
-    skillSpawnLocIndex = Random::Range(0, skillSpawnLocCount);
+    // Only the host drops arcana: a guest, which sets up its arena at a moment of its own, draws no spot for them.
+    skillSpawnLocIndex = BattleServerManager::IsClient() ? 0 : Random::Range(0, skillSpawnLocCount);
     LootManager::ResetAvailableSkills();
     pvpMode = PvPMode::Round;
     roundCounter = 1;
