@@ -193,3 +193,24 @@ TEST_F(ExitRoomTest, AGuestsEscortThatMissedTheHostsPlanAsksForItAgain) {
     std::ranges::sort(planned);
     EXPECT_EQ(kinds, planned);
 }
+
+// A factory spawns at moments of its own on each device. On two devices where it puts its enemies, and how long it
+// waits between cycles, come from numbers that begin where it stands, alike on both, and the game's stay put.
+TEST_F(ExitRoomTest, OnTwoDevicesAFactoryDrawsItsSpotsFromItsOwnNumbersAlikeOnBoth) {
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    std::vector<std::vector<Vec2>> spots;
+    for (int device = 0; device < 2; ++device) {
+        const auto factory = Instantiate<EnemyFactory>("Environment/EnemyFactory", {.position = Vec2(3, 4)});
+        factory->spawnArea = {8, 8};
+        factory->invalidSpawnArea = {2, 2};
+        factory->SetSpawnAreaExtents();
+        const Rng untouched = Random::Game();
+        spots.emplace_back();
+        for (int i = 0; i < 4; ++i) spots.back().push_back(factory->GetRandomLocation());
+        EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next()) << device;
+        factory->Object().Destroy();
+    }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+    EXPECT_NE(spots[0][0], spots[0][1]) << "the spots still vary";
+    EXPECT_EQ(spots[0], spots[1]);
+}

@@ -2,13 +2,17 @@
 
 #include "core/core.h"
 #include "enemies/enemy.h"
+#include "engine/base/place_seed.h"
 #include "game/game_controller.h"
 #include "net/player_sync.h"
 
 REGISTER_COMPONENT(EnemyFactory);
 REGISTER_COMPONENT(PvpEnemySpawner);
 
-static Vec2 PointBetween(Vec2 min, Vec2 max) { return {Random::Range(min.x, max.x), Random::Range(min.y, max.y)}; }
+static Vec2 PointBetween(Rng& draws, Vec2 min, Vec2 max) {
+    const float x = draws.Range(min.x, max.x);
+    return {x, draws.Range(min.y, max.y)};
+}
 
 void EnemyFactory::Bind(Fields& f) {
     f("enemyTemplateKey", enemyTemplateKey)("enemiesDropLoot", enemiesDropLoot)("disableCountDeath", disableCountDeath);
@@ -37,16 +41,17 @@ void EnemyFactory::SetSpawnAreaExtents() {
     invalidArea = Rect::FromCenter(Object().ToWorld(invalidSpawnOrigin), invalidSpawnArea);
 }
 
-Vec2 EnemyFactory::GetRandomLocation() const {
+Vec2 EnemyFactory::GetRandomLocation() {
     if (spawnArea == Vec2::Zero) return area.Center();
     const Vec2 min = area.Min(), max = area.Max(), innerMin = invalidArea.Min(), innerMax = invalidArea.Max();
-    if (invalidSpawnArea == Vec2::Zero) return PointBetween(min, max);
+    Rng& drawn = Draws();
+    if (invalidSpawnArea == Vec2::Zero) return PointBetween(drawn, min, max);
     // The strips to the left, to the right, above and below are equally likely, whatever their sizes.
-    switch (Random::Range(0, 4)) {
-        case 0: return PointBetween(min, {innerMin.x, max.y});
-        case 1: return PointBetween({innerMax.x, min.y}, max);
-        case 2: return PointBetween({innerMin.x, innerMax.y}, {innerMax.x, max.y});
-        default: return PointBetween({innerMin.x, min.y}, {innerMax.x, innerMin.y});
+    switch (drawn.Range(0, 4)) {
+        case 0: return PointBetween(drawn, min, {innerMin.x, max.y});
+        case 1: return PointBetween(drawn, {innerMax.x, min.y}, max);
+        case 2: return PointBetween(drawn, {innerMin.x, innerMax.y}, {innerMax.x, max.y});
+        default: return PointBetween(drawn, {innerMin.x, min.y}, {innerMax.x, innerMin.y});
     }
 }
 
@@ -56,8 +61,8 @@ void EnemyFactory::Update() {
         return;
     }
     if (!std::exchange(wasSpawning, true)) {
-        const bool drawn = randomSpawnTimer && !BattleServerManager::IsClient();
-        spawnStopwatchID = VodezUzavaduzu::Begin(drawn ? Random::Range(1.0f, spawnTimer) : spawnTimer);
+        const bool drawn = randomSpawnTimer && !planned;
+        spawnStopwatchID = VodezUzavaduzu::Begin(drawn ? Draws().Range(1.0f, spawnTimer) : spawnTimer);
     }
     if (maxSpawnCycles >= 0 && currentSpawnCycle >= maxSpawnCycles) {
         spawning = false;
@@ -79,8 +84,14 @@ void EnemyFactory::SpawnCycle() {
         spawnedEnemies->push_back(enemy);
         enemy->parentFactoryList = spawnedEnemies;
     }
-    spawnStopwatchID = VodezUzavaduzu::Begin(randomSpawnTimer ? Random::Range(1.0f, spawnInterval) : spawnInterval);
+    spawnStopwatchID = VodezUzavaduzu::Begin(randomSpawnTimer ? Draws().Range(1.0f, spawnInterval) : spawnInterval);
     ++currentSpawnCycle;
+}
+
+Rng& EnemyFactory::Draws() {
+    if (!BattleServerManager::IsNetworked()) return Random::Game();
+    if (!draws) draws.emplace(PlaceSeed(Position()));
+    return *draws;
 }
 
 bool EnemyFactory::AllEnemiesCleared() const {

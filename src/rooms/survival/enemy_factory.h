@@ -2,6 +2,7 @@
 
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
+#include "engine/base/random.h"
 #include "engine/scene/template.h"
 
 class Enemy;
@@ -18,7 +19,7 @@ public:
 
     // Call it again after moving the factory or changing its areas.
     void SetSpawnAreaExtents();
-    Vec2 GetRandomLocation() const;
+    Vec2 GetRandomLocation();
     // It has spawned, has stopped, and all that it spawned are dead or gone.
     bool AllEnemiesCleared() const;
     // Destroys what it has spawned.
@@ -39,6 +40,8 @@ public:
     int enemiesPerCycle = 0;
     // On a guest, it waits for the host's plan to say what it spawns and when; its own roll may not be the host's.
     bool awaitsHostPlan = false;
+    // Its first cycle's time was drawn for the host's plan, which both devices follow, and is not drawn again.
+    bool planned = false;
     // The centres, in its own space, and sizes of the rectangle to spawn in and of one inside it to keep free.
     Vec2 spawnOrigin, spawnArea, invalidSpawnOrigin, invalidSpawnArea;
 
@@ -49,10 +52,15 @@ public:
 
 private:
     void SpawnCycle();
+    // Where its enemies come and how long it waits between cycles. On two devices, where each factory spawns at
+    // moments of its own, from numbers that begin where it stands as it first spawns, alike on both devices, so that
+    // the game's stay in step; alone, from the game's.
+    Rng& Draws();
 
     bool wasSpawning = false;
     int spawnStopwatchID = noTimer;
     Rect area, invalidArea;  // In the world.
+    std::optional<Rng> draws;
 };
 
 // Keeps the factories under it going during a versus match, and raises the difficulty as the match goes on.

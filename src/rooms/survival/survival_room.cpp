@@ -69,6 +69,7 @@ void SurvivalRoom::SendPlan() {
     SendInfo drawn{survivalRoomIndex};
     for (const Ref<EnemyFactory>& factory : enemyFactories) {
         if (factory->randomSpawnTimer) factory->spawnTimer = Random::Range(1.0f, factory->spawnTimer);
+        factory->planned = true;
         drawn.enemyNames.push_back(factory->enemyTemplateKey);
         drawn.enemySpawnTimes.push_back(factory->spawnTimer);
     }
@@ -105,6 +106,7 @@ void SurvivalRoom::TakeHostsPlan() {
     for (size_t i = 0; i < count; ++i) {
         enemyFactories[i]->enemyTemplateKey = plan->enemyNames[i];
         enemyFactories[i]->spawnTimer = plan->enemySpawnTimes[i];
+        enemyFactories[i]->planned = true;
     }
     for (const Ref<EnemyFactory>& factory : enemyFactories) factory->awaitsHostPlan = false;
     plans.erase(plan);
