@@ -15,6 +15,7 @@
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "level/minimap/minimap_section.h"
 #include "net/enemy_proxy.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
@@ -817,6 +818,17 @@ TEST_F(PeerTest, RelicsThatAnswerAWoundRollOnlyOnTheHost) {
         EXPECT_EQ(Random::Game().Next(), untouched.Next()) << relic;
         guest->inventory->RemoveItem(relic);
     }
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// Each device reveals its own map, and a guest's platinum would never fall: the host alone rolls for a find.
+TEST_F(PeerTest, AGuestsMapRevealsRollForNoPlatinum) {
+    BecomeGuest();
+    ASSERT_TRUE(guest->inventory->AddItem("PlatFinderItem"));
+    const Rng untouched = Random::Game();
+    for (int i = 0; i < 10; ++i) MinimapSection::minimapRevealEventHandlers(true);
+    EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
+    guest->inventory->RemoveItem("PlatFinderItem");
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 

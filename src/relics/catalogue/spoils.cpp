@@ -70,8 +70,11 @@ private:
     void SetModStatus(bool status) override {
         MinimapSection::minimapRevealEventHandlers.Set(status, this, &PlatFinderItem::OnReveal);
     }
+    // Each device reveals its own map, at moments of its own, and only the host's drops are real: the host alone rolls.
     void OnReveal(bool byPlayer) {
-        if (Level::isBossRushMode || !byPlayer || !parentEntity || Random::Value() > findChance) return;
+        if (Level::isBossRushMode || !byPlayer || !parentEntity || !Inventory::JudgesSpending() ||
+            Random::Value() > findChance)
+            return;
         const Vec2 position = parentEntity->Position();
         LootManager::DropPlat(position, 1);
         if (SetParentAsPlayer() && parentPlayer->emoteEmitter)
