@@ -156,7 +156,9 @@ class EarthMage : public Mage {
 
     private:
         void CreateBoulder() {
-            const Vec2 spot = Entity::GetAvailableNearbyLocation(parent->Position());
+            // A copy raises its boulder at moments of its own: the spot comes from the state's draws.
+            const std::vector<Vec2> spots = Entity::GetAvailableNearbyLocations(parent->Position());
+            const Vec2 spot = spots.empty() ? Vec2::Zero : parent->Draws().Pick(spots);
             const auto boulder = ChaosInst<ThrownBoulder>(ThrownBoulder::Template(), spot);
             Arm(boulder->attackBox);
             boulder->targetPosition = targetPosition;
