@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/device_role.h"
 #include "core/status/damage_dots.h"
 #include "core/status/timed_dots.h"
 #include "engine/animation/animator.h"
@@ -55,6 +56,17 @@ TEST_F(Status, BurnTicksAtOnceAndChaosAndTendrilsAfterAWhile) {
                 Pointwise(FloatNear(0.04f), delayed));
     EXPECT_THAT(TicksOf(Shared<BurnDoTEffect>::Make("NeverLoaded", 1, target, nullptr)), ElementsAre());
     EXPECT_EQ(diary, "+Fire -Fire +Rered -Rered +Water -Water +Fire -Fire ");
+}
+
+// Each device ticks at moments of its own, the guest its copies' too: on two devices the side that a poison's or
+// chaos's tick comes from is drawn apart from the game's numbers, which both devices keep in step.
+TEST_F(Status, OnTwoDevicesATicksSideLeavesTheGamesNumbersAlone) {
+    DeviceRole::state = NETWORKSTATE::HOST;
+    const Rng untouched = Random::Game();
+    EXPECT_EQ(TicksOf(Shared<ChaosDotEffect>::Make("Test", 1, target, nullptr)).size(), 4u);
+    EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
+    DeviceRole::state = NETWORKSTATE::NONE;
+    EXPECT_LE(Distance(target->health->lastAttack->attackerPosition, target->HurtBoxPosition()), 1);
 }
 
 TEST_F(Status, AWeakerEffectIsIgnoredAndAStrongerOneStartsOver) {

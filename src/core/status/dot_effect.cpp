@@ -2,6 +2,7 @@
 
 #include "core/combat/combat_hooks.h"
 #include "core/core.h"
+#include "core/device_role.h"
 #include "core/feedback.h"
 #include "core/status/status_look.h"
 
@@ -48,6 +49,17 @@ bool DoTEffect::Update() {
     return state == StopwatchState::Done;
 }
 
+namespace {
+
+// Each device ticks at moments of its own, the guest its copies' too: on two devices the side that a tick comes from
+// is drawn apart from the game's numbers, which both devices keep in step. Alone, it is the game's.
+Rng& TickDraws() {
+    static Rng own(0xd07);
+    return DeviceRole::IsNetworked() ? own : Random::Game();
+}
+
+}  // namespace
+
 void DoTEffect::Tick() {
     // Held here, as the tick may apply this effect again and so replace the record.
     const Shared<AttackInfo> hit = atkInfo;
@@ -56,7 +68,7 @@ void DoTEffect::Tick() {
     firstHit = false;
     hit->attackerPosition = parentEntity->HurtBoxPosition();
     if (randomFacingDir) {
-        const Vec2 from = Random::InsideUnitCircle();
+        const Vec2 from = TickDraws().InsideUnitCircle();
         hit->attackerPosition += from;
         hit->knockbackVector = -from * hit->knockbackMultiplier;
     }
