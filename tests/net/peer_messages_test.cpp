@@ -24,6 +24,7 @@
 #include "player/skills/skill_state.h"
 #include "relics/bases/hook_items.h"
 #include "relics/inventory.h"
+#include "relics/pickups/currency.h"
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/wallet.h"
@@ -829,6 +830,17 @@ TEST_F(PeerTest, AGuestsMapRevealsRollForNoPlatinum) {
     for (int i = 0; i < 10; ++i) MinimapSection::minimapRevealEventHandlers(true);
     EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
     guest->inventory->RemoveItem("PlatFinderItem");
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// A guest's pool of coins grows at moments of its own; a coin made there draws its speed apart from the game's numbers.
+TEST_F(PeerTest, ACoinMadeOnTheGuestLeavesTheGamesNumbersAlone) {
+    BecomeGuest();
+    const Rng untouched = Random::Game();
+    const Ref<Gold> coin = Instantiate<Gold>("Items/Gold");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(Random::Game().Next(), Rng(untouched).Next());
+    coin->Object().Destroy();
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 

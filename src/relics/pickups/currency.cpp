@@ -8,6 +8,7 @@
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "net/battle_server_manager.h"
+#include "player/own_draws.h"
 #include "player/player.h"
 #include "relics/wallet.h"
 
@@ -24,7 +25,10 @@ void Currency::Awake() {
     anim = Get<Animator>();
     sprite = GetInChildren<SpriteRenderer>();
     particleSystem = Find<ParticleSystem>("Particle System");
-    movement->moveSpeedStat.SetInitialBaseValue(Random::Range(12.0f, 15.0f));
+    // A guest makes its coins as its pool grows, at moments of its own: there the speed comes from this device's own
+    // numbers, and the game's, which both devices keep in step, stay put. Alone and on the host, from the game's.
+    Rng& draws = BattleServerManager::IsClient() ? OwnDraws() : Random::Game();
+    movement->moveSpeedStat.SetInitialBaseValue(draws.Range(12.0f, 15.0f));
     Reset();
 }
 
