@@ -30,6 +30,7 @@
 #include "relics/wallet.h"
 #include "rooms/boss/boss_room.h"
 #include "rooms/destructibles/destructible.h"
+#include "rooms/destructibles/treasure_chest.h"
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
 #include "ui/menus/character_select.h"
@@ -61,6 +62,7 @@ NET_SENDS(TramsportObject, SetArcanaTaken, (int playerID, const std::string& ski
 NET_SENDS(TramsportObject, SetBossPerfect, ());
 NET_SENDS(TramsportObject, SetCurrentPos, (Vec2 position));
 NET_SENDS(TramsportObject, SetDashChargesFreed, (int playerID));
+NET_SENDS(TramsportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position));
 NET_SENDS(TramsportObject, SetKillBurst, (int playerID, const std::string& relicID, Vec2 position));
 NET_SENDS(TramsportObject, SetEvasion,
           (const std::string& targetName, bool playersBlow, Ref<NetEnemyController> proxy));
@@ -355,6 +357,36 @@ TEST_F(PeerTest, AGuestBreaksAllThatTheHostBrokeAtOnceAndOnlyOnItsFloor) {
     Net::OnDestructibleBreak.Run(*hostObject, goneKey);
     RunFrames(1);
     EXPECT_TRUE(!successor || successor->destroyed);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// The chest that a fallen enemy leaves stands on the guest where the host's enemy fell. The guest's copy, trailing the
+// host's, left one of its own where it fell, which could stand a unit off under another name: the host's word of
+// its opening never found it, and it stood on the guest alone.
+TEST_F(PeerTest, AFallenEnemysChestStandsOnTheGuestWhereTheHostsFell) {
+    const auto chests = [] { return Scenes::FindComponents<TreasureChest>(); };
+    const auto fall = [](Vec2 at) {
+        const Ref<Enemy> foe = Enemy::Spawn("Contestant", at);
+        RunFrames(1);
+        // As the host's word of its state has a copy fall.
+        ASSERT_TRUE(foe->fsm->ChangeNetState("Dead"));
+        RunFrames(2);
+    };
+    // The host's own, once: its echo of the word makes no second one.
+    fall({20, 6});
+    ASSERT_EQ(chests().size(), 1u);
+    chests().front()->Object().DestroyNow();
+
+    BecomeGuest();
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    fall({20.6f, 6});
+    EXPECT_TRUE(chests().empty()) << "the copy left a chest of its own";
+    const Vec2 hostsSpot{19.8f, 6.3f};
+    Net::SetEnemyChest.Run(*hostObject, "TreasureChestMiniBoss", hostsSpot);
+    RunFrames(2);
+    ASSERT_EQ(chests().size(), 1u);
+    EXPECT_NEAR_VEC2(chests().front()->Position(), hostsSpot, 0.001f);
+    EXPECT_THROW(Net::SetEnemyChest.Run(*hostObject, "NoSuchTable", hostsSpot), WireError);
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 

@@ -78,9 +78,15 @@ def disagreements(host, guest):
             return f"at state {moment}, {what}: the host has {a}, the guest {b}"
 
         # The exit room's guard and the boss: woken, beaten, the way on open, and the boss's health and place.
-        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum", "exitRoom", "furniture"):
+        for key in ("scene", "stage", "tier", "floorKey", "gold", "platinum", "exitRoom"):
             if h.get(key) != g.get(key):
                 yield differs(key, h.get(key), g.get(key))
+        # What stands to be broken, each thing by its name and place, as the host's word of a break names it.
+        if h.get("furniture") != g.get("furniture"):
+            standing = lambda state: Counter((state.get("furniture") or {}).get("standing", []))
+            alone = lambda one, other: sorted((standing(one) - standing(other)).elements())
+            yield differs("what stands", f"{standing(h).total()}, {alone(h, g)} alone",
+                          f"{standing(g).total()}, {alone(g, h)} alone")
         # A versus match: its room, its round, each player's wins, the last round's winner and the match's, and
         # whether the question of a rematch is up.
         match = lambda state: {k: v for k, v in (state.get("versus") or {}).items() if k in VERSUS}

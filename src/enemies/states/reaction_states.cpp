@@ -1,9 +1,12 @@
 #include "enemies/enemies.h"
 #include "game/save/game_data_manager.h"
 #include "level/level.h"
+#include "net/player_sync.h"
 #include "player/player.h"
 #include "relics/loot/loot_manager.h"
 #include "rooms/destructibles/treasure_chest.h"
+
+NET_SENDS(TramsportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position));
 
 namespace {
 
@@ -62,7 +65,20 @@ void Enemy::EnemyDeadState::EnemyDropLoot() {
         LootManager::DropLoot(parent->enemyTypeString, lootSpawnLocation);
         return;
     }
+    // The chest stands where the host's enemy fell. The guest's copy, which glides after the host's and falls at the
+    // host's word a moment later, could leave it a unit off, under another name that the host's word of its opening
+    // would never find: the host tells the guest where it stands.
+    if (BattleServerManager::IsClient()) return;
     TreasureChest::Spawn(parent->chestLootTableID, lootSpawnLocation);
+    if (const Ref<TramsportObject> self = BattleServerManager::Self(); self && BattleServerManager::IsHost())
+        Net::SetEnemyChest(self, parent->chestLootTableID, lootSpawnLocation);
+}
+
+// The host's word of the chest that a fallen enemy left, and where.
+NET_REMOTE_CALL(TramsportObject, SetEnemyChest, (const std::string& lootTable, Vec2 position), NetOfFloor | NetOnce) {
+    if (!BattleServerManager::IsClient()) return;
+    if (!LootManager::lootDropTable.Find(lootTable)) throw WireError("it names no chest's table");
+    TreasureChest::Spawn(lootTable, position);
 }
 
 void Enemy::EnemyDeadState::PlayDeadAudio() {

@@ -138,23 +138,19 @@ PLAYTEST_STATE("network floor") {
     state.Set("floorKey", Format("{:08x}", static_cast<uint32_t>(std::hash<std::string>{}(key))));
 }
 
-// What stands on the floor to be broken, as a key of each thing's name and place and a count, and what lies there to be
-// taken, each with where it comes to rest: the two devices must see the same. A search of every such component, kept
-// apart from the parts that conditions test often.
+// What stands on the floor to be broken, each thing by its name and whole-unit place, with a count, and what lies there
+// to be taken, each with where it comes to rest: the two devices must see the same. A search of every such component,
+// kept apart from the parts that conditions test often.
 PLAYTEST_STATE("network furniture") {
     if (!Level::levelContainer || !BattleServerManager::IsNetworked()) return;
     std::vector<std::string> furniture;
     for (const Ref<Destructible>& thing : Scenes::FindComponents<Destructible>()) {
-        if (thing->destroyed) continue;
-        furniture.push_back(
-            Format("{}@{:.0f},{:.0f};", thing->Object().Name(), thing->Position().x, thing->Position().y));
+        if (!thing->destroyed) furniture.push_back(thing->NetKey());
     }
     std::ranges::sort(furniture);
-    std::string key;
-    for (const std::string& thing : furniture) key += thing;
-    state.Set("furniture",
-              Data::Map({{"count", static_cast<int>(furniture.size())},
-                         {"key", Format("{:08x}", static_cast<uint32_t>(std::hash<std::string>{}(key)))}}));
+    Data standing = Data::List();
+    for (const std::string& thing : furniture) standing.Add(thing);
+    state.Set("furniture", Data::Map({{"count", static_cast<int>(furniture.size())}, {"standing", standing}}));
     Data& drops = state.Set("drops", Data::List());
     for (const Ref<PickupItem>& drop : Scenes::FindComponents<PickupItem>()) {
         if (drop->netspwanId < 0) continue;
