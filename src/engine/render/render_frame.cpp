@@ -1,6 +1,7 @@
 #include "engine/render/render_frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "engine/base/log.h"
@@ -57,6 +58,15 @@ void ChooseCanvas(CameraPass& pass, const Camera& camera) {
 float WorldPixelsPerUnit(const CameraPass& pass) {
     if (pass.canvasScale == 0) return pass.viewport.width / pass.view.width;
     return static_cast<float>(pass.lightMapWidth * pass.canvasScale) / pass.area.width;
+}
+
+// Greater z first, and of equal z the one made first: a number that orders as comparing the two would. Both zeros are
+// one depth, as they compare equal.
+uint64_t DepthKey(float z, int age) {
+    const auto bits = std::bit_cast<uint32_t>(z + 0.0f);
+    // The float's order as a whole number's, turned round.
+    const uint32_t deeper = bits >> 31 ? bits : ~bits & 0x7fffffffu;
+    return uint64_t{deeper} << 32 | (static_cast<uint32_t>(age) ^ 0x80000000u);
 }
 
 bool Sees(LayerMask mask, const Component& component) { return mask.Has(component.Object().GetLayer()); }
@@ -180,15 +190,14 @@ void RenderFrame::Enqueue(Renderer& renderer, bool fine) {
     const auto layer = static_cast<uint64_t>(renderer.sortingLayer.Rank() + 0x8000);
     const uint32_t order = static_cast<uint32_t>(renderer.sortingOrder) ^ 0x80000000u;
     const float z = renderer.Object().WorldMatrix().origin.z;
-    queue.push_back(
-        {(fine ? fineBit : 0) | layer << layerShift | order, std::isnan(z) ? 0 : z, renderer.InstanceId(), &renderer});
+    queue.push_back({(fine ? fineBit : 0) | layer << layerShift | order,
+                     DepthKey(std::isnan(z) ? 0 : z, renderer.InstanceId()), &renderer});
 }
 
 void RenderFrame::SortQueue() {
-    std::sort(queue.begin(), queue.end(), [](const Entry& a, const Entry& b) {
-        if (a.order != b.order) return a.order < b.order;
-        return a.z != b.z ? a.z > b.z : a.age < b.age;
-    });
+    // The two numbers as one, compared without a branch.
+    const auto key = [](const Entry& entry) { return static_cast<unsigned __int128>(entry.order) << 64 | entry.depth; };
+    std::sort(queue.begin(), queue.end(), [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
 }
 
 DrawList::Section RenderFrame::DrawSection(std::span<const Entry> entries, const Rect& view, float pixelsPerUnit) {

@@ -54,8 +54,7 @@ private:
 
     struct Entry {
         uint64_t order;  // Fineness, sorting layer and sorting order.
-        float z;
-        int age;
+        uint64_t depth;  // Greater z first, then age: one number, which orders as the two would.
         Renderer* renderer;
     };
     // A light that shines, with what every camera asks of it.
