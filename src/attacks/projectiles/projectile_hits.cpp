@@ -8,6 +8,7 @@
 #include "attacks/projectiles/projectile.h"
 #include "core/core.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_kinds.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
@@ -113,10 +114,31 @@ void Projectile::HandleProjectileCollision(Collider& other) {
 
 // Projectiles of one category never clash, and their hit boxes strike only hurt boxes, so a side's shots can be kept in
 // one contact group: a crowd of them then costs nothing among themselves. That holds only while they alone listen.
+//
+// While they do, what the hit box touches is read only by its attack, which strikes what its record names, and by this
+// projectile, which clashes with the parts of other projectiles; what the wall collider touches, by its detector, which
+// feels walls and railings, and by this projectile. So of the colliders told apart by name, hurt boxes and feet, the
+// hit box seeks those that its record names and the wall collider none: an enemy's shot is not paired with every
+// enemy's hurt box and feet that it flies over. No actor lies under a projectile, so none of them is a projectile's
+// part.
 void Projectile::KeepToItsSide() {
     const uint32_t group = SideGroup();
-    if (attackBox && attackBox->collider) attackBox->collider->SetGroup(group);
-    if (wallCollider) wallCollider->SetGroup(group);
+    ColliderKinds::Mask struck = ColliderKinds::all;
+    if (group != 0) {
+        struck = ColliderKinds::plain;
+        for (const std::string& name : *attackBox->atkInfo->targetNames) struck |= ColliderKinds::Of(name);
+    }
+    if (attackBox && attackBox->collider) {
+        attackBox->collider->SetGroup(group);
+        ColliderKinds::Seek(*attackBox->collider, struck);
+    }
+    if (wallCollider) {
+        wallCollider->SetGroup(group);
+        // An attack on the wall collider's object, or on this one, would read its contacts too.
+        const bool attackHears =
+            attackBox && (&attackBox->Object() == &wallCollider->Object() || &attackBox->Object() == &Object());
+        ColliderKinds::Seek(*wallCollider, group == 0 || attackHears ? struck : ColliderKinds::plain);
+    }
 }
 
 uint32_t Projectile::SideGroup() {

@@ -2,6 +2,7 @@
 
 #include "core/combat/combat_hooks.h"
 #include "core/core.h"
+#include "engine/physics/collider_kinds.h"
 
 namespace {
 
@@ -12,6 +13,16 @@ struct ColliderNames {
 constexpr ColliderNames sides[] = {{Globals::enemyHBStr, Globals::enemyFCStr},
                                    {Globals::allyHBStr, Globals::allyFCStr},
                                    {Globals::ffaHBStr, Globals::ffaFCStr}};
+
+// Hurt boxes and feet are told apart by name, so that a hit box need not be paired with those that it cannot strike.
+[[maybe_unused]] const bool targetsHaveKinds = [] {
+    for (const ColliderNames& side : sides) {
+        ColliderKinds::Named(side.hurtBox);
+        ColliderKinds::Named(side.floorContact);
+    }
+    ColliderKinds::Named(Globals::destHBStr);
+    return true;
+}();
 
 void Swap(AttackInfo::TargetNames& names, std::string_view from, std::string_view to) {
     if (RemoveFirst(names, from)) names.emplace_back(to);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/collider_kinds.h"
 #include "engine/physics/physics.h"
 #include "support/engine_fixture.h"
 

@@ -296,3 +296,89 @@ TEST(Triggers, AGroupHidesItsOwnPairsAndAChangeOfGroupCarriesOnWhereTheyStood) {
         before = now;
     }
 }
+
+// A trigger that seeks only some kinds is told nothing of the colliders of other kinds whose sides hear nothing, and is
+// told of everything else as if every pair had been followed, as it is told whenever a pair comes to matter again: by
+// a wider search, or by a listener that comes to the body above a collider of a kind.
+TEST(Triggers, ASeekerIsToldOnlyOfTheKindsItSeeksAndOfThoseThatHear) {
+    const ColliderKinds::Mask hurt = ColliderKinds::Named("SoughtHurtBox");
+    const ColliderKinds::Mask choices[] = {ColliderKinds::all, ColliderKinds::plain, ColliderKinds::plain | hurt};
+    std::vector<Ref<Collider>> crowd;
+    std::vector<ColliderKinds::Mask> seeks;
+    std::vector<Ref<SceneObject>> actors;  // Above each hurt box, the body that may come to hear.
+    std::vector<Vec2> strides;
+    for (int i = 0; i < 30; ++i) {
+        const Vec2 place = Random::InsideUnitCircle() * 3;
+        strides.push_back(Random::InsideUnitCircle() * 0.25f);
+        if (i % 2) {
+            crowd.push_back(MakeTrigger("Seeker", place));
+            seeks.push_back(choices[i % 3]);
+            actors.push_back(nullptr);
+            continue;
+        }
+        const Ref<SceneObject> actor = SceneObject::Create("Actor");
+        actor->SetLocalPosition(place);
+        actor->Add<Body>();
+        if (i % 4) actor->Add<ContactLog>();
+        const Ref<SceneObject> box = SceneObject::Create("SoughtHurtBox", actor.Get());
+        crowd.push_back(i % 3 ? Ref<Collider>(box->Add<BoxCollider>()) : Ref<Collider>(box->Add<CircleCollider>()));
+        crowd.back()->SetTrigger(true);
+        seeks.push_back(ColliderKinds::all);
+        actors.push_back(actor);
+    }
+    const size_t count = crowd.size();
+    const auto listener = [&](size_t i) {
+        return actors[i] ? actors[i]->Get<ContactLog>() : crowd[i]->Get<ContactLog>();
+    };
+    // What a collider's side reads: a hurt box's all while its body hears and nothing while it does not.
+    const auto sought = [&](size_t i) { return actors[i] ? (listener(i) ? ColliderKinds::all : 0) : seeks[i]; };
+    const auto kind = [&](size_t i) { return actors[i] ? hurt : ColliderKinds::plain; };
+    const auto matters = [&](size_t i, size_t j) { return (sought(i) & kind(j)) != 0 || (sought(j) & kind(i)) != 0; };
+    const auto overlaps = [&] {
+        std::vector<bool> now(count * count);
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t j = 0; j < count; ++j) now[i * count + j] = i != j && crowd[i]->Overlaps(*crowd[j]);
+        }
+        return now;
+    };
+    std::vector<bool> before(count * count);
+    for (int step = 0; step < 200; ++step) {
+        for (size_t i = 0; i < count; ++i) {
+            SceneObject& moved = actors[i] ? *actors[i] : crowd[i]->Object();
+            if (moved.Position().Length() > 4) strides[i] = -strides[i];
+            moved.Translate(strides[i]);
+            if (Random::Value() < 0.08f) {
+                if (!actors[i]) {
+                    seeks[i] = choices[Random::Range(0, 3)];
+                } else if (const Ref<ContactLog> log = listener(i)) {
+                    log->DestroyComponentNow();
+                } else {
+                    actors[i]->Add<ContactLog>();
+                }
+            }
+            if (!actors[i]) ColliderKinds::Seek(*crowd[i], seeks[i]);
+            if (const Ref<ContactLog> log = listener(i)) {
+                log->entered.clear();
+                log->stays = log->exits = 0;
+            }
+        }
+        RunSteps(1);
+        const std::vector<bool> now = overlaps();
+        for (size_t i = 0; i < count; ++i) {
+            const Ref<ContactLog> log = listener(i);
+            if (!log) continue;
+            int stays = 0, enters = 0, exits = 0;
+            for (size_t j = 0; j < count; ++j) {
+                if (!matters(i, j)) continue;
+                const bool was = before[i * count + j], is = now[i * count + j];
+                stays += is;
+                enters += is && !was;
+                exits += was && !is;
+            }
+            ASSERT_EQ(log->stays, stays) << "step " << step << ", collider " << i;
+            ASSERT_EQ(std::ssize(log->entered), enters) << "step " << step << ", collider " << i;
+            ASSERT_EQ(log->exits, exits) << "step " << step << ", collider " << i;
+        }
+        before = now;
+    }
+}

@@ -19,6 +19,11 @@ Extent RoomFor(const Extent& bounds, Vec2 lastMove) {
 
 bool Grouped(uint32_t a, uint32_t b) { return a != 0 && a == b; }
 
+// Whether either side seeks the other's kind, and so may read their contacts.
+bool Matters(uint8_t aKind, ColliderKinds::Mask aSeeks, uint8_t bKind, ColliderKinds::Mask bSeeks) {
+    return (aSeeks >> bKind & 1) != 0 || (bSeeks >> aKind & 1) != 0;
+}
+
 bool CanTrigger(bool aIsTrigger, const Body* aBody, uint32_t aGroup, bool bIsTrigger, const Body* bBody,
                 uint32_t bGroup) {
     return (aIsTrigger || bIsTrigger) && (!aBody || aBody != bBody) && !Grouped(aGroup, bGroup);
@@ -88,16 +93,28 @@ void ColliderIndex::Uproot(Entry& entry) {
 
 Figure& ColliderIndex::FigureToChange(Ticket ticket) {
     Entry& entry = entries[ticket.slot];
-    // The first change since the last pass: what that pass saw is kept, as a change of group may need it.
-    if (entry.changedInPass != pass && entry.filter.group != 0) {
+    // The first change since the last pass: what that pass saw is kept, as a change of group or kinds may need it.
+    if (entry.changedInPass != pass) {
         entry.passGroup = entry.filter.group;
+        entry.passKind = entry.filter.kind;
+        entry.passSeeks = entry.filter.seeks;
         entry.passPlanted = entry.node >= 0;
-        entry.passShapeKept = entry.passPlanted && entry.figure.PieceCount() == 1;
+        // Only a pair whose sides are both in a group or both seek some kinds alone may have been kept apart.
+        const bool mayBeApart = entry.filter.group != 0 || entry.filter.seeks != ColliderKinds::all;
+        entry.passShapeKept = mayBeApart && entry.passPlanted && entry.figure.PieceCount() == 1;
         if (entry.passShapeKept) entry.passShape = entry.figure.Pieces().front();
-    } else if (entry.changedInPass != pass) {
-        entry.passGroup = 0;
     }
     return entry.figure;
+}
+
+bool ColliderIndex::MatteredInLastPass(const Entry& a, const Entry& b) const {
+    const auto kind = [this](const Entry& entry) {
+        return entry.changedInPass == pass ? entry.passKind : entry.filter.kind;
+    };
+    const auto seeks = [this](const Entry& entry) {
+        return entry.changedInPass == pass ? entry.passSeeks : entry.filter.seeks;
+    };
+    return Matters(kind(a), seeks(a), kind(b), seeks(b));
 }
 
 bool ColliderIndex::OverlappedInLastPass(const Entry& a, const Entry& b) const {
@@ -129,11 +146,16 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     whereabouts[ticket.slot].trigger = filter.trigger;
     whereabouts[ticket.slot].body = filter.body;
     whereabouts[ticket.slot].group = filter.group;
+    whereabouts[ticket.slot].kind = filter.kind;
+    whereabouts[ticket.slot].seeks = filter.seeks;
     entry.meets = LayerMatrix::Meeting(filter.layer);
     std::vector<Grove>& layerGroves = groves[filter.layer.Index()];
-    const auto grove = std::ranges::find(layerGroves, filter.group, &Grove::group);
+    const auto grove = std::ranges::find_if(layerGroves, [&filter](const Grove& each) {
+        return each.group == filter.group && each.kind == filter.kind && each.seeks == filter.seeks;
+    });
     entry.grove = static_cast<int>(grove - layerGroves.begin());
-    if (grove == layerGroves.end()) layerGroves.push_back({.group = filter.group});
+    if (grove == layerGroves.end())
+        layerGroves.push_back({.group = filter.group, .kind = filter.kind, .seeks = filter.seeks});
     Grove& home = layerGroves[entry.grove];
     entry.node = home.tree.Add(ticket.slot, RoomFor(bounds, move));
     entry.room = home.tree.Padded(entry.node);
@@ -182,18 +204,29 @@ void ColliderIndex::MeetNewNeighbours() {
         const Entry& entry = entries[ticket.slot];
         if (!Holder(ticket) || entry.node < 0) continue;
         const uint32_t groupBefore = GroupInLastPass(entry);
-        for (int slot : Near(entry.room, entry.meets, entry.filter.group)) {
+        // The trees of its own group, and of the colliders whose contacts with it matter to neither side, are passed
+        // over whole.
+        found.clear();
+        for (auto left = entry.meets.Bits(); left != 0; left &= left - 1) {
+            for (const Grove& grove : groves[std::countr_zero(left)]) {
+                if (grove.population > 0 && !Grouped(grove.group, entry.filter.group) &&
+                    Matters(entry.filter.kind, entry.filter.seeks, grove.kind, grove.seeks))
+                    grove.tree.Find(entry.room, found);
+            }
+        }
+        for (int slot : found) {
             const Whereabouts& other = whereabouts[slot];
             if (slot == ticket.slot || !CanTrigger(entry.filter.trigger, entry.filter.body, entry.filter.group,
                                                    other.trigger, other.body, other.group))
                 continue;
             Neighbours pair = Neighbours::Of(TicketPair::Of(ticket, {other.serial, slot}));
-            // A pair that a change of group brings back carries on from where it stood at the last pass: what
-            // overlapped then begins no contact now.
-            if (groupBefore != 0 && Grouped(groupBefore, GroupInLastPass(entries[slot]))) {
+            // A pair that a change of group or kinds brings back carries on from where it stood at the last pass:
+            // what overlapped then begins no contact now.
+            const bool regrouped = groupBefore != 0 && Grouped(groupBefore, GroupInLastPass(entries[slot]));
+            if (regrouped || !MatteredInLastPass(entry, entries[slot])) {
                 const TicketPair tickets = pair.Pair();
                 pair.touching = OverlappedInLastPass(entries[tickets.first.slot], entries[tickets.second.slot]);
-                pair.regrouped = true;
+                pair.regrouped = regrouped;
             }
             met.push_back(pair);
         }
@@ -210,8 +243,10 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     const Whereabouts& there = whereabouts[pair.second.slot];
     if (here.serial != pair.first.serial || there.serial != pair.second.serial) return false;
     const bool changed = here.changedInPass == pass || there.changedInPass == pass;
-    // Joining one group ends no contact: the pair is only let go.
-    if (changed && here.planted && there.planted && Grouped(here.group, there.group)) return false;
+    // Joining one group ends no contact, and nor does a pair's ceasing to matter: the pair is only let go.
+    if (changed && here.planted && there.planted &&
+        (Grouped(here.group, there.group) || !Matters(here.kind, here.seeks, there.kind, there.seeks)))
+        return false;
     if (changed && !(here.planted && there.planted && here.room.Overlaps(there.room))) {
         if (each.touching) contacts.push_back({pair, Contact::Phase::Exit});
         return false;

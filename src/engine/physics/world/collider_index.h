@@ -4,6 +4,7 @@
 #include <bit>
 #include <vector>
 
+#include "engine/physics/collider_kinds.h"
 #include "engine/physics/geometry/extent_tree.h"
 #include "engine/physics/geometry/figure.h"
 #include "engine/physics/world/contact.h"
@@ -26,6 +27,10 @@ public:
         bool trigger = false;
         const Body* body = nullptr;
         uint32_t group = 0;  // Colliders of one group, other than 0, are never told of each other.
+        // Its kind, as the index of its bit, and those whose contacts matter to its side: a pair of colliders that
+        // seek neither's kind is never made.
+        uint8_t kind = 0;
+        ColliderKinds::Mask seeks = ColliderKinds::all;
     };
 
     struct Entry {
@@ -40,9 +45,12 @@ public:
         Extent room;
         Vec2 center;
         Figure figure;
-        // The group and, for a figure of one piece, the shape that the last pass saw, kept only for a collider in a
-        // group once it changes: a pair that a change of group brings back is taken up as it stood then.
+        // The group, the kinds and, for a figure of one piece, the shape that the last pass saw, the shape kept only
+        // for a collider that some pairs may be kept apart from, once it changes: a pair that a change of group or of
+        // kinds brings back is taken up as it stood then.
         uint32_t passGroup = 0;
+        uint8_t passKind = 0;
+        ColliderKinds::Mask passSeeks = ColliderKinds::all;
         bool passPlanted = false, passShapeKept = false;
         Convex passShape;
     };
@@ -81,6 +89,8 @@ private:
     // its members look for their neighbours.
     struct Grove {
         uint32_t group = 0;
+        uint8_t kind = 0;
+        ColliderKinds::Mask seeks = ColliderKinds::all;
         ExtentTree tree;
         int population = 0;
     };
@@ -110,6 +120,8 @@ private:
         uint32_t serial = 0;
         uint32_t changedInPass = 0;
         uint32_t group = 0;
+        ColliderKinds::Mask seeks = ColliderKinds::all;
+        uint8_t kind = 0;
         bool planted = false, trigger = false;
     };
 
@@ -118,6 +130,7 @@ private:
     uint32_t GroupInLastPass(const Entry& entry) const {
         return entry.changedInPass == pass ? entry.passGroup : entry.filter.group;
     }
+    bool MatteredInLastPass(const Entry& a, const Entry& b) const;
     bool OverlappedInLastPass(const Entry& a, const Entry& b) const;
     // Lists the pairs that the newcomers may form, in order.
     void MeetNewNeighbours();

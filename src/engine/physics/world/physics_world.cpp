@@ -43,6 +43,7 @@ void PhysicsWorld::Remove(Ticket ticket) {
     solver.Remove(ticket);
     index.Remove(ticket);
     if (ticket.slot < std::ssize(heard)) heard[ticket.slot] = {};
+    if (ticket.slot < std::ssize(interests)) interests[ticket.slot] = {};
 }
 
 void PhysicsWorld::Add(Body& body) {
@@ -85,10 +86,15 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
         collider.body = collider.AttachedBody();
         if (collider.body && !collider.body->IsActiveAndEnabled()) collider.body = nullptr;
         if (collider.ticket.slot < std::ssize(heard)) heard[collider.ticket.slot] = {};
+        Interest& interest = InterestOf(collider.ticket);
+        interest.kind = static_cast<uint8_t>(std::countr_zero(ColliderKinds::Of(collider.Object().Name())));
+        if (interest.kind != 0 && !std::exchange(interest.listed, true)) kinded.push_back(collider.ticket);
     }
     Figure& figure = index.FigureToChange(collider.ticket);
     collider.Shape(figure, collider.ShapePlacement());
-    index.Update(collider.ticket, {collider.Object().GetLayer(), collider.trigger, collider.body, collider.group});
+    const Interest& interest = InterestOf(collider.ticket);
+    index.Update(collider.ticket, {collider.Object().GetLayer(), collider.trigger, collider.body, collider.group,
+                                   interest.kind, Seeking(collider, interest)});
     if (!collider.trigger) {
         solver.Update(collider, figure);
     } else if (collider.reshaped) {
@@ -97,8 +103,40 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
     collider.queued = collider.reshaped = false;
 }
 
+PhysicsWorld::Interest& PhysicsWorld::InterestOf(Ticket ticket) {
+    if (ticket.slot >= std::ssize(interests)) interests.resize(ticket.slot + 1);
+    Interest& interest = interests[ticket.slot];
+    if (interest.serial != ticket.serial) interest = {.serial = ticket.serial};
+    return interest;
+}
+
+ColliderKinds::Mask PhysicsWorld::Seeking(const Collider& collider, const Interest& interest) {
+    if (interest.kind == 0 || interest.seeks != ColliderKinds::all) return interest.seeks;
+    constexpr uint8_t triggerCallbacks = 1u << static_cast<int>(ContactCallback::TriggerEnter) |
+                                         1u << static_cast<int>(ContactCallback::TriggerStay) |
+                                         1u << static_cast<int>(ContactCallback::TriggerExit);
+    const uint8_t known = KnownHearing(collider.ticket);
+    return ((known != unknownHearing ? known : Hearing(collider)) & triggerCallbacks) != 0 ? ColliderKinds::all : 0;
+}
+
+void PhysicsWorld::Seek(Collider& collider, ColliderKinds::Mask kinds) {
+    if (collider.ticket.serial == 0) return;
+    Interest& interest = InterestOf(collider.ticket);
+    if (std::exchange(interest.seeks, kinds) != kinds) collider.Queue();
+}
+
+void PhysicsWorld::Rehear() {
+    if (std::exchange(hearingSeen, SceneObject::HearingChanges()) == SceneObject::HearingChanges()) return;
+    std::erase_if(kinded, [this](Ticket ticket) {
+        Collider* collider = index.Holder(ticket);
+        if (collider) collider->Queue();
+        return !collider;
+    });
+}
+
 void PhysicsWorld::Step(float seconds) {
     contacts.clear();
+    Rehear();
     CurrentIndex();
     solver.Step(seconds, contacts);
     CurrentIndex().FindContacts(contacts);

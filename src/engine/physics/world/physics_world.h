@@ -22,6 +22,7 @@ public:
     // Has the colliders of a tree look for their body again.
     static void RelinkColliders(const SceneObject& root);
     ColliderIndex& CurrentIndex();
+    void Seek(Collider& collider, ColliderKinds::Mask kinds);
 
     void Step(float seconds);
 
@@ -33,6 +34,18 @@ private:
     static constexpr uint8_t unknownHearing = 0xff;
     uint8_t KnownHearing(Ticket ticket) const;
     uint8_t Hearing(const Collider& collider);
+    // What the collider in each slot is and seeks. A collider of a kind seeks nothing while its side hears no trigger
+    // callbacks, until it is told what it seeks.
+    struct Interest {
+        uint32_t serial = 0;  // Of the ticket, or 0.
+        ColliderKinds::Mask seeks = ColliderKinds::all;
+        uint8_t kind = 0;
+        bool listed = false;  // In `kinded`.
+    };
+    Interest& InterestOf(Ticket ticket);
+    ColliderKinds::Mask Seeking(const Collider& collider, const Interest& interest);
+    // Has the colliders of a kind look again at whether their sides hear, once anything has come to hear otherwise.
+    void Rehear();
 
     // What the collider in each slot and its body were last found to hear. Most contacts are heard by no one, and
     // this spares reading both sides' objects to find that out.
@@ -48,5 +61,8 @@ private:
     // Kept between steps for their memory.
     std::vector<Contact> contacts;
     std::vector<Component*> listeners;
-    std::vector<Heard> heard;  // By slot.
+    std::vector<Heard> heard;         // By slot.
+    std::vector<Interest> interests;  // By slot.
+    std::vector<Ticket> kinded;       // The colliders of a kind, some perhaps gone.
+    uint32_t hearingSeen = 0;         // SceneObject::HearingChanges when they last looked.
 };
