@@ -123,21 +123,20 @@ void Projectile::HandleProjectileCollision(Collider& other) {
 // part.
 void Projectile::KeepToItsSide() {
     const uint32_t group = SideGroup();
-    ColliderKinds::Mask struck = ColliderKinds::all;
-    if (group != 0) {
-        struck = ColliderKinds::plain;
-        for (const std::string& name : *attackBox->atkInfo->targetNames) struck |= ColliderKinds::Of(name);
+    Attack* const attack = attackBox.Get();
+    Collider* const hitBox = attack ? attack->collider.Get() : nullptr;
+    Collider* const walls = wallCollider.Get();
+    const ColliderKinds::Mask struck =
+        group != 0 ? ColliderKinds::OfAll(*attack->atkInfo->targetNames) : ColliderKinds::all;
+    if (hitBox) {
+        hitBox->SetGroup(group);
+        ColliderKinds::Seek(*hitBox, struck);
     }
-    if (attackBox && attackBox->collider) {
-        attackBox->collider->SetGroup(group);
-        ColliderKinds::Seek(*attackBox->collider, struck);
-    }
-    if (wallCollider) {
-        wallCollider->SetGroup(group);
+    if (walls) {
+        walls->SetGroup(group);
         // An attack on the wall collider's object, or on this one, would read its contacts too.
-        const bool attackHears =
-            attackBox && (&attackBox->Object() == &wallCollider->Object() || &attackBox->Object() == &Object());
-        ColliderKinds::Seek(*wallCollider, group == 0 || attackHears ? struck : ColliderKinds::plain);
+        const bool attackHears = attack && (&attack->Object() == &walls->Object() || &attack->Object() == &Object());
+        ColliderKinds::Seek(*walls, group == 0 || attackHears ? struck : ColliderKinds::plain);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 class Collider;
@@ -28,6 +30,8 @@ inline constexpr Mask all = ~Mask{0};
 Mask Named(std::string_view name);
 // The bit of the name's kind: plain unless it was Named.
 Mask Of(std::string_view name);
+// The bits of the names' kinds, and plain's.
+Mask OfAll(std::span<const std::string> names);
 // The kinds whose contacts the collider's handlers read; all of them until it is told otherwise, and again each time it
 // is switched on.
 void Seek(Collider& collider, Mask kinds);
