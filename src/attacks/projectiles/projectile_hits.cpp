@@ -19,6 +19,26 @@ namespace {
 
 bool IsPlayer(const Entity* entity) { return entity && entity->health && entity->health->playerEntity; }
 
+// The floor's figures of walls and of the wall faces, which no record names, told apart so that a shot's hit box is not
+// paired with them. The feet of the faces lie on a layer of their own, which a wall detector does not feel.
+[[maybe_unused]] const ColliderKinds::Mask floorWalls =
+    ColliderKinds::Named("WallColliders") | ColliderKinds::Named("UpperWalls");
+const ColliderKinds::Mask wallFeet = ColliderKinds::Named("LowerWalls");
+
+// What a wall detector may feel: every kind but the feet of the wall faces and the actors' hurt boxes and feet, which
+// lie on their own layers.
+ColliderKinds::Mask FeltByWallDetectors() {
+    static const ColliderKinds::Mask felt = [] {
+        ColliderKinds::Mask unfelt = wallFeet;
+        for (const std::string_view name :
+             {Globals::allyHBStr, Globals::allyFCStr, Globals::enemyHBStr, Globals::enemyFCStr, Globals::ffaHBStr,
+              Globals::ffaFCStr, Globals::destHBStr})
+            unfelt |= ColliderKinds::Named(name);
+        return ColliderKinds::all & ~(unfelt & ~ColliderKinds::plain);
+    }();
+    return felt;
+}
+
 }  // namespace
 
 // -- Targets
@@ -117,10 +137,10 @@ void Projectile::HandleProjectileCollision(Collider& other) {
 //
 // While they do, what the hit box touches is read only by its attack, which strikes what its record names, and by this
 // projectile, which clashes with the parts of other projectiles; what the wall collider touches, by its detector, which
-// feels walls and railings, and by this projectile. So of the colliders told apart by name, hurt boxes and feet, the
-// hit box seeks those that its record names and the wall collider none: an enemy's shot is not paired with every
-// enemy's hurt box and feet that it flies over. No actor lies under a projectile, so none of them is a projectile's
-// part.
+// feels walls and railings, and by this projectile. So of the colliders told apart by name, hurt boxes, feet and the
+// floor's walls, the hit box seeks those that its record names and the wall collider the walls: an enemy's shot is not
+// paired with every enemy's hurt box and feet that it flies over, nor its hit box with the walls. No actor lies under a
+// projectile, so none of them is a projectile's part.
 void Projectile::KeepToItsSide() {
     const uint32_t group = SideGroup();
     Attack* const attack = attackBox.Get();
@@ -136,7 +156,8 @@ void Projectile::KeepToItsSide() {
         walls->SetGroup(group);
         // An attack on the wall collider's object, or on this one, would read its contacts too.
         const bool attackHears = attack && (&attack->Object() == &walls->Object() || &attack->Object() == &Object());
-        ColliderKinds::Seek(*walls, group == 0 || attackHears ? struck : ColliderKinds::plain);
+        ColliderKinds::Seek(*walls, group == 0 ? ColliderKinds::all
+                                               : FeltByWallDetectors() | (attackHears ? struck : ColliderKinds::plain));
     }
 }
 
@@ -146,14 +167,19 @@ uint32_t Projectile::SideGroup() {
         const std::array<const SceneObject*, 3> listeners = {&Object(), &attackBox->Object(),
                                                              wallCollider ? &wallCollider->Object() : nullptr};
         // Whatever else hears the contacts of the hit box, the wall collider or this object may care about those of
-        // its own side.
-        const auto onlyOurs = [this](const SceneObject* object) {
-            return !object || std::ranges::all_of(object->AllComponents(), [this](const Component* component) {
+        // its own side. A wall detector is its own only on a wall collider's object of its own, where it hears the
+        // wall collider alone.
+        const SceneObject* const detectorsPlace =
+            wallCollider && &wallCollider->Object() != &attackBox->Object() && &wallCollider->Object() != &Object()
+                ? &wallCollider->Object()
+                : nullptr;
+        const auto onlyOurs = [this, detectorsPlace](const SceneObject* object) {
+            return !object || std::ranges::all_of(object->AllComponents(), [&](const Component* component) {
                 const bool listens = component->Overrides(ContactCallback::TriggerEnter) ||
                                      component->Overrides(ContactCallback::TriggerStay) ||
                                      component->Overrides(ContactCallback::TriggerExit);
                 return !listens || component == this || component == attackBox.Get() ||
-                       dynamic_cast<const ProjectileWallDetector*>(component);
+                       (object == detectorsPlace && dynamic_cast<const ProjectileWallDetector*>(component));
             });
         };
         onlyItsOwnListen = std::ranges::all_of(listeners, onlyOurs);
