@@ -9,6 +9,7 @@
 #include "engine/render/texture.h"
 #include "relics/item.h"
 #include "relics/loot/loot_manager.h"
+#include "relics/relic_stand_ins.h"
 
 namespace {
 
@@ -68,6 +69,16 @@ bool RelicRegistry::Add(std::string_view id, Factory factory, std::source_locati
     TheRegistry().registrations[std::string(id)] = {std::move(factory), where};
     TheRegistry().prototypesAreStale = true;
     return true;
+}
+
+struct RelicStandIns::Saved {
+    OrderedMap<std::string, Registration> registrations = TheRegistry().registrations;
+};
+
+RelicStandIns::RelicStandIns() : saved(std::make_unique<Saved>()) {}
+RelicStandIns::~RelicStandIns() {
+    TheRegistry().registrations = std::move(saved->registrations);
+    TheRegistry().prototypesAreStale = true;
 }
 
 bool RelicRegistry::IsBuilt(std::string_view id) { return TheRegistry().registrations.contains(id); }

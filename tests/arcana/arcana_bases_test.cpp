@@ -6,6 +6,7 @@
 #include "arcana/bases/melee_states.h"
 #include "arcana/bases/projectile_states.h"
 #include "areaeffects/beams/beam.h"
+#include "player/skills/arcana_stand_ins.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ protected:
         ArcanaTest::SetUp();
     }
     StandIn& Arcana() const { return *skill.template As<StandIn>(); }
+
+    ArcanaStandIns standIns;
 };
 
 // The wind slash's cuts, charged: every one, or with auto-hold only the last.

@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "engine/input/input_feed.h"
+#include "player/skills/arcana_stand_ins.h"
 #include "player/skills/skill_state.h"
 #include "support/game_fixture.h"
 
@@ -32,6 +33,7 @@ protected:
     void Hit(AttackInfo hit) const { player->health->TakeDamage(hit); }
     void Hit(int damage) const;
 
+    ArcanaStandIns standIns;  // the real arcana come back after the test
     Ref<Player> player;
     int executions = 0;
 };

@@ -106,6 +106,7 @@ TEST(RelicContent, EachFaultNamesTheFileAndLineOfTheFactThatIsWrong) {
         {"id": "GoldGroupItem", "category": "Misc", "source": "Tiered", "tier": 4, "price": 8},
         {"id": "ArmorUp", "category": "Defense", "source": "Tiered", "tier": 0, "price": 4},
         {"id": "StatusChanceUpGroupItem", "category": "Offense", "source": "Group", "members": ["Nowhere"]}]})");
+    const RelicStandIns standIns;
     const int line = __LINE__ + 1;
     RelicRegistry::Add("Rowless", [] { return Shared<Item>::Make("Rowless"); });
 

@@ -4,6 +4,7 @@
 #include "relics/pickups/floor_drops.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/relic.h"
+#include "relics/relic_stand_ins.h"
 #include "support/enemy_fixture.h"
 
 // Raises armour by 1 % under its own id, and joins its group or set as a real relic does.
@@ -47,4 +48,6 @@ protected:
         for (const Ref<ItemDrop>& drop : Scenes::FindComponents<ItemDrop>()) ids.push_back(drop->itemID);
         return ids;
     }
+
+    RelicStandIns standIns;  // the real catalogue comes back after the test
 };

@@ -54,6 +54,8 @@ protected:
         RunFrames(1);
         sdk->OnLogin.Add(this, [this](bool result) { logins.push_back(result); });
     }
+    // The next test finds the local provider, as the game does.
+    ~ServicesTest() override { ServiceProvider::Install(nullptr); }
 
     ScriptedProvider* provider = nullptr;
     Ref<SDKManager> sdk;

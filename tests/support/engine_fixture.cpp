@@ -28,6 +28,8 @@ class EngineLifetime : public testing::EmptyTestEventListener {
     }
 
     void OnTestEnd(const testing::TestInfo&) override {
+        Assets::UnmountAll();
+        Assets::MountAll();
         Engine::Reset();
         for (const ExpectedError& error : std::exchange(expectedErrors, {})) {
             EXPECT_TRUE(error.seen) << "no error was logged with: " << error.text;

@@ -4,6 +4,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
 #include "engine/render/sprite.h"
+#include "player/skills/arcana_stand_ins.h"
 #include "player/skills/skill_state.h"
 
 namespace {
@@ -21,6 +22,13 @@ bool ArcanaRegistry::Add(std::string_view id, Factory factory) {
     Factories()[std::string(id)] = std::move(factory);
     return true;
 }
+
+struct ArcanaStandIns::Saved {
+    std::map<std::string, ArcanaRegistry::Factory, std::less<>> factories = Factories();
+};
+
+ArcanaStandIns::ArcanaStandIns() : saved(std::make_unique<Saved>()) {}
+ArcanaStandIns::~ArcanaStandIns() { Factories() = std::move(saved->factories); }
 
 bool ArcanaRegistry::IsBuilt(std::string_view id) { return Factories().contains(id); }
 
