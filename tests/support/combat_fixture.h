@@ -3,8 +3,9 @@
 #include "core/core.h"
 #include "support/engine_fixture.h"
 
-// The engine with the timers running, the layer masks made and the skill tables loaded, but no game controller.
-class CombatTest : public testing::Test {
+// The engine with the timers running, the layer masks made and the skill tables loaded, but no game controller. A
+// test is a Referable, so that what it adds to the game's events with `this` is dropped as it ends.
+class CombatTest : public testing::Test, public Referable {
 protected:
     CombatTest();
 

@@ -4,9 +4,9 @@
 #include "game/save/game_data_manager.h"
 #include "support/engine_fixture.h"
 
-// The real game, with an empty folder for its saved files. The game keeps its state in statics, so each test needs a
-// process of its own, as ctest gives it.
-class GameTest : public testing::Test {
+// The real game, with an empty folder for its saved files. A test is a Referable, so that what it adds to the game's
+// events with `this` is dropped as it ends.
+class GameTest : public testing::Test, public Referable {
 protected:
     GameTest();
 
