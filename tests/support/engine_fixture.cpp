@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "support/fresh_game.h"
+
 namespace {
 
 struct ExpectedError {
@@ -28,9 +30,11 @@ class EngineLifetime : public testing::EmptyTestEventListener {
     }
 
     void OnTestEnd(const testing::TestInfo&) override {
+        // What the test laid over the archives goes, and the game is as a new process finds it.
         Assets::UnmountAll();
         Assets::MountAll();
         Engine::Reset();
+        ForgetTheGame();
         for (const ExpectedError& error : std::exchange(expectedErrors, {})) {
             EXPECT_TRUE(error.seen) << "no error was logged with: " << error.text;
         }

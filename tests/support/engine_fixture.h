@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 
-// In every test the archives are mounted, the generators are seeded and a logged error is a failure. The engine is
-// reset after each.
+// In every test the archives are mounted, the generators are seeded and a logged error is a failure. After each, the
+// engine is reset and the game forgets what it kept, so that tests can share a process in any order.
 
 // Errors that contain the text are expected from here on, and the test fails if none comes.
 void ExpectError(std::string text);

@@ -1,0 +1,75 @@
+#include "support/fresh_game.h"
+
+#include "core/combat/health.h"
+#include "core/device_role.h"
+#include "core/entity/entity.h"
+#include "enemies/global_stats.h"
+#include "game/flow/scene_names.h"
+#include "game/game_controller.h"
+#include "game/run/run_data.h"
+#include "game/save/game_data_manager.h"
+#include "input/player_input.h"
+#include "level/level.h"
+#include "level/level_generator.h"
+#include "player/player.h"
+#include "relics/loot/loot_manager.h"
+#include "relics/stores/arcana_stand.h"
+#include "relics/stores/heal_stand.h"
+#include "rooms/hub/hub_event_handler.h"
+#include "services/title/title_screen.h"
+#include "ui/developer/debug_menu.h"
+#include "ui/menus/character_select.h"
+
+// What a new process starts with. The scene's objects are gone by now; only what the game keeps in statics is left.
+void ForgetTheGame() {
+    using Game = GameController;
+    Game::p1Joined = Game::p2Joined = Game::coopOn = Game::pvp = false;
+    Game::prevLevelName = Game::queuedLevelName = Game::currentLevelName = Game::lastTierName = "";
+    Game::inGameScene = false;
+    Game::resetCameraOnLoadLevel = true;
+    Game::stageCount = Game::tierCount = Game::loopCount = Game::startingDifficulty = 0;
+    Game::resetHubVars = false;
+    Game::levelGold = Game::totalGold = Game::levelPlat = Game::totalPlat = 0;
+    Game::levelTime = Game::totalTime = Game::lastTotalTime = Game::timeSinceLastTimeSave = 0;
+    Game::pauseTimer = false;
+    Game::dropGoldVal = Game::dropPlatVal = Game::healthModifiedValue = Game::enemyDamageVal = 1;
+    Game::healAmount = 25;
+    Game::hideUI = Game::pausePressed = Game::pauseQueued = Game::loadingPauseQueued = false;
+    Game::resetGameDataQueued = false;
+    Game::levelNameList = {SceneNames::Tiers().begin(), SceneNames::Tiers().end()};
+    for (auto* list : {&Game::players, &Game::ghosts, &Game::allies, &Game::enemies, &Game::bosses}) list->clear();
+    Game::activePlayers.clear();
+    Game::previousPlayers.clear();
+
+    RunData::runStarted = RunData::runCompleted = false;
+    RunData::timestampList.clear();
+    RunData::prdDict.clear();
+    RunData::reqSkillStoreFound = RunData::reqItemStoreFound = false;
+    TitleScreen::firstInGame = true;
+    CharacterSelectUI::joinsInThisScene = false;
+
+    Level::removeAllPits = Level::doubleEnemies = Level::isBossRushMode = Level::useRandomElementalEnemies = false;
+    Level::resetUsedRooms = true;
+    Level::totalEnemyCount = Level::enemiesDefeatedCount = 0;
+    Level::element = Level::prevElement = ElementType::Neutral;
+    LevelGenerator::failsafeTime = 10;
+
+    GameDataManager::gameSettings.Reset();
+    GameDataManager::gameData.ResetData();
+    GameDataManager::gameVars.Reset();
+    GameDataManager::gameLevelData.ResetData();
+
+    Player::goldWallet = Player::goldDebtWallet = nullptr;
+    Player::platWallet = nullptr;
+    HealStoreItem::healBuyCount = 0;
+    SkillStoreItem::empoweredBuyCount = 0;
+    HubEventHandler::cursePurchased = false;
+    HubDiffcultNpcAlet::cursePurchased = false;
+    EnemyGlobalStatManager::useDiffScaling = false;
+    EnemyGlobalStatManager::ResetScaling();
+    Health::globalDamageTakenModifier = 1;
+    SummonedEntity::useHealthOverride = false;
+    DebugMenu::godModeOn = false;
+    DeviceRole::state = NETWORKSTATE::NONE;
+    VadovEdureDerora::allowMouseAim = VadovEdureDerora::lockControllerAim = true;
+}
