@@ -1,5 +1,7 @@
 #include "support/fresh_game.h"
 
+#include "allies/npc/services/currency_npcs.h"
+#include "allies/npc/services/run_setup_npcs.h"
 #include "core/combat/health.h"
 #include "core/device_role.h"
 #include "core/entity/entity.h"
@@ -8,9 +10,13 @@
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/time/time_scale_controller.h"
 #include "input/player_input.h"
 #include "level/level.h"
 #include "level/level_generator.h"
+#include "level/pathfinding/node_map.h"
+#include "level/pathfinding/pathfinder.h"
 #include "player/player.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/stores/arcana_stand.h"
@@ -47,12 +53,18 @@ void ForgetTheGame() {
     RunData::reqSkillStoreFound = RunData::reqItemStoreFound = false;
     TitleScreen::firstInGame = true;
     CharacterSelectUI::joinsInThisScene = false;
+    DifficultyNpc::difficultySet = false;
+    VaveVuradAzadevNpc::levelLocked = false;
+    JewelerNpc::goldTraded = false;
 
     Level::removeAllPits = Level::doubleEnemies = Level::isBossRushMode = Level::useRandomElementalEnemies = false;
     Level::resetUsedRooms = true;
     Level::totalEnemyCount = Level::enemiesDefeatedCount = 0;
     Level::element = Level::prevElement = ElementType::Neutral;
     LevelGenerator::failsafeTime = 10;
+    Pathfinder::nodeMapGenerated = false;
+    Pathfinder::nodeMap = NodeMap();
+    Pathfinder::connectedNodeMap = NodeMap();
 
     GameDataManager::gameSettings.Reset();
     GameDataManager::gameData.ResetData();
@@ -71,5 +83,8 @@ void ForgetTheGame() {
     SummonedEntity::useHealthOverride = false;
     DebugMenu::godModeOn = false;
     DeviceRole::state = NETWORKSTATE::NONE;
+    TimeScaleController::paused = TimeScaleController::delayInProgress = false;
+    TimeScaleController::originalTimeScale = 1;
+    SoundManager::isPaused = SoundManager::muteAudio = false;
     VadovEdureDerora::allowMouseAim = VadovEdureDerora::lockControllerAim = true;
 }

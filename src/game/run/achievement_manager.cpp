@@ -73,6 +73,13 @@ CONTENT_CHECK(AchievementsHaveTexts) {
     }
 }
 
+void AchievementManager::Forget() {
+    initialized = hitSpellCombo = false;
+    std::ranges::fill(achievementDic, false);
+}
+
+ENGINE_HOOK(Phase::Reset, 0, AchievementManager::Forget);
+
 void AchievementManager::Initialize() {
     if (std::exchange(initialized, true)) return;
     for (int value = achievementCount - 1; value >= 0; --value) UnlockAchievement(static_cast<Achievement>(value));

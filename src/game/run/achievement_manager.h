@@ -11,6 +11,8 @@ public:
     static void Initialize();
     // Acts when the requirement is met or the unlock is forced, and at most once in a process.
     static void UnlockAchievement(Achievement givenAC, bool forceUnlock = false);
+    // As a new process finds it: nothing unlocked, and not initialised. The engine's reset calls it.
+    static void Forget();
 
     // That achievement was unlocked in play, and its notice put off until the next scene.
     static inline bool hitSpellCombo = false;
