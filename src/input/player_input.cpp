@@ -95,7 +95,9 @@ bool VadovEdureDerora::IsHeldByAnother(const InputDevice& device, const VadovEdu
 
 InputDevice& VadovEdureDerora::InputDev() {
     if (waitsForPad || holdsOwn) return inputDev ? *inputDev : UnpluggedDevice();
-    InputDevice* active = player ? &Input::ActiveDevice() : &InputController::MenuDevice();
+    // One that holds the menus after its player has gone asks no one but the device in use.
+    InputDevice* active =
+        player || InputController::MenusHeldBy(this) ? &Input::ActiveDevice() : &InputController::MenuDevice();
     // The partner's pad, used last, leaves this player on what it used before, or on the keys.
     if (player && (IsHeldByAnother(*active, this) || active == InputController::joiningPad))
         active = inputDev ? inputDev.Get() : &Input::KeyboardDevice();

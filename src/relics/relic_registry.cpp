@@ -1,10 +1,12 @@
 #include "relics/relic_registry.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/content_check.h"
+#include "engine/engine.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "relics/item.h"
@@ -51,16 +53,23 @@ RelicRow ReadRow(const Data& record) {
     return row;
 }
 
+// Read at the first use, and again after the engine is reset.
+std::optional<std::vector<RelicRow>> rows;
+
+void ForgetRows() {
+    rows.reset();
+    TheRegistry().prototypesAreStale = true;
+}
+ENGINE_HOOK(Phase::Reset, 0, ForgetRows);
+
 const std::vector<RelicRow>& Rows() {
-    static const std::vector<RelicRow> rows = [] {
-        std::vector<RelicRow> read;
-        const Data table = Assets::ReadData(tablePath);
-        for (const Data& record : table["relics"].Items()) read.push_back(ReadRow(record));
-        // Read once: a read before the archives are mounted would leave the game without relics for good.
-        if (read.empty()) Log::Error("{} lists no relics", tablePath);
-        return read;
-    }();
-    return rows;
+    if (rows) return *rows;
+    std::vector<RelicRow>& read = rows.emplace();
+    const Data table = Assets::ReadData(tablePath);
+    for (const Data& record : table["relics"].Items()) read.push_back(ReadRow(record));
+    // Read once: a read before the archives are mounted would leave the game without relics for good.
+    if (read.empty()) Log::Error("{} lists no relics", tablePath);
+    return read;
 }
 
 }  // namespace

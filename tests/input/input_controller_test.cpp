@@ -1,5 +1,6 @@
 #include "input/input_controller.h"
 
+#include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -102,6 +103,16 @@ TEST_F(PlayerInput, PullingThePadInUseAsksForAPauseUnlessThereIsOne) {
     Tap(ControlType::LeftStickButton);
     InputFeed::Unplug(InputFeed::VirtualPad());
     EXPECT_TRUE(GameController::pauseQueued);
+}
+
+TEST_F(PlayerInput, MenusHeldByAPlayerWhoHasGoneFollowTheDeviceInUse) {
+    const InputController::Device holder = player->inputDevice;
+    InputController::HoldMenus(holder);
+    player->DestroyObject();
+    RunFrames(1);
+    EXPECT_EQ(&InputController::MenuDevice(), &Input::ActiveDevice());
+    EXPECT_EQ(&holder->InputDev(), &Input::ActiveDevice());
+    InputController::FreeMenus();
 }
 
 TEST_F(PlayerInput, AButtonShowsSecondsAsAShadeAndChargesAsARing) {

@@ -12,6 +12,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/time/time_scale_controller.h"
+#include "input/input_controller.h"
 #include "input/player_input.h"
 #include "level/level.h"
 #include "level/level_generator.h"
@@ -87,4 +88,6 @@ void ForgetTheGame() {
     TimeScaleController::originalTimeScale = 1;
     SoundManager::isPaused = SoundManager::muteAudio = false;
     VadovEdureDerora::allowMouseAim = VadovEdureDerora::lockControllerAim = true;
+    InputController::FreeMenus();
+    InputController::claimedInputDevices.clear();
 }

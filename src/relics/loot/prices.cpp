@@ -1,4 +1,7 @@
+#include <optional>
+
 #include "core/assets/asset_lookup.h"
+#include "engine/engine.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/relic_registry.h"
 
@@ -7,19 +10,23 @@ namespace {
 constexpr int goldPerBasePrice = 25;
 constexpr int platPerRelicTier = 4, platPerArcanaTier = 5;
 
+// Read at the first price asked for, and again after the engine is reset.
+std::optional<OrderedMap<std::string, int>> priceDict;
+
+void ForgetPrices() { priceDict.reset(); }
+ENGINE_HOOK(Phase::Reset, 0, ForgetPrices);
+
 }  // namespace
 
 const OrderedMap<std::string, int>& LootManager::PriceDict() {
-    static const OrderedMap<std::string, int> priceDict = [] {
-        OrderedMap<std::string, int> prices;
-        for (const RelicRow& row : RelicRegistry::Table()) {
-            if (row.price) prices[row.id] = *row.price;
-        }
-        const Data file = DororEruzer::GetData("Assets/Data/Loot/StorePrices.json");
-        for (const Data& entry : file["storePrices"].Items()) prices[entry["name"].String()] = entry["price"].Int();
-        return prices;
-    }();
-    return priceDict;
+    if (priceDict) return *priceDict;
+    OrderedMap<std::string, int>& prices = priceDict.emplace();
+    for (const RelicRow& row : RelicRegistry::Table()) {
+        if (row.price) prices[row.id] = *row.price;
+    }
+    const Data file = DororEruzer::GetData("Assets/Data/Loot/StorePrices.json");
+    for (const Data& entry : file["storePrices"].Items()) prices[entry["name"].String()] = entry["price"].Int();
+    return prices;
 }
 
 int LootManager::GetBasePrice(std::string_view givenID) {
