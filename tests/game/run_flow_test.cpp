@@ -85,10 +85,13 @@ TEST_F(RunRoute, GoingHomeResetsTheRunExceptFromTheHub) {
     Enter("PlayerRoom");
     EXPECT_EQ(Game::stageCount, 2);
 
+    Game::totalTime = 900;
     Enter("Epilogue");
     EXPECT_TRUE(RunData::runStarted) << "the epilogue shows the run";
+    EXPECT_EQ(Game::totalTime, 900);
     Enter("PlayerRoom");
     EXPECT_EQ(Game::stageCount, 0);
+    EXPECT_EQ(Game::totalTime, 0) << "the next run's time starts from nothing";
     EXPECT_FALSE(RunData::runStarted);
     ASSERT_TRUE(GameDataManager::LoadGameLevelData());
     EXPECT_FALSE(GameDataManager::gameLevelData.hasGameLevelData);

@@ -12,12 +12,14 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/time/time_scale_controller.h"
+#include "input/actions_controller.h"
 #include "input/input_controller.h"
 #include "input/player_input.h"
 #include "level/level.h"
 #include "level/level_generator.h"
 #include "level/pathfinding/node_map.h"
 #include "level/pathfinding/pathfinder.h"
+#include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "relics/loot/loot_manager.h"
 #include "relics/stores/arcana_stand.h"
@@ -71,6 +73,7 @@ void ForgetTheGame() {
     GameDataManager::gameData.ResetData();
     GameDataManager::gameVars.Reset();
     GameDataManager::gameLevelData.ResetData();
+    Outfit::UpdateOutfitDictData();
 
     Player::goldWallet = Player::goldDebtWallet = nullptr;
     Player::platWallet = nullptr;
@@ -90,4 +93,7 @@ void ForgetTheGame() {
     VadovEdureDerora::allowMouseAim = VadovEdureDerora::lockControllerAim = true;
     InputController::FreeMenus();
     InputController::claimedInputDevices.clear();
+    ActionsController& actions = ActionsController::Instance();
+    actions.currentDeviceClass = DeviceClass::TouchScreen;
+    actions.ifshowUI = true;
 }

@@ -43,6 +43,9 @@ bool KeepsRunRecord(std::string_view scene) {
 
 void ForgetRun() {
     GameController::tierCount = GameController::loopCount = GameController::stageCount = 0;
+    // A run won and left by way of the epilogue reaches the title no more, whose clearing would have done this.
+    GameController::totalTime = 0;
+    GameController::totalGold = GameController::totalPlat = 0;
     GameController::SetNextLevelName("");
     RunData::Reset();
     GameController::runResetEventHandlers();
