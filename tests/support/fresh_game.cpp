@@ -89,6 +89,7 @@ void ForgetTheGame() {
     DeviceRole::state = NETWORKSTATE::NONE;
     TimeScaleController::paused = TimeScaleController::delayInProgress = false;
     TimeScaleController::originalTimeScale = 1;
+    TimeScaleController::StopTimeScaleDelay();
     SoundManager::isPaused = SoundManager::muteAudio = false;
     VadovEdureDerora::allowMouseAim = VadovEdureDerora::lockControllerAim = true;
     InputController::FreeMenus();
