@@ -25,6 +25,7 @@
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/heal_stand.h"
 #include "rooms/hub/hub_event_handler.h"
+#include "services/manager/sdk_manager.h"
 #include "services/title/title_screen.h"
 #include "ui/developer/debug_menu.h"
 #include "ui/menus/character_select.h"
@@ -55,6 +56,7 @@ void ForgetTheGame() {
     RunData::prdDict.clear();
     RunData::reqSkillStoreFound = RunData::reqItemStoreFound = false;
     TitleScreen::firstInGame = true;
+    SDKManager::achievementSDKInitSuccess = false;
     CharacterSelectUI::joinsInThisScene = false;
     DifficultyNpc::difficultySet = false;
     VaveVuradAzadevNpc::levelLocked = false;
