@@ -394,8 +394,8 @@ TEST_F(ServiceTest, TheSlotMachineTakesTwentyFiveGoldARollAndVanishesAfterAWin) 
     EXPECT_FALSE(slots->Object().IsActiveSelf());
 }
 
-// The reels turn on the device of the player who pays, at a moment of its own. On two devices they draw apart from the
-// game's numbers, which both devices keep in step, and they still turn up a match now and then.
+// On two devices the host rolls for either player, at moments of its own. Its reels draw apart from the game's numbers,
+// which both devices keep in step, and they still turn up a match now and then.
 TEST_F(ServiceTest, OnTwoDevicesTheReelsLeaveTheGamesNumbersAlone) {
     const auto slots = Meet<SlotsNpc>("SlotsNpc");
     BattleServerManager::State = NETWORKSTATE::HOST;

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "allies/minions/basic_minion.h"
+#include "allies/npc/services/chance_npcs.h"
 #include "areaeffects/ice/frost_nova.h"
 #include "core/combat/damage_info.h"
 #include "core/combat/health.h"
@@ -70,6 +71,9 @@ NET_SENDS(TramsportObject, SetFireBomb,
           (int playerID, const std::string& relicID, const std::string& foeName, Ref<NetEnemyController> proxy,
            Vec2 push));
 NET_SENDS(TramsportObject, SetMaxSkill, (uint32_t drawSeed));
+NET_SENDS(TramsportObject, SetSlotsRoll, (int x, int y, int playerID));
+NET_SENDS(TramsportObject, OnSlotsRoll,
+          (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 NET_SENDS(TramsportObject, SetRelicSpent, (int playerID, const std::string& relicID));
 NET_SENDS(TramsportObject, SetSkillInfo, (SocketSkillInfo cast));
 NET_SENDS(TramsportObject, GetTakeDamage,
@@ -962,4 +966,52 @@ TEST_F(PeerTest, AGuestMarksThePlacesFoundOnlyAtTheHostsWordOnTheirFloor) {
 
     for (const int place : {-1, static_cast<int>(EnumValues<CompassIndicatorType>().size())})
         EXPECT_THROW(Net::OnPlaceFound.Run(*partner, place), WireError);
+}
+
+// A guest's pull of the slot machine rolled on the guest alone, the host refused its payment and its prize never fell.
+// Now the host takes the party's gold, rolls, and the guest's reels stop on the host's symbols; the prize falls on the
+// host, and the guest's machine, which drops nothing, goes as the host's does. Here the host's word of each roll comes
+// back to it as to a guest.
+TEST_F(PeerTest, AGuestsPullOfTheSlotMachineIsTheHostsRollOnBothDevices) {
+    Player::goldWallet->balance = 1000;
+    const auto slots = Instantiate<SlotsNpc>("Npcs/SlotsNpc", {.position = Vec2{6.4f, -2.7f}});
+    RunFrames(2);
+    const auto [x, y] = slots->NetPlace();
+    EXPECT_THROW(Net::SetSlotsRoll.Run(*partner, x, y, 0), WireError) << "a pull for the host's player";
+    Net::SetSlotsRoll.Run(*partner, x + 1, y, 1);
+    EXPECT_FALSE(slots->isRolling) << "no machine stands there";
+    EXPECT_EQ(Player::goldWallet->balance, 1000);
+
+    Net::SetSlotsRoll.Run(*partner, x, y, 1);
+    ASSERT_TRUE(slots->isRolling);
+    Net::SetSlotsRoll.Run(*partner, x, y, 1);
+    EXPECT_EQ(Player::goldWallet->balance, 975) << "a second pull while the reels turn";
+    EXPECT_EQ(guest->stats.GetStatValue(EndStat::Spent), 25);
+    // Until the host wins: three of a kind a fifth of the time once the first two always match.
+    slots->chanceToMatchTwo = 1;
+    int pulls = 1;
+    for (; pulls < 40 && !slots->prizeWon; ++pulls) {
+        slots->isRolling = false;
+        Net::SetSlotsRoll.Run(*partner, x, y, 1);
+    }
+    ASSERT_TRUE(slots->prizeWon);
+    EXPECT_EQ(Player::goldWallet->balance, 1000 - 25 * pulls);
+    const std::array<SlotsNpc::RollType, 3> hosts = slots->rollResults;
+    const int resultMessage = slots->dialogOverrideVal;
+
+    // The guest's machine, which has rolled nothing of its own, shows the host's last roll.
+    slots->isRolling = slots->prizeWon = false;
+    slots->rollResults.fill(hosts[0] == SlotsNpc::RollType::Gold ? SlotsNpc::RollType::Item : SlotsNpc::RollType::Gold);
+    const size_t pickups = Scenes::FindComponents<PickupItem>().size();
+    BecomeGuest();
+    EXPECT_TRUE(slots->isRolling);
+    EXPECT_EQ(slots->rollResults, hosts);
+    EXPECT_TRUE(slots->prizeWon);
+    EXPECT_EQ(slots->dialogOverrideVal, resultMessage);
+    EXPECT_THROW(Net::OnSlotsRoll.Run(*BattleServerManager::Server(), x, y, 1, 5, 0, 0, 3), WireError);
+    EXPECT_EQ(slots->rollResults, hosts) << "a symbol that the machine has not";
+    ASSERT_TRUE(RunUntil([&] { return !slots->Object().IsActiveSelf(); }, 5));
+    EXPECT_EQ(Scenes::FindComponents<PickupItem>().size(), pickups) << "the guest dropped a prize of its own";
+
+    BattleServerManager::State = NETWORKSTATE::HOST;
 }

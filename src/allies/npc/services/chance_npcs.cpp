@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/particles/emitters.h"
+#include "game/game_controller.h"
 #include "game/run/run_data.h"
 #include "game/sound/sound_manager.h"
 #include "net/player_sync.h"
@@ -18,6 +19,9 @@
 #include "ui/dialog/dialog_manager.h"
 
 NET_SENDS(TramsportObject, SetPlayersStat, (int playerID, EndStat stat, int value));
+NET_SENDS(TramsportObject, SetSlotsRoll, (int x, int y, int playerID));
+NET_SENDS(TramsportObject, OnSlotsRoll,
+          (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage));
 
 REGISTER_COMPONENT(ShufflerNpc);
 REGISTER_COMPONENT(SlotsNpc);
@@ -261,15 +265,7 @@ bool SlotsNpc::HandleConditionalInteraction() {
     switch (CurrentDialogIndex()) {
         case 1:
             if (Player::goldWallet->balance < costToRoll) return false;
-            Player::goldWallet->Withdraw(costToRoll);
-            if (player) {
-                player->stats.ModifyValue(EndStat::Spent, costToRoll);
-                if (BattleServerManager::IsHost())
-                    if (const auto self = BattleServerManager::Self())
-                        Net::SetPlayersStat(self, player->playerID, EndStat::Spent, costToRoll);
-            }
-            SoundManager::PlayAudio("MenuBuy");
-            InitRoll();
+            RequestRoll();
             playerLeavingDialog = true;
             RunData::miscSlotsRoomFound = true;
             return false;
@@ -278,31 +274,91 @@ bool SlotsNpc::HandleConditionalInteraction() {
     }
 }
 
+// A guest's purse follows the host's, and its drops never fall: its pull is a request, and its reels wait for the
+// host's roll.
+void SlotsNpc::RequestRoll() {
+    if (!BattleServerManager::IsClient()) {
+        TakeRoll(player.Get());
+    } else if (const auto self = BattleServerManager::Self(); self && player) {
+        const auto [x, y] = NetPlace();
+        Net::SetSlotsRoll(self, x, y, player->playerID);
+    }
+}
+
+bool SlotsNpc::TakeRoll(Player* payer) {
+    if (isRolling || !IsActiveAndEnabled() || !Player::goldWallet->Withdraw(costToRoll)) return false;
+    const auto self = BattleServerManager::Self();
+    if (payer) {
+        payer->stats.ModifyValue(EndStat::Spent, costToRoll);
+        if (self && BattleServerManager::IsHost())
+            Net::SetPlayersStat(self, payer->playerID, EndStat::Spent, costToRoll);
+    }
+    payerIsHere = !payer || payer->IsLocal();
+    if (payerIsHere) SoundManager::PlayAudio("MenuBuy");
+    InitRoll();
+    if (self && BattleServerManager::IsHost()) {
+        const auto [x, y] = NetPlace();
+        Net::OnSlotsRoll(self, x, y, payer ? payer->playerID : -1, static_cast<int>(rollResults[0]),
+                         static_cast<int>(rollResults[1]), static_cast<int>(rollResults[2]), dialogOverrideVal);
+    }
+    return true;
+}
+
+bool SlotsNpc::ShowRoll(const std::array<int, rollCount>& reels, int resultMessage, const Player* payer) {
+    std::array<RollType, rollCount> symbols{};
+    for (size_t reel = 0; reel < symbols.size(); ++reel) {
+        if (reels[reel] < 0 || reels[reel] >= std::ssize(rollTypeList)) return false;
+        symbols[reel] = rollTypeList[static_cast<size_t>(reels[reel])];
+    }
+    if (resultMessage < 2 || resultMessage > 6) return false;
+    payerIsHere = payer && payer->IsLocal();
+    if (payerIsHere) SoundManager::PlayAudio("MenuBuy");
+    SetResults(symbols, resultMessage);
+    TurnReels();
+    return true;
+}
+
+std::array<int, 2> SlotsNpc::NetPlace() const {
+    return {Math::RoundToInt(Position().x), Math::RoundToInt(Position().y)};
+}
+
+Ref<SlotsNpc> SlotsNpc::AtNetPlace(int x, int y) {
+    for (const Ref<SlotsNpc>& machine : Scenes::FindComponents<SlotsNpc>())
+        if (machine->IsActiveAndEnabled() && machine->NetPlace() == std::array{x, y}) return machine;
+    return nullptr;
+}
+
 void SlotsNpc::InitRoll() {
+    SetRollResults();
+    TurnReels();
+}
+
+void SlotsNpc::TurnReels() {
     rollCounter = 0;
     isRolling = true;
     rollComplete = false;
     rollStopwatchID = noTimer;  // the first reel stops at once
-    SetRollResults();
 }
 
-// The reels turn on the device of the player who pays, at a moment of its own, and only the host's prizes are real:
-// on two devices the reels and the jackpot's pick come from this device's own numbers, not the game's, which both
-// devices keep in step. Alone they are the game's.
+// The reels turn on the device that decides the roll, at a moment of its own, so on two devices they come from the
+// host's own numbers, not the game's, which both devices keep in step. Alone they are the game's.
 void SlotsNpc::SetRollResults() {
     Rng& draws = OwnDraws();
-    for (RollType& reel : rollResults) reel = rollTypeList[static_cast<size_t>(draws.Range(0, rollTypeListCount))];
+    std::array<RollType, rollCount> reels{};
+    for (RollType& reel : reels) reel = rollTypeList[static_cast<size_t>(draws.Range(0, rollTypeListCount))];
+    if (draws.Value() < chanceToMatchTwo) reels[1] = reels[0];
+    const bool two = reels[0] == reels[1];
+    SetResults(reels, two && reels[2] == reels[1] ? 2 : (two ? 3 : 5) + (draws.Value() < 0.5f ? 0 : 1));
+}
+
+void SlotsNpc::SetResults(const std::array<RollType, rollCount>& reels, int resultMessage) {
+    rollResults = reels;
     for (const Ref<SpriteRenderer>& window : rollSpriteRenderers)
         if (window) window->sprite = nullptr;
-    if (draws.Value() < chanceToMatchTwo) rollResults[1] = rollResults[0];
     matchTwo = rollResults[0] == rollResults[1];
     prizeWon = matchTwo && rollResults[2] == rollResults[1];
-    if (prizeWon) {
-        prizeType = rollResults[0];
-        dialogOverrideVal = 2;
-    } else {
-        dialogOverrideVal = (matchTwo ? 3 : 5) + (draws.Value() < 0.5f ? 0 : 1);
-    }
+    if (prizeWon) prizeType = rollResults[0];
+    dialogOverrideVal = resultMessage;
 }
 
 void SlotsNpc::Update() {
@@ -313,7 +369,7 @@ void SlotsNpc::Update() {
         rollComplete = true;
         rollStopwatchID = VodezUzavaduzu::Begin(stopWaitTime);
         anim->Play("Stop");
-        if (!DialogManager::dialogInProgress)
+        if (payerIsHere && !DialogManager::dialogInProgress)
             DialogManager::DisplayDialog(myDialogID, dialogOverrideVal, {}, {}, {}, true, false, true);
         return;
     }
@@ -360,4 +416,23 @@ void SlotsNpc::SpawnReward(RollType symbol) {
         confetti->EmitSingle({.particleCount = 75, .position = spot});
     Globals::ChaosInst<Explosion>(Explosion::Template(), Object().Parent().Get(), spot)->Explode(1);
     Object().SetActive(false);
+}
+
+// -- The slot machine on two devices
+
+// A pull on the guest: the host pays for it from the party's purse and rolls.
+NET_COMMAND(TramsportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFloor) {
+    self.RequireSendersPlayer(playerID);
+    Player* payer = GameController::ActivePlayer(playerID);
+    if (!payer) throw WireError("it names no player");
+    if (const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y)) machine->TakeRoll(payer);
+}
+
+// The host's roll, which the guest's reels show. Its prize falls on the host, and reaches the guest as any drop does.
+NET_REMOTE_CALL(TramsportObject, OnSlotsRoll,
+                (int x, int y, int playerID, int reel0, int reel1, int reel2, int resultMessage), NetOfFloor) {
+    if (!BattleServerManager::IsClient()) return;
+    const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y);
+    if (machine && !machine->ShowRoll({reel0, reel1, reel2}, resultMessage, GameController::ActivePlayer(playerID)))
+        throw WireError("it names a symbol or a result that the machine has not");
 }

@@ -75,6 +75,17 @@ public:
     // Starts a roll without payment.
     void InitRoll();
 
+    // On two devices the host decides a roll: a guest's pull asks it, and it takes the payment from the party's purse,
+    // rolls and tells both devices what the reels show. False, and nothing taken, while the reels still turn, once the
+    // machine is gone or when the purse is short.
+    bool TakeRoll(Player* payer);
+    // Turns the reels to the host's roll, for the payer if it plays on this device. False for a symbol or a result
+    // message that the machine has not.
+    bool ShowRoll(const std::array<int, rollCount>& reels, int resultMessage, const Player* payer);
+    // How the two devices name a machine: its place in whole units, as no two machines of a floor share one.
+    std::array<int, 2> NetPlace() const;
+    static Ref<SlotsNpc> AtNetPlace(int x, int y);
+
     int rollCounter = 0;
     std::array<RollType, rollCount> rollResults{};
     int costToRoll = 25;
@@ -97,9 +108,15 @@ private:
     static constexpr std::array<RollType, 5> rollTypeList{RollType::Gold, RollType::Health, RollType::Skill,
                                                           RollType::Item, RollType::Jackpot};
 
+    // Asks for a roll where the device decides it, and starts it here when it does.
+    void RequestRoll();
+    void SetResults(const std::array<RollType, rollCount>& reels, int resultMessage);
+    void TurnReels();
     void StopNextReel();
     void Payout();
 
+    // Whether the player whose roll turns plays on this device, which alone shows it the result.
+    bool payerIsHere = true;
     std::array<Ref<SpriteRenderer>, rollCount> rollSpriteRenderers;
     int rollStopwatchID = noTimer;
     int rollTypeListCount = 0;
