@@ -105,6 +105,22 @@ TEST_F(Actors, StopAtAPitButCanBeKnockedInAndComeBackWhole) {
     EXPECT_TRUE(actor->hurtBoxCollider->Enabled() && actor->preventFallCollider->Enabled());
 }
 
+TEST_F(Actors, ThatStandStillFallIntoAPitThatOpensUnderThemAndSeeAWallThatRisesAcrossTheirSight) {
+    const Vec2 here = actor->Position(), there = here + Vec2(6, 0);
+    // Nothing solid under it to be pushed out of the pit.
+    actor->TogglePreventFallCollider(false);
+    actor->floorCollider->SetEnabled(false);
+    RunFrames(3);
+    ASSERT_EQ(actor->currentStateName, "Idle");
+    EXPECT_TRUE(Entity::HasLineOfSight(here, there, 10, {"Wall"}));
+
+    AddGround("Wall", here + Vec2(3, 0), {1, 1});
+    EXPECT_FALSE(Entity::HasLineOfSight(here, there, 10, {"Wall"}));
+    AddGround("Pit", here, {4, 4});
+    RunFrames(2);
+    EXPECT_EQ(actor->currentStateName, "Fall");
+}
+
 TEST_F(Actors, CrossPitsWhenFastOrForAWhileWithTheRelic) {
     AddGround("Pit", {}, {200, 200});
     actor->TogglePreventFallCollider(false);

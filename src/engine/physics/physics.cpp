@@ -111,4 +111,6 @@ std::vector<Ref<Collider>> Physics::OverlapCircleAll(Vec2 center, float radius, 
     return colliders;
 }
 
+uint64_t Physics::Changes(LayerMask layers) { return PhysicsWorld::Get().CurrentIndex().Changes(layers); }
+
 bool Physics::LayersMeet(Layer a, Layer b) { return LayerMatrix::Meeting(a).Has(b); }

@@ -39,6 +39,10 @@ public:
     static std::vector<Ref<Collider>> OverlapPointAll(Vec2 point, LayerMask layers);
     static std::vector<Ref<Collider>> OverlapCircleAll(Vec2 center, float radius, LayerMask layers);
 
+    // A number that stays the same while no collider on any of these layers is switched on or off, moves or changes its
+    // shape, and is never given again: whatever was found on those layers holds for as long as it does.
+    static uint64_t Changes(LayerMask layers);
+
     // Whether colliders on these layers make contact, by Data/Layers.
     static bool LayersMeet(Layer a, Layer b);
 };

@@ -1,6 +1,8 @@
 #include "game/camera/camera_controller.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -102,6 +104,49 @@ std::vector<Rect> FloorEdgesBelow(Vec2 feet, float left, float right) {
     }
     return edges;
 }
+
+// The floor's edges below each player's feet, as they were last found while neither the feet, the view nor the walls
+// have changed since, to the bit: in a fight a player often stands, and the camera with it.
+class FloorEdgesSeen {
+public:
+    // Those on the stretch of floor on which the feet stand, between the walls at either side, as far as a view of
+    // that half width standing at that height across reaches.
+    const std::vector<Rect>& Below(Vec2 feet, float viewX, float halfWidth) {
+        const Key key{std::bit_cast<uint64_t>(feet), std::bit_cast<uint32_t>(viewX), std::bit_cast<uint32_t>(halfWidth),
+                      Physics::Changes(ChaosCollisions::layerAllWall)};
+        const auto kept = std::ranges::find(seen, key, &Seen::key);
+        if (kept != seen.end()) {
+            kept->used = ++uses;
+            return kept->edges;
+        }
+        const auto side = [&](Vec2 way) {
+            const float across = std::abs(viewX + way.x * halfWidth - feet.x);
+            const auto wall = Physics::RayCast(feet, way, across, ChaosCollisions::layerAllWall);
+            return feet.x + way.x * (wall ? wall->distance : across);
+        };
+        Seen& oldest = *std::ranges::min_element(seen, {}, &Seen::used);
+        oldest = {key, FloorEdgesBelow(feet, side(Vec2::Left), side(Vec2::Right)), ++uses};
+        return oldest.edges;
+    }
+
+private:
+    struct Key {
+        bool operator==(const Key&) const = default;
+        uint64_t feet = 0;
+        uint32_t viewX = 0, halfWidth = 0;
+        uint64_t changes = ~uint64_t{0};  // Never the walls'.
+    };
+    struct Seen {
+        Key key;
+        std::vector<Rect> edges;
+        uint64_t used = 0;
+    };
+    // One for each player on this device, the one used longest ago giving way.
+    std::array<Seen, 2> seen;
+    uint64_t uses = 0;
+};
+
+FloorEdgesSeen floorEdgesSeen;
 
 // The moves of what the screen shows, in screen pixels, that keep clear what the camera keeps clear with it framing
 // `framing`: where it may stand, and where it may for the players alone; and of those for the players, the ones that
@@ -368,15 +413,8 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
             continue;
         }
         bodies.players.push_back(drawn(player->cameraLockTransform->Position(), playerBody));
-        // The stretch of floor on which it stands, between the walls at either side, as far as the view reaches.
-        const Vec2 feet = player->Position();
         const float halfWidth = camera->size * camera->Aspect();
-        const auto side = [&](Vec2 way) {
-            const float across = std::abs(cameraAt.x + way.x * halfWidth - feet.x);
-            const auto wall = Physics::RayCast(feet, way, across, ChaosCollisions::layerAllWall);
-            return feet.x + way.x * (wall ? wall->distance : across);
-        };
-        for (const Rect& edge : FloorEdgesBelow(feet, side(Vec2::Left), side(Vec2::Right)))
+        for (const Rect& edge : floorEdgesSeen.Below(player->Position(), cameraAt.x, halfWidth))
             bodies.floorEdges.push_back(drawn(Vec2::Zero, edge));
     }
     for (const Ref<SceneObject>& boss : GameController::bosses) {

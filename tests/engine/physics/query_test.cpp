@@ -14,6 +14,32 @@ TEST(Queries, SeeTriggersAsTheyAreAtThisMomentOnTheLayersAsked) {
     EXPECT_EQ(pit->Bounds(), (Rect{5.5f, -0.5f, 1, 1}));
 }
 
+TEST(Queries, ALayersChangesMoveWithEachColliderThatComesGoesMovesOrIsReshapedThereAndNothingElse) {
+    const auto wall = MakeSolid("Wall", {3, 0}, "Wall");
+    const auto enemy = MakeTrigger("Enemy", {6, 0}, "Enemy");
+    const struct {
+        const char* what;
+        bool walls, enemies;  // Whether each layer's changes move.
+        std::function<void()> change;
+    } cases[] = {{"one that comes", true, false, [] { MakeSolid("Post", Vec2(0, 9), "Wall"); }},
+                 {"one that moves", true, false, [&] { wall->SetPosition(Vec2(3, 1)); }},
+                 {"one that is reshaped", true, false, [&] { wall->SetRadius(2); }},
+                 {"one that is switched off", true, false, [&] { wall->SetEnabled(false); }},
+                 {"one that is switched on", true, false, [&] { wall->SetEnabled(true); }},
+                 {"one that goes over to another layer", true, true, [&] { wall->Object().SetLayer("Enemy"); }},
+                 {"one on another layer", false, true, [&] { enemy->SetPosition(Vec2(7, 0)); }},
+                 {"a step in which nothing moves", false, false, [] { RunSteps(1); }}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const uint64_t walls = Physics::Changes({"Wall"}), enemies = Physics::Changes({"Enemy"}),
+                       both = Physics::Changes({"Wall", "Enemy"});
+        each.change();
+        EXPECT_EQ(Physics::Changes({"Wall"}) != walls, each.walls);
+        EXPECT_EQ(Physics::Changes({"Enemy"}) != enemies, each.enemies);
+        EXPECT_EQ(Physics::Changes({"Wall", "Enemy"}) != both, each.walls || each.enemies);
+    }
+}
+
 TEST(Queries, CastsFindTheFirstTouch) {
     MakeCave();
     MakeTrigger("Post", {2, 8}, "Wall");

@@ -84,6 +84,7 @@ void ColliderIndex::Remove(Ticket ticket) {
 
 void ColliderIndex::Uproot(Entry& entry) {
     if (entry.node < 0) return;
+    Changed(entry.filter.layer);
     Grove& grove = groves[entry.filter.layer.Index()][entry.grove];
     grove.tree.Remove(entry.node);
     --grove.population;
@@ -93,6 +94,7 @@ void ColliderIndex::Uproot(Entry& entry) {
 
 Figure& ColliderIndex::FigureToChange(Ticket ticket) {
     Entry& entry = entries[ticket.slot];
+    if (entry.node >= 0) Changed(entry.filter.layer);
     // The first change since the last pass: what that pass saw is kept, as a change of group or kinds may need it.
     if (entry.changedInPass != pass) {
         entry.passGroup = entry.filter.group;
@@ -134,6 +136,7 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     Entry& entry = entries[ticket.slot];
     entry.changedInPass = whereabouts[ticket.slot].changedInPass = pass;
     if (entry.figure.IsEmpty()) return Uproot(entry);
+    if (entry.node >= 0) Changed(entry.filter.layer);
 
     const Extent& bounds = entry.figure.Bounds();
     const bool planted = entry.node >= 0;
@@ -158,6 +161,7 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
         layerGroves.push_back({.group = filter.group, .kind = filter.kind, .seeks = filter.seeks});
     Grove& home = layerGroves[entry.grove];
     entry.node = home.tree.Add(ticket.slot, RoomFor(bounds, move));
+    Changed(filter.layer);
     entry.room = home.tree.Padded(entry.node);
     ++home.population;
     whereabouts[ticket.slot].room = entry.room;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <vector>
@@ -68,6 +69,15 @@ public:
     Figure& FigureToChange(Ticket ticket);
     void Update(Ticket ticket, const Filter& filter);
 
+    // A number that stays the same for as long as no collider on any of those layers comes into its tree, leaves it,
+    // moves or changes its shape, and is never given again: what was found on those layers holds while it does.
+    uint64_t Changes(LayerMask layers) const {
+        uint64_t latest = 0;
+        for (auto left = layers.Bits(); left != 0; left &= left - 1)
+            latest = std::max(latest, changes[std::countr_zero(left)]);
+        return latest;
+    }
+
     // Appends what has become of the pairs that include a trigger since the last pass.
     void FindContacts(std::vector<Contact>& contacts);
 
@@ -126,6 +136,8 @@ private:
     };
 
     void Uproot(Entry& entry);
+    // Each change takes the next number, so the latest of several layers changes with any of them.
+    void Changed(Layer layer) { changes[layer.Index()] = ++lastChange; }
     // What the last pass knew of a collider.
     uint32_t GroupInLastPass(const Entry& entry) const {
         return entry.changedInPass == pass ? entry.passGroup : entry.filter.group;
@@ -147,6 +159,8 @@ private:
     std::array<std::vector<Grove>, Layer::MaxCount> groves;
     uint32_t lastSerial = 0;
     uint32_t pass = 1;
+    std::array<uint64_t, Layer::MaxCount> changes{};  // By layer, the number of its last change.
+    uint64_t lastChange = 0;
 
     std::vector<Ticket> newcomers;       // Those given a new room since the last pass.
     std::vector<Neighbours> neighbours;  // In order of their pairs.
