@@ -10,7 +10,5 @@ Rng& OwnDraws() {
 }
 
 Vec2 OwnSpotNear(Vec2 origin, bool excludeOrigin, bool randomize) {
-    const std::vector<Vec2> spots = Entity::GetAvailableNearbyLocations(origin, excludeOrigin);
-    if (spots.empty()) return {};
-    return randomize ? OwnDraws().Pick(spots) : spots.front();
+    return Entity::GetAvailableNearbyLocation(origin, randomize ? &OwnDraws() : nullptr, excludeOrigin);
 }

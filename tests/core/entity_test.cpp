@@ -216,7 +216,7 @@ TEST_F(Actors, FindRoomShortOfWalls) {
     EXPECT_NEAR_VEC2(Globals::GetSafeLinecastVector({}, Vec2::Left, 9, walls), Vec2(-2.7f, 0), 0.02);
     EXPECT_EQ(Globals::GetSafeLinecastVector({-2, 0}, Vec2::Left, 9, walls), Vec2(-2, 0));
     EXPECT_EQ(Globals::GetFailSafeLinecastVector({}, Vec2::Left, 9, walls), Vec2::Zero);
-    EXPECT_EQ(Entity::GetAvailableNearbyLocation({-3, 4}, false, false), Vec2(-2, 4));
+    EXPECT_EQ(Entity::GetAvailableNearbyLocation({-3, 4}, nullptr), Vec2(-2, 4));
 }
 
 TEST_F(Actors, ARespawnerCanWaitUntilItsLastCopyIsGone) {

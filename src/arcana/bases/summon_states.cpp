@@ -81,7 +81,7 @@ void Player::UseBaseMinion::SummonAllMinions() {
 
 Vec2 Player::UseBaseMinion::GetSpawnLocation() const {
     const Vec2 wanted = parent->Position() + Globals::GetRotatedCircleVector(summonCount, currentCount, inputVector);
-    const Vec2 free = Entity::GetAvailableNearbyLocation(wanted, false, false);
+    const Vec2 free = Entity::GetAvailableNearbyLocation(wanted, nullptr);
     return free == Vec2::Zero ? parent->Position() : free;
 }
 

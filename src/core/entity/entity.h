@@ -22,6 +22,7 @@ class Health;
 class Inventory;
 class Movement;
 class NodeMap;
+class Rng;
 class SpriteRenderer;
 class TileGrid;
 
@@ -111,8 +112,9 @@ public:
     static bool IsPathObstructed(Vec2 origin, Vec2 dir, float dist = 1, std::optional<LayerMask> layerMask = {});
     // Of the origin and its eight neighbours, those with room to stand.
     static std::vector<Vec2> GetAvailableNearbyLocations(Vec2 origin, bool excludeOrigin = false);
-    // One of those; (0, 0) when there is none.
-    static Vec2 GetAvailableNearbyLocation(Vec2 origin, bool excludeOrigin = false, bool randomize = true);
+    // One of those, drawn from `draws`, or without them the first; (0, 0) when there is none. A caller names the
+    // numbers that it draws from, as on two devices each device draws some of its own and some alike.
+    static Vec2 GetAvailableNearbyLocation(Vec2 origin, Rng* draws, bool excludeOrigin = false);
 
     // Call it every frame to walk to `end`. It plans a path when it has none, or when told to start a new one.
     PathProgress FindAndTraversePath(NodeMap& map, Vec2 start, Vec2 end, float boundRadius = 1,

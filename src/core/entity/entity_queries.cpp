@@ -108,10 +108,10 @@ std::vector<Vec2> Entity::GetAvailableNearbyLocations(Vec2 origin, bool excludeO
     return spots;
 }
 
-Vec2 Entity::GetAvailableNearbyLocation(Vec2 origin, bool excludeOrigin, bool randomize) {
+Vec2 Entity::GetAvailableNearbyLocation(Vec2 origin, Rng* draws, bool excludeOrigin) {
     const std::vector<Vec2> spots = GetAvailableNearbyLocations(origin, excludeOrigin);
     if (spots.empty()) return {};
-    return randomize ? Random::Pick(spots) : spots.front();
+    return draws ? draws->Pick(spots) : spots.front();
 }
 
 Entity::PathProgress Entity::FindAndTraversePath(NodeMap& map, Vec2 start, Vec2 end, float boundRadius,

@@ -157,8 +157,7 @@ class EarthMage : public Mage {
     private:
         void CreateBoulder() {
             // A copy raises its boulder at moments of its own: the spot comes from the state's draws.
-            const std::vector<Vec2> spots = Entity::GetAvailableNearbyLocations(parent->Position());
-            const Vec2 spot = spots.empty() ? Vec2::Zero : parent->Draws().Pick(spots);
+            const Vec2 spot = Entity::GetAvailableNearbyLocation(parent->Position(), &parent->Draws());
             const auto boulder = ChaosInst<ThrownBoulder>(ThrownBoulder::Template(), spot);
             Arm(boulder->attackBox);
             boulder->targetPosition = targetPosition;

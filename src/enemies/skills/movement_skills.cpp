@@ -150,8 +150,7 @@ Enemy::DiagonalDashState::DiagonalDashState(std::string stateName, FSM* parentFS
 void Enemy::DiagonalDashState::OnEnter() {
     constexpr float legShare = 0.7071f;
     const TargetInfo& target = parent->closestTargetInfo();
-    const std::vector<Vec2> spots = target ? GetAvailableNearbyLocations(target.position) : std::vector<Vec2>{};
-    targetLocation = spots.empty() ? Vec2::Zero : parent->Draws().Pick(spots);
+    targetLocation = target ? GetAvailableNearbyLocation(target.position, &parent->Draws()) : Vec2::Zero;
     dashComplete = targetLocation == Vec2::Zero;
     isDashing = !dashComplete;
     if (dashComplete) {

@@ -108,8 +108,7 @@ Ref<Blob> Blob::BlobDeadState::SpawnBlob(Vec2 spawnLocation, bool spawnAsThrown,
     const Vec2 here = parent->Position();
     Vec2 spot = spawnLocation;
     if (unNormalizedThrowVector && !divideMini) spot += unNormalizedThrowVector->Normalized();
-    const std::vector<Vec2> spots = GetAvailableNearbyLocations(spot);
-    spot = spots.empty() ? Vec2::Zero : divideMini ? spots.front() : parent->Draws().Pick(spots);
+    spot = GetAvailableNearbyLocation(spot, divideMini ? nullptr : &parent->Draws());
     const auto child = Globals::ChaosInst<Blob>(divideMini ? "Enemies/BlobMini" : "Enemies/Blob",
                                                 parent->Object().Parent(), spot == Vec2::Zero ? here : spot);
     if ((child->parentFactoryList = parent->parentFactoryList)) child->parentFactoryList->push_back(child);

@@ -24,8 +24,7 @@ void TakeStep(Health& health) {
 // Towards a free spot nearby, a little off.
 Vec2 RandomScurry(Enemy& critter) {
     Rng& draws = critter.Draws();
-    const std::vector<Vec2> spots = Entity::GetAvailableNearbyLocations(critter.Position(), true);
-    const Vec2 spot = spots.empty() ? Vec2() : draws.Pick(spots);
+    const Vec2 spot = Entity::GetAvailableNearbyLocation(critter.Position(), &draws, true);
     Vec2 direction = (spot - critter.Position()).Normalized();
     direction.x += draws.Range(-0.2f, 0.2f);
     direction.y += draws.Range(-0.2f, 0.2f);

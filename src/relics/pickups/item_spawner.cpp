@@ -197,8 +197,7 @@ Ref<PickupItem> ItemSpawner::Launch(const ItemInfo& info, Vec2 origin, bool from
             GetRandomSpawnLocation(origin, options.randomRange, options.useMinDist, {info.tempXval, info.tempYval});
         // The host's spot is free and clear of the teleporters, and the guest must not choose another.
         const bool followsHost = BattleServerManager::IsClient() && (fromHost || !IsMoney(info.poolType));
-        pickup->targetVector =
-            followsHost ? Entity::GetAvailableNearbyLocation(spot, false, false) : RestingSpotNear(spot);
+        pickup->targetVector = followsHost ? Entity::GetAvailableNearbyLocation(spot, nullptr) : RestingSpotNear(spot);
         if (pickup->targetVector != Vec2::Zero) {
             pickup->landingSpot = pickup->targetVector;
             pickup->SetInitDistance();
