@@ -16,7 +16,11 @@ protected:
         LANHelper::broadcastAddress = "127.0.0.1";
         LANHelper::port = DatagramSocket::Open(0)->Port();
     }
-    ~LANHelperTest() override { LANHelper::StopServer(); }
+    ~LANHelperTest() override {
+        LANHelper::StopServer();
+        LANHelper::broadcastAddress = broadcastAddress;
+        LANHelper::port = port;
+    }
 
     void Listen() {
         LANHelper::StartFindHost([this](const std::string& text) {
@@ -38,6 +42,9 @@ protected:
 
     std::mutex mutex;
     std::vector<std::string> heard;
+    // What the game broadcasts on, given back after the test.
+    const std::string broadcastAddress = LANHelper::broadcastAddress;
+    const int port = LANHelper::port;
 };
 
 // "text&sent|heard", the two clocks in 100 ns since 1970.
