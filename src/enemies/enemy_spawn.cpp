@@ -18,6 +18,13 @@ std::set<std::string, std::less<>>& RegisteredKeys() {
 
 std::string TemplateId(std::string_view key) { return Format("Enemies/{}", key); }
 
+// The enemies' templates, whose roots carry their keys. An engine reset drops the roots, which are built again
+// without them, so the templates are found and marked again after one.
+OrderedMap<std::string, const Template*> enemyTemplates;
+
+void ForgetEnemyTemplates() { enemyTemplates.clear(); }
+ENGINE_HOOK(Phase::Reset, 0, ForgetEnemyTemplates);
+
 void HideBehindCard(Enemy& enemy, std::string_view key) {
     SceneObject& object = enemy.Object();
     if (enemy.anim) enemy.anim->EnsureStarted();  // Or it has no picture yet for the card to show.
@@ -49,16 +56,13 @@ bool EnemyKinds::IsRegistered(std::string_view key) { return RegisteredKeys().co
 std::vector<std::string> EnemyKinds::Keys() { return {RegisteredKeys().begin(), RegisteredKeys().end()}; }
 
 const OrderedMap<std::string, const Template*>& Enemy::EnemyTemplateObjects() {
-    static const auto templates = [] {
-        OrderedMap<std::string, const Template*> loaded;
-        for (const std::string& key : EnemyKinds::Keys()) {
-            const Template& source = Template::Require(TemplateId(key));
-            source.Root().GetInChildren<Enemy>(Inactive::Include)->enemyTemplateName = key;
-            loaded[key] = &source;
-        }
-        return loaded;
-    }();
-    return templates;
+    if (!enemyTemplates.empty()) return enemyTemplates;
+    for (const std::string& key : EnemyKinds::Keys()) {
+        const Template& source = Template::Require(TemplateId(key));
+        source.Root().GetInChildren<Enemy>(Inactive::Include)->enemyTemplateName = key;
+        enemyTemplates[key] = &source;
+    }
+    return enemyTemplates;
 }
 
 Ref<Enemy> Enemy::Spawn(std::string_view key, Vec2 position, const EnemySpawnOptions& options) {
