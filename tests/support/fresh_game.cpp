@@ -6,6 +6,7 @@
 #include "core/device_role.h"
 #include "core/entity/entity.h"
 #include "enemies/global_stats.h"
+#include "engine/render/light.h"
 #include "game/flow/scene_names.h"
 #include "game/game_controller.h"
 #include "game/run/run_data.h"
@@ -92,6 +93,7 @@ void ForgetTheGame() {
     TimeScaleController::paused = TimeScaleController::delayInProgress = false;
     TimeScaleController::originalTimeScale = 1;
     TimeScaleController::StopTimeScaleDelay();
+    Light::SetAmbient(Color::White);  // the brightness setting's, which the scenes set
     SoundManager::isPaused = SoundManager::muteAudio = false;
     VadovEdureDerora::allowMouseAim = VadovEdureDerora::lockControllerAim = true;
     InputController::FreeMenus();
