@@ -4,7 +4,7 @@
 Both scripts print `state` at the same moments of the game, so the n-th line of the host's output is held against the
 n-th of the guest's: the scene and the floor, the gold, the fights of the exit room and the boss, the boss's place,
 each player's health, arcana, relics and place, the kinds, health and states of the enemies, what stands on the
-floor to be broken and lies there to be taken, and how a versus match stands.
+floor to be broken and lies there to be taken, the slot machine's last roll, and how a versus match stands.
     agree.py HOST.out GUEST.out
 """
 import json
@@ -20,6 +20,7 @@ BOSS_NEAR = 1.5  # units apart that still count as the boss's same place once it
 # stands two frames behind the host's boss, 1.07 units in its fastest rush (32 units a second)
 CHANGING = 1  # enemies whose new state the host may have chosen just as it looked
 DROP_NEAR = 1  # units apart that still count as one drop's resting place: the guest is told the point in whole units
+SLOTS = ("standing", "reels", "result")
 VERSUS = ("room", "element", "round", "played", "p1Wins", "p2Wins", "lastWinner", "winner", "prompt")
 
 
@@ -92,6 +93,10 @@ def disagreements(host, guest):
         match = lambda state: {k: v for k, v in (state.get("versus") or {}).items() if k in VERSUS}
         if match(h) != match(g):
             yield differs("the match", match(h), match(g))
+        # The slot machine by this device's player: whether it stands, and the symbols and result of its last roll.
+        machine = lambda state: {k: v for k, v in (state.get("slots") or {}).items() if k in SLOTS}
+        if machine(h) != machine(g):
+            yield differs("the slot machine", machine(h), machine(g))
         fight = lambda state: {k: v for k, v in (state.get("boss") or {}).items() if k not in ("x", "y", "state")}
         if fight(h) != fight(g):
             yield differs("boss", fight(h), fight(g))

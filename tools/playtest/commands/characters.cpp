@@ -1,8 +1,12 @@
-// Going to the people that stand on a floor or in a scene.
+// Going to the people that stand on a floor or in a scene, and the slot machine's part of the state.
 
 #include "allies/npc/npc.h"
+#include "allies/npc/services/chance_npcs.h"
+#include "engine/input/input_feed.h"
+#include "game/game_controller.h"
 #include "player/player.h"
 #include "playtest/script.h"
+#include "ui/dialog/dialog_manager.h"
 
 // visit DIALOG-ID: stands the local player in front of the character who speaks that dialog, as "Banker" or
 // "ItemMerchant-Fire".
@@ -15,4 +19,75 @@ PLAYTEST_COMMAND("visit") {
         return;
     }
     throw ScriptFailure("nobody here speaks {}", id);
+}
+
+namespace {
+
+Ref<SlotsNpc> NearestMachine() {
+    const Player& player = Script::LocalPlayer();
+    Ref<SlotsNpc> nearest;
+    for (const Ref<SlotsNpc>& machine : Scenes::FindComponents<SlotsNpc>()) {
+        if (!nearest ||
+            Distance(machine->Position(), player.Position()) < Distance(nearest->Position(), player.Position()))
+            nearest = machine;
+    }
+    return nearest;
+}
+
+void TapUse() {
+    InputDevice& pad = InputFeed::VirtualPad();
+    pad.SetButton(ControlType::Action3, true);
+    Script::RunFrames(1);
+    pad.SetButton(ControlType::Action3, false);
+    Script::RunFrames(1);
+}
+
+}  // namespace
+
+// pull-slots N: before the nearest slot machine, pulls with the use button as a player does, pull after pull, each
+// once the last has stopped, until the machine pays out and goes; fails if it has not within N pulls, or if a pull
+// does not start (as for a purse that runs short). On a guest each pull waits for the host's roll.
+PLAYTEST_COMMAND("pull-slots") {
+    const int most = words.Int();
+    const Ref<SlotsNpc> machine = NearestMachine();
+    if (!machine) throw ScriptFailure("no slot machine stands here");
+    Player& player = Script::LocalPlayer();
+    for (int pull = 1; pull <= most; ++pull) {
+        player.SetPosition(machine->Position() + Vec2(0, -1.4f));
+        Script::RunFrames(2);
+        TapUse();
+        const auto asks = [] { return DialogManager::IsActive() && !DialogManager::GhostWriterActive(); };
+        if (!Script::RunUntil(asks, 300)) throw ScriptFailure("the machine did not speak at pull {}", pull);
+        TapUse();
+        if (!Script::RunUntil([&] { return machine->isRolling; }, 600))
+            throw ScriptFailure("the reels did not turn at pull {}", pull);
+        if (!Script::RunUntil([&] { return !machine->isRolling; }, 900))
+            throw ScriptFailure("the reels did not stop at pull {}", pull);
+        if (!machine->Object().IsActive()) return;
+        Script::RunFrames(30);
+    }
+    throw ScriptFailure("the machine paid out nothing in {} pulls", most);
+}
+
+// The slot machine nearest the local player: whether it still stands, whether its reels turn, how many have stopped,
+// the symbols that they stop on and the message of the result. Before a roll the symbols are those of the last one.
+PLAYTEST_STATE("6 slots") {
+    const Player* local = nullptr;
+    for (const Player* player : GameController::LivePlayers())
+        if (player->IsLocal() && player->isStarted) local = local ? local : player;
+    Ref<SlotsNpc> nearest;
+    for (const Ref<SlotsNpc>& machine : Scenes::FindComponents<SlotsNpc>(Inactive::Include)) {
+        const auto distance = [&](const SlotsNpc& one) {
+            return local ? Distance(one.Position(), local->Position()) : 0.0f;
+        };
+        if (!nearest || distance(*machine) < distance(*nearest)) nearest = machine;
+    }
+    if (!nearest) return;
+    Data reels = Data::List();
+    for (const SlotsNpc::RollType symbol : nearest->rollResults) reels.Add(EnumName(symbol));
+    state.Set("slots", Data::Map({{"standing", nearest->Object().IsActive()},
+                                  {"rolling", nearest->isRolling},
+                                  {"stopped", nearest->rollCounter},
+                                  {"reels", reels},
+                                  {"result", nearest->dialogOverrideVal}}));
 }
