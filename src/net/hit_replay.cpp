@@ -1,6 +1,8 @@
 // A guest runs no damage rules. It shows each hit, and each blow evaded, as the host describes it; health arrives by
 // other messages.
 
+#include "net/hit_replay.h"
+
 #include "core/combat/damage_info.h"
 #include "core/core.h"
 #include "fx/markers/overhead_number.h"
@@ -13,10 +15,21 @@
 
 namespace {
 
+// A held hit, the change of scene that it came after and the frame that it came in.
+struct HeldHit {
+    std::string target;
+    Health::DamageInfo report;
+    int scene = 0, frame = 0;
+};
+
+// A moment, in which a thing made by the host's word has long started; and a bound on what a peer can have held.
+constexpr int holdFrames = 30;
+constexpr size_t mostHeld = 64;
+std::vector<HeldHit> heldHits;
+
 Ref<Health> FindTarget(const std::string& name, const NetEnemyController* proxy) {
     if (const Ref<Entity> enemy = proxy ? proxy->TrackedEntity() : nullptr) return enemy->health;
     const Ref<SceneObject> object = Scenes::Find(name);
-    if (!object) Log::Info("错误！！！ 无法找到{}", name);
     return object ? object->Get<Health>() : nullptr;
 }
 
@@ -63,21 +76,39 @@ void RaiseEvents(Health& target, const Health::DamageInfo& report, AttackInfo& h
     if (!report.attackBlocked) target.AnnounceTakeDamageActual(hit, hit.entity);
 }
 
+void ShowHit(Health& target, const Health::DamageInfo& report) {
+    const Shared<AttackInfo> hit = target.lastAttack = RecordOf(report);
+    ShowImpact(target, report);
+    RaiseEvents(target, report, *hit);
+    const Ref<Entity> entity = target.GetInParents<Entity>();
+    if (report.isFaceTarget && entity) entity->facingDirection = report.faceTarget;
+}
+
 }  // namespace
+
+void ShowHeldHits() {
+    std::erase_if(heldHits, [](const HeldHit& held) {
+        if (held.scene != TramsportObject::ScenesAnnounced()) return true;
+        if (const Ref<Health> target = FindTarget(held.target, nullptr)) {
+            ShowHit(*target, held.report);
+            return true;
+        }
+        if (Time::Frame() - held.frame < holdFrames) return false;
+        Log::Info("A hit of the host's named {}, which this device never had", held.target);
+        return true;
+    });
+}
 
 NET_RELAY(TramsportObject, SetTakeDamage, GetTakeDamage,
           (const std::string& targetName, const std::string& json, Ref<NetEnemyController> proxy), NetOfFloor) {
     if (!BattleServerManager::IsClient()) return;
     const std::optional<Health::DamageInfo> report = Health::DamageInfo::FromJson(json);
     if (!report) throw WireError("its text is no hit");
-    const Ref<Health> target = FindTarget(targetName, proxy);
-    if (!target) return;
-
-    const Shared<AttackInfo> hit = target->lastAttack = RecordOf(*report);
-    ShowImpact(*target, *report);
-    RaiseEvents(*target, *report, *hit);
-    const Ref<Entity> entity = target->GetInParents<Entity>();
-    if (report->isFaceTarget && entity) entity->facingDirection = report->faceTarget;
+    if (const Ref<Health> target = FindTarget(targetName, proxy)) return ShowHit(*target, *report);
+    // An enemy's copy that is not yet bound takes the host's health as it binds; a thing of the floor may only now
+    // have been made, by a word of the host's that came with this one.
+    if (!proxy && heldHits.size() < mostHeld)
+        heldHits.push_back({targetName, *report, TramsportObject::ScenesAnnounced(), Time::Frame()});
 }
 
 // The host's word that a blow was evaded: the guest rolled for none of it.

@@ -4,6 +4,7 @@
 #include "game/flow/party.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "net/enemy_proxy.h"
+#include "net/hit_replay.h"
 #include "net/room_discovery.h"
 #include "rooms/destructibles/destructible.h"
 #include "ui/hud/game_ui.h"
@@ -70,6 +71,8 @@ void TramsportObject::OnDestroy() {
 // One a frame, and only once its object exists here.
 void TramsportObject::Update() {
     if (IsLocalPlayer()) TakeUpPlacesFound();
+    // A blow that opens a chest shows before the chest opens, as it did on the host.
+    if (BattleServerManager::IsClient()) ShowHeldHits();
     // All that has come at once, as after a stall, breaks at once: the guest fell a frame further behind the host's
     // breaks with each of them.
     std::erase_if(scene_breakName, [](const std::pair<int, std::string>& word) {

@@ -3,6 +3,7 @@
 #include "allies/minions/basic_minion.h"
 #include "allies/npc/services/chance_npcs.h"
 #include "areaeffects/ice/frost_nova.h"
+#include "core/combat/combat_hooks.h"
 #include "core/combat/damage_info.h"
 #include "core/combat/health.h"
 #include "core/globals.h"
@@ -391,6 +392,43 @@ TEST_F(PeerTest, AFallenEnemysChestStandsOnTheGuestWhereTheHostsFell) {
     ASSERT_EQ(chests().size(), 1u);
     EXPECT_NEAR_VEC2(chests().front()->Position(), hostsSpot, 0.001f);
     EXPECT_THROW(Net::SetEnemyChest.Run(*hostObject, "NoSuchTable", hostsSpot), WireError);
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// The host's word of a fallen enemy's chest, a blow on it and its opening can reach the guest in one frame, as after a
+// stall. The chest takes its name as it starts, a frame later, so the blow found nothing there and the guest saw the
+// chest open without the spark of the blow that opened it.
+TEST_F(PeerTest, ABlowThatComesWithItsChestSparksOnTheGuestBeforeTheChestOpens) {
+    static std::vector<std::pair<Vec2, bool>> sparks;  // where, and whether the chest had opened
+    static Ref<TreasureChest> chest;
+    const auto showSpark = CombatHooks::showHitSpark;
+    CombatHooks::showHitSpark = [](HitSparkType, Vec2, Vec2 at, bool) { sparks.emplace_back(at, chest->destroyed); };
+    const Vec2 spot{19.8f, 6.3f};
+    // The host's own chest gives the names that its words use, which the guest's takes alike.
+    const int chestsMade = TramsportObject::netTreasureChestIndex;
+    const Ref<TreasureChest> hosts = TreasureChest::Spawn("TreasureChestMiniBoss", spot);
+    RunFrames(1);
+    const std::string name = hosts->Name(), key = hosts->NetKey();
+    hosts->Object().DestroyNow();
+    TramsportObject::netTreasureChestIndex = chestsMade;
+
+    BecomeGuest();
+    const Ref<TramsportObject> hostObject = BattleServerManager::Server();
+    const Health::DamageInfo blow{.d_currentPosition = spot, .attackPos = spot + Vec2::Left, .atkDamage = 40};
+    Net::SetEnemyChest.Run(*hostObject, "TreasureChestMiniBoss", spot);
+    Net::GetTakeDamage.Run(*hostObject, name, blow.ToJson(), nullptr);
+    Net::OnDestructibleBreak.Run(*hostObject, key);
+    // A blow on something that never comes is let go.
+    Net::GetTakeDamage.Run(*hostObject, "TreasureChest99", blow.ToJson(), nullptr);
+    chest = Scenes::FindComponent<TreasureChest>();
+    RunFrames(40);
+    CombatHooks::showHitSpark = showSpark;
+    ASSERT_TRUE(chest);
+    EXPECT_TRUE(chest->destroyed);
+    ASSERT_EQ(sparks.size(), 1u);
+    EXPECT_NEAR_VEC2(sparks[0].first, spot, 0.001f);
+    EXPECT_FALSE(sparks[0].second) << "the spark came after the opening";
+    chest = nullptr;
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
