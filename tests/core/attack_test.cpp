@@ -247,4 +247,35 @@ TEST_F(HitBox, EasyModeSoftensEveryRecordButAPlayers) {
     EXPECT_EQ(record->attackInfoKey, "TestJab2");
 }
 
+// A shot's hit box seeks the kinds that its record's targets name, read from the record at every step: they must follow
+// every change made to the names in place, through any copy that shares them, and a name given a kind afterwards.
+TEST(AttackTargets, TheirKindsFollowEachChangeToTheNames) {
+    const ColliderKinds::Mask foes = ColliderKinds::Of(Globals::enemyHBStr),
+                              allies = ColliderKinds::Of(Globals::allyHBStr),
+                              alliesFeet = ColliderKinds::Of(Globals::allyFCStr), plain = ColliderKinds::plain;
+    ASSERT_NE(foes | allies | alliesFeet, plain);
+    AttackInfo record;
+    AttackInfo::TargetNames& names = *record.Copy()->targetNames;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        ColliderKinds::Mask kinds;
+    } changes[] = {
+        {"assigned", [&] { names = {std::string(Globals::enemyHBStr)}; }, foes},
+        {"added", [&] { names.Add(Globals::allyHBStr); }, foes | allies},
+        {"added again", [&] { EXPECT_FALSE(names.AddUnique(Globals::allyHBStr)); }, foes | allies},
+        {"removed", [&] { EXPECT_TRUE(names.RemoveFirst(Globals::enemyHBStr)); }, allies},
+        {"aimed at feet", [&] { AttackInfo::SetFloorTargets(names); }, alliesFeet},
+        {"aimed at bodies", [&] { AttackInfo::SetHurtTargets(names); }, allies},
+        {"given a name of no kind", [&] { EXPECT_TRUE(names.AddUnique("NotYetAKind")); }, allies},
+    };
+    for (const auto& [change, make, kinds] : changes) {
+        make();
+        EXPECT_EQ(record.targetNames->Kinds(), kinds | plain) << change;
+    }
+    const ColliderKinds::Mask later = ColliderKinds::Named("NotYetAKind");
+    ASSERT_NE(later, plain);
+    EXPECT_EQ(record.targetNames->Kinds(), allies | later | plain) << "once that name has a kind";
+}
+
 }  // namespace

@@ -422,7 +422,7 @@ TEST_F(DamageRelics, ABurnSpreadsToTheFoesRoundTheVictimOnlyWithTheCenser) {
             victim->health->healthStat.Initialize(100000);
             neighbour->SetPosition(spot + Vec2(1.5f, 0));
             AttackInfo hit = PlayerHit(1);
-            hit.targetNames->emplace_back(Globals::enemyHBStr);
+            hit.targetNames->Add(Globals::enemyHBStr);
             hit.elementType = ElementType::Fire;
             hit.burnChance = 1;
             hit.burnLevel = 1;

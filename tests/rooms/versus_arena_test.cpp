@@ -46,7 +46,7 @@ protected:
             AttackInfo hit;
             hit.skillCategory = "Enemy";
             hit.damage = 5000;
-            hit.targetNames->emplace_back(Globals::allyHBStr);
+            hit.targetNames->Add(Globals::allyHBStr);
             GameController::ActivePlayer(id)->health->TakeDamage(hit);
         }
     }

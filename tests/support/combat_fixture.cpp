@@ -54,7 +54,7 @@ AttackInfo CombatTest::MakeHit(int damage, ElementType element) {
     hit.skillCategory = "Test";
     hit.damage = damage;
     hit.elementType = hit.subElementType = element;
-    hit.targetNames->emplace_back(Globals::enemyHBStr);
+    hit.targetNames->Add(Globals::enemyHBStr);
     return hit;
 }
 

@@ -107,11 +107,11 @@ void MagSphere::HandleBiasMoveVector(Collider& other) {
 
     shot->attackBox->damageModifier = damageModifier;
     if (GameController::pvpOn()) {
-        AddUnique(*record.targetNames, Globals::allyHBStr);
+        record.targetNames->AddUnique(Globals::allyHBStr);
     } else {
-        RemoveFirst(*record.targetNames, Globals::allyHBStr);
+        record.targetNames->RemoveFirst(Globals::allyHBStr);
     }
-    AddUnique(*record.targetNames, Globals::enemyHBStr);
+    record.targetNames->AddUnique(Globals::enemyHBStr);
 
     // A tangent that leans inward the farther out the shot is, so that shots circle the caster counter-clockwise.
     calcBiasValue = 0.15f - 0.05f * t;

@@ -34,7 +34,7 @@ bool NegateWaves::Stops(const Wave& wave) {
     if (!wave.waveAtkInfo || wave.waveAtkInfo->isUltimate || wave.waveIsUltimate) return false;
 
     const AttackInfo& record = *wave.waveAtkInfo;
-    incomingTargetList = *record.targetNames;
+    incomingTargetList = record.targetNames->Names();
     if (record.skillCategory == skillCategory) return false;
     const bool threatensAllies =
         Contains(incomingTargetList, Globals::allyHBStr) || Contains(incomingTargetList, Globals::allyFCStr);

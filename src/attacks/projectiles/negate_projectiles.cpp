@@ -58,8 +58,8 @@ void NegateProjectiles::Reflect(Collider& other, Projectile& incoming) {
     incoming.attackBox->parentObject = incoming.parentObject = parentObject;
     AttackInfo& record = *incoming.attackBox->atkInfo;
     record.skillCategory = skillCategory;
-    AddUnique(*record.targetNames, Globals::allyHBStr);
-    AddUnique(*record.targetNames, Globals::enemyHBStr);
+    record.targetNames->AddUnique(Globals::allyHBStr);
+    record.targetNames->AddUnique(Globals::enemyHBStr);
 
     EmitEffect("ReflectEffect", {1,
                                  incoming.Position() - incoming.moveVector * 0.66f,

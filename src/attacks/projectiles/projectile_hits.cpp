@@ -146,8 +146,7 @@ void Projectile::KeepToItsSide() {
     Attack* const attack = attackBox.Get();
     Collider* const hitBox = attack ? attack->collider.Get() : nullptr;
     Collider* const walls = wallCollider.Get();
-    const ColliderKinds::Mask struck =
-        group != 0 ? ColliderKinds::OfAll(*attack->atkInfo->targetNames) : ColliderKinds::all;
+    const ColliderKinds::Mask struck = group != 0 ? attack->atkInfo->targetNames->Kinds() : ColliderKinds::all;
     if (hitBox) {
         hitBox->SetGroup(group);
         ColliderKinds::Seek(*hitBox, struck);

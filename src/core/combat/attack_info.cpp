@@ -25,7 +25,7 @@ constexpr ColliderNames sides[] = {{Globals::enemyHBStr, Globals::enemyFCStr},
 }();
 
 void Swap(AttackInfo::TargetNames& names, std::string_view from, std::string_view to) {
-    if (RemoveFirst(names, from)) names.emplace_back(to);
+    if (names.RemoveFirst(from)) names.Add(to);
 }
 
 std::string KeyOf(const AttackInfo& info) {
@@ -82,6 +82,34 @@ void ReadTableValues(AttackInfo& info, StatData& data, int level) {
 }
 
 }  // namespace
+
+AttackInfo::TargetNames& AttackInfo::TargetNames::operator=(std::vector<std::string> given) {
+    names = std::move(given);
+    kindsNamed = stale;
+    return *this;
+}
+
+void AttackInfo::TargetNames::Add(std::string_view name) {
+    names.emplace_back(name);
+    kindsNamed = stale;
+}
+
+bool AttackInfo::TargetNames::AddUnique(std::string_view name) {
+    if (Contains(names, name)) return false;
+    Add(name);
+    return true;
+}
+
+bool AttackInfo::TargetNames::RemoveFirst(std::string_view name) {
+    if (!::RemoveFirst(names, name)) return false;
+    kindsNamed = stale;
+    return true;
+}
+
+ColliderKinds::Mask AttackInfo::TargetNames::WorkOutKinds() const {
+    kindsNamed = ColliderKinds::Count();
+    return kinds = ColliderKinds::OfAll(names);
+}
 
 Shared<AttackInfo> AttackInfo::GetInfo(Entity* owner, std::string_view category, std::string_view id, int level,
                                        bool ultimate) {

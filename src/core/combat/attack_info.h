@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/element_type.h"
 #include "core/util/shared.h"
 #include "engine/base/vector.h"
+#include "engine/physics/collider_kinds.h"
 
 class Entity;
 class SceneObject;
@@ -14,7 +16,39 @@ class StatData;
 // The hit record: all that a hit carries from an attack to a Health. An attack holds one; each contact works on a copy
 // of it, and each TakeDamage on a copy of that, which is the one that event handlers see and may change.
 struct AttackInfo {
-    using TargetNames = std::vector<std::string>;
+    // The names of the colliders that a record strikes, with the kinds of collider that they name: a shot's hit box
+    // seeks those kinds at every step, and reads them as one value rather than name by name. Every change to the names
+    // goes through here, so the kinds follow them.
+    class TargetNames {
+    public:
+        TargetNames() = default;
+        explicit TargetNames(std::vector<std::string> given) : names(std::move(given)) {}
+        TargetNames& operator=(std::vector<std::string> given);
+
+        const std::vector<std::string>& Names() const { return names; }
+        auto begin() const { return names.begin(); }
+        auto end() const { return names.end(); }
+        size_t size() const { return names.size(); }
+        bool empty() const { return names.empty(); }
+
+        void Add(std::string_view name);
+        // Appends the name unless it is there already, and says whether it did.
+        bool AddUnique(std::string_view name);
+        // Removes the first of that name, and says whether there was one.
+        bool RemoveFirst(std::string_view name);
+
+        // The kinds of the names, and plain's. Worked out again after a change, or once more names have kinds.
+        ColliderKinds::Mask Kinds() const { return kindsNamed == ColliderKinds::Count() ? kinds : WorkOutKinds(); }
+
+    private:
+        static constexpr uint32_t stale = ~uint32_t{0};
+
+        ColliderKinds::Mask WorkOutKinds() const;
+
+        std::vector<std::string> names;
+        mutable ColliderKinds::Mask kinds = ColliderKinds::plain;
+        mutable uint32_t kindsNamed = stale;  // How many names had kinds when `kinds` was worked out.
+    };
 
     // A skill's record at a level; empty when the tables lack the skill.
     static Shared<AttackInfo> GetInfo(Entity* owner, std::string_view category, std::string_view id, int level = 1,

@@ -51,4 +51,6 @@ ColliderKinds::Mask ColliderKinds::OfAll(std::span<const std::string> names) {
     return kinds;
 }
 
+uint32_t ColliderKinds::Count() { return static_cast<uint32_t>(Registry::Get().count); }
+
 void ColliderKinds::Seek(Collider& collider, Mask kinds) { PhysicsWorld::Get().Seek(collider, kinds | plain); }

@@ -32,6 +32,8 @@ Mask Named(std::string_view name);
 Mask Of(std::string_view name);
 // The bits of the names' kinds, and plain's.
 Mask OfAll(std::span<const std::string> names);
+// How many names have been given a kind: what was worked out from names before it grew may be out of date.
+uint32_t Count();
 // The kinds whose contacts the collider's handlers read; all of them until it is told otherwise, and again each time it
 // is switched on.
 void Seek(Collider& collider, Mask kinds);

@@ -179,7 +179,7 @@ PLAYTEST_COMMAND("strike") {
         AttackInfo hit;
         hit.skillCategory = "Enemy";
         hit.damage = damage;
-        hit.targetNames->emplace_back(Globals::allyHBStr);
+        hit.targetNames->Add(Globals::allyHBStr);
         player->health->TakeDamage(hit);
     }
     Script::RunFrames(1);

@@ -82,7 +82,7 @@ PLAYTEST_COMMAND("smite") {
         AttackInfo blow;
         blow.skillCategory = "Player";
         blow.damage = damage;
-        blow.targetNames->emplace_back(Globals::enemyHBStr);
+        blow.targetNames->Add(Globals::enemyHBStr);
         enemy->health->TakeDamage(blow);
         ++struck;
     }
