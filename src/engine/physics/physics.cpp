@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/physics/geometry/probes.h"
 #include "engine/physics/world/physics_world.h"
 
 namespace {
 
-// Longer than any level, and short enough to keep the arithmetic exact to a thousandth.
-constexpr float longestCast = 4096.0f;
-
-Sweep SweepOf(Vec2 origin, float radius, Vec2 direction, float distance) {
-    const Vec2 unit = direction.Normalized();
-    const bool travels = unit != Vec2::Zero && distance > 0.0f;
-    return {origin, unit, travels ? std::min(distance, longestCast) : 0.0f, std::max(radius, 0.0f)};
-}
+using Probes::SweepOf;
 
 // These two give `found` a hit for each collider, in no order.
 template <class Found>
@@ -74,7 +68,7 @@ std::optional<CastHit> Physics::CircleCast(Vec2 origin, float radius, Vec2 direc
 }
 
 bool Physics::LineIsClear(Vec2 from, Vec2 to, LayerMask layers) {
-    const Sweep sweep = SweepOf(from, 0.0f, to - from, Distance(from, to));
+    const Sweep sweep = Probes::LineSweep(from, to);
     ColliderIndex& index = PhysicsWorld::Get().CurrentIndex();
     const std::vector<int>& near = index.Near(sweep, layers);
     return std::none_of(near.begin(), near.end(), [&](int slot) { return index.At(slot).figure.Meets(sweep); });

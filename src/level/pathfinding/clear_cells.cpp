@@ -1,10 +1,7 @@
 #include "level/pathfinding/clear_cells.h"
 
 #include <algorithm>
-#include <limits>
-
-#include "engine/physics/physics.h"
-#include "engine/scene/clock.h"
+#include <utility>
 
 namespace {
 
@@ -14,69 +11,101 @@ constexpr float cellReach = 0.75f;
 // The circle around a block that holds every cell's.
 constexpr float blockReach = (ClearCells::blockSize - 1) * 0.5f * 1.4142136f + cellReach;
 
-constexpr uint16_t notClear = 1;
-
 }  // namespace
 
 ClearCells::ClearCells(IntVec2 first, IntVec2 size, LayerMask layers, Vec2 origin)
-    : layers(layers),
+    : still(layers),
       first(first),
       origin(origin),
-      cells(size.x, size.y),
-      blocks((size.x + blockSize - 1) / blockSize, (size.y + blockSize - 1) / blockSize) {}
+      rows(size.x),
+      cols(size.y),
+      wordsPerRow((size.y + wordBits - 1) / wordBits),
+      blockCols((size.y + blockSize - 1) / blockSize),
+      known(static_cast<size_t>(rows) * wordsPerRow),
+      notClear(known.size()),
+      blocks(static_cast<size_t>((rows + blockSize - 1) / blockSize) * blockCols) {}
 
-// Block by block: the cells of a clear block need no question of their own.
+ClearCells::Word ClearCells::Bits(int word, int fromCol, int toCol) {
+    const int low = std::max(fromCol - word * wordBits, 0), high = std::min(toCol - word * wordBits, wordBits - 1);
+    const Word upTo = high == wordBits - 1 ? ~Word{0} : (Word{1} << (high + 1)) - 1;
+    return upTo & ~((Word{1} << low) - 1);
+}
+
+// What is known to be not clear ends the question at once; the rest is learnt row by row.
 bool ClearCells::LineIsClear(IntVec2 from, IntVec2 to) {
     Refresh();
     const IntVec2 low = IntVec2(std::min(from.x, to.x), std::min(from.y, to.y)) - first;
     const IntVec2 high = IntVec2(std::max(from.x, to.x), std::max(from.y, to.y)) - first;
-    if (!cells.InBounds(low) || !cells.InBounds(high)) return false;
-    for (int blockRow = low.x / blockSize; blockRow <= high.x / blockSize; ++blockRow) {
-        for (int blockCol = low.y / blockSize; blockCol <= high.y / blockSize; ++blockCol) {
-            if (BlockIsClear({blockRow, blockCol})) continue;
-            const IntVec2 start(std::max(low.x, blockRow * blockSize), std::max(low.y, blockCol * blockSize));
-            const IntVec2 end(std::min(high.x, blockRow * blockSize + blockSize - 1),
-                              std::min(high.y, blockCol * blockSize + blockSize - 1));
-            for (int row = start.x; row <= end.x; ++row) {
-                for (int col = start.y; col <= end.y; ++col) {
-                    if (!CellIsClear({row, col})) return false;
-                }
-            }
+    if (low.x < 0 || low.y < 0 || high.x >= rows || high.y >= cols) return false;
+    Word blocked = 0, unknown = 0;
+    for (int word = low.y / wordBits; word <= high.y / wordBits; ++word) {
+        const Word wanted = Bits(word, low.y, high.y);
+        for (size_t at = WordOf(low.x, word * wordBits), end = WordOf(high.x, word * wordBits); at <= end;
+             at += static_cast<size_t>(wordsPerRow)) {
+            blocked |= notClear[at] & wanted;
+            unknown |= wanted & ~known[at];
         }
     }
+    if (blocked != 0) return false;
+    if (unknown == 0) return true;
+    for (int row = low.x; row <= high.x; ++row) {
+        if (!LearnRow(row, low.y, high.y)) return false;
+    }
     return true;
+}
+
+bool ClearCells::LearnRow(int row, int fromCol, int toCol) {
+    bool allClear = true;
+    for (int col = fromCol; col <= toCol; ++col) {
+        const size_t word = WordOf(row, col);
+        const Word bit = Word{1} << (col % wordBits);
+        if (known[word] & bit) {
+            allClear = allClear && !(notClear[word] & bit);
+            continue;
+        }
+        const bool clear = BlockIsClear(row / blockSize, col / blockSize) || CellIsClear(row, col);
+        known[word] |= bit;
+        if (!clear) notClear[word] |= bit;
+        allClear = allClear && clear;
+    }
+    return allClear;
 }
 
 // The centre of a cell, or of a block, at (row, column) of the grid lies at (column, -row) from its top left, and a
 // half on.
 Vec2 ClearCells::CenterOf(float row, float col) const { return origin + Vec2(col + 0.5f, -row - 0.5f); }
 
-bool ClearCells::BlockIsClear(IntVec2 block) {
-    constexpr float middle = (blockSize - 1) * 0.5f;
-    const IntVec2 start = first + IntVec2(block.x * blockSize, block.y * blockSize);
-    return Asked(blocks(block.x, block.y),
-                 CenterOf(static_cast<float>(start.x) + middle, static_cast<float>(start.y) + middle), blockReach);
+// A clear block tells every cell in it at once.
+bool ClearCells::BlockIsClear(int blockRow, int blockCol) {
+    Block& block = blocks[static_cast<size_t>(blockRow) * blockCols + blockCol];
+    if (block == Block::Unasked) {
+        constexpr float middle = (blockSize - 1) * 0.5f;
+        const IntVec2 start = first + IntVec2(blockRow * blockSize, blockCol * blockSize);
+        const bool clear = still.CircleIsClear(
+            CenterOf(static_cast<float>(start.x) + middle, static_cast<float>(start.y) + middle), blockReach);
+        block = clear ? Block::Clear : Block::NotClear;
+        if (clear) {
+            const int lastRow = std::min(blockRow * blockSize + blockSize, rows) - 1;
+            const int fromCol = blockCol * blockSize, toCol = std::min(fromCol + blockSize, cols) - 1;
+            for (int row = blockRow * blockSize; row <= lastRow; ++row) {
+                for (int word = fromCol / wordBits; word <= toCol / wordBits; ++word)
+                    known[WordOf(row, word * wordBits)] |= Bits(word, fromCol, toCol);
+            }
+        }
+    }
+    return block == Block::Clear;
 }
 
-bool ClearCells::CellIsClear(IntVec2 at) {
-    const IntVec2 cell = first + at;
-    return Asked(cells(at.x, at.y), CenterOf(static_cast<float>(cell.x), static_cast<float>(cell.y)), cellReach);
-}
-
-bool ClearCells::Asked(Mark& mark, Vec2 center, float radius) {
-    if (mark >> 1 != round)
-        mark = static_cast<Mark>(round << 1 | (Physics::OverlapCircle(center, radius, layers) ? notClear : 0));
-    return (mark & notClear) == 0;
+bool ClearCells::CellIsClear(int row, int col) {
+    const IntVec2 cell = first + IntVec2(row, col);
+    return still.CircleIsClear(CenterOf(static_cast<float>(cell.x), static_cast<float>(cell.y)), cellReach);
 }
 
 void ClearCells::Refresh() {
-    if (Time::Frame() == frame && Time::Step() == step) return;
-    frame = Time::Frame();
-    step = Time::Step();
-    if (round == std::numeric_limits<Mark>::max() >> 1) {
-        cells.Clear();
-        blocks.Clear();
-        round = 0;
-    }
-    ++round;
+    const uint64_t now = still.Refresh();
+    if (std::exchange(asked, true) && now == changes) return;
+    changes = now;
+    std::ranges::fill(known, 0);
+    std::ranges::fill(notClear, 0);
+    std::ranges::fill(blocks, Block::Unasked);
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "core/grid_types.h"
 #include "engine/base/vector.h"
+#include "engine/physics/still_layers.h"
 #include "engine/scene/layer.h"
 
 // Spares a walking map most of its line casts. A cell is clear when nothing on the layers lies near its centre, and a
 // line between the centres of two cells can meet nothing if every cell of the rectangle that they span is clear. The
-// physics world is asked about a block of cells at once, and about each cell of a block that is not clear, at most
-// once a frame and physics step: what it said is forgotten as either moves on, so a collider that moves or goes between
-// frames is seen as it is.
+// layers are asked about a block of cells at once, and about each cell of a block that is not clear, once for as long
+// as nothing on them changes: what they said is forgotten as soon as a collider there comes, goes, moves or changes
+// its shape, so that one is seen as it is. What is known is kept a bit for each cell, so that a rectangle is read a
+// row of cells at a time.
 class ClearCells {
 public:
     // For the cells of a rectangle, `size` of them down and across from `first`, of a grid whose top left lies at
@@ -21,38 +22,35 @@ public:
 
     // False when a cast must tell.
     bool LineIsClear(IntVec2 from, IntVec2 to);
+    // That cast, as Physics::LineIsClear on the layers.
+    bool CastIsClear(Vec2 from, Vec2 to) { return still.LineIsClear(from, to); }
 
     static constexpr int blockSize = 4;
 
 private:
-    // Even for a cleared cell; odd for one that is not.
-    using Mark = uint16_t;
+    using Word = uint64_t;
+    static constexpr int wordBits = 64;
+    enum class Block : uint8_t { Unasked, Clear, NotClear };
 
     // By the place of the block or cell in this rectangle.
-    bool BlockIsClear(IntVec2 block);
-    bool CellIsClear(IntVec2 at);
+    bool BlockIsClear(int blockRow, int blockCol);
+    bool CellIsClear(int row, int col);
+    // Learns the cells of the row from `fromCol` to `toCol` that are not known yet, and says whether all are clear.
+    bool LearnRow(int row, int fromCol, int toCol);
     Vec2 CenterOf(float row, float col) const;
-    bool Asked(Mark& mark, Vec2 center, float radius);
-    // Starts a new round of marks once the frame or the physics step has moved on.
+    // Forgets everything once anything on the layers has changed.
     void Refresh();
 
-    // Row by row. Every question has been checked to lie within the rectangle before it reads one.
-    class Marks {
-    public:
-        Marks(int rows, int cols) : rows(rows), cols(cols), marks(static_cast<size_t>(rows) * cols) {}
-        bool InBounds(IntVec2 at) const { return at.x >= 0 && at.y >= 0 && at.x < rows && at.y < cols; }
-        Mark& operator()(int row, int col) { return marks[static_cast<size_t>(row) * cols + col]; }
-        void Clear() { std::ranges::fill(marks, Mark{}); }
+    size_t WordOf(int row, int col) const { return static_cast<size_t>(row) * wordsPerRow + col / wordBits; }
+    // The bits of the columns from `fromCol` to `toCol` that lie in the word of `word` columns on.
+    static Word Bits(int word, int fromCol, int toCol);
 
-    private:
-        int rows, cols;
-        std::vector<Mark> marks;
-    };
-
-    LayerMask layers;
+    StillLayers still;
     IntVec2 first;
     Vec2 origin;
-    Marks cells, blocks;
-    Mark round = 0;
-    int frame = -1, step = -1;
+    int rows, cols, wordsPerRow, blockCols;
+    std::vector<Word> known, notClear;  // By cell, row by row.
+    std::vector<Block> blocks;          // Row by row.
+    uint64_t changes = 0;
+    bool asked = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/collisions.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/still_layers.h"
 #include "level/grid/tile_grid.h"
 #include "level/pathfinding/clear_cells.h"
 #include "level/pathfinding/node_map.h"
@@ -56,9 +57,8 @@ void LinkNeighbours(const NodeMap& map) {
 // Links are mutual, so each is tested from its earlier end only.
 void PruneBlockedLinks(Node* node, ClearCells& open) {
     std::erase_if(node->connectedNodes, [&](Node* other) {
-        const bool blocked =
-            other->cell > node->cell && !open.LineIsClear(node->cell, other->cell) &&
-            !Physics::LineIsClear(node->coordinate, other->coordinate, ChaosCollisions::layerAllWallAndObst);
+        const bool blocked = other->cell > node->cell && !open.LineIsClear(node->cell, other->cell) &&
+                             !open.CastIsClear(node->coordinate, other->coordinate);
         if (blocked) std::erase(other->connectedNodes, node);
         return blocked;
     });
@@ -124,8 +124,7 @@ private:
 
     bool InClearSight(const Node& node, const Node& centre) {
         return Distance(node.coordinate, centre.coordinate) <= Pathfinder::maxDistBetweenNodes &&
-               (open.LineIsClear(node.cell, centre.cell) ||
-                Physics::LineIsClear(node.coordinate, centre.coordinate, ChaosCollisions::layerAll));
+               (open.LineIsClear(node.cell, centre.cell) || open.CastIsClear(node.coordinate, centre.coordinate));
     }
 
     // A centre's list is read once as it begins to absorb, rather than searched for each link that it takes over.
@@ -167,16 +166,15 @@ NodeMap CopyOf(const NodeMap& map) {
     return copy;
 }
 
-void LinkOverPits(Node& node, const NodeMap& map) {
+void LinkOverPits(Node& node, const NodeMap& map, StillLayers& pits, StillLayers& walls) {
     constexpr int reach = static_cast<int>(Pathfinder::maxDistBetweenNodes);
     for (int row = -reach; row <= reach; ++row) {
         for (int col = -reach; col <= reach; ++col) {
             Node* other = map.Find(node.cell + IntVec2(row, col));
             if (!other || other == &node || (node.LinksTo(other) && other->LinksTo(&node))) continue;
             const Vec2 from = node.coordinate, to = other->coordinate;
-            if (Distance(from, to) < Pathfinder::maxDistBetweenNodes &&
-                !Physics::LineIsClear(from, to, ChaosCollisions::layerPit) &&
-                Physics::LineIsClear(from, to, ChaosCollisions::layerAllWall)) {
+            if (Distance(from, to) < Pathfinder::maxDistBetweenNodes && !pits.LineIsClear(from, to) &&
+                walls.LineIsClear(from, to)) {
                 node.connectedNodes.push_back(other);
                 other->connectedNodes.push_back(&node);
             }
@@ -308,8 +306,9 @@ Routine Pathfinder::GenerateNodeMap(std::shared_ptr<const TileGrid> tileGrid, Ve
     connectedNodeMap = CopyOf(nodeMap);
     const std::vector<Node*> nodes = connectedNodeMap.Nodes();
     co_await NextFrame();
+    StillLayers pits(ChaosCollisions::layerPit), walls(ChaosCollisions::layerAllWall);
     for (size_t index = 1; index < nodes.size() && build == latestBuild; ++index) {
-        LinkOverPits(*nodes[index], connectedNodeMap);
+        LinkOverPits(*nodes[index], connectedNodeMap, pits, walls);
         if (index % pitLinksPerFrame == 0) co_await NextFrame();
     }
     if (build != latestBuild) co_return;

@@ -1,3 +1,4 @@
+#include "engine/physics/still_layers.h"
 #include "physics_fixture.h"
 
 TEST(Queries, SeeTriggersAsTheyAreAtThisMomentOnTheLayersAsked) {
@@ -100,4 +101,57 @@ TEST(Queries, PolygonsAreFilledByTheEvenOddRule) {
 
     pits->SetPaths({});
     EXPECT_FALSE(Physics::OverlapCircle({8, 8}, 50, {"Pit"}));
+}
+
+// Every line between the corners and middles of a lattice of cells, and a circle of each size around each point, in a
+// cave of many pieces with posts of every shape, as the walls stand, after each change and after one on another layer.
+TEST(Queries, StillLayersAnswerAsPhysicsDoesAndSeeEachChangeAtOnce) {
+    MakeCave();
+    const auto post = MakeSolid("Post", {2.3f, 7.6f}, "Obstacle");
+    post->SetRadius(0.35f);
+    const auto crate = MakeSolid<BoxCollider>("Crate", {8, 2}, "Obstacle");
+    const auto shade = MakeTrigger("Shade", {3, 3}, "Enemy");
+    const LayerMask layers{"Wall", "Obstacle"};
+    StillLayers still(layers);
+
+    std::vector<Vec2> points;
+    for (int x = -2; x <= 24; ++x) {
+        for (int y = -2; y <= 24; ++y) points.emplace_back(static_cast<float>(x) * 0.5f, static_cast<float>(y) * 0.5f);
+    }
+    const auto answersAsPhysics = [&] {
+        int clearLines = 0, blockedLines = 0;
+        for (const Vec2 from : points) {
+            for (const Vec2 to : {from, from + Vec2(3.5f, 1), from + Vec2(-1, 8.5f), from + Vec2(0, -6)}) {
+                const bool clear = Physics::LineIsClear(from, to, layers);
+                ASSERT_EQ(still.LineIsClear(from, to), clear)
+                    << from.x << ", " << from.y << " to " << to.x << ", " << to.y;
+                ++(clear ? clearLines : blockedLines);
+            }
+            for (const float radius : {0.0f, 0.3f, 0.75f, 2.9f}) {
+                ASSERT_EQ(still.CircleIsClear(from, radius), !Physics::OverlapCircle(from, radius, layers))
+                    << from.x << ", " << from.y << " by " << radius;
+            }
+        }
+        // The lattice has lines of both kinds.
+        EXPECT_GT(clearLines, 100);
+        EXPECT_GT(blockedLines, 100);
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {{"as they stand", [] {}},
+                   {"a post moved", [&] { post->SetPosition(Vec2(6, 3)); }},
+                   {"a crate come",
+                    [&] {
+                        MakeSolid<BoxCollider>("Crate", {4, 8}, "Obstacle");
+                    }},
+                   {"a crate gone", [&] { crate->SetEnabled(false); }},
+                   {"a post reshaped", [&] { post->SetRadius(1.5f); }},
+                   {"a shade moved on another layer", [&] { shade->SetPosition(Vec2(7, 7)); }}};
+    for (const auto& each : changes) {
+        SCOPED_TRACE(each.what);
+        each.change();
+        answersAsPhysics();
+    }
 }

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/physics/geometry/extent_tree.h"
+#include "engine/physics/geometry/probes.h"
 
 namespace {
 
@@ -133,34 +134,13 @@ private:
     uint32_t visit = 0;
 };
 
-// The pieces' own bounds are exact, while a tree's are padded; a shape that only grazes a piece is still looked at.
-constexpr float gridReach = 0.1f;
+using Probes::Grown;
+using Probes::ReachOf;
+using Probes::SegmentMeets;
+
+constexpr float gridReach = Probes::reach;
 // A cast whose bounds cover more cells than this walks the tree, which passes over the empty ones in a few steps.
 constexpr int mostCellsCast = 64;
-
-Extent Grown(const Extent& extent, float by) { return {extent.min - Vec2(by, by), extent.max + Vec2(by, by)}; }
-
-// What a sweep may touch, and a margin.
-Extent ReachOf(const Sweep& sweep) {
-    const Vec2 end = sweep.End();
-    return Grown({Vec2(std::min(sweep.origin.x, end.x), std::min(sweep.origin.y, end.y)),
-                  Vec2(std::max(sweep.origin.x, end.x), std::max(sweep.origin.y, end.y))},
-                 sweep.radius + gridReach);
-}
-
-// Whether the segment from `from` to `to` meets the box, by the slabs between its sides.
-bool SegmentMeets(const Extent& box, Vec2 from, Vec2 to) {
-    float enter = 0.0f, leave = 1.0f;
-    const auto slab = [&](float start, float delta, float low, float high) {
-        if (delta == 0.0f) return low <= start && start <= high;
-        float near = (low - start) / delta, far = (high - start) / delta;
-        if (near > far) std::swap(near, far);
-        enter = std::max(enter, near);
-        leave = std::min(leave, far);
-        return enter <= leave;
-    };
-    return slab(from.x, to.x - from.x, box.min.x, box.max.x) && slab(from.y, to.y - from.y, box.min.y, box.max.y);
-}
 
 }  // namespace
 
