@@ -100,6 +100,22 @@ TEST_F(Decorations, SpacingHoldsWithinAKindAndAcrossItsGroup) {
     EXPECT_TRUE(TryAt(*first, {grid, {2, 5}, parent}));
 }
 
+// A first rule whose answer at a footprint's first cell can move with the size, as one kept to its last row or column
+// can, refuses no size there for the others: each size is tried, and the larger one fits.
+TEST_F(Decorations, AFirstRuleKeptToTheLastLineOfAFootprintIsAskedForEachSize) {
+    const struct {
+        const char* what;
+        TileRule rule;
+        Picture picture;
+    } cases[] = {{"the last row", TerrainTypeTest::Wall().Rows({lastLine}), {"..", "=="}},
+                 {"the last column", TerrainTypeTest::Wall().Cols({lastLine}), {".=", ".="}}};
+    for (const auto& [what, rule, picture] : cases) {
+        const auto deco = Recipe().Tests({rule}).Group("One", "F").Group("Four", "F F / F F").deco;
+        ASSERT_TRUE(deco->CanPlace({GridOf(picture), {0, 0}})) << what;
+        EXPECT_EQ(deco->RowCount(), 2) << what;
+    }
+}
+
 TEST_F(Decorations, TheHigherPriorityGetsTheCellAndALimitOutlastsThePass) {
     const auto early = Like("ObstacleDecoration").deco, urgent = Like("ObstacleDecoration").Priority(10).deco;
     urgent->maxSpawns = 2;

@@ -36,6 +36,14 @@ public:
     virtual bool InternalTest(const TGrid& grid, const FootprintCell& cell) const = 0;
     // Whether Test gives one answer for a cell wherever it lies in whichever footprint.
     bool HoldsEverywhere() const { return ofCellAlone && conditionalRows.empty() && conditionalCols.empty(); }
+    // Whether Test gives one answer for a cell at the first row and column of a footprint, whatever its size: only
+    // the last line of a footprint moves with its size.
+    bool HoldsAtEveryOrigin() const {
+        const auto fixed = [](const std::vector<int>& lines) {
+            return std::ranges::find(lines, lastLine) == lines.end();
+        };
+        return ofCellAlone && fixed(conditionalRows) && fixed(conditionalCols);
+    }
 
     int priority = 0;  // A group asks the lowest first.
     bool inverse = false;
