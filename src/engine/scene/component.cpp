@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/base/log.h"
+#include "engine/scene/object_pool.h"
 #include "engine/scene/scheduler.h"
 #include "engine/scene/world.h"
 
@@ -23,6 +24,9 @@ const ComponentType* ComponentType::Find(std::string_view name) {
     const auto found = RegisteredTypes().find(name);
     return found == RegisteredTypes().end() ? nullptr : found->second;
 }
+
+void* Component::operator new(size_t size) { return ObjectPool::Allocate(size); }
+void Component::operator delete(void* memory, size_t size) { ObjectPool::Free(memory, size); }
 
 void Component::SetEnabled(bool value) {
     if (enabledSelf == value) return;

@@ -25,7 +25,7 @@ enum class ContactCallback : uint8_t {
 struct ComponentType {
     const std::type_info& type;
     std::unique_ptr<Component> (*create)();
-    bool hasUpdate, hasFixedUpdate, hasLateUpdate, hasStart, wakesFirst;
+    bool hasUpdate, hasFixedUpdate, hasLateUpdate, hasStart, wakesFirst, hasSceneLoaded;
     // A bit for each ContactCallback that the class overrides. Contacts are not sent to the rest.
     uint8_t contactCallbacks;
 
@@ -49,6 +49,14 @@ public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // In the scene's pool, beside the objects and components made with it (object_pool.h). A class aligned beyond the
+    // usual comes from the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+    static void* operator new(size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* memory, size_t, std::align_val_t alignment) {
+        ::operator delete(memory, alignment);
+    }
 
     // Names the fields and methods that templates, clips and clones may use.
     virtual void Bind(Fields&) {}
@@ -183,6 +191,7 @@ const ComponentType& ComponentType::Of() {
         OVERRIDES_CALLBACK(T, LateUpdate),
         OVERRIDES_CALLBACK(T, Start),
         T::wakesFirst,
+        OVERRIDES_CALLBACK(T, OnSceneLoaded),
         ContactCallbacksOf<T>()};
     return type;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/object_pool.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -28,6 +29,14 @@ Ref<SceneObject> SceneObject::Create(std::string name, SceneObject* parent) {
     World::Get().Admit(*object, parent);
     return object;
 }
+
+// So that the pool's slots are aligned as an object must be.
+static_assert(sizeof(SceneObject) % alignof(SceneObject) == 0 && sizeof(SceneObject) <= ObjectPool::largest);
+
+void* SceneObject::operator new(size_t size) { return ObjectPool::Allocate(size); }
+void* SceneObject::operator new(size_t size, std::align_val_t) { return ObjectPool::Allocate(size); }
+void SceneObject::operator delete(void* memory, size_t size) { ObjectPool::Free(memory, size); }
+void SceneObject::operator delete(void* memory, size_t size, std::align_val_t) { ObjectPool::Free(memory, size); }
 
 SceneObject::~SceneObject() {
     for (SceneObject* child : children) delete child;

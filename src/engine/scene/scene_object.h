@@ -16,6 +16,11 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject() override;
+    // In the scene's pool, beside the objects made with it (object_pool.h).
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, std::align_val_t);
+    static void operator delete(void* memory, size_t size);
+    static void operator delete(void* memory, size_t size, std::align_val_t);
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }

@@ -113,7 +113,8 @@ void Scenes::LoadNow(const std::string& name, bool additive) {
     if (!additive) Unload(false);
     if (state.loaded.empty()) state.active = name;
     state.loaded.push_back(name);
-    const std::vector<Ref<Component>> survivors = FindComponents<Component>(Inactive::Include);
+    // Only the survivors' components that have the callback are told, which are few of the thousands that survive.
+    const std::vector<Ref<Component>> survivors = SceneObject::AllOf<Component>(World::Get().ComponentsHearingLoads());
 
     std::vector<std::string> problems;
     const std::unique_ptr<SceneObject> scene = ObjectBuilder::Build(Assets::ReadData(AssetPath(name)), problems);
@@ -124,7 +125,13 @@ void Scenes::LoadNow(const std::string& name, bool additive) {
     Guarded("a handler of the scene's load", [&] { state.loadedEvent(name); });
     if (additive) return;
     for (const Ref<Component>& survivor : survivors) {
-        if (survivor && survivor->HasAwoken()) Guarded(survivor->ClassName(), [&] { survivor->OnSceneLoaded(name); });
+        if (!survivor || !survivor->HasAwoken()) continue;
+        // The class's name is looked up only for the log.
+        try {
+            survivor->OnSceneLoaded(name);
+        } catch (const std::exception& error) {
+            Log::Error("{}: {}", survivor->ClassName(), error.what());
+        }
     }
 }
 

@@ -52,6 +52,21 @@ std::vector<Component*> World::AllComponents(Inactive inactive) const {
     return all;
 }
 
+std::vector<Component*> World::ComponentsHearingLoads() const {
+    // In the order of AllComponents, without listing the thousands of others first.
+    std::vector<Component*> found;
+    const auto visit = [&found](const auto& self, const SceneObject& object) -> void {
+        for (Component* component : object.components) {
+            if (component->componentType->hasSceneLoaded) found.push_back(component);
+        }
+        for (const SceneObject* child : object.children) self(self, *child);
+    };
+    for (const SceneObject* root : roots) {
+        if (root) visit(visit, *root);
+    }
+    return found;
+}
+
 void World::PropagateActivity(SceneObject& object, std::vector<Component*>& affected) {
     const bool active =
         object.activeSelf && !object.dying && (object.parent ? object.parent->active : !object.isTemplate);

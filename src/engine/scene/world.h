@@ -20,6 +20,8 @@ public:
     // In order of arrival. It has null entries until the frame's end.
     const std::vector<SceneObject*>& Roots() const { return roots; }
     std::vector<Component*> AllComponents(Inactive inactive) const;
+    // Those of every object, inactive ones too, whose class has OnSceneLoaded.
+    std::vector<Component*> ComponentsHearingLoads() const;
 
     // Brings a tree in line with its switches after one of them, or its parent, has changed.
     void UpdateActivity(SceneObject& object);

@@ -1,0 +1,119 @@
+#include "engine/scene/object_pool.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// A block is aligned to its own size, so that a slot finds its block from its address alone.
+constexpr size_t blockSize = 32 * 1024, headerSize = 64, granule = 16;
+constexpr size_t sizeCount = ObjectPool::largest / granule;
+
+struct FreedSlot {
+    FreedSlot* next;
+};
+
+// The first bytes of each block.
+struct Block {
+    // Among the blocks of its size that have a slot to give.
+    Block *previous, *next;
+    FreedSlot* freed;
+    // The slots from here to `end` have never been given out.
+    char *fresh, *end;
+    uint32_t inUse;
+    bool hasRoom;
+
+    bool IsFull() const { return !freed && fresh == end; }
+};
+static_assert(sizeof(Block) <= headerSize);
+
+struct Size {
+    Block* roomy = nullptr;
+    size_t slot = 0;
+};
+
+struct Pool {
+    std::array<Size, sizeCount> sizes;
+    size_t blocks = 0, slotsInUse = 0;
+
+    Pool() {
+        for (size_t index = 0; index < sizeCount; ++index) sizes[index].slot = (index + 1) * granule;
+    }
+
+    static Size& Of(Pool& pool, size_t size) { return pool.sizes[(size + granule - 1) / granule - 1]; }
+
+    static void Link(Size& size, Block& block) {
+        block.hasRoom = true;
+        block.previous = nullptr;
+        block.next = size.roomy;
+        if (size.roomy) size.roomy->previous = &block;
+        size.roomy = &block;
+    }
+
+    static void Unlink(Size& size, Block& block) {
+        block.hasRoom = false;
+        (block.previous ? block.previous->next : size.roomy) = block.next;
+        if (block.next) block.next->previous = block.previous;
+    }
+
+    Block& NewBlock(Size& size) {
+        void* memory = std::aligned_alloc(blockSize, blockSize);
+        if (!memory) throw std::bad_alloc();
+        ++blocks;
+        auto* block = new (memory) Block{};
+        block->fresh = static_cast<char*>(memory) + headerSize;
+        block->end = block->fresh + (blockSize - headerSize) / size.slot * size.slot;
+        Link(size, *block);
+        return *block;
+    }
+};
+
+Pool& ThePool() {
+    // Never destroyed: objects held by statics may be freed after it would be.
+    static auto& pool = *new Pool;
+    return pool;
+}
+
+}  // namespace
+
+void* ObjectPool::Allocate(size_t size) {
+    if (size == 0 || size > largest) return ::operator new(size);
+    Pool& pool = ThePool();
+    Size& kind = Pool::Of(pool, size);
+    Block& block = kind.roomy ? *kind.roomy : pool.NewBlock(kind);
+    void* slot;
+    if (block.freed) {
+        slot = std::exchange(block.freed, block.freed->next);
+    } else {
+        slot = std::exchange(block.fresh, block.fresh + kind.slot);
+    }
+    ++block.inUse;
+    ++pool.slotsInUse;
+    if (block.IsFull()) Pool::Unlink(kind, block);
+    return slot;
+}
+
+void ObjectPool::Free(void* memory, size_t size) {
+    if (!memory) return;
+    if (size == 0 || size > largest) return ::operator delete(memory);
+    Pool& pool = ThePool();
+    Size& kind = Pool::Of(pool, size);
+    auto& block = *reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(memory) & ~(blockSize - 1));
+    block.freed = new (memory) FreedSlot{block.freed};
+    --block.inUse;
+    --pool.slotsInUse;
+    if (!block.hasRoom) Pool::Link(kind, block);
+    // One empty block is kept for each size, so that shots made and ended in every frame do not take and give back a
+    // block each time.
+    if (block.inUse == 0 && (kind.roomy != &block || block.next)) {
+        Pool::Unlink(kind, block);
+        block.~Block();
+        std::free(&block);
+        --pool.blocks;
+    }
+}
+
+size_t ObjectPool::BlocksHeld() { return ThePool().blocks; }
+size_t ObjectPool::SlotsInUse() { return ThePool().slotsInUse; }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+// The memory of scene objects and their components. Each size has blocks of its own, cut into slots of that size:
+// what is made together lies together in memory, a freed slot is the next that its block gives out, and a block all
+// of whose slots are free goes back to the heap whole, as a floor's blocks do when the floor is let go. Main thread
+// only, as the scene is.
+class ObjectPool {
+public:
+    // Larger sizes come from the heap as they are.
+    static constexpr size_t largest = 1024;
+
+    // Aligned to 16 bytes, and to 64 for a size that is a multiple of 64.
+    static void* Allocate(size_t size);
+    // With the size that it was allocated with.
+    static void Free(void* memory, size_t size);
+
+    // Blocks held from the heap, and the slots in use in them.
+    static size_t BlocksHeld();
+    static size_t SlotsInUse();
+};

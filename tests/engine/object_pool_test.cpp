@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/object_pool.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+// A component of some weight, so that its slots are its own.
+class Ballast : public Component {
+public:
+    char load[200] = {};
+};
+
+struct Slot {
+    void* memory;
+    size_t size;
+};
+
+TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
+    const size_t blocksBefore = ObjectPool::BlocksHeld(), inUseBefore = ObjectPool::SlotsInUse();
+    std::vector<Slot> slots;
+    for (int round = 0; round < 2000; ++round) {
+        for (const size_t size : {8, 24, 64, 200, 320, 1024}) slots.push_back({ObjectPool::Allocate(size), size});
+    }
+    EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore + slots.size());
+    std::vector<Slot> sorted = slots;
+    std::sort(sorted.begin(), sorted.end(), [](const Slot& a, const Slot& b) { return a.memory < b.memory; });
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const auto address = reinterpret_cast<uintptr_t>(sorted[i].memory);
+        EXPECT_EQ(address % (sorted[i].size % 64 == 0 ? 64 : 16), 0u) << sorted[i].size;
+        if (i + 1 < sorted.size())
+            ASSERT_LE(address + sorted[i].size, reinterpret_cast<uintptr_t>(sorted[i + 1].memory)) << "slots overlap";
+    }
+    // Writing every byte of every slot must not disturb the pool.
+    for (const Slot& slot : slots) std::fill_n(static_cast<char*>(slot.memory), slot.size, '\xab');
+
+    void* const reused = slots[700].memory;
+    ObjectPool::Free(reused, slots[700].size);
+    EXPECT_EQ(ObjectPool::Allocate(slots[700].size), reused);
+
+    for (const Slot& slot : slots) ObjectPool::Free(slot.memory, slot.size);
+    EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore);
+    // What stays is at most one empty block of each size, for the next that is made.
+    EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 6);
+
+    // Larger sizes are the heap's.
+    void* const large = ObjectPool::Allocate(ObjectPool::largest + 1);
+    EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore);
+    ObjectPool::Free(large, ObjectPool::largest + 1);
+}
+
+TEST(ObjectPool, HoldsTheObjectsAndComponentsOfAScene) {
+    const size_t before = ObjectPool::SlotsInUse();
+    std::vector<Ref<SceneObject>> objects;
+    for (int i = 0; i < 300; ++i) {
+        objects.push_back(SceneObject::Create("Crate"));
+        objects.back()->Add<Ballast>();
+    }
+    EXPECT_EQ(ObjectPool::SlotsInUse(), before + 600);
+    for (const Ref<SceneObject>& object : objects) object->Destroy();
+    RunFrames(1);
+    EXPECT_EQ(ObjectPool::SlotsInUse(), before);
+}
+
+}  // namespace
