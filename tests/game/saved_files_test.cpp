@@ -8,6 +8,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
 #include "game/save/record_codec.h"
+#include "game/save/save_writer.h"
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
 
@@ -310,13 +311,40 @@ TEST_F(SavedFiles, AFullDiskLeavesTheOldFileAndIsReported) {
     getrlimit(RLIMIT_FSIZE, &unlimited);
     const rlimit full{before.size() / 2, unlimited.rlim_max};
     signal(SIGXFSZ, SIG_IGN);
-    ExpectError("Could not save /GameData.gd");
+    ExpectError("/GameData.gd: ");
 
-    setrlimit(RLIMIT_FSIZE, &full);
-    Saves::gameData.tutorialCleared = true;
-    Saves::Save();
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    EXPECT_EQ(Saves::GetLocalData(), before);
+    // Saved in the frame, and behind the frames as a scene change saves.
+    for (void (*save)(bool, bool) : {Saves::Save, Saves::SaveBehind}) {
+        const LogRecorder log;
+        setrlimit(RLIMIT_FSIZE, &full);
+        Saves::gameData.tutorialCleared = true;
+        save(true, false);
+        SaveWriter::Finish();
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        EXPECT_NE(log.text.find("Could not save"), std::string::npos);
+        EXPECT_EQ(Saves::GetLocalData(), before);
+        EXPECT_FALSE(Files::Exists(Saves::SaveDataPathString() + ".tmp"));
+    }
+}
+
+TEST_F(SavedFiles, ASaveBehindTheFramesIsWholeTheNewestAndNeverOvertakesALaterOne) {
+    PlayAWhile();
+    for (const int uses : {8, 9}) {
+        Saves::gameData.elementUsage[ElementType::Rered] = uses;
+        Saves::SaveBehind(false, false);
+    }
+    Saves::gameData = {};
+    ASSERT_TRUE(Saves::Load());
+    EXPECT_EQ(Saves::gameData.elementUsage.at(ElementType::Rered), 9);
+    EXPECT_EQ(BytesOf(Saves::SaveDataPathString()), WriteRecord(Saves::gameData));
+
+    for (int round = 0; round < 20; ++round) {
+        Saves::gameData.elementUsage[ElementType::Rered] = 100 + round;
+        Saves::SaveBehind(false, false);
+        Saves::gameData.elementUsage[ElementType::Rered] = 200 + round;
+        Saves::Save(false);
+        ASSERT_EQ(BytesOf(Saves::SaveDataPathString()), WriteRecord(Saves::gameData)) << round;
+    }
     EXPECT_FALSE(Files::Exists(Saves::SaveDataPathString() + ".tmp"));
 }
 

@@ -152,7 +152,8 @@ void GameController::LoadQueuedLevel(const std::string& name) {
     ClearInterface(scene);
     NextLevelLoader::SetLevelInfo(scene);
     PauseAllPlayers(true);
-    GameDataManager::Save(true, prevLevelName == "PlayerRoom" || prevLevelName == "PvP");
+    // Written while the loading screen shows, so that no frame behind it waits for the device.
+    GameDataManager::SaveBehind(true, prevLevelName == "PlayerRoom" || prevLevelName == "PvP");
     ClearFloorOffers();
     if (resetCameraOnLoadLevel && cameraController) cameraController->ReleaseLocks();
     Outfit::UpdateStarterOutfits(scene);

@@ -6,6 +6,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/platform.h"
 #include "game/save/record_codec.h"
+#include "game/save/save_writer.h"
 
 GameSettings GameDataManager::gameSettings;
 GameData GameDataManager::gameData;
@@ -29,9 +30,13 @@ struct SavedFile {
     bool leftAlone = false;
 
     std::string Path() const { return Platform::PersistentDataPath() + name; }
-    std::vector<uint8_t> Bytes() const { return Files::Read(Path(), NrbfGraph::maxStreamSize); }
+    std::vector<uint8_t> Bytes() const {
+        SaveWriter::Finish();
+        return Files::Read(Path(), NrbfGraph::maxStreamSize);
+    }
 
     std::optional<Record> Read() {
+        SaveWriter::Finish();
         leftAlone = false;
         if (!Files::Exists(Path())) {
             Log::Info("{}", whenMissing);
@@ -73,7 +78,9 @@ struct SavedFile {
         return read.has_value();
     }
 
-    void Write(Record& record) {
+    // Behind, on the writer's thread; otherwise before it returns.
+    void Write(Record& record, bool behind = false) {
+        if (!behind) SaveWriter::Finish();
         if (leftAlone) {
             Log::Warning("Not saved: {} could not be read, and is kept as it is", Path());
             return;
@@ -83,7 +90,8 @@ struct SavedFile {
             for (const std::string& path : {Path(), Files::DraftOf(Path())}) {
                 if (Files::IsFolder(path)) Log::Warning("A folder stood in the place of {}: {}", path, MoveAside(path));
             }
-            Files::Replace(Path(), WriteRecord(record));
+            std::vector<uint8_t> bytes = WriteRecord(record);
+            behind ? SaveWriter::Replace(Path(), std::move(bytes)) : Files::Replace(Path(), bytes);
         } catch (const std::system_error& error) {
             Log::Error("Could not save {}: {}", name, error.what());
         }
@@ -152,6 +160,12 @@ void GameDataManager::Save(bool updateCurrentData, bool updatePlayerData) {
     if (updateCurrentData) gameData.UpdateData();
     if (updatePlayerData) gameData.SavePlayerData();
     if (isSelfData) dataFile.Write(gameData);
+}
+
+void GameDataManager::SaveBehind(bool updateCurrentData, bool updatePlayerData) {
+    if (updateCurrentData) gameData.UpdateData();
+    if (updatePlayerData) gameData.SavePlayerData();
+    if (isSelfData) dataFile.Write(gameData, true);
 }
 
 bool GameDataManager::LoadGameVars() { return varsFile.Load(gameVars); }

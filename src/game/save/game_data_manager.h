@@ -35,6 +35,9 @@ public:
     // `updateCurrentData` first takes over play time, unlocks and platinum from the live game, `updatePlayerData` the
     // players' builds.
     static void Save(bool updateCurrentData = true, bool updatePlayerData = false);
+    // The same, but the file is written on a thread of its own while the frames go on, as a scene change does behind
+    // its loading screen. Every later load or save of the files waits for it.
+    static void SaveBehind(bool updateCurrentData = true, bool updatePlayerData = false);
 
     static bool LoadGameVars();
     static void SaveGameVars();

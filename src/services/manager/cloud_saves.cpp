@@ -7,6 +7,7 @@
 #include "engine/platform/files.h"
 #include "game/save/game_data_manager.h"
 #include "game/save/record_codec.h"
+#include "game/save/save_writer.h"
 #include "services/manager/sdk_manager.h"
 
 namespace {
@@ -37,6 +38,8 @@ constexpr std::array<Slot, 3> slots{{
 bool Restore(GamedataName name, const std::string& download) {
     const Slot& slot = slots.at(static_cast<size_t>(name));
     const std::vector<uint8_t> bytes(download.begin(), download.end());
+    // A save still being written would land over the restored copy.
+    SaveWriter::Finish();
     try {
         slot.check(bytes);
         Files::Replace(slot.path(), bytes);
@@ -70,6 +73,7 @@ void SDKManager::UploadFrom(size_t slotIndex, bool succeeded, UploadCallback don
 void SDKManager::CreateGameSaveAsync(GamedataName name, UploadCallback done) {
     using namespace std::chrono;
     const Slot& slot = slots.at(static_cast<size_t>(name));
+    SaveWriter::Finish();
     // The settings, say, have no file until the player changes one.
     if (!Files::Exists(slot.path())) slot.save();
     const int64_t now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

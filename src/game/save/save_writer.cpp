@@ -1,0 +1,89 @@
+#include "game/save/save_writer.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "engine/base/log.h"
+#include "engine/platform/files.h"
+#include "engine/scene/frame.h"
+
+namespace {
+
+struct Writer {
+    struct File {
+        std::string path;
+        std::vector<uint8_t> bytes;
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<File> waiting;
+    bool writing = false, ending = false;
+    std::thread thread;
+
+    // At the process's end, once what was asked for is written.
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex);
+            ending = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return ending || !waiting.empty(); });
+            if (waiting.empty()) return;
+            const File file = std::move(waiting.front());
+            waiting.pop_front();
+            writing = true;
+            lock.unlock();
+            try {
+                Files::Replace(file.path, file.bytes);
+            } catch (const std::system_error& error) {
+                Log::Error("Could not save {}: {}", file.path, error.what());
+            }
+            lock.lock();
+            writing = false;
+            changed.notify_all();
+        }
+    }
+};
+
+Writer& TheWriter() {
+    static Writer writer;
+    return writer;
+}
+
+}  // namespace
+
+void SaveWriter::Replace(std::string path, std::vector<uint8_t> bytes) {
+    Writer& writer = TheWriter();
+    {
+        const std::lock_guard lock(writer.mutex);
+        const auto same = std::find_if(writer.waiting.begin(), writer.waiting.end(),
+                                       [&path](const Writer::File& file) { return file.path == path; });
+        if (same != writer.waiting.end()) {
+            same->bytes = std::move(bytes);
+        } else {
+            writer.waiting.push_back({std::move(path), std::move(bytes)});
+        }
+        if (!writer.thread.joinable()) writer.thread = std::thread([&writer] { writer.Run(); });
+    }
+    writer.changed.notify_all();
+}
+
+void SaveWriter::Finish() {
+    Writer& writer = TheWriter();
+    std::unique_lock lock(writer.mutex);
+    writer.changed.wait(lock, [&writer] { return writer.waiting.empty() && !writer.writing; });
+}
+
+// Nothing of one test's or benchmark's saves is written after it has ended, into the folder of the next.
+ENGINE_HOOK(Phase::Reset, 0, SaveWriter::Finish);
