@@ -1,4 +1,5 @@
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/skills/stat_data.h"
 #include "engine/base/data.h"
@@ -14,19 +15,19 @@ struct FieldRule {
 };
 
 const std::vector<FieldRule>& FieldRules() {
-    using namespace std::string_literals;
     using S = StatData;
+    static const Value noId = StatText("NoID"), neutral = StatText("Neutral");
     static const std::vector<FieldRule> rules = {
-        {S::idStr, "NoID"s},    {S::eleStr, "Neutral"s}, {S::subEleStr, "Neutral"s}, {S::showNumStr, true},
-        {S::showEffStr, true},  {S::shakeCamStr, true},  {S::sameTrgStr, 0.0f},      {S::sameAtkStr, 0.0f},
-        {S::canStunStr, true},  {S::stunDurStr, 1.0f},   {S::kbMultiStr, 0.0f},      {S::kbOverStr, false},
-        {S::damageStr, 0},      {S::cdStr, 0.0f},        {S::durStr, 0.0f},          {S::hitCountStr, 0},
-        {S::intervalStr, 0.0f}, {S::spawnStr, 0},        {S::healthStr, 0},          {S::critChStr, 0.05f},
-        {S::critDmgStr, 1.5f},  {S::isStatStr, false},   {S::rootChStr, 0.0f},       {S::rootDurStr, 2.0f},
-        {S::chaosChStr, 0.0f},  {S::chaosLvStr, 1},      {S::burnChStr, 0.0f},       {S::burnLvStr, 1},
-        {S::slowChStr, 0.0f},   {S::slowLvStr, 1},       {S::psnChStr, 0.0f},        {S::psnLvStr, 1},
-        {S::shockChStr, 0.0f},  {S::shockLvStr, 1},      {S::frzChStr, 0.0f},        {S::frzDurStr, 1.5f},
-        {S::odDmgStr, 1.0f},    {S::odProgStr, 1.0f},    {S::odSingleStr, false},    {S::goldCostStr, 0},
+        {S::idStr, noId},       {S::eleStr, neutral},   {S::subEleStr, neutral}, {S::showNumStr, true},
+        {S::showEffStr, true},  {S::shakeCamStr, true}, {S::sameTrgStr, 0.0f},   {S::sameAtkStr, 0.0f},
+        {S::canStunStr, true},  {S::stunDurStr, 1.0f},  {S::kbMultiStr, 0.0f},   {S::kbOverStr, false},
+        {S::damageStr, 0},      {S::cdStr, 0.0f},       {S::durStr, 0.0f},       {S::hitCountStr, 0},
+        {S::intervalStr, 0.0f}, {S::spawnStr, 0},       {S::healthStr, 0},       {S::critChStr, 0.05f},
+        {S::critDmgStr, 1.5f},  {S::isStatStr, false},  {S::rootChStr, 0.0f},    {S::rootDurStr, 2.0f},
+        {S::chaosChStr, 0.0f},  {S::chaosLvStr, 1},     {S::burnChStr, 0.0f},    {S::burnLvStr, 1},
+        {S::slowChStr, 0.0f},   {S::slowLvStr, 1},      {S::psnChStr, 0.0f},     {S::psnLvStr, 1},
+        {S::shockChStr, 0.0f},  {S::shockLvStr, 1},     {S::frzChStr, 0.0f},     {S::frzDurStr, 1.5f},
+        {S::odDmgStr, 1.0f},    {S::odProgStr, 1.0f},   {S::odSingleStr, false}, {S::goldCostStr, 0},
     };
     return rules;
 }
@@ -36,7 +37,7 @@ Value Read(const Data& given, const Value& fallback) {
     if (const auto* flag = std::get_if<bool>(&fallback)) return given.Bool(*flag);
     if (const auto* whole = std::get_if<int>(&fallback)) return given.Int(*whole);
     if (const auto* number = std::get_if<float>(&fallback)) return given.Float(*number);
-    return given.String(std::get<std::string>(fallback));
+    return StatText(given.String(std::get<StatText>(fallback).String()));
 }
 
 SkillStats::Levels InitField(const Data& given, Value previous) {
@@ -47,6 +48,12 @@ SkillStats::Levels InitField(const Data& given, Value previous) {
 }
 
 }  // namespace
+
+StatText::StatText(std::string_view given) {
+    // Never destroyed, as the records that point into it may outlive it.
+    static auto& texts = *new std::unordered_set<std::string>;
+    text = &*texts.emplace(given).first;
+}
 
 SkillStats::SkillStats(const Data& entry) {
     fields.reserve(FieldRules().size());

@@ -13,7 +13,9 @@ T Convert(const SkillStats::Value& value) {
         []<class Stored>(const Stored& stored) -> T {
             if constexpr (std::is_same_v<Stored, T>) {
                 return stored;
-            } else if constexpr (std::is_same_v<Stored, std::string> || std::is_same_v<T, std::string>) {
+            } else if constexpr (std::is_same_v<Stored, StatText> && std::is_same_v<T, std::string>) {
+                return stored.String();
+            } else if constexpr (std::is_same_v<Stored, StatText> || std::is_same_v<T, std::string>) {
                 Log::Error("A skill's text and number fields cannot be read as each other");
                 return {};
             } else if constexpr (std::is_same_v<T, int>) {

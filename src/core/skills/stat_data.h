@@ -10,11 +10,23 @@
 
 class Data;
 
+// A text of the skill files (an id, an element), kept once for every field and level that holds it: a skill has two
+// hundred values, and most are numbers, which a text of its own in each would make five times as large.
+class StatText {
+public:
+    explicit StatText(std::string_view text);
+    const std::string& String() const { return *text; }
+    bool operator==(const StatText& other) const { return text == other.text; }
+
+private:
+    const std::string* text;
+};
+
 // One entry of a skill file, with every field filled in for every level.
 struct SkillStats {
     static constexpr int maxSkillLevel = 5;
 
-    using Value = std::variant<bool, int, float, std::string>;
+    using Value = std::variant<bool, int, float, StatText>;
     using Levels = std::array<Value, maxSkillLevel>;
 
     // A level that the entry leaves out repeats the one before it; a field that it leaves out has its default.

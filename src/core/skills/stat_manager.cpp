@@ -54,7 +54,7 @@ void AimEnemySkill(std::vector<std::string>& targets, std::string_view categoryM
 // What a value must be for the field whose default is `fallback`, or empty if it is that.
 std::string_view WrongKind(const Data& value, const SkillStats::Value& fallback) {
     if (std::holds_alternative<bool>(fallback)) return value.IsBool() ? "" : "true or false";
-    if (std::holds_alternative<std::string>(fallback)) return value.IsString() ? "" : "a text";
+    if (std::holds_alternative<StatText>(fallback)) return value.IsString() ? "" : "a text";
     if (!value.IsNumber()) return "a number";
     if (std::holds_alternative<int>(fallback) && value.Double() != std::floor(value.Double())) return "a whole number";
     return "";
