@@ -21,6 +21,7 @@ struct Slot {
 };
 
 TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
+    if (!ObjectPool::Pools()) GTEST_SKIP() << "the sanitizer's build gives each object memory of its own";
     const size_t blocksBefore = ObjectPool::BlocksHeld(), inUseBefore = ObjectPool::SlotsInUse();
     std::vector<Slot> slots;
     for (int round = 0; round < 2000; ++round) {
@@ -54,6 +55,7 @@ TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
 }
 
 TEST(ObjectPool, HoldsTheObjectsAndComponentsOfAScene) {
+    if (!ObjectPool::Pools()) GTEST_SKIP() << "the sanitizer's build gives each object memory of its own";
     const size_t before = ObjectPool::SlotsInUse();
     std::vector<Ref<SceneObject>> objects;
     for (int i = 0; i < 300; ++i) {

@@ -4,8 +4,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool heapOnly = true;
+#elif defined(__has_feature)
+constexpr bool heapOnly = __has_feature(address_sanitizer);
+#else
+constexpr bool heapOnly = false;
+#endif
+
+std::align_val_t AlignmentOf(size_t size) { return std::align_val_t{size % 64 == 0 ? 64u : 16u}; }
 
 // A block is aligned to its own size, so that a slot finds its block from its address alone.
 constexpr size_t blockSize = 32 * 1024, headerSize = 64, granule = 16;
@@ -79,6 +90,7 @@ Pool& ThePool() {
 }  // namespace
 
 void* ObjectPool::Allocate(size_t size) {
+    if (heapOnly) return ::operator new(size, AlignmentOf(size));
     if (size == 0 || size > largest) return ::operator new(size);
     Pool& pool = ThePool();
     Size& kind = Pool::Of(pool, size);
@@ -97,6 +109,7 @@ void* ObjectPool::Allocate(size_t size) {
 
 void ObjectPool::Free(void* memory, size_t size) {
     if (!memory) return;
+    if (heapOnly) return ::operator delete(memory, AlignmentOf(size));
     if (size == 0 || size > largest) return ::operator delete(memory);
     Pool& pool = ThePool();
     Size& kind = Pool::Of(pool, size);
@@ -117,3 +130,4 @@ void ObjectPool::Free(void* memory, size_t size) {
 
 size_t ObjectPool::BlocksHeld() { return ThePool().blocks; }
 size_t ObjectPool::SlotsInUse() { return ThePool().slotsInUse; }
+bool ObjectPool::Pools() { return !heapOnly; }

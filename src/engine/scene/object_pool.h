@@ -19,4 +19,7 @@ public:
     // Blocks held from the heap, and the slots in use in them.
     static size_t BlocksHeld();
     static size_t SlotsInUse();
+    // False under the address sanitizer, where each object has memory of the heap's own, so that a use of one after
+    // it was freed is caught.
+    static bool Pools();
 };
