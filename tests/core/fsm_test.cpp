@@ -191,4 +191,40 @@ TEST_F(StateMachine, ABaseAndItsKindEachStartAfreshAndARunTurnedDownKeepsTheLast
     EXPECT_EQ(volley.run->aims, 0);
 }
 
+// Notes each of the three steps, to be run by a kind that has none of its own.
+class Stepping : public State<Actor> {
+public:
+    using State::State;
+    void FixedUpdate() override { parent->diary += "fixed "; }
+    void LateUpdate() override { parent->diary += "late "; }
+};
+class SteppingKind : public Stepping {
+public:
+    using Stepping::Stepping;
+};
+class Still : public State<Actor> {
+public:
+    using State::State;
+};
+
+// The machine passes over the steps that a state's class lacks, and must never pass over one that it has: of its own,
+// from a base, or where the machine was given the state as a mere IState.
+TEST_F(StateMachine, AStateTakesEveryStepThatItsClassOrABaseHas) {
+    fsm.AddState<SteppingKind>("Kind", actor.Get());
+    fsm.AddState(std::unique_ptr<IState>(std::make_unique<Stepping>("Unseen", &fsm, actor.Get())));
+    fsm.AddState<Still>("Still", actor.Get());
+    const auto steps = [&](std::string_view state) {
+        fsm.ChangeState(state);
+        Diary();
+        fsm.Update();
+        fsm.FixedUpdate();
+        fsm.LateUpdate();
+        return Diary();
+    };
+    EXPECT_EQ(steps("Kind"), "fixed late ");
+    EXPECT_EQ(steps("Unseen"), "fixed late ");
+    EXPECT_EQ(steps("Still"), "");
+    EXPECT_EQ(steps("Run"), "Run ");
+}
+
 }  // namespace

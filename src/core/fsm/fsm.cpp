@@ -39,6 +39,7 @@ bool FSM::SwitchTo(IState& target) {
     if (!nextState) return false;
     previousState = currentState;
     currentState = std::exchange(nextState, nullptr);
+    currentSteps = currentState->steps;
     StateOwned::ResetAllOf(*currentState);
     RunOwnStep(&IState::OnEnter);
     return true;
@@ -90,15 +91,16 @@ bool FSM::AnyStateUpdate() {
 }
 
 void FSM::Update() {
-    if (!AnyStateUpdate() && currentState && !holdsForHost) RunOwnStep(&IState::Update);
+    if (!AnyStateUpdate() && currentSteps & IState::UpdateStep && currentState && !holdsForHost)
+        RunOwnStep(&IState::Update);
 }
 
 void FSM::FixedUpdate() {
-    if (currentState && !holdsForHost) RunOwnStep(&IState::FixedUpdate);
+    if (currentSteps & IState::FixedUpdateStep && currentState && !holdsForHost) RunOwnStep(&IState::FixedUpdate);
 }
 
 void FSM::LateUpdate() {
-    if (currentState && !holdsForHost) RunOwnStep(&IState::LateUpdate);
+    if (currentSteps & IState::LateUpdateStep && currentState && !holdsForHost) RunOwnStep(&IState::LateUpdate);
 }
 
 void FSM::PrintAllStates() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "core/fsm/state.h"
@@ -23,6 +24,7 @@ public:
     }
     template <class S>
     S& AddState(std::unique_ptr<S> newState) {
+        KnowSteps(*newState);
         return static_cast<S&>(Add(std::move(newState)));
     }
     // The same, in place of the state of that name; it throws if there is none. The old state stays in memory.
@@ -32,6 +34,7 @@ public:
     }
     template <class S>
     S& ReplaceState(std::unique_ptr<S> newState) {
+        KnowSteps(*newState);
         return static_cast<S&>(Replace(std::move(newState)));
     }
 
@@ -88,6 +91,12 @@ public:
 private:
     static const std::string& NameOf(const IState* state);
 
+    // Only a state that is an S and nothing more has just the steps of an S.
+    template <class S>
+    static void KnowSteps(S& state) {
+        if (typeid(state) == typeid(S)) state.steps = IState::StepsOf<S>();
+    }
+
     IState* Find(std::string_view stateName) const;
     IState& Add(std::unique_ptr<IState> newState);
     IState& Replace(std::unique_ptr<IState> newState);
@@ -97,6 +106,8 @@ private:
     void RunOwnStep(void (IState::*step)());
 
     const IState* running = nullptr;
+    // The steps of the current state, kept here so that a step it lacks is passed over without reading the state.
+    uint8_t currentSteps = 0;
 
     OrderedMap<std::string, IState*> states;
     std::vector<std::unique_ptr<IState>> ownedStates;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -35,6 +37,19 @@ public:
     // Its key in the machine: not to be changed once the state has been added.
     std::string name;
     FSM* const fsm;
+
+    // The steps that a state's class has of its own, a bit each. The machine runs only those, as the rest do nothing:
+    // most states have no FixedUpdate or LateUpdate, and a crowd of actors would ask each of them in every frame.
+    enum Step : uint8_t { UpdateStep = 1, FixedUpdateStep = 2, LateUpdateStep = 4, EveryStep = 7 };
+    template <class S>
+    static constexpr uint8_t StepsOf() {
+#define STATE_HAS_STEP(S, step) !requires { requires std::same_as<decltype(&S::step), decltype(&IState::step)>; }
+        return (STATE_HAS_STEP(S, Update) ? UpdateStep : 0) | (STATE_HAS_STEP(S, FixedUpdate) ? FixedUpdateStep : 0) |
+               (STATE_HAS_STEP(S, LateUpdate) ? LateUpdateStep : 0);
+#undef STATE_HAS_STEP
+    }
+    // Every step, unless the machine was given the state as what it is.
+    uint8_t steps = EveryStep;
 
 private:
     Component* const owner;
