@@ -20,6 +20,7 @@
 #include "relics/pickups/pickup_item.h"
 #include "rooms/boss/boss_room.h"
 #include "rooms/destructibles/destructible.h"
+#include "rooms/destructibles/treasure_chest.h"
 #include "rooms/exit/exit_room.h"
 
 namespace {
@@ -151,6 +152,17 @@ PLAYTEST_STATE("network furniture") {
     Data standing = Data::List();
     for (const std::string& thing : furniture) standing.Add(thing);
     state.Set("furniture", Data::Map({{"count", static_cast<int>(furniture.size())}, {"standing", standing}}));
+    // The chests that stand closed within a room's reach of this device's player, which each device reckons from its
+    // own player's place.
+    constexpr float roomReach = 16;
+    int chestsNear = 0;
+    for (const Ref<TreasureChest>& chest : Scenes::FindComponents<TreasureChest>()) {
+        const auto near = [&](const Player* player) {
+            return player->IsLocal() && Distance(player->Position(), chest->Position()) <= roomReach;
+        };
+        chestsNear += !chest->destroyed && !chest->opened && std::ranges::any_of(GameController::LivePlayers(), near);
+    }
+    state.Set("chestsNear", chestsNear);
     Data& drops = state.Set("drops", Data::List());
     for (const Ref<PickupItem>& drop : Scenes::FindComponents<PickupItem>()) {
         if (drop->netspwanId < 0) continue;

@@ -1,8 +1,9 @@
-// Walking the local player somewhere with the virtual stick, as a player's thumb would, so that a partner's device
-// sees the walk as it sees any other.
+// Walking the local player somewhere with the virtual stick, as a player's thumb would, to a drop or to the partner, so
+// that a partner's device sees the walk as it sees any other.
 
 #include "engine/input/input_feed.h"
 #include "engine/physics/body.h"
+#include "game/game_controller.h"
 #include "player/player.h"
 #include "playtest/bot/route.h"
 #include "playtest/script.h"
@@ -55,4 +56,31 @@ PLAYTEST_COMMAND("walk-to-drop") {
         patience);
     pad.SetLeftStick({});
     if (!arrived) throw ScriptFailure("the player did not reach the drop in {} frames", patience);
+}
+
+// walk-to-player ID [N]: to that player's side, by a short way round what is in the way, as one walks over to a
+// partner; fails if it is not there within N frames (600 by default).
+PLAYTEST_COMMAND("walk-to-player") {
+    constexpr float beside = 1.5f;
+    constexpr int replanFrames = 30;
+    const Player* other = GameController::ActivePlayer(words.Int());
+    const int patience = words.AtEnd() ? 600 : words.Int();
+    Player& player = Script::LocalPlayer();
+    if (!other || other == &player) throw ScriptFailure("there is no other such player");
+    InputDevice& pad = InputFeed::VirtualPad();
+    Route route;
+    int frame = 0;
+    const bool arrived = Script::RunUntil(
+        [&] {
+            const Vec2 way = other->Position() - player.Position();
+            if (way.Length() <= beside) return true;
+            if (frame++ % replanFrames == 0) route.Plan(player.Position(), other->Position(), beside);
+            const Vec2 heading = route.Heading(player.Position());
+            pad.SetLeftStick(heading == Vec2::Zero ? way.Normalized() : heading);
+            return false;
+        },
+        patience);
+    pad.SetLeftStick({});
+    Script::RunFrames(1);
+    if (!arrived) throw ScriptFailure("the player did not reach player {} in {} frames", other->playerID, patience);
 }
