@@ -93,7 +93,8 @@ void ShowHeldHits() {
             ShowHit(*target, held.report);
             return true;
         }
-        if (Time::Frame() - held.frame < holdFrames) return false;
+        // The clock goes back only with a new game.
+        if (const int age = Time::Frame() - held.frame; age >= 0 && age < holdFrames) return false;
         Log::Info("A hit of the host's named {}, which this device never had", held.target);
         return true;
     });

@@ -35,6 +35,7 @@
 #include "rooms/destructibles/treasure_chest.h"
 #include "support/game_fixture.h"
 #include "support/log_recorder.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/menus/character_select.h"
 #include "ui/menus/level_summary.h"
 
@@ -1010,6 +1011,39 @@ TEST_F(PeerTest, AGuestMarksThePlacesFoundOnlyAtTheHostsWordOnTheirFloor) {
 // Now the host takes the party's gold, rolls, and the guest's reels stop on the host's symbols; the prize falls on the
 // host, and the guest's machine, which drops nothing, goes as the host's does. Here the host's word of each roll comes
 // back to it as to a guest.
+// Each device talks with the machine for its own player, and the other device's pull turns the reels there too. The
+// reels hold the talk still while they turn, so a player who was talking with the machine as the partner pulled stood
+// held after the payout, on either device.
+TEST_F(PeerTest, APartnersPullLetsGoOfAPlayerWhoTalksWithTheMachine) {
+    Player::goldWallet->balance = 1000;
+    for (const bool onGuest : {false, true}) {
+        const Ref<Player> talker = onGuest ? guest : host;
+        const Ref<Player> puller = onGuest ? host : guest;
+        if (onGuest) BecomeGuest();
+        talker->SetPosition({6.4f, -4.1f});
+        puller->SetPosition({9.4f, -4.1f});
+        const auto slots = Instantiate<SlotsNpc>("Npcs/SlotsNpc", {.position = Vec2{6.4f, -2.7f}});
+        ASSERT_TRUE(RunUntil([&] { return slots->player == talker; }, 1)) << onGuest;
+        slots->Interacted();
+        RunFrames(2);
+        ASSERT_TRUE(talker->IsInState("Paused")) << onGuest;
+        const auto [x, y] = slots->NetPlace();
+        if (onGuest) {
+            Net::OnSlotsRoll.Run(*BattleServerManager::Server(), x, y, puller->playerID, 0, 1, 2, 5);
+        } else {
+            Net::SetSlotsRoll.Run(*partner, x, y, puller->playerID);
+        }
+        ASSERT_TRUE(slots->isRolling) << onGuest;
+        ASSERT_TRUE(RunUntil([&] { return !slots->isRolling; }, 6)) << onGuest;
+        EXPECT_TRUE(RunUntil([&] { return !talker->IsInState("Paused"); }, 1))
+            << "held on the " << (onGuest ? "guest" : "host");
+        EXPECT_FALSE(DialogManager::IsActive()) << onGuest;
+        slots->Object().DestroyNow();
+        RunFrames(1);
+    }
+    BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
 TEST_F(PeerTest, AGuestsPullOfTheSlotMachineIsTheHostsRollOnBothDevices) {
     Player::goldWallet->balance = 1000;
     const auto slots = Instantiate<SlotsNpc>("Npcs/SlotsNpc", {.position = Vec2{6.4f, -2.7f}});

@@ -295,6 +295,7 @@ bool SlotsNpc::TakeRoll(Player* payer) {
     }
     payerIsHere = !payer || payer->IsLocal();
     if (payerIsHere) SoundManager::PlayAudio("MenuBuy");
+    LetTalkerGo();
     InitRoll();
     if (self && BattleServerManager::IsHost()) {
         const auto [x, y] = NetPlace();
@@ -313,9 +314,17 @@ bool SlotsNpc::ShowRoll(const std::array<int, rollCount>& reels, int resultMessa
     if (resultMessage < 2 || resultMessage > 6) return false;
     payerIsHere = payer && payer->IsLocal();
     if (payerIsHere) SoundManager::PlayAudio("MenuBuy");
+    LetTalkerGo();
     SetResults(symbols, resultMessage);
     TurnReels();
     return true;
+}
+
+// The reels hold a talk still while they turn, and the payout closes the machine's words: a player of this device who
+// talked with the machine as the other device's player pulled it stood held once the reels had stopped. Any talk ends
+// as the reels begin, as the payer's own does.
+void SlotsNpc::LetTalkerGo() {
+    if (player && DialogManager::IsActive() && DialogManager::currentDialogID == myDialogID) playerLeavingDialog = true;
 }
 
 std::array<int, 2> SlotsNpc::NetPlace() const {

@@ -111,6 +111,8 @@ private:
     // Asks for a roll where the device decides it, and starts it here when it does.
     void RequestRoll();
     void SetResults(const std::array<RollType, rollCount>& reels, int resultMessage);
+    // Ends a talk with the machine and lets its player go.
+    void LetTalkerGo();
     void TurnReels();
     void StopNextReel();
     void Payout();
