@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "bosses/boss.h"
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
@@ -217,6 +219,36 @@ TEST_F(Hud, APlayerWalkingOffFromTheTownsDoorStaysClearOfATimedNotice) {
     InputFeed::SetKey(KeyCode::W, false);
     EXPECT_LE(most, 1) << "the player under the notice by so many pixels";
     EXPECT_GT(player->Position().y, 8) << "the player did not walk off";
+}
+
+// A timed notice hangs from the top, unless a way on would lie under it there and none at the foot: then it comes in
+// at the foot, above the bar of arcana, as by the town's gate; by the door home, at the foot of the landing, it stays
+// at the top. Neither way meets it, nor it another part of the interface.
+TEST_F(Hud, ATimedNoticeGivesWayToTheWayOnAtTheTopOfTheScreen) {
+    const Ref<Player> player = SpawnPlayer();
+    EnterScene("Hub");
+    // On a keyboard: the on-screen buttons leave no room at the foot.
+    InputFeed::TapKey(KeyCode::E);
+    const Ref<GlobalDialog> notice = GlobalDialog::Instance();
+    const Ref<CameraController> camera = CameraController::Instance();
+    for (const auto& [where, at, atFoot] :
+         {std::tuple{"by the door home", Vec2(0, -1), false}, {"below the gate", Vec2(0, 24), true}}) {
+        SCOPED_TRACE(where);
+        player->SetPosition(at);
+        RunSeconds(1);
+        GlobalDialog::Display("twoPlayers-joinHint", 4);
+        RunSeconds(1.5f);
+        ASSERT_TRUE(notice->Showing());
+        const std::optional<Rect> shown = ClearOfHud::ShownArea(&notice->Object());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Center().y < Screen::Height() / 2.f, atFoot);
+        EXPECT_FALSE(camera->BodiesOnScreen(camera->Position()).ways.empty());
+        for (const Rect& way : camera->BodiesOnScreen(camera->Position()).ways)
+            EXPECT_FALSE(way.Overlaps(*shown)) << "a way under the notice";
+        for (const Rect& box : ClearOfHud::EdgeBoxes())
+            EXPECT_TRUE(box == *shown || !box.Overlaps(*shown)) << "the notice over the interface";
+        notice->Reset();
+    }
 }
 
 // The Earth and Air bosses rise above their arenas' middles. A player who walks up into the fight finds, a moment after

@@ -155,12 +155,14 @@ FloorEdgesSeen floorEdgesSeen;
 struct Clearing {
     ViewFit::Fit fit;
     ViewFit::Moves waysOff;
+    // Where the players alone are clear, with no margin: what a pan never leaves.
+    ViewFit::Moves players;
 };
 
 Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
     using ViewFit::Fit, ViewFit::Group, ViewFit::Interface, ViewFit::Moves;
     using Keep = ViewFit::Keep;
-    const Clearing any{{Moves::Any(), Moves::Any()}, Moves::Any()};
+    const Clearing any{{Moves::Any(), Moves::Any()}, Moves::Any(), Moves::Any()};
     const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
     if (pixelsPerUnit <= 0) return any;
     const CameraController::Bodies bodies = controller.BodiesOnScreen(framing);
@@ -223,16 +225,16 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     const Fit close = Fitting(groups(0), hud, wanted);
     if (!close.keep.Empty()) {
         const Fit& fit = roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
-        if (leaving.empty()) return {fit, {}};
-        Moves waysOff = fit.first;
+        if (leaving.empty()) return {fit, {}, close.first};
+        Moves waysOff = close.first;
         for (const Rect& way : leaving) Clear(waysOff, way, hud, Keep::offTheInterface);
-        return {fit, std::move(waysOff)};
+        return {fit, std::move(waysOff), close.first};
     }
     // Players too far apart for any move to keep both clear of the interface are framed between them, bosses or not,
     // as far as that keeps both on the screen: clearing the one would take the other out of sight.
     Moves onScreen = Moves::Any();
     for (const Rect& player : bodies.players) Clear(onScreen, player, {{}, {}, hud.screen}, Keep::inSight);
-    return {{onScreen, onScreen}, {}};
+    return {{onScreen, onScreen}, {}, onScreen};
 }
 
 // The moves become the camera's offsets from where it frames, in units, which go the other way.
@@ -312,7 +314,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     const Vec2 wanted(vertMoveOnly ? -heldYield.x : 0, horiMoveOnly ? -heldYield.y : 0);
     const Clearing clearing = pixelsPerUnit > 0 ? ClearingFrom(*this, from, -wanted * pixelsPerUnit) : Clearing{};
     const ViewFit::Fit& fit = clearing.fit;
-    const ViewFit::Moves keep = InUnits(fit.keep, pixelsPerUnit), players = InUnits(fit.first, pixelsPerUnit);
+    const ViewFit::Moves keep = InUnits(fit.keep, pixelsPerUnit), players = InUnits(clearing.players, pixelsPerUnit);
     // It heads for the nearest place to that which keeps all clear, unless that lies in another part of them than the
     // one it headed for and comes hardly nearer.
     const Rect* part = nullptr;
@@ -343,7 +345,15 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
         const auto step = [&](float along) { return std::clamp(along, -speed * dt, speed * dt); };
         next += Vec2(step(by.x), step(by.y));
     };
-    if (part && !keep.Contains(next)) pushInto(*part, push);
+    // A pan to a place aside, with ways about, goes across first, and up or down once it is nearly there, as far as
+    // the players allow: the panels lie along the screen's top and foot, so a way held at the edge of one as the
+    // players walk on is carried out beside it before the view rises or falls.
+    const bool acrossFirst = panning && !clearing.waysOff.Empty() && std::abs(target.x - now.x) > hudPushSpeed * dt;
+    if (acrossFirst) next.y = now.y;
+    if (part && !keep.Contains(next)) {
+        pushInto(*part, push);
+        if (acrossFirst) next.y = now.y;
+    }
     // The players are never left under the interface for the sake of a pan.
     const Rect* theirs = nullptr;
     players.Nearest(next, &theirs);
@@ -394,7 +404,7 @@ void CameraController::KeepJoltClear(Vec2 before) {
     if (Distance(keep.Nearest(at), at) > Distance(keep.Nearest(before), before)) SetPosition(before);
 }
 
-CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
+CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool comingWays) const {
     Bodies bodies;
     const Ref<Camera> camera = Get<Camera>();
     const Vec2 shift = (Position() - cameraAt) * camera->PixelsPerUnit();
@@ -424,7 +434,9 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt) const {
     // moves for a way or a boss, which it keeps out from under the interface: it does not go looking for the others.
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     const Rect reached = Grown(screen, std::max(wayAside * camera->PixelsPerUnit(), screen.height / 2));
-    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
+    std::vector<Ref<SceneObject>> ways = ClearOfHud::Ways();
+    if (comingWays) std::ranges::copy(ClearOfHud::ComingWays(), std::back_inserter(ways));
+    for (const Ref<SceneObject>& way : ways) {
         const Rect body = drawn(way->Position(), wayBody);
         if (screen.Contains(body.Center())) {
             bodies.ways.push_back(body);

@@ -60,11 +60,12 @@ public:
     // stand on the screen, and the floor's edge below each of this device's players that stand: the tops of the walls
     // that bound the stretch of floor under its feet, within a few steps down, with its doorways.
     // `waysAtEdge` are those that meet the screen with their middle off it, coming onto it or leaving, and `waysNear`
-    // those off it that a move of the camera to keep something in sight could bring onto it.
+    // those off it that a move of the camera to keep something in sight could bring onto it. With `comingWays`, the
+    // places where a way is about to open count among the ways.
     struct Bodies {
         std::vector<Rect> players, bosses, ways, floorEdges, waysAtEdge, waysNear;
     };
-    Bodies BodiesOnScreen(Vec2 cameraAt) const;
+    Bodies BodiesOnScreen(Vec2 cameraAt, bool comingWays = true) const;
 
     // The size of the view, which is put back every frame.
     static inline float originalCameraSize = normalCameraSize;

@@ -19,6 +19,7 @@
 #include "rooms/portals/portal.h"
 #include "rooms/survival/enemy_factory.h"
 #include "rooms/survival/survival_room.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/stage_title.h"
 
 NET_SENDS(TramsportObject, SetminiBossSelected, (int groupIndex));
@@ -180,7 +181,11 @@ Routine ExitRoomEventHandler::OpenExit() {
     CastingCirclePool::Spawn(
         "Draw", Position(),
         {.disableWithParent = false, .useCastTime = true, .castTime = portalSpawnTime, .drawTime = portalSpawnTime});
+    // While the circle is drawn, the camera keeps its place clear of the interface, so that the way on does not open
+    // under the bar of arcana.
+    ClearOfHud::MarkComingWay(*this, true);
     co_await Seconds(portalSpawnTime);
+    ClearOfHud::MarkComingWay(*this, false);
     Log::Info("{}: the exit room's way on opens", Time::Frame());
     exitSpawned = true;
     Globals::ChaosInst(ExitPortal::Template(), nullptr, Position());

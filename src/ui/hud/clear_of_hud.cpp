@@ -26,9 +26,19 @@ REGISTER_COMPONENT(ClearOfHud);
 
 namespace {
 
-std::vector<Ref<SceneObject>>& MarkedWays() {
-    static std::vector<Ref<SceneObject>> ways;
-    return ways;
+std::vector<Ref<SceneObject>>& MarkedWays(bool coming = false) {
+    static std::vector<Ref<SceneObject>> ways, comingWays;
+    return coming ? comingWays : ways;
+}
+
+void Mark(std::vector<Ref<SceneObject>>& marked, const Component& way, bool inPlay) {
+    std::erase_if(marked, [&](const Ref<SceneObject>& each) { return !each || each == &way.Object(); });
+    if (inPlay) marked.emplace_back(&way.Object());
+}
+
+std::vector<Ref<SceneObject>> InPlay(std::vector<Ref<SceneObject>>& marked) {
+    std::erase_if(marked, [](const Ref<SceneObject>& way) { return !way || !way->IsActive(); });
+    return marked;
 }
 
 Rect Moved(const Rect& area, Vec2 by) { return {area.x + by.x, area.y + by.y, area.width, area.height}; }
@@ -72,14 +82,6 @@ std::vector<Rect> SlotBars() {
     return bars;
 }
 
-// Of a part of the interface that is drawn at all, what it covers.
-std::optional<Rect> ShownArea(const SceneObject* root) {
-    if (!root || !root->IsActive()) return {};
-    const Ref<Canvas> canvas = root->GetInParents<Canvas>();
-    if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
-    return DrawnArea(*root);
-}
-
 // Where a column of `body` meets a disc, the disc's chord there: its lowest and highest point.
 std::optional<std::pair<float, float>> ChordOver(const Rect& body, const ClearOfHud::Disc& disc) {
     const float dx = disc.center.x - std::clamp(disc.center.x, body.x, body.Max().x);
@@ -100,6 +102,13 @@ const SceneObject* TouchModeButton() {
 }
 
 }  // namespace
+
+std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root) {
+    if (!root || !root->IsActive()) return {};
+    const Ref<Canvas> canvas = root->GetInParents<Canvas>();
+    if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
+    return DrawnArea(*root);
+}
 
 std::vector<Rect> ClearOfHud::EdgeBoxes() {
     std::vector<Rect> boxes;
@@ -231,13 +240,10 @@ Vec2 ClearOfHud::KeepClear(const Rect& body, std::span<const Rect> boxes, std::s
     return {across.Least(), up.Least()};
 }
 
-void ClearOfHud::MarkWay(const Component& way, bool inPlay) {
-    std::vector<Ref<SceneObject>>& ways = MarkedWays();
-    std::erase_if(ways, [&](const Ref<SceneObject>& marked) { return !marked || marked == &way.Object(); });
-    if (inPlay) ways.emplace_back(&way.Object());
-}
+void ClearOfHud::MarkWay(const Component& way, bool inPlay) { Mark(MarkedWays(), way, inPlay); }
 
-std::vector<Ref<SceneObject>> ClearOfHud::Ways() {
-    std::erase_if(MarkedWays(), [](const Ref<SceneObject>& way) { return !way || !way->IsActive(); });
-    return MarkedWays();
-}
+std::vector<Ref<SceneObject>> ClearOfHud::Ways() { return InPlay(MarkedWays()); }
+
+void ClearOfHud::MarkComingWay(const Component& place, bool coming) { Mark(MarkedWays(true), place, coming); }
+
+std::vector<Ref<SceneObject>> ClearOfHud::ComingWays() { return InPlay(MarkedWays(true)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     static Vec2 Nudge(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs, const Rect& screen,
                       Vec2 reach);
 
+    // Of a part of the interface on a canvas drawn over the screen, what it covers in screen pixels; nothing where it
+    // does not show.
+    static std::optional<Rect> ShownArea(const SceneObject* root);
     // What the interface of play shows along the screen's edges, in screen pixels: the bar of arcana slots, the
     // players' panels, the money, the bosses' bars, the corner buttons and a timed notice while it shows; and the
     // on-screen stick and buttons.
@@ -53,6 +57,10 @@ public:
     // it does the bosses, so that a player does not walk past one hidden under a bar. Each says so while enabled.
     static void MarkWay(const Component& way, bool inPlay);
     static std::vector<Ref<SceneObject>> Ways();
+    // The places where a way is about to open, as the way on of a room just won, which the camera keeps clear as it
+    // does the ways, so that the way does not open under the interface.
+    static void MarkComingWay(const Component& place, bool coming);
+    static std::vector<Ref<SceneObject>> ComingWays();
     // The least of those moves. Where the gap is too low for the body, up; where the screen is too narrow, right.
     static Vec2 KeepClear(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
                           const Rect& screen);

@@ -4,7 +4,10 @@
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/ui.h"
+#include "game/camera/camera_controller.h"
 #include "game/flow/party.h"
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
@@ -12,6 +15,8 @@
 #include "game/time/time_scale_controller.h"
 #include "input/input_controller.h"
 #include "services/title/title_screen.h"
+#include "ui/hud/clear_of_hud.h"
+#include "ui/hud/play_interface.h"
 #include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/menu_tools.h"
@@ -24,7 +29,15 @@ REGISTER_COMPONENT(DisconnectUI);
 START_UP_OBJECT(Later, 90, "DisconnectUI", "Assets/Templates/UI/DisconnectUI.template", GameController::disconnectUI);
 REGISTER_COMPONENT(DisabledDragScrollRect);
 
-void GlobalDialog::Bind(Fields& f) { f("noticeText", noticeText); }
+namespace {
+
+// The height of the top of a notice hung from the top, out of sight above the screen and in its place, as the clips
+// slide it; and its height at the foot above what stands there, in interface units.
+constexpr float outOfSightAt = 34, inPlaceAt = -50, footGap = 6;
+
+}  // namespace
+
+void GlobalDialog::Bind(Fields& f) { f("noticeText", noticeText)("slide", slide)("banner", banner); }
 
 void GlobalDialog::Awake() {
     if (!Menus::BecomeInstance(instance, *this)) return;
@@ -62,6 +75,7 @@ void GlobalDialog::Update() {
 
 void GlobalDialog::LateUpdate() {
     constexpr float outOfSight = 0.75f;
+    Place();
     if (!noticeActive) return;
     if (!hideAnimPlaying) {
         hideAnimPlaying = AnimPlayed(anim) && !noticeTimer.IsRunning();
@@ -72,6 +86,90 @@ void GlobalDialog::LateUpdate() {
         DisplayImmediate(noticeQueue.front().uiTextID, noticeQueue.front().duration);
         noticeQueue.pop_front();
     }
+}
+
+std::pair<bool, bool> GlobalDialog::WaysUnder(float footTop) const {
+    const Ref<CameraController> camera = CameraController::Instance();
+    const float scale = Canvas::ScreenScale();
+    if (!camera || !camera->Get<Camera>() || scale <= 0) return {};
+    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+    const Rect area = Layout::Of(*banner).WorldArea();
+    // At the top it reaches down to its foot in its place, at the foot up to its top there.
+    const float topLow = Screen::Size().y + (inPlaceAt - Layout::Of(*banner).Size().y) * scale;
+    bool top = false, foot = false;
+    for (const auto* all : {&bodies.ways, &bodies.waysAtEdge, &bodies.waysNear}) {
+        for (const Rect& way : *all) {
+            if (way.Max().x <= area.x || area.Max().x <= way.x) continue;
+            top = top || way.Max().y > topLow;
+            foot = foot || way.y < footTop;
+        }
+    }
+    return {top, foot};
+}
+
+std::optional<Rect> GlobalDialog::PlaceAtTop() const {
+    const float scale = Canvas::ScreenScale();
+    if (!banner || scale <= 0) return {};
+    const Vec2 size = Layout::Of(*banner).Size() * scale;
+    const float top = Screen::Size().y + inPlaceAt * scale;
+    return Rect::FromCorners({(Screen::Size().x - size.x) / 2, top - size.y}, {(Screen::Size().x + size.x) / 2, top});
+}
+
+void GlobalDialog::Place() {
+    if (!slide || !banner) return;
+    Layout& layout = Layout::Of(*banner);
+    const float scale = Canvas::ScreenScale();
+    // Where it would stand at the foot: above what of the interface stands below the middle of the screen in its
+    // columns, itself aside.
+    float footTop = 0;
+    if (scale > 0 && noticeActive) {
+        const Rect area = layout.WorldArea();
+        const std::optional<Rect> own = ClearOfHud::ShownArea(&Object());
+        for (const Rect& box : ClearOfHud::EdgeBoxes()) {
+            if ((own && box == *own) || box.Max().x <= area.x || area.Max().x <= box.x) continue;
+            if (box.Center().y < Screen::Size().y / 2) footTop = std::max(footTop, box.Max().y);
+        }
+        for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls()) {
+            if (disc.center.x + disc.radius <= area.x || area.Max().x <= disc.center.x - disc.radius) continue;
+            if (disc.center.y < Screen::Size().y / 2) footTop = std::max(footTop, disc.center.y + disc.radius);
+        }
+    }
+    const float footAt = footTop / std::max(scale, 1e-3f) + footGap;
+    // It goes to the other end where a way would lie under it at this one and none at that one, out of sight at
+    // this end and in again at that one, quickly; a new notice comes in at the top.
+    constexpr float endRate = 6;
+    bool wanted = atFoot;
+    if (!noticeActive) {
+        wanted = atFoot = false;
+        inPlace = 1;
+    } else if (PlayInterface::CoversLowerHud()) {
+        // Over a screen that covers the game, such as the floor's map, it keeps to the top.
+        wanted = false;
+    } else {
+        // Where what stands at the foot is too tall, as the on-screen buttons are, there is no room there.
+        constexpr float footMost = 0.35f;
+        const float footHigh = footTop + (footGap + layout.Size().y) * scale;
+        const auto [top, foot] = WaysUnder(footHigh);
+        if (footHigh > Screen::Size().y * footMost) {
+            wanted = false;
+        } else if (atFoot ? foot && !top : top && !foot) {
+            wanted = !atFoot;
+        }
+    }
+    const float step = Time::UnscaledDelta() * endRate;
+    if (wanted != atFoot) {
+        inPlace = std::max(0.f, inPlace - step);
+        if (inPlace == 0) atFoot = wanted;
+    } else {
+        inPlace = std::min(1.f, inPlace + step);
+    }
+    const float slid = Math::Clamp01((Layout::Of(*slide).At().y - outOfSightAt) / (inPlaceAt - outOfSightAt));
+    const float in = std::min(slid, inPlace);
+    const float end = atFoot ? 0.f : 1.f;
+    layout.SetAnchor({{0.5f, end}, {0.5f, end}});
+    layout.SetPivot({0.5f, end});
+    layout.SetAt({Layout::Of(*slide).At().x,
+                  atFoot ? Math::Lerp(-outOfSightAt, footAt, in) : Math::Lerp(outOfSightAt, inPlaceAt, in)});
 }
 
 void SelectDialogManager::Bind(Fields& f) { f("yesBtn", yesBtn)("noBtn", noBtn); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "core/timers/stopwatch.h"
 #include "engine/ui/widgets/scroll_view.h"
@@ -32,13 +33,25 @@ public:
     // Whether a notice is on the screen, or on its way on or off it.
     bool Showing() const { return noticeActive; }
 
+    // Where a notice stands in its place at the top, in screen pixels, whether or not one shows; nothing before it is
+    // set up. A screen laid over the game that keeps clear of the notice keeps clear of that.
+    std::optional<Rect> PlaceAtTop() const;
+
     std::string currentUITextID;
 
 private:
+    // Puts the notice where the clips slide it, at the top or at the foot.
+    void Place();
+    // Whether a way on, on the screen or coming onto it, would lie under the notice at the top, or at the foot.
+    std::pair<bool, bool> WaysUnder(float footTop) const;
+
     static inline Ref<GlobalDialog> instance;
 
     Ref<Animator> anim;
     Ref<Text> noticeText;
+    Ref<SceneObject> slide, banner;
+    bool atFoot = false;
+    float inPlace = 1;  // how far it stands in at its end, as it goes from one end to the other
     RivuzEraviVirezozuv noticeTimer{1};
     std::deque<GlobalNotice> noticeQueue;
     bool noticeActive = false, hideAnimPlaying = false;

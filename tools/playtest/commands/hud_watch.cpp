@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scenes.h"
@@ -20,6 +21,12 @@
 #include "ui/hud/clear_of_hud.h"
 
 namespace {
+
+// A pixel of rounding is clear: what stands beside a panel touches it. So a body is looked at a pixel smaller all
+// round, and no smaller than a point.
+Rect Rounded(const Rect& body) {
+    return Rect::FromCenter(body.Center(), {std::max(body.width - 2, 0.f), std::max(body.height - 2, 0.f)});
+}
 
 class HudWatch : public Component {
 public:
@@ -31,28 +38,78 @@ public:
         std::string worst;                 // where the worst of it was seen
         int run = 0;                       // frames in a row up to the last
         std::string runFrom, longestFrom;  // where the latest run, and the longest, began
+        float lastBy = 0;                  // in the last frame counted, how far and where
+        std::string lastAt;
     };
 
     void LateUpdate() override;
 
     int frames = 0, scripted = 0;
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable;
+    // Each frame in which a way meets the interface is logged, and, where there is a folder for them,
+    // pictured there, up to `shotsLeft` pictures.
+    bool logged = false;
+    std::string shots;
+    int shotsLeft = 0;
+
+private:
+    // The scene, the frame, and what stood where on the screen: for a way, the one drawn nearest to that point.
+    std::string Where(Vec2 onScreen, bool isWay) const;
+    void Count(Tally& tally, float by, Vec2 at, bool isWay);
+    void Tell(const char* what, const Tally& tally);
 };
+
+std::string HudWatch::Where(Vec2 onScreen, bool isWay) const {
+    std::string what = Format("{} frame {} at ({:.0f}, {:.0f}) px", Scenes::Active(), frames, onScreen.x, onScreen.y);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Ref<Camera> view = camera ? camera->Get<Camera>() : nullptr;
+    if (!isWay || !view) return what;
+    const SceneObject* nearest = nullptr;
+    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
+        if (!nearest || Distance(view->WorldToScreen(way->Position()), onScreen) <
+                            Distance(view->WorldToScreen(nearest->Position()), onScreen))
+            nearest = way.Get();
+    }
+    if (nearest)
+        what += Format(": {} at ({:.1f}, {:.1f})", nearest->Name(), nearest->Position().x, nearest->Position().y);
+    return what;
+}
+
+void HudWatch::Count(Tally& tally, float by, Vec2 at, bool isWay) {
+    if (by <= 0) return;
+    ++tally.frames;
+    if (by > tally.most) tally.most = by, tally.worst = Where(at, isWay);
+    tally.run = tally.lastFrame == frames - 1 ? tally.run + 1 : 1;
+    if (tally.run == 1) tally.runFrom = Where(at, isWay);
+    if (tally.run > tally.longest) tally.longest = tally.run, tally.longestFrom = tally.runFrom;
+    tally.lastFrame = frames;
+    if (logged) tally.lastBy = by, tally.lastAt = Where(at, isWay);
+}
+
+void HudWatch::Tell(const char* what, const Tally& tally) {
+    if (tally.lastFrame != frames) return;
+    if (logged) Log::Info("hud-watch: a {} under the interface, {} px off, {}", what, tally.lastBy, tally.lastAt);
+    if (shots.empty() || shotsLeft <= 0) return;
+    --shotsLeft;
+    Screenshot::Save(Format("{}/{}-{}.png", shots, what, frames));
+}
 
 void HudWatch::LateUpdate() {
     const Ref<CameraController> camera = CameraController::Instance();
     if (!camera) return;
     ++frames;
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
         (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
         ++scripted;
         return;
     }
-    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
-    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
-    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    const auto meetsInterface = [&](const Rect& body) {
+    // Only the ways that are there; the camera keeps those about to open clear as well.
+    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
+    const auto meetsInterface = [&](const Rect& drawn) {
+        const Rect body = Rounded(drawn);
         const auto meets = [&](const ClearOfHud::Disc& disc) {
             const Vec2 nearest(std::clamp(disc.center.x, body.x, body.Max().x),
                                std::clamp(disc.center.y, body.y, body.Max().y));
@@ -82,22 +139,6 @@ void HudWatch::LateUpdate() {
         if (worst.first <= 1) worst.first = 0;
         return worst;
     };
-    // The scene, the frame, and what stood where on the screen: for a way, the one drawn nearest to that point.
-    const auto where = [&](Vec2 onScreen, bool isWay) {
-        std::string what =
-            Format("{} frame {} at ({:.0f}, {:.0f}) px", Scenes::Active(), frames, onScreen.x, onScreen.y);
-        const Ref<Camera> view = camera->Get<Camera>();
-        if (!isWay || !view) return what;
-        const SceneObject* nearest = nullptr;
-        for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
-            if (!nearest || Distance(view->WorldToScreen(way->Position()), onScreen) <
-                                Distance(view->WorldToScreen(nearest->Position()), onScreen))
-                nearest = way.Get();
-        }
-        if (nearest)
-            what += Format(": {} at ({:.1f}, {:.1f})", nearest->Name(), nearest->Position().x, nearest->Position().y);
-        return what;
-    };
     // Whether some move of the camera would have kept all of some bodies clear at once, each in its column, as the
     // camera keeps the players and the bosses.
     const auto clearingAll = [&](std::initializer_list<const std::vector<Rect>*> kinds) {
@@ -116,21 +157,13 @@ void HudWatch::LateUpdate() {
     const auto [wayOff, wayAt] = offBy(bodies.ways);
     const auto [underOff, underAt] = offBy(underTheInterface);
     const auto [edgeOff, edgeAt] = offBy(bodies.floorEdges, true);
-    const auto count = [&](Tally& tally, float by, Vec2 at, bool isWay) {
-        if (by <= 0) return;
-        ++tally.frames;
-        if (by > tally.most) tally.most = by, tally.worst = where(at, isWay);
-        tally.run = tally.lastFrame == frames - 1 ? tally.run + 1 : 1;
-        if (tally.run == 1) tally.runFrom = where(at, isWay);
-        if (tally.run > tally.longest) tally.longest = tally.run, tally.longestFrom = tally.runFrom;
-        tally.lastFrame = frames;
-    };
-    count(players, playerOff, playerAt, false);
-    count(bosses, bossOff, bossAt, false);
-    count(ways, wayOff, wayAt, true);
-    count(waysUnder, underOff, underAt, true);
-    count(floorEdges, edgeOff, edgeAt, false);
-    if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) count(avoidable, bossOff, bossAt, false);
+    Count(players, playerOff, playerAt, false);
+    Count(bosses, bossOff, bossAt, false);
+    Count(ways, wayOff, wayAt, true);
+    Count(waysUnder, underOff, underAt, true);
+    Count(floorEdges, edgeOff, edgeAt, false);
+    if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) Count(avoidable, bossOff, bossAt, false);
+    Tell("way", waysUnder);
 }
 
 Ref<HudWatch> watch;
@@ -148,11 +181,16 @@ Data Report(const HudWatch::Tally& tally) {
 
 // hud-watch: from here on, counts the frames in which a boss, one of this device's players, a teleporter or exit on
 // the screen or the floor's edge just below a player stands under the interface, or off the screen; `state` reports
-// them under `hudWatch`, with the most pixels by which one stood off.
+// them under `hudWatch`, with the most pixels by which one stood off. `hud-watch log [shots DIR [N]]` also logs each
+// frame in which a way meets the interface, and saves a picture of up to N of them (100 by default) in DIR.
 PLAYTEST_COMMAND("hud-watch") {
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
     object->SurviveLoads();
     watch = object->Add<HudWatch>();
+    watch->logged = words.Accept("log");
+    if (!words.Accept("shots")) return;
+    watch->shots = words.Word();
+    watch->shotsLeft = words.AtEnd() ? 100 : words.Int();
 }
 
 PLAYTEST_STATE("hud watch") {
