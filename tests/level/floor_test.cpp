@@ -2,6 +2,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen.h"
 #include "level/layout/layout_generator.h"
 #include "level/level.h"
 #include "level/level_generator.h"
@@ -13,6 +14,8 @@
 #include "level/room/placed_room.h"
 #include "relics/stores/relic_stand.h"
 #include "support/game_fixture.h"
+#include "ui/hud/clear_of_hud.h"
+#include "ui/menus/notices.h"
 
 namespace {
 
@@ -159,6 +162,30 @@ TEST_F(Floors, WhatAPlayerUncoversStaysOnTheMinimapWhenAMapIsTakenAway) {
     EXPECT_FALSE(Minimap::Instance()->IsActive());
     MinimapFullscreen::Instance()->Disable();
     EXPECT_TRUE(Minimap::Instance()->IsActive());
+}
+
+// The whole floor's map frames all its rooms on the screen, clear of every part of the interface left showing and of
+// its own header and labels, in each shape of screen and with a notice at the top.
+TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
+    Generate(1);
+    const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {960, 720}, {1680, 720}, {640, 360}}) {
+        SCOPED_TRACE(Format("{}x{}", width, height));
+        Screen::SetSize(width, height);
+        map->Activate();
+        GlobalDialog::Display("twoPlayers-joinHint", 3);
+        RunSeconds(1.5f);
+        const std::optional<Rect> rooms = map->FloorArea();
+        ASSERT_TRUE(rooms);
+        EXPECT_TRUE(rooms->x >= 0 && rooms->y >= 0 && rooms->Max().x <= width && rooms->Max().y <= height)
+            << testing::PrintToString(*rooms);
+        std::vector<Rect> panels = ClearOfHud::EdgeBoxes();
+        std::ranges::copy(map->OwnPanels(), std::back_inserter(panels));
+        for (const Rect& panel : panels) EXPECT_FALSE(panel.Overlaps(*rooms)) << testing::PrintToString(panel);
+        map->Disable();
+        GlobalDialog::Instance()->Reset();
+    }
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui.h"
@@ -19,6 +20,7 @@
 #include "level/tilesets/tile_set.h"
 #include "net/battle_server_manager.h"
 #include "net/player_sync.h"
+#include "ui/hud/clear_of_hud.h"
 
 REGISTER_COMPONENT(Minimap);
 START_UP_OBJECT(Core, 150, "MinimapCamera", "Assets/Templates/Environment/MinimapCamera.template",
@@ -105,9 +107,60 @@ void Minimap::SetSizePercentage(float value) {
 }
 
 void Minimap::SetMinimapRect(Rect viewport) {
+    placed = viewport;
+    Place(viewport);
+}
+
+void Minimap::Place(Rect viewport) {
     minimapCamera->viewport = viewport;
     Layout::Of(*transparentBG).SetAnchor({viewport.Min(), viewport.Max()});
     transparentBG->SetActive(viewport.width > 0);
+}
+
+Rect Minimap::ClearViewport() const {
+    const Vec2 screen = Screen::Size();
+    const std::optional<Rect> shown = ShownArea();
+    if (!shown || screen.x <= 0 || screen.y <= 0 || placed.width <= 0) return placed;
+    // What its frame, caption and count of foes add about the map itself, in pixels, wherever it stands.
+    const Rect view = minimapCamera->PixelRect();
+    const float above = shown->Max().y - view.Max().y, below = view.y - shown->y;
+    const Rect at = Rect::FromCorners(placed.Min() * screen, placed.Max() * screen);
+    const float from = at.x - (view.x - shown->x), to = at.Max().x + (shown->Max().x - view.Max().x);
+    // A little room between it and what it keeps clear of.
+    const float gap = 2 * Canvas::ScreenScale();
+    float top = screen.y, bottom = 0;
+    const float middle = at.Center().y;
+    const auto bound = [&](float low, float high) {
+        if ((low + high) / 2 > middle) {
+            top = std::min(top, low - gap);
+        } else {
+            bottom = std::max(bottom, high + gap);
+        }
+    };
+    for (const Rect& box : ClearOfHud::EdgeBoxes()) {
+        if (box.x < to && from < box.Max().x) bound(box.y, box.Max().y);
+    }
+    for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls()) {
+        const float dx = disc.center.x - std::clamp(disc.center.x, from, to);
+        if (std::abs(dx) >= disc.radius) continue;
+        const float half = std::sqrt(disc.radius * disc.radius - dx * dx);
+        bound(disc.center.y - half, disc.center.y + half);
+    }
+    // Lowered as far as clears what hangs over it, and made smaller, to its right, where that leaves too little room.
+    const float room = top - bottom - above - below, height = std::min(at.height, std::max(room, at.height / 2));
+    const float width = at.width * height / at.height;
+    const float high = std::min(at.Max().y, top - above);
+    const Rect clear = Rect::FromCorners({at.Max().x - width, std::max(high - height, bottom + below)},
+                                         {at.Max().x, std::max(high, bottom + below + height)});
+    const Vec2 share(1 / screen.x, 1 / screen.y);
+    return Rect::FromCorners(clear.Min() * share, clear.Max() * share);
+}
+
+std::optional<Rect> Minimap::ShownArea() const {
+    if (!IsActive()) return {};
+    const Rect view = minimapCamera->PixelRect();
+    const std::optional<Rect> frame = ClearOfHud::ShownArea(transparentBG.Get());
+    return frame ? Enclose(view, *frame) : view;
 }
 
 void Minimap::Bind(Fields& f) {
@@ -137,6 +190,8 @@ void Minimap::Update() {
 
 void Minimap::LateUpdate() {
     if (const Ref<Camera> main = Camera::Main()) SetPosition(main->Position());
+    if (!IsActive()) return;
+    if (const Rect clear = ClearViewport(); clear != minimapCamera->viewport) Place(clear);
 }
 
 void Minimap::OnSceneLoaded(const std::string& scene) {
@@ -168,6 +223,7 @@ void Minimap::InitStageVars(std::shared_ptr<TileGrid> newTileGrid) {
     }
     DestroyChildren(*minimapTrans, true);
     sectionCount = revealedSectionCount = 0;
+    mappedArea = {};
     if (tileGrid) GenerateMinimapMeshes(*tileGrid);
 }
 
@@ -190,7 +246,10 @@ void Minimap::GenerateMinimapMeshes(const TileGrid& tileGrid) {
     for (int row = sectionOf(first.x); row <= last.x; row += revealDistance) {
         for (int col = sectionOf(first.y); col <= last.y; col += revealDistance) {
             std::vector<Mesh::Tile> quads = SectionQuads(tileGrid, tileSet, {row, col});
-            if (!quads.empty()) AddSection(*minimapTrans, {row, col}, std::move(quads), tileSet.material);
+            if (quads.empty()) continue;
+            for (const Mesh::Tile& quad : quads)
+                mappedArea = mappedArea.Size() == Vec2::Zero ? quad.area : Enclose(mappedArea, quad.area);
+            AddSection(*minimapTrans, {row, col}, std::move(quads), tileSet.material);
         }
     }
 }

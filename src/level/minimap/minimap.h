@@ -37,12 +37,16 @@ public:
     void GenerateMinimapMeshes(const TileGrid& tileGrid);
     void Activate() { Show(true); }
     void Disable() { Show(false); }
-    // As shares of the screen.
+    // As shares of the screen: where it stands unless the interface is in the way.
     void SetMinimapRect(Rect viewport);
     // Of this floor's map.
     void SetOpacity(float alpha) const;
+    // Where it shows, in screen pixels, with its frame and caption; nothing while it is hidden.
+    std::optional<Rect> ShownArea() const;
 
     static inline int sectionCount = 0, revealedSectionCount = 0;
+    // What the sections of this floor's map cover, in world units; empty before a floor is mapped.
+    static inline Rect mappedArea;
     // The viewport at the slider's end, and twice the slider's value.
     static inline Rect minimapOriginalRect;
     static inline float minimapSizePercentage = 1;
@@ -53,6 +57,13 @@ public:
 private:
     std::span<const LabelFit> LabelFits() const override;
     void OnLevelGenerated();
+    // Shows the map at `viewport`, as shares of the screen.
+    void Place(Rect viewport);
+    // Where it stands clear of the interface: below what hangs over it, as a second player's panel, and above what
+    // stands below it, as the on-screen buttons, smaller where the room between is short; at its own place if it can.
+    Rect ClearViewport() const;
+
+    Rect placed;  // where it stands unless the interface is in the way, as shares of the screen
 
     static inline Ref<Minimap> instance;
 

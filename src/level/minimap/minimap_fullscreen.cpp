@@ -16,6 +16,7 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/compass.h"
 #include "ui/hud/play_interface.h"
+#include "ui/menus/notices.h"
 #include "ui/options/pause_menu.h"
 
 REGISTER_COMPONENT(MinimapFullscreen);
@@ -58,38 +59,99 @@ void MinimapFullscreen::Update() {
     revealPercentageText->SetText(Minimap::RevealedPercentage());
 }
 
-// It leans from the start towards the middle of the floor and towards the players, and backs away from a floor too
-// tall to fit. The point that it leans to is the middle of what shows below the header, which the floor keeps clear of.
+// The floor's rooms are framed within what the screen leaves free of the interface and of the map's own labels: below
+// the header and what else hangs from the top, above what stands at the foot, and between the row of tiers and the
+// share explored at the sides. Within that the view leans from the start towards the middle of the floor and towards
+// the players, as far as the floor stays in it, and comes no nearer than a room's reach.
 void MinimapFullscreen::LateUpdate() {
-    if (!IsActive() || !inTierScene) return;
-    // The share of the view's height kept clear below the floor, within the frame.
-    constexpr float foot = 0.02f;
-    const Vec2 leanTo = stageOrigin * 0.5f + (stageAvgPos + Camera::Main()->Position()) * 0.25f;
-    // It eases to a new header's height, as a notice comes or goes, rather than jump.
-    constexpr float headRate = 8;
-    head = Math::Lerp(head, HeaderShare(), std::min(1.f, Time::UnscaledDelta() * headRate));
-    const float y = leanTo.y;
-    const float reach = std::max(Level::minTileGridPosition.y - y, y - Level::maxTileGridPosition.y);
-    const float size = std::max(closestViewSize, reach / (1 - head - foot));
-    minimapCamera->size = size;
-    SetPosition(leanTo + Vec2(0, size * (head - foot)));
+    if (IsActive() && inTierScene) Frame(false);
 }
 
-float MinimapFullscreen::HeaderShare() const {
-    // A little more, so that the top room does not touch it.
-    constexpr float gap = 0.02f, most = 0.4f;
-    if (!headerBand || !canvas || !headerBand->IsActive() || Screen::Height() <= 0) return 0;
-    const Rect area = Layout::Of(*headerBand).WorldArea();
-    const Vec2 low = canvas->WorldToScreen(area.Min()), high = canvas->WorldToScreen(area.Max());
-    float bottom = std::min(low.y, high.y);
-    // What else of the interface hangs from the top across the band's columns, as a timed notice or an elite's bar,
-    // the floor keeps below as well.
-    const float from = std::min(low.x, high.x), to = std::max(low.x, high.x);
-    for (const Rect& box : ClearOfHud::EdgeBoxes()) {
-        if (box.Center().y > Screen::Height() / 2.f && box.x < to && from < box.Max().x)
-            bottom = std::min(bottom, box.y);
+void MinimapFullscreen::Frame(bool atOnce) {
+    const std::optional<Rect> floor = MappedArea();
+    const Vec2 screen = Screen::Size();
+    if (!floor || screen.x <= 0 || screen.y <= 0) return;
+    // It eases to a new free area, as a notice comes or goes, rather than jump.
+    constexpr float freeRate = 8;
+    const Rect wanted = FreeArea();
+    const float ease = std::min(1.f, Time::UnscaledDelta() * freeRate);
+    free =
+        atOnce ? wanted : Rect::FromCorners(Lerp(free.Min(), wanted.Min(), ease), Lerp(free.Max(), wanted.Max(), ease));
+    const float pixelsPerUnit =
+        std::min({free.width / floor->width, free.height / floor->height, screen.y / (2 * closestViewSize)});
+    if (pixelsPerUnit <= 0) return;
+    minimapCamera->size = screen.y / (2 * pixelsPerUnit);
+    // Where the free area's middle stands in the world, as far as the floor stays within it.
+    const Vec2 leanTo = stageOrigin * 0.5f + (stageAvgPos + Camera::Main()->Position()) * 0.25f;
+    const Vec2 slack(std::max(0.f, free.width / pixelsPerUnit - floor->width) / 2,
+                     std::max(0.f, free.height / pixelsPerUnit - floor->height) / 2);
+    const Vec2 middle(std::clamp(leanTo.x, floor->Center().x - slack.x, floor->Center().x + slack.x),
+                      std::clamp(leanTo.y, floor->Center().y - slack.y, floor->Center().y + slack.y));
+    SetPosition(middle - (free.Center() - screen / 2) / pixelsPerUnit);
+}
+
+std::optional<Rect> MinimapFullscreen::MappedArea() const {
+    const Rect area = Minimap::mappedArea;
+    if (area.Size() == Vec2::Zero) return {};
+    const Ref<Minimap> corner = Minimap::Instance();
+    const Vec2 by = corner && corner->minimapTrans ? corner->minimapTrans->Position() : Vec2::Zero;
+    return Rect{area.x + by.x, area.y + by.y, area.width, area.height};
+}
+
+Rect MinimapFullscreen::FreeArea() const {
+    // A little room between the rooms and what they are kept off, as a share of the screen's height.
+    constexpr float gap = 0.02f;
+    const Vec2 screen = Screen::Size();
+    const float room = gap * screen.y;
+    std::vector<Rect> panels = ClearOfHud::EdgeBoxes();
+    // A timed notice hangs below the header while it shows; room is kept for it, so that the rooms need not move.
+    if (const Ref<GlobalDialog> notice = GlobalDialog::Instance()) {
+        if (const std::optional<Rect> place = notice->PlaceAtTop()) panels.push_back(*place);
     }
-    return std::clamp(1 - bottom / static_cast<float>(Screen::Height()) + gap, 0.f, most);
+    for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls())
+        panels.push_back(Rect::FromCenter(disc.center, Vec2::One * disc.radius * 2));
+    // Its own labels at the sides narrow it across; all else narrows it from the top and the foot in its columns.
+    float left = room, right = screen.x - room;
+    for (const Rect& own : OwnPanels()) {
+        if (own.Max().x < screen.x * 0.3f) {
+            left = std::max(left, own.Max().x + room);
+        } else if (own.x > screen.x * 0.7f) {
+            right = std::min(right, own.x - room);
+        } else {
+            panels.push_back(own);
+        }
+    }
+    float bottom = room, top = screen.y - room;
+    for (const Rect& panel : panels) {
+        if (panel.Max().x <= left || right <= panel.x) continue;
+        if (panel.Center().y > screen.y / 2) {
+            top = std::min(top, panel.y - room);
+        } else {
+            bottom = std::max(bottom, panel.Max().y + room);
+        }
+    }
+    // However crowded, a third of the screen each way is left for the floor.
+    const float leastWide = screen.x / 3, leastHigh = screen.y / 3;
+    if (right - left < leastWide) left = (left + right - leastWide) / 2, right = left + leastWide;
+    if (top - bottom < leastHigh) bottom = (bottom + top - leastHigh) / 2, top = bottom + leastHigh;
+    return Rect::FromCorners({left, bottom}, {right, top});
+}
+
+std::optional<Rect> MinimapFullscreen::FloorArea() const {
+    if (!IsActive() || !inTierScene) return {};
+    const std::optional<Rect> floor = MappedArea();
+    if (!floor) return {};
+    return Rect::FromCorners(minimapCamera->WorldToScreen(floor->Min()), minimapCamera->WorldToScreen(floor->Max()));
+}
+
+std::vector<Rect> MinimapFullscreen::OwnPanels() const {
+    std::vector<Rect> panels;
+    if (!IsActive()) return panels;
+    for (const Ref<SceneObject>& part : canvas->Object().Children()) {
+        if (part->Name() == "TransparentBG") continue;
+        if (const std::optional<Rect> area = ClearOfHud::ShownArea(part.Get())) panels.push_back(*area);
+    }
+    return panels;
 }
 
 void MinimapFullscreen::OnSceneLoaded(const std::string& scene) {
@@ -109,13 +171,13 @@ void MinimapFullscreen::Activate() {
     UpdateStageOrder();
     floorIndicatorText->SetText(GameController::StageTitle());
     Show(true);
-    head = HeaderShare();
     // The map fills the view, and the bar of arcana and the on-screen controls would lie over its lower rooms.
     PlayInterface::Cover(*this,
                          {.lowerHud = true, .touchControls = true, .cornerButtons = false, .pauseButton = false});
     const Ref<Minimap> corner = Minimap::Instance();
     minimapWasEnabled = corner && corner->IsActive();
     if (corner) corner->Disable();
+    Frame(true);
 }
 
 void MinimapFullscreen::Disable() {

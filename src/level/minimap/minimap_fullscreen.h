@@ -26,11 +26,20 @@ public:
     void Disable();
     void ResetPosition();
     void UpdateStageOrder();
+    // While it is open, where the floor's rooms are drawn, in screen pixels; and what of its own it shows over them
+    // besides its frame, which they are kept off as they are kept off the interface of play: the header with the
+    // floor's name, the row of tiers, the share explored, the foes and the close button.
+    std::optional<Rect> FloorArea() const;
+    std::vector<Rect> OwnPanels() const;
 
 private:
     std::span<const LabelFit> LabelFits() const override;
-    // The share of the view's height that the header covers at its top.
-    float HeaderShare() const;
+    // Frames the rooms in the part of the screen left free for them, easing there or at once.
+    void Frame(bool atOnce);
+    // What the rooms of the floor's map cover, in world units.
+    std::optional<Rect> MappedArea() const;
+    // The part of the screen, in pixels, that the rooms are framed in.
+    Rect FreeArea() const;
 
     static inline Ref<MinimapFullscreen> instance;
 
@@ -40,7 +49,7 @@ private:
     std::vector<Ref<Image>> stageIndicators;
     OrderedMap<std::string, const Sprite*> tierSprites;  // By scene.
     Vec2 stageAvgPos;
-    float head = 0;  // the header's share as the map is framed now
+    Rect free;  // the part of the screen that the rooms are framed in now, in pixels
     bool inTierScene = false;
     bool minimapWasEnabled = true;
 };

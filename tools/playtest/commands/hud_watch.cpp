@@ -1,11 +1,18 @@
-// A watch over what the camera keeps clear of the interface at the screen's edges: this device's players, the
-// bosses, the teleporters and exits on the screen, and the floor's edge just below the players, with its doorways.
-// It counts the frames in which one of them stands under a bar, a corner button or an on-screen control, or off the
-// screen (an edge: above or below it); of those in which a way does, the frames in which one meets a part of the
-// interface rather than only reaching past a free edge of the screen; and of those in which a boss does, the frames in
-// which the camera could have stood where neither a player nor a boss would have. While a scripted move owns the camera
-// or holds it still, as in a boss's entrance while the players wait or walk up to her, it only counts the frames
-// (`scripted`).
+// A watch over what the camera keeps clear of the interface at the screen's
+// edges: this device's players, the bosses, the teleporters and exits on the
+// screen, and the floor's edge just below the players, with its doorways. It
+// counts the frames in which one of them stands under a bar, a corner button or
+// an on-screen control, or off the screen (an edge: above or below it); of
+// those in which a way does, the frames in which one meets a part of the
+// interface rather than only reaching past a free edge of the screen; and of
+// those in which a boss does, the frames in which the camera could have stood
+// where neither a player nor a boss would have. While a scripted move owns the
+// camera or holds it still, as in a boss's entrance while the players wait or
+// walk up to her, it only counts the frames
+// (`scripted`). It counts apart the frames in which a map meets a part of the
+// interface: the corner minimap, or the rooms of the whole floor's map while it
+// is open, which also count where they meet its own header and labels or run
+// off the screen.
 
 #include <algorithm>
 #include <iterator>
@@ -17,13 +24,15 @@
 #include "engine/scene/scenes.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
+#include "level/minimap/minimap.h"
+#include "level/minimap/minimap_fullscreen.h"
 #include "playtest/script.h"
 #include "ui/hud/clear_of_hud.h"
 
 namespace {
 
-// A pixel of rounding is clear: what stands beside a panel touches it. So a body is looked at a pixel smaller all
-// round, and no smaller than a point.
+// A pixel of rounding is clear: what stands beside a panel touches it. So a
+// body is looked at a pixel smaller all round, and no smaller than a point.
 Rect Rounded(const Rect& body) {
     return Rect::FromCenter(body.Center(), {std::max(body.width - 2, 0.f), std::max(body.height - 2, 0.f)});
 }
@@ -34,26 +43,33 @@ public:
         int frames = 0;
         float most = 0;  // pixels
         int lastFrame = -1;
-        int longest = 0;                   // frames in a row
-        std::string worst;                 // where the worst of it was seen
-        int run = 0;                       // frames in a row up to the last
-        std::string runFrom, longestFrom;  // where the latest run, and the longest, began
-        float lastBy = 0;                  // in the last frame counted, how far and where
+        int longest = 0;    // frames in a row
+        std::string worst;  // where the worst of it was seen
+        int run = 0;        // frames in a row up to the last
+        std::string runFrom,
+            longestFrom;   // where the latest run, and the longest, began
+        float lastBy = 0;  // in the last frame counted, how far and where
         std::string lastAt;
     };
 
     void LateUpdate() override;
 
     int frames = 0, scripted = 0;
-    Tally players, bosses, ways, waysUnder, floorEdges, avoidable;
-    // Each frame in which a way meets the interface is logged, and, where there is a folder for them,
-    // pictured there, up to `shotsLeft` pictures.
+    Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map;
+    // Each frame in which a way or a map meets the interface is logged, and,
+    // where there is a folder for them, pictured there, up to `shotsLeft`
+    // pictures.
     bool logged = false;
     std::string shots;
     int shotsLeft = 0;
 
 private:
-    // The scene, the frame, and what stood where on the screen: for a way, the one drawn nearest to that point.
+    // How far a map stands under the interface, in pixels, and where.
+    std::pair<float, Vec2> MapUnder(std::span<const Rect> boxes, std::span<const ClearOfHud::Disc> discs,
+                                    const Rect& screen);
+    std::string mapMet;  // what the map met, as logged
+    // The scene, the frame, and what stood where on the screen: for a way, the
+    // one drawn nearest to that point.
     std::string Where(Vec2 onScreen, bool isWay) const;
     void Count(Tally& tally, float by, Vec2 at, bool isWay);
     void Tell(const char* what, const Tally& tally);
@@ -86,9 +102,56 @@ void HudWatch::Count(Tally& tally, float by, Vec2 at, bool isWay) {
     if (logged) tally.lastBy = by, tally.lastAt = Where(at, isWay);
 }
 
+std::pair<float, Vec2> HudWatch::MapUnder(std::span<const Rect> boxes, std::span<const ClearOfHud::Disc> discs,
+                                          const Rect& screen) {
+    std::pair<float, Vec2> worst{0, Vec2::Zero};
+    // The corner map counts where it meets a panel; the rooms of the whole
+    // floor's map also where they run off the screen.
+    const auto under = [&](const Rect& shown, std::span<const Rect> panels, bool onScreen) {
+        const Rect area = Rounded(shown);
+        const Vec2 move = ClearOfHud::KeepClear(area, panels, discs, screen);
+        const bool meets = std::ranges::any_of(panels, [&](const Rect& panel) { return panel.Overlaps(area); }) ||
+                           std::ranges::any_of(discs, [&](const ClearOfHud::Disc& disc) {
+                               return Distance(ViewFit::NearestIn(area, disc.center), disc.center) < disc.radius;
+                           });
+        const bool inside = area.x >= screen.x && area.y >= screen.y && area.Max().x <= screen.Max().x &&
+                            area.Max().y <= screen.Max().y;
+        if (!meets && (inside || !onScreen)) return;
+        if (logged) {
+            mapMet = Format("the map ({:.0f}, {:.0f}, {:.0f} x {:.0f})", area.x, area.y, area.width, area.height);
+            for (const Rect& panel : panels) {
+                if (panel.Overlaps(area))
+                    mapMet +=
+                        Format(" meets ({:.0f}, {:.0f}, {:.0f} x {:.0f})", panel.x, panel.y, panel.width, panel.height);
+            }
+            for (const ClearOfHud::Disc& disc : discs) {
+                if (Distance(ViewFit::NearestIn(area, disc.center), disc.center) < disc.radius)
+                    mapMet += Format(" meets a control at ({:.0f}, {:.0f})", disc.center.x, disc.center.y);
+            }
+        }
+        // However little, it counts; a panel beside it in its row is not reckoned
+        // in its column's move.
+        const float by = std::max({std::abs(move.x), std::abs(move.y), 2.f});
+        if (by > worst.first) worst = {by, area.Center()};
+    };
+    if (const Ref<Minimap> corner = Minimap::Instance()) {
+        if (const std::optional<Rect> area = corner->ShownArea()) under(*area, boxes, false);
+    }
+    if (const Ref<MinimapFullscreen> whole = MinimapFullscreen::Instance()) {
+        if (const std::optional<Rect> rooms = whole->FloorArea()) {
+            std::vector<Rect> panels(boxes.begin(), boxes.end());
+            std::ranges::copy(whole->OwnPanels(), std::back_inserter(panels));
+            under(*rooms, panels, true);
+        }
+    }
+    return worst;
+}
+
 void HudWatch::Tell(const char* what, const Tally& tally) {
     if (tally.lastFrame != frames) return;
-    if (logged) Log::Info("hud-watch: a {} under the interface, {} px off, {}", what, tally.lastBy, tally.lastAt);
+    if (logged)
+        Log::Info("hud-watch: a {} under the interface, {} px off, {}{}", what, tally.lastBy, tally.lastAt,
+                  &tally == &map ? ": " + mapMet : "");
     if (shots.empty() || shotsLeft <= 0) return;
     --shotsLeft;
     Screenshot::Save(Format("{}/{}-{}.png", shots, what, frames));
@@ -101,12 +164,16 @@ void HudWatch::LateUpdate() {
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const auto [mapOff, mapAt] = MapUnder(boxes, discs, screen);
+    Count(map, mapOff, mapAt, false);
+    Tell("map", map);
     if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
         (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
         ++scripted;
         return;
     }
-    // Only the ways that are there; the camera keeps those about to open clear as well.
+    // Only the ways that are there; the camera keeps those about to open clear as
+    // well.
     const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
     const auto meetsInterface = [&](const Rect& drawn) {
         const Rect body = Rounded(drawn);
@@ -118,8 +185,9 @@ void HudWatch::LateUpdate() {
         return std::ranges::any_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) ||
                std::ranges::any_of(discs, meets);
     };
-    // What stands on the screen and meets no part of the interface is in sight, in the strip above a notice that
-    // hangs below the screen's top too. An edge is only looked at on the screen.
+    // What stands on the screen and meets no part of the interface is in sight,
+    // in the strip above a notice that hangs below the screen's top too. An edge
+    // is only looked at on the screen.
     const auto inSight = [&](Rect body, bool upAndDownOnly) {
         if (upAndDownOnly)
             body = Rect::FromCorners({std::max(body.x, screen.x), body.y},
@@ -127,7 +195,8 @@ void HudWatch::LateUpdate() {
         return body.x >= screen.x && body.y >= screen.y && body.Max().x <= screen.Max().x &&
                body.Max().y <= screen.Max().y && !meetsInterface(body);
     };
-    // How far the worst of them is from clear, and where it stands on the screen; a pixel of rounding is clear.
+    // How far the worst of them is from clear, and where it stands on the screen;
+    // a pixel of rounding is clear.
     const auto offBy = [&](const std::vector<Rect>& all, bool upAndDownOnly = false) {
         std::pair<float, Vec2> worst{0, Vec2::Zero};
         for (const Rect& body : all) {
@@ -139,8 +208,8 @@ void HudWatch::LateUpdate() {
         if (worst.first <= 1) worst.first = 0;
         return worst;
     };
-    // Whether some move of the camera would have kept all of some bodies clear at once, each in its column, as the
-    // camera keeps the players and the bosses.
+    // Whether some move of the camera would have kept all of some bodies clear at
+    // once, each in its column, as the camera keeps the players and the bosses.
     const auto clearingAll = [&](std::initializer_list<const std::vector<Rect>*> kinds) {
         ViewFit::Moves moves = ViewFit::Moves::Any();
         for (const std::vector<Rect>* all : kinds) {
@@ -148,8 +217,9 @@ void HudWatch::LateUpdate() {
         }
         return !moves.Empty();
     };
-    // Of the ways that are not in sight, the worst of those that meet a part of the interface, rather than only
-    // reaching past the screen's edge where nothing stands.
+    // Of the ways that are not in sight, the worst of those that meet a part of
+    // the interface, rather than only reaching past the screen's edge where
+    // nothing stands.
     std::vector<Rect> underTheInterface;
     std::ranges::copy_if(bodies.ways, std::back_inserter(underTheInterface), meetsInterface);
     const auto [bossOff, bossAt] = offBy(bodies.bosses);
@@ -179,10 +249,13 @@ Data Report(const HudWatch::Tally& tally) {
 
 }  // namespace
 
-// hud-watch: from here on, counts the frames in which a boss, one of this device's players, a teleporter or exit on
-// the screen or the floor's edge just below a player stands under the interface, or off the screen; `state` reports
-// them under `hudWatch`, with the most pixels by which one stood off. `hud-watch log [shots DIR [N]]` also logs each
-// frame in which a way meets the interface, and saves a picture of up to N of them (100 by default) in DIR.
+// hud-watch: from here on, counts the frames in which a boss, one of this
+// device's players, a teleporter or exit on the screen or the floor's edge just
+// below a player stands under the interface, or off the screen; `state` reports
+// them under `hudWatch`, with the most pixels by which one stood off.
+// `hud-watch log [shots DIR [N]]` also logs each frame in which a way or a map
+// meets the interface, and saves a picture of up to N of them (100 by default)
+// in DIR.
 PLAYTEST_COMMAND("hud-watch") {
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
     object->SurviveLoads();
@@ -202,5 +275,6 @@ PLAYTEST_STATE("hud watch") {
                                      {"ways", Report(watch->ways)},
                                      {"waysUnder", Report(watch->waysUnder)},
                                      {"floorEdges", Report(watch->floorEdges)},
-                                     {"avoidable", Report(watch->avoidable)}}));
+                                     {"avoidable", Report(watch->avoidable)},
+                                     {"map", Report(watch->map)}}));
 }
