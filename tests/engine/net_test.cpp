@@ -311,12 +311,17 @@ TEST_F(NetTest, EverythingTheDevicesSendIsReadWholeByTheEnvelopesLayouts) {
 // Two messages whose names and signatures come to one id do not build where they are in one library; across two, the
 // registry names them as the game starts.
 TEST(NetMessages, TwoWithOneIdAreNamed) {
-    static const NetMessageOf<Lantern, void()> first(NetMessage::Kind::RemoteCall, 0, 7, "Lantern.First",
-                                                     [](Lantern&) {});
-    static const NetMessageOf<Lantern, void()> second(NetMessage::Kind::RemoteCall, 0, 7, "Lantern.Second",
-                                                      [](Lantern&) {});
-    ExpectError("the network messages Lantern.First and Lantern.Second have one id");
-    NetMessage::ProtocolVersion();
+    const uint32_t version = NetMessage::ProtocolVersion();
+    {
+        const NetMessageOf<Lantern, void()> first(NetMessage::Kind::RemoteCall, 0, 7, "Lantern.First", [](Lantern&) {});
+        const NetMessageOf<Lantern, void()> second(NetMessage::Kind::RemoteCall, 0, 7, "Lantern.Second",
+                                                   [](Lantern&) {});
+        ExpectError("the network messages Lantern.First and Lantern.Second have one id");
+        EXPECT_NE(NetMessage::ProtocolVersion(), version);
+        EXPECT_EQ(NetMessage::Find(7), &first);
+    }
+    EXPECT_EQ(NetMessage::Find(7), nullptr);
+    EXPECT_EQ(NetMessage::ProtocolVersion(), version);
 }
 
 // A tool that looks at both devices marks the host's look; a guest that heeds marks has, from the frame in which it

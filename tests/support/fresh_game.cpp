@@ -52,10 +52,7 @@ void ForgetTheGame() {
     Game::activePlayers.clear();
     Game::previousPlayers.clear();
 
-    RunData::runStarted = RunData::runCompleted = false;
-    RunData::timestampList.clear();
-    RunData::prdDict.clear();
-    RunData::reqSkillStoreFound = RunData::reqItemStoreFound = false;
+    RunData::Reset();  // with the services met
     TitleScreen::firstInGame = true;
     SDKManager::achievementSDKInitSuccess = false;
     CharacterSelectUI::joinsInThisScene = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "engine/base/log.h"
 #include "engine/net/envelopes.h"
@@ -16,7 +17,9 @@ constexpr uint32_t envelopesDigest =
 struct Registry {
     std::map<uint32_t, const NetMessage*> byId;
     // Pairs of messages with one id, for the first look after start-up to report.
-    std::vector<std::pair<std::string_view, std::string_view>> clashes;
+    std::vector<std::pair<const NetMessage*, const NetMessage*>> clashes;
+    // Counts the messages made and gone, so that the version is taken again only after one of them.
+    uint64_t changes = 0;
 };
 
 // Filled before main, as each file's messages are made.
@@ -29,13 +32,24 @@ Registry& Messages() {
 
 NetMessage::NetMessage(Kind kind, uint8_t rules, uint32_t id, std::string_view name)
     : kind(kind), rules(rules), id(id), name(name) {
-    const auto [at, added] = Messages().byId.emplace(id, this);
+    Registry& registry = Messages();
+    ++registry.changes;
+    const auto [at, added] = registry.byId.emplace(id, this);
     // A program that compiles a file of messages again, as a fuzzer does, takes its own copy of them.
     if (added || at->second->name == name) {
         at->second = this;
     } else {
-        Messages().clashes.emplace_back(at->second->name, name);
+        registry.clashes.emplace_back(at->second, this);
     }
+}
+
+// A message made for a while, as a test makes one, takes its id and its clashes with it.
+NetMessage::~NetMessage() {
+    Registry& registry = Messages();
+    ++registry.changes;
+    std::erase_if(registry.clashes, [&](const auto& clash) { return clash.first == this || clash.second == this; });
+    if (const auto at = registry.byId.find(id); at != registry.byId.end() && at->second == this)
+        registry.byId.erase(at);
 }
 
 const NetMessage* NetMessage::Find(uint32_t id) {
@@ -50,21 +64,29 @@ std::vector<const NetMessage*> NetMessage::All() {
 }
 
 uint32_t NetMessage::ProtocolVersion() {
-    static const uint32_t version = [] {
-        for (const auto& [first, second] : Messages().clashes)
-            Log::Error("the network messages {} and {} have one id: rename one", first, second);
+    struct Taken {
+        uint64_t atChange;
+        uint32_t version;
+    };
+    static std::optional<Taken> taken;
+    const Registry& registry = Messages();
+    if (taken && taken->atChange == registry.changes) return taken->version;
+    const uint32_t version = [&] {
+        for (const auto& [first, second] : registry.clashes)
+            Log::Error("the network messages {} and {} have one id: rename one", first->name, second->name);
         uint32_t digest = 2166136261u;
         const auto mix = [&](uint32_t value) {
             for (int shift = 0; shift < 32; shift += 8) digest = (digest ^ ((value >> shift) & 0xff)) * 16777619u;
         };
         mix(envelopesDigest);
         // The map walks its ids in order, so the version does not hang on the order in which files were loaded.
-        for (const auto& [id, message] : Messages().byId) {
+        for (const auto& [id, message] : registry.byId) {
             mix(id);
             mix(static_cast<uint32_t>(message->kind) << 8 | message->rules);
         }
         return digest;
     }();
+    taken = Taken{registry.changes, version};
     return version;
 }
 

@@ -58,14 +58,14 @@ public:
     static const NetMessage* Find(uint32_t id);
     // Every message, in the order of their ids.
     static std::vector<const NetMessage*> All();
-    // What two devices must share to talk; logs an error for two messages with one id.
+    // What two devices must share to talk, of the messages made so far; logs an error for two messages with one id.
     static uint32_t ProtocolVersion();
     // What its coming does before the body, on the device of that object: it may begin a floor.
     void Arrive(NetBehaviour& to) const;
 
 protected:
     NetMessage(Kind kind, uint8_t rules, uint32_t id, std::string_view name);
-    ~NetMessage() = default;
+    ~NetMessage();
     void Send(NetBehaviour& from, const NetWriter& arguments) const;
 };
 

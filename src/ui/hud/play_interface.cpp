@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "input/actions_controller.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
@@ -21,6 +22,13 @@ std::vector<Covering>& Screens() {
 
 // How the lower panel is to be once no screen covers it: as it was before the first did, or as it was asked for since.
 bool lowerHudWanted = false;
+
+// A reset engine has no screens open.
+void ForgetScreens() {
+    Screens().clear();
+    lowerHudWanted = false;
+}
+ENGINE_HOOK(Phase::Reset, 0, ForgetScreens);
 
 void ShowLowerHud(bool shown) {
     if (GameUI::P1Hud) GameUI::P1Hud->SetVisibleStatus(shown);

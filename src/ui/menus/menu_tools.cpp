@@ -74,6 +74,10 @@ CornerButtonsPutAway& PutAway() {
     return putAway;
 }
 
+// A reset engine has no screens open.
+void ForgetPutAwayButtons() { PutAway() = {}; }
+ENGINE_HOOK(Phase::Reset, 0, ForgetPutAwayButtons);
+
 }  // namespace
 
 bool Menus::CornerButtonsPutAway() { return PutAway().screens > 0; }
