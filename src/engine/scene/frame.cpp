@@ -118,6 +118,10 @@ void Engine::Reset() {
     Template::ReloadAll();
     Time::SetScale(1.0f);
     Time::SetStepLength(Time::DefaultStepLength);
+    // The clocks start again, as the timers read them in single precision: a game that began later would round its
+    // moments otherwise, and could play a frame apart.
+    Time::gameClock = Time::stepClock = Time::realClock = 0;
+    Time::delta = Time::unscaledDelta = 0;
     Time::stepsDue = 0;
     quitRequested = false;
     RunHooks(Phase::Reset);
