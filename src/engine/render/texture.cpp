@@ -27,7 +27,7 @@ Texture::Texture(int width, int height, std::string assetPath)
     : width(width), height(height), assetPath(std::move(assetPath)) {}
 
 Texture::~Texture() {
-    if (deviceCopy.name) OrphanedCopies().push_back(deviceCopy.name);
+    if (deviceCopy.name && deviceCopy.device == liveDevice) OrphanedCopies().push_back(deviceCopy.name);
 }
 
 std::vector<unsigned>& Texture::OrphanedCopies() {

@@ -71,8 +71,12 @@ private:
         unsigned name = 0;
         int staleBegin = 0;
         int staleEnd = 0;
+        // The device that made it: a copy of one that has gone is no more, and its name may be another's.
+        unsigned device = 0;
     };
     mutable DeviceCopy deviceCopy;
-    // The names of device copies whose textures are gone, for the device to free.
+    // The names of the live device's copies whose textures are gone, for it to free.
     static std::vector<unsigned>& OrphanedCopies();
+    // Counts the devices made; 0 while there is none.
+    static inline unsigned liveDevice = 0;
 };

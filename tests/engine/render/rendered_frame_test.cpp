@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/platform/gl_window.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -159,6 +160,19 @@ TEST_F(RenderedFrameTest, PixelsOfTheArtAreEvenAndCrispAtAnyScreenSize) {
         }
         EXPECT_EQ(stripes, 8) << height;
     }
+}
+
+// A window closed and another opened, as a player's window after the one for pictures: the new device makes its own
+// copies of the textures that the last one drew, whose names were that one's.
+TEST_F(RenderedFrameTest, ANewDeviceDrawsTheTexturesThatTheLastOneDrew) {
+    Show(white, {-1, 0});
+    Show(gray, {1, 0});
+    Shoot();
+    ASSERT_THAT(At({-1, 0}), Looks(Color::White));
+    GlWindow::Close();
+    Shoot();
+    EXPECT_THAT(At({-1, 0}), Looks(Color::White));
+    EXPECT_THAT(At({1, 0}), Looks(Color::Gray));
 }
 
 TEST_F(RenderedFrameTest, ABlurSoftensItsOwnCameraAndASecondCameraDrawsOverIt) {

@@ -92,6 +92,8 @@ GlDevice::GlDevice()
       lightMapProgram("", shaders::coverVertex, shaders::lightMapFragment, {{"lightSum", pictureUnit}}),
       enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {{"picture", pictureUnit}}),
       blurProgram("", shaders::coverVertex, shaders::blurFragment, {{"picture", pictureUnit}}) {
+    static unsigned devicesMade = 0;
+    Texture::liveDevice = ++devicesMade;
     glGenVertexArrays(1, &emptyLayout);
     glGenVertexArrays(1, &quadLayout);
     glGenBuffers(1, &vertexBuffer);
@@ -112,6 +114,9 @@ GlDevice::GlDevice()
 }
 
 GlDevice::~GlDevice() {
+    // The context takes the textures' copies with it; the next device makes its own.
+    Texture::liveDevice = 0;
+    Texture::OrphanedCopies().clear();
     glDeleteTextures(1, &styleTexture);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
@@ -314,6 +319,7 @@ void GlDevice::BindTexture(int unit, const Texture& texture) {
     const bool coverage = texture.PixelFormat() == Texture::Format::Coverage;
     const GLenum layout = coverage ? GL_RED : GL_RGBA;
     Texture::DeviceCopy& copy = texture.deviceCopy;
+    if (copy.device != Texture::liveDevice) copy = {.device = Texture::liveDevice};
     const bool isNew = copy.name == 0;
     if (isNew) glGenTextures(1, &copy.name);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
