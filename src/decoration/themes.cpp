@@ -1,8 +1,11 @@
 // Which decorations each theme uses, in which pass and order: the table assets/Data/Decorations/Themes.yaml.
 
+#include <optional>
+
 #include "decoration/catalogue/catalogue.h"
 #include "decoration/decorator.h"
 #include "engine/assets/content_check.h"
+#include "engine/engine.h"
 
 namespace {
 
@@ -65,12 +68,26 @@ CONTENT_CHECK(ThemesNameBuiltDecorations) {
     }
 }
 
+namespace {
+
+// Read at the first floor, and again after the engine is reset: what the relics and the run's modifiers changed in them
+// was the last game's.
+std::optional<Decorator::Table> floorDecorators, hallwayDecorators;
+
+void ForgetDecorators() {
+    floorDecorators.reset();
+    hallwayDecorators.reset();
+}
+ENGINE_HOOK(Phase::Reset, 0, ForgetDecorators);
+
+}  // namespace
+
 const Decorator::Table& Decorator::TileSetDecorators() {
-    static const Table table = ReadTable("floors");
-    return table;
+    if (!floorDecorators) floorDecorators = ReadTable("floors");
+    return *floorDecorators;
 }
 
 const Decorator::Table& HallwayDecorator::TileSetHallwayDecorators() {
-    static const Decorator::Table table = ReadTable("hallways");
-    return table;
+    if (!hallwayDecorators) hallwayDecorators = ReadTable("hallways");
+    return *hallwayDecorators;
 }
