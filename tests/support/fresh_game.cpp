@@ -27,6 +27,7 @@
 #include "relics/stores/heal_stand.h"
 #include "rooms/hub/hub_event_handler.h"
 #include "services/manager/sdk_manager.h"
+#include "services/start/loading_screen.h"
 #include "services/title/title_screen.h"
 #include "ui/developer/debug_menu.h"
 #include "ui/menus/character_select.h"
@@ -54,6 +55,7 @@ void ForgetTheGame() {
 
     RunData::Reset();  // with the services met
     TitleScreen::firstInGame = true;
+    LoadingScreen::loading = false;  // a test may end amid a scene change
     SDKManager::achievementSDKInitSuccess = false;
     CharacterSelectUI::joinsInThisScene = false;
     DifficultyNpc::difficultySet = false;
