@@ -5,7 +5,10 @@
 #include "player/player.h"
 #include "ui/menus/character_select.h"
 
-GameTest::GameTest() { Platform::SetPersistentDataPath(MakeTemporaryFolder()); }
+GameTest::GameTest() {
+    Platform::SetPersistentDataPath(MakeTemporaryFolder());
+    playersJoinByThemselves = false;  // as a test before may have left it
+}
 
 void GameTest::Boot() {
     if (GameController::Instance()) return;
