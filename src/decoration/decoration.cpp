@@ -88,7 +88,7 @@ bool Decoration::ChooseGroup(const DecoSite& site) {
 // Every footprint begins at the site, where the first test is asked first, and nearly every site is refused there: a
 // test that gives one answer there whatever the footprint's size refuses every size at once, without trying each.
 bool Decoration::RefusesEveryFootprint(const DecoSite& site) const {
-    if (placementTests.empty() || !placementTests.front()->HoldsAtEveryOrigin()) return false;
+    if (placementTests.empty() || !placementTests.front().HoldsAtEveryOrigin()) return false;
     return !placementTests.front()->Test(site.tileGrid, {site.cell.x, site.cell.y, 0, 0, 1, 1});
 }
 

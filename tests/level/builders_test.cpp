@@ -127,38 +127,46 @@ TEST_F(Paths, OnlyTheCrossingMapLeadsOverAPit) {
 }
 
 // The cave's L-shaped room with a pillar in it and a pebble on the corner of four cells, on cells whose top left lies
-// at (-2, 12), so that its rock fills the first two rows and columns and its upper right quarter.
-TEST(ClearCellsTest, ALineCalledClearMeetsNothingAndANewColliderIsSeenInTheNextFrame) {
+// at (-2, 12), so that its rock fills the first two rows and columns and its upper right quarter. The cells are asked
+// as the first of their rectangle, and as cells far into a wider one, whose rows of cells cross a word of bits.
+TEST(ClearCellsTest, ALineCalledClearMeetsNothingAndANewColliderIsSeenAtOnce) {
     ChaosCollisions::InitializeLayermasks();
     MakeCave();
     MakeSolid<CircleCollider>("Pillar", {2.3f, 7.6f}, "Obstacle")->SetRadius(0.35f);
     MakeSolid<CircleCollider>("Pebble", {8, 1}, "Obstacle")->SetRadius(0.15f);
     constexpr Vec2 origin(-2, 12);
     constexpr int size = 14, reach = 4;
-    ClearCells open({0, 0}, {size, size}, ChaosCollisions::layerAll, origin);
     const auto centerOf = [&](IntVec2 cell) { return origin + CellCenter(cell); };
-
-    for (int row = 0; row < size; ++row) {
-        for (int col = 0; col < size; ++col) {
-            for (int down = -reach; down <= reach; ++down) {
-                for (int right = -reach; right <= reach; ++right) {
-                    const IntVec2 from(row, col), to(row + down, col + right);
-                    if (to.x < 0 || to.y < 0 || to.x >= size || to.y >= size) continue;
-                    if (open.LineIsClear(from, to))
-                        EXPECT_FALSE(Physics::LineCast(centerOf(from), centerOf(to), ChaosCollisions::layerAll))
-                            << from.ToString() << " to " << to.ToString();
+    for (const auto& [first, span] :
+         {std::pair(IntVec2(0, 0), IntVec2(size, size)), {{-3, -60}, {size + 3, size + 60}}}) {
+        SCOPED_TRACE(first.ToString());
+        ClearCells open(first, span, ChaosCollisions::layerAll, origin);
+        for (int row = 0; row < size; ++row) {
+            for (int col = 0; col < size; ++col) {
+                for (int down = -reach; down <= reach; ++down) {
+                    for (int right = -reach; right <= reach; ++right) {
+                        const IntVec2 from(row, col), to(row + down, col + right);
+                        if (to.x < 0 || to.y < 0 || to.x >= size || to.y >= size) continue;
+                        if (open.LineIsClear(from, to))
+                            EXPECT_FALSE(Physics::LineCast(centerOf(from), centerOf(to), ChaosCollisions::layerAll))
+                                << from.ToString() << " to " << to.ToString();
+                    }
                 }
             }
         }
+        // Those of the open middle, a cell and more from the rock, need no cast.
+        for (const IntVec2 to : {IntVec2(8, 3), IntVec2(10, 3), IntVec2(10, 8), IntVec2(8, 8)})
+            EXPECT_TRUE(open.LineIsClear({9, 5}, to)) << to.ToString();
     }
-    // Those of the open middle, a cell and more from the rock, need no cast.
-    for (const IntVec2 to : {IntVec2(8, 3), IntVec2(10, 3), IntVec2(10, 8), IntVec2(8, 8)})
-        EXPECT_TRUE(open.LineIsClear({9, 5}, to)) << to.ToString();
 
-    MakeSolid<CircleCollider>("Crate", centerOf({9, 6}), "Obstacle")->SetRadius(0.2f);
-    RunFrames(1);
+    ClearCells open({0, 0}, {size, size}, ChaosCollisions::layerAll, origin);
+    ASSERT_TRUE(open.LineIsClear({9, 5}, {9, 8}));
+    const auto crate = MakeSolid<CircleCollider>("Crate", centerOf({9, 6}), "Obstacle");
+    crate->SetRadius(0.2f);
     EXPECT_FALSE(open.LineIsClear({9, 5}, {9, 8}));
     EXPECT_TRUE(Physics::LineCast(centerOf({9, 5}), centerOf({9, 8}), ChaosCollisions::layerAll));
+    crate->SetEnabled(false);
+    EXPECT_TRUE(open.LineIsClear({9, 5}, {9, 8}));
 }
 
 }  // namespace

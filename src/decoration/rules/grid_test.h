@@ -112,9 +112,12 @@ public:
         : test(std::make_shared<T>(std::move(rule))),
           copy([](const TileGridTest& original) -> std::shared_ptr<TileGridTest> {
               return std::make_shared<T>(static_cast<const T&>(original));
-          }) {}
+          }),
+          atEveryOrigin(test->HoldsAtEveryOrigin()) {}
 
     const TileGridTest* operator->() const { return test.get(); }
+    // The rule's own answer, found once, as it never changes.
+    bool HoldsAtEveryOrigin() const { return atEveryOrigin; }
 
     TileRule Rows(std::vector<int> rows) const { return With(&TileGridTest::conditionalRows, std::move(rows)); }
     TileRule Cols(std::vector<int> cols) const { return With(&TileGridTest::conditionalCols, std::move(cols)); }
@@ -130,11 +133,13 @@ private:
         (*changed).*field = std::move(value);
         TileRule result = *this;
         result.test = changed;
+        result.atEveryOrigin = changed->HoldsAtEveryOrigin();
         return result;
     }
 
     std::shared_ptr<const TileGridTest> test;
     std::shared_ptr<TileGridTest> (*copy)(const TileGridTest&);
+    bool atEveryOrigin;
 };
 
 // Rules that must all pass, each with its own conditions and inversion. An empty group passes.

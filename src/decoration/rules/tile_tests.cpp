@@ -61,14 +61,18 @@ AdjTileTest AdjTileTest::Skipping(int offset) const {
 }
 
 bool AdjTileTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {
-    for (const Ray& ray : std::span(rays).first(static_cast<size_t>(rayCount))) {
-        for (int distance = ray.first; distance <= ray.last; ++distance) {
-            const Tile* tile = grid.Find(cell.row + distance * ray.step.x, cell.col + distance * ray.step.y);
-            if (!tile) return trueForInvalidTiles;
-            if (!testFunc(*tile)) return false;
+    const auto walk = [&](auto passes) {
+        for (const Ray& ray : std::span(rays).first(static_cast<size_t>(rayCount))) {
+            for (int distance = ray.first; distance <= ray.last; ++distance) {
+                const Tile* tile = grid.Find(cell.row + distance * ray.step.x, cell.col + distance * ray.step.y);
+                if (!tile) return trueForInvalidTiles;
+                if (!passes(*tile)) return false;
+            }
         }
-    }
-    return true;
+        return true;
+    };
+    if (plainFunc) return walk(plainFunc);
+    return walk([this](const Tile& tile) { return testFunc(tile); });
 }
 
 bool CompositeTileGridTest::InternalTest(const TileGrid& grid, const FootprintCell& cell) const {

@@ -120,6 +120,7 @@ public:
           ordOffset(offset),
           trueForInvalidTiles(trueForInvalidTiles) {
         ofCellAlone = true;
+        if (const auto* function = this->testFunc.target<bool (*)(const Tile&)>()) plainFunc = *function;
         PlanRays();
     }
     bool InternalTest(const TileGrid& grid, const FootprintCell& cell) const override;
@@ -150,6 +151,7 @@ private:
     void PlanRays();
 
     Predicate testFunc;
+    bool (*plainFunc)(const Tile&) = nullptr;  // The same, where it is a plain function, called without the wrapper.
     MapOrdinalDirections testDirs;
     OrdinalMagnitude ordMag, ordOffset;
     bool trueForInvalidTiles;

@@ -10,8 +10,8 @@
 
 namespace {
 
-// About the reach of a walking map's questions, so that most read one to four cells.
-constexpr float side = 4.0f;
+// About the length of a walking map's longest lines, so that most of its questions read one to four cells.
+constexpr float side = 8.0f;
 // A floor spans some hundreds of units; beyond this many cells each way the cells grow.
 constexpr int mostCells = 1024;
 

@@ -168,8 +168,11 @@ NodeMap CopyOf(const NodeMap& map) {
 
 void LinkOverPits(Node& node, const NodeMap& map, StillLayers& pits, StillLayers& walls) {
     constexpr int reach = static_cast<int>(Pathfinder::maxDistBetweenNodes);
+    // The cells of the square's corners lie further off by far more than any rounding of their centres.
+    constexpr float beyondReach = (Pathfinder::maxDistBetweenNodes + 0.01f) * (Pathfinder::maxDistBetweenNodes + 0.01f);
     for (int row = -reach; row <= reach; ++row) {
         for (int col = -reach; col <= reach; ++col) {
+            if (static_cast<float>(row * row + col * col) >= beyondReach) continue;
             Node* other = map.Find(node.cell + IntVec2(row, col));
             if (!other || other == &node || (node.LinksTo(other) && other->LinksTo(&node))) continue;
             const Vec2 from = node.coordinate, to = other->coordinate;
