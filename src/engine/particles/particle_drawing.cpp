@@ -12,13 +12,6 @@ constexpr float pixel = 1.0f / Sprite::defaultPixelsPerUnit;
 // Room for an outline and for snapping to the surface's pixels.
 constexpr float cullMargin = 0.25f;
 
-// How far from its place a particle can reach, in any direction.
-float Reach(const Sprite* frame, float scale, Vec2 velocity, float stretch) {
-    float reach = (frame ? frame->Bounds().width + frame->Bounds().height : pixel) * scale;
-    if (stretch > 0.0f) reach += velocity.Length() * stretch;
-    return reach;
-}
-
 // A particle without a sprite: a block of whole pixels on the grid.
 void AddBlock(DrawList& list, const FlatPose& pose, Color color) {
     constexpr Rect area = Rect::FromCenter({}, {pixel, pixel});
@@ -56,7 +49,8 @@ const Sprite* ParticleSystem::FrameOf(size_t i, float progress) const {
     const float start = randomFrame ? particles.luck[i] * count : 0.0f;
     if (fps > 0.0f || randomFrame)
         return frames[wrapped(static_cast<size_t>(start + particles.age[i] * fps), frames.size())];
-    return frames[std::min(static_cast<size_t>(progress * count), frames.size() - 1)];
+    // Within a whole number's range: the cast to one is cheaper than to a size.
+    return frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress * count)), frames.size() - 1)];
 }
 
 int ParticleSystem::RowNearest(float width) const {
@@ -69,40 +63,108 @@ float ParticleSystem::EmitterScale() const {
     return std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
-// In Place's loop, where a call would save and restore what the loop keeps in registers.
-[[gnu::always_inline]] inline float ParticleSystem::ScaleOf(size_t i, float progress, const Sprite* frame,
-                                                            float emitterScale) const {
-    if (rowBySize) return grow.At(progress);
-    float scale = particles.size[i] * grow.At(progress) * (particles.local[i] ? emitterScale : 1.0f);
-    if (sizeInUnits) scale /= frame ? frame->Bounds().width : pixel;
-    return frame ? scale : Math::Round(scale);
+void ParticleSystem::Placements::Resize(size_t count) {
+    frame.resize(count);
+    scale.resize(count);
+    progress.resize(count);
+    position.resize(count);
+    velocity.resize(count);
+    reach.resize(count);
 }
 
+// Value by value, each in a loop of its own that the compiler works out several particles at a time where it can, with
+// the sums that one particle at a time would make.
 void ParticleSystem::Place() const {
     const uint32_t frameNow = RenderFrame::FrameBeingBuilt();
-    if (frameNow != 0 && placedInFrame == frameNow && placements.size() == particles.Size()) return;
-    placedInFrame = frameNow;
-    placements.resize(particles.Size());
-    const float emitterScale = EmitterScale();
-    const bool needsVelocity = stretch > 0.0f || align;
-    Vec2 min(Math::Infinity, Math::Infinity), max = -min;
-    // Counted and found once: as the placements are written, the compiler cannot tell that the lists stay put. Each
-    // placement is worked out aside and stored whole, so that nothing stored is read back.
     const size_t count = particles.Size();
-    Placement* const placedAt = placements.data();
-    const float stretchBy = stretch;
-    for (size_t i = 0; i < count; ++i) {
-        const float progress = particles.Progress(i);
-        const Sprite* const frame = FrameOf(i, progress);
-        const float scale = ScaleOf(i, progress, frame, emitterScale);
-        const Vec2 position = WorldPosition(i);
-        const Vec2 velocity = needsVelocity ? WorldVelocity(i) : Vec2::Zero;
-        const float reach = Reach(frame, scale, velocity, stretchBy);
-        placedAt[i] = {frame, scale, progress, position, velocity, reach};
-        min = {std::min(min.x, position.x - reach), std::min(min.y, position.y - reach)};
-        max = {std::max(max.x, position.x + reach), std::max(max.y, position.y + reach)};
+    if (frameNow != 0 && placedInFrame == frameNow && placed.reach.size() == count) return;
+    placedInFrame = frameNow;
+    placed.Resize(count);
+    // Found once: as the placements are written, the compiler cannot tell that the lists stay put.
+    const float* const lifetime = particles.lifetime.data();
+    const float* const remainingLife = particles.remainingLife.data();
+    const float* const size = particles.size.data();
+    const uint8_t* const local = particles.local.data();
+    const Sprite** const frame = placed.frame.data();
+    float* const scale = placed.scale.data();
+    float* const progress = placed.progress.data();
+    Vec2* const position = placed.position.data();
+    float* const reach = placed.reach.data();
+
+    for (size_t i = 0; i < count; ++i) progress[i] = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
+
+    // A sheet of single frames shows each particle its row's, whatever its age.
+    const bool stills = std::ranges::all_of(sprite.rows, [](const auto& frames) { return frames.size() == 1; });
+    const Sprite* const only = stills && sprite.rows.size() == 1 ? sprite.rows.front().front() : nullptr;
+    if (sprite.rows.empty() || only) {
+        std::fill_n(frame, count, only);
+    } else {
+        for (size_t i = 0; i < count; ++i) frame[i] = FrameOf(i, progress[i]);
     }
-    placedBounds = Rect::FromCorners(min, max);
+
+    bool anyLocal = false;
+    for (size_t i = 0; i < count; ++i) anyLocal |= local[i] != 0;
+    if (rowBySize) {
+        for (size_t i = 0; i < count; ++i) scale[i] = grow.At(progress[i]);
+    } else {
+        const float emitterScale = anyLocal ? EmitterScale() : 1.0f;
+        if (grow.IsConstant()) {
+            const float growth = grow.At(0.0f);
+            for (size_t i = 0; i < count; ++i) scale[i] = size[i] * growth * (local[i] ? emitterScale : 1.0f);
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                scale[i] = size[i] * grow.At(progress[i]) * (local[i] ? emitterScale : 1.0f);
+        }
+        if (sizeInUnits) {
+            for (size_t i = 0; i < count; ++i) scale[i] /= frame[i] ? frame[i]->Bounds().width : pixel;
+        }
+        if (sprite.rows.empty()) {
+            for (size_t i = 0; i < count; ++i) scale[i] = Math::Round(scale[i]);
+        }
+    }
+
+    if (anyLocal) {
+        for (size_t i = 0; i < count; ++i) position[i] = WorldPosition(i);
+    } else {
+        const Vec3* const from = particles.position.data();
+        const Vec2* const drift = particles.drift.data();
+        const float* const height = particles.height.data();
+        for (size_t i = 0; i < count; ++i)
+            position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + height[i]};
+    }
+    const bool needsVelocity = stretch > 0.0f || align;
+    if (needsVelocity) {
+        for (size_t i = 0; i < count; ++i) placed.velocity[i] = WorldVelocity(i);
+    }
+
+    if (sprite.rows.empty() || only) {
+        const float extent = only ? only->Bounds().width + only->Bounds().height : pixel;
+        for (size_t i = 0; i < count; ++i) reach[i] = extent * scale[i];
+    } else {
+        for (size_t i = 0; i < count; ++i) reach[i] = (frame[i]->Bounds().width + frame[i]->Bounds().height) * scale[i];
+    }
+    if (stretch > 0.0f) {
+        const float stretchBy = stretch;
+        for (size_t i = 0; i < count; ++i) reach[i] += placed.velocity[i].Length() * stretchBy;
+    }
+
+    // Four particles at a time, each in a lane of its own: the least and the most come out the same in any order.
+    constexpr size_t lanes = 4;
+    std::array<float, lanes> left, bottom, right, top;
+    left.fill(Math::Infinity), bottom.fill(Math::Infinity), right.fill(-Math::Infinity), top.fill(-Math::Infinity);
+    const auto take = [&](size_t lane, size_t i) {
+        left[lane] = std::min(left[lane], position[i].x - reach[i]);
+        bottom[lane] = std::min(bottom[lane], position[i].y - reach[i]);
+        right[lane] = std::max(right[lane], position[i].x + reach[i]);
+        top[lane] = std::max(top[lane], position[i].y + reach[i]);
+    };
+    size_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        for (size_t lane = 0; lane < lanes; ++lane) take(lane, i + lane);
+    }
+    for (; i < count; ++i) take(0, i);
+    placedBounds = Rect::FromCorners({std::ranges::min(left), std::ranges::min(bottom)},
+                                     {std::ranges::max(right), std::ranges::max(top)});
 }
 
 Rect ParticleSystem::Bounds() const {
@@ -117,32 +179,43 @@ void ParticleSystem::Draw(DrawList& list) {
     if (blocks) list.SetBrush(Texture::White(), material);
     Place();
     // The quads of a system, written into the list at once. Only one system is drawn at a time.
-    static std::vector<DrawList::SpriteQuad> quads;
-    quads.clear();
+    static DrawList::SpriteQuads quads;
+    quads.Clear();
     // A long trail crosses the edge of the view, and what lies wholly beyond it adds nothing to the picture.
     const Rect seen = Grown(list.View(), cullMargin);
     const Vec2 low = seen.Min(), high = seen.Max();
     const size_t count = particles.Size();
-    const Placement* const placedAt = placements.data();
+    if (!blocks) quads.Reserve(count);
+    const Sprite* const* const frames = placed.frame.data();
+    const float* const scales = placed.scale.data();
+    const float* const progresses = placed.progress.data();
+    const Vec2* const positions = placed.position.data();
+    const Vec2* const velocities = placed.velocity.data();
+    const float* const reaches = placed.reach.data();
     const Color* const colors = particles.color.data();
     const float* const rotations = particles.rotation.data();
     const uint8_t* const mirrored = particles.mirrored.data();
     const float stretchBy = stretch;
-    const bool aligned = align, tintChanges = !tint.IsConstant();
+    const bool aligned = align, tintChanges = !tint.IsConstant(), fadeChanges = !fade.IsConstant();
     const Color steadyTint = tint.At(0.0f);
+    const float steadyFade = fade.At(0.0f);
     for (size_t i = 0; i < count; ++i) {
-        const auto [frame, scale, progress, position, velocity, reach] = placedAt[i];
+        const Vec2 position = positions[i];
+        const float reach = reaches[i], scale = scales[i];
         if (position.x + reach < low.x || position.x - reach > high.x || position.y + reach < low.y ||
             position.y - reach > high.y)
             continue;
+        const float progress = progresses[i];
         Color shade = colors[i] * (tintChanges ? tint.At(progress) : steadyTint);
-        shade.a *= fade.At(progress);
+        shade.a *= fadeChanges ? fade.At(progress) : steadyFade;
         if (scale <= 0.0f || shade.a <= 0.0f) continue;
 
         const float rotation = rotations[i];
+        const Sprite* const frame = frames[i];
         Vec2 axis = rotation == 0.0f ? Vec2::Right : Vec2::FromAngle(-rotation);
         float length = scale, breadth = scale;
         if (aligned) {
+            const Vec2 velocity = velocities[i];
             axis = Vec2::FromAngle(velocity.Angle() - rotation);
             length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
         }
@@ -151,7 +224,7 @@ void ParticleSystem::Draw(DrawList& list) {
         if (blocks) {
             AddBlock(list, pose, shade);
         } else {
-            quads.push_back({frame, pose, shade});
+            quads.Add(*frame, pose, shade);
         }
     }
     list.AddSprites(quads, material);

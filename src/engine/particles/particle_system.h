@@ -178,23 +178,25 @@ private:
     Vec2 WorldPosition(size_t i) const;
     Vec2 WorldVelocity(size_t i) const;
     const Sprite* FrameOf(size_t i, float progress) const;
-    // How much the sprite, or a pixel, is scaled.
-    float ScaleOf(size_t i, float progress, const Sprite* frame, float emitterScale) const;
     float EmitterScale() const;
     // Works out where each particle is drawn, unless that is known for the frame being built.
     void Place() const;
 
-    // What Bounds and Draw both need of a particle.
-    struct Placement {
-        const Sprite* frame;
-        float scale;
-        float progress;           // Particle::Progress.
-        Vec2 position, velocity;  // The velocity only where the sprite is stretched or aligned.
-        float reach;              // How far from its position it can reach, in any direction.
+    // Where each particle is drawn in the frame being built, what Bounds and Draw both need, value by value like the
+    // particles themselves: particle i is the i-th of every list.
+    struct Placements {
+        void Resize(size_t count);
+
+        std::vector<const Sprite*> frame;
+        std::vector<float> scale;
+        std::vector<float> progress;  // ParticleList::Progress.
+        std::vector<Vec2> position;   // In the world.
+        std::vector<Vec2> velocity;   // Only where the sprite is stretched or aligned.
+        std::vector<float> reach;     // How far from its position it can reach, in any direction.
     };
 
     ParticleList particles;
-    mutable std::vector<Placement> placements;
+    mutable Placements placed;
     std::vector<uint8_t> living;  // BuryTheDead's marks, kept for their memory.
     mutable Rect placedBounds;
     mutable uint32_t placedInFrame = 0;

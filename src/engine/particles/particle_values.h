@@ -42,13 +42,15 @@ public:
 
 private:
     // Here rather than out of line, so that a particle's step that asks it keeps its sums in registers across it.
+    // The keys' ends are read once: in a loop that stores, the compiler cannot tell that they stay put.
     float Interpolate(float time) const {
-        size_t next = 0;
-        while (next < keys.size() && keys[next].time <= time) ++next;
-        if (next == 0) return keys.front().value;
-        if (next == keys.size()) return keys.back().value;
-        const Key &from = keys[next - 1], &to = keys[next];
-        return Math::Lerp(from.value, to.value, Math::InverseLerp(from.time, to.time, time));
+        const Key* const first = keys.data();
+        const Key* const end = first + keys.size();
+        const Key* next = first;
+        while (next != end && next->time <= time) ++next;
+        if (next == first) return first->value;
+        if (next == end) return end[-1].value;
+        return Math::Lerp(next[-1].value, next->value, Math::InverseLerp(next[-1].time, next->time, time));
     }
 
     std::vector<Key> keys;

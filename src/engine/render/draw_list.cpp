@@ -37,17 +37,31 @@ std::array<uint16_t, 4> RegionOf(const Rect& region) {
 
 // A rectangle's four corners, placed, showing `texels`, whose y is the top row.
 [[gnu::always_inline]] inline void WriteRect(DrawList::Vertex* vertex, const FlatPose& pose, const Rect& area,
-                                             const Rect& texels, Color color) {
+                                             const Rect& texels, const std::array<uint16_t, 4>& tint) {
     const Vec2 corner = pose.Apply(area.Min());
     const Vec2 across = pose.right * area.width;
     const Vec2 up = pose.up * area.height;
-    const auto tint = ToFixed(color);
     const Vec2 last = texels.Max();
 
     vertex[0] = {corner, {texels.x, last.y}, tint};
     vertex[1] = {corner + across, last, tint};
     vertex[2] = {corner + across + up, {last.x, texels.y}, tint};
     vertex[3] = {corner + up, texels.Min(), tint};
+}
+
+[[gnu::always_inline]] inline void WriteRect(DrawList::Vertex* vertex, const FlatPose& pose, const Rect& area,
+                                             const Rect& texels, Color color) {
+    WriteRect(vertex, pose, area, texels, ToFixed(color));
+}
+
+// Floored, without a branch, so that a loop of it is worked out several at a time: both answers are worked out and one
+// chosen. What is too large for a whole number is not cast.
+[[gnu::always_inline]] inline float FlooredAtOnce(float value) {
+    constexpr float wholeFrom = 8388608.0f;
+    const bool small = std::abs(value) < wholeFrom;
+    const auto truncated = static_cast<float>(static_cast<int>(small ? value : 0.0f));
+    const float down = truncated > value ? truncated - 1.0f : truncated;
+    return small ? std::copysign(down, value) : value;
 }
 
 }  // namespace
@@ -80,20 +94,58 @@ void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color
     AddSpriteQuad(sprite, pose, color, material);
 }
 
-void DrawList::AddSprites(std::span<const SpriteQuad> sprites, const Material& material) {
+void DrawList::SpriteQuads::Reserve(size_t quads) {
+    if (quads <= sprites.size()) return;
+    sprites.resize(quads);
+    origins.resize(quads), rights.resize(quads), ups.resize(quads);
+    colors.resize(quads);
+}
+
+void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
+    const size_t count = quads.count;
+    const Sprite* const* const sprites = quads.sprites.data();
+    const Vec2* const origins = quads.origins.data();
+    const Vec2* const rights = quads.rights.data();
+    const Vec2* const ups = quads.ups.data();
+    const Color* const colors = quads.colors.data();
     if (HasOutline(material) || clip) {
-        for (const SpriteQuad& each : sprites) AddSprite(*each.sprite, each.pose, each.color, material);
+        for (size_t i = 0; i < count; ++i) AddSprite(*sprites[i], {origins[i], rights[i], ups[i]}, colors[i], material);
         return;
     }
-    MakeRoom(sprites.size());
+    MakeRoom(count);
+    if (corners.size() < count) corners.resize(count), tints.resize(count);
+    Vec2* const corner = corners.data();
+    std::array<uint16_t, 4>* const tint = tints.data();
+
+    // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size. Each step is a loop
+    // of its own, which the compiler works out several quads at a time, with the sums of FlatPose::Apply and Snap.
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2 low = sprites[i]->Bounds().Min();
+        corner[i] = {origins[i].x + rights[i].x * low.x + ups[i].x * low.y,
+                     origins[i].y + rights[i].y * low.x + ups[i].y * low.y};
+    }
+    const Vec2 viewLow = view.Min();
+    const float scale = pixelsPerUnit;
+    for (size_t i = 0; i < count; ++i) {
+        const float x = (corner[i].x - viewLow.x) * scale, y = (corner[i].y - viewLow.y) * scale;
+        // What the snapped corner moves the pose by.
+        corner[i] = {viewLow.x + FlooredAtOnce(x + 0.5f) / scale - corner[i].x,
+                     viewLow.y + FlooredAtOnce(y + 0.5f) / scale - corner[i].y};
+    }
+    // As ToFixed, channel by channel: a colour is its four channels in a row, and so is a tint.
+    static_assert(sizeof(Color) == 4 * sizeof(float) && sizeof(tint[0]) == 4 * sizeof(uint16_t));
+    const float* const channel = &colors[0].r;
+    uint16_t* const fixed = tint[0].data();
+    for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
+
     // Found once: the compiler cannot tell that the quads written leave the lists where they are.
     Vertex* vertex = vertices.data() + vertexCount;
     Style* style = styles.data() + vertexCount / 4;
     const Sprite* last = nullptr;
     uint32_t added = 0;  // To the open batch.
-    for (const SpriteQuad& each : sprites) {
-        if (each.color.a <= 0) continue;
-        const Sprite& sprite = *each.sprite;
+    for (size_t i = 0; i < count; ++i) {
+        if (colors[i].a <= 0) continue;
+        const Sprite& sprite = *sprites[i];
         // Most quads show the sprite that the one before showed.
         if (&sprite != last) {
             if (last && &sprite.GetTexture() == &last->GetTexture() &&
@@ -108,11 +160,8 @@ void DrawList::AddSprites(std::span<const SpriteQuad> sprites, const Material& m
             }
             last = &sprite;
         }
-        // With one corner on the surface's pixel grid, the sprite's pixels all come out the same size.
-        FlatPose snapped = each.pose;
-        const Vec2 corner = snapped.Apply(sprite.Bounds().Min());
-        snapped.origin += Snap(corner) - corner;
-        WriteRect(vertex, snapped, sprite.Bounds(), sprite.Region(), each.color);
+        const Vec2 origin = origins[i] + corner[i];
+        WriteRect(vertex, {origin, rights[i], ups[i]}, sprite.Bounds(), sprite.Region(), tint[i]);
         *style++ = brush.style;
         vertex += 4;
         ++added;
@@ -194,6 +243,25 @@ void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texel
     const Vec2 rate(texels.width / area.width, texels.height / area.height);
     const Vec2 topLeft = texels.Min() + Vec2(part.x - area.x, area.Max().y - part.Max().y) * rate;
     AddWholeRect(pose, part, Rect::FromCorners(topLeft, topLeft + part.Size() * rate), color);
+}
+
+void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const Rect* texels, const Color* colors,
+                        Color tint) {
+    const size_t count = areas.size();
+    if (clip) {
+        for (size_t i = 0; i < count; ++i) AddRect(pose, areas[i], texels[i], colors[i] * tint);
+        return;
+    }
+    if (count == 0) return;
+    MakeRoom(count);
+    if (!batchChosen) ChooseBatch();
+    batches.back().quadCount += static_cast<uint32_t>(count);
+    Vertex* const vertex = vertices.data() + vertexCount;
+    Style* const style = styles.data() + vertexCount / 4;
+    const Rect* const area = areas.data();
+    for (size_t i = 0; i < count; ++i) WriteRect(vertex + 4 * i, pose, area[i], texels[i], colors[i] * tint);
+    std::fill_n(style, count, brush.style);
+    vertexCount += 4 * count;
 }
 
 [[gnu::always_inline]] void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels,

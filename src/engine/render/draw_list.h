@@ -72,15 +72,27 @@ public:
     // A whole sprite, its pivot at the pose's origin, in units.
     void AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
 
-    // One sprite for AddSprites.
-    struct SpriteQuad {
-        const Sprite* sprite;
-        FlatPose pose;
-        Color color;
+    // Whole sprites to be drawn under one material, value by value: quad i shows the i-th sprite with its pivot at the
+    // i-th pose, tinted by the i-th colour. Its lists keep their memory for the next use; `count` are filled.
+    struct SpriteQuads {
+        void Clear() { count = 0; }
+        void Add(const Sprite& sprite, const FlatPose& pose, Color color) {
+            if (count == sprites.size()) Reserve(count * 2 + 16);
+            sprites[count] = &sprite;
+            origins[count] = pose.origin, rights[count] = pose.right, ups[count] = pose.up;
+            colors[count++] = color;
+        }
+        // Room for so many in all, so that as many may be added without growing.
+        void Reserve(size_t quads);
+
+        size_t count = 0;
+        std::vector<const Sprite*> sprites;
+        std::vector<Vec2> origins, rights, ups;
+        std::vector<Color> colors;
     };
-    // Whole sprites under one material, in order, as AddSprite would add them one by one: the particles of a system.
-    // The brush is worked out again only where the texture or the use of a palette changes.
-    void AddSprites(std::span<const SpriteQuad> sprites, const Material& material);
+    // As AddSprite would add them one by one, in order: the particles of a system. The brush is worked out again only
+    // where the texture or the use of a palette changes, and the quads are placed and snapped several at a time.
+    void AddSprites(const SpriteQuads& quads, const Material& material);
 
     // Chooses what the following quads show. Outlines need quads that reach `outlineMargin` texels past the region.
     void SetBrush(const Sprite& sprite, const Material& material);
@@ -88,6 +100,10 @@ public:
     void AddQuad(const Quad& quad);
     // A placed rectangle that shows `texels`, whose y is the top row.
     void AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
+    // Upright rectangles placed by one pose, as AddRect would add them one by one: rectangle i covers areas[i], shows
+    // texels[i] and is tinted by colors[i] times `tint`. The lists are as long as `areas`.
+    void AddRects(const FlatPose& pose, std::span<const Rect> areas, const Rect* texels, const Color* colors,
+                  Color tint);
     // Cuts the following rectangles to a window. A turned one is not cut, only left out when wholly outside.
     void SetClip(const std::optional<Rect>& window) { clip = window; }
 
@@ -169,6 +185,9 @@ private:
     std::vector<Style> styles;
     size_t vertexCount = 0;
     std::vector<Batch> batches;
+    // AddSprites' own: where each quad's corner goes, and its colour in the vertices' form.
+    std::vector<Vec2> corners;
+    std::vector<std::array<uint16_t, 4>> tints;
     Brush brush;
     std::optional<Rect> clip;
     bool batchChosen = false;

@@ -80,6 +80,8 @@ Quad FadingQuad(const FlatPose& pose, const Mesh::Tile& tile, const Rect& texels
 }  // namespace
 
 Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()), texels(tiles.size()) {
+    areas.reserve(tiles.size());
+    colors.reserve(tiles.size());
     // Each tile's key is worked out once. Tiles of one key keep the order they were given in.
     std::vector<KeyedTile> keyed;
     keyed.reserve(tiles.size());
@@ -89,9 +91,12 @@ Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrd
     for (uint32_t i = 0; i < keyed.size(); ++i) {
         drawOrder[i] = keyed[i].second;
         const Tile& tile = tiles[drawOrder[i]];
-        if (i == 0 || keyed[i].first != keyed[i - 1].first) chunks.push_back({tile.area, tile.subMesh, i, 0});
+        if (i == 0 || keyed[i].first != keyed[i - 1].first) chunks.push_back({tile.area, tile.subMesh, i, 0, false});
         chunks.back().bounds = Enclose(chunks.back().bounds, tile.area);
         ++chunks.back().count;
+        chunks.back().fades |= tile.topOpacity != 1;
+        areas.push_back(tile.area);
+        colors.push_back(tile.color);
         bounds = i == 0 ? tile.area : Enclose(bounds, tile.area);
         subMeshCount = tile.subMesh + 1;
     }
@@ -127,6 +132,11 @@ void MeshRenderer::Draw(DrawList& list) {
             for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i)
                 mesh->texels[i] = ToTexels(mesh->tiles[mesh->drawOrder[i]].uv, textureSize);
             chunk.texelsFor = textureSize;
+        }
+        if (allSeen && !chunk.fades) {
+            list.AddRects(pose, {&mesh->areas[chunk.first], chunk.count}, &mesh->texels[chunk.first],
+                          &mesh->colors[chunk.first], color);
+            continue;
         }
         for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i) {
             const Mesh::Tile& tile = mesh->tiles[mesh->drawOrder[i]];

@@ -34,6 +34,7 @@ private:
         int subMesh;
         uint32_t first;
         uint32_t count;
+        bool fades;  // Some of its tiles fade towards their tops.
         // The size of the texture that its tiles' texels were worked out for, if any.
         mutable Vec2 texelsFor{-1, -1};
     };
@@ -42,6 +43,9 @@ private:
     std::vector<uint32_t> drawOrder;
     // The texels that each tile shows, in `drawOrder`. A chunk works its own out again for a texture of another size.
     mutable std::vector<Rect> texels;
+    // Each tile's area and colour in `drawOrder`, so that a chunk's are drawn from lists of their own.
+    std::vector<Rect> areas;
+    std::vector<Color> colors;
     std::vector<Chunk> chunks;
     Rect bounds;
     int subMeshCount = 0;

@@ -15,6 +15,22 @@ protected:
         return frame.List().Vertices().size() / 4;
     }
 
+    // The same vertices, styles and batches, to the bit.
+    static void ExpectTheSame(const DrawList& atOnce, const DrawList& oneByOne, const std::string& which) {
+        ASSERT_EQ(atOnce.Vertices().size(), oneByOne.Vertices().size()) << which;
+        EXPECT_EQ(std::memcmp(atOnce.Vertices().data(), oneByOne.Vertices().data(), atOnce.Vertices().size_bytes()), 0)
+            << which;
+        EXPECT_EQ(std::memcmp(atOnce.Styles().data(), oneByOne.Styles().data(), atOnce.Styles().size_bytes()), 0)
+            << which;
+        ASSERT_EQ(atOnce.Batches().size(), oneByOne.Batches().size()) << which;
+        for (size_t i = 0; i < atOnce.Batches().size(); ++i) {
+            const DrawList::Batch &a = atOnce.Batches()[i], &b = oneByOne.Batches()[i];
+            EXPECT_EQ(std::tie(a.texture, a.palette, a.shading, a.firstQuad, a.quadCount),
+                      std::tie(b.texture, b.palette, b.shading, b.firstQuad, b.quadCount))
+                << which << " batch " << i;
+        }
+    }
+
     RenderFrame frame;
 };
 
@@ -306,16 +322,17 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
         list.Clear();
         list.BeginSection({-3, -3, 6, 6}, 16);
         if (clipped) list.SetClip(Rect{-3, -3, 4, 6});
-        std::vector<DrawList::SpriteQuad> quads;
+        DrawList::SpriteQuads quads;
         float x = 0;
         for (const auto& [sprite, alpha, drawnBetween] : run) {
             if (drawnBetween) {
-                list.AddSprites(std::exchange(quads, {}), material);
+                list.AddSprites(quads, material);
+                quads.Clear();
                 list.AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
             }
             const FlatPose pose{{x += 0.3f, 0.1f}};
             const Color color = Color::White.WithAlpha(alpha);
-            atOnce ? quads.push_back({sprite, pose, color}) : list.AddSprite(*sprite, pose, color, material);
+            atOnce ? quads.Add(*sprite, pose, color) : list.AddSprite(*sprite, pose, color, material);
         }
         list.AddSprites(quads, material);
         list.EndSection();
@@ -329,20 +346,34 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
             draw(atOnce, *material, clipped, true);
             const std::string which = Format("{}{}", name, clipped ? ", clipped" : "");
 
-            ASSERT_EQ(atOnce.Vertices().size(), oneByOne.Vertices().size()) << which;
-            EXPECT_EQ(std::memcmp(atOnce.Vertices().data(), oneByOne.Vertices().data(), atOnce.Vertices().size_bytes()),
-                      0)
-                << which;
-            EXPECT_EQ(std::memcmp(atOnce.Styles().data(), oneByOne.Styles().data(), atOnce.Styles().size_bytes()), 0)
-                << which;
-            ASSERT_EQ(atOnce.Batches().size(), oneByOne.Batches().size()) << which;
-            for (size_t i = 0; i < atOnce.Batches().size(); ++i) {
-                const DrawList::Batch &a = atOnce.Batches()[i], &b = oneByOne.Batches()[i];
-                EXPECT_EQ(std::tie(a.texture, a.palette, a.shading, a.firstQuad, a.quadCount),
-                          std::tie(b.texture, b.palette, b.shading, b.firstQuad, b.quadCount))
-                    << which << " batch " << i;
-            }
+            ExpectTheSame(atOnce, oneByOne, which);
         }
+    }
+}
+
+TEST_F(DrawListTest, RectsAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
+    const Rect areas[] = {{0, 0, 1, 1}, {1, 0, 1, 2}, {-2.5f, 1, 0.5f, 0.25f}};
+    const Rect texels[] = {{0, 0, 16, 16}, {16, 0, 16, 32}, {4, 4, 8, 4}};
+    const Color colors[] = {Color::White, Color::Red.WithAlpha(0.5f), Color{2, 1, 0.5f, 1}};
+    const Color tint{0.5f, 1, 1, 0.75f};
+    const FlatPose pose{{0.3f, -0.7f}, {1.5f, 0}, {0, 1.5f}};
+    for (const bool clipped : {false, true}) {
+        DrawList oneByOne, atOnce;
+        for (DrawList* list : {&oneByOne, &atOnce}) {
+            list->BeginSection({-3, -3, 6, 6}, 16);
+            if (clipped) list->SetClip(Rect{-3, -3, 4, 6});
+            // What was drawn before under another brush ends its batch.
+            list->AddSprite(gray, {{-2, -2}}, Color::White, Material::Unlit());
+            list->SetBrush(Texture::White(), Material::Lit());
+            if (list == &atOnce) {
+                list->AddRects(pose, areas, texels, colors, tint);
+            } else {
+                for (size_t i = 0; i < std::size(areas); ++i)
+                    list->AddRect(pose, areas[i], texels[i], colors[i] * tint);
+            }
+            list->EndSection();
+        }
+        ExpectTheSame(atOnce, oneByOne, clipped ? "clipped" : "plain");
     }
 }
 
