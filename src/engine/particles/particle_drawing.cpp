@@ -96,8 +96,22 @@ void ParticleSystem::Place() const {
     // A sheet of single frames shows each particle its row's, whatever its age.
     const bool stills = std::ranges::all_of(sprite.rows, [](const auto& frames) { return frames.size() == 1; });
     const Sprite* const only = stills && sprite.rows.size() == 1 ? sprite.rows.front().front() : nullptr;
+    // One row played over the particles' lives: a frame for each share of a life, whose reach is looked up by it.
+    static std::vector<uint32_t> frameIndex;
+    static std::vector<float> frameExtent;
+    const bool byAge = sprite.rows.size() == 1 && !only && !(fps > 0.0f) && !randomFrame;
     if (sprite.rows.empty() || only) {
         std::fill_n(frame, count, only);
+    } else if (byAge) {
+        const std::vector<const Sprite*>& frames = sprite.rows.front();
+        frameExtent.clear();
+        for (const Sprite* each : frames) frameExtent.push_back(each->Bounds().width + each->Bounds().height);
+        frameIndex.resize(count);
+        const auto frameCount = static_cast<float>(frames.size());
+        const auto lastFrame = static_cast<uint32_t>(frames.size() - 1);
+        for (size_t i = 0; i < count; ++i)
+            frameIndex[i] = std::min(static_cast<uint32_t>(progress[i] * frameCount), lastFrame);
+        for (size_t i = 0; i < count; ++i) frame[i] = frames[frameIndex[i]];
     } else {
         for (size_t i = 0; i < count; ++i) frame[i] = FrameOf(i, progress[i]);
     }
@@ -140,6 +154,8 @@ void ParticleSystem::Place() const {
     if (sprite.rows.empty() || only) {
         const float extent = only ? only->Bounds().width + only->Bounds().height : pixel;
         for (size_t i = 0; i < count; ++i) reach[i] = extent * scale[i];
+    } else if (byAge) {
+        for (size_t i = 0; i < count; ++i) reach[i] = frameExtent[frameIndex[i]] * scale[i];
     } else {
         for (size_t i = 0; i < count; ++i) reach[i] = (frame[i]->Bounds().width + frame[i]->Bounds().height) * scale[i];
     }

@@ -309,16 +309,13 @@ void ParticleSystem::Move(size_t first, float seconds) {
         age[i] += seconds;
         remainingLife[i] -= seconds;
     }
-    // By component, as a loop over whole vectors is not worked out several at a time.
-    for (size_t i = first; i < count; ++i) {
-        Vec3& speed = velocity[i];
-        speed.x *= keep, speed.y *= keep, speed.z *= keep;
-    }
-    for (size_t i = first; i < count; ++i) {
-        const Vec3& speed = velocity[i];
-        Vec3& place = position[i];
-        place.x += speed.x * seconds, place.y += speed.y * seconds, place.z += speed.z * seconds;
-    }
+    // A list of vectors as one list of all their components, which the compiler works out several at a time: over
+    // whole vectors, or their components in turn, it works on one particle at a time.
+    static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Vec2) == 2 * sizeof(float));
+    float* const speeds = &velocity[0].x;
+    float* const places = &position[0].x;
+    for (size_t i = 3 * first; i < 3 * count; ++i) speeds[i] *= keep;
+    for (size_t i = 3 * first; i < 3 * count; ++i) places[i] += speeds[i] * seconds;
     for (size_t i = first; i < count; ++i) rotation[i] += spin[i] * seconds;
     if (orbits) {
         for (size_t i = first; i < count; ++i) {
@@ -348,10 +345,9 @@ void ParticleSystem::Move(size_t first, float seconds) {
             driftVelocity[i].y += along * sway;
         }
     }
-    for (size_t i = first; i < count; ++i) {
-        drift[i].x += driftVelocity[i].x * seconds;
-        drift[i].y += driftVelocity[i].y * seconds;
-    }
+    float* const drifts = &drift[0].x;
+    const float* const driftSpeeds = &driftVelocity[0].x;
+    for (size_t i = 2 * first; i < 2 * count; ++i) drifts[i] += driftSpeeds[i] * seconds;
 }
 
 void ParticleSystem::BuryTheDead() {
