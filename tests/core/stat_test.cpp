@@ -30,6 +30,22 @@ TEST(Stat, ModifiersApplyByKindWhateverTheOrderOfAttaching) {
     EXPECT_EQ(stat.CurrentValue(), 10) << "a maximum that comes back does not bring the current value with it";
 }
 
+// Two holders of one relic attach its modifier twice under one id, and a stat holds it once.
+TEST(Stat, AnOverrideCountsOnlyWhileItIsAttached) {
+    NumVarStat stat(1);
+    const NumVarStatMod flat{"flat", 99, 0, Override};
+    stat.AddMod(flat);
+    stat.AddMod(flat);
+    stat.RemoveMod(flat);
+    EXPECT_FALSE(stat.HasOverrideMod());
+    EXPECT_EQ(stat.ModifiedValue(), 1);
+    stat.RemoveMod(flat);
+    stat.AddMod(flat);
+    EXPECT_TRUE(stat.HasOverrideMod()) << "a removal of what was not there counts against the next";
+    stat.RemoveMod("flat");
+    EXPECT_FALSE(stat.HasOverrideMod()) << "removed by its id";
+}
+
 TEST(Stat, TheFloorAppliesAfterEveryModifier) {
     EXPECT_EQ(NumVarStat(-5).BaseValue(), 0);
     NumVarStat stat(10);

@@ -429,6 +429,42 @@ TEST_F(Catalogue, WorldModifiersChangeTheFloorsToComeAndGiveThemBack) {
     EXPECT_FLOAT_EQ(after.fireTaken, 1);
 }
 
+// What a relic changes for everyone stays while either player holds one, whichever of them lets go first, and goes
+// with the last; a foe that came while both held it takes plain blows again afterwards.
+TEST_F(Catalogue, ASharedChangeStaysUntilTheLastHolderLetsGo) {
+    const Ref<Player> partner = SpawnPlayer(Vec2(2, 0));
+    partner->inventory->ClearInventory();
+    Ref<Enemy> knight;
+    struct Case {
+        std::string_view id;
+        std::function<bool()> inEffect;
+    };
+    const Case cases[] = {
+        {"NoRandomPits", [] { return Level::removeAllPits; }},
+        {"RandomExplosiveBarrels",
+         [&] {
+             const WorldState world = WorldState::Of(*partner);
+             return world.barrelsSparePlayers && world.barrelLists > 0 && world.hitStun > 1;
+         }},
+        {"PreventHealDecrease", [] { return HealStoreItem::healDecreaseStat.CurrentValue() == 0; }},
+        {"EnemyCountUp", [] { return Level::doubleEnemies; }},
+        {"FlatDamage", [&] { return DamageTo(*knight, 3) != 3; }},
+    };
+    for (const Case& relic : cases) {
+        for (const bool ownerFirst : {true, false}) {
+            SCOPED_TRACE(Format("{}, {} letting go first", relic.id, ownerFirst ? "the owner" : "the partner"));
+            Give(relic.id);
+            ASSERT_TRUE(partner->inventory->AddItem(relic.id));
+            knight = SpawnKnight();
+            (ownerFirst ? Held() : *partner->inventory).RemoveItem(relic.id, true);
+            EXPECT_TRUE(relic.inEffect()) << "gone while the other still holds it";
+            (ownerFirst ? *partner->inventory : Held()).RemoveItem(relic.id, true);
+            EXPECT_FALSE(relic.inEffect()) << "still there once neither holds it";
+            knight->Object().DestroyNow();
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -31,15 +31,12 @@ void VarStat<T>::SetInitialBaseValue(T newBaseVal) {
 template <class T>
 void VarStat<T>::Initialize(T newBaseVal, bool initModList) {
     SetInitialBaseValue(newBaseVal);
-    if (!initModList) return;
-    modifiers.clear();
-    overrideModCount = 0;
+    if (initModList) modifiers.clear();
 }
 
 template <class T>
 void VarStat<T>::AddMod(const Mod& newMod) {
     if (!newMod) return;
-    const bool isOverride = IsOverride(newMod);
     if (const int index = GetModIndex(newMod->ID); index >= 0) {
         modifiers[static_cast<size_t>(index)] = newMod;
     } else {
@@ -47,15 +44,11 @@ void VarStat<T>::AddMod(const Mod& newMod) {
     }
     Reprioritize();
     Recalculate();
-    if (isOverride) ++overrideModCount;
 }
 
 template <class T>
 void VarStat<T>::RemoveMod(const Mod& givenMod) {
-    if (!givenMod) return;
-    const bool isOverride = IsOverride(givenMod);
-    RemoveMod(givenMod->ID);
-    if (isOverride) --overrideModCount;
+    if (givenMod) RemoveMod(givenMod->ID);
 }
 
 template <class T>
@@ -69,7 +62,6 @@ void VarStat<T>::RemoveMod(std::string_view modID) {
 
 template <class T>
 void VarStat<T>::Reset() {
-    overrideModCount = 0;
     SetModifiers({});
 }
 
@@ -78,6 +70,11 @@ void VarStat<T>::SetModifiers(std::vector<Mod> newModifiers) {
     modifiers = std::move(newModifiers);
     Reprioritize();
     Recalculate();
+}
+
+template <class T>
+bool VarStat<T>::HasOverrideMod() const {
+    return std::ranges::any_of(modifiers, [](const Mod& mod) { return IsOverride(mod); });
 }
 
 template <class T>

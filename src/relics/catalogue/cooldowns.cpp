@@ -354,7 +354,9 @@ public:
 
 private:
     void SetStatus(bool status) {
-        for (const Ref<SkillStoreItem>& stand : SkillStoreItem::currentSkills) Discount(stand, status);
+        if (status || !PartnerHolds(*this)) {
+            for (const Ref<SkillStoreItem>& stand : SkillStoreItem::currentSkills) Discount(stand, status);
+        }
         SkillStoreItem::spawnEventHandlers.Set(status, this, &RandomSkillAfterUse::OnItemSpawn);
         for (const Ref<Player>& player : GameController::activePlayers) {
             if (!player) continue;

@@ -202,10 +202,11 @@ private:
     void SetModStatus(bool status) override {
         for (Player* player : GameController::LivePlayers())
             player->health->takeDamageActualHandlers.Set(status, this, &Self::OnHurt);
-        for (const auto& stand : ItemStoreItem::currentItems) SetDiscount(stand, status);
-        for (const auto& stand : SkillStoreItem::currentSkills) SetDiscount(stand, status);
         ItemStoreItem::spawnEventHandlers.Set(status, this, &Self::OnStandSpawn);
         SkillStoreItem::spawnEventHandlers.Set(status, this, &Self::OnStandSpawn);
+        if (!status && PartnerHolds(*this)) return;
+        for (const auto& stand : ItemStoreItem::currentItems) SetDiscount(stand, status);
+        for (const auto& stand : SkillStoreItem::currentSkills) SetDiscount(stand, status);
     }
     void OnStandSpawn(StoreItem* stand) { SetDiscount(stand, true); }
     void SetDiscount(StoreItem* stand, bool status) const {

@@ -334,12 +334,13 @@ public:
 
 private:
     void SetModStatus(bool status) override {
+        Enemy::enemySpawnEventHandlers.Set(status, this, &FlatDamage::OnEnemySpawn);
+        if (!status && PartnerHolds(*this)) return;
         for (Player* player : GameController::LivePlayers()) {
             player->health->damageTakenStat.Modify(damageMod, status);
             StatManager::ModifyAllStatData(odBuildMod, player->skillCategory, StatData::odProgStr,
                                            IgnoreStatusConditional, status);
         }
-        Enemy::enemySpawnEventHandlers.Set(status, this, &FlatDamage::OnEnemySpawn);
         for (const Ref<Health>& health : EnemyHealths()) health->damageTakenStat.Modify(damageMod, status);
         Attack::CamShakeMultiplier().Modify(camShakeMod, status);
     }

@@ -105,9 +105,10 @@ public:
 private:
     void SetModStatus(bool status) {
         if (status) reached.assign(GameController::activePlayers.begin(), GameController::activePlayers.end());
+        const bool shared = status || !PartnerHolds(*this);
         for (const Ref<Player>& player : reached) {
             if (!player) continue;
-            player->health->healthStat.Modify(healthMod, status);
+            if (shared) player->health->healthStat.Modify(healthMod, status);
             player->health->healEnterEventHandlers.Set(status, this, &FullHPOnStartNoHeals::CancelHeal);
         }
         if (!status) reached.clear();

@@ -83,13 +83,10 @@ public:
 
     void SetModStatus(bool status) override {
         if (status) reached.assign(GameController::activePlayers.begin(), GameController::activePlayers.end());
+        const bool shared = status || !PartnerHolds(*this);
         for (const Ref<Player>& player : reached) {
             if (!player) continue;
-            if (status) {
-                player->health->damageTakenStat.AddMod(hurtMod);
-            } else {
-                player->health->damageTakenStat.RemoveMod(hurtMod);
-            }
+            if (shared) player->health->damageTakenStat.Modify(hurtMod, status);
             player->absEnemyKillEventHandlers.Set(status, this, &ExplosionOnKill::OnKillEvent);
         }
         if (!status) reached.clear();

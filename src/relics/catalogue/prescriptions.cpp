@@ -4,6 +4,7 @@
 #include "allies/npc/npc.h"
 #include "core/combat/health.h"
 #include "game/game_controller.h"
+#include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 #include "relics/stores/heal_stand.h"
 #include "relics/stores/price_marker.h"
@@ -24,10 +25,11 @@ public:
 
 private:
     void SetModStatus(bool status) override {
+        HealStoreItem::spawnEventHandlers.Set(status, this, &DoctorDiscount::OnStandSpawned);
+        if (!status && PartnerHolds(*this)) return;
         for (const Ref<HealStoreItem>& stand : HealStoreItem::healItemList) {
             if (stand) Discount(*stand, status);
         }
-        HealStoreItem::spawnEventHandlers.Set(status, this, &DoctorDiscount::OnStandSpawned);
     }
     void OnStandSpawned(HealStoreItem* stand) {
         if (stand) Discount(*stand, true);

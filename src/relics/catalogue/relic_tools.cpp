@@ -47,6 +47,14 @@ std::vector<Ref<Health>> EnemyHealths() {
     return healths;
 }
 
+bool PartnerHolds(const Item& relic) {
+    return std::ranges::any_of(GameController::LivePlayers(), [&](Player* player) {
+        return player != relic.parentEntity && player->inventory &&
+               std::ranges::any_of(RelicsAndMembers(*player->inventory),
+                                   [&](const Shared<Item>& held) { return held->ID == relic.ID; });
+    });
+}
+
 std::vector<Shared<Item>> RelicsAndMembers(const Inventory& inventory) {
     std::vector<Shared<Item>> relics;
     for (const auto& [id, relic] : inventory.itemDict) {

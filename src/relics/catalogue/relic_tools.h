@@ -30,6 +30,10 @@ std::vector<Ref<Health>> EnemyHealths();
 
 // What an inventory holds, with the members of each group in the group's place.
 std::vector<Shared<Item>> RelicsAndMembers(const Inventory& inventory);
+// Whether a player other than the relic's owner holds one too, alone or in a group. What a relic changes for everyone
+// (the floors, the stores, every foe or every player) stays while anyone holds it: each holder puts it on, and only the
+// last to let go takes it off.
+bool PartnerHolds(const Item& relic);
 // How many relics an inventory stands for: a group counts its members, and the ascetic's vow itself and every relic
 // that it gave up. (Beside the vow, in wagers.cpp.)
 int RelicsHeldCount(const Inventory& inventory);

@@ -8,6 +8,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/flow/next_level_loader.h"
 #include "game/game_controller.h"
+#include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 #include "ui/hud/world_bars.h"
 
@@ -25,6 +26,7 @@ public:
 private:
     void SetModStatus(bool status) {
         ModifySkillStat(playerCritMod, critFieldStr, status);
+        if (!status && PartnerHolds(*this)) return;
         StatManager::ModifyAllStatData(enemyCritMod, Enemy::globalEnemySkillCategory, critFieldStr,
                                        IgnoreStatusConditional, status);
     }
@@ -69,7 +71,7 @@ public:
     BossStunDurationUp() : Item(staticID) {}
     void Activate() override { Boss::BaseHurtDurationMultiplier().AddMod(durationMod); }
     void Deactivate() override {
-        if (!Inventory::BothPlayersHaveItem(ID)) Boss::BaseHurtDurationMultiplier().RemoveMod(durationMod);
+        if (!PartnerHolds(*this)) Boss::BaseHurtDurationMultiplier().RemoveMod(durationMod);
     }
 
 private:
@@ -187,15 +189,10 @@ public:
 private:
     void SetModStatus(bool status) override {
         ModifySkillStat(damageMod, StatData::damageStr, status);
-        if (!status && PartnerHoldsOne()) return;
+        if (!status && PartnerHolds(*this)) return;
         const Ref<EnemyHPBarActivator> activator = EnemyHPBarActivator::Instance();
         activator->enabled = status;
         if (!status) activator->HideAll();
-    }
-    bool PartnerHoldsOne() const {
-        return std::ranges::any_of(GameController::LivePlayers(), [&](Player* player) {
-            return player != parentEntity && player->inventory->ContainsItem(ID);
-        });
     }
 
     NumVarStatMod damageMod = Multiplicative(0.05f);

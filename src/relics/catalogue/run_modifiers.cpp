@@ -1,5 +1,5 @@
 // The cursed run modifiers of the hub that change both sides at once: every player in play and every enemy, those
-// present and those still to come.
+// present and those still to come, for as long as either player holds one.
 
 #include "bosses/final/final_boss.h"
 #include "core/motion/movement.h"
@@ -7,6 +7,7 @@
 #include "enemies/skills/skill_state.h"
 #include "game/game_controller.h"
 #include "level/level.h"
+#include "relics/catalogue/relic_tools.h"
 #include "relics/relic.h"
 
 namespace {
@@ -108,9 +109,10 @@ public:
 
 private:
     void SetModStatus(bool status) {
+        Enemy::enemySpawnEventHandlers.Set(status, this, &EnemyWideRelic::OnEnemySpawn);
+        if (!status && PartnerHolds(*this)) return;
         for (Player* player : GameController::LivePlayers()) SetSide(*player, true, status);
         for (const Change& change : row.changes) SetGlobal(change, status);
-        Enemy::enemySpawnEventHandlers.Set(status, this, &EnemyWideRelic::OnEnemySpawn);
         for (const Ref<SceneObject>& object : GameController::enemies) {
             if (const Ref<Enemy> enemy = object ? object->Get<Enemy>() : nullptr) SetSide(*enemy, false, status);
         }

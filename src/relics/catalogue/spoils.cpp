@@ -24,13 +24,7 @@ protected:
 
 private:
     void SetModStatus(bool status) override {
-        if (status || !PartnerHoldsOne()) stat.Modify(mod, status);
-    }
-    bool PartnerHoldsOne() const {
-        return std::ranges::any_of(GameController::LivePlayers(), [&](Player* player) {
-            return player != parentEntity && std::ranges::any_of(RelicsAndMembers(*player->inventory),
-                                                                 [&](const auto& relic) { return relic->ID == ID; });
-        });
+        if (status || !PartnerHolds(*this)) stat.Modify(mod, status);
     }
 
     NumVarStat& stat;
@@ -179,8 +173,9 @@ public:
     void Deactivate() override { SetModStatus(false); }
 
     virtual void SetModStatus(bool status) {
+        const bool shared = status || !PartnerHolds(*this);
         for (Player* player : GameController::LivePlayers()) {
-            player->degenHealth.Modify(degenMod, status);
+            if (shared) player->degenHealth.Modify(degenMod, status);
             player->skillEnterEventHandlers.Set(status, this, &VampireSoul::OnArcanaEnter);
             player->skillExitEventHandlers.Set(status, this, &VampireSoul::OnArcanaExit);
         }

@@ -39,8 +39,8 @@ public:
 private:
     bool SuitsOwner() override { return true; }
     void SetModStatus(bool status) override {
-        ModifyPrices(stands, discountMod, status);
         Stand::spawnEventHandlers.Set(status, this, &StandDiscount::OnSpawn);
+        if (status || !PartnerHolds(*this)) ModifyPrices(stands, discountMod, status);
     }
     void OnSpawn(Stand* stand) { ModifyPrice(stand, discountMod, true); }
 
@@ -226,10 +226,11 @@ protected:
 private:
     void SetModStatus(bool status) override {
         SetGift(status);
-        ModifyPrices(SkillStoreItem::currentSkills, costMod, status);
-        ModifyPrices(ItemStoreItem::currentItems, costMod, status);
         SkillStoreItem::spawnEventHandlers.Set(status, this, &StorePriceUpItem::OnArcanaSpawn);
         ItemStoreItem::spawnEventHandlers.Set(status, this, &StorePriceUpItem::OnRelicSpawn);
+        if (!status && PartnerHolds(*this)) return;
+        ModifyPrices(SkillStoreItem::currentSkills, costMod, status);
+        ModifyPrices(ItemStoreItem::currentItems, costMod, status);
     }
     void OnArcanaSpawn(SkillStoreItem* stand) { ModifyPrice(stand, costMod, true); }
     void OnRelicSpawn(ItemStoreItem* stand) { ModifyPrice(stand, costMod, true); }

@@ -1,5 +1,6 @@
 // Relics that change the world a run is played in rather than a number of their owner alone: the floors' pits and
-// barrels, which foes come in elements, what a bought heal restores, and the owner's knack over pits.
+// barrels, which foes come in elements, what a bought heal restores, and the owner's knack over pits. What they change
+// for everyone stays while either player holds one.
 
 #include "core/element_table.h"
 #include "core/motion/fall.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "game/game_controller.h"
 #include "level/level.h"
+#include "relics/catalogue/relic_tools.h"
 #include "relics/inventory.h"
 #include "relics/relic.h"
 #include "relics/stores/heal_stand.h"
@@ -53,7 +55,8 @@ public:
     void Deactivate() override { SetModStatus(false); }
 
 private:
-    static void SetModStatus(bool status) {
+    void SetModStatus(bool status) const {
+        if (!status && PartnerHolds(*this)) return;
         Level::removeAllPits = status;
         Decorator::SetPitsAllowed(!status);
     }
@@ -68,7 +71,9 @@ public:
 
     PreventHealDecrease() : Item(staticID) {}
     void Activate() override { HealStoreItem::healDecreaseStat.AddMod(healMod); }
-    void Deactivate() override { HealStoreItem::healDecreaseStat.RemoveMod(healMod); }
+    void Deactivate() override {
+        if (!PartnerHolds(*this)) HealStoreItem::healDecreaseStat.RemoveMod(healMod);
+    }
 
 private:
     NumVarStatMod healMod{ID, 0, varStatDefaultPriority, VarStatModType::Override};
@@ -111,6 +116,7 @@ public:
 
 private:
     void SetModStatus(bool status) {
+        if (!status && PartnerHolds(*this)) return;
         ExplosiveBarrel::ignorePlayerStat().Modify(ignorePlayerMod, status);
         for (const auto& [name, decorator] : Decorator::TileSetDecorators()) {
             Decorator::List& list = decorator->globalDecorations0;
@@ -141,7 +147,7 @@ public:
 
 private:
     void SetEventHandlers(bool status) {
-        if (status || !Inventory::BothPlayersHaveItem(ID)) Level::useRandomElementalEnemies = status;
+        if (status || !PartnerHolds(*this)) Level::useRandomElementalEnemies = status;
         if (!parentEntity || !parentEntity->health) return;
         Health& health = *parentEntity->health;
         for (Health::ElementStats* stats : {&health.elemModDict, &health.statusResDict}) {
