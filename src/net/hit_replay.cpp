@@ -55,10 +55,13 @@ void ShowImpact(Health& target, const Health::DamageInfo& report) {
         const ElementType element = sound == "ImpactWater" ? ElementType::Water : ElementType::Lightning;
         Health::DamageInfo::ShowElementSplash(element, report.isStatusEffect, report.attackPos, at);
     }
-    OverheadNumberPool::DisplayOverheadNumber(report.d_dmgStr, report.attackPos, report.d_textColor,
-                                              report.d_borderColor, at, &target.Object(), report.d_textSize,
-                                              report.d_isCritical, report.d_icon);
-    if (!report.attackGuarded) target.ShowHitSpark(report.hitType, report.attackPos, at);
+    if (report.d_calcShowDamageNumbers) {
+        OverheadNumberPool::DisplayOverheadNumber(report.d_dmgStr, report.attackPos, report.d_textColor,
+                                                  report.d_borderColor, at, &target.Object(), report.d_textSize,
+                                                  report.d_isCritical, report.d_icon);
+    }
+    // The host sparks no guarded hit, no hit on a target that shows none and none that shows no impact at all.
+    if (report.e_showHitSpark) target.ShowHitSpark(report.hitType, report.attackPos, at);
     if (!report.isFlash) return;
     target.StartRoutine(target.FlashRed());
     if (const auto border = CameraController::cameraHurtEffect; border && target.playerEntity)

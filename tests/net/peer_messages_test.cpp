@@ -415,7 +415,8 @@ TEST_F(PeerTest, ABlowThatComesWithItsChestSparksOnTheGuestBeforeTheChestOpens) 
 
     BecomeGuest();
     const Ref<TramsportObject> hostObject = BattleServerManager::Server();
-    const Health::DamageInfo blow{.d_currentPosition = spot, .attackPos = spot + Vec2::Left, .atkDamage = 40};
+    const Health::DamageInfo blow{
+        .d_currentPosition = spot, .e_showHitSpark = true, .attackPos = spot + Vec2::Left, .atkDamage = 40};
     Net::SetEnemyChest.Run(*hostObject, "TreasureChestMiniBoss", spot);
     Net::GetTakeDamage.Run(*hostObject, name, blow.ToJson(), nullptr);
     Net::OnDestructibleBreak.Run(*hostObject, key);
@@ -431,6 +432,49 @@ TEST_F(PeerTest, ABlowThatComesWithItsChestSparksOnTheGuestBeforeTheChestOpens) 
     EXPECT_FALSE(sparks[0].second) << "the spark came after the opening";
     chest = nullptr;
     BattleServerManager::State = NETWORKSTATE::HOST;
+}
+
+// The guest shows the host's hits as the host showed them: no spark on a target that shows none, and the spark where
+// the host's stood whether or not a number showed there.
+TEST_F(PeerTest, AGuestSparksOnlyWhereTheHostDid) {
+    struct Sent {
+        std::string target, report;
+    };
+    static std::vector<Sent> sent;
+    static std::vector<Vec2> sparks;
+    const auto sendHit = CombatHooks::sendHit;
+    const auto showSpark = CombatHooks::showHitSpark;
+    CombatHooks::sendHit = [](const Health& target, const Health::DamageInfo& report) {
+        sent.push_back({target.Name(), report.ToJson()});
+    };
+    CombatHooks::showHitSpark = [](HitSparkType, Vec2, Vec2 at, bool) { sparks.push_back(at); };
+    struct Look {
+        bool spark, numbers;
+    };
+    for (const Look look : {Look{true, true}, Look{false, true}, Look{true, false}, Look{false, false}}) {
+        const Ref<Destructible> crystal = Instantiate<Destructible>("Environment/Destructibles/HealthCrystal",
+                                                                    {.position = Vec2(4.0f * std::ssize(sent) - 6, 5)});
+        crystal->Object().SetName(Format("Crystal{}", sent.size()));
+        crystal->health->showHitSpark = look.spark;
+        crystal->health->showDamageNumbers = look.numbers;
+        RunFrames(1);
+        AttackInfo blow;
+        blow.damage = 5;
+        blow.skillCategory = "Player";
+        blow.attackerPosition = crystal->Position() + Vec2::Left;
+        crystal->health->TakeDamage(blow, nullptr);
+    }
+    const std::vector<Vec2> hosts = std::exchange(sparks, {});
+    BecomeGuest();
+    for (const Sent& hit : sent) Net::GetTakeDamage.Run(*partner, hit.target, hit.report, nullptr);
+    CombatHooks::sendHit = sendHit;
+    CombatHooks::showHitSpark = showSpark;
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    const std::vector<Vec2> guests = std::exchange(sparks, {});
+    sent.clear();
+    ASSERT_EQ(hosts.size(), 2u);
+    ASSERT_EQ(guests.size(), hosts.size());
+    for (size_t i = 0; i < hosts.size(); ++i) EXPECT_NEAR_VEC2(guests[i], hosts[i], 0.001f) << i;
 }
 
 // A wooden prop that a blow breaks tells the guest once: a second word of the same break is refused as a repeat.

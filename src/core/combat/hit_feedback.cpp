@@ -80,6 +80,7 @@ void Health::Hit::ComposeNumber() {
 }
 
 void Health::Hit::ShowImpact() {
+    report.d_currentPosition = position;  // Where a guest shows the impact, whether or not a number shows there.
     if (health.passThroughAttack) info.showDamageEffect = false;
     if (!info.showDamageEffect) return;
     report.e_impactAudioID = guarded ? "ImpactGuard" : shielded ? "ImpactShield" : ImpactSound(info.subElementType);
