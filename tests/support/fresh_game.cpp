@@ -64,6 +64,10 @@ void ForgetTheGame() {
 
     Level::removeAllPits = Level::doubleEnemies = Level::isBossRushMode = Level::useRandomElementalEnemies = false;
     Level::resetUsedRooms = true;
+    Level::ClearRoomPositions();  // with what was found
+    Level::startPosition = Level::exitPosition = Vec2::Zero;
+    Level::ctDict.clear();
+    Level::miscType = CompassIndicatorType::MiscRoom;
     Level::totalEnemyCount = Level::enemiesDefeatedCount = 0;
     Level::element = Level::prevElement = ElementType::Neutral;
     LevelGenerator::failsafeTime = 10;
