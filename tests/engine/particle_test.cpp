@@ -1,3 +1,6 @@
+#include <bit>
+#include <limits>
+
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_frame.h"
@@ -101,6 +104,59 @@ TEST(Particles, ChildrenShareBurstsInheritTheDeadAndObeyTheirParent) {
     EXPECT_TRUE(effect->IsPlaying(ParticleSystem::Children::Include));
     effect->Clear();
     EXPECT_FALSE(effect->IsPlaying(ParticleSystem::Children::Include));
+}
+
+TEST(Particles, BornTogetherTheyAreWhatBirthsOneByOneGive) {
+    // Against a turned, scaled and mirrored emitter, with every value drawn from a range.
+    const char* const fields = R"("speed": [1, 3], "lifetime": [1, 2], "size": [0.5, 2], "rotation": [0, 90],
+                                  "spin": [-30, 30], "hop": [0, 2], "color": ["ff0000", "0000ff"], "radius": 1,
+                                  "randomFlip": true, "turnWithEmitter": true, "maxParticles": 12)";
+    const auto together = MakeEffect(fields), alone = MakeEffect(fields);
+    for (const auto& effect : {together, alone}) {
+        effect->Stop();
+        effect->SetSeed(7);
+        effect->SetPosition({2, 3});
+        effect->Object().SetAngle(30);
+        effect->Object().SetLocalScale({-2, 1.5f});
+    }
+    together->Emit(20);
+    for (int i = 0; i < 20; ++i) alone->Emit(1);
+    const ParticleList &a = together->Particles(), &b = alone->Particles();
+    ASSERT_EQ(a.Size(), 12u);
+    ASSERT_EQ(b.Size(), 12u);
+    for (size_t i = 0; i < a.Size(); ++i) {
+        EXPECT_EQ(a.position[i], b.position[i]) << i;
+        EXPECT_EQ(a.velocity[i], b.velocity[i]) << i;
+        EXPECT_EQ(a.color[i], b.color[i]) << i;
+        EXPECT_EQ(a.size[i], b.size[i]) << i;
+        EXPECT_EQ(a.rotation[i], b.rotation[i]) << i;
+        EXPECT_EQ(std::tuple(a.lifetime[i], a.remainingLife[i], a.spin[i], a.climb[i], a.luck[i], a.swayPace[i]),
+                  std::tuple(b.lifetime[i], b.remainingLife[i], b.spin[i], b.climb[i], b.luck[i], b.swayPace[i]))
+            << i;
+        EXPECT_EQ(std::tuple(a.row[i], a.local[i], a.mirrored[i], a.age[i], a.height[i], a.drift[i]),
+                  std::tuple(b.row[i], b.local[i], b.mirrored[i], b.age[i], b.height[i], b.drift[i]))
+            << i;
+    }
+}
+
+TEST(Particles, CurvesAndGradientsLookedUpTogetherGiveWhatEachGivesAlone) {
+    std::vector<float> times = {-1.0f, 0.0f, 0.1f, 0.25f, 0.5f, 0.7f, 0.71f, 0.99f, 1.0f, 2.0f};
+    const Curve curves[] = {Curve(3.0f), Curve({{0.7f, 1.0f}, {1.0f, 0.0f}}), Curve({{0.5f, 2.0f}, {0.5f, 4.0f}}),
+                            Curve({{0.25f, 0.0f}, {0.1f, 1.0f}}), Curve::Through({0.0f, 1.0f, 1.0f, 0.0f})};
+    for (const Gradient& gradient : {Gradient(Color::Red), Gradient(Color::Red, Color::Blue),
+                                     Gradient::Steps({Color::Red, Color::Green, Color::Blue})}) {
+        std::vector<Color> values(times.size());
+        gradient.AtEach(times, values);
+        for (size_t i = 0; i < times.size(); ++i) EXPECT_EQ(values[i], gradient.At(times[i])) << times[i];
+    }
+    times.push_back(std::numeric_limits<float>::quiet_NaN());
+    for (size_t c = 0; c < std::size(curves); ++c) {
+        std::vector<float> values(times.size(), -7.0f);
+        curves[c].AtEach(times, values);
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(values[i]), std::bit_cast<uint32_t>(curves[c].At(times[i])))
+                << "curve " << c << " at " << times[i];
+    }
 }
 
 TEST(Particles, NeverDrawFromTheGamesGenerator) {

@@ -106,7 +106,8 @@ void ParticleSystem::Place() const {
         const std::vector<const Sprite*>& frames = sprite.rows.front();
         frameExtent.clear();
         for (const Sprite* each : frames) frameExtent.push_back(each->Bounds().width + each->Bounds().height);
-        frameIndex.resize(count);
+        // It only grows: a resize up fills what it adds, and the systems placed in turn are of every size.
+        if (frameIndex.size() < count) frameIndex.resize(count);
         const auto frameCount = static_cast<float>(frames.size());
         const auto lastFrame = static_cast<uint32_t>(frames.size() - 1);
         for (size_t i = 0; i < count; ++i)
@@ -119,15 +120,15 @@ void ParticleSystem::Place() const {
     bool anyLocal = false;
     for (size_t i = 0; i < count; ++i) anyLocal |= local[i] != 0;
     if (rowBySize) {
-        for (size_t i = 0; i < count; ++i) scale[i] = grow.At(progress[i]);
+        grow.AtEach({progress, count}, {scale, count});
     } else {
         const float emitterScale = anyLocal ? EmitterScale() : 1.0f;
         if (grow.IsConstant()) {
             const float growth = grow.At(0.0f);
             for (size_t i = 0; i < count; ++i) scale[i] = size[i] * growth * (local[i] ? emitterScale : 1.0f);
         } else {
-            for (size_t i = 0; i < count; ++i)
-                scale[i] = size[i] * grow.At(progress[i]) * (local[i] ? emitterScale : 1.0f);
+            grow.AtEach({progress, count}, {scale, count});
+            for (size_t i = 0; i < count; ++i) scale[i] = size[i] * scale[i] * (local[i] ? emitterScale : 1.0f);
         }
         if (sizeInUnits) {
             for (size_t i = 0; i < count; ++i) scale[i] /= frame[i] ? frame[i]->Bounds().width : pixel;
@@ -194,14 +195,7 @@ void ParticleSystem::Draw(DrawList& list) {
     const bool blocks = sprite.rows.empty();
     if (blocks) list.SetBrush(Texture::White(), material);
     Place();
-    // The quads of a system, written into the list at once. Only one system is drawn at a time.
-    static DrawList::SpriteQuads quads;
-    quads.Clear();
-    // A long trail crosses the edge of the view, and what lies wholly beyond it adds nothing to the picture.
-    const Rect seen = Grown(list.View(), cullMargin);
-    const Vec2 low = seen.Min(), high = seen.Max();
     const size_t count = particles.Size();
-    if (!blocks) quads.Reserve(count);
     const Sprite* const* const frames = placed.frame.data();
     const float* const scales = placed.scale.data();
     const float* const progresses = placed.progress.data();
@@ -211,19 +205,56 @@ void ParticleSystem::Draw(DrawList& list) {
     const Color* const colors = particles.color.data();
     const float* const rotations = particles.rotation.data();
     const uint8_t* const mirrored = particles.mirrored.data();
-    const float stretchBy = stretch;
+
+    // A long trail crosses the edge of the view, and what lies wholly beyond it adds nothing to the picture: only those
+    // that reach into it go on, and their fades and tints are looked up together. Only one system is drawn at a time.
+    // The lists only grow, since a resize up fills what it adds, and the systems drawn in turn are of every size.
+    static std::vector<uint32_t> seenList;
+    static std::vector<float> progressList, fadeList;
+    static std::vector<Color> tintList;
     const bool aligned = align, tintChanges = !tint.IsConstant(), fadeChanges = !fade.IsConstant();
-    const Color steadyTint = tint.At(0.0f);
-    const float steadyFade = fade.At(0.0f);
+    if (seenList.size() < count) seenList.resize(count), progressList.resize(count), fadeList.resize(count);
+    if (tintChanges && tintList.size() < count) tintList.resize(count);
+    // Found once: as the values are written, the compiler cannot tell that the lists stay put.
+    uint32_t* const seen = seenList.data();
+    float* const seenProgress = progressList.data();
+    float* const fades = fadeList.data();
+    Color* const tints = tintList.data();
+
+    const Rect view = Grown(list.View(), cullMargin);
+    const Vec2 low = view.Min(), high = view.Max();
+    size_t seenCount = 0;
     for (size_t i = 0; i < count; ++i) {
         const Vec2 position = positions[i];
-        const float reach = reaches[i], scale = scales[i];
+        const float reach = reaches[i];
         if (position.x + reach < low.x || position.x - reach > high.x || position.y + reach < low.y ||
             position.y - reach > high.y)
             continue;
-        const float progress = progresses[i];
-        Color shade = colors[i] * (tintChanges ? tint.At(progress) : steadyTint);
-        shade.a *= fadeChanges ? fade.At(progress) : steadyFade;
+        seen[seenCount] = static_cast<uint32_t>(i);
+        seenProgress[seenCount++] = progresses[i];
+    }
+    if (seenCount == 0) return;
+    if (fadeChanges) fade.AtEach({seenProgress, seenCount}, {fades, seenCount});
+    if (tintChanges) tint.AtEach({seenProgress, seenCount}, {tints, seenCount});
+
+    // The quads of a system, written into the list at once.
+    static DrawList::SpriteQuads quads;
+    quads.Clear();
+    if (!blocks) quads.Reserve(seenCount);
+    const Sprite** const quadSprite = quads.sprites.data();
+    Vec2* const quadOrigin = quads.origins.data();
+    Vec2* const quadRight = quads.rights.data();
+    Vec2* const quadUp = quads.ups.data();
+    Color* const quadColor = quads.colors.data();
+    size_t quadCount = 0;
+    const Color steadyTint = tint.At(0.0f);
+    const float steadyFade = fade.At(0.0f);
+    const float stretchBy = stretch;
+    for (size_t k = 0; k < seenCount; ++k) {
+        const uint32_t i = seen[k];
+        const float scale = scales[i];
+        Color shade = colors[i] * (tintChanges ? tints[k] : steadyTint);
+        shade.a *= fadeChanges ? fades[k] : steadyFade;
         if (scale <= 0.0f || shade.a <= 0.0f) continue;
 
         const float rotation = rotations[i];
@@ -236,12 +267,15 @@ void ParticleSystem::Draw(DrawList& list) {
             length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
         }
         if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
-        const FlatPose pose{position, axis * length, axis.Perpendicular() * breadth};
+        const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
         if (blocks) {
             AddBlock(list, pose, shade);
         } else {
-            quads.Add(*frame, pose, shade);
+            quadSprite[quadCount] = frame;
+            quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
+            quadColor[quadCount++] = shade;
         }
     }
+    quads.count = quadCount;
     list.AddSprites(quads, material);
 }

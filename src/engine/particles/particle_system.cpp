@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
@@ -90,6 +91,28 @@ void ParticleList::Add(const Particle& particle) {
     mirrored.push_back(particle.mirrored);
 }
 
+void ParticleList::Set(size_t i, const Particle& particle) {
+    lifetime[i] = particle.lifetime;
+    remainingLife[i] = particle.remainingLife;
+    color[i] = particle.color;
+    size[i] = particle.size;
+    rotation[i] = particle.rotation;
+    spin[i] = particle.spin;
+    position[i] = particle.position;
+    velocity[i] = particle.velocity;
+    drift[i] = {};
+    driftVelocity[i] = {};
+    height[i] = 0.0f;
+    climb[i] = particle.climb;
+    age[i] = 0.0f;
+    luck[i] = particle.luck;
+    swayPhase[i] = particle.luck * 100.0f;
+    swayPace[i] = 3.0f + 3.0f * particle.luck;
+    row[i] = particle.row;
+    local[i] = particle.local;
+    mirrored[i] = particle.mirrored;
+}
+
 namespace {
 
 template <class List, class Action>
@@ -100,10 +123,33 @@ void ForEachList(List& list, Action action) {
     action(list.swayPace), action(list.row), action(list.local), action(list.mirrored);
 }
 
+// The first mark from `from` on that is set, or `end`, read eight at a time: most of the dead are the oldest, in one
+// run at the start.
+size_t NextKept(const uint8_t* marks, size_t from, size_t end) {
+    for (; from + 8 <= end; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, marks + from, sizeof word);
+        if (word != 0) break;
+    }
+    while (from < end && !marks[from]) ++from;
+    return from;
+}
+
+// The first mark from `from` on that is not set, or `end`.
+size_t NextDropped(const uint8_t* marks, size_t from, size_t end) {
+    const void* const found = std::memchr(marks + from, 0, end - from);
+    return found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - marks) : end;
+}
+
 }  // namespace
 
 void ParticleList::Clear() {
     ForEachList(*this, [](auto& values) { values.clear(); });
+}
+
+void ParticleList::Grow(size_t count) {
+    const size_t grown = Size() + count;
+    ForEachList(*this, [=](auto& values) { values.resize(grown); });
 }
 
 void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
@@ -112,10 +158,11 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
     runs.clear();
     const size_t count = Size();
     size_t kept = 0;
+    const uint8_t* const marks = keep.data();
     for (size_t i = 0; i < count;) {
-        while (i < count && !keep[i]) ++i;
+        i = NextKept(marks, i, count);
         const size_t from = i;
-        while (i < count && keep[i]) ++i;
+        i = NextDropped(marks, i, count);
         if (i > from) runs.emplace_back(from, i), kept += i - from;
     }
     if (kept == count) return;
@@ -220,14 +267,30 @@ void ParticleSystem::EmitFollowers(int count, std::optional<Vec3> position) {
     }
 }
 
+// All the room that they take is made at once, and the emitter's pose is asked once.
 void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
-    for (int i = 0; i < count; ++i) {
-        if (!GiveBirth(static_cast<float>(i) / static_cast<float>(count), params)) return;
+    const int room = std::min(count, maxParticles - ParticleCount());
+    if (room <= 0) return;
+    const BirthPose pose = PoseForBirths();
+    const size_t first = particles.Size();
+    particles.Grow(static_cast<size_t>(room));
+    for (int i = 0; i < room; ++i) {
+        const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
+        particles.Set(first + static_cast<size_t>(i), Conceive(placeInBurst, params, pose));
     }
 }
 
-bool ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params) {
-    if (ParticleCount() >= maxParticles) return false;
+ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
+    BirthPose pose;
+    const bool inWorld = space != SimulationSpace::Local;
+    if (inWorld) pose.matrix = Object().WorldMatrix();
+    if (inWorld || rowBySize) pose.scale = EmitterScale();
+    if (!randomFlip) pose.mirrored = Object().WorldScale().x < 0.0f;
+    if (turnWithEmitter) pose.angle = Object().Angle();
+    return pose;
+}
+
+Particle ParticleSystem::Conceive(float placeInBurst, const EmitParams& params, const BirthPose& pose) {
     Particle particle;
     const EmitterShape::Birth birth = shape.Draw(rng, time, placeInBurst);
     particle.position = birth.position;
@@ -240,18 +303,22 @@ bool ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params) {
     particle.climb = hop.Draw(rng);
     particle.luck = rng.Value();
     particle.row = row >= 0 ? row : rng.Range(0, static_cast<int>(sprite.rows.size()));
-    particle.mirrored = randomFlip ? rng.Value() < 0.5f : Object().WorldScale().x < 0.0f;
+    particle.mirrored = randomFlip ? rng.Value() < 0.5f : pose.mirrored;
     particle.local = space == SimulationSpace::Local;
     if (!particle.local) {
-        const Affine& pose = Object().WorldMatrix();
-        particle.position = pose.Point(particle.position);
-        particle.velocity = pose.Vector(particle.velocity);
-        particle.size *= EmitterScale();
+        particle.position = pose.matrix.Point(particle.position);
+        particle.velocity = pose.matrix.Vector(particle.velocity);
+        particle.size *= pose.scale;
     }
-    if (turnWithEmitter && !params.rotation) particle.rotation -= Object().Angle();
-    if (rowBySize) particle.row = RowNearest(particle.size * (particle.local ? EmitterScale() : 1.0f));
+    if (turnWithEmitter && !params.rotation) particle.rotation -= pose.angle;
+    if (rowBySize) particle.row = RowNearest(particle.size * (particle.local ? pose.scale : 1.0f));
     particle.position = params.position.value_or(particle.position);
-    particles.Add(particle);
+    return particle;
+}
+
+bool ParticleSystem::GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose) {
+    if (ParticleCount() >= maxParticles) return false;
+    particles.Add(Conceive(placeInBurst, params, pose));
     return true;
 }
 
@@ -330,10 +397,18 @@ void ParticleSystem::Move(size_t first, float seconds) {
     }
 
     if (driftChanges) {
-        for (size_t i = first; i < count; ++i) {
-            const float progress = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
-            driftVelocity[i] = {velocityX.At(progress), velocityY.At(progress)};
+        // Each curve looked up for all of them at once. The lists only grow: a resize up fills what it adds.
+        thread_local std::vector<float> progresses, alongX, alongY;
+        const size_t moved = count - first;
+        for (auto* values : {&progresses, &alongX, &alongY}) {
+            if (values->size() < moved) values->resize(moved);
         }
+        float* const progress = progresses.data();
+        for (size_t i = first; i < count; ++i)
+            progress[i - first] = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
+        velocityX.AtEach({progress, moved}, {alongX.data(), moved});
+        velocityY.AtEach({progress, moved}, {alongY.data(), moved});
+        for (size_t i = first; i < count; ++i) driftVelocity[i] = {alongX[i - first], alongY[i - first]};
     } else {
         for (size_t i = first; i < count; ++i) driftVelocity[i] = steadyDrift;
     }
@@ -386,10 +461,11 @@ void ParticleSystem::RunEmitter(float seconds) {
         const int count = Math::FloorToInt(owed);
         owed -= static_cast<float>(count);
         // Spread over the frame and over the way that the emitter came, so that a fast stream has no gaps.
+        const BirthPose pose = count > 0 ? PoseForBirths() : BirthPose{};
         for (int i = 0; i < count; ++i) {
             const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
             time = to - (to - from) * earlier;
-            if (!GiveBirth(rng.Value(), {})) break;
+            if (!GiveBirth(rng.Value(), {}, pose)) break;
             const size_t newborn = particles.Size() - 1;
             if (!particles.local[newborn]) particles.position[newborn] -= travel * earlier;
             Move(newborn, seconds * earlier);

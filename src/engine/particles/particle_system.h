@@ -33,6 +33,9 @@ struct ParticleList {
     float Progress(size_t i) const { return Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]); }
 
     void Add(const Particle& particle);
+    // Room for `count` more at the end, whose values are then Set.
+    void Grow(size_t count);
+    void Set(size_t i, const Particle& particle);
     void Clear();
     // Keeps those for which `keep` is true, in their order.
     void KeepWhere(std::span<const uint8_t> keep);
@@ -169,8 +172,18 @@ private:
     void EmitFollowers(int count, std::optional<Vec3> position);
     int RowNearest(float width) const;
     void EmitTogether(int count, const EmitParams& params);
+    // What those born together take from the emitter's pose, worked out once for them all.
+    struct BirthPose {
+        Affine matrix;
+        float scale = 1.0f;  // EmitterScale, where a birth asks for it.
+        bool mirrored = false;
+        float angle = 0.0f;  // In the world, where `turnWithEmitter` asks for it.
+    };
+    BirthPose PoseForBirths() const;
+    // A newborn's values, drawn in their order.
+    Particle Conceive(float placeInBurst, const EmitParams& params, const BirthPose& pose);
     // False if there is no room. The newborn is the last of the list.
-    bool GiveBirth(float placeInBurst, const EmitParams& params);
+    bool GiveBirth(float placeInBurst, const EmitParams& params, const BirthPose& pose);
     // Those from `first` on, all by the same time.
     void Move(size_t first, float seconds);
     void BuryTheDead();

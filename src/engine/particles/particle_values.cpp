@@ -34,6 +34,35 @@ Curve Curve::Through(const std::vector<float>& evenlySpaced) {
     return Curve(std::move(keys));
 }
 
+void Curve::AtEach(std::span<const float> times, std::span<float> values) const {
+    const size_t count = std::min(times.size(), values.size());
+    const float* const at = times.data();
+    float* const value = values.data();
+    if (IsConstant()) {
+        std::fill_n(value, count, keys.front().value);
+    } else if (keys.size() == 2) {
+        // What Interpolate finds between two keys, without a branch, so that several are worked out at once.
+        const Key from = keys.front(), to = keys.back();
+        for (size_t i = 0; i < count; ++i) {
+            const float time = at[i];
+            const bool pastFrom = from.time <= time, pastTo = pastFrom && to.time <= time;
+            const float between = Math::Lerp(from.value, to.value, Math::InverseLerp(from.time, to.time, time));
+            value[i] = pastTo ? to.value : pastFrom ? between : from.value;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) value[i] = Interpolate(at[i]);
+    }
+}
+
+void Gradient::AtEach(std::span<const float> positions, std::span<Color> values) const {
+    const size_t count = std::min(positions.size(), values.size());
+    if (IsConstant()) {
+        std::fill_n(values.data(), count, colors.front());
+    } else {
+        for (size_t i = 0; i < count; ++i) values[i] = Blend(positions[i]);
+    }
+}
+
 Color Gradient::Blend(float position) const {
     const size_t last = colors.size() - 1;
     const float place = Math::Clamp01(position) * static_cast<float>(stepped ? colors.size() : last);

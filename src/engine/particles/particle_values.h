@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/base/color.h"
@@ -37,6 +38,8 @@ public:
 
     // Most curves are one number, asked for by every particle at every step.
     float At(float time) const { return IsConstant() ? keys.front().value : Interpolate(time); }
+    // At for each of `times`, into as many `values`, the same to the bit in fewer steps than one at a time.
+    void AtEach(std::span<const float> times, std::span<float> values) const;
     bool IsConstant() const { return keys.size() == 1; }
     bool operator==(const Curve&) const = default;
 
@@ -67,6 +70,8 @@ public:
     static Gradient Steps(std::vector<Color> colors) { return {std::move(colors), true}; }
 
     Color At(float position) const { return IsConstant() ? colors.front() : Blend(position); }
+    // At for each of `positions`, into as many `values`.
+    void AtEach(std::span<const float> positions, std::span<Color> values) const;
     bool IsConstant() const { return colors.size() == 1; }
     const std::vector<Color>& Colors() const { return colors; }
     bool operator==(const Gradient&) const = default;
