@@ -108,9 +108,9 @@ TEST(Particles, ChildrenShareBurstsInheritTheDeadAndObeyTheirParent) {
 
 TEST(Particles, BornTogetherTheyAreWhatBirthsOneByOneGive) {
     // Against a turned, scaled and mirrored emitter, with every value drawn from a range.
-    const char* const fields = R"("speed": [1, 3], "lifetime": [1, 2], "size": [0.5, 2], "rotation": [0, 90],
+    const char* const fields = R"("speed": [1, 3], "lifetime": [1, 2], "size": [3, 4], "rotation": [100, 110],
                                   "spin": [-30, 30], "hop": [0, 2], "color": ["ff0000", "0000ff"], "radius": 1,
-                                  "randomFlip": true, "turnWithEmitter": true, "maxParticles": 12)";
+                                  "turnWithEmitter": true, "maxParticles": 12)";
     const auto together = MakeEffect(fields), alone = MakeEffect(fields);
     for (const auto& effect : {together, alone}) {
         effect->Stop();
@@ -125,6 +125,11 @@ TEST(Particles, BornTogetherTheyAreWhatBirthsOneByOneGive) {
     ASSERT_EQ(a.Size(), 12u);
     ASSERT_EQ(b.Size(), 12u);
     for (size_t i = 0; i < a.Size(); ++i) {
+        // Placed, grown, turned and mirrored by the emitter's pose.
+        EXPECT_LE(Distance(a.position[i].XY(), Vec2(2, 3)), 2.0f) << i;
+        EXPECT_TRUE(a.size[i] >= 6 && a.size[i] <= 8) << a.size[i];
+        EXPECT_TRUE(a.rotation[i] >= 70 && a.rotation[i] <= 80) << a.rotation[i];
+        EXPECT_TRUE(a.mirrored[i]) << i;
         EXPECT_EQ(a.position[i], b.position[i]) << i;
         EXPECT_EQ(a.velocity[i], b.velocity[i]) << i;
         EXPECT_EQ(a.color[i], b.color[i]) << i;
