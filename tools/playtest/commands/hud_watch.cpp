@@ -12,7 +12,7 @@
 // (`scripted`). It counts apart the frames in which a map meets a part of the
 // interface: the corner minimap, or the rooms of the whole floor's map while it
 // is open, which also count where they meet its own header and labels or run
-// off the screen.
+// off the screen. Each frame is looked at as it was drawn.
 
 #include <algorithm>
 #include <iterator>
@@ -27,6 +27,7 @@
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "playtest/script.h"
+#include "services/start/loading_screen.h"
 #include "ui/hud/clear_of_hud.h"
 
 namespace {
@@ -52,7 +53,7 @@ public:
         std::string lastAt;
     };
 
-    void LateUpdate() override;
+    void Start() override { StartRoutine(Watch()); }
 
     int frames = 0, scripted = 0;
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map;
@@ -64,6 +65,14 @@ public:
     int shotsLeft = 0;
 
 private:
+    // Each frame is looked at as it was drawn, once all has moved and the interface has been laid out.
+    Routine Watch() {
+        for (;;) {
+            co_await EndOfFrame();
+            Measure();
+        }
+    }
+    void Measure();
     // How far a map stands under the interface, in pixels, and where.
     std::pair<float, Vec2> MapUnder(std::span<const Rect> boxes, std::span<const ClearOfHud::Disc> discs,
                                     const Rect& screen);
@@ -157,16 +166,19 @@ void HudWatch::Tell(const char* what, const Tally& tally) {
     Screenshot::Save(Format("{}/{}-{}.png", shots, what, frames));
 }
 
-void HudWatch::LateUpdate() {
+void HudWatch::Measure() {
     const Ref<CameraController> camera = CameraController::Instance();
     if (!camera) return;
     ++frames;
     const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    const auto [mapOff, mapAt] = MapUnder(boxes, discs, screen);
-    Count(map, mapOff, mapAt, false);
-    Tell("map", map);
+    // Behind the loading screen no map shows.
+    if (!LoadingScreen::loading) {
+        const auto [mapOff, mapAt] = MapUnder(boxes, discs, screen);
+        Count(map, mapOff, mapAt, false);
+        Tell("map", map);
+    }
     if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
         (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
         ++scripted;
