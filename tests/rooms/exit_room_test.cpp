@@ -3,6 +3,10 @@
 #include "bosses/mini_boss.h"
 #include "core/core.h"
 #include "enemies/enemy.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "level/level.h"
+#include "level/minimap/compass_indicator_trigger.h"
 #include "level/room/room.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
@@ -14,6 +18,8 @@
 #include "rooms/survival/enemy_factory.h"
 #include "rooms/survival/survival_room.h"
 #include "support/game_fixture.h"
+#include "ui/hud/clear_of_hud.h"
+#include "ui/options/options_menu.h"
 
 namespace {
 
@@ -74,6 +80,59 @@ TEST_F(ExitRoomTest, TheCircleLocksTheRoomAndWinningBringsAChestAndTheExit) {
     EXPECT_FALSE(fight->GetInChildren<GateUnit>());
     EXPECT_TRUE(fight->roomScript->GetInChildren<Portal>());
     EXPECT_TRUE(handler->GetInChildren<TreasureChest>());
+}
+
+// The exit room found as the view frames the place of its portal back to the start under the pause button, at the
+// screen's corner: the portal opens once the camera has cleared that place, soon, and is never drawn under the
+// interface. It used to open at once, under the button, with the camera learning of it only in the next frame.
+TEST_F(ExitRoomTest, APortalBackOpensOnlyWhereTheInterfaceLeavesItClear) {
+    EnterScene("Fire");
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    player->health->invulnerable = true;
+    const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
+    const Ref<CameraController> camera = CameraController::Instance();
+    ASSERT_TRUE(handler && camera && OptionsButton::Instance());
+    const Vec2 place = handler->Position() + Vec2(-3.5f, 4);
+    const std::optional<Rect> pause = ClearOfHud::ShownArea(&OptionsButton::Instance()->Object());
+    ASSERT_TRUE(pause);
+    // Where the player stands, held there, so that the place lies under the middle of the button.
+    Vec2 at = place - Vec2(10, 5);
+    const auto hold = [&](float seconds, const std::function<void()>& eachFrame) {
+        std::ignore = RunUntil(
+            [&] {
+                player->SetPosition(at);
+                eachFrame();
+                return false;
+            },
+            seconds);
+    };
+    // The exit is found only once the place lies there.
+    const Ref<CompassIndicatorTrigger> finder = Level::ctDict[CompassIndicatorType::Exit];
+    ASSERT_TRUE(finder);
+    finder->Object().SetActive(false);
+    for (int settle = 0; settle < 4 && camera->WayClearAt(place); ++settle) {
+        hold(1, [] {});
+        at += place - camera->Get<Camera>()->ScreenToWorld(pause->Center());
+        hold(1, [] {});
+    }
+    ASSERT_FALSE(camera->WayClearAt(place)) << "the place does not lie under the button";
+    const auto opened = [&] {
+        return std::ranges::any_of(Scenes::FindComponents<Portal>(), [&](const Ref<Portal>& portal) {
+            return portal->Object().IsActive() && Distance(portal->Position(), place) < 0.01f;
+        });
+    };
+    ASSERT_FALSE(opened());
+
+    Level::exitFound = true;
+    int framesUnder = 0;
+    bool open = false;
+    hold(1.5f, [&] {
+        open = open || opened();
+        if (open && !camera->WayClearAt(place)) ++framesUnder;
+    });
+    EXPECT_TRUE(open) << "the portal back never opened";
+    EXPECT_EQ(framesUnder, 0) << "frames in which it stood under the interface";
+    EXPECT_TRUE(ClearOfHud::ComingWays().empty()) << "its place is still kept clear as a way to come";
 }
 
 TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhile) {

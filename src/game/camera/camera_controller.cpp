@@ -389,8 +389,12 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     };
     settle(vertMoveOnly, hudClearance.x, heldYield.x, next.x);
     settle(horiMoveOnly, hudClearance.y, heldYield.y, next.y);
-    keepClear.clear();
-    for (const Rect& each : keep.parts) keepClear.push_back(Rect::FromCorners(from + each.Min(), from + each.Max()));
+    const auto inWorld = [&](const ViewFit::Moves& moves, std::vector<Rect>& places) {
+        places.clear();
+        for (const Rect& each : moves.parts) places.push_back(Rect::FromCorners(from + each.Min(), from + each.Max()));
+    };
+    inWorld(keep, keepClear);
+    inWorld(InUnits(clearing.waysOff, pixelsPerUnit), waysOffClear);
     return avgPlayerPos + hudClearance;
 }
 
@@ -402,6 +406,13 @@ void CameraController::KeepJoltClear(Vec2 before) {
     if (keep.Contains(at)) return;
     if (keep.Contains(before)) return SetPosition(keep.Nearest(at));
     if (Distance(keep.Nearest(at), at) > Distance(keep.Nearest(before), before)) SetPosition(before);
+}
+
+void CameraController::KeepJoltOffWays(Vec2 before) {
+    // A jolt that would carry a way under the interface, as one that has just opened beside a panel, is let be.
+    if (waysOffClear.empty()) return;
+    const ViewFit::Moves off{waysOffClear};
+    if (!off.Contains(Position()) && off.Contains(before)) SetPosition(before);
 }
 
 CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool comingWays) const {
@@ -434,10 +445,11 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
     // moves for a way or a boss, which it keeps out from under the interface: it does not go looking for the others.
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     const Rect reached = Grown(screen, std::max(wayAside * camera->PixelsPerUnit(), screen.height / 2));
-    std::vector<Ref<SceneObject>> ways = ClearOfHud::Ways();
+    std::vector<Vec2> ways;
+    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) ways.push_back(way->Position());
     if (comingWays) std::ranges::copy(ClearOfHud::ComingWays(), std::back_inserter(ways));
-    for (const Ref<SceneObject>& way : ways) {
-        const Rect body = drawn(way->Position(), wayBody);
+    for (const Vec2 way : ways) {
+        const Rect body = drawn(way, wayBody);
         if (screen.Contains(body.Center())) {
             bodies.ways.push_back(body);
         } else if (body.Overlaps(screen)) {
@@ -447,6 +459,22 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
         }
     }
     return bodies;
+}
+
+bool CameraController::WayClearAt(Vec2 place) const {
+    const Ref<Camera> camera = Get<Camera>();
+    if (camera->PixelsPerUnit() <= 0) return true;
+    const Rect drawn =
+        Rect::FromCorners(camera->WorldToScreen(place + wayBody.Min()), camera->WorldToScreen(place + wayBody.Max()));
+    // A pixel of rounding all round is clear, as what stands beside a panel touches it.
+    const Rect body =
+        Rect::FromCenter(drawn.Center(), {std::max(drawn.width - 2, 0.f), std::max(drawn.height - 2, 0.f)});
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    return std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) &&
+           std::ranges::none_of(discs, [&](const ClearOfHud::Disc& disc) {
+               return Distance(ViewFit::NearestIn(body, disc.center), disc.center) < disc.radius;
+           });
 }
 
 void CameraController::SetHoriMoveOnly(bool value) {
@@ -498,6 +526,7 @@ Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {
         const Vec2 before = Position();
         Object().Translate(Random::Looks().Direction() * jolt);
         KeepJoltClear(before);
+        KeepJoltOffWays(before);
         co_await Seconds(shakeStep);
     }
     if (--shakeCounter > 0) co_return;

@@ -66,6 +66,9 @@ public:
         std::vector<Rect> players, bosses, ways, floorEdges, waysAtEdge, waysNear;
     };
     Bodies BodiesOnScreen(Vec2 cameraAt, bool comingWays = true) const;
+    // Whether a teleporter or exit at `place` is drawn clear of the interface with the camera where it stands: off
+    // every part of it, on the screen or off it.
+    bool WayClearAt(Vec2 place) const;
 
     // The size of the view, which is put back every frame.
     static inline float originalCameraSize = normalCameraSize;
@@ -102,6 +105,8 @@ private:
     Routine Shake(float strength, bool ignoreShakeCounter);
     // Takes a shake's jolt from `before` back within `keepClear`, as far as it took the camera out of it.
     void KeepJoltClear(Vec2 before);
+    // And leaves it undone where it would take a way under the interface that was clear.
+    void KeepJoltOffWays(Vec2 before);
     Routine OverrideAndMoveToLocation(Move move);
 
     static inline Ref<CameraController> instance;
@@ -116,6 +121,8 @@ private:
     // Where the camera may stand to keep clear of the interface all that it keeps clear, in world units, as of the
     // last frame: anywhere within one of these, or anywhere at all where there are none.
     std::vector<Rect> keepClear;
+    // Likewise, where it keeps every way on the screen or at its edge out from under the interface, if any does.
+    std::vector<Rect> waysOffClear;
     // Where it headed last, in world units, and whether it is on its way to a place that leapt away from that.
     Vec2 lastTarget;
     bool panning = false;

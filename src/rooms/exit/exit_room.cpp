@@ -5,6 +5,7 @@
 #include "enemies/enemy.h"
 #include "engine/physics/physics.h"
 #include "fx/fx.h"
+#include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
@@ -32,6 +33,11 @@ namespace {
 constexpr float initSpawnTime = 1.5f, announceTime = 0.5f, chestTime = 1.25f, portalSpawnTime = 3.5f;
 constexpr float enemySpawnRange = 6;
 constexpr Vec2 treasureOffset{0, 5};
+// Where the portals back to the floor's start, its item store, spell store and other room stand about the room's
+// middle, in that order.
+constexpr std::array<Vec2, 4> returnPortalOffsets{{{-3.5f, 4}, {-6.5f, 2}, {6.5f, 2}, {3.5f, 4}}};
+// How long, in real seconds, a portal back waits at most for the camera to clear its place of the interface.
+constexpr float portalOpenWait = 1;
 
 // A mini-boss, and its escort in the order in which that grows.
 constexpr std::array<std::string_view, 6> miniBossGroupList[] = {
@@ -105,6 +111,11 @@ void ExitRoomEventHandler::Activate(bool ifRec) {
     CreateEscort();
     for (const Ref<Portal>& portal : returnPortals) {
         if (portal) portal->SetPortalStatus(false);
+    }
+    // Those yet to open wait for the room to be won.
+    for (size_t i = 0; i < portalWaitFrom.size(); ++i) {
+        if (std::exchange(portalWaitFrom[i], std::nullopt))
+            ClearOfHud::MarkComingWay(*this, false, returnPortalOffsets[i]);
     }
 }
 
@@ -181,11 +192,17 @@ Routine ExitRoomEventHandler::OpenExit() {
     CastingCirclePool::Spawn(
         "Draw", Position(),
         {.disableWithParent = false, .useCastTime = true, .castTime = portalSpawnTime, .drawTime = portalSpawnTime});
-    // While the circle is drawn, the camera keeps its place clear of the interface, so that the way on does not open
-    // under the bar of arcana.
-    ClearOfHud::MarkComingWay(*this, true);
+    // While the circle is drawn, the camera keeps its place clear of the interface, and those of the portals back
+    // that open with it, so that none opens under the bar of arcana.
+    const auto markComing = [this](bool coming) {
+        ClearOfHud::MarkComingWay(*this, coming);
+        for (size_t i = 0; i < returnPortals.size(); ++i) {
+            if (returnPortals[i]) ClearOfHud::MarkComingWay(*this, coming, returnPortalOffsets[i]);
+        }
+    };
+    markComing(true);
     co_await Seconds(portalSpawnTime);
-    ClearOfHud::MarkComingWay(*this, false);
+    markComing(false);
     Log::Info("{}: the exit room's way on opens", Time::Frame());
     exitSpawned = true;
     Globals::ChaosInst(ExitPortal::Template(), nullptr, Position());
@@ -201,31 +218,37 @@ Routine ExitRoomEventHandler::OpenExit() {
 void ExitRoomEventHandler::HandlePortalCreation() {
     const struct {
         bool found;
-        Vec2 offset, target, arrival;
+        Vec2 target, arrival;
         Color color;
     } places[] = {
-        {true, {-3.5f, 4}, Level::startPosition, Level::startPosition, PortalManager::startColor},
-        {Level::itemStoreFound,
-         {-6.5f, 2},
-         Level::itemStorePortalOutPosition,
-         Level::itemStorePortalInPosition,
+        {true, Level::startPosition, Level::startPosition, PortalManager::startColor},
+        {Level::itemStoreFound, Level::itemStorePortalOutPosition, Level::itemStorePortalInPosition,
          PortalManager::itemColor},
-        {Level::skillStoreFound,
-         {6.5f, 2},
-         Level::skillStorePortalOutPosition,
-         Level::skillStorePortalInPosition,
+        {Level::skillStoreFound, Level::skillStorePortalOutPosition, Level::skillStorePortalInPosition,
          PortalManager::skillColor},
-        {Level::miscRoomFound,
-         {3.5f, 4},
-         Level::miscRoomPortalOutPosition,
-         Level::miscRoomPortalInPosition,
+        {Level::miscRoomFound, Level::miscRoomPortalOutPosition, Level::miscRoomPortalInPosition,
          PortalManager::miscColor},
     };
+    const Ref<CameraController> camera = CameraController::Instance();
     for (size_t i = 0; i < returnPortals.size(); ++i) {
         const auto& place = places[i];
+        const Vec2 offset = returnPortalOffsets[i];
         Ref<Portal>& portal = returnPortals[i];
         if (portal || !place.found) continue;
-        portal = Globals::ChaosInst<Portal>(Portal::Template(), Object().Parent(), Position() + place.offset);
+        // A portal found as the camera frames its place under the interface, as when the room comes into view at a
+        // corner of the screen, opens once the camera has cleared the place, which it keeps clear meanwhile as a way
+        // about to open, or after a while anyway. The guest opens its own at once, so that it holds every portal
+        // that the host's word of a teleport may name.
+        if (camera && !BattleServerManager::IsClient() && !camera->WayClearAt(Position() + offset)) {
+            if (!portalWaitFrom[i]) {
+                portalWaitFrom[i] = Time::Real();
+                ClearOfHud::MarkComingWay(*this, true, offset);
+            }
+            if (Time::Real() - *portalWaitFrom[i] < portalOpenWait) continue;
+        }
+        if (portalWaitFrom[i]) ClearOfHud::MarkComingWay(*this, false, offset);
+        portalWaitFrom[i].reset();
+        portal = Globals::ChaosInst<Portal>(Portal::Template(), Object().Parent(), Position() + offset);
         portal->targetLocation = place.target;
         portal->targetSpawnOffset = place.arrival - place.target;
         portal->color = place.color;

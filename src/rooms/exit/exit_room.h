@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "engine/base/event.h"
 #include "engine/scene/scene_object.h"
 
@@ -40,6 +43,8 @@ private:
     bool survivalRoomsCleared = false;
     // To the start, the relic store, the arcana store and the special room.
     std::array<Ref<Portal>, 4> returnPortals;
+    // Since when each has waited for its place to be clear of the interface, in real seconds.
+    std::array<std::optional<float>, 4> portalWaitFrom;
 };
 
 // The last stage's exit room: a ring of laser orbs and then a mini-boss, for a chest and the portal to the final boss.

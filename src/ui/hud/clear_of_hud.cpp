@@ -26,19 +26,20 @@ REGISTER_COMPONENT(ClearOfHud);
 
 namespace {
 
-std::vector<Ref<SceneObject>>& MarkedWays(bool coming = false) {
-    static std::vector<Ref<SceneObject>> ways, comingWays;
-    return coming ? comingWays : ways;
+std::vector<Ref<SceneObject>>& MarkedWays() {
+    static std::vector<Ref<SceneObject>> ways;
+    return ways;
 }
 
-void Mark(std::vector<Ref<SceneObject>>& marked, const Component& way, bool inPlay) {
-    std::erase_if(marked, [&](const Ref<SceneObject>& each) { return !each || each == &way.Object(); });
-    if (inPlay) marked.emplace_back(&way.Object());
-}
+// A place where a way is about to open: so far from the object that marked it.
+struct ComingPlace {
+    Ref<SceneObject> owner;
+    Vec2 offset;
+};
 
-std::vector<Ref<SceneObject>> InPlay(std::vector<Ref<SceneObject>>& marked) {
-    std::erase_if(marked, [](const Ref<SceneObject>& way) { return !way || !way->IsActive(); });
-    return marked;
+std::vector<ComingPlace>& ComingPlaces() {
+    static std::vector<ComingPlace> places;
+    return places;
 }
 
 Rect Moved(const Rect& area, Vec2 by) { return {area.x + by.x, area.y + by.y, area.width, area.height}; }
@@ -240,10 +241,30 @@ Vec2 ClearOfHud::KeepClear(const Rect& body, std::span<const Rect> boxes, std::s
     return {across.Least(), up.Least()};
 }
 
-void ClearOfHud::MarkWay(const Component& way, bool inPlay) { Mark(MarkedWays(), way, inPlay); }
+void ClearOfHud::MarkWay(const Component& way, bool inPlay) {
+    std::vector<Ref<SceneObject>>& marked = MarkedWays();
+    std::erase_if(marked, [&](const Ref<SceneObject>& each) { return !each || each == &way.Object(); });
+    if (inPlay) marked.emplace_back(&way.Object());
+}
 
-std::vector<Ref<SceneObject>> ClearOfHud::Ways() { return InPlay(MarkedWays()); }
+std::vector<Ref<SceneObject>> ClearOfHud::Ways() {
+    std::vector<Ref<SceneObject>>& marked = MarkedWays();
+    std::erase_if(marked, [](const Ref<SceneObject>& way) { return !way || !way->IsActive(); });
+    return marked;
+}
 
-void ClearOfHud::MarkComingWay(const Component& place, bool coming) { Mark(MarkedWays(true), place, coming); }
+void ClearOfHud::MarkComingWay(const Component& owner, bool coming, Vec2 offset) {
+    std::vector<ComingPlace>& places = ComingPlaces();
+    std::erase_if(places, [&](const ComingPlace& place) {
+        return !place.owner || (place.owner == &owner.Object() && place.offset == offset);
+    });
+    if (coming) places.push_back({&owner.Object(), offset});
+}
 
-std::vector<Ref<SceneObject>> ClearOfHud::ComingWays() { return InPlay(MarkedWays(true)); }
+std::vector<Vec2> ClearOfHud::ComingWays() {
+    std::vector<ComingPlace>& places = ComingPlaces();
+    std::erase_if(places, [](const ComingPlace& place) { return !place.owner || !place.owner->IsActive(); });
+    std::vector<Vec2> at;
+    for (const ComingPlace& place : places) at.push_back(place.owner->Position() + place.offset);
+    return at;
+}

@@ -58,9 +58,9 @@ public:
     static void MarkWay(const Component& way, bool inPlay);
     static std::vector<Ref<SceneObject>> Ways();
     // The places where a way is about to open, as the way on of a room just won, which the camera keeps clear as it
-    // does the ways, so that the way does not open under the interface.
-    static void MarkComingWay(const Component& place, bool coming);
-    static std::vector<Ref<SceneObject>> ComingWays();
+    // does the ways, so that the way does not open under the interface: each `offset` from `owner`, in world units.
+    static void MarkComingWay(const Component& owner, bool coming, Vec2 offset = Vec2::Zero);
+    static std::vector<Vec2> ComingWays();
     // The least of those moves. Where the gap is too low for the body, up; where the screen is too narrow, right.
     static Vec2 KeepClear(const Rect& body, std::span<const Rect> boxes, std::span<const Disc> discs,
                           const Rect& screen);
