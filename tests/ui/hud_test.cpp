@@ -8,6 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_fixture.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
 #include "game/flow/party.h"
@@ -479,6 +480,47 @@ TEST_F(BossHall, ShakesTakeNeitherThePlayerNorTheBossUnderTheInterface) {
     CameraController::ShakeCamera();
     bossAt += Vec2(0, 20);
     EXPECT_LE(hold(1.5f).x, 1) << "the player under the interface";
+}
+
+// What a part of the interface shows is asked in every frame: it follows the pictures below it as they come, as they
+// go, and as an object above them is switched off and on, though nothing else about the part has changed.
+TEST_F(InterfaceTest, ThePartOfTheInterfaceShownFollowsWhatIsBelowIt) {
+    const Ref<Layout> part =
+        AddBox(R"({"anchor": "bottomLeft", "at": [100, 100], "size": [200, 50], "pivot": [0, 0]})");
+    const auto picture = [&](std::string_view fields, SceneObject& parent) {
+        const Ref<Layout> layout = AddBox(fields, &parent);
+        layout->Object().Add<Image>();
+        Layout::Refresh(*screen);
+        return layout;
+    };
+    const Ref<Layout> own = picture(R"({"anchor": "fill"})", part->Object());
+    const Ref<SceneObject> holder = SceneObject::Create("Holder", &part->Object());
+    const Ref<Layout> below =
+        picture(R"({"anchor": "bottomLeft", "at": [0, 0], "size": [400, 300], "pivot": [0, 0]})", *holder);
+    const auto shown = [&] { return ClearOfHud::ShownArea(&part->Object()); };
+    const auto around = [](std::initializer_list<const Layout*> layouts) {
+        Vec2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
+        for (const Layout* layout : layouts) {
+            const Rect area = layout->WorldArea();
+            low = {std::min(low.x, area.x), std::min(low.y, area.y)};
+            high = {std::max(high.x, area.Max().x), std::max(high.y, area.Max().y)};
+        }
+        return Rect::FromCorners(low, high);
+    };
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(*shown(), around({own, below}));
+
+    holder->SetActive(false);
+    EXPECT_EQ(*shown(), own->WorldArea()) << "a picture below an object switched off";
+    holder->SetActive(true);
+    EXPECT_EQ(*shown(), around({own, below}));
+
+    const Ref<Layout> later =
+        picture(R"({"anchor": "bottomLeft", "at": [-50, -40], "size": [10, 10], "pivot": [0, 0]})", *holder);
+    EXPECT_EQ(*shown(), around({own, below, later})) << "a picture come since";
+    below->Object().DestroyNow();
+    later->Object().DestroyNow();
+    EXPECT_EQ(*shown(), own->WorldArea()) << "pictures gone";
 }
 
 // A stand's card moves out from under the arcana bar and the on-screen buttons, by the least move within its reach.

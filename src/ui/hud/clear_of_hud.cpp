@@ -1,7 +1,10 @@
 #include "ui/hud/clear_of_hud.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,21 +57,87 @@ bool Touches(const Rect& area, const ClearOfHud::Disc& disc) {
     return Distance(nearest, disc.center) < disc.radius;
 }
 
+// The components of class T on an object and below it, in the order in which GetAllInChildren gives them, kept for
+// each object asked about while the components of its tree stay as they were (its ComponentsStamp): the interface's
+// parts are asked about several times in every frame, and each search gathered and cast every component of the tree.
+// Which objects below are switched off is read at each visit, as the search reads it, since that leaves the stamp as
+// it is. The kept lists are few, one slot for each object by its address, and a clash only searches again.
+template <class T>
+class ComponentsBelow {
+public:
+    // Visits each T that `root.GetAllInChildren<T>()` would find, in its order.
+    template <class Visit>
+    void ForEach(const SceneObject& root, Visit visit) {
+        const Kept& kept = Refresh(root);
+        for (size_t i = 0; i < kept.objects.size();) {
+            const Place& place = kept.objects[i];
+            // The root's own are found whether it is on or not, and an object switched off hides all below it.
+            if (i > 0 && !place.object->IsActiveSelf()) {
+                i = place.end;
+                continue;
+            }
+            for (uint32_t found = place.firstFound; found < place.endFound; ++found) visit(*kept.found[found]);
+            ++i;
+        }
+    }
+
+private:
+    // An object of the tree in the order of a depth-first walk: where its own matches lie in `found`, and the index
+    // past its last descendant.
+    struct Place {
+        const SceneObject* object;
+        uint32_t end, firstFound, endFound;
+    };
+    struct Kept {
+        const SceneObject* root = nullptr;
+        uint64_t stamp = 0;
+        std::vector<Place> objects;
+        std::vector<T*> found;
+    };
+
+    const Kept& Refresh(const SceneObject& root) {
+        Kept& kept = slots[std::hash<const void*>{}(&root) / alignof(SceneObject) % slots.size()];
+        if (kept.root == &root && kept.stamp == root.ComponentsStamp()) return kept;
+        kept.root = &root;
+        kept.stamp = root.ComponentsStamp();
+        kept.objects.clear();
+        kept.found.clear();
+        File(kept, root);
+        return kept;
+    }
+
+    static void File(Kept& kept, const SceneObject& object) {
+        const size_t at = kept.objects.size();
+        const auto firstFound = static_cast<uint32_t>(kept.found.size());
+        for (Component* component : object.AllComponents()) {
+            if (T* match = dynamic_cast<T*>(component)) kept.found.push_back(match);
+        }
+        kept.objects.push_back({&object, 0, firstFound, static_cast<uint32_t>(kept.found.size())});
+        for (const SceneObject* child : object.ChildList()) File(kept, *child);
+        kept.objects[at].end = static_cast<uint32_t>(kept.objects.size());
+    }
+
+    std::array<Kept, 32> slots;
+};
+
+ComponentsBelow<Graphic> graphicsBelow;
+ComponentsBelow<SpriteRenderer> picturesBelow;
+
 // The screen area of what is drawn under an interface object, if anything is.
 std::optional<Rect> DrawnArea(const SceneObject& root) {
     std::optional<Rect> area;
-    for (const Ref<Graphic>& graphic : root.GetAllInChildren<Graphic>()) {
-        const Ref<Layout> layout = graphic->Get<Layout>();
-        if (!graphic->Enabled() || !layout) continue;
+    graphicsBelow.ForEach(root, [&](Graphic& graphic) {
+        const Ref<Layout> layout = graphic.Get<Layout>();
+        if (!graphic.Enabled() || !layout) return;
         const Rect part = layout->WorldArea();
         if (!area) {
             area = part;
-            continue;
+            return;
         }
         const Vec2 low(std::min(area->x, part.x), std::min(area->y, part.y));
         const Vec2 high(std::max(area->Max().x, part.Max().x), std::max(area->Max().y, part.Max().y));
         area = Rect::FromCorners(low, high);
-    }
+    });
     return area;
 }
 
@@ -143,14 +212,14 @@ std::vector<ClearOfHud::Disc> ClearOfHud::OnScreenControls() {
         if (!manager || !manager->camera) continue;
         float radius = 0;
         Vec2 center;
-        for (const Ref<SpriteRenderer>& picture : control->GetAllInChildren<SpriteRenderer>()) {
-            if (!picture->Enabled() || !picture->sprite) continue;
-            const Rect bounds = picture->Bounds();
+        picturesBelow.ForEach(control->Object(), [&](const SpriteRenderer& picture) {
+            if (!picture.Enabled() || !picture.sprite) return;
+            const Rect bounds = picture.Bounds();
             const Vec2 low = manager->camera->WorldToScreen(bounds.Min());
             const Vec2 high = manager->camera->WorldToScreen(bounds.Max());
             const float own = std::min(high.x - low.x, high.y - low.y) / 2;
             if (own > radius) radius = own, center = (low + high) / 2;
-        }
+        });
         if (radius > 0) discs.push_back({center, radius});
     }
     return discs;
