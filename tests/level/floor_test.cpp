@@ -1,5 +1,7 @@
 #include "decoration/rules/tile_tests.h"
+#include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
@@ -162,6 +164,33 @@ TEST_F(Floors, WhatAPlayerUncoversStaysOnTheMinimapWhenAMapIsTakenAway) {
     EXPECT_FALSE(Minimap::Instance()->IsActive());
     MinimapFullscreen::Instance()->Disable();
     EXPECT_TRUE(Minimap::Instance()->IsActive());
+}
+
+// With the on-screen stick and buttons in play, the corner map stands above them, clear of them, and stays where it
+// stands while nothing that it keeps clear of moves, rather than being placed anew, a fraction of a pixel up or down,
+// in every frame.
+TEST_F(Floors, TheCornerMapStandsStillClearOfTheOnScreenButtons) {
+    Generate(1);
+    SpawnPlayer(Level::startPosition);
+    InputFeed::Touch(0, {40, 40});
+    RunFrames(2);
+    InputFeed::Lift(0);
+    RunSeconds(1);
+    const Ref<Minimap> map = Minimap::Instance();
+    ASSERT_TRUE(map->IsActive());
+    ASSERT_FALSE(ClearOfHud::OnScreenControls().empty());
+    const Rect placed = map->minimapCamera->viewport;
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames(1);
+        EXPECT_EQ(map->minimapCamera->viewport, placed) << "frame " << frame;
+    }
+    const std::optional<Rect> shown = map->ShownArea();
+    ASSERT_TRUE(shown);
+    for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls()) {
+        const Vec2 nearest(std::clamp(disc.center.x, shown->x, shown->Max().x),
+                           std::clamp(disc.center.y, shown->y, shown->Max().y));
+        EXPECT_GE(Distance(nearest, disc.center), disc.radius - 1) << "the map over a button";
+    }
 }
 
 // The whole floor's map frames all its rooms on the screen, clear of every part of the interface left showing and of

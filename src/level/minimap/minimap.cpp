@@ -121,8 +121,11 @@ Rect Minimap::ClearViewport() const {
     const Vec2 screen = Screen::Size();
     const std::optional<Rect> shown = ShownArea();
     if (!shown || screen.x <= 0 || screen.y <= 0 || placed.width <= 0) return placed;
-    // What its frame, caption and count of foes add about the map itself, in pixels, wherever it stands.
-    const Rect view = minimapCamera->PixelRect();
+    // What its frame, caption and count of foes add about the map itself, in pixels, wherever it stands: measured from
+    // the viewport that the frame is laid out about, to the fraction of a pixel, rather than from the whole pixels that
+    // the map is drawn in, which would make what they add change as the map moves by a fraction of a pixel.
+    const Rect& viewport = minimapCamera->viewport;
+    const Rect view = Rect::FromCorners(viewport.Min() * screen, viewport.Max() * screen);
     const float above = shown->Max().y - view.Max().y, below = view.y - shown->y;
     const Rect at = Rect::FromCorners(placed.Min() * screen, placed.Max() * screen);
     const float from = at.x - (view.x - shown->x), to = at.Max().x + (shown->Max().x - view.Max().x);
@@ -191,7 +194,16 @@ void Minimap::Update() {
 void Minimap::LateUpdate() {
     if (const Ref<Camera> main = Camera::Main()) SetPosition(main->Position());
     if (!IsActive()) return;
-    if (const Rect clear = ClearViewport(); clear != minimapCamera->viewport) Place(clear);
+    // What its frame draws moves by fractions of a pixel from frame to frame, as its skulls pulse and go out, and the
+    // place found moved with it: the map was placed anew, and its frame laid out again, in nearly every frame. It moves
+    // once the place that clears the interface is half a pixel or more from where it stands.
+    const Rect clear = ClearViewport(), &now = minimapCamera->viewport;
+    const Vec2 screen = Screen::Size();
+    const auto apart = [&](Vec2 a, Vec2 b) {
+        const Vec2 pixels = (a - b) * screen;
+        return std::abs(pixels.x) >= 0.5f || std::abs(pixels.y) >= 0.5f;
+    };
+    if (apart(clear.Min(), now.Min()) || apart(clear.Max(), now.Max())) Place(clear);
 }
 
 void Minimap::OnSceneLoaded(const std::string& scene) {
