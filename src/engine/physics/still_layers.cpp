@@ -17,11 +17,15 @@ constexpr int mostCells = 1024;
 
 }  // namespace
 
+// Most questions come while nothing anywhere has changed since the last one, and the world's latest change says so at
+// once, where the layers' own numbers would first catch up with every move and then read each layer's.
 uint64_t StillLayers::Refresh() {
+    if (filed && settled != 0 && PhysicsWorld::Get().SettledChange() == settled) return changes;
     const uint64_t now = Physics::Changes(layers);
     if (!filed || now != changes) File();
     changes = now;
     filed = true;
+    settled = PhysicsWorld::Get().SettledChange();
     return now;
 }
 

@@ -39,6 +39,7 @@ private:
 
     LayerMask layers;
     uint64_t changes = 0;
+    uint64_t settled = 0;  // PhysicsWorld::SettledChange when last filed or found to stand.
     bool filed = false;
 
     std::vector<Convex> pieces;

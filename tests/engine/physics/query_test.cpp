@@ -137,21 +137,26 @@ TEST(Queries, StillLayersAnswerAsPhysicsDoesAndSeeEachChangeAtOnce) {
         EXPECT_GT(blockedLines, 100);
     };
 
+    // Each change is first asked about where it was made, before anything else has the physics world catch up with it.
     const struct {
         const char* what;
         std::function<void()> change;
-    } changes[] = {{"as they stand", [] {}},
-                   {"a post moved", [&] { post->SetPosition(Vec2(6, 3)); }},
+        Vec2 where;
+    } changes[] = {{"as they stand", [] {}, {2.3f, 7.6f}},
+                   {"a post moved", [&] { post->SetPosition(Vec2(6, 3)); }, {6, 3}},
                    {"a crate come",
                     [&] {
                         MakeSolid<BoxCollider>("Crate", {4, 8}, "Obstacle");
-                    }},
-                   {"a crate gone", [&] { crate->SetEnabled(false); }},
-                   {"a post reshaped", [&] { post->SetRadius(1.5f); }},
-                   {"a shade moved on another layer", [&] { shade->SetPosition(Vec2(7, 7)); }}};
+                    },
+                    {4, 8}},
+                   {"a crate gone", [&] { crate->SetEnabled(false); }, {8, 2}},
+                   {"a post reshaped", [&] { post->SetRadius(1.5f); }, {7.2f, 3}},
+                   {"a shade moved on another layer", [&] { shade->SetPosition(Vec2(7, 7)); }, {7, 7}}};
     for (const auto& each : changes) {
         SCOPED_TRACE(each.what);
         each.change();
+        const bool clearThere = still.CircleIsClear(each.where, 0.1f);
+        EXPECT_EQ(clearThere, !Physics::OverlapCircle(each.where, 0.1f, layers));
         answersAsPhysics();
     }
 }

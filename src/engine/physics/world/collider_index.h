@@ -77,6 +77,8 @@ public:
             latest = std::max(latest, changes[std::countr_zero(left)]);
         return latest;
     }
+    // The number of the latest change on any layer: while it stands, so does every layer's Changes.
+    uint64_t LastChange() const { return lastChange; }
 
     // Appends what has become of the pairs that include a trigger since the last pass.
     void FindContacts(std::vector<Contact>& contacts);

@@ -22,6 +22,9 @@ public:
     // Has the colliders of a tree look for their body again.
     static void RelinkColliders(const SceneObject& root);
     ColliderIndex& CurrentIndex();
+    // The index's LastChange while no change waits to be caught up with, and 0 while one does: a number that stays the
+    // same for as long as no collider anywhere comes, goes, moves or changes its shape, read without catching up.
+    uint64_t SettledChange() const { return queue.empty() ? index.LastChange() : 0; }
     void Seek(Collider& collider, ColliderKinds::Mask kinds);
 
     void Step(float seconds);
