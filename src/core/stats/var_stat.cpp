@@ -31,7 +31,9 @@ void VarStat<T>::SetInitialBaseValue(T newBaseVal) {
 template <class T>
 void VarStat<T>::Initialize(T newBaseVal, bool initModList) {
     SetInitialBaseValue(newBaseVal);
-    if (initModList) modifiers.clear();
+    if (!initModList) return;
+    modifiers.clear();
+    overrideModCount = 0;
 }
 
 template <class T>
@@ -73,11 +75,6 @@ void VarStat<T>::SetModifiers(std::vector<Mod> newModifiers) {
 }
 
 template <class T>
-bool VarStat<T>::HasOverrideMod() const {
-    return std::ranges::any_of(modifiers, [](const Mod& mod) { return IsOverride(mod); });
-}
-
-template <class T>
 int VarStat<T>::GetModIndex(std::string_view modID) const {
     const auto found = std::find_if(modifiers.begin(), modifiers.end(), [&](const Mod& m) { return m->ID == modID; });
     return found == modifiers.end() ? -1 : static_cast<int>(found - modifiers.begin());
@@ -87,6 +84,8 @@ template <class T>
 void VarStat<T>::Reprioritize() {
     std::stable_sort(modifiers.begin(), modifiers.end(),
                      [](const Mod& a, const Mod& b) { return OrderOf(a) < OrderOf(b); });
+    overrideModCount =
+        static_cast<int>(std::ranges::count_if(modifiers, [](const Mod& mod) { return IsOverride(mod); }));
 }
 
 template <class T>
