@@ -11,6 +11,9 @@ namespace {
 void StepPhysics() { PhysicsWorld::Get().Step(Time::StepLength()); }
 ENGINE_HOOK(Phase::Physics, 0, StepPhysics);
 
+void RestartPhysics() { PhysicsWorld::Get().Restart(); }
+ENGINE_HOOK(Phase::Reset, 0, RestartPhysics);
+
 ContactCallback CallbackFor(const Contact& contact) {
     switch (contact.phase) {
         case Contact::Phase::Enter:
@@ -132,6 +135,10 @@ void PhysicsWorld::Rehear() {
         if (collider) collider->Queue();
         return !collider;
     });
+}
+
+void PhysicsWorld::Restart() {
+    if (solver.IsEmpty()) solver = Solver();
 }
 
 void PhysicsWorld::Step(float seconds) {

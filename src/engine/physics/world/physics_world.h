@@ -28,6 +28,8 @@ public:
     void Seek(Collider& collider, ColliderKinds::Mask kinds);
 
     void Step(float seconds);
+    // At an engine reset: the solver starts again as a new process has it, once nothing solid is left in it.
+    void Restart();
 
 private:
     void CatchUpWith(Collider& collider);

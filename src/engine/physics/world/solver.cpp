@@ -165,6 +165,13 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
 Solver::Solver() : simulation(std::make_unique<Simulation>()) {}
 
 Solver::~Solver() = default;
+Solver::Solver(Solver&&) noexcept = default;
+Solver& Solver::operator=(Solver&&) noexcept = default;
+
+bool Solver::IsEmpty() const {
+    return simulation->movers.empty() &&
+           std::ranges::none_of(simulation->solids, [](const Solid& solid) { return solid.holder != nullptr; });
+}
 
 void Solver::Add(Body& body) {
     b2BodyDef definition;

@@ -16,6 +16,12 @@ class Solver {
 public:
     Solver();
     ~Solver();
+    Solver(Solver&&) noexcept;
+    Solver& operator=(Solver&&) noexcept;
+
+    // Whether it holds no body and no solid. Box2D numbers what it is given from where its last use left it, and pairs
+    // and solves it in that order, so a game that follows another plays the same only in a new solver.
+    bool IsEmpty() const;
 
     void Add(Body& body);
     void Remove(Body& body);
