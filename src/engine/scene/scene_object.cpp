@@ -194,17 +194,24 @@ void SceneObject::UpdateMatrix() const {
     matrixIsStale = false;
 }
 
-void SceneObject::MarkMoved() {
+void SceneObject::MarkTreeMoved() {
     // Nothing at or below an object whose matrix is stale has been placed since it was marked, for working out any of
-    // their matrices would have freshened this one too. So all below are stale already, and their watchers told.
-    if (matrixIsStale) return;
+    // their matrices would have freshened this one too. So all below a stale object are stale already, and their
+    // watchers told: only a fresh one is marked.
     matrixIsStale = true;
     // What is read next lies in memory that the step has seldom touched yet: asking for all of it at once lets the
     // waits overlap, where reading one after another would add them up.
-    for (const SceneObject* child : children) __builtin_prefetch(&child->matrixIsStale);
+    SceneObject* const* const below = children.data();
+    const size_t childCount = children.size();
+    for (size_t i = 0; i < childCount; ++i) __builtin_prefetch(&below[i]->matrixIsStale);
     for (size_t i = 0; i < watcherCount; ++i) __builtin_prefetch(Watcher(i));
-    for (SceneObject* child : children) child->MarkMoved();
-    NotifyWatchers(&Component::OnMoved);
+    // A stale child is passed over where it lies, without a call. Watchers only mark and queue, so the list of
+    // children stands still meanwhile.
+    for (size_t i = 0; i < childCount; ++i) {
+        if (!below[i]->matrixIsStale) below[i]->MarkTreeMoved();
+    }
+    // Called directly rather than through NotifyWatchers' member pointer, which costs a move a lookup for each.
+    for (size_t i = 0; i < watcherCount; ++i) Watcher(i)->OnMoved();
 }
 
 void SceneObject::NotifyWatchers(void (Component::*notice)()) {

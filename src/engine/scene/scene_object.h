@@ -212,7 +212,11 @@ private:
     void Link(SceneObject* newParent);
     void Unlink();
     void UpdateMatrix() const;
-    void MarkMoved();
+    // Marks its matrix and those below it stale, and tells the watchers of each that was fresh.
+    void MarkMoved() {
+        if (!matrixIsStale) MarkTreeMoved();
+    }
+    void MarkTreeMoved();
     void NotifyWatchers(void (Component::*notice)());
     Component* Watcher(size_t i) const {
         return i < watchersInPlace ? firstWatchers[i] : moreWatchers[i - watchersInPlace];
@@ -221,32 +225,36 @@ private:
     void ListWatchers();
     void NotifyParentChanged();
 
-    // What a move reads of every object below the one moved, in the object's first cache line: whether its matrix is
-    // stale, the first few of the components that asked to hear of moves and its children. The rest of those
-    // components follow in `moreWatchers`, all in the order of the components.
+    // The fields lie by what reads them together, a cache line each. The first holds what a move reads of every
+    // object below the one moved: whether its matrix is stale, the first few of the components that asked to hear of
+    // moves and its children; the rest of those components follow in `moreWatchers`, all in the order of the
+    // components. The second holds what a move of the object itself and the working out of its matrix read, the
+    // third the matrix and what a physics step asks beside it.
     static constexpr uint32_t watchersInPlace = 2;
     mutable bool matrixIsStale = true;
     uint32_t watcherCount = 0;
     std::array<Component*, watchersInPlace> firstWatchers{};
     std::vector<SceneObject*> children;  // owned
-    std::vector<Component*> moreWatchers;
-    SceneObject* parent = nullptr;
-    std::string name, tag;
-    std::vector<Component*> components;  // owned
-    uint8_t contactCallbacks = 0;        // a bit for each ContactCallback that one of them overrides
-    uint64_t componentsStamp = 0;
-    static inline uint64_t lastComponentsStamp = 0;
-    static inline uint32_t hearingChanges = 0;
-    size_t rootIndex = 0;  // its place among the world's roots, while it has no parent
 
+    SceneObject* parent = nullptr;
     Vec3 localPosition, localScale = Vec3::One;
     Quat localRotation;
     Vec2 stepMotion;  // how far the step `movedInStep` took it, in its parent's space
     int movedInStep = -1;
-    mutable Affine matrix;
+    bool activeSelf = true, active = false, survives = false, isTemplate = false;
 
+    uint64_t componentsStamp = 0;
+    mutable Affine matrix;
     Layer layer;
-    bool activeSelf = true, active = false, survives = false, isTemplate = false, dying = false;
+    bool dying = false;
+    uint8_t contactCallbacks = 0;  // a bit for each ContactCallback that one of its components overrides
+
+    std::vector<Component*> moreWatchers;
+    std::string name, tag;
+    std::vector<Component*> components;  // owned
+    size_t rootIndex = 0;                // its place among the world's roots, while it has no parent
+    static inline uint64_t lastComponentsStamp = 0;
+    static inline uint32_t hearingChanges = 0;
 };
 
 template <class T>
