@@ -135,7 +135,16 @@ void World::RunList(List list) {
         {&Component::LateUpdate, "LateUpdate"}};
     RunPendingStarts();
     const auto [callback, name] = callbacks[list];
+    // The components lie where the pool found room for them, seldom in the order of the list, and the loop reaches
+    // each cold. So each turn asks for the switches and the first fields of one a few places on, which then arrive
+    // while those between run. Indexed afresh each turn, as a callback may add to the list.
+    constexpr size_t ahead = 4;
     for (size_t i = 0, count = lists[list].size(); i < count; ++i) {
+        if (i + ahead < count) {
+            const char* next = reinterpret_cast<const char*>(lists[list][i + ahead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(Component) - 1);
+        }
         Component& component = *lists[list][i];
         if (component.live && component.started) Run(component, callback, name);
     }
