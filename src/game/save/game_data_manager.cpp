@@ -1,5 +1,6 @@
 #include "game/save/game_data_manager.h"
 
+#include <memory>
 #include <system_error>
 
 #include "engine/base/log.h"
@@ -90,8 +91,14 @@ struct SavedFile {
             for (const std::string& path : {Path(), Files::DraftOf(Path())}) {
                 if (Files::IsFolder(path)) Log::Warning("A folder stood in the place of {}: {}", path, MoveAside(path));
             }
-            std::vector<uint8_t> bytes = WriteRecord(record);
-            behind ? SaveWriter::Replace(Path(), std::move(bytes)) : Files::Replace(Path(), bytes);
+            if (behind) {
+                // The record as it stands now, whatever the frames do to it meanwhile: a copy costs a fraction of
+                // its encoding, which the writer's thread does.
+                SaveWriter::Replace(Path(),
+                                    [snapshot = std::make_shared<Record>(record)] { return WriteRecord(*snapshot); });
+            } else {
+                Files::Replace(Path(), WriteRecord(record));
+            }
         } catch (const std::system_error& error) {
             Log::Error("Could not save {}: {}", name, error.what());
         }

@@ -16,7 +16,7 @@ namespace {
 struct Writer {
     struct File {
         std::string path;
-        std::vector<uint8_t> bytes;
+        std::function<std::vector<uint8_t>()> makeBytes;
     };
 
     std::mutex mutex;
@@ -45,8 +45,8 @@ struct Writer {
             writing = true;
             lock.unlock();
             try {
-                Files::Replace(file.path, file.bytes);
-            } catch (const std::system_error& error) {
+                Files::Replace(file.path, file.makeBytes());
+            } catch (const std::exception& error) {
                 Log::Error("Could not save {}: {}", file.path, error.what());
             }
             lock.lock();
@@ -63,16 +63,16 @@ Writer& TheWriter() {
 
 }  // namespace
 
-void SaveWriter::Replace(std::string path, std::vector<uint8_t> bytes) {
+void SaveWriter::Replace(std::string path, std::function<std::vector<uint8_t>()> makeBytes) {
     Writer& writer = TheWriter();
     {
         const std::lock_guard lock(writer.mutex);
         const auto same = std::find_if(writer.waiting.begin(), writer.waiting.end(),
                                        [&path](const Writer::File& file) { return file.path == path; });
         if (same != writer.waiting.end()) {
-            same->bytes = std::move(bytes);
+            same->makeBytes = std::move(makeBytes);
         } else {
-            writer.waiting.push_back({std::move(path), std::move(bytes)});
+            writer.waiting.push_back({std::move(path), std::move(makeBytes)});
         }
         if (!writer.thread.joinable()) writer.thread = std::thread([&writer] { writer.Run(); });
     }
