@@ -200,18 +200,27 @@ void SceneObject::MarkTreeMoved() {
     // watchers told: only a fresh one is marked.
     matrixIsStale = true;
     // What is read next lies in memory that the step has seldom touched yet: asking for all of it at once lets the
-    // waits overlap, where reading one after another would add them up.
-    SceneObject* const* const below = children.data();
-    const size_t childCount = children.size();
-    for (size_t i = 0; i < childCount; ++i) __builtin_prefetch(&below[i]->matrixIsStale);
-    for (size_t i = 0; i < watcherCount; ++i) __builtin_prefetch(Watcher(i));
-    // A stale child is passed over where it lies, without a call. Watchers only mark and queue, so the list of
-    // children stands still meanwhile.
-    for (size_t i = 0; i < childCount; ++i) {
-        if (!below[i]->matrixIsStale) below[i]->MarkTreeMoved();
+    // waits overlap, where reading one after another would add them up. An object has a few children and watchers at
+    // most, so the loops are kept plain: unrolled, their set-up cost more than the asking.
+    const uint32_t inPlace = std::min(watcherCount, watchersInPlace);
+    const bool hasMore = watcherCount > watchersInPlace;
+#pragma clang loop unroll(disable) vectorize(disable)
+    for (const SceneObject* child : children) __builtin_prefetch(&child->matrixIsStale);
+#pragma clang loop unroll(disable) vectorize(disable)
+    for (uint32_t i = 0; i < inPlace; ++i) __builtin_prefetch(firstWatchers[i]);
+    if (hasMore) {
+        for (const Component* watcher : moreWatchers) __builtin_prefetch(watcher);
+    }
+    // A stale child is passed over where it lies, without a call. Watchers only mark and queue, so the lists stand
+    // still meanwhile.
+    for (SceneObject* child : children) {
+        if (!child->matrixIsStale) child->MarkTreeMoved();
     }
     // Called directly rather than through NotifyWatchers' member pointer, which costs a move a lookup for each.
-    for (size_t i = 0; i < watcherCount; ++i) Watcher(i)->OnMoved();
+    for (uint32_t i = 0; i < inPlace; ++i) firstWatchers[i]->OnMoved();
+    if (hasMore) {
+        for (Component* watcher : moreWatchers) watcher->OnMoved();
+    }
 }
 
 void SceneObject::NotifyWatchers(void (Component::*notice)()) {

@@ -252,7 +252,7 @@ private:
     std::vector<Component*> moreWatchers;
     std::string name, tag;
     std::vector<Component*> components;  // owned
-    size_t rootIndex = 0;                // its place among the world's roots, while it has no parent
+    size_t rootIndex = 0;                // its place in the world's roots, when a root
     static inline uint64_t lastComponentsStamp = 0;
     static inline uint32_t hearingChanges = 0;
 };
