@@ -1,5 +1,7 @@
 #include "attacks/projectiles/projectile.h"
 
+#include <functional>
+
 #include "areaeffects/fire/flak_field.h"
 #include "attacks/projectiles/fire/fire_boomerang.h"
 #include "attacks/projectiles/fire/fire_shots.h"
@@ -221,6 +223,37 @@ TEST_F(ProjectileTest, ShotsOfOneSideIgnoreEachOtherAndOneThatChangesSidesClashe
     EXPECT_FALSE(turncoat);
     EXPECT_FALSE(rival);
     EXPECT_TRUE(ally);
+}
+
+// A flying shot keeps what its record says of its side, and follows each way in which the record can come to name
+// other targets: aimed away from the enemy ahead, then back at it, it strikes.
+TEST_F(ProjectileTest, AFlyingShotStrikesWhatItsRecordComesToNameHoweverItsTargetsChange) {
+    using Targets = AttackInfo::TargetNames;
+    const struct {
+        const char* how;
+        std::function<void(Attack&)> aimBack;
+    } cases[] = {
+        {"its names given anew", [](Attack& a) { *a.atkInfo->targetNames = {"EnemyHurtBox"}; }},
+        {"a name added", [](Attack& a) { a.atkInfo->targetNames->Add("EnemyHurtBox"); }},
+        {"another list",
+         [](Attack& a) { a.atkInfo->targetNames = Shared<Targets>::Make(std::vector<std::string>{"EnemyHurtBox"}); }},
+        {"through a copy that shares the list", [](Attack& a) { a.atkInfo->Copy()->targetNames->Add("EnemyHurtBox"); }},
+        {"another record", [](Attack& a) { a.SetAttackInfo("Red", "Hit20"); }},
+        {"left as it was", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto enemy = SpawnEnemy({3, 0});
+        const auto shot = Shoot({}, Vec2::Right);
+        *shot->attackBox->atkInfo->targetNames = {"AllyHurtBox"};
+        RunSeconds(0.05f);
+        ASSERT_NE(shot->attackBox->collider->Group(), 0u);
+        if (c.aimBack) c.aimBack(*shot->attackBox);
+        RunSeconds(0.5f);
+        EXPECT_EQ(HealthLost(*enemy), c.aimBack ? 20 : 0) << c.how;
+        enemy->Object().Destroy();
+        if (shot) shot->Object().Destroy();
+        RunSeconds(0.05f);
+    }
 }
 
 // A listener that comes below a flying shot, on its hit box or its wall collider, takes it out of its side's group.

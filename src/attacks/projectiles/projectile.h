@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/entity/target_info.h"
 #include "core/timers/timer_service.h"
 #include "core/util/shared.h"
 #include "engine/base/event.h"
+#include "engine/physics/collider_kinds.h"
 #include "engine/scene/template.h"
 
 class Animator;
 class Attack;
+struct AttackInfo;
 class Body;
 class ParticleSystem;
 class SpriteRenderer;
@@ -207,9 +210,20 @@ private:
 
     bool visualsOn = true;
     bool destroyed = false;
-    // The category whose group it was last given.
-    std::string groupedCategory;
-    uint32_t categoryGroup = 0;
+    // What it last found of its side in its hit box's record, its category's group and the kinds that it strikes,
+    // which hold while the record is the same one and nothing noted of records has changed since
+    // (AttackInfo::SideChanges): a step that finds them so reads none of the record.
+    struct SideSeen {
+        // Held so that no other record takes the place of this one in memory meanwhile.
+        std::weak_ptr<AttackInfo> record;
+        const AttackInfo* recordAt = nullptr;
+        uint64_t sideChanges = 0;
+        uint32_t kindsNamed = 0;
+        uint32_t group = 0;
+        ColliderKinds::Mask struck = ColliderKinds::all;
+    };
+    const SideSeen& SideOf(const Shared<AttackInfo>& record);
+    SideSeen sideSeen;
     // The objects whose contacts it is told, as they were when it last looked for other listeners: its own object, its
     // hit box's and its wall collider's. Its own object's stamp covers those below it, which the other two mostly are,
     // so that asking again whether they changed reads neither of them.

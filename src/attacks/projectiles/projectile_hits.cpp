@@ -146,7 +146,8 @@ void Projectile::KeepToItsSide() {
     Attack* const attack = attackBox.Get();
     Collider* const hitBox = attack ? attack->collider.Get() : nullptr;
     Collider* const walls = wallCollider.Get();
-    const ColliderKinds::Mask struck = group != 0 ? attack->atkInfo->targetNames->Kinds() : ColliderKinds::all;
+    // A group other than 0 comes of the record as its side was last seen, this step.
+    const ColliderKinds::Mask struck = group != 0 ? sideSeen.struck : ColliderKinds::all;
     if (hitBox) {
         hitBox->SetGroup(group);
         ColliderKinds::Seek(*hitBox, struck);
@@ -184,13 +185,24 @@ uint32_t Projectile::SideGroup() {
         onlyItsOwnListen = std::ranges::all_of(listeners, onlyOurs);
     }
     if (!onlyItsOwnListen) return 0;
+    return SideOf(attackBox->atkInfo).group;
+}
 
-    const std::string& category = attackBox->atkInfo->skillCategory;
-    if (category == groupedCategory) return categoryGroup;
+const Projectile::SideSeen& Projectile::SideOf(const Shared<AttackInfo>& record) {
+    const bool sameRecord = sideSeen.recordAt == record.get() && !sideSeen.record.owner_before(record) &&
+                            !record.owner_before(sideSeen.record);
+    if (sameRecord && sideSeen.sideChanges == AttackInfo::SideChanges() &&
+        sideSeen.kindsNamed == ColliderKinds::Count())
+        return sideSeen;
+    record->skillCategory.Note();
+    record->targetNames->Note();
     // A number for each category, in the order that they are first met.
     static auto& groups = *new std::unordered_map<std::string, uint32_t>;
-    groupedCategory = category;
-    return categoryGroup = groups.try_emplace(category, static_cast<uint32_t>(groups.size() + 1)).first->second;
+    const uint32_t group =
+        groups.try_emplace(record->skillCategory, static_cast<uint32_t>(groups.size() + 1)).first->second;
+    sideSeen = {
+        record, record.get(), AttackInfo::SideChanges(), ColliderKinds::Count(), group, record->targetNames->Kinds()};
+    return sideSeen;
 }
 
 bool Projectile::ListenersStandAsChecked() {

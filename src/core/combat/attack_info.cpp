@@ -83,15 +83,20 @@ void ReadTableValues(AttackInfo& info, StatData& data, int level) {
 
 }  // namespace
 
+AttackInfo::TargetNames& AttackInfo::TargetNames::operator=(const TargetNames& other) {
+    if (this != &other) *this = other.names;
+    return *this;
+}
+
 AttackInfo::TargetNames& AttackInfo::TargetNames::operator=(std::vector<std::string> given) {
     names = std::move(given);
-    kindsNamed = stale;
+    Changed();
     return *this;
 }
 
 void AttackInfo::TargetNames::Add(std::string_view name) {
     names.emplace_back(name);
-    kindsNamed = stale;
+    Changed();
 }
 
 bool AttackInfo::TargetNames::AddUnique(std::string_view name) {
@@ -102,8 +107,13 @@ bool AttackInfo::TargetNames::AddUnique(std::string_view name) {
 
 bool AttackInfo::TargetNames::RemoveFirst(std::string_view name) {
     if (!::RemoveFirst(names, name)) return false;
-    kindsNamed = stale;
+    Changed();
     return true;
+}
+
+void AttackInfo::TargetNames::Changed() {
+    kindsNamed = stale;
+    if (noted) ++sideChanges;
 }
 
 ColliderKinds::Mask AttackInfo::TargetNames::WorkOutKinds() const {

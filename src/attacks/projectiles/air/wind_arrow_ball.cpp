@@ -93,7 +93,7 @@ void WindArrowBall::HandleProjectileCollision(Collider& other) {
         return;
     const Shared<AttackInfo>&own = attackBox->atkInfo, &theirs = rival->attackBox->atkInfo;
     if (own && theirs && own->skillID == theirs->skillID && own->skillCategory == theirs->skillCategory) {
-        theirs->skillCategory.clear();
+        theirs->skillCategory = std::string();
         queueDetonate = true;
         ResetProjectile();
         rival->ResetProjectile();

@@ -228,7 +228,8 @@ void PoisonBolasProjectile::CreatePoisonBomb(Vec2 position) const {
     const auto bomb = Globals::ChaosInst<PoisonBomb>(PoisonBomb::Template(), nullptr, position);
     if (!bomb) return;
     const AttackInfo* record = attackBox ? attackBox->atkInfo.get() : nullptr;
-    bomb->attackBox->SetAttackInfo(record ? record->skillCategory : std::string(), "PoisonBurst", 5);
+    bomb->attackBox->SetAttackInfo(record ? std::string_view(record->skillCategory) : std::string_view(), "PoisonBurst",
+                                   5);
     bomb->targetPosition = position;
     bomb->randomOffset = 0;
     bomb->explosionDelay = 0;
