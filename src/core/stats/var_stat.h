@@ -43,7 +43,7 @@ public:
     void SetModifiers(std::vector<Mod> newModifiers);
     // -1 when no modifier has that id.
     int GetModIndex(std::string_view modID) const;
-    // Whether more Override modifiers were added than were removed by handle; removing one by id does not count.
+    // Whether an Override modifier is attached.
     bool HasOverrideMod() const { return overrideModCount > 0; }
 
     void AnnounceStatChangedEvent() const { statChangedEventHandlers(); }
@@ -64,6 +64,7 @@ private:
     void Reprioritize();
 
     std::vector<Mod> modifiers;
+    // The Override modifiers among them, counted again whenever the list changes.
     int overrideModCount = 0;
 };
 
