@@ -24,9 +24,10 @@ add_link_options(-fuse-ld=mold -Wl,--thread-count=2 -Wl,--no-as-needed)
 find_program(CCACHE ccache)
 if(CCACHE)
     # Without timestamps, files built on a precompiled header can be cached too. Paths are taken relative to the
-    # source folder, so that several checkouts share one cache.
+    # source folder. A header changed while a file that includes it compiles leaves that object out of the cache, since
+    # the cache would file it under the header's new text.
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_DEPEND=1 CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+        CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
