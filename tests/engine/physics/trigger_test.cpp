@@ -214,10 +214,16 @@ TEST(Triggers, ACrowdHasExactlyTheContactsThatTestingEveryPairFinds) {
 }
 
 TEST(Triggers, ShotsAmongAFigureOfManyPiecesTouchItExactlyWhenTheyOverlapIt) {
-    std::vector<Outline> pillars;
+    // Pillars, the inner ones grown, and one block over them all: each within the bounds of the first.
+    std::vector<Outline> pillars, grown;
     for (float x = -4; x <= 4; x += 2) {
-        for (float y = -4; y <= 4; y += 2) pillars.push_back(Square({x, y}, {x + 0.5f, y + 0.5f}));
+        for (float y = -4; y <= 4; y += 2) {
+            pillars.push_back(Square({x, y}, {x + 0.5f, y + 0.5f}));
+            const float reach = std::abs(x) < 4 && std::abs(y) < 4 ? 1.2f : 0.5f;
+            grown.push_back(Square({x, y}, {x + reach, y + reach}));
+        }
     }
+    const std::vector<std::vector<Outline>> shapes = {pillars, grown, {Square({-4, -4}, {4.5f, 4.5f})}};
     const auto hall = MakeSolid<PolygonCollider>("Hall", {}, "Player");
     hall->SetPaths(pillars);
     std::vector<Ref<CircleCollider>> shots;
@@ -228,8 +234,9 @@ TEST(Triggers, ShotsAmongAFigureOfManyPiecesTouchItExactlyWhenTheyOverlapIt) {
         strides.push_back(Random::InsideUnitCircle() * 0.08f);
     }
     for (int step = 0; step < 300; ++step) {
-        // The hall moves now and then, between the shots' steps.
+        // The hall moves now and then, between the shots' steps, and changes its shape where it stands between.
         if (step % 60 == 59) hall->Object().Translate({0.3f, 0.2f});
+        if (step % 20 == 9) hall->SetPaths(shapes[step / 20 % shapes.size()]);
         for (size_t i = 0; i < shots.size(); ++i) {
             if (shots[i]->Position().Length() > 6) strides[i] = -strides[i];
             shots[i]->Object().Translate(strides[i]);

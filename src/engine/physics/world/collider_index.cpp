@@ -103,6 +103,7 @@ Figure& ColliderIndex::FigureToChange(Ticket ticket) {
         entry.passKind = entry.filter.kind;
         entry.passSeeks = entry.filter.seeks;
         entry.passPlanted = entry.node >= 0;
+        entry.passManyPieces = entry.figure.PieceCount() > 1;
         // Only a pair whose sides are both in a group or both seek some kinds alone may have been kept apart.
         const bool mayBeApart = entry.filter.group != 0 || entry.filter.seeks != ColliderKinds::all;
         entry.passShapeKept = mayBeApart && entry.passPlanted && entry.figure.PieceCount() == 1;
@@ -144,7 +145,12 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     const bool planted = entry.node >= 0;
     const Vec2 move = planted ? bounds.Center() - entry.center : Vec2::Zero;
     entry.center = bounds.Center();
-    if (planted && entry.filter == filter && entry.room.Contains(bounds)) return;
+    if (planted && entry.filter == filter && entry.room.Contains(bounds)) {
+        // The pairs of a figure of many pieces that were let go while clear of it may touch it now: it meets its
+        // neighbours again, and the pairs that are still kept are taken as they stand.
+        if (entry.passManyPieces || entry.figure.PieceCount() > 1) newcomers.push_back(ticket);
+        return;
+    }
 
     Uproot(entry);
     entry.filter = filter;
@@ -262,31 +268,29 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     bool near = true;
     if (changed) {
         near = CanTrigger(a.filter, b.filter) && a.meets.Has(b.filter.layer);
-        const bool touching = near && !KeepsClear(each, a, b) && a.figure.Overlaps(b.figure);
+        const bool clear = near && KeepsClear(a, b);
+        const bool touching = near && !clear && a.figure.Overlaps(b.figure);
         // Nor does a change of group end one.
         if (touching != each.touching && !(each.regrouped && !touching)) {
             contacts.push_back({pair, touching ? Contact::Phase::Enter : Contact::Phase::Exit});
         }
         each.touching = touching;
         each.regrouped = false;
+        // Until one of them takes a new room or the figure changes, which has them meet again, nothing can touch.
+        if (clear) return false;
     }
     if (each.touching) contacts.push_back({pair, Contact::Phase::Stay});
     return near;
 }
 
-bool ColliderIndex::KeepsClear(Neighbours& each, const Entry& a, const Entry& b) const {
+bool ColliderIndex::KeepsClear(const Entry& a, const Entry& b) const {
     const bool aHasMore = a.figure.PieceCount() > b.figure.PieceCount();
     const Entry& many = aHasMore ? a : b;
     const Entry& other = aHasMore ? b : a;
-    if (many.figure.PieceCount() < 2) return false;
-    const uint32_t since = each.clearSince;
-    if (since != 0 && other.plantedInPass <= since && many.changedInPass <= since) return true;
     // Not worth it against a figure that moves.
-    if (many.changedInPass == pass) return false;
+    if (many.figure.PieceCount() < 2 || many.changedInPass == pass) return false;
     // A margin, so that no rounding in the tests of the shape itself can find what the room's test did not.
     constexpr float margin = 0.01f;
     const Vec2 low = other.room.min - Vec2(margin, margin), high = other.room.max + Vec2(margin, margin);
-    const bool clear = !many.figure.Overlaps(Convex::Quadrangle({low, {high.x, low.y}, high, {low.x, high.y}}));
-    each.clearSince = clear ? pass : 0;
-    return clear;
+    return !many.figure.Overlaps(Convex::Quadrangle({low, {high.x, low.y}, high, {low.x, high.y}}));
 }

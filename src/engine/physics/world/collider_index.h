@@ -53,6 +53,7 @@ public:
         uint8_t passKind = 0;
         ColliderKinds::Mask passSeeks = ColliderKinds::all;
         bool passPlanted = false, passShapeKept = false;
+        bool passManyPieces = false;  // Whether its figure had many pieces at the last pass.
         Convex passShape;
     };
 
@@ -119,8 +120,6 @@ private:
         // TicketPair, and in one comparison.
         uint64_t order = 0;
         int firstSlot = -1, secondSlot = -1;
-        // The pass in which the room of one was found clear of the many pieces of the other, or 0.
-        uint32_t clearSince = 0;
         bool touching = false;
         bool regrouped = false;  // Brought back together by a change of group since the last pass.
     };
@@ -150,9 +149,10 @@ private:
     void MeetNewNeighbours();
     // False when they are neighbours no longer.
     bool Review(Neighbours& neighbours, std::vector<Contact>& contacts) const;
-    // True while one of the pair keeps to a room that was found clear of the other, a figure of many pieces that has
-    // not changed since. A shot among a floor's walls is so spared testing them at every step.
-    bool KeepsClear(Neighbours& neighbours, const Entry& a, const Entry& b) const;
+    // True where the room of one of the pair lies clear of the other, a figure of many pieces that stands as it did at
+    // the last pass. Such a pair is let go until either changes: a shot among a floor's walls is so neither tested
+    // against them nor reviewed at every step, only when it takes a new room.
+    bool KeepsClear(const Entry& a, const Entry& b) const;
 
     std::vector<Entry> entries;
     std::vector<Whereabouts> whereabouts;  // By slot, as the entries.
