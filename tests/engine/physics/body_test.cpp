@@ -54,8 +54,10 @@ TEST(Bodies, ABodyWithNothingSolidOnItMovesExactlyAsASolidOneInTheOpen) {
                  {Body::Kind::Kinematic, 0, {0, -310}}};
     for (const auto& [kind, drag, velocity] : cases) {
         const auto solid = MakeBall({266.1f, -265.3f});
-        const auto ghost = MakeBall({266.1f, -265.3f});
-        ghost->Get<CircleCollider>()->SetTrigger(true);
+        // On a layer that meets nothing, so that it may turn solid for a while and go on as the other does.
+        const auto ghost = MakeBall({266.1f, -265.3f}, 0.35f, "UI");
+        const auto ghostShape = ghost->Get<CircleCollider>();
+        ghostShape->SetTrigger(true);
         for (const auto& body : {solid, ghost}) {
             body->SetKind(kind);
             body->SetDrag(drag);
@@ -66,6 +68,8 @@ TEST(Bodies, ABodyWithNothingSolidOnItMovesExactlyAsASolidOneInTheOpen) {
                 solid->MoveTo({270, -260});
                 ghost->MoveTo({270, -260});
             }
+            if (step == 12 || step == 40) ghostShape->SetTrigger(false);
+            if (step == 20 || step == 48) ghostShape->SetTrigger(true);
             RunSteps(1);
             ASSERT_EQ(ghost->Position(), solid->Position()) << EnumName(kind) << " " << drag << ", step " << step;
             ASSERT_EQ(ghost->Velocity(), solid->Velocity()) << EnumName(kind) << " " << drag << ", step " << step;

@@ -79,9 +79,12 @@ struct Solid {
         AddFixture(chain);
     }
 
-    void DropFixtures() {
+    // Returns the holder that lost them, or null where there were none: a holder that keeps none of them may be gone.
+    b2Body* DropFixtures() {
+        b2Body* const lost = fixtures.empty() ? nullptr : holder;
         for (b2Fixture* fixture : fixtures) holder->DestroyFixture(fixture);
         ForgetFixtures();
+        return lost;
     }
 
     void ForgetFixtures() {
@@ -104,7 +107,15 @@ bool InOrder(const Contact& a, const Contact& b) { return a.pair < b.pair; }
 struct Solver::Mover {
     Body* body = nullptr;
     b2Body* twin = nullptr;
-    Vec2 start;  // Where the step began.
+    Vec2 start;                // Where the step began.
+    bool holdsSolids = false;  // Whether the twin holds a fixture.
+    bool gliding = false;
+    // While it glides, what the twin would hold, as Box2D keeps it: a crowd of shots so never reads or writes its
+    // twins.
+    bool bullet = false;
+    b2BodyType type = b2_staticBody;
+    float damping = 0.0f;
+    b2Vec2 position, center, velocity;
 };
 
 struct Solver::Simulation : b2ContactFilter, b2ContactListener {
@@ -178,6 +189,7 @@ void Solver::Add(Body& body) {
     definition.type = TypeOf(body);
     definition.position = ToBox2D(body.Position());
     definition.fixedRotation = true;
+    definition.userData.pointer = reinterpret_cast<uintptr_t>(&body);
     body.solverSlot = static_cast<int>(simulation->movers.size());
     simulation->movers.push_back({&body, simulation->world.CreateBody(&definition), {}});
 }
@@ -207,11 +219,12 @@ void Solver::Update(const Collider& collider, const Figure& figure) {
     placement.origin -= anchor;
     if (!collider.reshaped && solid.IsPlacedAt(placement)) return;
 
-    solid.DropFixtures();
+    Refresh(solid.DropFixtures());
     solid.ticket = collider.ticket;
     solid.body = collider.body;
     solid.holder = body ? simulation->movers[body->solverSlot].twin : simulation->ground;
     // A body with nothing solid on it is left out of Box2D's step; it rejoins before its first fixture.
+    if (Mover* mover = MoverOf(solid.holder); mover && mover->gliding) StopGliding(*mover);
     if (!solid.holder->IsEnabled()) solid.holder->SetEnabled(true);
     solid.placement = placement;
     if (collider.Outlines().empty() || figure.IsEmpty() || (body && body->IsDynamic())) {
@@ -219,10 +232,43 @@ void Solver::Update(const Collider& collider, const Figure& figure) {
     } else {
         for (const Outline& outline : collider.Outlines()) solid.AddLoop(outline, figure, anchor);
     }
+    Refresh(solid.holder);
 }
 
 void Solver::Remove(Ticket ticket) {
-    if (ticket.slot < std::ssize(simulation->solids)) simulation->solids[ticket.slot].DropFixtures();
+    if (ticket.slot < std::ssize(simulation->solids)) Refresh(simulation->solids[ticket.slot].DropFixtures());
+}
+
+Solver::Mover* Solver::MoverOf(b2Body* twin) {
+    if (!twin || twin == simulation->ground) return nullptr;
+    return &simulation->movers[reinterpret_cast<Body*>(twin->GetUserData().pointer)->solverSlot];
+}
+
+void Solver::Refresh(b2Body* twin) {
+    if (Mover* mover = MoverOf(twin)) mover->holdsSolids = twin->GetFixtureList() != nullptr;
+}
+
+void Solver::StartGliding(Mover& mover) {
+    b2Body& twin = *mover.twin;
+    mover.gliding = true;
+    mover.bullet = twin.IsBullet();
+    mover.type = twin.GetType();
+    mover.damping = twin.GetLinearDamping();
+    mover.position = twin.GetPosition();
+    mover.center = twin.GetWorldCenter();
+    mover.velocity = twin.GetLinearVelocity();
+    twin.SetEnabled(false);
+}
+
+// In the order that leaves the twin as a glide of its own would have: its type, then its place and speed.
+void Solver::StopGliding(Mover& mover) {
+    b2Body& twin = *mover.twin;
+    mover.gliding = false;
+    twin.SetType(mover.type);
+    twin.SetBullet(mover.bullet);
+    twin.SetLinearDamping(mover.damping);
+    twin.SetTransform(mover.position, 0.0f);
+    twin.SetLinearVelocity(mover.velocity);
 }
 
 void Solver::Step(float seconds, std::vector<Contact>& contacts) {
@@ -233,7 +279,7 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
         constexpr size_t bodyAhead = 12, objectAhead = 6, childrenAhead = 3;
         if (i + bodyAhead < movers.size()) {
             AskAhead(movers[i + bodyAhead].body);
-            AskAhead(movers[i + bodyAhead].twin);
+            if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
         }
         if (i + objectAhead < movers.size()) AskAhead(&movers[i + objectAhead].body->Object());
         if (i + childrenAhead < movers.size()) {
@@ -241,32 +287,77 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
             if (!object.ChildList().empty()) __builtin_prefetch(object.ChildList().data());
         }
     };
+    // A glide that sets its twin's place has Box2D look for new contacts at its next step: so does one twin of those
+    // that glide, at the place that it has reached, for all of them.
+    const auto touchOne = [](const Mover* glider) {
+        if (glider) glider->twin->SetTransform(glider->position, 0.0f);
+    };
+    placedGlider = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
         askAhead(i);
         CopyIn(movers[i], seconds);
     }
+    touchOne(placedGlider);
     simulation->world.Step(seconds, velocityIterations, positionIterations);
+    const Mover* glided = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
         askAhead(i);
-        if (!movers[i].twin->IsEnabled()) Glide(*movers[i].twin, seconds);
+        if (movers[i].gliding) {
+            Glide(movers[i], seconds);
+            glided = &movers[i];
+        }
         CopyOut(movers[i]);
     }
+    touchOne(glided);
     simulation->ReportTouches(contacts);
 }
+
+namespace {
+
+// What b2Body::SetTransform makes of a place without a turn: its centre is worked out from it as Box2D does.
+void Place(b2Vec2& position, b2Vec2& center, b2Vec2 place) {
+    b2Transform transform;
+    transform.Set(place, 0.0f);
+    position = transform.p;
+    center = b2Mul(transform, b2Vec2_zero);
+}
+
+}  // namespace
 
 void Solver::CopyIn(Mover& mover, float seconds) {
     const Body& body = *mover.body;
     b2Body& twin = *mover.twin;
     if (body.destination && !Near(*body.destination, body.Position(), b2_maxTranslation))
         body.SetPosition(*body.destination);
+    // Most bodies, shots above all, have nothing solid on them. Each would be an island of its own, which costs Box2D
+    // far more than the few sums of Glide.
+    const bool glides = !body.IsStatic() && !mover.holdsSolids;
+    if (glides != mover.gliding) glides ? StartGliding(mover) : StopGliding(mover);
+    if (glides) {
+        // As below, on the twin's copy.
+        if (!Near(body.Position(), FromBox2D(mover.position), noise / 4)) {
+            Place(mover.position, mover.center, ToBox2D(body.Position()));
+            placedGlider = &mover;
+        }
+        mover.start = FromBox2D(mover.position);
+        if (const b2BodyType type = TypeOf(body); type != mover.type) {
+            mover.type = type;
+            // Box2D's own reckoning of a centre for the new type.
+            mover.center =
+                type == b2_dynamicBody ? b2Mul(b2Transform(mover.position, b2Rot(0.0f)), b2Vec2_zero) : mover.position;
+        }
+        mover.velocity = ToBox2D(body.destination ? (*body.destination - mover.start) / seconds
+                                                  : body.velocity + body.force * (seconds / body.Mass()));
+        mover.damping = body.destination ? 0.0f : std::max(body.drag, 0.0f);
+        mover.bullet = !Near(FromBox2D(mover.velocity) * seconds, Vec2::Zero, longStride);
+        return;
+    }
     if (!Near(body.Position(), FromBox2D(twin.GetPosition()), noise / 4))
         twin.SetTransform(ToBox2D(body.Position()), 0.0f);
     mover.start = FromBox2D(twin.GetPosition());
 
     twin.SetType(TypeOf(body));
-    // Most bodies, shots above all, have nothing solid on them. Each would be an island of its own, which costs Box2D
-    // far more than the few sums of Glide.
-    twin.SetEnabled(body.IsStatic() || twin.GetFixtureList());
+    twin.SetEnabled(true);
     if (body.IsStatic()) return;
     if (body.IsDynamic() && twin.GetMass() != body.Mass()) {
         const b2MassData mass{body.Mass(), {0.0f, 0.0f}, 0.0f};
@@ -282,30 +373,29 @@ void Solver::CopyIn(Mover& mover, float seconds) {
 
 // Box2D's own integration of a body that touches nothing, to the last rounding: velocity, damping, the cap on how far
 // a step may carry it, then position.
-void Solver::Glide(b2Body& twin, float seconds) {
-    b2Vec2 velocity = twin.GetLinearVelocity();
-    if (twin.GetType() == b2_dynamicBody) {
+void Solver::Glide(Mover& mover, float seconds) {
+    b2Vec2 velocity = mover.velocity;
+    if (mover.type == b2_dynamicBody) {
         // There is no gravity and no force, but adding their zero turns a velocity of -0 into 0, as Box2D does.
         velocity += b2Vec2_zero;
-        velocity *= 1.0f / (1.0f + seconds * twin.GetLinearDamping());
+        velocity *= 1.0f / (1.0f + seconds * mover.damping);
     }
     const b2Vec2 translation = seconds * velocity;
     if (b2Dot(translation, translation) > b2_maxTranslationSquared)
         velocity *= b2_maxTranslation / translation.Length();
-    const b2Vec2 center = twin.GetWorldCenter() + seconds * velocity;
-    twin.SetTransform(center, 0.0f);
-    twin.SetLinearVelocity(velocity);
+    Place(mover.position, mover.center, mover.center + seconds * velocity);
+    mover.velocity = velocity;
 }
 
 void Solver::CopyOut(const Mover& mover) {
     Body& body = *mover.body;
     if (!std::exchange(body.destination, std::nullopt)) {
-        const Vec2 velocity = FromBox2D(mover.twin->GetLinearVelocity());
+        const Vec2 velocity = FromBox2D(mover.gliding ? mover.velocity : mover.twin->GetLinearVelocity());
         const bool rests = body.drag > 0.0f && body.force == Vec2::Zero && Near(velocity, Vec2::Zero, restingSpeed);
         body.velocity = rests ? Vec2::Zero : velocity;
     }
     body.force = Vec2::Zero;
     // By the difference, so that a body under another is carried along whichever of them comes first.
-    const Vec2 moved = FromBox2D(mover.twin->GetPosition()) - mover.start;
+    const Vec2 moved = FromBox2D(mover.gliding ? mover.position : mover.twin->GetPosition()) - mover.start;
     if (moved.LengthSquared() > 0.0f) body.Object().Translate(moved);
 }

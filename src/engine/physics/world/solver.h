@@ -36,9 +36,18 @@ private:
     struct Simulation;
     struct Mover;
 
-    static void CopyIn(Mover& mover, float seconds);
-    static void Glide(b2Body& twin, float seconds);
+    void CopyIn(Mover& mover, float seconds);
+    static void Glide(Mover& mover, float seconds);
     static void CopyOut(const Mover& mover);
+    // A body with nothing solid on it and not static is left out of Box2D's step: it glides by itself, on a copy of
+    // its twin's state, and the twin is brought up to date once it stops.
+    static void StartGliding(Mover& mover);
+    static void StopGliding(Mover& mover);
+    // The mover of a twin, or null for the ground.
+    Mover* MoverOf(b2Body* twin);
+    // Notes whether the twin, if any, still holds a fixture, once its fixtures have changed.
+    void Refresh(b2Body* twin);
 
     std::unique_ptr<Simulation> simulation;
+    const Mover* placedGlider = nullptr;  // One that CopyIn set in its place, this step.
 };
