@@ -5,6 +5,18 @@
 #include "game/flow/next_level_loader.h"
 #include "level/level.h"
 #include "rooms/portals/portal.h"
+#include "rooms/portals/way_opening.h"
+
+namespace {
+
+// Where the portal of a place of that kind opens, and its colour.
+std::pair<Vec2, Color> DirectedPortalOf(PortalType type) {
+    if (type == PortalType::Item) return {Level::itemStorePortalOutPosition, PortalManager::itemColor};
+    if (type == PortalType::Skill) return {Level::skillStorePortalOutPosition, PortalManager::skillColor};
+    return {Level::miscRoomPortalOutPosition, PortalManager::miscColor};
+}
+
+}  // namespace
 
 Ref<Portal> PortalManager::CreatePortal(Vec2 givenSpawn, Vec2 givenTarget, Color givenColor) {
     const Ref<Portal> portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, givenSpawn);
@@ -18,12 +30,18 @@ Ref<Portal> PortalManager::CreatePortal(Vec2 givenSpawn, Vec2 givenTarget, Color
 
 void PortalManager::CreateDirectedPortal(PortalType givenType) {
     if (Level::exitFound || !NextLevelLoader::InTierScene() || givenType == PortalType::Start) return;
-    const auto [spawn, color] = givenType == PortalType::Item ? std::pair(Level::itemStorePortalOutPosition, itemColor)
-                                : givenType == PortalType::Skill
-                                    ? std::pair(Level::skillStorePortalOutPosition, skillColor)
-                                    : std::pair(Level::miscRoomPortalOutPosition, miscColor);
-    const Ref<Portal> portal = portDict[givenType] = CreatePortal(spawn, Level::startPosition, color);
-    SetLastPortal(portal, spawn);
+    const auto [spawn, color] = DirectedPortalOf(givenType);
+    WaitingWay::Open(spawn, [givenType, spawn, color] {
+        // From the exit's finding on, the exit room keeps the portals.
+        if (Level::exitFound) return;
+        const Ref<Portal> portal = portDict[givenType] = CreatePortal(spawn, Level::startPosition, color);
+        SetLastPortal(portal, spawn);
+    });
+}
+
+void PortalManager::ForeseeDirectedPortal(PortalType givenType) {
+    if (Level::exitFound || !NextLevelLoader::InTierScene() || givenType == PortalType::Start) return;
+    ForeseenWay::At(DirectedPortalOf(givenType).first);
 }
 
 void PortalManager::SetLastPortal(Portal* givenPortal, Vec2 givenPosition) {

@@ -17,8 +17,12 @@ public:
     // From a portal's target to where its travellers arrive.
     static constexpr Vec2 exitOffset{0, -1.5f};
 
-    // Does nothing outside a tier's floor, or once the exit is found.
+    // Does nothing outside a tier's floor, or once the exit is found. Where the view frames the portal's place under
+    // the interface, it opens once the camera has cleared it.
     static void CreateDirectedPortal(PortalType givenType);
+    // On a guest, once a player has reached a place of that kind here: the host's word of its finding is on its way,
+    // and the portal that it opens is kept clear of the interface as a way about to open.
+    static void ForeseeDirectedPortal(PortalType givenType);
     static void ResetDirectedPortals();
     // Aims the return portal at this one.
     static void SetLastPortal(Portal* givenPortal, Vec2 givenPosition);

@@ -5,9 +5,12 @@
 #include "enemies/enemy.h"
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/view_fit.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
+#include "level/minimap/minimap.h"
 #include "level/room/room.h"
+#include "net/battle_server_manager.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/player.h"
@@ -82,57 +85,104 @@ TEST_F(ExitRoomTest, TheCircleLocksTheRoomAndWinningBringsAChestAndTheExit) {
     EXPECT_TRUE(handler->GetInChildren<TreasureChest>());
 }
 
-// The exit room found as the view frames the place of its portal back to the start under the pause button, at the
-// screen's corner: the portal opens once the camera has cleared that place, soon, and is never drawn under the
-// interface. It used to open at once, under the button, with the camera learning of it only in the next frame.
-TEST_F(ExitRoomTest, APortalBackOpensOnlyWhereTheInterfaceLeavesItClear) {
-    EnterScene("Fire");
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
-    player->health->invulnerable = true;
-    const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
-    const Ref<CameraController> camera = CameraController::Instance();
-    ASSERT_TRUE(handler && camera && OptionsButton::Instance());
-    const Vec2 place = handler->Position() + Vec2(-3.5f, 4);
-    const std::optional<Rect> pause = ClearOfHud::ShownArea(&OptionsButton::Instance()->Object());
-    ASSERT_TRUE(pause);
-    // Where the player stands, held there, so that the place lies under the middle of the button.
-    Vec2 at = place - Vec2(10, 5);
-    const auto hold = [&](float seconds, const std::function<void()>& eachFrame) {
-        std::ignore = RunUntil(
-            [&] {
-                player->SetPosition(at);
-                eachFrame();
-                return false;
-            },
-            seconds);
-    };
-    // The exit is found only once the place lies there.
-    const Ref<CompassIndicatorTrigger> finder = Level::ctDict[CompassIndicatorType::Exit];
-    ASSERT_TRUE(finder);
-    finder->Object().SetActive(false);
-    for (int settle = 0; settle < 4 && camera->WayClearAt(place); ++settle) {
-        hold(1, [] {});
-        at += place - camera->Get<Camera>()->ScreenToWorld(pause->Center());
-        hold(1, [] {});
-    }
-    ASSERT_FALSE(camera->WayClearAt(place)) << "the place does not lie under the button";
-    const auto opened = [&] {
-        return std::ranges::any_of(Scenes::FindComponents<Portal>(), [&](const Ref<Portal>& portal) {
-            return portal->Object().IsActive() && Distance(portal->Position(), place) < 0.01f;
-        });
-    };
-    ASSERT_FALSE(opened());
+// Whether a way at `place` is drawn under a part of the interface or behind the corner
+// map, a pixel of rounding all round apart.
+bool Hidden(Vec2 place) {
+    // What a teleporter shows about its place: its ring and the glow above it.
+    const Ref<Camera> view = CameraController::Instance()->Get<Camera>();
+    const Rect drawn =
+        Rect::FromCorners(view->WorldToScreen(place + Vec2(-1, -0.75f)), view->WorldToScreen(place + Vec2(1, 1.5f)));
+    const Rect body = Rect::FromCenter(drawn.Center(), drawn.Size() - Vec2(2, 2));
+    std::vector<Rect> parts = ClearOfHud::EdgeBoxes();
+    if (const auto map = Minimap::Instance() ? Minimap::Instance()->ShownArea() : std::nullopt) parts.push_back(*map);
+    return std::ranges::any_of(parts, [&](const Rect& part) { return part.Overlaps(body); }) ||
+           std::ranges::any_of(ClearOfHud::OnScreenControls(), [&](const ClearOfHud::Disc& disc) {
+               return Distance(ViewFit::NearestIn(body, disc.center), disc.center) < disc.radius;
+           });
+}
 
-    Level::exitFound = true;
-    int framesUnder = 0;
-    bool open = false;
-    hold(1.5f, [&] {
-        open = open || opened();
-        if (open && !camera->WayClearAt(place)) ++framesUnder;
-    });
-    EXPECT_TRUE(open) << "the portal back never opened";
-    EXPECT_EQ(framesUnder, 0) << "frames in which it stood under the interface";
-    EXPECT_TRUE(ClearOfHud::ComingWays().empty()) << "its place is still kept clear as a way to come";
+// A way found as the view frames its place under the interface, at the screen's corner, opens once the camera has
+// cleared that place, soon, and is never drawn under the interface: the exit room's portal back to the start, found
+// under the pause button and behind the corner map's lower corner, and a store's portal to the start. They used to
+// open at once there, with the camera learning of them only in the next frame, and the corner map was no part of the
+// interface for them. A guest opens its portal back at once, at the host's word; from the moment that its own player
+// reaches the room, its camera keeps the place clear for it.
+TEST_F(ExitRoomTest, AWayFoundUnderTheInterfaceOpensOnlyWhereItIsClear) {
+    enum class Found { exit, store, guestsExit };
+    enum class Aim { pauseButton, mapsCorner };
+    for (const auto& [what, found, aim] :
+         {std::tuple{"the portal back, under the button", Found::exit, Aim::pauseButton},
+          {"the portal back, behind the map", Found::exit, Aim::mapsCorner},
+          {"the store's portal", Found::store, Aim::pauseButton},
+          {"a guest's portal back", Found::guestsExit, Aim::pauseButton}}) {
+        SCOPED_TRACE(what);
+        EnterScene("Fire");
+        const bool guest = found == Found::guestsExit;
+        if (!GameController::ActivePlayer(0)) SpawnPlayer();
+        if (guest && !GameController::ActivePlayer(1)) SpawnPlayer();
+        const Ref<Player> player(GameController::ActivePlayer(guest ? 1 : 0));
+        ASSERT_TRUE(player);
+        player->health->invulnerable = true;
+        const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
+        const Ref<CameraController> camera = CameraController::Instance();
+        ASSERT_TRUE(handler && camera && OptionsButton::Instance() && Minimap::Instance());
+        const Vec2 place =
+            found == Found::store ? Level::itemStorePortalOutPosition : handler->Position() + Vec2(-3.5f, 4);
+        // Nothing is found before the place lies there.
+        for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
+            ASSERT_TRUE(Level::ctDict[kind]);
+            Level::ctDict[kind]->Object().SetActive(false);
+        }
+        if (guest) BattleServerManager::State = NETWORKSTATE::CLIENT;
+        // Where the player stands, held there, so that the place lies under the middle of the button, or a little
+        // inside the map's lower corner next to the view.
+        Vec2 at = place - Vec2(10, 5);
+        const auto hold = [&](float seconds, const std::function<void()>& eachFrame) {
+            std::ignore = RunUntil(
+                [&] {
+                    player->SetPosition(at);
+                    eachFrame();
+                    return false;
+                },
+                seconds);
+        };
+        for (int settle = 0; settle < 4 && !Hidden(place); ++settle) {
+            hold(1, [] {});
+            const std::optional<Rect> part = aim == Aim::pauseButton
+                                                 ? ClearOfHud::ShownArea(&OptionsButton::Instance()->Object())
+                                                 : Minimap::Instance()->ShownArea();
+            ASSERT_TRUE(part);
+            const Vec2 aimAt = aim == Aim::pauseButton ? part->Center() : part->Min() + Vec2(8, 8);
+            at += place - camera->Get<Camera>()->ScreenToWorld(aimAt);
+            hold(1, [] {});
+        }
+        ASSERT_TRUE(Hidden(place)) << "the place does not lie under the interface";
+        const auto opened = [&] {
+            return std::ranges::any_of(Scenes::FindComponents<Portal>(), [&](const Ref<Portal>& portal) {
+                return portal->Object().IsActive() && Distance(portal->Position(), place) < 0.01f;
+            });
+        };
+        ASSERT_FALSE(opened());
+
+        if (found == Found::store) CompassIndicatorTrigger::NoteDiscovery(CompassIndicatorType::ItemMerchant);
+        if (found == Found::exit) Level::exitFound = true;
+        if (guest) {
+            // The guest's own player reaches the room, and the host's word of it comes a moment later.
+            Level::ctDict[CompassIndicatorType::Exit]->Activate(false);
+            hold(0.25f, [] {});
+            Level::exitFound = true;
+        }
+        int framesUnder = 0;
+        bool open = false;
+        hold(1.5f, [&] {
+            open = open || opened();
+            if (open && Hidden(place)) ++framesUnder;
+        });
+        BattleServerManager::State = NETWORKSTATE::NONE;
+        EXPECT_TRUE(open) << "the way never opened";
+        EXPECT_EQ(framesUnder, 0) << "frames in which it stood under the interface";
+        EXPECT_TRUE(ClearOfHud::ComingWays().empty()) << "its place is still kept clear as a way to come";
+    }
 }
 
 TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhile) {

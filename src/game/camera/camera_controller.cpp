@@ -175,9 +175,11 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
         std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
         return any;
 
-    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes(), wayBoxes = ClearOfHud::WayBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Interface hud{boxes, discs, Rect::FromCorners(Vec2::Zero, Screen::Size())};
+    // The ways are kept from behind the corner map too.
+    const Interface wayHud{wayBoxes, discs, hud.screen};
     // A boss, a way or an edge more than half a boss's height short of clear is not worth holding the players for.
     const float reach = bossBody.height / 2 * pixelsPerUnit;
     // The ways on, nearest to this device's player first.
@@ -213,9 +215,10 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
                            reach,
                            {aside, hud.screen.height / 2},
                            Keep::offTheInterface,
-                           grown(std::move(others))});
+                           grown(std::move(others)),
+                           &wayHud});
         }
-        all.push_back({grown(leaving), Keep::offTheInterface, aside, {aside, aside}});
+        all.push_back({grown(leaving), Keep::offTheInterface, aside, {aside, aside}, {}, {}, &wayHud});
         all.push_back({grown(bodies.floorEdges), Keep::upAndDown, reach, {0, unbounded}});
         return all;
     };
@@ -227,7 +230,7 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
         const Fit& fit = roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
         if (leaving.empty()) return {fit, {}, close.first};
         Moves waysOff = close.first;
-        for (const Rect& way : leaving) Clear(waysOff, way, hud, Keep::offTheInterface);
+        for (const Rect& way : leaving) Clear(waysOff, way, wayHud, Keep::offTheInterface);
         return {fit, std::move(waysOff), close.first};
     }
     // Players too far apart for any move to keep both clear of the interface are framed between them, bosses or not,
@@ -469,7 +472,7 @@ bool CameraController::WayClearAt(Vec2 place) const {
     // A pixel of rounding all round is clear, as what stands beside a panel touches it.
     const Rect body =
         Rect::FromCenter(drawn.Center(), {std::max(drawn.width - 2, 0.f), std::max(drawn.height - 2, 0.f)});
-    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<Rect> boxes = ClearOfHud::WayBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     return std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) &&
            std::ranges::none_of(discs, [&](const ClearOfHud::Disc& disc) {

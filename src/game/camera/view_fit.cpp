@@ -163,11 +163,12 @@ Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
         const Rect within = Rect::FromCorners(anchor - most, anchor + most);
         Moves kept = fit.keep;
         kept.Within(within);
+        const Interface& against = group.against ? *group.against : hud;
         const auto alongside = [&](Moves& moves) {
-            for (const Rect& body : group.alongside) Clear(moves, body, hud, Keep::offTheInterface);
+            for (const Rect& body : group.alongside) Clear(moves, body, against, Keep::offTheInterface);
         };
         Moves narrowed = kept;
-        for (const Rect& body : group.bodies) Clear(narrowed, body, hud, group.keep);
+        for (const Rect& body : group.bodies) Clear(narrowed, body, against, group.keep);
         alongside(narrowed);
         if (!narrowed.Empty()) {
             fit.keep = std::move(narrowed);
@@ -178,14 +179,14 @@ Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
         Moves offIt;
         if (group.held) {
             offIt = kept;
-            for (const Rect& body : group.bodies) Clear(offIt, body, hud, *group.held);
+            for (const Rect& body : group.bodies) Clear(offIt, body, against, *group.held);
             alongside(offIt);
             if (!offIt.Empty()) kept = offIt;
         }
         // Where the group alone would be clear as near, and the moves of those kept so far that come nearest to it.
         Moves alone = Moves::Any();
         alone.Within(within);
-        for (const Rect& body : group.bodies) Clear(alone, body, hud, group.keep);
+        for (const Rect& body : group.bodies) Clear(alone, body, against, group.keep);
         alongside(alone);
         std::vector<std::pair<Rect, float>> nearest;
         float least = std::numeric_limits<float>::infinity();

@@ -66,6 +66,8 @@ struct Group {
     // Kept out from under the interface along with it, wherever it is kept clear: what a move for it would otherwise
     // bring under a panel, as a way that lies below the screen under a way that the camera lowers the view for.
     std::vector<Rect> alongside;
+    // What it is kept clear of, where that is more than what all are, as the corner map for the ways.
+    const Interface* against = nullptr;
 };
 
 struct Fit {

@@ -8,6 +8,7 @@
 #include "level/minimap/minimap_section.h"
 #include "level/portal_manager.h"
 #include "net/player_sync.h"
+#include "rooms/exit/exit_room.h"
 #include "ui/hud/compass.h"
 
 NET_SENDS(TramsportObject, SetPlaceFound, (int place));
@@ -73,6 +74,19 @@ void CompassIndicatorTrigger::NoteDiscovery(CompassIndicatorType place) {
         PortalManager::ResetDirectedPortals();
 }
 
+void CompassIndicatorTrigger::ForeseeDiscovery() const {
+    using enum CompassIndicatorType;
+    const auto foresee = [](bool found, PortalType portal) {
+        if (!found) PortalManager::ForeseeDirectedPortal(portal);
+    };
+    if (indicatorType == ItemMerchant) foresee(Level::itemStoreFound, PortalType::Item);
+    if (indicatorType == SpellMerchant) foresee(Level::skillStoreFound, PortalType::Skill);
+    if (IsMiscRoomType(indicatorType)) foresee(Level::miscRoomFound, PortalType::Misc);
+    if (indicatorType == Exit) {
+        if (const Ref<ExitRoomEventHandler> room = GetInParents<ExitRoomEventHandler>()) room->ForeseePortalsBack();
+    }
+}
+
 void CompassIndicatorTrigger::Activate(bool revealedByStageMapVal) {
     iconRenderer->sprite = Icon();
     iconRenderer->SetEnabled(true);
@@ -80,7 +94,11 @@ void CompassIndicatorTrigger::Activate(bool revealedByStageMapVal) {
     revealedByStageMap = revealedByStageMapVal;
     if (!revealedByStageMap) {
         revealCol->SetEnabled(false);
-        if (!BattleServerManager::IsClient()) NoteDiscovery(indicatorType);
+        if (!BattleServerManager::IsClient()) {
+            NoteDiscovery(indicatorType);
+        } else {
+            ForeseeDiscovery();
+        }
     }
     if (!Contains(compassIgnoreArray, indicatorType)) Compass::Activate(indicatorType, Position());
 }

@@ -34,6 +34,8 @@ public:
     void Bind(Fields& f) override;
     void OnTriggerEnter(Collider& other) override;
 
+    // Reached on foot, it notes the discovery; on a guest, which waits for the host's word of it, it foresees the
+    // ways that the word will open.
     void Activate(bool revealedByStageMapVal);
     void Deactivate();
     // In place of its kind's icon; none restores that. It is hidden until the next Activate.
@@ -44,6 +46,7 @@ public:
 
 private:
     const Sprite* Icon() const;
+    void ForeseeDiscovery() const;
 
     static inline std::vector<Ref<CompassIndicatorTrigger>> triggers;
 

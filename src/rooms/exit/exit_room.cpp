@@ -36,8 +36,6 @@ constexpr Vec2 treasureOffset{0, 5};
 // Where the portals back to the floor's start, its item store, spell store and other room stand about the room's
 // middle, in that order.
 constexpr std::array<Vec2, 4> returnPortalOffsets{{{-3.5f, 4}, {-6.5f, 2}, {6.5f, 2}, {3.5f, 4}}};
-// How long, in real seconds, a portal back waits at most for the camera to clear its place of the interface.
-constexpr float portalOpenWait = 1;
 
 // A mini-boss, and its escort in the order in which that grows.
 constexpr std::array<std::string_view, 6> miniBossGroupList[] = {
@@ -79,6 +77,26 @@ void CreateEnemyFactory(std::string_view name, Vec2 position, float delay, Survi
     factory->awaitsHostPlan = BattleServerManager::IsClient();
 }
 
+// What each portal back leads to, in the order of their places: whether it has been found, where the portal leads,
+// where its travellers arrive, and its colour.
+struct ReturnPlace {
+    bool found;
+    Vec2 target, arrival;
+    Color color;
+};
+
+std::array<ReturnPlace, 4> ReturnPlaces() {
+    return {{
+        {true, Level::startPosition, Level::startPosition, PortalManager::startColor},
+        {Level::itemStoreFound, Level::itemStorePortalOutPosition, Level::itemStorePortalInPosition,
+         PortalManager::itemColor},
+        {Level::skillStoreFound, Level::skillStorePortalOutPosition, Level::skillStorePortalInPosition,
+         PortalManager::skillColor},
+        {Level::miscRoomFound, Level::miscRoomPortalOutPosition, Level::miscRoomPortalInPosition,
+         PortalManager::miscColor},
+    }};
+}
+
 void PortalSpawnEffect(Vec2 position, float scale) {
     PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")
         ->Play(position + Vec2(0, 0.5f), {.normalizedTime = 0.125f, .givenScale = scale});
@@ -97,7 +115,19 @@ void ExitRoomEventHandler::Start() {
 
 void ExitRoomEventHandler::Update() {
     if (!survivalRoomsCleared && CheckCleared()) Celebrate();
-    if (Level::exitFound && !Level::isBossRushMode && (!currentSRoom || survivalRoomsCleared)) HandlePortalCreation();
+    if (Level::exitFound && PortalsBackOpen()) HandlePortalCreation();
+}
+
+bool ExitRoomEventHandler::PortalsBackOpen() const {
+    return !Level::isBossRushMode && (!currentSRoom || survivalRoomsCleared);
+}
+
+void ExitRoomEventHandler::ForeseePortalsBack() const {
+    if (Level::exitFound || !PortalsBackOpen()) return;
+    const std::array<ReturnPlace, 4> places = ReturnPlaces();
+    for (size_t i = 0; i < returnPortals.size(); ++i) {
+        if (places[i].found && !returnPortals[i]) ForeseenWay::At(Position() + returnPortalOffsets[i]);
+    }
 }
 
 bool ExitRoomEventHandler::CheckCleared() const { return currentSRoom && currentSRoom->roomCleared; }
@@ -113,10 +143,7 @@ void ExitRoomEventHandler::Activate(bool ifRec) {
         if (portal) portal->SetPortalStatus(false);
     }
     // Those yet to open wait for the room to be won.
-    for (size_t i = 0; i < portalWaitFrom.size(); ++i) {
-        if (std::exchange(portalWaitFrom[i], std::nullopt))
-            ClearOfHud::MarkComingWay(*this, false, returnPortalOffsets[i]);
-    }
+    for (size_t i = 0; i < portalOpenings.size(); ++i) portalOpenings[i].Cancel(*this, returnPortalOffsets[i]);
 }
 
 void ExitRoomEventHandler::ChooseGroup(bool ifRec) {
@@ -216,38 +243,14 @@ Routine ExitRoomEventHandler::OpenExit() {
 }
 
 void ExitRoomEventHandler::HandlePortalCreation() {
-    const struct {
-        bool found;
-        Vec2 target, arrival;
-        Color color;
-    } places[] = {
-        {true, Level::startPosition, Level::startPosition, PortalManager::startColor},
-        {Level::itemStoreFound, Level::itemStorePortalOutPosition, Level::itemStorePortalInPosition,
-         PortalManager::itemColor},
-        {Level::skillStoreFound, Level::skillStorePortalOutPosition, Level::skillStorePortalInPosition,
-         PortalManager::skillColor},
-        {Level::miscRoomFound, Level::miscRoomPortalOutPosition, Level::miscRoomPortalInPosition,
-         PortalManager::miscColor},
-    };
-    const Ref<CameraController> camera = CameraController::Instance();
+    const std::array<ReturnPlace, 4> places = ReturnPlaces();
     for (size_t i = 0; i < returnPortals.size(); ++i) {
-        const auto& place = places[i];
+        const ReturnPlace& place = places[i];
         const Vec2 offset = returnPortalOffsets[i];
         Ref<Portal>& portal = returnPortals[i];
-        if (portal || !place.found) continue;
-        // A portal found as the camera frames its place under the interface, as when the room comes into view at a
-        // corner of the screen, opens once the camera has cleared the place, which it keeps clear meanwhile as a way
-        // about to open, or after a while anyway. The guest opens its own at once, so that it holds every portal
-        // that the host's word of a teleport may name.
-        if (camera && !BattleServerManager::IsClient() && !camera->WayClearAt(Position() + offset)) {
-            if (!portalWaitFrom[i]) {
-                portalWaitFrom[i] = Time::Real();
-                ClearOfHud::MarkComingWay(*this, true, offset);
-            }
-            if (Time::Real() - *portalWaitFrom[i] < portalOpenWait) continue;
-        }
-        if (portalWaitFrom[i]) ClearOfHud::MarkComingWay(*this, false, offset);
-        portalWaitFrom[i].reset();
+        // One found as the camera frames its place under the interface, as when the room comes into view at a corner
+        // of the screen, waits for the camera to clear the place.
+        if (portal || !place.found || !portalOpenings[i].Ready(*this, offset)) continue;
         portal = Globals::ChaosInst<Portal>(Portal::Template(), Object().Parent(), Position() + offset);
         portal->targetLocation = place.target;
         portal->targetSpawnOffset = place.arrival - place.target;

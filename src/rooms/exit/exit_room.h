@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "engine/base/event.h"
 #include "engine/scene/scene_object.h"
+#include "rooms/portals/way_opening.h"
 
 class Portal;
 class SurvivalRoom;
@@ -20,6 +20,9 @@ public:
     // With `ifRec`, the other device has chosen the group.
     void Activate(bool ifRec);
     bool CheckCleared() const;
+    // On a guest, once a player has reached the room here: the host's word that the exit is found is on its way, and
+    // the portals back that it opens are kept clear of the interface as ways about to open.
+    void ForeseePortalsBack() const;
 
     Ref<SurvivalRoom> currentSRoom;
     bool exitSpawned = false;
@@ -39,12 +42,15 @@ private:
     Routine CreateTreasureChestDelayed();
     Routine OpenExit();
     void HandlePortalCreation();
+    // Whether the room lets its portals back open once the exit is found: before its fight and once it is won, never
+    // in a boss rush.
+    bool PortalsBackOpen() const;
 
     bool survivalRoomsCleared = false;
     // To the start, the relic store, the arcana store and the special room.
     std::array<Ref<Portal>, 4> returnPortals;
-    // Since when each has waited for its place to be clear of the interface, in real seconds.
-    std::array<std::optional<float>, 4> portalWaitFrom;
+    // Each one's wait for its place to be clear of the interface.
+    std::array<WayOpening, 4> portalOpenings;
 };
 
 // The last stage's exit room: a ring of laser orbs and then a mini-boss, for a chest and the portal to the final boss.

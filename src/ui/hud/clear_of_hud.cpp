@@ -16,6 +16,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
+#include "level/minimap/minimap.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
@@ -202,6 +203,14 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
         if (const auto call = title->CallArea()) boxes.push_back(*call);
     }
     add(TouchModeButton());
+    return boxes;
+}
+
+std::vector<Rect> ClearOfHud::WayBoxes() {
+    std::vector<Rect> boxes = EdgeBoxes();
+    if (const Ref<Minimap> corner = Minimap::Instance()) {
+        if (const std::optional<Rect> map = corner->ShownArea()) boxes.push_back(*map);
+    }
     return boxes;
 }
 

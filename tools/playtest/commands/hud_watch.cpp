@@ -2,7 +2,8 @@
 // edges: this device's players, the bosses, the teleporters and exits on the
 // screen, and the floor's edge just below the players, with its doorways. It
 // counts the frames in which one of them stands under a bar, a corner button or
-// an on-screen control, or off the screen (an edge: above or below it); of
+// an on-screen control (a way also behind the corner map), or off the screen
+// (an edge: above or below it); of
 // those in which a way does, the frames in which one meets a part of the
 // interface rather than only reaching past a free edge of the screen; and of
 // those in which a boss does, the frames in which the camera could have stood
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
@@ -187,33 +190,35 @@ void HudWatch::Measure() {
     // Only the ways that are there; the camera keeps those about to open clear as
     // well.
     const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
-    const auto meetsInterface = [&](const Rect& drawn) {
+    // A way is also hidden behind the corner map.
+    const std::vector<Rect> wayBoxes = ClearOfHud::WayBoxes();
+    const auto meetsInterface = [&](const Rect& drawn, std::span<const Rect> parts) {
         const Rect body = Rounded(drawn);
         const auto meets = [&](const ClearOfHud::Disc& disc) {
             const Vec2 nearest(std::clamp(disc.center.x, body.x, body.Max().x),
                                std::clamp(disc.center.y, body.y, body.Max().y));
             return Distance(nearest, disc.center) < disc.radius;
         };
-        return std::ranges::any_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) ||
+        return std::ranges::any_of(parts, [&](const Rect& box) { return box.Overlaps(body); }) ||
                std::ranges::any_of(discs, meets);
     };
     // What stands on the screen and meets no part of the interface is in sight,
     // in the strip above a notice that hangs below the screen's top too. An edge
     // is only looked at on the screen.
-    const auto inSight = [&](Rect body, bool upAndDownOnly) {
+    const auto inSight = [&](Rect body, std::span<const Rect> parts, bool upAndDownOnly) {
         if (upAndDownOnly)
             body = Rect::FromCorners({std::max(body.x, screen.x), body.y},
                                      {std::min(body.Max().x, screen.Max().x), body.Max().y});
         return body.x >= screen.x && body.y >= screen.y && body.Max().x <= screen.Max().x &&
-               body.Max().y <= screen.Max().y && !meetsInterface(body);
+               body.Max().y <= screen.Max().y && !meetsInterface(body, parts);
     };
-    // How far the worst of them is from clear, and where it stands on the screen;
-    // a pixel of rounding is clear.
-    const auto offBy = [&](const std::vector<Rect>& all, bool upAndDownOnly = false) {
+    // How far the worst of them is from clear of those parts of the interface,
+    // and where it stands on the screen; a pixel of rounding is clear.
+    const auto offBy = [&](const std::vector<Rect>& all, std::span<const Rect> parts, bool upAndDownOnly = false) {
         std::pair<float, Vec2> worst{0, Vec2::Zero};
         for (const Rect& body : all) {
-            if (inSight(body, upAndDownOnly)) continue;
-            const Vec2 move = ClearOfHud::KeepClear(body, boxes, discs, screen);
+            if (inSight(body, parts, upAndDownOnly)) continue;
+            const Vec2 move = ClearOfHud::KeepClear(body, parts, discs, screen);
             const float by = upAndDownOnly ? std::abs(move.y) : std::max(std::abs(move.x), std::abs(move.y));
             if (by > worst.first) worst = {by, body.Center()};
         }
@@ -233,12 +238,13 @@ void HudWatch::Measure() {
     // the interface, rather than only reaching past the screen's edge where
     // nothing stands.
     std::vector<Rect> underTheInterface;
-    std::ranges::copy_if(bodies.ways, std::back_inserter(underTheInterface), meetsInterface);
-    const auto [bossOff, bossAt] = offBy(bodies.bosses);
-    const auto [playerOff, playerAt] = offBy(bodies.players);
-    const auto [wayOff, wayAt] = offBy(bodies.ways);
-    const auto [underOff, underAt] = offBy(underTheInterface);
-    const auto [edgeOff, edgeAt] = offBy(bodies.floorEdges, true);
+    std::ranges::copy_if(bodies.ways, std::back_inserter(underTheInterface),
+                         [&](const Rect& way) { return meetsInterface(way, wayBoxes); });
+    const auto [bossOff, bossAt] = offBy(bodies.bosses, boxes);
+    const auto [playerOff, playerAt] = offBy(bodies.players, boxes);
+    const auto [wayOff, wayAt] = offBy(bodies.ways, wayBoxes);
+    const auto [underOff, underAt] = offBy(underTheInterface, wayBoxes);
+    const auto [edgeOff, edgeAt] = offBy(bodies.floorEdges, boxes, true);
     Count(players, playerOff, playerAt, false);
     Count(bosses, bossOff, bossAt, false);
     Count(ways, wayOff, wayAt, true);
