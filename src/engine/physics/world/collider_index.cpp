@@ -8,11 +8,12 @@ namespace {
 
 // The bounds, stretched over where the collider will be if it keeps going for a while. A longer room is left less
 // often, and each time it is left the collider is planted again in its tree, but it meets more neighbours, and each
-// pair is tested at every step in which either of them moves. Since a shot is paired only with what its side reads,
-// planting costs more than the pairs that a longer room adds: in a crowded fight, sixteen steps ahead plants colliders
-// a third less often than eight and meets a few more neighbours; further saves little more.
+// pair is tested at every step in which either of them moves. Since a shot is paired only with what its side reads, and
+// let go of the walls while its room keeps clear of them, planting costs more than the pairs that a longer room adds:
+// in a crowded fight, thirty-two steps ahead plants colliders a quarter less often than sixteen; sixty-four costs more
+// in pairs than it saves.
 Extent RoomFor(const Extent& bounds, Vec2 lastMove) {
-    constexpr float movesAhead = 16.0f;
+    constexpr float movesAhead = 32.0f;
     constexpr float longestStretch = 2.5f;
     const bool teleported = lastMove.LengthSquared() > longestStretch * longestStretch;
     const Vec2 ahead = teleported ? Vec2::Zero : (lastMove * movesAhead).ClampedLength(longestStretch);
