@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <span>
 
 #include "attacks/projectiles/projectile.h"
 #include "bench_game.h"
@@ -75,6 +77,33 @@ public:
         return static_cast<double>(hash >> 12);
     }
 
+    // The last frame's draw list, every vertex, style and batch of it, folded as StateDigest is: a change made only for
+    // speed leaves the picture as it was, to the bit.
+    double ListDigest() const {
+        uint64_t hash = 0xcbf29ce484222325u;
+        const auto add = [&](const auto& values) {
+            for (const std::byte byte : std::as_bytes(values))
+                hash = (hash ^ static_cast<uint8_t>(byte)) * 0x100000001b3u;
+        };
+        const DrawList& list = frame.List();
+        add(list.Vertices());
+        add(list.Styles());
+        // A texture by the order in which the batches first name it, as its address moves from run to run.
+        std::vector<const Texture*> named;
+        const auto number = [&](const Texture* texture) -> uint64_t {
+            const auto index = static_cast<size_t>(std::find(named.begin(), named.end(), texture) - named.begin());
+            if (index == named.size()) named.push_back(texture);
+            return static_cast<uint64_t>(index);
+        };
+        for (const DrawList::Batch& batch : list.Batches()) {
+            const std::array<uint64_t, 4> fields{number(batch.texture), number(batch.palette),
+                                                 static_cast<uint64_t>(batch.shading),
+                                                 uint64_t{batch.firstQuad} << 32 | batch.quadCount};
+            add(std::span(fields));
+        }
+        return static_cast<double>(hash >> 12);
+    }
+
 private:
     void Shoot() {
         const Template* kind = side.shots[shotsMade++ % side.shots.size()];
@@ -112,6 +141,7 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
     state.counters["stateDigest"] = melee.StateDigest();
     state.counters["renderers"] = static_cast<double>(Renderer::AllLive().size());
     state.counters["quads"] = static_cast<double>(melee.Frame().List().Vertices().size() / 4);
+    state.counters["listDigest"] = melee.ListDigest();
     size_t particles = 0;
     for (const ParticleSystem* system : LiveList<ParticleSystem>::AllLive())
         particles += static_cast<size_t>(system->ParticleCount());
