@@ -1,6 +1,8 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -23,6 +25,19 @@ std::array<uint16_t, 4> ToFixed(Color color) {
 }
 
 bool HasOutline(const Material& material) { return material.outlineColor.a > 0 || material.outlineColor2.a > 0; }
+
+// Whether two materials give one brush, by the bytes of the switches and of every value from the palette on, which
+// are all that SetBrush reads but the texture. Zeros of the two signs differ there, which only works the brush out
+// again; a NaN is the same as itself, and gives the brush that it gave before.
+bool SameLook(const Material& a, const Material& b) {
+    constexpr size_t switches = offsetof(Material, ringOnly) + sizeof(bool);
+    constexpr size_t from = offsetof(Material, palette), to = offsetof(Material, fillPercentage) + sizeof(float);
+    static_assert(to - from == sizeof(const Texture*) + 2 * sizeof(float) + 3 * sizeof(Color) + 3 * sizeof(float),
+                  "a value between the palette and the fill that the brush may read");
+    return std::memcmp(&a, &b, switches) == 0 && std::memcmp(&a.palette, &b.palette, to - from) == 0;
+}
+
+bool SameRect(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(Rect)) == 0; }
 
 // Palette pixels are meaningless without a palette, so they get this one wherever the material names none.
 const Texture* DefaultPalette() {
@@ -66,12 +81,6 @@ std::array<uint16_t, 4> RegionOf(const Rect& region) {
 
 }  // namespace
 
-Rect FlatPose::Apply(const Rect& local) const {
-    const Vec2 size{std::abs(right.x * local.width) + std::abs(up.x * local.height),
-                    std::abs(right.y * local.width) + std::abs(up.y * local.height)};
-    return Rect::FromCenter(Apply(local.Center()), size);
-}
-
 Rect Enclose(const Rect& a, const Rect& b) {
     return Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)},
                              {std::max(a.Max().x, b.Max().x), std::max(a.Max().y, b.Max().y)});
@@ -90,8 +99,23 @@ Vec2 DrawList::Snap(Vec2 position) const {
 
 void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
     if (color.a <= 0) return;
-    SetBrush(sprite, material);
+    if (BrushFits(sprite.GetTexture(), sprite.HasPalettePixels(), material)) {
+        if (!SameRect(sprite.Region(), brushSource.region)) {
+            brushSource.region = sprite.Region();
+            brush.style.region = RegionOf(sprite.Region());
+        }
+        // The batch that the last quad went into takes this one too, unless the shading may change here.
+        if (mayChangeShading) batchChosen = false;
+    } else {
+        SetBrush(sprite, material);
+    }
     AddSpriteQuad(sprite, pose, color, material);
+}
+
+[[gnu::always_inline]] inline bool DrawList::BrushFits(const Texture& texture, bool usesPalette,
+                                                       const Material& material) const {
+    return brushSource.texture == &texture && brushSource.usesPalette == usesPalette &&
+           SameLook(brushSource.material, material);
 }
 
 void DrawList::SpriteQuads::Reserve(size_t quads) {
@@ -151,6 +175,7 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
             if (last && &sprite.GetTexture() == &last->GetTexture() &&
                 sprite.HasPalettePixels() == last->HasPalettePixels()) {
                 brush.style.region = RegionOf(sprite.Region());
+                brushSource.region = sprite.Region();
             } else {
                 // A new batch starts where the quads so far end.
                 if (added > 0) batches.back().quadCount += std::exchange(added, 0);
@@ -197,6 +222,7 @@ void DrawList::SetBrush(const Texture& texture, const Material& material) {
 
 void DrawList::SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material) {
     brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
+    brushSource = {&texture, usesPalette, region, material};
     batchChosen = false;
 
     Style& style = brush.style;
@@ -273,6 +299,7 @@ void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const
 void DrawList::Clear() {
     vertexCount = 0;
     batches.clear();
+    batchChosen = false;
 }
 
 void DrawList::BeginSection(const Rect& sectionView, float sectionPixelsPerUnit) {

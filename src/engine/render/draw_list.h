@@ -9,10 +9,10 @@
 
 #include "engine/base/color.h"
 #include "engine/base/vector.h"
+#include "engine/render/material.h"
 
 class Sprite;
 class Texture;
-struct Material;
 
 // Where a flat thing lies: the images of its local origin and of its unit axes.
 struct FlatPose {
@@ -23,8 +23,12 @@ struct FlatPose {
     Vec2 Apply(Vec2 local) const {
         return {origin.x + right.x * local.x + up.x * local.y, origin.y + right.y * local.x + up.y * local.y};
     }
-    // The smallest upright rectangle around the placed one.
-    Rect Apply(const Rect& local) const;
+    // The smallest upright rectangle around the placed one. Inline, as every tile at the edge of a view asks it.
+    Rect Apply(const Rect& local) const {
+        const Vec2 size{std::abs(right.x * local.width) + std::abs(up.x * local.height),
+                        std::abs(right.y * local.width) + std::abs(up.y * local.height)};
+        return Rect::FromCenter(Apply(local.Center()), size);
+    }
 };
 
 // std::floor, to the bit, worked out in place: the library's call, and all that the caller saves around it, was a good
@@ -180,6 +184,15 @@ private:
         Shading shading = Shading::Plain;
         Style style{};
     };
+    // What the brush was worked out from: a sprite of the same texture, use of a palette and look keeps it and the
+    // batch, and needs at most its own region. Most sprites in a row are of one page and look.
+    struct BrushSource {
+        const Texture* texture = nullptr;
+        bool usesPalette = false;
+        Rect region;
+        Material material;
+    };
+    bool BrushFits(const Texture& texture, bool usesPalette, const Material& material) const;
 
     std::vector<Vertex> vertices;
     std::vector<Style> styles;
@@ -189,6 +202,7 @@ private:
     std::vector<Vec2> corners;
     std::vector<std::array<uint16_t, 4>> tints;
     Brush brush;
+    BrushSource brushSource;
     std::optional<Rect> clip;
     bool batchChosen = false;
     bool mayChangeShading = false;

@@ -138,15 +138,21 @@ void MeshRenderer::Draw(DrawList& list) {
                           &mesh->colors[chunk.first], color);
             continue;
         }
-        for (uint32_t i = chunk.first; i < chunk.first + chunk.count; ++i) {
+        // The tiles in view that do not fade are written a run at a time, as AddRect would write them one by one.
+        uint32_t run = chunk.first;
+        const auto writeRun = [&](uint32_t end) {
+            if (end > run)
+                list.AddRects(pose, {&mesh->areas[run], end - run}, &mesh->texels[run], &mesh->colors[run], color);
+        };
+        const uint32_t end = chunk.first + chunk.count;
+        for (uint32_t i = chunk.first; i < end; ++i) {
             const Mesh::Tile& tile = mesh->tiles[mesh->drawOrder[i]];
-            if (!allSeen && !pose.Apply(tile.area).Overlaps(view)) continue;
-            const Rect& texels = mesh->texels[i];
-            if (tile.topOpacity == 1) {
-                list.AddRect(pose, tile.area, texels, tile.color * color);
-            } else {
-                list.AddQuad(FadingQuad(pose, tile, texels, tile.color * color));
-            }
+            const bool seen = allSeen || pose.Apply(tile.area).Overlaps(view);
+            if (seen && tile.topOpacity == 1) continue;
+            writeRun(i);
+            run = i + 1;
+            if (seen) list.AddQuad(FadingQuad(pose, tile, mesh->texels[i], tile.color * color));
         }
+        writeRun(end);
     }
 }

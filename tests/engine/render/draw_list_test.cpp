@@ -190,6 +190,35 @@ TEST_F(DrawListTest, AHugeMeshCostsOnlyTheTilesInView) {
     EXPECT_EQ(drawn, inView);
 }
 
+// A row of tiles across both edges of the view, some of which fade: those in view are drawn in their order, each as
+// itself, with the fading ones' tops fainter.
+TEST_F(DrawListTest, AMeshAcrossTheViewsEdgesDrawsEachTileInViewInItsTurn) {
+    std::vector<Mesh::Tile> tiles;
+    for (int x = -12; x < 12; ++x)
+        tiles.push_back({.area = {static_cast<float>(x), 0, 1, 1}, .uv = {0, 0, 1, 1}, .topOpacity = x % 3 ? 1 : 0.5f});
+    const auto renderer = MakeObjectWith<MeshRenderer>();
+    renderer->mesh = std::make_shared<Mesh>(tiles);
+    const size_t drawn = BuildAndCountQuads();
+    const CameraPass& pass = frame.Passes().front();
+    const Rect seen = pass.canvasScale > 0 ? pass.area : pass.view;
+
+    const auto vertices = frame.List().Vertices();
+    size_t quad = 0;
+    for (const Mesh::Tile& tile : tiles) {
+        if (!tile.area.Overlaps(seen)) continue;
+        ASSERT_LT(quad, drawn);
+        const auto corner = [&](size_t i) { return vertices[quad * 4 + i]; };
+        EXPECT_EQ(corner(0).position, tile.area.Min()) << tile.area.x;
+        EXPECT_EQ(corner(2).position, tile.area.Max()) << tile.area.x;
+        EXPECT_EQ(corner(0).color[3], DrawList::colorOne) << tile.area.x;
+        EXPECT_EQ(corner(2).color[3], DrawList::colorOne * tile.topOpacity) << tile.area.x;
+        ++quad;
+    }
+    EXPECT_EQ(quad, drawn);
+    EXPECT_GT(drawn, 4u);
+    EXPECT_LT(drawn, tiles.size());
+}
+
 // A mesh draws its sub-meshes in turn, each chunk by chunk along its rows, and the tiles of a chunk in the order given,
 // however many tiles it has out of view and however far off they lie.
 TEST_F(DrawListTest, AMeshDrawsChunkByChunkAndEachChunksTilesInTheOrderGiven) {
@@ -349,6 +378,55 @@ TEST_F(DrawListTest, SpritesAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
             ExpectTheSame(atOnce, oneByOne, which);
         }
     }
+}
+
+TEST_F(DrawListTest, ASpriteWithTheLookOfTheOneBeforeDrawsAsIfItsBrushWereSetAnew) {
+    // Each look differs from the plain one in one thing that the brush reads.
+    std::vector<Material> looks(13, Material::Lit());
+    looks[1].lit = false;
+    looks[2].additive = true;
+    looks[3].masked = true;
+    looks[4].palette = &palette;
+    looks[5].palette = &palette, looks[5].paletteIndex = 1;
+    looks[6].flashAmount = 0.5f;
+    looks[7].flashAmount = 0.5f, looks[7].flashColor = Color::Red;
+    looks[8].outlineColor = Color::Red;
+    looks[9].outlineColor2 = Color::Blue;
+    looks[10].dissolveAmount = 0.25f;
+    looks[11].fillPercentage = 0.5f, looks[11].fillInverted = true;
+    looks[12].ringOnly = true;
+    Texture other{16, 16};
+    const Sprite elsewhere{"Elsewhere", other, {0, 0, 16, 16}, {8, 8}};
+    const Sprite* const sprites[] = {&white, &gray, &swappable, &elsewhere};
+
+    // Every look after every other, on sprites of one page or another, with or without palette pixels, and the shading
+    // sometimes allowed to change between them, as it is from one sorting layer to the next. Now and then a system's
+    // quads come between, which end on another region of the page.
+    DrawList::SpriteQuads pair;
+    pair.Add(white, {}, Color::White);
+    pair.Add(gray, {{1, 0}}, Color::White);
+    const auto draw = [&](DrawList& list, bool setEachTime) {
+        list.Clear();
+        list.BeginSection({-3, -3, 6, 6}, 16);
+        int step = 0;
+        for (size_t first = 0; first < looks.size(); ++first) {
+            for (size_t second = 0; second < looks.size(); ++second) {
+                for (const size_t look : {first, first, second, second}) {
+                    const Sprite& sprite = *sprites[step % 3 == 0 ? (step / 3) % 4 : step % 2];
+                    if (step++ % 5 == 0) list.AllowShadingChange();
+                    if (step % 7 == 0) list.AddSprites(pair, looks[look]);
+                    if (setEachTime) list.SetBrush(sprite, looks[look]);
+                    list.AddSprite(sprite, {{0.1f * static_cast<float>(step % 7), 0}}, Color::White, looks[look]);
+                }
+            }
+        }
+        list.EndSection();
+    };
+    DrawList remembered, setEachTime;
+    draw(remembered, false);
+    draw(setEachTime, true);
+    ExpectTheSame(remembered, setEachTime, "every look after every other");
+    EXPECT_GT(remembered.Batches().size(), 1u);
 }
 
 TEST_F(DrawListTest, RectsAddedAtOnceDrawWhatAddingThemOneByOneDoes) {
