@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/particles/particle_system.h"
 #include "engine/render/render_frame.h"
@@ -110,9 +111,12 @@ void ParticleSystem::Place() const {
         if (frameIndex.size() < count) frameIndex.resize(count);
         const auto frameCount = static_cast<float>(frames.size());
         const auto lastFrame = static_cast<uint32_t>(frames.size() - 1);
+        // Found once: as the frames are written, the compiler cannot tell that the lists stay put.
+        uint32_t* const index = frameIndex.data();
+        const Sprite* const* const sheet = frames.data();
         for (size_t i = 0; i < count; ++i)
-            frameIndex[i] = std::min(static_cast<uint32_t>(progress[i] * frameCount), lastFrame);
-        for (size_t i = 0; i < count; ++i) frame[i] = frames[frameIndex[i]];
+            index[i] = std::min(static_cast<uint32_t>(progress[i] * frameCount), lastFrame);
+        for (size_t i = 0; i < count; ++i) frame[i] = sheet[index[i]];
     } else {
         for (size_t i = 0; i < count; ++i) frame[i] = FrameOf(i, progress[i]);
     }
@@ -156,7 +160,9 @@ void ParticleSystem::Place() const {
         const float extent = only ? only->Bounds().width + only->Bounds().height : pixel;
         for (size_t i = 0; i < count; ++i) reach[i] = extent * scale[i];
     } else if (byAge) {
-        for (size_t i = 0; i < count; ++i) reach[i] = frameExtent[frameIndex[i]] * scale[i];
+        const float* const extent = frameExtent.data();
+        const uint32_t* const index = frameIndex.data();
+        for (size_t i = 0; i < count; ++i) reach[i] = extent[index[i]] * scale[i];
     } else {
         for (size_t i = 0; i < count; ++i) reach[i] = (frame[i]->Bounds().width + frame[i]->Bounds().height) * scale[i];
     }
@@ -224,14 +230,17 @@ void ParticleSystem::Draw(DrawList& list) {
     const Rect view = Grown(list.View(), cullMargin);
     const Vec2 low = view.Min(), high = view.Max();
     size_t seenCount = 0;
+    bool anyTurned = false;
     for (size_t i = 0; i < count; ++i) {
         const Vec2 position = positions[i];
         const float reach = reaches[i];
-        if (position.x + reach < low.x || position.x - reach > high.x || position.y + reach < low.y ||
-            position.y - reach > high.y)
-            continue;
+        const bool outside = (position.x + reach < low.x) | (position.x - reach > high.x) |
+                             (position.y + reach < low.y) | (position.y - reach > high.y);
+        // Written either way, and kept only if seen: about half are, which a branch for each would guess wrong.
         seen[seenCount] = static_cast<uint32_t>(i);
-        seenProgress[seenCount++] = progresses[i];
+        seenProgress[seenCount] = progresses[i];
+        seenCount += outside ? 0 : 1;
+        anyTurned |= rotations[i] != 0.0f;
     }
     if (seenCount == 0) return;
     if (fadeChanges) fade.AtEach({seenProgress, seenCount}, {fades, seenCount});
@@ -250,31 +259,43 @@ void ParticleSystem::Draw(DrawList& list) {
     const Color steadyTint = tint.At(0.0f);
     const float steadyFade = fade.At(0.0f);
     const float stretchBy = stretch;
-    for (size_t k = 0; k < seenCount; ++k) {
-        const uint32_t i = seen[k];
-        const float scale = scales[i];
-        Color shade = colors[i] * (tintChanges ? tints[k] : steadyTint);
-        shade.a *= fadeChanges ? fades[k] : steadyFade;
-        if (scale <= 0.0f || shade.a <= 0.0f) continue;
+    // Most systems neither turn nor align their particles: their quads are written by a loop that calls nothing, and so
+    // keeps what it works on in registers. Both loops make the same sums.
+    const auto writeQuads = [&](auto turns) {
+        for (size_t k = 0; k < seenCount; ++k) {
+            const uint32_t i = seen[k];
+            const float scale = scales[i];
+            Color shade = colors[i] * (tintChanges ? tints[k] : steadyTint);
+            shade.a *= fadeChanges ? fades[k] : steadyFade;
+            if (scale <= 0.0f || shade.a <= 0.0f) continue;
 
-        const float rotation = rotations[i];
-        const Sprite* const frame = frames[i];
-        Vec2 axis = rotation == 0.0f ? Vec2::Right : Vec2::FromAngle(-rotation);
-        float length = scale, breadth = scale;
-        if (aligned) {
-            const Vec2 velocity = velocities[i];
-            axis = Vec2::FromAngle(velocity.Angle() - rotation);
-            length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
+            const Sprite* const frame = frames[i];
+            Vec2 axis = Vec2::Right;
+            float length = scale, breadth = scale;
+            if constexpr (decltype(turns)::value) {
+                const float rotation = rotations[i];
+                if (rotation != 0.0f) axis = Vec2::FromAngle(-rotation);
+                if (aligned) {
+                    const Vec2 velocity = velocities[i];
+                    axis = Vec2::FromAngle(velocity.Angle() - rotation);
+                    length += velocity.Length() * stretchBy / (frame ? frame->Bounds().width : pixel);
+                }
+            }
+            if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
+            const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
+            if (turns && blocks) {
+                AddBlock(list, pose, shade);
+            } else {
+                quadSprite[quadCount] = frame;
+                quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
+                quadColor[quadCount++] = shade;
+            }
         }
-        if (mirrored[i]) (aligned ? breadth : length) *= -1.0f;
-        const FlatPose pose{positions[i], axis * length, axis.Perpendicular() * breadth};
-        if (blocks) {
-            AddBlock(list, pose, shade);
-        } else {
-            quadSprite[quadCount] = frame;
-            quadOrigin[quadCount] = pose.origin, quadRight[quadCount] = pose.right, quadUp[quadCount] = pose.up;
-            quadColor[quadCount++] = shade;
-        }
+    };
+    if (anyTurned || aligned || blocks) {
+        writeQuads(std::true_type{});
+    } else {
+        writeQuads(std::false_type{});
     }
     quads.count = quadCount;
     list.AddSprites(quads, material);

@@ -392,8 +392,13 @@ void ParticleSystem::Move(size_t first, float seconds) {
             velocity[i] = {Turned(velocity[i].XY(), turn), velocity[i].z};
         }
     }
-    for (size_t i = first; i < count; ++i) {
-        if (height[i] > 0.0f || climb[i] > 0.0f) Hop(particles, i, seconds);
+    // Most systems have no hopping particle: asked of all at once, without a branch for each, before any hops.
+    bool anyHops = false;
+    for (size_t i = first; i < count; ++i) anyHops |= (height[i] > 0.0f) | (climb[i] > 0.0f);
+    if (anyHops) {
+        for (size_t i = first; i < count; ++i) {
+            if (height[i] > 0.0f || climb[i] > 0.0f) Hop(particles, i, seconds);
+        }
     }
 
     if (driftChanges) {
@@ -406,9 +411,11 @@ void ParticleSystem::Move(size_t first, float seconds) {
         float* const progress = progresses.data();
         for (size_t i = first; i < count; ++i)
             progress[i - first] = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
-        velocityX.AtEach({progress, moved}, {alongX.data(), moved});
-        velocityY.AtEach({progress, moved}, {alongY.data(), moved});
-        for (size_t i = first; i < count; ++i) driftVelocity[i] = {alongX[i - first], alongY[i - first]};
+        float* const x = alongX.data();
+        float* const y = alongY.data();
+        velocityX.AtEach({progress, moved}, {x, moved});
+        velocityY.AtEach({progress, moved}, {y, moved});
+        for (size_t i = first; i < count; ++i) driftVelocity[i] = {x[i - first], y[i - first]};
     } else {
         for (size_t i = first; i < count; ++i) driftVelocity[i] = steadyDrift;
     }
@@ -429,10 +436,12 @@ void ParticleSystem::BuryTheDead() {
     const size_t count = particles.Size();
     const float* const remainingLife = particles.remainingLife.data();
     living.resize(count);
+    // Found once: a mark written could, for all the compiler knows, move the list.
+    uint8_t* const alive = living.data();
     bool anyDead = false;
     for (size_t i = 0; i < count; ++i) {
-        living[i] = !(remainingLife[i] <= 0.0f);
-        anyDead |= !living[i];
+        alive[i] = !(remainingLife[i] <= 0.0f);
+        anyDead |= !alive[i];
     }
     if (!anyDead) return;
     if (ParticleSystem* heir = onDeath; heir && heir != this && heir->IsActiveAndEnabled()) {
