@@ -216,33 +216,39 @@ void ParticleSystem::Draw(DrawList& list) {
     // that reach into it go on, and their fades and tints are looked up together. Only one system is drawn at a time.
     // The lists only grow, since a resize up fills what it adds, and the systems drawn in turn are of every size.
     static std::vector<uint32_t> seenList;
+    static std::vector<uint8_t> inViewList;
     static std::vector<float> progressList, fadeList;
     static std::vector<Color> tintList;
     const bool aligned = align, tintChanges = !tint.IsConstant(), fadeChanges = !fade.IsConstant();
-    if (seenList.size() < count) seenList.resize(count), progressList.resize(count), fadeList.resize(count);
+    if (seenList.size() < count)
+        seenList.resize(count), inViewList.resize(count), progressList.resize(count), fadeList.resize(count);
     if (tintChanges && tintList.size() < count) tintList.resize(count);
     // Found once: as the values are written, the compiler cannot tell that the lists stay put.
     uint32_t* const seen = seenList.data();
+    uint8_t* const inView = inViewList.data();
     float* const seenProgress = progressList.data();
     float* const fades = fadeList.data();
     Color* const tints = tintList.data();
 
+    // Each test in a loop of its own, which the compiler works out several particles at a time, and those in view
+    // gathered without a branch for each: about half are, which a branch would guess wrong.
     const Rect view = Grown(list.View(), cullMargin);
     const Vec2 low = view.Min(), high = view.Max();
-    size_t seenCount = 0;
-    bool anyTurned = false;
     for (size_t i = 0; i < count; ++i) {
         const Vec2 position = positions[i];
         const float reach = reaches[i];
-        const bool outside = (position.x + reach < low.x) | (position.x - reach > high.x) |
-                             (position.y + reach < low.y) | (position.y - reach > high.y);
-        // Written either way, and kept only if seen: about half are, which a branch for each would guess wrong.
+        inView[i] = !((position.x + reach < low.x) | (position.x - reach > high.x) | (position.y + reach < low.y) |
+                      (position.y - reach > high.y));
+    }
+    size_t seenCount = 0;
+    for (size_t i = 0; i < count; ++i) {
         seen[seenCount] = static_cast<uint32_t>(i);
         seenProgress[seenCount] = progresses[i];
-        seenCount += outside ? 0 : 1;
-        anyTurned |= rotations[i] != 0.0f;
+        seenCount += inView[i];
     }
     if (seenCount == 0) return;
+    bool anyTurned = false;
+    for (size_t i = 0; i < count; ++i) anyTurned |= rotations[i] != 0.0f;
     if (fadeChanges) fade.AtEach({seenProgress, seenCount}, {fades, seenCount});
     if (tintChanges) tint.AtEach({seenProgress, seenCount}, {tints, seenCount});
 

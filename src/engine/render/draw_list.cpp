@@ -167,6 +167,10 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     Style* style = styles.data() + vertexCount / 4;
     const Sprite* last = nullptr;
     uint32_t added = 0;  // To the open batch.
+    // The current sprite's, and the tint, kept aside: as far as the compiler knows, each vertex written could change
+    // them, and it would read them again for each quad.
+    Rect bounds, region;
+    Style shown{};
     for (size_t i = 0; i < count; ++i) {
         if (colors[i].a <= 0) continue;
         const Sprite& sprite = *sprites[i];
@@ -184,10 +188,13 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
                 ChooseBatch();
             }
             last = &sprite;
+            bounds = sprite.Bounds(), region = sprite.Region();
+            shown = brush.style;
         }
         const Vec2 origin = origins[i] + corner[i];
-        WriteRect(vertex, {origin, rights[i], ups[i]}, sprite.Bounds(), sprite.Region(), tint[i]);
-        *style++ = brush.style;
+        const std::array<uint16_t, 4> shade = tint[i];
+        WriteRect(vertex, {origin, rights[i], ups[i]}, bounds, region, shade);
+        *style++ = shown;
         vertex += 4;
         ++added;
     }
