@@ -4,6 +4,7 @@
 #include "core/core.h"
 #include "enemies/enemy.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
 #include "level/level.h"
@@ -183,6 +184,51 @@ TEST_F(ExitRoomTest, AWayFoundUnderTheInterfaceOpensOnlyWhereItIsClear) {
         EXPECT_EQ(framesUnder, 0) << "frames in which it stood under the interface";
         EXPECT_TRUE(ClearOfHud::ComingWays().empty()) << "its place is still kept clear as a way to come";
     }
+}
+
+// A player walks towards a teleporter that stands beyond the screen's right edge, in the rows of the corner map, where
+// the pause button, the map and the on-screen buttons leave no gap: the camera holds it off the screen as long as the
+// player allows, and then carries it in no faster than a rush, where it used to ease towards where it would rather
+// stand by a tenth of the way in a frame, a unit and a half.
+TEST_F(ExitRoomTest, AWayComingOnPastTheCornerMapIsCarriedInNoFasterThanARush) {
+    EnterScene("Fire");
+    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+    player->health->invulnerable = true;
+    for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
+        if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
+    }
+    const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
+    const Ref<CameraController> camera = CameraController::Instance();
+    ASSERT_TRUE(handler && camera && Minimap::Instance());
+    Vec2 at = handler->Position() + Vec2(-14, 4);
+    const auto walk = [&](float seconds, Vec2 speed, const std::function<void()>& eachFrame) {
+        std::ignore = RunUntil(
+            [&] {
+                at += speed * Time::Delta();
+                player->SetPosition(at);
+                eachFrame();
+                return false;
+            },
+            seconds);
+    };
+    walk(1, Vec2::Zero, [] {});
+    const std::optional<Rect> map = Minimap::Instance()->ShownArea();
+    ASSERT_TRUE(map);
+    const Ref<Camera> view = camera->Get<Camera>();
+    const Vec2 place = view->ScreenToWorld({Screen::Size().x + 2 * view->PixelsPerUnit(), map->Center().y});
+    const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+    portal->targetLocation = place + Vec2(0, 40);
+    // The most units a second by which the view moved against the player.
+    float fastest = 0;
+    std::optional<Vec2> last;
+    walk(1.5f, {10, 0}, [&] {
+        const Vec2 standOff = camera->Position() - player->Position();
+        if (last) fastest = std::max(fastest, Distance(standOff, *last) / Time::Delta());
+        last = standOff;
+    });
+    ASSERT_GT(fastest, 0) << "the view never moved against the player";
+    // A rush, with the walk's own step and a little of the view's rise.
+    EXPECT_LE(fastest, 55) << "units a second by which the view moved against the player";
 }
 
 TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhile) {

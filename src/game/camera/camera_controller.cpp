@@ -343,6 +343,12 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
                        : panning                         ? hudPanSpeed
                                                          : hudPushSpeed;
     Vec2 next = Lerp(now, target, dt * hudClearanceRate);
+    // A place far off that it pans to, as one that the ways held it from, it eases towards no faster than a rush, where
+    // that leaves the players clear.
+    if (const float eased = Distance(next, now); panning && eased > hudPushSpeed * dt) {
+        const Vec2 capped = now + (next - now) * (hudPushSpeed * dt / eased);
+        if (players.Contains(capped)) next = capped;
+    }
     const auto pushInto = [&](const Rect& area, float speed) {
         const Vec2 by = ViewFit::NearestIn(area, next) - next;
         const auto step = [&](float along) { return std::clamp(along, -speed * dt, speed * dt); };
@@ -376,7 +382,8 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
             const Vec2 goal = waysOff.Nearest(target), via = waysOff.Toward(in, goal);
             if (in != now || via != goal || !waysOff.Contains(next)) {
                 const Vec2 way = via - in;
-                const float step = std::max(Distance(next, now), (via != goal ? hudPushSpeed : hudPanSpeed) * dt);
+                const float step =
+                    std::clamp(Distance(next, now), (via != goal ? hudPushSpeed : hudPanSpeed) * dt, fastest);
                 next = in + way * std::min(1.0f, step / std::max(way.Length(), step));
             }
         }
