@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 #include "core/entity/entity.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/skill_rules.h"
@@ -234,7 +236,11 @@ public:
     ObjectList* currentGroup = nullptr;
     bool alerted = false;
     bool hasLOS = false;  // At the latest exit transition.
+    // The enemies that it alerts: those near it when either started, and the minions that it raised, in the order
+    // that they were met. Entries stay once they are gone.
     List nearbyEnemyList;
+    // Puts one on the list, even if it is there already.
+    void AddNearbyEnemy(const Ref<Enemy>& enemy);
     Shared<List> parentFactoryList;
     Ref<SceneObject> parentSummoner;
     bool summoned = false;
@@ -318,7 +324,12 @@ private:
     bool WalkStraight(bool chasingTarget, Vec2 end, float moveToRadius, std::string_view moveAnimName, bool faceTarget);
     bool WalkPath(bool chasingTarget, Vec2 start, Vec2 end, std::string_view moveAnimName, bool faceTarget);
 
+    // Puts one on the list unless it is there already, living or gone.
+    void AddNearbyEnemyOnce(Enemy& enemy);
+
     TargetInfo target;
     Rng draws;
     uint32_t drawSeed = 0;
+    // The instance numbers of all that the list has held, so that a crowd's newcomer need not search each list.
+    std::unordered_set<int> nearbyEnemyIds;
 };

@@ -127,11 +127,20 @@ void Enemy::InitNearbyEnemyList() {
     for (auto other = GameController::enemies.rbegin(); other != GameController::enemies.rend(); ++other) {
         if (!*other || *other == &Object()) continue;
         if (Distance((*other)->Position(), Position()) >= alertNearbyEnemiesRadius) continue;
-        if (const Ref<Enemy> neighbour = (*other)->Get<Enemy>()) {
-            AddUnique(nearbyEnemyList, neighbour);
-            AddUnique(neighbour->nearbyEnemyList, this);
+        if (Enemy* const neighbour = (*other)->Get<Enemy>()) {
+            AddNearbyEnemyOnce(*neighbour);
+            neighbour->AddNearbyEnemyOnce(*this);
         }
     }
+}
+
+void Enemy::AddNearbyEnemy(const Ref<Enemy>& enemy) {
+    nearbyEnemyList.push_back(enemy);
+    nearbyEnemyIds.insert(enemy.InstanceId());
+}
+
+void Enemy::AddNearbyEnemyOnce(Enemy& enemy) {
+    if (nearbyEnemyIds.insert(enemy.InstanceId()).second) nearbyEnemyList.emplace_back(&enemy);
 }
 
 void Enemy::BecomeAlerted() {

@@ -88,6 +88,19 @@ TEST_F(EnemyBase, HurtingOneAlertsItsNeighboursButNotTheirs) {
     EXPECT_TRUE(Reaches(middle, "Chase", 1));
 }
 
+TEST_F(EnemyBase, EachListsItsNeighboursOnceInTheOrderMet) {
+    const Ref<Enemy> first = SpawnEnemy("Knight", {18, -10}), second = SpawnEnemy("Knight", {18, -7}),
+                     far = SpawnEnemy("Knight", {18, 4});
+    // A minion that its summoner lists before it starts is not listed again as it does.
+    const Ref<Enemy> minion = Enemy::Spawn("Knight", {19, -9}), late = Enemy::Spawn("Knight", {17, -9});
+    first->AddNearbyEnemy(minion);
+    RunFrames(1);
+    EXPECT_EQ(first->nearbyEnemyList, (Enemy::List{second, minion, late}));
+    EXPECT_EQ(second->nearbyEnemyList, (Enemy::List{first, minion, late}));
+    EXPECT_EQ(minion->nearbyEnemyList, (Enemy::List{second, first, late}));
+    EXPECT_TRUE(far->nearbyEnemyList.empty());
+}
+
 TEST_F(EnemyBase, AnAlertedEnemyFindsItsWayRoundWallsAndPits) {
     EnterScene("Fire");
     ASSERT_TRUE(RunUntil([] { return Pathfinder::nodeMapGenerated; }));

@@ -304,7 +304,7 @@ void Enemy::SummonState::SummonEnemy(Vec2 position) {
     minion->health->healthStat.AddMod(healthMod);
     minion->parentSummoner = parent->Object();
     minion->summoned = true;
-    parent->nearbyEnemyList.push_back(minion);
+    parent->AddNearbyEnemy(minion);
     AddMinion(minion);
 }
 

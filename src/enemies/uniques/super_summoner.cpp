@@ -199,7 +199,7 @@ private:
         orb->parentSummoner = parent->Object();
         orb->summoned = true;
         if (orb->attack) orb->attack->SetAttackInfo(parent->skillCategory, skillID);
-        parent->nearbyEnemyList.push_back(orb);
+        parent->AddNearbyEnemy(orb);
         list.push_back(orb);
         parent->summonedEnemies->push_back(orb);
     }
