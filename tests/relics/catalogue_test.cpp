@@ -465,6 +465,42 @@ TEST_F(Catalogue, ASharedChangeStaysUntilTheLastHolderLetsGo) {
     }
 }
 
+// A partner who lets go of a relic that both hold, or leaves the game with it, takes away only its own share: the
+// barrels that it brought, not the platinum or the skill lock that the one who stays still holds. Once the one who
+// stays lets go too, nothing of it is left.
+TEST_F(Catalogue, APartnerLettingGoOrLeavingTakesOnlyItsOwnShare) {
+    const Ref<Enemy> knight = SpawnKnight();
+    const int decorators = static_cast<int>(Decorator::TileSetDecorators().size());
+    struct Case {
+        std::string_view id;
+        int once;  // What one holder's relic puts in place.
+        std::function<int()> inPlace;
+    };
+    const Case cases[] = {
+        {"RandomExplosiveBarrels", decorators, [&] { return WorldState::Of(*player).barrelLists; }},
+        {"GradCap", 1, [] { return LootManager::globalPlatModifier.GetModIndex("GradSetModID") >= 0 ? 1 : 0; }},
+        {"PlateEnemyPreventSkills", 1, [&] { return knight->CanUseSkills() ? 0 : 1; }},
+    };
+    for (const Case& relic : cases) {
+        for (const bool leaves : {false, true}) {
+            SCOPED_TRACE(Format("{}, the partner {}", relic.id, leaves ? "leaving" : "letting go"));
+            const Ref<Player> partner = SpawnPlayer(Vec2(2, 0));
+            partner->inventory->ClearInventory();
+            Give(relic.id);
+            ASSERT_TRUE(partner->inventory->AddItem(relic.id));
+            if (leaves) {
+                partner->Object().DestroyNow();
+            } else {
+                partner->inventory->RemoveItem(relic.id, true);
+            }
+            EXPECT_EQ(relic.inPlace(), relic.once) << "the share of the one who stays";
+            Held().RemoveItem(relic.id, true);
+            EXPECT_EQ(relic.inPlace(), 0) << "left behind once neither holds it";
+            if (partner) partner->Object().DestroyNow();
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

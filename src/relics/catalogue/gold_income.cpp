@@ -150,7 +150,7 @@ public:
     }
     void Deactivate() override {
         HeadgearItem::Deactivate();
-        if (Inventory::BothPlayersHaveItem(ID) || AnyPlayerHolds("GradSet")) return;
+        if (PartnerHolds(*this) || AnyPlayerHolds("GradSet")) return;
         LootManager::globalPlatModifier.RemoveMod(platUpMod);
     }
 
@@ -181,7 +181,7 @@ public:
     }
     void Deactivate() override {
         const bool setHeld = AnyPlayerHolds("GradSet");
-        if (Inventory::BothPlayersHaveItem(ID)) return;
+        if (PartnerHolds(*this)) return;
         if (!setHeld) LootManager::itemDropModifier.RemoveMod(itemUpMod);
         LootManager::globalGoldModifier.RemoveMod(goldDownMod);
     }
@@ -208,7 +208,7 @@ public:
     }
     void Deactivate() override {
         HeadgearItem::Deactivate();
-        if (Inventory::BothPlayersHaveItem(ID)) return;
+        if (PartnerHolds(*this)) return;
         LootManager::globalGoldModifier.RemoveMod(goldUpMod);
         if (!AnyPlayerHolds("GradCap")) LootManager::globalPlatModifier.RemoveMod(platUpMod);
         if (!AnyPlayerHolds("GradBouquet")) LootManager::itemDropModifier.RemoveMod(itemUpMod);

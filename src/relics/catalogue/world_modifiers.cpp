@@ -116,13 +116,14 @@ public:
 
 private:
     void SetModStatus(bool status) {
-        if (!status && PartnerHolds(*this)) return;
-        ExplosiveBarrel::ignorePlayerStat().Modify(ignorePlayerMod, status);
+        // The barrels are each holder's own, and go with its relic even while the partner keeps one.
         for (const auto& [name, decorator] : Decorator::TileSetDecorators()) {
             Decorator::List& list = decorator->globalDecorations0;
             std::erase(list, barrelDeco);
             if (status) list.push_back(barrelDeco);
         }
+        if (!status && PartnerHolds(*this)) return;
+        ExplosiveBarrel::ignorePlayerStat().Modify(ignorePlayerMod, status);
         for (Player* player : GameController::LivePlayers()) {
             if (player->health) player->health->hitStunModifierStat.Modify(stunMod, status);
         }
@@ -166,8 +167,9 @@ REGISTER_RELIC(RandomElementalEnemies);
 
 namespace {
 
-// Bars one family of foes, of every element, from their skills. Only one lock of the family works at a time; a second
-// one, held by the other player, takes over at the next floor after the first is dropped.
+// Bars one family of foes, of every element, from their skills. Only one lock works at a time; a second one, held by
+// the other player, takes over at the next floor after the first is dropped. A holder takes off only the lock that it
+// put on, so letting go of one that never took effect leaves the partner's in place.
 class PreventEnemySkills : public Item {
 public:
     static inline BoolVarStat inEffect{false};
@@ -185,8 +187,9 @@ private:
     void OnLevelLoad(const std::string&, const std::string&) { SetModStatus(true); }
 
     void SetModStatus(bool status) {
-        if (preventTypes.empty()) return;
+        if (preventTypes.empty() || status == applied) return;
         if (status && inEffect.CurrentValue()) return;
+        applied = status;
         inEffect.Modify(preventSkillMod, status);
         // A family whose elemental kin are not in the game yet has no class to bar.
         for (const std::string& name : preventTypes) {
@@ -197,6 +200,7 @@ private:
 
     std::vector<std::string> preventTypes;
     BoolVarStatMod preventSkillMod{ID, true, 10};
+    bool applied = false;  // Whether the lock in effect is this one's.
 };
 
 // Each family's plain class and its five elemental kin.
