@@ -66,6 +66,11 @@ TEST_F(EarthBossTest, EveryPatternPlaysItsFiveSkillsInOrderAndIdles) {
 struct SkillCase {
     std::string skill;
     bool hurtsAStillPlayer;
+
+    // By its fields, which a row that gtest cannot print would show as its bytes, padding and all.
+    friend void PrintTo(const SkillCase& row, std::ostream* out) {
+        *out << row.skill << (row.hurtsAStillPlayer ? ", hurts" : ", spares") << " a player who stands still";
+    }
 };
 
 class EarthBossSkills : public EarthBossTest, public testing::WithParamInterface<SkillCase> {};

@@ -125,6 +125,10 @@ struct PatternCase {
     int difficulty;
     bool bossRush;
     size_t patterns;
+
+    friend void PrintTo(const PatternCase& row, std::ostream* out) {
+        *out << "difficulty " << row.difficulty << (row.bossRush ? " in a boss rush" : "");
+    }
 };
 
 class FireBossTable : public GameTest, public testing::WithParamInterface<PatternCase> {};

@@ -19,6 +19,10 @@ struct PatternCase {
     // The skill of the first pattern whose place the ultimate takes, the last that the fight plays; empty where
     // another test holds the patterns to their skills.
     std::string_view replaced = {};
+
+    friend void PrintTo(const PatternCase& row, std::ostream* out) {
+        *out << row.boss << " at " << row.difficulty << (row.bossRush ? " in a boss rush" : "");
+    }
 };
 
 class TierBossPatterns : public GameTest, public testing::WithParamInterface<PatternCase> {};

@@ -32,6 +32,10 @@ struct Shot {
     int cutAfter;  // The host's enemy is struck once this many volleys have gone (and, from a copy ahead, one more); -1
                    // never.
     bool straight = true;
+
+    friend void PrintTo(const Shot& row, std::ostream* out) {
+        *out << row.kind << "'s " << row.skill << ", " << row.lag << " frames late, cut after " << row.cutAfter;
+    }
 };
 
 // The shots of an enemy that have been seen flying, the way each first went, and the frame it came to an end in.
@@ -157,6 +161,8 @@ struct StrikeRow {
     std::string kind, state;
     // The ids of what the strike makes that are there now.
     std::function<std::vector<int>()> made;
+
+    friend void PrintTo(const StrikeRow& row, std::ostream* out) { *out << row.kind << " in " << row.state; }
 };
 
 template <class T>

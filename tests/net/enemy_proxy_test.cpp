@@ -257,6 +257,10 @@ struct DrawnChoice {
     std::string kind, state;
     bool hasTarget;
     std::function<Vec2(Enemy&)> choice;
+
+    friend void PrintTo(const DrawnChoice& row, std::ostream* out) {
+        *out << row.kind << " in " << row.state << (row.hasTarget ? ", with a target" : "");
+    }
 };
 
 class GuestsCopyDrawsAsTheHost : public EnemyProxyTest, public testing::WithParamInterface<DrawnChoice> {};
@@ -496,6 +500,8 @@ struct UltimateCase {
     const char* name;
     bool hostsUltimate;
     bool copysOwnCooldownReady;  // With it, its own count through the pattern would have queued the ultimate.
+
+    friend void PrintTo(const UltimateCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class BossPlanTest : public EnemyProxyTest, public ::testing::WithParamInterface<UltimateCase> {};
