@@ -141,6 +141,27 @@ TEST_F(TempoRelics, TheFickleGrimoireSwapsAnArcanaAfterItsFifthUse) {
     EXPECT_NE(player->assignedSkills[slot]->skillID, skill->skillID);
 }
 
+// Held by both players, the curse counts each use for each of them but swaps the arcana once at its fifth: the one that
+// took its place, never used, stays.
+TEST_F(TempoRelics, TheFickleGrimoireHeldByBothSwapsOnce) {
+    for (Player::SkillState* skill : player->skillStates) skill->isUnlocked = true;
+    const Ref<Player::SkillState> skill =
+        SkillWhere([&](Player::SkillState& s) { return s.IsStandard() && s.skillSlot >= 0; });
+    ASSERT_TRUE(skill);
+    const int slot = skill->skillSlot;
+    const Ref<Player> partner = SpawnPlayer(Vec2(2, 0));
+    partner->inventory->ClearInventory();
+    Give("RandomSkillAfterUse");
+    ASSERT_TRUE(partner->inventory->AddItem("RandomSkillAfterUse"));
+    std::vector<std::string> swappedIn;
+    player->assignSkillSlotEventHandlers.Add(this, [&](Player::SkillState* given, int at) {
+        if (at == slot && given) swappedIn.push_back(given->skillID);
+    });
+    for (int use = 0; use < 5; ++use) player->skillExitEventHandlers(&*skill);
+    ASSERT_EQ(swappedIn.size(), 1u) << "swapped again: " << testing::PrintToString(swappedIn);
+    EXPECT_EQ(player->assignedSkills[slot]->skillID, swappedIn.front());
+}
+
 TEST_F(TempoRelics, TheMistwalkersMantleFillsTheMeterOnceForTwoQuickEvades) {
     const Ref<Player::SkillState> dash = player->GetDashSkill();
     ASSERT_TRUE(dash);

@@ -380,6 +380,12 @@ private:
         ++uses;
         const int needed = skill->isBasic ? maxBasicSkillUse : skill->isDash ? maxDashSkillUse : maxSkillUse;
         if (uses < needed || skill->skillSlot < 0) return;
+        // The partner's curse, which counts the same uses, may have swapped it out at this very one: the arcana that
+        // took its place has not been used.
+        if (!HoldsItsSlot(player, *skill)) {
+            uses = 0;
+            return;
+        }
 
         player.UpdateRandSkillsDict(ElementType::Neutral);
         const int slot = skill->skillSlot;
@@ -413,6 +419,11 @@ private:
         }
         uses = 0;
         player.RefreshCooldownEntries();
+    }
+
+    static bool HoldsItsSlot(const Player& player, const Player::SkillState& skill) {
+        const auto slot = static_cast<size_t>(skill.skillSlot);
+        return slot < player.assignedSkills.size() && player.assignedSkills[slot].Get() == &skill;
     }
 
     std::map<int, std::map<std::string, int>> playerSkillUseDict;
