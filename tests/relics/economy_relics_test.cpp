@@ -180,6 +180,25 @@ TEST_F(EconomyRelics, ALuckyPurchaseIsRolledFromTheHostsDrawForItAlone) {
     GameController::levelNameList.pop_back();
 }
 
+// Held by both players, the Bottomless Crate puts one new stand where one was bought, not one for each holder.
+TEST_F(EconomyRelics, ABoughtStandIsRestockedOnceWhoeverHoldsTheCrate) {
+    const Ref<Player> partner = SpawnPlayer(Vec2(2, 0));
+    partner->inventory->ClearInventory();
+    for (Player* holder : {player.Get(), partner.Get()}) {
+        SCOPED_TRACE(holder == player.Get() ? "one holder" : "both");
+        ASSERT_TRUE(holder->inventory->AddItem("StoreRestock"));
+        Player::goldWallet->balance = 1000;
+        const Ref<ItemStoreItem> bought = RelicStand();
+        ASSERT_TRUE(bought->Buy(player));
+        RunFrames(2);
+        int standing = 0;
+        for (const Ref<ItemStoreItem>& stand : Scenes::FindComponents<ItemStoreItem>())
+            standing += stand != bought && !stand->IsSold() && Distance(stand->Position(), Vec2(0, 5)) < 0.01f;
+        EXPECT_EQ(standing, 1) << "new stands in the bought one's place";
+        for (const Ref<ItemStoreItem>& stand : Scenes::FindComponents<ItemStoreItem>()) stand->Object().DestroyNow();
+    }
+}
+
 TEST_F(EconomyRelics, AMarkupRaisesGoldPricesAndLeavesPlatinumAndSoldStandsAlone) {
     const auto gold = RelicStand();
     const auto platinum = RelicStand();

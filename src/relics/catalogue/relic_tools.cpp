@@ -10,6 +10,11 @@ void ShowHealEffect(Entity& entity) {
     Instantiate(HealthPowerup::EffectTemplate(), {.position = entity.Position(), .parent = &entity.Object()});
 }
 
+bool Holds(const Player& player, std::string_view id) {
+    return player.inventory && std::ranges::any_of(RelicsAndMembers(*player.inventory),
+                                                   [&](const Shared<Item>& held) { return held->ID == id; });
+}
+
 }  // namespace
 
 std::string GainAndLossInfo(const NumVarStatMod& gain, const NumVarStatMod& loss) {
@@ -49,10 +54,16 @@ std::vector<Ref<Health>> EnemyHealths() {
 
 bool PartnerHolds(const Item& relic) {
     return std::ranges::any_of(GameController::LivePlayers(), [&](Player* player) {
-        return player != relic.parentEntity && player->inventory &&
-               std::ranges::any_of(RelicsAndMembers(*player->inventory),
-                                   [&](const Shared<Item>& held) { return held->ID == relic.ID; });
+        return player != relic.parentEntity && Holds(*player, relic.ID);
     });
+}
+
+bool ActsForEveryHolder(const Item& relic) {
+    for (Player* player : GameController::LivePlayers()) {
+        if (player == relic.parentEntity) return true;
+        if (Holds(*player, relic.ID)) return false;
+    }
+    return true;
 }
 
 std::vector<Shared<Item>> RelicsAndMembers(const Inventory& inventory) {

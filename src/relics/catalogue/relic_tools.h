@@ -34,6 +34,9 @@ std::vector<Shared<Item>> RelicsAndMembers(const Inventory& inventory);
 // (the floors, the stores, every foe or every player) stays while anyone holds it: each holder puts it on, and only the
 // last to let go takes it off.
 bool PartnerHolds(const Item& relic);
+// Whether the relic is the one of its holders' copies that does what happens once for everyone, as the first player's
+// does where both hold it: every copy hears a purchase, but the stand is restocked once.
+bool ActsForEveryHolder(const Item& relic);
 // How many relics an inventory stands for: a group counts its members, and the ascetic's vow itself and every relic
 // that it gave up. (Beside the vow, in wagers.cpp.)
 int RelicsHeldCount(const Inventory& inventory);

@@ -112,7 +112,8 @@ private:
         StoreItem::globalBuyEventHandlers.Set(status, this, &StoreRestock::OnBuy);
     }
     void OnBuy(Player*, StoreItem* stand) {
-        if (!stand) return;
+        // Held by both, it restocks a stand once: the partner's copy would stand a second one in its place.
+        if (!stand || !ActsForEveryHolder(*this)) return;
         currentSI = nullptr;
         const bool freeWithoutMarker = stand->disablePriceMarker && stand->Cost() == 0;
         if (auto* relics = dynamic_cast<ItemStoreItem*>(stand)) {
