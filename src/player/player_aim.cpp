@@ -38,14 +38,26 @@ Ref<Health> HealthOf(const SceneObject& hurtBox) {
     return kept.health;
 }
 
-// The living enemy in the circle that is nearest to a point.
+// The living enemy in the circle that is nearest to a point. Of those equally near, the one whose hurt box lies nearest
+// the circle's centre, and then the oldest hurt box, as the nearest-first list of the circle's colliders gives them.
 Ref<SceneObject> NearestEnemyIn(Vec2 center, float radius, Vec2 from) {
-    Ref<SceneObject> nearest;
-    for (const Ref<Collider>& hurtBox : Physics::OverlapCircleAll(center, radius, ChaosCollisions::layerEnemy)) {
-        const Ref<Health> health = HealthOf(hurtBox->Object());
+    static auto& hits = *new std::vector<CastHit>;
+    Physics::OverlapCircleUnordered(center, radius, ChaosCollisions::layerEnemy, hits);
+    SceneObject* nearest = nullptr;
+    const CastHit* nearestHit = nullptr;
+    float nearestDistance = 0;
+    for (const CastHit& hit : hits) {
+        const Ref<Health> health = HealthOf(hit.collider->Object());
         if (!health || health->CurrentHealthValue() <= 0) continue;
-        if (!nearest || Distance(health->Position(), from) < Distance(nearest->Position(), from))
-            nearest = health->Object();
+        const float distance = Distance(health->Position(), from);
+        const bool nearer =
+            !nearest || distance < nearestDistance ||
+            (distance == nearestDistance && std::pair(hit.distance, hit.collider.InstanceId()) <
+                                                std::pair(nearestHit->distance, nearestHit->collider.InstanceId()));
+        if (!nearer) continue;
+        nearest = &health->Object();
+        nearestHit = &hit;
+        nearestDistance = distance;
     }
     return nearest;
 }

@@ -68,7 +68,11 @@ Rect TouchControl::View() const {
     return manager && manager->camera ? manager->camera->View() : Rect::FromCorners(Vec2::Zero, Screen::Size());
 }
 
-Vec2 TouchControl::RestPosition() const { return View().Min() + View().Size() * anchor + offset * WorldPerUnit(); }
+Vec2 TouchControl::RestPosition() const {
+    // The view is found once: it is asked of the manager's camera, above.
+    const Rect view = View();
+    return view.Min() + view.Size() * anchor + offset * (view.height / 100);
+}
 
 Vec2 TouchControl::OffsetAt(Vec2 world) const { return offset + (world - RestPosition()) / WorldPerUnit(); }
 
@@ -152,9 +156,11 @@ void TouchStick::Drive(Vec2 world, Output& output) {
 void TouchStick::Show() {
     if (!IsTouched()) center = RestPosition(), deflection = Vec2::Zero;
     SetPosition(center);
-    ring.Show(IsTouched(), WorldPerUnit());
-    knob.Show(IsTouched(), WorldPerUnit());
-    if (knob.renderer) knob.renderer->SetPosition(center + deflection * knobRange * WorldPerUnit());
+    // Placing the stick's pictures leaves the camera where it is.
+    const float worldPerUnit = WorldPerUnit();
+    ring.Show(IsTouched(), worldPerUnit);
+    knob.Show(IsTouched(), worldPerUnit);
+    if (knob.renderer) knob.renderer->SetPosition(center + deflection * knobRange * worldPerUnit);
 }
 
 void TouchStick::SetVisible(bool visible) {

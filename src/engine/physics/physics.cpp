@@ -105,6 +105,11 @@ std::vector<Ref<Collider>> Physics::OverlapCircleAll(Vec2 center, float radius, 
     return colliders;
 }
 
+void Physics::OverlapCircleUnordered(Vec2 center, float radius, LayerMask layers, std::vector<CastHit>& hits) {
+    hits.clear();
+    Search(Convex::Circle(center, std::max(radius, 0.0f)), layers, [&](const CastHit& hit) { hits.push_back(hit); });
+}
+
 uint64_t Physics::Changes(LayerMask layers) { return PhysicsWorld::Get().CurrentIndex().Changes(layers); }
 
 bool Physics::LayersMeet(Layer a, Layer b) { return LayerMatrix::Meeting(a).Has(b); }

@@ -38,6 +38,9 @@ public:
     static Ref<Collider> OverlapCircle(Vec2 center, float radius, LayerMask layers);
     static std::vector<Ref<Collider>> OverlapPointAll(Vec2 point, LayerMask layers);
     static std::vector<Ref<Collider>> OverlapCircleAll(Vec2 center, float radius, LayerMask layers);
+    // What OverlapCircleAll finds, in no order, into `hits`, which it empties first: for a caller that asks in every
+    // frame and keeps its list, and that orders what it finds by a measure of its own.
+    static void OverlapCircleUnordered(Vec2 center, float radius, LayerMask layers, std::vector<CastHit>& hits);
 
     // A number that stays the same while no collider on any of these layers is switched on or off, moves or changes its
     // shape, and is never given again: whatever was found on those layers holds for as long as it does.

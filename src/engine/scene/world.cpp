@@ -98,7 +98,11 @@ void World::Wake(const std::vector<Component*>& components) {
 void World::UpdateLiveness(Component& component) {
     const bool live = component.awoken && component.enabledSelf && component.object->active && !component.dying;
     if (std::exchange(component.live, live) == live) return;
-    if (!live) return Run(component, &Component::OnDisable, "OnDisable");
+    if (!live) {
+        // Its entries in the lists go at the frame's end.
+        listsWithGaps |= component.listedIn;
+        return Run(component, &Component::OnDisable, "OnDisable");
+    }
 
     const ComponentType& type = *component.componentType;
     if (!type.hasStart) component.started = true;
@@ -127,26 +131,45 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::RunList(List list) {
-    static constexpr std::pair<void (Component::*)(), const char*> callbacks[ListCount] = {
-        {},
-        {&Component::FixedUpdate, "FixedUpdate"},
-        {&Component::Update, "Update"},
-        {&Component::LateUpdate, "LateUpdate"}};
-    RunPendingStarts();
-    const auto [callback, name] = callbacks[list];
+namespace {
+
+// Runs one callback of each live and started component listed when the walk begins, logging what one throws and going
+// on with the next. The callback is a constant, so each turn is a plain virtual call, and the handler is entered only
+// when something throws.
+template <void (Component::*callback)()>
+void RunEach(const std::vector<Component*>& list, const char* name) {
     // The components lie where the pool found room for them, seldom in the order of the list, and the loop reaches
     // each cold. So each turn asks for the switches and the first fields of one a few places on, which then arrive
     // while those between run. Indexed afresh each turn, as a callback may add to the list.
     constexpr size_t ahead = 4;
-    for (size_t i = 0, count = lists[list].size(); i < count; ++i) {
-        if (i + ahead < count) {
-            const char* next = reinterpret_cast<const char*>(lists[list][i + ahead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + sizeof(Component) - 1);
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        try {
+            for (; i < count; ++i) {
+                if (i + ahead < count) {
+                    const char* next = reinterpret_cast<const char*>(list[i + ahead]);
+                    __builtin_prefetch(next);
+                    __builtin_prefetch(next + sizeof(Component) - 1);
+                }
+                Component& component = *list[i];
+                if (component.IsActiveAndEnabled() && component.HasStarted()) (component.*callback)();
+            }
+        } catch (const std::exception& error) {
+            const Component& component = *list[i];
+            Log::Error("{}::{} on {}: {}", component.ClassName(), name, component.Object().Path(), error.what());
         }
-        Component& component = *lists[list][i];
-        if (component.live && component.started) Run(component, callback, name);
+    }
+}
+
+}  // namespace
+
+void World::RunList(List list) {
+    RunPendingStarts();
+    switch (list) {
+        case FixedUpdateList: return RunEach<&Component::FixedUpdate>(lists[list], "FixedUpdate");
+        case UpdateList: return RunEach<&Component::Update>(lists[list], "Update");
+        case LateUpdateList: return RunEach<&Component::LateUpdate>(lists[list], "LateUpdate");
+        default: return;
     }
 }
 
@@ -221,7 +244,10 @@ void World::ExpireTree(SceneObject& object) {
 
 void World::FreeDestroyed() {
     Scheduler::Sweep();
+    // Only the lists of a component that has stopped being live have any to leave.
+    const uint8_t gaps = std::exchange(listsWithGaps, 0);
     for (int list = 0; list < ListCount; ++list) {
+        if (!(gaps & 1 << list)) continue;
         std::erase_if(lists[list], [list](Component* component) {
             if (!component->live) component->listedIn &= ~(1 << list);
             return !component->live;

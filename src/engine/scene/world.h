@@ -56,6 +56,7 @@ private:
     bool rootsHaveGaps = false;
     // A component stays listed until the frame's end, so switching it off and on again keeps its place.
     std::vector<Component*> lists[ListCount];
+    uint8_t listsWithGaps = 0;  // A bit for each list in which some component is no longer live.
     std::vector<Sentence> condemned;
     std::vector<std::unique_ptr<Referable>> destroyed;
 };
