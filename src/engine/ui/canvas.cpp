@@ -71,9 +71,18 @@ float Canvas::ScreenScale() {
 
 std::span<Canvas* const> Canvas::All() { return enabledCanvases; }
 
+// Asked many times a frame of canvases deep in the floor's tree, so what a walk up to the top found is kept while the
+// top stands as it was.
 const Canvas& Canvas::Root() const {
+    if (knownRoot && knownTop && knownTop->Parent().InstanceId() == 0 && knownTop->ComponentsStamp() == knownTopStamp)
+        return *knownRoot;
     const Canvas* above = CanvasAbove(*this);
-    return above ? above->Root() : *this;
+    const Canvas& root = above ? above->Root() : *this;
+    SceneObject& top = Object().Root();
+    knownRoot = &root;
+    knownTop = &top;
+    knownTopStamp = top.ComponentsStamp();
+    return root;
 }
 
 bool Canvas::DrawsItself() const {

@@ -54,6 +54,11 @@ private:
     const Camera* PointerCamera() const;
 
     bool fitted = false;
+    // Root() as last worked out, and the topmost object above then with its stamp. A canvas that comes or goes above
+    // this one, or a move of any object between, gives that object a new stamp; a parent given to it shows at once.
+    mutable const Canvas* knownRoot = nullptr;
+    mutable Ref<SceneObject> knownTop;
+    mutable uint64_t knownTopStamp = 0;
 };
 
 // Hides whatever of its descendants lies outside its rectangle, from the eye and from the pointer.

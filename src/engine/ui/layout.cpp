@@ -122,13 +122,15 @@ Layout& Layout::Of(SceneObject& object) {
 
 Rect Layout::AreaOf(const SceneObject& object) { return FindArea(&object).value_or(Rect()); }
 
+// The canvas of its own object is found among the object's parts, which are kept while its components stand: a search
+// by class would ask each component in turn at each of the many questions of a frame.
 std::optional<Rect> Layout::ParentArea() const {
-    const Ref<Canvas> canvas = Get<Canvas>();
+    const Canvas* canvas = CanvasParts(Object()).canvas;
     return canvas && canvas->IsRoot() ? std::nullopt : FindArea(Object().Parent());
 }
 
 Rect Layout::AreaIn(const std::optional<Rect>& parentArea) const {
-    if (const Ref<Canvas> canvas = parentArea ? nullptr : Get<Canvas>(); canvas && canvas->IsOnScreen()) {
+    if (const Canvas* canvas = parentArea ? nullptr : CanvasParts(Object()).canvas; canvas && canvas->IsOnScreen()) {
         return canvas->DefaultArea();
     }
     const Vec2 full = size + (anchor.max - anchor.min) * parentArea.value_or(Rect()).Size();
@@ -198,7 +200,10 @@ void Layout::PinToEdge(Edge edge, float distance, float length) {
 }
 
 void Layout::Refresh(SceneObject& object, Inactive inactive) {
-    if (!object.IsTemplate()) RefreshIn(object, FindArea(object.Parent()), inactive);
+    if (object.IsTemplate()) return;
+    // A root canvas has the screen's area or its own layout's, whatever lies above it.
+    const Canvas* canvas = CanvasParts(object).canvas;
+    RefreshIn(object, canvas && canvas->IsRoot() ? std::nullopt : FindArea(object.Parent()), inactive);
 }
 
 void Layout::RefreshIn(SceneObject& object, const std::optional<Rect>& parentArea, Inactive inactive) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/touch_controls.h"
@@ -62,7 +63,8 @@ bool Touches(const Rect& area, const ClearOfHud::Disc& disc) {
 // each object asked about while the components of its tree stay as they were (its ComponentsStamp): the interface's
 // parts are asked about several times in every frame, and each search gathered and cast every component of the tree.
 // Which objects below are switched off is read at each visit, as the search reads it, since that leaves the stamp as
-// it is. The kept lists are few, one slot for each object by its address, and a clash only searches again.
+// it is. The kept lists are few, one for each object asked about, by its address: a slot shared by two objects asked
+// in every frame would search again twice a frame.
 template <class T>
 class ComponentsBelow {
 public:
@@ -97,7 +99,10 @@ private:
     };
 
     const Kept& Refresh(const SceneObject& root) {
-        Kept& kept = slots[std::hash<const void*>{}(&root) / alignof(SceneObject) % slots.size()];
+        // An object that has gone may leave its address to another, whose stamp then differs.
+        constexpr size_t mostKept = 256;
+        if (slots.size() >= mostKept && !slots.contains(&root)) slots.clear();
+        Kept& kept = slots[&root];
         if (kept.root == &root && kept.stamp == root.ComponentsStamp()) return kept;
         kept.root = &root;
         kept.stamp = root.ComponentsStamp();
@@ -118,7 +123,7 @@ private:
         kept.objects[at].end = static_cast<uint32_t>(kept.objects.size());
     }
 
-    std::array<Kept, 32> slots;
+    std::unordered_map<const SceneObject*, Kept> slots;
 };
 
 ComponentsBelow<Graphic> graphicsBelow;

@@ -50,6 +50,36 @@ TEST_F(LayoutTest, AGraphicOrLayoutAddedOrRemovedCountsFromTheNextFrame) {
     EXPECT_NEAR(inner->WorldArea().width, 5 * Canvas::ScreenScale(), 0.01f);
 }
 
+// A canvas's root is the outermost canvas above it, through every change of what lies above: a canvas gained or lost
+// there, a move of an object between, and a parent given to the topmost object.
+TEST_F(LayoutTest, ACanvasFindsItsRootAfterEachChangeAbove) {
+    const Ref<SceneObject> top = SceneObject::Create("Top");
+    const Ref<SceneObject> middle = SceneObject::Create("Middle", top.Get());
+    const Ref<Canvas> inner = SceneObject::Create("Inner", middle.Get())->Add<Canvas>();
+    const Canvas& outer = *screen->Get<Canvas>();
+    const auto rootIs = [&](const Canvas& expected) {
+        EXPECT_EQ(&inner->Root(), &expected);
+        EXPECT_EQ(&inner->Root(), &expected) << "asked again";
+    };
+    rootIs(*inner);
+
+    const Ref<Canvas> above = middle->Add<Canvas>();
+    rootIs(*above);
+    above->DestroyComponentNow();
+    rootIs(*inner);
+
+    top->SetParent(screen.Get());
+    rootIs(outer);
+    const Ref<SceneObject> elsewhere = SceneObject::Create("Elsewhere");
+    middle->SetParent(elsewhere.Get());
+    rootIs(*inner);
+    elsewhere->Add<Canvas>();
+    rootIs(*elsewhere->Get<Canvas>());
+    middle->SetParent(top.Get());
+    rootIs(outer);
+    EXPECT_FALSE(inner->IsRoot());
+}
+
 TEST_F(LayoutTest, ATemplateThatStretchesItsBaseDropsTheBasesSize) {
     EXPECT_EQ(Layout::AreaOf(*Instantiate("UI/Kit/Gallery")->Find("Window/Page")).Size(), Vec2(276 - 24, 220 - 83));
 }
