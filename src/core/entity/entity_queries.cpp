@@ -63,6 +63,18 @@ ObjectList Entity::GetAllTargetsInRange(const ObjectList& targetList, Vec2 origi
 
 bool Entity::AnyTargetInRange(const ObjectList& targetList, Vec2 originatorPosition, float range,
                               const TargetFilter& filter) {
+    // The stores' stands and the town's folk ask this plain question in every frame: whom the filter would rule out
+    // need not be asked of each target.
+    if (!filter.playerTagOnly && !filter.excludeList && !filter.excludeTarget && !filter.requireLOS) {
+        for (const ObjectList* list : {&targetList, ExtraTargets(targetList)}) {
+            if (!list) continue;
+            for (const Ref<SceneObject>& target : *list) {
+                const SceneObject* object = target.Get();
+                if (object && Distance(originatorPosition, object->Position()) <= range) return true;
+            }
+        }
+        return false;
+    }
     return VisitCandidates(targetList, filter, [&](SceneObject& object) {
         return TargetInRange(originatorPosition, object.Position(), range, filter.requireLOS, filter.LOSLayerMask);
     });

@@ -21,6 +21,13 @@ float EaseTowardsWhole(float scale) {
     return whole + Math::Sign(offset) * std::max(std::abs(offset) - pull, 0.0f) * 0.5f / (0.5f - pull);
 }
 
+// Whole pixels of the screen to a unit of the world, for a camera of this half height that draws on this many rows.
+float PixelsPerUnitFor(float pixelRows, float size) {
+    constexpr float smallestSize = 0.01f;
+    const float exact = std::max(pixelRows, 1.0f) / (2 * std::max(size, smallestSize));
+    return EaseTowardsWhole(exact / Sprite::defaultPixelsPerUnit) * Sprite::defaultPixelsPerUnit;
+}
+
 }  // namespace
 
 void Camera::Bind(Fields& f) {
@@ -53,15 +60,14 @@ float Camera::Aspect() const {
     return pixels.height > 0 ? pixels.width / pixels.height : 1;
 }
 
-float Camera::PixelsPerUnit() const {
-    constexpr float smallestSize = 0.01f;
-    const float exact = std::max(PixelRect().height, 1.0f) / (2 * std::max(size, smallestSize));
-    return EaseTowardsWhole(exact / Sprite::defaultPixelsPerUnit) * Sprite::defaultPixelsPerUnit;
-}
+float Camera::PixelsPerUnit() const { return PixelsPerUnitFor(PixelRect().height, size); }
 
+// These work out the camera's pixels once, where asking PixelsPerUnit() would work them out again.
 Rect Camera::View() const {
-    const Vec2 pixels = PixelRect().Size();
-    const Vec2 extent = Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f)) / PixelsPerUnit();
+    const Rect pixelRect = PixelRect();
+    const Vec2 pixels = pixelRect.Size();
+    const Vec2 extent =
+        Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f)) / PixelsPerUnitFor(pixelRect.height, size);
     const Vec2 corner = Position() - extent / 2;
     return {corner.x, corner.y, extent.x, extent.y};
 }
@@ -76,8 +82,14 @@ Vec2 Camera::ViewportToWorld(Vec2 point) const {
     return view.Min() + point * view.Size();
 }
 
-Vec2 Camera::WorldToScreen(Vec2 world) const { return PixelRect().Center() + (world - Position()) * PixelsPerUnit(); }
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+    const Rect pixels = PixelRect();
+    return pixels.Center() + (world - Position()) * PixelsPerUnitFor(pixels.height, size);
+}
 
-Vec2 Camera::ScreenToWorld(Vec2 pixel) const { return Position() + (pixel - PixelRect().Center()) / PixelsPerUnit(); }
+Vec2 Camera::ScreenToWorld(Vec2 pixel) const {
+    const Rect pixels = PixelRect();
+    return Position() + (pixel - pixels.Center()) / PixelsPerUnitFor(pixels.height, size);
+}
 
 void Blur::Bind(Fields& f) { f("radius", radius); }
