@@ -6,21 +6,27 @@
 #include "engine/input/input.h"
 #include "engine/input/keyboard.h"
 #include "engine/platform/app_window.h"
+#include "engine/platform/screenshot.h"
 #include "engine/render/screen.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
+// The player's window, on a driver that needs no display.
+void OpenWindow() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+#if __has_feature(address_sanitizer)
+    // A library that opening the window loads is unloaded with it, and leaves its tables behind.
+    const __lsan::ScopedDisabler whileOpening;
+#endif
+    AppWindow::Open("Test");
+}
+
 class SystemInput : public testing::Test {
 protected:
     SystemInput() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-#if __has_feature(address_sanitizer)
-        // A library that opening the window loads is unloaded with it, and leaves its tables behind.
-        const __lsan::ScopedDisabler whileOpening;
-#endif
-        AppWindow::Open("Test");
+        OpenWindow();
         Frame();
     }
     ~SystemInput() override { AppWindow::Close(); }
@@ -80,6 +86,18 @@ TEST_F(SystemInput, TheMouseCountsFromTheBottomLeftAndLetsGoWithTheFocus) {
     AppWindow::focusChanged(false);
     Frame();
     EXPECT_TRUE(Keyboard::WasReleased(KeyCode::Mouse1));
+}
+
+// A picture taken before the window opens is taken in a small unseen window, which the player's window replaces: it
+// is shown at the size that the screen had, and leaves the screen that size once it closes.
+TEST(Window, OpensInPlaceOfTheOneThatPicturesWereTakenIn) {
+    Screenshot::Take();
+    OpenWindow();
+    AppWindow::PumpEvents();
+    EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_HIDDEN);
+    AppWindow::Close();
+    EXPECT_EQ(Screen::Size(), Vec2(Screen::defaultWidth, Screen::defaultHeight));
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }
 
 }  // namespace

@@ -27,11 +27,16 @@ bool FellBackOnUnseenDriver() {
 
 }  // namespace
 
-GlWindow::GlWindow(const char* driver, const std::string& title, int width, int height, unsigned flags) {
+GlWindow::GlWindow(const char* driver, const std::string& title, int width, int height, unsigned flags)
+    : unseen(driver != nullptr) {
     if (driver) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
         // Nobody pumps the events of an unseen window, so SDL must not turn signals into them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    } else {
+        // An unseen window opened before leaves its choices behind; a visible one is made as the system chooses.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("There is no display to open a window on");
     if (FellBackOnUnseenDriver()) {
@@ -63,6 +68,8 @@ void GlWindow::Fail(const char* what) {
 }
 
 GlWindow& GlWindow::OpenVisible(const std::string& title, int width, int height) {
+    // The unseen window that pictures were taken in cannot be shown, and is only as large as a picture: it gives way.
+    if (current && current->unseen) Close();
     if (!current)
         current = new GlWindow(nullptr, title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     return *current;

@@ -30,6 +30,7 @@ private:
 
     static inline GlWindow* current = nullptr;
 
+    bool unseen;  // Made for pictures alone, on a driver that needs no display.
     SDL_Window* window = nullptr;
     void* context = nullptr;
     std::unique_ptr<GlDevice> device;
