@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
+#include "engine/ui/layout_areas.h"
 
 REGISTER_COMPONENT(Layout);
 
@@ -221,4 +222,31 @@ void Layout::RefreshIn(SceneObject& object, const std::optional<Rect>& parentAre
     }
     // Rules come last, when the children know their sizes. A rule that resizes its object comes back here once more.
     if (parts.rule && parts.rule->Enabled()) parts.rule->Apply();
+}
+
+Rect LayoutAreas::WorldArea(const Layout& layout) { return PoseOf(layout.Object()).Apply(Area(layout)); }
+
+// As Layout::Area and FindArea, with each object's answer kept: objects are looked for from the newest, since a tree's
+// objects are mostly asked about after their parents.
+Rect LayoutAreas::Area(const Layout& layout) {
+    const Canvas* canvas = CanvasParts(layout.Object()).canvas;
+    return layout.AreaIn(canvas && canvas->IsRoot() ? std::nullopt : Of(layout.Object().Parent()));
+}
+
+std::optional<Rect> LayoutAreas::Of(const SceneObject* object) {
+    if (!object) return std::nullopt;
+    for (auto known = kept.rbegin(); known != kept.rend(); ++known) {
+        if (known->first == object) return known->second;
+    }
+    const CanvasParts parts(*object);
+    std::optional<Rect> area;
+    if (parts.layout) {
+        area = Area(*parts.layout);
+    } else if (parts.canvas && parts.canvas->IsRoot()) {
+        area = parts.canvas->DefaultArea();
+    } else {
+        area = Of(object->Parent());
+    }
+    kept.emplace_back(object, area);
+    return area;
 }

@@ -15,6 +15,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/layout_areas.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
 #include "level/minimap/minimap.h"
@@ -132,10 +133,11 @@ ComponentsBelow<SpriteRenderer> picturesBelow;
 // The screen area of what is drawn under an interface object, if anything is.
 std::optional<Rect> DrawnArea(const SceneObject& root) {
     std::optional<Rect> area;
+    LayoutAreas areas;
     graphicsBelow.ForEach(root, [&](Graphic& graphic) {
         const Ref<Layout> layout = graphic.Get<Layout>();
         if (!graphic.Enabled() || !layout) return;
-        const Rect part = layout->WorldArea();
+        const Rect part = areas.WorldArea(*layout);
         if (!area) {
             area = part;
             return;

@@ -1,4 +1,5 @@
 #include "engine/render/render_frame.h"
+#include "engine/ui/layout_areas.h"
 #include "engine/ui/ui_fixture.h"
 
 namespace {
@@ -48,6 +49,36 @@ TEST_F(LayoutTest, AGraphicOrLayoutAddedOrRemovedCountsFromTheNextFrame) {
     holding->OnFieldsSet();
     RunFrames(1);
     EXPECT_NEAR(inner->WorldArea().width, 5 * Canvas::ScreenScale(), 0.01f);
+}
+
+// Rectangles worked out once for a run of questions are those that each layout gives alone, whichever is asked first:
+// below a stretching parent, below an object without a layout, on a canvas within another, and on a canvas of its own.
+TEST_F(LayoutTest, AreasKeptForARunOfQuestionsAreEachLayoutsOwn) {
+    const Ref<Layout> panel = AddBox(R"({"anchor": [0.1, 0.2, 0.6, 0.9], "at": [3, -2], "size": [-10, 4]})");
+    const Ref<SceneObject> holder = SceneObject::Create("Holder", &panel->Object());
+    holder->SetLocalPosition({7, 5});
+    const Ref<Layout> card = AddBox(R"({"anchor": "fillTop", "inset": [2, 1], "size": [0, 30]})", holder.Get());
+    const Ref<Layout> inner = AddBox(R"({"anchor": "right", "size": [40, 20], "pivot": [1, 0]})", &card->Object());
+    inner->Object().Add<Canvas>();
+    const Ref<Layout> innerPart = AddBox(R"({"anchor": "fill", "inset": 3})", &inner->Object());
+    // Off any canvas, a stand with a layout of its own holds a canvas, which is a root all the same.
+    const Ref<Layout> stand = AddBox(R"({"anchor": "center", "size": [50, 50]})", SceneObject::Create("World").Get());
+    const Ref<Layout> freeOwn = AddBox(R"({"anchor": "fill", "inset": -1})", &stand->Object());
+    freeOwn->SetPosition({40, -6});
+    freeOwn->Object().Add<Canvas>();
+    const Ref<Layout> freePart = AddBox(R"({"anchor": "topLeft", "at": [1, -1], "size": [2, 2]})", &freeOwn->Object());
+    Layout::Refresh(stand->Object());
+    const std::vector<const Layout*> deepestFirst = {innerPart, inner, card, panel, freePart, freeOwn, stand};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "the outermost first" : "the deepest first");
+        LayoutAreas areas;
+        std::vector<const Layout*> order = deepestFirst;
+        if (reversed) std::ranges::reverse(order);
+        for (const Layout* layout : order) {
+            EXPECT_EQ(areas.WorldArea(*layout), layout->WorldArea()) << layout->Object().Parent()->Name();
+            EXPECT_EQ(areas.WorldArea(*layout), layout->WorldArea()) << "asked again";
+        }
+    }
 }
 
 // A canvas's root is the outermost canvas above it, through every change of what lies above: a canvas gained or lost

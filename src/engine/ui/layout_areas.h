@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/base/vector.h"
+
+class Layout;
+class SceneObject;
+
+// The rectangles of the objects of one interface tree, each worked out once from its parent's, for questions asked one
+// after another while nothing is laid out, moved or changed between: Layout::WorldArea works out the rectangle of every
+// object above again at each question. Make one for each such run of questions.
+class LayoutAreas {
+public:
+    // The same as `layout.WorldArea()`.
+    Rect WorldArea(const Layout& layout);
+
+private:
+    Rect Area(const Layout& layout);
+    // What Layout::AreaOf gives, or none outside any canvas or layout.
+    std::optional<Rect> Of(const SceneObject* object);
+
+    std::vector<std::pair<const SceneObject*, std::optional<Rect>>> kept;
+};
