@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <array>
+#include <bit>
+
 #include "support/engine_fixture.h"
 
 using testing::ElementsAre;
@@ -167,6 +170,45 @@ TEST_F(SceneTest, AMirroredParentMirrorsItsChildrenAndReparentingKeepsThePose) {
     child->SetParent(parent);
     EXPECT_NEAR_VEC2(child->LocalPosition(), Vec2(1, 1), 1e-4f);
     EXPECT_NEAR(child->LocalAngle(), 30, 1e-3f);
+}
+
+// An object's matrix is its own pose's, times its parent's if it has one, to the bit: a turn of no angle whose parts
+// are negative zeros gives axes with negative zeros, which a lone object shows as they are.
+TEST_F(SceneTest, AnObjectsMatrixIsItsPosesTimesItsParentsToTheBit) {
+    const Ref<SceneObject> parent = SceneObject::Create("Parent"), child = SceneObject::Create("Child", parent);
+    const Ref<SceneObject> lone = SceneObject::Create("Lone");
+    parent->SetPosition(Vec2(3.7f, -1.3f));
+    parent->SetLocalAngle(37);
+    parent->SetLocalScale(Vec2(1.5f, -0.5f));
+    const struct {
+        const char* pose;
+        Quat rotation;
+        Vec3 scale;
+    } poses[] = {
+        {"plain", Quat::Identity, Vec3::One},
+        {"turned", Quat::FromAngle(20), Vec3::One},
+        {"a turn of no angle with negative zeros", {-0.0f, 0.0f, -0.0f, 1.0f}, Vec3::One},
+        {"turned again", Quat::FromAngle(-20), Vec3::One},
+        {"plain again", Quat::Identity, Vec3::One},
+        {"scaled", Quat::Identity, {1.0f, 2.0f, 1.0f}},
+    };
+    const auto bits = [](Vec3 v) {
+        return std::array{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+    };
+    for (const auto& [pose, rotation, scale] : poses) {
+        for (SceneObject* object : {child.Get(), lone.Get()}) {
+            object->SetLocalPosition(Vec3(0.3f, 0.1f, -0.7f));
+            object->SetLocalRotation(rotation);
+            object->SetLocalScale(scale);
+            Affine expected = Affine::From(object->LocalPosition3(), object->LocalRotation(), scale);
+            if (object->Parent()) expected = parent->WorldMatrix() * expected;
+            const Affine& found = object->WorldMatrix();
+            EXPECT_EQ(bits(found.xAxis), bits(expected.xAxis)) << pose << " " << object->Name();
+            EXPECT_EQ(bits(found.yAxis), bits(expected.yAxis)) << pose << " " << object->Name();
+            EXPECT_EQ(bits(found.zAxis), bits(expected.zAxis)) << pose << " " << object->Name();
+            EXPECT_EQ(bits(found.origin), bits(expected.origin)) << pose << " " << object->Name();
+        }
+    }
 }
 
 // Asks to hear of moves when it wakes, and writes each down.

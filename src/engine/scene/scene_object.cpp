@@ -1,6 +1,7 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
@@ -21,6 +22,14 @@ Quat Mirrored(Quat rotation, Vec3 scale) {
 }
 
 bool Identical(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Whether a pose of this turn and scale moves only, so that its matrix holds the plain axes: a turn of no angle whose
+// parts are all positive zeros but w, which Affine::From makes into exactly those axes, and a scale of one.
+bool MovesOnly(const Quat& rotation, Vec3 scale) {
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    return (bits(rotation.x) | bits(rotation.y) | bits(rotation.z)) == 0 && rotation.w == 1.0f && scale.x == 1.0f &&
+           scale.y == 1.0f && scale.z == 1.0f;
+}
 
 }  // namespace
 
@@ -189,7 +198,13 @@ Vec3 SceneObject::ToLocal(Vec3 worldPoint) const {
 }
 
 void SceneObject::UpdateMatrix() const {
-    matrix = Affine::From(localPosition, localRotation, localScale);
+    // Most objects below another, a shot's hit boxes and sprite among them, neither turn nor scale on it: their own
+    // matrix is the plain axes at their position, as Affine::From would work it out, without its sums.
+    if (MovesOnly(localRotation, localScale)) {
+        matrix = {.origin = localPosition};
+    } else {
+        matrix = Affine::From(localPosition, localRotation, localScale);
+    }
     if (parent) matrix = parent->WorldMatrix() * matrix;
     matrixIsStale = false;
 }
