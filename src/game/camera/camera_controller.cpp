@@ -175,7 +175,7 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
         std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
         return any;
 
-    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes(), wayBoxes = ClearOfHud::WayBoxes();
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes(), wayBoxes = ClearOfHud::WayBoxes(boxes);
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Interface hud{boxes, discs, Rect::FromCorners(Vec2::Zero, Screen::Size())};
     // The ways are kept from behind the corner map too.

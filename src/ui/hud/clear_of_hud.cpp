@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/input/touch_controls.h"
@@ -213,8 +214,8 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
     return boxes;
 }
 
-std::vector<Rect> ClearOfHud::WayBoxes() {
-    std::vector<Rect> boxes = EdgeBoxes();
+std::vector<Rect> ClearOfHud::WayBoxes(std::vector<Rect> edgeBoxes) {
+    std::vector<Rect> boxes = std::move(edgeBoxes);
     if (const Ref<Minimap> corner = Minimap::Instance()) {
         if (const std::optional<Rect> map = corner->ShownArea()) boxes.push_back(*map);
     }

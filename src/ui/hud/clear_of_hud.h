@@ -49,8 +49,9 @@ public:
     // on-screen stick and buttons.
     static std::vector<Rect> EdgeBoxes();
     // What the teleporters and exits are kept clear of: those, and the corner map, behind which a way is as hidden as
-    // under a bar, though the camera frames a player or a boss through it.
-    static std::vector<Rect> WayBoxes();
+    // under a bar, though the camera frames a player or a boss through it. From EdgeBoxes as they stand, where the
+    // caller has them already.
+    static std::vector<Rect> WayBoxes(std::vector<Rect> edgeBoxes = EdgeBoxes());
     static std::vector<Disc> OnScreenControls();
     // The moves, in screen pixels, that keep `body` on `screen` and off what stands in its column, along x and along
     // y: up off what lies below the middle of the screen, down off what hangs above it.
