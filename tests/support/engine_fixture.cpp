@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/render/screen.h"
 #include "support/fresh_game.h"
 
 namespace {
@@ -34,6 +35,8 @@ class EngineLifetime : public testing::EmptyTestEventListener {
         Assets::UnmountAll();
         Assets::MountAll();
         Engine::Reset();
+        // A test that set the screen's size and stopped partway must not leave it to the next.
+        Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
         ForgetTheGame();
         for (const ExpectedError& error : std::exchange(expectedErrors, {})) {
             EXPECT_TRUE(error.seen) << "no error was logged with: " << error.text;
