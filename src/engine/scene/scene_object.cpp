@@ -199,13 +199,21 @@ Vec3 SceneObject::ToLocal(Vec3 worldPoint) const {
 
 void SceneObject::UpdateMatrix() const {
     // Most objects below another, a shot's hit boxes and sprite among them, neither turn nor scale on it: their own
-    // matrix is the plain axes at their position, as Affine::From would work it out, without its sums.
+    // matrix is the plain axes at their position, as Affine::From would work it out, without its sums. Under a parent
+    // the product with those axes is written out, each sum as the product makes it, so that the own matrix is never
+    // stored only to be read back.
     if (MovesOnly(localRotation, localScale)) {
-        matrix = {.origin = localPosition};
+        if (parent) {
+            const Affine& outer = parent->WorldMatrix();
+            matrix = {outer.Vector(Vec3::Right), outer.Vector(Vec3::Up), outer.Vector(Vec3::Forward),
+                      outer.Point(localPosition)};
+        } else {
+            matrix = {.origin = localPosition};
+        }
     } else {
         matrix = Affine::From(localPosition, localRotation, localScale);
+        if (parent) matrix = parent->WorldMatrix() * matrix;
     }
-    if (parent) matrix = parent->WorldMatrix() * matrix;
     matrixIsStale = false;
 }
 
