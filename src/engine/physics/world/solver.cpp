@@ -298,6 +298,10 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
         CopyIn(movers[i], seconds);
     }
     touchOne(placedGlider);
+    // Box2D walks every body of its list several times in each step, for its islands and their flags, the twins of
+    // those that glide among them, and finds each body from the one before, so that the waits for them add up. Asked
+    // for all at once from the movers' list, which is not a chain, the waits overlap.
+    for (const Mover& mover : movers) AskAhead(mover.twin);
     simulation->world.Step(seconds, velocityIterations, positionIterations);
     const Mover* glided = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
