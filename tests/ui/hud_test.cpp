@@ -150,6 +150,50 @@ TEST_F(Hud, TwoPlayersOnOneScreenAreHeldWithinItAndFramedBetweenThem) {
     partnerPad.SetLeftStick({});
 }
 
+// Two players on one screen part up and down as far as the leash lets them, the one under the gap between the players'
+// panels at the top and the other above the bar of arcana at the foot, which leave too little between them for both:
+// the view widens so that both stay clear of the interface, where the one at the foot used to stand under the bar, and
+// narrows back to its own size once they have closed up.
+TEST_F(Hud, TwoPlayersOnOneScreenWhoPartUpAndDownWidenTheViewToStayClearOfTheInterface) {
+    const Ref<Player> first = SpawnPlayer();
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> second = &Party::Join(&partnerPad);
+    RunFrames(2);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Ref<Camera> view = camera->Get<Camera>();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    // The most pixels by which a player stood under the interface in its column, or off the screen.
+    const auto under = [&] {
+        float most = 0;
+        for (const Rect& body : camera->BodiesOnScreen(camera->Position()).players) {
+            const auto [across, up] =
+                ClearOfHud::ClearMoves(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
+            most = std::max({most, across.low, -across.high, up.low, -up.high});
+        }
+        return most;
+    };
+    InputFeed::VirtualPad().SetLeftStick({0, -1});
+    partnerPad.SetLeftStick({0, 1});
+    RunSeconds(3);
+    float most = 0;
+    std::ignore = RunUntil(
+        [&] {
+            most = std::max(most, under());
+            return false;
+        },
+        1);
+    EXPECT_GT(second->Position().y - first->Position().y, 10) << "held too close";
+    EXPECT_LE(most, 1) << "pixels by which a player stood under the interface";
+    EXPECT_GT(view->size, CameraController::originalCameraSize * 1.05f) << "the view did not widen";
+    InputFeed::VirtualPad().SetLeftStick({0, 1});
+    partnerPad.SetLeftStick({0, -1});
+    EXPECT_TRUE(RunUntil([&] { return second->Position().y - first->Position().y < 3; }, 3));
+    InputFeed::VirtualPad().SetLeftStick({});
+    partnerPad.SetLeftStick({});
+    RunSeconds(3);
+    EXPECT_NEAR(view->size, CameraController::originalCameraSize, 0.01f);
+}
+
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard
 // shows the bar of arcana slots.
 // Two screens over the interface of play: it shows again only once both have closed, whichever closes first and

@@ -148,6 +148,34 @@ private:
 
 FloorEdgesSeen floorEdgesSeen;
 
+// How many times wider than its own the view stands for two players on one screen, eased, and how far it may go: as
+// far as the leash lets them part up and down, with the interface's panels at both ends of the screen.
+float twoOnOneWidening = 1;
+constexpr float mostWidening = 1.5f;
+// How quickly it widens as they part, and narrows back as they close up, a share of the way each second.
+constexpr float wideningRate = 6, narrowingRate = 2;
+
+// How many times wider the view must stand for two players on one screen, `bodies` as drawn now, to hold both of them
+// clear of the interface and `margin` pixels more, each off what stands above or below it in its own column: where the
+// one stands higher than the gap between what hangs over it and what lies under the other can hold, both shrink
+// towards the middle of the screen until it can.
+float WideningFor(std::span<const Rect> bodies, float margin) {
+    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    float most = 1;
+    for (const Rect& high : bodies) {
+        const float ceiling = ClearOfHud::ClearMoves(high, boxes, discs, screen).second.high + high.Max().y;
+        for (const Rect& low : bodies) {
+            if (&low == &high) continue;
+            const float floor = ClearOfHud::ClearMoves(low, boxes, discs, screen).second.low + low.y;
+            const float tall = high.Max().y - low.y + 2 * margin;
+            if (ceiling > floor) most = std::max(most, tall / (ceiling - floor));
+        }
+    }
+    return most;
+}
+
 // The moves of what the screen shows, in screen pixels, that keep clear what the camera keeps clear with it framing
 // `framing`: where it may stand, and where it may for the players alone; and of those for the players, the ones that
 // keep every way on the screen or at its edge out from under the interface, which a pan keeps to on its way. Any, where
@@ -588,6 +616,8 @@ Routine CameraController::OverrideAndMoveToLocation(Move move) {
 
 void CameraController::LockP1AndP2() {
     const auto& [first, second] = GameController::playerScripts;
+    const Ref<Camera> camera = Get<Camera>();
+    if (!first || !second || GameController::pvp || !GameController::coopOn) twoOnOneWidening = 1;
     if (!first || !second) {
         // One left alone is held by nobody.
         for (const Ref<Player>& player : {first, second}) {
@@ -608,9 +638,9 @@ void CameraController::LockP1AndP2() {
         second->RequestTeleportMoveToLocation(first->Position());
     }
     // The players are framed about their midpoint, so a view that is narrower than the leash holds both only as far
-    // apart as it spans, less their bodies and a little room to spare.
-    const Ref<Camera> camera = Get<Camera>();
-    const Vec2 view = Vec2(camera->size * camera->Aspect(), camera->size) * 2 - playerBody.Size() - Vec2(1, 1);
+    // apart as it spans, less their bodies and a little room to spare: the view of its own size, which it widens from.
+    const Vec2 view =
+        Vec2(originalCameraSize * camera->Aspect(), originalCameraSize) * 2 - playerBody.Size() - Vec2(1, 1);
     const Vec2 most(std::min(maxHorizontalDistBetweenPlayers, view.x), std::min(maxVerticalDistBetweenPlayers, view.y));
     for (const auto& [movement, lead] : {std::pair(first->movement, playerDiff), {second->movement, -playerDiff}}) {
         movement->preventUpMovement = lead.y > most.y;
@@ -618,4 +648,17 @@ void CameraController::LockP1AndP2() {
         movement->preventRightMovement = lead.x > most.x;
         movement->preventLeftMovement = lead.x < -most.x;
     }
+    // Within that leash, where the panels at the screen's top and foot leave too little between them for both, the
+    // view widens by as much as holds them clear of the interface, and narrows back as they close up. Only two who
+    // stand can be held apart so: a fallen one's ghost keeps to its partner.
+    if (camera->PixelsPerUnit() <= 0 || GameController::PlayerIsDead()) {
+        twoOnOneWidening = 1;
+        return;
+    }
+    const Bodies bodies = BodiesOnScreen(Position(), false);
+    const float wanted =
+        std::min(WideningFor(bodies.players, hudClearanceMargin * camera->PixelsPerUnit()), mostWidening);
+    const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
+    twoOnOneWidening = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, Time::UnscaledDelta() * rate));
+    camera->size = originalCameraSize * twoOnOneWidening;
 }
