@@ -20,6 +20,9 @@ void Collider::Bind(Fields& f) { f("trigger", trigger)("offset", offset); }
 void Collider::OnEnable() {
     WatchObject();
     ticket = PhysicsWorld::Get().Add(*this);
+    // A new ticket seeks everything until it is told otherwise, and takes its kind at its first catching up.
+    seeking = ColliderKinds::all;
+    kind = 0;
     queued = false;
     bodyIsStale = true;
     Reshape();

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/collider_kinds.h"
 #include "engine/physics/world/contact.h"
 #include "engine/scene/component.h"
 
@@ -80,13 +81,17 @@ private:
     // The figure that the world holds or else, shaped anew, `spare`.
     const Figure& CurrentFigure(Figure& spare) const;
 
-    Vec2 offset;
+    // In an order that leaves no gaps, the first in the room that the component's own fields leave.
     bool trigger = false;
+    Vec2 offset;
     uint32_t group = 0;
-
+    Ticket ticket;
+    // The world's note of the kinds that it seeks and, below, of its kind, kept here as well: a hit box told at every
+    // step to seek what it already seeks, and a move caught up with, read no table for them.
+    ColliderKinds::Mask seeking = ColliderKinds::all;
     // What the world has yet to catch up with.
     bool queued = false, reshaped = false, bodyIsStale = false;
-    Ticket ticket;
+    uint8_t kind = 0;
     Ref<Body> body;
 };
 

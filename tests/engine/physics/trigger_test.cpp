@@ -304,6 +304,31 @@ TEST(Triggers, AGroupHidesItsOwnPairsAndAChangeOfGroupCarriesOnWhereTheyStood) {
     }
 }
 
+// A seeker switched off and on again seeks every kind, as a new one does, until it is told otherwise.
+TEST(Triggers, ASeekerSwitchedOnAgainSeeksEveryKindUntilToldOtherwise) {
+    const ColliderKinds::Mask deaf = ColliderKinds::Named("DeafHurtBox");
+    const auto seeker = MakeTrigger("Seeker", {});
+    const auto hurtBox = SceneObject::Create("DeafHurtBox")->Add<CircleCollider>();
+    hurtBox->SetTrigger(true);
+    ColliderKinds::Seek(*seeker, ColliderKinds::plain);
+    RunSteps(1);
+    EXPECT_TRUE(LogOf(seeker).entered.empty());
+
+    seeker->SetEnabled(false);
+    seeker->SetEnabled(true);
+    RunSteps(1);
+    EXPECT_EQ(LogOf(seeker).entered, Names{"DeafHurtBox"});
+
+    ColliderKinds::Seek(*seeker, ColliderKinds::plain);
+    RunSteps(1);
+    const int stays = LogOf(seeker).stays;
+    ColliderKinds::Seek(*seeker, deaf);
+    RunSteps(1);
+    EXPECT_EQ(LogOf(seeker).entered.size(), 1u);
+    EXPECT_EQ(LogOf(seeker).stays, stays + 1);
+    EXPECT_EQ(LogOf(seeker).exits, 0);
+}
+
 // A trigger that seeks only some kinds is told nothing of the colliders of other kinds whose sides hear nothing, and is
 // told of everything else as if every pair had been followed, as it is told whenever a pair comes to matter again: by
 // a wider search, or by a listener that comes to the body above a collider of a kind.

@@ -89,15 +89,14 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
         collider.body = collider.AttachedBody();
         if (collider.body && !collider.body->IsActiveAndEnabled()) collider.body = nullptr;
         if (collider.ticket.slot < std::ssize(heard)) heard[collider.ticket.slot] = {};
-        Interest& interest = InterestOf(collider.ticket);
-        interest.kind = static_cast<uint8_t>(std::countr_zero(ColliderKinds::Of(collider.Object().Name())));
-        if (interest.kind != 0 && !std::exchange(interest.listed, true)) kinded.push_back(collider.ticket);
+        collider.kind = static_cast<uint8_t>(std::countr_zero(ColliderKinds::Of(collider.Object().Name())));
+        if (collider.kind != 0 && !std::exchange(InterestOf(collider.ticket).listed, true))
+            kinded.push_back(collider.ticket);
     }
     Figure& figure = index.FigureToChange(collider.ticket);
     collider.Shape(figure, collider.ShapePlacement());
-    const Interest& interest = InterestOf(collider.ticket);
     index.Update(collider.ticket, {collider.Object().GetLayer(), collider.trigger, collider.body, collider.group,
-                                   interest.kind, Seeking(collider, interest)});
+                                   collider.kind, Seeking(collider)});
     if (!collider.trigger) {
         solver.Update(collider, figure);
     } else if (collider.reshaped) {
@@ -113,8 +112,8 @@ PhysicsWorld::Interest& PhysicsWorld::InterestOf(Ticket ticket) {
     return interest;
 }
 
-ColliderKinds::Mask PhysicsWorld::Seeking(const Collider& collider, const Interest& interest) {
-    if (interest.kind == 0 || interest.seeks != ColliderKinds::all) return interest.seeks;
+ColliderKinds::Mask PhysicsWorld::Seeking(const Collider& collider) {
+    if (collider.kind == 0 || collider.seeking != ColliderKinds::all) return collider.seeking;
     constexpr uint8_t triggerCallbacks = 1u << static_cast<int>(ContactCallback::TriggerEnter) |
                                          1u << static_cast<int>(ContactCallback::TriggerStay) |
                                          1u << static_cast<int>(ContactCallback::TriggerExit);
@@ -124,8 +123,7 @@ ColliderKinds::Mask PhysicsWorld::Seeking(const Collider& collider, const Intere
 
 void PhysicsWorld::Seek(Collider& collider, ColliderKinds::Mask kinds) {
     if (collider.ticket.serial == 0) return;
-    Interest& interest = InterestOf(collider.ticket);
-    if (std::exchange(interest.seeks, kinds) != kinds) collider.Queue();
+    if (std::exchange(collider.seeking, kinds) != kinds) collider.Queue();
 }
 
 void PhysicsWorld::Rehear() {

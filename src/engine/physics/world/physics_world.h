@@ -39,16 +39,15 @@ private:
     static constexpr uint8_t unknownHearing = 0xff;
     uint8_t KnownHearing(Ticket ticket) const;
     uint8_t Hearing(const Collider& collider);
-    // What the collider in each slot is and seeks. A collider of a kind seeks nothing while its side hears no trigger
-    // callbacks, until it is told what it seeks.
+    // Whether the collider in each slot is listed among those of a kind. What it is and seeks the collider keeps.
     struct Interest {
         uint32_t serial = 0;  // Of the ticket, or 0.
-        ColliderKinds::Mask seeks = ColliderKinds::all;
-        uint8_t kind = 0;
         bool listed = false;  // In `kinded`.
     };
     Interest& InterestOf(Ticket ticket);
-    ColliderKinds::Mask Seeking(const Collider& collider, const Interest& interest);
+    // What its pairs are sought by. A collider of a kind seeks nothing while its side hears no trigger callbacks, until
+    // it is told what it seeks.
+    ColliderKinds::Mask Seeking(const Collider& collider);
     // Has the colliders of a kind look again at whether their sides hear, once anything has come to hear otherwise.
     void Rehear();
 
