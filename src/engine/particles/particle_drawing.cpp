@@ -114,9 +114,14 @@ void ParticleSystem::Place() const {
         // Found once: as the frames are written, the compiler cannot tell that the lists stay put.
         uint32_t* const index = frameIndex.data();
         const Sprite* const* const sheet = frames.data();
+        // A share of a life times the frames lies well within a signed whole number, whose cast is worked out
+        // several at a time, where the cast to an unsigned one is not.
         for (size_t i = 0; i < count; ++i)
-            index[i] = std::min(static_cast<uint32_t>(progress[i] * frameCount), lastFrame);
-        for (size_t i = 0; i < count; ++i) frame[i] = sheet[index[i]];
+            index[i] = std::min(static_cast<uint32_t>(static_cast<int32_t>(progress[i] * frameCount)), lastFrame);
+        // Otherwise each is written with its reach, from the number read once for both.
+        if (sizeInUnits) {
+            for (size_t i = 0; i < count; ++i) frame[i] = sheet[index[i]];
+        }
     } else {
         for (size_t i = 0; i < count; ++i) frame[i] = FrameOf(i, progress[i]);
     }
@@ -162,7 +167,16 @@ void ParticleSystem::Place() const {
     } else if (byAge) {
         const float* const extent = frameExtent.data();
         const uint32_t* const index = frameIndex.data();
-        for (size_t i = 0; i < count; ++i) reach[i] = extent[index[i]] * scale[i];
+        if (sizeInUnits) {
+            for (size_t i = 0; i < count; ++i) reach[i] = extent[index[i]] * scale[i];
+        } else {
+            const Sprite* const* const sheet = sprite.rows.front().data();
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t at = index[i];
+                frame[i] = sheet[at];
+                reach[i] = extent[at] * scale[i];
+            }
+        }
     } else {
         for (size_t i = 0; i < count; ++i) reach[i] = (frame[i]->Bounds().width + frame[i]->Bounds().height) * scale[i];
     }

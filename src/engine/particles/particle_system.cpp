@@ -379,10 +379,14 @@ void ParticleSystem::Move(size_t first, float seconds) {
     // A list of vectors as one list of all their components, which the compiler works out several at a time: over
     // whole vectors, or their components in turn, it works on one particle at a time.
     static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Vec2) == 2 * sizeof(float));
+    // The speed is slowed and then carries the place, in one pass: each component is read and written once.
     float* const speeds = &velocity[0].x;
     float* const places = &position[0].x;
-    for (size_t i = 3 * first; i < 3 * count; ++i) speeds[i] *= keep;
-    for (size_t i = 3 * first; i < 3 * count; ++i) places[i] += speeds[i] * seconds;
+    for (size_t i = 3 * first; i < 3 * count; ++i) {
+        const float speed = speeds[i] * keep;
+        speeds[i] = speed;
+        places[i] += speed * seconds;
+    }
     for (size_t i = first; i < count; ++i) rotation[i] += spin[i] * seconds;
     if (orbits) {
         for (size_t i = first; i < count; ++i) {
@@ -401,6 +405,7 @@ void ParticleSystem::Move(size_t first, float seconds) {
         }
     }
 
+    // The drift's speed from its curves, less what gravity has pulled since birth, both in the pass that writes it.
     if (driftChanges) {
         // Each curve looked up for all of them at once. The lists only grow: a resize up fills what it adds.
         thread_local std::vector<float> progresses, alongX, alongY;
@@ -415,11 +420,10 @@ void ParticleSystem::Move(size_t first, float seconds) {
         float* const y = alongY.data();
         velocityX.AtEach({progress, moved}, {x, moved});
         velocityY.AtEach({progress, moved}, {y, moved});
-        for (size_t i = first; i < count; ++i) driftVelocity[i] = {x[i - first], y[i - first]};
+        for (size_t i = first; i < count; ++i) driftVelocity[i] = {x[i - first], y[i - first] - pull * age[i]};
     } else {
-        for (size_t i = first; i < count; ++i) driftVelocity[i] = steadyDrift;
+        for (size_t i = first; i < count; ++i) driftVelocity[i] = {steadyDrift.x, steadyDrift.y - pull * age[i]};
     }
-    for (size_t i = first; i < count; ++i) driftVelocity[i].y -= pull * age[i];
     if (sway != 0.0f) {
         for (size_t i = first; i < count; ++i) {
             const auto [across, along] = Sway(swayPhase[i], swayPace[i], age[i]);
