@@ -48,7 +48,7 @@ void Collider::Reshape() {
 void Collider::Queue() {
     if (queued || ticket.serial == 0) return;
     queued = true;
-    PhysicsWorld::Get().Queue(ticket);
+    PhysicsWorld::Get().Queue(ticket, *this, Object());
 }
 
 Ref<Body> Collider::AttachedBody() const {

@@ -68,17 +68,19 @@ void PhysicsWorld::RelinkColliders(const SceneObject& root) {
 }
 
 ColliderIndex& PhysicsWorld::CurrentIndex() {
-    // The colliders that moved lie all over memory. Each one asks early for the entry of one further on, for the
-    // collider of one nearer, whose entry it asked for before, and for the object of one nearer still, whose collider
-    // it asked for, so that the waits overlap.
-    constexpr size_t entryAhead = 8, colliderAhead = 4, objectAhead = 2;
+    // The colliders that moved lie all over memory. Each one asks early for the entry of one further on, and for the
+    // collider and the three lines of its object that catching up reads of one nearer, from where the queue noted
+    // them: asked for through the entry, each had to wait for the one before it, so that the waits added up.
+    constexpr size_t entryAhead = 8, colliderAhead = 4;
     for (size_t i = 0; i < queue.size(); ++i) {
-        if (i + entryAhead < queue.size()) AskAhead(&index.At(queue[i + entryAhead].slot));
-        if (i + colliderAhead < queue.size()) __builtin_prefetch(index.Holder(queue[i + colliderAhead]));
-        if (i + objectAhead < queue.size()) {
-            if (const Collider* later = index.Holder(queue[i + objectAhead])) AskAhead(&later->Object());
+        if (i + entryAhead < queue.size()) AskAhead(&index.At(queue[i + entryAhead].ticket.slot));
+        if (i + colliderAhead < queue.size()) {
+            const Queued& later = queue[i + colliderAhead];
+            __builtin_prefetch(later.collider);
+            const char* object = reinterpret_cast<const char*>(later.object);
+            for (size_t line = 0; line < 3; ++line) __builtin_prefetch(object + line * 64);
         }
-        if (Collider* collider = index.Holder(queue[i])) CatchUpWith(*collider);
+        if (Collider* collider = index.Holder(queue[i].ticket)) CatchUpWith(*collider);
     }
     queue.clear();
     return index;

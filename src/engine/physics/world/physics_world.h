@@ -18,7 +18,9 @@ public:
     void Remove(Body& body);
 
     // Changes are only noted as they happen; the next query or step catches up with them.
-    void Queue(Ticket ticket) { queue.push_back(ticket); }
+    void Queue(Ticket ticket, const Collider& collider, const SceneObject& object) {
+        queue.push_back({ticket, &collider, &object});
+    }
     // Has the colliders of a tree look for their body again.
     static void RelinkColliders(const SceneObject& root);
     ColliderIndex& CurrentIndex();
@@ -61,7 +63,14 @@ private:
 
     ColliderIndex index;
     Solver solver;
-    std::vector<Ticket> queue;
+    // A collider to catch up with, and where it and its object lay as it was queued: these are only asked for ahead,
+    // never read through, as either may be gone by the time it is caught up with.
+    struct Queued {
+        Ticket ticket;
+        const Collider* collider = nullptr;
+        const SceneObject* object = nullptr;
+    };
+    std::vector<Queued> queue;
     // Kept between steps for their memory.
     std::vector<Contact> contacts;
     std::vector<Component*> listeners;
