@@ -237,9 +237,9 @@ public:
     bool alerted = false;
     bool hasLOS = false;  // At the latest exit transition.
     // The enemies that it alerts: those near it when either started, and the minions that it raised, in the order
-    // that they were met. Entries stay once they are gone.
+    // that they were met, each once. Those that have gone leave it as it is walked or grows by a minion.
     List nearbyEnemyList;
-    // Puts one on the list, even if it is there already.
+    // Puts one on the list unless it is there already.
     void AddNearbyEnemy(const Ref<Enemy>& enemy);
     Shared<List> parentFactoryList;
     Ref<SceneObject> parentSummoner;
@@ -324,12 +324,12 @@ private:
     bool WalkStraight(bool chasingTarget, Vec2 end, float moveToRadius, std::string_view moveAnimName, bool faceTarget);
     bool WalkPath(bool chasingTarget, Vec2 start, Vec2 end, std::string_view moveAnimName, bool faceTarget);
 
-    // Puts one on the list unless it is there already, living or gone.
+    // Puts one on the list unless it is there already.
     void AddNearbyEnemyOnce(Enemy& enemy);
 
     TargetInfo target;
     Rng draws;
     uint32_t drawSeed = 0;
-    // The instance numbers of all that the list has held, so that a crowd's newcomer need not search each list.
+    // The instance numbers of those on the list, gone or not, so that a crowd's newcomer need not search each list.
     std::unordered_set<int> nearbyEnemyIds;
 };

@@ -62,6 +62,16 @@ private:
 
 constinit ClearSight clearSight;
 
+// Takes the enemies that have gone off a list of neighbours, and their numbers off its set: a number is never given
+// again, so none of them could come back.
+void ForgetFallen(Enemy::List& neighbours, std::unordered_set<int>& ids) {
+    std::erase_if(neighbours, [&](const Ref<Enemy>& neighbour) {
+        if (neighbour) return false;
+        ids.erase(neighbour.InstanceId());
+        return true;
+    });
+}
+
 }  // namespace
 
 // -- Targets
@@ -135,8 +145,9 @@ void Enemy::InitNearbyEnemyList() {
 }
 
 void Enemy::AddNearbyEnemy(const Ref<Enemy>& enemy) {
-    nearbyEnemyList.push_back(enemy);
-    nearbyEnemyIds.insert(enemy.InstanceId());
+    // A summoner that raises wave after wave would otherwise carry every wave that has fallen.
+    ForgetFallen(nearbyEnemyList, nearbyEnemyIds);
+    if (nearbyEnemyIds.insert(enemy.InstanceId()).second) nearbyEnemyList.push_back(enemy);
 }
 
 void Enemy::AddNearbyEnemyOnce(Enemy& enemy) {
@@ -150,6 +161,7 @@ void Enemy::BecomeAlerted() {
 
 void Enemy::AlertNearbyEnemies(bool setAlert, bool callExitTransitions) {
     if (UpdateTargetInfo(maxAlertDistance).gameObject) {
+        ForgetFallen(nearbyEnemyList, nearbyEnemyIds);
         for (auto entry = nearbyEnemyList.rbegin(); entry != nearbyEnemyList.rend(); ++entry) {
             Enemy* const neighbour = *entry;
             if (!neighbour || neighbour->alerted || !neighbour->canAlertOthers) continue;

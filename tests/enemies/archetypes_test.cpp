@@ -131,6 +131,26 @@ TEST_F(Archetypes, ASummonerIsStunnedByItsLastLossAndTakesItsSummonsWithIt) {
     EXPECT_EQ(std::ranges::count(minions, nullptr), 3);
 }
 
+// A summoner alerts its living minions, each once: a wave that has fallen leaves its list as the next comes.
+TEST_F(Archetypes, ASummonerListsOnlyItsLivingMinions) {
+    const Ref<Summoner> summoner = SpawnEnemy("Summoner", {16, 0}).As<Summoner>();
+    WithdrawSkills(*summoner);
+    const auto summon = summoner->fsm->GetState<Enemy::SummonState>("SummonChargeOrbs");
+    summon->enemyTemplateKey = "Knight";
+    for (int wave = 0; wave < 3; ++wave) {
+        summoner->fsm->ChangeState(summon->name, true);
+        RunSeconds(3);
+        Enemy::List minions;
+        for (const Ref<Entity>& minion : *summoner->summonedEnemies) minions.push_back(minion.As<Enemy>());
+        ASSERT_EQ(minions.size(), 3u);
+        EXPECT_EQ(summoner->nearbyEnemyList, minions) << "wave " << wave;
+        summoner->AddNearbyEnemy(minions.front());
+        EXPECT_EQ(summoner->nearbyEnemyList, minions) << "one listed again, wave " << wave;
+        for (const Ref<Enemy>& minion : minions) Strike(*minion, PlayerHit(999));
+        RunSeconds(2);
+    }
+}
+
 TEST_F(Archetypes, AStationaryZoneEnemyIsSturdierAndOnlyMovesOnceHurt) {
     const auto zone = Globals::ChaosInst<ZoneEnemy>("Enemies/ZoneEnemy", nullptr, {5, 0});
     const int health = zone->health->CurrentHealthValue();
