@@ -199,6 +199,35 @@ TEST_F(EconomyRelics, ABoughtStandIsRestockedOnceWhoeverHoldsTheCrate) {
     }
 }
 
+// The Almsgiver's Purse spends the gold as a floor loads and heals each player half of it, with one heal to see,
+// however many of the players hold it.
+TEST_F(EconomyRelics, TheAlmsgiversPurseHealsEachPlayerOnceWhoeverHoldsIt) {
+    EnterScene("FireBossLevel");
+    const Ref<Player> partner = SpawnPlayer(Vec2(2, 0));
+    partner->inventory->ClearInventory();
+    const auto heals = [](const Player& healed) {
+        return std::ranges::count_if(healed.Object().Children(), [](const Ref<SceneObject>& child) {
+            return Contains(child->Name(), "HealEffect");
+        });
+    };
+    for (Player* holder : {partner.Get(), player.Get()}) {
+        SCOPED_TRACE(holder == player.Get() ? "both hold it" : "the partner holds it");
+        ASSERT_TRUE(holder->inventory->AddItem("HealOnStartZeroGold"));
+        Player::goldWallet->balance = 99;
+        for (Player* each : {player.Get(), partner.Get()}) {
+            each->health->healthStat.Initialize(200);
+            each->health->SetCurrentHealthValue(100);
+        }
+        const long before[] = {heals(*player), heals(*partner)};
+        FinishLoading();
+        EXPECT_EQ(Player::goldWallet->balance, 0);
+        EXPECT_EQ(player->health->CurrentHealthValue(), 150);
+        EXPECT_EQ(partner->health->CurrentHealthValue(), 150);
+        EXPECT_EQ(heals(*player) - before[0], 1);
+        EXPECT_EQ(heals(*partner) - before[1], 1);
+    }
+}
+
 TEST_F(EconomyRelics, AMarkupRaisesGoldPricesAndLeavesPlatinumAndSoldStandsAlone) {
     const auto gold = RelicStand();
     const auto platinum = RelicStand();

@@ -287,7 +287,9 @@ private:
         SetLoadCompleteHandler(status, this, &HealOnStartZeroGold::OnLoadComplete);
     }
     void OnLoadComplete() {
-        if (!Globals::InGameScene() || !Player::goldWallet) return;
+        // Held by both, it spends the gold and heals everyone once: the partner's copy, finding none left, would
+        // only show the heal again.
+        if (!Globals::InGameScene() || !Player::goldWallet || !ActsForEveryHolder(*this)) return;
         const int amount = Player::goldWallet->balance;
         Player::goldWallet->WithdrawIfAny(amount);
         SoundManager::PlayAudio("MenuBuy");
