@@ -39,10 +39,12 @@ constexpr std::string_view landmarks[] = {"NextLevelLoader", "MiniBossActivation
 }  // namespace
 
 void ReleasePad() {
-    InputFeed::VirtualPad().SetLeftStick({});
-    for (ControlType button : {Action1, Action2, Action3, Action4, LeftBumper, RightBumper})
-        InputFeed::VirtualPad().SetButton(button, false);
-    if (InputDevice* second = PluggedSecondPad()) second->SetLeftStick({});
+    for (InputDevice* pad : {&InputFeed::VirtualPad(), PluggedSecondPad()}) {
+        if (!pad) continue;
+        pad->SetLeftStick({});
+        for (ControlType button : {Action1, Action2, Action3, Action4, LeftBumper, RightBumper})
+            pad->SetButton(button, false);
+    }
 }
 
 namespace {
@@ -333,10 +335,17 @@ void Bot::Cast() {
 
 void Bot::Walk() {
     const Vec2 heading = route.Heading(player->Position());
-    const Vec2 ahead = player->Position() + heading * 0.5f;
     Steer(heading == Vec2::Zero ? (goal->Position() - player->Position()).Normalized() : heading);
-    if (Physics::OverlapCircle(ahead, 0.2f, ChaosCollisions::layerPit)) TapEvery(4, dashButton);
-    if (Physics::OverlapCircle(ahead, 0.5f, ChaosCollisions::layerDestructible)) TapEvery(6, basicButton);
+    ClearTheWay(pad, player->Position(), heading);
+}
+
+// A pit on the way is crossed at a dash, and what stands in it that can be smashed is cut down.
+void Bot::ClearTheWay(InputDevice& walker, Vec2 position, Vec2 heading) const {
+    const Vec2 ahead = position + heading * 0.5f;
+    if (frame % 4 == 0 && Physics::OverlapCircle(ahead, 0.2f, ChaosCollisions::layerPit))
+        walker.SetButton(dashButton, true);
+    if (frame % 6 == 0 && Physics::OverlapCircle(ahead, 0.5f, ChaosCollisions::layerDestructible))
+        walker.SetButton(basicButton, true);
 }
 
 // Never a step onto a teleporter, which would carry the player away from the goal: a goal that lies beyond one, or
@@ -408,7 +417,8 @@ void Bot::ChooseGoal() {
 }
 
 // A second player on this device walks after the first by a short way round, as a friend beside it would, so that the
-// two share the screen; it does nothing else.
+// two share the screen; it does nothing else but dash over the pits and smash through what the way leads over, as the
+// first does. Left at a pit's brink, it would hold the first on the leash of the shared view.
 void Bot::Accompany() {
     InputDevice* const secondPad = PluggedSecondPad();
     Player* const partner = GameController::ActivePlayer(1);
@@ -420,6 +430,7 @@ void Bot::Accompany() {
         partnerRoute.Plan(from, player->Position(), keepWithin - 1);
     const Vec2 heading = partnerRoute.Heading(from);
     secondPad->SetLeftStick(heading == Vec2::Zero ? (player->Position() - from).Normalized() : heading);
+    ClearTheWay(*secondPad, from, heading);
 }
 
 bool Bot::LockedIn() const {

@@ -42,6 +42,7 @@ private:
     void Listen();
     void Cast();
     void Walk();
+    void ClearTheWay(InputDevice& walker, Vec2 position, Vec2 heading) const;
     void CloseIn(Vec2 way);
     void Steer(Vec2 direction);
     void ChooseGoal();
