@@ -47,6 +47,51 @@ protected:
         return {player, circle, circle->GetInParents<ExitRoomEventHandler>()};
     }
 
+    // The first floor, its exit room not yet found, with an unhurt player held west of it and a teleporter beyond the
+    // screen's right edge, in the rows of the corner map: `On` walks the player on towards it at 10 units a second.
+    struct PastTheCornerMap {
+        Ref<Player> player;
+        Ref<CameraController> camera;
+        Vec2 place, at;
+
+        void On(float seconds, const std::function<void()>& eachFrame) {
+            std::ignore = RunUntil(
+                [&] {
+                    at += Vec2(10, 0) * Time::Delta();
+                    player->SetPosition(at);
+                    eachFrame();
+                    return false;
+                },
+                seconds);
+        }
+    };
+    static PastTheCornerMap TowardsAWayPastTheCornerMap() {
+        EnterScene("Fire");
+        const Ref<Player> player =
+            GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
+        player->health->invulnerable = true;
+        for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
+            if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
+        }
+        const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
+        const Ref<CameraController> camera = CameraController::Instance();
+        if (!handler || !camera || !Minimap::Instance()) return {};
+        const Vec2 at = handler->Position() + Vec2(-14, 4);
+        std::ignore = RunUntil(
+            [&] {
+                player->SetPosition(at);
+                return false;
+            },
+            1);
+        const std::optional<Rect> map = Minimap::Instance()->ShownArea();
+        if (!map) return {};
+        const Ref<Camera> view = camera->Get<Camera>();
+        const Vec2 place = view->ScreenToWorld({Screen::Size().x + 2 * view->PixelsPerUnit(), map->Center().y});
+        const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+        portal->targetLocation = place + Vec2(0, 40);
+        return {player, camera, place, at};
+    }
+
     // The kinds that the fight's spawners have made and that are still there.
     static std::vector<std::string> SpawnedKinds(const SurvivalRoom& fight) {
         std::vector<std::string> kinds;
@@ -191,44 +236,39 @@ TEST_F(ExitRoomTest, AWayFoundUnderTheInterfaceOpensOnlyWhereItIsClear) {
 // player allows, and then carries it in no faster than a rush, where it used to ease towards where it would rather
 // stand by a tenth of the way in a frame, a unit and a half.
 TEST_F(ExitRoomTest, AWayComingOnPastTheCornerMapIsCarriedInNoFasterThanARush) {
-    EnterScene("Fire");
-    const Ref<Player> player = GameController::ActivePlayer(0) ? Ref(GameController::ActivePlayer(0)) : SpawnPlayer();
-    player->health->invulnerable = true;
-    for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
-        if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
-    }
-    const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
-    const Ref<CameraController> camera = CameraController::Instance();
-    ASSERT_TRUE(handler && camera && Minimap::Instance());
-    Vec2 at = handler->Position() + Vec2(-14, 4);
-    const auto walk = [&](float seconds, Vec2 speed, const std::function<void()>& eachFrame) {
-        std::ignore = RunUntil(
-            [&] {
-                at += speed * Time::Delta();
-                player->SetPosition(at);
-                eachFrame();
-                return false;
-            },
-            seconds);
-    };
-    walk(1, Vec2::Zero, [] {});
-    const std::optional<Rect> map = Minimap::Instance()->ShownArea();
-    ASSERT_TRUE(map);
-    const Ref<Camera> view = camera->Get<Camera>();
-    const Vec2 place = view->ScreenToWorld({Screen::Size().x + 2 * view->PixelsPerUnit(), map->Center().y});
-    const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, place);
-    portal->targetLocation = place + Vec2(0, 40);
+    PastTheCornerMap walk = TowardsAWayPastTheCornerMap();
+    ASSERT_TRUE(walk.camera);
     // The most units a second by which the view moved against the player.
     float fastest = 0;
     std::optional<Vec2> last;
-    walk(1.5f, {10, 0}, [&] {
-        const Vec2 standOff = camera->Position() - player->Position();
+    walk.On(1.5f, [&] {
+        const Vec2 standOff = walk.camera->Position() - walk.player->Position();
         if (last) fastest = std::max(fastest, Distance(standOff, *last) / Time::Delta());
         last = standOff;
     });
     ASSERT_GT(fastest, 0) << "the view never moved against the player";
     // A rush, with the walk's own step and a little of the view's rise.
     EXPECT_LE(fastest, 55) << "units a second by which the view moved against the player";
+}
+
+// The same walk on: once the teleporter has come onto the screen, the camera carries it across the on-screen buttons in
+// one sweep, where it stepped back towards where it had held it in every other frame, swaying, while the teleporter
+// stood under the buttons.
+TEST_F(ExitRoomTest, AWayCarriedInPastTheOnScreenButtonsIsCarriedAcrossThemWithoutSwaying) {
+    PastTheCornerMap walk = TowardsAWayPastTheCornerMap();
+    ASSERT_TRUE(walk.camera);
+    const Ref<Camera> view = walk.camera->Get<Camera>();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    // The frames in which the teleporter stood under the interface wholly on the screen.
+    int under = 0;
+    walk.On(2.5f, [&] {
+        const Rect drawn = Rect::FromCorners(view->WorldToScreen(walk.place + Vec2(-1, -0.75f)),
+                                             view->WorldToScreen(walk.place + Vec2(1, 1.5f)));
+        const bool onScreen = drawn.x >= screen.x && drawn.Max().x <= screen.Max().x && drawn.y >= screen.y &&
+                              drawn.Max().y <= screen.Max().y;
+        if (onScreen && Hidden(walk.place)) ++under;
+    });
+    EXPECT_LE(under, 10) << "frames in which the way stood under the interface on the screen";
 }
 
 TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhile) {

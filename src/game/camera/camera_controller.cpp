@@ -404,15 +404,24 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
         const ViewFit::Moves waysOff = InUnits(clearing.waysOff, pixelsPerUnit);
         const Vec2 in = waysOff.Contains(now) ? now : waysOff.Nearest(now);
         const float back = Distance(in, now), fastest = hudPushSpeed * dt;
-        if (back > fastest && back <= shortWayOut) {
+        const Vec2 goal = waysOff.Nearest(target), via = waysOff.Toward(in, goal);
+        // Where no way round joins the stretch it stands by to the one it heads for, it crosses, no faster than a rush,
+        // rather than stepping back into the stretch that it has left in every other frame, swaying as it went.
+        const bool joined = via != goal || std::ranges::any_of(waysOff.parts, [&](const Rect& part) {
+                                return ViewFit::NearestIn(part, in) == in && ViewFit::NearestIn(part, goal) == goal;
+                            });
+        if (!joined && Distance(next, now) > fastest) {
+            next = now + (next - now) * (fastest / Distance(next, now));
+        } else if (joined && back > fastest && back <= shortWayOut) {
             if (!waysOff.Contains(next)) next = now + (in - now) * (fastest / back);
-        } else if (back <= fastest) {
-            const Vec2 goal = waysOff.Nearest(target), via = waysOff.Toward(in, goal);
+        } else if (joined && back <= fastest) {
             if (in != now || via != goal || !waysOff.Contains(next)) {
                 const Vec2 way = via - in;
                 const float step =
                     std::clamp(Distance(next, now), (via != goal ? hudPushSpeed : hudPanSpeed) * dt, fastest);
-                next = in + way * std::min(1.0f, step / std::max(way.Length(), step));
+                // The step out to that stretch counts in the frame's step.
+                const float left = std::max(step - back, 0.0f);
+                next = in + (way.Length() > left ? way * (left / way.Length()) : way);
             }
         }
     }
