@@ -131,13 +131,22 @@ void ParticleSystem::Place() const {
     if (rowBySize) {
         grow.AtEach({progress, count}, {scale, count});
     } else {
+        // Without a local particle each would be scaled by one, which leaves a number as it is.
         const float emitterScale = anyLocal ? EmitterScale() : 1.0f;
         if (grow.IsConstant()) {
             const float growth = grow.At(0.0f);
-            for (size_t i = 0; i < count; ++i) scale[i] = size[i] * growth * (local[i] ? emitterScale : 1.0f);
+            if (anyLocal) {
+                for (size_t i = 0; i < count; ++i) scale[i] = size[i] * growth * (local[i] ? emitterScale : 1.0f);
+            } else {
+                for (size_t i = 0; i < count; ++i) scale[i] = size[i] * growth;
+            }
         } else {
             grow.AtEach({progress, count}, {scale, count});
-            for (size_t i = 0; i < count; ++i) scale[i] = size[i] * scale[i] * (local[i] ? emitterScale : 1.0f);
+            if (anyLocal) {
+                for (size_t i = 0; i < count; ++i) scale[i] = size[i] * scale[i] * (local[i] ? emitterScale : 1.0f);
+            } else {
+                for (size_t i = 0; i < count; ++i) scale[i] = size[i] * scale[i];
+            }
         }
         if (sizeInUnits) {
             for (size_t i = 0; i < count; ++i) scale[i] /= frame[i] ? frame[i]->Bounds().width : pixel;

@@ -153,7 +153,7 @@ void ParticleList::Grow(size_t count) {
 }
 
 void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
-    // The runs of those kept, from and to, each moved down a list at a time.
+    // The runs of those kept, from and to.
     thread_local std::vector<std::pair<size_t, size_t>> runs;
     runs.clear();
     const size_t count = Size();
@@ -166,15 +166,18 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
         if (i > from) runs.emplace_back(from, i), kept += i - from;
     }
     if (kept == count) return;
-    ForEachList(*this, [&](auto& values) {
-        auto* const data = values.data();
-        size_t to = 0;
-        for (const auto& [from, end] : runs) {
-            if (from != to) std::copy(data + from, data + end, data + to);
-            to += end - from;
+    // A run at a time, down every list, so that its ends are read once for all of them.
+    size_t to = 0;
+    for (const auto& [from, end] : runs) {
+        if (from != to) {
+            ForEachList(*this, [from, end, to](auto& values) {
+                auto* const data = values.data();
+                std::copy(data + from, data + end, data + to);
+            });
         }
-        values.resize(to);
-    });
+        to += end - from;
+    }
+    ForEachList(*this, [to](auto& values) { values.resize(to); });
 }
 
 ParticleSystem::ParticleSystem() {
