@@ -135,8 +135,8 @@ TEST(Particles, BornTogetherTheyAreWhatBirthsOneByOneGive) {
         EXPECT_EQ(a.color[i], b.color[i]) << i;
         EXPECT_EQ(a.size[i], b.size[i]) << i;
         EXPECT_EQ(a.rotation[i], b.rotation[i]) << i;
-        EXPECT_EQ(std::tuple(a.lifetime[i], a.remainingLife[i], a.spin[i], a.climb[i], a.luck[i], a.swayPace[i]),
-                  std::tuple(b.lifetime[i], b.remainingLife[i], b.spin[i], b.climb[i], b.luck[i], b.swayPace[i]))
+        EXPECT_EQ(std::tuple(a.lifetime[i], a.remainingLife[i], a.spin[i], a.climb[i], a.luck[i], a.driftVelocity[i]),
+                  std::tuple(b.lifetime[i], b.remainingLife[i], b.spin[i], b.climb[i], b.luck[i], b.driftVelocity[i]))
             << i;
         EXPECT_EQ(std::tuple(a.row[i], a.local[i], a.mirrored[i], a.age[i], a.height[i], a.drift[i]),
                   std::tuple(b.row[i], b.local[i], b.mirrored[i], b.age[i], b.height[i], b.drift[i]))

@@ -84,8 +84,6 @@ void ParticleList::Add(const Particle& particle) {
     climb.push_back(particle.climb);
     age.push_back(0.0f);
     luck.push_back(particle.luck);
-    swayPhase.push_back(particle.luck * 100.0f);
-    swayPace.push_back(3.0f + 3.0f * particle.luck);
     row.push_back(particle.row);
     local.push_back(particle.local);
     mirrored.push_back(particle.mirrored);
@@ -106,8 +104,6 @@ void ParticleList::Set(size_t i, const Particle& particle) {
     climb[i] = particle.climb;
     age[i] = 0.0f;
     luck[i] = particle.luck;
-    swayPhase[i] = particle.luck * 100.0f;
-    swayPace[i] = 3.0f + 3.0f * particle.luck;
     row[i] = particle.row;
     local[i] = particle.local;
     mirrored[i] = particle.mirrored;
@@ -119,8 +115,8 @@ template <class List, class Action>
 void ForEachList(List& list, Action action) {
     action(list.lifetime), action(list.remainingLife), action(list.color), action(list.size), action(list.rotation);
     action(list.spin), action(list.position), action(list.velocity), action(list.drift), action(list.driftVelocity);
-    action(list.height), action(list.climb), action(list.age), action(list.luck), action(list.swayPhase);
-    action(list.swayPace), action(list.row), action(list.local), action(list.mirrored);
+    action(list.height), action(list.climb), action(list.age), action(list.luck), action(list.row);
+    action(list.local), action(list.mirrored);
 }
 
 // The first mark from `from` on that is set, or `end`, read eight at a time: most of the dead are the oldest, in one
@@ -371,8 +367,7 @@ void ParticleSystem::Move(size_t first, float seconds) {
     const float* const climb = particles.climb.data();
     Vec2* const drift = particles.drift.data();
     Vec2* const driftVelocity = particles.driftVelocity.data();
-    const float* const swayPhase = particles.swayPhase.data();
-    const float* const swayPace = particles.swayPace.data();
+    const float* const luck = particles.luck.data();
     const uint8_t* const local = particles.local.data();
 
     for (size_t i = first; i < count; ++i) {
@@ -429,7 +424,9 @@ void ParticleSystem::Move(size_t first, float seconds) {
     }
     if (sway != 0.0f) {
         for (size_t i = first; i < count; ++i) {
-            const auto [across, along] = Sway(swayPhase[i], swayPace[i], age[i]);
+            // Worked out here from its luck, several particles at a time, rather than kept in lists of their own
+            // that every birth and burial would write.
+            const auto [across, along] = Sway(luck[i] * 100.0f, 3.0f + 3.0f * luck[i], age[i]);
             driftVelocity[i].x += across * sway;
             driftVelocity[i].y += along * sway;
         }

@@ -48,9 +48,7 @@ struct ParticleList {
     std::vector<Vec2> drift, driftVelocity;
     std::vector<float> height, climb;
     std::vector<float> age;
-    std::vector<float> luck;
-    // Where its sway starts and how fast it goes, which follow from its luck: worked out at birth, not in each step.
-    std::vector<float> swayPhase, swayPace;
+    std::vector<float> luck;  // Where its sway starts and how fast it goes follow from it.
     std::vector<int> row;
     std::vector<uint8_t> local, mirrored;
 };
