@@ -25,11 +25,15 @@ bool IsPlayer(const Entity* entity) { return entity && entity->health && entity-
     ColliderKinds::Named("WallColliders") | ColliderKinds::Named("UpperWalls");
 const ColliderKinds::Mask wallFeet = ColliderKinds::Named("LowerWalls");
 
-// What a wall detector may feel: every kind but the feet of the wall faces and the actors' hurt boxes and feet, which
-// lie on their own layers.
+// A projectile's hit box and wall collider, whatever their names, so that the triggers that seek only some kinds, as an
+// enemy's hit box does, are not paired with every shot that flies through them.
+const ColliderKinds::Mask shotParts = ColliderKinds::Unnamed();
+
+// What a wall detector may feel: every kind but the feet of the wall faces, the actors' hurt boxes and feet and the
+// enemies' hit boxes, which lie on layers other than the walls'.
 ColliderKinds::Mask FeltByWallDetectors() {
     static const ColliderKinds::Mask felt = [] {
-        ColliderKinds::Mask unfelt = wallFeet;
+        ColliderKinds::Mask unfelt = wallFeet | ColliderKinds::Named("EnemyAttackBox");
         for (const std::string_view name :
              {Globals::allyHBStr, Globals::allyFCStr, Globals::enemyHBStr, Globals::enemyFCStr, Globals::ffaHBStr,
               Globals::ffaFCStr, Globals::destHBStr})
@@ -137,9 +141,10 @@ void Projectile::HandleProjectileCollision(Collider& other) {
 //
 // While they do, what the hit box touches is read only by its attack, which strikes what its record names, and by this
 // projectile, which clashes with the parts of other projectiles; what the wall collider touches, by its detector, which
-// feels walls and railings, and by this projectile. So of the colliders told apart by name, hurt boxes, feet and the
-// floor's walls, the hit box seeks those that its record names and the wall collider the walls: an enemy's shot is not
-// paired with every enemy's hurt box and feet that it flies over, nor its hit box with the walls. No actor lies under a
+// feels walls and railings, and by this projectile. So of the colliders told apart, hurt boxes, feet, the floor's
+// walls, enemies' hit boxes and the parts of shots, the hit box seeks those that its record names and the wall collider
+// the walls, and both the parts of shots: an enemy's shot is not paired with every enemy's hurt box and feet that it
+// flies over, nor with the hit boxes of those about to strike, nor its hit box with the walls. No actor lies under a
 // projectile, so none of them is a projectile's part.
 void Projectile::KeepToItsSide() {
     const uint32_t group = SideGroup();
@@ -148,16 +153,19 @@ void Projectile::KeepToItsSide() {
     Collider* const walls = wallCollider.Get();
     // A group other than 0 comes of the record as its side was last seen, this step.
     const ColliderKinds::Mask struck = group != 0 ? sideSeen.struck : ColliderKinds::all;
+    // Both seek the parts of other shots, with which this one clashes.
     if (hitBox) {
         hitBox->SetGroup(group);
-        ColliderKinds::Seek(*hitBox, struck);
+        ColliderKinds::Tell(*hitBox, shotParts, struck | shotParts);
     }
     if (walls) {
         walls->SetGroup(group);
         // An attack on the wall collider's object, or on this one, would read its contacts too.
         const bool attackHears = attack && (&attack->Object() == &walls->Object() || &attack->Object() == &Object());
-        ColliderKinds::Seek(*walls, group == 0 ? ColliderKinds::all
-                                               : FeltByWallDetectors() | (attackHears ? struck : ColliderKinds::plain));
+        ColliderKinds::Tell(*walls, shotParts,
+                            group == 0
+                                ? ColliderKinds::all
+                                : FeltByWallDetectors() | shotParts | (attackHears ? struck : ColliderKinds::plain));
     }
 }
 

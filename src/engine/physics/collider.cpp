@@ -23,6 +23,7 @@ void Collider::OnEnable() {
     // A new ticket seeks everything until it is told otherwise, and takes its kind at its first catching up.
     seeking = ColliderKinds::all;
     kind = 0;
+    kindTold = false;
     queued = false;
     bodyIsStale = true;
     Reshape();

@@ -92,6 +92,7 @@ private:
     // What the world has yet to catch up with.
     bool queued = false, reshaped = false, bodyIsStale = false;
     uint8_t kind = 0;
+    bool kindTold = false;  // Its kind was told, not taken from its object's name.
     Ref<Body> body;
 };
 

@@ -10,7 +10,8 @@
 namespace {
 
 // The names given a kind, the first with the bit after plain's, and the bits of the names of each length: a hit box
-// looks up the names of its targets at every step, and a name is so compared with at most those of its length.
+// looks up the names of its targets at every step, and a name is so compared with at most those of its length. A kind
+// that no name takes has an empty name and is in none of those lists.
 struct Registry {
     static constexpr size_t longest = 32;  // Longer names share the last list.
 
@@ -36,6 +37,12 @@ ColliderKinds::Mask ColliderKinds::Named(std::string_view name) {
     return bit;
 }
 
+ColliderKinds::Mask ColliderKinds::Unnamed() {
+    Registry& registry = Registry::Get();
+    if (registry.count == registry.names.size()) return plain;
+    return Mask{2} << registry.count++;
+}
+
 ColliderKinds::Mask ColliderKinds::Of(std::string_view name) {
     const Registry& registry = Registry::Get();
     for (Mask left = registry.byLength[std::min(name.size(), Registry::longest)]; left != 0; left &= left - 1) {
@@ -54,3 +61,7 @@ ColliderKinds::Mask ColliderKinds::OfAll(std::span<const std::string> names) {
 uint32_t ColliderKinds::Count() { return static_cast<uint32_t>(Registry::Get().count); }
 
 void ColliderKinds::Seek(Collider& collider, Mask kinds) { PhysicsWorld::Get().Seek(collider, kinds | plain); }
+
+void ColliderKinds::Tell(Collider& collider, Mask kind, Mask kinds) {
+    PhysicsWorld::Get().TellKind(collider, static_cast<uint8_t>(kind == 0 ? 0 : std::countr_zero(kind)), kinds | plain);
+}

@@ -329,22 +329,27 @@ TEST(Triggers, ASeekerSwitchedOnAgainSeeksEveryKindUntilToldOtherwise) {
     EXPECT_EQ(LogOf(seeker).exits, 0);
 }
 
-// A trigger that seeks only some kinds is told nothing of the colliders of other kinds whose sides hear nothing, and is
-// told of everything else as if every pair had been followed, as it is told whenever a pair comes to matter again: by
-// a wider search, or by a listener that comes to the body above a collider of a kind.
+// A trigger that seeks only some kinds is told nothing of the colliders of other kinds whose sides hear nothing, nor of
+// those of a kind that it does not seek and that do not seek its own, and is told of everything else as if every pair
+// had been followed, as it is told whenever a pair comes to matter again: by a wider search, by a change of kind, or by
+// a listener that comes to the body above a collider of a kind. Half the seekers are told a kind that no name takes,
+// and are told it again or plain from time to time.
 TEST(Triggers, ASeekerIsToldOnlyOfTheKindsItSeeksAndOfThoseThatHear) {
     const ColliderKinds::Mask hurt = ColliderKinds::Named("SoughtHurtBox");
-    const ColliderKinds::Mask choices[] = {ColliderKinds::all, ColliderKinds::plain, ColliderKinds::plain | hurt};
+    static const ColliderKinds::Mask own = ColliderKinds::Unnamed();
+    const ColliderKinds::Mask choices[] = {ColliderKinds::all, ColliderKinds::plain, ColliderKinds::plain | hurt,
+                                           ColliderKinds::plain | own};
     std::vector<Ref<Collider>> crowd;
-    std::vector<ColliderKinds::Mask> seeks;
-    std::vector<Ref<SceneObject>> actors;  // Above each hurt box, the body that may come to hear.
+    std::vector<ColliderKinds::Mask> seeks, told;  // What each seeker seeks and, for those told a kind, which.
+    std::vector<Ref<SceneObject>> actors;          // Above each hurt box, the body that may come to hear.
     std::vector<Vec2> strides;
     for (int i = 0; i < 30; ++i) {
         const Vec2 place = Random::InsideUnitCircle() * 3;
         strides.push_back(Random::InsideUnitCircle() * 0.25f);
         if (i % 2) {
             crowd.push_back(MakeTrigger("Seeker", place));
-            seeks.push_back(choices[i % 3]);
+            seeks.push_back(choices[i % 4]);
+            told.push_back(i % 4 == 3 ? own : 0);
             actors.push_back(nullptr);
             continue;
         }
@@ -356,6 +361,7 @@ TEST(Triggers, ASeekerIsToldOnlyOfTheKindsItSeeksAndOfThoseThatHear) {
         crowd.push_back(i % 3 ? Ref<Collider>(box->Add<BoxCollider>()) : Ref<Collider>(box->Add<CircleCollider>()));
         crowd.back()->SetTrigger(true);
         seeks.push_back(ColliderKinds::all);
+        told.push_back(0);
         actors.push_back(actor);
     }
     const size_t count = crowd.size();
@@ -364,7 +370,7 @@ TEST(Triggers, ASeekerIsToldOnlyOfTheKindsItSeeksAndOfThoseThatHear) {
     };
     // What a collider's side reads: a hurt box's all while its body hears and nothing while it does not.
     const auto sought = [&](size_t i) { return actors[i] ? (listener(i) ? ColliderKinds::all : 0) : seeks[i]; };
-    const auto kind = [&](size_t i) { return actors[i] ? hurt : ColliderKinds::plain; };
+    const auto kind = [&](size_t i) { return actors[i] ? hurt : told[i] == own ? own : ColliderKinds::plain; };
     const auto matters = [&](size_t i, size_t j) { return (sought(i) & kind(j)) != 0 || (sought(j) & kind(i)) != 0; };
     const auto overlaps = [&] {
         std::vector<bool> now(count * count);
@@ -381,14 +387,19 @@ TEST(Triggers, ASeekerIsToldOnlyOfTheKindsItSeeksAndOfThoseThatHear) {
             moved.Translate(strides[i]);
             if (Random::Value() < 0.08f) {
                 if (!actors[i]) {
-                    seeks[i] = choices[Random::Range(0, 3)];
+                    seeks[i] = choices[Random::Range(0, 4)];
+                    if (told[i] != 0 && Random::Value() < 0.5f) told[i] = told[i] == own ? ColliderKinds::plain : own;
                 } else if (const Ref<ContactLog> log = listener(i)) {
                     log->DestroyComponentNow();
                 } else {
                     actors[i]->Add<ContactLog>();
                 }
             }
-            if (!actors[i]) ColliderKinds::Seek(*crowd[i], seeks[i]);
+            if (told[i] != 0) {
+                ColliderKinds::Tell(*crowd[i], told[i], seeks[i]);
+            } else if (!actors[i]) {
+                ColliderKinds::Seek(*crowd[i], seeks[i]);
+            }
             if (const Ref<ContactLog> log = listener(i)) {
                 log->entered.clear();
                 log->stays = log->exits = 0;

@@ -91,9 +91,9 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
         collider.body = collider.AttachedBody();
         if (collider.body && !collider.body->IsActiveAndEnabled()) collider.body = nullptr;
         if (collider.ticket.slot < std::ssize(heard)) heard[collider.ticket.slot] = {};
-        collider.kind = static_cast<uint8_t>(std::countr_zero(ColliderKinds::Of(collider.Object().Name())));
-        if (collider.kind != 0 && !std::exchange(InterestOf(collider.ticket).listed, true))
-            kinded.push_back(collider.ticket);
+        if (!collider.kindTold)
+            collider.kind = static_cast<uint8_t>(std::countr_zero(ColliderKinds::Of(collider.Object().Name())));
+        List(collider);
     }
     Figure& figure = index.FigureToChange(collider.ticket);
     collider.Shape(figure, collider.ShapePlacement());
@@ -124,16 +124,39 @@ ColliderKinds::Mask PhysicsWorld::Seeking(const Collider& collider) {
 }
 
 void PhysicsWorld::Seek(Collider& collider, ColliderKinds::Mask kinds) {
-    if (collider.ticket.serial == 0) return;
-    if (std::exchange(collider.seeking, kinds) != kinds) collider.Queue();
+    if (collider.ticket.serial == 0 || std::exchange(collider.seeking, kinds) == kinds) return;
+    collider.Queue();
+    List(collider);
 }
 
+void PhysicsWorld::TellKind(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds) {
+    if (collider.ticket.serial == 0) return;
+    collider.kindTold = true;
+    const bool kindChanged = std::exchange(collider.kind, kind) != kind;
+    if (std::exchange(collider.seeking, kinds) == kinds && !kindChanged) return;
+    collider.Queue();
+    List(collider);
+}
+
+void PhysicsWorld::List(const Collider& collider) {
+    if (collider.kind != 0 && collider.seeking == ColliderKinds::all &&
+        !std::exchange(InterestOf(collider.ticket).listed, true))
+        kinded.push_back(collider.ticket);
+}
+
+// A crowd of shots is told what it seeks, and stays off the list: the list is walked whenever anything anywhere comes
+// to hear otherwise, as when a shot is made.
 void PhysicsWorld::Rehear() {
     if (std::exchange(hearingSeen, SceneObject::HearingChanges()) == SceneObject::HearingChanges()) return;
     std::erase_if(kinded, [this](Ticket ticket) {
         Collider* collider = index.Holder(ticket);
-        if (collider) collider->Queue();
-        return !collider;
+        if (!collider) return true;
+        if (collider->kind == 0 || collider->seeking != ColliderKinds::all) {
+            InterestOf(ticket).listed = false;
+            return true;
+        }
+        collider->Queue();
+        return false;
     });
 }
 

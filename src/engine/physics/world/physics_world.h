@@ -28,6 +28,8 @@ public:
     // same for as long as no collider anywhere comes, goes, moves or changes its shape, read without catching up.
     uint64_t SettledChange() const { return queue.empty() ? index.LastChange() : 0; }
     void Seek(Collider& collider, ColliderKinds::Mask kinds);
+    // The kind as the index of its bit, in place of its object's name's, and what it seeks.
+    void TellKind(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds);
 
     void Step(float seconds);
     // At an engine reset: the solver starts again as a new process has it, once nothing solid is left in it.
@@ -50,7 +52,10 @@ private:
     // What its pairs are sought by. A collider of a kind seeks nothing while its side hears no trigger callbacks, until
     // it is told what it seeks.
     ColliderKinds::Mask Seeking(const Collider& collider);
-    // Has the colliders of a kind look again at whether their sides hear, once anything has come to hear otherwise.
+    // Puts a collider of a kind that seeks what its side hears on the list of those to look again.
+    void List(const Collider& collider);
+    // Has the colliders of a kind that have not been told what they seek look again at whether their sides hear, once
+    // anything has come to hear otherwise.
     void Rehear();
 
     // What the collider in each slot and its body were last found to hear. Most contacts are heard by no one, and
@@ -76,6 +81,7 @@ private:
     std::vector<Component*> listeners;
     std::vector<Heard> heard;         // By slot.
     std::vector<Interest> interests;  // By slot.
-    std::vector<Ticket> kinded;       // The colliders of a kind, some perhaps gone.
-    uint32_t hearingSeen = 0;         // SceneObject::HearingChanges when they last looked.
+    // The colliders of a kind that seek what their sides hear, some perhaps gone or told what they seek since.
+    std::vector<Ticket> kinded;
+    uint32_t hearingSeen = 0;  // SceneObject::HearingChanges when they last looked.
 };
