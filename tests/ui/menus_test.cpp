@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/cursor_selection.h"
 #include "input/paged_scroll.h"
@@ -123,6 +124,18 @@ TEST_F(Menu, NoticesTakeTurnsAndDuplicatesAreSkipped) {
         EXPECT_EQ(GlobalDialog::Instance()->currentUITextID, shown);
         RunFrames(125);
     }
+}
+
+// A notice keeps its text by its key, as the other labels do: a change of language while it shows is the one it speaks.
+TEST_F(Menu, ANoticeOnTheScreenSpeaksALanguageChosenWhileItShows) {
+    EnterScene();
+    TextManager::SetLanguage(RavudUvez::Chinese);
+    GlobalDialog::Display("twoPlayers-joinHint", 6);
+    RunFrames(30);
+    TextManager::SetLanguage(RavudUvez::English);
+    const Ref<Text> shown = GlobalDialog::Instance()->Find<Text>("Banner/Text");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetText(), TextManager::GetUIText("twoPlayers-joinHint"));
 }
 
 TEST_F(Menu, TheSelectDialogRunsOnlyItsLatestActionAndLetsTheGameGoOn) {

@@ -56,7 +56,8 @@ void GlobalDialog::Display(std::string_view uiTextID, float duration, bool skipD
 void GlobalDialog::DisplayImmediate(std::string_view uiTextID, float duration) {
     constexpr float arrivalTime = 0.5f;
     noticeTimer.SetDelay(duration + arrivalTime, true, true);
-    noticeText->SetText(TextManager::GetUIText(uiTextID));
+    // Kept by its key, as the other labels are, so that it speaks a language changed while it shows.
+    TextManager::AddUIRef(uiTextID, noticeText);
     noticeActive = true;
     anim->Play("Show", 0);
     currentUITextID = uiTextID;
