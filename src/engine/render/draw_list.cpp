@@ -17,7 +17,10 @@ constexpr uint8_t Switch(bool on) { return on ? 255 : 0; }
 std::array<uint8_t, 4> ToBytes(Color c) { return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)}; }
 
 // To the nearest whole number from 0 to 65535, with 0 for NaN. Without a branch, as every corner's colour comes here.
-uint16_t ToShort(float value) { return static_cast<uint16_t>(std::min(std::max(0.0f, value) + 0.5f, 65535.0f)); }
+// The clamped value fits a 32-bit whole number, whose cast is one instruction where the cast to 16 bits is several.
+uint16_t ToShort(float value) {
+    return static_cast<uint16_t>(static_cast<int32_t>(std::min(std::max(0.0f, value) + 0.5f, 65535.0f)));
+}
 
 std::array<uint16_t, 4> ToFixed(Color color) {
     const Color c = color * DrawList::colorOne;
@@ -37,17 +40,11 @@ bool SameLook(const Material& a, const Material& b) {
     return std::memcmp(&a, &b, switches) == 0 && std::memcmp(&a.palette, &b.palette, to - from) == 0;
 }
 
-bool SameRect(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(Rect)) == 0; }
-
 // Palette pixels are meaningless without a palette, so they get this one wherever the material names none.
 const Texture* DefaultPalette() {
     static const Texture* palette = nullptr;
     if (!palette) palette = Texture::Find("Palettes/Actors");
     return palette;
-}
-
-std::array<uint16_t, 4> RegionOf(const Rect& region) {
-    return {ToShort(region.x), ToShort(region.y), ToShort(region.Max().x), ToShort(region.Max().y)};
 }
 
 // A rectangle's four corners, placed, showing `texels`, whose y is the top row.
@@ -92,6 +89,10 @@ Rect Intersection(const Rect& a, const Rect& b) {
             std::max(0.0f, std::min(a.Max().y, b.Max().y) - min.y)};
 }
 
+std::array<uint16_t, 4> DrawList::RegionEdges(const Rect& region) {
+    return {ToShort(region.x), ToShort(region.y), ToShort(region.Max().x), ToShort(region.Max().y)};
+}
+
 Vec2 DrawList::Snap(Vec2 position) const {
     const Vec2 pixel = (position - view.Min()) * pixelsPerUnit;
     return view.Min() + Vec2(Floored(pixel.x + 0.5f), Floored(pixel.y + 0.5f)) / pixelsPerUnit;
@@ -100,10 +101,9 @@ Vec2 DrawList::Snap(Vec2 position) const {
 void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
     if (color.a <= 0) return;
     if (BrushFits(sprite.GetTexture(), sprite.HasPalettePixels(), material)) {
-        if (!SameRect(sprite.Region(), brushSource.region)) {
-            brushSource.region = sprite.Region();
-            brush.style.region = RegionOf(sprite.Region());
-        }
+        // Copied, as that costs less than telling whether it is another.
+        brushSource.region = sprite.Region();
+        brush.style.region = sprite.RegionEdges();
         // The batch that the last quad went into takes this one too, unless the shading may change here.
         if (mayChangeShading) batchChosen = false;
     } else {
@@ -167,29 +167,29 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     Style* style = styles.data() + vertexCount / 4;
     const Sprite* last = nullptr;
     uint32_t added = 0;  // To the open batch.
-    // The current sprite's, and the tint, kept aside: as far as the compiler knows, each vertex written could change
-    // them, and it would read them again for each quad.
+    // The current sprite's, and the style of its quads, kept aside: as far as the compiler knows, each vertex written
+    // could change them, and it would read them again for each quad. The brush takes the last sprite's region once the
+    // quads are written.
     Rect bounds, region;
     Style shown{};
     for (size_t i = 0; i < count; ++i) {
         if (colors[i].a <= 0) continue;
         const Sprite& sprite = *sprites[i];
-        // Most quads show the sprite that the one before showed.
+        // Most quads show the sprite that the one before showed, and nearly all the others one of its page.
         if (&sprite != last) {
             if (last && &sprite.GetTexture() == &last->GetTexture() &&
                 sprite.HasPalettePixels() == last->HasPalettePixels()) {
-                brush.style.region = RegionOf(sprite.Region());
-                brushSource.region = sprite.Region();
+                shown.region = sprite.RegionEdges();
             } else {
                 // A new batch starts where the quads so far end.
                 if (added > 0) batches.back().quadCount += std::exchange(added, 0);
                 vertexCount = static_cast<size_t>(vertex - vertices.data());
                 SetBrush(sprite, material);
                 ChooseBatch();
+                shown = brush.style;
             }
             last = &sprite;
             bounds = sprite.Bounds(), region = sprite.Region();
-            shown = brush.style;
         }
         const Vec2 origin = origins[i] + corner[i];
         const std::array<uint16_t, 4> shade = tint[i];
@@ -200,6 +200,10 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     }
     if (added > 0) batches.back().quadCount += added;
     vertexCount = static_cast<size_t>(vertex - vertices.data());
+    if (last) {
+        brush.style.region = shown.region;
+        brushSource.region = last->Region();
+    }
 }
 
 // The steps of every quad are kept in the functions that call them: as calls, saving and restoring the registers
@@ -220,14 +224,16 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
 }
 
 void DrawList::SetBrush(const Sprite& sprite, const Material& material) {
-    SetBrush(sprite.GetTexture(), sprite.Region(), sprite.HasPalettePixels(), material);
+    SetBrush(sprite.GetTexture(), sprite.Region(), sprite.RegionEdges(), sprite.HasPalettePixels(), material);
 }
 
 void DrawList::SetBrush(const Texture& texture, const Material& material) {
-    SetBrush(texture, Rect::FromCorners({}, texture.Size()), material.palette != nullptr, material);
+    const Rect whole = Rect::FromCorners({}, texture.Size());
+    SetBrush(texture, whole, RegionEdges(whole), material.palette != nullptr, material);
 }
 
-void DrawList::SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material) {
+void DrawList::SetBrush(const Texture& texture, const Rect& region, const std::array<uint16_t, 4>& edges,
+                        bool usesPalette, const Material& material) {
     brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
     brushSource = {&texture, usesPalette, region, material};
     batchChosen = false;
@@ -237,7 +243,7 @@ void DrawList::SetBrush(const Texture& texture, const Rect& region, bool usesPal
     style.additive = Switch(material.additive);
     style.masked = Switch(material.masked);
     style.fillTo = Switch(true);
-    style.region = RegionOf(region);
+    style.region = edges;
 
     if (usesPalette) {
         brush.shading = Shading::Recolored;

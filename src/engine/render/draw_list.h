@@ -128,6 +128,9 @@ public:
         uint32_t padding;
     };
 
+    // A region of a texture as a style keeps it: its left, top, right and bottom to the nearest whole pixel.
+    static std::array<uint16_t, 4> RegionEdges(const Rect& region);
+
     // Vertex colours are fixed-point with this for 1, which leaves room for tints up to 16.
     static constexpr float colorOne = 4096;
 
@@ -169,7 +172,8 @@ public:
     }
 
 private:
-    void SetBrush(const Texture& texture, const Rect& region, bool usesPalette, const Material& material);
+    void SetBrush(const Texture& texture, const Rect& region, const std::array<uint16_t, 4>& edges, bool usesPalette,
+                  const Material& material);
     // The quad of AddSprite, with the brush already set.
     void AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
     void AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);

@@ -32,7 +32,7 @@ void Renderer::OnMoved() {
     RendererIndex::Disturb(*this);
 }
 
-const FlatPose& Renderer::WorldPose() const {
+const FlatPose& Renderer::PoseNow() const {
     // Within the building of a frame nothing moves, so a drifting pose is worked out once for its bounds and drawing.
     const uint32_t frame = RenderFrame::FrameBeingBuilt();
     if (poseIsStale || (poseDrifts && (frame == 0 || posedInFrame != frame))) {

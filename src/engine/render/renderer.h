@@ -56,11 +56,17 @@ public:
 protected:
     // The object's pose as it is drawn. It is worked out again only once the object or one above it has moved, or
     // while the motion of the last physics step is being drawn, so a renderer that stands still pays nothing for it.
-    const FlatPose& WorldPose() const;
+    const FlatPose& WorldPose() const { return poseIsStale || poseDrifts ? PoseNow() : pose; }
     // Changes whenever WorldPose is worked out again, so that what is worked out from the pose can be kept as long.
     uint32_t PoseVersion() const {
         WorldPose();
         return poseVersion;
+    }
+    // Both at once.
+    const FlatPose& WorldPose(uint32_t& version) const {
+        const FlatPose& now = WorldPose();
+        version = poseVersion;
+        return now;
     }
 
     // Whether every change to what Bounds gives comes with a move or a call of BoundsChanged. Such a renderer that
@@ -75,6 +81,8 @@ private:
 
     // While the pose follows the motion of the last physics step, which changes it in every frame.
     bool PoseDrifts() const { return poseDrifts; }
+    // WorldPose where it may have to be worked out again.
+    const FlatPose& PoseNow() const;
 
     SortingLayerId sortingLayer;
     int sortingOrder = 0;

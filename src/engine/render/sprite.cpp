@@ -4,6 +4,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 
 namespace {
@@ -65,6 +66,7 @@ Sprite::Sprite(std::string id, const Texture& texture, Rect region, Vec2 pivot, 
     : id(std::move(id)),
       texture(&texture),
       region(region),
+      regionEdges(DrawList::RegionEdges(region)),
       pivot(pivot.x, region.height - pivot.y),
       pixelsPerUnit(pixelsPerUnit),
       bounds(Rect::FromCorners(-this->pivot / pixelsPerUnit, (region.Size() - this->pivot) / pixelsPerUnit)) {}

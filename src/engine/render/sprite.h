@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,8 @@ public:
     const Texture& GetTexture() const { return *texture; }
     // In the texture's pixels; y is the top row.
     const Rect& Region() const { return region; }
+    // The region's left, top, right and bottom in whole pixels, as the draw list keeps them for each quad.
+    const std::array<uint16_t, 4>& RegionEdges() const { return regionEdges; }
     Vec2 PixelSize() const { return {region.width, region.height}; }
     // In pixels from the region's bottom left, y up as in the world.
     Vec2 Pivot() const { return pivot; }
@@ -60,6 +64,7 @@ private:
     std::string id;
     const Texture* texture;
     Rect region;
+    std::array<uint16_t, 4> regionEdges;
     Vec2 pivot;
     float pixelsPerUnit;
     Rect bounds;

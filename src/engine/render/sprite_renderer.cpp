@@ -10,18 +10,24 @@ void SpriteRenderer::Bind(Fields& f) {
     f("sprite", sprite.Bound())("color", color)("flipX", flipX.Bound())("flipY", flipY.Bound());
 }
 
-FlatPose SpriteRenderer::SpritePose() const {
-    FlatPose pose = WorldPose();
-    if (flipX) pose.right = -pose.right;
-    if (flipY) pose.up = -pose.up;
+namespace {
+
+FlatPose Flipped(FlatPose pose, bool x, bool y) {
+    if (x) pose.right = -pose.right;
+    if (y) pose.up = -pose.up;
     return pose;
 }
 
+}  // namespace
+
+FlatPose SpriteRenderer::SpritePose() const { return Flipped(WorldPose(), flipX, flipY); }
+
 Rect SpriteRenderer::Bounds() const {
-    const uint32_t pose = PoseVersion();
-    if (pose != boundsPose || sprite != boundsSprite || flipX != boundsFlipX || flipY != boundsFlipY) {
-        bounds = SpritePose().Apply(sprite ? sprite->Bounds() : Rect());
-        boundsPose = pose;
+    uint32_t version = 0;
+    const FlatPose& pose = WorldPose(version);
+    if (version != boundsPose || sprite != boundsSprite || flipX != boundsFlipX || flipY != boundsFlipY) {
+        bounds = Flipped(pose, flipX, flipY).Apply(sprite ? sprite->Bounds() : Rect());
+        boundsPose = version;
         boundsSprite = sprite;
         boundsFlipX = flipX;
         boundsFlipY = flipY;
