@@ -1,7 +1,9 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,63 @@ Quad FadingQuad(const FlatPose& pose, const Mesh::Tile& tile, const Rect& texels
              {pose.Apply(Vec2(low.x, high.y)), texels.Min(), top}}};
 }
 
+// Where rectangles of a mesh lie against a view, told in the mesh's own space by four comparisons each, for a pose
+// that neither turns nor skews it. What lies within a margin of an edge is left to be placed and tested as drawing
+// always did, so that each answer is the one that placing the rectangle gives. The margin is many times what rounding
+// can move a placed edge by, however far from the world's origin.
+class LocalView {
+public:
+    enum class Verdict : uint8_t { Outside, Overlaps, Near };
+
+    static std::optional<LocalView> For(const FlatPose& pose, const Rect& view, const Rect& wellInside,
+                                        const Mesh& mesh) {
+        const float across = pose.right.x, up = pose.up.y;
+        if (pose.right.y != 0 || pose.up.x != 0 || !(std::abs(across) > 0) || !(std::abs(up) > 0) ||
+            !std::isfinite(across) || !std::isfinite(up) || !std::isfinite(pose.origin.x) ||
+            !std::isfinite(pose.origin.y))
+            return std::nullopt;
+        const Rect& reach = mesh.Bounds();
+        const float farthest =
+            std::max({std::abs(reach.x), std::abs(reach.y), std::abs(reach.Max().x), std::abs(reach.Max().y)});
+        const float scale = std::abs(pose.origin.x) + std::abs(pose.origin.y) +
+                            (std::abs(across) + std::abs(up)) * farthest + std::abs(view.x) + std::abs(view.y) +
+                            view.width + view.height;
+        const float margin = 1.0f / 16 + scale / 65536;
+        if (!std::isfinite(margin)) return std::nullopt;
+        const auto toLocal = [&](const Rect& world) {
+            const float x0 = (world.x - pose.origin.x) / across, x1 = (world.Max().x - pose.origin.x) / across;
+            const float y0 = (world.y - pose.origin.y) / up, y1 = (world.Max().y - pose.origin.y) / up;
+            return Edges{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        };
+        LocalView local;
+        local.outer = toLocal(Grown(view, margin));
+        local.inner = toLocal(Grown(view, -margin));
+        local.wellWithin = toLocal(Grown(wellInside, -margin));
+        return local;
+    }
+
+    // Whether the placed area overlaps the view, if that is certain.
+    Verdict Of(const Rect& area) const {
+        const float right = area.x + area.width, top = area.y + area.height;
+        if (right <= outer.left || area.x >= outer.right || top <= outer.bottom || area.y >= outer.top)
+            return Verdict::Outside;
+        if (area.x < inner.right && right > inner.left && area.y < inner.top && top > inner.bottom)
+            return Verdict::Overlaps;
+        return Verdict::Near;
+    }
+    // Whether it certainly lies well inside the view.
+    bool WellWithin(const Rect& area) const {
+        return area.x >= wellWithin.left && area.x + area.width <= wellWithin.right && area.y >= wellWithin.bottom &&
+               area.y + area.height <= wellWithin.top;
+    }
+
+private:
+    struct Edges {
+        float left, bottom, right, top;
+    };
+    Edges outer, inner, wellWithin;
+};
+
 }  // namespace
 
 Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrder(tiles.size()), texels(tiles.size()) {
@@ -97,6 +156,8 @@ Mesh::Mesh(std::vector<Tile> givenTiles) : tiles(std::move(givenTiles)), drawOrd
         chunks.back().fades |= tile.topOpacity != 1;
         areas.push_back(tile.area);
         colors.push_back(tile.color);
+        plainAreas &= std::isfinite(tile.area.x) && std::isfinite(tile.area.y) && std::isfinite(tile.area.width) &&
+                      std::isfinite(tile.area.height) && tile.area.width >= 0 && tile.area.height >= 0;
         bounds = i == 0 ? tile.area : Enclose(bounds, tile.area);
         subMeshCount = tile.subMesh + 1;
     }
@@ -117,12 +178,30 @@ void MeshRenderer::Draw(DrawList& list) {
     // not be placed one by one to learn it. The margin dwarfs what rounding the bounds can do.
     const Rect& view = list.View();
     const Rect wellInside = Grown(view, -1);
+    // Most chunks of a floor lie far outside the view, and most tiles of those across its edges, which their own
+    // space tells at once: only what lies near an edge is placed to learn it.
+    const std::optional<LocalView> local =
+        mesh->plainAreas ? LocalView::For(pose, view, wellInside, *mesh) : std::nullopt;
+    const auto seenAt = [&](uint32_t i) {
+        const Rect& area = mesh->areas[i];
+        if (local) {
+            const LocalView::Verdict verdict = local->Of(area);
+            if (verdict != LocalView::Verdict::Near) return verdict == LocalView::Verdict::Overlaps;
+        }
+        return pose.Apply(area).Overlaps(view);
+    };
 
     for (const Mesh::Chunk& chunk : mesh->chunks) {
-        const Rect placed = pose.Apply(chunk.bounds);
-        if (!placed.Overlaps(view)) continue;
-        const bool allSeen = placed.x >= wellInside.x && placed.y >= wellInside.y &&
-                             placed.Max().x <= wellInside.Max().x && placed.Max().y <= wellInside.Max().y;
+        bool allSeen = false;
+        if (local && local->Of(chunk.bounds) == LocalView::Verdict::Outside) continue;
+        if (local && local->WellWithin(chunk.bounds)) {
+            allSeen = true;
+        } else {
+            const Rect placed = pose.Apply(chunk.bounds);
+            if (!placed.Overlaps(view)) continue;
+            allSeen = placed.x >= wellInside.x && placed.y >= wellInside.y && placed.Max().x <= wellInside.Max().x &&
+                      placed.Max().y <= wellInside.Max().y;
+        }
         const auto subMesh = static_cast<size_t>(chunk.subMesh);
         const Material& shading = subMesh < materials.size() && materials[subMesh] ? *materials[subMesh] : material;
         const Texture& texture = shading.texture ? *shading.texture : Texture::White();
@@ -146,12 +225,15 @@ void MeshRenderer::Draw(DrawList& list) {
         };
         const uint32_t end = chunk.first + chunk.count;
         for (uint32_t i = chunk.first; i < end; ++i) {
-            const Mesh::Tile& tile = mesh->tiles[mesh->drawOrder[i]];
-            const bool seen = allSeen || pose.Apply(tile.area).Overlaps(view);
-            if (seen && tile.topOpacity == 1) continue;
+            const bool seen = allSeen || seenAt(i);
+            // A chunk that does not fade has no tile that fades.
+            if (seen && (!chunk.fades || mesh->tiles[mesh->drawOrder[i]].topOpacity == 1)) continue;
             writeRun(i);
             run = i + 1;
-            if (seen) list.AddQuad(FadingQuad(pose, tile, mesh->texels[i], tile.color * color));
+            if (seen) {
+                const Mesh::Tile& tile = mesh->tiles[mesh->drawOrder[i]];
+                list.AddQuad(FadingQuad(pose, tile, mesh->texels[i], tile.color * color));
+            }
         }
         writeRun(end);
     }

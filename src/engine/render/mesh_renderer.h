@@ -49,6 +49,8 @@ private:
     std::vector<Chunk> chunks;
     Rect bounds;
     int subMeshCount = 0;
+    // Every tile's area is finite and none has a negative size, so that a view can be told apart from it in this space.
+    bool plainAreas = true;
 };
 
 // Shows a mesh. However large it is, only the tiles in view cost anything.

@@ -219,6 +219,65 @@ TEST_F(DrawListTest, AMeshAcrossTheViewsEdgesDrawsEachTileInViewInItsTurn) {
     EXPECT_LT(drawn, tiles.size());
 }
 
+// A mesh that neither turns nor skews tells most of its tiles from the view in its own space. Tiles whose edges lie on
+// or a hair from the view's, under moved, scaled and mirrored meshes, fading and not, are drawn as by a mesh that
+// places every tile to test it (one with a tile of negative width, far off, is never told in its own space).
+TEST_F(DrawListTest, AMeshToldFromTheViewInItsOwnSpaceDrawsWhatPlacingEachTileDraws) {
+    frame.Build();
+    const CameraPass& pass = frame.Passes().front();
+    const Rect seen = pass.canvasScale > 0 ? pass.area : pass.view;
+    struct Placing {
+        Vec2 position, scale;
+    };
+    for (const Placing placing : {Placing{{0, 0}, {1, 1}}, Placing{{0.5f, -0.25f}, {2, -1}},
+                                  Placing{{-3, 2}, {-0.5f, 1.5f}}, Placing{{40, -24}, {-1, -1}}}) {
+        const FlatPose pose{placing.position, {placing.scale.x, 0}, {0, placing.scale.y}};
+        const auto toLocal = [&](Vec2 world) {
+            return Vec2((world.x - pose.origin.x) / pose.right.x, (world.y - pose.origin.y) / pose.up.y);
+        };
+        std::vector<Mesh::Tile> tiles;
+        const auto add = [&](Vec2 worldLow, Vec2 worldHigh, bool fades) {
+            const Vec2 a = toLocal(worldLow), b = toLocal(worldHigh);
+            const Rect area =
+                Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+            tiles.push_back({.area = area, .uv = {0, 0, 1, 1}, .topOpacity = fades ? 0.5f : 1});
+        };
+        // Across, on and a hair either side of each edge, and a few well inside.
+        int count = 0;
+        for (const float off : {-0.3f, -1e-4f, -1e-6f, 0.0f, 1e-6f, 1e-4f, 0.3f}) {
+            for (const float along : {0.2f, 0.5f, 0.8f}) {
+                const bool fades = ++count % 4 == 0;
+                const float x = seen.x + seen.width * along, y = seen.y + seen.height * along;
+                add({seen.x + off - 0.5f, y}, {seen.x + off, y + 0.25f}, fades);
+                add({seen.Max().x + off, y}, {seen.Max().x + off + 0.5f, y + 0.25f}, fades);
+                add({x, seen.y + off - 0.5f}, {x + 0.25f, seen.y + off}, fades);
+                add({x, seen.Max().y + off}, {x + 0.25f, seen.Max().y + off + 0.5f}, fades);
+                add({seen.x + off, y}, {seen.x + off, y + 0.25f}, fades);
+            }
+        }
+        for (int i = 0; i < 64; ++i)
+            add(seen.Min() + Vec2(i % 8 * 0.7f - 1, i / 8 * 0.5f - 1),
+                seen.Min() + Vec2(i % 8 * 0.7f - 0.6f, i / 8 * 0.5f - 0.7f), i % 5 == 0);
+
+        std::vector<DrawList> lists;
+        for (const float farWidth : {1.0f, -1.0f}) {
+            std::vector<Mesh::Tile> given = tiles;
+            given.push_back({.area = {toLocal(seen.Min()).x + 600, 0, farWidth, 1}, .uv = {0, 0, 1, 1}});
+            const auto renderer = MakeObjectWith<MeshRenderer>(placing.position);
+            renderer->Object().SetLocalScale(placing.scale);
+            renderer->mesh = std::make_shared<Mesh>(std::move(given));
+            frame.Build();
+            lists.push_back(frame.List());
+            renderer->Object().DestroyNow();
+        }
+        const std::string what = Format("at ({}, {}) scaled by ({}, {})", placing.position.x, placing.position.y,
+                                        placing.scale.x, placing.scale.y);
+        ExpectTheSame(lists[0], lists[1], what);
+        EXPECT_GT(lists[0].Vertices().size() / 4, 8u) << what;
+        EXPECT_LT(lists[0].Vertices().size() / 4, tiles.size() - 8) << what;
+    }
+}
+
 // A mesh draws its sub-meshes in turn, each chunk by chunk along its rows, and the tiles of a chunk in the order given,
 // however many tiles it has out of view and however far off they lie.
 TEST_F(DrawListTest, AMeshDrawsChunkByChunkAndEachChunksTilesInTheOrderGiven) {
