@@ -96,6 +96,9 @@ void RenderFrame::GatherRenderers() {
     screenRenderers.clear();
     // The settled ones are all of the world, and each camera finds those that it sees by place.
     RendererIndex::Settle();
+    // Renderers in a row are mostly of one sorting layer, whose fineness is asked once.
+    int layerRank = 0;
+    bool layerIsFine = SortingLayerId().IsFine();
     for (const auto* list : {&RendererIndex::Asked(), &RendererIndex::Moving()}) {
         for (Renderer* renderer : *list) {
             const Renderer::Surface surface = renderer->DrawsOn();
@@ -104,7 +107,11 @@ void RenderFrame::GatherRenderers() {
                 continue;
             }
             if (cameras.empty()) continue;
-            const bool fine = surface == Renderer::Surface::FineWorld || renderer->sortingLayer.IsFine();
+            if (renderer->sortingLayer.Rank() != layerRank) {
+                layerRank = renderer->sortingLayer.Rank();
+                layerIsFine = renderer->sortingLayer.IsFine();
+            }
+            const bool fine = surface == Renderer::Surface::FineWorld || layerIsFine;
             worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), fine, renderer});
         }
     }
