@@ -99,7 +99,7 @@ Figure& ColliderIndex::FigureToChange(Ticket ticket) {
     Entry& entry = entries[ticket.slot];
     if (entry.node >= 0) Changed(entry.filter.layer);
     // The first change since the last pass: what that pass saw is kept, as a change of group or kinds may need it.
-    if (entry.changedInPass != pass) {
+    if (!ChangedInThisPass(entry)) {
         entry.passGroup = entry.filter.group;
         entry.passKind = entry.filter.kind;
         entry.passSeeks = entry.filter.seeks;
@@ -115,20 +115,20 @@ Figure& ColliderIndex::FigureToChange(Ticket ticket) {
 
 bool ColliderIndex::MatteredInLastPass(const Entry& a, const Entry& b) const {
     const auto kind = [this](const Entry& entry) {
-        return entry.changedInPass == pass ? entry.passKind : entry.filter.kind;
+        return ChangedInThisPass(entry) ? entry.passKind : entry.filter.kind;
     };
     const auto seeks = [this](const Entry& entry) {
-        return entry.changedInPass == pass ? entry.passSeeks : entry.filter.seeks;
+        return ChangedInThisPass(entry) ? entry.passSeeks : entry.filter.seeks;
     };
     return Matters(kind(a), seeks(a), kind(b), seeks(b));
 }
 
 bool ColliderIndex::OverlappedInLastPass(const Entry& a, const Entry& b) const {
     const auto planted = [this](const Entry& entry) {
-        return entry.changedInPass == pass ? entry.passPlanted : entry.node >= 0;
+        return ChangedInThisPass(entry) ? entry.passPlanted : entry.node >= 0;
     };
     if (!planted(a) || !planted(b)) return false;
-    const auto kept = [this](const Entry& entry) { return entry.changedInPass == pass && entry.passShapeKept; };
+    const auto kept = [this](const Entry& entry) { return ChangedInThisPass(entry) && entry.passShapeKept; };
     if (kept(a) && kept(b)) return a.passShape.Overlaps(b.passShape);
     if (kept(a)) return b.figure.Overlaps(a.passShape);
     if (kept(b)) return a.figure.Overlaps(b.passShape);
@@ -138,7 +138,7 @@ bool ColliderIndex::OverlappedInLastPass(const Entry& a, const Entry& b) const {
 
 void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     Entry& entry = entries[ticket.slot];
-    entry.changedInPass = whereabouts[ticket.slot].changedInPass = pass;
+    whereabouts[ticket.slot].changedInPass = pass;
     if (entry.figure.IsEmpty()) return Uproot(entry);
     if (entry.node >= 0) Changed(entry.filter.layer);
 
@@ -160,7 +160,7 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     whereabouts[ticket.slot].group = filter.group;
     whereabouts[ticket.slot].kind = filter.kind;
     whereabouts[ticket.slot].seeks = filter.seeks;
-    entry.meets = LayerMatrix::Meeting(filter.layer);
+    whereabouts[ticket.slot].meets = LayerMatrix::Meeting(filter.layer);
     std::vector<Grove>& layerGroves = groves[filter.layer.Index()];
     const auto grove = std::ranges::find_if(layerGroves, [&filter](const Grove& each) {
         return each.group == filter.group && each.kind == filter.kind && each.seeks == filter.seeks;
@@ -175,7 +175,6 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     ++home.population;
     whereabouts[ticket.slot].room = entry.room;
     whereabouts[ticket.slot].planted = true;
-    entry.plantedInPass = pass;
     newcomers.push_back(ticket);
 }
 
@@ -220,7 +219,7 @@ void ColliderIndex::MeetNewNeighbours() {
         // The trees of its own group, and of the colliders whose contacts with it matter to neither side, are passed
         // over whole.
         found.clear();
-        for (auto left = entry.meets.Bits(); left != 0; left &= left - 1) {
+        for (auto left = whereabouts[ticket.slot].meets.Bits(); left != 0; left &= left - 1) {
             for (const Grove& grove : groves[std::countr_zero(left)]) {
                 if (grove.population > 0 && !Grouped(grove.group, entry.filter.group) &&
                     Matters(entry.filter.kind, entry.filter.seeks, grove.kind, grove.seeks))
@@ -268,7 +267,7 @@ bool ColliderIndex::Review(Neighbours& each, std::vector<Contact>& contacts) con
     const Entry& b = entries[pair.second.slot];
     bool near = true;
     if (changed) {
-        near = CanTrigger(a.filter, b.filter) && a.meets.Has(b.filter.layer);
+        near = CanTrigger(a.filter, b.filter) && here.meets.Has(b.filter.layer);
         const bool clear = near && KeepsClear(a, b);
         const bool touching = near && !clear && a.figure.Overlaps(b.figure);
         // Nor does a change of group end one.
@@ -289,7 +288,7 @@ bool ColliderIndex::KeepsClear(const Entry& a, const Entry& b) const {
     const Entry& many = aHasMore ? a : b;
     const Entry& other = aHasMore ? b : a;
     // Not worth it against a figure that moves.
-    if (many.figure.PieceCount() < 2 || many.changedInPass == pass) return false;
+    if (many.figure.PieceCount() < 2 || ChangedInThisPass(many)) return false;
     // A margin, so that no rounding in the tests of the shape itself can find what the room's test did not.
     constexpr float margin = 0.01f;
     const Vec2 low = other.room.min - Vec2(margin, margin), high = other.room.max + Vec2(margin, margin);

@@ -24,38 +24,39 @@ public:
     struct Filter {
         bool operator==(const Filter&) const = default;
 
-        Layer layer;
-        bool trigger = false;
+        // The pointer first, so that the small fields share the room after it.
         const Body* body = nullptr;
         uint32_t group = 0;  // Colliders of one group, other than 0, are never told of each other.
         // Its kind, as the index of its bit, and those whose contacts matter to its side: a pair of colliders that
         // seek neither's kind is never made.
-        uint8_t kind = 0;
         ColliderKinds::Mask seeks = ColliderKinds::all;
+        Layer layer;
+        bool trigger = false;
+        uint8_t kind = 0;
     };
 
-    struct Entry {
+    // Catching up with a moved collider reads and writes nearly all of its entry, so the entry fills three whole
+    // cache lines and no more. When it last changed is kept in its whereabouts alone.
+    struct alignas(64) Entry {
         Collider* collider = nullptr;
         uint32_t serial = 0;
-        uint32_t changedInPass = 0;
-        Filter filter;
-        LayerMask meets;  // The layers that the filter's layer makes contact with.
         int node = -1;
-        int grove = -1;              // Of the filter's layer, while it has a node.
-        uint32_t plantedInPass = 0;  // When it was last given a room.
-        Extent room;
-        Vec2 center;
-        Figure figure;
+        Filter filter;
+        int grove = -1;  // Of the filter's layer, while it has a node.
         // The group, the kinds and, for a figure of one piece, the shape that the last pass saw, the shape kept only
         // for a collider that some pairs may be kept apart from, once it changes: a pair that a change of group or of
         // kinds brings back is taken up as it stood then.
         uint32_t passGroup = 0;
-        uint8_t passKind = 0;
         ColliderKinds::Mask passSeeks = ColliderKinds::all;
+        uint8_t passKind = 0;
         bool passPlanted = false, passShapeKept = false;
         bool passManyPieces = false;  // Whether its figure had many pieces at the last pass.
+        Vec2 center;
+        Extent room;
+        Figure figure;
         Convex passShape;
     };
+    static_assert(sizeof(Entry) == 192);
 
     Ticket Add(Collider& collider);
     void Remove(Ticket ticket);
@@ -132,16 +133,20 @@ private:
         uint32_t changedInPass = 0;
         uint32_t group = 0;
         ColliderKinds::Mask seeks = ColliderKinds::all;
+        LayerMask meets;  // The layers that the filter's layer makes contact with.
         uint8_t kind = 0;
         bool planted = false, trigger = false;
     };
+    static_assert(sizeof(Whereabouts) == 48);
 
+    int SlotOf(const Entry& entry) const { return static_cast<int>(&entry - entries.data()); }
     void Uproot(Entry& entry);
     // Each change takes the next number, so the latest of several layers changes with any of them.
     void Changed(Layer layer) { changes[layer.Index()] = ++lastChange; }
     // What the last pass knew of a collider.
+    bool ChangedInThisPass(const Entry& entry) const { return whereabouts[SlotOf(entry)].changedInPass == pass; }
     uint32_t GroupInLastPass(const Entry& entry) const {
-        return entry.changedInPass == pass ? entry.passGroup : entry.filter.group;
+        return ChangedInThisPass(entry) ? entry.passGroup : entry.filter.group;
     }
     bool MatteredInLastPass(const Entry& a, const Entry& b) const;
     bool OverlappedInLastPass(const Entry& a, const Entry& b) const;

@@ -97,8 +97,12 @@ void PhysicsWorld::CatchUpWith(Collider& collider) {
     }
     Figure& figure = index.FigureToChange(collider.ticket);
     collider.Shape(figure, collider.ShapePlacement());
-    index.Update(collider.ticket, {collider.Object().GetLayer(), collider.trigger, collider.body, collider.group,
-                                   collider.kind, Seeking(collider)});
+    index.Update(collider.ticket, {.body = collider.body,
+                                   .group = collider.group,
+                                   .seeks = Seeking(collider),
+                                   .layer = collider.Object().GetLayer(),
+                                   .trigger = collider.trigger,
+                                   .kind = collider.kind});
     if (!collider.trigger) {
         solver.Update(collider, figure);
     } else if (collider.reshaped) {
