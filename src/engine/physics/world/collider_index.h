@@ -5,6 +5,7 @@
 #include <bit>
 #include <vector>
 
+#include "engine/base/ask_ahead.h"
 #include "engine/physics/collider_kinds.h"
 #include "engine/physics/geometry/extent_tree.h"
 #include "engine/physics/geometry/figure.h"
@@ -65,6 +66,11 @@ public:
         return entries[ticket.slot].serial == ticket.serial ? entries[ticket.slot].collider : nullptr;
     }
     const Entry& At(int slot) const { return entries[slot]; }
+    // Asks for the memory of a collider's entry and whereabouts, which catching up with its move reads, ahead of that.
+    void AskAheadFor(int slot) const {
+        AskAhead(&entries[slot]);
+        AskAhead(&whereabouts[slot]);
+    }
 
     const Figure& FigureOf(Ticket ticket) const { return entries[ticket.slot].figure; }
     // To be changed in place, then given to Update.

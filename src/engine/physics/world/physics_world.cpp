@@ -68,12 +68,13 @@ void PhysicsWorld::RelinkColliders(const SceneObject& root) {
 }
 
 ColliderIndex& PhysicsWorld::CurrentIndex() {
-    // The colliders that moved lie all over memory. Each one asks early for the entry of one further on, and for the
-    // collider and the three lines of its object that catching up reads of one nearer, from where the queue noted
-    // them: asked for through the entry, each had to wait for the one before it, so that the waits added up.
+    // The colliders that moved lie all over memory. Each one asks early for the index's entry and whereabouts of one
+    // further on, and for the collider and the three lines of its object that catching up reads of one nearer, from
+    // where the queue noted them: asked for through the entry, each had to wait for the one before it, so that the
+    // waits added up.
     constexpr size_t entryAhead = 8, colliderAhead = 4;
     for (size_t i = 0; i < queue.size(); ++i) {
-        if (i + entryAhead < queue.size()) AskAhead(&index.At(queue[i + entryAhead].ticket.slot));
+        if (i + entryAhead < queue.size()) index.AskAheadFor(queue[i + entryAhead].ticket.slot);
         if (i + colliderAhead < queue.size()) {
             const Queued& later = queue[i + colliderAhead];
             __builtin_prefetch(later.collider);
