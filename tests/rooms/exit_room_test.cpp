@@ -3,10 +3,12 @@
 #include "bosses/mini_boss.h"
 #include "core/core.h"
 #include "enemies/enemy.h"
+#include "engine/input/input_feed.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
+#include "game/flow/party.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/minimap.h"
@@ -48,7 +50,8 @@ protected:
     }
 
     // The first floor, its exit room not yet found, with an unhurt player held west of it and a teleporter beyond the
-    // screen's right edge, in the rows of the corner map: `On` walks the player on towards it at 10 units a second.
+    // screen's right edge, in the rows of the corner map: `On` walks the player on towards it at 10 units a second,
+    // looking at each frame as it ended, the player where the frame left it: what stands in the way may push it back.
     struct PastTheCornerMap {
         Ref<Player> player;
         Ref<CameraController> camera;
@@ -57,9 +60,9 @@ protected:
         void On(float seconds, const std::function<void()>& eachFrame) {
             std::ignore = RunUntil(
                 [&] {
+                    eachFrame();
                     at += Vec2(10, 0) * Time::Delta();
                     player->SetPosition(at);
-                    eachFrame();
                     return false;
                 },
                 seconds);
@@ -234,14 +237,16 @@ TEST_F(ExitRoomTest, AWayFoundUnderTheInterfaceOpensOnlyWhereItIsClear) {
 // A player walks towards a teleporter that stands beyond the screen's right edge, in the rows of the corner map, where
 // the pause button, the map and the on-screen buttons leave no gap: the camera holds it off the screen as long as the
 // player allows, and then carries it in no faster than a rush, where it used to ease towards where it would rather
-// stand by a tenth of the way in a frame, a unit and a half.
+// stand by a tenth of the way in a frame, a unit and a half. The walk goes on until the way has come in, and the view
+// is measured against where the player stood, not where it was sent: run after other tests on this floor, the walk
+// meets what pushes the player back, which the view follows.
 TEST_F(ExitRoomTest, AWayComingOnPastTheCornerMapIsCarriedInNoFasterThanARush) {
     PastTheCornerMap walk = TowardsAWayPastTheCornerMap();
     ASSERT_TRUE(walk.camera);
     // The most units a second by which the view moved against the player.
     float fastest = 0;
     std::optional<Vec2> last;
-    walk.On(1.5f, [&] {
+    walk.On(2.5f, [&] {
         const Vec2 standOff = walk.camera->Position() - walk.player->Position();
         if (last) fastest = std::max(fastest, Distance(standOff, *last) / Time::Delta());
         last = standOff;
@@ -269,6 +274,51 @@ TEST_F(ExitRoomTest, AWayCarriedInPastTheOnScreenButtonsIsCarriedAcrossThemWitho
         if (onScreen && Hidden(walk.place)) ++under;
     });
     EXPECT_LE(under, 10) << "frames in which the way stood under the interface on the screen";
+}
+
+// Two players on one device walk down a hallway towards a teleporter that lies below the screen and aside, the partner
+// above: it comes in under the bar of arcana. The camera, which cannot hold it below the screen any longer, takes it
+// out over the bar as fast as a rush, where it panned there at a walk with the teleporter under the bar all the while.
+TEST_F(ExitRoomTest, AWayComingInUnderTheBarBelowTwoPlayersIsTakenOutOfItAtOnce) {
+    EnterScene("Fire");
+    if (!GameController::ActivePlayer(0)) SpawnPlayer();
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    if (!GameController::ActivePlayer(1)) Party::Join(&partnerPad);
+    const Ref<Player> first(GameController::ActivePlayer(0)), second(GameController::ActivePlayer(1));
+    ASSERT_TRUE(first && second);
+    for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
+        if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
+    }
+    const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
+    ASSERT_TRUE(handler && CameraController::Instance());
+    const Vec2 place = handler->Position() + Vec2(-3.5f, 4);
+    Vec2 at = place + Vec2(4, 11);
+    const auto walk = [&](float seconds, Vec2 velocity, const std::function<void()>& eachFrame) {
+        std::ignore = RunUntil(
+            [&] {
+                eachFrame();
+                at += velocity * Time::Delta();
+                for (const auto& [player, above] : {std::pair(first, 0.0f), {second, 4.5f}}) {
+                    player->health->invulnerable = true;
+                    player->SetPosition(at + Vec2(0, above));
+                }
+                return false;
+            },
+            seconds);
+    };
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    walk(1, {}, [] {});
+    const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+    portal->targetLocation = place + Vec2(0, 40);
+    // The frames from the first in which it stood under the interface to the first in which it stood clear again.
+    int under = 0;
+    bool out = false;
+    walk(1.8f, {0, -5}, [&] {
+        if (Hidden(place) && !out) ++under;
+        out = out || (under > 0 && !Hidden(place));
+    });
+    EXPECT_GT(under, 0) << "the way never came in under the bar";
+    EXPECT_LE(under, 6) << "frames in which the way stood under the interface as it came in";
 }
 
 TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhile) {

@@ -66,8 +66,10 @@ constexpr float hudPushSpeed = 40, hudPanSpeed = 16;
 // the camera would rather stand to be taken over the one that it heads for, so that it does not waver between two.
 constexpr float wayAside = 4;
 constexpr float switchMargin = 0.25f;
-// A way under a part of the interface this many units from clear is taken out of it first.
-constexpr float shortWayOut = 1.5f;
+// A way under a part of the interface this many units from clear is taken out of it first, at the speed of a rush: as
+// far as the camera would stand off for it, so that one that the players' walk carries in under the bar, where it can
+// no longer be held below the screen, is not panned out of it at a walk.
+constexpr float shortWayOut = wayAside;
 
 // The tops of the walls below `feet`, in world units, column by column across the stretch of floor from `left` to
 // `right` on which it stands, as far as they lie within `edgeReach` down: each run of one height as one, and a doorway
