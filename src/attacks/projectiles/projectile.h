@@ -204,6 +204,7 @@ private:
     // to, as long as nothing else listens to what they touch.
     void KeepToItsSide();
     uint32_t SideGroup();
+    bool AttackHearsWallCollider(const Attack& attack, const Collider& walls);
     bool ListenersStandAsChecked();
     void TradeDamage(Projectile& other);
     Routine TimedIgnoreWalls(float seconds);
@@ -236,6 +237,12 @@ private:
     };
     ListenersSeen listenersSeen;
     bool onlyItsOwnListen = false;
+    // Whether the hit box's attack hears the wall collider's contacts, for that pair of their instance numbers.
+    struct AttackHearsSeen {
+        std::pair<int, int> pair{};
+        bool hears = false;
+    };
+    AttackHearsSeen attackHearsSeen;
     ObjectList targetsHitList;
 };
 

@@ -160,13 +160,25 @@ void Projectile::KeepToItsSide() {
     }
     if (walls) {
         walls->SetGroup(group);
-        // An attack on the wall collider's object, or on this one, would read its contacts too.
-        const bool attackHears = attack && (&attack->Object() == &walls->Object() || &attack->Object() == &Object());
+        const bool attackHears = attack && AttackHearsWallCollider(*attack, *walls);
         ColliderKinds::Tell(*walls, shotParts,
                             group == 0
                                 ? ColliderKinds::all
                                 : FeltByWallDetectors() | shotParts | (attackHears ? struck : ColliderKinds::plain));
     }
+}
+
+// An attack on the wall collider's object, or on this one, would read its contacts too. A component keeps its object,
+// so the answer stands for as long as the hit box and the wall collider are the same ones, and a step that finds them
+// so reads nothing of the attack for it.
+bool Projectile::AttackHearsWallCollider(const Attack& attack, const Collider& walls) {
+    // The numbers kept in the references, so that asking reads neither component.
+    const std::pair<int, int> pair{attackBox.InstanceId(), wallCollider.InstanceId()};
+    if (pair != attackHearsSeen.pair) {
+        attackHearsSeen.pair = pair;
+        attackHearsSeen.hears = &attack.Object() == &walls.Object() || &attack.Object() == &Object();
+    }
+    return attackHearsSeen.hears;
 }
 
 uint32_t Projectile::SideGroup() {

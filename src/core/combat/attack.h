@@ -59,9 +59,10 @@ public:
     int AttackerObjID() const { return attackerObjID != 0 ? attackerObjID : Object().InstanceId(); }
     void SetAttackerObjID(int value) { attackerObjID = value; }
 
+    // The record and the collider side by side: a projectile reads both at every step.
     Shared<AttackInfo> atkInfo;
-    Shared<StatData> statData;
     Ref<Collider> collider;
+    Shared<StatData> statData;
     std::string attackerName;
     // The instance numbers of collider objects that it passes over. Attacks may share one list.
     Shared<std::vector<int>> ignoreTargetsList = Shared<std::vector<int>>::Make();
