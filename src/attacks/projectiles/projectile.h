@@ -28,6 +28,63 @@ class StatData;
 //
 // The timers and the clash damage are taken in Start, so a creator may change anything until then.
 class Projectile : public Component {
+    // What each physics step and each frame of a flight reads comes first, from the room that the component's own
+    // fields leave on its first cache line to the end of its third: with thousands of shots in flight none of it is
+    // still in the caches from the step before, and each line more is a wait more for every shot. The template sets the
+    // first three and the way and speed, Awake finds the three references, and the rest is the flight's own.
+public:
+    bool updateVelocity = true;
+    bool pointTowardMoveVector = false;  // It is hidden until it has turned.
+    bool rotation = false;               // Spins the sprite.
+    bool flagForReset = false;
+    bool boomerangReturning = false;
+    Ref<Attack> attackBox;
+    Ref<Collider> wallCollider;
+    Ref<Body> rigidbody2D;
+    Vec2 moveVector;
+    float moveSpeed = 1;
+    int flyStopwatchID = noTimer;
+    bool isPointedAtMoveVector = false;  // Clear it to make it turn again.
+    bool shootAnnounced = false;
+
+protected:
+    int lifeStopwatchID = noTimer;
+
+private:
+    bool visualsOn = true;
+    bool destroyed = false;
+    // Whether only its own components hear its colliders' contacts, as they stood when it last looked
+    // (`listenersSeen`).
+    bool onlyItsOwnListen = false;
+    // Whether the hit box's attack lies on the wall collider's object or on this one, and so hears the wall collider's
+    // contacts too: a component keeps its object, so this holds while `listenersSeen` names the same two.
+    bool attackHearsWalls = false;
+    // Whether the hit box or the wall collider lies elsewhere than below its object, with a stamp of its own kept in
+    // `apartStamps`.
+    bool listenersApart = false;
+    // What it last found of its side in its hit box's record, its category's group and the kinds that it strikes,
+    // which hold while the record is the same one and nothing noted of records has changed since
+    // (AttackInfo::SideChanges): a step that finds them so reads none of the record.
+    struct SideSeen {
+        // Held so that no other record takes the place of this one in memory meanwhile.
+        std::weak_ptr<AttackInfo> record;
+        const AttackInfo* recordAt = nullptr;
+        uint64_t sideChanges = 0;
+        uint32_t kindsNamed = 0;
+        uint32_t group = 0;
+        ColliderKinds::Mask struck = ColliderKinds::all;
+    };
+    SideSeen sideSeen;
+    // The objects whose contacts it is told, as they were when it last looked for other listeners: its own object, its
+    // hit box's and its wall collider's. Its own object's stamp covers those below it, which the other two mostly are,
+    // so that asking again whether they changed reads neither of them.
+    struct ListenersSeen {
+        bool operator==(const ListenersSeen&) const = default;
+        uint64_t treeStamp = 0;
+        int attackBoxId = 0, wallColliderId = 0;
+    };
+    ListenersSeen listenersSeen;
+
 public:
     // What is left of a clash must be at least this much for its projectile to fly on.
     static constexpr int minCollisionDiff = 10;
@@ -93,15 +150,9 @@ public:
 
     Ref<SceneObject> parentObject;  // The thrower.
     Ref<Entity> parentEntity;
-    Vec2 moveVector;
-    float moveSpeed = 1;
     float flyTime = 1;
     float lifeTime = 10;  // Bounds everything, a boomerang's way back included.
-    bool updateVelocity = true;
-
-    bool pointTowardMoveVector = false;  // It is hidden until it has turned.
     bool flipPointTowardMoveVector = false;
-    bool rotation = false;  // Spins the sprite.
     float rotationsPerSecond = 1;
 
     bool disableOnHit = true;
@@ -132,24 +183,16 @@ public:
 
     // -- Found in Awake
 
-    Ref<Body> rigidbody2D;
     Ref<Animator> anim;
-    Ref<Attack> attackBox;
     Ref<SceneObject> projectileSprite;
     Ref<SpriteRenderer> projectileSpriteRenderer;
     Ref<SceneObject> projectileLight;
-    Ref<Collider> wallCollider;
     Ref<ParticleSystem> trail;  // The child "Trail", which is left to fade when the projectile is destroyed.
     float thickness = 0;        // The wall collider's radius or width.
 
     // -- State
 
-    int flyStopwatchID = noTimer;
-    bool flagForReset = false;
     bool forcedReturn = false;
-    bool boomerangReturning = false;
-    bool isPointedAtMoveVector = false;  // Clear it to make it turn again.
-    bool shootAnnounced = false;
     Vec3 rotationVector;  // The sprite's spin, in degrees a second.
     TargetInfo nextTargetInfo;
     int calculatedDamage = 0;  // Its strength in a clash.
@@ -181,7 +224,6 @@ protected:
     virtual bool MeetsItsOwnSide() const { return false; }
     void OffsetSortingLayer() const;
 
-    int lifeStopwatchID = noTimer;
     int ricochetCounter = 0;
     int calcDamageActual = 0;  // What a clash has left of the hit damage.
     int calcDamageDiff = 0;
@@ -204,45 +246,14 @@ private:
     // to, as long as nothing else listens to what they touch.
     void KeepToItsSide();
     uint32_t SideGroup();
-    bool AttackHearsWallCollider(const Attack& attack, const Collider& walls);
+    const SideSeen& SideOf(const Shared<AttackInfo>& record);
+    // Whether its colliders' listeners are as they were when it last looked; if not, it notes them as they are now.
     bool ListenersStandAsChecked();
     void TradeDamage(Projectile& other);
     Routine TimedIgnoreWalls(float seconds);
 
-    bool visualsOn = true;
-    bool destroyed = false;
-    // What it last found of its side in its hit box's record, its category's group and the kinds that it strikes,
-    // which hold while the record is the same one and nothing noted of records has changed since
-    // (AttackInfo::SideChanges): a step that finds them so reads none of the record.
-    struct SideSeen {
-        // Held so that no other record takes the place of this one in memory meanwhile.
-        std::weak_ptr<AttackInfo> record;
-        const AttackInfo* recordAt = nullptr;
-        uint64_t sideChanges = 0;
-        uint32_t kindsNamed = 0;
-        uint32_t group = 0;
-        ColliderKinds::Mask struck = ColliderKinds::all;
-    };
-    const SideSeen& SideOf(const Shared<AttackInfo>& record);
-    SideSeen sideSeen;
-    // The objects whose contacts it is told, as they were when it last looked for other listeners: its own object, its
-    // hit box's and its wall collider's. Its own object's stamp covers those below it, which the other two mostly are,
-    // so that asking again whether they changed reads neither of them.
-    struct ListenersSeen {
-        bool operator==(const ListenersSeen&) const = default;
-        uint64_t treeStamp = 0;
-        int attackBoxId = 0, wallColliderId = 0;
-        // Their own stamps, for those that are not below its object, or 0.
-        std::array<uint64_t, 2> apartStamps{};
-    };
-    ListenersSeen listenersSeen;
-    bool onlyItsOwnListen = false;
-    // Whether the hit box's attack hears the wall collider's contacts, for that pair of their instance numbers.
-    struct AttackHearsSeen {
-        std::pair<int, int> pair{};
-        bool hears = false;
-    };
-    AttackHearsSeen attackHearsSeen;
+    // Of the two in `listenersSeen`, while `listenersApart`.
+    std::array<uint64_t, 2> apartStamps{};
     ObjectList targetsHitList;
 };
 

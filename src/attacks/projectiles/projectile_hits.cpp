@@ -160,25 +160,12 @@ void Projectile::KeepToItsSide() {
     }
     if (walls) {
         walls->SetGroup(group);
-        const bool attackHears = attack && AttackHearsWallCollider(*attack, *walls);
-        ColliderKinds::Tell(*walls, shotParts,
-                            group == 0
-                                ? ColliderKinds::all
-                                : FeltByWallDetectors() | shotParts | (attackHears ? struck : ColliderKinds::plain));
+        // A group other than 0 also says that the listeners were looked at, and so whether the attack hears the walls.
+        ColliderKinds::Tell(
+            *walls, shotParts,
+            group == 0 ? ColliderKinds::all
+                       : FeltByWallDetectors() | shotParts | (attackHearsWalls ? struck : ColliderKinds::plain));
     }
-}
-
-// An attack on the wall collider's object, or on this one, would read its contacts too. A component keeps its object,
-// so the answer stands for as long as the hit box and the wall collider are the same ones, and a step that finds them
-// so reads nothing of the attack for it.
-bool Projectile::AttackHearsWallCollider(const Attack& attack, const Collider& walls) {
-    // The numbers kept in the references, so that asking reads neither component.
-    const std::pair<int, int> pair{attackBox.InstanceId(), wallCollider.InstanceId()};
-    if (pair != attackHearsSeen.pair) {
-        attackHearsSeen.pair = pair;
-        attackHearsSeen.hears = &attack.Object() == &walls.Object() || &attack.Object() == &Object();
-    }
-    return attackHearsSeen.hears;
 }
 
 uint32_t Projectile::SideGroup() {
@@ -226,17 +213,25 @@ const Projectile::SideSeen& Projectile::SideOf(const Shared<AttackInfo>& record)
 }
 
 bool Projectile::ListenersStandAsChecked() {
-    ListenersSeen seen{Object().ComponentsStamp(), attackBox.InstanceId(),
-                       wallCollider ? wallCollider.InstanceId() : 0};
+    const ListenersSeen seen{Object().ComponentsStamp(), attackBox.InstanceId(),
+                             wallCollider ? wallCollider.InstanceId() : 0};
     // A component keeps its object, so the same hit box and wall collider under an object whose stamp stands are as
     // they were. Only one that lies elsewhere has its own object read.
-    if (seen == listenersSeen) return true;
+    if (seen == listenersSeen && !listenersApart) return true;
     const std::array<const Component*, 2> others = {attackBox.Get(), wallCollider.Get()};
+    std::array<uint64_t, 2> apart{};
     for (size_t i = 0; i < others.size(); ++i) {
-        if (others[i] && !others[i]->Object().IsUnder(Object()))
-            seen.apartStamps[i] = others[i]->Object().ComponentsStamp();
+        if (others[i] && !others[i]->Object().IsUnder(Object())) apart[i] = others[i]->Object().ComponentsStamp();
     }
-    return std::exchange(listenersSeen, seen) == seen;
+    const bool same = seen == listenersSeen && apart == apartStamps;
+    if (seen.attackBoxId != listenersSeen.attackBoxId || seen.wallColliderId != listenersSeen.wallColliderId) {
+        const SceneObject& attackPlace = attackBox->Object();
+        attackHearsWalls = wallCollider && (&attackPlace == &wallCollider->Object() || &attackPlace == &Object());
+    }
+    listenersSeen = seen;
+    apartStamps = apart;
+    listenersApart = apart != std::array<uint64_t, 2>{};
+    return same;
 }
 
 bool Projectile::ClashesWith(const Projectile& other) const {
