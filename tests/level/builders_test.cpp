@@ -121,6 +121,13 @@ TEST_F(Paths, ARouteGoesRoundWallsAndOutlivesOtherRequests) {
     EXPECT_EQ(at, secondBay);
 }
 
+// The searches keep what the links they cast found, and a wall raised since is seen by the next one.
+TEST_F(Paths, AWallThatClosesTheGapEndsTheRouteThroughIt) {
+    ASSERT_TRUE(Pathfinder::GetPath(Pathfinder::nodeMap, firstBay, secondBay, ChaosCollisions::layerAll));
+    MakeSolid<BoxCollider>("Gate", {11, -14}, "Wall")->SetSize({2, 5});
+    EXPECT_FALSE(Pathfinder::GetPath(Pathfinder::nodeMap, firstBay, secondBay, ChaosCollisions::layerAll));
+}
+
 TEST_F(Paths, OnlyTheCrossingMapLeadsOverAPit) {
     EXPECT_FALSE(Pathfinder::GetPath(Pathfinder::nodeMap, firstBay, thirdBay, ChaosCollisions::layerAll));
     EXPECT_TRUE(Pathfinder::GetPath(Pathfinder::connectedNodeMap, firstBay, thirdBay, ChaosCollisions::layerAllWall));

@@ -1,6 +1,7 @@
 #include "level/pathfinding/pathfinder.h"
 
 #include "core/collisions.h"
+#include "core/kept_lines.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/still_layers.h"
 #include "level/grid/tile_grid.h"
@@ -19,6 +20,11 @@ constexpr int maxScalingValue = 2;
 constexpr size_t mergesPerFrame = 128, pitLinksPerFrame = 128;
 // The tests of links and of open squares are spread over frames too, so that the loading screen never stalls.
 constexpr size_t prunesPerFrame = 1024, coarseningsPerFrame = 1024;
+
+// The links that the searches for a way have cast: the nodes stand where they stand, so a roaming or fleeing enemy's
+// search asks of many of the links that the searches before it asked of, and while the walls on its layers stay as
+// they were, their answers hold.
+constinit KeptLines<13> clearLinks;
 
 bool InSight(Vec2 from, Vec2 to, LayerMask layers) {
     return Distance(from, to) <= Pathfinder::maxDistBetweenNodes && Physics::LineIsClear(from, to, layers);
@@ -210,7 +216,7 @@ public:
             open.erase(best);
             for (Node* next : current->connectedNodes) {
                 if (IsClosed(*next) || !Improves(*next)) continue;
-                if (Physics::LineIsClear(current->coordinate, next->coordinate, layers)) Consider(*next);
+                if (clearLinks.IsClear(current->coordinate, next->coordinate, layers)) Consider(*next);
             }
         }
         return nullptr;
