@@ -279,6 +279,7 @@ TEST_F(ExitRoomTest, AWayCarriedInPastTheOnScreenButtonsIsCarriedAcrossThemWitho
 // Two players on one device walk down a hallway towards a teleporter that lies below the screen and aside, the partner
 // above: it comes in under the bar of arcana. The camera, which cannot hold it below the screen any longer, takes it
 // out over the bar as fast as a rush, where it panned there at a walk with the teleporter under the bar all the while.
+// The floor is built afresh for each test, and a pit may lie on the partner's way: the two are kept from falling.
 TEST_F(ExitRoomTest, AWayComingInUnderTheBarBelowTwoPlayersIsTakenOutOfItAtOnce) {
     EnterScene("Fire");
     if (!GameController::ActivePlayer(0)) SpawnPlayer();
@@ -291,6 +292,7 @@ TEST_F(ExitRoomTest, AWayComingInUnderTheBarBelowTwoPlayersIsTakenOutOfItAtOnce)
     }
     const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
     ASSERT_TRUE(handler && CameraController::Instance());
+    Party::SetHoldsAtExit(true);
     const Vec2 place = handler->Position() + Vec2(-3.5f, 4);
     Vec2 at = place + Vec2(4, 11);
     const auto walk = [&](float seconds, Vec2 velocity, const std::function<void()>& eachFrame) {
@@ -317,6 +319,7 @@ TEST_F(ExitRoomTest, AWayComingInUnderTheBarBelowTwoPlayersIsTakenOutOfItAtOnce)
         if (Hidden(place) && !out) ++under;
         out = out || (under > 0 && !Hidden(place));
     });
+    Party::SetHoldsAtExit(false);
     EXPECT_GT(under, 0) << "the way never came in under the bar";
     EXPECT_LE(under, 6) << "frames in which the way stood under the interface as it came in";
 }

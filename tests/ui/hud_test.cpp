@@ -194,6 +194,55 @@ TEST_F(Hud, TwoPlayersOnOneScreenWhoPartUpAndDownWidenTheViewToStayClearOfTheInt
     EXPECT_NEAR(view->size, CameraController::originalCameraSize, 0.01f);
 }
 
+// A view widened for two players on one screen eases back and never jumps: once the two no longer share the screen, as
+// after a return to the title, it starts afresh the next time they do, where it showed at once as wide as it was left;
+// and as one of them falls it narrows back as it would were they to close up, where it snapped to its own size.
+TEST_F(Hud, AViewWidenedForTwoNeverJumps) {
+    const Ref<Player> first = SpawnPlayer();
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> second = &Party::Join(&partnerPad);
+    RunFrames(2);
+    const Ref<Camera> view = CameraController::Instance()->Get<Camera>();
+    const float own = CameraController::originalCameraSize;
+    const auto widen = [&] {
+        first->SetPosition({});
+        second->SetPosition({});
+        InputFeed::VirtualPad().SetLeftStick({0, -1});
+        partnerPad.SetLeftStick({0, 1});
+        RunSeconds(3);
+        InputFeed::VirtualPad().SetLeftStick({});
+        partnerPad.SetLeftStick({});
+        return view->size > own * 1.05f;
+    };
+    // The most by which the view's size changed in one frame over that time, as a share of its own size.
+    const auto mostStep = [&](float seconds) {
+        float most = 0, last = view->size;
+        std::ignore = RunUntil(
+            [&] {
+                most = std::max(most, std::abs(view->size - last) / own);
+                last = view->size;
+                return false;
+            },
+            seconds);
+        return most;
+    };
+
+    ASSERT_TRUE(widen()) << "the view did not widen";
+    GameController::coopOn = false;  // as the title leaves it
+    RunFrames(3);
+    first->SetPosition({});
+    second->SetPosition({});
+    GameController::coopOn = true;
+    EXPECT_LE(mostStep(1), 0.03f) << "as two came to share the screen again";
+
+    ASSERT_TRUE(widen()) << "the view did not widen again";
+    second->health->SetCurrentHealthValue(0);
+    second->fsm->ChangeState("Dead");
+    EXPECT_LE(mostStep(1), 0.03f) << "as one fell";
+    RunSeconds(2);
+    EXPECT_NEAR(view->size, own, own * 0.02f) << "the view did not narrow back";
+}
+
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard
 // shows the bar of arcana slots.
 // Two screens over the interface of play: it shows again only once both have closed, whichever closes first and

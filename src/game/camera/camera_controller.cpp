@@ -313,8 +313,13 @@ void CameraController::Update() {
     if (overrideCameraUpdate) return;
     Get<Camera>()->size = originalCameraSize;
     // Duellists keep each other in view, however far apart they stand, and two players who share this screen are
-    // held within it.
-    if (Globals::IsPvPScene() || (GameController::coopOn && !BattleServerManager::IsNetworked())) LockP1AndP2();
+    // held within it. A view widened for two who shared it starts afresh the next time two share it, as after a
+    // return to the title, rather than showing at once as wide as it was left.
+    if (Globals::IsPvPScene() || (GameController::coopOn && !BattleServerManager::IsNetworked())) {
+        LockP1AndP2();
+    } else {
+        twoOnOneWidening = 1;
+    }
     if (disablePlayerTracking) {
         if (lockToSpawnPos) SetPosition(spawnPos);
     } else if (GameController::GetAlivePlayerCount() > 0) {
@@ -661,14 +666,17 @@ void CameraController::LockP1AndP2() {
     }
     // Within that leash, where the panels at the screen's top and foot leave too little between them for both, the
     // view widens by as much as holds them clear of the interface, and narrows back as they close up. Only two who
-    // stand can be held apart so: a fallen one's ghost keeps to its partner.
-    if (camera->PixelsPerUnit() <= 0 || GameController::PlayerIsDead()) {
+    // stand can be held apart so: a fallen one's ghost keeps to its partner, and the view narrows back as it would
+    // were they to close up, rather than all at once as the one falls.
+    if (camera->PixelsPerUnit() <= 0) {
         twoOnOneWidening = 1;
         return;
     }
-    const Bodies bodies = BodiesOnScreen(Position(), false);
-    const float wanted =
-        std::min(WideningFor(bodies.players, hudClearanceMargin * camera->PixelsPerUnit()), mostWidening);
+    const float wanted = GameController::PlayerIsDead()
+                             ? 1
+                             : std::min(WideningFor(BodiesOnScreen(Position(), false).players,
+                                                    hudClearanceMargin * camera->PixelsPerUnit()),
+                                        mostWidening);
     const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
     twoOnOneWidening = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, Time::UnscaledDelta() * rate));
     camera->size = originalCameraSize * twoOnOneWidening;
