@@ -102,11 +102,63 @@ struct Solid {
 
 bool InOrder(const Contact& a, const Contact& b) { return a.pair < b.pair; }
 
+// Box2D keeps its bodies in a list, newest first, that each step walks four times whatever part a body takes, and lets
+// a body in only at its head. The list's links are its own, reached the one way that the language leaves open: a
+// pointer to a member named in an explicit instantiation, where access is not checked.
+template <class Link, typename Link::Type member>
+struct Reach {
+    friend typename Link::Type Member(Link) { return member; }
+};
+struct FirstBody {
+    using Type = b2Body* b2World::*;
+    friend Type Member(FirstBody);
+};
+struct BodyCount {
+    using Type = int32 b2World::*;
+    friend Type Member(BodyCount);
+};
+struct PreviousBody {
+    using Type = b2Body* b2Body::*;
+    friend Type Member(PreviousBody);
+};
+struct NextBody {
+    using Type = b2Body* b2Body::*;
+    friend Type Member(NextBody);
+};
+template struct Reach<FirstBody, &b2World::m_bodyList>;
+template struct Reach<BodyCount, &b2World::m_bodyCount>;
+template struct Reach<PreviousBody, &b2Body::m_prev>;
+template struct Reach<NextBody, &b2Body::m_next>;
+
+// Takes a body off its world's list, which no step then walks. It must touch nothing, hold no fixture and be switched
+// off.
+void Unlink(b2World& world, b2Body& body) {
+    b2Body* const previous = body.*Member(PreviousBody{});
+    b2Body* const next = body.*Member(NextBody{});
+    if (previous) previous->*Member(NextBody{}) = next;
+    if (next) next->*Member(PreviousBody{}) = previous;
+    if (world.*Member(FirstBody{}) == &body) world.*Member(FirstBody{}) = next;
+    body.*Member(PreviousBody{}) = body.*Member(NextBody{}) = nullptr;
+    --(world.*Member(BodyCount{}));
+}
+
+// Puts a body that Unlink took off back on its world's list, just before one that is on it.
+void LinkBefore(b2World& world, b2Body& body, b2Body& next) {
+    b2Body* const previous = next.*Member(PreviousBody{});
+    body.*Member(PreviousBody{}) = previous;
+    body.*Member(NextBody{}) = &next;
+    (previous ? previous->*Member(NextBody{}) : world.*Member(FirstBody{})) = &body;
+    next.*Member(PreviousBody{}) = &body;
+    ++(world.*Member(BodyCount{}));
+}
+
 }  // namespace
 
 struct Solver::Mover {
     Body* body = nullptr;
     b2Body* twin = nullptr;
+    // Its twin's place in Box2D's list, which is newest first: the later, the nearer the head.
+    uint64_t birth = 0;
     Vec2 start;                // Where the step began.
     bool holdsSolids = false;  // Whether the twin holds a fixture.
     bool gliding = false;
@@ -167,7 +219,8 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
     }
 
     b2World world{b2Vec2(0.0f, 0.0f)};
-    b2Body* ground = nullptr;  // Holds the solids that have no body.
+    b2Body* ground = nullptr;  // Holds the solids that have no body. The first made, so always last in the list.
+    uint64_t births = 0;
     std::vector<Mover> movers;
     std::vector<Solid> solids;  // By the slots of their tickets.
     std::vector<Contact> touches, lastTouches;
@@ -191,7 +244,7 @@ void Solver::Add(Body& body) {
     definition.fixedRotation = true;
     definition.userData.pointer = reinterpret_cast<uintptr_t>(&body);
     body.solverSlot = static_cast<int>(simulation->movers.size());
-    simulation->movers.push_back({&body, simulation->world.CreateBody(&definition), {}});
+    simulation->movers.push_back({&body, simulation->world.CreateBody(&definition), ++simulation->births});
 }
 
 void Solver::Remove(Body& body) {
@@ -199,6 +252,8 @@ void Solver::Remove(Body& body) {
     for (b2Fixture* fixture = mover.twin->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
         simulation->SolidOf(fixture).ForgetFixtures();
     }
+    // Box2D takes it off its list itself.
+    if (mover.gliding) LinkBefore(simulation->world, *mover.twin, *simulation->world.GetBodyList());
     simulation->world.DestroyBody(mover.twin);
     mover = simulation->movers.back();
     mover.body->solverSlot = body.solverSlot;
@@ -239,6 +294,11 @@ void Solver::Remove(Ticket ticket) {
     if (ticket.slot < std::ssize(simulation->solids)) Refresh(simulation->solids[ticket.slot].DropFixtures());
 }
 
+uint64_t Solver::BirthOf(b2Body& twin) {
+    const Mover* mover = MoverOf(&twin);
+    return mover ? mover->birth : 0;
+}
+
 Solver::Mover* Solver::MoverOf(b2Body* twin) {
     if (!twin || twin == simulation->ground) return nullptr;
     return &simulation->movers[reinterpret_cast<Body*>(twin->GetUserData().pointer)->solverSlot];
@@ -258,11 +318,18 @@ void Solver::StartGliding(Mover& mover) {
     mover.center = twin.GetWorldCenter();
     mover.velocity = twin.GetLinearVelocity();
     twin.SetEnabled(false);
+    // A switched-off body takes no part in Box2D's step and is only passed over by its walks, so nothing that Box2D
+    // works out depends on whether it is on the list.
+    Unlink(simulation->world, twin);
 }
 
 // In the order that leaves the twin as a glide of its own would have: its type, then its place and speed.
 void Solver::StopGliding(Mover& mover) {
     b2Body& twin = *mover.twin;
+    // Back where it stood among the others, which Box2D meets in that order as it makes their islands and contacts.
+    b2Body* next = simulation->world.GetBodyList();
+    while (BirthOf(*next) > mover.birth) next = next->GetNext();
+    LinkBefore(simulation->world, twin, *next);
     mover.gliding = false;
     twin.SetType(mover.type);
     twin.SetBullet(mover.bullet);
@@ -298,10 +365,12 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
         CopyIn(movers[i], seconds);
     }
     touchOne(placedGlider);
-    // Box2D walks every body of its list several times in each step, for its islands and their flags, the twins of
-    // those that glide among them, and finds each body from the one before, so that the waits for them add up. Asked
-    // for all at once from the movers' list, which is not a chain, the waits overlap.
-    for (const Mover& mover : movers) AskAhead(mover.twin);
+    // Box2D walks every body of its list several times in each step, for its islands and their flags, and finds each
+    // body from the one before, so that the waits for them add up. Asked for all at once from the movers' list, which
+    // is not a chain, the waits overlap. The twins of those that glide are not on its list.
+    for (const Mover& mover : movers) {
+        if (!mover.gliding) AskAhead(mover.twin);
+    }
     simulation->world.Step(seconds, velocityIterations, positionIterations);
     const Mover* glided = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {

@@ -41,10 +41,13 @@ private:
     static void CopyOut(const Mover& mover);
     // A body with nothing solid on it and not static is left out of Box2D's step: it glides by itself, on a copy of
     // its twin's state, and the twin is brought up to date once it stops.
-    static void StartGliding(Mover& mover);
-    static void StopGliding(Mover& mover);
+    // While it glides, its twin is off Box2D's list of bodies, which each step walks whole.
+    void StartGliding(Mover& mover);
+    void StopGliding(Mover& mover);
     // The mover of a twin, or null for the ground.
     Mover* MoverOf(b2Body* twin);
+    // Where the twin stands in the order of the bodies' making, the ground first.
+    uint64_t BirthOf(b2Body& twin);
     // Notes whether the twin, if any, still holds a fixture, once its fixtures have changed.
     void Refresh(b2Body* twin);
 
