@@ -256,24 +256,29 @@ TEST_F(ExitRoomTest, AWayComingOnPastTheCornerMapIsCarriedInNoFasterThanARush) {
     EXPECT_LE(fastest, 55) << "units a second by which the view moved against the player";
 }
 
-// The same walk on: once the teleporter has come onto the screen, the camera carries it across the on-screen buttons in
-// one sweep, where it stepped back towards where it had held it in every other frame, swaying, while the teleporter
-// stood under the buttons.
-TEST_F(ExitRoomTest, AWayCarriedInPastTheOnScreenButtonsIsCarriedAcrossThemWithoutSwaying) {
+// The same walk on: the camera takes the teleporter round the on-screen buttons, over the screen's top and in beside
+// the pause button, before the player has walked far, and it never stands under them. It used to stand still while
+// the player walked almost to the screen's edge, its way round worked out afresh each frame a walk's step further
+// on, and then carried the teleporter in across the buttons.
+TEST_F(ExitRoomTest, AWayCarriedInPastTheOnScreenButtonsGoesRoundThemBeforeThePlayerNearsTheEdge) {
     PastTheCornerMap walk = TowardsAWayPastTheCornerMap();
     ASSERT_TRUE(walk.camera);
     const Ref<Camera> view = walk.camera->Get<Camera>();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    // The frames in which the teleporter stood under the interface wholly on the screen.
+    // The frames in which the teleporter stood under the interface wholly on the screen, and the furthest right that
+    // the player stood on the screen, as a share of its width.
     int under = 0;
+    float rightmost = 0;
     walk.On(2.5f, [&] {
         const Rect drawn = Rect::FromCorners(view->WorldToScreen(walk.place + Vec2(-1, -0.75f)),
                                              view->WorldToScreen(walk.place + Vec2(1, 1.5f)));
         const bool onScreen = drawn.x >= screen.x && drawn.Max().x <= screen.Max().x && drawn.y >= screen.y &&
                               drawn.Max().y <= screen.Max().y;
         if (onScreen && Hidden(walk.place)) ++under;
+        rightmost = std::max(rightmost, view->WorldToScreen(walk.player->Position()).x / screen.width);
     });
-    EXPECT_LE(under, 10) << "frames in which the way stood under the interface on the screen";
+    EXPECT_EQ(under, 0) << "frames in which the way stood under the interface on the screen";
+    EXPECT_LT(rightmost, 0.75f) << "share of the screen's width at which the player stood";
 }
 
 // Two players on one device walk down a hallway towards a teleporter that lies below the screen and aside, the partner

@@ -756,6 +756,13 @@ TEST(ViewFitClearOfHud, APanGoesRoundWhatWouldBringAWayUnderThePanel) {
     EXPECT_NEAR(via.y, -80, 0.01f);
     EXPECT_NEAR_VEC2(ring.Toward(via, {0, 80}), Vec2(via.x, 50), 0.01f) << "then up that side to the far part";
     EXPECT_NEAR_VEC2(ring.Toward({-80, 0}, {-60, 90}), Vec2(-60, 90), 0.01f) << "straight on within one part";
+    // The whole way, and a step along it goes on past where the next part is entered.
+    const std::vector<Vec2> route = ring.Route({0, -80}, {0, 80});
+    ASSERT_EQ(route.size(), 3u);
+    EXPECT_NEAR_VEC2(route[1], Vec2(via.x, 50), 0.01f);
+    EXPECT_NEAR_VEC2(ViewFit::Along({0, -80}, route, 60), Vec2(via.x, -70), 0.01f);
+    EXPECT_NEAR_VEC2(ViewFit::Along({0, -80}, route, 1000), Vec2(0, 80), 0.01f) << "no further than its end";
     ViewFit::Moves apart{{{-100, -100, 50, 50}, {50, 50, 50, 50}}};
     EXPECT_NEAR_VEC2(apart.Toward({-80, -80}, {80, 80}), Vec2(80, 80), 0.01f) << "no way round";
+    EXPECT_TRUE(apart.Route({-80, -80}, {80, 80}).empty());
 }

@@ -411,7 +411,9 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
         const ViewFit::Moves waysOff = InUnits(clearing.waysOff, pixelsPerUnit);
         const Vec2 in = waysOff.Contains(now) ? now : waysOff.Nearest(now);
         const float back = Distance(in, now), fastest = hudPushSpeed * dt;
-        const Vec2 goal = waysOff.Nearest(target), via = waysOff.Toward(in, goal);
+        const Vec2 goal = waysOff.Nearest(target);
+        const std::vector<Vec2> route = waysOff.Route(in, goal);
+        const Vec2 via = route.empty() ? goal : route.front();
         // Where no way round joins the stretch it stands by to the one it heads for, it crosses, no faster than a rush,
         // rather than stepping back into the stretch that it has left in every other frame, swaying as it went.
         const bool joined = via != goal || std::ranges::any_of(waysOff.parts, [&](const Rect& part) {
@@ -423,12 +425,12 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
             if (!waysOff.Contains(next)) next = now + (in - now) * (fastest / back);
         } else if (joined && back <= fastest) {
             if (in != now || via != goal || !waysOff.Contains(next)) {
-                const Vec2 way = via - in;
                 const float step =
                     std::clamp(Distance(next, now), (via != goal ? hudPushSpeed : hudPanSpeed) * dt, fastest);
-                // The step out to that stretch counts in the frame's step.
-                const float left = std::max(step - back, 0.0f);
-                next = in + (way.Length() > left ? way * (left / way.Length()) : way);
+                // The step out to that stretch counts in the frame's step, and the step goes on from stretch to
+                // stretch: stopping where the next is entered, the camera would stand still as the players walk on,
+                // since the way round moves with them and that place is a walk's step further on in the next frame.
+                next = ViewFit::Along(in, route, std::max(step - back, 0.0f));
             }
         }
     }

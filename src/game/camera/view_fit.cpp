@@ -80,22 +80,22 @@ Vec2 Moves::Nearest(Vec2 to, const Rect** part) const {
     return best;
 }
 
-Vec2 Moves::Toward(Vec2 from, Vec2 to) const {
+std::vector<Vec2> Moves::Route(Vec2 from, Vec2 to) const {
     const auto holds = [](const Rect& part, Vec2 point) { return NearestIn(part, point) == point; };
-    if (std::ranges::any_of(parts, [&](const Rect& part) { return holds(part, from) && holds(part, to); })) return to;
+    if (std::ranges::any_of(parts, [&](const Rect& part) { return holds(part, from) && holds(part, to); })) return {to};
     // A walk from part to part, each entered where it meets the one before nearest to where that one was entered, from
     // those that hold `from`; the shortest, by how far it goes, to one that holds `to`.
     constexpr float never = std::numeric_limits<float>::infinity();
     const size_t count = parts.size();
     std::vector<float> walked(count, never);
     std::vector<Vec2> entered(count);
-    std::vector<size_t> first(count, count);  // the first part that the walk there enters, after those at its start
-    std::vector<bool> done(count, false), start(count, false);
+    std::vector<size_t> before(count, count);  // the part that the walk there came from, none for those at its start
+    std::vector<bool> done(count, false);
     for (size_t i = 0; i < count; ++i) {
-        if (holds(parts[i], from)) walked[i] = 0, entered[i] = from, start[i] = true;
+        if (holds(parts[i], from)) walked[i] = 0, entered[i] = from;
     }
     float best = never;
-    Vec2 via = to;
+    size_t end = count;
     for (;;) {
         size_t at = count;
         for (size_t i = 0; i < count; ++i) {
@@ -105,8 +105,7 @@ Vec2 Moves::Toward(Vec2 from, Vec2 to) const {
         done[at] = true;
         const Rect& here = parts[at];
         if (holds(here, to)) {
-            if (const float whole = walked[at] + Distance(entered[at], to); whole < best)
-                best = whole, via = entered[first[at]];
+            if (const float whole = walked[at] + Distance(entered[at], to); whole < best) best = whole, end = at;
             continue;
         }
         for (size_t next = 0; next < count; ++next) {
@@ -118,13 +117,30 @@ Vec2 Moves::Toward(Vec2 from, Vec2 to) const {
             if (low.x > high.x + touching || low.y > high.y + touching) continue;
             const Vec2 door =
                 NearestIn(Rect::FromCorners(low, {std::max(low.x, high.x), std::max(low.y, high.y)}), entered[at]);
-            if (const float far = walked[at] + Distance(entered[at], door); far < walked[next]) {
-                walked[next] = far, entered[next] = door;
-                first[next] = start[at] ? next : first[at];
-            }
+            if (const float far = walked[at] + Distance(entered[at], door); far < walked[next])
+                walked[next] = far, entered[next] = door, before[next] = at;
         }
     }
-    return via;
+    if (end == count) return {};
+    std::vector<Vec2> route{to};
+    for (size_t at = end; before[at] != count; at = before[at]) route.push_back(entered[at]);
+    std::ranges::reverse(route);
+    return route;
+}
+
+Vec2 Moves::Toward(Vec2 from, Vec2 to) const {
+    const std::vector<Vec2> route = Route(from, to);
+    return route.empty() ? to : route.front();
+}
+
+Vec2 Along(Vec2 from, std::span<const Vec2> route, float length) {
+    for (const Vec2 point : route) {
+        const float leg = Distance(from, point);
+        if (leg >= length) return leg > 0 ? from + (point - from) * (length / leg) : from;
+        length -= leg;
+        from = point;
+    }
+    return from;
 }
 
 void Clear(Moves& moves, const Rect& body, const Interface& hud, Keep keep) {

@@ -31,11 +31,16 @@ struct Moves {
     void Without(Vec2 low, Vec2 high);
     // Of its moves, the nearest to `to`, and the part that holds it; `to` itself, and no part, where it has none.
     Vec2 Nearest(Vec2 to, const Rect** part = nullptr) const;
-    // Where to head next from `from`, which it holds, on the shortest way to `to` that stays within it, going from
-    // part to part: `to` itself once both lie in one part, else the nearest point that the next part shares with this
-    // one. `to` where no such way joins them.
+    // The shortest way from `from`, which it holds, to `to` that stays within it, going from part to part: the
+    // nearest point that each part shares with the one before, as it is entered, and last `to` itself; `to` alone
+    // where both lie in one part, and nothing where no such way joins them.
+    std::vector<Vec2> Route(Vec2 from, Vec2 to) const;
+    // Where to head next on that way: its first point, and `to` where no such way joins them.
     Vec2 Toward(Vec2 from, Vec2 to) const;
 };
+
+// Where a walk of `length` from `from` through the points of `route` in turn ends, at the last at most.
+Vec2 Along(Vec2 from, std::span<const Vec2> route, float length);
 
 struct Interface {
     std::span<const Rect> boxes;
