@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/physics/physics.h"
+#include "engine/physics/standing_layers.h"
 
 // Whether the lines asked about lately are clear, each kept in a slot by its ends and layers with the changes of those
 // layers when it was cast. A line is cast again once either end has moved by a bit or a collider on its layers has
@@ -18,7 +19,7 @@ public:
         const uint64_t changes = Physics::Changes(layers);
         Kept& kept = slots[SlotOf(line)];
         if (kept.line != line || kept.changes != changes)
-            kept = {line, changes, Physics::LineIsClear(from, to, layers)};
+            kept = {line, changes, StandingLayers::LineIsClear(from, to, layers, changes)};
         return kept.clear;
     }
 

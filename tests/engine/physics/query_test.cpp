@@ -1,3 +1,6 @@
+#include <map>
+
+#include "engine/physics/standing_layers.h"
 #include "engine/physics/still_layers.h"
 #include "physics_fixture.h"
 
@@ -157,6 +160,54 @@ TEST(Queries, StillLayersAnswerAsPhysicsDoesAndSeeEachChangeAtOnce) {
         each.change();
         const bool clearThere = still.CircleIsClear(each.where, 0.1f);
         EXPECT_EQ(clearThere, !Physics::OverlapCircle(each.where, 0.1f, layers));
+        answersAsPhysics();
+    }
+}
+
+// Two sets of layers asked in turn, each through as many lines as make it stand and then through each change: every
+// answer is the physics world's, whether it came from there or from a set's picture, and a change is seen at once.
+TEST(Queries, StandingLayersAnswerAsPhysicsDoesWhileTheyStandAndOnceTheyChange) {
+    MakeCave();
+    const auto post = MakeSolid("Post", {3, 2.5f}, "Obstacle");
+    const LayerMask walls{"Wall"}, wallsAndObstacles{"Wall", "Obstacle"};
+    // From each square of the room to a far end of it.
+    std::vector<std::pair<Vec2, Vec2>> lines;
+    for (int x = 0; x < 10; ++x) {
+        for (int y = 0; y < 10; ++y) {
+            if (x >= 5 && y >= 5) continue;
+            const Vec2 from(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            for (const Vec2 to : {Vec2(9.5f, 2.5f), Vec2(2.5f, 9.5f), Vec2(0.5f, 0.5f)}) lines.emplace_back(from, to);
+        }
+    }
+    const auto answersAsPhysics = [&] {
+        std::map<bool, int> clearByPhysics;
+        for (int round = 0; round < 3; ++round) {
+            for (const auto& [from, to] : lines) {
+                for (const LayerMask layers : {walls, wallsAndObstacles}) {
+                    const bool clear = Physics::LineIsClear(from, to, layers);
+                    ASSERT_EQ(StandingLayers::LineIsClear(from, to, layers, Physics::Changes(layers)), clear)
+                        << from.x << ", " << from.y << " to " << to.x << ", " << to.y << " in round " << round;
+                    ++clearByPhysics[clear];
+                }
+            }
+        }
+        EXPECT_GT(clearByPhysics[true], 100);
+        EXPECT_GT(clearByPhysics[false], 100);
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {{"as they stand", [] {}},
+                   {"a post moved", [&] { post->SetPosition(Vec2(7, 2.5f)); }},
+                   {"a wall come",
+                    [] {
+                        MakeSolid<BoxCollider>("Block", {2.5f, 7}, "Wall")->SetSize({3, 1});
+                    }},
+                   {"a post gone", [&] { post->SetEnabled(false); }}};
+    for (const auto& each : changes) {
+        SCOPED_TRACE(each.what);
+        each.change();
         answersAsPhysics();
     }
 }
