@@ -177,3 +177,44 @@ TEST_F(Animators, DisablingPausesAndDeactivatingRewinds) {
 TEST_F(Animators, ListWhatTheirClipsNameInVain) {
     EXPECT_EQ(animator->LooseEnds(), Notes{"there is no active at \"Cape\""});
 }
+
+// An animator whose pose holds between keys only moves its time on, while one whose set has a rule to heed goes through
+// every step: frame by frame both show and reach the same, through held stretches, a blend, a next clip and the rounds
+// of a loop.
+TEST_F(Animators, AHeldPoseMovesOnExactlyAsOneSampledEveryFrame) {
+    const std::string clips = R"({"default": "Rest", "clips": {
+        "Rest": {"length": 1, "next": "Wave",
+            "tracks": [{"path": "Blade", "property": "position.y", "keys": [[0, 2], [0.5, 2], [0.75, 5]]}]},
+        "Wave": {"length": 0.5, "loop": true,
+            "tracks": [{"path": "Blade", "property": "active", "keys": [[0, true], [0.25, false]]}]}})";
+    Assets::Provide("Clips/Test/Rester.clips", clips + "}");
+    Assets::Provide("Clips/Test/WatchedRester.clips", clips + R"(, "transitions": [{"to": "Rest", "when": "never"}]})");
+    struct Twin {
+        Ref<Animator> animator;
+        Ref<SceneObject> blade;
+    };
+    const auto twin = [](std::string_view set) {
+        const Ref<Fencer> owner = MakeObjectWith<Fencer>();
+        const Twin made{owner->Object().Add<Animator>(), SceneObject::Create("Blade", &owner->Object())};
+        made.animator->SetClips(ClipSet::Find(set));
+        made.animator->EnsureStarted();
+        return made;
+    };
+    const Twin quiet = twin("Test/Rester"), watched = twin("Test/WatchedRester");
+
+    int turns = 0;
+    for (int frame = 1; frame <= 150; ++frame) {
+        const bool wasOut = quiet.blade->IsActive();
+        RunFrames(1);
+        ASSERT_EQ(quiet.animator->NormalizedTime(), watched.animator->NormalizedTime()) << frame;
+        ASSERT_EQ(quiet.blade->LocalPosition().y, watched.blade->LocalPosition().y) << frame;
+        ASSERT_EQ(quiet.blade->IsActive(), watched.blade->IsActive()) << frame;
+        ASSERT_EQ(quiet.animator->IsPlaying("Wave"), watched.animator->IsPlaying("Wave")) << frame;
+        turns += quiet.blade->IsActive() != wasOut;
+        if (frame == 20) EXPECT_EQ(quiet.blade->LocalPosition().y, 2);
+        if (frame == 40) EXPECT_GT(quiet.blade->LocalPosition().y, 2);
+        if (frame == 55) EXPECT_EQ(quiet.blade->LocalPosition().y, 5);
+    }
+    EXPECT_TRUE(quiet.animator->IsPlaying("Wave"));
+    EXPECT_GE(turns, 5);
+}

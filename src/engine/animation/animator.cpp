@@ -135,10 +135,24 @@ void Animator::AdvanceAll() {
     std::erase_if(running, [](const Ref<Animator>& animator) {
         return !animator || !(animator->listed = animator->IsActiveAndEnabled());
     });
+    // Most animators in a frame only move their time on within a stretch in which their pose holds, with no rule,
+    // event or next clip to heed: that is decided here, from what Advance would read, before anything is changed.
+    const auto advancedQuietly = [](Animator& animator) {
+        const Clip* clip = animator.current;
+        if (!clip || animator.justBegun || animator.poseIsStale || animator.steadyClip != clip ||
+            animator.shown != clip || !clip->events.empty() || (animator.clips && !animator.clips->transitions.empty()))
+            return false;
+        const auto step = static_cast<double>((animator.realTime ? Time::UnscaledDelta() : Time::Delta()) *
+                                              animator.speed / clip->length);
+        const double reached = animator.time + step;
+        if ((reached >= 1 && !clip->next.empty()) || !animator.steady.Covers(SecondsInto(*clip, reached))) return false;
+        animator.time = animator.eventsDone = reached;
+        return true;
+    };
     // Clips may start and stop animators.
     for (size_t i = 0; i < running.size(); ++i) {
         Animator* animator = running[i];
-        if (animator && animator->IsActiveAndEnabled()) animator->Advance();
+        if (animator && animator->IsActiveAndEnabled() && !advancedQuietly(*animator)) animator->Advance();
     }
 }
 
