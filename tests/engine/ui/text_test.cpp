@@ -72,6 +72,38 @@ TEST(Fonts, EveryFontHasEveryLanguage) {
     EXPECT_GE(fonts, 7);
 }
 
+// A glyph comes back from where it was drawn until the pages are let go, and is then drawn afresh on the new pages.
+TEST(Fonts, AGlyphIsDrawnAgainOnceItsPagesAreLetGo) {
+    constexpr int size = 256;
+    const Font& font = Font::Default();
+    char32_t next = U'\u4e00';
+    const Font::Glyph before = font.GlyphOf(U'火'), glyph = font.GlyphOf(U'球');
+    // Draws new glyphs until five pages have been started, more than are kept, asks for the glyph once more and lets
+    // the pages go.
+    const auto fillAndTrim = [&] {
+        const Texture* page = nullptr;
+        for (int started = 0; started < 5; ++next) {
+            const Font::Glyph glyph = font.GlyphOf(next);
+            if (glyph.index == 0) continue;
+            const Texture* texture = glyph.face->Render(glyph.index, size, false, 0).texture;
+            started += texture != std::exchange(page, texture);
+        }
+        glyph.face->Render(glyph.index, size, false, 0);
+        FontFace::TrimCache();
+    };
+    fillAndTrim();
+    before.face->Render(before.index, size, false, 0);
+    const FontFace::Bitmap first = glyph.face->Render(glyph.index, size, false, 0);
+    ASSERT_GT(first.texels.x, 2) << "the glyph drawn before it is first on the page";
+    const FontFace::Bitmap again = glyph.face->Render(glyph.index, size, false, 0);
+    EXPECT_EQ(again.texture, first.texture);
+    EXPECT_EQ(again.texels, first.texels);
+
+    fillAndTrim();
+    const FontFace::Bitmap afresh = glyph.face->Render(glyph.index, size, false, 0);
+    EXPECT_EQ(afresh.texels, Rect(2, 2, first.texels.width, first.texels.height));
+}
+
 using RenderedInterface = InterfaceTest;
 
 TEST_F(RenderedInterface, ChineseIsDrawnWithItsOwnShapesAndCutByAMask) {

@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -34,6 +36,8 @@ FT_Library Library() {
 class GlyphPages {
 public:
     std::map<std::tuple<const FontFace*, unsigned, int, bool, int>, FontFace::Bitmap> bitmaps;
+    // Changes whenever the bitmaps are let go.
+    uint32_t era = 0;
 
     FontFace::Bitmap Add(const FT_BitmapGlyphRec& glyph) {
         const int width = static_cast<int>(glyph.bitmap.width), height = static_cast<int>(glyph.bitmap.rows);
@@ -51,6 +55,7 @@ public:
     void Trim() {
         if (pagesInUse <= maxPages) return;
         bitmaps.clear();
+        ++era;
         for (const auto& page : pages) page->Clear();
         pagesInUse = 0;
     }
@@ -168,10 +173,30 @@ float FontFace::Kerning(unsigned left, unsigned right) {
 }
 
 const FontFace::Bitmap& FontFace::Render(unsigned glyph, int emPixels, bool bold, int border) {
-    const auto [entry, isNew] = Pages().bitmaps.try_emplace({this, glyph, emPixels, bold, border});
+    // The texts on the screen ask for the same glyphs in every frame, which a small table finds before the map.
+    struct Recent {
+        const FontFace* face = nullptr;
+        unsigned glyph = 0;
+        int emPixels = 0, border = 0;
+        bool bold = false;
+        uint32_t era = 0;
+        const Bitmap* bitmap = nullptr;
+    };
+    static std::array<Recent, 256> recent;
+    GlyphPages& pages = Pages();
+    const auto hash = (reinterpret_cast<uintptr_t>(this) >> 4) * 0x9e3779b1u + glyph * 0x85ebca6bu +
+                      static_cast<unsigned>(emPixels) * 0xc2b2ae35u + static_cast<unsigned>(border) * 0x27d4eb2fu +
+                      bold;
+    Recent& seen = recent[(hash ^ hash >> 15) % recent.size()];
+    if (seen.bitmap && seen.face == this && seen.glyph == glyph && seen.emPixels == emPixels && seen.border == border &&
+        seen.bold == bold && seen.era == pages.era)
+        return *seen.bitmap;
+
+    const auto [entry, isNew] = pages.bitmaps.try_emplace({this, glyph, emPixels, bold, border});
     if (isNew && Load().face) {
         entry->second = Rasterize(loaded->face, glyph, emPixels, weight + (bold ? boldWeight : 0), border);
     }
+    seen = {this, glyph, emPixels, border, bold, pages.era, &entry->second};
     return entry->second;
 }
 
