@@ -4,6 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "engine/physics/body.h"
+#include "engine/scene/clock.h"
+
 namespace {
 
 // The bounds, stretched over where the collider will be if it keeps going for a while. A longer room is left less
@@ -169,7 +172,10 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     if (grove == layerGroves.end())
         layerGroves.push_back({.group = filter.group, .kind = filter.kind, .seeks = filter.seeks});
     Grove& home = layerGroves[entry.grove];
-    entry.node = home.tree.Add(ticket.slot, RoomFor(bounds, move));
+    // A collider planted before it has moved, as a new shot is once it is told its side, is stretched the way that its
+    // body goes: unstretched, the shot would leave its room at its second step.
+    const Vec2 lastMove = move != Vec2::Zero || !filter.body ? move : filter.body->Velocity() * Time::StepLength();
+    entry.node = home.tree.Add(ticket.slot, RoomFor(bounds, lastMove));
     Changed(filter.layer);
     entry.room = home.tree.Padded(entry.node);
     ++home.population;
