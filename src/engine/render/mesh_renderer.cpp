@@ -108,20 +108,24 @@ public:
             return Edges{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
         };
         LocalView local;
-        local.outer = toLocal(Grown(view, margin));
-        local.inner = toLocal(Grown(view, -margin));
+        const Edges outer = toLocal(Grown(view, margin)), inner = toLocal(Grown(view, -margin));
+        local.outer = Lanes{outer.left, outer.bottom, -outer.right, -outer.top};
+        local.inner = Lanes{inner.left, inner.bottom, -inner.right, -inner.top};
         local.wellWithin = toLocal(Grown(wellInside, -margin));
         return local;
     }
 
-    // Whether the placed area overlaps the view, if that is certain.
+    // Whether the placed area overlaps the view, if that is certain. An area lies outside if its right edge is at or
+    // left of the outer view's left, its left edge at or right of its right, and so on; it overlaps if each edge lies
+    // within the inner view's opposite edge. With the left and bottom edges turned round, each is four comparisons of
+    // one kind, made at once without a branch.
     Verdict Of(const Rect& area) const {
-        const float right = area.x + area.width, top = area.y + area.height;
-        if (right <= outer.left || area.x >= outer.right || top <= outer.bottom || area.y >= outer.top)
-            return Verdict::Outside;
-        if (area.x < inner.right && right > inner.left && area.y < inner.top && top > inner.bottom)
-            return Verdict::Overlaps;
-        return Verdict::Near;
+        const Lanes corner{area.x, area.y, area.width, area.height};
+        const Lanes ends = corner + __builtin_shufflevector(corner, corner, 2, 3, 0, 1);
+        const Lanes edges = __builtin_shufflevector(ends, -corner, 0, 1, 4, 5);  // Right, top, -left, -bottom.
+        const Mask beyond = edges <= outer, within = edges > inner;
+        if ((beyond[0] | beyond[1] | beyond[2] | beyond[3]) != 0) return Verdict::Outside;
+        return (within[0] & within[1] & within[2] & within[3]) != 0 ? Verdict::Overlaps : Verdict::Near;
     }
     // Whether it certainly lies well inside the view.
     bool WellWithin(const Rect& area) const {
@@ -133,7 +137,12 @@ private:
     struct Edges {
         float left, bottom, right, top;
     };
-    Edges outer, inner, wellWithin;
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+
+    // The outer view's left and bottom edges, then its right and top turned round; the same of the inner view.
+    Lanes outer, inner;
+    Edges wellWithin;
 };
 
 }  // namespace
