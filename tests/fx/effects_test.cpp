@@ -100,40 +100,67 @@ TEST_F(Effects, NumbersOfOneFrameTargetAndColourAddUp) {
     EXPECT_TRUE(NumbersShown().empty());
 }
 
-// A quick run of hits on one target stacks its numbers, up to a few steps, a large one clear of the digits below it;
-// one on another target, or a hit once they have risen, starts at the target again.
-TEST_F(Effects, QuickHitsOnOneTargetStackTheirNumbers) {
+// A quick run of hits on one target stacks its numbers so that in no frame do the digits of one cover another's,
+// however they pop and rise, a large one among them too; a long stream stays within a few rows of its target, the
+// oldest giving way to the newest. A number on another target, or one after the others have gone, starts at its target.
+TEST_F(Effects, QuickHitsOnOneTargetLeaveEveryNumberReadable) {
     const auto first = SceneObject::Create("First"), second = SceneObject::Create("Second");
-    const auto third = SceneObject::Create("Third");
     second->SetPosition({5, 0});
-    const auto heightOf = [](const char* text) {
+    struct Row {
+        std::string text;
+        float low, high;
+    };
+    const auto rowsOver = [](const SceneObject* target) {
+        std::vector<Row> rows;
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
+            if (!number->IsShowingOver(target)) continue;
+            const SceneObject& digits = *number->Object().Find("Pop")->Find("Damage");
+            const float half = OverheadNumber::rowHeight / 2 * digits.WorldScale().y;
+            rows.push_back({number->Text(), digits.Position().y - half, digits.Position().y + half});
+        }
+        return rows;
+    };
+    const auto baseOf = [](const char* text) {
         for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>())
             if (number->Text() == text) return number->Position().y;
         ADD_FAILURE() << text << " is not shown";
         return NAN;
     };
-    const char* const hits[] = {"1", "2", "3", "4", "5"};
-    for (const char* hit : hits) {
-        OverheadNumberPool::DisplayOverheadNumber(hit, {-1, 0}, Color::White, Color::Black, {}, first);
-        RunFrames(2);
+    const struct {
+        int hits, framesApart;
+    } runs[] = {{4, 3}, {5, 12}, {30, 3}};
+    int shown = 0;
+    for (const auto& run : runs) {
+        float highest = 0;
+        for (int frame = 0; frame < run.hits * run.framesApart + 60; ++frame) {
+            const int hit = frame / run.framesApart;
+            const bool hits = frame % run.framesApart == 0 && hit < run.hits;
+            const std::string text = std::to_string(100 + (hits ? ++shown : shown));
+            if (hits)
+                OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, Color::White, Color::Black, {}, first,
+                                                          hit == 1 ? 1.5f : 1);
+            RunFrames(1);
+            const std::vector<Row> rows = rowsOver(first);
+            if (hits)
+                EXPECT_TRUE(std::ranges::any_of(rows, [&](const Row& row) { return row.text == text; }))
+                    << "the newest number of " << run.hits << " is not shown";
+            for (size_t i = 0; i < rows.size(); ++i) {
+                highest = std::max(highest, rows[i].high);
+                for (size_t j = i + 1; j < rows.size(); ++j)
+                    EXPECT_TRUE(rows[i].high <= rows[j].low || rows[j].high <= rows[i].low)
+                        << rows[i].text << " and " << rows[j].text << " overlap, " << run.hits << " hits "
+                        << run.framesApart << " frames apart, frame " << frame;
+            }
+        }
+        EXPECT_LT(highest, OverheadNumberPool::highestLift + 2.5f) << run.hits << " hits stack too high";
+        EXPECT_TRUE(rowsOver(first).empty());
     }
-    OverheadNumberPool::DisplayOverheadNumber("6", {-1, 0}, Color::White, Color::Black, {}, second);
+    OverheadNumberPool::DisplayOverheadNumber("6", {-1, 0}, Color::White, Color::Black, {}, first);
+    RunFrames(3);
+    OverheadNumberPool::DisplayOverheadNumber("7", {-1, 0}, Color::White, Color::Black, {}, second);
     RunFrames(1);
-    EXPECT_EQ(heightOf("1"), 0);
-    EXPECT_LT(heightOf("1") + 0.5f, heightOf("2"));
-    EXPECT_LT(heightOf("2") + 0.5f, heightOf("3"));
-    EXPECT_EQ(heightOf("4"), heightOf("5")) << "a few steps at most";
-    EXPECT_EQ(heightOf("6"), 0);
-    OverheadNumberPool::DisplayOverheadNumber("30", {-1, 0}, Color::White, Color::Black, {}, third);
-    RunFrames(2);
-    OverheadNumberPool::DisplayOverheadNumber("145", {-1, 0}, Color::White, Color::Black, {}, third, 1.5f);
-    RunFrames(1);
-    const float row = OverheadNumber::rowHeight;
-    EXPECT_GT(heightOf("145") - row * 1.5f / 2, heightOf("30") + row / 2) << "a large number overlaps the one below";
-    RunSeconds(0.4f);
-    OverheadNumberPool::DisplayOverheadNumber("7", {-1, 0}, Color::White, Color::Black, {}, first);
-    RunFrames(1);
-    EXPECT_EQ(heightOf("7"), 0);
+    EXPECT_EQ(baseOf("6"), 0) << "after the others have gone";
+    EXPECT_EQ(baseOf("7"), 0) << "on another target";
 }
 
 // The arrow keeps clear of the digits however many there are, and a critical hit's splash grows with the number.

@@ -45,28 +45,92 @@ void OverheadNumberPool::Enqueue(DisplayQueueObject number) {
     first->isCritical |= number.isCritical;
 }
 
-// A fresh number over a target whose last ones still rise stands above them, a step for each up to a few, a step
-// being a row of the largest digits among them and a pixel between, so that a quick run of hits reads as a column and
-// not as one smudge.
+// A number over a target takes the lowest place above it at which its digits keep clear of those of the target's other
+// numbers for as long as they show together, so that a quick run of hits reads as a column and none is hidden. Where
+// that place would stand too high, the oldest of them gives way.
 void OverheadNumberPool::LateUpdate() {
-    constexpr int mostSteps = 3;
-    constexpr float gap = 1.0f / 16;  // a pixel of the art
     for (DisplayQueueObject& number : damageNumberList) {
-        int below = 0;
-        float largest = OverheadNumber::ScaleOf(number);
-        if (number.parentTransform) {
-            for (int i = 0; i < overheadNumberCount; ++i) {
-                const auto rising = Object().Child(i)->Get<OverheadNumber>()->RisingOver(number.parentTransform.Get());
-                if (!rising) continue;
-                ++below;
-                largest = std::max(largest, *rising);
-            }
-        }
-        number.lift = static_cast<float>(std::min(below, mostSteps)) * (OverheadNumber::rowHeight * largest + gap);
         overheadNumberIndex = (overheadNumberIndex + 1) % overheadNumberCount;
-        Object().Child(overheadNumberIndex)->Get<OverheadNumber>()->Activate(number);
+        OverheadNumber& shownBy = *Object().Child(overheadNumberIndex)->Get<OverheadNumber>();
+        number.lift = 0;
+        if (number.parentTransform) {
+            std::optional<float> lift;
+            while (!(lift = ClearLift(number, shownBy))) {
+                OverheadNumber* oldest = OldestOver(number.parentTransform.Get(), shownBy);
+                if (!oldest) break;
+                oldest->Deactivate();
+            }
+            number.lift = lift.value_or(0);
+        }
+        shownBy.Activate(number);
     }
     damageNumberList.clear();
+}
+
+// Each number still showing over the target rules out the places at which the new one's digits would meet its own in
+// some frame to come, taken a frame at a time: both keep to their pops, the new one from its first pose, which it
+// holds through the next frame, as a clip begun late in a frame does. The places so ruled out from one frame to the
+// next overlap, since neither moves by a row in a frame, so each number rules out one stretch.
+std::optional<float> OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy) {
+    constexpr float gap = 1.0f / 16;  // a pixel of the art
+    constexpr float frame = 1.0f / 60;
+    if (popCourse.empty()) ReadPop();
+    const float base = number.parentTransform->Position().y;
+    const float halfRow = OverheadNumber::rowHeight / 2, ourHalfRow = halfRow * OverheadNumber::ScaleOf(number);
+    struct Span {
+        float from = Math::Infinity, to = -Math::Infinity;
+    };
+    std::vector<Span> ruledOut;
+    for (int i = 0; i < overheadNumberCount; ++i) {
+        const OverheadNumber& other = *Object().Child(i)->Get<OverheadNumber>();
+        if (&other == &shownBy || !other.IsShowingOver(number.parentTransform.Get())) continue;
+        const float age = other.Age(), theirHalfRow = halfRow * other.DigitScale();
+        Span& span = ruledOut.emplace_back();
+        for (int step = 0; step * frame < popLife && age + step * frame < popLife; ++step) {
+            const OverheadPose theirs = PopAt(age + step * frame);
+            const float theirHeight = other.BaseHeight() + theirs.rise;
+            for (const int ourStep : {std::max(step - 1, 0), step}) {
+                const OverheadPose ours = PopAt(ourStep * frame);
+                const float clearance = theirHalfRow * theirs.height + ourHalfRow * ours.height + gap;
+                span.from = std::min(span.from, theirHeight - ours.rise - clearance);
+                span.to = std::max(span.to, theirHeight - ours.rise + clearance);
+            }
+        }
+    }
+    std::ranges::sort(ruledOut, {}, &Span::from);
+    float place = base;
+    for (const Span& span : ruledOut) {
+        if (span.from > place) break;
+        place = std::max(place, span.to);
+    }
+    if (place - base > highestLift) return {};
+    return place - base;
+}
+
+// The pop of every number is the same clip, read once into steps a fraction of a frame apart.
+void OverheadNumberPool::ReadPop() {
+    const OverheadNumber& sample = *Object().Child(0)->Get<OverheadNumber>();
+    popLife = sample.Life();
+    for (int step = 0; step * popStep < popLife + popStep; ++step) popCourse.push_back(sample.PoseAt(step * popStep));
+}
+
+OverheadPose OverheadNumberPool::PopAt(float age) const {
+    const float share = std::clamp(age / popStep, 0.0f, static_cast<float>(popCourse.size() - 1));
+    const size_t before = static_cast<size_t>(share);
+    const size_t after = std::min(before + 1, popCourse.size() - 1);
+    const float t = share - static_cast<float>(before);
+    return {Math::Lerp(popCourse[before].rise, popCourse[after].rise, t),
+            Math::Lerp(popCourse[before].height, popCourse[after].height, t)};
+}
+
+OverheadNumber* OverheadNumberPool::OldestOver(const SceneObject* target, const OverheadNumber& shownBy) const {
+    OverheadNumber* oldest = nullptr;
+    for (int i = 0; i < overheadNumberCount; ++i) {
+        OverheadNumber* each = Object().Child(i)->Get<OverheadNumber>();
+        if (each == &shownBy || !each->IsShowingOver(target)) continue;
+        if (!oldest || each->Age() > oldest->Age()) oldest = each;
+    }
+    return oldest;
 }
 
 void OverheadNumber::Bind(Fields& f) {
@@ -127,9 +191,25 @@ void OverheadNumber::ShowText(Color fillColor, Color borderColor) {
     numberText->outlineColor = borderColor;
 }
 
-std::optional<float> OverheadNumber::RisingOver(const SceneObject* over) const {
-    if (!Object().IsActive() || target.Get() != over || flyStopwatch.TimePercentage() >= 0.5f) return {};
-    return scale;
+OverheadPose OverheadNumber::PoseAt(float age) const {
+    const Animator& animator = *Get<Animator>();
+    const Clip* clip = animator.FindClip(popClip);
+    OverheadPose pose;
+    if (!clip) return pose;
+    for (const ClipTrack& track : clip->tracks) {
+        const ClipSet::Channel& channel = animator.Clips()->channels[track.channel];
+        if (channel.path != "Pop") continue;
+        const TrackValue value = track.Sample(age, false);
+        if (value.count == 0) continue;
+        // One number for a scale stands for both axes.
+        if (channel.property == "position.y") pose.rise = value.numbers[0];
+        if (channel.property == "scale") pose.height = value.numbers[value.count > 1 ? 1 : 0];
+    }
+    return pose;
 }
+
+float OverheadNumber::Age() const { return Get<Animator>()->NormalizedTime() * Life(); }
+
+float OverheadNumber::Life() const { return Get<Animator>()->ClipLength(popClip); }
 
 void OverheadNumber::Update() { SetPosition(Lerp(activationPosition, finalPosition, flyStopwatch.TimePercentage())); }

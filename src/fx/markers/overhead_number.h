@@ -7,9 +7,16 @@
 #include "core/timers/stopwatch.h"
 #include "engine/scene/scene_object.h"
 
+class OverheadNumber;
 class PixelDigits;
 class SpriteRenderer;
 class WorldText;
+
+// Where a number's pop holds its digits at a moment: how far above the number's place, and at what share of their
+// height.
+struct OverheadPose {
+    float rise = 0, height = 1;
+};
 
 // Queues the numbers and words that pop up over a target. Those of one frame, target and colour add up to one.
 class OverheadNumberPool : public Component {
@@ -24,7 +31,7 @@ public:
         bool isCritical = false;
         OverheadNumberIcon icon = OverheadNumberIcon::None;
         CritType critType = CritType::Default;
-        float lift = 0;  // Above the target, to clear its numbers that are still rising.
+        float lift = 0;  // Above the target, to clear its numbers that still show.
     };
 
     static Ref<OverheadNumberPool> Instance();
@@ -38,13 +45,23 @@ public:
 
     static inline bool showNumbers = true;
 
+    // How high a run of quick hits stacks its numbers over a target, in units above it.
+    static constexpr float highestLift = 3;
+
 private:
     void Enqueue(DisplayQueueObject number);
+    std::optional<float> ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy);
+    void ReadPop();
+    OverheadPose PopAt(float age) const;
+    OverheadNumber* OldestOver(const SceneObject* target, const OverheadNumber& shownBy) const;
 
     static constexpr int overheadNumberCount = 40;
+    static constexpr float popStep = 1.0f / 240;
     static inline Ref<OverheadNumberPool> instance;
 
     std::vector<DisplayQueueObject> damageNumberList;  // One for each target.
+    std::vector<OverheadPose> popCourse;
+    float popLife = 0;
     int overheadNumberIndex = 0;
 };
 
@@ -61,9 +78,17 @@ public:
     void Activate(const OverheadNumberPool::DisplayQueueObject& number, bool activeXval = true);
     void Deactivate() { Object().SetActive(false); }
     const std::string& Text() const { return text; }
-    // If it rose over that target a moment ago and still stands where a new number would, how much larger than usual
-    // its digits are.
-    std::optional<float> RisingOver(const SceneObject* target) const;
+    bool IsShowingOver(const SceneObject* over) const { return Object().IsActive() && target.Get() == over; }
+
+    // Where its pop holds the digits `age` seconds in.
+    OverheadPose PoseAt(float age) const;
+    // How long it has shown, and how long it shows in all, in seconds.
+    float Age() const;
+    float Life() const;
+    // The height of its place, which its pop rises from.
+    float BaseHeight() const { return activationPosition.y; }
+    // How much larger than usual its digits are.
+    float DigitScale() const { return scale; }
 
     // The height of a row of digits at their usual size, in units, and how much larger a number's are.
     static constexpr float rowHeight = 0.55f;
@@ -75,6 +100,7 @@ private:
     void ShowText(Color fillColor, Color borderColor);
 
     static constexpr float flyDist = 1;
+    static constexpr std::string_view popClip = "OverheadText";
 
     Ref<PixelDigits> digits;
     Ref<WorldText> numberText;
