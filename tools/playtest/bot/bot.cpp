@@ -54,6 +54,12 @@ std::vector<Ref<Health>> keptFromHarm;
 }  // namespace
 
 void KeepFromHarm(Health& health, bool kept) {
+    // A room or a round (a boss's arena, the end of a duel) may clear the flag, so each hit sets it again.
+    health.takeDamageEnterHandlers.RemoveAll(&health);
+    if (kept)
+        health.takeDamageEnterHandlers.Add(
+            &health, [&health] { health.invulnerable = true, health.showInvulnerableMsg = false; });
+    health.invulnerable = kept;
     std::erase_if(keptFromHarm, [&](const Ref<Health>& each) { return !each || each.Get() == &health; });
     if (kept) keptFromHarm.emplace_back(&health);
 }

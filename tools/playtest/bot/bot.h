@@ -84,7 +84,7 @@ private:
 // Lets go of every control of the virtual gamepad.
 void ReleasePad();
 
-// Whether the script keeps that health from all harm, as `invulnerable` does. A bot that cannot be hurt fears nothing:
-// it never steps out of a blow's way nor keeps off a boss, but fights on.
+// Keeps that health from all harm, or no longer, as `invulnerable` does, and whether the script keeps it so. A bot that
+// cannot be hurt fears nothing: it never steps out of a blow's way nor keeps off a boss, but fights on.
 void KeepFromHarm(Health& health, bool kept);
 bool IsKeptFromHarm(const Health& health);

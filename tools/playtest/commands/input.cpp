@@ -1,6 +1,7 @@
 // The commands that stand in for the player's hands. Each runs the frame that shows it; a tap also runs the frame of
 // its release.
 
+#include "core/combat/health.h"
 #include "engine/input/input_feed.h"
 #include "engine/render/screen.h"
 #include "engine/ui/pointer_events.h"
@@ -8,6 +9,7 @@
 #include "game/game_controller.h"
 #include "input/input_controller.h"
 #include "player/player.h"
+#include "playtest/bot/bot.h"
 #include "playtest/script.h"
 
 namespace {
@@ -68,16 +70,20 @@ PLAYTEST_COMMAND("pad") {
 // A second player joins on this device, on a gamepad of its own that `pad 2` drives. With `start`, by holding Start
 // on it, as a person would in the plaza or at home.
 PLAYTEST_COMMAND("second-player") {
+    const Ref<Player> first = GameController::ActivePlayer(0);
+    const bool kept = first && IsKeptFromHarm(*first->health);
     if (words.Accept("start")) {
         SecondPad().SetButton(ControlType::Start, true);
         Script::RunFrames(Math::CeilToInt(InputController::joinHoldSeconds * 60) + 2);
         SecondPad().SetButton(ControlType::Start, false);
         Script::RunFrames(1);
         if (GameController::activePlayers.size() < 2) throw ScriptFailure("no second player joined");
-        return;
+    } else {
+        Party::Join(&SecondPad());
+        Script::RunFrames(1);
     }
-    Party::Join(&SecondPad());
-    Script::RunFrames(1);
+    // Kept from harm as the first player is.
+    if (Player* second = GameController::ActivePlayer(1); second && kept) KeepFromHarm(*second->health, true);
 }
 
 PLAYTEST_COMMAND("touch") {

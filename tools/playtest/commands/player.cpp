@@ -53,19 +53,19 @@ PLAYTEST_COMMAND("overdrive") {
     Script::RunFrames(1);
 }
 
-// invulnerable [off] [PLAYER]: the local player, or that one; the host decides the hits on both.
+// invulnerable [off] [PLAYER]: every player of this device, or that one; the host decides the hits on both. A second
+// player who joins this device later is kept as the first is.
 PLAYTEST_COMMAND("invulnerable") {
     const bool on = !words.Accept("off");
-    Player* player = words.AtEnd() ? &Script::LocalPlayer() : GameController::ActivePlayer(words.Int());
+    if (words.AtEnd()) {
+        Script::LocalPlayer();
+        for (Player* player : GameController::LivePlayers())
+            if (player->IsLocal()) KeepFromHarm(*player->health, on);
+        return;
+    }
+    Player* player = GameController::ActivePlayer(words.Int());
     if (!player) throw ScriptFailure("there is no such player");
-    Health& health = *player->health;
-    // A room or a round (a boss's arena, the end of a duel) may clear the flag, so each hit sets it again.
-    health.takeDamageEnterHandlers.RemoveAll(&health);
-    if (on)
-        health.takeDamageEnterHandlers.Add(
-            &health, [&health] { health.invulnerable = true, health.showInvulnerableMsg = false; });
-    health.invulnerable = on;
-    KeepFromHarm(health, on);
+    KeepFromHarm(*player->health, on);
 }
 
 PLAYTEST_COMMAND("outfit") {
