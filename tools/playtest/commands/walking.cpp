@@ -62,6 +62,8 @@ PLAYTEST_COMMAND("walk-to-drop") {
 // partner; fails if it is not there within N frames (600 by default).
 PLAYTEST_COMMAND("walk-to-player") {
     constexpr float beside = 1.5f;
+    // A few frames' walk.
+    constexpr float lookAhead = 0.4f;
     constexpr int replanFrames = 30;
     const Player* other = GameController::ActivePlayer(words.Int());
     const int patience = words.AtEnd() ? 600 : words.Int();
@@ -75,8 +77,15 @@ PLAYTEST_COMMAND("walk-to-player") {
             const Vec2 way = other->Position() - player.Position();
             if (way.Length() <= beside) return true;
             if (frame++ % replanFrames == 0) route.Plan(player.Position(), other->Position(), beside);
-            const Vec2 heading = route.Heading(player.Position());
-            pad.SetLeftStick(heading == Vec2::Zero ? way.Normalized() : heading);
+            Vec2 heading = route.Heading(player.Position());
+            if (heading == Vec2::Zero) heading = way.Normalized();
+            // A teleporter there would carry the walker off, as a partner beside one may have the straight way cross
+            // it: it stops short, and seeks a way round from where it stands.
+            if (Route::TouchesATeleporter(player.Position() + heading * lookAhead)) {
+                heading = Vec2::Zero;
+                frame = 0;
+            }
+            pad.SetLeftStick(heading);
             return false;
         },
         patience);
