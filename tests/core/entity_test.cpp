@@ -4,6 +4,7 @@
 #include "core/motion/gravity_effector.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/world.h"
 #include "game/game_controller.h"
 #include "level/grid/tile_grid.h"
 #include "level/level.h"
@@ -206,6 +207,25 @@ TEST_F(Actors, AreFoundByDistanceSightAndFilter) {
     GameController::pvp = true;
     EXPECT_THAT(Entity::GetAllTargetsInRange(list, {}, 5), ElementsAre(list[1], GameController::allies[0]));
     EXPECT_EQ(Entity::GetAllTargetsInRange(GameController::allies, {}, 5).size(), 1u);
+}
+
+// A target's entity is its object's or, failing that, its parent's, as they stand when it is asked: the search for the
+// nearest target asks it of the same objects in frame after frame.
+TEST_F(Actors, ATargetsEntityIsItsObjectsOrItsParentsAsTheyStandWhenAsked) {
+    const auto other = SpawnDummy({4, 0});
+    const Ref<SceneObject> mark = SceneObject::Create("Mark", &actor->Object());
+    const auto entityOf = [&] { return Entity::GetTargetInfoFromObject(mark, 1).entity; };
+    EXPECT_EQ(entityOf(), actor);
+    mark->SetParent(&other->Object());
+    EXPECT_EQ(entityOf(), other);
+    mark->SetParent(nullptr);
+    EXPECT_FALSE(entityOf());
+    const auto own = mark->Add<Entity>();
+    EXPECT_EQ(entityOf(), own);
+    mark->SetParent(&actor->Object());
+    EXPECT_EQ(entityOf(), own);
+    World::Get().DestroyNow(*own);
+    EXPECT_EQ(entityOf(), actor);
 }
 
 TEST_F(Actors, FindRoomShortOfWalls) {

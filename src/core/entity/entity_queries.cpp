@@ -1,3 +1,5 @@
+#include <array>
+
 #include "core/combat/combat_hooks.h"
 #include "core/core.h"
 #include "core/world_hooks.h"
@@ -28,6 +30,34 @@ bool VisitCandidates(const ObjectList& targetList, const TargetFilter& filter, c
         }
     }
     return false;
+}
+
+// The entity on an object or its parent. The search for the nearest target asks it of the target found, in every frame
+// of every enemy, and that is most often one of the few players: the answer is kept for the objects asked last, while
+// neither their components nor their parent's have changed, nor their parent.
+Ref<Entity> EntityOf(const SceneObject& object) {
+    struct Seen {
+        int id = 0;
+        uint64_t stamp = 0;
+        int parent = 0;
+        uint64_t parentStamp = 0;
+        Ref<Entity> entity;
+    };
+    static constinit std::array<Seen, 4> seen{};
+    static constinit size_t next = 0;
+
+    const SceneObject* parent = object.Parent();
+    const Seen now{object.InstanceId(), object.ComponentsStamp(), parent ? parent->InstanceId() : 0,
+                   parent ? parent->ComponentsStamp() : 0};
+    for (const Seen& kept : seen) {
+        if (kept.id == now.id && kept.stamp == now.stamp && kept.parent == now.parent &&
+            kept.parentStamp == now.parentStamp)
+            return kept.entity;
+    }
+    Seen& kept = seen[next++ % seen.size()];
+    kept = now;
+    kept.entity = GetOnSelfOrParent<Entity>(object);
+    return kept.entity;
 }
 
 std::vector<Vec2> PlanPath(NodeMap& map, Vec2 start, Vec2 end, LayerMask layerMask) {
@@ -98,7 +128,7 @@ TargetInfo Entity::GetClosestTarget(const ObjectList& targetList, Vec2 originato
 
 TargetInfo Entity::GetTargetInfoFromObject(SceneObject* givenObj, float givenDist) {
     if (!givenObj) return {};
-    const Ref<Entity> entity = GetEntityFromObject(givenObj);
+    const Ref<Entity> entity = EntityOf(*givenObj);
     SceneObject* hurtBox = entity && entity->hurtBoxTransform ? entity->hurtBoxTransform.Get() : givenObj;
     return {givenDist, givenObj->Position(), hurtBox->Position(), entity, hurtBox, givenObj};
 }
