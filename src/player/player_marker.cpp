@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "fx/sprites/figure_ring.h"
 #include "game/game_controller.h"
 #include "game/time/time_scale_controller.h"
 #include "player/player.h"
@@ -42,6 +43,13 @@ const Template* PlayerMarker::PlayerMarkerTemplate() { return &Template::Require
 
 void PlayerMarker::Bind(Fields& f) {
     f("spriteRenderer", spriteRenderer)("outlineRenderer", outlineRenderer)("glowSprite", glowSprite);
+}
+
+// The pointer lies over its player, which is drawn again above the effects.
+void PlayerMarker::Awake() {
+    for (SpriteRenderer* part : {spriteRenderer.Get(), outlineRenderer.Get()}) {
+        if (part) part->SetSortingOrder(FigureRing::aboveFigures + part->SortingOrder());
+    }
 }
 
 void PlayerMarker::Initialize(Player* givenPlayer, Color color) {

@@ -13,6 +13,7 @@ public:
     static const Template* PlayerMarkerTemplate();
 
     void Bind(Fields& f) override;
+    void Awake() override;
     void Update() override;
     void LateUpdate() override;
 

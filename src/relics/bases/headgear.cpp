@@ -4,6 +4,7 @@
 #include "core/entity/head_position.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "fx/sprites/figure_ring.h"
 #include "fx/sprites/sorting.h"
 
 REGISTER_COMPONENT(Headgear);
@@ -53,6 +54,8 @@ void Headgear::Initialize(Entity* wearer, std::string_view relicID, SceneObject*
     spriteRenderer->sprite = spriteVariations.at(Down);
     parentSprite = wearer->spriteRenderer;
     parentHeadPos = wearer->headPosition;
+    // A figure drawn again above the effects wears its hat there too.
+    if (const Ref<FigureRing> ring = FigureRing::Of(*wearer)) ring->Wear(spriteRenderer);
     initialized = true;
     Equip();
 }

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <gmock/gmock.h>
+
+#include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "support/engine_fixture.h"
+
+// A colour that is the wanted one but for rounding; alpha aside.
+MATCHER_P(Looks, wanted, "") {
+    const Color d = arg - wanted;
+    return std::max({std::abs(d.r), std::abs(d.g), std::abs(d.b)}) < 0.02f;
+}
 
 // A camera at the origin that shows one screen pixel for each pixel of the art, and a tiny atlas to draw from.
 class RenderTest : public testing::Test {
@@ -32,6 +41,13 @@ protected:
         return renderer;
     }
 
+    void Shoot() { picture = Screenshot::Take(); }
+    // The colour of the picture at a point of the world.
+    Color At(Vec2 world) const {
+        const Vec2 pixel = camera->WorldToScreen(world);
+        return picture->GetPixel(Math::FloorToInt(pixel.x), Screen::Height() - 1 - Math::FloorToInt(pixel.y));
+    }
+
     void Paint(const Sprite& sprite, Color color) {
         for (int i = 0; i < 16 * 16; ++i) atlas.SetPixel(Math::ToInt(sprite.Region().x) + i % 16, i / 16, color);
     }
@@ -43,4 +59,5 @@ protected:
     Sprite swappable{"Swappable", atlas, {32, 0, 16, 16}, {8, 8}};
     Texture palette{2, 2};
     Ref<Camera> camera = MakeObjectWith<Camera>();
+    std::unique_ptr<Texture> picture;
 };

@@ -12,26 +12,14 @@ namespace {
 
 constexpr float artPixel = 1.0f / 16;
 
-MATCHER_P(Looks, wanted, "") {
-    const Color d = arg - wanted;
-    return std::max({std::abs(d.r), std::abs(d.g), std::abs(d.b)}) < 0.02f;
-}
-
 class RenderedFrameTest : public RenderTest {
 protected:
-    void Shoot() { picture = Screenshot::Take(); }
-    Color At(Vec2 world) const {
-        const Vec2 pixel = camera->WorldToScreen(world);
-        return picture->GetPixel(Math::FloorToInt(pixel.x), Screen::Height() - 1 - Math::FloorToInt(pixel.y));
-    }
     // The share of the unit square there that is white.
     float WhiteShare(Vec2 center) const {
         float sum = 0;
         for (int i = 0; i < 256; ++i) sum += At(center + Vec2(i % 16 - 7.5f, i / 16 - 7.5f) * artPixel).r;
         return sum / 256;
     }
-
-    std::unique_ptr<Texture> picture;
 };
 
 TEST_F(RenderedFrameTest, PaletteRowsAndLightsColourSprites) {

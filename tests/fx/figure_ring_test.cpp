@@ -1,0 +1,85 @@
+#include "fx/sprites/figure_ring.h"
+
+#include "engine/render/render_fixture.h"
+
+namespace {
+
+constexpr float artPixel = 1.0f / 16;
+// Just outside the figure's left edge, its ring: the dark inner line, then the pale outer one.
+const Vec2 innerRing{-8.5f * artPixel, 0}, outerRing{-9.5f * artPixel, 0};
+
+bool Dark(Color color) { return std::max({color.r, color.g, color.b}) < 0.45f; }
+
+// Figures on the actors' layer, as players and bosses stand, with their rings, and what covers them.
+class FigureRingTest : public RenderTest {
+protected:
+    Ref<SpriteRenderer> Figure(Color color, int order = 0) {
+        const Ref<SpriteRenderer> figure = OnLayer(white, "Actor", order, color);
+        figure->Object().Add<FigureRing>();
+        return figure;
+    }
+    Ref<SpriteRenderer> OnLayer(const Sprite& sprite, std::string_view layer, int order, Color color,
+                                Vec2 position = {}, float scale = 1) {
+        const Ref<SpriteRenderer> renderer = Show(sprite, position, color);
+        renderer->SetSortingLayer(layer);
+        renderer->SetSortingOrder(order);
+        renderer->Object().SetLocalScale(Vec2(scale, scale));
+        return renderer;
+    }
+    // The rings take their order from their figures as a frame ends.
+    void Play() {
+        RunFrames(1);
+        Shoot();
+    }
+};
+
+TEST_F(FigureRingTest, AFigureShowsThroughWhatCoversItAndWhatCoversItKeepsItsLookAroundIt) {
+    Figure(Color::Gray);
+    // A flame, a flash, a tree top and a line that aims at the figure, each wider than it.
+    const std::pair<std::string_view, int> covers[] = {
+        {"Effect", 5000}, {"Overlay", 0}, {"OverlayDoodad", 1000}, {"TargetLineAir", 0}};
+    for (const auto& [layer, order] : covers) {
+        const Ref<SpriteRenderer> cover = OnLayer(white, layer, order, Color::Red, {}, 3);
+        Play();
+        EXPECT_THAT(At({}), Looks(Color::Gray)) << layer;
+        EXPECT_TRUE(Dark(At(innerRing))) << layer;
+        EXPECT_GT(At(outerRing).g, 0.8f) << layer;
+        EXPECT_THAT(At({1, 0}), Looks(Color::Red)) << layer;
+        EXPECT_THAT(At({0, -1}), Looks(Color::Red)) << layer;
+        cover->DestroyObject();
+    }
+    // What must show on a figure, such as a player's pointer, still lies above it.
+    OnLayer(white, "TargetLineAir", FigureRing::aboveFigures, Color::Green, {}, 0.5f);
+    Play();
+    EXPECT_THAT(At({}), Looks(Color::Green));
+}
+
+// The outline that tells of a full signature meter pulses faint and strong; on a white flash the ring must stay dark.
+TEST_F(FigureRingTest, AFigureStateOutlineTintsTheRingButNeverFadesIt) {
+    const Ref<SpriteRenderer> figure = Figure(Color::Gray);
+    OnLayer(white, "Effect", 0, Color::White, {}, 3);
+    for (const float pulse : {0.15f, 0.65f}) {
+        figure->GetMaterial().outlineColor = {0.71f, 0.89f, 0.89f, pulse};
+        Play();
+        EXPECT_TRUE(Dark(At(innerRing))) << pulse;
+        EXPECT_THAT(At({}), Looks(Color::Gray)) << pulse;
+    }
+}
+
+TEST_F(FigureRingTest, FiguresKeepTheOrderOfTheirSpritesAndWhatTheyWearSitsAboveTheRing) {
+    // The older figure stands in front, by its sprite's order.
+    const Ref<SpriteRenderer> front = Figure(Color::Gray, 5);
+    Figure(Color::Blue, 3);
+    // A hat over its left edge, which its ring would cross.
+    const Ref<SpriteRenderer> hat = OnLayer(white, "Actor", 9, Color::Green, {-0.5f, 0}, 0.25f);
+    front->Get<FigureRing>()->Wear(hat);
+    OnLayer(white, "Effect", 0, Color::Red, {}, 3);
+    Play();
+    EXPECT_THAT(At({0.25f, 0}), Looks(Color::Gray));
+    EXPECT_THAT(At(innerRing), Looks(Color::Green));
+    hat->SetEnabled(false);
+    Play();
+    EXPECT_TRUE(Dark(At(innerRing)));
+}
+
+}  // namespace
