@@ -13,7 +13,8 @@
 // (`scripted`). It counts apart the frames in which a map meets a part of the
 // interface: the corner minimap, or the rooms of the whole floor's map while it
 // is open, which also count where they meet its own header and labels or run
-// off the screen. Each frame is looked at as it was drawn.
+// off the screen. Each frame is looked at as it was drawn, but for the last
+// frame of a scene, once its load is due.
 
 #include <algorithm>
 #include <iterator>
@@ -182,6 +183,9 @@ void HudWatch::Measure() {
         Count(map, mapOff, mapAt, false);
         Tell("map", map);
     }
+    // In the last frame of a scene, once its load is due, the players already stand where the next one puts them
+    // while the camera still frames the last: the loading screen covers it all, and nothing there is counted.
+    if (Scenes::IsLoading()) return;
     if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
         (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
         ++scripted;
