@@ -1,7 +1,10 @@
 #include "playtest/bot/bot.h"
 #include "areaeffects/fire/vacuum_explosion.h"
 #include "core/core.h"
+#include "core/device_role.h"
+#include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
+#include "input/player_input.h"
 #include "player/player.h"
 #include "relics/pickups/item_spawner.h"
 #include "relics/pickups/pickup_item.h"
@@ -54,6 +57,17 @@ TEST_F(BotTest, CarriedOffByAPortalItFindsItsWayAfreshAndDoesNotStepBackIn) {
     portal->TeleportPlayer();
     ASSERT_TRUE(OpensTheChest()) << "taken " << trips << " times";
     EXPECT_EQ(trips, 1);
+}
+
+// On a guest the pad drives the guest's own player, the second, and the first is the host's: the bot walks the second
+// up to the chest and leaves the host's where it stands.
+TEST_F(BotTest, OnAGuestItPlaysTheGuestsOwnPlayer) {
+    const Ref<Player> own = SpawnPlayer({-4, -6});
+    own->inputDevice->HoldOwnDevice(InputFeed::VirtualPad());
+    DeviceRole::state = NETWORKSTATE::CLIENT;
+    const Vec2 hostsPlace = player->Position();
+    EXPECT_TRUE(RunUntil([&] { return Distance(own->Position(), chestPlace) < 2 || (Think(), false); }, 4));
+    EXPECT_EQ(player->Position(), hostsPlace);
 }
 
 // A portal in the middle of the way: the bot walks round it, however it cuts the corners.

@@ -68,12 +68,25 @@ bool IsKeptFromHarm(const Health& health) {
     return std::ranges::any_of(keptFromHarm, [&](const Ref<Health>& each) { return each.Get() == &health; });
 }
 
+namespace {
+
+// The player that this device's pad drives: the first, but on a guest its own, the second; the first there is the
+// host's.
+Player* OwnPlayer() {
+    for (Player* each : GameController::LivePlayers()) {
+        if (each->IsLocal()) return each;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Bot::Bot(bool sweeps) : pad(InputFeed::VirtualPad()), sweeps(sweeps) {}
 
 void Bot::Think() {
     ++frame;
     ReleasePad();
-    player = GameController::ActivePlayer(0);
+    player = OwnPlayer();
     if (!player || !player->isStarted || player->IsDead() || Time::Scale() == 0) return TapEvery(20, confirmButton);
     Accompany();
     NoteHurt();
