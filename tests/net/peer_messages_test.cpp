@@ -719,6 +719,27 @@ TEST_F(PeerTest, ADropThatFliesComesDownWhereTheHostsDoes) {
     }
 }
 
+// A drop that neither flies nor is nudged lies on the guest at the host's point as the guest hears it, in whole units:
+// cut short rather than rounded, that lay up to one and a half units from the host's.
+TEST_F(PeerTest, ADropThatLiesWhereItFallsLiesOnTheGuestWithinHalfAUnitOfTheHosts) {
+    Time::SetScale(0);
+    for (const Vec2 point : {Vec2(3.8f, 2.9f), Vec2(-6.9f, -3.7f), Vec2(0.6f, -0.6f)}) {
+        const Ref<PickupItem> hosts = ItemSpawner::Instance()->SpawnItem(
+            PickupPool::Platinum, point, {.randomizeSpawnLocation = false, .randomizeMovement = false});
+        ASSERT_TRUE(hosts);
+        BattleServerManager::State = NETWORKSTATE::CLIENT;
+        RunFrames(1);
+        BattleServerManager::State = NETWORKSTATE::HOST;
+        const Ref<PickupItem> guests = [&] {
+            for (const Ref<PickupItem>& drop : Scenes::FindComponents<PickupItem>())
+                if (drop != hosts && drop->netspwanId == hosts->netspwanId) return drop;
+            return Ref<PickupItem>();
+        }();
+        ASSERT_TRUE(guests) << point.x << ", " << point.y;
+        EXPECT_NEAR_VEC2(guests->Position(), hosts->Position(), 0.71f) << point.x << ", " << point.y;
+    }
+}
+
 // A guest whose ghost had brought it back never took a relic dropped at its feet: the revival by the host's health
 // left its player out of the players that pickups home in on and that enemies look for.
 TEST_F(PeerTest, APlayerThatTheHostRevivesIsInPlayAgainOnTheGuest) {

@@ -157,9 +157,10 @@ Ref<PickupItem> ItemSpawner::SpawnItem(PoolType poolType, Vec2 spawnLocation, co
     SpawnOptions chosen = options;
     // One that would lie on a teleporter flies off it like any other.
     if (!chosen.randomizeSpawnLocation && NearATeleporter(spawnLocation)) chosen.randomizeSpawnLocation = true;
+    // The guest hears of the point in whole units: the nearest, so that one that lies where it falls lies as near.
     const ItemInfo info{poolType,
-                        Math::ToInt(spawnLocation.x),
-                        Math::ToInt(spawnLocation.y),
+                        Math::RoundToInt(spawnLocation.x),
+                        Math::RoundToInt(spawnLocation.y),
                         chosen,
                         TramsportObject::netSpawnItemIndex,
                         NudgePoint(spawnLocation),
