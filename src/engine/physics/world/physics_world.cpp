@@ -37,11 +37,6 @@ void Notify(Component& listener, ContactCallback callback, const Collision& view
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
-    static auto& world = *new PhysicsWorld;
-    return world;
-}
-
 void PhysicsWorld::Remove(Ticket ticket) {
     solver.Remove(ticket);
     index.Remove(ticket);
@@ -134,7 +129,7 @@ void PhysicsWorld::Seek(Collider& collider, ColliderKinds::Mask kinds) {
     List(collider);
 }
 
-void PhysicsWorld::TellKind(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds) {
+void PhysicsWorld::Retell(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds) {
     if (collider.ticket.serial == 0) return;
     collider.kindTold = true;
     const bool kindChanged = std::exchange(collider.kind, kind) != kind;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/collider.h"
 #include "engine/physics/world/collider_index.h"
 #include "engine/physics/world/solver.h"
 
@@ -10,7 +11,11 @@ enum class ContactCallback : uint8_t;
 // Keeps the index and the solver in line with the scene, and runs the physics step. Internal to the physics module.
 class PhysicsWorld {
 public:
-    static PhysicsWorld& Get();
+    // Asked for at every move of a collider and every telling of a shot's parts, so kept within reach of the call.
+    static PhysicsWorld& Get() {
+        static auto& world = *new PhysicsWorld;
+        return world;
+    }
 
     Ticket Add(Collider& collider) { return index.Add(collider); }
     void Remove(Ticket ticket);
@@ -28,14 +33,18 @@ public:
     // same for as long as no collider anywhere comes, goes, moves or changes its shape, read without catching up.
     uint64_t SettledChange() const { return queue.empty() ? index.LastChange() : 0; }
     void Seek(Collider& collider, ColliderKinds::Mask kinds);
-    // The kind as the index of its bit, in place of its object's name's, and what it seeks.
-    void TellKind(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds);
+    // The kind as the index of its bit, in place of its object's name's, and what it seeks. A shot tells its parts at
+    // every step, mostly what it told them before.
+    void TellKind(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds) {
+        if (!collider.kindTold || collider.kind != kind || collider.seeking != kinds) Retell(collider, kind, kinds);
+    }
 
     void Step(float seconds);
     // At an engine reset: the solver starts again as a new process has it, once nothing solid is left in it.
     void Restart();
 
 private:
+    void Retell(Collider& collider, uint8_t kind, ColliderKinds::Mask kinds);
     void CatchUpWith(Collider& collider);
     void Send(const Contact& contact);
     void Tell(SceneObject& receiver, ContactCallback callback, const Collision& view);
