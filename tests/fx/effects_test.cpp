@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "fx/cards/card.h"
 #include "fx/fx.h"
+#include "fx/markers/pixel_digits.h"
 #include "fx/sprites/elemental_variants.h"
 #include "fx/sprites/randomizers.h"
 #include "net/battle_server_manager.h"
@@ -101,22 +102,25 @@ TEST_F(Effects, NumbersOfOneFrameTargetAndColourAddUp) {
 }
 
 // A quick run of hits on one target stacks its numbers so that in no frame do the digits of one cover another's,
-// however they pop and rise, a large one among them too; a long stream stays within a few rows of its target, the
-// oldest giving way to the newest. A number on another target, or one after the others have gone, starts at its target.
+// however they pop, rise and fly, a large one among them too, nor those of a target beside it hit at once; a long
+// stream stays within a few rows of its target, the oldest giving way to the newest. A number on a target far off, or
+// one after the others have gone, starts at its target.
 TEST_F(Effects, QuickHitsOnOneTargetLeaveEveryNumberReadable) {
-    const auto first = SceneObject::Create("First"), second = SceneObject::Create("Second");
-    second->SetPosition({5, 0});
+    const auto first = SceneObject::Create("First"), beside = SceneObject::Create("Beside");
+    const auto farOff = SceneObject::Create("FarOff");
+    beside->SetPosition({0.6f, 0});
+    farOff->SetPosition({5, 0});
     struct Row {
         std::string text;
-        float low, high;
+        Rect box;
     };
-    const auto rowsOver = [](const SceneObject* target) {
+    const auto rowsShown = [] {
         std::vector<Row> rows;
         for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
-            if (!number->IsShowingOver(target)) continue;
             const SceneObject& digits = *number->Object().Find("Pop")->Find("Damage");
-            const float half = OverheadNumber::rowHeight / 2 * digits.WorldScale().y;
-            rows.push_back({number->Text(), digits.Position().y - half, digits.Position().y + half});
+            const Vec2 size(digits.Get<PixelDigits>()->Width() * digits.WorldScale().x,
+                            OverheadNumber::rowHeight * digits.WorldScale().y);
+            rows.push_back({number->Text(), Rect::FromCenter(digits.Position(), size)});
         }
         return rows;
     };
@@ -128,39 +132,44 @@ TEST_F(Effects, QuickHitsOnOneTargetLeaveEveryNumberReadable) {
     };
     const struct {
         int hits, framesApart;
-    } runs[] = {{4, 3}, {5, 12}, {30, 3}};
+        bool besideToo;
+    } runs[] = {{4, 3, false}, {5, 12, false}, {30, 3, false}, {3, 6, true}};
     int shown = 0;
     for (const auto& run : runs) {
         float highest = 0;
         for (int frame = 0; frame < run.hits * run.framesApart + 60; ++frame) {
             const int hit = frame / run.framesApart;
             const bool hits = frame % run.framesApart == 0 && hit < run.hits;
-            const std::string text = std::to_string(100 + (hits ? ++shown : shown));
-            if (hits)
-                OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, Color::White, Color::Black, {}, first,
+            std::vector<std::string> texts;
+            for (SceneObject* target : {first.Get(), run.besideToo ? beside.Get() : nullptr}) {
+                if (!hits || !target) continue;
+                texts.push_back(std::to_string(100 + ++shown));
+                OverheadNumberPool::DisplayOverheadNumber(texts.back(), {-1, 0}, Color::White, Color::Black, {}, target,
                                                           hit == 1 ? 1.5f : 1);
+            }
             RunFrames(1);
-            const std::vector<Row> rows = rowsOver(first);
-            if (hits)
+            const std::vector<Row> rows = rowsShown();
+            for (const std::string& text : texts)
                 EXPECT_TRUE(std::ranges::any_of(rows, [&](const Row& row) { return row.text == text; }))
-                    << "the newest number of " << run.hits << " is not shown";
+                    << "the newest number " << text << " is not shown";
             for (size_t i = 0; i < rows.size(); ++i) {
-                highest = std::max(highest, rows[i].high);
+                highest = std::max(highest, rows[i].box.Max().y);
                 for (size_t j = i + 1; j < rows.size(); ++j)
-                    EXPECT_TRUE(rows[i].high <= rows[j].low || rows[j].high <= rows[i].low)
+                    EXPECT_FALSE(rows[i].box.Overlaps(rows[j].box))
                         << rows[i].text << " and " << rows[j].text << " overlap, " << run.hits << " hits "
                         << run.framesApart << " frames apart, frame " << frame;
             }
         }
-        EXPECT_LT(highest, OverheadNumberPool::highestLift + 2.5f) << run.hits << " hits stack too high";
-        EXPECT_TRUE(rowsOver(first).empty());
+        if (!run.besideToo)
+            EXPECT_LT(highest, OverheadNumberPool::highestLift + 2.5f) << run.hits << " hits stack too high";
+        EXPECT_TRUE(rowsShown().empty());
     }
     OverheadNumberPool::DisplayOverheadNumber("6", {-1, 0}, Color::White, Color::Black, {}, first);
     RunFrames(3);
-    OverheadNumberPool::DisplayOverheadNumber("7", {-1, 0}, Color::White, Color::Black, {}, second);
+    OverheadNumberPool::DisplayOverheadNumber("7", {-1, 0}, Color::White, Color::Black, {}, farOff);
     RunFrames(1);
     EXPECT_EQ(baseOf("6"), 0) << "after the others have gone";
-    EXPECT_EQ(baseOf("7"), 0) << "on another target";
+    EXPECT_EQ(baseOf("7"), 0) << "on a target far off";
 }
 
 // The arrow keeps clear of the digits however many there are, and a critical hit's splash grows with the number.

@@ -45,66 +45,71 @@ void OverheadNumberPool::Enqueue(DisplayQueueObject number) {
     first->isCritical |= number.isCritical;
 }
 
-// A number over a target takes the lowest place above it at which its digits keep clear of those of the target's other
-// numbers for as long as they show together, so that a quick run of hits reads as a column and none is hidden. Where
-// that place would stand too high, the oldest of them gives way.
+// A number over a target takes the lowest place above it at which its digits keep clear of those of the other numbers
+// for as long as they show together, so that a quick run of hits reads as a column and none is hidden, nor one of a
+// target beside it. Where that place would stand too high, the oldest of the target's own gives way; those of targets
+// crowded together, hit at once, stack higher.
 void OverheadNumberPool::LateUpdate() {
     for (DisplayQueueObject& number : damageNumberList) {
         overheadNumberIndex = (overheadNumberIndex + 1) % overheadNumberCount;
         OverheadNumber& shownBy = *Object().Child(overheadNumberIndex)->Get<OverheadNumber>();
         number.lift = 0;
         if (number.parentTransform) {
-            std::optional<float> lift;
-            while (!(lift = ClearLift(number, shownBy))) {
+            while ((number.lift = ClearLift(number, shownBy)) > highestLift) {
                 OverheadNumber* oldest = OldestOver(number.parentTransform.Get(), shownBy);
                 if (!oldest) break;
                 oldest->Deactivate();
             }
-            number.lift = lift.value_or(0);
         }
         shownBy.Activate(number);
     }
     damageNumberList.clear();
 }
 
-// Each number still showing over the target rules out the places at which the new one's digits would meet its own in
-// some frame to come, taken a frame at a time: both keep to their pops, the new one from its first pose, which it
-// holds through the next frame, as a clip begun late in a frame does. The places so ruled out from one frame to the
-// next overlap, since neither moves by a row in a frame, so each number rules out one stretch.
-std::optional<float> OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy) {
+// Each number still showing, over this target or beside it, rules out the places at which the new one's digits would
+// meet its own in some frame to come, taken a frame at a time: both keep to their pops and their flights sideways, the
+// new one from its first pose, which it holds through the next frame, as a clip begun late in a frame does. The places
+// so ruled out from one frame to the next overlap, since neither moves by a row in a frame, so each number rules out
+// one stretch.
+float OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy) {
     constexpr float gap = 1.0f / 16;  // a pixel of the art
     constexpr float frame = 1.0f / 60;
     if (popCourse.empty()) ReadPop();
-    const float base = number.parentTransform->Position().y;
+    const Vec2 start = number.parentTransform->Position();
+    const float side = OverheadNumber::SideOf(number, start);
     const float halfRow = OverheadNumber::rowHeight / 2, ourHalfRow = halfRow * OverheadNumber::ScaleOf(number);
+    const float ourHalfWidth = OverheadNumber::HalfWidthOf(number);
     struct Span {
         float from = Math::Infinity, to = -Math::Infinity;
     };
     std::vector<Span> ruledOut;
     for (int i = 0; i < overheadNumberCount; ++i) {
         const OverheadNumber& other = *Object().Child(i)->Get<OverheadNumber>();
-        if (&other == &shownBy || !other.IsShowingOver(number.parentTransform.Get())) continue;
+        if (&other == &shownBy || !other.Object().IsActive()) continue;
         const float age = other.Age(), theirHalfRow = halfRow * other.DigitScale();
-        Span& span = ruledOut.emplace_back();
+        Span span;
         for (int step = 0; step * frame < popLife && age + step * frame < popLife; ++step) {
             const OverheadPose theirs = PopAt(age + step * frame);
-            const float theirHeight = other.BaseHeight() + theirs.rise;
+            const float theirHeight = other.BaseHeight() + theirs.rise, theirX = other.SideAt(age + step * frame);
             for (const int ourStep : {std::max(step - 1, 0), step}) {
                 const OverheadPose ours = PopAt(ourStep * frame);
+                const float ourX = start.x + side * OverheadNumber::FlightAt(ourStep * frame);
+                if (std::abs(theirX - ourX) >= other.HalfWidth() * theirs.height + ourHalfWidth * ours.height + gap)
+                    continue;
                 const float clearance = theirHalfRow * theirs.height + ourHalfRow * ours.height + gap;
                 span.from = std::min(span.from, theirHeight - ours.rise - clearance);
                 span.to = std::max(span.to, theirHeight - ours.rise + clearance);
             }
         }
+        if (span.from < span.to) ruledOut.push_back(span);
     }
     std::ranges::sort(ruledOut, {}, &Span::from);
-    float place = base;
+    float place = start.y;
     for (const Span& span : ruledOut) {
         if (span.from > place) break;
         place = std::max(place, span.to);
     }
-    if (place - base > highestLift) return {};
-    return place - base;
+    return place - start.y;
 }
 
 // The pop of every number is the same clip, read once into steps a fraction of a frame apart.
@@ -144,8 +149,8 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     target = number.parentTransform;
     activationPosition =
         (number.parentTransform ? number.parentTransform->Position() : number.parentPosition) + Vec2(0, number.lift);
-    const float side = number.originVector.x < activationPosition.x ? flyDist : -flyDist;
-    finalPosition = activationPosition + Vec2(activeXval ? side : 0, 0);
+    finalPosition = activationPosition + Vec2(activeXval ? SideOf(number, activationPosition) : 0, 0);
+    halfWidth = HalfWidthOf(number);
     SetPosition(activationPosition);
 
     text = number.displayString;
@@ -206,6 +211,25 @@ OverheadPose OverheadNumber::PoseAt(float age) const {
         if (channel.property == "scale") pose.height = value.numbers[value.count > 1 ? 1 : 0];
     }
     return pose;
+}
+
+float OverheadNumber::SideOf(const OverheadNumberPool::DisplayQueueObject& number, Vec2 start) {
+    return number.originVector.x < start.x ? flyDist : -flyDist;
+}
+
+// A word's letters are about as wide as the figures.
+float OverheadNumber::HalfWidthOf(const OverheadNumberPool::DisplayQueueObject& number) {
+    const bool inPixels = PixelDigits::CanShow(number.displayString);
+    const auto characters =
+        std::ranges::count_if(number.displayString, [](char byte) { return (byte & 0xC0) != 0x80; });
+    const float scale = ScaleOf(number) * (inPixels ? 1 : globalScaleMultiplier);
+    return PixelDigits::figureWidth * static_cast<float>(characters) * scale / 2;
+}
+
+float OverheadNumber::FlightAt(float age) { return std::clamp(age / flyTime, 0.0f, 1.0f); }
+
+float OverheadNumber::SideAt(float age) const {
+    return Math::Lerp(activationPosition.x, finalPosition.x, FlightAt(age));
 }
 
 float OverheadNumber::Age() const { return Get<Animator>()->NormalizedTime() * Life(); }

@@ -50,7 +50,7 @@ public:
 
 private:
     void Enqueue(DisplayQueueObject number);
-    std::optional<float> ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy);
+    float ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy);
     void ReadPop();
     OverheadPose PopAt(float age) const;
     OverheadNumber* OldestOver(const SceneObject* target, const OverheadNumber& shownBy) const;
@@ -87,6 +87,14 @@ public:
     float Life() const;
     // The height of its place, which its pop rises from.
     float BaseHeight() const { return activationPosition.y; }
+    // Where it stands across `age` seconds in, as it flies sideways, and half the width of its row at the usual size.
+    float SideAt(float age) const;
+    float HalfWidth() const { return halfWidth; }
+    // Which way that number would fly from there, and how far, the share of its flight done `age` seconds in, and half
+    // the width of its row.
+    static float SideOf(const OverheadNumberPool::DisplayQueueObject& number, Vec2 start);
+    static float FlightAt(float age);
+    static float HalfWidthOf(const OverheadNumberPool::DisplayQueueObject& number);
     // How much larger than usual its digits are.
     float DigitScale() const { return scale; }
 
@@ -99,7 +107,7 @@ public:
 private:
     void ShowText(Color fillColor, Color borderColor);
 
-    static constexpr float flyDist = 1;
+    static constexpr float flyDist = 1, flyTime = 0.5f;
     static constexpr std::string_view popClip = "OverheadText";
 
     Ref<PixelDigits> digits;
@@ -109,5 +117,6 @@ private:
     Ref<SceneObject> target;
     Vec2 activationPosition, finalPosition;
     float scale = 1;  // of its digits
-    RivuzEraviVirezozuv flyStopwatch{0.5f};
+    float halfWidth = 0;
+    RivuzEraviVirezozuv flyStopwatch{flyTime};
 };

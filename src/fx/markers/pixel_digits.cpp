@@ -8,6 +8,7 @@ REGISTER_COMPONENT(PixelDigits);
 // In the order of the sprite's frames.
 static constexpr std::string_view figures = "0123456789+-";
 static constexpr float advance = 7 / Sprite::defaultPixelsPerUnit;
+const float PixelDigits::figureWidth = advance;
 
 bool PixelDigits::CanShow(std::string_view text) { return text.find_first_not_of(figures) == text.npos; }
 

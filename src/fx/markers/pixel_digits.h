@@ -11,7 +11,8 @@ public:
     Rect Bounds() const override;
     void Draw(DrawList& list) override;
 
-    // In its own units.
+    // In its own units: that of one figure, and of its text.
+    static const float figureWidth;
     float Width() const;
 
     std::string text;
