@@ -32,12 +32,25 @@ bool HasOutline(const Material& material) { return material.outlineColor.a > 0 |
 // Whether two materials give one brush, by the bytes of the switches and of every value from the palette on, which
 // are all that SetBrush reads but the texture. Zeros of the two signs differ there, which only works the brush out
 // again; a NaN is the same as itself, and gives the brush that it gave before.
+// Whether two runs of bytes are the same, in pieces of 32 bytes, which the compiler compares in place: a longer one
+// it hands to the library's memcmp.
+template <size_t size>
+bool SameBytes(const void* a, const void* b) {
+    constexpr size_t piece = 32;
+    if constexpr (size <= piece) {
+        return std::memcmp(a, b, size) == 0;
+    } else {
+        return std::memcmp(a, b, piece) == 0 &&
+               SameBytes<size - piece>(static_cast<const char*>(a) + piece, static_cast<const char*>(b) + piece);
+    }
+}
+
 bool SameLook(const Material& a, const Material& b) {
     constexpr size_t switches = offsetof(Material, ringOnly) + sizeof(bool);
     constexpr size_t from = offsetof(Material, palette), to = offsetof(Material, fillPercentage) + sizeof(float);
     static_assert(to - from == sizeof(const Texture*) + 2 * sizeof(float) + 3 * sizeof(Color) + 3 * sizeof(float),
                   "a value between the palette and the fill that the brush may read");
-    return std::memcmp(&a, &b, switches) == 0 && std::memcmp(&a.palette, &b.palette, to - from) == 0;
+    return SameBytes<switches>(&a, &b) && SameBytes<to - from>(&a.palette, &b.palette);
 }
 
 // Palette pixels are meaningless without a palette, so they get this one wherever the material names none.
