@@ -157,7 +157,8 @@ void Animator::AdvanceAll() {
 }
 
 void Animator::Advance() {
-    FollowTransitions();
+    // Most sets have no rules, and are not called to find none.
+    if (clips && !clips->transitions.empty()) FollowTransitions();
     if (!current) return;
     const auto step = static_cast<double>((realTime ? Time::UnscaledDelta() : Time::Delta()) * speed / current->length);
     const double reached = std::exchange(justBegun, false) ? time : time + step;
