@@ -25,14 +25,15 @@ TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
     const size_t blocksBefore = ObjectPool::BlocksHeld(), inUseBefore = ObjectPool::SlotsInUse();
     std::vector<Slot> slots;
     for (int round = 0; round < 2000; ++round) {
-        for (const size_t size : {8, 24, 64, 200, 320, 1024}) slots.push_back({ObjectPool::Allocate(size), size});
+        for (const size_t size : {8, 24, 64, 200, 320, 728, 1024}) slots.push_back({ObjectPool::Allocate(size), size});
     }
     EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore + slots.size());
     std::vector<Slot> sorted = slots;
     std::sort(sorted.begin(), sorted.end(), [](const Slot& a, const Slot& b) { return a.memory < b.memory; });
     for (size_t i = 0; i < sorted.size(); ++i) {
         const auto address = reinterpret_cast<uintptr_t>(sorted[i].memory);
-        EXPECT_EQ(address % (sorted[i].size % 64 == 0 ? 64 : 16), 0u) << sorted[i].size;
+        // A large slot starts on a cache line whatever its size.
+        EXPECT_EQ(address % (sorted[i].size % 64 == 0 || sorted[i].size >= 512 ? 64 : 16), 0u) << sorted[i].size;
         if (i + 1 < sorted.size())
             ASSERT_LE(address + sorted[i].size, reinterpret_cast<uintptr_t>(sorted[i + 1].memory)) << "slots overlap";
     }
@@ -46,7 +47,7 @@ TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
     for (const Slot& slot : slots) ObjectPool::Free(slot.memory, slot.size);
     EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore);
     // What stays is at most one empty block of each size, for the next that is made.
-    EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 6);
+    EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 7);
 
     // Larger sizes are the heap's.
     void* const large = ObjectPool::Allocate(ObjectPool::largest + 1);

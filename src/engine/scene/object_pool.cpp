@@ -21,6 +21,10 @@ std::align_val_t AlignmentOf(size_t size) { return std::align_val_t{size % 64 ==
 // A block is aligned to its own size, so that a slot finds its block from its address alone.
 constexpr size_t blockSize = 32 * 1024, headerSize = 64, granule = 16;
 constexpr size_t sizeCount = ObjectPool::largest / granule;
+// From this size on a slot takes whole cache lines, so that each one starts on a line, as its block's first does: a
+// large component keeps what its every step reads on its first lines, which would otherwise lie on one line more for
+// every slot that starts partway along one. The room so left over is less than a tenth of the slot.
+constexpr size_t line = 64, wholeLinesFrom = 512;
 
 struct FreedSlot {
     FreedSlot* next;
@@ -50,7 +54,10 @@ struct Pool {
     size_t blocks = 0, slotsInUse = 0;
 
     Pool() {
-        for (size_t index = 0; index < sizeCount; ++index) sizes[index].slot = (index + 1) * granule;
+        for (size_t index = 0; index < sizeCount; ++index) {
+            const size_t slot = (index + 1) * granule;
+            sizes[index].slot = slot >= wholeLinesFrom ? (slot + line - 1) / line * line : slot;
+        }
     }
 
     static Size& Of(Pool& pool, size_t size) { return pool.sizes[(size + granule - 1) / granule - 1]; }
