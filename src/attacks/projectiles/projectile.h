@@ -245,7 +245,8 @@ private:
     // Keeps the hit box and the wall collider out of touch with the projectiles of its side, which it can do nothing
     // to, as long as nothing else listens to what they touch.
     void KeepToItsSide();
-    uint32_t SideGroup();
+    // The contact group of its side, from its hit box's attack, or 0 while it must meet its own side.
+    uint32_t SideGroup(const Attack* attack);
     const SideSeen& SideOf(const Shared<AttackInfo>& record);
     // Whether its colliders' listeners are as they were when it last looked; if not, it notes them as they are now.
     bool ListenersStandAsChecked();

@@ -147,29 +147,25 @@ void Projectile::HandleProjectileCollision(Collider& other) {
 // flies over, nor with the hit boxes of those about to strike, nor its hit box with the walls. No actor lies under a
 // projectile, so none of them is a projectile's part.
 void Projectile::KeepToItsSide() {
-    const uint32_t group = SideGroup();
     Attack* const attack = attackBox.Get();
+    const uint32_t group = SideGroup(attack);
     Collider* const hitBox = attack ? attack->collider.Get() : nullptr;
     Collider* const walls = wallCollider.Get();
     // A group other than 0 comes of the record as its side was last seen, this step.
     const ColliderKinds::Mask struck = group != 0 ? sideSeen.struck : ColliderKinds::all;
-    // Both seek the parts of other shots, with which this one clashes.
-    if (hitBox) {
-        hitBox->SetGroup(group);
-        ColliderKinds::Tell(*hitBox, shotParts, struck | shotParts);
-    }
+    // Both seek the parts of other shots, with which this one clashes. Each step mostly finds them told so already.
+    if (hitBox) hitBox->Keep(group, shotParts, struck | shotParts);
     if (walls) {
-        walls->SetGroup(group);
         // A group other than 0 also says that the listeners were looked at, and so whether the attack hears the walls.
-        ColliderKinds::Tell(
-            *walls, shotParts,
-            group == 0 ? ColliderKinds::all
-                       : FeltByWallDetectors() | shotParts | (attackHearsWalls ? struck : ColliderKinds::plain));
+        walls->Keep(group, shotParts,
+                    group == 0
+                        ? ColliderKinds::all
+                        : FeltByWallDetectors() | shotParts | (attackHearsWalls ? struck : ColliderKinds::plain));
     }
 }
 
-uint32_t Projectile::SideGroup() {
-    if (!attackBox || !attackBox->atkInfo || MeetsItsOwnSide()) return 0;
+uint32_t Projectile::SideGroup(const Attack* attack) {
+    if (!attack || !attack->atkInfo || MeetsItsOwnSide()) return 0;
     if (!ListenersStandAsChecked()) {
         const std::array<const SceneObject*, 3> listeners = {&Object(), &attackBox->Object(),
                                                              wallCollider ? &wallCollider->Object() : nullptr};
@@ -192,7 +188,7 @@ uint32_t Projectile::SideGroup() {
         onlyItsOwnListen = std::ranges::all_of(listeners, onlyOurs);
     }
     if (!onlyItsOwnListen) return 0;
-    return SideOf(attackBox->atkInfo).group;
+    return SideOf(attack->atkInfo).group;
 }
 
 const Projectile::SideSeen& Projectile::SideOf(const Shared<AttackInfo>& record) {

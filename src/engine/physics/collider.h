@@ -46,6 +46,15 @@ public:
     void SetGroup(uint32_t value) {
         if (std::exchange(group, value) != value) Queue();
     }
+    // SetGroup and ColliderKinds::Tell at once, for a collider told the same at every step, as a flying shot's are: one
+    // that holds all of it already is left as it is once its own fields say so.
+    void Keep(uint32_t value, ColliderKinds::Mask ownKind, ColliderKinds::Mask kinds) {
+        if (ticket.serial != 0 && kindTold && group == value && kind == ColliderKinds::IndexOf(ownKind) &&
+            seeking == (kinds | ColliderKinds::plain))
+            return;
+        SetGroup(value);
+        ColliderKinds::Tell(*this, ownKind, kinds);
+    }
 
     // The enabled body on this object or on its nearest ancestor that has one.
     Ref<Body> AttachedBody() const;

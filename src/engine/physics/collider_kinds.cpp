@@ -63,5 +63,5 @@ uint32_t ColliderKinds::Count() { return static_cast<uint32_t>(Registry::Get().c
 void ColliderKinds::Seek(Collider& collider, Mask kinds) { PhysicsWorld::Get().Seek(collider, kinds | plain); }
 
 void ColliderKinds::Tell(Collider& collider, Mask kind, Mask kinds) {
-    PhysicsWorld::Get().TellKind(collider, static_cast<uint8_t>(kind == 0 ? 0 : std::countr_zero(kind)), kinds | plain);
+    PhysicsWorld::Get().TellKind(collider, IndexOf(kind), kinds | plain);
 }

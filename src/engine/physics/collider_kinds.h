@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -44,5 +45,7 @@ void Seek(Collider& collider, Mask kinds);
 // Makes the collider one of the kind (a single bit), whatever its object's name, until it is switched off, and has it
 // seek those kinds as Seek does.
 void Tell(Collider& collider, Mask kind, Mask kinds);
+// The number of a single kind's bit, by which a collider keeps its kind: plain's, 0, for none.
+constexpr uint8_t IndexOf(Mask kind) { return kind == 0 ? 0 : static_cast<uint8_t>(std::countr_zero(kind)); }
 
 }  // namespace ColliderKinds

@@ -327,6 +327,17 @@ TEST(Triggers, ASeekerSwitchedOnAgainSeeksEveryKindUntilToldOtherwise) {
     EXPECT_EQ(LogOf(seeker).entered.size(), 1u);
     EXPECT_EQ(LogOf(seeker).stays, stays + 1);
     EXPECT_EQ(LogOf(seeker).exits, 0);
+
+    // Kept in a kind of its own, it is told so again once it has been switched off and on, though what it is kept in
+    // is the same as before: it would otherwise seek every kind and enter the hurt box afresh.
+    static const ColliderKinds::Mask own = ColliderKinds::Unnamed();
+    seeker->Keep(0, own, ColliderKinds::plain);
+    RunSteps(1);
+    seeker->SetEnabled(false);
+    seeker->SetEnabled(true);
+    seeker->Keep(0, own, ColliderKinds::plain);
+    RunSteps(2);
+    EXPECT_EQ(LogOf(seeker).entered.size(), 1u);
 }
 
 // A trigger that seeks only some kinds is told nothing of the colliders of other kinds whose sides hear nothing, nor of
