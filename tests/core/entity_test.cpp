@@ -209,6 +209,29 @@ TEST_F(Actors, AreFoundByDistanceSightAndFilter) {
     EXPECT_EQ(Entity::GetAllTargetsInRange(GameController::allies, {}, 5).size(), 1u);
 }
 
+// The plain question whether any target is near, which the stores' stands ask in every frame, takes its answer from the
+// distance alone, on the edge of the range, along an axis and across it, and passes by the targets that are gone.
+TEST_F(Actors, AreNearWhenTheirDistanceIsWithinTheRange) {
+    const Ref<SceneObject> gone = SpawnDummy({0.5f, 0})->Object();
+    gone->DestroyNow();
+    const float diagonal = Distance({}, {4, 4});
+    const struct {
+        Vec2 at;
+        float range;
+        bool near;
+    } cases[] = {
+        {{6, 0}, 6, true},      {{0, -6}, 6, true},       {{6.001f, 0}, 6, false},
+        {{4, 4}, 5.65f, false}, {{4, 4}, diagonal, true}, {{-4, 4}, 5.7f, true},
+        {{3, 4}, 5, true},      {{0.5f, 0}, 0.4f, false}, {{0, 0}, 0, true},
+    };
+    for (const auto& [at, range, near] : cases) {
+        const auto target = SpawnDummy(at);
+        const ObjectList list = {gone, target->Object()};
+        EXPECT_EQ(Entity::AnyTargetInRange(list, {}, range), near) << at.x << ", " << at.y << " within " << range;
+        target->Object().DestroyNow();
+    }
+}
+
 // A target's entity is its object's or, failing that, its parent's, as they stand when it is asked: the search for the
 // nearest target asks it of the same objects in frame after frame.
 TEST_F(Actors, ATargetsEntityIsItsObjectsOrItsParentsAsTheyStandWhenAsked) {

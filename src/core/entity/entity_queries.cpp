@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/combat/combat_hooks.h"
 #include "core/core.h"
@@ -94,13 +96,20 @@ ObjectList Entity::GetAllTargetsInRange(const ObjectList& targetList, Vec2 origi
 bool Entity::AnyTargetInRange(const ObjectList& targetList, Vec2 originatorPosition, float range,
                               const TargetFilter& filter) {
     // The stores' stands and the town's folk ask this plain question in every frame: whom the filter would rule out
-    // need not be asked of each target.
+    // need not be asked of each target. Most targets are far off along one axis, and a distance is never shorter than
+    // its longer side, rounding included, so those are passed by without the root. Below `reach` the squares could
+    // fall short of the smallest normal float and that would no longer hold.
     if (!filter.playerTagOnly && !filter.excludeList && !filter.excludeTarget && !filter.requireLOS) {
+        constexpr float smallestSafeReach = 1e-18f;
+        const float reach = std::max(range, smallestSafeReach);
         for (const ObjectList* list : {&targetList, ExtraTargets(targetList)}) {
             if (!list) continue;
             for (const Ref<SceneObject>& target : *list) {
                 const SceneObject* object = target.Get();
-                if (object && Distance(originatorPosition, object->Position()) <= range) return true;
+                if (!object) continue;
+                const Vec2 offset = originatorPosition - object->Position();
+                if (std::abs(offset.x) > reach || std::abs(offset.y) > reach) continue;
+                if (offset.Length() <= range) return true;
             }
         }
         return false;
