@@ -4,6 +4,7 @@
 #include <bit>
 #include <utility>
 
+#include "engine/base/ask_ahead.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -69,6 +70,15 @@ uint64_t DepthKey(float z, int age) {
     return uint64_t{deeper} << 32 | (static_cast<uint32_t>(age) ^ 0x80000000u);
 }
 
+// Asks for the first bytes of an item that is about to be read, as AskAhead asks for all of one.
+void AskForBytes(const void* item, size_t bytes) {
+    constexpr size_t line = 64;
+    for (size_t at = 0; at < bytes; at += line) __builtin_prefetch(static_cast<const char*>(item) + at);
+}
+
+// The three lines of an object that its pose and layer are read from.
+void AskForPose(const SceneObject& object) { AskForBytes(&object, 3 * 64); }
+
 bool Sees(LayerMask mask, const Component& component) { return mask.Has(component.Object().GetLayer()); }
 
 }  // namespace
@@ -99,8 +109,15 @@ void RenderFrame::GatherRenderers() {
     // Renderers in a row are mostly of one sorting layer, whose fineness is asked once.
     int layerRank = 0;
     bool layerIsFine = SortingLayerId().IsFine();
+    // The restless lie all over memory, the shots' sprites among them: each asks early for the renderer one further
+    // on and for the object of one nearer, as the lights do. Most are sprites, whose every line the bounds may read.
+    constexpr size_t rendererAhead = 8, objectAhead = 4;
     for (const auto* list : {&RendererIndex::Asked(), &RendererIndex::Moving()}) {
-        for (Renderer* renderer : *list) {
+        const std::vector<Renderer*>& restless = *list;
+        for (size_t i = 0; i < restless.size(); ++i) {
+            if (i + rendererAhead < restless.size()) AskForBytes(restless[i + rendererAhead], sizeof(SpriteRenderer));
+            if (i + objectAhead < restless.size()) AskForPose(restless[i + objectAhead]->Object());
+            Renderer* renderer = restless[i];
             const Renderer::Surface surface = renderer->DrawsOn();
             if (surface == Renderer::Surface::Screen) {
                 screenRenderers.push_back(renderer);
@@ -135,7 +152,15 @@ void RenderFrame::AddPass(const Camera& camera) {
 
 void RenderFrame::GatherLights() {
     lights.clear();
-    for (const Light* light : Light::AllLive()) {
+    // A crowd of shots carries as many lights, each on an object of its own that lies cold, and asking where one is
+    // waits first for the light and then for its object. Each light asks early for the light one further on and for
+    // the object of one nearer, so that the waits overlap.
+    const std::vector<Light*>& live = Light::AllLive();
+    constexpr size_t lightAhead = 8, objectAhead = 4;
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (i + lightAhead < live.size()) AskAhead(live[i + lightAhead]);
+        if (i + objectAhead < live.size()) AskForPose(live[i + objectAhead]->Object());
+        const Light* light = live[i];
         if (light->intensity <= 0 || !(light->global || light->range > 0)) continue;
         const Color strength = light->color * light->intensity;
         const Rect reach = light->global ? Rect() : Rect::FromCenter(light->Position(), Vec2::One * (2 * light->range));
