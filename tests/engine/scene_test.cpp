@@ -246,6 +246,56 @@ TEST_F(SceneTest, MovesReachTheWatchersInTheirOrderAndNoneThatHasGone) {
     EXPECT_THAT(moved(2), ElementsAre("Child below moved", "Parent second moved", "Parent third moved"));
 }
 
+// A move tells only the children whose pose was worked out since the last, and finds them by their places among the
+// children: each change to those places must be seen, in a family of a few and in one of more than a move can number.
+TEST_F(SceneTest, AMoveReachesEachChildWorkedOutSinceTheLastWhateverCameWentOrChangedPlaces) {
+    for (const int family : {3, 40}) {
+        const Ref<SceneObject> parent = SceneObject::Create("Parent");
+        std::vector<Ref<SceneObject>> kids;
+        const auto adopt = [&](const std::string& name) {
+            kids.push_back(SceneObject::Create(name, parent));
+            kids.back()->Add<MoveWatcher>()->label = name;
+        };
+        for (int i = 0; i < family; ++i) adopt(Format("kid{}", i));
+        float x = 0;
+        const auto moved = [&](std::initializer_list<std::string_view> workedOut) {
+            for (std::string_view name : workedOut) parent->Find(name)->Position();
+            parent->SetPosition(Vec2(++x, 0));
+            return TakeCalls();
+        };
+        const std::string last = Format("kid{}", family - 1);
+        moved({});
+        EXPECT_THAT(moved({"kid0", last}), ElementsAre("kid0 kid0 moved", Format("{0} {0} moved", last))) << family;
+        // Told once: a second move before anything is worked out again passes over them.
+        EXPECT_THAT(moved({}), ElementsAre()) << family;
+        kids[1]->SetParent(nullptr);
+        TakeCalls();
+        EXPECT_THAT(moved({last}), ElementsAre(Format("{0} {0} moved", last))) << family;
+        parent->Find(last)->SetSiblingIndex(0);
+        TakeCalls();
+        EXPECT_THAT(moved({"kid0", last}), ElementsAre(Format("{0} {0} moved", last), "kid0 kid0 moved")) << family;
+        adopt("newcomer");
+        TakeCalls();
+        EXPECT_THAT(moved({"newcomer"}), ElementsAre("newcomer newcomer moved")) << family;
+        // A grandchild worked out freshens its parent on the way, and both hear the next move.
+        const Ref<SceneObject> grandchild = SceneObject::Create("grandchild", kids[0]);
+        grandchild->Add<MoveWatcher>()->label = "grandchild";
+        TakeCalls();
+        EXPECT_THAT(moved({"kid0/grandchild"}), ElementsAre("grandchild grandchild moved", "kid0 kid0 moved"))
+            << family;
+        parent->Destroy();
+        kids[1]->Destroy();
+    }
+}
+
+// A template's turn and scale are read into the object, and so into its matrix and those below it.
+TEST_F(SceneTest, ATemplatesTurnAndScaleReachTheMatricesBelowIt) {
+    const Ref<Recorder> root = Make(
+        Node("Root", "{}",
+             R"({"name": "Arm", "rotation": 90, "scale": [2, 2], "children": [{"name": "Tip", "position": [1, 0]}]})"));
+    EXPECT_NEAR_VEC2(root->Object().Find("Arm/Tip")->Position(), Vec2(0, 2), 1e-5f);
+}
+
 TEST_F(SceneTest, ASearchFindsAClassAndItsKinWhicheverWasSoughtBefore) {
     const Ref<SceneObject> plain = SceneObject::Create("Plain"), kin = SceneObject::Create("Kin", plain);
     plain->Add<Recorder>();

@@ -46,6 +46,7 @@ SceneObject* ObjectBuilder::BuildObject(const Data& node, SceneObject* parent, C
     ReadProperty(object->localPosition, node, "position", *object, reader);
     ReadProperty(object->localRotation, node, "rotation", *object, reader);
     ReadProperty(object->localScale, node, "scale", *object, reader);
+    object->NoteTurnAndScale();
 
     for (const Data& entry : node["components"].Items()) {
         if (const ComponentType* type = ComponentType::Find(entry["type"].String())) {
@@ -81,6 +82,7 @@ SceneObject* ObjectBuilder::CopyObject(const SceneObject& original, SceneObject*
     object->localPosition = original.localPosition;
     object->localRotation = original.localRotation;
     object->localScale = original.localScale;
+    object->movesOnly = original.movesOnly;
     copier.copies.emplace_back(original.InstanceId(), object);
 
     for (Component* source : original.components) {
@@ -98,5 +100,6 @@ std::vector<SceneObject*> ObjectBuilder::TakeChildren(SceneObject& object) {
         child->parent = nullptr;
         child->MarkMoved();
     }
+    object.ChildrenChanged();
     return std::exchange(object.children, {});
 }

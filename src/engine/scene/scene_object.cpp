@@ -90,11 +90,15 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
 void SceneObject::Link(SceneObject* newParent) {
     parent = newParent;
     parent ? parent->children.push_back(this) : World::Get().AddRoot(*this);
-    if (parent) parent->StampComponents();
+    if (parent) {
+        parent->ChildrenChanged();
+        parent->StampComponents();
+    }
 }
 
 void SceneObject::Unlink() {
     if (parent) {
+        parent->ChildrenChanged();
         parent->StampComponents();
         std::erase(std::exchange(parent, nullptr)->children, this);
     } else {
@@ -118,6 +122,7 @@ int SceneObject::SiblingIndex() const {
 
 void SceneObject::SetSiblingIndex(int index) {
     if (!parent) return;
+    parent->ChildrenChanged();
     std::erase(parent->children, this);
     parent->children.insert(parent->children.begin() + Math::Clamp(index, 0, parent->ChildCount()), this);
 }
@@ -181,14 +186,19 @@ void SceneObject::SetLocalRotation(Quat value) {
     const float length = std::sqrt(value.x * value.x + value.y * value.y + value.z * value.z + value.w * value.w);
     localRotation =
         length > 1e-6f ? Quat{value.x / length, value.y / length, value.z / length, value.w / length} : Quat::Identity;
+    NoteTurnAndScale();
     MarkMoved();
 }
 
 void SceneObject::SetLocalScale(Vec3 value) {
     if (!std::isfinite(value.x + value.y + value.z))
         return Log::Error("{} was given a scale that is no number", Path());
-    if (!Identical(std::exchange(localScale, value), value)) MarkMoved();
+    if (Identical(std::exchange(localScale, value), value)) return;
+    NoteTurnAndScale();
+    MarkMoved();
 }
+
+void SceneObject::NoteTurnAndScale() { movesOnly = MovesOnly(localRotation, localScale); }
 
 Vec3 SceneObject::WorldScale() const { return parent ? parent->WorldScale() * localScale : localScale; }
 
@@ -201,8 +211,9 @@ void SceneObject::UpdateMatrix() const {
     // Most objects below another, a shot's hit boxes and sprite among them, neither turn nor scale on it: their own
     // matrix is the plain axes at their position, as Affine::From would work it out, without its sums. Under a parent
     // the product with those axes is written out, each sum as the product makes it, so that the own matrix is never
-    // stored only to be read back.
-    if (MovesOnly(localRotation, localScale)) {
+    // stored only to be read back. Whether it turns or scales is noted as either is given, so that working it out
+    // reads neither.
+    if (movesOnly) {
         if (parent) {
             const Affine& outer = parent->WorldMatrix();
             matrix = {outer.Vector(Vec3::Right), outer.Vector(Vec3::Up), outer.Vector(Vec3::Forward),
@@ -215,20 +226,32 @@ void SceneObject::UpdateMatrix() const {
         if (parent) matrix = parent->WorldMatrix() * matrix;
     }
     matrixIsStale = false;
+    if (parent) parent->freshChildren |= 1u << (childSlot % slotsKnown);
 }
 
 void SceneObject::MarkTreeMoved() {
     // Nothing at or below an object whose matrix is stale has been placed since it was marked, for working out any of
     // their matrices would have freshened this one too. So all below a stale object are stale already, and their
-    // watchers told: only a fresh one is marked.
+    // watchers told: only a fresh one is marked. Which children may be fresh the object knows from the bits that their
+    // matrices set as they are worked out, so a move reads none of the others: a shot that moves twice before it is
+    // drawn passes over its sprite and light the second time.
     matrixIsStale = true;
+    const uint32_t fresh = std::exchange(freshChildren, 0);
+    const bool every = !childSlotsKnown;
+    if (every) NumberChildren();
     // What is read next lies in memory that the step has seldom touched yet: asking for all of it at once lets the
     // waits overlap, where reading one after another would add them up. An object has a few children and watchers at
     // most, so the loops are kept plain: unrolled, their set-up cost more than the asking.
-    const uint32_t inPlace = std::min(watcherCount, watchersInPlace);
-    const bool hasMore = watcherCount > watchersInPlace;
+    const uint32_t inPlace = watchersHere;
+    const bool hasMore = moreWatching;
+    if (every) {
 #pragma clang loop unroll(disable) vectorize(disable)
-    for (const SceneObject* child : children) __builtin_prefetch(&child->matrixIsStale);
+        for (const SceneObject* child : children) __builtin_prefetch(&child->matrixIsStale);
+    } else {
+#pragma clang loop unroll(disable) vectorize(disable)
+        for (uint32_t bits = fresh; bits != 0; bits &= bits - 1)
+            __builtin_prefetch(&children[std::countr_zero(bits)]->matrixIsStale);
+    }
 #pragma clang loop unroll(disable) vectorize(disable)
     for (uint32_t i = 0; i < inPlace; ++i) __builtin_prefetch(firstWatchers[i]);
     if (hasMore) {
@@ -236,8 +259,15 @@ void SceneObject::MarkTreeMoved() {
     }
     // A stale child is passed over where it lies, without a call. Watchers only mark and queue, so the lists stand
     // still meanwhile.
-    for (SceneObject* child : children) {
-        if (!child->matrixIsStale) child->MarkTreeMoved();
+    if (every) {
+        for (SceneObject* child : children) {
+            if (!child->matrixIsStale) child->MarkTreeMoved();
+        }
+    } else {
+        for (uint32_t bits = fresh; bits != 0; bits &= bits - 1) {
+            SceneObject* child = children[std::countr_zero(bits)];
+            if (!child->matrixIsStale) child->MarkTreeMoved();
+        }
     }
     // Called directly rather than through NotifyWatchers' member pointer, which costs a move a lookup for each.
     for (uint32_t i = 0; i < inPlace; ++i) firstWatchers[i]->OnMoved();
@@ -246,9 +276,15 @@ void SceneObject::MarkTreeMoved() {
     }
 }
 
+void SceneObject::NumberChildren() {
+    if (children.size() > slotsKnown) return;
+    for (size_t i = 0; i < children.size(); ++i) children[i]->childSlot = static_cast<uint8_t>(i);
+    childSlotsKnown = true;
+}
+
 void SceneObject::NotifyWatchers(void (Component::*notice)()) {
     // By index, as a notice may add or remove components.
-    for (size_t i = 0; i < watcherCount; ++i) (Watcher(i)->*notice)();
+    for (size_t i = 0; i < WatcherCount(); ++i) (Watcher(i)->*notice)();
 }
 
 void SceneObject::Watch(Component& watcher) {
@@ -256,17 +292,17 @@ void SceneObject::Watch(Component& watcher) {
 }
 
 void SceneObject::ListWatchers() {
-    watcherCount = 0;
+    watchersHere = 0;
     moreWatchers.clear();
     for (Component* component : components) {
         if (!component->watching) continue;
-        if (watcherCount < watchersInPlace) {
-            firstWatchers[watcherCount] = component;
+        if (watchersHere < watchersInPlace) {
+            firstWatchers[watchersHere++] = component;
         } else {
             moreWatchers.push_back(component);
         }
-        ++watcherCount;
     }
+    moreWatching = !moreWatchers.empty();
 }
 
 void SceneObject::NotifyParentChanged() {

@@ -212,42 +212,61 @@ private:
     void Link(SceneObject* newParent);
     void Unlink();
     void UpdateMatrix() const;
+    // Notes whether its pose turns or scales, after either has been given.
+    void NoteTurnAndScale();
     // Marks its matrix and those below it stale, and tells the watchers of each that was fresh.
     void MarkMoved() {
         if (!matrixIsStale) MarkTreeMoved();
     }
     void MarkTreeMoved();
     void NotifyWatchers(void (Component::*notice)());
+    size_t WatcherCount() const { return watchersHere + moreWatchers.size(); }
     Component* Watcher(size_t i) const {
         return i < watchersInPlace ? firstWatchers[i] : moreWatchers[i - watchersInPlace];
     }
     void Watch(Component& watcher);
     void ListWatchers();
     void NotifyParentChanged();
+    // Its children came, went or changed places: the next move looks at each of them and numbers them again.
+    void ChildrenChanged() { childSlotsKnown = false; }
+    // Gives each child its place, if there are few enough to be told by `freshChildren`.
+    void NumberChildren();
 
     // The fields lie by what reads them together, a cache line each. The first holds what a move reads of every
-    // object below the one moved: whether its matrix is stale, the first few of the components that asked to hear of
-    // moves and its children; the rest of those components follow in `moreWatchers`, all in the order of the
-    // components. The second holds what a move of the object itself and the working out of its matrix read, the
-    // third the matrix and what a physics step asks beside it.
+    // object below the one moved, and what working out the matrix of one that neither turns nor scales reads: whether
+    // its matrix is stale, the first few of the components that asked to hear of moves (the rest follow in
+    // `moreWatchers`, all in the order of the components), its parent and position, and which of its children may be
+    // fresh. The second holds the matrix, which that working out writes, and the motion of the step; the third the
+    // children, the turn and the scale, and the stamp that a shot reads at every step.
     static constexpr uint32_t watchersInPlace = 2;
+    // Children numbered above this are looked at by every move.
+    static constexpr uint32_t slotsKnown = 32;
     mutable bool matrixIsStale = true;
-    uint32_t watcherCount = 0;
+    bool movesOnly = true;  // neither turns nor scales: its turn is all positive zeros but w, its scale one
+    bool active = false;
+    Layer layer;
+    uint8_t watchersHere = 0;   // in `firstWatchers`
+    bool moreWatching = false;  // `moreWatchers` holds some
+    // Whether each child's `childSlot` is its place among the children, and so whether `freshChildren` tells them.
+    bool childSlotsKnown = false;
+    uint8_t childSlot = 0;  // its place among its parent's children, while the parent's childSlotsKnown
     std::array<Component*, watchersInPlace> firstWatchers{};
-    std::vector<SceneObject*> children;  // owned
-
     SceneObject* parent = nullptr;
-    Vec3 localPosition, localScale = Vec3::One;
-    Quat localRotation;
+    Vec3 localPosition;
+    // A bit for each child whose matrix may be fresh. The others are stale, and with them all below them.
+    mutable uint32_t freshChildren = 0;
+
+    mutable Affine matrix;
     Vec2 stepMotion;  // how far the step `movedInStep` took it, in its parent's space
     int movedInStep = -1;
-    bool activeSelf = true, active = false, survives = false, isTemplate = false;
-
-    uint64_t componentsStamp = 0;
-    mutable Affine matrix;
-    Layer layer;
-    bool dying = false;
     uint8_t contactCallbacks = 0;  // a bit for each ContactCallback that one of its components overrides
+    bool dying = false, activeSelf = true, survives = false;
+
+    std::vector<SceneObject*> children;  // owned
+    Quat localRotation;
+    Vec3 localScale = Vec3::One;
+    bool isTemplate = false;
+    uint64_t componentsStamp = 0;
 
     std::vector<Component*> moreWatchers;
     std::string name, tag;

@@ -64,8 +64,8 @@ void PhysicsWorld::RelinkColliders(const SceneObject& root) {
 
 ColliderIndex& PhysicsWorld::CurrentIndex() {
     // The colliders that moved lie all over memory. Each one asks early for the index's entry and whereabouts of one
-    // further on, and for the collider and the three lines of its object that catching up reads of one nearer, from
-    // where the queue noted them: asked for through the entry, each had to wait for the one before it, so that the
+    // further on, and for the collider and the two lines of its object that catching up reads and writes of one nearer,
+    // from where the queue noted them: asked for through the entry, each had to wait for the one before it, so that the
     // waits added up.
     constexpr size_t entryAhead = 8, colliderAhead = 4;
     for (size_t i = 0; i < queue.size(); ++i) {
@@ -74,7 +74,7 @@ ColliderIndex& PhysicsWorld::CurrentIndex() {
             const Queued& later = queue[i + colliderAhead];
             __builtin_prefetch(later.collider);
             const char* object = reinterpret_cast<const char*>(later.object);
-            for (size_t line = 0; line < 3; ++line) __builtin_prefetch(object + line * 64);
+            for (size_t line = 0; line < 2; ++line) __builtin_prefetch(object + line * 64);
         }
         if (Collider* collider = index.Holder(queue[i].ticket)) CatchUpWith(*collider);
     }
