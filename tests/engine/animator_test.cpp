@@ -218,3 +218,37 @@ TEST_F(Animators, AHeldPoseMovesOnExactlyAsOneSampledEveryFrame) {
     EXPECT_TRUE(quiet.animator->IsPlaying("Wave"));
     EXPECT_GE(turns, 5);
 }
+
+// A key of one number stands for x and y (for a rotation, the angle about z), so a blend into or out of a key that
+// names each axis moves them all: a pop that ends flattened squashes on its way there.
+TEST_F(Animators, AOneNumberKeyBlendsWithAFullerOneOnEveryAxis) {
+    Assets::Provide("Clips/Test/Squasher.clips", R"({"default": "Squash", "clips": {
+        "Squash": {"length": 1, "tracks": [{"path": "Blade", "property": "scale", "keys": [[0, 1], [1, [2, 0]]]}]},
+        "Swell": {"length": 1, "tracks": [{"path": "Blade", "property": "scale", "keys": [[0, [2, 0]], [1, 1]]}]},
+        "Turn": {"length": 1,
+            "tracks": [{"path": "Blade", "property": "rotation", "keys": [[0, 90], [1, [0, 0, 180]]]}]}}})");
+    const Ref<Fencer> owner = MakeObjectWith<Fencer>();
+    const Ref<SceneObject> part = SceneObject::Create("Blade", &owner->Object());
+    const Ref<Animator> squasher = owner->Object().Add<Animator>();
+    squasher->SetClips(ClipSet::Find("Test/Squasher"));
+    squasher->EnsureStarted();
+    const struct {
+        const char* clip;
+        float at;
+        Vec3 scale, angles;
+    } poses[] = {{"Squash", 0.5f, {1.5f, 0.5f, 1}, {}},
+                 {"Squash", 0.25f, {1.25f, 0.75f, 1}, {}},
+                 {"Swell", 0.5f, {1.5f, 0.5f, 1}, {}},
+                 {"Swell", 0.75f, {1.25f, 0.75f, 1}, {}},
+                 {"Turn", 0.5f, {1, 1, 1}, {0, 0, 135}}};
+    for (const auto& pose : poses) {
+        part->SetLocalScale(Vec3::One);
+        part->SetLocalRotation(Quat::Euler(Vec3::Zero));
+        squasher->Play(pose.clip, pose.at);
+        RunFrames(1);
+        const Vec3 scale = part->LocalScale3(), angles = part->LocalRotation().EulerAngles();
+        EXPECT_LT((scale - pose.scale).Length(), 1e-4f)
+            << pose.clip << " at " << pose.at << ": " << scale.x << ", " << scale.y << ", " << scale.z;
+        EXPECT_LT((angles - pose.angles).Length(), 1e-2f) << pose.clip << " at " << pose.at << ": " << angles.z;
+    }
+}

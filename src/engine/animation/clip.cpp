@@ -55,6 +55,19 @@ TrackValue ReadValue(const Data& source, std::string_view property) {
     return value;
 }
 
+// One number for a vector stands for its x and y, and for a rotation the angle about z. In a track whose other keys
+// hold more, such a key is written out so, so that the blend to or from it moves every axis that the clip names
+// rather than the first alone.
+void WidenLoneNumbers(std::vector<ClipTrack::Key>& keys, std::string_view property) {
+    const auto fullest = std::ranges::max(keys, {}, [](const ClipTrack::Key& key) { return key.value.count; });
+    if (fullest.value.count < 2) return;
+    for (ClipTrack::Key& key : keys) {
+        if (key.value.count != 1) continue;
+        const float number = key.value.numbers[0];
+        key.value = property == "rotation" ? TrackValue{{0, 0, number}, 3} : TrackValue{{number, number}, 2};
+    }
+}
+
 ClipTrack ReadTrack(const Data& source, std::vector<ClipSet::Channel>& channels) {
     const std::string& path = source["path"].String();
     const ClipSet::Channel channel{path == "." ? "" : path, source["property"].String()};
@@ -64,6 +77,7 @@ ClipTrack ReadTrack(const Data& source, std::vector<ClipSet::Channel>& channels)
     track.ease = ReadEase(source["ease"]);
     for (const Data& key : source["keys"].Items())
         track.keys.push_back({key[0].Float(), ReadValue(key[1], channel.property)});
+    WidenLoneNumbers(track.keys, channel.property);
     return track;
 }
 
