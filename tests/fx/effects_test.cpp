@@ -1,3 +1,5 @@
+#include "enemies/enemy.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/cards/card.h"
 #include "fx/fx.h"
@@ -6,6 +8,8 @@
 #include "fx/sprites/randomizers.h"
 #include "net/battle_server_manager.h"
 #include "support/combat_fixture.h"
+#include "ui/hud/clear_of_hud.h"
+#include "ui/hud/enemy_health_bar.h"
 
 namespace {
 
@@ -170,6 +174,42 @@ TEST_F(Effects, QuickHitsOnOneTargetLeaveEveryNumberReadable) {
     RunFrames(1);
     EXPECT_EQ(baseOf("6"), 0) << "after the others have gone";
     EXPECT_EQ(baseOf("7"), 0) << "on a target far off";
+}
+
+// Under the boss's bar a long run of quick hits keeps every number below the bar, the column no taller than the room
+// under it, and over a target just below the bar the numbers start lower; all of them still read whole.
+TEST_F(Effects, NumbersStayBelowTheBarThatHangsOverTheirTarget) {
+    const Ref<Camera> camera = MakeObjectWith<Camera>();
+    const auto underTheBar = SceneObject::Create("UnderTheBar"), nearTheBar = SceneObject::Create("NearTheBar");
+    underTheBar->SetPosition({-3, 2});
+    nearTheBar->SetPosition({3, 5});
+    const Ref<EnemyHealthBar> bar = Instantiate<EnemyHealthBar>(EnemyHealthBar::Template());
+    bar->Claim(Enemy::Spawn("Knight", {0, -20}));
+    RunFrames(1);
+    const std::vector<Rect> interface = ClearOfHud::EdgeBoxes();
+    ASSERT_EQ(interface.size(), 1u);
+    const float barFoot = camera->ScreenToWorld(interface[0].Min()).y;
+    ASSERT_LT(barFoot, 2 + OverheadNumberPool::highestLift + 1) << "the column would reach the bar";
+    for (SceneObject* target : {underTheBar.Get(), nearTheBar.Get()}) {
+        for (int frame = 0; frame < 30 * 3 + 60; ++frame) {
+            if (frame % 3 == 0 && frame < 30 * 3)
+                OverheadNumberPool::DisplayOverheadNumber(std::to_string(100 + frame), {-1, 0}, Color::White,
+                                                          Color::Black, {}, target);
+            RunFrames(1);
+            std::vector<Rect> rows;
+            for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
+                const SceneObject& digits = *number->Object().Find("Pop")->Find("Damage");
+                const Vec2 size(digits.Get<PixelDigits>()->Width() * digits.WorldScale().x,
+                                OverheadNumber::rowHeight * digits.WorldScale().y);
+                rows.push_back(Rect::FromCenter(digits.Position(), size));
+                EXPECT_LT(rows.back().Max().y, barFoot) << number->Text() << " under the bar, frame " << frame;
+            }
+            for (size_t i = 0; i < rows.size(); ++i) {
+                for (size_t j = i + 1; j < rows.size(); ++j)
+                    EXPECT_FALSE(rows[i].Overlaps(rows[j])) << "frame " << frame;
+            }
+        }
+    }
 }
 
 // The arrow keeps clear of the digits however many there are, and a critical hit's splash grows with the number.

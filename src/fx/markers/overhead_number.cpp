@@ -4,10 +4,12 @@
 
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "fx/markers/pixel_digits.h"
 #include "game/text/text_manager.h"
+#include "ui/hud/clear_of_hud.h"
 
 REGISTER_COMPONENT(OverheadNumberPool);
 REGISTER_COMPONENT(OverheadNumber);
@@ -48,22 +50,57 @@ void OverheadNumberPool::Enqueue(DisplayQueueObject number) {
 // A number over a target takes the lowest place above it at which its digits keep clear of those of the other numbers
 // for as long as they show together, so that a quick run of hits reads as a column and none is hidden, nor one of a
 // target beside it. Where that place would stand too high, the oldest of the target's own gives way; those of targets
-// crowded together, hit at once, stack higher.
+// crowded together, hit at once, stack higher. None rises under the interface that hangs from the top of the screen, as
+// the boss's bar does: a column there is no taller than the room below it, and over a target just below the interface
+// a number starts lower.
 void OverheadNumberPool::LateUpdate() {
+    if (damageNumberList.empty()) return;
+    if (popCourse.empty()) ReadPop();
+    const std::vector<Rect> interface = ClearOfHud::EdgeBoxes();
     for (DisplayQueueObject& number : damageNumberList) {
         overheadNumberIndex = (overheadNumberIndex + 1) % overheadNumberCount;
         OverheadNumber& shownBy = *Object().Child(overheadNumberIndex)->Get<OverheadNumber>();
         number.lift = 0;
         if (number.parentTransform) {
-            while ((number.lift = ClearLift(number, shownBy)) > highestLift) {
+            const float roomBelow = LiftBelow(number, interface);
+            const float lowest = std::min(roomBelow, 0.0f);
+            while ((number.lift = ClearLift(number, shownBy, lowest)) > std::min(highestLift, roomBelow)) {
                 OverheadNumber* oldest = OldestOver(number.parentTransform.Get(), shownBy);
                 if (!oldest) break;
                 oldest->Deactivate();
             }
+            number.lift = std::min(number.lift, roomBelow);
         }
         shownBy.Activate(number);
     }
     damageNumberList.clear();
+}
+
+// The highest lift at which the whole of the number's pop, as it rises and flies aside, stays below every part of
+// `interface` (in screen pixels) that hangs over its column from the upper half of the screen; unbounded where none
+// does or no camera shows the world.
+float OverheadNumberPool::LiftBelow(const DisplayQueueObject& number, std::span<const Rect> interface) const {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return Math::Infinity;
+    const float halfRow = OverheadNumber::rowHeight / 2 * OverheadNumber::ScaleOf(number);
+    float top = 0, widest = 0;
+    for (const OverheadPose& pose : popCourse) {
+        top = std::max(top, pose.rise + halfRow * pose.height);
+        widest = std::max(widest, pose.height);
+    }
+    const Vec2 start = number.parentTransform->Position();
+    const float flight = OverheadNumber::SideOf(number, start);
+    const float halfWidth = OverheadNumber::HalfWidthOf(number) * widest;
+    const Vec2 low = camera->WorldToScreen({std::min(start.x, start.x + flight) - halfWidth, start.y});
+    const Vec2 high = camera->WorldToScreen({std::max(start.x, start.x + flight) + halfWidth, start.y});
+    const float middle = camera->PixelRect().Center().y;
+    float edge = Math::Infinity;
+    for (const Rect& part : interface) {
+        if (part.Center().y > middle && part.x < high.x && low.x < part.Max().x) edge = std::min(edge, part.y);
+    }
+    if (edge == Math::Infinity) return Math::Infinity;
+    constexpr float gap = 1.0f / 16;
+    return camera->ScreenToWorld({low.x, edge}).y - gap - top - start.y;
 }
 
 // Each number still showing, over this target or beside it, rules out the places at which the new one's digits would
@@ -71,10 +108,9 @@ void OverheadNumberPool::LateUpdate() {
 // new one from its first pose, which it holds through the next frame, as a clip begun late in a frame does. The places
 // so ruled out from one frame to the next overlap, since neither moves by a row in a frame, so each number rules out
 // one stretch.
-float OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy) {
+float OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy, float lowest) {
     constexpr float gap = 1.0f / 16;  // a pixel of the art
     constexpr float frame = 1.0f / 60;
-    if (popCourse.empty()) ReadPop();
     const Vec2 start = number.parentTransform->Position();
     const float side = OverheadNumber::SideOf(number, start);
     const float halfRow = OverheadNumber::rowHeight / 2, ourHalfRow = halfRow * OverheadNumber::ScaleOf(number);
@@ -104,7 +140,7 @@ float OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const Over
         if (span.from < span.to) ruledOut.push_back(span);
     }
     std::ranges::sort(ruledOut, {}, &Span::from);
-    float place = start.y;
+    float place = start.y + lowest;
     for (const Span& span : ruledOut) {
         if (span.from > place) break;
         place = std::max(place, span.to);

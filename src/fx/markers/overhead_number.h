@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
@@ -50,7 +52,9 @@ public:
 
 private:
     void Enqueue(DisplayQueueObject number);
-    float ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy);
+    // The lowest lift, from `lowest` up, at which the number keeps clear of those still showing.
+    float ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy, float lowest);
+    float LiftBelow(const DisplayQueueObject& number, std::span<const Rect> interface) const;
     void ReadPop();
     OverheadPose PopAt(float age) const;
     OverheadNumber* OldestOver(const SceneObject* target, const OverheadNumber& shownBy) const;
