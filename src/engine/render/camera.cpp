@@ -4,6 +4,7 @@
 
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/scene_object.h"
 
 REGISTER_COMPONENT(Camera);
 REGISTER_COMPONENT(Blur);
@@ -70,6 +71,15 @@ Rect Camera::View() const {
         Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f)) / PixelsPerUnitFor(pixelRect.height, size);
     const Vec2 corner = Position() - extent / 2;
     return {corner.x, corner.y, extent.x, extent.y};
+}
+
+Rect Camera::DrawnView() const {
+    const float scale = PixelsPerUnit();
+    Rect view = View();
+    view = Rect::FromCenter(view.Center() + Object().DrawOffset(), view.Size());
+    view.x = Math::Round(view.x * scale) / scale;
+    view.y = Math::Round(view.y * scale) / scale;
+    return view;
 }
 
 Vec2 Camera::WorldToViewport(Vec2 world) const {

@@ -20,6 +20,9 @@ public:
 
     // The part of the world in view.
     Rect View() const;
+    // The part that a frame shows: the view moved by the object's draw offset (a shake), with its corner on the world's
+    // grid of screen pixels, so that tiles meet without seams.
+    Rect DrawnView() const;
     // The part of the screen drawn to, in whole pixels.
     Rect PixelRect() const;
     float Aspect() const;

@@ -23,16 +23,6 @@ constexpr float cullMargin = 0.25f;
 constexpr int layerShift = 32;
 constexpr uint64_t fineBit = uint64_t{1} << 63;
 
-// The view with its corner on the world's grid of screen pixels, so that tiles meet without seams.
-Rect SnappedView(const Camera& camera) {
-    const float scale = camera.PixelsPerUnit();
-    Rect view = camera.View();
-    view = Rect::FromCenter(view.Center() + camera.Object().DrawOffset(), view.Size());
-    view.x = Math::Round(view.x * scale) / scale;
-    view.y = Math::Round(view.y * scale) / scale;
-    return view;
-}
-
 // Lights are worked out once for each pixel of the art, which is cheap and makes them part of the picture.
 void ChooseLightMap(CameraPass& pass, float screenPixelsPerUnit) {
     constexpr int margin = 1;
@@ -139,7 +129,7 @@ bool RenderFrame::IsFine(const Renderer& renderer) {
 }
 
 void RenderFrame::AddPass(const Camera& camera) {
-    CameraPass pass{camera.PixelRect(), SnappedView(camera), camera.clearColor};
+    CameraPass pass{camera.PixelRect(), camera.DrawnView(), camera.clearColor};
     if (pass.viewport.width < 1 || pass.viewport.height < 1) return;
     pass.vignette = camera.vignette;
     ChooseLightMap(pass, camera.PixelsPerUnit());

@@ -41,7 +41,7 @@ Canvas::Canvas() { SetSortingLayer("UI"); }
 
 void Canvas::Bind(Fields& f) {
     Renderer::Bind(f);
-    f("space", space)("camera", camera).Copied(fitted);
+    f("space", space)("camera", camera)("overInterface", overInterface).Copied(fitted);
 }
 
 void Canvas::Awake() {
@@ -128,12 +128,31 @@ Rect Canvas::Bounds() const {
     return Grown(WorldPose().Apply(Layout::AreaOf(Object())), reach);
 }
 
+std::optional<FlatPose> Canvas::ScreenPose() const {
+    const Camera* through = PointerCamera();
+    if (!through) return {};
+    const Rect view = through->DrawnView(), pixels = through->PixelRect();
+    const float scale = pixels.width / view.width;
+    return FlatPose{pixels.Min() - view.Min() * scale, {scale, 0}, {0, scale}};
+}
+
 void Canvas::Draw(DrawList& list) {
+    // One of the world drawn over the interface is drawn in screen pixels, where its camera shows it, and not at all
+    // where that is off the screen.
+    std::optional<FlatPose> toScreen;
+    if (!IsOnScreen() && Root().overInterface) {
+        toScreen = ScreenPose();
+        if (!toScreen || !toScreen->Apply(Bounds()).Overlaps(Rect::FromCorners({}, Screen::Size()))) return;
+    }
+    const auto placed = [&](const FlatPose& pose) {
+        if (!toScreen) return pose;
+        return FlatPose{toScreen->Apply(pose.origin), pose.right * toScreen->right.x, pose.up * toScreen->up.y};
+    };
     WalkCanvas(*this, [&](Graphic& graphic, const GraphicContext& context) {
         const Color tint = context.tint * graphic.FadeColor();
         if (tint.a <= 0 || graphic.color.a <= 0) return;
-        list.SetClip(context.clip);
-        graphic.Draw(list, PoseOf(graphic.Object()), context.area, tint);
+        list.SetClip(toScreen && context.clip ? std::optional(toScreen->Apply(*context.clip)) : context.clip);
+        graphic.Draw(list, placed(PoseOf(graphic.Object())), context.area, tint);
     });
     list.SetClip(std::nullopt);
 }

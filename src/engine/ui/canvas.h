@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "engine/render/renderer.h"
@@ -43,15 +44,23 @@ public:
     Rect DefaultArea() const;
     void FitToScreen();
 
-    Surface DrawsOn() const override { return IsOnScreen() ? Surface::Screen : Surface::FineWorld; }
+    Surface DrawsOn() const override {
+        return IsOnScreen() || Root().overInterface ? Surface::Screen : Surface::FineWorld;
+    }
     Rect Bounds() const override;
     void Draw(DrawList& list) override;
 
     Space space = Space::screen;
     Ref<Camera> camera;  // Through which pointers reach a world canvas; the main one unless it is given.
+    // A world canvas that is drawn over the screen's canvases and what every camera shows, at the place where its
+    // camera shows it: a card that must read whole over the interface, as a store stand's does.
+    bool overInterface = false;
 
 private:
     const Camera* PointerCamera() const;
+    // For a world canvas drawn over the interface, what takes the world to the screen's pixels as its camera shows
+    // them; none while there is no such camera.
+    std::optional<FlatPose> ScreenPose() const;
 
     bool fitted = false;
     // Root() as last worked out, and the topmost object above then with its stamp. A canvas that comes or goes above

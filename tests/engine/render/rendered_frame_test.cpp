@@ -6,6 +6,7 @@
 #include "engine/platform/screenshot.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui.h"
 #include "render_fixture.h"
 
 namespace {
@@ -180,6 +181,29 @@ TEST_F(RenderedFrameTest, ABlurSoftensItsOwnCameraAndASecondCameraDrawsOverIt) {
     EXPECT_THAT(At({3, 2.25f}), Looks(Color::Green));
     EXPECT_THAT(At({3.8f, 2.25f}), Looks(Color{0, 0, 0.5f}));
     EXPECT_THAT(At({3, 0}), Looks(Color::Black));
+}
+
+// A card of the world that is drawn over the interface lies over a screen's canvas, where the camera shows its place,
+// as one that is not lies under it, and it follows the camera as the world does.
+TEST_F(RenderedFrameTest, AWorldCanvasOverTheInterfaceLiesOverTheScreensCanvases) {
+    const Ref<SceneObject> screen = Instantiate("UI/Kit/Screen");
+    Instantiate<Image>("UI/Kit/Backdrop", {.parent = screen})->color = Color::Gray;
+    const auto card = [](Vec2 at, bool over) {
+        const Ref<Canvas> canvas = Instantiate<Canvas>("UI/Kit/WorldCanvas", {.position = at});
+        canvas->overInterface = over;
+        Instantiate<Image>("UI/Kit/Backdrop", {.parent = &canvas->Object()})->color = Color::White;
+    };
+    card({0, 1.5f}, true);
+    card({0, -1.5f}, false);
+    card({100, 0}, true);
+    for (const Vec2 cameraAt : {Vec2(0, 0), Vec2(0.5f, 0.25f)}) {
+        camera->SetPosition(cameraAt);
+        Shoot();
+        EXPECT_THAT(At({0, 1.5f}), Looks(Color::White));
+        EXPECT_THAT(At({1.8f, 1.5f}), Looks(Color::White));
+        EXPECT_THAT(At({0, 0.8f}), Looks(Color::Gray));
+        EXPECT_THAT(At({0, -1.5f}), Looks(Color::Gray));
+    }
 }
 
 TEST_F(RenderedFrameTest, AScreenshotIsWrittenOrItsFailureIsReported) {
