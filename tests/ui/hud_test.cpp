@@ -243,6 +243,41 @@ TEST_F(Hud, AViewWidenedForTwoNeverJumps) {
     EXPECT_NEAR(view->size, own, own * 0.02f) << "the view did not narrow back";
 }
 
+// One of two players on one screen who part up and down as fast as a dash goes, where the view eased wider a tenth of
+// the way in a frame and left the one who dashed under the bar for a tenth of a second: the view keeps up, in steps of
+// a few hundredths of its size.
+TEST_F(Hud, TwoPlayersWhoPartAsFastAsADashStayClearOfTheInterface) {
+    const Ref<Player> first = SpawnPlayer();
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> second = &Party::Join(&partnerPad);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Ref<Camera> view = camera->Get<Camera>();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    // A step on the pad shows the bar of arcana at the foot.
+    InputFeed::VirtualPad().SetLeftStick({0, -1});
+    RunFrames(2);
+    InputFeed::VirtualPad().SetLeftStick({});
+    first->SetPosition({0, -3});
+    second->SetPosition({0, 3});
+    RunSeconds(1);
+    ASSERT_NEAR(view->size, CameraController::originalCameraSize, 0.01f) << "widened before they parted";
+    float under = 0, mostStep = 0, last = view->size;
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame < 14) first->SetPosition(first->Position() + Vec2(0, -0.3f));
+        RunFrames(1);
+        for (const Rect& body : camera->BodiesOnScreen(camera->Position()).players) {
+            const auto [across, up] =
+                ClearOfHud::ClearMoves(body, ClearOfHud::EdgeBoxes(), ClearOfHud::OnScreenControls(), screen);
+            under = std::max({under, across.low, -across.high, up.low, -up.high});
+        }
+        mostStep = std::max(mostStep, std::abs(view->size - last) / CameraController::originalCameraSize);
+        last = view->size;
+    }
+    EXPECT_GT(view->size, CameraController::originalCameraSize * 1.05f) << "the view did not widen";
+    EXPECT_LE(under, 1) << "pixels by which a player stood under the interface";
+    EXPECT_LE(mostStep, 0.031f) << "the view's largest step, as a share of its size";
+}
+
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard
 // shows the bar of arcana slots.
 // Two screens over the interface of play: it shows again only once both have closed, whichever closes first and

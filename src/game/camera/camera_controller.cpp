@@ -154,8 +154,10 @@ FloorEdgesSeen floorEdgesSeen;
 // far as the leash lets them part up and down, with the interface's panels at both ends of the screen.
 float twoOnOneWidening = 1;
 constexpr float mostWidening = 1.5f;
-// How quickly it widens as they part, and narrows back as they close up, a share of the way each second.
-constexpr float wideningRate = 6, narrowingRate = 2;
+// How quickly it widens as they part, and narrows back as they close up, a share of the way each second; and how fast
+// it widens at least where they part faster than that eases, as one dashes away from the other, in times its own size
+// a second: a steady zoom out, where easing alone left the one who dashed under the interface for a tenth of a second.
+constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
 
 // How many times wider the view must stand for two players on one screen, `bodies` as drawn now, to hold both of them
 // clear of the interface and `margin` pixels more, each off what stands above or below it in its own column: where the
@@ -679,7 +681,10 @@ void CameraController::LockP1AndP2() {
                              : std::min(WideningFor(BodiesOnScreen(Position(), false).players,
                                                     hudClearanceMargin * camera->PixelsPerUnit()),
                                         mostWidening);
+    const float dt = Time::UnscaledDelta();
     const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
-    twoOnOneWidening = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, Time::UnscaledDelta() * rate));
+    const float eased = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, dt * rate));
+    twoOnOneWidening =
+        wanted > twoOnOneWidening ? std::min(wanted, std::max(eased, twoOnOneWidening + dt * keepingUpRate)) : eased;
     camera->size = originalCameraSize * twoOnOneWidening;
 }

@@ -61,7 +61,7 @@ public:
 
     int frames = 0, scripted = 0;
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map;
-    // Each frame in which a way or a map meets the interface is logged, and,
+    // Each frame in which a way, a map or a player meets the interface is logged, and,
     // where there is a folder for them, pictured there, up to `shotsLeft`
     // pictures.
     bool logged = false;
@@ -256,6 +256,7 @@ void HudWatch::Measure() {
     Count(floorEdges, edgeOff, edgeAt, false);
     if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) Count(avoidable, bossOff, bossAt, false);
     Tell("way", waysUnder);
+    Tell("player", players);
 }
 
 Ref<HudWatch> watch;
@@ -275,9 +276,9 @@ Data Report(const HudWatch::Tally& tally) {
 // device's players, a teleporter or exit on the screen or the floor's edge just
 // below a player stands under the interface, or off the screen; `state` reports
 // them under `hudWatch`, with the most pixels by which one stood off.
-// `hud-watch log [shots DIR [N]]` also logs each frame in which a way or a map
-// meets the interface, and saves a picture of up to N of them (100 by default)
-// in DIR.
+// `hud-watch log [shots DIR [N]]` also logs each frame in which a way, a map or
+// one of this device's players meets the interface, and saves a picture of up
+// to N of them (100 by default) in DIR.
 PLAYTEST_COMMAND("hud-watch") {
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
     object->SurviveLoads();
