@@ -711,7 +711,8 @@ TEST(PlayerClearOfHud, MovesOffWhatStandsInItsColumnAndStaysOnScreen) {
 
 // Of the moves that keep the players clear, the camera heads for the least that keeps the rest clear too, group by
 // group, in both directions at once: a way under a panel that hangs from the top, which the player leaves no room to
-// lower, slips out of its column sideways; a boss comes as near as the player allows, unless she would still stay too
+// lower, slips out of its column sideways, and where that would carry the player under a panel beside it, the player is
+// lowered too; a boss comes as near as the player allows, unless she would still stay too
 // far short; a way that cannot be in sight is kept out from under the bar as it leaves, here below the screen, or
 // beside the bar's end, where it can be in sight too.
 TEST(ViewFitClearOfHud, ThePlayersComeFirstAndTheRestAsNearAsTheyAllowAlongEitherAxis) {
@@ -734,6 +735,9 @@ TEST(ViewFitClearOfHud, ThePlayersComeFirstAndTheRestAsNearAsTheyAllowAlongEithe
         {"a way under the top panel, the player just over the bar",
          {{{overTheBar}, Keep::inColumn}, {{{200, 560, 98, 110}}, Keep::inSight, reach, aside}},
          {160, 0}},
+        {"a way half off the right edge, the player beside the panel at the top, lowered rather than carried under it",
+         {{{{400, 560, 68, 106}}, Keep::inColumn}, {{{1231, 300, 98, 110}}, Keep::inSight, reach, aside}},
+         {-49, -46}},
         {"a way too far aside to keep in sight",
          {{{middle}, Keep::inColumn}, {{{-300, 300, 98, 110}}, Keep::inSight, reach, aside}},
          {}},

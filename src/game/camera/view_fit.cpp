@@ -149,19 +149,24 @@ void Clear(Moves& moves, const Rect& body, const Interface& hud, Keep keep) {
     if (keep == Keep::inSight || keep == Keep::inColumn) moves.Within(Between(onLow.x, onLow.y, onHigh.x, onHigh.y));
     if (keep == Keep::upAndDown) moves.Within(Between(-far, onLow.y, far, onHigh.y));
     // Off a box from `low` to `high`: the moves that would bring the body onto it are ruled out. A body kept in its
-    // column meets what stands there wherever it goes across, and nothing else.
+    // column meets what stands there wherever it goes across; what stands beside it, it is not carried under, as a
+    // player between the panels at the top is not carried under one by a move aside. An edge, which runs on across,
+    // meets only what stands in its column.
     const bool column = keep == Keep::upAndDown || keep == Keep::inColumn;
+    const auto inItsColumn = [&](float low, float high) { return low < body.Max().x && body.x < high; };
     const auto off = [&](Vec2 low, Vec2 high) {
-        if (column && !(low.x < body.Max().x && body.x < high.x)) return;
-        moves.Without({column ? -far : low.x - body.Max().x, low.y - body.Max().y},
-                      {column ? far : high.x - body.x, high.y - body.y});
+        const bool whole = column && inItsColumn(low.x, high.x);
+        if (keep == Keep::upAndDown && !whole) return;
+        moves.Without({whole ? -far : low.x - body.Max().x, low.y - body.Max().y},
+                      {whole ? far : high.x - body.x, high.y - body.y});
     };
     for (const Rect& box : hud.boxes) off(box.Min(), box.Max());
     for (const ClearOfHud::Disc& disc : hud.discs) {
-        // In a fixed column, the disc's chord there; else the square round it, a little more than it covers.
+        // In its column, the disc's chord there; else the square round it, a little more than it covers.
         const float dx = disc.center.x - std::clamp(disc.center.x, body.x, body.Max().x);
-        if (column && std::abs(dx) >= disc.radius) continue;
-        const float half = column ? std::sqrt(disc.radius * disc.radius - dx * dx) : disc.radius;
+        const float half =
+            column && std::abs(dx) < disc.radius ? std::sqrt(disc.radius * disc.radius - dx * dx) : disc.radius;
+        if (keep == Keep::upAndDown && std::abs(dx) >= disc.radius) continue;
         off({disc.center.x - disc.radius, disc.center.y - half}, {disc.center.x + disc.radius, disc.center.y + half});
     }
 }

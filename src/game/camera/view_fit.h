@@ -49,7 +49,8 @@ struct Interface {
 };
 
 // How a body is kept clear: wholly on the screen and off the interface; likewise, but reckoned in its own column, off
-// what stands above or below it there, as a player or a boss whom the camera does not carry out beside a bar; likewise
+// what stands above or below it there, as a player or a boss whom the camera does not carry out beside a bar, nor under
+// what stands beside it; likewise
 // in its column but kept on the screen only up and down, as the floor's edge, which runs on beyond the view across; or
 // only off the interface, free to leave the screen at an edge where nothing stands, as a way that the players walk
 // away from.
