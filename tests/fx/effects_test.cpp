@@ -317,6 +317,30 @@ TEST_F(Effects, SpritesSortByHeightAndAChildSorterMayGoByItsRoot) {
     EXPECT_EQ(shadow->SortingOrder(), 0);
 }
 
+TEST_F(Effects, ASorterKeepsOrderingEachOfItsSpritesAsTheyMoveAndPassesOverOneThatIsGone) {
+    const auto root = SceneObject::Create("Root");
+    root->SetActive(false);
+    std::vector<Ref<SpriteRenderer>> parts;
+    for (const float height : {0.0f, 1.0f, 2.0f}) {
+        const auto sprite = SceneObject::Create("Part", root)->Add<SpriteRenderer>();
+        sprite->Object().SetLocalPosition(Vec2(0, height));
+        sprite->SetSortingLayer("Actor");
+        parts.push_back(sprite);
+    }
+    root->Add<SortSpriteLayer>()->sortingLayer = "Actor";
+    root->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(parts[0]->SortingOrder(), 1024);
+    EXPECT_EQ(parts[1]->SortingOrder(), 1008);
+    EXPECT_EQ(parts[2]->SortingOrder(), 992);
+
+    parts[0]->DestroyComponentNow();
+    root->SetPosition(Vec2(0, -1));
+    RunFrames(1);
+    EXPECT_EQ(parts[1]->SortingOrder(), 1024);
+    EXPECT_EQ(parts[2]->SortingOrder(), 1008);
+}
+
 TEST_F(Effects, AnElementWithoutALookFallsBackToTheNeutralOne) {
     const Sprite *neutral = Sprite::Find("Effects/Cards/EmblemNeutral"),
                  *fire = Sprite::Find("Effects/Cards/EmblemFire");

@@ -39,6 +39,15 @@ void SortGenericLayer::Start() {
     });
     std::erase_if(childSorterList, [](const SortGenericLayer* child) { return child->sortBySpriteTransform; });
     SetChildBaseTransforms(baseTransform);
+    for (Renderer* renderer : iList) {
+        const Sorted sorted{renderer, &renderer->Object()};
+        if (!first.object) {
+            first = sorted;
+        } else {
+            more.push_back(sorted);
+        }
+    }
+    iList.clear();
 }
 
 // The list holds the sorters of every depth, so there is no need to go further down.
@@ -56,9 +65,12 @@ int SortGenericLayer::GetSortingOrder(float yPosition) const {
 }
 
 void SortGenericLayer::Update() {
-    for (Renderer* renderer : iList) {
-        if (renderer) renderer->SetSortingOrder(GetSortingOrder(renderer->Position().y));
-    }
+    const auto sort = [this](const Sorted& sorted) {
+        if (Renderer* renderer = sorted.renderer)
+            renderer->SetSortingOrder(GetSortingOrder(sorted.object->Position().y));
+    };
+    if (first.object) sort(first);
+    for (const Sorted& sorted : more) sort(sorted);
     if (sortOnlyOnce) DestroyComponent();
 }
 

@@ -31,8 +31,19 @@ protected:
     virtual bool Handles(const Renderer& renderer) const = 0;
 
 private:
+    // A renderer that it orders, with the renderer's object, which stays the same for the renderer's life: its height
+    // is read without a wait for the renderer first, as the sorters of a crowd of shots lie cold in every frame.
+    struct Sorted {
+        Ref<Renderer> renderer;
+        SceneObject* object = nullptr;
+    };
+
+    // Until Start has chosen those it orders.
     std::vector<Ref<Renderer>> iList;
     std::vector<Ref<SortGenericLayer>> childSorterList;
+    // The first of those it orders, which is mostly the only one, lies in the sorter itself; the rest follow.
+    Sorted first;
+    std::vector<Sorted> more;
 };
 
 class SortSpriteLayer : public SortGenericLayer {
