@@ -225,7 +225,12 @@ void RenderFrame::SortQueue() {
 DrawList::Section RenderFrame::DrawSection(std::span<const Entry> entries, const Rect& view, float pixelsPerUnit) {
     list.BeginSection(view, pixelsPerUnit);
     uint64_t layer = 0;
-    for (const Entry& entry : entries) {
+    // In the order of drawing the renderers lie all over memory: each asks early for one further on.
+    constexpr size_t rendererAhead = 4;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + rendererAhead < entries.size())
+            AskForBytes(entries[i + rendererAhead].renderer, sizeof(SpriteRenderer));
+        const Entry& entry = entries[i];
         if (std::exchange(layer, entry.order >> layerShift) != entry.order >> layerShift) list.AllowShadingChange();
         Guarded("Drawing", [&] { entry.renderer->Draw(list); });
     }
