@@ -53,6 +53,20 @@ TEST_F(Actors, KnowTheTileUnderfoot) {
     RunFrames(1);
     EXPECT_EQ(IntVec2(actor->lastTileRow, actor->lastTileCol), IntVec2(2, 2))
         << "an edge belongs to the tile on its left";
+
+    // Along and across the edges, back onto a tile left before, and with the floor moving under an actor that stays.
+    const std::tuple<Vec2, Vec2, IntVec2> steps[] = {
+        {{0.4f, 0}, {-3, 2.5f}, {2, 3}},  {{-2, 0}, {-3, 2.5f}, {2, 0}},       {{-1.9999f, 0}, {-3, 2.5f}, {2, 1}},
+        {{-2, 0.5f}, {-3, 2.5f}, {2, 0}}, {{-2, 0.5001f}, {-3, 2.5f}, {1, 0}}, {{-2, 0}, {-3, 2.5f}, {2, 0}},
+        {{-2, 0}, {-2, 2.5f}, {2, -1}},   {{-2, 0}, {-2.0001f, 3.5f}, {3, 0}}, {{-2, 0}, {-2, 2.5f}, {2, -1}},
+        {{0.4f, 0}, {-3, 2.5f}, {2, 3}}};
+    for (size_t step = 0; step < std::size(steps); ++step) {
+        const auto& [at, corner, tile] = steps[step];
+        actor->SetPosition(at);
+        Level::levelContainer->SetPosition(corner);
+        RunFrames(1);
+        EXPECT_EQ(IntVec2(actor->lastTileRow, actor->lastTileCol), tile) << "step " << step;
+    }
 }
 
 TEST_F(Actors, ANewHitNeverShortensAStun) {

@@ -15,6 +15,16 @@ constexpr float preventFallRadius = 0.05f;
 constexpr float outlineFlashTime = 0.08f;
 constexpr float outerOutlineShare = 0.3f;
 
+// Whether an offset from the floor's corner lies on the row, or the column, as its rounding below would find. Only
+// numbers whose next one is a float as well are asked, so that the bounds are exact; a NaN lies on none.
+constexpr bool Exact(int whole) { return whole > -(1 << 24) && whole < 1 << 24; }
+constexpr bool OnRow(float down, int row) {
+    return Exact(row) && static_cast<float>(row) <= down && down < static_cast<float>(row + 1);
+}
+constexpr bool OnColumn(float right, int column) {
+    return Exact(column) && static_cast<float>(column) < right && right <= static_cast<float>(column + 1);
+}
+
 // Depth first, a parent before its children.
 template <class Visitor>
 void VisitActive(SceneObject& object, const Visitor& visit) {
@@ -106,16 +116,24 @@ void Entity::FindFloor() {
     if (WorldHooks::findFloor) WorldHooks::findFloor(worldTransform, worldTileGrid);
 }
 
+// Rows count down from the floor's corner and columns to the right of it. An actor stays on a tile for many frames,
+// and the pots, crates and torches never leave theirs: the rounding is worked out again only once the offset has left
+// the tile recorded last, which gives the same tile wherever it is done.
 void Entity::RecordTilePos() {
-    if (!worldInfoInitialized || !worldTransform) FindFloor();
+    const SceneObject* corner = worldTransform.Get();
+    if (!worldInfoInitialized || !corner) {
+        FindFloor();
+        corner = worldTransform.Get();
+    }
     worldInfoInitialized = true;
-    if (!worldTransform || !worldTileGrid) {
+    if (!corner || !worldTileGrid) {
         lastTileRow = lastTileCol = -1;
         return;
     }
-    const Vec2 offset = Position() - worldTransform->Position();
-    lastTileRow = Math::FloorToInt(-offset.y);
-    lastTileCol = Math::CeilToInt(offset.x) - 1;
+    const Vec2 offset = Position() - corner->Position();
+    const float down = -offset.y;
+    if (!OnRow(down, lastTileRow)) lastTileRow = Math::FloorToInt(down);
+    if (!OnColumn(offset.x, lastTileCol)) lastTileCol = Math::CeilToInt(offset.x) - 1;
 }
 
 bool Entity::MovementEnabled() const { return movement && movement->moveSpeedStat.CurrentValue() > 0; }
