@@ -1,5 +1,6 @@
 #include "enemies/enemy.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/cards/card.h"
 #include "fx/fx.h"
@@ -339,6 +340,29 @@ TEST_F(Effects, ASorterKeepsOrderingEachOfItsSpritesAsTheyMoveAndPassesOverOneTh
     RunFrames(1);
     EXPECT_EQ(parts[1]->SortingOrder(), 1024);
     EXPECT_EQ(parts[2]->SortingOrder(), 1008);
+}
+
+TEST_F(Effects, ATreesSortersAreFoundInTheOrderOfAnySearch) {
+    const auto root = SceneObject::Create("Root");
+    root->SetActive(false);
+    root->Add<SpriteRenderer>();
+    const std::vector<Ref<SortGenericLayer>> mine{root->Add<SortSpriteLayer>(), root->Add<SortParticleLayer>()};
+    root->Add<Light>();
+    const auto hidden = SceneObject::Create("Hidden", root);
+    hidden->SetActive(false);
+    const Ref<SortGenericLayer> hiddenSorter = hidden->Add<SortSpriteLayer>();
+    const auto arm = SceneObject::Create("Arm", root);
+    arm->Add<SpriteRenderer>();
+    const Ref<SortGenericLayer> armSorter = arm->Add<SortCanvasLayer>();
+    const Ref<SortGenericLayer> handSorter = SceneObject::Create("Hand", arm)->Add<SortSpriteLayer>();
+
+    using Sorters = std::vector<Ref<SortGenericLayer>>;
+    EXPECT_EQ(SortGenericLayer::AllAtAndUnder(*root), (Sorters{mine[0], mine[1], armSorter, handSorter}));
+    EXPECT_EQ(SortGenericLayer::AllAtAndUnder(*root, Inactive::Include),
+              (Sorters{mine[0], mine[1], hiddenSorter, armSorter, handSorter}));
+    for (const Inactive inactive : {Inactive::Skip, Inactive::Include})
+        EXPECT_EQ(SortGenericLayer::AllAtAndUnder(*root, inactive), root->GetAllInChildren<SortGenericLayer>(inactive));
+    EXPECT_EQ(SortGenericLayer::AllAtAndUnder(*hidden), Sorters{hiddenSorter}) << "the object itself, off or not";
 }
 
 TEST_F(Effects, AnElementWithoutALookFallsBackToTheNeutralOne) {

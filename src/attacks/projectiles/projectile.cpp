@@ -63,7 +63,7 @@ void Projectile::Awake() {
 
 // The sprites and the particles sort by where the shot's shadow would be. One search finds both kinds of sorter.
 void Projectile::OffsetSortingLayer() const {
-    for (const auto& sorter : GetAllInChildren<SortGenericLayer>()) {
+    for (const auto& sorter : SortGenericLayer::AllAtAndUnder(Object())) {
         if (sorter.As<SortSpriteLayer>() || sorter.As<SortParticleLayer>()) sorter->yValueOffset -= flightHeight;
     }
 }

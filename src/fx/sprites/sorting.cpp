@@ -11,6 +11,36 @@ REGISTER_COMPONENT(SortParticleLayer);
 REGISTER_COMPONENT(SortCanvasLayer);
 REGISTER_COMPONENT(SortTrailLayer);
 
+namespace {
+
+// The components T at and under the object, in the order in which GetAllInChildren gives them. A shot or a blast comes
+// with a sorter or two and a few renderers among a dozen other components, and each of those would be cast in turn to
+// learn that it is none: an object is first asked whether it holds a T at all, which it answers from what it keeps for
+// each class of component, and only the components after the first that it finds are cast.
+template <class T>
+void CollectAtAndUnder(const SceneObject& object, Inactive inactive, std::vector<Ref<T>>& found) {
+    if (const Ref<T> first = object.Get<T>()) {
+        const std::vector<Component*>& components = object.AllComponents();
+        const auto at = std::ranges::find(components, static_cast<Component*>(first.Get()));
+        found.push_back(first);
+        for (auto next = at == components.end() ? at : at + 1; next != components.end(); ++next) {
+            if (T* match = dynamic_cast<T*>(*next)) found.emplace_back(match);
+        }
+    }
+    for (const SceneObject* child : object.ChildList()) {
+        if (child->IsActiveSelf() || inactive == Inactive::Include) CollectAtAndUnder(*child, inactive, found);
+    }
+}
+
+template <class T>
+std::vector<Ref<T>> AllOfAtAndUnder(const SceneObject& object, Inactive inactive) {
+    std::vector<Ref<T>> found;
+    CollectAtAndUnder(object, inactive, found);
+    return found;
+}
+
+}  // namespace
+
 void SortGenericLayer::Bind(Fields& f) {
     f("sortingLayer", sortingLayer)("yValueOffset", yValueOffset)("yLayerOffset", yLayerOffset);
     f("sortOnlyOnce", sortOnlyOnce)("sortBySpriteTransform", sortBySpriteTransform);
@@ -23,9 +53,13 @@ void SortGenericLayer::Awake() {
         Log::Info("Sorting Layer not set for: {}{}. Setting to Default.", parent ? parent->Name() + "/" : "", Name());
     }
     if (!baseTransform) baseTransform = Object();
-    iList = GetAllInChildren<Renderer>(Inactive::Include);
+    iList = AllOfAtAndUnder<Renderer>(Object(), Inactive::Include);
     std::erase_if(iList, [this](const Renderer* renderer) { return !Handles(*renderer); });
-    childSorterList = GetAllInChildren<SortGenericLayer>(Inactive::Include);
+    childSorterList = AllAtAndUnder(Object(), Inactive::Include);
+}
+
+std::vector<Ref<SortGenericLayer>> SortGenericLayer::AllAtAndUnder(const SceneObject& object, Inactive inactive) {
+    return AllOfAtAndUnder<SortGenericLayer>(object, inactive);
 }
 
 void SortGenericLayer::Start() {

@@ -17,6 +17,9 @@ public:
 
     // Sixteen steps to a unit.
     int GetSortingOrder(float yPosition) const;
+    // The sorters at and under the object, in the order in which GetAllInChildren gives them.
+    static std::vector<Ref<SortGenericLayer>> AllAtAndUnder(const SceneObject& object,
+                                                            Inactive inactive = Inactive::Skip);
     void SetChildBaseTransforms(SceneObject* base);
 
     std::string sortingLayer;
