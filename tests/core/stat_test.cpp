@@ -89,6 +89,17 @@ TEST(Stat, AChangeHandlerMayRemoveTheModifierThatIsBeingApplied) {
     EXPECT_TRUE(flag.Modifiers().empty());
 }
 
+TEST(Stat, AFieldIsFoundByItsNameWhereverTheNameLies) {
+    const int damage = SkillStats::FieldIndex(StatData::damageStr);
+    ASSERT_GE(damage, 0);
+    EXPECT_NE(SkillStats::FieldIndex(StatData::intervalStr), damage);
+    EXPECT_EQ(SkillStats::FieldIndex(std::string(StatData::damageStr)), damage);
+    EXPECT_EQ(SkillStats::FieldIndex(StatData::intervalStr.substr(0, StatData::damageStr.size())), damage)
+        << "a name that starts where a longer one does";
+    EXPECT_EQ(SkillStats::FieldIndex(StatData::cdStr.substr(0, 4)), -1);
+    EXPECT_EQ(SkillStats::FieldIndex("damages"), -1);
+}
+
 using SkillTable = CombatTest;
 
 TEST_F(SkillTable, MissingLevelsRepeatAndMissingFieldsDefault) {

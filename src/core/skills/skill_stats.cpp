@@ -65,12 +65,27 @@ SkillStats::SkillStats(const Data& entry) {
     for (int i = 0; i < maxSkillLevel; ++i) targetNames.push_back(entry[StatData::targetStr][i].String());
 }
 
+// Nearly every caller names a field by its constant in StatData, as a hit record is read field by field for each shot
+// that is made: that constant's text lies where it lies for as long as the program runs, so a key that starts there and
+// is as long is that field, found without hashing the text. Any other key is looked up by its text.
 int SkillStats::FieldIndex(std::string_view key) {
-    static const auto indices = [] {
+    struct Placed {
+        int index;
+        size_t size;
+    };
+    static const auto byText = [] {
         std::unordered_map<std::string_view, int> map;
         for (const FieldRule& rule : FieldRules()) map.emplace(rule.key, static_cast<int>(map.size()));
         return map;
     }();
-    const auto found = indices.find(key);
-    return found == indices.end() ? -1 : found->second;
+    static const auto byPlace = [] {
+        std::unordered_map<const char*, Placed> map;
+        int index = 0;
+        for (const FieldRule& rule : FieldRules()) map.emplace(rule.key.data(), Placed{index++, rule.key.size()});
+        return map;
+    }();
+    if (const auto placed = byPlace.find(key.data()); placed != byPlace.end() && placed->second.size == key.size())
+        return placed->second.index;
+    const auto found = byText.find(key);
+    return found == byText.end() ? -1 : found->second;
 }
