@@ -1109,6 +1109,28 @@ TEST_F(PeerTest, APartnersPullLetsGoOfAPlayerWhoTalksWithTheMachine) {
     BattleServerManager::State = NETWORKSTATE::HOST;
 }
 
+// The guest pulls once its own reels stop, which start on the host's word and so after the host's. When the host's
+// frames fell behind, its reels still turned as the pull came, and the pull was lost: the guest's player pressed and
+// nothing happened. The host now takes such a pull as its reels stop.
+TEST_F(PeerTest, AGuestsPullThatComesWhileTheHostsReelsStillTurnIsTakenAsTheyStop) {
+    Player::goldWallet->balance = 1000;
+    const auto slots = Instantiate<SlotsNpc>("Npcs/SlotsNpc", {.position = Vec2{6.4f, -2.7f}});
+    RunFrames(2);
+    const auto [x, y] = slots->NetPlace();
+    Net::SetSlotsRoll.Run(*partner, x, y, 1);
+    ASSERT_TRUE(slots->isRolling);
+    slots->prizeWon = false;  // the machine stays for the next pull
+    Net::SetSlotsRoll.Run(*partner, x, y, 1);
+    EXPECT_EQ(Player::goldWallet->balance, 975) << "paid before the reels stop";
+    ASSERT_TRUE(RunUntil([&] { return Player::goldWallet->balance == 950; }, 6)) << "the pull was lost";
+    EXPECT_TRUE(slots->isRolling);
+    EXPECT_EQ(guest->stats.GetStatValue(EndStat::Spent), 50);
+    slots->prizeWon = false;
+    ASSERT_TRUE(RunUntil([&] { return !slots->isRolling; }, 6));
+    RunFrames(30);
+    EXPECT_EQ(Player::goldWallet->balance, 950) << "one pull kept, taken once";
+}
+
 TEST_F(PeerTest, AGuestsPullOfTheSlotMachineIsTheHostsRollOnBothDevices) {
     Player::goldWallet->balance = 1000;
     const auto slots = Instantiate<SlotsNpc>("Npcs/SlotsNpc", {.position = Vec2{6.4f, -2.7f}});

@@ -287,6 +287,7 @@ void SlotsNpc::RequestRoll() {
 
 bool SlotsNpc::TakeRoll(Player* payer) {
     if (isRolling || !IsActiveAndEnabled() || !Player::goldWallet->Withdraw(costToRoll)) return false;
+    waitingPayerID = -1;
     const auto self = BattleServerManager::Self();
     if (payer) {
         payer->stats.ModifyValue(EndStat::Spent, costToRoll);
@@ -303,6 +304,14 @@ bool SlotsNpc::TakeRoll(Player* payer) {
                          static_cast<int>(rollResults[1]), static_cast<int>(rollResults[2]), dialogOverrideVal);
     }
     return true;
+}
+
+void SlotsNpc::TakeGuestsRoll(Player& payer) {
+    if (isRolling && IsActiveAndEnabled()) {
+        waitingPayerID = payer.playerID;
+    } else {
+        TakeRoll(&payer);
+    }
 }
 
 bool SlotsNpc::ShowRoll(const std::array<int, rollCount>& reels, int resultMessage, const Player* payer) {
@@ -401,6 +410,9 @@ void SlotsNpc::Payout() {
         DialogManager::ResetDialog(myDialogID, 0);
         DialogManager::Deactivate(false);
     }
+    const int waiting = std::exchange(waitingPayerID, -1);
+    if (waiting < 0 || BattleServerManager::IsClient()) return;
+    if (Player* payer = GameController::ActivePlayer(waiting)) TakeRoll(payer);
 }
 
 void SlotsNpc::SpawnReward(RollType symbol) {
@@ -434,7 +446,7 @@ NET_COMMAND(TramsportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFl
     self.RequireSendersPlayer(playerID);
     Player* payer = GameController::ActivePlayer(playerID);
     if (!payer) throw WireError("it names no player");
-    if (const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y)) machine->TakeRoll(payer);
+    if (const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y)) machine->TakeGuestsRoll(*payer);
 }
 
 // The host's roll, which the guest's reels show. Its prize falls on the host, and reaches the guest as any drop does.

@@ -79,6 +79,10 @@ public:
     // rolls and tells both devices what the reels show. False, and nothing taken, while the reels still turn, once the
     // machine is gone or when the purse is short.
     bool TakeRoll(Player* payer);
+    // A guest's pull, on the host. The guest pulls once its own reels have stopped, and these start later than the
+    // host's and so stop later too, unless the host's frames fall behind: a pull that comes while the reels here still
+    // turn is kept and taken as they stop, as the guest's player meant it.
+    void TakeGuestsRoll(Player& payer);
     // Turns the reels to the host's roll, for the payer if it plays on this device. False for a symbol or a result
     // message that the machine has not.
     bool ShowRoll(const std::array<int, rollCount>& reels, int resultMessage, const Player* payer);
@@ -105,6 +109,7 @@ protected:
 private:
     static constexpr std::array<std::string_view, rollCount> rollAnimNames{"Roll3", "Roll2", "Roll1"};
     static constexpr std::array<float, rollCount> rollDelay{0.5f, 0.5f, 1.0f};
+    int waitingPayerID = -1;  // a guest's pull that came while the reels turned, or -1
     static constexpr std::array<RollType, 5> rollTypeList{RollType::Gold, RollType::Health, RollType::Skill,
                                                           RollType::Item, RollType::Jackpot};
 
