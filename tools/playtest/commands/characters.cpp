@@ -51,17 +51,19 @@ PLAYTEST_COMMAND("pull-slots") {
     const int most = words.Int();
     const Ref<SlotsNpc> machine = NearestMachine();
     if (!machine) throw ScriptFailure("no slot machine stands here");
-    Player& player = Script::LocalPlayer();
+    // The player and the machine are asked afresh: a link that fails ends the floor under a long run of pulls.
+    const auto gone = [&] { return !machine; };
     for (int pull = 1; pull <= most; ++pull) {
-        player.SetPosition(machine->Position() + Vec2(0, -1.4f));
+        if (gone()) throw ScriptFailure("the machine went at pull {} without paying out", pull);
+        Script::LocalPlayer().SetPosition(machine->Position() + Vec2(0, -1.4f));
         Script::RunFrames(2);
         TapUse();
         const auto asks = [] { return DialogManager::IsActive() && !DialogManager::GhostWriterActive(); };
         if (!Script::RunUntil(asks, 300)) throw ScriptFailure("the machine did not speak at pull {}", pull);
         TapUse();
-        if (!Script::RunUntil([&] { return machine->isRolling; }, 600))
+        if (!Script::RunUntil([&] { return gone() || machine->isRolling; }, 600) || gone())
             throw ScriptFailure("the reels did not turn at pull {}", pull);
-        if (!Script::RunUntil([&] { return !machine->isRolling; }, 900))
+        if (!Script::RunUntil([&] { return gone() || !machine->isRolling; }, 900) || gone())
             throw ScriptFailure("the reels did not stop at pull {}", pull);
         if (!machine->Object().IsActive()) return;
         Script::RunFrames(30);
