@@ -1,11 +1,13 @@
 #include "enemies/enemy.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "fx/cards/card.h"
 #include "fx/fx.h"
 #include "fx/markers/pixel_digits.h"
 #include "fx/sprites/elemental_variants.h"
+#include "fx/sprites/figure_ring.h"
 #include "fx/sprites/randomizers.h"
 #include "net/battle_server_manager.h"
 #include "support/combat_fixture.h"
@@ -211,6 +213,86 @@ TEST_F(Effects, NumbersStayBelowTheBarThatHangsOverTheirTarget) {
             }
         }
     }
+}
+
+// The players and the boss are drawn again above the effects, and no number may hide a player: those over a foe pass
+// behind every figure; a player's own, of the blows it takes and of what it picks up, rise from behind it, at its
+// depth, over a boss behind it; a boss's show on it, its critical splash too, at its depth as it moves: beneath a
+// player in front of it, over one behind it.
+TEST_F(Effects, NumbersPassBehindThePlayersAndShowOnABoss) {
+    const Ref<Entity> player = SpawnDummy({0, -1}), boss = SpawnDummy(), foe = SpawnDummy({0.5f, -1.2f});
+    FigureRing::Around(*player, FigureRing::playerColor);
+    FigureRing::Around(*boss, FigureRing::bossColor, FigureRing::Numbers::OnIt);
+    const auto show = [](const char* text, SceneObject& over) {
+        OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, Color::White, Color::Black, {}, &over, 1, true);
+    };
+    show("11", foe->Object());
+    show("22", player->Object());
+    show("23", player->spriteRenderer->Object());
+    show("33", *boss->Object().Find("EnemyHurtBox"));
+    RunFrames(1);
+    // Greater is drawn later, over what comes before.
+    const auto drawnAt = [](const Renderer& renderer) {
+        const SortingLayerId layer = *SortingLayerId::Named(renderer.SortingLayer());
+        return std::tuple(renderer.DrawsOn() == Renderer::Surface::FineWorld || layer.IsFine(), layer.Rank(),
+                          renderer.SortingOrder());
+    };
+    const auto partsOf = [](std::string_view text) {
+        std::vector<const Renderer*> parts;
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
+            if (number->Text() != text) continue;
+            const SceneObject& pop = *number->Object().Find("Pop");
+            parts = {pop.Find("Damage")->Get<PixelDigits>().Get(), pop.Find("CritSplash")->Get<SpriteRenderer>().Get()};
+        }
+        EXPECT_FALSE(parts.empty()) << text << " is not shown";
+        return parts;
+    };
+    const auto ringOf = [&](Entity& figure) { return drawnAt(*FigureRing::Of(figure)); };
+    for (const Renderer* part : partsOf("11")) {
+        EXPECT_LT(drawnAt(*part), ringOf(*player));
+        EXPECT_LT(drawnAt(*part), ringOf(*boss));
+    }
+    for (const char* text : {"22", "23"}) {
+        for (const Renderer* part : partsOf(text)) {
+            EXPECT_LT(drawnAt(*part), ringOf(*player)) << text;
+            EXPECT_GT(drawnAt(*part), ringOf(*boss)) << text << ": the boss stands behind the player";
+        }
+    }
+    for (const Renderer* part : partsOf("33")) {
+        EXPECT_GT(drawnAt(*part), ringOf(*boss));
+        EXPECT_LT(drawnAt(*part), ringOf(*player)) << "the player stands in front of the boss";
+    }
+    boss->SetPosition({0, -2});
+    RunFrames(1);
+    for (const Renderer* part : partsOf("33")) {
+        EXPECT_GT(drawnAt(*part), ringOf(*boss));
+        EXPECT_GT(drawnAt(*part), ringOf(*player)) << "the boss has come in front of the player";
+    }
+}
+
+// A player's numbers rise from behind it; over a player that wears a tall hat, they rise over the hat as they would
+// over its head, and are not lost behind it.
+TEST_F(Effects, APlayersNumbersRiseOverItsHat) {
+    const Ref<Entity> player = SpawnDummy({2, 3});
+    player->spriteRenderer->sprite = Sprite::Find("Characters/Player/Idle/0");
+    FigureRing::Around(*player, FigureRing::playerColor);
+    const Ref<SpriteRenderer> hat = MakeObjectWith<SpriteRenderer>(Vec2(2, 4.25f));
+    hat->sprite = Sprite::Find("Headgear/BunnyEars");
+    FigureRing::Of(*player)->Wear(hat);
+    const auto baseOf = [&](const char* text) {
+        OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, Color::White, Color::Black, {}, &player->Object());
+        RunFrames(1);
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>())
+            if (number->Text() == text) return number->BaseHeight() - 3;
+        ADD_FAILURE() << text << " is not shown";
+        return NAN;
+    };
+    const float tall = hat->Bounds().Max().y - player->spriteRenderer->Bounds().Max().y;
+    ASSERT_GT(tall, 0.25f);
+    EXPECT_NEAR(baseOf("5"), tall, 1e-4f);
+    RunSeconds(1);
+    hat->SetEnabled(false);
+    EXPECT_EQ(baseOf("6"), 0);
 }
 
 // The arrow keeps clear of the digits however many there are, and a critical hit's splash grows with the number.

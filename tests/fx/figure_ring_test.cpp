@@ -82,4 +82,32 @@ TEST_F(FigureRingTest, FiguresKeepTheOrderOfTheirSpritesAndWhatTheyWearSitsAbove
     EXPECT_TRUE(Dark(At(innerRing)));
 }
 
+// A tall hat that stands above its wearer's head is ringed with it, and neither ring crosses the other's figure.
+TEST_F(FigureRingTest, AHatAboveTheHeadIsRingedWithItsWearer) {
+    const Ref<SpriteRenderer> figure = Figure(Color::Gray);
+    const Ref<SpriteRenderer> hat = OnLayer(white, "Actor", 9, Color::Green, {0, 0.75f});
+    figure->Get<FigureRing>()->Wear(hat);
+    OnLayer(white, "Effect", 0, Color::Red, {}, 4);
+    Play();
+    const float hatTop = 1.25f;
+    EXPECT_TRUE(Dark(At({0, hatTop + 0.5f * artPixel})));
+    EXPECT_GT(At({0, hatTop + 1.5f * artPixel}).g, 0.8f);
+    EXPECT_THAT(At({0, 0.5f + 0.5f * artPixel}), Looks(Color::Green)) << "the figure's ring crosses the hat";
+    EXPECT_THAT(At({0, 0.25f - 0.5f * artPixel}), Looks(Color::Gray)) << "the hat's ring crosses the figure";
+}
+
+// A hit's flash turns the figure towards a silhouette of its colour, which under a stream of blows would leave two
+// players alike: drawn again, it still shows its own colours through the flash, and the flash still shows.
+TEST_F(FigureRingTest, AFlashingFigureStillShowsItsOwnColours) {
+    const Ref<SpriteRenderer> figure = Figure(Color::Blue);
+    figure->GetMaterial().flashColor = Color::Red;
+    figure->GetMaterial().flashAmount = 1;
+    OnLayer(white, "Effect", 0, Color::White, {}, 3);
+    Play();
+    const Color shown = At({});
+    EXPECT_GT(shown.b, 0.4f);
+    EXPECT_GT(shown.r, 0.3f);
+    EXPECT_LT(shown.g, 0.1f);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "fx/markers/pixel_digits.h"
+#include "fx/sprites/figure_ring.h"
 #include "game/text/text_manager.h"
 #include "ui/hud/clear_of_hud.h"
 
@@ -63,7 +64,9 @@ void OverheadNumberPool::LateUpdate() {
         number.lift = 0;
         if (number.parentTransform) {
             const float roomBelow = LiftBelow(number, interface);
-            const float lowest = std::min(roomBelow, 0.0f);
+            // Over a figure that wears a hat, a number starts over the hat as it would over the head.
+            const Ref<FigureRing> figure = FigureRing::Over(*number.parentTransform);
+            const float lowest = std::min(roomBelow, figure ? figure->WornHeight() : 0.0f);
             while ((number.lift = ClearLift(number, shownBy, lowest)) > std::min(highestLift, roomBelow)) {
                 OverheadNumber* oldest = OldestOver(number.parentTransform.Get(), shownBy);
                 if (!oldest) break;
@@ -206,14 +209,30 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     critSplash->SetEnabled(number.isCritical && number.critType == CritType::Default);
     healCritSplash->SetEnabled(number.isCritical && number.critType == CritType::Heal);
 
-    // The newest is in front, each with its splash behind it.
-    static int order = 0;
-    order = (order + 2) % 30000;
-    for (Renderer* part : GetAllInChildren<Renderer>())
-        part->SetSortingOrder(part == critSplash || part == healCritSplash ? order : order + 1);
+    static int count = 0;
+    count = (count + 1) % 15000;
+    rank = count;
+    carrier = target ? FigureRing::Over(*target) : nullptr;
+    Arrange();
 
     Get<Animator>()->Play("OverheadText", 0);
     flyStopwatch.Refresh();
+}
+
+// The newest is in front, each with its splash behind it, beneath every figure drawn again above the effects, or, over
+// one of them, at the depth of that figure as it moves.
+void OverheadNumber::Arrange() {
+    const int splash = carrier ? carrier->CarriedOrder(2 * (rank % (FigureRing::carriedPlaces / 2)))
+                               : FigureRing::belowFigures + 2 * rank;
+    for (Renderer* part : std::initializer_list<Renderer*>{digits.Get(), damageUpIcon.Get(), damageDownIcon.Get()})
+        part->SetSortingOrder(splash + 1);
+    for (Renderer* part : {critSplash.Get(), healCritSplash.Get()}) part->SetSortingOrder(splash);
+    // A word, above the world's grid, keeps to the order of the interface's layer.
+    numberText->SetSortingOrder(2 * rank + 1);
+}
+
+void OverheadNumber::LateUpdate() {
+    if (carrier) Arrange();
 }
 
 void OverheadNumber::ShowText(Color fillColor, Color borderColor) {

@@ -9,6 +9,7 @@
 #include "core/timers/stopwatch.h"
 #include "engine/scene/scene_object.h"
 
+class FigureRing;
 class OverheadNumber;
 class PixelDigits;
 class SpriteRenderer;
@@ -78,6 +79,7 @@ public:
     void Bind(Fields& f) override;
     void Awake() override { Deactivate(); }
     void Update() override;
+    void LateUpdate() override;
 
     void Activate(const OverheadNumberPool::DisplayQueueObject& number, bool activeXval = true);
     void Deactivate() { Object().SetActive(false); }
@@ -110,6 +112,7 @@ public:
 
 private:
     void ShowText(Color fillColor, Color borderColor);
+    void Arrange();
 
     static constexpr float flyDist = 1, flyTime = 0.5f;
     static constexpr std::string_view popClip = "OverheadText";
@@ -119,6 +122,8 @@ private:
     Ref<SpriteRenderer> damageUpIcon, damageDownIcon, critSplash, healCritSplash;
     std::string text;
     Ref<SceneObject> target;
+    Ref<FigureRing> carrier;  // The figure drawn again above the effects that it is over, if it is over one.
+    int rank = 0;             // Greater is newer, over a long while.
     Vec2 activationPosition, finalPosition;
     float scale = 1;  // of its digits
     float halfWidth = 0;

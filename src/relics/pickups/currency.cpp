@@ -35,32 +35,35 @@ void Currency::Awake() {
 void Currency::Reset() {
     PickupItem::Reset();
     isCollected = false;
+    taker = nullptr;
 }
 
 void Currency::OnTriggerStay(Collider& other) {
     if (heldByHost || autoPickupDelayTimer > 0 || isCollected || other.Tag() != "Player") return;
     isCollected = true;
+    taker = PlayerOf(other);
     SetPosition(other.Position());
     PayIn();
     anim->Play("Pickup", 0);
     // The guest's copy goes as this one does.
-    if (BattleServerManager::IsHost()) {
-        const Ref<Player> taker = PlayerOf(other);
-        SocketSend(Pool(), {}, taker ? taker->playerID : 0);
-    }
+    if (BattleServerManager::IsHost()) SocketSend(Pool(), {}, taker ? taker->playerID : 0);
 }
 
 void Currency::OnNetInteract(Player* player) {
     if (!heldByHost || isCollected) return;
     isCollected = true;
+    taker = player;
     if (player) SetPosition(player->Position());
     ShowTaken();
     anim->Play("Pickup", 0);
 }
 
+// Over the figure of the player who took it, from behind which it rises, and apart from the numbers of the blows that
+// the player takes, which are over the player itself.
 void Currency::ShowAmount(int amount, Color color) const {
+    SceneObject* figure = taker && taker->spriteRenderer ? &taker->spriteRenderer->Object() : nullptr;
     OverheadNumberPool::DisplayOverheadNumber(Format("+{}", amount), Position(), color,
-                                              OverheadNumber::defaultBorderColor, Position(), nullptr);
+                                              OverheadNumber::defaultBorderColor, Position(), figure);
 }
 
 void Gold::Bind(Fields& f) {

@@ -33,6 +33,7 @@ protected:
     Ref<Animator> anim;
     Ref<SpriteRenderer> sprite;
     Ref<ParticleSystem> particleSystem;
+    Ref<Player> taker;  // Who took it, once it is taken.
 
 private:
     void Vanish() { Disable(); }
