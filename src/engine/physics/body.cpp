@@ -10,6 +10,7 @@ void Body::Bind(Fields& f) { f("kind", kind)("mass", mass)("drag", drag)("bounce
 
 void Body::OnFieldsSet() {
     if (IsStatic()) velocity = Vec2::Zero;
+    PhysicsWorld::Get().Unsettle(*this);
 }
 
 void Body::OnEnable() { PhysicsWorld::Get().Add(*this); }
@@ -39,7 +40,9 @@ void Body::AddForce(Vec2 push) {
 }
 
 void Body::MoveTo(Vec2 position) {
-    if (Accepts(position)) destination = position;
+    if (!Accepts(position)) return;
+    destination = position;
+    PhysicsWorld::Get().Unsettle(*this);
 }
 
 bool Body::Accepts(Vec2 value) const {

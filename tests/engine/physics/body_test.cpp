@@ -9,6 +9,9 @@ Ref<Body> MakeBall(Vec2 position, float radius = 0.35f, Layer layer = {}) {
     return circle->Object().Add<Body>();
 }
 
+// Vec2's == forgives a little rounding.
+std::pair<float, float> Exactly(Vec2 v) { return {v.x, v.y}; }
+
 }  // namespace
 
 TEST(Bodies, SlideSpeedOverDragAndComeToRest) {
@@ -71,10 +74,40 @@ TEST(Bodies, ABodyWithNothingSolidOnItMovesExactlyAsASolidOneInTheOpen) {
             if (step == 12 || step == 40) ghostShape->SetTrigger(false);
             if (step == 20 || step == 48) ghostShape->SetTrigger(true);
             RunSteps(1);
-            ASSERT_EQ(ghost->Position(), solid->Position()) << EnumName(kind) << " " << drag << ", step " << step;
-            ASSERT_EQ(ghost->Velocity(), solid->Velocity()) << EnumName(kind) << " " << drag << ", step " << step;
+            ASSERT_EQ(Exactly(ghost->Position()), Exactly(solid->Position()))
+                << EnumName(kind) << " " << drag << ", step " << step;
+            ASSERT_EQ(Exactly(ghost->Velocity()), Exactly(solid->Velocity()))
+                << EnumName(kind) << " " << drag << ", step " << step;
         }
         Engine::Reset();
+    }
+}
+
+// A body under another is carried by its moves as well as its own. The carriers are made first, and so move first in
+// each step: the glider must still set out from where it stood before its carrier moved, as the solid one does.
+TEST(Bodies, ABodyWithNothingSolidOnItIsCarriedExactlyAsASolidOne) {
+    const auto makeCarrier = [] {
+        const Ref<Body> body = SceneObject::Create("Carrier")->Add<Body>();
+        body->SetKind(Body::Kind::Kinematic);
+        return body;
+    };
+    const auto solidCarrier = makeCarrier(), ghostCarrier = makeCarrier();
+    // Carried to and fro across 1 and 0.5, where the roundings of a move depend on where it starts.
+    const auto solid = MakeBall({0.985f, 0.4925f});
+    const auto ghost = MakeBall({0.985f, 0.4925f}, 0.35f, "UI");
+    ghost->Get<CircleCollider>()->SetTrigger(true);
+    for (const auto& body : {solid, ghost}) body->SetVelocity({0.065f, 0.035f});
+    for (int step = 0; step < 60; ++step) {
+        // Each glides alone for a while first, and again once let go.
+        if (step == 10 || step == 40) {
+            solid->Object().SetParent(step == 10 ? &solidCarrier->Object() : nullptr);
+            ghost->Object().SetParent(step == 10 ? &ghostCarrier->Object() : nullptr);
+        }
+        for (const auto& carrier : {solidCarrier, ghostCarrier})
+            carrier->SetVelocity(Vec2(1.9f, 1.3f) * (step % 2 ? -1 : 1));
+        RunSteps(1);
+        ASSERT_EQ(Exactly(ghost->Position()), Exactly(solid->Position())) << "step " << step;
+        ASSERT_EQ(Exactly(ghost->Velocity()), Exactly(solid->Velocity())) << "step " << step;
     }
 }
 

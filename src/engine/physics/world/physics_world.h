@@ -21,6 +21,8 @@ public:
     void Remove(Ticket ticket);
     void Add(Body& body);
     void Remove(Body& body);
+    // After the body was sent somewhere or given another kind.
+    void Unsettle(const Body& body) { solver.Unsettle(body); }
 
     // Changes are only noted as they happen; the next query or step catches up with them.
     void Queue(Ticket ticket, const Collider& collider, const SceneObject& object) {

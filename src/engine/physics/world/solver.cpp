@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/base/ask_ahead.h"
 #include "engine/physics/physics.h"
@@ -125,10 +127,16 @@ struct NextBody {
     using Type = b2Body* b2Body::*;
     friend Type Member(NextBody);
 };
+// Whether its next step begins by looking for new contacts.
+struct NewContacts {
+    using Type = bool b2World::*;
+    friend Type Member(NewContacts);
+};
 template struct Reach<FirstBody, &b2World::m_bodyList>;
 template struct Reach<BodyCount, &b2World::m_bodyCount>;
 template struct Reach<PreviousBody, &b2Body::m_prev>;
 template struct Reach<NextBody, &b2Body::m_next>;
+template struct Reach<NewContacts, &b2World::m_newContacts>;
 
 // Takes a body off its world's list, which no step then walks. It must touch nothing, hold no fixture and be switched
 // off.
@@ -157,6 +165,13 @@ void LinkBefore(b2World& world, b2Body& body, b2Body& next) {
 struct Solver::Mover {
     Body* body = nullptr;
     b2Body* twin = nullptr;
+    const SceneObject* object = nullptr;  // The body's.
+    // Whether the step may copy it in after Box2D's, with its glide and its copying out: it glided in its last step,
+    // and has not been sent anywhere nor given another kind since. A step then also has it wait only if its object
+    // has no parent, which no other body's move could carry along, and holds no other body.
+    bool steady = false;
+    bool late = false;    // This step.
+    bool shared = false;  // Its object holds another body too.
     // Its twin's place in Box2D's list, which is newest first: the later, the nearer the head.
     uint64_t birth = 0;
     Vec2 start;                // Where the step began.
@@ -244,7 +259,15 @@ void Solver::Add(Body& body) {
     definition.fixedRotation = true;
     definition.userData.pointer = reinterpret_cast<uintptr_t>(&body);
     body.solverSlot = static_cast<int>(simulation->movers.size());
-    simulation->movers.push_back({&body, simulation->world.CreateBody(&definition), ++simulation->births});
+    Mover& mover = simulation->movers.emplace_back(Mover{.body = &body,
+                                                         .twin = simulation->world.CreateBody(&definition),
+                                                         .object = &body.Object(),
+                                                         .birth = ++simulation->births});
+    for (Component* component : body.Object().AllComponents()) {
+        const auto* other =
+            component != &body && typeid(*component) == typeid(Body) ? static_cast<Body*>(component) : nullptr;
+        if (other && other->solverSlot >= 0) mover.shared = simulation->movers[other->solverSlot].shared = true;
+    }
 }
 
 void Solver::Remove(Body& body) {
@@ -259,6 +282,10 @@ void Solver::Remove(Body& body) {
     mover.body->solverSlot = body.solverSlot;
     simulation->movers.pop_back();
     body.solverSlot = -1;
+}
+
+void Solver::Unsettle(const Body& body) {
+    if (body.solverSlot >= 0) simulation->movers[body.solverSlot].steady = false;
 }
 
 void Solver::Update(const Collider& collider, const Figure& figure) {
@@ -342,15 +369,17 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     // A crowd of shots has as many bodies, each with its object and its twin, all over memory. Each body asks early for
     // what one further on will read, a level of the way there at a time, so that the waits overlap.
     std::vector<Mover>& movers = simulation->movers;
-    const auto askAhead = [&movers](size_t i) {
+    // Before Box2D's step, those that wait are passed over.
+    const auto askAhead = [&movers](size_t i, bool all) {
         constexpr size_t bodyAhead = 12, objectAhead = 6, childrenAhead = 3;
-        if (i + bodyAhead < movers.size()) {
+        const auto asked = [&](size_t ahead) { return i + ahead < movers.size() && (all || !movers[i + ahead].late); };
+        if (asked(bodyAhead)) {
             AskAhead(movers[i + bodyAhead].body);
             if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
         }
-        if (i + objectAhead < movers.size()) AskAhead(&movers[i + objectAhead].body->Object());
-        if (i + childrenAhead < movers.size()) {
-            const SceneObject& object = movers[i + childrenAhead].body->Object();
+        if (asked(objectAhead)) AskAhead(movers[i + objectAhead].object);
+        if (asked(childrenAhead)) {
+            const SceneObject& object = *movers[i + childrenAhead].object;
             if (!object.ChildList().empty()) __builtin_prefetch(object.ChildList().data());
         }
     };
@@ -359,10 +388,30 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     const auto touchOne = [](const Mover* glider) {
         if (glider) glider->twin->SetTransform(glider->position, 0.0f);
     };
+    // A glider's copying in reads and writes nothing of Box2D's but its twin's place, and that only so that Box2D
+    // looks for new contacts at its next step. Where it will anyway, as after any step in which something glided, the
+    // steady gliders are copied in after Box2D's step, as they glide and are copied out, and each body and object is
+    // walked once. Their places are the same as before Box2D's step, as nothing else moves them meanwhile.
+    const bool gliderMayWait = simulation->world.*Member(NewContacts{});
+    const auto judge = [&movers, gliderMayWait](size_t i) {
+        Mover& mover = movers[i];
+        mover.late = gliderMayWait && mover.steady && mover.gliding && !mover.object->Parent();
+    };
+    // Its first two lines, which hold its parent.
+    const auto askForParent = [&movers](size_t i) {
+        const char* object = reinterpret_cast<const char*>(movers[i].object);
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+    };
+    constexpr size_t judgedAhead = 12, parentAhead = 24;
+    for (size_t i = 0; i < std::min(movers.size(), parentAhead); ++i) askForParent(i);
+    for (size_t i = 0; i < std::min(movers.size(), judgedAhead + 1); ++i) judge(i);
     placedGlider = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
-        askAhead(i);
-        CopyIn(movers[i], seconds);
+        if (i + parentAhead < movers.size()) askForParent(i + parentAhead);
+        if (i + judgedAhead + 1 < movers.size()) judge(i + judgedAhead + 1);
+        askAhead(i, false);
+        if (!movers[i].late) CopyIn(movers[i], seconds);
     }
     touchOne(placedGlider);
     // Box2D walks every body of its list several times in each step, for its islands and their flags, and finds each
@@ -374,12 +423,15 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
     simulation->world.Step(seconds, velocityIterations, positionIterations);
     const Mover* glided = nullptr;
     for (size_t i = 0; i < movers.size(); ++i) {
-        askAhead(i);
-        if (movers[i].gliding) {
-            Glide(movers[i], seconds);
-            glided = &movers[i];
+        Mover& mover = movers[i];
+        askAhead(i, true);
+        if (std::exchange(mover.late, false)) CopyIn(mover, seconds);
+        if (mover.gliding) {
+            Glide(mover, seconds);
+            glided = &mover;
         }
-        CopyOut(movers[i]);
+        CopyOut(mover);
+        mover.steady = mover.gliding && !mover.shared;
     }
     touchOne(glided);
     simulation->ReportTouches(contacts);

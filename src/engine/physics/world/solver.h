@@ -28,6 +28,8 @@ public:
     // Brings a solid collider, which covers `figure`, into the simulation or up to date.
     void Update(const Collider& collider, const Figure& figure);
     void Remove(Ticket ticket);
+    // Notes that the body was sent somewhere or given another kind, which its next step reads before Box2D's.
+    void Unsettle(const Body& body);
 
     // Appends what has become of the pairs of solids.
     void Step(float seconds, std::vector<Contact>& contacts);
