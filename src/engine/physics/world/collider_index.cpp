@@ -13,12 +13,14 @@ namespace {
 // often, and each time it is left the collider is planted again in its tree, but it meets more neighbours, and each
 // pair is tested at every step in which either of them moves. Since a shot is paired only with what its side reads, and
 // let go of the walls while its room keeps clear of them, planting costs more than the pairs that a longer room adds:
-// in a crowded fight, thirty-two steps ahead plants colliders a quarter less often than sixteen; sixty-four costs more
-// in pairs than it saves.
+// in a crowded fight, forty steps ahead cost the least, against thirty-two, thirty-six, forty-four and forty-eight. A
+// fireball goes 3.6 units in forty steps, and the stretch stops a little beyond that.
 Extent RoomFor(const Extent& bounds, Vec2 lastMove) {
-    constexpr float movesAhead = 32.0f;
-    constexpr float longestStretch = 2.5f;
-    const bool teleported = lastMove.LengthSquared() > longestStretch * longestStretch;
+    constexpr float movesAhead = 40.0f;
+    constexpr float longestStretch = 4.0f;
+    // Further than any body goes in a step: it was put there, which says nothing of where it goes next.
+    constexpr float teleport = 2.5f;
+    const bool teleported = lastMove.LengthSquared() > teleport * teleport;
     const Vec2 ahead = teleported ? Vec2::Zero : (lastMove * movesAhead).ClampedLength(longestStretch);
     return bounds.Joined({bounds.min + ahead, bounds.max + ahead});
 }
