@@ -1,12 +1,15 @@
 #include <algorithm>
 
+#include "core/globals.h"
 #include "engine/input/input_feed.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui.h"
+#include "game/camera/camera_controller.h"
 #include "input/actions_controller.h"
 #include "player/player.h"
 #include "relics/stores/store_item.h"
+#include "rooms/portals/portal.h"
 #include "support/game_fixture.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/store_view.h"
@@ -75,4 +78,29 @@ TEST_F(StoreViewTest, TheWholeStoreClearsTheOnScreenButtonsWhileAShopperIsAtIt) 
     player->SetPosition({-6, 8});
     RunSeconds(3);
     EXPECT_LT(Distance(Camera::Main()->Position(), GameController::GetPlayerPositionAverage()), 0.1f);
+}
+
+// A portal that stands just below the screen's foot beyond a store's row, on a touch screen. Framing the store, the
+// view goes down to lift the row's right-hand stands over the on-screen buttons, which brings the portal up under them;
+// the view frames the store only as far as that keeps the portal out from under the buttons. It used to move for the
+// store after it had kept the ways clear, where it did not look, and left the portal under a button.
+TEST_F(StoreViewTest, AWayBeyondTheStoreStaysOutFromUnderTheInterface) {
+    const Ref<Player> player = SpawnPlayer({-6, 0});
+    InputFeed::Touch(0, {900, 500});
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(2);
+    ASSERT_TRUE(ActionsController::Instance().IsTouchMode());
+    for (int i = 0; i < rowLength; ++i) {
+        const Vec2 spot = player->Position() + Vec2(standSpacing * static_cast<float>(i), 1.5f);
+        Instantiate<StoreItem>("Items/ItemStoreItem", {.position = spot});
+    }
+    RunSeconds(3);
+    const Ref<CameraController> camera = CameraController::Instance();
+    const Vec2 place = player->Position() + Vec2(10, -8);
+    ASSERT_FALSE(camera->WayClearAt(place)) << "with the view on the store, the place is clear of the buttons";
+
+    Globals::ChaosInst<Portal>(Portal::Template(), nullptr, place);
+    RunSeconds(2);
+    EXPECT_TRUE(camera->WayClearAt(place));
 }

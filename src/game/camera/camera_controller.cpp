@@ -331,8 +331,7 @@ void CameraController::Update() {
 
 void CameraController::Follow() {
     // While shakes run, the camera keeps its offset from the point framed, and stands off from where that puts it.
-    Vec2 framed = FramePlayers(lockCamera && lockedLocDistToPlayer ? *lockedLocDistToPlayer : Vec2::Zero);
-    if (const Ref<StoreView> store = Get<StoreView>()) framed += store->Framing(framed);
+    const Vec2 framed = FramePlayers(lockCamera && lockedLocDistToPlayer ? *lockedLocDistToPlayer : Vec2::Zero);
     disableLockCamera = overrideCameraFollowPlayer && !horiMoveOnly && !vertMoveOnly &&
                         Distance(framed, Position()) > maxLockedDistance;
     if (!lockCamera || disableLockCamera) return SetCameraPosition(framed);
@@ -349,9 +348,13 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     const float pixelsPerUnit = Get<Camera>()->PixelsPerUnit();
     // All as offsets from `from`: where the camera stands, and where it would rather stand, which along a held axis is
     // where it is held, so that it yields by as little as keeps clear what can be and comes back once all is clear
-    // there: a player at the side of a wide hall neither walks out of the view nor under the panels.
+    // there: a player at the side of a wide hall neither walks out of the view nor under the panels. Elsewhere it is
+    // where it would frame a store that a shopper stands at, so that the store's move too keeps the players and the
+    // ways clear, as a portal back that lies below the store.
     const Vec2 now(vertMoveOnly ? 0 : hudClearance.x, horiMoveOnly ? 0 : hudClearance.y);
-    const Vec2 wanted(vertMoveOnly ? -heldYield.x : 0, horiMoveOnly ? -heldYield.y : 0);
+    const Ref<StoreView> store = Get<StoreView>();
+    const Vec2 shopping = store ? store->Framing(from) : Vec2::Zero;
+    const Vec2 wanted(vertMoveOnly ? -heldYield.x : shopping.x, horiMoveOnly ? -heldYield.y : shopping.y);
     const Clearing clearing = pixelsPerUnit > 0 ? ClearingFrom(*this, from, -wanted * pixelsPerUnit) : Clearing{};
     const ViewFit::Fit& fit = clearing.fit;
     const ViewFit::Moves keep = InUnits(fit.keep, pixelsPerUnit), players = InUnits(clearing.players, pixelsPerUnit);
