@@ -278,6 +278,40 @@ TEST_F(Hud, TwoPlayersWhoPartAsFastAsADashStayClearOfTheInterface) {
     EXPECT_LE(mostStep, 0.031f) << "the view's largest step, as a share of its size";
 }
 
+// Two players on one screen walk down towards a way below them in the column of the bar of arcana, the partner near
+// the top of the screen: the view widens so that the camera can take the way up over the bar at a rush, where it rose
+// through the bar no faster than the partner walked.
+TEST_F(Hud, AWayComingUpUnderTheBarWithTwoPlayersApartWidensTheView) {
+    const Ref<Player> first = SpawnPlayer();
+    InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
+    const Ref<Player> second = &Party::Join(&partnerPad);
+    const Ref<CameraController> camera = CameraController::Instance();
+    InputFeed::VirtualPad().SetLeftStick({0, -1});
+    RunFrames(2);
+    InputFeed::VirtualPad().SetLeftStick({});
+    first->SetPosition({0, -3});
+    second->SetPosition({0, 3.5f});
+    RunSeconds(1);
+    const Ref<SceneObject> way = SceneObject::Create("Way");
+    way->SetPosition({-5, -14});
+    ClearOfHud::MarkWay(*way->Add<BoxCollider>(), true);
+    int under = 0;
+    float widest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (const Ref<Player>& player : {first, second}) player->SetPosition(player->Position() + Vec2(0, -0.15f));
+        RunFrames(1);
+        const std::vector<Rect> boxes = ClearOfHud::WayBoxes();
+        for (const Rect& drawn : camera->BodiesOnScreen(camera->Position(), false).ways) {
+            const Rect body = Grown(drawn, -1);
+            if (std::ranges::any_of(boxes, [&](const Rect& box) { return box.Overlaps(body); })) ++under;
+        }
+        widest = std::max(widest, camera->Get<Camera>()->size / CameraController::originalCameraSize);
+    }
+    ClearOfHud::MarkWay(*way->Get<BoxCollider>(), false);
+    EXPECT_GT(widest, 1.05f) << "the view did not widen";
+    EXPECT_LE(under, 5) << "frames of the way under the interface";
+}
+
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard
 // shows the bar of arcana slots.
 // Two screens over the interface of play: it shows again only once both have closed, whichever closes first and

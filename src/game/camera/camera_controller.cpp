@@ -679,11 +679,26 @@ void CameraController::LockP1AndP2() {
         twoOnOneWidening = 1;
         return;
     }
+    // The view widens likewise for a teleporter or exit that comes up from the foot of the screen in the bar's column,
+    // below both: with the one above near the screen's top, the camera could lower the view no faster than that one
+    // walked, and the way rose through the bar at a walk; wider, the camera takes it up over the bar at a rush.
+    const Bodies seen = BodiesOnScreen(Position(), false);
+    std::vector<Rect> held = seen.players;
+    if (held.size() == 2) {
+        const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+        const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+        const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+        const float lowest = std::min(held[0].y, held[1].y);
+        for (const auto* ways : {&seen.ways, &seen.waysAtEdge}) {
+            for (const Rect& way : *ways) {
+                const float floor = ClearOfHud::ClearMoves(way, boxes, discs, screen).second.low + way.y;
+                if (way.Max().y <= lowest && floor > screen.y + 1) held.push_back(way);
+            }
+        }
+    }
     const float wanted = GameController::PlayerIsDead()
                              ? 1
-                             : std::min(WideningFor(BodiesOnScreen(Position(), false).players,
-                                                    hudClearanceMargin * camera->PixelsPerUnit()),
-                                        mostWidening);
+                             : std::min(WideningFor(held, hudClearanceMargin * camera->PixelsPerUnit()), mostWidening);
     const float dt = Time::UnscaledDelta();
     const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
     const float eased = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, dt * rate));
