@@ -119,7 +119,7 @@ void RenderFrame::GatherRenderers() {
                 layerIsFine = renderer->sortingLayer.IsFine();
             }
             const bool fine = surface == Renderer::Surface::FineWorld || layerIsFine;
-            worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), fine, renderer});
+            worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), QueueEntry(*renderer, fine)});
         }
     }
 }
@@ -184,8 +184,7 @@ void RenderFrame::AddRenderers(CameraPass& pass, const Camera& camera) {
     const Rect seen = Grown(pass.view, cullMargin);
     queue.clear();
     for (const Candidate& candidate : worldRenderers) {
-        if (camera.layerMask.Has(candidate.layer) && candidate.bounds.Overlaps(seen))
-            Enqueue(*candidate.renderer, candidate.fine);
+        if (camera.layerMask.Has(candidate.layer) && candidate.bounds.Overlaps(seen)) queue.push_back(candidate.entry);
     }
     settled.clear();
     RendererIndex::FindSettled(seen, camera.layerMask, settled);
@@ -207,13 +206,13 @@ void RenderFrame::AddOverlay() {
     overlay = DrawSection(queue, Rect::FromCorners({}, Screen::Size()), 1);
 }
 
-void RenderFrame::Enqueue(Renderer& renderer, bool fine) {
+RenderFrame::Entry RenderFrame::QueueEntry(Renderer& renderer, bool fine) {
     // Both numbers are signed; moving them up by half their range keeps their order.
     const auto layer = static_cast<uint64_t>(renderer.sortingLayer.Rank() + 0x8000);
     const uint32_t order = static_cast<uint32_t>(renderer.sortingOrder) ^ 0x80000000u;
     const float z = renderer.Object().WorldMatrix().origin.z;
-    queue.push_back({(fine ? fineBit : 0) | layer << layerShift | order,
-                     DepthKey(std::isnan(z) ? 0 : z, renderer.InstanceId()), &renderer});
+    return {(fine ? fineBit : 0) | layer << layerShift | order, DepthKey(std::isnan(z) ? 0 : z, renderer.InstanceId()),
+            &renderer};
 }
 
 void RenderFrame::SortQueue() {

@@ -64,12 +64,12 @@ private:
         Layer layer;
         bool global;
     };
-    // A renderer of the world, with what every camera asks of it.
+    // A renderer of the world, with what every camera asks of it: where it is, whether the camera sees its layer, and
+    // its place in the queue, worked out while the renderer is at hand.
     struct Candidate {
         Rect bounds;
         Layer layer;
-        bool fine;
-        Renderer* renderer;
+        Entry entry;
     };
 
     // Sorts the restless renderers into those of the world and those of the screen, once for all cameras.
@@ -82,7 +82,8 @@ private:
     void AddMasks(CameraPass& pass, LayerMask layerMask);
     void AddRenderers(CameraPass& pass, const Camera& camera);
     void AddOverlay();
-    void Enqueue(Renderer& renderer, bool fine);
+    static Entry QueueEntry(Renderer& renderer, bool fine);
+    void Enqueue(Renderer& renderer, bool fine) { queue.push_back(QueueEntry(renderer, fine)); }
     void SortQueue();
     DrawList::Section DrawSection(std::span<const Entry> entries, const Rect& view, float pixelsPerUnit);
 
