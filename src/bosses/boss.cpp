@@ -49,7 +49,7 @@ void Boss::CreateBossObjects() {
 void Boss::Start() {
     Enemy::Start();
     GameController::bosses.push_back(Object());
-    FigureRing::Around(*this, FigureRing::bossColor, FigureRing::Numbers::OnIt);
+    if (const Ref<SpriteRenderer> figure = FigureSprite()) FigureRing::Around(*figure, FigureRing::Kind::Boss);
     onlyTargetPlayers = true;
     targetGroup = &GameController::players;
     lineOfSightLayerMask = {};

@@ -50,6 +50,8 @@ public:
     // Also makes the patterns of this fight.
     void Start() override;
     void OnDestroy() override;
+    // The sprite that shows the boss herself, which is drawn again above the effects with its ring.
+    virtual Ref<SpriteRenderer> FigureSprite() const { return spriteRenderer; }
     // Draws one of the players in range, so that two share the blows. With none in range it keeps the last.
     const TargetInfo& UpdateTargetInfo(float rangeOverride = 0, bool reqLOS = false) override;
     // The same, drawn from those numbers, as the look'th of those known by the key: what runs on after its state, as

@@ -160,7 +160,7 @@ void Player::Start() {
     if (!inputDevice) inputDevice = Shared<VadovEdureDerora>::Make(this);
     InitInterface();
     InitEffects();
-    FigureRing::Around(*this, FigureRing::playerColor);
+    FigureRing::Around(*this, FigureRing::Kind::Player);
 
     RegisterPlayer();
     floorContact->SetActive(true);

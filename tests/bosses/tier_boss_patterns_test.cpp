@@ -1,6 +1,7 @@
 #include "bosses/boss.h"
 #include "bosses/boss_states.h"
 #include "core/core.h"
+#include "fx/sprites/figure_ring.h"
 #include "level/level.h"
 #include "player/player.h"
 #include "support/boss_fixture.h"
@@ -135,5 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
         return Format("{}{}AtDifficulty{}", test.param.boss, test.param.bossRush ? "BossRush" : "Run",
                       test.param.difficulty);
     });
+
+// Every boss is drawn again above the effects, ringed, on the sprite that shows it, which for some is not the one that
+// they are made with.
+TEST_F(GameTest, EveryBossIsRingedOnTheSpriteThatShowsIt) {
+    SpawnPlayer();
+    for (const char* name : {"FireBoss", "IceBoss", "EarthBoss", "AirBoss", "LightningBoss", "FinalBoss"}) {
+        const Ref<SceneObject> made = Instantiate(Format("Bosses/{}", name), {.position = Vec2(0, 6)});
+        const Ref<Boss> boss = made->GetInChildren<Boss>();
+        RunFrames(2);
+        const Ref<FigureRing> ring = FigureRing::Of(*boss);
+        ASSERT_TRUE(ring) << name;
+        EXPECT_TRUE(ring->Shows()) << name;
+        EXPECT_EQ(ring->Is(), FigureRing::Kind::Boss) << name;
+        made->Destroy();
+        RunFrames(1);
+    }
+}
 
 }  // namespace

@@ -221,8 +221,8 @@ TEST_F(Effects, NumbersStayBelowTheBarThatHangsOverTheirTarget) {
 // player in front of it, over one behind it.
 TEST_F(Effects, NumbersPassBehindThePlayersAndShowOnABoss) {
     const Ref<Entity> player = SpawnDummy({0, -1}), boss = SpawnDummy(), foe = SpawnDummy({0.5f, -1.2f});
-    FigureRing::Around(*player, FigureRing::playerColor);
-    FigureRing::Around(*boss, FigureRing::bossColor, FigureRing::Numbers::OnIt);
+    FigureRing::Around(*player, FigureRing::Kind::Player);
+    FigureRing::Around(*boss, FigureRing::Kind::Boss);
     const auto show = [](const char* text, SceneObject& over) {
         OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, Color::White, Color::Black, {}, &over, 1, true);
     };
@@ -275,7 +275,7 @@ TEST_F(Effects, NumbersPassBehindThePlayersAndShowOnABoss) {
 TEST_F(Effects, APlayersNumbersRiseOverItsHat) {
     const Ref<Entity> player = SpawnDummy({2, 3});
     player->spriteRenderer->sprite = Sprite::Find("Characters/Player/Idle/0");
-    FigureRing::Around(*player, FigureRing::playerColor);
+    FigureRing::Around(*player, FigureRing::Kind::Player);
     const Ref<SpriteRenderer> hat = MakeObjectWith<SpriteRenderer>(Vec2(2, 4.25f));
     hat->sprite = Sprite::Find("Headgear/BunnyEars");
     FigureRing::Of(*player)->Wear(hat);

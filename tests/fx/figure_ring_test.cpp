@@ -13,9 +13,10 @@ bool Dark(Color color) { return std::max({color.r, color.g, color.b}) < 0.45f; }
 // Figures on the actors' layer, as players and bosses stand, with their rings, and what covers them.
 class FigureRingTest : public RenderTest {
 protected:
-    Ref<SpriteRenderer> Figure(Color color, int order = 0) {
-        const Ref<SpriteRenderer> figure = OnLayer(white, "Actor", order, color);
-        figure->Object().Add<FigureRing>();
+    Ref<SpriteRenderer> Figure(Color color, int order = 0, FigureRing::Kind kind = FigureRing::Kind::Player,
+                               float scale = 1) {
+        const Ref<SpriteRenderer> figure = OnLayer(white, "Actor", order, color, {}, scale);
+        FigureRing::Around(*figure, kind);
         return figure;
     }
     Ref<SpriteRenderer> OnLayer(const Sprite& sprite, std::string_view layer, int order, Color color,
@@ -108,6 +109,37 @@ TEST_F(FigureRingTest, AFlashingFigureStillShowsItsOwnColours) {
     EXPECT_GT(shown.b, 0.4f);
     EXPECT_GT(shown.r, 0.3f);
     EXPECT_LT(shown.g, 0.1f);
+}
+
+// A player that stands behind a boss is glimpsed through her, ring and all; in front of her, or beside her, it shows as
+// it is, and so does she around it.
+TEST_F(FigureRingTest, APlayerBehindABossIsGlimpsedThroughHer) {
+    Figure(Color::Red, 5, FigureRing::Kind::Boss, 3);
+    const Ref<SpriteRenderer> player = Figure(Color::Blue, 3);
+    OnLayer(white, "Effect", 0, Color::Green, {}, 5);
+    Play();
+    const Color through = At({});
+    EXPECT_GT(through.b, 0.3f) << "the player is lost behind her";
+    EXPECT_GT(through.r, 0.3f) << "she is lost behind the player";
+    EXPECT_TRUE(Dark(At(innerRing)));
+    EXPECT_THAT(At({1, 0}), Looks(Color::Red));
+    player->SetSortingOrder(7);
+    Play();
+    EXPECT_THAT(At({}), Looks(Color::Blue));
+    EXPECT_THAT(At({1, 0}), Looks(Color::Red));
+}
+
+// A figure faded on purpose, as a boss that rises out of the ice, fades with its ring, which would otherwise stand out
+// around next to nothing.
+TEST_F(FigureRingTest, AFadedFigureFadesWithItsRing) {
+    const Ref<SpriteRenderer> figure = Figure(Color::Gray.WithAlpha(0.7f));
+    OnLayer(white, "Effect", 0, Color::Red, {}, 3);
+    Play();
+    EXPECT_GT(At(innerRing).r, 0.5f);
+    EXPECT_LT(At(innerRing).r, 0.9f);
+    figure->color.a = 1;
+    Play();
+    EXPECT_TRUE(Dark(At(innerRing)));
 }
 
 }  // namespace

@@ -208,6 +208,12 @@ void AirBoss::Awake() {
     Boss::Awake();
 }
 
+// His clips draw him on a sprite of his own.
+Ref<SpriteRenderer> AirBoss::FigureSprite() const {
+    const Ref<SpriteRenderer> body = Find<SpriteRenderer>("AirBossSprite");
+    return body ? body : spriteRenderer;
+}
+
 void AirBoss::InitComponents() {
     Boss::InitComponents();
     ballPosTrans = Find("BallPosition");

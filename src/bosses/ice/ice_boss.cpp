@@ -223,6 +223,12 @@ void IceBoss::InitFSM() {
     if (transitionToIntro) fsm->ChangeState("Intro");
 }
 
+// Her clips draw her on a sprite of her own.
+Ref<SpriteRenderer> IceBoss::FigureSprite() const {
+    const Ref<SpriteRenderer> body = Find<SpriteRenderer>("IceBossSprite");
+    return body ? body : spriteRenderer;
+}
+
 void IceBoss::Start() {
     Boss::Start();
     stageCenter = myOrigin;

@@ -5,6 +5,7 @@
 #include "core/entity/entity.h"
 
 REGISTER_COMPONENT(FigureRing);
+REGISTER_COMPONENT(FigureGlimpse);
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr Color innerRing{0.07f, 0.05f, 0.1f, 0.9f};
 // How far a state's outline at its fullest tints the inner ring.
 constexpr float stateTint = 0.5f;
 
-bool Shows(const Ref<SpriteRenderer>& sprite) {
+bool PieceShows(const Ref<SpriteRenderer>& sprite) {
     return sprite && sprite->IsActiveAndEnabled() && sprite->sprite && sprite->color.a > 0;
 }
 
@@ -22,26 +23,32 @@ bool Shows(const Ref<SpriteRenderer>& sprite) {
 constexpr float mostFlash = 0.45f;
 
 // A sprite as it is drawn beneath, but for its outline, which the ring takes over, and for the depth of its flash.
-void DrawAgain(DrawList& list, const SpriteRenderer& sprite) {
+void DrawAgain(DrawList& list, const SpriteRenderer& sprite, float opacity) {
     Material look = sprite.GetMaterial();
     look.outlineColor.a = look.outlineColor2.a = 0;
     look.flashAmount = std::min(look.flashAmount, mostFlash);
-    list.AddSprite(*sprite.sprite, sprite.SpritePose(), sprite.color, look);
+    list.AddSprite(*sprite.sprite, sprite.SpritePose(), sprite.color.WithAlpha(sprite.color.a * opacity), look);
 }
 
 }  // namespace
 
-void FigureRing::Around(Entity& figure, Color color, Numbers numbersOverIt) {
-    const Ref<SpriteRenderer> sprite = figure.spriteRenderer;
-    if (!sprite) return;
-    Ref<FigureRing> ring = sprite->Get<FigureRing>();
-    if (!ring) ring = sprite->Object().Add<FigureRing>();
-    ring->material.outlineColor2 = color;
-    ring->numbers = numbersOverIt;
+void FigureRing::Around(Entity& figure, Kind kind) {
+    if (figure.spriteRenderer) Around(*figure.spriteRenderer, kind);
 }
 
+Ref<FigureRing> FigureRing::Around(SpriteRenderer& figure, Kind kind) {
+    Ref<FigureRing> ring = figure.Get<FigureRing>();
+    if (!ring) ring = figure.Object().Add<FigureRing>();
+    ring->material.outlineColor2 = kind == Kind::Boss ? bossColor : playerColor;
+    ring->kind = kind;
+    if (kind == Kind::Player && !figure.Get<FigureGlimpse>()) figure.Object().Add<FigureGlimpse>();
+    return ring;
+}
+
+// A figure drawn on a sprite other than the entity's own, as some bosses are, has it among its parts.
 Ref<FigureRing> FigureRing::Of(Entity& figure) {
-    return figure.spriteRenderer ? figure.spriteRenderer->Get<FigureRing>() : nullptr;
+    const Ref<FigureRing> ring = figure.spriteRenderer ? figure.spriteRenderer->Get<FigureRing>() : nullptr;
+    return ring ? ring : figure.GetInChildren<FigureRing>(Inactive::Include);
 }
 
 Ref<FigureRing> FigureRing::Over(const SceneObject& object) {
@@ -49,10 +56,19 @@ Ref<FigureRing> FigureRing::Over(const SceneObject& object) {
     return entity ? Of(*entity) : nullptr;
 }
 
+Ref<FigureRing> FigureRing::BossOver(const Rect& area) {
+    FigureRing* front = nullptr;
+    for (FigureRing* ring : All()) {
+        if (ring->kind != Kind::Boss || !ring->Shows() || !ring->Bounds().Overlaps(area)) continue;
+        if (!front || ring->Order() > front->Order()) front = ring;
+    }
+    return front;
+}
+
 int FigureRing::CarriedOrder(int place) const {
     if (!figure) return belowFigures;
     place = std::clamp(place, 0, carriedPlaces - 1);
-    return OrderOf(*figure) + (numbers == Numbers::OnIt ? 1 + place : place - carriedPlaces);
+    return Order() + (kind == Kind::Boss ? 1 + place : place - carriedPlaces);
 }
 
 void FigureRing::Wear(const Ref<SpriteRenderer>& piece) {
@@ -70,15 +86,25 @@ void FigureRing::Awake() {
     if (material.outlineColor2.a <= 0) material.outlineColor2 = playerColor;
 }
 
+void FigureRing::OnEnable() {
+    Renderer::OnEnable();
+    LiveList<FigureRing>::JoinLive();
+}
+
+void FigureRing::OnDisable() {
+    LiveList<FigureRing>::LeaveLive();
+    Renderer::OnDisable();
+}
+
 void FigureRing::LateUpdate() {
-    if (figure) SetSortingOrder(OrderOf(*figure));
+    if (figure) SetSortingOrder(Order());
 }
 
 Rect FigureRing::Bounds() const {
     if (!figure) return {};
     Rect all = figure->Bounds();
     for (const Ref<SpriteRenderer>& piece : worn) {
-        if (Shows(piece)) all = Enclose(all, piece->Bounds());
+        if (PieceShows(piece)) all = Enclose(all, piece->Bounds());
     }
     return all;
 }
@@ -87,23 +113,60 @@ float FigureRing::WornHeight() const {
     return figure ? std::max(Bounds().Max().y - figure->Bounds().Max().y, 0.0f) : 0;
 }
 
-void FigureRing::Draw(DrawList& list) {
-    if (!figure || !figure->Enabled() || !figure->sprite || figure->color.a <= 0) return;
+bool FigureRing::Shows() const { return figure && figure->Enabled() && figure->sprite && figure->color.a > 0; }
+
+void FigureRing::DrawFigure(DrawList& list, float opacity) {
     // The figure's own outline, which tells of its state (a full signature meter), tints the dark inner ring as it
     // pulses; however faint that outline, the ring stays dark, so that the figure's edge is never lost on a flash.
     const Color own = figure->GetMaterial().outlineColor;
     material.outlineColor = Lerp(innerRing, own.WithAlpha(innerRing.a), own.a * stateTint);
+    // A figure faded on purpose, as a boss that rises out of the ice, fades with its ring. A solid line reads far
+    // stronger than the figure's faded pixels, so the ring fades the faster, and comes in full only as the figure does.
+    const float faded = std::clamp(figure->color.a, 0.0f, 1.0f);
+    const Color ringShade = Color::White.WithAlpha(faded * faded * faded);
     // A hat is ringed with its wearer: its own ring lies beneath the figure, and the figure's beneath the hat, so that
     // the two make one ring around them both.
     for (const Ref<SpriteRenderer>& piece : worn) {
-        if (Shows(piece)) list.AddSprite(*piece->sprite, piece->SpritePose(), Color::White, material);
+        if (PieceShows(piece)) list.AddSprite(*piece->sprite, piece->SpritePose(), ringShade, material);
     }
-    // A figure faded on purpose keeps only its ring: drawn twice it would show less faded.
-    const bool opaque = figure->color.a >= 1;
-    if (opaque) DrawAgain(list, *figure);
-    list.AddSprite(*figure->sprite, figure->SpritePose(), Color::White, material);
+    if (opacity > 0) DrawAgain(list, *figure, opacity);
+    list.AddSprite(*figure->sprite, figure->SpritePose(), ringShade, material);
     // A hat sits over the ring, as it sits over the figure.
     for (const Ref<SpriteRenderer>& piece : worn) {
-        if (opaque && Shows(piece) && piece->color.a >= 1) DrawAgain(list, *piece);
+        if (opacity > 0 && PieceShows(piece) && piece->color.a >= 1) DrawAgain(list, *piece, opacity);
     }
+}
+
+void FigureRing::Draw(DrawList& list) {
+    if (!Shows()) return;
+    // A faded figure is not drawn again: twice over, it would show less faded than it is.
+    DrawFigure(list, figure->color.a >= 1 ? 1 : 0);
+}
+
+void FigureGlimpse::Awake() {
+    ring = Get<FigureRing>();
+    SetSortingLayer("TargetLineAir");
+    material.lit = false;
+}
+
+// Just above the frontmost boss that stands in front of it and over some of it, and her numbers.
+void FigureGlimpse::LateUpdate() {
+    through = nullptr;
+    if (!ring || !ring->Shows()) return;
+    const Rect area = ring->Bounds();
+    for (FigureRing* other : FigureRing::All()) {
+        if (other->kind != FigureRing::Kind::Boss || other->Order() <= ring->Order() || !other->Shows() ||
+            !other->Bounds().Overlaps(area))
+            continue;
+        if (!through || other->Order() > through->Order()) through = other;
+    }
+    if (through) SetSortingOrder(through->Order() + FigureRing::step - 1);
+}
+
+Rect FigureGlimpse::Bounds() const { return ring ? ring->Bounds() : Rect(); }
+
+void FigureGlimpse::Draw(DrawList& list) {
+    if (!through || !ring->Shows() || !through->Shows()) return;
+    // A faded player shows as faded through her as beside her.
+    ring->DrawFigure(list, ring->figure->color.a >= 1 ? throughBoss : 0);
 }
