@@ -70,6 +70,9 @@ constexpr float switchMargin = 0.25f;
 // far as the camera would stand off for it, so that one that the players' walk carries in under the bar, where it can
 // no longer be held below the screen, is not panned out of it at a walk.
 constexpr float shortWayOut = wayAside;
+// How long, in real seconds, a place that some way must pass under the interface to reach stays the one that the
+// camera heads for before it sets out for it.
+constexpr float crossingWait = 0.25f;
 
 // The tops of the walls below `feet`, in world units, column by column across the stretch of floor from `left` to
 // `right` on which it stands, as far as they lie within `edgeReach` down: each run of one height as one, and a doorway
@@ -389,6 +392,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
         const Vec2 capped = now + (next - now) * (hudPushSpeed * dt / eased);
         if (players.Contains(capped)) next = capped;
     }
+    const float eased = Distance(next, now);
     const auto pushInto = [&](const Rect& area, float speed) {
         const Vec2 by = ViewFit::NearestIn(area, next) - next;
         const auto step = [&](float along) { return std::clamp(along, -speed * dt, speed * dt); };
@@ -411,32 +415,54 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // the interface, it goes round that part instead, from one stretch of the places that keep them all off it to the
     // next, as fast as it keeps up with a rush until it is in the stretch of the place it heads for; where one stands
     // under a part already, as when the players' walk carries it in, it first leaves it by the shortest way at that
-    // speed, if that way is short. The players stay clear all along.
-    if (!clearing.waysOff.Empty()) {
+    // speed, if that way is short. Where no way round joins the stretch that it stands in, or the nearest, with the
+    // place it heads for, as when ways lie along the top of the screen under the panels at both ends and between them,
+    // some way must pass under a part of the interface to come into sight. Once the place has lain beyond the stretch
+    // for a moment, so that one that the players' walk opens only for a moment does not carry the view out and back,
+    // the camera crosses straight to the nearest place of the stretches that lead on there, as fast as it keeps up
+    // with a rush once it has left its own, until it is near the places that keep them all clear again, rather than
+    // back to the stretch's edge each frame, where it would stand still or rock to and fro as the players walk, a way
+    // under a panel all the while; and rather than straight at the place it heads for, which may lie far along the
+    // panels, so that the ways would pass under them at a slant. The players stay clear all along.
+    if (clearing.waysOff.Empty()) {
+        unjoinedFor = 0;
+        crossing = false;
+    } else {
         const ViewFit::Moves waysOff = InUnits(clearing.waysOff, pixelsPerUnit);
         const Vec2 in = waysOff.Contains(now) ? now : waysOff.Nearest(now);
         const float back = Distance(in, now), fastest = hudPushSpeed * dt;
         const Vec2 goal = waysOff.Nearest(target);
         const std::vector<Vec2> route = waysOff.Route(in, goal);
-        const Vec2 via = route.empty() ? goal : route.front();
-        // Where no way round joins the stretch it stands by to the one it heads for, it crosses, no faster than a rush,
-        // rather than stepping back into the stretch that it has left in every other frame, swaying as it went.
-        const bool joined = via != goal || std::ranges::any_of(waysOff.parts, [&](const Rect& part) {
-                                return ViewFit::NearestIn(part, in) == in && ViewFit::NearestIn(part, goal) == goal;
-                            });
-        if (!joined && Distance(next, now) > fastest) {
-            next = now + (next - now) * (fastest / Distance(next, now));
-        } else if (joined && back > fastest && back <= shortWayOut) {
-            if (!waysOff.Contains(next)) next = now + (in - now) * (fastest / back);
-        } else if (joined && back <= fastest) {
-            if (in != now || via != goal || !waysOff.Contains(next)) {
-                const float step =
-                    std::clamp(Distance(next, now), (via != goal ? hudPushSpeed : hudPanSpeed) * dt, fastest);
-                // The step out to that stretch counts in the frame's step, and the step goes on from stretch to
-                // stretch: stopping where the next is entered, the camera would stand still as the players walk on,
-                // since the way round moves with them and that place is a walk's step further on in the next frame.
-                next = ViewFit::Along(in, route, std::max(step - back, 0.0f));
+        const bool joined = !route.empty();
+        const Vec2 via = joined ? route.front() : goal;
+        const auto stepTo = [&](Vec2 from, Vec2 to, float least, float length) {
+            const Vec2 way = to - from;
+            const float step = std::clamp(length, least * dt, fastest);
+            return from + way * std::min(1.0f, step / std::max(way.Length(), step));
+        };
+        unjoinedFor = joined ? 0 : unjoinedFor + dt;
+        crossing = crossing && in != now;
+        if (!joined && unjoinedFor < crossingWait) {
+            if (back <= shortWayOut && !waysOff.Contains(next)) next = stepTo(now, in, hudPushSpeed, back);
+        } else if (!joined || (crossing && back > shortWayOut)) {
+            Vec2 ahead = joined ? in : goal;
+            if (!joined) {
+                for (const Rect& part : waysOff.parts) {
+                    const Vec2 at = ViewFit::NearestIn(part, now);
+                    if (Distance(at, now) < Distance(ahead, now) && !waysOff.Route(at, goal).empty()) ahead = at;
+                }
             }
+            const Vec2 straight = stepTo(now, ahead, in != now ? hudPushSpeed : hudPanSpeed, eased);
+            if ((in != now || !waysOff.Contains(next)) && players.Contains(straight)) next = straight, crossing = true;
+        } else if (back > fastest && back <= shortWayOut) {
+            if (!waysOff.Contains(next)) next = now + (in - now) * (fastest / back);
+        } else if (back <= fastest && (in != now || via != goal || !waysOff.Contains(next))) {
+            const float step =
+                std::clamp(Distance(next, now), (via != goal ? hudPushSpeed : hudPanSpeed) * dt, fastest);
+            // The step out to that stretch counts in the frame's step, and the step goes on from stretch to
+            // stretch: stopping where the next is entered, the camera would stand still as the players walk on,
+            // since the way round moves with them and that place is a walk's step further on in the next frame.
+            next = ViewFit::Along(in, route, std::max(step - back, 0.0f));
         }
     }
     const auto settle = [&](bool held, float& standoff, float& yield, float offset) {

@@ -126,4 +126,8 @@ private:
     // Where it headed last, in world units, and whether it is on its way to a place that leapt away from that.
     Vec2 lastTarget;
     bool panning = false;
+    // How long, in real seconds, the place it heads for has lain where no way round from where it stands leads, and
+    // whether it is on its way there, a way under the interface until it arrives.
+    float unjoinedFor = 0;
+    bool crossing = false;
 };
