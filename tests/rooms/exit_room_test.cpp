@@ -104,6 +104,52 @@ protected:
         }
         return kinds;
     }
+
+    // On a guest's screen both players' panels hang from the top. In a won exit room the portals back stand in a row
+    // above the way on, one in each panel's column and one between, so that no view keeps all of them out from under
+    // the panels on the way from one where they stand above the panels, off the screen, to one where they stand in
+    // sight below them. `Walk` walks the guest's player from one place to another about the way on at 5 units a second,
+    // looking at each frame as it ended.
+    struct BeforeThePortalsBack {
+        Ref<Player> player;
+        Ref<CameraController> camera;
+        Vec2 wayOn;
+        std::vector<Vec2> portals;
+
+        void Walk(Vec2 start, Vec2 end, const std::function<void()>& eachFrame) const {
+            player->SetPosition(wayOn + start);
+            std::ignore = RunUntil([] { return false; }, 1.5f);
+            const float length = Distance(start, end);
+            float walked = 0;
+            std::ignore = RunUntil(
+                [&] {
+                    walked = std::min(walked + 5 * Time::Delta(), length);
+                    player->SetPosition(wayOn + start + (end - start) * (walked / length));
+                    eachFrame();
+                    return false;
+                },
+                length / 5 + 2);
+        }
+    };
+
+    static BeforeThePortalsBack GuestBeforeThePortalsBack() {
+        EnterScene("Fire");
+        if (!GameController::ActivePlayer(0)) SpawnPlayer();
+        if (!GameController::ActivePlayer(1)) SpawnPlayer();
+        BeforeThePortalsBack room{GameController::ActivePlayer(1), CameraController::Instance()};
+        room.player->health->invulnerable = true;
+        for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
+            if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
+        }
+        BattleServerManager::State = NETWORKSTATE::CLIENT;
+        room.wayOn = Scenes::FindComponent<ExitRoomEventHandler>()->Position();
+        for (const Vec2 offset : {Vec2(-6.5f, 2), Vec2(-3.5f, 4), Vec2(3.5f, 4)}) {
+            const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, room.wayOn + offset);
+            portal->targetLocation = room.wayOn + Vec2(0, 60);
+            room.portals.push_back(portal->Position());
+        }
+        return room;
+    }
 };
 
 }  // namespace
@@ -329,47 +375,13 @@ TEST_F(ExitRoomTest, AWayComingInUnderTheBarBelowTwoPlayersIsTakenOutOfItAtOnce)
     EXPECT_LE(under, 6) << "frames in which the way stood under the interface as it came in";
 }
 
-// On a guest's screen both players' panels hang from the top. In a won exit room the portals back stand in a row
-// above the way on, one in each panel's column and one between, so that no view keeps all of them out from under the
-// panels on the way from one where they stand above the panels, off the screen, to one where they stand in sight below
-// them. The guest's player walks up towards them, from the foot of the room or across it from its right, bringing them
+// The guest's player walks up towards them, from the foot of the room or across it from its right, bringing them
 // into the view: the camera used to go back to the edge of the places where they were off the screen each frame, and
 // so stood still, or rocked, with a portal under a panel, and across the room it went on at a slant, most of its way
 // along the panels, a portal under one for 9 to 16 frames. Now it goes on into the view that shows them all, by the
 // shortest way there, passing under the panels in a few frames.
 TEST_F(ExitRoomTest, AGuestWalkingUpToTheWayOnBringsThePortalsBackOutFromUnderThePanels) {
-    EnterScene("Fire");
-    if (!GameController::ActivePlayer(0)) SpawnPlayer();
-    if (!GameController::ActivePlayer(1)) SpawnPlayer();
-    const Ref<Player> player(GameController::ActivePlayer(1));
-    ASSERT_TRUE(player);
-    player->health->invulnerable = true;
-    for (const CompassIndicatorType kind : {CompassIndicatorType::Exit, CompassIndicatorType::ItemMerchant}) {
-        if (Level::ctDict[kind]) Level::ctDict[kind]->Object().SetActive(false);
-    }
-    const Ref<ExitRoomEventHandler> handler = Scenes::FindComponent<ExitRoomEventHandler>();
-    const Ref<CameraController> camera = CameraController::Instance();
-    ASSERT_TRUE(handler && camera);
-    BattleServerManager::State = NETWORKSTATE::CLIENT;
-    const Vec2 wayOn = handler->Position();
-    std::vector<Vec2> portals;
-    for (const Vec2 offset : {Vec2(-6.5f, 2), Vec2(-3.5f, 4), Vec2(3.5f, 4)}) {
-        const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, wayOn + offset);
-        portal->targetLocation = wayOn + Vec2(0, 60);
-        portals.push_back(portal->Position());
-    }
-    Vec2 at;
-    const auto walk = [&](float seconds, Vec2 speed, const std::function<void()>& eachFrame) {
-        std::ignore = RunUntil(
-            [&] {
-                at += speed * Time::Delta();
-                player->SetPosition(at);
-                eachFrame();
-                return false;
-            },
-            seconds);
-    };
-    // From where, and to where, about the way on, at a walk of 5 units a second.
+    const BeforeThePortalsBack room = GuestBeforeThePortalsBack();
     struct Walk {
         const char* from;
         Vec2 start, end;
@@ -378,27 +390,42 @@ TEST_F(ExitRoomTest, AGuestWalkingUpToTheWayOnBringsThePortalsBackOutFromUnderTh
          {Walk{"from the foot of the room", {0.75f, -8}, {0.75f, -0.5f}},
           Walk{"across from the right", {8, -6}, {-6, -3}}, Walk{"up across from the right", {4, -9}, {-6, -3}}}) {
         SCOPED_TRACE(from);
-        at = wayOn + start;
-        walk(1.5f, Vec2::Zero, [] {});
         int framesUnder = 0, turns = 0;
         std::optional<Vec2> last, lastStep;
-        const auto watch = [&] {
-            if (std::ranges::any_of(portals, Hidden)) ++framesUnder;
+        room.Walk(start, end, [&] {
+            if (std::ranges::any_of(room.portals, Hidden)) ++framesUnder;
             // The view's moves against the player, of more than a fifth of a unit, which turn back by as much only
             // where it rocks.
-            const Vec2 standOff = camera->Position() - player->Position();
+            const Vec2 standOff = room.camera->Position() - room.player->Position();
             if (last) {
                 const Vec2 step = standOff - *last;
                 if (lastStep && Dot(step, *lastStep) < 0 && std::min(step.Length(), lastStep->Length()) > 0.2f) ++turns;
                 lastStep = step;
             }
             last = standOff;
-        };
-        walk(Distance(start, end) / 5, (end - start) * (5 / Distance(start, end)), watch);
-        walk(2, Vec2::Zero, watch);
+        });
         EXPECT_LE(framesUnder, 8) << "frames in which a portal back stood under the interface";
         EXPECT_LE(turns, 3) << "frames in which the view turned back";
     }
+    BattleServerManager::State = NETWORKSTATE::NONE;
+}
+
+// Shakes hold the view as the guest's player walks up from the foot of the room, while the place that the camera heads
+// for passes to the one that shows the portals. As they let go, the camera went at once to what it would have reached
+// meanwhile, across the panels: a leap of five units in one frame. It crosses as fast as a rush at most.
+TEST_F(ExitRoomTest, AsShakesLetGoBeforeThePortalsBackTheViewDoesNotLeap) {
+    const BeforeThePortalsBack room = GuestBeforeThePortalsBack();
+    const Vec2 start(0.75f, -8), end(0.75f, -0.5f);
+    float most = 0;
+    std::optional<Vec2> last;
+    room.Walk(start, end, [&] {
+        const Vec2 at = room.player->Position() - room.wayOn;
+        if (Distance(at, start) < Distance(start, end) / 3) CameraController::ShakeCamera(1, true);
+        if (last && CameraController::shakeCounter == 0)
+            most = std::max(most, Distance(*last, room.camera->Position()));
+        last = room.camera->Position();
+    });
+    EXPECT_LT(most, 1.0f) << "the view's longest step in a frame once the shakes had let go, in units";
     BattleServerManager::State = NETWORKSTATE::NONE;
 }
 

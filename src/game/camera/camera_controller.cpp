@@ -464,6 +464,10 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
             // since the way round moves with them and that place is a walk's step further on in the next frame.
             next = ViewFit::Along(in, route, std::max(step - back, 0.0f));
         }
+        // As shakes let go it leaps at once to what clears all only where a way round joins it there: elsewhere the
+        // place it heads for may lie across the screen, and it goes no faster than a rush.
+        if (const float step = Distance(next, now); !joined && std::isinf(push) && step > fastest)
+            next = now + (next - now) * (fastest / step);
     }
     const auto settle = [&](bool held, float& standoff, float& yield, float offset) {
         if (held) {
