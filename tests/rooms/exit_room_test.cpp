@@ -9,6 +9,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
 #include "game/flow/party.h"
+#include "game/run/run_data.h"
 #include "level/level.h"
 #include "level/minimap/compass_indicator_trigger.h"
 #include "level/minimap/minimap.h"
@@ -201,16 +202,22 @@ bool Hidden(Vec2 place) {
 // under the pause button and behind the corner map's lower corner, and a store's portal to the start. They used to
 // open at once there, with the camera learning of them only in the next frame, and the corner map was no part of the
 // interface for them. A guest opens its portal back at once, at the host's word; from the moment that its own player
-// reaches the room, its camera keeps the place clear for it.
+// reaches the room, its camera keeps the place clear for it. Where the view would rather stand lies beyond the map,
+// past places where the way would stand behind it, the camera went back to the map's edge at once, so that the way
+// opened there under the map by a hair, and a quarter of a second later crossed to that place all the same, the way
+// behind the map for five to seven frames while the player stood still.
 TEST_F(ExitRoomTest, AWayFoundUnderTheInterfaceOpensOnlyWhereItIsClear) {
     enum class Found { exit, store, guestsExit };
     enum class Aim { pauseButton, mapsCorner };
-    for (const auto& [what, found, aim] :
-         {std::tuple{"the portal back, under the button", Found::exit, Aim::pauseButton},
-          {"the portal back, behind the map", Found::exit, Aim::mapsCorner},
-          {"the store's portal", Found::store, Aim::pauseButton},
-          {"a guest's portal back", Found::guestsExit, Aim::pauseButton}}) {
+    // Each on a floor of its own seed, or on the one that the draws before it give.
+    for (const auto& [what, found, aim, floorSeed] :
+         {std::tuple{"the portal back, behind the map, the view rather beyond it", Found::exit, Aim::mapsCorner, 10},
+          {"the portal back, under the button", Found::exit, Aim::pauseButton, 1},
+          {"the portal back, behind the map", Found::exit, Aim::mapsCorner, 0},
+          {"the store's portal", Found::store, Aim::pauseButton, 0},
+          {"a guest's portal back", Found::guestsExit, Aim::pauseButton, 0}}) {
         SCOPED_TRACE(what);
+        if (floorSeed) Random::Seed(floorSeed);
         EnterScene("Fire");
         const bool guest = found == Found::guestsExit;
         if (!GameController::ActivePlayer(0)) SpawnPlayer();
@@ -427,6 +434,27 @@ TEST_F(ExitRoomTest, AsShakesLetGoBeforeThePortalsBackTheViewDoesNotLeap) {
     });
     EXPECT_LT(most, 1.0f) << "the view's longest step in a frame once the shakes had let go, in units";
     BattleServerManager::State = NETWORKSTATE::NONE;
+}
+
+// Within a run, an exit room's guard comes of another group than the last room's. A run begun anew from the room at
+// home draws its first from all of them again, as the game's first run does: where it passed over the last run's,
+// it drew a number less from the game's generator, and the same seed built other floors after the first.
+TEST_F(ExitRoomTest, ARunBegunAnewFromOneSeedBuildsTheSameFloorsWhateverTheLastRunFought) {
+    ExitRoomEventHandler::miniBossSelectedIndex = -1;  // as the game's first run finds it
+    const auto run = [] {
+        EnterScene("PlayerRoom");
+        Random::Seed(5);
+        std::vector<Vec2> exits;
+        for (int floor = 0; floor < 2; ++floor) {
+            EnterScene("Fire");
+            const Ref<ExitRoomEventHandler> exit = Scenes::FindComponent<ExitRoomEventHandler>();
+            if (exit) exits.push_back(exit->Position());
+        }
+        return exits;
+    };
+    const std::vector<Vec2> first = run();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(run(), first);
 }
 
 TEST_F(ExitRoomTest, APortalMovesThePlayerAndReleasesItEvenIfSwitchedOffMeanwhile) {

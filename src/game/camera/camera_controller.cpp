@@ -423,7 +423,12 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // with a rush once it has left its own, until it is near the places that keep them all clear again, rather than
     // back to the stretch's edge each frame, where it would stand still or rock to and fro as the players walk, a way
     // under a panel all the while; and rather than straight at the place it heads for, which may lie far along the
-    // panels, so that the ways would pass under them at a slant. The players stay clear all along.
+    // panels, so that the ways would pass under them at a slant. Until then it steps back into the stretch only where
+    // a rush's step takes it there, and otherwise goes on no faster than a rush: a longer way back, begun as a way
+    // about to open is found, would leave the camera at the stretch's edge as it opened, under the interface by a hair.
+    // Nor does it set out while it stands where every way is clear: with the players standing still, as before a portal
+    // that has just opened beside the corner map, the crossing would carry one behind the map for nothing. The players
+    // stay clear all along.
     if (clearing.waysOff.Empty()) {
         unjoinedFor = 0;
         crossing = false;
@@ -442,8 +447,12 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
         };
         unjoinedFor = joined ? 0 : unjoinedFor + dt;
         crossing = crossing && in != now;
-        if (!joined && unjoinedFor < crossingWait) {
-            if (back <= shortWayOut && !waysOff.Contains(next)) next = stepTo(now, in, hudPushSpeed, back);
+        if (!joined && (unjoinedFor < crossingWait || (in == now && !crossing))) {
+            if (back <= fastest && !waysOff.Contains(next)) {
+                next = stepTo(now, in, hudPushSpeed, back);
+            } else if (const float step = Distance(next, now); step > fastest) {
+                next = now + (next - now) * (fastest / step);
+            }
         } else if (!joined || (crossing && back > shortWayOut)) {
             Vec2 ahead = joined ? in : goal;
             if (!joined) {

@@ -7,6 +7,7 @@
 #include "fx/fx.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_controller.h"
+#include "game/run/run_data.h"
 #include "game/sound/sound_manager.h"
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
@@ -97,6 +98,11 @@ std::array<ReturnPlace, 4> ReturnPlaces() {
     }};
 }
 
+// A new run draws its first group from all of them again, as the first run of the game does: a group passed over for
+// the sake of the last run's last room would draw one number less from the game's generator, and a run begun from the
+// same seed would go on to other floors.
+void ForgetTheLastGroup() { ExitRoomEventHandler::miniBossSelectedIndex = -1; }
+
 void PortalSpawnEffect(Vec2 position, float scale) {
     PoolManager::GetPoolItem<AnimEffect>("TeleportEffect")
         ->Play(position + Vec2(0, 0.5f), {.normalizedTime = 0.125f, .givenScale = scale});
@@ -105,6 +111,8 @@ void PortalSpawnEffect(Vec2 position, float scale) {
 }  // namespace
 
 void ExitRoomEventHandler::Awake() {
+    RunData::runResetEventHandlers.Remove(&ForgetTheLastGroup);
+    RunData::runResetEventHandlers.Add(&ForgetTheLastGroup);
     if (miniBossSelectedIndex == -1 && !BattleServerManager::IsClient())
         miniBossSelectedIndex = Random::Range(0, miniBossGroupCount);
 }
