@@ -2,6 +2,8 @@
 
 #include <array>
 #include <bit>
+#include <type_traits>
+#include <utility>
 
 #include "support/engine_fixture.h"
 
@@ -311,6 +313,29 @@ TEST_F(SceneTest, ASearchFindsAClassAndItsKinWhicheverWasSoughtBefore) {
         EXPECT_EQ(plain->GetAllInChildren<MoveWatcher>().size(), 2u);
         EXPECT_EQ(kin->Get<Component>().Get(), kin->AllComponents().front());
     }
+}
+
+// One of many classes, kin of a watcher when odd.
+template <int N>
+class Numbered : public std::conditional_t<N % 2 == 1, MoveWatcher, Component> {};
+
+// More classes than one word of answers holds, each told apart from the others by every search, in either order.
+TEST_F(SceneTest, ASearchTellsEachOfManyClassesApart) {
+    constexpr int classes = 100;
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        const Ref<SceneObject> forward = SceneObject::Create("Forward"), backward = SceneObject::Create("Backward");
+        const std::vector<Component*> made{forward->Add<Numbered<N>>().Get()...};
+        (backward->Add<Numbered<classes - 1 - N>>(), ...);
+        const std::vector<Component*>& reversed = backward->AllComponents();
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ((std::vector<Component*>{forward->Get<Numbered<N>>().Get()...}), made);
+            EXPECT_EQ((std::vector<Component*>{backward->Get<Numbered<N>>().Get()...}),
+                      (std::vector<Component*>{reversed[classes - 1 - N]...}));
+            EXPECT_EQ(forward->Get<MoveWatcher>().Get(), made[1]);
+            EXPECT_EQ(backward->Get<MoveWatcher>().Get(), reversed[0]);
+            EXPECT_EQ(forward->GetAll<MoveWatcher>().size(), size_t{classes / 2});
+        }
+    }(std::make_integer_sequence<int, classes>());
 }
 
 class Drifter : public Component {

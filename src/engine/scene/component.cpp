@@ -16,6 +16,14 @@ std::map<std::string_view, const ComponentType*>& RegisteredTypes() {
 
 }  // namespace
 
+uint16_t ComponentType::Number() const {
+    uint16_t given = number.load(std::memory_order_relaxed);
+    if (given) return given;
+    static std::atomic<uint16_t> last = 0;
+    const uint16_t next = ++last;
+    return number.compare_exchange_strong(given, next, std::memory_order_relaxed) ? next : given;
+}
+
 bool ComponentType::Register(std::string_view name, const ComponentType& type) {
     return RegisteredTypes().emplace(name, &type).second;
 }

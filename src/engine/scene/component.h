@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "engine/scene/fields.h"
 #include "engine/scene/routine.h"
 
@@ -28,9 +30,16 @@ struct ComponentType {
     bool hasUpdate, hasFixedUpdate, hasLateUpdate, hasStart, wakesFirst, hasSceneLoaded;
     // A bit for each ContactCallback that the class overrides. Contacts are not sent to the rest.
     uint8_t contactCallbacks;
+    // The bytes of one, whose fields lie at the same places in each.
+    size_t size;
+    // Given by Number().
+    mutable std::atomic<uint16_t> number{};
 
     template <class T>
     static const ComponentType& Of();
+    // A small number of its own, from one up, given as its first component is made: a table by class keyed by it keeps
+    // each class apart, and the same run numbers the classes alike in every build, wherever the linker put them.
+    uint16_t Number() const;
     static bool Register(std::string_view name, const ComponentType& type);
     static const ComponentType* Find(std::string_view name);
 };
@@ -163,6 +172,7 @@ private:
     SceneObject* object = nullptr;
     const ComponentType* componentType = nullptr;
     int routineCount = 0;
+    uint16_t classNumber = 0;  // its type's Number(), read by every search by class
     bool enabledSelf = true, awoken = false, live = false, started = false, dying = false, watching = false;
     uint8_t listedIn = 0;  // a bit for each of the world's lists
 };
@@ -192,7 +202,8 @@ const ComponentType& ComponentType::Of() {
         OVERRIDES_CALLBACK(T, Start),
         T::wakesFirst,
         OVERRIDES_CALLBACK(T, OnSceneLoaded),
-        ContactCallbacksOf<T>()};
+        ContactCallbacksOf<T>(),
+        sizeof(T)};
     return type;
 }
 

@@ -92,6 +92,14 @@ void Fields::Copy(const Binder& to, const Binder& from, FieldCopier& copier) {
 
 Field Fields::FindField(const Binder& bind, std::string_view name) { return Fields(bind).Find(name); }
 
+std::vector<Field> Fields::List(const Binder& bind) {
+    const Fields fields(bind);
+    std::vector<Field> listed;
+    listed.reserve(fields.count);
+    for (size_t i = fields.first; i < fields.first + fields.count; ++i) listed.push_back(Listed()[i].field);
+    return listed;
+}
+
 Fields::Callable Fields::FindMethod(const Binder& bind, std::string_view name) {
     return Fields(bind, name).foundMethod;
 }

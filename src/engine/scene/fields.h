@@ -123,6 +123,8 @@ public:
     static void Read(const Binder& bind, const Data& values, FieldReader& reader);
     static void Copy(const Binder& to, const Binder& from, FieldCopier& copier);
     static Field FindField(const Binder& bind, std::string_view name);
+    // Every field that it names, in order.
+    static std::vector<Field> List(const Binder& bind);
     static Callable FindMethod(const Binder& bind, std::string_view name);
 
 private:

@@ -314,6 +314,7 @@ Component& SceneObject::Attach(const ComponentType& type) {
     Component* component = components.emplace_back(type.create().release());
     component->object = this;
     component->componentType = &type;
+    component->classNumber = type.Number();
     StampComponents();
     SetHeardCallbacks(contactCallbacks | type.contactCallbacks);
     return *component;

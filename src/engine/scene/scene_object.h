@@ -131,15 +131,15 @@ public:
     }
     template <class T>
     Ref<T> Get() const {
-        return dynamic_cast<T*>(First(Is<T>));
+        return Found<T>(First(Is<T>));
     }
     template <class T>
     Ref<T> GetInParents(Inactive inactive = Inactive::Skip) const {
-        return dynamic_cast<T*>(FirstInParents(Is<T>, inactive));
+        return Found<T>(FirstInParents(Is<T>, inactive));
     }
     template <class T>
     Ref<T> GetInChildren(Inactive inactive = Inactive::Skip) const {
-        return dynamic_cast<T*>(FirstInChildren(Is<T>, inactive));
+        return Found<T>(FirstInChildren(Is<T>, inactive));
     }
     template <class T>
     std::vector<Ref<T>> GetAll() const {
@@ -153,6 +153,11 @@ public:
     }
     // The live list, for walks that change nothing.
     const std::vector<Component*>& AllComponents() const { return components; }
+    // The component as a T, or none: what a dynamic_cast gives, from the answer that the searches keep for its class.
+    template <class T>
+    static T* Cast(Component* component) {
+        return component && Is<T>(component) ? Found<T>(component) : nullptr;
+    }
     // Whether any of its components overrides the callback.
     bool Hears(ContactCallback callback) const { return contactCallbacks >> static_cast<int>(callback) & 1; }
     // A bit for each ContactCallback that one of its components overrides.
@@ -174,25 +179,39 @@ private:
     friend class World;
 
     using Test = bool (*)(const Component*);
-    // Whether a component is a T follows from its class alone, so each class's answer is remembered: a search that
-    // passes over many components asks the language's cast only once for each class that it meets.
+    // Classes numbered beyond this are cast at every search.
+    static constexpr uint32_t classesKept = 1024;
+    // Whether a component is a T follows from its class alone, so each class's answer is kept, in two bits of its own
+    // found by the class's number: whether it is known, and what it is. A search that passes over many components asks
+    // the language's cast once for each class that it meets, and no class's answer pushes out another's.
     template <class T>
     static bool Is(const Component* component) {
-        struct Answer {
-            const ComponentType* type = nullptr;
-            bool is = false;
-        };
-        static thread_local std::array<Answer, 64> answers;
-        const ComponentType* type = component->componentType;
-        Answer& answer = answers[std::hash<const void*>{}(type) / alignof(ComponentType) % answers.size()];
-        if (answer.type != type || !type) answer = {type, dynamic_cast<const T*>(component) != nullptr};
-        return answer.is;
+        static constinit std::array<std::atomic<uint64_t>, classesKept / 32> answers{};
+        const uint32_t slot = component->classNumber - 1u;
+        if (slot >= classesKept) return dynamic_cast<const T*>(component) != nullptr;
+        std::atomic<uint64_t>& word = answers[slot / 32];
+        const uint32_t shift = slot % 32 * 2;
+        const uint64_t known = word.load(std::memory_order_relaxed) >> shift;
+        if (known & 1) return known & 2;
+        const uint64_t is = dynamic_cast<const T*>(component) != nullptr;
+        word.fetch_or((1 | is << 1) << shift, std::memory_order_relaxed);
+        return is;
+    }
+    // A component that Is<T> has said is a T, or none. A class that has the component as a plain base is reached
+    // without a cast.
+    template <class T>
+    static T* Found(Component* component) {
+        if constexpr (requires(Component* base) { static_cast<T*>(base); }) {
+            return static_cast<T*>(component);
+        } else {
+            return dynamic_cast<T*>(component);
+        }
     }
     template <class T>
     static std::vector<Ref<T>> AllOf(const std::vector<Component*>& candidates) {
         std::vector<Ref<T>> found;
         for (Component* candidate : candidates) {
-            if (T* match = dynamic_cast<T*>(candidate)) found.push_back(match);
+            if (Is<T>(candidate)) found.push_back(Found<T>(candidate));
         }
         return found;
     }

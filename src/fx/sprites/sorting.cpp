@@ -14,9 +14,9 @@ REGISTER_COMPONENT(SortTrailLayer);
 namespace {
 
 // The components T at and under the object, in the order in which GetAllInChildren gives them. A shot or a blast comes
-// with a sorter or two and a few renderers among a dozen other components, and each of those would be cast in turn to
-// learn that it is none: an object is first asked whether it holds a T at all, which it answers from what it keeps for
-// each class of component, and only the components after the first that it finds are cast.
+// with a sorter or two and a few renderers among a dozen other components, and gathering them all to pick out the few
+// would copy the lot: an object is first asked whether it holds a T at all, and only the components after the first
+// that it finds are looked at, each by the answer kept for its class.
 template <class T>
 void CollectAtAndUnder(const SceneObject& object, Inactive inactive, std::vector<Ref<T>>& found) {
     if (const Ref<T> first = object.Get<T>()) {
@@ -24,7 +24,7 @@ void CollectAtAndUnder(const SceneObject& object, Inactive inactive, std::vector
         const auto at = std::ranges::find(components, static_cast<Component*>(first.Get()));
         found.push_back(first);
         for (auto next = at == components.end() ? at : at + 1; next != components.end(); ++next) {
-            if (T* match = dynamic_cast<T*>(*next)) found.emplace_back(match);
+            if (T* match = SceneObject::Cast<T>(*next)) found.emplace_back(match);
         }
     }
     for (const SceneObject* child : object.ChildList()) {

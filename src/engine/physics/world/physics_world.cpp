@@ -57,7 +57,7 @@ void PhysicsWorld::Remove(Body& body) {
 void PhysicsWorld::RelinkColliders(const SceneObject& root) {
     if (!root.IsActive()) return;
     for (Component* component : root.AllComponents()) {
-        if (auto* collider = dynamic_cast<Collider*>(component)) collider->OnParentChanged();
+        if (auto* collider = SceneObject::Cast<Collider>(component)) collider->OnParentChanged();
     }
     for (const SceneObject* child : root.ChildList()) RelinkColliders(*child);
 }
