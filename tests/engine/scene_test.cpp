@@ -131,6 +131,38 @@ TEST_F(SceneTest, ACloneHasTheCurrentValuesAndItsOwnInnerReferences) {
     EXPECT_EQ(Instantiate<Recorder>("Sample")->number, 9);
 }
 
+// Keeps its level in a block of its own, outside its bytes.
+class Holder : public Component {
+public:
+    struct Held {
+        int level = 0;
+    };
+    void Bind(Fields& f) override { f("level", held->level); }
+
+    std::unique_ptr<Held> held = std::make_unique<Held>();
+};
+REGISTER_COMPONENT(Holder);
+
+// Each copy of a template, the first and the later ones, takes its values as they are then: a field kept outside its
+// component is written in the copy's own place, and a component added to the template after a copy is copied too.
+TEST_F(SceneTest, EachCopyOfATemplateTakesItsValuesWhereverTheyLie) {
+    Make(R"({"name": "A", "components": [{"type": "Recorder", "fields": {"number": 3}},
+                                         {"type": "Holder", "fields": {"level": 5}}]})");
+    SceneObject& source = Template::Require("Sample").Root();
+    for (const int level : {6, 7}) {
+        source.Get<Holder>()->held->level = level;
+        const Ref<SceneObject> copy = Instantiate("Sample");
+        EXPECT_EQ(copy->Get<Recorder>()->number, 3);
+        EXPECT_EQ(copy->Get<Holder>()->held->level, level);
+    }
+    source.Add<Recorder>()->number = 8;
+    const std::vector<Ref<Recorder>> copied = Instantiate("Sample")->GetAll<Recorder>();
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[0]->number, 3);
+    EXPECT_EQ(copied[1]->number, 8);
+    EXPECT_EQ(source.Get<Holder>()->held->level, 7);
+}
+
 TEST_F(SceneTest, ValidationNamesEachFault) {
     const Data tree = *Data::Parse(Node("A", R"({"number": "x", "partner": "Nobody", "typo": 1})"));
     EXPECT_THAT(Template::Validate(tree), ElementsAre("A: Recorder.number: expected a whole number",

@@ -1,6 +1,8 @@
 #include "engine/scene/object_builder.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 
 namespace {
 
@@ -12,6 +14,58 @@ void ReadProperty(T& property, const Data& node, std::string_view key, const Sce
 }
 
 }  // namespace
+
+// What copying the fields of a template's tree needs, worked out at its first copy: for each of its components, in the
+// order in which a copy makes them, where each field that its Bind names lies and how it is copied. A field within the
+// component's own bytes lies at the same place in every component of its class, so a copy's fields are copied from
+// there without binding the original or the copy. A component with a field anywhere else is bound at each copy.
+struct ObjectBuilder::CopyPlan {
+    struct Place {
+        ptrdiff_t offset;  // from the component
+        const FieldType* type;
+    };
+    struct Part {
+        uint32_t first = 0, count = 0;  // in `places`
+        bool bound = false;             // its fields are found by binding it
+    };
+    uint64_t componentsStamp = 0;  // the original's, when worked out
+    size_t objects = 0;
+    std::vector<Part> parts;
+    std::vector<Place> places;
+};
+
+std::unordered_map<int, ObjectBuilder::CopyPlan>& ObjectBuilder::Plans() {
+    static auto& plans = *new std::unordered_map<int, CopyPlan>;
+    return plans;
+}
+
+const ObjectBuilder::CopyPlan& ObjectBuilder::PlanOf(const SceneObject& original) {
+    CopyPlan& plan = Plans()[original.InstanceId()];
+    if (!plan.objects || plan.componentsStamp != original.ComponentsStamp()) {
+        plan = {.componentsStamp = original.ComponentsStamp()};
+        PlanObject(original, plan);
+    }
+    return plan;
+}
+
+void ObjectBuilder::PlanObject(const SceneObject& object, CopyPlan& plan) {
+    ++plan.objects;
+    for (Component* component : object.components) {
+        CopyPlan::Part& part = plan.parts.emplace_back();
+        part.first = static_cast<uint32_t>(plan.places.size());
+        const auto start = reinterpret_cast<uintptr_t>(dynamic_cast<const void*>(component));
+        const auto base = reinterpret_cast<uintptr_t>(component);
+        for (const Field& field : Fields::List([component](Fields& f) { component->Bind(f); })) {
+            const auto at = reinterpret_cast<uintptr_t>(field.address);
+            if (at - start >= component->componentType->size) part.bound = true;
+            plan.places.push_back({static_cast<ptrdiff_t>(at - base), field.type});
+        }
+        part.count = static_cast<uint32_t>(plan.places.size()) - part.first;
+    }
+    for (const SceneObject* child : object.children) PlanObject(*child, plan);
+}
+
+void ObjectBuilder::ForgetPlans() { Plans().clear(); }
 
 SceneObject* ObjectBuilder::NewObject(std::string name, SceneObject* parent) {
     auto* object = new SceneObject(std::move(name));
@@ -61,13 +115,30 @@ SceneObject* ObjectBuilder::BuildObject(const Data& node, SceneObject* parent, C
 }
 
 std::unique_ptr<SceneObject> ObjectBuilder::Copy(const SceneObject& original) {
+    // A template stays as it is between copies, but for the values of its fields.
+    const CopyPlan* plan = original.IsTemplate() ? &PlanOf(original) : nullptr;
     FieldCopier copier;
     ComponentCopies components;
+    if (plan) {
+        copier.copies.reserve(plan->objects + plan->parts.size());
+        components.reserve(plan->parts.size());
+    }
     std::unique_ptr<SceneObject> root(CopyObject(original, nullptr, components, copier));
     std::sort(copier.copies.begin(), copier.copies.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& pair : components) {
-        Fields::Copy([&](Fields& f) { pair.second->Bind(f); }, [&](Fields& f) { pair.first->Bind(f); }, copier);
+    for (size_t i = 0; i < components.size(); ++i) {
+        const auto& [source, copy] = components[i];
+        if (!plan || plan->parts[i].bound) {
+            Fields::Copy([copy](Fields& f) { copy->Bind(f); }, [source](Fields& f) { source->Bind(f); }, copier);
+            continue;
+        }
+        const CopyPlan::Part& part = plan->parts[i];
+        auto* to = reinterpret_cast<std::byte*>(copy);
+        const auto* from = reinterpret_cast<const std::byte*>(source);
+        for (uint32_t j = part.first; j < part.first + part.count; ++j) {
+            const CopyPlan::Place& place = plan->places[j];
+            place.type->copy(to + place.offset, from + place.offset, copier);
+        }
     }
     for (const auto& [source, copy] : components) copy->OnFieldsSet();
     return root;
@@ -85,6 +156,8 @@ SceneObject* ObjectBuilder::CopyObject(const SceneObject& original, SceneObject*
     object->movesOnly = original.movesOnly;
     copier.copies.emplace_back(original.InstanceId(), object);
 
+    object->components.reserve(original.components.size());
+    object->children.reserve(original.children.size());
     for (Component* source : original.components) {
         Component& copy = object->Attach(*source->componentType);
         copy.enabledSelf = source->enabledSelf;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "engine/scene/scene_object.h"
 
 // Makes object trees that are not in the world yet. Internal to the scene module.
@@ -8,6 +10,8 @@ public:
     // The tree is a template. Whatever is wrong in the data is passed over and added to `problems`.
     static std::unique_ptr<SceneObject> Build(const Data& tree, std::vector<std::string>& problems);
     static std::unique_ptr<SceneObject> Copy(const SceneObject& original);
+    // Drops what copies of templates kept of them, when the templates are read anew.
+    static void ForgetPlans();
     // Hands over the children of a tree that is not in the world.
     static std::vector<SceneObject*> TakeChildren(SceneObject& object);
 
@@ -20,4 +24,9 @@ private:
     static SceneObject* CopyObject(const SceneObject& original, SceneObject* parent, ComponentCopies& components,
                                    FieldCopier& copier);
     static SceneObject* NewObject(std::string name, SceneObject* parent);
+    struct CopyPlan;
+    static std::unordered_map<int, CopyPlan>& Plans();
+    // Worked out again once the original's components or objects have changed.
+    static const CopyPlan& PlanOf(const SceneObject& original);
+    static void PlanObject(const SceneObject& object, CopyPlan& plan);
 };

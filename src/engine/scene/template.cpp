@@ -39,6 +39,7 @@ std::vector<std::string> Template::Validate(const Data& tree) {
 
 void Template::ReloadAll() {
     for (auto& [id, loaded] : Templates()) loaded.root.reset();
+    ObjectBuilder::ForgetPlans();
 }
 
 SceneObject& Template::Root() const {
