@@ -215,11 +215,7 @@ RenderFrame::Entry RenderFrame::QueueEntry(Renderer& renderer, bool fine) {
             &renderer};
 }
 
-void RenderFrame::SortQueue() {
-    // The two numbers as one, compared without a branch.
-    const auto key = [](const Entry& entry) { return static_cast<unsigned __int128>(entry.order) << 64 | entry.depth; };
-    std::sort(queue.begin(), queue.end(), [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
-}
+void RenderFrame::SortQueue() { queueSort.Sort(queue); }
 
 DrawList::Section RenderFrame::DrawSection(std::span<const Entry> entries, const Rect& view, float pixelsPerUnit) {
     list.BeginSection(view, pixelsPerUnit);

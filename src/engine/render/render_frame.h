@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/queue_sort.h"
 #include "engine/scene/layer.h"
 
 class Camera;
@@ -91,6 +92,7 @@ private:
     std::vector<CameraPass> passes;
     DrawList::Section overlay;
     std::vector<Entry> queue;
+    QueueSort<Entry> queueSort;
     std::vector<Shining> lights;
     std::vector<Candidate> worldRenderers;
     std::vector<Renderer*> screenRenderers;

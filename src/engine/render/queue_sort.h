@@ -1,0 +1,170 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Sorts codes of up to 64 bits by the `bits` of them from bit `low` up, digit by digit from the lowest, keeping the
+// order of codes whose digits are the same. `spare` is as long as `codes`; the codes end in `codes`.
+void SortByDigits(std::span<uint64_t> codes, std::span<uint64_t> spare, std::vector<uint32_t>& counts, int low,
+                  int bits);
+
+// Sorts a camera's queue by its keys of 128 bits, `order` above `depth`, into the order that comparing them gives.
+// The keys of a crowded queue are mostly alike: nearly all renderers share a few sorting layers, their sorting orders
+// lie close together, their depths take a handful of values and their ages a range of some thousands. So each item
+// gets a short number that orders as its key does among those of its layer, from the sorting order and age counted up
+// from the least of the layer's and the depth's rank among the few, and the numbers of each layer are sorted by their
+// digits, without a comparison to guess at. A layer that no such number fits, or too small to gain by it, is sorted
+// by comparing keys. The keys must differ, as a renderer's age makes them: which of two equal keys comes first depends
+// on the way taken.
+template <class Item>
+class QueueSort {
+public:
+    // Sorts the items. Keeps its memory for the next sort, and may swap the items' memory with its own.
+    void Sort(std::vector<Item>& items);
+
+    // Below this many, items are sorted by comparing keys, and so is a layer of fewer.
+    static constexpr size_t fewest = 128;
+
+private:
+    // Up to `most` different values of one number, found item by item, and the slot that each took.
+    template <size_t most>
+    struct FewValues {
+        std::array<uint32_t, most> values;
+        size_t count = 0;
+        uint32_t last = 0;
+        uint8_t lastSlot = 0;
+        bool tooMany = false;
+
+        // Mostly the value before, as the renderers of a layer come in runs.
+        uint8_t Slot(uint32_t value) {
+            if (count > 0 && value == last) return lastSlot;
+            size_t slot = 0;
+            while (slot < count && values[slot] != value) ++slot;
+            if (slot == count) {
+                if (count == most) {
+                    tooMany = true;
+                    return 0;
+                }
+                values[count++] = value;
+            }
+            last = value;
+            return lastSlot = static_cast<uint8_t>(slot);
+        }
+        // Each slot's place among the values, from the least.
+        std::array<uint8_t, most> Ranks() const {
+            std::array<uint8_t, most> ranks{};
+            for (size_t slot = 0; slot < count; ++slot) {
+                size_t below = 0;
+                for (size_t other = 0; other < count; ++other) below += values[other] < values[slot];
+                ranks[slot] = static_cast<uint8_t>(below);
+            }
+            return ranks;
+        }
+    };
+
+    // What one sorting layer's items have in common, and how its numbers are made.
+    struct Layer {
+        uint32_t leastOrder = ~0u, mostOrder = 0, leastDepth = ~0u, mostDepth = 0, leastAge = ~0u, mostAge = 0;
+        int depthBits = 0, ageBits = 0, keyBits = 0;
+        size_t first = 0, count = 0, next = 0;
+    };
+
+    static bool Before(const Item& a, const Item& b) {
+        // The two numbers as one, compared without a branch.
+        const auto key = [](const Item& item) { return static_cast<unsigned __int128>(item.order) << 64 | item.depth; };
+        return key(a) < key(b);
+    }
+    static uint32_t OrderOf(const Item& item) { return static_cast<uint32_t>(item.order); }
+    static uint32_t DepthOf(const Item& item) { return static_cast<uint32_t>(item.depth >> 32); }
+    static uint32_t AgeOf(const Item& item) { return static_cast<uint32_t>(item.depth); }
+
+    static constexpr size_t mostLayers = 64, mostDepths = 8;
+    std::vector<uint8_t> slots;
+    std::vector<uint64_t> codes, spareCodes;
+    std::vector<uint32_t> counts;
+    std::vector<Item> sorted;
+};
+
+template <class Item>
+void QueueSort<Item>::Sort(std::vector<Item>& items) {
+    const size_t count = items.size();
+    if (count < fewest) return std::sort(items.begin(), items.end(), Before);
+
+    // The sorting layers, each with its fineness, from the upper half of the order: few, and mostly in runs. And what
+    // each layer's items span, and the depths that they take.
+    FewValues<mostLayers> layerValues;
+    FewValues<mostDepths> depths;
+    std::array<Layer, mostLayers> layers;
+    slots.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Item& item = items[i];
+        const uint8_t slot = slots[i] = layerValues.Slot(static_cast<uint32_t>(item.order >> 32));
+        Layer& layer = layers[slot];
+        layer.leastOrder = std::min(layer.leastOrder, OrderOf(item));
+        layer.mostOrder = std::max(layer.mostOrder, OrderOf(item));
+        layer.leastDepth = std::min(layer.leastDepth, DepthOf(item));
+        layer.mostDepth = std::max(layer.mostDepth, DepthOf(item));
+        layer.leastAge = std::min(layer.leastAge, AgeOf(item));
+        layer.mostAge = std::max(layer.mostAge, AgeOf(item));
+        ++layer.count;
+        depths.Slot(DepthOf(item));
+    }
+    if (layerValues.tooMany) return std::sort(items.begin(), items.end(), Before);
+
+    // Each layer's numbers: its sorting order, then its depth, then its age, and below them the item's index.
+    const bool depthsRanked = !depths.tooMany;
+    std::array<uint32_t, mostDepths> rankedDepths = depths.values;
+    std::sort(rankedDepths.begin(), rankedDepths.begin() + static_cast<ptrdiff_t>(depths.count));
+    const int indexBits = std::bit_width(count - 1);
+    const std::array<uint8_t, mostLayers> ranks = layerValues.Ranks();
+    std::array<uint8_t, mostLayers> byRank;
+    for (size_t slot = 0; slot < layerValues.count; ++slot) {
+        Layer& layer = layers[slot];
+        byRank[ranks[slot]] = static_cast<uint8_t>(slot);
+        layer.depthBits = std::bit_width(depthsRanked ? depths.count - 1 : layer.mostDepth - layer.leastDepth);
+        layer.ageBits = std::bit_width(layer.mostAge - layer.leastAge);
+        layer.keyBits = std::bit_width(layer.mostOrder - layer.leastOrder) + layer.depthBits + layer.ageBits;
+    }
+    for (size_t rank = 0, first = 0; rank < layerValues.count; ++rank) {
+        Layer& layer = layers[byRank[rank]];
+        layer.first = layer.next = first;
+        first += layer.count;
+    }
+
+    // A layer's numbers together, in the order of the layers, each layer's as its items came.
+    codes.resize(count), spareCodes.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Item& item = items[i];
+        Layer& layer = layers[slots[i]];
+        uint64_t depth = DepthOf(item) - layer.leastDepth;
+        if (depthsRanked) {
+            depth = 0;
+            for (size_t rank = 1; rank < depths.count; ++rank) depth += DepthOf(item) >= rankedDepths[rank];
+        }
+        const uint64_t key = (uint64_t{OrderOf(item) - layer.leastOrder} << layer.depthBits | depth) << layer.ageBits |
+                             (AgeOf(item) - layer.leastAge);
+        // A key too long to fit is not used.
+        codes[layer.next++] = (layer.keyBits + indexBits <= 64 ? key << indexBits : 0) | i;
+    }
+
+    const uint64_t indexMask = (uint64_t{1} << indexBits) - 1;
+    for (size_t rank = 0; rank < layerValues.count; ++rank) {
+        const Layer& layer = layers[byRank[rank]];
+        const std::span<uint64_t> own = std::span(codes).subspan(layer.first, layer.count);
+        if (layer.count >= fewest && layer.keyBits + indexBits <= 64) {
+            SortByDigits(own, std::span(spareCodes).subspan(layer.first, layer.count), counts, indexBits,
+                         layer.keyBits);
+        } else {
+            std::sort(own.begin(), own.end(),
+                      [&](uint64_t a, uint64_t b) { return Before(items[a & indexMask], items[b & indexMask]); });
+        }
+    }
+    sorted.resize(count);
+    for (size_t i = 0; i < count; ++i) sorted[i] = items[codes[i] & indexMask];
+    items.swap(sorted);
+}
