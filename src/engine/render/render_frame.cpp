@@ -142,19 +142,21 @@ void RenderFrame::AddPass(const Camera& camera) {
 
 void RenderFrame::GatherLights() {
     lights.clear();
-    // A crowd of shots carries as many lights, each on an object of its own that lies cold, and asking where one is
-    // waits first for the light and then for its object. Each light asks early for the light one further on and for
-    // the object of one nearer, so that the waits overlap.
-    const std::vector<Light*>& live = Light::AllLive();
-    constexpr size_t lightAhead = 8, objectAhead = 4;
+    // A crowd of shots carries as many lights, each on an object of its own that lies cold. The list holds each
+    // light's object beside it, so each light asks early for the light and the object of one further on at once.
+    const std::vector<Light::Shown>& live = Light::AllLive();
+    constexpr size_t ahead = 8;
     for (size_t i = 0; i < live.size(); ++i) {
-        if (i + lightAhead < live.size()) AskAhead(live[i + lightAhead]);
-        if (i + objectAhead < live.size()) AskForPose(live[i + objectAhead]->Object());
-        const Light* light = live[i];
-        if (light->intensity <= 0 || !(light->global || light->range > 0)) continue;
-        const Color strength = light->color * light->intensity;
-        const Rect reach = light->global ? Rect() : Rect::FromCenter(light->Position(), Vec2::One * (2 * light->range));
-        lights.push_back({reach, strength, light->Object().GetLayer(), light->global});
+        if (i + ahead < live.size()) {
+            AskAhead(live[i + ahead].light);
+            AskForPose(*live[i + ahead].object);
+        }
+        const Light& light = *live[i].light;
+        if (light.intensity <= 0 || !(light.global || light.range > 0)) continue;
+        const SceneObject& object = *live[i].object;
+        const Color strength = light.color * light.intensity;
+        const Rect reach = light.global ? Rect() : Rect::FromCenter(object.Position(), Vec2::One * (2 * light.range));
+        lights.push_back({reach, strength, object.GetLayer(), light.global});
     }
 }
 
