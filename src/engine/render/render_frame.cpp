@@ -163,21 +163,14 @@ void RenderFrame::GatherLights() {
 void RenderFrame::AddLights(CameraPass& pass, LayerMask layerMask) {
     pass.ambient = Light::Ambient();
     list.BeginSection(pass.area, artPixelsPerUnit);
-    // Those in view are drawn all at once, in the order of the lights, as the draw list writes a run of rectangles in
-    // fewer steps than as many one by one.
-    seenReaches.clear();
-    seenStrengths.clear();
     for (const Shining& light : lights) {
         if (!layerMask.Has(light.layer)) continue;
         if (light.global) {
             pass.ambient = pass.ambient + light.strength;
         } else if (light.reach.Overlaps(pass.area)) {
-            seenReaches.push_back(light.reach);
-            seenStrengths.push_back(light.strength);
+            list.AddRect({}, light.reach, {-1, -1, 2, 2}, light.strength);
         }
     }
-    if (lightTexels.size() < seenReaches.size()) lightTexels.resize(seenReaches.size(), {-1, -1, 2, 2});
-    list.AddRects({}, seenReaches, lightTexels.data(), seenStrengths.data(), Color::White);
     pass.lights = list.EndSection();
 }
 

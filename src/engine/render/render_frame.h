@@ -94,9 +94,6 @@ private:
     std::vector<Entry> queue;
     QueueSort<Entry> queueSort;
     std::vector<Shining> lights;
-    // What a camera draws of them, and as many of the texels that each shows.
-    std::vector<Rect> seenReaches, lightTexels;
-    std::vector<Color> seenStrengths;
     std::vector<Candidate> worldRenderers;
     std::vector<Renderer*> screenRenderers;
     std::vector<Renderer*> settled;
