@@ -25,8 +25,10 @@ void Search(const Convex& circle, LayerMask layers, Found found) {
     ColliderIndex& index = PhysicsWorld::Get().CurrentIndex();
     for (int slot : index.Near(circle.Bounds(), layers)) {
         const ColliderIndex::Entry& entry = index.At(slot);
-        if (entry.figure.Overlaps(circle))
-            found({entry.collider, entry.center, {}, Distance(entry.center, circle.Center())});
+        if (entry.figure.Overlaps(circle)) {
+            const Vec2 center = index.CenterAt(slot);
+            found({entry.collider, center, {}, Distance(center, circle.Center())});
+        }
     }
 }
 

@@ -93,11 +93,12 @@ void ColliderIndex::Remove(Ticket ticket) {
 void ColliderIndex::Uproot(Entry& entry) {
     if (entry.node < 0) return;
     Changed(entry.filter.layer);
-    Grove& grove = groves[entry.filter.layer.Index()][entry.grove];
+    Whereabouts& where = whereabouts[SlotOf(entry)];
+    Grove& grove = groves[entry.filter.layer.Index()][where.grove];
     grove.tree.Remove(entry.node);
     --grove.population;
-    entry.node = entry.grove = -1;
-    whereabouts[&entry - entries.data()].planted = false;
+    entry.node = where.grove = -1;
+    where.planted = false;
 }
 
 Figure& ColliderIndex::FigureToChange(Ticket ticket) {
@@ -112,10 +113,31 @@ Figure& ColliderIndex::FigureToChange(Ticket ticket) {
         entry.passManyPieces = entry.figure.PieceCount() > 1;
         // Only a pair whose sides are both in a group or both seek some kinds alone may have been kept apart.
         const bool mayBeApart = entry.filter.group != 0 || entry.filter.seeks != ColliderKinds::all;
-        entry.passShapeKept = mayBeApart && entry.passPlanted && entry.figure.PieceCount() == 1;
-        if (entry.passShapeKept) entry.passShape = entry.figure.Pieces().front();
+        entry.passShape = Entry::noShape;
+        if (mayBeApart && entry.passPlanted && entry.figure.PieceCount() == 1) {
+            entry.passShape = static_cast<uint32_t>(passShapes.size());
+            Keep(entry.figure.Pieces().front());
+        }
     }
     return entry.figure;
+}
+
+// Written where it is kept, field by field: a note made beside it and copied in had its copy wait for the stores that
+// made it, at every collider caught up with.
+void ColliderIndex::Keep(const Convex& shape) {
+    PassShape& kept = passShapes.emplace_back();
+    if (shape.IsCircle()) {
+        kept.center = shape.Center();
+        kept.radius = shape.Radius();
+    } else {
+        kept.quadrangle = static_cast<uint32_t>(passQuadrangles.size());
+        passQuadrangles.push_back(shape);
+    }
+}
+
+Convex ColliderIndex::KeptShape(const PassShape& kept) const {
+    return kept.quadrangle == PassShape::circle ? Convex::Circle(kept.center, kept.radius)
+                                                : passQuadrangles[kept.quadrangle];
 }
 
 bool ColliderIndex::MatteredInLastPass(const Entry& a, const Entry& b) const {
@@ -133,25 +155,31 @@ bool ColliderIndex::OverlappedInLastPass(const Entry& a, const Entry& b) const {
         return ChangedInThisPass(entry) ? entry.passPlanted : entry.node >= 0;
     };
     if (!planted(a) || !planted(b)) return false;
-    const auto kept = [this](const Entry& entry) { return ChangedInThisPass(entry) && entry.passShapeKept; };
-    if (kept(a) && kept(b)) return a.passShape.Overlaps(b.passShape);
-    if (kept(a)) return b.figure.Overlaps(a.passShape);
-    if (kept(b)) return a.figure.Overlaps(b.passShape);
+    const auto kept = [this](const Entry& entry) {
+        return ChangedInThisPass(entry) && entry.passShape != Entry::noShape
+                   ? std::optional(KeptShape(passShapes[entry.passShape]))
+                   : std::nullopt;
+    };
+    const std::optional<Convex> aThen = kept(a), bThen = kept(b);
+    if (aThen && bThen) return aThen->Overlaps(*bThen);
+    if (aThen) return b.figure.Overlaps(*aThen);
+    if (bThen) return a.figure.Overlaps(*bThen);
     // A figure of many pieces is taken as it is now.
     return a.figure.Overlaps(b.figure);
 }
 
 void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
     Entry& entry = entries[ticket.slot];
-    whereabouts[ticket.slot].changedInPass = pass;
+    Whereabouts& where = whereabouts[ticket.slot];
+    where.changedInPass = pass;
     if (entry.figure.IsEmpty()) return Uproot(entry);
     if (entry.node >= 0) Changed(entry.filter.layer);
 
     const Extent& bounds = entry.figure.Bounds();
     const bool planted = entry.node >= 0;
-    const Vec2 move = planted ? bounds.Center() - entry.center : Vec2::Zero;
-    entry.center = bounds.Center();
-    if (planted && entry.filter == filter && entry.room.Contains(bounds)) {
+    const Vec2 move = planted ? bounds.Center() - where.center : Vec2::Zero;
+    where.center = bounds.Center();
+    if (planted && entry.filter == filter && where.room.Contains(bounds)) {
         // The pairs of a figure of many pieces that were let go while clear of it may touch it now: it meets its
         // neighbours again, and the pairs that are still kept are taken as they stand.
         if (entry.passManyPieces || entry.figure.PieceCount() > 1) newcomers.push_back(ticket);
@@ -160,29 +188,28 @@ void ColliderIndex::Update(Ticket ticket, const Filter& filter) {
 
     Uproot(entry);
     entry.filter = filter;
-    whereabouts[ticket.slot].trigger = filter.trigger;
-    whereabouts[ticket.slot].body = filter.body;
-    whereabouts[ticket.slot].group = filter.group;
-    whereabouts[ticket.slot].kind = filter.kind;
-    whereabouts[ticket.slot].seeks = filter.seeks;
-    whereabouts[ticket.slot].meets = LayerMatrix::Meeting(filter.layer);
+    where.trigger = filter.trigger;
+    where.body = filter.body;
+    where.group = filter.group;
+    where.kind = filter.kind;
+    where.seeks = filter.seeks;
+    where.meets = LayerMatrix::Meeting(filter.layer);
     std::vector<Grove>& layerGroves = groves[filter.layer.Index()];
     const auto grove = std::ranges::find_if(layerGroves, [&filter](const Grove& each) {
         return each.group == filter.group && each.kind == filter.kind && each.seeks == filter.seeks;
     });
-    entry.grove = static_cast<int>(grove - layerGroves.begin());
+    where.grove = static_cast<int>(grove - layerGroves.begin());
     if (grove == layerGroves.end())
         layerGroves.push_back({.group = filter.group, .kind = filter.kind, .seeks = filter.seeks});
-    Grove& home = layerGroves[entry.grove];
+    Grove& home = layerGroves[where.grove];
     // A collider planted before it has moved, as a new shot is once it is told its side, is stretched the way that its
     // body goes: unstretched, the shot would leave its room at its second step.
     const Vec2 lastMove = move != Vec2::Zero || !filter.body ? move : filter.body->Velocity() * Time::StepLength();
     entry.node = home.tree.Add(ticket.slot, RoomFor(bounds, lastMove));
     Changed(filter.layer);
-    entry.room = home.tree.Padded(entry.node);
+    where.room = home.tree.Padded(entry.node);
     ++home.population;
-    whereabouts[ticket.slot].room = entry.room;
-    whereabouts[ticket.slot].planted = true;
+    where.planted = true;
     newcomers.push_back(ticket);
 }
 
@@ -216,6 +243,8 @@ void ColliderIndex::FindContacts(std::vector<Contact>& contacts) {
     }
     neighbours.swap(merged);
     ++pass;
+    passShapes.clear();
+    passQuadrangles.clear();
 }
 
 void ColliderIndex::MeetNewNeighbours() {
@@ -231,7 +260,7 @@ void ColliderIndex::MeetNewNeighbours() {
             for (const Grove& grove : groves[std::countr_zero(left)]) {
                 if (grove.population > 0 && !Grouped(grove.group, entry.filter.group) &&
                     Matters(entry.filter.kind, entry.filter.seeks, grove.kind, grove.seeks))
-                    grove.tree.Find(entry.room, found);
+                    grove.tree.Find(whereabouts[ticket.slot].room, found);
             }
         }
         for (int slot : found) {
@@ -299,6 +328,7 @@ bool ColliderIndex::KeepsClear(const Entry& a, const Entry& b) const {
     if (many.figure.PieceCount() < 2 || ChangedInThisPass(many)) return false;
     // A margin, so that no rounding in the tests of the shape itself can find what the room's test did not.
     constexpr float margin = 0.01f;
-    const Vec2 low = other.room.min - Vec2(margin, margin), high = other.room.max + Vec2(margin, margin);
+    const Extent& room = whereabouts[SlotOf(other)].room;
+    const Vec2 low = room.min - Vec2(margin, margin), high = room.max + Vec2(margin, margin);
     return !many.figure.Overlaps(Convex::Quadrangle({low, {high.x, low.y}, high, {low.x, high.y}}));
 }

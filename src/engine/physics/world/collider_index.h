@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <vector>
 
 #include "engine/base/ask_ahead.h"
@@ -36,28 +37,28 @@ public:
         uint8_t kind = 0;
     };
 
-    // Catching up with a moved collider reads and writes nearly all of its entry, so the entry fills three whole
-    // cache lines and no more. When it last changed is kept in its whereabouts alone.
+    // Catching up with a moved collider reads and writes all of its entry, so the entry fills two whole cache lines
+    // and no more. Its room, its centre and its tree are kept in its whereabouts alone, and the shape that the last
+    // pass saw in a list of their own, written one after another as the colliders are caught up with.
     struct alignas(64) Entry {
+        static constexpr uint32_t noShape = ~uint32_t{0};
+
         Collider* collider = nullptr;
         uint32_t serial = 0;
         int node = -1;
         Filter filter;
-        int grove = -1;  // Of the filter's layer, while it has a node.
         // The group, the kinds and, for a figure of one piece, the shape that the last pass saw, the shape kept only
         // for a collider that some pairs may be kept apart from, once it changes: a pair that a change of group or of
         // kinds brings back is taken up as it stood then.
         uint32_t passGroup = 0;
         ColliderKinds::Mask passSeeks = ColliderKinds::all;
         uint8_t passKind = 0;
-        bool passPlanted = false, passShapeKept = false;
-        bool passManyPieces = false;  // Whether its figure had many pieces at the last pass.
-        Vec2 center;
-        Extent room;
+        bool passPlanted = false;
+        bool passManyPieces = false;   // Whether its figure had many pieces at the last pass.
+        uint32_t passShape = noShape;  // Its place among the shapes kept since the last pass, if it was kept.
         Figure figure;
-        Convex passShape;
     };
-    static_assert(sizeof(Entry) == 192);
+    static_assert(sizeof(Entry) == 128);
 
     Ticket Add(Collider& collider);
     void Remove(Ticket ticket);
@@ -66,6 +67,8 @@ public:
         return entries[ticket.slot].serial == ticket.serial ? entries[ticket.slot].collider : nullptr;
     }
     const Entry& At(int slot) const { return entries[slot]; }
+    // Where the bounds of the collider's figure were centred when it was last caught up with.
+    Vec2 CenterAt(int slot) const { return whereabouts[slot].center; }
     // Asks for the memory of a collider's entry and whereabouts, which catching up with its move reads, ahead of that.
     void AskAheadFor(int slot) const {
         AskAhead(&entries[slot]);
@@ -131,8 +134,8 @@ private:
         bool regrouped = false;  // Brought back together by a change of group since the last pass.
     };
 
-    // What the review of every pair reads first, kept close together: most pairs end with it.
-    struct Whereabouts {
+    // What the review of every pair reads first, kept close together on one cache line: most pairs end with it.
+    struct alignas(64) Whereabouts {
         Extent room;
         const Body* body = nullptr;
         uint32_t serial = 0;
@@ -142,8 +145,25 @@ private:
         LayerMask meets;  // The layers that the filter's layer makes contact with.
         uint8_t kind = 0;
         bool planted = false, trigger = false;
+        // Where its figure's bounds were centred when it was last caught up with, and its grove on the filter's layer
+        // while it has a node: only catching up reads these.
+        Vec2 center;
+        int grove = -1;
     };
-    static_assert(sizeof(Whereabouts) == 48);
+    static_assert(sizeof(Whereabouts) == 64);
+
+    // A shape that the last pass saw, a circle in a quarter of a line, as nearly every collider that moves is.
+    struct PassShape {
+        static constexpr uint32_t circle = ~uint32_t{0};
+
+        Vec2 center;
+        float radius = 0.0f;
+        uint32_t quadrangle = circle;  // Its place in `passQuadrangles`, if it is not a circle.
+    };
+    static_assert(sizeof(PassShape) == 16);
+    // Notes the shape at the end of `passShapes`.
+    void Keep(const Convex& shape);
+    Convex KeptShape(const PassShape& kept) const;
 
     int SlotOf(const Entry& entry) const { return static_cast<int>(&entry - entries.data()); }
     void Uproot(Entry& entry);
@@ -167,6 +187,9 @@ private:
 
     std::vector<Entry> entries;
     std::vector<Whereabouts> whereabouts;  // By slot, as the entries.
+    // The shapes kept since the last pass, in the order that the colliders changed.
+    std::vector<PassShape> passShapes;
+    std::vector<Convex> passQuadrangles;
     std::vector<int> freeSlots;
     // Of each layer, in the order that their groups were first met there.
     std::array<std::vector<Grove>, Layer::MaxCount> groves;
