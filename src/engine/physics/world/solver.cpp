@@ -377,7 +377,13 @@ void Solver::Step(float seconds, std::vector<Contact>& contacts) {
             AskAhead(movers[i + bodyAhead].body);
             if (!movers[i + bodyAhead].gliding) AskAhead(movers[i + bodyAhead].twin);
         }
-        if (asked(objectAhead)) AskAhead(movers[i + objectAhead].object);
+        // Only the lines that a move reads: the first, with the parent, position and which children are fresh, the
+        // second, with the matrix and the step's motion, and the third, with the children. Its names and its lists of
+        // components, which fill the rest, no move reads.
+        if (asked(objectAhead)) {
+            const char* object = reinterpret_cast<const char*>(movers[i + objectAhead].object);
+            for (size_t line = 0; line < 3; ++line) __builtin_prefetch(object + line * 64);
+        }
         if (asked(childrenAhead)) {
             const SceneObject& object = *movers[i + childrenAhead].object;
             if (!object.ChildList().empty()) __builtin_prefetch(object.ChildList().data());
