@@ -103,7 +103,7 @@ void CircleCollider::Bind(Fields& f) {
 
 void CircleCollider::Shape(Figure& figure, const Affine& placement) const {
     const float scale = std::sqrt(std::max(placement.xAxis.LengthSquared(), placement.yAxis.LengthSquared()));
-    radius* scale > 0.0f ? figure.Set(Convex::Circle(placement.origin.XY(), radius * scale)) : figure.Clear();
+    radius* scale > 0.0f ? figure.SetCircle(placement.origin.XY(), radius * scale) : figure.Clear();
 }
 
 void BoxCollider::Bind(Fields& f) {

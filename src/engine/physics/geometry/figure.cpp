@@ -278,6 +278,15 @@ void Figure::Set(const Convex& piece) {
     many.reset();
 }
 
+// Most colliders that move are circles, made anew at every step: one made elsewhere and copied in here had its copy
+// wait for the stores that made it.
+void Figure::SetCircle(Vec2 center, float radius) {
+    count = 1;
+    only = Convex::Circle(center, radius);
+    bounds = only.Bounds();
+    many.reset();
+}
+
 void Figure::Set(std::span<const Convex> localPieces, const Affine& placement) {
     if (localPieces.empty()) return Clear();
     if (!many) many = std::make_unique<Many>();

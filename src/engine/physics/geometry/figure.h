@@ -16,6 +16,8 @@ public:
 
     void Clear();
     void Set(const Convex& piece);
+    // The same as Set(Convex::Circle(center, radius)), made in place.
+    void SetCircle(Vec2 center, float radius);
     // Many pieces, placed in the world by `placement`.
     void Set(std::span<const Convex> localPieces, const Affine& placement);
 
