@@ -60,10 +60,11 @@ Ref<Body> Collider::AttachedBody() const {
     return nullptr;
 }
 
+// The matrix is read an axis at a time, as it was written when it has just been worked out: read in longer pieces,
+// each read waited for every write that it spanned.
 Affine Collider::ShapePlacement() const {
-    Affine placement = Object().WorldMatrix();
-    placement.origin = placement.Point(offset);
-    return placement;
+    const Affine& matrix = Object().WorldMatrix();
+    return {matrix.xAxis, matrix.yAxis, matrix.zAxis, matrix.Point(offset)};
 }
 
 const Figure& Collider::CurrentFigure(Figure& spare) const {

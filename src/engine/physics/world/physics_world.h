@@ -24,9 +24,10 @@ public:
     // After the body was sent somewhere or given another kind.
     void Unsettle(const Body& body) { solver.Unsettle(body); }
 
-    // Changes are only noted as they happen; the next query or step catches up with them.
+    // Changes are only noted as they happen; the next query or step catches up with them. The note is made in place:
+    // one made beside the queue and copied in had the copy wait for the writes that made it.
     void Queue(Ticket ticket, const Collider& collider, const SceneObject& object) {
-        queue.push_back({ticket, &collider, &object});
+        queue.emplace_back(ticket, &collider, &object);
     }
     // Has the colliders of a tree look for their body again.
     static void RelinkColliders(const SceneObject& root);
