@@ -163,6 +163,19 @@ TEST_F(SceneTest, EachCopyOfATemplateTakesItsValuesWhereverTheyLie) {
     EXPECT_EQ(source.Get<Holder>()->held->level, 7);
 }
 
+// A field is found in each component of its class, the first time and later, within it or kept outside it.
+TEST_F(SceneTest, AFieldIsFoundInEachComponentOfItsClassWhereverItLies) {
+    const Ref<Recorder> first = MakeObjectWith<Recorder>(), second = MakeObjectWith<Recorder>();
+    const Ref<Holder> one = MakeObjectWith<Holder>(), other = MakeObjectWith<Holder>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(first->FindField("number").As<int>(), &first->number);
+        EXPECT_EQ(second->FindField("number").As<int>(), &second->number);
+        EXPECT_EQ(one->FindField("level").As<int>(), &one->held->level);
+        EXPECT_EQ(other->FindField("level").As<int>(), &other->held->level);
+        EXPECT_FALSE(first->FindField("level"));
+    }
+}
+
 TEST_F(SceneTest, ValidationNamesEachFault) {
     const Data tree = *Data::Parse(Node("A", R"({"number": "x", "partner": "Nobody", "typo": 1})"));
     EXPECT_THAT(Template::Validate(tree), ElementsAre("A: Recorder.number: expected a whole number",

@@ -1,6 +1,8 @@
 #include "engine/scene/component.h"
 
+#include <cstddef>
 #include <map>
+#include <unordered_map>
 
 #include "engine/base/log.h"
 #include "engine/scene/object_pool.h"
@@ -76,7 +78,31 @@ bool Component::HasMethod(std::string_view method) {
 }
 
 Field Component::FindField(std::string_view name) {
-    return Fields::FindField([this](Fields& f) { Bind(f); }, name);
+    // Each class's answers for the names asked of it: a field within the component's own bytes lies at the same place
+    // in every component of the class, and so does its absence, so that a clip's tracks find their fields in each new
+    // copy without binding it. A field that lies anywhere else is looked for again each time.
+    struct Known {
+        std::string name;
+        ptrdiff_t offset = 0;             // from the component
+        const FieldType* type = nullptr;  // none if the class has no such field
+    };
+    if (!componentType) return Fields::FindField([this](Fields& f) { Bind(f); }, name);
+    static auto& known = *new std::unordered_map<const ComponentType*, std::vector<Known>>;
+    auto* const self = reinterpret_cast<std::byte*>(this);
+    std::vector<Known>& answers = known[componentType];
+    for (const Known& answer : answers) {
+        if (answer.name == name) return answer.type ? Field{self + answer.offset, answer.type} : Field{};
+    }
+    const Field found = Fields::FindField([this](Fields& f) { Bind(f); }, name);
+    const auto start = reinterpret_cast<uintptr_t>(dynamic_cast<const void*>(this));
+    const auto at = reinterpret_cast<uintptr_t>(found.address);
+    if (!found) {
+        answers.push_back({std::string(name)});
+    } else if (at - start < componentType->size) {
+        answers.push_back(
+            {std::string(name), static_cast<ptrdiff_t>(at - reinterpret_cast<uintptr_t>(self)), found.type});
+    }
+    return found;
 }
 
 void Component::CallLater(float delay, std::function<void()> call) {
