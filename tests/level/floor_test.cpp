@@ -14,6 +14,7 @@
 #include "level/minimap/minimap_fullscreen.h"
 #include "level/minimap/minimap_section.h"
 #include "level/room/placed_room.h"
+#include "player/player.h"
 #include "relics/stores/relic_stand.h"
 #include "support/game_fixture.h"
 #include "ui/hud/clear_of_hud.h"
@@ -190,6 +191,36 @@ TEST_F(Floors, TheCornerMapStandsStillClearOfTheOnScreenButtons) {
         const Vec2 nearest(std::clamp(disc.center.x, shown->x, shown->Max().x),
                            std::clamp(disc.center.y, shown->y, shown->Max().y));
         EXPECT_GE(Distance(nearest, disc.center), disc.radius - 1) << "the map over a button";
+    }
+}
+
+// With a second player, whose panel hangs at the top right, the corner map stands below that panel. As the view jumps
+// with the players to another room, the map's frame, which hangs from the map's own camera, stood where the view had
+// stood until it was drawn, so the map reckoned its room beside a panel that it no longer met, and rose into the panel
+// for a frame.
+TEST_F(Floors, TheCornerMapStaysBelowAPartnersPanelAsTheViewJumps) {
+    Generate(1);
+    const Ref<Player> first = SpawnPlayer(Level::startPosition), second = SpawnPlayer(Level::startPosition);
+    const Ref<Minimap> map = Minimap::Instance();
+    const auto metPanels = [&] {
+        const std::optional<Rect> shown = map->ShownArea();
+        if (!shown) return 0;
+        const Rect area = Rect::FromCenter(shown->Center(), shown->Size() - Vec2(2, 2));
+        return static_cast<int>(
+            std::ranges::count_if(ClearOfHud::EdgeBoxes(), [&](const Rect& box) { return box.Overlaps(area); }));
+    };
+    for (const Vec2 to : {Level::exitPosition, Level::startPosition}) {
+        RunSeconds(1);
+        ASSERT_TRUE(map->IsActive());
+        ASSERT_EQ(metPanels(), 0) << "the map meets a panel as the players stand";
+        first->SetPosition(to);
+        second->SetPosition(to + Vec2(1, 0));
+        int frames = 0;
+        for (int frame = 0; frame < 10; ++frame) {
+            RunFrames(1);
+            frames += metPanels() > 0;
+        }
+        EXPECT_EQ(frames, 0) << "frames in which the map met a panel after the jump";
     }
 }
 

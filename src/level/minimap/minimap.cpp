@@ -194,6 +194,11 @@ void Minimap::Update() {
 void Minimap::LateUpdate() {
     if (const Ref<Camera> main = Camera::Main()) SetPosition(main->Position());
     if (!IsActive()) return;
+    // Its frame's canvas hangs from it and is fitted back onto the screen only as the interface is laid out for
+    // drawing: until then, after a move of the view, the frame stands off by as much as the view moved, and the map
+    // would be placed against panels that it stood beside there, as when the view jumps with the players to another
+    // room, where it rose for a frame into the panel that it stood below.
+    if (canvas) canvas->FitToScreen();
     // What its frame draws moves by fractions of a pixel from frame to frame, as its skulls pulse and go out, and the
     // place found moved with it: the map was placed anew, and its frame laid out again, in nearly every frame. It moves
     // once the place that clears the interface is half a pixel or more from where it stands.
