@@ -1,11 +1,13 @@
 #include <tuple>
 
+#include "attacks/thrown/thrown_item.h"
 #include "bosses/boss.h"
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_fixture.h"
@@ -17,6 +19,7 @@
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "player/skills/skill_state.h"
 #include "rooms/boss/boss_room.h"
 #include "support/game_fixture.h"
 #include "ui/hud/clear_of_hud.h"
@@ -642,6 +645,56 @@ TEST_F(BossHall, ShakesTakeNeitherThePlayerNorTheBossUnderTheInterface) {
     CameraController::ShakeCamera();
     bossAt += Vec2(0, 20);
     EXPECT_LE(hold(1.5f).x, 1) << "the player under the interface";
+}
+
+// A player who stands at the top of the screen, under the boss's bar, and leaps is drawn above its feet by as much as
+// the leap rises: the camera makes room for the whole leap as it begins, where it framed the feet alone and the leaping
+// player rose under the bar; and it moves once, not up and down with the arc.
+TEST_F(BossHall, APlayerWhoLeapsStaysClearOfTheBosssBar) {
+    const Vec2 bossAt = boss->stageCenter + Vec2(0, 1), playerAt = bossAt + Vec2(0, 6);
+    EXPECT_FALSE(RunUntil(
+        [&] {
+            boss->SetPosition(bossAt);
+            player->SetPosition(playerAt);
+            return false;
+        },
+        1.5f));
+    InputFeed::VirtualPad().SetButton(ControlType::LeftStickButton, true);
+    RunFrames(1);
+    InputFeed::VirtualPad().SetButton(ControlType::LeftStickButton, false);
+    const Ref<Player::SkillState> leap = player->GetSkill("UseEarthJump");
+    ASSERT_TRUE(leap);
+    player->AssignSkillSlot(3, "UseEarthJump");
+    leap->cooldownRef->Reset();
+    RunFrames(2);
+    InputFeed::VirtualPad().SetLeftStick({0, 1});
+    InputFeed::VirtualPad().SetButton(ControlType::Action2, true);
+    RunFrames(1);
+    InputFeed::VirtualPad().SetButton(ControlType::Action2, false);
+    InputFeed::VirtualPad().SetLeftStick({});
+    // The player's sprite as drawn.
+    const auto drawn = [&] {
+        const Rect sprite = player->spriteRenderer->Bounds();
+        const Ref<Camera> view = camera->Get<Camera>();
+        return Rect::FromCorners(view->WorldToScreen(sprite.Min()), view->WorldToScreen(sprite.Max()));
+    };
+    // Until it lands, whose slam shakes the view.
+    float most = 0, rose = 0, lastStep = 0;
+    int turns = 0;
+    const Ref<ThrownItem>& flight = player->throwScript;
+    for (int frame = 0; frame < 45 && !(flight->throwInitiated && flight->throwComplete); ++frame) {
+        boss->SetPosition(bossAt);
+        const float before = camera->Position().y;
+        RunFrames(1);
+        const float step = camera->Position().y - before;
+        if (std::abs(step) > 0.05f && std::abs(lastStep) > 0.05f && step * lastStep < 0) ++turns;
+        if (std::abs(step) > 0.05f) lastStep = step;
+        most = std::max(most, OffBy(drawn()));
+        rose = std::max(rose, player->spriteRenderer->Object().LocalPosition().y);
+    }
+    EXPECT_GT(rose, 2) << "the player did not leap";
+    EXPECT_LE(most, 1) << "the leaping player under the interface";
+    EXPECT_LE(turns, 1) << "the camera followed the leap up and down";
 }
 
 // What a part of the interface shows is asked in every frame: it follows the pictures below it as they come, as they

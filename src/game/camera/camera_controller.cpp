@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "attacks/thrown/thrown_item.h"
 #include "core/collisions.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
@@ -110,6 +111,16 @@ std::vector<Rect> FloorEdgesBelow(Vec2 feet, float left, float right) {
     return edges;
 }
 
+// A player's body as drawn: a leap raises its sprite above its feet, up to the leap's height; with `wholeLeap`, the
+// whole height that it rises to in the leap.
+Rect Lifted(Rect body, const Player& player, bool wholeLeap) {
+    const Ref<ThrownItem>& leap = player.throwScript;
+    if (!leap || !leap->throwInitiated || leap->throwComplete || !leap->spriteTrans) return body;
+    const float now = leap->spriteTrans->LocalPosition().y - leap->spriteStartPosition.y;
+    body.height += std::max(wholeLeap ? std::max(leap->calcThrowHeight, now) : now, 0.0f);
+    return body;
+}
+
 // The floor's edges below each player's feet, as they were last found while neither the feet, the view nor the walls
 // have changed since, to the bit: in a fight a player often stands, and the camera with it.
 class FloorEdgesSeen {
@@ -200,7 +211,7 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     const Clearing any{{Moves::Any(), Moves::Any()}, Moves::Any(), Moves::Any()};
     const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
     if (pixelsPerUnit <= 0) return any;
-    const CameraController::Bodies bodies = controller.BodiesOnScreen(framing);
+    const CameraController::Bodies bodies = controller.BodiesOnScreen(framing, true, true);
     const Vec2 middle = Screen::Size() / 2;
     const auto nearMiddle = [&](const Rect& body) {
         return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
@@ -515,7 +526,7 @@ void CameraController::KeepJoltOffWays(Vec2 before) {
     if (!off.Contains(Position()) && off.Contains(before)) SetPosition(before);
 }
 
-CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool comingWays) const {
+CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool comingWays, bool wholeLeaps) const {
     Bodies bodies;
     const Ref<Camera> camera = Get<Camera>();
     const Vec2 shift = (Position() - cameraAt) * camera->PixelsPerUnit();
@@ -533,7 +544,8 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
             bodies.players.push_back(drawn(Ghost::currentGhost->Position(), Ghost::shownArea));
             continue;
         }
-        bodies.players.push_back(drawn(player->cameraLockTransform->Position(), playerBody));
+        bodies.players.push_back(
+            drawn(player->cameraLockTransform->Position(), Lifted(playerBody, *player, wholeLeaps)));
         const float halfWidth = camera->size * camera->Aspect();
         for (const Rect& edge : floorEdgesSeen.Below(player->Position(), cameraAt.x, halfWidth))
             bodies.floorEdges.push_back(drawn(Vec2::Zero, edge));
@@ -721,7 +733,7 @@ void CameraController::LockP1AndP2() {
     // The view widens likewise for a teleporter or exit that comes up from the foot of the screen in the bar's column,
     // below both: with the one above near the screen's top, the camera could lower the view no faster than that one
     // walked, and the way rose through the bar at a walk; wider, the camera takes it up over the bar at a rush.
-    const Bodies seen = BodiesOnScreen(Position(), false);
+    const Bodies seen = BodiesOnScreen(Position(), false, true);
     std::vector<Rect> held = seen.players;
     if (held.size() == 2) {
         const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();

@@ -61,11 +61,13 @@ public:
     // that bound the stretch of floor under its feet, within a few steps down, with its doorways.
     // `waysAtEdge` are those that meet the screen with their middle off it, coming onto it or leaving, and `waysNear`
     // those off it that a move of the camera to keep something in sight could bring onto it. With `comingWays`, the
-    // places where a way is about to open count among the ways.
+    // places where a way is about to open count among the ways. A player in a leap is drawn above its feet; with
+    // `wholeLeaps`, its body reaches as high as the leap takes it, so that the camera moves once as it leaps rather
+    // than following it up and down.
     struct Bodies {
         std::vector<Rect> players, bosses, ways, floorEdges, waysAtEdge, waysNear;
     };
-    Bodies BodiesOnScreen(Vec2 cameraAt, bool comingWays = true) const;
+    Bodies BodiesOnScreen(Vec2 cameraAt, bool comingWays = true, bool wholeLeaps = false) const;
     // Whether a teleporter or exit at `place` is drawn clear of the interface with the camera where it stands: off
     // every part of it, on the screen or off it.
     bool WayClearAt(Vec2 place) const;
