@@ -283,36 +283,58 @@ TEST_F(Hud, TwoPlayersWhoPartAsFastAsADashStayClearOfTheInterface) {
 
 // Two players on one screen walk down towards a way below them in the column of the bar of arcana, the partner near
 // the top of the screen: the view widens so that the camera can take the way up over the bar at a rush, where it rose
-// through the bar no faster than the partner walked.
+// through the bar no faster than the partner walked. With an exit a few steps below the way, as a room's portal back
+// above the way on, the view widens for both as the first comes up, where it widened for the first alone and then held
+// it under the bar, since raising it would have brought the exit in under the bar's buttons, until the partner had
+// walked down far enough.
 TEST_F(Hud, AWayComingUpUnderTheBarWithTwoPlayersApartWidensTheView) {
+    const struct {
+        const char* name;
+        std::vector<Vec2> ways;
+        int under;
+    } cases[] = {
+        {"one way", {{-5, -14}}, 5},
+        {"a way above an exit", {{-5, -14}, {-1.5f, -18}}, 15},
+    };
     const Ref<Player> first = SpawnPlayer();
     InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
     const Ref<Player> second = &Party::Join(&partnerPad);
     const Ref<CameraController> camera = CameraController::Instance();
-    InputFeed::VirtualPad().SetLeftStick({0, -1});
-    RunFrames(2);
-    InputFeed::VirtualPad().SetLeftStick({});
-    first->SetPosition({0, -3});
-    second->SetPosition({0, 3.5f});
-    RunSeconds(1);
-    const Ref<SceneObject> way = SceneObject::Create("Way");
-    way->SetPosition({-5, -14});
-    ClearOfHud::MarkWay(*way->Add<BoxCollider>(), true);
-    int under = 0;
-    float widest = 0;
-    for (int frame = 0; frame < 90; ++frame) {
-        for (const Ref<Player>& player : {first, second}) player->SetPosition(player->Position() + Vec2(0, -0.15f));
-        RunFrames(1);
-        const std::vector<Rect> boxes = ClearOfHud::WayBoxes();
-        for (const Rect& drawn : camera->BodiesOnScreen(camera->Position(), false).ways) {
-            const Rect body = Grown(drawn, -1);
-            if (std::ranges::any_of(boxes, [&](const Rect& box) { return box.Overlaps(body); })) ++under;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        InputFeed::VirtualPad().SetLeftStick({0, -1});
+        RunFrames(2);
+        InputFeed::VirtualPad().SetLeftStick({});
+        first->SetPosition({0, -3});
+        second->SetPosition({0, 3.5f});
+        RunSeconds(2);
+        std::vector<Ref<SceneObject>> ways;
+        for (const Vec2 at : test.ways) {
+            ways.push_back(SceneObject::Create("Way"));
+            ways.back()->SetPosition(at);
+            ClearOfHud::MarkWay(*ways.back()->Add<BoxCollider>(), true);
         }
-        widest = std::max(widest, camera->Get<Camera>()->size / CameraController::originalCameraSize);
+        int under = 0;
+        float widest = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            for (const Ref<Player>& player : {first, second}) player->SetPosition(player->Position() + Vec2(0, -0.15f));
+            RunFrames(1);
+            const std::vector<Rect> boxes = ClearOfHud::WayBoxes();
+            const auto meets = [&](const Rect& drawn) {
+                const Rect body = Grown(drawn, -1);
+                return std::ranges::any_of(boxes, [&](const Rect& box) { return box.Overlaps(body); });
+            };
+            const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
+            if (std::ranges::any_of(bodies.ways, meets) || std::ranges::any_of(bodies.waysAtEdge, meets)) ++under;
+            widest = std::max(widest, camera->Get<Camera>()->size / CameraController::originalCameraSize);
+        }
+        for (const Ref<SceneObject>& way : ways) {
+            ClearOfHud::MarkWay(*way->Get<BoxCollider>(), false);
+            way->Destroy();
+        }
+        EXPECT_GT(widest, 1.05f) << "the view did not widen";
+        EXPECT_LE(under, test.under) << "frames of a way under the interface";
     }
-    ClearOfHud::MarkWay(*way->Get<BoxCollider>(), false);
-    EXPECT_GT(widest, 1.05f) << "the view did not widen";
-    EXPECT_LE(under, 5) << "frames of the way under the interface";
 }
 
 // The Fire boss's hall, which holds the camera's x, once the boss has come; the player cannot fall, and the keyboard

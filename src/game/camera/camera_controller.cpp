@@ -731,20 +731,31 @@ void CameraController::LockP1AndP2() {
         return;
     }
     // The view widens likewise for a teleporter or exit that comes up from the foot of the screen in the bar's column,
-    // below both: with the one above near the screen's top, the camera could lower the view no faster than that one
-    // walked, and the way rose through the bar at a walk; wider, the camera takes it up over the bar at a rush.
+    // below the one above: with that one near the screen's top, the camera could lower the view no faster than it
+    // walked, and the way rose through the bar at a walk; wider, the camera takes it up over the bar at a rush. It
+    // widens for those below such a way too, as far as raising it over the bar would bring them up, as an exit a few
+    // steps below a portal back: widened for the portal alone, the camera held it under the bar, since raising it
+    // would have brought the exit in under the bar's buttons.
     const Bodies seen = BodiesOnScreen(Position(), false, true);
     std::vector<Rect> held = seen.players;
     if (held.size() == 2) {
         const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
         const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
         const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-        const float lowest = std::min(held[0].y, held[1].y);
-        for (const auto* ways : {&seen.ways, &seen.waysAtEdge}) {
-            for (const Rect& way : *ways) {
-                const float floor = ClearOfHud::ClearMoves(way, boxes, discs, screen).second.low + way.y;
-                if (way.Max().y <= lowest && floor > screen.y + 1) held.push_back(way);
-            }
+        const float higher = std::max(held[0].y, held[1].y);
+        // Highest first, those below the screen's foot as far as the camera must rise to take one above over the bar.
+        std::vector<Rect> coming = seen.ways;
+        coming.insert(coming.end(), seen.waysAtEdge.begin(), seen.waysAtEdge.end());
+        std::ranges::copy_if(seen.waysNear, std::back_inserter(coming), [&](const Rect& way) {
+            return way.Max().y < screen.y && way.x < screen.Max().x && way.Max().x > screen.x;
+        });
+        std::ranges::sort(coming, std::ranges::greater{}, [](const Rect& way) { return way.Max().y; });
+        float ahead = 0;
+        for (const Rect& way : coming) {
+            const float floor = ClearOfHud::ClearMoves(way, boxes, discs, screen).second.low + way.y;
+            if (way.Max().y > higher || way.Max().y + ahead <= screen.y || floor <= screen.y + 1) continue;
+            held.push_back(way);
+            ahead = std::max(ahead, floor - way.y);
         }
     }
     const float wanted = GameController::PlayerIsDead()
