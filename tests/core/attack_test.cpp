@@ -247,6 +247,36 @@ TEST_F(HitBox, EasyModeSoftensEveryRecordButAPlayers) {
     EXPECT_EQ(record->attackInfoKey, "TestJab2");
 }
 
+// Hits share their history by key, so a copy's key must be its own record's, however that was changed since its key was
+// made: a copy keeps the key that it finds only when that is what it would make.
+TEST(AttackKeys, ACopyHasTheKeyOfItsCategoryIdAndLevel) {
+    const struct {
+        const char* change;
+        std::function<void(AttackInfo&)> make;
+        const char* key;
+    } changes[] = {
+        {"none", [](AttackInfo&) {}, "TestJab1"},
+        {"a level of two digits", [](AttackInfo& r) { r.skillLevel = 12; }, "TestJab12"},
+        {"back to one digit", [](AttackInfo& r) { r.skillLevel = 1; }, "TestJab1"},
+        {"a level below zero", [](AttackInfo& r) { r.skillLevel = -1; }, "TestJab-1"},
+        {"a shorter id", [](AttackInfo& r) { r.skillID = "Ja"; }, "TestJa-1"},
+        {"the same text split otherwise", [](AttackInfo& r) { r.skillCategory = "TestJ", r.skillID = "a"; },
+         "TestJa-1"},
+        {"a key written by hand", [](AttackInfo& r) { r.attackInfoKey = "TestJa-12"; }, "TestJa-1"},
+        {"an empty key", [](AttackInfo& r) { r.attackInfoKey.clear(); }, "TestJa-1"},
+    };
+    AttackInfo first;
+    first.skillCategory = "Test";
+    first.skillID = "Jab";
+    first.skillLevel = 1;
+    Shared<AttackInfo> record = first.Copy();
+    for (const auto& [change, make, key] : changes) {
+        make(*record);
+        record = record->Copy();
+        EXPECT_EQ(record->attackInfoKey, key) << change;
+    }
+}
+
 // A shot's hit box seeks the kinds that its record's targets name, read from the record at every step: they must follow
 // every change made to the names in place, through any copy that shares them, and a name given a kind afterwards.
 TEST(AttackTargets, TheirKindsFollowEachChangeToTheNames) {

@@ -116,6 +116,36 @@ TEST_F(SkillTable, MissingLevelsRepeatAndMissingFieldsDefault) {
     EXPECT_FALSE(StatManager::GetSkillData("NeverLoaded", "Bolt"));
 }
 
+// A field found once reads what its key reads, through the modifiers attached since, to whichever field they were.
+TEST_F(SkillTable, AFieldFoundOnceReadsAsItsKeyThroughEveryModifierAttachedSince) {
+    LoadSkills(R"({"ID": ["Bolt"], "damage": [10, 20], "cooldown": [4], "canHitStun": [true]})");
+    const auto bolt = StatManager::GetSkillData("Test", "Bolt");
+    const StatField damage(StatData::damageStr), cooldown(StatData::cdStr), stun(StatData::canStunStr);
+    const auto expectBoth = [&](int wantedDamage, float wantedCooldown, bool wantedStun, const char* after) {
+        EXPECT_EQ(bolt->GetValue<int>(damage, 2), wantedDamage) << after;
+        EXPECT_EQ(bolt->GetValue<int>(StatData::damageStr, 2), wantedDamage) << after;
+        EXPECT_EQ(bolt->AtLevel(2).Get<int>(damage), wantedDamage) << after;
+        EXPECT_EQ(bolt->GetValue<float>(cooldown), wantedCooldown) << after;
+        EXPECT_EQ(bolt->GetValue<bool>(stun), wantedStun) << after;
+        EXPECT_EQ(bolt->GetValue<bool>(StatData::canStunStr), wantedStun) << after;
+    };
+    expectBoth(20, 4, true, "no modifiers");
+    bolt->AddMod(StatData::cdStr, NumVarStatMod("quick", -0.5f, 10, VarStatModType::Multiplicative));
+    expectBoth(20, 2, true, "a modifier on one field");
+    bolt->AddMod(StatData::damageStr, NumVarStatMod("boost", 0.26f, 10, VarStatModType::Multiplicative));
+    expectBoth(26, 2, true, "one on another, once the first had been read");
+    bolt->AddMod(StatData::canStunStr, BoolVarStatMod("calm", false));
+    bolt->EnsureVarStatEntry("notAField");
+    expectBoth(26, 2, false, "a flag's, and an entry that is no field");
+    bolt->RemoveMod(StatData::damageStr, "boost");
+    expectBoth(20, 2, false, "one taken off");
+
+    ExpectError("Skills have no field \"damages\"");
+    EXPECT_EQ(bolt->GetValue<int>(StatField("damages")), 0);
+    ExpectError("Skills have no field \"damages\"");
+    EXPECT_EQ(bolt->AtLevel(2).Get<int>(StatField("damages")), 0);
+}
+
 TEST_F(SkillTable, AWrongCellIsNamedWithItsFileRowAndField) {
     for (const char* error : {"TestSkills.json: row 'Bolt', field 'damage': \"ten\" where a number belongs",
                               "row 'Bolt', field 'cooldown': an empty list",

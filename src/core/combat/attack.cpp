@@ -56,7 +56,7 @@ void Attack::Bind(Fields& f) {
 void Attack::Awake() {
     collider = Get<Collider>();
     const SceneObject& owner = Object().Parent() ? *Object().Parent() : Object();
-    attackerName = Format("{}{}", owner.Name(), owner.InstanceId());
+    attackerName = owner.Name() + std::to_string(owner.InstanceId());
 }
 
 void Attack::OnDestroy() {

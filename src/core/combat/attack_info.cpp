@@ -1,5 +1,7 @@
 #include "core/combat/attack_info.h"
 
+#include <tuple>
+
 #include "core/combat/combat_hooks.h"
 #include "core/core.h"
 #include "engine/physics/collider_kinds.h"
@@ -28,8 +30,20 @@ void Swap(AttackInfo::TargetNames& names, std::string_view from, std::string_vie
     if (names.RemoveFirst(from)) names.Add(to);
 }
 
+// Category, id and level run together. Each record made and each copy has one, so it is put together in place.
 std::string KeyOf(const AttackInfo& info) {
-    return Format("{}{}{}", info.skillCategory, info.skillID, info.skillLevel);
+    const std::string level = std::to_string(info.skillLevel);
+    std::string key;
+    key.reserve(info.skillCategory.size() + info.skillID.size() + level.size());
+    key.append(info.skillCategory).append(info.skillID).append(level);
+    return key;
+}
+
+// Whether the key is what KeyOf would make of the record, as a copy of a record mostly finds its own.
+bool IsKeyOf(std::string_view key, const AttackInfo& info) {
+    const std::string_view category = info.skillCategory, id = info.skillID;
+    return key.starts_with(category) && key.substr(category.size()).starts_with(id) &&
+           key.substr(category.size() + id.size()) == std::to_string(info.skillLevel);
 }
 
 // Easy mode softens every hit that is not a player's.
@@ -38,47 +52,69 @@ int ScaleEnemyDamage(int damage) {
     return factor == 1 ? damage : Math::CeilToInt(factor * static_cast<float>(damage));
 }
 
+// A field of the record that comes from the tables, with the field that it comes from.
+template <class T>
+struct TableField {
+    T AttackInfo::*member;
+    StatField field;
+};
+
+template <class T>
+TableField(T AttackInfo::*, StatField) -> TableField<T>;
+
+// In the order in which they are read.
+const auto& TableFields() {
+    using S = StatData;
+    using A = AttackInfo;
+    static const std::tuple fields{
+        TableField{&A::skillID, StatField(S::idStr)},
+        TableField{&A::elementType, StatField(S::eleStr)},
+        TableField{&A::subElementType, StatField(S::subEleStr)},
+        TableField{&A::showDamageNumber, StatField(S::showNumStr)},
+        TableField{&A::showDamageEffect, StatField(S::showEffStr)},
+        TableField{&A::shakeCamera, StatField(S::shakeCamStr)},
+        TableField{&A::sameTargetImmunityTime, StatField(S::sameTrgStr)},
+        TableField{&A::sameAttackImmunityTime, StatField(S::sameAtkStr)},
+        TableField{&A::canHitStun, StatField(S::canStunStr)},
+        TableField{&A::hitStunDurationModifier, StatField(S::stunDurStr)},
+        TableField{&A::knockbackMultiplier, StatField(S::kbMultiStr)},
+        TableField{&A::knockbackOverwrite, StatField(S::kbOverStr)},
+        TableField{&A::damage, StatField(S::damageStr)},
+        TableField{&A::critHitChance, StatField(S::critChStr)},
+        TableField{&A::critDmgModifier, StatField(S::critDmgStr)},
+        TableField{&A::isStatusEffect, StatField(S::isStatStr)},
+        TableField{&A::chaosChance, StatField(S::chaosChStr)},
+        TableField{&A::chaosLevel, StatField(S::chaosLvStr)},
+        TableField{&A::burnChance, StatField(S::burnChStr)},
+        TableField{&A::burnLevel, StatField(S::burnLvStr)},
+        TableField{&A::slowChance, StatField(S::slowChStr)},
+        TableField{&A::slowLevel, StatField(S::slowLvStr)},
+        TableField{&A::poisonChance, StatField(S::psnChStr)},
+        TableField{&A::poisonLevel, StatField(S::psnLvStr)},
+        TableField{&A::shockChance, StatField(S::shockChStr)},
+        TableField{&A::shockLevel, StatField(S::shockLvStr)},
+        TableField{&A::freezeChance, StatField(S::frzChStr)},
+        TableField{&A::freezeDuration, StatField(S::frzDurStr)},
+        TableField{&A::rootChance, StatField(S::rootChStr)},
+        TableField{&A::rootDuration, StatField(S::rootDurStr)},
+        TableField{&A::odDmgModifier, StatField(S::odDmgStr)},
+        TableField{&A::odProgMultiplier, StatField(S::odProgStr)},
+        TableField{&A::odSingleIncrease, StatField(S::odSingleStr)},
+    };
+    return fields;
+}
+
 void ReadTableValues(AttackInfo& info, StatData& data, int level) {
-    const auto read = [&]<class T>(T& field, std::string_view key) {
+    const StatData::Level values = data.AtLevel(level);
+    const auto read = [&]<class T>(const TableField<T>& entry) {
+        T& value = info.*entry.member;
         if constexpr (std::is_same_v<T, ElementType>) {
-            field = Globals::StrToElement(data.GetValue<std::string>(key, level));
+            value = Globals::StrToElement(values.Get<std::string>(entry.field));
         } else {
-            field = data.GetValue<T>(key, level);
+            value = values.Get<T>(entry.field);
         }
     };
-    read(info.skillID, StatData::idStr);
-    read(info.elementType, StatData::eleStr);
-    read(info.subElementType, StatData::subEleStr);
-    read(info.showDamageNumber, StatData::showNumStr);
-    read(info.showDamageEffect, StatData::showEffStr);
-    read(info.shakeCamera, StatData::shakeCamStr);
-    read(info.sameTargetImmunityTime, StatData::sameTrgStr);
-    read(info.sameAttackImmunityTime, StatData::sameAtkStr);
-    read(info.canHitStun, StatData::canStunStr);
-    read(info.hitStunDurationModifier, StatData::stunDurStr);
-    read(info.knockbackMultiplier, StatData::kbMultiStr);
-    read(info.knockbackOverwrite, StatData::kbOverStr);
-    read(info.damage, StatData::damageStr);
-    read(info.critHitChance, StatData::critChStr);
-    read(info.critDmgModifier, StatData::critDmgStr);
-    read(info.isStatusEffect, StatData::isStatStr);
-    read(info.chaosChance, StatData::chaosChStr);
-    read(info.chaosLevel, StatData::chaosLvStr);
-    read(info.burnChance, StatData::burnChStr);
-    read(info.burnLevel, StatData::burnLvStr);
-    read(info.slowChance, StatData::slowChStr);
-    read(info.slowLevel, StatData::slowLvStr);
-    read(info.poisonChance, StatData::psnChStr);
-    read(info.poisonLevel, StatData::psnLvStr);
-    read(info.shockChance, StatData::shockChStr);
-    read(info.shockLevel, StatData::shockLvStr);
-    read(info.freezeChance, StatData::frzChStr);
-    read(info.freezeDuration, StatData::frzDurStr);
-    read(info.rootChance, StatData::rootChStr);
-    read(info.rootDuration, StatData::rootDurStr);
-    read(info.odDmgModifier, StatData::odDmgStr);
-    read(info.odProgMultiplier, StatData::odProgStr);
-    read(info.odSingleIncrease, StatData::odSingleStr);
+    std::apply([&](const auto&... entries) { (read(entries), ...); }, TableFields());
 }
 
 }  // namespace
@@ -152,6 +188,6 @@ void AttackInfo::SetFloorTargets(TargetNames& names) {
 
 Shared<AttackInfo> AttackInfo::Copy() const {
     const auto copy = Shared<AttackInfo>::Make(*this);
-    copy->attackInfoKey = KeyOf(*this);
+    if (!IsKeyOf(copy->attackInfoKey, *this)) copy->attackInfoKey = KeyOf(*this);
     return copy;
 }

@@ -35,6 +35,12 @@ T ThroughModifiers(VarStat<T>* stat, T value) {
     return stat->CurrentValue();
 }
 
+template <class T>
+T NoSuchField(std::string_view fieldName) {
+    Log::Error("Skills have no field \"{}\"", fieldName);
+    return {};
+}
+
 // A stat without modifiers would still raise a negative table value to its floor.
 template <class Stat>
 Stat* IfModified(Stat* stat) {
@@ -63,21 +69,57 @@ size_t StatData::LevelIndex(int level) {
     return static_cast<size_t>(std::clamp(level < 0 ? currentLevel : level, 1, SkillStats::maxSkillLevel) - 1);
 }
 
+const StatData::FieldStats& StatData::StatsOf(int index) {
+    static const FieldStats none;
+    const size_t entries = numVarStatDict.size() + boolVarStatDict.size();
+    if (entries == 0) return none;
+    if (entries != statsFound) {
+        fieldStats.assign(statDict.size(), {});
+        for (auto& [key, stat] : numVarStatDict) {
+            if (const int field = SkillStats::FieldIndex(key); field >= 0)
+                fieldStats[static_cast<size_t>(field)].number = &stat;
+        }
+        for (auto& [key, stat] : boolVarStatDict) {
+            if (const int field = SkillStats::FieldIndex(key); field >= 0)
+                fieldStats[static_cast<size_t>(field)].flag = &stat;
+        }
+        statsFound = entries;
+    }
+    return fieldStats[static_cast<size_t>(index)];
+}
+
+template <class T>
+T StatData::ReadAt(int index, size_t level) {
+    T value = Convert<T>(statDict[static_cast<size_t>(index)][level]);
+    if constexpr (std::is_same_v<T, std::string>) {
+        return value;
+    } else {
+        if (numVarStatDict.empty() && boolVarStatDict.empty()) return value;
+        if constexpr (std::is_same_v<T, bool>) {
+            return ThroughModifiers(IfModified(StatsOf(index).flag), value);
+        } else if constexpr (std::is_same_v<T, float>) {
+            return ThroughModifiers(IfModified(StatsOf(index).number), value);
+        } else {
+            SyncedNumVarStat* stat = IfModified(StatsOf(index).number);
+            return stat ? Math::CeilToInt(ThroughModifiers(stat, static_cast<float>(value))) : value;
+        }
+    }
+}
+
 template <class T>
 T StatData::GetValue(std::string_view fieldName, int level) {
-    const SkillStats::Levels* levels = FindField(fieldName);
-    if (!levels) return {};
-    T value = Convert<T>((*levels)[LevelIndex(level)]);
-    if constexpr (std::is_same_v<T, bool>) {
-        return ThroughModifiers(IfModified(boolVarStatDict.Find(fieldName)), value);
-    } else if constexpr (std::is_same_v<T, float>) {
-        return ThroughModifiers(IfModified(numVarStatDict.Find(fieldName)), value);
-    } else if constexpr (std::is_same_v<T, int>) {
-        SyncedNumVarStat* stat = IfModified(numVarStatDict.Find(fieldName));
-        return stat ? Math::CeilToInt(ThroughModifiers(stat, static_cast<float>(value))) : value;
-    } else {
-        return value;
-    }
+    const int index = SkillStats::FieldIndex(fieldName);
+    return index >= 0 ? ReadAt<T>(index, LevelIndex(level)) : NoSuchField<T>(fieldName);
+}
+
+template <class T>
+T StatData::GetValue(const StatField& field, int level) {
+    return field.index >= 0 ? ReadAt<T>(field.index, LevelIndex(level)) : NoSuchField<T>(field.key);
+}
+
+template <class T>
+T StatData::Level::Read(const StatField& field) const {
+    return field.index >= 0 ? data.ReadAt<T>(field.index, index) : NoSuchField<T>(field.key);
 }
 
 template <class T>
@@ -95,6 +137,14 @@ template bool StatData::GetValue(std::string_view, int);
 template int StatData::GetValue(std::string_view, int);
 template float StatData::GetValue(std::string_view, int);
 template std::string StatData::GetValue(std::string_view, int);
+template bool StatData::GetValue(const StatField&, int);
+template int StatData::GetValue(const StatField&, int);
+template float StatData::GetValue(const StatField&, int);
+template std::string StatData::GetValue(const StatField&, int);
+template bool StatData::Level::Read(const StatField&) const;
+template int StatData::Level::Read(const StatField&) const;
+template float StatData::Level::Read(const StatField&) const;
+template std::string StatData::Level::Read(const StatField&) const;
 template void StatData::SetValue(std::string_view, int, int);
 template void StatData::SetValue(std::string_view, float, int);
 

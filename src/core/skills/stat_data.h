@@ -40,6 +40,21 @@ struct SkillStats {
     std::vector<std::string> targetNames;
 };
 
+// A field of the skill files, found once by its key. What reads the same fields of many records, as a hit record is
+// read field by field for each shot made, names them by these, and so looks for neither the field nor its modifiers by
+// text.
+class StatField {
+public:
+    explicit StatField(std::string_view key) : key(key), index(SkillStats::FieldIndex(key)) {}
+    std::string_view Key() const { return key; }
+
+private:
+    friend class StatData;
+
+    std::string_view key;
+    int index;  // -1 for a key that is no field.
+};
+
 // The numbers of one skill for one category of users, and the modifiers that have been put on them. A field's modifiers
 // apply at all its levels.
 //
@@ -96,6 +111,36 @@ public:
     // negative one means `currentLevel`. A modified int is rounded up. An unknown key is a logged error.
     template <class T>
     T GetValue(std::string_view fieldName, int level = -1);
+    template <class T>
+    T GetValue(const StatField& field, int level = -1);
+
+    // The fields of one level, for reading many in a row as a hit record does: the level is worked out once.
+    class Level {
+    public:
+        // As GetValue. Most fields hold a value of the type that they are read as, and most records have no modifiers:
+        // such a value is taken as it is.
+        template <class T>
+        T Get(const StatField& field) const {
+            if constexpr (!std::is_same_v<T, std::string>) {
+                if (field.index >= 0 && data.numVarStatDict.empty() && data.boolVarStatDict.empty()) {
+                    const SkillStats::Value& value = data.statDict[static_cast<size_t>(field.index)][index];
+                    if (const T* plain = std::get_if<T>(&value)) return *plain;
+                }
+            }
+            return Read<T>(field);
+        }
+
+    private:
+        friend class StatData;
+        Level(StatData& data, size_t index) : data(data), index(index) {}
+        template <class T>
+        T Read(const StatField& field) const;
+
+        StatData& data;
+        size_t index;
+    };
+    Level AtLevel(int level = -1) { return {*this, LevelIndex(level)}; }
+
     // Changes the table value at one level, for T = int or float. Written as the other of the two types than the
     // field's own, it becomes the value at every level.
     template <class T>
@@ -121,13 +166,26 @@ public:
     int currentLevel = 0;
     // The colliders that the skill may hit. Hit records built from here on take a copy.
     std::vector<std::string> targetNames;
-    // What carries each field's modifiers; made when the first one is attached.
+    // What carries each field's modifiers; made when the first one is attached. An entry is never taken out.
     OrderedMap<std::string, SyncedNumVarStat> numVarStatDict;
     OrderedMap<std::string, BoolVarStat> boolVarStatDict;
 
 private:
+    // The stats of a field's modifiers, where the dictionaries have them.
+    struct FieldStats {
+        SyncedNumVarStat* number = nullptr;
+        BoolVarStat* flag = nullptr;
+    };
+
+    // A field that is known to be one, at a level's place.
+    template <class T>
+    T ReadAt(int index, size_t level);
     SkillStats::Levels* FindField(std::string_view fieldName);
     size_t LevelIndex(int level);
+    // Found again from the dictionaries whenever they have gained entries since.
+    const FieldStats& StatsOf(int index);
 
     std::vector<SkillStats::Levels> statDict;
+    std::vector<FieldStats> fieldStats;
+    size_t statsFound = 0;  // How many entries the dictionaries had when `fieldStats` was filled.
 };
