@@ -1,5 +1,7 @@
 #include "core/skills/stat_manager.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/assets/asset_lookup.h"
@@ -13,9 +15,42 @@ namespace {
 
 using Records = OrderedMap<std::string, Shared<StatData>>;
 
+// The answers given last, as most records are asked for again soon: every shot that a foe looses arms its hit box with
+// its skill by name, and reads its damage by the same names again. Loading any table forgets them.
+class Answers {
+public:
+    const Shared<StatData>* Find(std::string_view statID, std::string_view category, std::string_view skillID) const {
+        for (size_t i = 0; i < kept; ++i) {
+            const Answer& answer = answers[(next + answers.size() - 1 - i) % answers.size()];
+            if (answer.skillID == skillID && answer.category == category && answer.statID == statID)
+                return &answer.record;
+        }
+        return nullptr;
+    }
+    const Shared<StatData>& Note(std::string_view statID, std::string_view category, std::string_view skillID,
+                                 Shared<StatData> record) {
+        Answer& answer = answers[next];
+        answer = {std::string(statID), std::string(category), std::string(skillID), std::move(record)};
+        next = (next + 1) % answers.size();
+        kept = std::min(kept + 1, answers.size());
+        return answer.record;
+    }
+    void Forget() { *this = Answers(); }
+
+private:
+    struct Answer {
+        std::string statID, category, skillID;
+        Shared<StatData> record;
+    };
+
+    std::array<Answer, 8> answers;
+    size_t next = 0, kept = 0;
+};
+
 struct Tables {
     OrderedMap<std::string, OrderedMap<std::string, Records>> data;  // by table, then category
     Records globalSkillData;                                         // of each id, the record loaded last
+    Answers answers;
 };
 
 Tables& Loaded() {
@@ -96,6 +131,7 @@ void StatManager::LoadEnemySkills(std::string_view categoryModifier) {
 void StatManager::LoadData(std::string_view assetPath, std::string_view statID, std::string_view category,
                            std::string_view categoryModifier) {
     const std::string fullCategory = Format("{}{}", category, categoryModifier);
+    Loaded().answers.Forget();
     Records& records = Loaded().data[std::string(statID)][fullCategory];
     records.clear();
 
@@ -119,11 +155,12 @@ Shared<StatData> StatManager::GetSkillData(std::string_view category, std::strin
 
 Shared<StatData> StatManager::GetStatData(std::string_view statID, std::string_view category,
                                           std::string_view skillID) {
+    Answers& answers = Loaded().answers;
+    if (const Shared<StatData>* known = answers.Find(statID, category, skillID)) return *known;
     const Records* records = FindCategory(statID, category);
-    if (!records) return nullptr;
-    const Shared<StatData>* record = records->Find(skillID);
-    if (!record) record = Loaded().globalSkillData.Find(skillID);
-    return record ? *record : nullptr;
+    const Shared<StatData>* record = records ? records->Find(skillID) : nullptr;
+    if (records && !record) record = Loaded().globalSkillData.Find(skillID);
+    return answers.Note(statID, category, skillID, record ? *record : nullptr);
 }
 
 std::vector<Shared<StatData>> StatManager::GetAllStatData(std::string_view statID, std::string_view fullCategoryStr) {
