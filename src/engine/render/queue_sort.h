@@ -101,18 +101,24 @@ void QueueSort<Item>::Sort(std::vector<Item>& items) {
     FewValues<mostDepths> depths;
     std::array<Layer, mostLayers> layers;
     slots.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Item& item = items[i];
-        const uint8_t slot = slots[i] = layerValues.Slot(static_cast<uint32_t>(item.order >> 32));
+    // A run of one layer is taken in one go, its spans kept aside until it ends.
+    for (size_t i = 0, end = 0; i < count; i = end) {
+        const auto layerValue = static_cast<uint32_t>(items[i].order >> 32);
+        const uint8_t slot = layerValues.Slot(layerValue);
         Layer& layer = layers[slot];
-        layer.leastOrder = std::min(layer.leastOrder, OrderOf(item));
-        layer.mostOrder = std::max(layer.mostOrder, OrderOf(item));
-        layer.leastDepth = std::min(layer.leastDepth, DepthOf(item));
-        layer.mostDepth = std::max(layer.mostDepth, DepthOf(item));
-        layer.leastAge = std::min(layer.leastAge, AgeOf(item));
-        layer.mostAge = std::max(layer.mostAge, AgeOf(item));
-        ++layer.count;
-        depths.Slot(DepthOf(item));
+        uint32_t leastOrder = layer.leastOrder, mostOrder = layer.mostOrder, leastDepth = layer.leastDepth,
+                 mostDepth = layer.mostDepth, leastAge = layer.leastAge, mostAge = layer.mostAge;
+        for (end = i; end < count && static_cast<uint32_t>(items[end].order >> 32) == layerValue; ++end) {
+            const Item& item = items[end];
+            slots[end] = slot;
+            leastOrder = std::min(leastOrder, OrderOf(item)), mostOrder = std::max(mostOrder, OrderOf(item));
+            leastDepth = std::min(leastDepth, DepthOf(item)), mostDepth = std::max(mostDepth, DepthOf(item));
+            leastAge = std::min(leastAge, AgeOf(item)), mostAge = std::max(mostAge, AgeOf(item));
+            depths.Slot(DepthOf(item));
+        }
+        layer.leastOrder = leastOrder, layer.mostOrder = mostOrder, layer.leastDepth = leastDepth;
+        layer.mostDepth = mostDepth, layer.leastAge = leastAge, layer.mostAge = mostAge;
+        layer.count += end - i;
     }
     if (layerValues.tooMany) return std::sort(items.begin(), items.end(), Before);
 
