@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/scene/object_pool.h"
@@ -20,25 +21,33 @@ struct Slot {
     size_t size;
 };
 
-TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
-    if (!ObjectPool::Pools()) GTEST_SKIP() << "the sanitizer's build gives each object memory of its own";
-    const size_t blocksBefore = ObjectPool::BlocksHeld(), inUseBefore = ObjectPool::SlotsInUse();
+std::vector<Slot> AllocateMany(std::initializer_list<size_t> sizes, int rounds) {
     std::vector<Slot> slots;
-    for (int round = 0; round < 2000; ++round) {
-        for (const size_t size : {8, 24, 64, 200, 320, 728, 1024}) slots.push_back({ObjectPool::Allocate(size), size});
+    for (int round = 0; round < rounds; ++round) {
+        for (const size_t size : sizes) slots.push_back({ObjectPool::Allocate(size), size});
     }
-    EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore + slots.size());
-    std::vector<Slot> sorted = slots;
-    std::sort(sorted.begin(), sorted.end(), [](const Slot& a, const Slot& b) { return a.memory < b.memory; });
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        const auto address = reinterpret_cast<uintptr_t>(sorted[i].memory);
+    return slots;
+}
+
+void ExpectApartAndAligned(std::vector<Slot> slots) {
+    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.memory < b.memory; });
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const auto address = reinterpret_cast<uintptr_t>(slots[i].memory);
         // A large slot starts on a cache line whatever its size.
-        EXPECT_EQ(address % (sorted[i].size % 64 == 0 || sorted[i].size >= 512 ? 64 : 16), 0u) << sorted[i].size;
-        if (i + 1 < sorted.size())
-            ASSERT_LE(address + sorted[i].size, reinterpret_cast<uintptr_t>(sorted[i + 1].memory)) << "slots overlap";
+        EXPECT_EQ(address % (slots[i].size % 64 == 0 || slots[i].size >= 512 ? 64 : 16), 0u) << slots[i].size;
+        if (i + 1 < slots.size())
+            ASSERT_LE(address + slots[i].size, reinterpret_cast<uintptr_t>(slots[i + 1].memory)) << "slots overlap";
     }
     // Writing every byte of every slot must not disturb the pool.
     for (const Slot& slot : slots) std::fill_n(static_cast<char*>(slot.memory), slot.size, '\xab');
+}
+
+TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
+    if (!ObjectPool::Pools()) GTEST_SKIP() << "the sanitizer's build gives each object memory of its own";
+    const size_t blocksBefore = ObjectPool::BlocksHeld(), inUseBefore = ObjectPool::SlotsInUse();
+    std::vector<Slot> slots = AllocateMany({8, 24, 64, 200, 320, 728, 1024}, 2000);
+    EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore + slots.size());
+    ExpectApartAndAligned(slots);
 
     void* const reused = slots[700].memory;
     ObjectPool::Free(reused, slots[700].size);
@@ -48,6 +57,16 @@ TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
     EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore);
     // What stays is at most one empty block of each size, for the next that is made.
     EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 7);
+
+    // Blocks are cut from regions of 64 each, and the regions emptied go back but for one: of one size, over several
+    // regions and back, twice, each time from blocks that are whole and given to no one else.
+    for (int round = 0; round < 2; ++round) {
+        slots = AllocateMany({1024}, 31 * 64 * 4);
+        ExpectApartAndAligned(slots);
+        for (const Slot& slot : slots) ObjectPool::Free(slot.memory, slot.size);
+        EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore);
+        EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 7);
+    }
 
     // Larger sizes are the heap's.
     void* const large = ObjectPool::Allocate(ObjectPool::largest + 1);

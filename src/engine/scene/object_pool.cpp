@@ -1,10 +1,16 @@
 #include "engine/scene/object_pool.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -44,6 +50,84 @@ struct Block {
 };
 static_assert(sizeof(Block) <= headerSize);
 
+// Blocks are cut from regions of 2 MiB, the size of the processor's large pages, which the system is asked to back
+// with such pages where it can. A crowded fight walks thousands of objects and components over hundreds of blocks in
+// every frame, many more small pages than the processor keeps the addresses of, so that a walk from one object to the
+// next would often wait for the page's address as well; one large page holds the addresses of 64 blocks. A region
+// whose blocks are all free goes back to the system, but for the last one emptied, which is kept for the next blocks.
+class Regions {
+public:
+    static constexpr size_t regionSize = 2 * 1024 * 1024, blocksInRegion = regionSize / blockSize;
+    static_assert(blocksInRegion == 64, "a region's free blocks are the bits of one word");
+
+    void* TakeBlock() {
+        size_t index = 0;
+        while (index < regions.size() && regions[index].free == 0) ++index;
+        if (index == regions.size()) regions.push_back(Map());
+        if (index == spare) spare = none;
+        Region& region = regions[index];
+        const int block = std::countr_zero(region.free);
+        region.free &= region.free - 1;
+        return region.base + static_cast<size_t>(block) * blockSize;
+    }
+
+    void GiveBack(void* block) {
+        const auto address = reinterpret_cast<uintptr_t>(block);
+        const uintptr_t base = address & ~(regionSize - 1);
+        size_t index = 0;
+        while (reinterpret_cast<uintptr_t>(regions[index].base) != base) ++index;
+        Region& region = regions[index];
+        region.free |= uint64_t{1} << ((address - base) / blockSize);
+        if (region.free != ~uint64_t{0}) return;
+        // One empty region is kept; the one kept before goes.
+        if (spare != none) {
+            Unmap(regions[spare].base);
+            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(spare));
+            if (spare < index) --index;
+        }
+        spare = index;
+    }
+
+private:
+    struct Region {
+        char* base;
+        uint64_t free = ~uint64_t{0};  // A bit for each block.
+    };
+
+    static Region Map() {
+#if defined(__linux__)
+        // Twice the size, so that a whole region on a boundary of its own size lies within; the rest is let go.
+        void* const mapped = mmap(nullptr, 2 * regionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        const auto start = reinterpret_cast<uintptr_t>(mapped);
+        const uintptr_t aligned = (start + regionSize - 1) & ~(regionSize - 1);
+        if (aligned > start) munmap(mapped, aligned - start);
+        if (const uintptr_t after = start + 2 * regionSize - (aligned + regionSize); after > 0)
+            munmap(reinterpret_cast<void*>(aligned + regionSize), after);
+#if defined(MADV_HUGEPAGE)
+        madvise(reinterpret_cast<void*>(aligned), regionSize, MADV_HUGEPAGE);
+#endif
+        return {reinterpret_cast<char*>(aligned)};
+#else
+        void* const memory = std::aligned_alloc(regionSize, regionSize);
+        if (!memory) throw std::bad_alloc();
+        return {static_cast<char*>(memory)};
+#endif
+    }
+
+    static void Unmap(char* base) {
+#if defined(__linux__)
+        munmap(base, regionSize);
+#else
+        std::free(base);
+#endif
+    }
+
+    static constexpr size_t none = SIZE_MAX;
+    std::vector<Region> regions;
+    size_t spare = none;  // The empty region kept.
+};
+
 struct Size {
     Block* roomy = nullptr;
     size_t slot = 0;
@@ -51,6 +135,7 @@ struct Size {
 
 struct Pool {
     std::array<Size, sizeCount> sizes;
+    Regions regions;
     size_t blocks = 0, slotsInUse = 0;
 
     Pool() {
@@ -77,8 +162,7 @@ struct Pool {
     }
 
     Block& NewBlock(Size& size) {
-        void* memory = std::aligned_alloc(blockSize, blockSize);
-        if (!memory) throw std::bad_alloc();
+        void* memory = regions.TakeBlock();
         ++blocks;
         auto* block = new (memory) Block{};
         block->fresh = static_cast<char*>(memory) + headerSize;
@@ -130,7 +214,7 @@ void ObjectPool::Free(void* memory, size_t size) {
     if (block.inUse == 0 && (kind.roomy != &block || block.next)) {
         Pool::Unlink(kind, block);
         block.~Block();
-        std::free(&block);
+        pool.regions.GiveBack(&block);
         --pool.blocks;
     }
 }
