@@ -3,6 +3,7 @@
 #include "engine/render/light.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
 #include "fx/cards/card.h"
 #include "fx/fx.h"
 #include "fx/markers/pixel_digits.h"
@@ -96,6 +97,8 @@ TEST_F(Effects, NumbersOfOneFrameTargetAndColourAddUp) {
     const auto show = [](const char* text, Color color, SceneObject* target) {
         OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, color, Color::Black, {}, target);
     };
+    // A blow that shows nothing neither shows nor keeps the next from showing.
+    show("", Color::White, first);
     show("10", Color::White, first);
     show("Evade", Color::White, second);
     show("+15", Color::White, first);
@@ -268,6 +271,66 @@ TEST_F(Effects, NumbersPassBehindThePlayersAndShowOnABoss) {
         EXPECT_GT(drawnAt(*part), ringOf(*boss));
         EXPECT_GT(drawnAt(*part), ringOf(*player)) << "the boss has come in front of the player";
     }
+}
+
+// A number over a foe that stands just behind a boss lies on her: it shows on her, at her depth, as her own numbers do,
+// still beneath a player in front of her; one over a foe that stands clear of her passes behind every figure.
+TEST_F(Effects, ANumberOverAFoeThatLiesOnABossShowsOnHer) {
+    const Ref<Entity> player = SpawnDummy({0, -2}), boss = SpawnDummy(), behind = SpawnDummy({0.2f, 0.4f}),
+                      clear = SpawnDummy({8, 0});
+    for (const Ref<Entity>& figure : {player, boss})
+        figure->spriteRenderer->sprite = Sprite::Find("Characters/Player/Idle/0");
+    FigureRing::Around(*player, FigureRing::Kind::Player);
+    FigureRing::Around(*boss, FigureRing::Kind::Boss);
+    player->spriteRenderer->SetSortingOrder(10);
+    boss->spriteRenderer->SetSortingOrder(5);
+    OverheadNumberPool::DisplayOverheadNumber("41", {-1, 0}, Color::White, Color::Black, {}, &behind->Object());
+    OverheadNumberPool::DisplayOverheadNumber("42", {-1, 0}, Color::White, Color::Black, {}, &clear->Object());
+    RunFrames(1);
+    const auto digitsOf = [](std::string_view text) {
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>())
+            if (number->Text() == text) return number->Object().Find("Pop/Damage")->Get<PixelDigits>()->SortingOrder();
+        ADD_FAILURE() << text << " is not shown";
+        return 0;
+    };
+    ASSERT_TRUE(FigureRing::BossOver(Rect::FromCenter(boss->Position() + Vec2(0, 1), Vec2::One)));
+    EXPECT_GT(digitsOf("41"), FigureRing::Of(*boss)->SortingOrder()) << "hidden by her";
+    EXPECT_LT(digitsOf("41"), FigureRing::Of(*player)->SortingOrder());
+    EXPECT_LT(digitsOf("42"), FigureRing::Of(*boss)->SortingOrder());
+}
+
+// A word, such as the "Blocked" of a player's guard, is drawn in the font above the world, so it shows faint while it
+// lies over a player, its own as it pops up from behind it or another that walks under it, and whole once clear.
+TEST_F(Effects, AWordShowsFaintOverAPlayer) {
+    const Ref<Entity> player = SpawnDummy(), foe = SpawnDummy({4, 0});
+    player->spriteRenderer->sprite = Sprite::Find("Characters/Player/Idle/0");
+    FigureRing::Around(*player, FigureRing::Kind::Player);
+    const Rect body = FigureRing::Of(*player)->Bounds();
+    const auto wordOver = [&](const char* text, Entity& target) -> const OverheadNumber* {
+        OverheadNumberPool::DisplayOverheadNumber(text, {-1, 0}, Color::White, Color::Black, {}, &target.Object());
+        RunFrames(1);
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>())
+            if (number->Text() == text && number->Object().IsActive()) return number;
+        ADD_FAILURE() << text << " is not shown";
+        return nullptr;
+    };
+    const auto shown = [](const OverheadNumber& word) {
+        const WorldText& text = *word.Object().Find("Pop/Damage")->Get<WorldText>();
+        return std::pair(text.color.a, text.outlineColor.a);
+    };
+    const OverheadNumber* own = wordOver("Blocked", *player);
+    ASSERT_TRUE(own && own->IsWord());
+    ASSERT_TRUE(own->Area().Overlaps(body));
+    EXPECT_EQ(shown(*own), std::pair(OverheadNumber::wordOverPlayer, OverheadNumber::wordOverPlayer));
+    ASSERT_TRUE(RunUntil([&] { return !own->Area().Overlaps(body); }, 0.4f)) << "it never rises over the head";
+    RunFrames(1);
+    EXPECT_EQ(shown(*own), std::pair(1.0f, 1.0f));
+    const OverheadNumber* word = wordOver("Evaded", *foe);
+    ASSERT_TRUE(word);
+    EXPECT_EQ(shown(*word), std::pair(1.0f, 1.0f));
+    player->SetPosition(word->Area().Center() - Vec2(0, 0.5f));
+    RunFrames(1);
+    EXPECT_EQ(shown(*word), std::pair(OverheadNumber::wordOverPlayer, OverheadNumber::wordOverPlayer));
 }
 
 // A player's numbers rise from behind it; over a player that wears a tall hat, they rise over the hat as they would

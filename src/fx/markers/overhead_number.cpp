@@ -30,7 +30,8 @@ void OverheadNumberPool::DisplayOverheadNumber(std::string displayText, Vec2 ori
                                                Color borderColor, Vec2 parentPosition, SceneObject* parentTransform,
                                                float scaleVal, bool showCritSplash, OverheadNumberIcon icon,
                                                CritType critType) {
-    if (!showNumbers) return;
+    // A blow that shows nothing, as one on a player kept from harm, takes no place over its target.
+    if (!showNumbers || displayText.empty()) return;
     Instance()->Enqueue({std::move(displayText), originVector, fillColor, borderColor, parentPosition, parentTransform,
                          scaleVal, showCritSplash, icon, critType});
 }
@@ -196,7 +197,7 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     ShowText(number.fillColor, number.borderColor);
     const float dynamicScale = ScaleOf(number);
     scale = dynamicScale;
-    const float textScale = PixelDigits::CanShow(text) ? dynamicScale : dynamicScale * globalScaleMultiplier;
+    textScale = PixelDigits::CanShow(text) ? dynamicScale : dynamicScale * globalScaleMultiplier;
     digits->Object().SetLocalScale(Vec3::One * textScale);
 
     // The arrow stands left of the number, by its count of characters at the number's usual size.
@@ -213,26 +214,47 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     count = (count + 1) % 15000;
     rank = count;
     carrier = target ? FigureRing::Over(*target) : nullptr;
-    Arrange();
 
     Get<Animator>()->Play("OverheadText", 0);
     flyStopwatch.Refresh();
+    // As its pop starts.
+    Arrange();
 }
 
 // The newest is in front, each with its splash behind it, beneath every figure drawn again above the effects, or, over
-// one of them, at the depth of that figure as it moves.
+// one of them, at the depth of that figure as it moves. Over a foe, where it lies on a boss, it shows on her as her own
+// numbers do, rather than be lost behind her.
 void OverheadNumber::Arrange() {
-    const int splash = carrier ? carrier->CarriedOrder(2 * (rank % (FigureRing::carriedPlaces / 2)))
-                               : FigureRing::belowFigures + 2 * rank;
+    const Ref<FigureRing> depth = carrier ? carrier : FigureRing::BossOver(Area());
+    const int splash =
+        depth ? depth->CarriedOrder(2 * (rank % (FigureRing::carriedPlaces / 2))) : FigureRing::belowFigures + 2 * rank;
     for (Renderer* part : std::initializer_list<Renderer*>{digits.Get(), damageUpIcon.Get(), damageDownIcon.Get()})
         part->SetSortingOrder(splash + 1);
     for (Renderer* part : {critSplash.Get(), healCritSplash.Get()}) part->SetSortingOrder(splash);
     // A word, above the world's grid, keeps to the order of the interface's layer.
     numberText->SetSortingOrder(2 * rank + 1);
+    FadeOverPlayers();
 }
 
-void OverheadNumber::LateUpdate() {
-    if (carrier) Arrange();
+void OverheadNumber::LateUpdate() { Arrange(); }
+
+// A word is drawn in the font above the world, where it would hide a player that it lies over.
+void OverheadNumber::FadeOverPlayers() {
+    if (!word) return;
+    const Rect area = Area();
+    const bool overAPlayer = std::ranges::any_of(FigureRing::All(), [&](const FigureRing* figure) {
+        return figure->Is() == FigureRing::Kind::Player && figure->Shows() && figure->Bounds().Overlaps(area);
+    });
+    const float shown = overAPlayer ? wordOverPlayer : 1;
+    numberText->color = wordColor.WithAlpha(wordColor.a * shown);
+    numberText->outlineColor = wordBorder.WithAlpha(wordBorder.a * shown);
+}
+
+Rect OverheadNumber::Area() const {
+    // Half its row's width and its height at the usual size, as the pop and the text's own scale enlarge them.
+    const Vec3 size = digits->Object().WorldScale();
+    return Rect::FromCenter(digits->Position(),
+                            {2 * halfWidth / textScale * std::abs(size.x), rowHeight * std::abs(size.y)});
 }
 
 void OverheadNumber::ShowText(Color fillColor, Color borderColor) {
@@ -247,8 +269,9 @@ void OverheadNumber::ShowText(Color fillColor, Color borderColor) {
     numberText->SetEnabled(!inPixels);
     if (!inPixels) TextManager::SetUITextMeshFromDict(numberText);
     numberText->SetText(text);
-    numberText->color = fillColor;
-    numberText->outlineColor = borderColor;
+    numberText->color = wordColor = fillColor;
+    numberText->outlineColor = wordBorder = borderColor;
+    word = !inPixels;
 }
 
 OverheadPose OverheadNumber::PoseAt(float age) const {

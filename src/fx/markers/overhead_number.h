@@ -103,6 +103,12 @@ public:
     static float HalfWidthOf(const OverheadNumberPool::DisplayQueueObject& number);
     // How much larger than usual its digits are.
     float DigitScale() const { return scale; }
+    // Where its digits or its word stand now, and whether it shows a word, in the font.
+    Rect Area() const;
+    bool IsWord() const { return word; }
+
+    // How much of a word shows while it lies over a player: drawn in the font above the world, it would hide it.
+    static constexpr float wordOverPlayer = 0.3f;
 
     // The height of a row of digits at their usual size, in units, and how much larger a number's are.
     static constexpr float rowHeight = 0.55f;
@@ -113,6 +119,7 @@ public:
 private:
     void ShowText(Color fillColor, Color borderColor);
     void Arrange();
+    void FadeOverPlayers();
 
     static constexpr float flyDist = 1, flyTime = 0.5f;
     static constexpr std::string_view popClip = "OverheadText";
@@ -123,9 +130,12 @@ private:
     std::string text;
     Ref<SceneObject> target;
     Ref<FigureRing> carrier;  // The figure drawn again above the effects that it is over, if it is over one.
-    int rank = 0;             // Greater is newer, over a long while.
+    bool word = false;
+    Color wordColor, wordBorder;
+    int rank = 0;  // Greater is newer, over a long while.
     Vec2 activationPosition, finalPosition;
-    float scale = 1;  // of its digits
+    float scale = 1;      // of its digits
+    float textScale = 1;  // of its digits or its word, which the pop enlarges
     float halfWidth = 0;
     RivuzEraviVirezozuv flyStopwatch{flyTime};
 };

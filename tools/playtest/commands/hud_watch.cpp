@@ -10,7 +10,8 @@
 // where neither a player nor a boss would have. While a scripted move owns the
 // camera or holds it still, as in a boss's entrance while the players wait or
 // walk up to her, it only counts the frames
-// (`scripted`). It counts apart the frames in which a map meets a part of the
+// (`scripted`). It counts apart the frames in which a damage number or word over
+// a target meets a part of the interface (`numbers`), and those in which a map meets a part of the
 // interface: the corner minimap, or the rooms of the whole floor's map while it
 // is open, which also count where they meet its own header and labels or run
 // off the screen. Each frame is looked at as it was drawn, but for the last
@@ -26,6 +27,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scenes.h"
+#include "fx/markers/overhead_number.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
 #include "level/minimap/minimap.h"
@@ -60,8 +62,8 @@ public:
     void Start() override { StartRoutine(Watch()); }
 
     int frames = 0, scripted = 0;
-    Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map;
-    // Each frame in which a way, a map or a player meets the interface is logged, and,
+    Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
+    // Each frame in which a way, a map, a number or a player meets the interface is logged, and,
     // where there is a folder for them, pictured there, up to `shotsLeft`
     // pictures.
     bool logged = false;
@@ -255,8 +257,25 @@ void HudWatch::Measure() {
     Count(waysUnder, underOff, underAt, true);
     Count(floorEdges, edgeOff, edgeAt, false);
     if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) Count(avoidable, bossOff, bossAt, false);
+    // The numbers that pop up over the targets, as their digits or words stand in this frame.
+    std::vector<Rect> shownNumbers;
+    if (const Ref<Camera> view = camera->Get<Camera>()) {
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
+            if (!number->Object().IsActive()) continue;
+            const Rect area = number->Area();
+            const Vec2 low = view->WorldToScreen(area.Min()), high = view->WorldToScreen(area.Max());
+            shownNumbers.push_back(Rect::FromCorners(Vec2(std::min(low.x, high.x), std::min(low.y, high.y)),
+                                                     Vec2(std::max(low.x, high.x), std::max(low.y, high.y))));
+        }
+    }
+    std::vector<Rect> numbersUnder;
+    std::ranges::copy_if(shownNumbers, std::back_inserter(numbersUnder),
+                         [&](const Rect& number) { return meetsInterface(number, boxes); });
+    const auto [numberOff, numberAt] = offBy(numbersUnder, boxes);
+    Count(numbers, numberOff, numberAt, false);
     Tell("way", waysUnder);
     Tell("player", players);
+    Tell("number", numbers);
 }
 
 Ref<HudWatch> watch;
@@ -275,9 +294,10 @@ Data Report(const HudWatch::Tally& tally) {
 // hud-watch: from here on, counts the frames in which a boss, one of this
 // device's players, a teleporter or exit on the screen or the floor's edge just
 // below a player stands under the interface, or off the screen; `state` reports
-// them under `hudWatch`, with the most pixels by which one stood off.
-// `hud-watch log [shots DIR [N]]` also logs each frame in which a way, a map or
-// one of this device's players meets the interface, and saves a picture of up
+// them under `hudWatch`, with the most pixels by which one stood off, and apart
+// the frames in which a number over a target meets the interface.
+// `hud-watch log [shots DIR [N]]` also logs each frame in which a way, a map, a
+// number or one of this device's players meets the interface, and saves a picture of up
 // to N of them (100 by default) in DIR.
 PLAYTEST_COMMAND("hud-watch") {
     const Ref<SceneObject> object = SceneObject::Create("HudWatch");
@@ -299,5 +319,6 @@ PLAYTEST_STATE("hud watch") {
                                      {"waysUnder", Report(watch->waysUnder)},
                                      {"floorEdges", Report(watch->floorEdges)},
                                      {"avoidable", Report(watch->avoidable)},
-                                     {"map", Report(watch->map)}}));
+                                     {"map", Report(watch->map)},
+                                     {"numbers", Report(watch->numbers)}}));
 }
