@@ -94,34 +94,18 @@ private:
         uint64_t free = ~uint64_t{0};  // A bit for each block.
     };
 
+    // A region is taken from the heap, not mapped apart, so that a leak checker that looks through the heap for
+    // pointers finds what the pool's slots point to; a request this large is mapped by the allocator anyway.
     static Region Map() {
-#if defined(__linux__)
-        // Twice the size, so that a whole region on a boundary of its own size lies within; the rest is let go.
-        void* const mapped = mmap(nullptr, 2 * regionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED) throw std::bad_alloc();
-        const auto start = reinterpret_cast<uintptr_t>(mapped);
-        const uintptr_t aligned = (start + regionSize - 1) & ~(regionSize - 1);
-        if (aligned > start) munmap(mapped, aligned - start);
-        if (const uintptr_t after = start + 2 * regionSize - (aligned + regionSize); after > 0)
-            munmap(reinterpret_cast<void*>(aligned + regionSize), after);
-#if defined(MADV_HUGEPAGE)
-        madvise(reinterpret_cast<void*>(aligned), regionSize, MADV_HUGEPAGE);
-#endif
-        return {reinterpret_cast<char*>(aligned)};
-#else
         void* const memory = std::aligned_alloc(regionSize, regionSize);
         if (!memory) throw std::bad_alloc();
-        return {static_cast<char*>(memory)};
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(memory, regionSize, MADV_HUGEPAGE);
 #endif
+        return {static_cast<char*>(memory)};
     }
 
-    static void Unmap(char* base) {
-#if defined(__linux__)
-        munmap(base, regionSize);
-#else
-        std::free(base);
-#endif
-    }
+    static void Unmap(char* base) { std::free(base); }
 
     static constexpr size_t none = SIZE_MAX;
     std::vector<Region> regions;
