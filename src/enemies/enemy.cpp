@@ -44,7 +44,6 @@ void Enemy::Awake() {
     traversableNodeMap = &Pathfinder::nodeMap;
     enemyTypeString = ClassName();
 
-    if (const auto body = Find<SpriteRenderer>("EnemySprite")) spriteRenderer = body;
     leftHandTrans = Find("EnemyLeftHand");
     rightHandTrans = Find("EnemyRightHand");
     if (floorContact) originalFloorContactLayermask = floorContact->GetLayer();
@@ -58,8 +57,15 @@ void Enemy::Awake() {
     if (!fsm->currentState && fsm->HasState(fsm->defaultStateName)) fsm->ChangeState(fsm->defaultStateName);
 }
 
+void Enemy::InitComponents() {
+    Entity::InitComponents();
+    if (const auto body = Find<SpriteRenderer>("EnemySprite")) spriteRenderer = body;
+}
+
 void Enemy::Start() {
     Entity::Start();
+    // Its health guessed at the first sprite so named; a hit flashes the figure.
+    if (health && spriteRenderer) health->entitySprites = {spriteRenderer};
     ApplyGlobalStats();
     if (!targetGroup) targetGroup = &GameController::allies;
     if (!currentGroup) currentGroup = &GameController::enemies;

@@ -67,6 +67,9 @@ public:
     void Bind(Fields& f) override;
     // Calls InitAudio and InitFSM, and enters the default state unless InitFSM has entered one.
     void Awake() override;
+    // Takes "EnemySprite" for its figure. A kind whose clips draw it on another sprite takes that one in its own, after
+    // this has run: the palette row, the outlines and the hit flash all go to the figure.
+    void InitComponents() override;
     void Start() override;
     void FixedUpdate() override;
     void LateUpdate() override;

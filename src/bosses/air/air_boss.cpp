@@ -208,14 +208,10 @@ void AirBoss::Awake() {
     Boss::Awake();
 }
 
-// His clips draw him on a sprite of his own.
-Ref<SpriteRenderer> AirBoss::FigureSprite() const {
-    const Ref<SpriteRenderer> body = Find<SpriteRenderer>("AirBossSprite");
-    return body ? body : spriteRenderer;
-}
-
 void AirBoss::InitComponents() {
     Boss::InitComponents();
+    // His clips draw him on a sprite of his own.
+    if (const auto body = Find<SpriteRenderer>("AirBossSprite")) spriteRenderer = body;
     ballPosTrans = Find("BallPosition");
     const auto ball = Globals::ChaosInst(AirBallTemplate(), bossObjects, stageCenter);
     if (!ball) return;

@@ -36,7 +36,6 @@ public:
     void Awake() override;
     void InitComponents() override;
     void Start() override;
-    Ref<SpriteRenderer> FigureSprite() const override;
 
     // Shows or hides the ball of wind over his palm.
     void ToggleAirBall(bool spawning);

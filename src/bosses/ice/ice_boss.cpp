@@ -190,6 +190,7 @@ void IceBoss::Awake() {
 
 void IceBoss::InitComponents() {
     Boss::InitComponents();
+    // Her clips draw her on a sprite of her own.
     if (const auto body = Find<SpriteRenderer>("IceBossSprite")) spriteRenderer = body;
     iceWheelTrans = Find("IceWheel");
     iceWheelAnim = iceWheelTrans ? iceWheelTrans->Get<Animator>() : nullptr;
@@ -221,12 +222,6 @@ void IceBoss::InitFSM() {
     dashState = AddState<IceBossIceDashState>("IceBossIceDash");
     bossUltimateState = barrage;
     if (transitionToIntro) fsm->ChangeState("Intro");
-}
-
-// Her clips draw her on a sprite of her own.
-Ref<SpriteRenderer> IceBoss::FigureSprite() const {
-    const Ref<SpriteRenderer> body = Find<SpriteRenderer>("IceBossSprite");
-    return body ? body : spriteRenderer;
 }
 
 void IceBoss::Start() {

@@ -33,7 +33,6 @@ public:
     void InitComponents() override;
     void Start() override;
     void ExitIntro() override;
-    Ref<SpriteRenderer> FigureSprite() const override;
 
     // 1 makes her invulnerable, anything else vulnerable.
     void FortifyStatus(int status);

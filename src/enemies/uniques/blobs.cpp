@@ -14,6 +14,11 @@ void GiveBlobVoice(Enemy& blob) {
     blob.deadAudioIDs = {"BlobDead"};
 }
 
+// The clips squash and stretch "EnemySprite"; the slime is the picture below it, which a throw moves.
+void TakeSlimeFigure(Enemy& blob) {
+    if (const auto body = blob.Find<SpriteRenderer>("EnemySprite/SpriteRenderer")) blob.spriteRenderer = body;
+}
+
 }  // namespace
 
 void Blob::BlobIdleState::OnEnter() {
@@ -151,6 +156,7 @@ void Blob::Awake() {
 void Blob::InitComponents() {
     Enemy::InitComponents();
     spriteTrans = Find("EnemySprite/SpriteRenderer");
+    TakeSlimeFigure(*this);
     auraEmitter = Find<ParticleSystem>("EnemySprite/SpriteRenderer/AuraEmitter");
 }
 
@@ -359,6 +365,10 @@ class BlobSpitter : public Enemy {
         Fresh<Run> run{*this};
     };
 
+    void InitComponents() override {
+        Enemy::InitComponents();
+        TakeSlimeFigure(*this);
+    }
     void InitAudio() override {
         GiveBlobVoice(*this);
         minPitch = 1.25f;
