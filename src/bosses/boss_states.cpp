@@ -1,12 +1,11 @@
 #include "bosses/boss_states.h"
 
+#include "bosses/stagger_combo.h"
 #include "enemies/enemies.h"
 #include "game/run/achievement_manager.h"
-#include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
-#include "ui/hud/stage_title.h"
 
 void Boss::BossIntroState::OnEnter() { parent->healthBar->FadeIn(); }
 
@@ -99,9 +98,8 @@ void Boss::BossHurtState::OnEnter() {
     }
     HandleStunEffect();
     parent->ApplyLastKnockback();
-    if (hitCounter >= minComboCount && !GameController::IsBossRush()) {
-        GameUI::BroadcastNoticeMessage(Format("{}{}", hitCounter, TextManager::GetUIText("bossRoom-comboCounter")), 3);
-    }
+    if (hitCounter >= minComboCount && !GameController::IsBossRush())
+        GameUI::BroadcastNoticeMessage(StaggerCombo::CountText(hitCounter), 3);
 }
 
 void Boss::BossHurtState::SetHurtVars() {
@@ -141,7 +139,7 @@ void Boss::BossHurtState::Update() {
 
 void Boss::BossHurtState::TellOfCombo() {
     if (hitCounter >= minComboCount) {
-        GameController::stageTitleUI->AnnounceCombo(hitCounter);
+        StaggerCombo::Announce(hitCounter);
         bossComboEventHandlers(parent, hitCounter);
     }
     if (hitCounter >= AchievementManager::ComboCountReq)

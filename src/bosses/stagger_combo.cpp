@@ -34,11 +34,20 @@ void StaggerCombo::HideStars(Ref<StunEffect>& stars, bool recover) {
 
 void StaggerCombo::BroadcastCount() const {
     if (!IsCombo() || GameController::IsBossRush()) return;
-    GameUI::BroadcastNoticeMessage(Format("{}{}", hitCounter, TextManager::GetUIText("bossRoom-comboCounter")), 3);
+    GameUI::BroadcastNoticeMessage(CountText(hitCounter), 3);
 }
 
 bool StaggerCombo::AnnounceCombo() const {
     if (!IsCombo()) return false;
-    if (GameController::stageTitleUI) GameController::stageTitleUI->AnnounceCombo(hitCounter);
+    Announce(hitCounter);
     return true;
+}
+
+std::string StaggerCombo::CountText(int hits) {
+    return Format("{}{}", hits, TextManager::GetUIText("bossRoom-comboCounter"));
+}
+
+void StaggerCombo::Announce(int hits) {
+    GameUI::EndNotice(CountText(hits));
+    if (GameController::stageTitleUI) GameController::stageTitleUI->AnnounceCombo(hits);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/timers/timer_service.h"
 
@@ -27,8 +28,12 @@ public:
     static void HideStars(Ref<StunEffect>& stars, bool recover);
     // On the notice board while it goes on, from the fifth hit.
     void BroadcastCount() const;
-    // On the stage title once it is over, if it was a combo; true if it was.
+    // On the stage title once it is over, if it was a combo, in place of the count on the notice board, which would
+    // lie under it; true if it was.
     bool AnnounceCombo() const;
+    // The count as the notice board shows it, and its call once it is over.
+    static std::string CountText(int hits);
+    static void Announce(int hits);
 
     bool IsOver() const { return VodezUzavaduzu::Check(stopwatchID); }
     float RemainingTime() const { return VodezUzavaduzu::GetRemainingTime(stopwatchID); }

@@ -3,11 +3,14 @@
 #include "areaeffects/fire/meteor_strike.h"
 #include "bosses/boss_states.h"
 #include "core/core.h"
+#include "engine/ui/ui.h"
 #include "level/level.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "relics/inventory.h"
 #include "support/boss_fixture.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/stage_title.h"
 
 namespace {
 
@@ -117,6 +120,23 @@ TEST_F(FireBossTest, OnlyAnIdleBossStaggersAndItBreaksFreeAfterLosingAThird) {
     Hit(460);
     RunFrames(2);
     EXPECT_TRUE(boss->IsInState("Ready"));
+}
+
+// The count of a stagger's blows stands on the notice board until the stagger ends; then the combo's call, which comes
+// in where the count stands, takes its place, and the two never lie one over the other.
+TEST_F(FireBossTest, ACombosCallTakesThePlaceOfItsCount) {
+    const Ref<Text> notice = GameUI::Instance()->Find<Text>("NoticeBox/Text");
+    ASSERT_TRUE(notice);
+    boss->fsm->ChangeState("Idle");
+    for (int blow = 0; blow < 6; ++blow) {
+        Hit(10);
+        RunFrames(2);
+    }
+    ASSERT_TRUE(boss->IsInState("Hurt"));
+    EXPECT_TRUE(notice->Object().IsActive());
+    EXPECT_EQ(notice->GetText(), "6 hits!");
+    ASSERT_TRUE(RunUntil([&] { return GameController::stageTitleUI->CallArea().has_value(); }, 3));
+    EXPECT_FALSE(notice->Object().IsActive()) << "the count lies under the call";
 }
 
 // Her template gives her patterns and health: three patterns at first, two more with each level, and all of them in a

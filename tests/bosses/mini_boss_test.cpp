@@ -8,6 +8,7 @@
 #include "game/game_controller.h"
 #include "support/enemy_fixture.h"
 #include "ui/hud/enemy_health_bar.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/player_status_bar.h"
 
 namespace {
@@ -58,8 +59,11 @@ TEST_F(MiniBosses, OnlyAnOpenWindowLetsABlowStaggerIt) {
     EXPECT_TRUE(knight->health->IgnoreHurtState()) << "which puts the armour back on";
 }
 
-// Five blows in one stagger are a combo: it is announced when the stagger ends. Four are not.
+// Five blows in one stagger are a combo: it is announced when the stagger ends, in place of the count on the notice
+// board. Four are not.
 TEST_F(MiniBosses, FiveBlowsInOneStaggerAreACombo) {
+    const Ref<Text> notice = GameUI::Instance()->Find<Text>("NoticeBox/Text");
+    ASSERT_TRUE(notice);
     for (const int blows : {4, 5}) {
         const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0);
         int announced = 0;
@@ -69,8 +73,10 @@ TEST_F(MiniBosses, FiveBlowsInOneStaggerAreACombo) {
             Strike(*knight, Blow());
             RunFrames(3);
         }
+        EXPECT_EQ(notice->Object().IsActive(), blows == 5) << "the count of " << blows << " blows";
         ASSERT_TRUE(Reaches(knight, "Ready", 4));
         EXPECT_EQ(announced, blows == 5 ? 5 : 0) << blows << " blows";
+        EXPECT_FALSE(notice->Object().IsActive()) << "the count lies under the call";
         MiniBoss::miniBossComboEventHandlers.RemoveAll(this);
         knight->DestroyObject();
         RunFrames(1);

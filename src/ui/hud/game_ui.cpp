@@ -97,6 +97,12 @@ void GameUI::BroadcastNoticeMessage(std::string text, float seconds) {
     noticeStopwatchID = VodezUzavaduzu::Begin(seconds);
 }
 
+void GameUI::EndNotice(std::string_view text) {
+    if (noticeText.empty() || noticeText != text) return;
+    noticeText.clear();
+    if (instance) instance->SetNoticeText(noticeText);
+}
+
 void GameUI::UpdateNotice() {
     if (VodezUzavaduzu::Check(noticeStopwatchID)) {
         noticeText.clear();

@@ -20,6 +20,8 @@ public:
 
     // One at a time: a new notice replaces the last.
     static void BroadcastNoticeMessage(std::string text, float seconds);
+    // Takes the notice down at once if it still shows that text.
+    static void EndNotice(std::string_view text);
     static void SetMoneyStatus(bool status) { moneyStatus = status; }
     static void UpdateWalletCount();
 
