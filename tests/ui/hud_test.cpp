@@ -579,6 +579,46 @@ TEST_F(BossHall, ACombosCallCoversNeitherTheBossNorThePlayer) {
     EXPECT_FALSE(call->Overlaps(bodies.players[0])) << "over the player";
 }
 
+// A screen over the game, as the boss's words in a dialog, puts the bar of arcana away while it is open. The player
+// stands low, held just above the bar with the boss far above: the camera stays as it stood while the bar is away, so
+// that the bar comes back over nobody as the screen closes, where the camera had eased towards the boss into the
+// bar's place and the player stood under the bar in the frame it came back.
+TEST_F(BossHall, AScreenThatPutsTheBarAwayForAWhileBringsItBackOverNobody) {
+    const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + Vec2(0, -7.5f);
+    const auto hold = [&](float seconds) {
+        EXPECT_FALSE(RunUntil(
+            [&] {
+                boss->SetPosition(bossAt);
+                player->SetPosition(playerAt);
+                return false;
+            },
+            seconds));
+    };
+    hold(4);
+    ASSERT_TRUE(GameUI::P1Hud && GameUI::P1Hud->Object().IsActive());
+    const Vec2 before = camera->Position();
+    const Ref<SceneObject> screen = SceneObject::Create("Talk");
+    const Ref<Component> talk = screen->Add<Canvas>();
+    // As a dialog covers it: the lower panel and the corner buttons but the pause button.
+    const PlayInterface::Parts parts{.touchControls = false, .pauseButton = false};
+    PlayInterface::Cover(*talk, parts);
+    hold(1);
+    ASSERT_FALSE(GameUI::P1Hud->Object().IsActive());
+    EXPECT_LT(Distance(camera->Position(), before), 0.05f) << "the camera moved as the bar was put away";
+    PlayInterface::Uncover(*talk);
+    ASSERT_TRUE(GameUI::P1Hud->Object().IsActive());
+    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+    ASSERT_EQ(bodies.players.size(), 1u);
+    EXPECT_LE(OffBy(bodies.players[0]), 1) << "the player under the bar as it came back";
+    // A screen that puts the bar away for good, as one that hides it for a scene, leaves nothing of it to keep clear.
+    PlayInterface::Cover(*talk, parts);
+    GameUI::ToggleLowerHud(false);
+    EXPECT_TRUE(ClearOfHud::PutAwayBoxes().empty());
+    PlayInterface::Uncover(*talk);
+    EXPECT_FALSE(GameUI::P1Hud->Object().IsActive());
+    GameUI::ToggleLowerHud(true);
+}
+
 // The hall holds the camera's x at its middle, but not at the cost of a player: a partner who walks to either wall
 // stays in the view and off the panels at its side, and once both are back in the middle the camera is too.
 TEST_F(BossHall, TheHeldAxisYieldsWhereAPlayerAtTheSideWouldLeaveTheView) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <span>
 
@@ -164,6 +165,15 @@ private:
 
 FloorEdgesSeen floorEdgesSeen;
 
+// What the camera keeps clear of: the interface at the screen's edges as it shows, and what a screen that lies over
+// the game has put away there for as long as it is open, as the bar of arcana under a dialog, so that the bar comes
+// back over nobody as the dialog closes.
+std::vector<Rect> HudBoxes() {
+    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    std::ranges::copy(ClearOfHud::PutAwayBoxes(), std::back_inserter(boxes));
+    return boxes;
+}
+
 // How many times wider than its own the view stands for two players on one screen, eased, and how far it may go: as
 // far as the leash lets them part up and down, with the interface's panels at both ends of the screen.
 float twoOnOneWidening = 1;
@@ -178,7 +188,7 @@ constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
 // one stands higher than the gap between what hangs over it and what lies under the other can hold, both shrink
 // towards the middle of the screen until it can.
 float WideningFor(std::span<const Rect> bodies, float margin) {
-    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+    const std::vector<Rect> boxes = HudBoxes();
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     float most = 1;
@@ -221,7 +231,7 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
         std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
         return any;
 
-    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes(), wayBoxes = ClearOfHud::WayBoxes(boxes);
+    const std::vector<Rect> boxes = HudBoxes(), wayBoxes = ClearOfHud::WayBoxes(boxes);
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     const Interface hud{boxes, discs, Rect::FromCorners(Vec2::Zero, Screen::Size())};
     // The ways are kept from behind the corner map too.
@@ -739,7 +749,7 @@ void CameraController::LockP1AndP2() {
     const Bodies seen = BodiesOnScreen(Position(), false, true);
     std::vector<Rect> held = seen.players;
     if (held.size() == 2) {
-        const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+        const std::vector<Rect> boxes = HudBoxes();
         const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
         const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
         const float higher = std::max(held[0].y, held[1].y);

@@ -24,6 +24,7 @@
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/play_interface.h"
 #include "ui/hud/player_status_bar.h"
 #include "ui/hud/stage_title.h"
 #include "ui/menus/notices.h"
@@ -211,6 +212,20 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
         if (const auto call = title->CallArea()) boxes.push_back(*call);
     }
     add(TouchModeButton());
+    return boxes;
+}
+
+std::vector<Rect> ClearOfHud::PutAwayBoxes() {
+    std::vector<Rect> boxes;
+    const Ref<LowerHUD> hud = GameUI::P1Hud;
+    if (!hud || hud->Object().IsActive() || !PlayInterface::LowerHudComesBack()) return boxes;
+    const Ref<Canvas> canvas = hud->Object().GetInParents<Canvas>();
+    if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return boxes;
+    for (const Component* part :
+         {static_cast<const Component*>(hud->cooldownUI.Get()), static_cast<const Component*>(hud->stockSkill.Get())}) {
+        if (!part || !part->Object().IsActiveSelf()) continue;
+        if (const auto area = DrawnArea(part->Object())) boxes.push_back(*area);
+    }
     return boxes;
 }
 

@@ -52,6 +52,10 @@ public:
     // under a bar, though the camera frames a player or a boss through it. From EdgeBoxes as they stand, where the
     // caller has them already.
     static std::vector<Rect> WayBoxes(std::vector<Rect> edgeBoxes = EdgeBoxes());
+    // What a screen that lies over the game, as a dialog, has put away of those and gives back as it closes, where it
+    // stands: the bar of arcana slots. The camera keeps clear of it all the same, so that it need not move as the
+    // screen opens, nor find a player under the bar in the frame it comes back.
+    static std::vector<Rect> PutAwayBoxes();
     static std::vector<Disc> OnScreenControls();
     // The moves, in screen pixels, that keep `body` on `screen` and off what stands in its column, along x and along
     // y: up off what lies below the middle of the screen, down off what hangs above it.

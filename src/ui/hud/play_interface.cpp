@@ -74,6 +74,8 @@ bool PlayInterface::IsCovering(const Component& screen) { return Find(screen) !=
 
 bool PlayInterface::CoversLowerHud() { return AnyCovers(&Parts::lowerHud); }
 
+bool PlayInterface::LowerHudComesBack() { return CoversLowerHud() && lowerHudWanted; }
+
 bool PlayInterface::CoversTouchControls() { return AnyCovers(&Parts::touchControls); }
 
 void PlayInterface::SetLowerHud(bool shown) {

@@ -22,6 +22,8 @@ public:
     static void Uncover(const Component& screen);
     static bool IsCovering(const Component& screen);
     static bool CoversLowerHud();
+    // Whether the lower panel is put away only while a screen covers it, and shows again as the last one closes.
+    static bool LowerHudComesBack();
     static bool CoversTouchControls();
     // The screens open now.
     static int Count();

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,6 +63,13 @@ public:
     void Start() override { StartRoutine(Watch()); }
 
     int frames = 0, scripted = 0;
+    // How the camera moved from frame to frame while it followed, a shake's jolts apart: the frames in which its
+    // step along an axis turned back against the step before, both more than a fifth of a unit, and its steps of more
+    // than 0.9 and 1.2 units (a rush is about two thirds of a unit a frame).
+    struct Sway {
+        int turns = 0, steps = 0, leaps = 0;
+        std::optional<Vec2> at, step;
+    } sway;
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
     // Each frame in which a way, a map, a number or a player meets the interface is logged, and,
     // where there is a folder for them, pictured there, up to `shotsLeft`
@@ -87,6 +95,7 @@ private:
     // one drawn nearest to that point.
     std::string Where(Vec2 onScreen, bool isWay) const;
     void Count(Tally& tally, float by, Vec2 at, bool isWay);
+    void Follow(Vec2 at);
     void Tell(const char* what, const Tally& tally);
 };
 
@@ -172,6 +181,23 @@ void HudWatch::Tell(const char* what, const Tally& tally) {
     Screenshot::Save(Format("{}/{}-{}.png", shots, what, frames));
 }
 
+void HudWatch::Follow(Vec2 at) {
+    constexpr float turn = 0.2f, step = 0.9f, leap = 1.2f;
+    if (sway.at) {
+        const Vec2 by = at - *sway.at;
+        if (sway.step) {
+            const auto back = [&](float now, float before) {
+                return std::abs(now) > turn && std::abs(before) > turn && (now > 0) != (before > 0);
+            };
+            if (back(by.x, sway.step->x) || back(by.y, sway.step->y)) ++sway.turns;
+        }
+        if (by.Length() > step) ++sway.steps;
+        if (by.Length() > leap) ++sway.leaps;
+        sway.step = by;
+    }
+    sway.at = at;
+}
+
 void HudWatch::Measure() {
     const Ref<CameraController> camera = CameraController::Instance();
     if (!camera) return;
@@ -187,11 +213,20 @@ void HudWatch::Measure() {
     }
     // In the last frame of a scene, once its load is due, the players already stand where the next one puts them
     // while the camera still frames the last: the loading screen covers it all, and nothing there is counted.
-    if (Scenes::IsLoading()) return;
+    if (Scenes::IsLoading()) {
+        sway.at.reset(), sway.step.reset();
+        return;
+    }
     if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
         (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
         ++scripted;
+        sway.at.reset(), sway.step.reset();
         return;
+    }
+    if (CameraController::shakeCounter > 0) {
+        sway.at.reset(), sway.step.reset();
+    } else {
+        Follow(camera->Position());
     }
     // Only the ways that are there; the camera keeps those about to open clear as
     // well.
@@ -320,5 +355,8 @@ PLAYTEST_STATE("hud watch") {
                                      {"floorEdges", Report(watch->floorEdges)},
                                      {"avoidable", Report(watch->avoidable)},
                                      {"map", Report(watch->map)},
-                                     {"numbers", Report(watch->numbers)}}));
+                                     {"numbers", Report(watch->numbers)},
+                                     {"camera", Data::Map({{"turns", watch->sway.turns},
+                                                           {"steps", watch->sway.steps},
+                                                           {"leaps", watch->sway.leaps}})}}));
 }
