@@ -64,8 +64,15 @@ void Enemy::InitComponents() {
 
 void Enemy::Start() {
     Entity::Start();
-    // Its health guessed at the first sprite so named; a hit flashes the figure.
-    if (health && spriteRenderer) health->entitySprites = {spriteRenderer};
+    // Its health guessed at the first sprite so named. A hit flashes the figure and the parts drawn on it that take its
+    // palette, as a flower's head on its stalk.
+    if (health && spriteRenderer) {
+        health->entitySprites = {spriteRenderer};
+        for (const Ref<SpriteRenderer>& part :
+             spriteRenderer->Object().GetAllInChildren<SpriteRenderer>(Inactive::Include)) {
+            if (part != spriteRenderer && part->GetMaterial().palette) health->entitySprites.push_back(part);
+        }
+    }
     ApplyGlobalStats();
     if (!targetGroup) targetGroup = &GameController::allies;
     if (!currentGroup) currentGroup = &GameController::enemies;
