@@ -53,9 +53,10 @@ void SortGenericLayer::Awake() {
         Log::Info("Sorting Layer not set for: {}{}. Setting to Default.", parent ? parent->Name() + "/" : "", Name());
     }
     if (!baseTransform) baseTransform = Object();
-    iList = AllOfAtAndUnder<Renderer>(Object(), Inactive::Include);
-    std::erase_if(iList, [this](const Renderer* renderer) { return !Handles(*renderer); });
-    childSorterList = AllAtAndUnder(Object(), Inactive::Include);
+    found = std::make_unique<Found>();
+    found->renderers = AllOfAtAndUnder<Renderer>(Object(), Inactive::Include);
+    std::erase_if(found->renderers, [this](const Renderer* renderer) { return !Handles(*renderer); });
+    found->sorters = AllAtAndUnder(Object(), Inactive::Include);
 }
 
 std::vector<Ref<SortGenericLayer>> SortGenericLayer::AllAtAndUnder(const SceneObject& object, Inactive inactive) {
@@ -63,17 +64,24 @@ std::vector<Ref<SortGenericLayer>> SortGenericLayer::AllAtAndUnder(const SceneOb
 }
 
 void SortGenericLayer::Start() {
-    std::erase_if(childSorterList, [this](const SortGenericLayer* other) {
+    static_assert(sizeof(SortSpriteLayer) % 64 == 0, "a sorter that does not take whole cache lines");
+    if (!found) return;
+    std::vector<Ref<Renderer>>& renderers = found->renderers;
+    std::vector<Ref<SortGenericLayer>>& sorters = found->sorters;
+    std::erase_if(sorters, [this](const SortGenericLayer* other) {
         return !other || &other->Object() == &Object() || typeid(*other) != typeid(*this) ||
                other->sortingLayer != sortingLayer;
     });
-    std::erase_if(iList, [this](const Renderer* renderer) {
+    std::erase_if(renderers, [&](const Renderer* renderer) {
         const auto claims = [=](const SortGenericLayer* child) { return renderer->Object().IsUnder(child->Object()); };
-        return !renderer || renderer->SortingLayer() != sortingLayer || std::ranges::any_of(childSorterList, claims);
+        return !renderer || renderer->SortingLayer() != sortingLayer || std::ranges::any_of(sorters, claims);
     });
-    std::erase_if(childSorterList, [](const SortGenericLayer* child) { return child->sortBySpriteTransform; });
-    SetChildBaseTransforms(baseTransform);
-    for (Renderer* renderer : iList) {
+    std::erase_if(sorters, [](const SortGenericLayer* child) { return child->sortBySpriteTransform; });
+    // The list holds the sorters of every depth, so there is no need to go further down.
+    for (SortGenericLayer* child : sorters) {
+        if (child) child->baseTransform = baseTransform;
+    }
+    for (Renderer* renderer : renderers) {
         const Sorted sorted{renderer, &renderer->Object()};
         if (!first.object) {
             first = sorted;
@@ -81,14 +89,7 @@ void SortGenericLayer::Start() {
             more.push_back(sorted);
         }
     }
-    iList.clear();
-}
-
-// The list holds the sorters of every depth, so there is no need to go further down.
-void SortGenericLayer::SetChildBaseTransforms(SceneObject* base) {
-    for (SortGenericLayer* child : childSorterList) {
-        if (child) child->baseTransform = base;
-    }
+    found.reset();
 }
 
 int SortGenericLayer::GetSortingOrder(float yPosition) const {

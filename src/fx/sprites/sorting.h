@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <memory>
+
 #include "engine/scene/scene_object.h"
 
 class Renderer;
@@ -20,33 +24,44 @@ public:
     // The sorters at and under the object, in the order in which GetAllInChildren gives them.
     static std::vector<Ref<SortGenericLayer>> AllAtAndUnder(const SceneObject& object,
                                                             Inactive inactive = Inactive::Skip);
-    void SetChildBaseTransforms(SceneObject* base);
 
-    std::string sortingLayer;
+    // What Update reads lies on the sorter's first two lines, which the world's walk reaches first: these settings and
+    // the renderers that it orders, in a crowd of shots cold in every frame. The sorter is sized to whole lines, so
+    // that each starts on one.
     float yValueOffset = 0;  // Added to the height.
     int yLayerOffset = 0;    // Added to the order.
     bool sortOnlyOnce = false;
     // Otherwise all go by the height of `baseTransform`: its own object, or that of the sorter above it.
     bool sortBySpriteTransform = true;
-    Ref<SceneObject> baseTransform;
 
 protected:
     virtual bool Handles(const Renderer& renderer) const = 0;
 
 private:
     // A renderer that it orders, with the renderer's object, which stays the same for the renderer's life: its height
-    // is read without a wait for the renderer first, as the sorters of a crowd of shots lie cold in every frame.
+    // is read without a wait for the renderer first.
     struct Sorted {
         Ref<Renderer> renderer;
         SceneObject* object = nullptr;
     };
+    // Found by Awake, for Start to choose from.
+    struct Found {
+        std::vector<Ref<Renderer>> renderers;
+        std::vector<Ref<SortGenericLayer>> sorters;
+    };
 
-    // Until Start has chosen those it orders.
-    std::vector<Ref<Renderer>> iList;
-    std::vector<Ref<SortGenericLayer>> childSorterList;
     // The first of those it orders, which is mostly the only one, lies in the sorter itself; the rest follow.
     Sorted first;
     std::vector<Sorted> more;
+
+public:
+    Ref<SceneObject> baseTransform;
+    std::string sortingLayer;
+
+private:
+    // Until Start has chosen those it orders.
+    std::unique_ptr<Found> found;
+    [[maybe_unused]] std::array<std::byte, 24> padding{};
 };
 
 class SortSpriteLayer : public SortGenericLayer {
