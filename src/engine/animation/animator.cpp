@@ -42,7 +42,7 @@ bool HasReceiver(SceneObject& root, const ClipEvent& event) {
 
 }  // namespace
 
-Animator::Animator() = default;
+Animator::Animator() { static_assert(sizeof(Animator) % 64 == 0, "an animator that does not take whole cache lines"); }
 Animator::~Animator() = default;
 
 void Animator::Bind(Fields& f) {

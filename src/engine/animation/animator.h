@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "engine/animation/clip.h"
 #include "engine/scene/component.h"
 
@@ -75,25 +78,28 @@ private:
     void FireEvents(double until);
     void Fire(const ClipEvent& event);
 
+    // What a frame reads of every animator, most of which only move their time on within a stretch that holds their
+    // pose, lies on its first two cache lines: the animator is sized to whole lines, so that each starts on one.
     const ClipSet* clips = nullptr;
-    std::string firstClip;  // In place of the set's default.
     float speed = 1.0f;
     bool realTime = false;
-    std::vector<std::string> trueParameters;
+    // The frame in which a clip begins shows it exactly where it was put, and only then moves the time on.
+    bool justBegun = false;
+    bool poseIsStale = true;
+    bool listed = false;
 
     const Clip* current = nullptr;
     double time = 0;
-    // The frame in which a clip begins shows it exactly where it was put, and only then moves the time on.
-    bool justBegun = false;
-    int beginnings = 0;
     // Events up to here have been dealt with.
     double eventsDone = 0;
-
-    std::vector<Channel> channels;
     const Clip* shown = nullptr;
     // The clip whose tracks all hold their values while its time stays within `steady`, as they did when last shown.
     const Clip* steadyClip = nullptr;
     ClipTrack::Steady steady;
-    bool poseIsStale = true;
-    bool listed = false;
+    int beginnings = 0;
+
+    std::vector<Channel> channels;
+    std::string firstClip;  // In place of the set's default.
+    std::vector<std::string> trueParameters;
+    [[maybe_unused]] std::array<std::byte, 56> padding{};
 };

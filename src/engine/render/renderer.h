@@ -73,8 +73,6 @@ protected:
     // stays still is found by place, and costs nothing in the frames that do not see it.
     virtual bool SaysWhenBoundsChange() const { return false; }
 
-    Material material;
-
 private:
     friend class RenderFrame;
     friend class RendererIndex;
@@ -84,6 +82,10 @@ private:
     // WorldPose where it may have to be worked out again.
     const FlatPose& PoseNow() const;
 
+    // The fields lie by what reads them, a cache line each. With the component's own, the first holds what the queue
+    // orders by; the second what working out the pose and the bounds reads and writes, and what the index notes of each
+    // move; the material, which only drawing reads, follows. A renderer of a crowd is reached cold in every frame, in
+    // each pass.
     SortingLayerId sortingLayer;
     int sortingOrder = 0;
     mutable FlatPose pose;
@@ -91,6 +93,9 @@ private:
     mutable uint32_t posedInFrame = 0;  // The frame being built that a drifting pose was worked out for.
     mutable bool poseIsStale = true, poseDrifts = false;
     RendererIndex::Entry indexEntry;
+
+protected:
+    Material material;
 };
 
 // A field of a renderer on which its bounds depend. It reads as its value, and tells the renderer when it is given

@@ -108,8 +108,8 @@ void RendererIndex::File(Renderer& renderer, const Rect& bounds, const Cells& ce
     Entry& entry = renderer.indexEntry;
     entry.group = Group::Settled;
     entry.bounds = bounds;
-    entry.minX = cells.minX, entry.minY = cells.minY, entry.maxX = cells.maxX, entry.maxY = cells.maxY;
     entry.layer = renderer.Object().GetLayer();
+    entry.lastSearch = 0;
     Index& index = TheIndex();
     Grid& grid = index.grids[static_cast<size_t>(entry.layer.Index())];
     for (int y = cells.minY; y <= cells.maxY; ++y) {
@@ -124,8 +124,11 @@ void RendererIndex::Unsettle(Renderer& renderer) {
     Entry& entry = renderer.indexEntry;
     Index& index = TheIndex();
     Grid& grid = index.grids[static_cast<size_t>(entry.layer.Index())];
-    for (int y = entry.minY; y <= entry.maxY; ++y) {
-        for (int x = entry.minX; x <= entry.maxX; ++x) {
+    // The bounds were filed because they fit, and give the same cells again.
+    Cells cells{};
+    Fits(entry.bounds, cells);
+    for (int y = cells.minY; y <= cells.maxY; ++y) {
+        for (int x = cells.minX; x <= cells.maxX; ++x) {
             const auto cell = grid.cells.find(Key(x, y));
             std::vector<Renderer*>& filed = cell->second;
             *std::find(filed.begin(), filed.end(), &renderer) = filed.back();

@@ -18,13 +18,14 @@ public:
     // What the index keeps in each renderer.
     struct Entry {
         enum class Group : uint8_t { None, Asked, Moving, Settled };
-        Rect bounds;  // As filed, while settled.
-        int minX = 0, minY = 0, maxX = 0, maxY = 0;
-        Layer layer;
-        uint32_t slot = 0;  // In the list of its group.
-        uint32_t quietSince = 0;
-        uint32_t lastSearch = 0;
         Group group = Group::None;
+        Layer layer;  // As filed, while settled.
+        union {
+            uint32_t quietSince = 0;  // While restless: the frame since which it has not changed.
+            uint32_t lastSearch;      // While settled: the last search of the grid that found it.
+        };
+        uint32_t slot = 0;  // In the list of its group.
+        Rect bounds;        // As filed, while settled.
     };
 
     static void Join(Renderer& renderer);
@@ -44,6 +45,7 @@ public:
     static size_t SettledCount();
 
 private:
+    // The cells that a settled renderer is filed in follow from its bounds.
     struct Cells {
         int minX, minY, maxX, maxY;
     };

@@ -22,17 +22,11 @@ FlatPose Flipped(FlatPose pose, bool x, bool y) {
 
 FlatPose SpriteRenderer::SpritePose() const { return Flipped(WorldPose(), flipX, flipY); }
 
+// Worked out afresh each time, from what lies on the renderer's first lines and its last: the sprites that culling asks
+// of in each frame mostly move, and a bounds kept for the others would take a line more of every one.
 Rect SpriteRenderer::Bounds() const {
-    uint32_t version = 0;
-    const FlatPose& pose = WorldPose(version);
-    if (version != boundsPose || sprite != boundsSprite || flipX != boundsFlipX || flipY != boundsFlipY) {
-        bounds = Flipped(pose, flipX, flipY).Apply(sprite ? sprite->Bounds() : Rect());
-        boundsPose = version;
-        boundsSprite = sprite;
-        boundsFlipX = flipX;
-        boundsFlipY = flipY;
-    }
-    return bounds;
+    static_assert(sizeof(SpriteRenderer) % 64 == 0, "a sprite renderer that does not take whole cache lines");
+    return SpritePose().Apply(sprite ? sprite->Bounds() : Rect());
 }
 
 void SpriteRenderer::Draw(DrawList& list) {

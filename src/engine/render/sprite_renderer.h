@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
@@ -14,21 +17,20 @@ public:
     // The object's pose with the flips applied.
     FlatPose SpritePose() const;
 
+private:
+    // Leaves what culling and drawing read of the sprite on a line of their own, the last, with the renderer sized to
+    // whole lines so that each starts on one.
+    [[maybe_unused]] std::array<std::byte, 32> padding{};
+
+public:
     BoundsField<const Sprite*> sprite{*this, nullptr};
-    Color color{1, 1, 1, 1};  // Multiplies the picture; channels above 1 brighten it.
     // Flips mirror the picture about its pivot and leave children and colliders alone.
     BoundsField<bool> flipX{*this, false};
     BoundsField<bool> flipY{*this, false};
+    Color color{1, 1, 1, 1};  // Multiplies the picture; channels above 1 brighten it.
 
 protected:
     bool SaysWhenBoundsChange() const override { return true; }
-
-private:
-    // Culling asks for the bounds in every frame; they change only with the pose, the sprite or a flip.
-    mutable Rect bounds;
-    mutable const Sprite* boundsSprite = nullptr;
-    mutable uint32_t boundsPose = 0;
-    mutable bool boundsFlipX = false, boundsFlipY = false;
 };
 
 // Makes the sprite of the SpriteRenderer beside it a window through which masked materials show.
