@@ -1,8 +1,7 @@
 // Where the player is steering and aiming, and the lock that turns casts towards an enemy.
 
-#include <unordered_map>
-
 #include "core/core.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/game_controller.h"
@@ -15,28 +14,63 @@ namespace {
 constexpr std::string_view lockMarkerName = "SelectBg";
 constexpr float aroundRadius = 10, aheadRadius = 6;
 
-// The health on a hurt box's object or its parent. The lock asks it of every hurt box in reach in every frame, so
-// the answer is kept for each object while neither its components nor its parent's have changed, nor its parent.
-Ref<Health> HealthOf(const SceneObject& hurtBox) {
-    struct Seen {
-        uint64_t stamp = 0;
-        int parent = 0;
-        uint64_t parentStamp = 0;
-        Ref<Health> health;
-    };
-    // By instance, which no other object takes after it; kept within bounds as floors come and go.
-    static auto& seen = *new std::unordered_map<int, Seen>;
-    constexpr size_t mostKept = 4096;
-    if (seen.size() >= mostKept && !seen.contains(hurtBox.InstanceId())) seen.clear();
+// The health on a hurt box's object or its parent, which the lock asks of every hurt box in reach in every frame. The
+// answer is kept for each hurt box's collider, by its instance, in a table of its own: one line for each, reached
+// without the collider. A change of components on the hurt box's object or below its parent, and the hurt box taken
+// from that parent, give the parent a new stamp, so an answer stands while the parent lives with the stamp that it
+// had; a hurt box without a parent is asked for its own stamp and whether it still has none.
+class HealthsSeen {
+public:
+    Ref<Health> Of(const Ref<Collider>& hurtBox) {
+        Seen& kept = Place(static_cast<uint32_t>(hurtBox.InstanceId()));
+        if (!kept.Stands(hurtBox)) kept = Seen::Of(*hurtBox);
+        return kept.health;
+    }
 
-    const SceneObject* parent = hurtBox.Parent();
-    const Seen now{hurtBox.ComponentsStamp(), parent ? parent->InstanceId() : 0,
-                   parent ? parent->ComponentsStamp() : 0};
-    Seen& kept = seen[hurtBox.InstanceId()];
-    if (kept.stamp != now.stamp || kept.parent != now.parent || kept.parentStamp != now.parentStamp || !kept.stamp)
-        kept = {now.stamp, now.parent, now.parentStamp, GetOnSelfOrParent<Health>(hurtBox)};
-    return kept.health;
-}
+private:
+    struct alignas(64) Seen {
+        uint32_t collider = 0;
+        Handle parentHandle;
+        const SceneObject* parent = nullptr;
+        uint64_t stamp = 0;  // the parent's, or the hurt box's own when it has no parent
+        Ref<Health> health;
+
+        static Seen Of(const Collider& collider) {
+            const SceneObject& hurtBox = collider.Object();
+            const SceneObject* parent = hurtBox.Parent();
+            return {static_cast<uint32_t>(collider.InstanceId()), parent ? parent->OwnHandle() : Handle(), parent,
+                    (parent ? *parent : hurtBox).ComponentsStamp(), GetOnSelfOrParent<Health>(hurtBox)};
+        }
+        bool Stands(const Ref<Collider>& collider) const {
+            if (stamp == 0) return false;
+            if (parent) return parentHandle.IsAlive() && parent->ComponentsStamp() == stamp;
+            const SceneObject& hurtBox = collider->Object();
+            return !hurtBox.Parent() && hurtBox.ComponentsStamp() == stamp;
+        }
+    };
+
+    // Open addressing by the instance, never emptied one by one: once half full it starts again.
+    static constexpr int capacityBits = 12;
+    static constexpr size_t capacity = size_t{1} << capacityBits;
+    Seen& Place(uint32_t collider) {
+        if (kept.size() / 2 <= count) {
+            kept.assign(capacity, {});
+            count = 0;
+        }
+        for (size_t at = (collider * 0x9E3779B1u) >> (32 - capacityBits);; at = (at + 1) & (capacity - 1)) {
+            Seen& place = kept[at];
+            if (place.collider == collider) return place;
+            if (place.collider == 0) {
+                ++count;
+                place.collider = collider;
+                return place;
+            }
+        }
+    }
+
+    std::vector<Seen> kept;
+    size_t count = 0;
+};
 
 // The living enemy in the circle that is nearest to a point. Of those equally near, the one whose hurt box lies nearest
 // the circle's centre, and then the oldest hurt box, as the nearest-first list of the circle's colliders gives them.
@@ -47,7 +81,8 @@ Ref<SceneObject> NearestEnemyIn(Vec2 center, float radius, Vec2 from) {
     const CastHit* nearestHit = nullptr;
     float nearestDistance = 0;
     for (const CastHit& hit : hits) {
-        const Ref<Health> health = HealthOf(hit.collider->Object());
+        static auto& healths = *new HealthsSeen;
+        const Ref<Health> health = healths.Of(hit.collider);
         if (!health || health->CurrentHealthValue() <= 0) continue;
         const float distance = Distance(health->Position(), from);
         const bool nearer =

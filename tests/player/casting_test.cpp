@@ -1,3 +1,4 @@
+#include "core/combat/health.h"
 #include "engine/render/sprite_renderer.h"
 #include "input/player_input.h"
 #include "net/player_sync.h"
@@ -89,6 +90,27 @@ TEST_F(Casting, TheLockTurnsCastsButNotDashesOrAMousesAim) {
     RunFrames(2);
     EXPECT_NEAR_VEC2(aimOf(basic), Vec2::Right, 0.15f);
     EXPECT_FALSE(far->Find("SelectBg")->IsActive());
+}
+
+// The lock keeps the health that it found above each hurt box; taking a hurt box from its enemy, giving it back and
+// taking the enemy's health away must each be seen at the next look.
+TEST_F(Casting, TheLockSeesEachChangeToTheHealthAboveAHurtBox) {
+    GameDataManager::gameSettings.ifAttack = AttackEnum::AutoAttack2;
+    const Ref<SceneObject> far = Instantiate("Actors/Enemy", {.position = Vec2(1, -7)});
+    const Ref<SceneObject> near = Instantiate("Actors/Enemy", {.position = Vec2(1, 5)});
+    const Ref<SceneObject> hurtBox = near->Find("EnemyHurtBox");
+    const Ref<SceneObject> bare = SceneObject::Create("Bare");
+    const auto locked = [&] {
+        player->fsm->ChangeState(basic, true);
+        return player->ifHaveEnemy ? player->currentLockEnemy : nullptr;
+    };
+    EXPECT_EQ(locked(), near);
+    hurtBox->SetParent(bare);
+    EXPECT_EQ(locked(), far);
+    hurtBox->SetParent(near);
+    EXPECT_EQ(locked(), near);
+    near->Get<::Health>()->DestroyComponentNow();
+    EXPECT_EQ(locked(), far);
 }
 
 TEST_F(Casting, ABuffOutlivesItsCastAndOnlyThenCoolsDown) {
