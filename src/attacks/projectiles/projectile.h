@@ -38,21 +38,8 @@ public:
     bool rotation = false;               // Spins the sprite.
     bool flagForReset = false;
     bool boomerangReturning = false;
-    Ref<Attack> attackBox;
-    Ref<Collider> wallCollider;
-    Ref<Body> rigidbody2D;
-    Vec2 moveVector;
-    float moveSpeed = 1;
-    int flyStopwatchID = noTimer;
-    bool isPointedAtMoveVector = false;  // Clear it to make it turn again.
-    bool shootAnnounced = false;
-
-protected:
-    int lifeStopwatchID = noTimer;
 
 private:
-    bool visualsOn = true;
-    bool destroyed = false;
     // Whether only its own components hear its colliders' contacts, as they stood when it last looked
     // (`listenersSeen`).
     bool onlyItsOwnListen = false;
@@ -62,6 +49,25 @@ private:
     // Whether the hit box or the wall collider lies elsewhere than below its object, with a stamp of its own kept in
     // `apartStamps`.
     bool listenersApart = false;
+
+public:
+    Ref<Attack> attackBox;
+    Ref<Collider> wallCollider;
+    Ref<Body> rigidbody2D;
+    Vec2 moveVector;
+    float moveSpeed = 1;
+    int flyStopwatchID = noTimer;
+    bool isPointedAtMoveVector = false;  // Clear it to make it turn again.
+    bool shootAnnounced = false;
+
+private:
+    bool visualsOn = true;
+    bool destroyed = false;
+
+protected:
+    int lifeStopwatchID = noTimer;
+
+private:
     // What it last found of its side in its hit box's record, its category's group and the kinds that it strikes,
     // which hold while the record is the same one and nothing noted of records has changed since
     // (AttackInfo::SideChanges): a step that finds them so reads none of the record.
@@ -247,9 +253,15 @@ private:
     void KeepToItsSide();
     // The contact group of its side, from its hit box's attack, or 0 while it must meet its own side.
     uint32_t SideGroup(const Attack* attack);
+    // Whether no component but its own hears the contacts of its colliders, whatever their side.
+    bool OnlyItsOwnListen() const;
     const SideSeen& SideOf(const Shared<AttackInfo>& record);
+    // SideOf for a record, or a change to records, not seen before.
+    const SideSeen& NoteSide(const Shared<AttackInfo>& record);
     // Whether its colliders' listeners are as they were when it last looked; if not, it notes them as they are now.
     bool ListenersStandAsChecked();
+    // The same for a hit box or wall collider that lies apart, or listeners not seen before.
+    bool ListenersApartStandAsChecked(const ListenersSeen& seen);
     void TradeDamage(Projectile& other);
     Routine TimedIgnoreWalls(float seconds);
 

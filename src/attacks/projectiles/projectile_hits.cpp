@@ -164,31 +164,35 @@ void Projectile::KeepToItsSide() {
     }
 }
 
+// A step mostly finds its listeners and its record's side as it noted them: those checks are made here, in line, and
+// what they find changed is looked at again out of the way.
 uint32_t Projectile::SideGroup(const Attack* attack) {
     if (!attack || !attack->atkInfo || MeetsItsOwnSide()) return 0;
-    if (!ListenersStandAsChecked()) {
-        const std::array<const SceneObject*, 3> listeners = {&Object(), &attackBox->Object(),
-                                                             wallCollider ? &wallCollider->Object() : nullptr};
-        // Whatever else hears the contacts of the hit box, the wall collider or this object may care about those of
-        // its own side. A wall detector is its own only on a wall collider's object of its own, where it hears the
-        // wall collider alone.
-        const SceneObject* const detectorsPlace =
-            wallCollider && &wallCollider->Object() != &attackBox->Object() && &wallCollider->Object() != &Object()
-                ? &wallCollider->Object()
-                : nullptr;
-        const auto onlyOurs = [this, detectorsPlace](const SceneObject* object) {
-            return !object || std::ranges::all_of(object->AllComponents(), [&](const Component* component) {
-                const bool listens = component->Overrides(ContactCallback::TriggerEnter) ||
-                                     component->Overrides(ContactCallback::TriggerStay) ||
-                                     component->Overrides(ContactCallback::TriggerExit);
-                return !listens || component == this || component == attackBox.Get() ||
-                       (object == detectorsPlace && dynamic_cast<const ProjectileWallDetector*>(component));
-            });
-        };
-        onlyItsOwnListen = std::ranges::all_of(listeners, onlyOurs);
-    }
+    if (!ListenersStandAsChecked()) onlyItsOwnListen = OnlyItsOwnListen();
     if (!onlyItsOwnListen) return 0;
     return SideOf(attack->atkInfo).group;
+}
+
+bool Projectile::OnlyItsOwnListen() const {
+    const std::array<const SceneObject*, 3> listeners = {&Object(), &attackBox->Object(),
+                                                         wallCollider ? &wallCollider->Object() : nullptr};
+    // Whatever else hears the contacts of the hit box, the wall collider or this object may care about those of its
+    // own side. A wall detector is its own only on a wall collider's object of its own, where it hears the wall
+    // collider alone.
+    const SceneObject* const detectorsPlace =
+        wallCollider && &wallCollider->Object() != &attackBox->Object() && &wallCollider->Object() != &Object()
+            ? &wallCollider->Object()
+            : nullptr;
+    const auto onlyOurs = [this, detectorsPlace](const SceneObject* object) {
+        return !object || std::ranges::all_of(object->AllComponents(), [&](const Component* component) {
+            const bool listens = component->Overrides(ContactCallback::TriggerEnter) ||
+                                 component->Overrides(ContactCallback::TriggerStay) ||
+                                 component->Overrides(ContactCallback::TriggerExit);
+            return !listens || component == this || component == attackBox.Get() ||
+                   (object == detectorsPlace && dynamic_cast<const ProjectileWallDetector*>(component));
+        });
+    };
+    return std::ranges::all_of(listeners, onlyOurs);
 }
 
 const Projectile::SideSeen& Projectile::SideOf(const Shared<AttackInfo>& record) {
@@ -197,6 +201,10 @@ const Projectile::SideSeen& Projectile::SideOf(const Shared<AttackInfo>& record)
     if (sameRecord && sideSeen.sideChanges == AttackInfo::SideChanges() &&
         sideSeen.kindsNamed == ColliderKinds::Count())
         return sideSeen;
+    return NoteSide(record);
+}
+
+const Projectile::SideSeen& Projectile::NoteSide(const Shared<AttackInfo>& record) {
     record->skillCategory.Note();
     record->targetNames->Note();
     // A number for each category, in the order that they are first met.
@@ -213,7 +221,10 @@ bool Projectile::ListenersStandAsChecked() {
                              wallCollider ? wallCollider.InstanceId() : 0};
     // A component keeps its object, so the same hit box and wall collider under an object whose stamp stands are as
     // they were. Only one that lies elsewhere has its own object read.
-    if (seen == listenersSeen && !listenersApart) return true;
+    return (seen == listenersSeen && !listenersApart) || ListenersApartStandAsChecked(seen);
+}
+
+bool Projectile::ListenersApartStandAsChecked(const ListenersSeen& seen) {
     const std::array<const Component*, 2> others = {attackBox.Get(), wallCollider.Get()};
     std::array<uint64_t, 2> apart{};
     for (size_t i = 0; i < others.size(); ++i) {
