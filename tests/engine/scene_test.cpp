@@ -52,6 +52,12 @@ public:
     Ref<SceneObject> followed;
 };
 
+// Writes down its object's name at each update.
+class Turn : public Component {
+public:
+    void Update() override { calls.push_back(Name()); }
+};
+
 std::string Node(std::string_view name, std::string_view fields = "{}", std::string_view children = "") {
     return Format(R"({{"name": "{}", "components": [{{"type": "Recorder", "fields": {}}}], "children": [{}]}})", name,
                   fields, children);
@@ -114,6 +120,34 @@ TEST_F(SceneTest, ADeadRefCostsOneCallback) {
     ExpectError("dead Ref<SceneObject>");
     RunFrames(1);
     EXPECT_EQ(other->frames, 1);
+}
+
+// The lists are swept at a frame's end of what stopped, many among a crowd: one switched off and on again in between
+// keeps its place, one that stays off leaves and comes back last, and one destroyed is gone.
+TEST_F(SceneTest, UpdatesKeepTheirOrderThroughWhatStopsAndStartsAgain) {
+    std::vector<Ref<Turn>> turns;
+    for (const char* name : {"A", "B", "C", "D", "E"}) turns.push_back(SceneObject::Create(name)->Add<Turn>());
+    std::vector<Ref<Turn>> crowd;
+    for (int i = 0; i < 300; ++i) crowd.push_back(SceneObject::Create("crowd")->Add<Turn>());
+    const auto order = [] {
+        calls.clear();
+        RunFrames(1);
+        std::erase(calls, "crowd");
+        return TakeCalls();
+    };
+    EXPECT_THAT(order(), ElementsAre("A", "B", "C", "D", "E"));
+
+    turns[1]->SetEnabled(false);
+    turns[1]->SetEnabled(true);
+    turns[2]->SetEnabled(false);
+    turns[3]->Object().DestroyNow();
+    for (int i = 0; i < 300; i += 2) crowd[i]->SetEnabled(false);
+    EXPECT_THAT(order(), ElementsAre("A", "B", "E"));
+    turns[2]->SetEnabled(true);
+    EXPECT_THAT(order(), ElementsAre("A", "B", "E", "C"));
+    for (int i = 0; i < 300; i += 2) crowd[i]->SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "crowd"), 300);
 }
 
 TEST_F(SceneTest, ACloneHasTheCurrentValuesAndItsOwnInnerReferences) {

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
@@ -100,7 +101,10 @@ void World::UpdateLiveness(Component& component) {
     if (std::exchange(component.live, live) == live) return;
     if (!live) {
         // Its entries in the lists go at the frame's end.
-        listsWithGaps |= component.listedIn;
+        if (component.listedIn) {
+            listsWithGaps |= component.listedIn;
+            leftLive.push_back(&component);
+        }
         return Run(component, &Component::OnDisable, "OnDisable");
     }
 
@@ -242,17 +246,44 @@ void World::ExpireTree(SceneObject& object) {
     for (SceneObject* child : object.children) ExpireTree(*child);
 }
 
-void World::FreeDestroyed() {
-    Scheduler::Sweep();
-    // Only the lists of a component that has stopped being live have any to leave.
+namespace {
+
+// A few bits of a component's address: a set of them tells most components apart from a handful without reading them.
+uint32_t FilterBit(const Component* component) {
+    return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(component) >> 4) * 0x9E3779B97F4A7C15u >> 52);
+}
+
+}  // namespace
+
+// Only the lists of a component that has stopped being live have any to leave, and only those components that stopped
+// and are not live again. They are found among thousands of others by their addresses alone: a list is an array of
+// pointers, read in order, while each component read would be a line of its own from far away.
+void World::SweepLists() {
     const uint8_t gaps = std::exchange(listsWithGaps, 0);
+    if (!gaps) return leftLive.clear();
+    std::erase_if(leftLive, [](const Component* component) { return component->live; });
+    std::sort(leftLive.begin(), leftLive.end());
+    leftLive.erase(std::unique(leftLive.begin(), leftLive.end()), leftLive.end());
+    std::array<uint64_t, 64> filter{};
+    for (const Component* component : leftLive)
+        filter[FilterBit(component) >> 6] |= uint64_t{1} << (FilterBit(component) & 63);
     for (int list = 0; list < ListCount; ++list) {
         if (!(gaps & 1 << list)) continue;
-        std::erase_if(lists[list], [list](Component* component) {
-            if (!component->live) component->listedIn &= ~(1 << list);
-            return !component->live;
+        std::erase_if(lists[list], [&, list](Component* component) {
+            const uint32_t bit = FilterBit(component);
+            if (!(filter[bit >> 6] >> (bit & 63) & 1) ||
+                !std::binary_search(leftLive.begin(), leftLive.end(), component))
+                return false;
+            component->listedIn &= ~(1 << list);
+            return true;
         });
     }
+    leftLive.clear();
+}
+
+void World::FreeDestroyed() {
+    Scheduler::Sweep();
+    SweepLists();
     if (std::exchange(rootsHaveGaps, false)) {
         std::erase(roots, nullptr);
         for (size_t i = 0; i < roots.size(); ++i) roots[i]->rootIndex = i;

@@ -50,13 +50,16 @@ private:
     static void MarkDying(SceneObject& object);
     static void ExpireTree(SceneObject& object);
     void Enlist(Component& component, List list);
+    // Takes out of the lists what is no longer live.
+    void SweepLists();
     void Finish(Component& component);
 
     std::vector<SceneObject*> roots;
     bool rootsHaveGaps = false;
     // A component stays listed until the frame's end, so switching it off and on again keeps its place.
     std::vector<Component*> lists[ListCount];
-    uint8_t listsWithGaps = 0;  // A bit for each list in which some component is no longer live.
+    uint8_t listsWithGaps = 0;         // A bit for each list in which some component is no longer live.
+    std::vector<Component*> leftLive;  // Listed components that stopped being live since the last sweep.
     std::vector<Sentence> condemned;
     std::vector<std::unique_ptr<Referable>> destroyed;
 };
