@@ -124,14 +124,22 @@ void World::Enlist(Component& component, List list) {
 }
 
 void World::RunPendingStarts() {
+    // The list and each batch trade their room, and the list keeps the larger for the next frame's newcomers: taken
+    // away whole, it grew again from nothing in every frame that made something.
+    std::vector<Component*> batch;
     while (!lists[StartList].empty()) {
-        std::vector<Component*> batch = std::exchange(lists[StartList], {});
+        batch.clear();
+        batch.swap(lists[StartList]);
         std::sort(batch.begin(), batch.end(),
                   [](Component* a, Component* b) { return a->InstanceId() < b->InstanceId(); });
         for (Component* component : batch) {
             component->listedIn &= ~(1 << StartList);
             if (component->live) component->EnsureStarted();
         }
+    }
+    if (lists[StartList].empty() && batch.capacity() > lists[StartList].capacity()) {
+        batch.clear();
+        batch.swap(lists[StartList]);
     }
 }
 
