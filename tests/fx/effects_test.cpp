@@ -183,12 +183,15 @@ TEST_F(Effects, QuickHitsOnOneTargetLeaveEveryNumberReadable) {
 }
 
 // Under the boss's bar a long run of quick hits keeps every number below the bar, the column no taller than the room
-// under it, and over a target just below the bar the numbers start lower; all of them still read whole.
+// under it, and over a target just below the bar the numbers start lower; all of them still read whole, those of two
+// targets side by side there too, where the room under the bar is too short for both columns.
 TEST_F(Effects, NumbersStayBelowTheBarThatHangsOverTheirTarget) {
     const Ref<Camera> camera = MakeObjectWith<Camera>();
     const auto underTheBar = SceneObject::Create("UnderTheBar"), nearTheBar = SceneObject::Create("NearTheBar");
+    const auto besideIt = SceneObject::Create("BesideIt");
     underTheBar->SetPosition({-3, 2});
     nearTheBar->SetPosition({3, 5});
+    besideIt->SetPosition({3.6f, 5});
     const Ref<EnemyHealthBar> bar = Instantiate<EnemyHealthBar>(EnemyHealthBar::Template());
     bar->Claim(Enemy::Spawn("Knight", {0, -20}));
     RunFrames(1);
@@ -196,11 +199,15 @@ TEST_F(Effects, NumbersStayBelowTheBarThatHangsOverTheirTarget) {
     ASSERT_EQ(interface.size(), 1u);
     const float barFoot = camera->ScreenToWorld(interface[0].Min()).y;
     ASSERT_LT(barFoot, 2 + OverheadNumberPool::highestLift + 1) << "the column would reach the bar";
-    for (SceneObject* target : {underTheBar.Get(), nearTheBar.Get()}) {
+    const std::vector<std::vector<SceneObject*>> runs = {
+        {underTheBar.Get()}, {nearTheBar.Get()}, {nearTheBar.Get(), besideIt.Get()}};
+    for (const std::vector<SceneObject*>& targets : runs) {
         for (int frame = 0; frame < 30 * 3 + 60; ++frame) {
-            if (frame % 3 == 0 && frame < 30 * 3)
-                OverheadNumberPool::DisplayOverheadNumber(std::to_string(100 + frame), {-1, 0}, Color::White,
-                                                          Color::Black, {}, target);
+            for (SceneObject* target : targets) {
+                if (frame % 3 == 0 && frame < 30 * 3)
+                    OverheadNumberPool::DisplayOverheadNumber(std::to_string(100 + frame), {-1, 0}, Color::White,
+                                                              Color::Black, {}, target);
+            }
             RunFrames(1);
             std::vector<Rect> rows;
             for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
@@ -212,7 +219,7 @@ TEST_F(Effects, NumbersStayBelowTheBarThatHangsOverTheirTarget) {
             }
             for (size_t i = 0; i < rows.size(); ++i) {
                 for (size_t j = i + 1; j < rows.size(); ++j)
-                    EXPECT_FALSE(rows[i].Overlaps(rows[j])) << "frame " << frame;
+                    EXPECT_FALSE(rows[i].Overlaps(rows[j])) << targets.size() << " targets, frame " << frame;
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "attacks/thrown/thrown_item.h"
 #include "bosses/boss.h"
+#include "bosses/stagger_combo.h"
 #include "core/combat/health.h"
 #include "engine/input/input_feed.h"
 #include "engine/physics/collider.h"
@@ -11,6 +12,8 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "fx/markers/overhead_number.h"
+#include "fx/markers/pixel_digits.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/view_fit.h"
 #include "game/flow/party.h"
@@ -468,6 +471,78 @@ TEST_F(Hud, TheEarthAndAirBossesBeginTheirFightsClearOfTheInterface) {
     }
 }
 
+// Of each number that shows over a target: where its digits stand on the screen, and how much of them is drawn.
+struct ShownNumber {
+    Rect area;
+    float drawn = 0;
+};
+
+std::vector<ShownNumber> NumbersOnScreen() {
+    std::vector<ShownNumber> shown;
+    for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
+        const Rect area = number->Area();
+        const Vec2 low = Camera::Main()->WorldToScreen(area.Min()), high = Camera::Main()->WorldToScreen(area.Max());
+        shown.push_back(
+            {Rect::FromCorners(low, high), number->Object().Find("Pop")->Find("Damage")->Get<PixelDigits>()->color.a});
+    }
+    return shown;
+}
+
+// A number over a foe that stands in the band of the bar of arcana at the foot of the screen starts just above the
+// bar, where it started under it, and shows whole through its pop. As the view moves on, up or down, a number never
+// shows under the interface: it fades out as it comes up to a part of it, where it was carried under it.
+TEST_F(Hud, NumbersNeitherStartNorStayUnderTheInterface) {
+    SpawnPlayer();
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    RunSeconds(1);
+    const Ref<CameraController> camera = CameraController::Instance();
+    ASSERT_TRUE(camera && GameUI::P1Hud);
+    camera->overrideCameraUpdate = true;
+    const Camera& view = *Camera::Main();
+    const std::vector<Rect> interface = ClearOfHud::EdgeBoxes();
+    const Rect& bar = *std::ranges::min_element(interface, {}, &Rect::y);
+    const Ref<SceneObject> inTheBand = SceneObject::Create("InTheBand");
+    inTheBand->SetPosition(view.ScreenToWorld(bar.Center()));
+    OverheadNumberPool::DisplayOverheadNumber("23", {-1, 0}, Color::White, Color::Black, {}, inTheBand);
+    for (int frame = 0; frame < 50; ++frame) {
+        RunFrames(1);
+        for (const ShownNumber& number : NumbersOnScreen()) {
+            EXPECT_FALSE(number.area.Overlaps(bar)) << "in the bar, frame " << frame;
+            EXPECT_EQ(number.drawn, 1) << "frame " << frame;
+        }
+    }
+    ASSERT_TRUE(NumbersOnScreen().empty());
+
+    // A row of foes across the screen, a few units from its top or foot, each struck once as the view moves away.
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    for (const float pan : {0.15f, -0.15f}) {
+        SCOPED_TRACE(pan > 0 ? "the view moving up" : "the view moving down");
+        const float height =
+            pan > 0 ? screen.y + bar.Max().y + 3 * view.PixelsPerUnit() : screen.Max().y - 4.5f * view.PixelsPerUnit();
+        std::vector<Ref<SceneObject>> row;
+        for (float x = screen.x + 10; x < screen.Max().x; x += view.PixelsPerUnit()) {
+            row.push_back(SceneObject::Create("Foe"));
+            row.back()->SetPosition(view.ScreenToWorld({x, height}));
+            OverheadNumberPool::DisplayOverheadNumber("7", {-1, 0}, Color::White, Color::Black, {}, row.back());
+        }
+        RunFrames(1);
+        for (const ShownNumber& number : NumbersOnScreen()) EXPECT_EQ(number.drawn, 1) << "as it starts";
+        int met = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            camera->SetPosition(camera->Position() + Vec2(0, pan));
+            RunFrames(1);
+            const std::vector<Rect> parts = ClearOfHud::EdgeBoxes();
+            for (const ShownNumber& number : NumbersOnScreen()) {
+                if (std::ranges::none_of(parts, [&](const Rect& part) { return part.Overlaps(number.area); })) continue;
+                ++met;
+                EXPECT_EQ(number.drawn, 0) << "under the interface, frame " << frame;
+            }
+        }
+        EXPECT_GT(met, 0) << "no number came up to the interface";
+        RunFrames(30);
+    }
+}
+
 class BossHall : public GameTest {
 protected:
     void SetUp() override {
@@ -543,40 +618,59 @@ TEST_F(BossHall, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlaye
     }
 }
 
-// A combo's call hangs below the boss's bar, and the camera keeps the boss and the player out from under it as it
-// shows, where in the middle of the screen it covered both.
-TEST_F(BossHall, ACombosCallCoversNeitherTheBossNorThePlayer) {
-    const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + Vec2(0, -3);
-    const auto hold = [&](float seconds) {
-        EXPECT_FALSE(RunUntil(
-            [&] {
-                boss->SetPosition(bossAt);
-                player->SetPosition(playerAt);
-                return false;
-            },
-            seconds));
+// A combo's count of blows while it goes on and its call once it is over hang below the boss's bar, and the camera
+// keeps the boss and the player out from under each as it shows, where in the middle of the screen the call covered
+// both, and the count a player above the boss.
+TEST_F(BossHall, ACombosCountAndCallCoverNeitherTheBossNorThePlayer) {
+    const struct {
+        std::string_view what;
+        bool call;
+        Vec2 playerFromBoss;
+    } cases[] = {
+        {"the call, the player below the boss", true, {0, -3}},
+        {"the count, the player below the boss", false, {0, -3}},
+        {"the count, the player above the boss", false, {0, 2.5f}},
+        {"the call, the player above the boss", true, {0, 2.5f}},
     };
-    hold(1.5f);
     ASSERT_TRUE(GameController::stageTitleUI);
-    GameController::stageTitleUI->AnnounceCombo(12);
-    hold(0.4f);
-    const std::optional<Rect> call = GameController::stageTitleUI->CallArea();
-    ASSERT_TRUE(call);
-    // It is one of the interface's parts, and meets none of the others, the boss's bar among them.
-    const auto same = [&](const Rect& box) {
-        return box.x == call->x && box.y == call->y && box.width == call->width && box.height == call->height;
-    };
-    const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
-    EXPECT_EQ(std::ranges::count_if(boxes, same), 1) << "not kept clear of";
-    for (const Rect& box : boxes) {
-        if (!same(box)) EXPECT_FALSE(call->Overlaps(box)) << "over a part of the interface";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + c.playerFromBoss;
+        const auto hold = [&](float seconds) {
+            EXPECT_FALSE(RunUntil(
+                [&] {
+                    boss->SetPosition(bossAt);
+                    player->SetPosition(playerAt);
+                    return false;
+                },
+                seconds));
+        };
+        hold(1.5f);
+        if (c.call) {
+            GameController::stageTitleUI->AnnounceCombo(12);
+        } else {
+            GameUI::BroadcastNoticeMessage(StaggerCombo::CountText(12), 3);
+        }
+        hold(0.4f);
+        const std::optional<Rect> shown = c.call ? GameController::stageTitleUI->CallArea() : GameUI::NoticeArea();
+        ASSERT_TRUE(shown);
+        // It is one of the interface's parts, and meets none of the others, the boss's bar among them.
+        const auto same = [&](const Rect& box) {
+            return box.x == shown->x && box.y == shown->y && box.width == shown->width && box.height == shown->height;
+        };
+        const std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
+        EXPECT_EQ(std::ranges::count_if(boxes, same), 1) << "not kept clear of";
+        for (const Rect& box : boxes) {
+            if (!same(box)) EXPECT_FALSE(shown->Overlaps(box)) << "over a part of the interface";
+        }
+        EXPECT_GT(shown->Center().y, Screen::Size().y * 0.6f) << "not near the top";
+        const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+        ASSERT_EQ(bodies.bosses.size(), 1u);
+        ASSERT_EQ(bodies.players.size(), 1u);
+        EXPECT_FALSE(shown->Overlaps(bodies.bosses[0])) << "over the boss";
+        EXPECT_FALSE(shown->Overlaps(bodies.players[0])) << "over the player";
+        GameUI::EndNotice(StaggerCombo::CountText(12));
     }
-    EXPECT_GT(call->Center().y, Screen::Size().y * 0.6f) << "not near the top";
-    const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
-    ASSERT_EQ(bodies.bosses.size(), 1u);
-    ASSERT_EQ(bodies.players.size(), 1u);
-    EXPECT_FALSE(call->Overlaps(bodies.bosses[0])) << "over the boss";
-    EXPECT_FALSE(call->Overlaps(bodies.players[0])) << "over the player";
 }
 
 // A screen over the game, as the boss's words in a dialog, puts the bar of arcana away while it is open. The player

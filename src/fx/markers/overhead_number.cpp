@@ -52,59 +52,89 @@ void OverheadNumberPool::Enqueue(DisplayQueueObject number) {
 // A number over a target takes the lowest place above it at which its digits keep clear of those of the other numbers
 // for as long as they show together, so that a quick run of hits reads as a column and none is hidden, nor one of a
 // target beside it. Where that place would stand too high, the oldest of the target's own gives way; those of targets
-// crowded together, hit at once, stack higher. None rises under the interface that hangs from the top of the screen, as
-// the boss's bar does: a column there is no taller than the room below it, and over a target just below the interface
-// a number starts lower.
+// crowded together, hit at once, stack higher. None starts under the interface: under what hangs from the top of the
+// screen, as the boss's bar does, a column is no taller than the room below it, and over a target just below it a
+// number starts lower; over a target that stands in the band of what lies along the foot, as the bar of arcana, it
+// starts just above that, its column as tall as anywhere else. As the view moves on, each fades out where it comes up
+// to a part of the interface, rather than be carried under it.
 void OverheadNumberPool::LateUpdate() {
-    if (damageNumberList.empty()) return;
+    if (damageNumberList.empty() && !AnyShowing()) return;
     if (popCourse.empty()) ReadPop();
     const std::vector<Rect> interface = ClearOfHud::EdgeBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     for (DisplayQueueObject& number : damageNumberList) {
         overheadNumberIndex = (overheadNumberIndex + 1) % overheadNumberCount;
         OverheadNumber& shownBy = *Object().Child(overheadNumberIndex)->Get<OverheadNumber>();
         number.lift = 0;
         if (number.parentTransform) {
-            const float roomBelow = LiftBelow(number, interface);
+            const ClearOfHud::Span room = RoomBetween(number, interface, discs);
             // Over a figure that wears a hat, a number starts over the hat as it would over the head.
             const Ref<FigureRing> figure = FigureRing::Over(*number.parentTransform);
-            const float lowest = std::min(roomBelow, figure ? figure->WornHeight() : 0.0f);
-            while ((number.lift = ClearLift(number, shownBy, lowest)) > std::min(highestLift, roomBelow)) {
+            const float lowest = std::min(std::max(room.low, figure ? figure->WornHeight() : 0.0f), room.high);
+            const float highest = std::min(highestLift + std::max(room.low, 0.0f), room.high);
+            while ((number.lift = ClearLift(number, shownBy, lowest)) > highest) {
                 OverheadNumber* oldest = OldestOver(number.parentTransform.Get(), shownBy);
                 if (!oldest) break;
                 oldest->Deactivate();
             }
-            number.lift = std::min(number.lift, roomBelow);
+            // Where even the room under the interface is taken by the numbers of those beside, the new one takes the
+            // top of that room, and those that it would meet there give way to it, rather than lie under it.
+            if (number.lift > room.high) {
+                number.lift = room.high;
+                MakeRoomAt(number, shownBy, number.lift);
+            }
         }
         shownBy.Activate(number);
     }
     damageNumberList.clear();
+    const Ref<Camera> camera = Camera::Main();
+    for (int i = 0; i < overheadNumberCount; ++i) {
+        OverheadNumber& each = *Object().Child(i)->Get<OverheadNumber>();
+        if (each.Object().IsActive()) each.Fade(interface, discs, camera.Get());
+    }
 }
 
-// The highest lift at which the whole of the number's pop, as it rises and flies aside, stays below every part of
-// `interface` (in screen pixels) that hangs over its column from the upper half of the screen; unbounded where none
-// does or no camera shows the world.
-float OverheadNumberPool::LiftBelow(const DisplayQueueObject& number, std::span<const Rect> interface) const {
+bool OverheadNumberPool::AnyShowing() const {
+    for (int i = 0; i < overheadNumberCount; ++i) {
+        if (Object().Child(i)->IsActive()) return true;
+    }
+    return false;
+}
+
+// From the lowest lift at which the whole of the number's pop, as it rises and flies aside, stands above every part of
+// `interface` (in screen pixels) that lies in its column in the lower half of the screen, to the highest at which it
+// stays below every part that hangs over it from the upper half, each a fade's width off; unbounded where none does or
+// no camera shows the world.
+ClearOfHud::Span OverheadNumberPool::RoomBetween(const DisplayQueueObject& number, std::span<const Rect> interface,
+                                                 std::span<const ClearOfHud::Disc> discs) const {
     const Ref<Camera> camera = Camera::Main();
-    if (!camera) return Math::Infinity;
+    if (!camera) return {};
     const float halfRow = OverheadNumber::rowHeight / 2 * OverheadNumber::ScaleOf(number);
-    float top = 0, widest = 0;
+    float top = -Math::Infinity, bottom = Math::Infinity, widest = 0;
     for (const OverheadPose& pose : popCourse) {
         top = std::max(top, pose.rise + halfRow * pose.height);
+        bottom = std::min(bottom, pose.rise - halfRow * pose.height);
         widest = std::max(widest, pose.height);
     }
     const Vec2 start = number.parentTransform->Position();
     const float flight = OverheadNumber::SideOf(number, start);
     const float halfWidth = OverheadNumber::HalfWidthOf(number) * widest;
-    const Vec2 low = camera->WorldToScreen({std::min(start.x, start.x + flight) - halfWidth, start.y});
-    const Vec2 high = camera->WorldToScreen({std::max(start.x, start.x + flight) + halfWidth, start.y});
-    const float middle = camera->PixelRect().Center().y;
-    float edge = Math::Infinity;
-    for (const Rect& part : interface) {
-        if (part.Center().y > middle && part.x < high.x && low.x < part.Max().x) edge = std::min(edge, part.y);
-    }
-    if (edge == Math::Infinity) return Math::Infinity;
-    constexpr float gap = 1.0f / 16;
-    return camera->ScreenToWorld({low.x, edge}).y - gap - top - start.y;
+    const Vec2 low = camera->WorldToScreen({std::min(start.x, start.x + flight) - halfWidth, start.y + bottom});
+    const Vec2 high = camera->WorldToScreen({std::max(start.x, start.x + flight) + halfWidth, start.y + top});
+    // The screen's own edges bound nothing here, as a foe just off it has its number there too: they are taken far off,
+    // about the same middle.
+    constexpr float far = 1e6f;
+    const Rect view = camera->PixelRect();
+    const Rect body = Rect::FromCorners(low, high);
+    const ClearOfHud::Span moves =
+        ClearOfHud::ClearMoves(body, interface, discs, Rect::FromCenter(view.Center(), {view.width, 2 * far})).second;
+    const float perUnit = camera->PixelsPerUnit();
+    ClearOfHud::Span room;
+    // A foe below the screen has no number over the interface at its foot, far above it.
+    const bool onScreen = camera->WorldToScreen(start).y >= view.y;
+    if (moves.low > -far / 2 && onScreen) room.low = moves.low / perUnit + OverheadNumber::fadeWidth;
+    if (moves.high < far / 2) room.high = moves.high / perUnit - OverheadNumber::fadeWidth;
+    return room;
 }
 
 // Each number still showing, over this target or beside it, rules out the places at which the new one's digits would
@@ -112,22 +142,20 @@ float OverheadNumberPool::LiftBelow(const DisplayQueueObject& number, std::span<
 // new one from its first pose, which it holds through the next frame, as a clip begun late in a frame does. The places
 // so ruled out from one frame to the next overlap, since neither moves by a row in a frame, so each number rules out
 // one stretch.
-float OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy, float lowest) {
+std::vector<OverheadNumberPool::RuledOut> OverheadNumberPool::RuledOutPlaces(const DisplayQueueObject& number,
+                                                                             const OverheadNumber& shownBy) {
     constexpr float gap = 1.0f / 16;  // a pixel of the art
     constexpr float frame = 1.0f / 60;
     const Vec2 start = number.parentTransform->Position();
     const float side = OverheadNumber::SideOf(number, start);
     const float halfRow = OverheadNumber::rowHeight / 2, ourHalfRow = halfRow * OverheadNumber::ScaleOf(number);
     const float ourHalfWidth = OverheadNumber::HalfWidthOf(number);
-    struct Span {
-        float from = Math::Infinity, to = -Math::Infinity;
-    };
-    std::vector<Span> ruledOut;
+    std::vector<RuledOut> ruledOut;
     for (int i = 0; i < overheadNumberCount; ++i) {
-        const OverheadNumber& other = *Object().Child(i)->Get<OverheadNumber>();
+        OverheadNumber& other = *Object().Child(i)->Get<OverheadNumber>();
         if (&other == &shownBy || !other.Object().IsActive()) continue;
         const float age = other.Age(), theirHalfRow = halfRow * other.DigitScale();
-        Span span;
+        RuledOut span{&other};
         for (int step = 0; step * frame < popLife && age + step * frame < popLife; ++step) {
             const OverheadPose theirs = PopAt(age + step * frame);
             const float theirHeight = other.BaseHeight() + theirs.rise, theirX = other.SideAt(age + step * frame);
@@ -143,13 +171,26 @@ float OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const Over
         }
         if (span.from < span.to) ruledOut.push_back(span);
     }
-    std::ranges::sort(ruledOut, {}, &Span::from);
-    float place = start.y + lowest;
-    for (const Span& span : ruledOut) {
+    return ruledOut;
+}
+
+float OverheadNumberPool::ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy, float lowest) {
+    std::vector<RuledOut> ruledOut = RuledOutPlaces(number, shownBy);
+    std::ranges::sort(ruledOut, {}, &RuledOut::from);
+    const float base = number.parentTransform->Position().y;
+    float place = base + lowest;
+    for (const RuledOut& span : ruledOut) {
         if (span.from > place) break;
         place = std::max(place, span.to);
     }
-    return place - start.y;
+    return place - base;
+}
+
+void OverheadNumberPool::MakeRoomAt(const DisplayQueueObject& number, const OverheadNumber& shownBy, float lift) {
+    const float place = number.parentTransform->Position().y + lift;
+    for (const RuledOut& span : RuledOutPlaces(number, shownBy)) {
+        if (span.from < place && place < span.to) span.by->Deactivate();
+    }
 }
 
 // The pop of every number is the same clip, read once into steps a fraction of a frame apart.
@@ -176,6 +217,13 @@ OverheadNumber* OverheadNumberPool::OldestOver(const SceneObject* target, const 
         if (!oldest || each->Age() > oldest->Age()) oldest = each;
     }
     return oldest;
+}
+
+void OverheadNumber::Awake() {
+    iconColor = damageUpIcon->color;
+    splashColor = critSplash->color;
+    healSplashColor = healCritSplash->color;
+    Deactivate();
 }
 
 void OverheadNumber::Bind(Fields& f) {
@@ -233,26 +281,63 @@ void OverheadNumber::Arrange() {
     for (Renderer* part : {critSplash.Get(), healCritSplash.Get()}) part->SetSortingOrder(splash);
     // A word, above the world's grid, keeps to the order of the interface's layer.
     numberText->SetSortingOrder(2 * rank + 1);
-    FadeOverPlayers();
 }
 
 void OverheadNumber::LateUpdate() { Arrange(); }
 
-// A word is drawn in the font above the world, where it would hide a player that it lies over.
-void OverheadNumber::FadeOverPlayers() {
-    if (!word) return;
+// All of it fades alike by the interface. A word, drawn in the font above the world, would also hide a player that it
+// lies over, and shows faint there.
+void OverheadNumber::Fade(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs,
+                          const Camera* camera) {
+    shown = camera ? ShownBeside(interface, discs, *camera) : 1;
     const Rect area = Area();
-    const bool overAPlayer = std::ranges::any_of(FigureRing::All(), [&](const FigureRing* figure) {
-        return figure->Is() == FigureRing::Kind::Player && figure->Shows() && figure->Bounds().Overlaps(area);
-    });
-    const float shown = overAPlayer ? wordOverPlayer : 1;
-    numberText->color = wordColor.WithAlpha(wordColor.a * shown);
-    numberText->outlineColor = wordBorder.WithAlpha(wordBorder.a * shown);
+    const bool overAPlayer =
+        word && std::ranges::any_of(FigureRing::All(), [&](const FigureRing* figure) {
+            return figure->Is() == FigureRing::Kind::Player && figure->Shows() && figure->Bounds().Overlaps(area);
+        });
+    const float wordShown = overAPlayer ? shown * wordOverPlayer : shown;
+    numberText->color = fill.WithAlpha(fill.a * wordShown);
+    numberText->outlineColor = border.WithAlpha(border.a * wordShown);
+    digits->color = fill.WithAlpha(fill.a * shown);
+    digits->GetMaterial().outlineColor = border.WithAlpha(border.a * shown);
+    for (SpriteRenderer* icon : {damageUpIcon.Get(), damageDownIcon.Get()})
+        icon->color = iconColor.WithAlpha(iconColor.a * shown);
+    critSplash->color = splashColor.WithAlpha(splashColor.a * shown);
+    healCritSplash->color = healSplashColor.WithAlpha(healSplashColor.a * shown);
+}
+
+// The nearest part of the interface rules: from a fade's width off it the number shows whole, touching it not at all.
+float OverheadNumber::ShownBeside(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs,
+                                  const Camera& camera) const {
+    const Rect area = Area();
+    const Vec2 a = camera.WorldToScreen(area.Min()), b = camera.WorldToScreen(area.Max());
+    const Rect onScreen =
+        Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    const float width = fadeWidth * camera.PixelsPerUnit();
+    float nearest = width;
+    for (const Rect& part : interface) {
+        const float across = std::max(part.x - onScreen.Max().x, onScreen.x - part.Max().x);
+        const float up = std::max(part.y - onScreen.Max().y, onScreen.y - part.Max().y);
+        nearest = std::min(nearest, std::max(across, up));
+    }
+    for (const ClearOfHud::Disc& disc : discs) {
+        const Vec2 closest(std::clamp(disc.center.x, onScreen.x, onScreen.Max().x),
+                           std::clamp(disc.center.y, onScreen.y, onScreen.Max().y));
+        nearest = std::min(nearest, Distance(closest, disc.center) - disc.radius);
+    }
+    return width > 0 ? std::clamp(nearest / width, 0.0f, 1.0f) : 1;
 }
 
 Rect OverheadNumber::Area() const {
     // Half its row's width and its height at the usual size, as the pop and the text's own scale enlarge them.
     const Vec3 size = digits->Object().WorldScale();
+    // Its clip poses it from the next frame on: until then it is taken as its first pose will show it.
+    if (Age() <= 0) {
+        const OverheadPose first = PoseAt(0);
+        const float popped = first.height * std::abs(Object().WorldScale().y);
+        return Rect::FromCenter(Position() + Vec2(0, first.rise),
+                                {2 * halfWidth * popped, rowHeight * textScale * popped});
+    }
     return Rect::FromCenter(digits->Position(),
                             {2 * halfWidth / textScale * std::abs(size.x), rowHeight * std::abs(size.y)});
 }
@@ -269,9 +354,10 @@ void OverheadNumber::ShowText(Color fillColor, Color borderColor) {
     numberText->SetEnabled(!inPixels);
     if (!inPixels) TextManager::SetUITextMeshFromDict(numberText);
     numberText->SetText(text);
-    numberText->color = wordColor = fillColor;
-    numberText->outlineColor = wordBorder = borderColor;
+    numberText->color = fill = fillColor;
+    numberText->outlineColor = border = borderColor;
     word = !inPixels;
+    shown = 1;
 }
 
 OverheadPose OverheadNumber::PoseAt(float age) const {

@@ -8,7 +8,9 @@
 #include "core/combat/effect_kinds.h"
 #include "core/timers/stopwatch.h"
 #include "engine/scene/scene_object.h"
+#include "ui/hud/clear_of_hud.h"
 
+class Camera;
 class FigureRing;
 class OverheadNumber;
 class PixelDigits;
@@ -53,9 +55,20 @@ public:
 
 private:
     void Enqueue(DisplayQueueObject number);
+    bool AnyShowing() const;
+    // The places of the number's base that each of those still showing rules out, in world units.
+    struct RuledOut {
+        OverheadNumber* by = nullptr;
+        float from = Math::Infinity, to = -Math::Infinity;
+    };
+    std::vector<RuledOut> RuledOutPlaces(const DisplayQueueObject& number, const OverheadNumber& shownBy);
     // The lowest lift, from `lowest` up, at which the number keeps clear of those still showing.
     float ClearLift(const DisplayQueueObject& number, const OverheadNumber& shownBy, float lowest);
-    float LiftBelow(const DisplayQueueObject& number, std::span<const Rect> interface) const;
+    // Those still showing that the number would meet at `lift` go.
+    void MakeRoomAt(const DisplayQueueObject& number, const OverheadNumber& shownBy, float lift);
+    // The lifts at which the whole of the number's pop keeps clear of the interface.
+    ClearOfHud::Span RoomBetween(const DisplayQueueObject& number, std::span<const Rect> interface,
+                                 std::span<const ClearOfHud::Disc> discs) const;
     void ReadPop();
     OverheadPose PopAt(float age) const;
     OverheadNumber* OldestOver(const SceneObject* target, const OverheadNumber& shownBy) const;
@@ -77,13 +90,15 @@ public:
     static inline float globalScaleMultiplier = 1;
 
     void Bind(Fields& f) override;
-    void Awake() override { Deactivate(); }
+    void Awake() override;
     void Update() override;
     void LateUpdate() override;
 
     void Activate(const OverheadNumberPool::DisplayQueueObject& number, bool activeXval = true);
     void Deactivate() { Object().SetActive(false); }
     const std::string& Text() const { return text; }
+    // How much of it shows, from nothing to whole.
+    float Shown() const { return shown; }
     bool IsShowingOver(const SceneObject* over) const { return Object().IsActive() && target.Get() == over; }
 
     // Where its pop holds the digits `age` seconds in.
@@ -109,6 +124,12 @@ public:
 
     // How much of a word shows while it lies over a player: drawn in the font above the world, it would hide it.
     static constexpr float wordOverPlayer = 0.3f;
+    // Over how far, in units, a number fades out as it comes up to a part of the interface, which it never goes under.
+    static constexpr float fadeWidth = 0.25f;
+
+    // Shows it as whole as it lies clear of the interface (in screen pixels) in the view of `camera`, and a word as
+    // clear of the players.
+    void Fade(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs, const Camera* camera);
 
     // The height of a row of digits at their usual size, in units, and how much larger a number's are.
     static constexpr float rowHeight = 0.55f;
@@ -119,7 +140,8 @@ public:
 private:
     void ShowText(Color fillColor, Color borderColor);
     void Arrange();
-    void FadeOverPlayers();
+    float ShownBeside(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs,
+                      const Camera& camera) const;
 
     static constexpr float flyDist = 1, flyTime = 0.5f;
     static constexpr std::string_view popClip = "OverheadText";
@@ -131,7 +153,9 @@ private:
     Ref<SceneObject> target;
     Ref<FigureRing> carrier;  // The figure drawn again above the effects that it is over, if it is over one.
     bool word = false;
-    Color wordColor, wordBorder;
+    Color fill, border;  // as it shows whole
+    Color iconColor, splashColor, healSplashColor;
+    float shown = 1;
     int rank = 0;  // Greater is newer, over a long while.
     Vec2 activationPosition, finalPosition;
     float scale = 1;      // of its digits

@@ -207,7 +207,9 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
     if (const Ref<OptionsButton> pause = OptionsButton::Instance()) add(&pause->Object());
     // A timed notice hangs across the top of the screen while it shows.
     if (const Ref<GlobalDialog> notice = GlobalDialog::Instance(); notice && notice->Showing()) add(&notice->Object());
-    // So does the call of a combo, just below the boss's bar.
+    // So do the notice of play, as the count of a combo's blows while it goes on, and the combo's call once it is
+    // over, just below the boss's bar.
+    if (const auto count = GameUI::NoticeArea()) boxes.push_back(*count);
     if (const Ref<StageTitleUI> title = GameController::stageTitleUI) {
         if (const auto call = title->CallArea()) boxes.push_back(*call);
     }

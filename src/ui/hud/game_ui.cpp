@@ -103,6 +103,19 @@ void GameUI::EndNotice(std::string_view text) {
     if (instance) instance->SetNoticeText(noticeText);
 }
 
+std::optional<Rect> GameUI::NoticeArea() {
+    if (!instance || noticeText.find_first_not_of(' ') == std::string::npos) return {};
+    Text& words = *instance->notice;
+    const Ref<Canvas> canvas = words.GetInParents<Canvas>();
+    if (!words.Object().IsActive() || !canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
+    // The words fill their box, which is laid out on the screen's canvas, in pixels.
+    const Layout& box = Layout::Of(*words.Object().Parent());
+    const Rect area = box.WorldArea();
+    if (box.Size().x <= 0) return {};
+    const float width = std::min(area.width, words.PreferredWidth() * area.width / box.Size().x);
+    return Rect::FromCenter(area.Center(), {width, area.height});
+}
+
 void GameUI::UpdateNotice() {
     if (VodezUzavaduzu::Check(noticeStopwatchID)) {
         noticeText.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/timers/timer_service.h"
 #include "engine/input/input_device.h"
 #include "engine/scene/scene_object.h"
@@ -22,6 +24,8 @@ public:
     static void BroadcastNoticeMessage(std::string text, float seconds);
     // Takes the notice down at once if it still shows that text.
     static void EndNotice(std::string_view text);
+    // The words of the notice, as wide as they are, on a canvas drawn over the screen; nothing while none shows.
+    static std::optional<Rect> NoticeArea();
     static void SetMoneyStatus(bool status) { moneyStatus = status; }
     static void UpdateWalletCount();
 

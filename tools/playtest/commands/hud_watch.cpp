@@ -11,7 +11,8 @@
 // camera or holds it still, as in a boss's entrance while the players wait or
 // walk up to her, it only counts the frames
 // (`scripted`). It counts apart the frames in which a damage number or word over
-// a target meets a part of the interface (`numbers`), and those in which a map meets a part of the
+// a target meets a part of the interface as it shows (`numbers`; one wholly faded shows nothing), those in which one
+// fades as it comes up to the interface (`numbersFaded`), and those in which a map meets a part of the
 // interface: the corner minimap, or the rooms of the whole floor's map while it
 // is open, which also count where they meet its own header and labels or run
 // off the screen. Each frame is looked at as it was drawn, but for the last
@@ -70,6 +71,7 @@ public:
         int turns = 0, steps = 0, leaps = 0;
         std::optional<Vec2> at, step;
     } sway;
+    int numbersFaded = 0;  // frames in which a number fades as it comes up to the interface
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
     // Each frame in which a way, a map, a number or a player meets the interface is logged, and,
     // where there is a folder for them, pictured there, up to `shotsLeft`
@@ -292,11 +294,15 @@ void HudWatch::Measure() {
     Count(waysUnder, underOff, underAt, true);
     Count(floorEdges, edgeOff, edgeAt, false);
     if (bossOff > 0 && clearingAll({&bodies.players, &bodies.bosses})) Count(avoidable, bossOff, bossAt, false);
-    // The numbers that pop up over the targets, as their digits or words stand in this frame.
+    // The numbers that pop up over the targets, as their digits or words stand in this frame; one faded out wholly
+    // shows nothing.
     std::vector<Rect> shownNumbers;
+    bool faded = false;
     if (const Ref<Camera> view = camera->Get<Camera>()) {
         for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
             if (!number->Object().IsActive()) continue;
+            faded |= number->Shown() < 1;
+            if (number->Shown() <= 0) continue;
             const Rect area = number->Area();
             const Vec2 low = view->WorldToScreen(area.Min()), high = view->WorldToScreen(area.Max());
             shownNumbers.push_back(Rect::FromCorners(Vec2(std::min(low.x, high.x), std::min(low.y, high.y)),
@@ -308,6 +314,7 @@ void HudWatch::Measure() {
                          [&](const Rect& number) { return meetsInterface(number, boxes); });
     const auto [numberOff, numberAt] = offBy(numbersUnder, boxes);
     Count(numbers, numberOff, numberAt, false);
+    numbersFaded += faded ? 1 : 0;
     Tell("way", waysUnder);
     Tell("player", players);
     Tell("number", numbers);
@@ -356,6 +363,7 @@ PLAYTEST_STATE("hud watch") {
                                      {"avoidable", Report(watch->avoidable)},
                                      {"map", Report(watch->map)},
                                      {"numbers", Report(watch->numbers)},
+                                     {"numbersFaded", watch->numbersFaded},
                                      {"camera", Data::Map({{"turns", watch->sway.turns},
                                                            {"steps", watch->sway.steps},
                                                            {"leaps", watch->sway.leaps}})}}));

@@ -2,11 +2,13 @@
 // at them.
 
 #include "ui/menus/notices.h"
+#include "bosses/stagger_combo.h"
 #include "game/game_controller.h"
 #include "playtest/script.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/stage_title.h"
 
-// notice global KEY | select | disconnect | combo HITS
+// notice global KEY | select | disconnect | combo HITS | count HITS
 PLAYTEST_COMMAND("notice") {
     const std::string which = words.Word();
     if (which == "global") {
@@ -20,6 +22,8 @@ PLAYTEST_COMMAND("notice") {
     } else if (which == "combo") {
         if (!GameController::stageTitleUI) throw ScriptFailure("there is no announcer");
         GameController::stageTitleUI->AnnounceCombo(words.Int());
+    } else if (which == "count") {
+        GameUI::BroadcastNoticeMessage(StaggerCombo::CountText(words.Int()), 3);
     } else {
         throw ScriptFailure("there is no notice {}", which);
     }
