@@ -64,13 +64,18 @@ void Enemy::InitComponents() {
 
 void Enemy::Start() {
     Entity::Start();
-    // Its health guessed at the first sprite so named. A hit flashes the figure and the parts drawn on it that take its
-    // palette, as a flower's head on its stalk.
+    // Its health guessed at the first sprite so named. A hit flashes the figure, the parts drawn on it that take its
+    // palette, as a flower's head on its stalk, and the loose parts drawn beside it on its layer in its palette, as an
+    // archer's arms and bow or a lancer's lance. A shot's flare or a thrust drawn on another layer stays as it is.
     if (health && spriteRenderer) {
         health->entitySprites = {spriteRenderer};
-        for (const Ref<SpriteRenderer>& part :
-             spriteRenderer->Object().GetAllInChildren<SpriteRenderer>(Inactive::Include)) {
-            if (part != spriteRenderer && part->GetMaterial().palette) health->entitySprites.push_back(part);
+        const auto onFigure = [&](const SpriteRenderer& part) {
+            return part.Object().IsUnder(spriteRenderer->Object()) ||
+                   part.SortingLayer() == spriteRenderer->SortingLayer();
+        };
+        for (const Ref<SpriteRenderer>& part : Object().GetAllInChildren<SpriteRenderer>(Inactive::Include)) {
+            if (part != spriteRenderer && part->GetMaterial().palette && onFigure(*part))
+                health->entitySprites.push_back(part);
         }
     }
     ApplyGlobalStats();

@@ -3,6 +3,7 @@
 // own), and a flash on the blank one is a hit that the player does not see.
 
 #include <set>
+#include <tuple>
 
 #include "bosses/boss.h"
 #include "engine/animation/clip.h"
@@ -36,20 +37,17 @@ std::string DrawnByTheClips(const Enemy& enemy) {
 
 // Its template names the base's sprite by its key, Sprite: under the name that it is given, EnemySprite, a second
 // sprite is added beside it, and the clips, which move the first, leave the picture on the second standing still (a
-// coffin that never rocked or leapt, a slime that never squashed) or draw a second picture over it. Where the second
-// holds the points that the kind aims and shoots from, it is still apart.
+// coffin that never rocked or leapt, a turret that never jolted, a plant's head that never flashed) or draw a second
+// picture over it. The bosses drawn on sprites of their own keep no blank one.
 TEST_F(FigureSprite, IsTheOneSpriteOfThatName) {
-    const std::set<std::string> apart{"Enemies/EnemyTurret",        "Enemies/LaserOrb",
-                                      "Enemies/OrbChargeFamiliar",  "Enemies/OrbMetalFamiliar",
-                                      "Enemies/OrbRevolveFamiliar", "Enemies/OrbShootFamiliar",
-                                      "Enemies/PoisonPlant"};
+    const std::set<std::string> drawnElsewhere{"Bosses/IceBoss", "Bosses/AirBoss"};
     for (const std::string& id : EveryEnemyTemplate()) {
         const Ref<SceneObject> object = Instantiate(id, {.position = Vec2(6, 0)});
         const Ref<Enemy> enemy = object->GetInChildren<Enemy>(Inactive::Include);
         ASSERT_TRUE(enemy) << id;
         const auto named = std::ranges::count_if(
             enemy->Object().Children(), [](const Ref<SceneObject>& child) { return child->Name() == "EnemySprite"; });
-        EXPECT_EQ(named, apart.contains(id) ? 2 : 1) << id;
+        EXPECT_EQ(named, drawnElsewhere.contains(id) ? 0 : 1) << id;
         object->DestroyNow();
     }
 }
@@ -73,25 +71,66 @@ TEST_F(FigureSprite, IsWhatTheClipsDrawAndTakesTheHitFlash) {
     }
 }
 
-// A hit turns the figure white for a moment, on the sprite that shows it.
-TEST_F(FigureSprite, AHitFlashesTheSpriteThatShowsIt) {
-    for (const auto& [id, part] : {std::pair{"Bosses/IceBoss", "IceBossSprite"},
-                                   {"Bosses/AirBoss", "AirBossSprite"},
-                                   {"Enemies/Blob", "EnemySprite/SpriteRenderer"},
-                                   {"Enemies/Coffin", "EnemySprite"}}) {
+// A hit turns the whole figure white for a moment: the sprite that shows it, what is drawn on it, and the loose arms
+// and weapons drawn beside it.
+TEST_F(FigureSprite, AHitFlashesEveryPartOfIt) {
+    struct Case {
+        const char* id;
+        std::vector<const char*> parts;  // the figure first
+    };
+    for (const auto& [id, parts] : {
+             Case{"Bosses/IceBoss", {"IceBossSprite"}},
+             {"Bosses/AirBoss", {"AirBossSprite"}},
+             {"Enemies/Blob", {"EnemySprite/SpriteRenderer"}},
+             {"Enemies/Coffin", {"EnemySprite"}},
+             {"Enemies/PoisonPlant", {"EnemySprite", "EnemySprite/HeadSprite"}},
+             {"Enemies/EnemyTurret", {"EnemySprite", "EnemySprite/TurretEye/TurretIrisSprite"}},
+             {"Enemies/LaserOrb", {"EnemySprite"}},
+             {"Enemies/Archer", {"EnemySprite", "LeftArm", "BowArm/Arm", "BowArm/Bow"}},
+             {"Enemies/Lancer", {"EnemySprite", "EnemyAttackBox/LanceSprite"}},
+         }) {
         SCOPED_TRACE(id);
         const Ref<SceneObject> object = Instantiate(id, {.position = Vec2(6, 0)});
         const Ref<Enemy> enemy = object->GetInChildren<Enemy>(Inactive::Include);
         RunFrames(2);
         if (enemy.As<Boss>()) enemy->fsm->ChangeState("Idle");
-        RunFrames(30);
-        const Ref<SpriteRenderer> shown = enemy->Find<SpriteRenderer>(part);
-        ASSERT_TRUE(shown && shown->IsActiveAndEnabled() && static_cast<const Sprite*>(shown->sprite));
+        RunFrames(60);
+        std::vector<Ref<SpriteRenderer>> shown;
+        for (const char* part : parts) {
+            shown.push_back(enemy->Find<SpriteRenderer>(part));
+            ASSERT_TRUE(shown.back()) << part;
+        }
+        ASSERT_TRUE(shown.front()->IsActiveAndEnabled() && static_cast<const Sprite*>(shown.front()->sprite));
         Strike(*enemy, PlayerHit(1));
         RunFrames(1);
-        EXPECT_EQ(shown->GetMaterial().flashAmount, 1);
+        for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(shown[i]->GetMaterial().flashAmount, 1) << parts[i];
         RunSeconds(0.5f);
-        EXPECT_EQ(shown->GetMaterial().flashAmount, 0);
+        for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(shown[i]->GetMaterial().flashAmount, 0) << parts[i];
+        object->DestroyNow();
+    }
+}
+
+// The clips bob, jolt and squash the picture; the points that a kind aims and shoots from stay where they stood.
+TEST_F(FigureSprite, ItsClipsMoveThePictureAndNotWhereItShootsFrom) {
+    for (const auto& [id, clip, moved, still] :
+         {std::tuple{"Enemies/LaserOrb", "Idle", "EnemySprite", "AttackOrigin"},
+          {"Enemies/EnemyTurret", "Attack", "EnemySprite/TurretEye", "TurretAim/TurretEyeInner"},
+          {"Enemies/EnemyTurret", "Attack", "EnemySprite/TurretEye", "TurretAim/TurretMuzzle"}}) {
+        SCOPED_TRACE(std::string(id) + " " + clip);
+        const Ref<SceneObject> object = Instantiate(id, {.position = Vec2(6, 0)});
+        const Ref<Enemy> enemy = object->GetInChildren<Enemy>(Inactive::Include);
+        RunFrames(2);
+        const Ref<SceneObject> picture = enemy->Find(moved), point = enemy->Find(still);
+        ASSERT_TRUE(picture && point);
+        const Vec2 standing = point->Position();
+        std::set<std::pair<float, float>> drawnAt;
+        enemy->anim->Play(clip);
+        for (int frame = 0; frame < 24; ++frame) {
+            RunFrames(1);
+            EXPECT_EQ(point->Position(), standing);
+            drawnAt.insert({picture->Position().x, picture->Position().y});
+        }
+        EXPECT_GT(drawnAt.size(), 1u) << "its clip moves its picture";
         object->DestroyNow();
     }
 }

@@ -15,15 +15,19 @@ public:
     void Start() override;
     void Flip() override {}
 
-    // The iris sits this far from the eye's centre, towards what it looks at.
-    void LookAlong(Vec3 direction) const { turretIris->SetLocalPosition(direction * eyeOffsetMultipler); }
+    // The iris sits this far from the eye's centre, towards what it looks at, and the muzzle where the iris would be
+    // if the clips left the picture still.
+    void LookAlong(Vec3 direction) const {
+        turretIris->SetLocalPosition(direction * eyeOffsetMultipler);
+        turretMuzzle->SetLocalPosition(direction * eyeOffsetMultipler);
+    }
     Vec3 EyeToward(const TargetInfo& target) const {
         return Vec3(target.hurtBoxTransform->Position() - turretEyeInner->Position(), 0);
     }
     void StartCooldown() { attackCDStopwatchID = VodezUzavaduzu::Begin(attackCDTime); }
     bool CooledDown() const { return VodezUzavaduzu::Check(attackCDStopwatchID); }
 
-    Ref<SceneObject> turretEyeInner, turretIris;
+    Ref<SceneObject> turretEyeInner, turretMuzzle, turretIris;
     int attackCDStopwatchID = noTimer;
     float attackCDTime = 1.5f;
     float eyeOffsetMultipler = 0.0825f;
@@ -107,8 +111,8 @@ private:
     }
     void Shoot() {
         ++run->shots;
-        const auto shot = MakeShot<EnemyFireball>(parent, EnemyFireball::Template(), parent->turretIris->Position(), {},
-                                                  nullptr, &made);
+        const auto shot = MakeShot<EnemyFireball>(parent, EnemyFireball::Template(), parent->turretMuzzle->Position(),
+                                                  {}, nullptr, &made);
         made.EndVolley();
         shot->parentObject = parent->Object();
         shot->attackBox->SetAttackInfo(parent->skillCategory, "NeutralTurretFireball");
@@ -162,7 +166,8 @@ private:
 void EnemyTurret::InitComponents() {
     Enemy::InitComponents();
     lineOfSightLayerMask = ChaosCollisions::layerAllWallAndObst;
-    turretEyeInner = Find("EnemySprite/TurretEye/TurretEyeInner");
+    turretEyeInner = Find("TurretAim/TurretEyeInner");
+    turretMuzzle = Find("TurretAim/TurretMuzzle");
     turretIris = Find("EnemySprite/TurretEye/TurretIrisSprite");
 }
 

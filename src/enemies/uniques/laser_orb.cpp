@@ -137,7 +137,7 @@ void LaserOrb::Awake() {
 
 void LaserOrb::InitComponents() {
     Enemy::InitComponents();
-    attackOriginTrans = Find("EnemySprite/AttackOrigin");
+    attackOriginTrans = Find("AttackOrigin");
     auraEmitter = Find<ParticleSystem>("AuraEmitter");
     if (health) health->takeDamageEventHandlers.Add(this, &LaserOrb::IndependentApplyKnockback);
 }
