@@ -289,15 +289,20 @@ TEST_F(Hud, TwoPlayersWhoPartAsFastAsADashStayClearOfTheInterface) {
 // through the bar no faster than the partner walked. With an exit a few steps below the way, as a room's portal back
 // above the way on, the view widens for both as the first comes up, where it widened for the first alone and then held
 // it under the bar, since raising it would have brought the exit in under the bar's buttons, until the partner had
-// walked down far enough.
+// walked down far enough. The view begins to widen for the two a few steps before the first reaches the screen's foot,
+// as far as it takes with the partner at the top, and the camera crosses as fast on the screen as in a view of its own
+// size: widening only once the first came up, and no further than for two players apart, the view held the partner
+// at the top and let the way creep up through the bar at their walk for 14 frames, and 20 with the partner higher.
 TEST_F(Hud, AWayComingUpUnderTheBarWithTwoPlayersApartWidensTheView) {
     const struct {
         const char* name;
         std::vector<Vec2> ways;
+        float partner;  // how far above the first player
         int under;
     } cases[] = {
-        {"one way", {{-5, -14}}, 5},
-        {"a way above an exit", {{-5, -14}, {-1.5f, -18}}, 15},
+        {"one way", {{-5, -14}}, 6.5f, 5},
+        {"a way above an exit", {{-5, -14}, {-1.5f, -18}}, 6.5f, 9},
+        {"a way above an exit, the partner at the top", {{-5, -14}, {-1.5f, -18}}, 10, 11},
     };
     const Ref<Player> first = SpawnPlayer();
     InputDevice& partnerPad = InputFeed::PlugGamepad("Partner");
@@ -309,7 +314,7 @@ TEST_F(Hud, AWayComingUpUnderTheBarWithTwoPlayersApartWidensTheView) {
         RunFrames(2);
         InputFeed::VirtualPad().SetLeftStick({});
         first->SetPosition({0, -3});
-        second->SetPosition({0, 3.5f});
+        second->SetPosition({0, -3 + test.partner});
         RunSeconds(2);
         std::vector<Ref<SceneObject>> ways;
         for (const Vec2 at : test.ways) {

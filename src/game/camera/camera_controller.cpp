@@ -178,6 +178,12 @@ std::vector<Rect> HudBoxes() {
 // far as the leash lets them part up and down, with the interface's panels at both ends of the screen.
 float twoOnOneWidening = 1;
 constexpr float mostWidening = 1.5f;
+// For a teleporter or exit with another a few steps below it, which two walk down towards in the bar's column, the view
+// may widen further, and begins to as the first comes within a few steps of the screen's foot, about as far as the two
+// walk while it widens: widened only once the first came up at the foot, the view was still widening, the partner at
+// the top holding the camera, as the way crept up through the bar at their walk. A lone way below the screen does
+// not: widened early, for the partner further above it, the view was wider than the crossing needed.
+constexpr float wayWidening = 1.8f, wayLookAhead = 4;
 // How quickly it widens as they part, and narrows back as they close up, a share of the way each second; and how fast
 // it widens at least where they part faster than that eases, as one dashes away from the other, in times its own size
 // a second: a steady zoom out, where easing alone left the one who dashed under the interface for a tenth of a second.
@@ -401,16 +407,19 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // it heads for has leapt, it is pushed only as fast as a player walks until it stands clear again, so that it pans
     // rather than jumps.
     const float dt = Time::UnscaledDelta();
-    if (Distance(target, last) > hudPushSpeed * dt) panning = true;
+    // Those speeds are the view's own size's: a view widened for two moves as fast across the screen, so that a way
+    // is taken over the bar's band in as few frames as in a view of its own size.
+    const float rush = hudPushSpeed * twoOnOneWidening, walk = hudPanSpeed * twoOnOneWidening;
+    if (Distance(target, last) > rush * dt) panning = true;
     if (keep.Contains(now)) panning = false;
     const float push = std::exchange(shakesLetGo, false) ? std::numeric_limits<float>::infinity()
-                       : panning                         ? hudPanSpeed
-                                                         : hudPushSpeed;
+                       : panning                         ? walk
+                                                         : rush;
     Vec2 next = Lerp(now, target, dt * hudClearanceRate);
     // A place far off that it pans to, as one that the ways held it from, it eases towards no faster than a rush, where
     // that leaves the players clear.
-    if (const float eased = Distance(next, now); panning && eased > hudPushSpeed * dt) {
-        const Vec2 capped = now + (next - now) * (hudPushSpeed * dt / eased);
+    if (const float eased = Distance(next, now); panning && eased > rush * dt) {
+        const Vec2 capped = now + (next - now) * (rush * dt / eased);
         if (players.Contains(capped)) next = capped;
     }
     const float eased = Distance(next, now);
@@ -422,7 +431,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // A pan to a place aside, with ways about, goes across first, and up or down once it is nearly there, as far as
     // the players allow: the panels lie along the screen's top and foot, so a way held at the edge of one as the
     // players walk on is carried out beside it before the view rises or falls.
-    const bool acrossFirst = panning && !clearing.waysOff.Empty() && std::abs(target.x - now.x) > hudPushSpeed * dt;
+    const bool acrossFirst = panning && !clearing.waysOff.Empty() && std::abs(target.x - now.x) > rush * dt;
     if (acrossFirst) next.y = now.y;
     if (part && !keep.Contains(next)) {
         pushInto(*part, push);
@@ -431,7 +440,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // The players are never left under the interface for the sake of a pan.
     const Rect* theirs = nullptr;
     players.Nearest(next, &theirs);
-    if (theirs && !players.Contains(next)) pushInto(*theirs, std::max(push, hudPushSpeed));
+    if (theirs && !players.Contains(next)) pushInto(*theirs, std::max(push, rush));
     // The camera keeps the ways out from under the interface on its way: where a step would take one under a part of
     // the interface, it goes round that part instead, from one stretch of the places that keep them all off it to the
     // next, as fast as it keeps up with a rush until it is in the stretch of the place it heads for; where one stands
@@ -456,7 +465,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     } else {
         const ViewFit::Moves waysOff = InUnits(clearing.waysOff, pixelsPerUnit);
         const Vec2 in = waysOff.Contains(now) ? now : waysOff.Nearest(now);
-        const float back = Distance(in, now), fastest = hudPushSpeed * dt;
+        const float back = Distance(in, now), fastest = rush * dt;
         const Vec2 goal = waysOff.Nearest(target);
         const std::vector<Vec2> route = waysOff.Route(in, goal);
         const bool joined = !route.empty();
@@ -470,7 +479,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
         crossing = crossing && in != now;
         if (!joined && (unjoinedFor < crossingWait || (in == now && !crossing))) {
             if (back <= fastest && !waysOff.Contains(next)) {
-                next = stepTo(now, in, hudPushSpeed, back);
+                next = stepTo(now, in, rush, back);
             } else if (const float step = Distance(next, now); step > fastest) {
                 next = now + (next - now) * (fastest / step);
             }
@@ -482,13 +491,12 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
                     if (Distance(at, now) < Distance(ahead, now) && !waysOff.Route(at, goal).empty()) ahead = at;
                 }
             }
-            const Vec2 straight = stepTo(now, ahead, in != now ? hudPushSpeed : hudPanSpeed, eased);
+            const Vec2 straight = stepTo(now, ahead, in != now ? rush : walk, eased);
             if ((in != now || !waysOff.Contains(next)) && players.Contains(straight)) next = straight, crossing = true;
         } else if (back > fastest && back <= shortWayOut) {
             if (!waysOff.Contains(next)) next = now + (in - now) * (fastest / back);
         } else if (back <= fastest && (in != now || via != goal || !waysOff.Contains(next))) {
-            const float step =
-                std::clamp(Distance(next, now), (via != goal ? hudPushSpeed : hudPanSpeed) * dt, fastest);
+            const float step = std::clamp(Distance(next, now), (via != goal ? rush : walk) * dt, fastest);
             // The step out to that stretch counts in the frame's step, and the step goes on from stretch to
             // stretch: stopping where the next is entered, the camera would stand still as the players walk on,
             // since the way round moves with them and that place is a walk's step further on in the next frame.
@@ -763,14 +771,19 @@ void CameraController::LockP1AndP2() {
         float ahead = 0;
         for (const Rect& way : coming) {
             const float floor = ClearOfHud::ClearMoves(way, boxes, discs, screen).second.low + way.y;
-            if (way.Max().y > higher || way.Max().y + ahead <= screen.y || floor <= screen.y + 1) continue;
+            const float reach = std::max(ahead, wayLookAhead * camera->PixelsPerUnit());
+            if (way.Max().y > higher || way.Max().y + reach <= screen.y || floor <= screen.y + 1) continue;
             held.push_back(way);
             ahead = std::max(ahead, floor - way.y);
         }
+        if (held.size() == 3 && held.back().Max().y <= screen.y) held.pop_back();
     }
+    // The players as far as the leash lets them part, and with the ways that come up from below further.
+    const float margin = hudClearanceMargin * camera->PixelsPerUnit();
     const float wanted = GameController::PlayerIsDead()
                              ? 1
-                             : std::min(WideningFor(held, hudClearanceMargin * camera->PixelsPerUnit()), mostWidening);
+                             : std::max(std::min(WideningFor(seen.players, margin), mostWidening),
+                                        std::min(WideningFor(held, margin), wayWidening));
     const float dt = Time::UnscaledDelta();
     const float rate = wanted > twoOnOneWidening ? wideningRate : narrowingRate;
     const float eased = Math::Lerp(twoOnOneWidening, wanted, std::min(1.0f, dt * rate));

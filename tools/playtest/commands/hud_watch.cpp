@@ -66,7 +66,8 @@ public:
     int frames = 0, scripted = 0;
     // How the camera moved from frame to frame while it followed, a shake's jolts apart: the frames in which its
     // step along an axis turned back against the step before, both more than a fifth of a unit, and its steps of more
-    // than 0.9 and 1.2 units (a rush is about two thirds of a unit a frame).
+    // than 0.9 and 1.2 units (a rush is about two thirds of a unit a frame). Each is reckoned on the screen, in units
+    // of the view of its own size: a view widened for two moves the picture by less for a unit's step.
     struct Sway {
         int turns = 0, steps = 0, leaps = 0;
         std::optional<Vec2> at, step;
@@ -97,7 +98,7 @@ private:
     // one drawn nearest to that point.
     std::string Where(Vec2 onScreen, bool isWay) const;
     void Count(Tally& tally, float by, Vec2 at, bool isWay);
-    void Follow(Vec2 at);
+    void Follow(Vec2 at, float widened);
     void Tell(const char* what, const Tally& tally);
 };
 
@@ -183,10 +184,10 @@ void HudWatch::Tell(const char* what, const Tally& tally) {
     Screenshot::Save(Format("{}/{}-{}.png", shots, what, frames));
 }
 
-void HudWatch::Follow(Vec2 at) {
+void HudWatch::Follow(Vec2 at, float widened) {
     constexpr float turn = 0.2f, step = 0.9f, leap = 1.2f;
     if (sway.at) {
-        const Vec2 by = at - *sway.at;
+        const Vec2 by = (at - *sway.at) / widened;
         if (sway.step) {
             const auto back = [&](float now, float before) {
                 return std::abs(now) > turn && std::abs(before) > turn && (now > 0) != (before > 0);
@@ -228,7 +229,8 @@ void HudWatch::Measure() {
     if (CameraController::shakeCounter > 0) {
         sway.at.reset(), sway.step.reset();
     } else {
-        Follow(camera->Position());
+        const Ref<Camera> view = camera->Get<Camera>();
+        Follow(camera->Position(), view ? view->size / CameraController::originalCameraSize : 1);
     }
     // Only the ways that are there; the camera keeps those about to open clear as
     // well.
