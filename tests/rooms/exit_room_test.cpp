@@ -26,6 +26,7 @@
 #include "rooms/survival/survival_room.h"
 #include "support/game_fixture.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/stage_title.h"
 #include "ui/options/options_menu.h"
 
 namespace {
@@ -117,6 +118,15 @@ protected:
         Vec2 wayOn;
         std::vector<Vec2> portals;
 
+        // As the room is won, one in each panel's column and one between.
+        void Open() {
+            for (const Vec2 offset : {Vec2(-6.5f, 2), Vec2(-3.5f, 4), Vec2(3.5f, 4)}) {
+                const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, wayOn + offset);
+                portal->targetLocation = wayOn + Vec2(0, 60);
+                portals.push_back(portal->Position());
+            }
+        }
+
         void Walk(Vec2 start, Vec2 end, const std::function<void()>& eachFrame) const {
             player->SetPosition(wayOn + start);
             std::ignore = RunUntil([] { return false; }, 1.5f);
@@ -133,7 +143,7 @@ protected:
         }
     };
 
-    static BeforeThePortalsBack GuestBeforeThePortalsBack() {
+    static BeforeThePortalsBack GuestBeforeThePortalsBack(bool open = true) {
         EnterScene("Fire");
         if (!GameController::ActivePlayer(0)) SpawnPlayer();
         if (!GameController::ActivePlayer(1)) SpawnPlayer();
@@ -144,11 +154,7 @@ protected:
         }
         BattleServerManager::State = NETWORKSTATE::CLIENT;
         room.wayOn = Scenes::FindComponent<ExitRoomEventHandler>()->Position();
-        for (const Vec2 offset : {Vec2(-6.5f, 2), Vec2(-3.5f, 4), Vec2(3.5f, 4)}) {
-            const auto portal = Globals::ChaosInst<Portal>(Portal::Template(), nullptr, room.wayOn + offset);
-            portal->targetLocation = room.wayOn + Vec2(0, 60);
-            room.portals.push_back(portal->Position());
-        }
+        if (open) room.Open();
         return room;
     }
 };
@@ -434,6 +440,57 @@ TEST_F(ExitRoomTest, AsShakesLetGoBeforeThePortalsBackTheViewDoesNotLeap) {
     });
     EXPECT_LT(most, 1.0f) << "the view's longest step in a frame once the shakes had let go, in units";
     BattleServerManager::State = NETWORKSTATE::NONE;
+}
+
+// The guest's player stands near the top of the room, below the call of the combo that won it, while the portals back
+// open below the bar of arcana and shakes hold the view. Above the call, the view would show them all; below it, not
+// all: no way between keeps the player clear, and the short way out of the bar for the portals carried the view
+// straight down at a rush, the player under the call for up to ten frames and 147 pixels. The view waits below the
+// call, the player clear throughout and the view never leaping, and brings the portals out once the call has gone.
+TEST_F(ExitRoomTest, AWonRoomsPortalsBackDoNotTakeTheGuestsPlayerUnderTheCallOfItsCombo) {
+    for (const Vec2 spot : {Vec2(0, 8.5f), Vec2(3, 8.5f)}) {
+        SCOPED_TRACE(spot.x);
+        BeforeThePortalsBack room = GuestBeforeThePortalsBack(false);
+        ASSERT_TRUE(GameController::stageTitleUI);
+        const auto hold = [&](float seconds, const std::function<void()>& eachFrame) {
+            std::ignore = RunUntil(
+                [&] {
+                    room.player->SetPosition(room.wayOn + spot);
+                    eachFrame();
+                    return false;
+                },
+                seconds);
+        };
+        hold(1.5f, [] {});
+        GameController::stageTitleUI->AnnounceCombo(21);
+        for (int shake = 0; shake < 3; ++shake) CameraController::ShakeCamera(1, true);
+        room.Open();
+        int framesUnder = 0, framesCalled = 0;
+        float most = 0, longestStep = 0;
+        Vec2 last = room.camera->Position();
+        hold(2.5f, [&] {
+            const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+            for (const Rect& body : room.camera->BodiesOnScreen(room.camera->Position(), false).players) {
+                const Rect inner = Rect::FromCenter(body.Center(), body.Size() - Vec2(2, 2));
+                if (inner.x >= screen.x && inner.y >= screen.y && inner.Max().x <= screen.Max().x &&
+                    inner.Max().y <= screen.Max().y &&
+                    std::ranges::none_of(ClearOfHud::EdgeBoxes(), [&](const Rect& box) { return box.Overlaps(inner); }))
+                    continue;
+                ++framesUnder;
+                const Vec2 out = ClearOfHud::KeepClear(body, ClearOfHud::EdgeBoxes(), {}, screen);
+                most = std::max({most, std::abs(out.x), std::abs(out.y)});
+            }
+            if (GameController::stageTitleUI->CallArea()) ++framesCalled;
+            if (CameraController::shakeCounter == 0)
+                longestStep = std::max(longestStep, Distance(last, room.camera->Position()));
+            last = room.camera->Position();
+        });
+        EXPECT_GT(framesCalled, 0) << "the combo was never called";
+        EXPECT_EQ(framesUnder, 0) << "frames in which the player stood under the interface, at most " << most << " px";
+        EXPECT_LT(longestStep, 1.0f) << "the view's longest step in a frame once the shakes had let go, in units";
+        EXPECT_FALSE(std::ranges::any_of(room.portals, Hidden)) << "a portal back still under the interface";
+        BattleServerManager::State = NETWORKSTATE::NONE;
+    }
 }
 
 // Within a run, an exit room's guard comes of another group than the last room's. A run begun anew from the room at

@@ -174,6 +174,10 @@ std::vector<Rect> HudBoxes() {
     return boxes;
 }
 
+// Where the camera may stand for this device's players alone, in world units, as of the last frame: anywhere within one
+// of these, or anywhere at all where there are none. A shake's jolt does not take it out of them.
+std::vector<Rect> playersClear;
+
 // How many times wider than its own the view stands for two players on one screen, eased, and how far it may go: as
 // far as the leash lets them part up and down, with the interface's panels at both ends of the screen.
 float twoOnOneWidening = 1;
@@ -300,6 +304,25 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     Moves onScreen = Moves::Any();
     for (const Rect& player : bodies.players) Clear(onScreen, player, {{}, {}, hud.screen}, Keep::inSight);
     return {{onScreen, onScreen}, {}, onScreen};
+}
+
+// Whether this device's players are drawn clear of the interface with the camera at `at`: wholly on the screen and off
+// every part of it, a pixel of rounding apart, as they are looked at once the frame is drawn. The places kept for them
+// are reckoned column by column and so keep further off than this.
+bool PlayersDrawnClear(const CameraController& controller, Vec2 at) {
+    const std::vector<Rect> boxes = HudBoxes();
+    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    return std::ranges::all_of(controller.BodiesOnScreen(at, false).players, [&](const Rect& drawn) {
+        const Rect body =
+            Rect::FromCenter(drawn.Center(), {std::max(drawn.width - 2, 0.f), std::max(drawn.height - 2, 0.f)});
+        return body.x >= screen.x && body.y >= screen.y && body.Max().x <= screen.Max().x &&
+               body.Max().y <= screen.Max().y &&
+               std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) &&
+               std::ranges::none_of(discs, [&](const ClearOfHud::Disc& disc) {
+                   return Distance(ViewFit::NearestIn(body, disc.center), disc.center) < disc.radius;
+               });
+    });
 }
 
 // The moves become the camera's offsets from where it frames, in units, which go the other way.
@@ -459,6 +482,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // Nor does it set out while it stands where every way is clear: with the players standing still, as before a portal
     // that has just opened beside the corner map, the crossing would carry one behind the map for nothing. The players
     // stay clear all along.
+    const Vec2 cleared = next;
     if (clearing.waysOff.Empty()) {
         unjoinedFor = 0;
         crossing = false;
@@ -507,6 +531,23 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
         if (const float step = Distance(next, now); !joined && std::isinf(push) && step > fastest)
             next = now + (next - now) * (fastest / step);
     }
+    // Nor does a step for the ways carry a player under the interface where the step without it would not: where a
+    // call hangs in a player's column between the places where it stands clear below the call and those where it
+    // stands clear above, as a won room's combo is called, the short way out of the bar for the portals back led
+    // straight across the call, the player under it for four frames. The camera goes as far as keeps the player clear,
+    // and waits there until the call has gone.
+    if (next != cleared && !players.Contains(next) && !PlayersDrawnClear(*this, from + next)) {
+        if (PlayersDrawnClear(*this, from + now)) {
+            float clear = 0, under = 1;
+            for (int halve = 0; halve < 6; ++halve) {
+                const float half = (clear + under) / 2;
+                (PlayersDrawnClear(*this, from + now + (next - now) * half) ? clear : under) = half;
+            }
+            next = now + (next - now) * clear;
+        } else if (PlayersDrawnClear(*this, from + cleared)) {
+            next = cleared;
+        }
+    }
     const auto settle = [&](bool held, float& standoff, float& yield, float offset) {
         if (held) {
             yield += offset;
@@ -523,6 +564,7 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
         for (const Rect& each : moves.parts) places.push_back(Rect::FromCorners(from + each.Min(), from + each.Max()));
     };
     inWorld(keep, keepClear);
+    inWorld(players, playersClear);
     inWorld(InUnits(clearing.waysOff, pixelsPerUnit), waysOffClear);
     return avgPlayerPos + hudClearance;
 }
@@ -652,11 +694,17 @@ Routine CameraController::Shake(float strength, bool ignoreShakeCounter) {
     ++shakeCounter;
     const float jolt = strength * shakeIntensityMultiplier * shakeStep;
     for (const int timer = VodezUzavaduzu::Begin(shakeDuration); !VodezUzavaduzu::Check(timer);) {
-        // A jolt shakes the view, but does not take a player or a boss under the interface.
+        // A jolt shakes the view, but does not take a player or a boss under the interface; nor, where the camera
+        // stands short of what keeps all clear, as while it waits below a call for the portals back, a player that
+        // stood clear.
         const Vec2 before = Position();
         Object().Translate(Random::Looks().Direction() * jolt);
         KeepJoltClear(before);
         KeepJoltOffWays(before);
+        if (const ViewFit::Moves clear{playersClear}; !clear.Empty() && !clear.Contains(Position()) &&
+                                                      clear.Contains(before) && !PlayersDrawnClear(*this, Position()) &&
+                                                      PlayersDrawnClear(*this, before))
+            SetPosition(before);
         co_await Seconds(shakeStep);
     }
     if (--shakeCounter > 0) co_return;
