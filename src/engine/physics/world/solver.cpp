@@ -220,15 +220,22 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         const auto samePair = [](const Contact& a, const Contact& b) { return a.pair == b.pair; };
         std::sort(touches.begin(), touches.end(), InOrder);
         touches.erase(std::unique(touches.begin(), touches.end(), samePair), touches.end());
-        const auto reportNew = [&](Contact contact, const std::vector<Contact>& known, Contact::Phase phase) {
-            contact.phase = phase;
-            if (!std::binary_search(known.begin(), known.end(), contact, InOrder)) contacts.push_back(contact);
+        // Both lists are in the order of their pairs, so each is walked once beside the other, where each touch was
+        // sought in the other: a crowd pressed together touches in many more pairs than it has members.
+        const auto reportNew = [&](const std::vector<Contact>& listed, const std::vector<Contact>& known,
+                                   Contact::Phase phase, bool andStays) {
+            auto other = known.begin();
+            for (const Contact& touch : listed) {
+                while (other != known.end() && InOrder(*other, touch)) ++other;
+                if (other == known.end() || InOrder(touch, *other)) {
+                    contacts.push_back(touch);
+                    contacts.back().phase = phase;
+                }
+                if (andStays) contacts.push_back(touch);
+            }
         };
-        for (const Contact& touch : lastTouches) reportNew(touch, touches, Contact::Phase::Exit);
-        for (const Contact& touch : touches) {
-            reportNew(touch, lastTouches, Contact::Phase::Enter);
-            contacts.push_back(touch);
-        }
+        reportNew(lastTouches, touches, Contact::Phase::Exit, false);
+        reportNew(touches, lastTouches, Contact::Phase::Enter, true);
         lastTouches.swap(touches);
         touches.clear();
     }
