@@ -96,9 +96,8 @@ struct Solid {
 
     Ticket ticket;
     Layer layer;
-    Ref<Body> body;
-    b2Body* holder = nullptr;
-    Affine placement;  // Of the collider, from its holder.
+    b2Body* holder = nullptr;  // The twin of the collider's body, or the ground.
+    Affine placement;          // Of the collider, from its holder.
     std::vector<b2Fixture*> fixtures;
 };
 
@@ -203,11 +202,18 @@ struct Solver::Simulation : b2ContactFilter, b2ContactListener {
         return Physics::LayersMeet(SolidOf(a).layer, SolidOf(b).layer);
     }
 
+    // The bounce of the body whose twin holds the fixture, which Box2D has at hand: a reference to the body kept with
+    // the solid would be looked up in the table of living things first.
+    static float BounceOf(b2Fixture& fixture) {
+        const auto* body = reinterpret_cast<const Body*>(fixture.GetBody()->GetUserData().pointer);
+        return body ? body->Bounce() : 0.0f;
+    }
+
     // Comes in every step for each pair of fixtures that touch.
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
         const Solid& a = SolidOf(contact->GetFixtureA());
         const Solid& b = SolidOf(contact->GetFixtureB());
-        contact->SetRestitution(std::max(a.body ? a.body->Bounce() : 0.0f, b.body ? b.body->Bounce() : 0.0f));
+        contact->SetRestitution(std::max(BounceOf(*contact->GetFixtureA()), BounceOf(*contact->GetFixtureB())));
 
         b2WorldManifold manifold;
         contact->GetWorldManifold(&manifold);
@@ -310,7 +316,6 @@ void Solver::Update(const Collider& collider, const Figure& figure) {
 
     Refresh(solid.DropFixtures());
     solid.ticket = collider.ticket;
-    solid.body = collider.body;
     solid.holder = body ? simulation->movers[body->solverSlot].twin : simulation->ground;
     // A body with nothing solid on it is left out of Box2D's step; it rejoins before its first fixture.
     if (Mover* mover = MoverOf(solid.holder); mover && mover->gliding) StopGliding(*mover);
