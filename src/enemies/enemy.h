@@ -192,24 +192,52 @@ public:
     static void SpawnEnemyPortal(Vec2 position);
     static void PlayTeleportSmokeEffect(Vec2 position);
 
-    // -- Set by templates
+    // -- What its states read in every frame: its target and whom it may target, its ranges, its path's timer and its
+    // skills. They lie together at the front of its own fields, on a few lines, as a crowd's enemies are each reached
+    // cold in every frame; the rest follows.
 
+private:
+    TargetInfo target;
+
+public:
+    // Whom it may target, and the list that it is on: the game's allies and enemies, unless set.
+    ObjectList* targetGroup = nullptr;
+    ObjectList* currentGroup = nullptr;
+    NodeMap* traversableNodeMap = nullptr;
+    Ref<SkillState> currentPrioritySkill;
+    // Through which a guest's copy follows the host's. Without `needsNetProxy` each device has an enemy of its own.
+    Ref<NetEnemyController> netController;
+
+    // Set by templates.
     int animFacingDirections = 2;  // Or 4, with clips for Up and Down.
+    float alertRadius = 10;        // How far it notices a target,
+    float maxAlertDistance = 30;   // and how far once alerted.
+    float escapeRadius = 10;       // Beyond it a target escapes an unalerted chase, or being surrounded.
+    float attackRadius = 2;
+    float surroundRadius = 2;  // From this far off it takes a place around the target, if it does.
+    float minNodeDist = 0.25f;
+    float requestPathTime = 0;
+    int requestPathStopwatchID = 0;
+    Vec2 currentSurroundPoint;  // From the target; zero for none.
     bool canMove = true;
     bool onlyTargetPlayers = false;
     bool useExitTransitions = true;
-
-    float alertRadius = 10;       // How far it notices a target,
-    float maxAlertDistance = 30;  // and how far once alerted.
-    float escapeRadius = 10;      // Beyond it a target escapes an unalerted chase, or being surrounded.
     bool canAlertOthers = true;
+    bool surroundTarget = false;  // It takes a place around the target before it attacks.
+    bool needsNetProxy = true;
+
+    bool alerted = false;
+    bool hasLOS = false;  // At the latest exit transition.
+    bool enemySkillUseInProgress = false;
+    bool followingPath = false;
+    // The skills that it may choose by itself. Of two with one priority, the earlier wins.
+    OrderedMap<std::string, Ref<SkillState>> availableEnemySkillsDict;
+
+    // -- Set by templates, besides those above
+
     float alertNearbyEnemiesRadius = 8;
     bool spawnAlerted = false;
-
-    float attackRadius = 2;
     std::string attackSkillID;
-    bool surroundTarget = false;  // It takes a place around the target before it attacks,
-    float surroundRadius = 2;     // from this far off.
 
     std::string attackAudioID;
     float attackAnimAudioPlayTime = 0;  // A share of the attack clip.
@@ -234,11 +262,6 @@ public:
 
     // -- State
 
-    // Whom it may target, and the list that it is on: the game's allies and enemies, unless set.
-    ObjectList* targetGroup = nullptr;
-    ObjectList* currentGroup = nullptr;
-    bool alerted = false;
-    bool hasLOS = false;  // At the latest exit transition.
     // The enemies that it alerts: those near it when either started, and the minions that it raised, in the order
     // that they were met, each once. Those that have gone leave it as it is walked or grows by a minion.
     List nearbyEnemyList;
@@ -248,18 +271,8 @@ public:
     Ref<SceneObject> parentSummoner;
     bool summoned = false;
 
-    // The skills that it may choose by itself. Of two with one priority, the earlier wins.
-    OrderedMap<std::string, Ref<SkillState>> availableEnemySkillsDict;
-    Ref<SkillState> currentPrioritySkill;
-    bool enemySkillUseInProgress = false;
     Shared<CooldownManager> cooldownManager;
 
-    NodeMap* traversableNodeMap = nullptr;
-    float minNodeDist = 0.25f;
-    float requestPathTime = 0;
-    int requestPathStopwatchID = 0;
-    bool followingPath = false;
-    Vec2 currentSurroundPoint;  // From the target; zero for none.
     RoutineHandle armorFlashInRoutine;
 
     // What its states choose at random: the target of a roam, a dash's swerve, a taunt. With two devices each state
@@ -280,13 +293,10 @@ public:
     // host, and where the host's word gave no count.
     int VolleysOwed(int loosed) const;
 
-    // Through which a guest's copy follows the host's. Without `needsNetProxy` each device has an enemy of its own.
-    Ref<NetEnemyController> netController;
     // Those that have a proxy and yet are not on the game's list of enemies, as a rat is not, in the order they came;
     // proxies bind them after those on the list.
     static inline ObjectList unlisted;
     static void LeaveEnemyList(SceneObject& object);
-    bool needsNetProxy = true;
     // How long a guest's copy may yet live without its proxy.
     static constexpr float proxyGraceTime = 3;
     float deleyNoConnectTime = proxyGraceTime;
@@ -330,7 +340,6 @@ private:
     // Puts one on the list unless it is there already.
     void AddNearbyEnemyOnce(Enemy& enemy);
 
-    TargetInfo target;
     Rng draws;
     uint32_t drawSeed = 0;
     // The instance numbers of those on the list, gone or not, so that a crowd's newcomer need not search each list.

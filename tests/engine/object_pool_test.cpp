@@ -45,7 +45,7 @@ void ExpectApartAndAligned(std::vector<Slot> slots) {
 TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
     if (!ObjectPool::Pools()) GTEST_SKIP() << "the sanitizer's build gives each object memory of its own";
     const size_t blocksBefore = ObjectPool::BlocksHeld(), inUseBefore = ObjectPool::SlotsInUse();
-    std::vector<Slot> slots = AllocateMany({8, 24, 64, 200, 320, 728, 1024}, 2000);
+    std::vector<Slot> slots = AllocateMany({8, 24, 64, 200, 320, 728, 1024, 1408, 2032}, 2000);
     EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore + slots.size());
     ExpectApartAndAligned(slots);
 
@@ -56,7 +56,7 @@ TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
     for (const Slot& slot : slots) ObjectPool::Free(slot.memory, slot.size);
     EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore);
     // What stays is at most one empty block of each size, for the next that is made.
-    EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 7);
+    EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 9);
 
     // Blocks are cut from regions of 64 each, and the regions emptied go back but for one: of one size, over several
     // regions and back, twice, each time from blocks that are whole and given to no one else.
@@ -65,7 +65,7 @@ TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
         ExpectApartAndAligned(slots);
         for (const Slot& slot : slots) ObjectPool::Free(slot.memory, slot.size);
         EXPECT_EQ(ObjectPool::SlotsInUse(), inUseBefore);
-        EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 7);
+        EXPECT_LE(ObjectPool::BlocksHeld(), blocksBefore + 9);
     }
 
     // Larger sizes are the heap's.

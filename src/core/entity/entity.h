@@ -121,6 +121,32 @@ public:
                                      std::string_view animationName = {}, bool appendFacingDirection = true,
                                      int validAxisCount = 2, bool startNew = false);
 
+    // -- What a frame reads of every actor: its machine and its state's name, its facing, the tile underfoot, the
+    // components that its states step and whether it flies. They lie together after the component's own fields, on the
+    // object's first few lines, as a crowd's actors are each reached cold in every frame; the rest follows.
+
+    Shared<FSM> fsm;
+    std::string currentStateName;  // As of this actor's latest Update.
+    // The sprite follows at the next Update.
+    FacingDirection facingDirection = FacingDirection::Down;
+    FacingDirection previousFacingDirection = FacingDirection::Up;
+    bool isFacingRight = true;
+
+protected:
+    bool worldInfoInitialized = false;
+
+public:
+    // The tile underfoot; -1 where there is no floor.
+    int lastTileRow = -1, lastTileCol = -1;
+    LayerMask lineOfSightLayerMask;
+    Shared<DoTManager> dotManager;
+    Ref<Animator> anim;
+    Ref<Movement> movement;
+    Ref<Attack> attack;  // The first on an active object at or below it.
+    Ref<Body> rigidbody2D;
+    // While true it does not fall into pits.
+    BoolVarStat airborneStat;
+
     // -- Set by templates
 
     ElementType element = ElementType::Neutral;
@@ -130,15 +156,11 @@ public:
     bool disablePreventFallCollider = false;
     int quality = 0;
 
-    // -- Found or made by InitComponents
+    // -- Found or made by InitComponents, besides those above
 
-    Ref<Body> rigidbody2D;
-    Ref<Animator> anim;
     Shared<AnimSpeedHandler> animSpeedHandler;  // Only with an animator.
-    Ref<Movement> movement;
     Ref<Health> health;
     Ref<Fall> fall;
-    Ref<Attack> attack;                 // The first on an active object at or below it.
     Ref<SceneObject> hurtBoxTransform;  // The child with "HurtBox" in its name, or else the actor itself.
     Ref<Collider> hurtBoxCollider;
     Ref<SceneObject> floorContact;  // The child with "FloorContact" in its name.
@@ -147,35 +169,22 @@ public:
     Ref<SpriteRenderer> spriteRenderer;
     Ref<SpriteRenderer> shadowSprite;
     Ref<HeadPosition> headPosition;
-    Shared<DoTManager> dotManager;
     Shared<Inventory> inventory;
 
     // -- State
 
     EntityKind entityKind = EntityKind::Other;
-    Shared<FSM> fsm;
-    std::string currentStateName;  // As of this actor's latest Update.
     bool paused = false;
     // Its pose when it woke.
     Vec2 myOrigin;
     Vec3 originalRotation;
     Vec3 originalScale = Vec3::One;
 
-    // The sprite follows at the next Update.
-    FacingDirection facingDirection = FacingDirection::Down;
-    FacingDirection previousFacingDirection = FacingDirection::Up;
-    bool isFacingRight = true;
-
     // How many plays of the hurt clip the current hit-stun lasts.
     float hitStunDurationModifier = 1;
     // Lets the next hit cut short the stun that is running.
     bool ignorePrevHitStunDuration = false;
-    // While true it does not fall into pits.
-    BoolVarStat airborneStat;
 
-    // The tile underfoot; -1 where there is no floor.
-    int lastTileRow = -1, lastTileCol = -1;
-    LayerMask lineOfSightLayerMask;
     // The waypoints being walked, and the next of them.
     std::vector<Vec2> foundPath;
     int pathIndex = 0;
@@ -187,9 +196,6 @@ public:
     // The floor that all actors stand on: its tiles, and the object at its top left corner.
     static inline Shared<TileGrid> worldTileGrid;
     static inline Ref<SceneObject> worldTransform;
-
-protected:
-    bool worldInfoInitialized = false;
 
 private:
     void FindNamedChildren();

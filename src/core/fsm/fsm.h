@@ -13,7 +13,10 @@
 //     fsm->AddState<IdleState>("Idle", this);
 //     fsm->AddState<Entity::HurtState>("Hurt", this).playHurtAnim = false;
 //     fsm->ChangeState(fsm->defaultStateName);
-class FSM : public Referable {
+//
+// A crowd's machines are stepped in every frame, each one cold: a machine starts on a cache line of its own, which
+// holds all that a step reads.
+class alignas(64) FSM : public Referable {
 public:
     explicit FSM(std::string_view defaultState = {}) : defaultStateName(defaultState) {}
 
@@ -70,12 +73,14 @@ public:
 
     void PrintAllStates() const;
 
+    // The first line: what each step reads, the queue's test among it. The rest is read as states change.
     Ref<IState> currentState;
-    Ref<IState> previousState;
-    Ref<IState> nextState;  // Only set while the old state's OnExit runs.
-    // Where the actor returns to after being hurt, frozen and the like.
-    std::string defaultStateName;
-    std::string queuedState;
+
+private:
+    // The steps of the current state, kept here so that a step it lacks is passed over without reading the state.
+    uint8_t currentSteps = 0;
+
+public:
     bool queuedAllowSelfTransition = false;
     // This is a guest's copy of the host's enemy: only ChangeNetState changes it.
     bool isNetEnemy = false;
@@ -86,6 +91,17 @@ public:
     // word: its timers run out and its conditions come true on its own clock, and it would otherwise do again every
     // frame what the state does on its way out (a sound, a shot, a choice of what comes next).
     bool holdsForHost = false;
+
+private:
+    const IState* running = nullptr;
+
+public:
+    std::string queuedState;
+    Ref<IState> previousState;
+    Ref<IState> nextState;  // Only set while the old state's OnExit runs.
+    // Where the actor returns to after being hurt, frozen and the like.
+    std::string defaultStateName;
+
     bool FollowsHost() const { return isNetEnemy || awaitsHost; }
 
 private:
@@ -104,10 +120,6 @@ private:
     bool SwitchTo(IState& target);
     // Runs one of the current state's own steps, so that a change that the state asks for can be told from others'.
     void RunOwnStep(void (IState::*step)());
-
-    const IState* running = nullptr;
-    // The steps of the current state, kept here so that a step it lacks is passed over without reading the state.
-    uint8_t currentSteps = 0;
 
     OrderedMap<std::string, IState*> states;
     std::vector<std::unique_ptr<IState>> ownedStates;

@@ -20,19 +20,24 @@ public:
     bool CheckForFall() const;
     void TransitionToFall();
 
-    // What is tested against the pits: the pit-blocking collider or, for an actor without one, its floor contact.
-    Ref<SceneObject> floorContact;
+    // What each frame's Update reads lies first, beside the component's own fields.
+    // The collider tested against the pits: the pit-blocking one or, for an actor without one, its floor contact's.
     Ref<Collider> fallCol;
+    bool disableFallTransition = false;
+
+private:
+    bool ignoreFallStarted = false;
+
+public:
     // Where it last stood on firm ground.
     Vec2 preFallPos;
+    Ref<Entity> selfPlayer;  // The owner, if it is a player, whose display shows how long such a walk has left.
 
-    bool disableFallTransition = false;
+    Ref<SceneObject> floorContact;  // The actor's feet.
     // Walks over pits: for good or, with `hasIgnorePitsItem`, for `ignoreFallDuration` at a time.
     BoolVarStat ignoreFall;
     bool hasIgnorePitsItem = false;
     float ignoreFallDuration = 2;
-
-    Ref<Entity> selfPlayer;  // The owner, if it is a player, whose display shows how long such a walk has left.
 
 private:
     bool IsReady() const { return fallCol != nullptr && ParentFSM() != nullptr; }
@@ -40,6 +45,5 @@ private:
     void EndWalkOnAir();
     void RecordSafePosition();
 
-    bool ignoreFallStarted = false;
     int ignoreFallStopwatchID = noTimer;
 };

@@ -8,8 +8,9 @@
 // only, as the scene is.
 class ObjectPool {
 public:
-    // Larger sizes come from the heap as they are.
-    static constexpr size_t largest = 1024;
+    // Larger sizes come from the heap as they are. An actor's root component and its health, which are read in every
+    // frame, are among the pool's, each on lines of its own.
+    static constexpr size_t largest = 2048;
 
     // Aligned to 16 bytes, and to 64 for a size that is a multiple of 64.
     static void* Allocate(size_t size);
