@@ -1,24 +1,18 @@
 #include "game/camera/camera_controller.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <iterator>
-#include <optional>
-#include <span>
 
-#include "attacks/thrown/thrown_item.h"
-#include "core/collisions.h"
 #include "core/globals.h"
 #include "core/motion/movement.h"
 #include "core/timers/timer_service.h"
 #include "engine/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
+#include "game/camera/view_clearance.h"
 #include "game/camera/view_fit.h"
 #include "game/game_controller.h"
 #include "net/battle_server_manager.h"
@@ -30,6 +24,11 @@
 
 REGISTER_COMPONENT(CameraController);
 
+using ViewClearance::bossBody, ViewClearance::playerBody, ViewClearance::wayBody;
+using ViewClearance::Clearing, ViewClearance::ClearingFrom, ViewClearance::HudBoxes, ViewClearance::InUnits;
+using ViewClearance::hudClearanceMargin, ViewClearance::wayAside;
+using ViewClearance::Lifted, ViewClearance::PlayersDrawnClear, ViewClearance::WideningFor;
+
 namespace {
 
 constexpr float shakeDuration = 0.15f;
@@ -37,36 +36,13 @@ constexpr float shakeStep = 0.0166f;
 constexpr int shakeCounterMax = 4;
 // Further from the players than this, the camera catches up instead of shaking.
 constexpr float maxLockedDistance = 3;
-// A player this near the middle of the view is far from the interface at its edges; with no boss to frame, that is
-// all that is asked.
-constexpr float clearOfHudDistance = 3;
-// The part of the view that a player fills about its framing point, and a boss about its feet, its wings spread, in
-// units.
-constexpr Rect playerBody{-0.7f, -0.9f, 1.4f, 2.2f};
-constexpr Rect bossBody{-0.9f, -0.3f, 1.8f, 3.6f};
-// What a teleporter or an exit shows about where it stands: its ring and the glow above it.
-constexpr Rect wayBody{-1, -0.75f, 2, 2.25f};
-// The floor's edge is kept in sight within this many units below a player's feet, about as far as a dash takes it, and
-// is looked for in columns a unit wide. What is kept in sight of it is the top of the wall and a strip of floor above.
-constexpr float edgeReach = 4;
-constexpr float edgeColumn = 1;
-constexpr float edgeWallShown = 0.5f, edgeFloorShown = 0.3f;
-// A gap in the edge this wide or narrower, between two stretches of wall, is a doorway: its threshold is kept in sight
-// with them.
-constexpr int doorwayColumns = 8;
-// Below this share of the screen's height from its foot, an edge may lie under the interface there.
-constexpr float edgeLowShare = 0.4f;
-// How quickly the camera stands off to keep the players clear of the interface, a share of the way each second, and
-// how far beyond what it covers it keeps them, in units, so that a shake or a rush does not take them under it.
+// How quickly the camera stands off to keep the players clear of the interface, a share of the way each second.
 constexpr float hudClearanceRate = 6;
-constexpr float hudClearanceMargin = 0.5f;
 // How fast the camera may be pushed along to keep them clear, in units a second: faster than the bosses rush; and,
 // where what keeps them clear has changed at once, about as fast as a player walks.
 constexpr float hudPushSpeed = 40, hudPanSpeed = 16;
-// How far the camera stands off at most to keep a way in sight, or out from under the interface as it comes onto the
-// screen or leaves it, in units along either axis; and how much nearer another way of standing clear must come to where
-// the camera would rather stand to be taken over the one that it heads for, so that it does not waver between two.
-constexpr float wayAside = 4;
+// How much nearer another way of standing clear must come to where the camera would rather stand to be taken over the
+// one that it heads for, so that it does not waver between two.
 constexpr float switchMargin = 0.25f;
 // A way under a part of the interface this many units from clear is taken out of it first, at the speed of a rush: as
 // far as the camera would stand off for it, so that one that the players' walk carries in under the bar, where it can
@@ -75,104 +51,6 @@ constexpr float shortWayOut = wayAside;
 // How long, in real seconds, a place that some way must pass under the interface to reach stays the one that the
 // camera heads for before it sets out for it.
 constexpr float crossingWait = 0.25f;
-
-// The tops of the walls below `feet`, in world units, column by column across the stretch of floor from `left` to
-// `right` on which it stands, as far as they lie within `edgeReach` down: each run of one height as one, and a doorway
-// between two runs at the height of the higher.
-std::vector<Rect> FloorEdgesBelow(Vec2 feet, float left, float right) {
-    std::vector<Rect> edges;
-    // Adds the top of a wall from `from` to `to` across, at `top`, to the run before where it goes on from it.
-    const auto add = [&edges](float from, float to, float top) {
-        if (!edges.empty()) {
-            Rect& run = edges.back();
-            if (run.Max().x >= from - 0.01f && std::abs(run.Max().y - edgeFloorShown - top) < 0.01f) {
-                run.width = to - run.x;
-                return;
-            }
-        }
-        edges.push_back(Rect::FromCorners({from, top - edgeWallShown}, {to, top + edgeFloorShown}));
-    };
-    std::optional<float> last;  // the top of the last column that met a wall
-    float gapFrom = 0;
-    int gap = 0;  // columns since then that met none
-    for (float x = std::floor(left / edgeColumn) * edgeColumn; x < right; x += edgeColumn) {
-        const float from = std::max(x, left), to = std::min(x + edgeColumn, right);
-        const auto hit =
-            Physics::RayCast({(from + to) / 2, feet.y}, Vec2::Down, edgeReach, ChaosCollisions::layerAllWall);
-        if (!hit || hit->distance <= 0) {
-            if (gap++ == 0) gapFrom = from;
-            continue;
-        }
-        const float top = hit->point.y;
-        if (last && gap > 0 && gap <= doorwayColumns) add(gapFrom, from, std::max(*last, top));
-        add(from, to, top);
-        last = top;
-        gap = 0;
-    }
-    return edges;
-}
-
-// A player's body as drawn: a leap raises its sprite above its feet, up to the leap's height; with `wholeLeap`, the
-// whole height that it rises to in the leap.
-Rect Lifted(Rect body, const Player& player, bool wholeLeap) {
-    const Ref<ThrownItem>& leap = player.throwScript;
-    if (!leap || !leap->throwInitiated || leap->throwComplete || !leap->spriteTrans) return body;
-    const float now = leap->spriteTrans->LocalPosition().y - leap->spriteStartPosition.y;
-    body.height += std::max(wholeLeap ? std::max(leap->calcThrowHeight, now) : now, 0.0f);
-    return body;
-}
-
-// The floor's edges below each player's feet, as they were last found while neither the feet, the view nor the walls
-// have changed since, to the bit: in a fight a player often stands, and the camera with it.
-class FloorEdgesSeen {
-public:
-    // Those on the stretch of floor on which the feet stand, between the walls at either side, as far as a view of
-    // that half width standing at that height across reaches.
-    const std::vector<Rect>& Below(Vec2 feet, float viewX, float halfWidth) {
-        const Key key{std::bit_cast<uint64_t>(feet), std::bit_cast<uint32_t>(viewX), std::bit_cast<uint32_t>(halfWidth),
-                      Physics::Changes(ChaosCollisions::layerAllWall)};
-        const auto kept = std::ranges::find(seen, key, &Seen::key);
-        if (kept != seen.end()) {
-            kept->used = ++uses;
-            return kept->edges;
-        }
-        const auto side = [&](Vec2 way) {
-            const float across = std::abs(viewX + way.x * halfWidth - feet.x);
-            const auto wall = Physics::RayCast(feet, way, across, ChaosCollisions::layerAllWall);
-            return feet.x + way.x * (wall ? wall->distance : across);
-        };
-        Seen& oldest = *std::ranges::min_element(seen, {}, &Seen::used);
-        oldest = {key, FloorEdgesBelow(feet, side(Vec2::Left), side(Vec2::Right)), ++uses};
-        return oldest.edges;
-    }
-
-private:
-    struct Key {
-        bool operator==(const Key&) const = default;
-        uint64_t feet = 0;
-        uint32_t viewX = 0, halfWidth = 0;
-        uint64_t changes = ~uint64_t{0};  // Never the walls'.
-    };
-    struct Seen {
-        Key key;
-        std::vector<Rect> edges;
-        uint64_t used = 0;
-    };
-    // One for each player on this device, the one used longest ago giving way.
-    std::array<Seen, 2> seen;
-    uint64_t uses = 0;
-};
-
-FloorEdgesSeen floorEdgesSeen;
-
-// What the camera keeps clear of: the interface at the screen's edges as it shows, and what a screen that lies over
-// the game has put away there for as long as it is open, as the bar of arcana under a dialog, so that the bar comes
-// back over nobody as the dialog closes.
-std::vector<Rect> HudBoxes() {
-    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes();
-    std::ranges::copy(ClearOfHud::PutAwayBoxes(), std::back_inserter(boxes));
-    return boxes;
-}
 
 // Where the camera may stand for this device's players alone, in world units, as of the last frame: anywhere within one
 // of these, or anywhere at all where there are none. A shake's jolt does not take it out of them.
@@ -192,146 +70,6 @@ constexpr float wayWidening = 1.8f, wayLookAhead = 4;
 // it widens at least where they part faster than that eases, as one dashes away from the other, in times its own size
 // a second: a steady zoom out, where easing alone left the one who dashed under the interface for a tenth of a second.
 constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
-
-// How many times wider the view must stand for two players on one screen, `bodies` as drawn now, to hold both of them
-// clear of the interface and `margin` pixels more, each off what stands above or below it in its own column: where the
-// one stands higher than the gap between what hangs over it and what lies under the other can hold, both shrink
-// towards the middle of the screen until it can.
-float WideningFor(std::span<const Rect> bodies, float margin) {
-    const std::vector<Rect> boxes = HudBoxes();
-    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    float most = 1;
-    for (const Rect& high : bodies) {
-        const float ceiling = ClearOfHud::ClearMoves(high, boxes, discs, screen).second.high + high.Max().y;
-        for (const Rect& low : bodies) {
-            if (&low == &high) continue;
-            const float floor = ClearOfHud::ClearMoves(low, boxes, discs, screen).second.low + low.y;
-            const float tall = high.Max().y - low.y + 2 * margin;
-            if (ceiling > floor) most = std::max(most, tall / (ceiling - floor));
-        }
-    }
-    return most;
-}
-
-// The moves of what the screen shows, in screen pixels, that keep clear what the camera keeps clear with it framing
-// `framing`: where it may stand, and where it may for the players alone; and of those for the players, the ones that
-// keep every way on the screen or at its edge out from under the interface, which a pan keeps to on its way. Any, where
-// nothing asks for a move.
-struct Clearing {
-    ViewFit::Fit fit;
-    ViewFit::Moves waysOff;
-    // Where the players alone are clear, with no margin: what a pan never leaves.
-    ViewFit::Moves players;
-};
-
-Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
-    using ViewFit::Fit, ViewFit::Group, ViewFit::Interface, ViewFit::Moves;
-    using Keep = ViewFit::Keep;
-    const Clearing any{{Moves::Any(), Moves::Any()}, Moves::Any(), Moves::Any()};
-    const float pixelsPerUnit = controller.Get<Camera>()->PixelsPerUnit();
-    if (pixelsPerUnit <= 0) return any;
-    const CameraController::Bodies bodies = controller.BodiesOnScreen(framing, true, true);
-    const Vec2 middle = Screen::Size() / 2;
-    const auto nearMiddle = [&](const Rect& body) {
-        return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
-    };
-    const auto high = [&](const Rect& edge) { return edge.y >= Screen::Size().y * edgeLowShare; };
-    if (bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() && bodies.waysNear.empty() &&
-        std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high))
-        return any;
-
-    const std::vector<Rect> boxes = HudBoxes(), wayBoxes = ClearOfHud::WayBoxes(boxes);
-    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Interface hud{boxes, discs, Rect::FromCorners(Vec2::Zero, Screen::Size())};
-    // The ways are kept from behind the corner map too.
-    const Interface wayHud{wayBoxes, discs, hud.screen};
-    // A boss, a way or an edge more than half a boss's height short of clear is not worth holding the players for.
-    const float reach = bossBody.height / 2 * pixelsPerUnit;
-    // The ways on, nearest to this device's player first.
-    std::vector<Rect> ways = bodies.ways;
-    if (!bodies.players.empty()) {
-        const Vec2 player = bodies.players.front().Center();
-        std::ranges::sort(ways, {}, [&](const Rect& way) { return Distance(way.Center(), player); });
-    }
-    std::vector<Rect> leaving = ways;
-    leaving.insert(leaving.end(), bodies.waysAtEdge.begin(), bodies.waysAtEdge.end());
-    leaving.insert(leaving.end(), bodies.waysNear.begin(), bodies.waysNear.end());
-    // The players come first, each kept in its column; two on one screen are one group, as the view holds both. Then
-    // the bosses, likewise, as far as half the screen's height, enough to frame one above a player at its foot. Then
-    // each way in sight, nearest first, as far as half the screen's height up or down, and with it every other way
-    // within reach out from under the interface, so that raising one over the bar does not bring the next under it;
-    // where one is held short of that, it is kept with them out from under the interface at least. Then the ways out
-    // from under the interface, on the screen, coming onto it or leaving it at an edge where nothing stands, or off it
-    // within reach. A way may slip out of a box's column sideways for it, or into the strip above a notice, within a
-    // few steps. Last the floor's edge below the players, up and down only.
-    const auto groups = [&](float margin) {
-        const auto grown = [&](std::vector<Rect> all) {
-            for (Rect& body : all) body = Grown(body, margin);
-            return all;
-        };
-        const float aside = wayAside * pixelsPerUnit, unbounded = std::numeric_limits<float>::infinity();
-        std::vector<Group> all{{grown(bodies.players), Keep::inColumn},
-                               {grown(bodies.bosses), Keep::inColumn, reach, {unbounded, hud.screen.height / 2}}};
-        for (const Rect& way : ways) {
-            std::vector<Rect> others;
-            std::ranges::copy_if(leaving, std::back_inserter(others), [&](const Rect& other) { return other != way; });
-            all.push_back({grown({way}),
-                           Keep::inSight,
-                           reach,
-                           {aside, hud.screen.height / 2},
-                           Keep::offTheInterface,
-                           grown(std::move(others)),
-                           &wayHud});
-        }
-        all.push_back({grown(leaving), Keep::offTheInterface, aside, {aside, aside}, {}, {}, &wayHud});
-        all.push_back({grown(bodies.floorEdges), Keep::upAndDown, reach, {0, unbounded}});
-        return all;
-    };
-    // With room to spare, all keep a margin; where that would leave no room for the players, or for something after
-    // them that fits without, none.
-    const Fit roomy = Fitting(groups(hudClearanceMargin * pixelsPerUnit), hud, wanted);
-    const Fit close = Fitting(groups(0), hud, wanted);
-    if (!close.keep.Empty()) {
-        const Fit& fit = roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
-        if (leaving.empty()) return {fit, {}, close.first};
-        Moves waysOff = close.first;
-        for (const Rect& way : leaving) Clear(waysOff, way, wayHud, Keep::offTheInterface);
-        return {fit, std::move(waysOff), close.first};
-    }
-    // Players too far apart for any move to keep both clear of the interface are framed between them, bosses or not,
-    // as far as that keeps both on the screen: clearing the one would take the other out of sight.
-    Moves onScreen = Moves::Any();
-    for (const Rect& player : bodies.players) Clear(onScreen, player, {{}, {}, hud.screen}, Keep::inSight);
-    return {{onScreen, onScreen}, {}, onScreen};
-}
-
-// Whether this device's players are drawn clear of the interface with the camera at `at`: wholly on the screen and off
-// every part of it, a pixel of rounding apart, as they are looked at once the frame is drawn. The places kept for them
-// are reckoned column by column and so keep further off than this.
-bool PlayersDrawnClear(const CameraController& controller, Vec2 at) {
-    const std::vector<Rect> boxes = HudBoxes();
-    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    return std::ranges::all_of(controller.BodiesOnScreen(at, false).players, [&](const Rect& drawn) {
-        const Rect body =
-            Rect::FromCenter(drawn.Center(), {std::max(drawn.width - 2, 0.f), std::max(drawn.height - 2, 0.f)});
-        return body.x >= screen.x && body.y >= screen.y && body.Max().x <= screen.Max().x &&
-               body.Max().y <= screen.Max().y &&
-               std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) &&
-               std::ranges::none_of(discs, [&](const ClearOfHud::Disc& disc) {
-                   return Distance(ViewFit::NearestIn(body, disc.center), disc.center) < disc.radius;
-               });
-    });
-}
-
-// The moves become the camera's offsets from where it frames, in units, which go the other way.
-ViewFit::Moves InUnits(const ViewFit::Moves& moves, float pixelsPerUnit) {
-    ViewFit::Moves offsets;
-    for (const Rect& part : moves.parts)
-        offsets.parts.push_back(Rect::FromCorners(-part.Max() / pixelsPerUnit, -part.Min() / pixelsPerUnit));
-    return offsets;
-}
 
 }  // namespace
 
@@ -607,7 +345,7 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
         bodies.players.push_back(
             drawn(player->cameraLockTransform->Position(), Lifted(playerBody, *player, wholeLeaps)));
         const float halfWidth = camera->size * camera->Aspect();
-        for (const Rect& edge : floorEdgesSeen.Below(player->Position(), cameraAt.x, halfWidth))
+        for (const Rect& edge : ViewClearance::FloorEdgesUnder(player->Position(), cameraAt.x, halfWidth))
             bodies.floorEdges.push_back(drawn(Vec2::Zero, edge));
     }
     for (const Ref<SceneObject>& boss : GameController::bosses) {
