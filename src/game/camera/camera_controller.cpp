@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "core/globals.h"
 #include "core/motion/movement.h"
@@ -70,6 +71,256 @@ constexpr float wayWidening = 1.8f, wayLookAhead = 4;
 // it widens at least where they part faster than that eases, as one dashes away from the other, in times its own size
 // a second: a steady zoom out, where easing alone left the one who dashed under the interface for a tenth of a second.
 constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
+
+// How far the camera's stand-off may go in a frame of `dt` real seconds, in units a second: a rush and a walk, as fast
+// across the screen in a widened view as in one of its own size, and how fast it is pushed along to keep up with what
+// it keeps clear (a rush, a walk while it pans, or at once as shakes let go).
+struct Pace {
+    float dt = 0;
+    float rush = 0, walk = 0, push = 0;
+    // A rush's step: the furthest it goes in a frame on its way round the interface.
+    float Fastest() const { return rush * dt; }
+};
+
+// The place that the camera heads for, as an offset, and the part of the places that keep all clear that holds it.
+struct Heading {
+    Vec2 target;
+    const Rect* part = nullptr;
+};
+
+// It heads for the nearest place to `wanted` that keeps all clear, unless that lies in another part of them than the
+// one it headed for, at `last`, and comes hardly nearer.
+Heading HeadingFor(const ViewFit::Moves& keep, Vec2 wanted, Vec2 last) {
+    Heading heading;
+    heading.target = keep.Nearest(wanted, &heading.part);
+    if (!keep.Contains(wanted)) {
+        const float nearest = Distance(heading.target, wanted);
+        for (const Rect& other : keep.parts) {
+            const Vec2 at = ViewFit::NearestIn(other, wanted);
+            if (Distance(at, wanted) <= nearest + switchMargin && Distance(at, last) < Distance(heading.target, last))
+                heading = {at, &other};
+        }
+    }
+    return heading;
+}
+
+// Whether the camera pans: from when the place it heads for has leapt further than a rush's step from where it headed
+// last, until it stands where all is clear.
+bool Pans(bool panning, Vec2 target, Vec2 last, Vec2 now, const ViewFit::Moves& keep, float rushStep) {
+    if (Distance(target, last) > rushStep) panning = true;
+    if (keep.Contains(now)) panning = false;
+    return panning;
+}
+
+// A frame's easing from `now` towards `target`. A place far off that it pans to, as one that the ways held it from, it
+// eases towards no faster than a rush, where that leaves the players clear.
+Vec2 EasedStep(Vec2 now, Vec2 target, bool panning, const ViewFit::Moves& players, const Pace& pace) {
+    Vec2 next = Lerp(now, target, pace.dt * hudClearanceRate);
+    if (const float eased = Distance(next, now); panning && eased > pace.rush * pace.dt) {
+        const Vec2 capped = now + (next - now) * (pace.rush * pace.dt / eased);
+        if (players.Contains(capped)) next = capped;
+    }
+    return next;
+}
+
+// `next` pushed towards `area` by at most `speed` along each axis in the frame.
+Vec2 PushedInto(Vec2 next, const Rect& area, float speed, float dt) {
+    const Vec2 by = ViewFit::NearestIn(area, next) - next;
+    const auto step = [&](float along) { return std::clamp(along, -speed * dt, speed * dt); };
+    return next + Vec2(step(by.x), step(by.y));
+}
+
+// Where easing would leave something under the interface, the step is pushed on into the part that the camera heads
+// for at the frame's push; with `acrossFirst` it keeps its height. The players are never left under the interface for
+// the sake of a pan: the step is pushed into their places at a rush at least.
+Vec2 PushedClear(Vec2 next, Vec2 now, const Heading& heading, const ViewFit::Moves& keep, const ViewFit::Moves& players,
+                 bool acrossFirst, const Pace& pace) {
+    if (acrossFirst) next.y = now.y;
+    if (heading.part && !keep.Contains(next)) {
+        next = PushedInto(next, *heading.part, pace.push, pace.dt);
+        if (acrossFirst) next.y = now.y;
+    }
+    const Rect* theirs = nullptr;
+    players.Nearest(next, &theirs);
+    if (theirs && !players.Contains(next)) next = PushedInto(next, *theirs, std::max(pace.push, pace.rush), pace.dt);
+    return next;
+}
+
+// Where the camera stands as to the places that keep every way out from under the interface, as offsets: `in`, where
+// it stands if that is one of them, else the nearest, `back` away; `goal`, the nearest of them to the place it heads
+// for; and the way round within them from the one to the other, none where no way joins them.
+struct WaysOff {
+    const ViewFit::Moves& places;
+    Vec2 in, goal;
+    float back = 0;
+    std::vector<Vec2> route;
+
+    bool Joined() const { return !route.empty(); }
+};
+
+WaysOff WaysOffFrom(const ViewFit::Moves& places, Vec2 now, Vec2 target) {
+    WaysOff ways{places};
+    ways.in = places.Contains(now) ? now : places.Nearest(now);
+    ways.back = Distance(ways.in, now);
+    ways.goal = places.Nearest(target);
+    ways.route = places.Route(ways.in, ways.goal);
+    return ways;
+}
+
+// How the camera steps in a frame to keep the ways out from under the interface.
+enum class WayStep {
+    // As it has eased and been pushed.
+    asEased,
+    // No way round leads on to where it heads, and the place has lain there only a moment, or the camera stands where
+    // every way is clear and has not set out: it steps back into the places where a rush's step takes it there, and
+    // otherwise goes on no faster than a rush.
+    waiting,
+    // Straight across, to the nearest place of the stretches that a way joins to where it heads, or on out of the
+    // interface once it has set out so, where the short way out is too long.
+    crossing,
+    // Out of the interface by the short way, at a rush.
+    shortWayOut,
+    // Round the interface, from stretch to stretch.
+    round,
+};
+
+WayStep WayStepFor(const WaysOff& ways, Vec2 now, Vec2 next, float unjoinedFor, bool crossing, float fastest) {
+    const bool joined = ways.Joined();
+    if (!joined && (unjoinedFor < crossingWait || (ways.in == now && !crossing))) return WayStep::waiting;
+    if (!joined || (crossing && ways.back > shortWayOut)) return WayStep::crossing;
+    if (ways.back > fastest && ways.back <= shortWayOut) return WayStep::shortWayOut;
+    if (ways.back <= fastest && (ways.in != now || ways.route.front() != ways.goal || !ways.places.Contains(next)))
+        return WayStep::round;
+    return WayStep::asEased;
+}
+
+// A step from `from` towards `to` of `length`, at least `least` units a second and at most a rush's step, and no
+// further than `to`.
+Vec2 StepToward(Vec2 from, Vec2 to, float least, float length, const Pace& pace) {
+    const Vec2 way = to - from;
+    const float step = std::clamp(length, least * pace.dt, pace.Fastest());
+    return from + way * std::min(1.0f, step / std::max(way.Length(), step));
+}
+
+Vec2 WaitingStep(const WaysOff& ways, Vec2 now, Vec2 next, const Pace& pace) {
+    const float fastest = pace.Fastest();
+    if (ways.back <= fastest && !ways.places.Contains(next))
+        return StepToward(now, ways.in, pace.rush, ways.back, pace);
+    if (const float step = Distance(next, now); step > fastest) return now + (next - now) * (fastest / step);
+    return next;
+}
+
+// Where a crossing heads: out of the interface by the short way where a way round joins it on, and else the nearest
+// place of the stretches that a way joins to the goal, or the goal itself.
+Vec2 CrossingTo(const WaysOff& ways, Vec2 now) {
+    if (ways.Joined()) return ways.in;
+    Vec2 ahead = ways.goal;
+    for (const Rect& part : ways.places.parts) {
+        const Vec2 at = ViewFit::NearestIn(part, now);
+        if (Distance(at, now) < Distance(ahead, now) && !ways.places.Route(at, ways.goal).empty()) ahead = at;
+    }
+    return ahead;
+}
+
+// The step across, as fast as the frame's easing, at least a rush's once the camera has left the places and a walk's
+// before; none where it already stands clear of the ways there and the step would keep it so, or where the step would
+// take a player under the interface.
+std::optional<Vec2> CrossingStep(const WaysOff& ways, Vec2 now, Vec2 next, float eased, const ViewFit::Moves& players,
+                                 const Pace& pace) {
+    const Vec2 straight = StepToward(now, CrossingTo(ways, now), ways.in != now ? pace.rush : pace.walk, eased, pace);
+    if ((ways.in != now || !ways.places.Contains(next)) && players.Contains(straight)) return straight;
+    return std::nullopt;
+}
+
+// The step round: the step out to the places counts in the frame's step, and the step goes on from stretch to stretch:
+// stopping where the next is entered, the camera would stand still as the players walk on, since the way round moves
+// with them and that place is a walk's step further on in the next frame.
+Vec2 RoundStep(const WaysOff& ways, Vec2 now, Vec2 next, const Pace& pace) {
+    const float least = (ways.route.front() != ways.goal ? pace.rush : pace.walk) * pace.dt;
+    const float step = std::clamp(Distance(next, now), least, pace.Fastest());
+    return ViewFit::Along(ways.in, ways.route, std::max(step - ways.back, 0.0f));
+}
+
+// The camera keeps the ways out from under the interface on its way: where a step would take one under a part of the
+// interface, it goes round that part instead, from one stretch of the places that keep them all off it to the next, as
+// fast as it keeps up with a rush until it is in the stretch of the place it heads for; where one stands under a part
+// already, as when the players' walk carries it in, it first leaves it by the shortest way at that speed, if that way
+// is short. Where no way round joins the stretch that it stands in, or the nearest, with the place it heads for, as
+// when ways lie along the top of the screen under the panels at both ends and between them, some way must pass under a
+// part of the interface to come into sight. Once the place has lain beyond the stretch for a moment, so that one that
+// the players' walk opens only for a moment does not carry the view out and back, the camera crosses straight to the
+// nearest place of the stretches that lead on there, as fast as it keeps up with a rush once it has left its own,
+// until it is near the places that keep them all clear again, rather than back to the stretch's edge each frame, where
+// it would stand still or rock to and fro as the players walk, a way under a panel all the while; and rather than
+// straight at the place it heads for, which may lie far along the panels, so that the ways would pass under them at a
+// slant. Until then it steps back into the stretch only where a rush's step takes it there, and otherwise goes on no
+// faster than a rush: a longer way back, begun as a way about to open is found, would leave the camera at the
+// stretch's edge as it opened, under the interface by a hair. Nor does it set out while it stands where every way is
+// clear: with the players standing still, as before a portal that has just opened beside the corner map, the crossing
+// would carry one behind the map for nothing. The players stay clear all along.
+// `unjoinedFor` and `crossing` carry from frame to frame: how long the place it heads for has lain where no way round
+// leads, and whether it is on its way there.
+Vec2 StepOffTheWays(const WaysOff& ways, Vec2 now, Vec2 next, float eased, const ViewFit::Moves& players,
+                    const Pace& pace, float& unjoinedFor, bool& crossing) {
+    const float fastest = pace.Fastest();
+    unjoinedFor = ways.Joined() ? 0 : unjoinedFor + pace.dt;
+    crossing = crossing && ways.in != now;
+    switch (WayStepFor(ways, now, next, unjoinedFor, crossing, fastest)) {
+        case WayStep::asEased: break;
+        case WayStep::waiting: next = WaitingStep(ways, now, next, pace); break;
+        case WayStep::crossing:
+            if (const std::optional<Vec2> across = CrossingStep(ways, now, next, eased, players, pace))
+                next = *across, crossing = true;
+            break;
+        case WayStep::shortWayOut:
+            if (!ways.places.Contains(next)) next = now + (ways.in - now) * (fastest / ways.back);
+            break;
+        case WayStep::round: next = RoundStep(ways, now, next, pace); break;
+    }
+    // As shakes let go it leaps at once to what clears all only where a way round joins it there: elsewhere the place
+    // it heads for may lie across the screen, and it goes no faster than a rush.
+    if (const float step = Distance(next, now); !ways.Joined() && std::isinf(pace.push) && step > fastest)
+        next = now + (next - now) * (fastest / step);
+    return next;
+}
+
+// Nor does a step for the ways carry a player under the interface where the step without it, to `cleared`, would not:
+// where a call hangs in a player's column between the places where it stands clear below the call and those where it
+// stands clear above, as a won room's combo is called, the short way out of the bar for the portals back led straight
+// across the call, the player under it for four frames. The camera goes as far as keeps the player clear, and waits
+// there until the call has gone.
+Vec2 PlayersKeptClear(const CameraController& controller, Vec2 from, Vec2 now, Vec2 cleared, Vec2 next,
+                      const ViewFit::Moves& players) {
+    if (next == cleared || players.Contains(next) || PlayersDrawnClear(controller, from + next)) return next;
+    if (PlayersDrawnClear(controller, from + now)) {
+        float clear = 0, under = 1;
+        for (int halve = 0; halve < 6; ++halve) {
+            const float half = (clear + under) / 2;
+            (PlayersDrawnClear(controller, from + now + (next - now) * half) ? clear : under) = half;
+        }
+        return now + (next - now) * clear;
+    }
+    if (PlayersDrawnClear(controller, from + cleared)) return cleared;
+    return next;
+}
+
+// Along a held axis the step adds to how far the camera yields from where it is held, and the stand-off from the
+// players eases away; along a free one the step is the stand-off.
+void Settle(bool held, float& standoff, float& yield, float offset, float dt) {
+    if (held) {
+        yield += offset;
+        standoff = Math::Lerp(standoff, 0, dt * hudClearanceRate);
+    } else {
+        standoff = offset;
+        yield = 0;
+    }
+}
+
+// Places as offsets from `from` become places in the world.
+void PlacesInWorld(const ViewFit::Moves& moves, Vec2 from, std::vector<Rect>& places) {
+    places.clear();
+    for (const Rect& each : moves.parts) places.push_back(Rect::FromCorners(from + each.Min(), from + each.Max()));
+}
 
 }  // namespace
 
@@ -147,21 +398,12 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     const Vec2 shopping = store ? store->Framing(from) : Vec2::Zero;
     const Vec2 wanted(vertMoveOnly ? -heldYield.x : shopping.x, horiMoveOnly ? -heldYield.y : shopping.y);
     const Clearing clearing = pixelsPerUnit > 0 ? ClearingFrom(*this, from, -wanted * pixelsPerUnit) : Clearing{};
-    const ViewFit::Fit& fit = clearing.fit;
-    const ViewFit::Moves keep = InUnits(fit.keep, pixelsPerUnit), players = InUnits(clearing.players, pixelsPerUnit);
-    // It heads for the nearest place to that which keeps all clear, unless that lies in another part of them than the
-    // one it headed for and comes hardly nearer.
-    const Rect* part = nullptr;
-    Vec2 target = keep.Nearest(wanted, &part);
+    const ViewFit::Moves keep = InUnits(clearing.fit.keep, pixelsPerUnit);
+    const ViewFit::Moves players = InUnits(clearing.players, pixelsPerUnit);
+    const ViewFit::Moves waysOff = InUnits(clearing.waysOff, pixelsPerUnit);
     const Vec2 last = lastTarget - from;
-    if (!keep.Contains(wanted)) {
-        const float nearest = Distance(target, wanted);
-        for (const Rect& other : keep.parts) {
-            const Vec2 at = ViewFit::NearestIn(other, wanted);
-            if (Distance(at, wanted) <= nearest + switchMargin && Distance(at, last) < Distance(target, last))
-                target = at, part = &other;
-        }
-    }
+    const Heading heading = HeadingFor(keep, wanted, last);
+    const Vec2 target = heading.target;
     lastTarget = from + target;
     // It eases towards that; where easing would leave something under the interface, it is pushed along as well, up
     // to the speed of a rush, or at once as shakes let go, so as to keep up with what it keeps clear. Where the place
@@ -171,139 +413,32 @@ Vec2 CameraController::FramePlayers(Vec2 heldOffset) {
     // Those speeds are the view's own size's: a view widened for two moves as fast across the screen, so that a way
     // is taken over the bar's band in as few frames as in a view of its own size.
     const float rush = hudPushSpeed * twoOnOneWidening, walk = hudPanSpeed * twoOnOneWidening;
-    if (Distance(target, last) > rush * dt) panning = true;
-    if (keep.Contains(now)) panning = false;
+    panning = Pans(panning, target, last, now, keep, rush * dt);
     const float push = std::exchange(shakesLetGo, false) ? std::numeric_limits<float>::infinity()
                        : panning                         ? walk
                                                          : rush;
-    Vec2 next = Lerp(now, target, dt * hudClearanceRate);
-    // A place far off that it pans to, as one that the ways held it from, it eases towards no faster than a rush, where
-    // that leaves the players clear.
-    if (const float eased = Distance(next, now); panning && eased > rush * dt) {
-        const Vec2 capped = now + (next - now) * (rush * dt / eased);
-        if (players.Contains(capped)) next = capped;
-    }
+    const Pace pace{dt, rush, walk, push};
+    Vec2 next = EasedStep(now, target, panning, players, pace);
     const float eased = Distance(next, now);
-    const auto pushInto = [&](const Rect& area, float speed) {
-        const Vec2 by = ViewFit::NearestIn(area, next) - next;
-        const auto step = [&](float along) { return std::clamp(along, -speed * dt, speed * dt); };
-        next += Vec2(step(by.x), step(by.y));
-    };
     // A pan to a place aside, with ways about, goes across first, and up or down once it is nearly there, as far as
     // the players allow: the panels lie along the screen's top and foot, so a way held at the edge of one as the
     // players walk on is carried out beside it before the view rises or falls.
-    const bool acrossFirst = panning && !clearing.waysOff.Empty() && std::abs(target.x - now.x) > rush * dt;
-    if (acrossFirst) next.y = now.y;
-    if (part && !keep.Contains(next)) {
-        pushInto(*part, push);
-        if (acrossFirst) next.y = now.y;
-    }
-    // The players are never left under the interface for the sake of a pan.
-    const Rect* theirs = nullptr;
-    players.Nearest(next, &theirs);
-    if (theirs && !players.Contains(next)) pushInto(*theirs, std::max(push, rush));
-    // The camera keeps the ways out from under the interface on its way: where a step would take one under a part of
-    // the interface, it goes round that part instead, from one stretch of the places that keep them all off it to the
-    // next, as fast as it keeps up with a rush until it is in the stretch of the place it heads for; where one stands
-    // under a part already, as when the players' walk carries it in, it first leaves it by the shortest way at that
-    // speed, if that way is short. Where no way round joins the stretch that it stands in, or the nearest, with the
-    // place it heads for, as when ways lie along the top of the screen under the panels at both ends and between them,
-    // some way must pass under a part of the interface to come into sight. Once the place has lain beyond the stretch
-    // for a moment, so that one that the players' walk opens only for a moment does not carry the view out and back,
-    // the camera crosses straight to the nearest place of the stretches that lead on there, as fast as it keeps up
-    // with a rush once it has left its own, until it is near the places that keep them all clear again, rather than
-    // back to the stretch's edge each frame, where it would stand still or rock to and fro as the players walk, a way
-    // under a panel all the while; and rather than straight at the place it heads for, which may lie far along the
-    // panels, so that the ways would pass under them at a slant. Until then it steps back into the stretch only where
-    // a rush's step takes it there, and otherwise goes on no faster than a rush: a longer way back, begun as a way
-    // about to open is found, would leave the camera at the stretch's edge as it opened, under the interface by a hair.
-    // Nor does it set out while it stands where every way is clear: with the players standing still, as before a portal
-    // that has just opened beside the corner map, the crossing would carry one behind the map for nothing. The players
-    // stay clear all along.
+    const bool acrossFirst = panning && !waysOff.Empty() && std::abs(target.x - now.x) > rush * dt;
+    next = PushedClear(next, now, heading, keep, players, acrossFirst, pace);
     const Vec2 cleared = next;
-    if (clearing.waysOff.Empty()) {
+    if (waysOff.Empty()) {
         unjoinedFor = 0;
         crossing = false;
     } else {
-        const ViewFit::Moves waysOff = InUnits(clearing.waysOff, pixelsPerUnit);
-        const Vec2 in = waysOff.Contains(now) ? now : waysOff.Nearest(now);
-        const float back = Distance(in, now), fastest = rush * dt;
-        const Vec2 goal = waysOff.Nearest(target);
-        const std::vector<Vec2> route = waysOff.Route(in, goal);
-        const bool joined = !route.empty();
-        const Vec2 via = joined ? route.front() : goal;
-        const auto stepTo = [&](Vec2 from, Vec2 to, float least, float length) {
-            const Vec2 way = to - from;
-            const float step = std::clamp(length, least * dt, fastest);
-            return from + way * std::min(1.0f, step / std::max(way.Length(), step));
-        };
-        unjoinedFor = joined ? 0 : unjoinedFor + dt;
-        crossing = crossing && in != now;
-        if (!joined && (unjoinedFor < crossingWait || (in == now && !crossing))) {
-            if (back <= fastest && !waysOff.Contains(next)) {
-                next = stepTo(now, in, rush, back);
-            } else if (const float step = Distance(next, now); step > fastest) {
-                next = now + (next - now) * (fastest / step);
-            }
-        } else if (!joined || (crossing && back > shortWayOut)) {
-            Vec2 ahead = joined ? in : goal;
-            if (!joined) {
-                for (const Rect& part : waysOff.parts) {
-                    const Vec2 at = ViewFit::NearestIn(part, now);
-                    if (Distance(at, now) < Distance(ahead, now) && !waysOff.Route(at, goal).empty()) ahead = at;
-                }
-            }
-            const Vec2 straight = stepTo(now, ahead, in != now ? rush : walk, eased);
-            if ((in != now || !waysOff.Contains(next)) && players.Contains(straight)) next = straight, crossing = true;
-        } else if (back > fastest && back <= shortWayOut) {
-            if (!waysOff.Contains(next)) next = now + (in - now) * (fastest / back);
-        } else if (back <= fastest && (in != now || via != goal || !waysOff.Contains(next))) {
-            const float step = std::clamp(Distance(next, now), (via != goal ? rush : walk) * dt, fastest);
-            // The step out to that stretch counts in the frame's step, and the step goes on from stretch to
-            // stretch: stopping where the next is entered, the camera would stand still as the players walk on,
-            // since the way round moves with them and that place is a walk's step further on in the next frame.
-            next = ViewFit::Along(in, route, std::max(step - back, 0.0f));
-        }
-        // As shakes let go it leaps at once to what clears all only where a way round joins it there: elsewhere the
-        // place it heads for may lie across the screen, and it goes no faster than a rush.
-        if (const float step = Distance(next, now); !joined && std::isinf(push) && step > fastest)
-            next = now + (next - now) * (fastest / step);
+        next =
+            StepOffTheWays(WaysOffFrom(waysOff, now, target), now, next, eased, players, pace, unjoinedFor, crossing);
     }
-    // Nor does a step for the ways carry a player under the interface where the step without it would not: where a
-    // call hangs in a player's column between the places where it stands clear below the call and those where it
-    // stands clear above, as a won room's combo is called, the short way out of the bar for the portals back led
-    // straight across the call, the player under it for four frames. The camera goes as far as keeps the player clear,
-    // and waits there until the call has gone.
-    if (next != cleared && !players.Contains(next) && !PlayersDrawnClear(*this, from + next)) {
-        if (PlayersDrawnClear(*this, from + now)) {
-            float clear = 0, under = 1;
-            for (int halve = 0; halve < 6; ++halve) {
-                const float half = (clear + under) / 2;
-                (PlayersDrawnClear(*this, from + now + (next - now) * half) ? clear : under) = half;
-            }
-            next = now + (next - now) * clear;
-        } else if (PlayersDrawnClear(*this, from + cleared)) {
-            next = cleared;
-        }
-    }
-    const auto settle = [&](bool held, float& standoff, float& yield, float offset) {
-        if (held) {
-            yield += offset;
-            standoff = Math::Lerp(standoff, 0, dt * hudClearanceRate);
-        } else {
-            standoff = offset;
-            yield = 0;
-        }
-    };
-    settle(vertMoveOnly, hudClearance.x, heldYield.x, next.x);
-    settle(horiMoveOnly, hudClearance.y, heldYield.y, next.y);
-    const auto inWorld = [&](const ViewFit::Moves& moves, std::vector<Rect>& places) {
-        places.clear();
-        for (const Rect& each : moves.parts) places.push_back(Rect::FromCorners(from + each.Min(), from + each.Max()));
-    };
-    inWorld(keep, keepClear);
-    inWorld(players, playersClear);
-    inWorld(InUnits(clearing.waysOff, pixelsPerUnit), waysOffClear);
+    next = PlayersKeptClear(*this, from, now, cleared, next, players);
+    Settle(vertMoveOnly, hudClearance.x, heldYield.x, next.x, dt);
+    Settle(horiMoveOnly, hudClearance.y, heldYield.y, next.y, dt);
+    PlacesInWorld(keep, from, keepClear);
+    PlacesInWorld(players, from, playersClear);
+    PlacesInWorld(waysOff, from, waysOffClear);
     return avgPlayerPos + hudClearance;
 }
 
