@@ -150,6 +150,51 @@ TEST_F(SceneTest, UpdatesKeepTheirOrderThroughWhatStopsAndStartsAgain) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "crowd"), 300);
 }
 
+// Updates whose classes say that they do nothing while a switch is off.
+bool firstSwitch = false, secondSwitch = false;
+bool FirstSwitch() { return firstSwitch; }
+bool SecondSwitch() { return secondSwitch; }
+class FirstGated : public Component {
+public:
+    using updateGate = UpdateGate<FirstGated, &FirstSwitch>;
+    void Update() override { calls.push_back(Name()); }
+};
+class SecondGated : public Component {
+public:
+    using updateGate = UpdateGate<SecondGated, &SecondSwitch>;
+    void Update() override { calls.push_back(Name()); }
+};
+class KeptGate : public FirstGated {};
+// Its own update does something whatever the switch says.
+class OwnUpdate : public FirstGated {
+public:
+    void Update() override { calls.push_back(Name() + "!"); }
+};
+// Turns the first switch on as the walk reaches it.
+class Opener : public Component {
+public:
+    void Update() override { firstSwitch = true; }
+};
+
+TEST_F(SceneTest, AnUpdateIsPassedByWhileItsClassesSwitchIsOffAndAskedAsTheWalkComesToIt) {
+    firstSwitch = secondSwitch = false;
+    SceneObject::Create("A")->Add<FirstGated>();
+    SceneObject::Create("B")->Add<SecondGated>();
+    SceneObject::Create("C")->Add<KeptGate>();
+    SceneObject::Create("D")->Add<OwnUpdate>();
+    const Ref<Opener> opener = SceneObject::Create("opener")->Add<Opener>();
+    SceneObject::Create("E")->Add<FirstGated>();
+    SceneObject::Create("F")->Add<Turn>();
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("D!", "E", "F"));
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("A", "C", "D!", "E", "F"));
+    opener->SetEnabled(false);
+    firstSwitch = false, secondSwitch = true;
+    RunFrames(1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("B", "D!", "F"));
+}
+
 TEST_F(SceneTest, ACloneHasTheCurrentValuesAndItsOwnInnerReferences) {
     const Ref<Recorder> original = Make(Node("A", R"({"partner": "B"})", Node("B")));
     const Ref<Recorder> outsider = MakeObjectWith<Recorder>();

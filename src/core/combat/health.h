@@ -2,6 +2,7 @@
 
 #include "core/combat/attack_info.h"
 #include "core/combat/effect_kinds.h"
+#include "core/device_role.h"
 #include "core/entity/component_base.h"
 #include "core/stats/var_stat.h"
 #include "core/timers/timer_service.h"
@@ -21,6 +22,9 @@ public:
     using ElementStats = OrderedMap<ElementType, SyncedNumVarStat>;
     using HitEvent = Event<AttackInfo&, Entity*>;                     // hit, attacker
     using HitEventWithTarget = Event<AttackInfo&, Entity*, Entity*>;  // hit, attacker, hurt entity
+
+    // Its update only tells the guest of the health, and so does nothing off a networked host.
+    using updateGate = UpdateGate<Health, &DeviceRole::IsHost>;
 
     Health();
     void Bind(Fields& f) override;

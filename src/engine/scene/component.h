@@ -30,6 +30,8 @@ struct ComponentType {
     bool hasUpdate, hasFixedUpdate, hasLateUpdate, hasStart, wakesFirst, hasSceneLoaded;
     // A bit for each ContactCallback that the class overrides. Contacts are not sent to the rest.
     uint8_t contactCallbacks;
+    // While this says false the class's Update does nothing, and the walk passes its components by unread (UpdateGate).
+    bool (*updateMatters)();
     // The bytes of one, whose fields lie at the same places in each.
     size_t size;
     // Given by Number().
@@ -177,6 +179,26 @@ private:
     uint8_t listedIn = 0;  // a bit for each of the world's lists
 };
 
+// Said by a class whose Update does nothing while a switch of the whole game is off, as a Health's off a networked
+// host:
+//     using updateGate = UpdateGate<Health, &DeviceRole::IsHost>;
+// The walk over the updates asks the switch as it comes to each of its components, and passes those by without
+// reading them while it says false. It holds for the class named and those below it that keep its Update.
+template <class Owner, bool (*matters)()>
+struct UpdateGate {
+    using owner = Owner;
+    static constexpr bool (*test)() = matters;
+};
+
+template <class T>
+constexpr bool (*UpdateGateOf())() {
+    if constexpr (requires { typename T::updateGate; }) {
+        using Owner = typename T::updateGate::owner;
+        if constexpr (std::same_as<decltype(&T::Update), void (Owner::*)()>) return T::updateGate::test;
+    }
+    return nullptr;
+}
+
 // A class that does not override a callback is left out of its list.
 #define OVERRIDES_CALLBACK(T, callback) \
     !requires { requires std::same_as<decltype(&T::callback), decltype(&Component::callback)>; }
@@ -203,6 +225,7 @@ const ComponentType& ComponentType::Of() {
         T::wakesFirst,
         OVERRIDES_CALLBACK(T, OnSceneLoaded),
         ContactCallbacksOf<T>(),
+        UpdateGateOf<T>(),
         sizeof(T)};
     return type;
 }

@@ -120,21 +120,30 @@ void World::UpdateLiveness(Component& component) {
 void World::Enlist(Component& component, List list) {
     if (component.listedIn & 1 << list) return;
     component.listedIn |= 1 << list;
-    lists[list].push_back(&component);
+    const auto address = reinterpret_cast<Entry>(&component);
+    bool (*const matters)() = list == UpdateList ? component.componentType->updateMatters : nullptr;
+    if (!matters) return lists[list].push_back(address);
+    // A handful of classes say so, and fewer switches: past the places there are, the rest are called unasked.
+    Entry gate = 1;
+    while (gate < gates.size() && gates[gate] && gates[gate] != matters) ++gate;
+    if (gate == gates.size()) return lists[list].push_back(address);
+    gates[gate] = matters;
+    lists[list].push_back(address | gate);
 }
 
 void World::RunPendingStarts() {
     // The list and each batch trade their room, and the list keeps the larger for the next frame's newcomers: taken
     // away whole, it grew again from nothing in every frame that made something.
-    std::vector<Component*> batch;
+    std::vector<Entry> batch;
     while (!lists[StartList].empty()) {
         batch.clear();
         batch.swap(lists[StartList]);
         std::sort(batch.begin(), batch.end(),
-                  [](Component* a, Component* b) { return a->InstanceId() < b->InstanceId(); });
-        for (Component* component : batch) {
-            component->listedIn &= ~(1 << StartList);
-            if (component->live) component->EnsureStarted();
+                  [](Entry a, Entry b) { return Listed(a).InstanceId() < Listed(b).InstanceId(); });
+        for (const Entry entry : batch) {
+            Component& component = Listed(entry);
+            component.listedIn &= ~(1 << StartList);
+            if (component.live) component.EnsureStarted();
         }
     }
     if (lists[StartList].empty() && batch.capacity() > lists[StartList].capacity()) {
@@ -147,27 +156,33 @@ namespace {
 
 // Runs one callback of each live and started component listed when the walk begins, logging what one throws and going
 // on with the next. The callback is a constant, so each turn is a plain virtual call, and the handler is entered only
-// when something throws.
-template <void (Component::*callback)()>
-void RunEach(const std::vector<Component*>& list, const char* name) {
+// when something throws. Where the list may hold gates, an entry whose gate says that its callback does nothing now is
+// passed by unread.
+template <void (Component::*callback)(), bool gated = false>
+void RunEach(const std::vector<World::Entry>& list, const char* name, const World::Gates& gates = {}) {
     // The components lie where the pool found room for them, seldom in the order of the list, and the loop reaches
     // each cold. So each turn asks for the switches and the first fields of one a few places on, which then arrive
-    // while those between run. Indexed afresh each turn, as a callback may add to the list.
+    // while those between run: not for one behind a gate, which may be passed by. Indexed afresh each turn, as a
+    // callback may add to the list.
     constexpr size_t ahead = 4;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         try {
             for (; i < count; ++i) {
-                if (i + ahead < count) {
+                if (i + ahead < count && !(gated && list[i + ahead] & World::gateBits)) {
                     const char* next = reinterpret_cast<const char*>(list[i + ahead]);
                     __builtin_prefetch(next);
                     __builtin_prefetch(next + sizeof(Component) - 1);
                 }
-                Component& component = *list[i];
+                const World::Entry entry = list[i];
+                if constexpr (gated) {
+                    if (const World::Entry gate = entry & World::gateBits; gate && !gates[gate]()) continue;
+                }
+                Component& component = World::Listed(entry);
                 if (component.IsActiveAndEnabled() && component.HasStarted()) (component.*callback)();
             }
         } catch (const std::exception& error) {
-            const Component& component = *list[i];
+            const Component& component = World::Listed(list[i]);
             Log::Error("{}::{} on {}: {}", component.ClassName(), name, component.Object().Path(), error.what());
         }
     }
@@ -179,7 +194,7 @@ void World::RunList(List list) {
     RunPendingStarts();
     switch (list) {
         case FixedUpdateList: return RunEach<&Component::FixedUpdate>(lists[list], "FixedUpdate");
-        case UpdateList: return RunEach<&Component::Update>(lists[list], "Update");
+        case UpdateList: return RunEach<&Component::Update, true>(lists[list], "Update", gates);
         case LateUpdateList: return RunEach<&Component::LateUpdate>(lists[list], "LateUpdate");
         default: return;
     }
@@ -277,7 +292,8 @@ void World::SweepLists() {
         filter[FilterBit(component) >> 6] |= uint64_t{1} << (FilterBit(component) & 63);
     for (int list = 0; list < ListCount; ++list) {
         if (!(gaps & 1 << list)) continue;
-        std::erase_if(lists[list], [&, list](Component* component) {
+        std::erase_if(lists[list], [&, list](Entry entry) {
+            Component* const component = &Listed(entry);
             const uint32_t bit = FilterBit(component);
             if (!(filter[bit >> 6] >> (bit & 63) & 1) ||
                 !std::binary_search(leftLive.begin(), leftLive.end(), component))

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <array>
+
 #include "engine/scene/scene_object.h"
 
 // Owns the objects in play and carries them through their life cycle. Internal to the scene module.
 class World {
 public:
     enum List { StartList, FixedUpdateList, UpdateList, LateUpdateList, ListCount };
+
+    // A listed component, with the number of the gate that decides whether its callback does anything in its low bits:
+    // 0 for none, or a place in `gates`. A component's address leaves them clear, as it holds pointers.
+    using Entry = uintptr_t;
+    static constexpr Entry gateBits = 7;
+    static Component& Listed(Entry entry) { return *reinterpret_cast<Component*>(entry & ~gateBits); }
+    // Each class's UpdateMatters that an entry has named, from place 1 on. Only the updates' list holds gates.
+    using Gates = std::array<bool (*)(), gateBits + 1>;
 
     static World& Get();
     // Runs one callback, logging what it throws.
@@ -57,7 +67,8 @@ private:
     std::vector<SceneObject*> roots;
     bool rootsHaveGaps = false;
     // A component stays listed until the frame's end, so switching it off and on again keeps its place.
-    std::vector<Component*> lists[ListCount];
+    std::vector<Entry> lists[ListCount];
+    Gates gates{};
     uint8_t listsWithGaps = 0;         // A bit for each list in which some component is no longer live.
     std::vector<Component*> leftLive;  // Listed components that stopped being live since the last sweep.
     std::vector<Sentence> condemned;
