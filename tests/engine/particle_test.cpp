@@ -144,6 +144,49 @@ TEST(Particles, BornTogetherTheyAreWhatBirthsOneByOneGive) {
     }
 }
 
+TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
+    // Every value of a particle follows from its number, so that one written into another's place or column shows.
+    const auto values = [](int number) {
+        const auto n = static_cast<float>(number);
+        return std::tuple(n + 0.1f, n + 0.2f, Color{n, 0.5f, 0.25f, 1}, n + 0.3f, n + 0.4f, n + 0.5f, Vec3(n, n + 1, 2),
+                          Vec3(-n, 1, -n), Vec2(n, -n), Vec2(-n, n), n + 0.6f, n + 0.7f, n + 0.8f, n + 0.9f, number,
+                          static_cast<uint8_t>(number % 2), static_cast<uint8_t>(number % 3 == 0));
+    };
+    const auto write = [&](ParticleList& list, size_t i, int number) {
+        std::tie(list.lifetime[i], list.remainingLife[i], list.color[i], list.size[i], list.rotation[i], list.spin[i],
+                 list.position[i], list.velocity[i], list.drift[i], list.driftVelocity[i], list.height[i],
+                 list.climb[i], list.age[i], list.luck[i], list.row[i], list.local[i], list.mirrored[i]) =
+            values(number);
+    };
+    ParticleList list;
+    std::vector<int> living;
+    for (int round = 0, next = 0; round < 8; ++round) {
+        // Some one at a time, and some made room for together.
+        for (int i = 0; i < 1 + 5 * round; ++i) {
+            list.Add({});
+            write(list, list.Size() - 1, next);
+            living.push_back(next++);
+        }
+        list.Grow(3);
+        for (size_t i = list.Size() - 3; i < list.Size(); ++i) write(list, i, next), living.push_back(next++);
+        std::vector<uint8_t> keep;
+        for (int number : living) keep.push_back(number % 4 != round % 4);
+        list.KeepWhere(keep);
+        std::erase_if(living, [&](int number) { return number % 4 == round % 4; });
+        ASSERT_EQ(list.Size(), living.size());
+        for (size_t i = 0; i < list.Size(); ++i) {
+            ASSERT_EQ(std::tie(list.lifetime[i], list.remainingLife[i], list.color[i], list.size[i], list.rotation[i],
+                               list.spin[i], list.position[i], list.velocity[i], list.drift[i], list.driftVelocity[i],
+                               list.height[i], list.climb[i], list.age[i], list.luck[i], list.row[i], list.local[i],
+                               list.mirrored[i]),
+                      values(living[i]))
+                << "round " << round << ", particle " << i;
+        }
+    }
+    list.Clear();
+    EXPECT_TRUE(list.Empty());
+}
+
 TEST(Particles, CurvesAndGradientsLookedUpTogetherGiveWhatEachGivesAlone) {
     std::vector<float> times = {-1.0f, 0.0f, 0.1f, 0.25f, 0.5f, 0.7f, 0.71f, 0.99f, 1.0f, 2.0f};
     const Curve curves[] = {Curve(3.0f), Curve({{0.7f, 1.0f}, {1.0f, 0.0f}}), Curve({{0.5f, 2.0f}, {0.5f, 4.0f}}),

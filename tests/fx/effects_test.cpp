@@ -48,7 +48,8 @@ TEST_F(Effects, ADelayedBurstWaitsAndIsAimedOnlyOnce) {
     EXPECT_EQ(rocks->effectEmitter->ParticleCount(), 0);
     RunSeconds(0.3f);
     ASSERT_EQ(rocks->effectEmitter->ParticleCount(), 10);
-    for (const Vec3& rock : rocks->effectEmitter->Particles().position) EXPECT_LT(rock.x, -0.3f);
+    const ParticleList& thrown = rocks->effectEmitter->Particles();
+    for (size_t i = 0; i < thrown.Size(); ++i) EXPECT_LT(thrown.position[i].x, -0.3f);
 }
 
 TEST_F(Effects, AStreamEndsWithItsTimeOrItsRequiredTarget) {

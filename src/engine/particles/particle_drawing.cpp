@@ -64,21 +64,12 @@ float ParticleSystem::EmitterScale() const {
     return std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
-void ParticleSystem::Placements::Resize(size_t count) {
-    frame.resize(count);
-    scale.resize(count);
-    progress.resize(count);
-    position.resize(count);
-    velocity.resize(count);
-    reach.resize(count);
-}
-
 // Value by value, each in a loop of its own that the compiler works out several particles at a time where it can, with
 // the sums that one particle at a time would make.
 void ParticleSystem::Place() const {
     const uint32_t frameNow = RenderFrame::FrameBeingBuilt();
     const size_t count = particles.Size();
-    if (frameNow != 0 && placedInFrame == frameNow && placed.reach.size() == count) return;
+    if (frameNow != 0 && placedInFrame == frameNow && placed.count == count) return;
     placedInFrame = frameNow;
     placed.Resize(count);
     // Found once: as the placements are written, the compiler cannot tell that the lists stay put.

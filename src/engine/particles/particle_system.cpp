@@ -70,23 +70,13 @@ Vec2 Sway(float phase, float pace, float age) {
 }  // namespace
 
 void ParticleList::Add(const Particle& particle) {
-    lifetime.push_back(particle.lifetime);
-    remainingLife.push_back(particle.remainingLife);
-    color.push_back(particle.color);
-    size.push_back(particle.size);
-    rotation.push_back(particle.rotation);
-    spin.push_back(particle.spin);
-    position.push_back(particle.position);
-    velocity.push_back(particle.velocity);
-    drift.emplace_back();
-    driftVelocity.emplace_back();
-    height.push_back(0.0f);
-    climb.push_back(particle.climb);
-    age.push_back(0.0f);
-    luck.push_back(particle.luck);
-    row.push_back(particle.row);
-    local.push_back(particle.local);
-    mirrored.push_back(particle.mirrored);
+    Grow(1);
+    Set(count - 1, particle);
+}
+
+void ParticleList::Grow(size_t added) {
+    columns.Reserve(*this, count + added, count);
+    count += added;
 }
 
 void ParticleList::Set(size_t i, const Particle& particle) {
@@ -111,14 +101,6 @@ void ParticleList::Set(size_t i, const Particle& particle) {
 
 namespace {
 
-template <class List, class Action>
-void ForEachList(List& list, Action action) {
-    action(list.lifetime), action(list.remainingLife), action(list.color), action(list.size), action(list.rotation);
-    action(list.spin), action(list.position), action(list.velocity), action(list.drift), action(list.driftVelocity);
-    action(list.height), action(list.climb), action(list.age), action(list.luck), action(list.row);
-    action(list.local), action(list.mirrored);
-}
-
 // The first mark from `from` on that is set, or `end`, read eight at a time: most of the dead are the oldest, in one
 // run at the start.
 size_t NextKept(const uint8_t* marks, size_t from, size_t end) {
@@ -139,41 +121,32 @@ size_t NextDropped(const uint8_t* marks, size_t from, size_t end) {
 
 }  // namespace
 
-void ParticleList::Clear() {
-    ForEachList(*this, [](auto& values) { values.clear(); });
-}
-
-void ParticleList::Grow(size_t count) {
-    const size_t grown = Size() + count;
-    ForEachList(*this, [=](auto& values) { values.resize(grown); });
-}
-
 void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
     // The runs of those kept, from and to.
     thread_local std::vector<std::pair<size_t, size_t>> runs;
     runs.clear();
-    const size_t count = Size();
+    const size_t total = count;
     size_t kept = 0;
     const uint8_t* const marks = keep.data();
-    for (size_t i = 0; i < count;) {
-        i = NextKept(marks, i, count);
+    for (size_t i = 0; i < total;) {
+        i = NextKept(marks, i, total);
         const size_t from = i;
-        i = NextDropped(marks, i, count);
+        i = NextDropped(marks, i, total);
         if (i > from) runs.emplace_back(from, i), kept += i - from;
     }
-    if (kept == count) return;
-    // A run at a time, down every list, so that its ends are read once for all of them.
+    if (kept == total) return;
+    // A run at a time, down every column, so that its ends are read once for all of them.
     size_t to = 0;
     for (const auto& [from, end] : runs) {
         if (from != to) {
-            ForEachList(*this, [from, end, to](auto& values) {
+            ForEachColumn([from, end, to](auto& values) {
                 auto* const data = values.data();
                 std::copy(data + from, data + end, data + to);
             });
         }
         to += end - from;
     }
-    ForEachList(*this, [to](auto& values) { values.resize(to); });
+    count = to;
 }
 
 ParticleSystem::ParticleSystem() {
@@ -439,6 +412,8 @@ void ParticleSystem::Move(size_t first, float seconds) {
 void ParticleSystem::BuryTheDead() {
     const size_t count = particles.Size();
     const float* const remainingLife = particles.remainingLife.data();
+    // The marks of one system at a time, in room that all of them share: it only grows, and stays at hand.
+    thread_local std::vector<uint8_t> living;
     living.resize(count);
     // Found once: a mark written could, for all the compiler knows, move the list.
     uint8_t* const alive = living.data();

@@ -39,7 +39,7 @@ void Curve::AtEach(std::span<const float> times, std::span<float> values) const 
     const float* const at = times.data();
     float* const value = values.data();
     if (IsConstant()) {
-        std::fill_n(value, count, keys.front().value);
+        std::fill_n(value, count, constant);
     } else if (keys.size() == 2) {
         // What Interpolate finds between two keys, without a branch, so that several are worked out at once.
         const Key from = keys.front(), to = keys.back();
@@ -57,7 +57,7 @@ void Curve::AtEach(std::span<const float> times, std::span<float> values) const 
 void Gradient::AtEach(std::span<const float> positions, std::span<Color> values) const {
     const size_t count = std::min(positions.size(), values.size());
     if (IsConstant()) {
-        std::fill_n(values.data(), count, colors.front());
+        std::fill_n(values.data(), count, first);
     } else {
         for (size_t i = 0; i < count; ++i) values[i] = Blend(positions[i]);
     }

@@ -31,13 +31,14 @@ public:
         float time, value;
     };
 
-    Curve(float constant = 0.0f) : keys{{0.0f, constant}} {}
+    Curve(float constant = 0.0f) : keys{{0.0f, constant}}, constant(constant) {}
     // There is at least one, and they are in order of time.
-    explicit Curve(std::vector<Key> keys) : keys(std::move(keys)) {}
+    explicit Curve(std::vector<Key> keys)
+        : keys(std::move(keys)), constant(this->keys.empty() ? 0.0f : this->keys.front().value) {}
     static Curve Through(const std::vector<float>& evenlySpaced);
 
     // Most curves are one number, asked for by every particle at every step.
-    float At(float time) const { return IsConstant() ? keys.front().value : Interpolate(time); }
+    float At(float time) const { return IsConstant() ? constant : Interpolate(time); }
     // At for each of `times`, into as many `values`, the same to the bit in fewer steps than one at a time.
     void AtEach(std::span<const float> times, std::span<float> values) const;
     bool IsConstant() const { return keys.size() == 1; }
@@ -57,19 +58,21 @@ private:
     }
 
     std::vector<Key> keys;
+    // The first key's value, what a curve of one key gives without a read of the keys from afar.
+    float constant;
 };
 
 // Evenly spaced colours from 0 to 1, blended or in equal steps.
 // In a template: `ffb238`, `[fff3c2, f0641e]`, `[1, 1, 1, 0.5]` (one colour), or `{steps: [fff3c2, ffb238, f0641e]}`.
 class Gradient {
 public:
-    Gradient(Color color = Color::White) : colors{color} {}
-    Gradient(Color from, Color to) : colors{from, to} {}
+    Gradient(Color color = Color::White) : colors{color}, first(color) {}
+    Gradient(Color from, Color to) : colors{from, to}, first(from) {}
     // Of at least one colour.
     static Gradient Blend(std::vector<Color> colors) { return {std::move(colors), false}; }
     static Gradient Steps(std::vector<Color> colors) { return {std::move(colors), true}; }
 
-    Color At(float position) const { return IsConstant() ? colors.front() : Blend(position); }
+    Color At(float position) const { return IsConstant() ? first : Blend(position); }
     // At for each of `positions`, into as many `values`.
     void AtEach(std::span<const float> positions, std::span<Color> values) const;
     bool IsConstant() const { return colors.size() == 1; }
@@ -77,10 +80,12 @@ public:
     bool operator==(const Gradient&) const = default;
 
 private:
-    Gradient(std::vector<Color> colors, bool stepped) : colors(std::move(colors)), stepped(stepped) {}
+    Gradient(std::vector<Color> colors, bool stepped)
+        : colors(std::move(colors)), first(this->colors.front()), stepped(stepped) {}
     Color Blend(float position) const;
 
     std::vector<Color> colors;
+    Color first;  // Which a gradient of one colour gives without a read of its colours from afar.
     bool stepped = false;
 };
 
