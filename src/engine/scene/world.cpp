@@ -176,9 +176,12 @@ void RunEach(const std::vector<World::Entry>& list, const char* name, const Worl
                 }
                 const World::Entry entry = list[i];
                 if constexpr (gated) {
-                    if (const World::Entry gate = entry & World::gateBits; gate && !gates[gate]()) continue;
+                    if (const World::Entry gate = entry & World::gateBits) [[unlikely]] {
+                        if (!gates[gate]()) continue;
+                    }
                 }
-                Component& component = World::Listed(entry);
+                // The other lists hold no gates, and their entries are the components' addresses as they stand.
+                Component& component = *reinterpret_cast<Component*>(gated ? entry & ~World::gateBits : entry);
                 if (component.IsActiveAndEnabled() && component.HasStarted()) (component.*callback)();
             }
         } catch (const std::exception& error) {
