@@ -92,12 +92,16 @@ void ParticleSystem::Place() const {
     static std::vector<uint32_t> frameIndex;
     static std::vector<float> frameExtent;
     const bool byAge = sprite.rows.size() == 1 && !only && !(fps > 0.0f) && !randomFrame;
+    // Fewer particles than frames, as an aura of one or two has, read only their own frames' reaches.
+    const bool eachFramesReach = byAge && count >= sprite.rows.front().size();
     if (sprite.rows.empty() || only) {
         std::fill_n(frame, count, only);
     } else if (byAge) {
         const std::vector<const Sprite*>& frames = sprite.rows.front();
         frameExtent.clear();
-        for (const Sprite* each : frames) frameExtent.push_back(each->Bounds().width + each->Bounds().height);
+        if (eachFramesReach) {
+            for (const Sprite* each : frames) frameExtent.push_back(each->Bounds().width + each->Bounds().height);
+        }
         // It only grows: a resize up fills what it adds, and the systems placed in turn are of every size.
         if (frameIndex.size() < count) frameIndex.resize(count);
         const auto frameCount = static_cast<float>(frames.size());
@@ -164,6 +168,14 @@ void ParticleSystem::Place() const {
     if (sprite.rows.empty() || only) {
         const float extent = only ? only->Bounds().width + only->Bounds().height : pixel;
         for (size_t i = 0; i < count; ++i) reach[i] = extent * scale[i];
+    } else if (byAge && !eachFramesReach) {
+        const uint32_t* const index = frameIndex.data();
+        const Sprite* const* const sheet = sprite.rows.front().data();
+        for (size_t i = 0; i < count; ++i) {
+            const Sprite* const shown = sheet[index[i]];
+            frame[i] = shown;
+            reach[i] = (shown->Bounds().width + shown->Bounds().height) * scale[i];
+        }
     } else if (byAge) {
         const float* const extent = frameExtent.data();
         const uint32_t* const index = frameIndex.data();
