@@ -183,6 +183,64 @@ TEST_F(Effects, QuickHitsOnOneTargetLeaveEveryNumberReadable) {
     EXPECT_EQ(baseOf("7"), 0) << "on a target far off";
 }
 
+// A swing through a row of foes standing closer than their numbers are wide: each number reads on its own, half a
+// figure apart from those beside it, and the arrow that stands left of its digits lies over none of theirs, so that
+// three sixes never read as 666.
+TEST_F(Effects, NumbersOfFoesSideBySideReadApart) {
+    std::vector<Ref<SceneObject>> row;
+    for (const float x : {0.0f, 0.5f, 1.0f, 1.5f}) {
+        row.push_back(SceneObject::Create("Foe"));
+        row.back()->SetPosition({x, 0});
+    }
+    struct Shown {
+        Rect digits, whole;
+    };
+    const auto shownNow = [] {
+        std::vector<Shown> shown;
+        for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
+            const SceneObject& pop = *number->Object().Find("Pop");
+            const SceneObject& figures = *pop.Find("Damage");
+            const Rect digits = Rect::FromCenter(
+                figures.Position(),
+                Vec2(figures.Get<PixelDigits>()->Width(), OverheadNumber::rowHeight) * figures.WorldScale().XY());
+            Rect whole = digits;
+            for (const char* icon : {"Up", "Down"}) {
+                const SpriteRenderer& sprite = *pop.Find(icon)->Get<SpriteRenderer>();
+                if (!sprite.Enabled()) continue;
+                const Rect mark = sprite.Bounds();
+                whole =
+                    Rect::FromCorners({std::min(whole.x, mark.x), std::min(whole.y, mark.y)},
+                                      {std::max(whole.Max().x, mark.Max().x), std::max(whole.Max().y, mark.Max().y)});
+            }
+            shown.push_back({digits, whole});
+        }
+        return shown;
+    };
+    for (const OverheadNumberIcon icon : {OverheadNumberIcon::None, OverheadNumberIcon::DamageDown}) {
+        for (const Ref<SceneObject>& foe : row)
+            OverheadNumberPool::DisplayOverheadNumber("6", {-1, 0}, Color::White, Color::Black, {}, foe, 1, false,
+                                                      icon);
+        for (int frame = 0; frame < 40; ++frame) {
+            RunFrames(1);
+            const std::vector<Shown> shown = shownNow();
+            ASSERT_EQ(shown.size(), row.size()) << "frame " << frame;
+            for (size_t i = 0; i < shown.size(); ++i) {
+                for (size_t j = 0; j < shown.size(); ++j) {
+                    if (i == j) continue;
+                    const Rect &one = shown[i].whole, &other = shown[j].whole;
+                    if (one.Max().y <= other.Min().y || other.Max().y <= one.Min().y) continue;
+                    const float apart = std::max(other.Min().x - one.Max().x, one.Min().x - other.Max().x);
+                    EXPECT_GE(apart, PixelDigits::figureWidth / 2 * 0.99f)
+                        << "two numbers in one row stand " << apart << " apart, frame " << frame;
+                    EXPECT_FALSE(shown[i].whole.Overlaps(shown[j].digits)) << "an arrow over digits, frame " << frame;
+                }
+            }
+        }
+        RunSeconds(1);
+        ASSERT_TRUE(NumbersShown().empty());
+    }
+}
+
 // Under the boss's bar a long run of quick hits keeps every number below the bar, the column no taller than the room
 // under it, and over a target just below the bar the numbers start lower; all of them still read whole, those of two
 // targets side by side there too, where the room under the bar is too short for both columns.

@@ -15,6 +15,29 @@
 REGISTER_COMPONENT(OverheadNumberPool);
 REGISTER_COMPONENT(OverheadNumber);
 
+namespace {
+
+// Where a number's arrow stands, left of the middle of its text, by its count of characters at the number's usual size.
+float ArrowPlace(std::string_view text) {
+    const auto characters = std::ranges::count_if(text, [](char byte) { return (byte & 0xC0) != 0x80; });
+    return -0.235f * static_cast<float>(characters) - 0.625f;
+}
+
+// How far a number's row reaches left of its middle at the usual size: its digits, or the arrow beside them, whose
+// picture is seven pixels wide.
+float LeftReach(float halfWidth, std::string_view text, bool arrow) {
+    constexpr float arrowHalfWidth = 3.5f / Sprite::defaultPixelsPerUnit;
+    return arrow ? std::max(halfWidth, arrowHalfWidth - ArrowPlace(text)) : halfWidth;
+}
+
+bool ShowsArrow(const OverheadNumber& number) {
+    const SceneObject& pop = *number.Object().Find("Pop");
+    return std::ranges::any_of(std::initializer_list<const char*>{"Up", "Down"},
+                               [&](const char* arrow) { return pop.Find(arrow)->Get<SpriteRenderer>()->Enabled(); });
+}
+
+}  // namespace
+
 Ref<OverheadNumberPool> OverheadNumberPool::Instance() {
     return instance ? instance : Instantiate<OverheadNumberPool>("Effects/OverheadNumberPool");
 }
@@ -145,16 +168,20 @@ ClearOfHud::Span OverheadNumberPool::RoomBetween(const DisplayQueueObject& numbe
 std::vector<OverheadNumberPool::RuledOut> OverheadNumberPool::RuledOutPlaces(const DisplayQueueObject& number,
                                                                              const OverheadNumber& shownBy) {
     constexpr float gap = 1.0f / 16;  // a pixel of the art
+    // Two numbers side by side keep half a figure apart, which reads as a space, where a pixel read as one number.
+    const float space = PixelDigits::figureWidth / 2;
     constexpr float frame = 1.0f / 60;
     const Vec2 start = number.parentTransform->Position();
     const float side = OverheadNumber::SideOf(number, start);
     const float halfRow = OverheadNumber::rowHeight / 2, ourHalfRow = halfRow * OverheadNumber::ScaleOf(number);
     const float ourHalfWidth = OverheadNumber::HalfWidthOf(number);
+    const float ourLeftReach = LeftReach(ourHalfWidth, number.displayString, number.icon != OverheadNumberIcon::None);
     std::vector<RuledOut> ruledOut;
     for (int i = 0; i < overheadNumberCount; ++i) {
         OverheadNumber& other = *Object().Child(i)->Get<OverheadNumber>();
         if (&other == &shownBy || !other.Object().IsActive()) continue;
         const float age = other.Age(), theirHalfRow = halfRow * other.DigitScale();
+        const float theirLeftReach = LeftReach(other.HalfWidth(), other.Text(), ShowsArrow(other));
         RuledOut span{&other};
         for (int step = 0; step * frame < popLife && age + step * frame < popLife; ++step) {
             const OverheadPose theirs = PopAt(age + step * frame);
@@ -162,8 +189,10 @@ std::vector<OverheadNumberPool::RuledOut> OverheadNumberPool::RuledOutPlaces(con
             for (const int ourStep : {std::max(step - 1, 0), step}) {
                 const OverheadPose ours = PopAt(ourStep * frame);
                 const float ourX = start.x + side * OverheadNumber::FlightAt(ourStep * frame);
-                if (std::abs(theirX - ourX) >= other.HalfWidth() * theirs.height + ourHalfWidth * ours.height + gap)
-                    continue;
+                const float ourLeft = ourX - ourLeftReach * ours.height, ourRight = ourX + ourHalfWidth * ours.height;
+                const float theirLeft = theirX - theirLeftReach * theirs.height;
+                const float theirRight = theirX + other.HalfWidth() * theirs.height;
+                if (ourLeft >= theirRight + space || theirLeft >= ourRight + space) continue;
                 const float clearance = theirHalfRow * theirs.height + ourHalfRow * ours.height + gap;
                 span.from = std::min(span.from, theirHeight - ours.rise - clearance);
                 span.to = std::max(span.to, theirHeight - ours.rise + clearance);
@@ -248,9 +277,7 @@ void OverheadNumber::Activate(const OverheadNumberPool::DisplayQueueObject& numb
     textScale = PixelDigits::CanShow(text) ? dynamicScale : dynamicScale * globalScaleMultiplier;
     digits->Object().SetLocalScale(Vec3::One * textScale);
 
-    // The arrow stands left of the number, by its count of characters at the number's usual size.
-    const auto characters = std::ranges::count_if(text, [](char byte) { return (byte & 0xC0) != 0x80; });
-    const Vec2 iconPlace(-0.235f * static_cast<float>(characters) - 0.625f, 0);
+    const Vec2 iconPlace(ArrowPlace(text), 0);
     for (SpriteRenderer* icon : {damageUpIcon.Get(), damageDownIcon.Get()}) icon->Object().SetLocalPosition(iconPlace);
     damageUpIcon->SetEnabled(number.icon == OverheadNumberIcon::DamageUp);
     damageDownIcon->SetEnabled(number.icon == OverheadNumberIcon::DamageDown);
