@@ -64,18 +64,21 @@ void PhysicsWorld::RelinkColliders(const SceneObject& root) {
 
 ColliderIndex& PhysicsWorld::CurrentIndex() {
     // The colliders that moved lie all over memory. Each one asks early for the index's entry and whereabouts of one
-    // further on, and for the collider and the two lines of its object that catching up reads and writes of one nearer,
-    // from where the queue noted them: asked for through the entry, each had to wait for the one before it, so that the
-    // waits added up. Whether a collider's body still lives is read from the table of all living things, far from
-    // anything else: that is asked for nearer still, through the collider, which has come by then.
+    // further on, and for the two lines of the collider and the two of its object that catching up reads and writes of
+    // one nearer, from where the queue noted them: asked for through the entry, each had to wait for the one before it,
+    // so that the waits added up. Whether a collider's body still lives is read from the table of all living things,
+    // far from anything else: that is asked for nearer still, through the collider, which has come by then.
     constexpr size_t entryAhead = 8, colliderAhead = 4, bodyAhead = 2;
     for (size_t i = 0; i < queue.size(); ++i) {
         if (i + entryAhead < queue.size()) index.AskAheadFor(queue[i + entryAhead].ticket.slot);
         if (i + colliderAhead < queue.size()) {
             const Queued& later = queue[i + colliderAhead];
-            __builtin_prefetch(later.collider);
+            const char* collider = reinterpret_cast<const char*>(later.collider);
             const char* object = reinterpret_cast<const char*>(later.object);
-            for (size_t line = 0; line < 2; ++line) __builtin_prefetch(object + line * 64);
+            for (size_t line = 0; line < 2; ++line) {
+                __builtin_prefetch(collider + line * 64);
+                __builtin_prefetch(object + line * 64);
+            }
         }
         if (i + bodyAhead < queue.size()) {
             if (const Collider* later = index.Holder(queue[i + bodyAhead].ticket)) {

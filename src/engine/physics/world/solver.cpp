@@ -164,7 +164,9 @@ void LinkBefore(b2World& world, b2Body& body, b2Body& next) {
 struct Solver::Mover {
     Body* body = nullptr;
     b2Body* twin = nullptr;
-    const SceneObject* object = nullptr;  // The body's.
+    // The body's. The walks reach the object through it, where the body would be read only for where its object is:
+    // most of a body's fields lie on one of its lines, and its link to its object on the line before in half of them.
+    SceneObject* object = nullptr;
     // Whether the step may copy it in after Box2D's, with its glide and its copying out: it glided in its last step,
     // and has not been sent anywhere nor given another kind since. A step then also has it wait only if its object
     // has no parent, which no other body's move could carry along, and holds no other body.
@@ -469,17 +471,18 @@ void Place(b2Vec2& position, b2Vec2& center, b2Vec2 place) {
 
 void Solver::CopyIn(Mover& mover, float seconds) {
     const Body& body = *mover.body;
+    SceneObject& object = *mover.object;
     b2Body& twin = *mover.twin;
-    if (body.destination && !Near(*body.destination, body.Position(), b2_maxTranslation))
-        body.SetPosition(*body.destination);
+    if (body.destination && !Near(*body.destination, object.Position(), b2_maxTranslation))
+        object.SetPosition(*body.destination);
     // Most bodies, shots above all, have nothing solid on them. Each would be an island of its own, which costs Box2D
     // far more than the few sums of Glide.
     const bool glides = !body.IsStatic() && !mover.holdsSolids;
     if (glides != mover.gliding) glides ? StartGliding(mover) : StopGliding(mover);
     if (glides) {
         // As below, on the twin's copy.
-        if (!Near(body.Position(), FromBox2D(mover.position), noise / 4)) {
-            Place(mover.position, mover.center, ToBox2D(body.Position()));
+        if (!Near(object.Position(), FromBox2D(mover.position), noise / 4)) {
+            Place(mover.position, mover.center, ToBox2D(object.Position()));
             placedGlider = &mover;
         }
         mover.start = FromBox2D(mover.position);
@@ -495,8 +498,8 @@ void Solver::CopyIn(Mover& mover, float seconds) {
         mover.bullet = !Near(FromBox2D(mover.velocity) * seconds, Vec2::Zero, longStride);
         return;
     }
-    if (!Near(body.Position(), FromBox2D(twin.GetPosition()), noise / 4))
-        twin.SetTransform(ToBox2D(body.Position()), 0.0f);
+    if (!Near(object.Position(), FromBox2D(twin.GetPosition()), noise / 4))
+        twin.SetTransform(ToBox2D(object.Position()), 0.0f);
     mover.start = FromBox2D(twin.GetPosition());
 
     twin.SetType(TypeOf(body));
@@ -540,5 +543,5 @@ void Solver::CopyOut(const Mover& mover) {
     body.force = Vec2::Zero;
     // By the difference, so that a body under another is carried along whichever of them comes first.
     const Vec2 moved = FromBox2D(mover.gliding ? mover.position : mover.twin->GetPosition()) - mover.start;
-    if (moved.LengthSquared() > 0.0f) body.Object().Translate(moved);
+    if (moved.LengthSquared() > 0.0f) mover.object->Translate(moved);
 }
