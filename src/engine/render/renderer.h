@@ -99,17 +99,18 @@ protected:
 };
 
 // A field of a renderer on which its bounds depend. It reads as its value, and tells the renderer when it is given
-// another.
-template <class T>
+// another. It holds nothing but the value: `holder` finds the renderer from the field's address, so that a renderer's
+// fields of this kind take no more room than their values.
+template <class T, Renderer& (*holder)(const void* field)>
 class BoundsField {
 public:
-    BoundsField(Renderer& owner, T value) : owner(owner), value(value) {}
+    explicit BoundsField(T value) : value(value) {}
     BoundsField(const BoundsField&) = delete;
     BoundsField& operator=(const BoundsField& other) { return *this = other.value; }
     BoundsField& operator=(T given) {
         if (given != value) {
             value = given;
-            owner.BoundsChanged();
+            holder(this).BoundsChanged();
         }
         return *this;
     }
@@ -124,6 +125,5 @@ public:
     T& Bound() { return value; }
 
 private:
-    Renderer& owner;
     T value;
 };

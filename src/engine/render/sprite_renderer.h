@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 
 #include "engine/render/renderer.h"
@@ -18,15 +17,18 @@ public:
     FlatPose SpritePose() const;
 
 private:
-    // Leaves what culling and drawing read of the sprite on a line of their own, the last, with the renderer sized to
-    // whole lines so that each starts on one.
-    [[maybe_unused]] std::array<std::byte, 32> padding{};
+    // The renderer that holds each field on which the bounds depend.
+    static Renderer& HolderOfSprite(const void* field);
+    static Renderer& HolderOfFlipX(const void* field);
+    static Renderer& HolderOfFlipY(const void* field);
 
 public:
-    BoundsField<const Sprite*> sprite{*this, nullptr};
+    // What culling and drawing read of the sprite lies in what the material leaves of the renderer's last line, and
+    // the renderer takes four whole lines, so that each starts on one.
+    BoundsField<const Sprite*, HolderOfSprite> sprite{nullptr};
     // Flips mirror the picture about its pivot and leave children and colliders alone.
-    BoundsField<bool> flipX{*this, false};
-    BoundsField<bool> flipY{*this, false};
+    BoundsField<bool, HolderOfFlipX> flipX{false};
+    BoundsField<bool, HolderOfFlipY> flipY{false};
     Color color{1, 1, 1, 1};  // Multiplies the picture; channels above 1 brighten it.
 
 protected:
