@@ -7,6 +7,9 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 
+static_assert(sizeof(Sprite) == 128,
+              "a sprite of more than two cache lines, whose first may not hold what drawing reads");
+
 namespace {
 
 // The baker marks a pixel that takes its colour from a palette with this alpha; its red is then the column.
@@ -17,7 +20,12 @@ struct TextHash {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
-using Catalogue = std::unordered_map<std::string, Sprite, TextHash, std::equal_to<>>;
+// The sprites lie side by side in the order of the index, a clip's frames together, and are found by their ids, which
+// the names of the map hold views of.
+struct Catalogue {
+    std::vector<Sprite> sprites;
+    std::unordered_map<std::string_view, const Sprite*, TextHash, std::equal_to<>> byId;
+};
 
 Sprite ReadSprite(const std::string& id, const Data& entry, const Texture& page) {
     const Data& rect = entry["rect"];
@@ -31,24 +39,29 @@ Sprite ReadSprite(const std::string& id, const Data& entry, const Texture& page)
     return sprite;
 }
 
-Catalogue ReadCatalogue() {
+void ReadCatalogue(Catalogue& catalogue) {
     const Data index = Assets::ReadData("Sprites/index.json");
-    Catalogue catalogue;
+    catalogue.sprites.reserve(index["sprites"].Members().size());
     for (const auto& [id, entry] : index["sprites"].Members()) {
         if (const Texture* page = Texture::FindFile(index["pages"][entry["page"].Int()].String())) {
-            catalogue.emplace(id, ReadSprite(id, entry, *page));
+            catalogue.sprites.push_back(ReadSprite(id, entry, *page));
         } else {
             Log::Error("The atlas page of the sprite {} is missing", id);
         }
     }
-    return catalogue;
+    // Once the list is whole, so that nothing moves the ids that the map's names view.
+    catalogue.byId.reserve(catalogue.sprites.size());
+    for (const Sprite& sprite : catalogue.sprites) catalogue.byId.emplace(sprite.Id(), &sprite);
 }
 
 const Catalogue& TheCatalogue() {
     static Catalogue catalogue;
-    if (catalogue.empty()) catalogue = ReadCatalogue();
+    if (catalogue.sprites.empty()) ReadCatalogue(catalogue);
     return catalogue;
 }
+
+// The pivot from the region's bottom left, as the sprite keeps it.
+Vec2 FromBottom(Vec2 pivot, const Rect& region) { return {pivot.x, region.height - pivot.y}; }
 
 bool ContainsPalettePixel(const Texture& texture, const Rect& region) {
     if (texture.PixelFormat() != Texture::Format::Rgba) return false;
@@ -63,19 +76,20 @@ bool ContainsPalettePixel(const Texture& texture, const Rect& region) {
 }  // namespace
 
 Sprite::Sprite(std::string id, const Texture& texture, Rect region, Vec2 pivot, float pixelsPerUnit)
-    : id(std::move(id)),
-      texture(&texture),
+    : texture(&texture),
       region(region),
       regionEdges(DrawList::RegionEdges(region)),
-      pivot(pivot.x, region.height - pivot.y),
+      bounds(Rect::FromCorners(-FromBottom(pivot, region) / pixelsPerUnit,
+                               (region.Size() - FromBottom(pivot, region)) / pixelsPerUnit)),
       pixelsPerUnit(pixelsPerUnit),
-      bounds(Rect::FromCorners(-this->pivot / pixelsPerUnit, (region.Size() - this->pivot) / pixelsPerUnit)) {}
+      pivot(FromBottom(pivot, region)),
+      id(std::move(id)) {}
 
 const Sprite* Sprite::Find(std::string_view id) {
-    const Catalogue& catalogue = TheCatalogue();
-    auto found = catalogue.find(id);
-    if (found == catalogue.end()) found = catalogue.find(fmt::format("{}/0", id));
-    return found == catalogue.end() ? nullptr : &found->second;
+    const auto& byId = TheCatalogue().byId;
+    auto found = byId.find(id);
+    if (found == byId.end()) found = byId.find(fmt::format("{}/0", id));
+    return found == byId.end() ? nullptr : found->second;
 }
 
 std::vector<const Sprite*> Sprite::FindFrames(std::string_view id) {
@@ -88,8 +102,8 @@ std::vector<const Sprite*> Sprite::FindFrames(std::string_view id) {
 std::vector<const Sprite*> Sprite::FindAllUnder(std::string_view folder) {
     const std::string prefix = fmt::format("{}/", folder);
     std::vector<const Sprite*> sprites;
-    for (const auto& [id, sprite] : TheCatalogue()) {
-        if (id.starts_with(prefix)) sprites.push_back(&sprite);
+    for (const Sprite& sprite : TheCatalogue().sprites) {
+        if (sprite.id.starts_with(prefix)) sprites.push_back(&sprite);
     }
     std::sort(sprites.begin(), sprites.end(), [](const Sprite* a, const Sprite* b) { return a->id < b->id; });
     return sprites;

@@ -12,7 +12,10 @@
 class Texture;
 
 // A named region of a texture, with the point that it hangs on.
-class Sprite {
+// A picture's place on its atlas page, where it shows and how large. Each starts on a cache line of its own, and what
+// drawing reads of it lies on that line: the sprites of a crowd's frames are reached cold, once to cull and once to
+// draw.
+class alignas(64) Sprite {
 public:
     static constexpr float defaultPixelsPerUnit = 16;
 
@@ -61,13 +64,15 @@ public:
 private:
     bool FindPalettePixels() const;
 
-    std::string id;
+    // Read to cull and to draw: the first line.
     const Texture* texture;
     Rect region;
     std::array<uint16_t, 4> regionEdges;
-    Vec2 pivot;
-    float pixelsPerUnit;
     Rect bounds;
-    Border border;
+    float pixelsPerUnit;
     mutable std::optional<bool> hasPalettePixels;
+    Vec2 pivot;
+    // Read by the few that slice, name or seek a sprite.
+    Border border;
+    std::string id;
 };
