@@ -94,33 +94,42 @@ void RenderFrame::Build() {
 void RenderFrame::GatherRenderers() {
     worldRenderers.clear();
     screenRenderers.clear();
-    // The settled ones are all of the world, and each camera finds those that it sees by place.
-    RendererIndex::Settle();
+    RendererIndex::NextFrame();
     // Renderers in a row are mostly of one sorting layer, whose fineness is asked once.
     int layerRank = 0;
     bool layerIsFine = SortingLayerId().IsFine();
+    const auto gather = [&](Renderer* renderer) {
+        const Renderer::Surface surface = renderer->DrawsOn();
+        if (surface == Renderer::Surface::Screen) {
+            screenRenderers.push_back(renderer);
+            return;
+        }
+        if (cameras.empty()) return;
+        if (renderer->sortingLayer.Rank() != layerRank) {
+            layerRank = renderer->sortingLayer.Rank();
+            layerIsFine = renderer->sortingLayer.IsFine();
+        }
+        const bool fine = surface == Renderer::Surface::FineWorld || layerIsFine;
+        worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), QueueEntry(*renderer, fine)});
+    };
     // The restless lie all over memory, the shots' sprites among them: each asks early for the renderer one further
     // on and for the object of one nearer, as the lights do. Most are sprites, whose every line the bounds may read.
     constexpr size_t rendererAhead = 8, objectAhead = 4;
-    for (const auto* list : {&RendererIndex::Asked(), &RendererIndex::Moving()}) {
-        const std::vector<Renderer*>& restless = *list;
-        for (size_t i = 0; i < restless.size(); ++i) {
-            if (i + rendererAhead < restless.size()) AskForBytes(restless[i + rendererAhead], sizeof(SpriteRenderer));
-            if (i + objectAhead < restless.size()) AskForPose(restless[i + objectAhead]->Object());
-            Renderer* renderer = restless[i];
-            const Renderer::Surface surface = renderer->DrawsOn();
-            if (surface == Renderer::Surface::Screen) {
-                screenRenderers.push_back(renderer);
-                continue;
-            }
-            if (cameras.empty()) continue;
-            if (renderer->sortingLayer.Rank() != layerRank) {
-                layerRank = renderer->sortingLayer.Rank();
-                layerIsFine = renderer->sortingLayer.IsFine();
-            }
-            const bool fine = surface == Renderer::Surface::FineWorld || layerIsFine;
-            worldRenderers.push_back({renderer->Bounds(), renderer->Object().GetLayer(), QueueEntry(*renderer, fine)});
-        }
+    const std::vector<Renderer*>& asked = RendererIndex::Asked();
+    for (size_t i = 0; i < asked.size(); ++i) {
+        if (i + rendererAhead < asked.size()) AskForBytes(asked[i + rendererAhead], sizeof(SpriteRenderer));
+        if (i + objectAhead < asked.size()) AskForPose(asked[i + objectAhead]->Object());
+        gather(asked[i]);
+    }
+    // The moving are walked from their end, as one that settles leaves its slot to the last: it is filed by place, and
+    // each camera finds it there as it does the others that have settled. Asked within the one walk, the moving are
+    // reached once.
+    const std::vector<Renderer*>& moving = RendererIndex::Moving();
+    for (size_t i = moving.size(); i-- > 0;) {
+        if (i >= rendererAhead) AskForBytes(moving[i - rendererAhead], sizeof(SpriteRenderer));
+        if (i >= objectAhead) AskForPose(moving[i - objectAhead]->Object());
+        Renderer* renderer = moving[i];
+        if (!RendererIndex::Settles(*renderer)) gather(renderer);
     }
 }
 

@@ -75,24 +75,23 @@ void RendererIndex::Disturb(Renderer& renderer) {
     entry.quietSince = TheIndex().frame;
 }
 
-void RendererIndex::Settle() {
+void RendererIndex::NextFrame() { ++TheIndex().frame; }
+
+bool RendererIndex::Settles(Renderer& renderer) {
     Index& index = TheIndex();
-    ++index.frame;
+    Entry& entry = renderer.indexEntry;
+    if (entry.group != Group::Moving || index.frame - entry.quietSince < quietFrames) return false;
+    // Asking for the bounds works out the pose, which says whether it still follows a physics step's motion.
+    const Rect bounds = renderer.Bounds();
+    Cells cells;
+    if (renderer.PoseDrifts() || !Fits(bounds, cells)) return false;
     std::vector<Renderer*>& moving = index.moving;
-    // From the back, so that the one that takes a settled one's slot has been seen already.
-    for (size_t slot = moving.size(); slot-- > 0;) {
-        Renderer& renderer = *moving[slot];
-        if (index.frame - renderer.indexEntry.quietSince < quietFrames) continue;
-        // Asking for the bounds works out the pose, which says whether it still follows a physics step's motion.
-        const Rect bounds = renderer.Bounds();
-        Cells cells;
-        if (renderer.PoseDrifts() || !Fits(bounds, cells)) continue;
-        Renderer* last = moving.back();
-        moving[slot] = last;
-        last->indexEntry.slot = static_cast<uint32_t>(slot);
-        moving.pop_back();
-        File(renderer, bounds, cells);
-    }
+    Renderer* last = moving.back();
+    moving[entry.slot] = last;
+    last->indexEntry.slot = entry.slot;
+    moving.pop_back();
+    File(renderer, bounds, cells);
+    return true;
 }
 
 bool RendererIndex::Fits(const Rect& bounds, Cells& cells) {

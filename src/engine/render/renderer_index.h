@@ -33,8 +33,12 @@ public:
     // Its bounds may have changed.
     static void Disturb(Renderer& renderer);
 
-    // Once in each frame, before the restless are walked: files those that have been quiet for long enough.
-    static void Settle();
+    // Once in each frame, before the restless are walked.
+    static void NextFrame();
+    // Files a moving renderer by place if it has been quiet for long enough, its pose follows no physics step and its
+    // bounds fit the grid, and then says so. It leaves the moving, and the last of them takes its slot, so a walk of
+    // the moving that asks each of them goes from their end.
+    static bool Settles(Renderer& renderer);
 
     // The renderers to be asked for their bounds in each frame, in no particular order: those that never settle, and
     // those that have not settled yet.

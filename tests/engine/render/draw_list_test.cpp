@@ -143,6 +143,19 @@ TEST_F(DrawListTest, ASettledSpriteIsDrawnExactlyWhileInView) {
     }
 }
 
+// Sprites that settle in one frame leave their places among the moving to the last of them, which that frame still
+// draws, as it does every one of them.
+TEST_F(DrawListTest, SpritesThatSettleTogetherLeaveNoneThatMovesUndrawn) {
+    Show(white, {-2, 0});
+    Show(white, {2, 0});
+    const Ref<SpriteRenderer> moving = Show(white, {0, 2});
+    for (int i = 0; i < 40; ++i) {
+        moving->Object().SetPosition(Vec2(0, 2 - 0.01f * static_cast<float>(i)));
+        ASSERT_EQ(BuildAndCountQuads(), 3u) << "in frame " << i;
+    }
+    EXPECT_EQ(RendererIndex::SettledCount(), 2u);
+}
+
 class Drifter : public Component {
 public:
     void FixedUpdate() override { Object().Translate(Vec2(6, 0) * Time::Delta()); }
