@@ -899,6 +899,40 @@ TEST_F(InterfaceTest, ThePartOfTheInterfaceShownFollowsWhatIsBelowIt) {
     EXPECT_EQ(*shown(), own->WorldArea()) << "pictures gone";
 }
 
+// A part shows all that its canvas draws of it: a picture with no layout of its own fills its parent, as a panel's
+// backdrop does, and counts with it; a label counts only where its words stand, however wide its box; and what a group
+// has faded out whole shows nothing, as a title between its calls.
+TEST_F(InterfaceTest, APartShowsWhatItsCanvasDrawsOfIt) {
+    const Ref<Layout> part =
+        AddBox(R"({"anchor": "bottomLeft", "at": [100, 100], "size": [200, 50], "pivot": [0, 0]})");
+    SceneObject::Create("Backdrop", &part->Object())->Add<Image>();
+    const auto shown = [&] { return ClearOfHud::ShownArea(&part->Object()); };
+    ASSERT_TRUE(shown()) << "a picture that fills its parent";
+    EXPECT_EQ(*shown(), part->WorldArea());
+
+    // A box far wider than its words, just above the part, and its label filling it.
+    const Ref<Layout> box =
+        AddBox(R"({"anchor": "bottomLeft", "at": [0, 60], "size": [1000, 20], "pivot": [0, 0]})", &part->Object());
+    const Ref<Text> label = SceneObject::Create("Label", &box->Object())->Add<Text>();
+    label->SetText("   ");
+    EXPECT_EQ(*shown(), part->WorldArea()) << "blanks show nothing";
+    label->SetText("ok");
+    const float middle = box->WorldArea().Center().x;
+    ASSERT_TRUE(shown());
+    EXPECT_GT(shown()->Max().y, part->WorldArea().Max().y) << "the words above the part";
+    EXPECT_GT(shown()->Max().x, middle) << "the words in the middle of their box";
+    EXPECT_LT(shown()->Max().x, middle + 50) << "the whole box, not the words";
+    EXPECT_EQ(shown()->x, part->WorldArea().x);
+
+    const Ref<GraphicGroup> fade = box->Object().Add<GraphicGroup>();
+    fade->alpha = 0;
+    EXPECT_EQ(*shown(), part->WorldArea()) << "a label faded out whole";
+    fade->alpha = 0.5f;
+    EXPECT_GT(shown()->Max().y, part->WorldArea().Max().y) << "a label half faded";
+    part->Object().Add<GraphicGroup>()->alpha = 0;
+    EXPECT_FALSE(shown()) << "a part faded out whole";
+}
+
 // A stand's card moves out from under the arcana bar and the on-screen buttons, by the least move within its reach.
 TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
     using Disc = ClearOfHud::Disc;

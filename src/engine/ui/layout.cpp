@@ -226,6 +226,8 @@ void Layout::RefreshIn(SceneObject& object, const std::optional<Rect>& parentAre
 
 Rect LayoutAreas::WorldArea(const Layout& layout) { return PoseOf(layout.Object()).Apply(Area(layout)); }
 
+Rect LayoutAreas::WorldAreaOf(const SceneObject& object) { return PoseOf(object).Apply(Of(&object).value_or(Rect())); }
+
 // As Layout::Area and FindArea, with each object's answer kept: objects are looked for from the newest, since a tree's
 // objects are mostly asked about after their parents.
 Rect LayoutAreas::Area(const Layout& layout) {

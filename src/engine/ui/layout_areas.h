@@ -16,6 +16,9 @@ class LayoutAreas {
 public:
     // The same as `layout.WorldArea()`.
     Rect WorldArea(const Layout& layout);
+    // The rectangle that a canvas draws the object's graphic in, as its upright box in the world: its own layout's or,
+    // where it has none, its parent's.
+    Rect WorldAreaOf(const SceneObject& object);
 
 private:
     Rect Area(const Layout& layout);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -66,8 +67,11 @@ bool Touches(const Rect& area, const ClearOfHud::Disc& disc) {
 // each object asked about while the components of its tree stay as they were (its ComponentsStamp): the interface's
 // parts are asked about several times in every frame, and each search gathered and cast every component of the tree.
 // Which objects below are switched off is read at each visit, as the search reads it, since that leaves the stamp as
-// it is. The kept lists are few, one for each object asked about, by its address: a slot shared by two objects asked
-// in every frame would search again twice a frame.
+// it is; for graphics, so is which are faded out whole by a group of theirs, as a title between its calls. The kept
+// lists are few, one for each object asked about, by its address: a slot shared by two objects asked in every frame
+// would search again twice a frame. Whether a group fades out whole what is drawn below it.
+bool Hides(const GraphicGroup& group) { return group.Enabled() && group.alpha <= 0; }
+
 template <class T>
 class ComponentsBelow {
 public:
@@ -78,7 +82,7 @@ public:
         for (size_t i = 0; i < kept.objects.size();) {
             const Place& place = kept.objects[i];
             // The root's own are found whether it is on or not, and an object switched off hides all below it.
-            if (i > 0 && !place.object->IsActiveSelf()) {
+            if ((i > 0 && !place.object->IsActiveSelf()) || (place.group && Hides(*place.group))) {
                 i = place.end;
                 continue;
             }
@@ -93,6 +97,7 @@ private:
     struct Place {
         const SceneObject* object;
         uint32_t end, firstFound, endFound;
+        const GraphicGroup* group;  // Fading what is drawn below it, where T is drawn on a canvas.
     };
     struct Kept {
         const SceneObject* root = nullptr;
@@ -118,10 +123,14 @@ private:
     static void File(Kept& kept, const SceneObject& object) {
         const size_t at = kept.objects.size();
         const auto firstFound = static_cast<uint32_t>(kept.found.size());
+        const GraphicGroup* group = nullptr;
         for (Component* component : object.AllComponents()) {
             if (T* match = dynamic_cast<T*>(component)) kept.found.push_back(match);
+            if constexpr (std::is_base_of_v<Graphic, T>) {
+                if (!group) group = dynamic_cast<const GraphicGroup*>(component);
+            }
         }
-        kept.objects.push_back({&object, 0, firstFound, static_cast<uint32_t>(kept.found.size())});
+        kept.objects.push_back({&object, 0, firstFound, static_cast<uint32_t>(kept.found.size()), group});
         for (const SceneObject* child : object.ChildList()) File(kept, *child);
         kept.objects[at].end = static_cast<uint32_t>(kept.objects.size());
     }
@@ -132,20 +141,38 @@ private:
 ComponentsBelow<Graphic> graphicsBelow;
 ComponentsBelow<SpriteRenderer> picturesBelow;
 
+// Where a graphic shows, as its canvas draws it, in the world of its canvas (for a canvas over the screen, in pixels):
+// in its own rectangle or, where it has no layout of its own, its parent's, as a label that fills its box; a text only
+// where its characters stand, however wide its box and wherever they spill; nothing while it is wholly faded.
+std::optional<Rect> ShownBy(Graphic& graphic, LayoutAreas& areas) {
+    if (!graphic.Enabled() || graphic.color.a * graphic.FadeAlpha() <= 0) return {};
+    if (auto* const text = dynamic_cast<Text*>(&graphic)) {
+        std::optional<Vec2> low, high;
+        for (const TextGlyph& glyph : text->Block().Glyphs()) {
+            if (glyph.character <= U' ') continue;
+            const Rect box = glyph.Box();
+            low = low ? Vec2(std::min(low->x, box.x), std::min(low->y, box.y)) : box.Min();
+            high = high ? Vec2(std::max(high->x, box.Max().x), std::max(high->y, box.Max().y)) : box.Max();
+        }
+        if (!low) return {};
+        return PoseOf(graphic.Object()).Apply(Rect::FromCorners(*low, *high));
+    }
+    return areas.WorldAreaOf(graphic.Object());
+}
+
 // The screen area of what is drawn under an interface object, if anything is.
 std::optional<Rect> DrawnArea(const SceneObject& root) {
     std::optional<Rect> area;
     LayoutAreas areas;
     graphicsBelow.ForEach(root, [&](Graphic& graphic) {
-        const Ref<Layout> layout = graphic.Get<Layout>();
-        if (!graphic.Enabled() || !layout) return;
-        const Rect part = areas.WorldArea(*layout);
+        const std::optional<Rect> part = ShownBy(graphic, areas);
+        if (!part) return;
         if (!area) {
             area = part;
             return;
         }
-        const Vec2 low(std::min(area->x, part.x), std::min(area->y, part.y));
-        const Vec2 high(std::max(area->Max().x, part.Max().x), std::max(area->Max().y, part.Max().y));
+        const Vec2 low(std::min(area->x, part->x), std::min(area->y, part->y));
+        const Vec2 high(std::max(area->Max().x, part->Max().x), std::max(area->Max().y, part->Max().y));
         area = Rect::FromCorners(low, high);
     });
     return area;
@@ -187,6 +214,12 @@ std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root) {
     if (!root || !root->IsActive()) return {};
     const Ref<Canvas> canvas = root->GetInParents<Canvas>();
     if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
+    // Faded out whole by a group above it, up to its canvas.
+    for (const SceneObject* above = root == &canvas->Object() ? nullptr : root->Parent(); above;
+         above = above->Parent()) {
+        if (const Ref<GraphicGroup> group = above->Get<GraphicGroup>(); group && Hides(*group)) return {};
+        if (above == &canvas->Object()) break;
+    }
     return DrawnArea(*root);
 }
 

@@ -13,6 +13,7 @@
 #include "relics/pickups/item_spawner.h"
 #include "relics/wallet.h"
 #include "services/widgets/my_button.h"
+#include "ui/hud/clear_of_hud.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/play_interface.h"
@@ -104,16 +105,7 @@ void GameUI::EndNotice(std::string_view text) {
 }
 
 std::optional<Rect> GameUI::NoticeArea() {
-    if (!instance || noticeText.find_first_not_of(' ') == std::string::npos) return {};
-    Text& words = *instance->notice;
-    const Ref<Canvas> canvas = words.GetInParents<Canvas>();
-    if (!words.Object().IsActive() || !canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
-    // The words fill their box, which is laid out on the screen's canvas, in pixels.
-    const Layout& box = Layout::Of(*words.Object().Parent());
-    const Rect area = box.WorldArea();
-    if (box.Size().x <= 0) return {};
-    const float width = std::min(area.width, words.PreferredWidth() * area.width / box.Size().x);
-    return Rect::FromCenter(area.Center(), {width, area.height});
+    return instance ? ClearOfHud::ShownArea(&instance->notice->Object()) : std::nullopt;
 }
 
 void GameUI::UpdateNotice() {

@@ -8,6 +8,7 @@
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
+#include "ui/hud/clear_of_hud.h"
 
 REGISTER_COMPONENT(StageTitleUI);
 START_UP_OBJECT(Later, 60, "StageTitleUI", "Assets/Templates/UI/StageTitleUI.template", GameController::stageTitleUI);
@@ -78,22 +79,8 @@ void StageTitleUI::StopAnnounce() {
 bool StageTitleUI::AnimIsPlaying(float threshold) const { return !AnimPlayed(anim, threshold); }
 
 std::optional<Rect> StageTitleUI::CallArea() const {
-    if (!calling || !AnimIsPlaying() || !Object().IsActive()) return {};
-    const Layout& placed = Layout::Of(*title);
-    const Rect area = placed.WorldArea();
-    if (placed.Size().x <= 0) return {};
-    const float pixelsPerUnit = area.width / placed.Size().x;
-    // The words and the line under them.
-    const float halfText = static_cast<float>(stageTitleText->FontSize()) / TextContent::fontSizePerUnit / 2;
-    float halfWidth = stageTitleText->PreferredWidth() / 2, low = -halfText;
-    if (stageTitleUnderline->Enabled()) {
-        const Layout& line = stageTitleUnderline->GetLayout();
-        halfWidth = std::max(halfWidth, line.Size().x * stageTitleUnderline->Object().LocalScale().x / 2);
-        low = std::min(low, line.At().y - line.Size().y);
-    }
-    const Vec2 middle = area.Center();
-    return Rect::FromCorners(middle + Vec2(-halfWidth, low) * pixelsPerUnit,
-                             middle + Vec2(halfWidth, halfText) * pixelsPerUnit);
+    // A title stands in the middle of the view; only a call hangs at its edge.
+    return calling && Object().IsActive() ? ClearOfHud::ShownArea(title.Get()) : std::nullopt;
 }
 
 Routine StageTitleUI::Announcement(std::string text, AnnounceStyle style) {
