@@ -2,6 +2,7 @@
 
 #include "areaeffects/waves/fire_waves.h"
 #include "attacks/hazards.h"
+#include "bosses/armoured_hits.h"
 #include "bosses/boss_states.h"
 #include "enemies/enemies.h"
 #include "fx/sprites/figure_ring.h"
@@ -58,6 +59,7 @@ void Boss::Start() {
     health->knockbackModifierStat.AddMod({"BossKnockback", 0.25f, 10, VarStatModType::Override});
     InitAttackPatterns();
     globalBossSpawnEventHandlers(this);
+    FlashArmouredHits(*health);
 }
 
 void Boss::InitAttackPatterns() {

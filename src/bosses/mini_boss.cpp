@@ -1,5 +1,6 @@
 #include "bosses/mini_boss.h"
 
+#include "bosses/armoured_hits.h"
 #include "bosses/boss.h"
 #include "enemies/enemies.h"
 #include "game/run/achievement_manager.h"
@@ -47,6 +48,7 @@ void MiniBoss::Start() {
     }
     StartAura();
     SetOutlineColor(true);
+    FlashArmouredHits(*health);
     globalMiniBossSpawnEventHandlers(this);
 }
 

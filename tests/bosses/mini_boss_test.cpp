@@ -4,6 +4,7 @@
 #include "enemies/archetypes/knight.h"
 #include "enemies/archetypes/rogue.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
 #include "support/enemy_fixture.h"
@@ -183,3 +184,46 @@ TEST_F(MiniBosses, TheHundredLancesAreFifteenStabsBesideTheLancer) {
 }
 
 }  // namespace
+
+// Every blow that lands lights an exit's guard up, its figure and the arms and weapons drawn beside it: in its armour
+// at half the hurt flash, which comes whole only in an opening; a blow that nothing shows of lights nothing.
+TEST_F(MiniBosses, EveryBlowThatLandsLightsItUpLessInItsArmour) {
+    struct Case {
+        const char* key;
+        std::vector<const char*> parts;  // beside the figure
+    };
+    for (const auto& [key, parts] : {Case{"SuperArcher", {"LeftArm", "BowArm/Arm", "BowArm/Bow"}},
+                                     {"SuperLancer", {"EnemyAttackBox/LanceSprite"}},
+                                     {"SuperKnight", {}}}) {
+        SCOPED_TRACE(key);
+        const Ref<MiniBoss> elite = SpawnElite(key, 0);
+        RunFrames(2);
+        std::vector<Ref<SpriteRenderer>> shown{elite->spriteRenderer};
+        for (const char* part : parts) shown.push_back(elite->Find<SpriteRenderer>(part));
+        const auto expectFlash = [&](float amount, const char* why) {
+            for (const Ref<SpriteRenderer>& sprite : shown) {
+                ASSERT_TRUE(sprite);
+                EXPECT_EQ(sprite->GetMaterial().flashAmount, amount) << sprite->Object().Path() << ": " << why;
+            }
+        };
+        ASSERT_TRUE(elite->health->IgnoreHurtState()) << "armoured from the start";
+        Strike(*elite, PlayerHit(1));
+        RunFrames(1);
+        expectFlash(0.5f, "a blow on its armour");
+        RunSeconds(0.5f);
+        expectFlash(0, "over");
+
+        elite->health->invulnerable = true;
+        Strike(*elite, PlayerHit(1));
+        RunFrames(1);
+        expectFlash(0, "a blow that it is kept from");
+        elite->health->invulnerable = false;
+
+        elite->AllowHurtState(true);
+        Strike(*elite, PlayerHit(1));
+        RunFrames(1);
+        expectFlash(1, "a blow in an opening");
+        elite->DestroyObject();
+        RunFrames(1);
+    }
+}
