@@ -3,7 +3,9 @@
 #include "core/combat/health.h"
 #include "engine/animation/animator.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "fx/sprites/figure_ring.h"
 #include "player/player.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/world_bars.h"
@@ -15,6 +17,8 @@ void PlayerHUD::Awake() {
     cooldownPingImage = Find<Image>("CooldownPing/Cooldown");
     miscPingAnimator = Find<Animator>("MiscPing");
     miscPingImage = Find<Image>("MiscPing/Misc");
+    cdPingGroup = Find<GraphicGroup>("CooldownPing");
+    miscPingGroup = Find<GraphicGroup>("MiscPing");
     respawnImage = Find("PlayerDeathMenu/RespawnImage");
     playerShieldBar = Find<Image>("PlayerShieldBar");
     playerShieldBarBG = Find<Image>("PlayerShieldBarBG");
@@ -43,6 +47,16 @@ void PlayerHUD::LateUpdate() {
     if (!playerScript) return;
     SetPosition(playerScript->HurtBoxPosition());
     HandleShieldBar();
+    FadeOverBosses();
+}
+
+void PlayerHUD::FadeOverBosses() {
+    for (const auto& [group, icon] : {std::pair(cdPingGroup, cooldownPingImage), {miscPingGroup, miscPingImage}}) {
+        if (!group || !icon) continue;
+        const bool overBoss =
+            icon->color.a * icon->FadeAlpha() > 0 && FigureRing::BossOver(icon->GetLayout().WorldArea());
+        group->alpha = overBoss ? pingOverBoss : 1;
+    }
 }
 
 void PlayerHUD::HandleShieldBar() {

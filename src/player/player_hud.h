@@ -4,11 +4,13 @@
 
 class Animator;
 class CastBar;
+class GraphicGroup;
 class Health;
 class Image;
 class Player;
 
-// What floats over a player: the cast bar, the shield bar, and the icons that pop up when cooldowns change.
+// What floats over a player: the cast bar, the shield bar, and the icons that pop up when cooldowns change. An icon
+// that pops up over a boss, as one standing just behind the player, shows faint there, so that her face stays readable.
 class PlayerHUD : public Component {
 public:
     void Awake() override;
@@ -21,6 +23,9 @@ public:
     void CooldownPing(std::string_view skillID);
     void ToggleBars(bool enable);
 
+    // How much of an icon shows where it lies over a boss.
+    static constexpr float pingOverBoss = 0.3f;
+
     Ref<SceneObject> parentPlayer;
     Ref<Player> playerScript;
     Ref<CastBar> castBar;
@@ -29,10 +34,12 @@ private:
     void CreateCastBar();
     void ShowRespawnButton();
     void HandleShieldBar();
+    void FadeOverBosses();
 
     Ref<Health> playerHealth;
     Ref<Image> cooldownPingImage, miscPingImage;
     Ref<Animator> cdPingAnimator, miscPingAnimator;
+    Ref<GraphicGroup> cdPingGroup, miscPingGroup;
     Ref<SceneObject> respawnImage;
     Ref<Image> playerShieldBar, playerShieldBarBG;
 };

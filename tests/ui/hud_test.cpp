@@ -22,6 +22,7 @@
 #include "level/level_generator.h"
 #include "net/battle_server_manager.h"
 #include "player/player.h"
+#include "player/player_hud.h"
 #include "player/skills/skill_state.h"
 #include "rooms/boss/boss_room.h"
 #include "support/game_fixture.h"
@@ -620,6 +621,38 @@ TEST_F(BossHall, CameraKeepsTheBossClearOfItsBarWhereTheViewCanHoldItAndThePlaye
                 << "the camera stands off towards the boss as far as the player allows";
         }
         if (c.boss == Boss::leftBe) EXPECT_NEAR(camera->Position().y, framed.y, 0.6f) << "the player held at the edge";
+    }
+}
+
+// An arcana's icon that pops up over a player as it is ready again, or a relic's, shows faint where it lies over the
+// boss, as over her face when she stands just behind the player, and whole elsewhere.
+TEST_F(BossHall, AnIconOverThePlayerShowsFaintOverTheBoss) {
+    ASSERT_TRUE(player->hud);
+    const std::pair<const char*, std::function<void()>> pings[] = {
+        {"CooldownPing", [&] { player->hud->CooldownPing("FlameStrikeBasic"); }},
+        {"MiscPing", [&] { player->hud->MiscPing("HourglassUI"); }},
+    };
+    for (const auto& [name, ping] : pings) {
+        SCOPED_TRACE(name);
+        const Ref<GraphicGroup> icon = player->hud->Find<GraphicGroup>(name);
+        ASSERT_TRUE(icon);
+        for (const auto& [where, bossFromPlayer, alpha] :
+             {std::tuple{"behind", Vec2(0, 0.5f), PlayerHUD::pingOverBoss}, {"aside", Vec2(6, 0), 1.0f}}) {
+            SCOPED_TRACE(where);
+            const Vec2 playerAt = boss->stageCenter + Vec2(0, -3);
+            const auto hold = [&] {
+                boss->SetPosition(playerAt + bossFromPlayer);
+                player->SetPosition(playerAt);
+            };
+            hold();
+            RunFrames(2);
+            ping();
+            for (int frame = 0; frame < 6; ++frame) {
+                hold();
+                RunFrames(1);
+            }
+            EXPECT_FLOAT_EQ(icon->alpha, alpha);
+        }
     }
 }
 
