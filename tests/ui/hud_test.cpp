@@ -743,12 +743,49 @@ TEST_F(BossHall, AScreenThatPutsTheBarAwayForAWhileBringsItBackOverNobody) {
     ASSERT_EQ(bodies.players.size(), 1u);
     EXPECT_LE(OffBy(bodies.players[0]), 1) << "the player under the bar as it came back";
     // A screen that puts the bar away for good, as one that hides it for a scene, leaves nothing of it to keep clear.
+    const std::optional<Rect> bar = ClearOfHud::ShownArea(&GameUI::P1Hud->cooldownUI->Object());
+    ASSERT_TRUE(bar);
     PlayInterface::Cover(*talk, parts);
     GameUI::ToggleLowerHud(false);
-    EXPECT_TRUE(ClearOfHud::PutAwayBoxes().empty());
+    EXPECT_TRUE(std::ranges::none_of(ClearOfHud::PutAwayBoxes(), [&](const Rect& box) { return box.Overlaps(*bar); }));
     PlayInterface::Uncover(*talk);
     EXPECT_FALSE(GameUI::P1Hud->Object().IsActive());
     GameUI::ToggleLowerHud(true);
+}
+
+// The button that brings the touch controls back, at the foot of the screen's right side, goes with the corner buttons
+// while a dialog holds the screen, and comes back as it closes: the camera keeps its place clear meanwhile, as it does
+// the bar's, so that it comes back over nobody. On a touch screen it does not come back, and nothing is kept for it.
+TEST_F(BossHall, TheTouchButtonADialogPutsAwayKeepsItsPlace) {
+    RunFrames(30);
+    const Ref<SceneObject> button = Scenes::Find("InputController/Canvas/ClickTouch");
+    ASSERT_TRUE(button) << "off a touch screen, the button shows";
+    const std::optional<Rect> shown = ClearOfHud::ShownArea(button.Get());
+    ASSERT_TRUE(shown);
+    const auto kept = [&](const std::vector<Rect>& boxes) { return std::ranges::find(boxes, *shown) != boxes.end(); };
+    EXPECT_TRUE(kept(ClearOfHud::EdgeBoxes()));
+
+    const Ref<Component> talk = SceneObject::Create("Talk")->Add<Canvas>();
+    const PlayInterface::Parts parts{.touchControls = false, .pauseButton = false};
+    PlayInterface::Cover(*talk, parts);
+    RunFrames(1);
+    EXPECT_FALSE(button->IsActive()) << "put away with the corner buttons";
+    EXPECT_FALSE(kept(ClearOfHud::EdgeBoxes()));
+    EXPECT_TRUE(kept(ClearOfHud::PutAwayBoxes())) << "its place left to the camera while the dialog is open";
+    PlayInterface::Uncover(*talk);
+    RunFrames(1);
+    EXPECT_TRUE(button->IsActive()) << "back as the dialog closes";
+    EXPECT_FALSE(kept(ClearOfHud::PutAwayBoxes()));
+
+    InputFeed::Touch(0, Screen::Size() * Vec2(0.5f, 0.6f));
+    RunFrames(1);
+    InputFeed::Lift(0);
+    RunFrames(1);
+    ASSERT_FALSE(button->IsActive()) << "a touch screen has no use for it";
+    PlayInterface::Cover(*talk, parts);
+    RunFrames(1);
+    EXPECT_FALSE(kept(ClearOfHud::PutAwayBoxes())) << "kept for a button that does not come back";
+    PlayInterface::Uncover(*talk);
 }
 
 // The hall holds the camera's x at its middle, but not at the cost of a player: a partner who walks to either wall

@@ -28,6 +28,7 @@
 #include "ui/hud/play_interface.h"
 #include "ui/hud/player_status_bar.h"
 #include "ui/hud/stage_title.h"
+#include "ui/menus/menu_tools.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 
@@ -197,15 +198,21 @@ std::optional<std::pair<float, float>> ChordOver(const Rect& body, const ClearOf
     return std::pair(disc.center.y - half, disc.center.y + half);
 }
 
-// The button that brings the touch controls back, on the input controller's canvas. The controller stays from start
-// to end, so it is looked for once: a search of the whole scene in every frame walked every object of the floor
-// whenever the button was hidden, as it is in touch mode.
-const SceneObject* TouchModeButton() {
+// The button that brings the touch controls back, on the input controller's canvas, shown or not. The controller stays
+// from start to end, so it is looked for once: a search of the whole scene in every frame walked every object of the
+// floor whenever the button was hidden, as it is in touch mode.
+Ref<SceneObject> TouchModeButton() {
     static Ref<SceneObject> controller;
     if (!controller || !controller->IsActive()) controller = Scenes::Find("InputController");
-    if (!controller) return nullptr;
-    const Ref<SceneObject> button = controller->Find("Canvas/ClickTouch");
-    return button && button->IsActive() ? button.Get() : nullptr;
+    return controller ? controller->Find("Canvas/ClickTouch") : nullptr;
+}
+
+// Of a part put away, what it covers as it comes back: what is drawn under it once it shows, on a canvas over the
+// screen.
+std::optional<Rect> ComingBack(const SceneObject& part) {
+    const Ref<Canvas> canvas = part.GetInParents<Canvas>();
+    if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return {};
+    return DrawnArea(part);
 }
 
 }  // namespace
@@ -246,21 +253,28 @@ std::vector<Rect> ClearOfHud::EdgeBoxes() {
     if (const Ref<StageTitleUI> title = GameController::stageTitleUI) {
         if (const auto call = title->CallArea()) boxes.push_back(*call);
     }
-    add(TouchModeButton());
+    if (const Ref<SceneObject> button = TouchModeButton(); button && button->IsActive()) add(button.Get());
     return boxes;
 }
 
 std::vector<Rect> ClearOfHud::PutAwayBoxes() {
     std::vector<Rect> boxes;
-    const Ref<LowerHUD> hud = GameUI::P1Hud;
-    if (!hud || hud->Object().IsActive() || !PlayInterface::LowerHudComesBack()) return boxes;
-    const Ref<Canvas> canvas = hud->Object().GetInParents<Canvas>();
-    if (!canvas || !canvas->Enabled() || !canvas->IsOnScreen()) return boxes;
-    for (const Component* part :
-         {static_cast<const Component*>(hud->cooldownUI.Get()), static_cast<const Component*>(hud->stockSkill.Get())}) {
-        if (!part || !part->Object().IsActiveSelf()) continue;
-        if (const auto area = DrawnArea(part->Object())) boxes.push_back(*area);
+    const auto add = [&boxes](const SceneObject& part) {
+        if (const auto area = ComingBack(part)) boxes.push_back(*area);
+    };
+    if (const Ref<LowerHUD> hud = GameUI::P1Hud;
+        hud && !hud->Object().IsActive() && PlayInterface::LowerHudComesBack()) {
+        for (const Component* part : {static_cast<const Component*>(hud->cooldownUI.Get()),
+                                      static_cast<const Component*>(hud->stockSkill.Get())}) {
+            if (part && part->Object().IsActiveSelf()) add(part->Object());
+        }
     }
+    // The touch button comes back with the corner buttons as the last screen that put them away closes, off a touch
+    // screen; a dialog puts it away and leaves the pause button be.
+    if (const Ref<SceneObject> button = TouchModeButton(); button && !button->IsActiveSelf() && button->Parent() &&
+                                                           button->Parent()->IsActive() &&
+                                                           Menus::CornerButtonsPutAway() && Menus::IsController())
+        add(*button);
     return boxes;
 }
 
