@@ -26,6 +26,7 @@
 #include "player/skills/skill_state.h"
 #include "rooms/boss/boss_room.h"
 #include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/enemy_counter_bar.h"
@@ -786,6 +787,48 @@ TEST_F(BossHall, TheTouchButtonADialogPutsAwayKeepsItsPlace) {
     RunFrames(1);
     EXPECT_FALSE(kept(ClearOfHud::PutAwayBoxes())) << "kept for a button that does not come back";
     PlayInterface::Uncover(*talk);
+}
+
+// A boss too far above the player for one view to hold both clear is let be under her bar; while a dialog holds the
+// screen, as her parting words, the player waits behind its box and she is the one to be seen. The camera eases to her
+// and back once the dialog closes, never faster than a rush.
+TEST_F(BossHall, ABossWhoSpeaksIsSeenWhileTheDialogHoldsTheScreen) {
+    // Her skills shake the view, and as shakes let go the camera catches up at once.
+    CameraController::shakeIntensityMultiplier = 0;
+    const Vec2 bossAt = boss->stageCenter + Vec2(0, 2), playerAt = bossAt + Vec2(0, -9);
+    float mostStep = 0;
+    // How far the camera moves from frame to frame off the point that it frames.
+    const auto hold = [&](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            boss->SetPosition(bossAt);
+            player->SetPosition(playerAt);
+            const Vec2 before = camera->hudClearance;
+            RunFrames(1);
+            mostStep = std::max(mostStep, Distance(camera->hudClearance, before));
+        }
+    };
+    const auto offBy = [&] {
+        const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
+        EXPECT_EQ(bodies.bosses.size(), 1u);
+        EXPECT_EQ(bodies.players.size(), 1u);
+        return std::pair(bodies.bosses.empty() ? 0 : OffBy(bodies.bosses[0]),
+                         bodies.players.empty() ? 0 : OffBy(bodies.players[0]));
+    };
+    hold(2);
+    ASSERT_GT(offBy().first, 1) << "the boss can be clear with the player";
+    ASSERT_LE(offBy().second, 1);
+    mostStep = 0;
+
+    ASSERT_TRUE(DialogManager::DisplayDialog("Banker"));
+    hold(1.5f);
+    EXPECT_LE(offBy().first, 1) << "the boss who speaks under her bar";
+    EXPECT_LT(mostStep, 0.9f) << "the camera jumped to her" << mostStep;
+    DialogManager::Deactivate(true);
+    mostStep = 0;
+    hold(1.5f);
+    EXPECT_LE(offBy().second, 1) << "the player left under the interface once the dialog closed";
+    EXPECT_LT(mostStep, 0.9f) << "the camera jumped back" << mostStep;
+    CameraController::shakeIntensityMultiplier = 1;
 }
 
 // The hall holds the camera's x at its middle, but not at the cost of a player: a partner who walks to either wall

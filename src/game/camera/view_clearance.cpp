@@ -15,6 +15,7 @@
 #include "engine/render/screen.h"
 #include "game/camera/camera_controller.h"
 #include "player/player.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 
 namespace ViewClearance {
@@ -151,6 +152,19 @@ float WideningFor(std::span<const Rect> bodies, float margin) {
     return most;
 }
 
+namespace {
+
+// When, in real time, a boss last spoke with a dialog over the screen, and how long the camera takes its time after.
+float bossSpokeAt = -1;
+constexpr float afterWordsSeconds = 1;
+
+bool AfterTheBossSpoke() {
+    const float since = Time::Real() - bossSpokeAt;
+    return bossSpokeAt >= 0 && since >= 0 && since < afterWordsSeconds;
+}
+
+}  // namespace
+
 Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wanted) {
     using ViewFit::Fit, ViewFit::Group, ViewFit::Interface, ViewFit::Moves;
     using Keep = ViewFit::Keep;
@@ -174,6 +188,11 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     const Interface wayHud{wayBoxes, discs, hud.screen};
     // A boss, a way or an edge more than half a boss's height short of clear is not worth holding the players for.
     const float reach = bossBody.height / 2 * pixelsPerUnit;
+    // A boss out of sight, as one on a throne far above the players, is not panned to for a talk.
+    const bool bossSpeaks = DialogManager::IsActive() && std::ranges::any_of(bodies.bosses, [&](const Rect& boss) {
+                                return boss.Overlaps(hud.screen);
+                            });
+    if (bossSpeaks) bossSpokeAt = Time::Real();
     // The ways on, nearest to this device's player first.
     std::vector<Rect> ways = bodies.ways;
     if (!bodies.players.empty()) {
@@ -199,6 +218,12 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
         const float aside = wayAside * pixelsPerUnit, unbounded = std::numeric_limits<float>::infinity();
         std::vector<Group> all{{grown(bodies.players), Keep::inColumn},
                                {grown(bodies.bosses), Keep::inColumn, reach, {unbounded, hud.screen.height / 2}}};
+        // While a dialog holds the screen, as a beaten boss's parting words, the players wait behind its box and the
+        // boss who speaks must be seen: the bosses come first, as far, and the players as near to clear as that leaves
+        // them.
+        if (bossSpeaks)
+            all = {{grown(bodies.bosses), Keep::inColumn, 0, {unbounded, hud.screen.height / 2}},
+                   {grown(bodies.players), Keep::inColumn, unbounded}};
         for (const Rect& way : ways) {
             std::vector<Rect> others;
             std::ranges::copy_if(leaving, std::back_inserter(others), [&](const Rect& other) { return other != way; });
@@ -220,6 +245,9 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     const Fit close = Fitting(groups(0), hud, wanted);
     if (!close.keep.Empty()) {
         const Fit& fit = roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
+        // The players that wait behind a dialog's box hold no pan: the camera eases to the boss who speaks, and back
+        // out from under the interface with them once the dialog closes, no faster than a rush.
+        if (bossSpeaks || AfterTheBossSpoke()) return {fit, {}, Moves::Any()};
         if (leaving.empty()) return {fit, {}, close.first};
         Moves waysOff = close.first;
         for (const Rect& way : leaving) Clear(waysOff, way, wayHud, Keep::offTheInterface);
