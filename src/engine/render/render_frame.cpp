@@ -98,7 +98,7 @@ void RenderFrame::GatherRenderers() {
     // Renderers in a row are mostly of one sorting layer, whose fineness is asked once.
     int layerRank = 0;
     bool layerIsFine = SortingLayerId().IsFine();
-    const auto gather = [&](Renderer* renderer) {
+    const auto gather = [&](Renderer* const renderer) __attribute__((always_inline)) {
         const Renderer::Surface surface = renderer->DrawsOn();
         if (surface == Renderer::Surface::Screen) {
             screenRenderers.push_back(renderer);
