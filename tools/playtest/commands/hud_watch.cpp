@@ -68,9 +68,16 @@ public:
     // step along an axis turned back against the step before, both more than a fifth of a unit, and its steps of more
     // than 0.9 and 1.2 units (a rush is about two thirds of a unit a frame). Each is reckoned on the screen, in units
     // of the view of its own size: a view widened for two moves the picture by less for a unit's step.
+    // Apart, as shakes let go (in that frame and the next), the frames in which the camera's step was more than 0.9
+    // units, and the longest such step, a jolt and all: a shake holds the view, and where it stood short of where it
+    // must then be it ought to ease there, not leap.
     struct Sway {
         int turns = 0, steps = 0, leaps = 0;
         std::optional<Vec2> at, step;
+        int letGo = 0;
+        float letGoMost = 0;
+        std::optional<Vec2> before;  // where the camera stood in the last frame
+        int sinceShaken = 2;         // frames since the last that shakes held
     } sway;
     int numbersFaded = 0;  // frames in which a number fades as it comes up to the interface
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
@@ -99,6 +106,7 @@ private:
     std::string Where(Vec2 onScreen, bool isWay) const;
     void Count(Tally& tally, float by, Vec2 at, bool isWay);
     void Follow(Vec2 at, float widened);
+    void LetGo(Vec2 at, bool shaken, float widened);
     void Tell(const char* what, const Tally& tally);
 };
 
@@ -201,6 +209,26 @@ void HudWatch::Follow(Vec2 at, float widened) {
     sway.at = at;
 }
 
+void HudWatch::LetGo(Vec2 at, bool shaken, float widened) {
+    constexpr float step = 0.9f;
+    if (sway.before && !shaken && sway.sinceShaken < 2) {
+        const float by = Distance(at, *sway.before) / widened;
+        sway.letGoMost = std::max(sway.letGoMost, by);
+        if (by > step) {
+            ++sway.letGo;
+            if (logged)
+                Log::Info("hud-watch: the view stepped {:.2f} units as shakes let go, {} frame {}", by,
+                          Scenes::Active(), frames);
+            if (!shots.empty() && shotsLeft > 0) {
+                --shotsLeft;
+                Screenshot::Save(Format("{}/let-go-{}.png", shots, frames));
+            }
+        }
+    }
+    sway.sinceShaken = shaken ? 0 : std::min(sway.sinceShaken + 1, 2);
+    sway.before = at;
+}
+
 void HudWatch::Measure() {
     const Ref<CameraController> camera = CameraController::Instance();
     if (!camera) return;
@@ -217,21 +245,23 @@ void HudWatch::Measure() {
     // In the last frame of a scene, once its load is due, the players already stand where the next one puts them
     // while the camera still frames the last: the loading screen covers it all, and nothing there is counted.
     if (Scenes::IsLoading()) {
-        sway.at.reset(), sway.step.reset();
+        sway.at.reset(), sway.step.reset(), sway.before.reset();
         return;
     }
     if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
         (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
         ++scripted;
-        sway.at.reset(), sway.step.reset();
+        sway.at.reset(), sway.step.reset(), sway.before.reset();
         return;
     }
+    const Ref<Camera> view = camera->Get<Camera>();
+    const float widened = view ? view->size / CameraController::originalCameraSize : 1;
     if (CameraController::shakeCounter > 0) {
         sway.at.reset(), sway.step.reset();
     } else {
-        const Ref<Camera> view = camera->Get<Camera>();
-        Follow(camera->Position(), view ? view->size / CameraController::originalCameraSize : 1);
+        Follow(camera->Position(), widened);
     }
+    LetGo(camera->Position(), CameraController::shakeCounter > 0, widened);
     // Only the ways that are there; the camera keeps those about to open clear as
     // well.
     const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position(), false);
@@ -300,7 +330,7 @@ void HudWatch::Measure() {
     // shows nothing.
     std::vector<Rect> shownNumbers;
     bool faded = false;
-    if (const Ref<Camera> view = camera->Get<Camera>()) {
+    if (view) {
         for (const OverheadNumber* number : Scenes::FindComponents<OverheadNumber>()) {
             if (!number->Object().IsActive()) continue;
             faded |= number->Shown() < 1;
@@ -368,5 +398,7 @@ PLAYTEST_STATE("hud watch") {
                                      {"numbersFaded", watch->numbersFaded},
                                      {"camera", Data::Map({{"turns", watch->sway.turns},
                                                            {"steps", watch->sway.steps},
-                                                           {"leaps", watch->sway.leaps}})}}));
+                                                           {"leaps", watch->sway.leaps},
+                                                           {"letGo", watch->sway.letGo},
+                                                           {"letGoMost", watch->sway.letGoMost}})}}));
 }
