@@ -23,15 +23,42 @@ struct ObjectBuilder::CopyPlan {
     struct Place {
         ptrdiff_t offset;  // from the component
         const FieldType* type;
+
+        bool operator==(const Place&) const = default;
     };
     struct Part {
-        uint32_t first = 0, count = 0;  // in `places`
+        uint32_t first = 0, count = 0;  // in `Places::all`
         bool bound = false;             // its fields are found by binding it
     };
+    // The places of every plan's parts. The components of one class nearly always name the same fields in the same
+    // places, so each distinct list of a class is kept once and shared by all the parts that have it: the plans of a
+    // run's 330 templates name 89,000 places, and the lists that differ hold some two thousand.
+    struct Places {
+        std::vector<Place> all;
+        // For each class, where its distinct lists lie in `all`.
+        std::unordered_map<const ComponentType*, std::vector<Part>> ofClass;
+        std::vector<Place> scratch;
+
+        // Where in `all` the places in `scratch` lie, kept there first if no earlier part of that class had them.
+        Part Keep(const ComponentType& type) {
+            std::vector<Part>& known = ofClass[&type];
+            for (const Part& list : known) {
+                const auto first = all.begin() + list.first;
+                if (std::equal(scratch.begin(), scratch.end(), first, first + list.count)) return list;
+            }
+            const Part list{static_cast<uint32_t>(all.size()), static_cast<uint32_t>(scratch.size())};
+            all.insert(all.end(), scratch.begin(), scratch.end());
+            known.push_back(list);
+            return list;
+        }
+    };
+    static Places& Shared() {
+        static auto& places = *new Places;
+        return places;
+    }
     uint64_t componentsStamp = 0;  // the original's, when worked out
     size_t objects = 0;
     std::vector<Part> parts;
-    std::vector<Place> places;
 };
 
 std::unordered_map<int, ObjectBuilder::CopyPlan>& ObjectBuilder::Plans() {
@@ -44,28 +71,38 @@ const ObjectBuilder::CopyPlan& ObjectBuilder::PlanOf(const SceneObject& original
     if (!plan.objects || plan.componentsStamp != original.ComponentsStamp()) {
         plan = {.componentsStamp = original.ComponentsStamp()};
         PlanObject(original, plan);
+        plan.parts.shrink_to_fit();
     }
     return plan;
 }
 
 void ObjectBuilder::PlanObject(const SceneObject& object, CopyPlan& plan) {
     ++plan.objects;
+    CopyPlan::Places& places = CopyPlan::Shared();
     for (Component* component : object.components) {
-        CopyPlan::Part& part = plan.parts.emplace_back();
-        part.first = static_cast<uint32_t>(plan.places.size());
         const auto start = reinterpret_cast<uintptr_t>(dynamic_cast<const void*>(component));
         const auto base = reinterpret_cast<uintptr_t>(component);
+        bool bound = false;
+        places.scratch.clear();
         for (const Field& field : Fields::List([component](Fields& f) { component->Bind(f); })) {
             const auto at = reinterpret_cast<uintptr_t>(field.address);
-            if (at - start >= component->componentType->size) part.bound = true;
-            plan.places.push_back({static_cast<ptrdiff_t>(at - base), field.type});
+            if (at - start >= component->componentType->size) bound = true;
+            places.scratch.push_back({static_cast<ptrdiff_t>(at - base), field.type});
         }
-        part.count = static_cast<uint32_t>(plan.places.size()) - part.first;
+        // A bound component's fields are found anew at each copy, so its places are not kept.
+        if (bound) {
+            plan.parts.push_back({.bound = true});
+        } else {
+            plan.parts.push_back(places.Keep(*component->componentType));
+        }
     }
     for (const SceneObject* child : object.children) PlanObject(*child, plan);
 }
 
-void ObjectBuilder::ForgetPlans() { Plans().clear(); }
+void ObjectBuilder::ForgetPlans() {
+    Plans().clear();
+    CopyPlan::Shared() = {};
+}
 
 SceneObject* ObjectBuilder::NewObject(std::string name, SceneObject* parent) {
     auto* object = new SceneObject(std::move(name));
@@ -135,8 +172,10 @@ std::unique_ptr<SceneObject> ObjectBuilder::Copy(const SceneObject& original) {
         const CopyPlan::Part& part = plan->parts[i];
         auto* to = reinterpret_cast<std::byte*>(copy);
         const auto* from = reinterpret_cast<const std::byte*>(source);
+        // Read anew at each place, as a field's copy may make the first copy of another template.
+        const std::vector<CopyPlan::Place>& places = CopyPlan::Shared().all;
         for (uint32_t j = part.first; j < part.first + part.count; ++j) {
-            const CopyPlan::Place& place = plan->places[j];
+            const CopyPlan::Place& place = places[j];
             place.type->copy(to + place.offset, from + place.offset, copier);
         }
     }
