@@ -1,4 +1,5 @@
 #include "core/combat/health.h"
+#include "core/globals.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/touch_controls.h"
 #include "engine/ui/ui.h"
@@ -178,6 +179,43 @@ TEST_F(Menu, OnTheTitleScreenTheBumpersPassOverTheControlsTab) {
     tap(ControlType::Action2);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(menu.isTitleScreen);
+}
+
+// Every label of the options can be chosen, so none may look like a disabled one: each shown label keeps the kit
+// label's colour but the one that a cursor is on, which stands out from them, on the keyboard and with no cursor alike.
+TEST_F(Menu, TheOptionsLabelsReadAsLiveLabels) {
+    SpawnPlayer();
+    RunFrames(2);
+    const Ref<Text> kitLabel = Instantiate("UI/Kit/Label")->Get<Text>();
+    ASSERT_TRUE(kitLabel);
+    const Color live = kitLabel->color;
+    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "after a touch" : "on the keyboard");
+        if (touch) {
+            InputFeed::Touch(0, {640, 300});
+            RunFrames(1);
+            InputFeed::Lift(0);
+        } else {
+            InputFeed::TapKey(KeyCode::LeftShift);
+        }
+        RunFrames(2);
+        menu.Open();
+        RunFrames(2);
+        int lit = 0, labels = 0;
+        for (const Ref<Text>& label : menu.GetAllInChildren<Text>()) {
+            EXPECT_NE(label->color, Globals::uiNotSelectedColor) << label->GetText();
+            const std::string_view rowsAndTabs[] = {"Game",  "Controls", "Account",
+                                                    "Music", "Sounds",   "Invulnerable dash"};
+            if (std::ranges::find(rowsAndTabs, label->GetText()) == std::end(rowsAndTabs)) continue;
+            ++labels;
+            if (label->color != live) ++lit;
+        }
+        EXPECT_EQ(labels, 6);
+        EXPECT_EQ(lit, touch ? 1 : 2) << "the open tab, and on the keyboard the row under the cursor";
+        menu.Close();
+        RunFrames(2);
+    }
 }
 
 // The bar would show beside its frame; a bar that something else put away stays away.

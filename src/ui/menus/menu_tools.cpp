@@ -45,8 +45,11 @@ void Menus::FreezeUnlessNetworked(bool frozen) {
 }
 
 void Menus::Highlight(std::span<const Ref<Text>> labels, int index) {
-    for (int i = 0; const Ref<Text>& label : labels)
-        label->color = i++ == index ? Globals::uiSelectedColor : Globals::uiNotSelectedColor;
+    // Every row can be chosen, so none may look disabled: the rest read as the kit's labels do, and the one under the
+    // cursor takes the gold of the kit's headings, which stands out against them.
+    constexpr Color liveLabel{0xe9 / 255.0f, 0xe6 / 255.0f, 0xee / 255.0f, 1};
+    constexpr Color litLabel{0xfa / 255.0f, 0xd8 / 255.0f, 0x60 / 255.0f, 1};
+    for (int i = 0; const Ref<Text>& label : labels) label->color = i++ == index ? litLabel : liveLabel;
 }
 
 void Menus::PlayMoveSound() { SoundManager::PlayAudio("MenuMove"); }

@@ -16,7 +16,7 @@ public:
     static void FreezeGame(bool frozen);
     // The other device plays on, so with two nothing stops.
     static void FreezeUnlessNetworked(bool frozen);
-    // Lights the label at the index and dims the others; -1 dims them all.
+    // Lights the label at the index; the others, and with -1 all, keep a live label's look.
     static void Highlight(std::span<const Ref<Text>> labels, int index);
     static void PlayMoveSound();
     // Shows the glyphs named "xbox" or "PS" under the root that fit the pad in use, or none for another device.
