@@ -269,3 +269,39 @@ TEST_F(Dialog, TheHintToTakeYourLeaveShowsOnlyWithAControlToCancel) {
     EXPECT_TRUE(hint->IsActiveSelf()) << "back on the keyboard";
     DialogManager::Deactivate(true);
 }
+
+// The key pictured on a choice's first answer is the key that picks it: the use button between two answers (F on the
+// keyboard, not Space), Confirm's own between three, where the use button picks the third.
+TEST_F(Dialog, TheFirstAnswerShowsTheKeyThatPicksIt) {
+    const Ref<Player> player = SpawnPlayer();
+    RunFrames(2);
+    AddDialog(
+        R"({"ID": "Wager", "messages": [{"showOptions": 1, "message": "Roll?"}, {"showOptions": 2, "message": "Which?"}]})");
+    const Ref<Image> picture =
+        DialogManager::Instance()->Find<Image>("OverPanel/DialogArea/Options/ConfirmBtn/ConfirmButton");
+    ASSERT_TRUE(picture);
+    struct Row {
+        int index;
+        bool pad;
+        std::string_view picks;
+    };
+    for (const Row& row : {Row{0, false, "Interact"}, Row{0, true, "Interact"}, Row{1, false, "Confirm"}}) {
+        SCOPED_TRACE(testing::Message() << "message " << row.index << (row.pad ? " on a pad" : " on the keyboard"));
+        if (row.pad) {
+            InputFeed::VirtualPad().SetButton(ControlType::LeftBumper, true);
+            RunFrames(1);
+            InputFeed::VirtualPad().SetButton(ControlType::LeftBumper, false);
+        } else {
+            InputFeed::TapKey(KeyCode::LeftArrow);
+        }
+        RunFrames(2);
+        ASSERT_TRUE(DialogManager::DisplayDialog("Wager", row.index));
+        DialogManager::EndGhostWrite();
+        RunFrames(1);
+        const Sprite* shown = GameUI::GetInputSprite(player->inputDevice.get(), row.picks);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(picture->sprite, shown);
+        EXPECT_TRUE(picture->Enabled());
+        DialogManager::Deactivate(true);
+    }
+}

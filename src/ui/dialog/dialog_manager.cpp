@@ -223,6 +223,15 @@ void DialogManager::Update() {
     if (std::exchange(wasTouch, OnTouchScreen()) != wasTouch) RefreshForDevice();
 }
 
+namespace {
+
+// The key that the first answer of a choice shows is the one that picks it. Between two answers the use button picks
+// it, as it carries any talk on (Confirm does too); between three the use button picks the third, so Confirm's own
+// key stands on the first.
+std::string_view ConfirmAnswerAction(bool threeAnswers) { return threeAnswers ? "Confirm" : "Interact"; }
+
+}  // namespace
+
 void DialogManager::RefreshForDevice() {
     if (!IsActive()) return;
     DialogManager& box = *instance;
@@ -232,7 +241,8 @@ void DialogManager::RefreshForDevice() {
     box.ShowHint(onTouch);
     if (box.continuePrompt->Object().IsActiveSelf()) box.ShowButtonPicture(box.continuePrompt, "Interact", onTouch);
     if (!box.options->IsActiveSelf()) return;
-    box.ShowButtonPicture(box.optionsConfirmButtonImage, "Confirm", onTouch);
+    box.ShowButtonPicture(box.optionsConfirmButtonImage, ConfirmAnswerAction(box.twoBtnObject->IsActiveSelf()),
+                          onTouch);
     box.ShowButtonPicture(box.optionsCancelButtonImage, "Cancel", onTouch);
     box.ShowButtonPicture(box.optionsTwoButtonImage, "Interact", onTouch);
 }
@@ -416,7 +426,7 @@ void DialogManager::ShowOptions(const DialogMessage& message) {
         optionsConfirmText->SetText(message.confirmText);
         optionsCancelText->SetText(message.cancelText);
         optionsTwoBtnText->SetText(message.twoBtnText);
-        ShowButtonPicture(optionsConfirmButtonImage, "Confirm", onTouch);
+        ShowButtonPicture(optionsConfirmButtonImage, ConfirmAnswerAction(three), onTouch);
         ShowButtonPicture(optionsCancelButtonImage, "Cancel", onTouch);
         ShowButtonPicture(optionsTwoButtonImage, "Interact", onTouch);
         twoBtnObject->SetActive(three);
