@@ -19,7 +19,8 @@ bool LineNear(Vec2 point, float radius) {
             if (!emitter) continue;
             const ParticleList& pieces = emitter->Particles();
             for (size_t i = 0; i < pieces.Size(); ++i) {
-                const Vec2 where = pieces.local[i] ? emitter->Object().Position() : pieces.position[i].XY();
+                const ParticleValues at = pieces.Values();
+                const Vec2 where = at.local[i] ? emitter->Object().Position() : at.position[i].XY();
                 if (Distance(where, point) < radius) return true;
             }
         }

@@ -84,7 +84,7 @@ TEST(Particles, ShootAlongLocalZAndOnlyLocalOnesFollowTheEmitter) {
 TEST(Particles, AnAimInThePlaneLosesNoSpeedToDepth) {
     const auto effect = MakeEffect(R"("shape": "Cone", "aim": [0, 1], "angle": 0, "speed": 4)");
     effect->Emit(1);
-    EXPECT_NEAR_VEC2(effect->Particles().velocity[0].XY(), Vec2(0, 4), 0.001f);
+    EXPECT_NEAR_VEC2(effect->Particles().Values().velocity[0].XY(), Vec2(0, 4), 0.001f);
 }
 
 TEST(Particles, ChildrenShareBurstsInheritTheDeadAndObeyTheirParent) {
@@ -121,10 +121,10 @@ TEST(Particles, BornTogetherTheyAreWhatBirthsOneByOneGive) {
     }
     together->Emit(20);
     for (int i = 0; i < 20; ++i) alone->Emit(1);
-    const ParticleList &a = together->Particles(), &b = alone->Particles();
-    ASSERT_EQ(a.Size(), 12u);
-    ASSERT_EQ(b.Size(), 12u);
-    for (size_t i = 0; i < a.Size(); ++i) {
+    ASSERT_EQ(together->ParticleCount(), 12);
+    ASSERT_EQ(alone->ParticleCount(), 12);
+    const ParticleValues a = together->Particles().Values(), b = alone->Particles().Values();
+    for (size_t i = 0; i < 12; ++i) {
         // Placed, grown, turned and mirrored by the emitter's pose.
         EXPECT_LE(Distance(a.position[i].XY(), Vec2(2, 3)), 2.0f) << i;
         EXPECT_TRUE(a.size[i] >= 6 && a.size[i] <= 8) << a.size[i];
@@ -152,11 +152,11 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
                           Vec3(-n, 1, -n), Vec2(n, -n), Vec2(-n, n), n + 0.6f, n + 0.7f, n + 0.8f, n + 0.9f, number,
                           static_cast<uint8_t>(number % 2), static_cast<uint8_t>(number % 3 == 0));
     };
-    const auto write = [&](ParticleList& list, size_t i, int number) {
-        std::tie(list.lifetime[i], list.remainingLife[i], list.color[i], list.size[i], list.rotation[i], list.spin[i],
-                 list.position[i], list.velocity[i], list.drift[i], list.driftVelocity[i], list.height[i],
-                 list.climb[i], list.age[i], list.luck[i], list.row[i], list.local[i], list.mirrored[i]) =
-            values(number);
+    const auto write = [&](const ParticleList& list, size_t i, int number) {
+        const ParticleValues at = list.Values();
+        std::tie(at.lifetime[i], at.remainingLife[i], at.color[i], at.size[i], at.rotation[i], at.spin[i],
+                 at.position[i], at.velocity[i], at.drift[i], at.driftVelocity[i], at.height[i], at.climb[i], at.age[i],
+                 at.luck[i], at.row[i], at.local[i], at.mirrored[i]) = values(number);
     };
     ParticleList list;
     std::vector<int> living;
@@ -174,11 +174,11 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
         list.KeepWhere(keep);
         std::erase_if(living, [&](int number) { return number % 4 == round % 4; });
         ASSERT_EQ(list.Size(), living.size());
+        const ParticleValues at = list.Values();
         for (size_t i = 0; i < list.Size(); ++i) {
-            ASSERT_EQ(std::tie(list.lifetime[i], list.remainingLife[i], list.color[i], list.size[i], list.rotation[i],
-                               list.spin[i], list.position[i], list.velocity[i], list.drift[i], list.driftVelocity[i],
-                               list.height[i], list.climb[i], list.age[i], list.luck[i], list.row[i], list.local[i],
-                               list.mirrored[i]),
+            ASSERT_EQ(std::tie(at.lifetime[i], at.remainingLife[i], at.color[i], at.size[i], at.rotation[i], at.spin[i],
+                               at.position[i], at.velocity[i], at.drift[i], at.driftVelocity[i], at.height[i],
+                               at.climb[i], at.age[i], at.luck[i], at.row[i], at.local[i], at.mirrored[i]),
                       values(living[i]))
                 << "round " << round << ", particle " << i;
         }
@@ -249,9 +249,9 @@ TEST(Particles, EachFrameBuiltDrawsAndCullsThemWhereTheyAreThen) {
     EXPECT_EQ(drawnAt(), first);
 
     // Moved by hand, with no step in between.
-    effect->Particles().position[0].x += 1;
+    effect->Particles().Values().position[0].x += 1;
     EXPECT_NEAR_VEC2(drawnAt().value_or(Vec2::Zero), *first + Vec2(1, 0), 0.001f);
-    effect->Particles().position[0].x += 100;
+    effect->Particles().Values().position[0].x += 100;
     EXPECT_FALSE(effect->Bounds().Overlaps(frame.Passes().at(0).view));
     EXPECT_EQ(drawnAt(), std::nullopt);
 }
@@ -275,9 +275,9 @@ TEST(Particles, OnlyThoseThatReachIntoTheViewAreDrawn) {
         frame.Build();
         const Rect view = frame.Passes().at(0).view;
         // The first keeps the system in view.
-        effect->Particles().position[0] = Vec3(view.Center(), 0);
-        effect->Particles().position[1] = Vec3(view.Max().x + beyond, view.Center().y, 0);
-        effect->Particles().velocity[1] = Vec3(10, 0, 0);
+        effect->Particles().Values().position[0] = Vec3(view.Center(), 0);
+        effect->Particles().Values().position[1] = Vec3(view.Max().x + beyond, view.Center().y, 0);
+        effect->Particles().Values().velocity[1] = Vec3(10, 0, 0);
         frame.Build();
         const auto batches = frame.List().Batches(frame.Passes().at(0).world);
         ASSERT_EQ(batches.size(), 1u) << fields;

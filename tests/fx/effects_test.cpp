@@ -33,8 +33,8 @@ protected:
 TEST_F(Effects, AnOverrideLastsForOneUse) {
     const auto smoke = EmitEffect("SmokeEmitter", {1, Vec2(3, 4), {.startColor = Color::Red, .radius = 0}});
     smoke->Emit({1, Vec2(30, 40)});
-    const ParticleList& puffs = smoke->effectEmitter->Particles();
-    ASSERT_EQ(puffs.Size(), 2u);
+    ASSERT_EQ(smoke->effectEmitter->ParticleCount(), 2);
+    const ParticleValues puffs = smoke->effectEmitter->Particles().Values();
     EXPECT_EQ(puffs.color[0], Color::Red);
     EXPECT_EQ(puffs.position[0].XY(), Vec2(3, 4));
     EXPECT_NE(puffs.color[1], Color::Red);
@@ -49,7 +49,7 @@ TEST_F(Effects, ADelayedBurstWaitsAndIsAimedOnlyOnce) {
     RunSeconds(0.3f);
     ASSERT_EQ(rocks->effectEmitter->ParticleCount(), 10);
     const ParticleList& thrown = rocks->effectEmitter->Particles();
-    for (size_t i = 0; i < thrown.Size(); ++i) EXPECT_LT(thrown.position[i].x, -0.3f);
+    for (size_t i = 0; i < thrown.Size(); ++i) EXPECT_LT(thrown.Values().position[i].x, -0.3f);
 }
 
 TEST_F(Effects, AStreamEndsWithItsTimeOrItsRequiredTarget) {
@@ -70,8 +70,8 @@ TEST_F(Effects, ConfettiTakesTheColoursAskedFor) {
     const auto confetti = PoolManager::GetPoolItem<ConfettiEffect>();
     confetti->EmitSingle({1}, Gradient(Color::Magenta));
     confetti->EmitSingle({1});
-    EXPECT_EQ(confetti->effectEmitter->Particles().color[0], Color::Magenta);
-    EXPECT_NE(confetti->effectEmitter->Particles().color[1], Color::Magenta);
+    EXPECT_EQ(confetti->effectEmitter->Particles().Values().color[0], Color::Magenta);
+    EXPECT_NE(confetti->effectEmitter->Particles().Values().color[1], Color::Magenta);
 }
 
 TEST_F(Effects, TrailPiecesRunFromTheEndAndCloseTheGapAtTheStart) {
@@ -89,7 +89,7 @@ TEST_F(Effects, TrailPiecesRunFromTheEndAndCloseTheGapAtTheStart) {
         rift->Emit({length, 0}, {0, 0}, options);
         const ParticleList& pieces = rift->effectEmitter->Particles();
         ASSERT_EQ(pieces.Size(), fromEnd.size());
-        for (size_t i = 0; i < pieces.Size(); ++i) EXPECT_NEAR(pieces.position[i].x, fromEnd[i], 1e-4f);
+        for (size_t i = 0; i < pieces.Size(); ++i) EXPECT_NEAR(pieces.Values().position[i].x, fromEnd[i], 1e-4f);
     }
 }
 

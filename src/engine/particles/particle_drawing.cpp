@@ -25,31 +25,33 @@ void AddBlock(DrawList& list, const FlatPose& pose, Color color) {
 }  // namespace
 
 Vec2 ParticleSystem::WorldPosition(size_t i) const {
-    const Vec3 position =
-        particles.local[i] ? Object().WorldMatrix().Point(particles.position[i]) : particles.position[i];
-    return position.XY() + particles.drift[i] + Vec2(0.0f, particles.height[i]);
+    const ParticleValues values = particles.Values();
+    const Vec3 position = values.local[i] ? Object().WorldMatrix().Point(values.position[i]) : values.position[i];
+    return position.XY() + values.drift[i] + Vec2(0.0f, values.height[i]);
 }
 
 Vec2 ParticleSystem::WorldVelocity(size_t i) const {
-    Vec3 velocity = particles.velocity[i];
+    const ParticleValues values = particles.Values();
+    Vec3 velocity = values.velocity[i];
     if (orbit != 0.0f) {
-        const Vec2 arm = particles.position[i].XY() - (particles.local[i] ? Vec2::Zero : Position());
+        const Vec2 arm = values.position[i].XY() - (values.local[i] ? Vec2::Zero : Position());
         velocity += arm.Perpendicular() * (orbit * Math::DegToRad);
     }
-    if (particles.local[i]) velocity = Object().WorldMatrix().Vector(velocity);
-    return velocity.XY() + particles.driftVelocity[i] + Vec2(0.0f, particles.climb[i]);
+    if (values.local[i]) velocity = Object().WorldMatrix().Vector(velocity);
+    return velocity.XY() + values.driftVelocity[i] + Vec2(0.0f, values.climb[i]);
 }
 
 const Sprite* ParticleSystem::FrameOf(size_t i, float progress) const {
     // A division for each particle in each frame is dear, and the index is mostly in range already.
     const auto wrapped = [](size_t index, size_t size) { return index < size ? index : index % size; };
     if (sprite.rows.empty()) return nullptr;
+    const ParticleValues values = particles.Values();
     const std::vector<const Sprite*>& frames =
-        sprite.rows[wrapped(static_cast<size_t>(particles.row[i]), sprite.rows.size())];
+        sprite.rows[wrapped(static_cast<size_t>(values.row[i]), sprite.rows.size())];
     const auto count = static_cast<float>(frames.size());
-    const float start = randomFrame ? particles.luck[i] * count : 0.0f;
+    const float start = randomFrame ? values.luck[i] * count : 0.0f;
     if (fps > 0.0f || randomFrame)
-        return frames[wrapped(static_cast<size_t>(start + particles.age[i] * fps), frames.size())];
+        return frames[wrapped(static_cast<size_t>(start + values.age[i] * fps), frames.size())];
     // Within a whole number's range: the cast to one is cheaper than to a size.
     return frames[std::min(static_cast<size_t>(static_cast<uint32_t>(progress * count)), frames.size() - 1)];
 }
@@ -73,15 +75,17 @@ void ParticleSystem::Place() const {
     placedInFrame = frameNow;
     placed.Resize(count);
     // Found once: as the placements are written, the compiler cannot tell that the lists stay put.
-    const float* const lifetime = particles.lifetime.data();
-    const float* const remainingLife = particles.remainingLife.data();
-    const float* const size = particles.size.data();
-    const uint8_t* const local = particles.local.data();
-    const Sprite** const frame = placed.frame.data();
-    float* const scale = placed.scale.data();
-    float* const progress = placed.progress.data();
-    Vec2* const position = placed.position.data();
-    float* const reach = placed.reach.data();
+    const ParticleValues values = particles.Values();
+    const Placed places = placed.Values();
+    const float* const lifetime = values.lifetime;
+    const float* const remainingLife = values.remainingLife;
+    const float* const size = values.size;
+    const uint8_t* const local = values.local;
+    const Sprite** const frame = places.frame;
+    float* const scale = places.scale;
+    float* const progress = places.progress;
+    Vec2* const position = places.position;
+    float* const reach = places.reach;
 
     for (size_t i = 0; i < count; ++i) progress[i] = Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]);
 
@@ -154,15 +158,15 @@ void ParticleSystem::Place() const {
     if (anyLocal) {
         for (size_t i = 0; i < count; ++i) position[i] = WorldPosition(i);
     } else {
-        const Vec3* const from = particles.position.data();
-        const Vec2* const drift = particles.drift.data();
-        const float* const height = particles.height.data();
+        const Vec3* const from = values.position;
+        const Vec2* const drift = values.drift;
+        const float* const height = values.height;
         for (size_t i = 0; i < count; ++i)
             position[i] = {from[i].x + drift[i].x + 0.0f, from[i].y + drift[i].y + height[i]};
     }
     const bool needsVelocity = stretch > 0.0f || align;
     if (needsVelocity) {
-        for (size_t i = 0; i < count; ++i) placed.velocity[i] = WorldVelocity(i);
+        for (size_t i = 0; i < count; ++i) places.velocity[i] = WorldVelocity(i);
     }
 
     if (sprite.rows.empty() || only) {
@@ -194,7 +198,7 @@ void ParticleSystem::Place() const {
     }
     if (stretch > 0.0f) {
         const float stretchBy = stretch;
-        for (size_t i = 0; i < count; ++i) reach[i] += placed.velocity[i].Length() * stretchBy;
+        for (size_t i = 0; i < count; ++i) reach[i] += places.velocity[i].Length() * stretchBy;
     }
 
     // Four particles at a time, each in a lane of its own: the least and the most come out the same in any order.
@@ -228,15 +232,17 @@ void ParticleSystem::Draw(DrawList& list) {
     if (blocks) list.SetBrush(Texture::White(), material);
     Place();
     const size_t count = particles.Size();
-    const Sprite* const* const frames = placed.frame.data();
-    const float* const scales = placed.scale.data();
-    const float* const progresses = placed.progress.data();
-    const Vec2* const positions = placed.position.data();
-    const Vec2* const velocities = placed.velocity.data();
-    const float* const reaches = placed.reach.data();
-    const Color* const colors = particles.color.data();
-    const float* const rotations = particles.rotation.data();
-    const uint8_t* const mirrored = particles.mirrored.data();
+    const Placed places = placed.Values();
+    const ParticleValues values = particles.Values();
+    const Sprite* const* const frames = places.frame;
+    const float* const scales = places.scale;
+    const float* const progresses = places.progress;
+    const Vec2* const positions = places.position;
+    const Vec2* const velocities = places.velocity;
+    const float* const reaches = places.reach;
+    const Color* const colors = values.color;
+    const float* const rotations = values.rotation;
+    const uint8_t* const mirrored = values.mirrored;
 
     // A long trail crosses the edge of the view, and what lies wholly beyond it adds nothing to the picture: only those
     // that reach into it go on, and their fades and tints are looked up together. Only one system is drawn at a time.

@@ -23,7 +23,7 @@ void ForEachIn(const SceneObject& root, Action& action) {
     for (const SceneObject* child : root.ChildList()) ForEachIn(*child, action);
 }
 
-void Hop(ParticleList& particles, size_t i, float seconds) {
+void Hop(const ParticleValues& particles, size_t i, float seconds) {
     constexpr float pull = 30.0f, rebound = 0.4f, grip = 0.5f, leastRebound = 1.5f;
     float& climb = particles.climb[i];
     float& height = particles.height[i];
@@ -75,11 +75,13 @@ void ParticleList::Add(const Particle& particle) {
 }
 
 void ParticleList::Grow(size_t added) {
-    columns.Reserve(*this, count + added, count);
-    count += added;
+    columns.Reserve(count + added, count);
+    count += static_cast<uint32_t>(added);
 }
 
 void ParticleList::Set(size_t i, const Particle& particle) {
+    const auto [lifetime, remainingLife, color, size, rotation, spin, position, velocity, drift, driftVelocity, height,
+                climb, age, luck, row, local, mirrored] = Values();
     lifetime[i] = particle.lifetime;
     remainingLife[i] = particle.remainingLife;
     color[i] = particle.color;
@@ -139,14 +141,11 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep) {
     size_t to = 0;
     for (const auto& [from, end] : runs) {
         if (from != to) {
-            ForEachColumn([from, end, to](auto& values) {
-                auto* const data = values.data();
-                std::copy(data + from, data + end, data + to);
-            });
+            columns.ForEachRun([from, end, to](auto* data) { std::copy(data + from, data + end, data + to); });
         }
         to += end - from;
     }
-    count = to;
+    count = static_cast<uint32_t>(to);
 }
 
 ParticleSystem::ParticleSystem() {
@@ -329,19 +328,20 @@ void ParticleSystem::Move(size_t first, float seconds) {
     const float pull = gravity, sway = wander;
 
     // Found once: as the values are written, the compiler cannot tell that the lists stay put.
-    float* const age = particles.age.data();
-    float* const remainingLife = particles.remainingLife.data();
-    const float* const lifetime = particles.lifetime.data();
-    Vec3* const position = particles.position.data();
-    Vec3* const velocity = particles.velocity.data();
-    float* const rotation = particles.rotation.data();
-    const float* const spin = particles.spin.data();
-    const float* const height = particles.height.data();
-    const float* const climb = particles.climb.data();
-    Vec2* const drift = particles.drift.data();
-    Vec2* const driftVelocity = particles.driftVelocity.data();
-    const float* const luck = particles.luck.data();
-    const uint8_t* const local = particles.local.data();
+    const ParticleValues values = particles.Values();
+    float* const age = values.age;
+    float* const remainingLife = values.remainingLife;
+    const float* const lifetime = values.lifetime;
+    Vec3* const position = values.position;
+    Vec3* const velocity = values.velocity;
+    float* const rotation = values.rotation;
+    const float* const spin = values.spin;
+    const float* const height = values.height;
+    const float* const climb = values.climb;
+    Vec2* const drift = values.drift;
+    Vec2* const driftVelocity = values.driftVelocity;
+    const float* const luck = values.luck;
+    const uint8_t* const local = values.local;
 
     for (size_t i = first; i < count; ++i) {
         age[i] += seconds;
@@ -372,7 +372,7 @@ void ParticleSystem::Move(size_t first, float seconds) {
     for (size_t i = first; i < count; ++i) anyHops |= (height[i] > 0.0f) | (climb[i] > 0.0f);
     if (anyHops) {
         for (size_t i = first; i < count; ++i) {
-            if (height[i] > 0.0f || climb[i] > 0.0f) Hop(particles, i, seconds);
+            if (height[i] > 0.0f || climb[i] > 0.0f) Hop(values, i, seconds);
         }
     }
 
@@ -411,7 +411,7 @@ void ParticleSystem::Move(size_t first, float seconds) {
 
 void ParticleSystem::BuryTheDead() {
     const size_t count = particles.Size();
-    const float* const remainingLife = particles.remainingLife.data();
+    const float* const remainingLife = particles.Values().remainingLife;
     // The marks of one system at a time, in room that all of them share: it only grows, and stays at hand.
     thread_local std::vector<uint8_t> living;
     living.resize(count);
@@ -455,7 +455,8 @@ void ParticleSystem::RunEmitter(float seconds) {
             time = to - (to - from) * earlier;
             if (!GiveBirth(rng.Value(), {}, pose)) break;
             const size_t newborn = particles.Size() - 1;
-            if (!particles.local[newborn]) particles.position[newborn] -= travel * earlier;
+            const ParticleValues values = particles.Values();
+            if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
             Move(newborn, seconds * earlier);
         }
         if (count > 0) EmitFollowers(count, {});

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <span>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "engine/particles/emitter_shape.h"
 #include "engine/particles/particle_values.h"
@@ -28,22 +31,11 @@ struct Particle {
     bool local = false, mirrored = false;
 };
 
-// One value of each living particle of a system, the i-th being particle i's: a run within the block that its list
-// keeps for all of them.
-template <class T>
-class ParticleColumn {
-public:
-    T& operator[](size_t i) const { return values[i]; }
-    T* data() const { return values; }
-
-private:
-    friend class ParticleColumns;
-    T* values = nullptr;
-};
-
-// Runs of values side by side in one block of memory, the i-th of each being one thing's, which grows as a whole and
-// keeps its room: a system of a few particles reads a few lines for all of its values, where a vector for each took a
-// line or two of its own. A holder lists its columns to it in a fixed order.
+// Runs of values side by side in one block of memory, the k-th value of each run being one thing's, which grows as a
+// whole and keeps its room: a system of a few particles reads a few lines for all of its values, where a vector for
+// each took a line or two of its own. Where each run starts follows from the room alone, so its holder keeps one
+// pointer for them all rather than one for each run.
+template <class... T>
 class ParticleColumns {
 public:
     ParticleColumns() = default;
@@ -52,29 +44,102 @@ public:
     ~ParticleColumns() { std::free(block); }
 
     size_t Capacity() const { return capacity; }
-    // Room for `wanted` in each of the holder's columns, the first `kept` values of each kept. Each column grows at
-    // least half again, so that one at a time costs a copy now and then.
+    // Room for `wanted` in each run, the first `kept` values of each kept. Each run grows at least half again, so that
+    // one at a time costs a copy now and then.
+    void Reserve(size_t wanted, size_t kept) {
+        if (wanted > capacity) Move(std::max<size_t>(wanted, capacity + capacity / 2), kept);
+    }
+    // The k-th run, which stays where it is until the block grows.
+    template <size_t k>
+    auto* Run() const {
+        using Value = std::tuple_element_t<k, std::tuple<T...>>;
+        return reinterpret_cast<Value*>(static_cast<char*>(block) + capacity * starts[k]);
+    }
+    // Holder{first run, second run, ...}.
     template <class Holder>
-    void Reserve(Holder& holder, size_t wanted, size_t kept) {
-        if (wanted > capacity) Move(holder, std::max(wanted, capacity + capacity / 2), kept);
+    Holder Runs() const {
+        return RunsOf<Holder>(std::index_sequence_for<T...>{});
+    }
+    // Each run in turn, in the order of the block.
+    template <class Action>
+    void ForEachRun(Action action) const {
+        ForEachRunOf(action, std::index_sequence_for<T...>{});
     }
 
 private:
-    template <class Holder>
-    void Move(Holder& holder, size_t room, size_t kept);
-    static size_t Aligned(size_t offset, size_t alignment) { return (offset + alignment - 1) & ~(alignment - 1); }
+    static_assert((std::is_trivially_copyable_v<T> && ...));
+    static constexpr std::array<size_t, sizeof...(T)> sizes{sizeof(T)...};
+    // Where the k-th run starts, in bytes for each value of room: the runs before it, one value of each. The block
+    // starts on a line, and each run's start is a whole number of its own values' alignment whatever the room.
+    static constexpr std::array<size_t, sizeof...(T)> starts = [] {
+        std::array<size_t, sizeof...(T)> result{};
+        size_t offset = 0;
+        for (size_t k = 0; k < sizeof...(T); ++k) result[k] = std::exchange(offset, offset + sizes[k]);
+        return result;
+    }();
+    static_assert([] {
+        constexpr std::array<size_t, sizeof...(T)> alignments{alignof(T)...};
+        for (size_t k = 0; k < sizeof...(T); ++k) {
+            if (starts[k] % alignments[k] != 0) return false;
+        }
+        return true;
+    }());
+    static constexpr size_t line = 64;
+
+    template <class Holder, size_t... k>
+    Holder RunsOf(std::index_sequence<k...>) const {
+        return Holder{Run<k>()...};
+    }
+    template <class Action, size_t... k>
+    void ForEachRunOf(Action& action, std::index_sequence<k...>) const {
+        (action(Run<k>()), ...);
+    }
+
+    void Move(size_t room, size_t kept) {
+        const size_t bytes = room * (sizeof(T) + ...);
+        void* const fresh = std::aligned_alloc(line, (bytes + line - 1) & ~(line - 1));
+        if (!fresh) throw std::bad_alloc();
+        if (kept) {
+            for (size_t k = 0; k < sizeof...(T); ++k) {
+                std::memcpy(static_cast<char*>(fresh) + room * starts[k],
+                            static_cast<const char*>(block) + capacity * starts[k], kept * sizes[k]);
+            }
+        }
+        std::free(std::exchange(block, fresh));
+        capacity = static_cast<uint32_t>(room);
+    }
 
     void* block = nullptr;
-    size_t capacity = 0;
+    uint32_t capacity = 0;
 };
 
-// The living particles of a system, oldest first, kept value by value: particle i is the i-th of every column, so that
-// a step goes down one column at a time and works on several particles at once. They may be changed in place.
+// Where the values of a system's living particles lie, particle i being the i-th of each: what a step reads goes down
+// one of them at a time and works on several particles at once. They may be changed in place. They hold until the
+// list grows.
+struct ParticleValues {
+    float *lifetime, *remainingLife;
+    Color* color;
+    float *size, *rotation, *spin;
+    Vec3 *position, *velocity;  // In its own space.
+    // What gravity, wind and hopping have added, and are adding, along the world's axes.
+    Vec2 *drift, *driftVelocity;
+    float *height, *climb;
+    float* age;
+    float* luck;  // Where its sway starts and how fast it goes follow from it.
+    int* row;
+    uint8_t *local, *mirrored;
+};
+
+// The living particles of a system, oldest first, kept value by value in one block (ParticleValues).
 struct ParticleList {
     size_t Size() const { return count; }
     bool Empty() const { return count == 0; }
+    ParticleValues Values() const { return columns.Runs<ParticleValues>(); }
     // Its age as a share of its life.
-    float Progress(size_t i) const { return Math::Clamp01(1.0f - remainingLife[i] / lifetime[i]); }
+    float Progress(size_t i) const {
+        const ParticleValues values = Values();
+        return Math::Clamp01(1.0f - values.remainingLife[i] / values.lifetime[i]);
+    }
 
     void Add(const Particle& particle);
     // Room for `count` more at the end, whose values are then Set.
@@ -83,54 +148,14 @@ struct ParticleList {
     void Clear() { count = 0; }
     // Keeps those for which `keep` is true, in their order.
     void KeepWhere(std::span<const uint8_t> keep);
-    // Each column in turn, in the order of the block.
-    template <class Action>
-    void ForEachColumn(Action action);
-
-    ParticleColumn<float> lifetime, remainingLife;
-    ParticleColumn<Color> color;
-    ParticleColumn<float> size, rotation, spin;
-    ParticleColumn<Vec3> position, velocity;  // In its own space.
-    // What gravity, wind and hopping have added, and are adding, along the world's axes.
-    ParticleColumn<Vec2> drift, driftVelocity;
-    ParticleColumn<float> height, climb;
-    ParticleColumn<float> age;
-    ParticleColumn<float> luck;  // Where its sway starts and how fast it goes follow from it.
-    ParticleColumn<int> row;
-    ParticleColumn<uint8_t> local, mirrored;
 
 private:
-    size_t count = 0;
-    ParticleColumns columns;
+    // In the order of ParticleValues.
+    ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float, float, float, float, int,
+                    uint8_t, uint8_t>
+        columns;
+    uint32_t count = 0;
 };
-
-template <class Holder>
-void ParticleColumns::Move(Holder& holder, size_t room, size_t kept) {
-    size_t bytes = 0;
-    holder.ForEachColumn([&]<class T>(ParticleColumn<T>&) { bytes = Aligned(bytes, alignof(T)) + room * sizeof(T); });
-    // On a line of its own, so that a small system's values take as few as they can.
-    constexpr size_t line = 64;
-    void* const fresh = std::aligned_alloc(line, Aligned(bytes, line));
-    if (!fresh) throw std::bad_alloc();
-    size_t offset = 0;
-    holder.ForEachColumn([&]<class T>(ParticleColumn<T>& column) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        offset = Aligned(offset, alignof(T));
-        T* const values = reinterpret_cast<T*>(static_cast<char*>(fresh) + offset);
-        if (kept) std::memcpy(values, column.values, kept * sizeof(T));
-        column.values = values;
-        offset += room * sizeof(T);
-    });
-    std::free(std::exchange(block, fresh));
-    capacity = room;
-}
-
-template <class Action>
-void ParticleList::ForEachColumn(Action action) {
-    action(lifetime), action(remainingLife), action(color), action(size), action(rotation), action(spin);
-    action(position), action(velocity), action(drift), action(driftVelocity), action(height), action(climb);
-    action(age), action(luck), action(row), action(local), action(mirrored);
-}
 
 // What one call of Emit wants otherwise than the settings have it.
 struct EmitParams {
@@ -222,22 +247,22 @@ private:
 
     // Where each particle is drawn in the frame being built, what Bounds and Draw both need, value by value like the
     // particles themselves: particle i is the i-th of every list.
+    struct Placed {
+        const Sprite** frame;
+        float* scale;
+        float* progress;  // ParticleList::Progress.
+        Vec2* position;   // In the world.
+        Vec2* velocity;   // Only where the sprite is stretched or aligned.
+        float* reach;     // How far from its position it can reach, in any direction.
+    };
     struct Placements {
         // Room for so many, each of which is then worked out afresh.
-        void Resize(size_t placing) { columns.Reserve(*this, count = placing, 0); }
-        template <class Action>
-        void ForEachColumn(Action action) {
-            action(frame), action(scale), action(progress), action(position), action(velocity), action(reach);
-        }
+        void Resize(size_t placing) { columns.Reserve(placing, 0), count = static_cast<uint32_t>(placing); }
+        Placed Values() const { return columns.Runs<Placed>(); }
 
-        ParticleColumn<const Sprite*> frame;
-        ParticleColumn<float> scale;
-        ParticleColumn<float> progress;  // ParticleList::Progress.
-        ParticleColumn<Vec2> position;   // In the world.
-        ParticleColumn<Vec2> velocity;   // Only where the sprite is stretched or aligned.
-        ParticleColumn<float> reach;     // How far from its position it can reach, in any direction.
-        size_t count = 0;
-        ParticleColumns columns;
+        // In the order of Placed.
+        ParticleColumns<const Sprite*, float, float, Vec2, Vec2, float> columns;
+        uint32_t count = 0;
     };
 
     // What a frame reads of every playing system, from its simulation to its drawing, lies first and together, with the

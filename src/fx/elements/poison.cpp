@@ -79,8 +79,8 @@ void PoisonCircle::Stop() {
     constexpr float lastGasp = 0.66f;
     SetShown(false);
     for (ParticleSystem* emitter : {baseEmitter.Get(), fgEmitter.Get()}) {
-        ParticleList& living = emitter->Particles();
-        for (size_t i = 0; i < living.Size(); ++i) {
+        const ParticleValues living = emitter->Particles().Values();
+        for (size_t i = 0; i < emitter->Particles().Size(); ++i) {
             // Its whole life is rescaled, so that it fades on from where it is and does not jump.
             living.lifetime[i] *= lastGasp / living.remainingLife[i];
             living.remainingLife[i] = lastGasp;
