@@ -34,6 +34,7 @@
 #include "game/camera/view_fit.h"
 #include "level/minimap/minimap.h"
 #include "level/minimap/minimap_fullscreen.h"
+#include "playtest/commands/camera_sway.h"
 #include "playtest/script.h"
 #include "services/start/loading_screen.h"
 #include "ui/hud/clear_of_hud.h"
@@ -64,21 +65,17 @@ public:
     void Start() override { StartRoutine(Watch()); }
 
     int frames = 0, scripted = 0;
-    // How the camera moved from frame to frame while it followed, a shake's jolts apart: the frames in which its
-    // step along an axis turned back against the step before, both more than a fifth of a unit, and its steps of more
-    // than 0.9 and 1.2 units (a rush is about two thirds of a unit a frame). Each is reckoned on the screen, in units
-    // of the view of its own size: a view widened for two moves the picture by less for a unit's step.
+    // How the camera moved from frame to frame while it followed, a shake's jolts apart.
+    CameraSway sway;
     // Apart, as shakes let go (in that frame and the next), the frames in which the camera's step was more than 0.9
-    // units, and the longest such step, a jolt and all: a shake holds the view, and where it stood short of where it
-    // must then be it ought to ease there, not leap.
-    struct Sway {
-        int turns = 0, steps = 0, leaps = 0;
-        std::optional<Vec2> at, step;
-        int letGo = 0;
-        float letGoMost = 0;
+    // units, and the longest such step, a jolt and all, reckoned on the screen as the sway is: a shake holds the view,
+    // and where it stood short of where it must then be it ought to ease there, not leap.
+    struct LetGoSteps {
+        int count = 0;
+        float most = 0;
         std::optional<Vec2> before;  // where the camera stood in the last frame
         int sinceShaken = 2;         // frames since the last that shakes held
-    } sway;
+    } letGo;
     int numbersFaded = 0;  // frames in which a number fades as it comes up to the interface
     Tally players, bosses, ways, waysUnder, floorEdges, avoidable, map, numbers;
     // Each frame in which a way, a map, a number or a player meets the interface is logged, and,
@@ -105,7 +102,6 @@ private:
     // one drawn nearest to that point.
     std::string Where(Vec2 onScreen, bool isWay) const;
     void Count(Tally& tally, float by, Vec2 at, bool isWay);
-    void Follow(Vec2 at, float widened);
     void LetGo(Vec2 at, bool shaken, float widened);
     void Tell(const char* what, const Tally& tally);
 };
@@ -192,30 +188,13 @@ void HudWatch::Tell(const char* what, const Tally& tally) {
     Screenshot::Save(Format("{}/{}-{}.png", shots, what, frames));
 }
 
-void HudWatch::Follow(Vec2 at, float widened) {
-    constexpr float turn = 0.2f, step = 0.9f, leap = 1.2f;
-    if (sway.at) {
-        const Vec2 by = (at - *sway.at) / widened;
-        if (sway.step) {
-            const auto back = [&](float now, float before) {
-                return std::abs(now) > turn && std::abs(before) > turn && (now > 0) != (before > 0);
-            };
-            if (back(by.x, sway.step->x) || back(by.y, sway.step->y)) ++sway.turns;
-        }
-        if (by.Length() > step) ++sway.steps;
-        if (by.Length() > leap) ++sway.leaps;
-        sway.step = by;
-    }
-    sway.at = at;
-}
-
 void HudWatch::LetGo(Vec2 at, bool shaken, float widened) {
     constexpr float step = 0.9f;
-    if (sway.before && !shaken && sway.sinceShaken < 2) {
-        const float by = Distance(at, *sway.before) / widened;
-        sway.letGoMost = std::max(sway.letGoMost, by);
+    if (letGo.before && !shaken && letGo.sinceShaken < 2) {
+        const float by = Distance(at, *letGo.before) / widened;
+        letGo.most = std::max(letGo.most, by);
         if (by > step) {
-            ++sway.letGo;
+            ++letGo.count;
             if (logged)
                 Log::Info("hud-watch: the view stepped {:.2f} units as shakes let go, {} frame {}", by,
                           Scenes::Active(), frames);
@@ -225,8 +204,8 @@ void HudWatch::LetGo(Vec2 at, bool shaken, float widened) {
             }
         }
     }
-    sway.sinceShaken = shaken ? 0 : std::min(sway.sinceShaken + 1, 2);
-    sway.before = at;
+    letGo.sinceShaken = shaken ? 0 : std::min(letGo.sinceShaken + 1, 2);
+    letGo.before = at;
 }
 
 void HudWatch::Measure() {
@@ -245,21 +224,23 @@ void HudWatch::Measure() {
     // In the last frame of a scene, once its load is due, the players already stand where the next one puts them
     // while the camera still frames the last: the loading screen covers it all, and nothing there is counted.
     if (Scenes::IsLoading()) {
-        sway.at.reset(), sway.step.reset(), sway.before.reset();
+        sway.Break();
+        letGo.before.reset();
         return;
     }
     if (camera->overrideCameraUpdate || camera->disablePlayerTracking ||
         (camera->HoriMoveOnly() && camera->VertMoveOnly())) {
         ++scripted;
-        sway.at.reset(), sway.step.reset(), sway.before.reset();
+        sway.Break();
+        letGo.before.reset();
         return;
     }
     const Ref<Camera> view = camera->Get<Camera>();
     const float widened = view ? view->size / CameraController::originalCameraSize : 1;
     if (CameraController::shakeCounter > 0) {
-        sway.at.reset(), sway.step.reset();
+        sway.Break();
     } else {
-        Follow(camera->Position(), widened);
+        sway.Follow(camera->Position(), widened);
     }
     LetGo(camera->Position(), CameraController::shakeCounter > 0, widened);
     // Only the ways that are there; the camera keeps those about to open clear as
@@ -399,6 +380,7 @@ PLAYTEST_STATE("hud watch") {
                                      {"camera", Data::Map({{"turns", watch->sway.turns},
                                                            {"steps", watch->sway.steps},
                                                            {"leaps", watch->sway.leaps},
-                                                           {"letGo", watch->sway.letGo},
-                                                           {"letGoMost", watch->sway.letGoMost}})}}));
+                                                           {"letGo", watch->letGo.count},
+                                                           {"letGoMost", watch->letGo.most},
+                                                           {"zoomTurns", watch->sway.zoomTurns}})}}));
 }
