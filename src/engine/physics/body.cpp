@@ -6,6 +6,8 @@
 
 REGISTER_COMPONENT(Body);
 
+static_assert(sizeof(Body) == 128, "a body fills two whole lines");
+
 void Body::Bind(Fields& f) { f("kind", kind)("mass", mass)("drag", drag)("bounce", bounce)("velocity", velocity); }
 
 void Body::OnFieldsSet() {

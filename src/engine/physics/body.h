@@ -53,12 +53,17 @@ private:
 
     bool Accepts(Vec2 value) const;
 
+    // A body fills two whole cache lines, which the pool gives a slot of 128 bytes, and what the solver's walks and the
+    // game's steering read of it lies on the second, apart from the component's own fields: in a slot of 96 bytes,
+    // which starts halfway along a line every other time, these lay on two lines in half of the bodies.
+    float bounce = 0.0f;  // Read only where it touches a solid.
+    std::byte toSecondLine[12]{};
     Kind kind = Kind::Dynamic;
     float mass = 1.0f;
     float drag = 0.0f;
-    float bounce = 0.0f;
     Vec2 velocity;
     Vec2 force;
     std::optional<Vec2> destination;
     int solverSlot = -1;
+    std::byte toWholeLines[20]{};
 };
