@@ -225,7 +225,7 @@ TEST(Particles, AreDrawnInOneBatchWithTheColoursAndSizesOfTheirAge) {
     const auto batches = frame.List().Batches(frame.Passes().at(0).world);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0].quadCount, 50u);
-    const auto quad = frame.List().Vertices().subspan(batches[0].firstQuad * 4, 4);
+    const auto quad = frame.List().Corners(batches[0].firstQuad);
     EXPECT_NEAR_VEC2(quad[2].position - quad[0].position, Vec2(0.25f, 0.25f), 0.001f);
     EXPECT_EQ(quad[0].color[0], 0);
     EXPECT_EQ(quad[0].color[1], DrawList::colorOne);
@@ -242,7 +242,7 @@ TEST(Particles, EachFrameBuiltDrawsAndCullsThemWhereTheyAreThen) {
         frame.Build();
         const auto batches = frame.List().Batches(frame.Passes().at(0).world);
         if (batches.empty()) return std::nullopt;
-        return frame.List().Vertices()[batches[0].firstQuad * 4].position;
+        return frame.List().Corners(batches[0].firstQuad)[0].position;
     };
     const std::optional<Vec2> first = drawnAt();
     ASSERT_TRUE(first);

@@ -236,7 +236,7 @@ TEST(HyperlinkText, UnderlinesEachLineOfALinkInStrokes) {
         for (const DrawList::Batch& batch : list.Batches()) {
             if (batch.texture != &Texture::White()) continue;
             for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
-                const auto& corners = list.Vertices().subspan(quad * 4, 4);
+                const auto corners = list.Corners(quad);
                 const Vec2 one = corners[0].position, other = corners[2].position;
                 strokes.push_back(Rect::FromCorners({std::min(one.x, other.x), std::min(one.y, other.y)},
                                                     {std::max(one.x, other.x), std::max(one.y, other.y)}));

@@ -86,8 +86,11 @@ public:
                 hash = (hash ^ static_cast<uint8_t>(byte)) * 0x100000001b3u;
         };
         const DrawList& list = frame.List();
-        add(list.Vertices());
-        add(list.Styles());
+        // What each quad's corners and style are, however the list keeps them.
+        const auto corners = list.Corners();
+        const auto styles = list.QuadStyles();
+        add(std::span(corners));
+        add(std::span(styles));
         // A texture by the order in which the batches first name it, as its address moves from run to run.
         std::vector<const Texture*> named;
         const auto number = [&](const Texture* texture) -> uint64_t {
@@ -140,7 +143,7 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
     state.counters["damageTaken"] = 1e7 - player.health->CurrentHealthValue();
     state.counters["stateDigest"] = melee.StateDigest();
     state.counters["renderers"] = static_cast<double>(Renderer::AllLive().size());
-    state.counters["quads"] = static_cast<double>(melee.Frame().List().Vertices().size() / 4);
+    state.counters["quads"] = static_cast<double>(melee.Frame().List().QuadCount());
     state.counters["listDigest"] = melee.ListDigest();
     size_t particles = 0;
     for (const ParticleSystem* system : LiveList<ParticleSystem>::AllLive())

@@ -25,7 +25,7 @@ void Particles(benchmark::State& state) {
         Engine::RunFrame();
         frame.Build();
     }
-    state.counters["quads"] = static_cast<double>(frame.List().Vertices().size() / 4);
+    state.counters["quads"] = static_cast<double>(frame.List().QuadCount());
     state.counters["batches"] = static_cast<double>(frame.List().Batches().size());
     Engine::Reset();
 }

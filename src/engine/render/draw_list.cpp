@@ -60,23 +60,15 @@ const Texture* DefaultPalette() {
     return palette;
 }
 
-// A rectangle's four corners, placed, showing `texels`, whose y is the top row.
-[[gnu::always_inline]] inline void WriteRect(DrawList::Vertex* vertex, const FlatPose& pose, const Rect& area,
+// A rectangle, placed, showing `texels`, whose y is the top row.
+[[gnu::always_inline]] inline void WriteRect(DrawList::Entry* entry, const FlatPose& pose, const Rect& area,
                                              const Rect& texels, const std::array<uint16_t, 4>& tint) {
-    const Vec2 corner = pose.Apply(area.Min());
-    const Vec2 across = pose.right * area.width;
-    const Vec2 up = pose.up * area.height;
-    const Vec2 last = texels.Max();
-
-    vertex[0] = {corner, {texels.x, last.y}, tint};
-    vertex[1] = {corner + across, last, tint};
-    vertex[2] = {corner + across + up, {last.x, texels.y}, tint};
-    vertex[3] = {corner + up, texels.Min(), tint};
+    *entry = {pose.Apply(area.Min()), pose.right * area.width, pose.up * area.height, texels.Min(), texels.Max(), tint};
 }
 
-[[gnu::always_inline]] inline void WriteRect(DrawList::Vertex* vertex, const FlatPose& pose, const Rect& area,
+[[gnu::always_inline]] inline void WriteRect(DrawList::Entry* entry, const FlatPose& pose, const Rect& area,
                                              const Rect& texels, Color color) {
-    WriteRect(vertex, pose, area, texels, ToFixed(color));
+    WriteRect(entry, pose, area, texels, ToFixed(color));
 }
 
 // Floored, without a branch, so that a loop of it is worked out several at a time: both answers are worked out and one
@@ -111,12 +103,47 @@ Vec2 DrawList::Snap(Vec2 position) const {
     return view.Min() + Vec2(Floored(pixel.x + 0.5f), Floored(pixel.y + 0.5f)) / pixelsPerUnit;
 }
 
+std::array<DrawList::Vertex, 4> DrawList::Corners(size_t quad) const {
+    if (const uint32_t look = looks[quad]; look & looseLook) {
+        const LooseQuad& loose = looseQuads[look & ~looseLook];
+        std::array<Vertex, 4> corners;
+        for (size_t i = 0; i < 4; ++i) corners[i] = {loose.corners[i][0], loose.corners[i][1], loose.colors[i]};
+        return corners;
+    }
+    const Entry& entry = entries[quad];
+    const Vec2 second = entry.corner + entry.across;
+    return {{{entry.corner, {entry.low.x, entry.high.y}, entry.color},
+             {second, entry.high, entry.color},
+             {second + entry.up, {entry.high.x, entry.low.y}, entry.color},
+             {entry.corner + entry.up, entry.low, entry.color}}};
+}
+
+std::vector<DrawList::Vertex> DrawList::Corners() const {
+    std::vector<Vertex> corners;
+    corners.reserve(quadCount * 4);
+    for (size_t quad = 0; quad < quadCount; ++quad) {
+        const auto four = Corners(quad);
+        corners.insert(corners.end(), four.begin(), four.end());
+    }
+    return corners;
+}
+
+std::vector<DrawList::Style> DrawList::QuadStyles() const {
+    std::vector<Style> quadStyles;
+    quadStyles.reserve(quadCount);
+    for (size_t quad = 0; quad < quadCount; ++quad) quadStyles.push_back(StyleOf(quad));
+    return quadStyles;
+}
+
 void DrawList::AddSprite(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material) {
     if (color.a <= 0) return;
     if (BrushFits(sprite.GetTexture(), sprite.HasPalettePixels(), material)) {
         // Copied, as that costs less than telling whether it is another.
         brushSource.region = sprite.Region();
-        brush.style.region = sprite.RegionEdges();
+        if (sprite.RegionEdges() != brush.style.region) {
+            brush.style.region = sprite.RegionEdges();
+            brushLook = noLook;
+        }
         // The batch that the last quad went into takes this one too, unless the shading may change here.
         if (mayChangeShading) batchChosen = false;
     } else {
@@ -176,15 +203,16 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
     for (size_t i = 0; i < count * 4; ++i) fixed[i] = ToShort(channel[i] * colorOne);
 
     // Found once: the compiler cannot tell that the quads written leave the lists where they are.
-    Vertex* vertex = vertices.data() + vertexCount;
-    Style* style = styles.data() + vertexCount / 4;
+    Entry* entry = entries.data() + quadCount;
+    uint32_t* look = looks.data() + quadCount;
     const Sprite* last = nullptr;
     uint32_t added = 0;  // To the open batch.
-    // The current sprite's, and the style of its quads, kept aside: as far as the compiler knows, each vertex written
-    // could change them, and it would read them again for each quad. The brush takes the last sprite's region once the
-    // quads are written.
+    // The current sprite's, and the style of its quads and its place, kept aside: as far as the compiler knows, each
+    // entry written could change them, and it would read them again for each quad. The brush takes the last sprite's
+    // region once the quads are written.
     Rect bounds, region;
     Style shown{};
+    uint32_t shownLook = noLook;
     for (size_t i = 0; i < count; ++i) {
         if (colors[i].a <= 0) continue;
         const Sprite& sprite = *sprites[i];
@@ -192,29 +220,33 @@ void DrawList::AddSprites(const SpriteQuads& quads, const Material& material) {
         if (&sprite != last) {
             if (last && &sprite.GetTexture() == &last->GetTexture() &&
                 sprite.HasPalettePixels() == last->HasPalettePixels()) {
-                shown.region = sprite.RegionEdges();
+                if (sprite.RegionEdges() != shown.region) {
+                    shown.region = sprite.RegionEdges();
+                    shownLook = AddLook(shown);
+                }
             } else {
                 // A new batch starts where the quads so far end.
                 if (added > 0) batches.back().quadCount += std::exchange(added, 0);
-                vertexCount = static_cast<size_t>(vertex - vertices.data());
+                quadCount = static_cast<size_t>(entry - entries.data());
                 SetBrush(sprite, material);
                 ChooseBatch();
                 shown = brush.style;
+                shownLook = BrushLook();
             }
             last = &sprite;
             bounds = sprite.Bounds(), region = sprite.Region();
         }
         const Vec2 origin = origins[i] + corner[i];
         const std::array<uint16_t, 4> shade = tint[i];
-        WriteRect(vertex, {origin, rights[i], ups[i]}, bounds, region, shade);
-        *style++ = shown;
-        vertex += 4;
+        WriteRect(entry++, {origin, rights[i], ups[i]}, bounds, region, shade);
+        *look++ = shownLook;
         ++added;
     }
     if (added > 0) batches.back().quadCount += added;
-    vertexCount = static_cast<size_t>(vertex - vertices.data());
+    quadCount = static_cast<size_t>(entry - entries.data());
     if (last) {
         brush.style.region = shown.region;
+        brushLook = shownLook;
         brushSource.region = last->Region();
     }
 }
@@ -249,6 +281,7 @@ void DrawList::SetBrush(const Texture& texture, const Rect& region, const std::a
                         bool usesPalette, const Material& material) {
     brush = {&texture, nullptr, material.lit || material.masked ? Shading::Lit : Shading::Plain, {}};
     brushSource = {&texture, usesPalette, region, material};
+    brushLook = noLook;
     batchChosen = false;
 
     Style& style = brush.style;
@@ -279,8 +312,15 @@ void DrawList::SetBrush(const Texture& texture, const Rect& region, const std::a
 }
 
 void DrawList::AddQuad(const Quad& quad) {
-    Vertex* vertex = NewQuad();
-    for (const QuadCorner& corner : quad) *vertex++ = {corner.position, corner.texel, ToFixed(corner.color)};
+    const size_t index = OpenQuad();
+    LooseQuad& loose = looseQuads.emplace_back();
+    for (size_t i = 0; i < 4; ++i) {
+        loose.corners[i] = {quad[i].position, quad[i].texel};
+        loose.colors[i] = ToFixed(quad[i].color);
+    }
+    loose.style = BrushLook();
+    entries[index] = {};
+    looks[index] = static_cast<uint32_t>(looseQuads.size() - 1) | looseLook;
 }
 
 void DrawList::AddRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color) {
@@ -308,12 +348,11 @@ void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const
     MakeRoom(count);
     if (!batchChosen) ChooseBatch();
     batches.back().quadCount += static_cast<uint32_t>(count);
-    Vertex* const vertex = vertices.data() + vertexCount;
-    Style* const style = styles.data() + vertexCount / 4;
+    std::fill_n(looks.data() + quadCount, count, BrushLook());
+    Entry* const entry = entries.data() + quadCount;
     const Rect* const area = areas.data();
-    for (size_t i = 0; i < count; ++i) WriteRect(vertex + 4 * i, pose, area[i], texels[i], colors[i] * tint);
-    std::fill_n(style, count, brush.style);
-    vertexCount += 4 * count;
+    for (size_t i = 0; i < count; ++i) WriteRect(entry + i, pose, area[i], texels[i], colors[i] * tint);
+    quadCount += count;
 }
 
 [[gnu::always_inline]] void DrawList::AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels,
@@ -323,7 +362,10 @@ void DrawList::AddRects(const FlatPose& pose, std::span<const Rect> areas, const
 }
 
 void DrawList::Clear() {
-    vertexCount = 0;
+    quadCount = 0;
+    styles.clear();
+    looseQuads.clear();
+    brushLook = noLook;
     batches.clear();
     batchChosen = false;
 }
@@ -348,26 +390,39 @@ void DrawList::ChooseBatch() {
         open->shading = std::max(open->shading, brush.shading);
         if (brush.palette) open->palette = brush.palette;
     } else {
-        batches.push_back({brush.texture, brush.palette, brush.shading, static_cast<uint32_t>(vertexCount / 4), 0});
+        batches.push_back({brush.texture, brush.palette, brush.shading, static_cast<uint32_t>(quadCount), 0});
     }
     batchChosen = true;
     mayChangeShading = false;
 }
 
 void DrawList::MakeRoom(size_t quads) {
-    constexpr size_t firstCapacity = 4096;
-    const size_t needed = vertexCount + quads * 4;
-    if (needed <= vertices.size()) return;
-    vertices.resize(std::max({needed, vertexCount * 2, firstCapacity}));
-    styles.resize(vertices.size() / 4);
+    constexpr size_t firstCapacity = 1024;
+    const size_t needed = quadCount + quads;
+    if (needed <= entries.size()) return;
+    entries.resize(std::max({needed, quadCount * 2, firstCapacity}));
+    looks.resize(entries.size());
 }
 
-[[gnu::always_inline]] DrawList::Vertex* DrawList::NewQuad() {
+uint32_t DrawList::AddLook(const Style& style) {
+    if (styles.empty() || !SameBytes<sizeof(Style)>(&styles.back(), &style)) styles.push_back(style);
+    return static_cast<uint32_t>(styles.size() - 1);
+}
+
+[[gnu::always_inline]] uint32_t DrawList::BrushLook() {
+    if (brushLook == noLook) brushLook = AddLook(brush.style);
+    return brushLook;
+}
+
+[[gnu::always_inline]] size_t DrawList::OpenQuad() {
     if (!batchChosen) ChooseBatch();
     ++batches.back().quadCount;
-    // The styles' count, four to a quad, is the vertices' without a division by the size of a vertex.
-    if (vertexCount == styles.size() * 4) MakeRoom(1);
-    styles[vertexCount / 4] = brush.style;
-    vertexCount += 4;
-    return &vertices[vertexCount - 4];
+    if (quadCount == entries.size()) MakeRoom(1);
+    return quadCount++;
+}
+
+[[gnu::always_inline]] DrawList::Entry* DrawList::NewQuad() {
+    const size_t index = OpenQuad();
+    looks[index] = BrushLook();
+    return &entries[index];
 }

@@ -118,8 +118,8 @@ public:
     // Each level can draw all that the ones before it can, and costs more.
     enum class Shading : uint8_t { Plain, Lit, Recolored, Full };
 
-    // What is the same for all corners of a quad, kept once for each. Bytes stand for 0 to 1, except the palette row.
-    // The device reads it as eight words.
+    // What is the same for all corners of a quad, kept once for the quads in a row that share it, which name it by
+    // its place. Bytes stand for 0 to 1, except the palette row. The device reads it as eight words.
     struct Style {
         uint8_t lit, additive, masked, paletteRow;
         std::array<uint8_t, 4> flash, outline, outline2;
@@ -134,11 +134,38 @@ public:
     // Vertex colours are fixed-point with this for 1, which leaves room for tints up to 16.
     static constexpr float colorOne = 4096;
 
+    // A corner of a quad as it is drawn.
     struct Vertex {
         Vec2 position;
         Vec2 texel;
         std::array<uint16_t, 4> color;
     };
+
+    // A quad as the list keeps it and the device reads it, three texels of four words: a parallelogram that runs from
+    // its first corner along `across` to the second, then along `up` to the third, the fourth being the first moved
+    // along `up`. Its texels run from `low` at the fourth corner to `high` at the second, and one colour tints it all.
+    // The device works out the corners with the sums that Corners gives, so what it draws is the same to the bit.
+    struct Entry {
+        Vec2 corner;
+        Vec2 across;
+        Vec2 up;
+        Vec2 low;
+        Vec2 high;
+        std::array<uint16_t, 4> color;
+    };
+
+    // A quad whose corners need not make a parallelogram, nor share a colour, as a ribbon's or a fading tile's: each
+    // corner's place and texel, then their colours, and the place of its style, in seven texels.
+    struct LooseQuad {
+        std::array<std::array<Vec2, 2>, 4> corners;  // Place, texel.
+        std::array<std::array<uint16_t, 4>, 4> colors;
+        uint32_t style;
+        std::array<uint32_t, 3> padding;
+    };
+
+    // What each quad's look word holds: the place of its style in Styles(), or, with this bit, the place of the quad
+    // in LooseQuads(), whose entry is then left unread.
+    static constexpr uint32_t looseLook = 1u << 31;
 
     // Quads that one draw call paints.
     struct Batch {
@@ -163,9 +190,23 @@ public:
     // whole floor expensive.
     void AllowShadingChange() { mayChangeShading = true; }
 
-    std::span<const Vertex> Vertices() const { return {vertices.data(), vertexCount}; }
-    // The style of each quad, whose corners are the four vertices from four times its index.
-    std::span<const Style> Styles() const { return {styles.data(), vertexCount / 4}; }
+    size_t QuadCount() const { return quadCount; }
+    std::span<const Entry> Entries() const { return {entries.data(), quadCount}; }
+    std::span<const uint32_t> Looks() const { return {looks.data(), quadCount}; }
+    // The styles that the quads name, each once where the quads in a row share it.
+    std::span<const Style> Styles() const { return styles; }
+    std::span<const LooseQuad> LooseQuads() const { return looseQuads; }
+
+    // A quad's corners as they are drawn, in order round its edge.
+    std::array<Vertex, 4> Corners(size_t quad) const;
+    const Style& StyleOf(size_t quad) const {
+        const uint32_t look = looks[quad];
+        return styles[look & looseLook ? looseQuads[look & ~looseLook].style : look];
+    }
+    // Every quad's corners, four to a quad, and every quad's style, as tests and digests read them.
+    std::vector<Vertex> Corners() const;
+    std::vector<Style> QuadStyles() const;
+
     std::span<const Batch> Batches() const { return batches; }
     std::span<const Batch> Batches(Section section) const {
         return Batches().subspan(section.firstBatch, section.batchCount);
@@ -178,7 +219,14 @@ private:
     void AddSpriteQuad(const Sprite& sprite, const FlatPose& pose, Color color, const Material& material);
     void AddWholeRect(const FlatPose& pose, const Rect& area, const Rect& texels, Color color);
     void ChooseBatch();
-    Vertex* NewQuad();
+    // The next quad's place, counted in its batch.
+    size_t OpenQuad();
+    // The entry of the next quad, which shows the brush's style.
+    Entry* NewQuad();
+    // The place of the brush's style, added to the styles if it has changed since it was last added.
+    uint32_t BrushLook();
+    // The place of a style, added unless it is the last one.
+    uint32_t AddLook(const Style& style);
     // Makes room for so many quads more.
     void MakeRoom(size_t quads);
 
@@ -198,9 +246,13 @@ private:
     };
     bool BrushFits(const Texture& texture, bool usesPalette, const Material& material) const;
 
-    std::vector<Vertex> vertices;
+    std::vector<Entry> entries;
+    std::vector<uint32_t> looks;  // As long as the entries.
+    size_t quadCount = 0;
     std::vector<Style> styles;
-    size_t vertexCount = 0;
+    std::vector<LooseQuad> looseQuads;
+    static constexpr uint32_t noLook = ~0u;
+    uint32_t brushLook = noLook;  // Where the brush's style lies in the styles, if it has not changed since.
     std::vector<Batch> batches;
     // AddSprites' own: where each quad's corner goes, and its colour in the vertices' form.
     std::vector<Vec2> corners;

@@ -12,16 +12,16 @@ class DrawListTest : public RenderTest {
 protected:
     size_t BuildAndCountQuads() {
         frame.Build();
-        return frame.List().Vertices().size() / 4;
+        return frame.List().QuadCount();
     }
 
     // The same vertices, styles and batches, to the bit.
     static void ExpectTheSame(const DrawList& atOnce, const DrawList& oneByOne, const std::string& which) {
-        ASSERT_EQ(atOnce.Vertices().size(), oneByOne.Vertices().size()) << which;
-        EXPECT_EQ(std::memcmp(atOnce.Vertices().data(), oneByOne.Vertices().data(), atOnce.Vertices().size_bytes()), 0)
-            << which;
-        EXPECT_EQ(std::memcmp(atOnce.Styles().data(), oneByOne.Styles().data(), atOnce.Styles().size_bytes()), 0)
-            << which;
+        const auto corners = atOnce.Corners(), otherCorners = oneByOne.Corners();
+        ASSERT_EQ(corners.size(), otherCorners.size()) << which;
+        EXPECT_EQ(std::memcmp(corners.data(), otherCorners.data(), corners.size() * sizeof(corners[0])), 0) << which;
+        const auto styles = atOnce.QuadStyles(), otherStyles = oneByOne.QuadStyles();
+        EXPECT_EQ(std::memcmp(styles.data(), otherStyles.data(), styles.size() * sizeof(styles[0])), 0) << which;
         ASSERT_EQ(atOnce.Batches().size(), oneByOne.Batches().size()) << which;
         for (size_t i = 0; i < atOnce.Batches().size(); ++i) {
             const DrawList::Batch &a = atOnce.Batches()[i], &b = oneByOne.Batches()[i];
@@ -169,7 +169,7 @@ TEST_F(DrawListTest, ASpriteThatTheStepsMoveIsDrawnMovingEvenly) {
     const auto drawnAt = [&] {
         RunFrames(1);
         EXPECT_EQ(BuildAndCountQuads(), 1u);
-        return frame.List().Vertices()[0].position.x;
+        return frame.List().Corners()[0].position.x;
     };
     const float first = drawnAt();
     float last = first;
@@ -215,7 +215,7 @@ TEST_F(DrawListTest, AMeshAcrossTheViewsEdgesDrawsEachTileInViewInItsTurn) {
     const CameraPass& pass = frame.Passes().front();
     const Rect seen = pass.canvasScale > 0 ? pass.area : pass.view;
 
-    const auto vertices = frame.List().Vertices();
+    const auto vertices = frame.List().Corners();
     size_t quad = 0;
     for (const Mesh::Tile& tile : tiles) {
         if (!tile.area.Overlaps(seen)) continue;
@@ -286,8 +286,8 @@ TEST_F(DrawListTest, AMeshToldFromTheViewInItsOwnSpaceDrawsWhatPlacingEachTileDr
         const std::string what = Format("at ({}, {}) scaled by ({}, {})", placing.position.x, placing.position.y,
                                         placing.scale.x, placing.scale.y);
         ExpectTheSame(lists[0], lists[1], what);
-        EXPECT_GT(lists[0].Vertices().size() / 4, 8u) << what;
-        EXPECT_LT(lists[0].Vertices().size() / 4, tiles.size() - 8) << what;
+        EXPECT_GT(lists[0].QuadCount(), 8u) << what;
+        EXPECT_LT(lists[0].QuadCount(), tiles.size() - 8) << what;
     }
 }
 
@@ -309,7 +309,7 @@ TEST_F(DrawListTest, AMeshDrawsChunkByChunkAndEachChunksTilesInTheOrderGiven) {
             renderer->mesh = std::make_shared<Mesh>(std::move(tiles));
             const std::string what = Format("beside {} tiles out of view at {}", unseen, farOff);
             ASSERT_EQ(BuildAndCountQuads(), drawnOrder.size()) << what;
-            const auto vertices = frame.List().Vertices();
+            const auto vertices = frame.List().Corners();
             for (size_t quad = 0; quad < drawnOrder.size(); ++quad) {
                 Vec2 corner = vertices[quad * 4].position;
                 for (size_t i = 1; i < 4; ++i) {
@@ -331,7 +331,7 @@ TEST_F(DrawListTest, AMeshsTexelsFollowTheSizeOfItsTexture) {
     const auto farCorner = [&](const Texture& texture) {
         renderer->GetMaterial().texture = &texture;
         EXPECT_EQ(BuildAndCountQuads(), 1u);
-        return frame.List().Vertices()[1].texel;
+        return frame.List().Corners()[1].texel;
     };
     for (const Texture* texture : {&atlas, &palette, &atlas}) {
         const Vec2 corner = farCorner(*texture);
@@ -473,7 +473,11 @@ TEST_F(DrawListTest, ASpriteWithTheLookOfTheOneBeforeDrawsAsIfItsBrushWereSetAne
 
     // Every look after every other, on sprites of one page or another, with or without palette pixels, and the shading
     // sometimes allowed to change between them, as it is from one sorting layer to the next. Now and then a system's
-    // quads come between, which end on another region of the page.
+    // quads come between, which end on another region of the page, or a ribbon's quad under the brush as it stands.
+    const Quad ribbon{{{{0, 0}, {0, 16}, Color::Red},
+                       {{1, 0}, {16, 16}, Color::Red},
+                       {{1, 2}, {16, 0}, Color::White},
+                       {{0, 1}, {0, 0}, Color::White}}};
     DrawList::SpriteQuads pair;
     pair.Add(white, {}, Color::White);
     pair.Add(gray, {{1, 0}}, Color::White);
@@ -489,12 +493,15 @@ TEST_F(DrawListTest, ASpriteWithTheLookOfTheOneBeforeDrawsAsIfItsBrushWereSetAne
                     if (step % 7 == 0) list.AddSprites(pair, looks[look]);
                     if (setEachTime) list.SetBrush(sprite, looks[look]);
                     list.AddSprite(sprite, {{0.1f * static_cast<float>(step % 7), 0}}, Color::White, looks[look]);
+                    if (step % 11 == 0) list.AddQuad(ribbon);
                 }
             }
         }
         list.EndSection();
     };
+    // The list drawn into a second time starts afresh from what it was left with.
     DrawList remembered, setEachTime;
+    draw(remembered, false);
     draw(remembered, false);
     draw(setEachTime, true);
     ExpectTheSame(remembered, setEachTime, "every look after every other");

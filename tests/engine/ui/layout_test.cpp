@@ -30,7 +30,7 @@ TEST_F(LayoutTest, AGraphicOrLayoutAddedOrRemovedCountsFromTheNextFrame) {
     const auto quads = [&] {
         RunFrames(1);
         frame.Build();
-        return frame.List().Vertices().size() / 4;
+        return frame.List().QuadCount();
     };
     const size_t without = quads();
     const Ref<Image> image = box->Object().Add<Image>();

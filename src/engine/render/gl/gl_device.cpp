@@ -15,48 +15,36 @@
 
 namespace {
 
-using Vertex = DrawList::Vertex;
-using Style = DrawList::Style;
-
-enum TextureUnit { pictureUnit, paletteUnit, lightMapUnit, styleUnit };
+enum TextureUnit { pictureUnit, paletteUnit, lightMapUnit, entryUnit, lookUnit, styleUnit, looseUnit };
 
 constexpr size_t indicesPerQuad = 6;
 
-// Each quad's style is two texels of four words, in rows of this many texels.
-constexpr int styleTexels = sizeof(Style) / (4 * sizeof(uint32_t));
-constexpr int styleRowLength = 1024;
-constexpr int stylesInRow = styleRowLength / styleTexels;
-static_assert(sizeof(Style) == styleTexels * 4 * sizeof(uint32_t));
-static_assert(std::endian::native == std::endian::little, "the shaders read the bytes of a style's words lowest first");
+// The shaders fetch what a quad shows from tables in rows of this many texels, by the place of a texel counted from
+// the start: an entry may run from one row into the next.
+constexpr int tableRowLength = 1024;
+constexpr size_t texelBytes = 4 * sizeof(uint32_t);
+static_assert(sizeof(DrawList::Entry) == 3 * texelBytes);
+static_assert(sizeof(DrawList::Style) == 2 * texelBytes);
+static_assert(sizeof(DrawList::LooseQuad) == 7 * texelBytes);
+static_assert(std::endian::native == std::endian::little,
+              "the shaders read the halves and bytes of words lowest first");
 
 GlProgram QuadProgram(std::string_view defines) {
     return {defines,
             shaders::quadVertex,
             shaders::quadFragment,
-            {{"picture", pictureUnit}, {"palette", paletteUnit}, {"lightMap", lightMapUnit}, {"styles", styleUnit}}};
+            {{"picture", pictureUnit},
+             {"palette", paletteUnit},
+             {"lightMap", lightMapUnit},
+             {"entries", entryUnit},
+             {"looks", lookUnit},
+             {"styles", styleUnit},
+             {"looseQuads", looseUnit}}};
 }
 
 // GL takes offsets into buffers as pointers.
 const void* BufferOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
-}
-
-void DescribeVertices() {
-    struct Attribute {
-        GLint size;
-        GLenum type;
-        size_t offset;
-    };
-    constexpr Attribute attributes[] = {
-        {2, GL_FLOAT, offsetof(Vertex, position)},
-        {2, GL_FLOAT, offsetof(Vertex, texel)},
-        {4, GL_UNSIGNED_SHORT, offsetof(Vertex, color)},
-    };
-    GLuint location = 0;
-    for (const auto& [size, type, offset] : attributes) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location++, size, type, GL_FALSE, sizeof(Vertex), BufferOffset(offset));
-    }
 }
 
 void DrawQuads(const DrawList::Batch& batch) {
@@ -86,8 +74,14 @@ bool NeedsLightMap(const DrawList& list, DrawList::Section section) {
 GlDevice::GlDevice()
     : quadPrograms{QuadProgram(""), QuadProgram("#define LIT\n"), QuadProgram("#define LIT\n#define RECOLORED\n"),
                    QuadProgram("#define LIT\n#define RECOLORED\n#define FULL\n")},
-      lightProgram("", shaders::quadVertex, shaders::lightFragment, {{"styles", styleUnit}}),
-      maskProgram("", shaders::quadVertex, shaders::maskFragment, {{"picture", pictureUnit}, {"styles", styleUnit}}),
+      lightProgram("", shaders::quadVertex, shaders::lightFragment,
+                   {{"entries", entryUnit}, {"looks", lookUnit}, {"styles", styleUnit}, {"looseQuads", looseUnit}}),
+      maskProgram("", shaders::quadVertex, shaders::maskFragment,
+                  {{"picture", pictureUnit},
+                   {"entries", entryUnit},
+                   {"looks", lookUnit},
+                   {"styles", styleUnit},
+                   {"looseQuads", looseUnit}}),
       fillProgram("", shaders::coverVertex, shaders::fillFragment, {}),
       lightMapProgram("", shaders::coverVertex, shaders::lightMapFragment, {{"lightSum", pictureUnit}}),
       enlargeProgram("", shaders::coverVertex, shaders::enlargeFragment, {{"picture", pictureUnit}}),
@@ -96,16 +90,18 @@ GlDevice::GlDevice()
     Texture::liveDevice = ++devicesMade;
     glGenVertexArrays(1, &emptyLayout);
     glGenVertexArrays(1, &quadLayout);
-    glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
-    glGenTextures(1, &styleTexture);
-    glActiveTexture(GL_TEXTURE0 + styleUnit);
-    glBindTexture(GL_TEXTURE_2D, styleTexture);
-    SetGlSampling(false);
+    // The quads have no vertices: the vertex shader fetches each corner's from these, by its number.
+    tables = {{{entryUnit, true}, {lookUnit, false}, {styleUnit, true}, {looseUnit, true}}};
+    for (Table& table : tables) {
+        glGenTextures(1, &table.texture);
+        // A row from the start, so that each is whole before anything is drawn.
+        const uint32_t nothing[4]{};
+        Upload(table, nothing, 1);
+        SetGlSampling(false);
+    }
     glBindVertexArray(quadLayout);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    DescribeVertices();
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
@@ -117,9 +113,8 @@ GlDevice::~GlDevice() {
     // The context takes the textures' copies with it; the next device makes its own.
     Texture::liveDevice = 0;
     Texture::OrphanedCopies().clear();
-    glDeleteTextures(1, &styleTexture);
+    for (const Table& table : tables) glDeleteTextures(1, &table.texture);
     glDeleteBuffers(1, &indexBuffer);
-    glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &quadLayout);
     glDeleteVertexArrays(1, &emptyLayout);
 }
@@ -157,11 +152,12 @@ void GlDevice::Paint(const RenderFrame& frame, unsigned framebuffer) {
 }
 
 void GlDevice::Upload(const DrawList& list) {
-    const auto vertices = list.Vertices();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
-    UploadStyles(list.Styles());
+    const size_t quads = list.QuadCount();
+    Upload(tables[0], list.Entries().data(), list.Entries().size_bytes() / texelBytes);
+    Upload(tables[1], list.Looks().data(), quads);
+    Upload(tables[2], list.Styles().data(), list.Styles().size_bytes() / texelBytes);
+    Upload(tables[3], list.LooseQuads().data(), list.LooseQuads().size_bytes() / texelBytes);
 
-    const size_t quads = vertices.size() / 4;
     if (quads <= indexedQuads) return;
     indexedQuads = std::bit_ceil(quads);
     std::vector<GLuint> indices;
@@ -173,24 +169,26 @@ void GlDevice::Upload(const DrawList& list) {
                  GL_STATIC_DRAW);
 }
 
-void GlDevice::UploadStyles(std::span<const Style> styles) {
-    const auto count = static_cast<int>(styles.size());
-    const int rows = (count + stylesInRow - 1) / stylesInRow;
-    glActiveTexture(GL_TEXTURE0 + styleUnit);
-    glBindTexture(GL_TEXTURE_2D, styleTexture);
-    if (rows > styleRows) {
-        styleRows = static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows)));
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, styleRowLength, styleRows, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
-                     nullptr);
+void GlDevice::Upload(Table& table, const void* words, size_t texels) {
+    const auto count = static_cast<int>(texels);
+    const int rows = (count + tableRowLength - 1) / tableRowLength;
+    const GLenum layout = table.wide ? GL_RGBA_INTEGER : GL_RED_INTEGER;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(table.unit));
+    glBindTexture(GL_TEXTURE_2D, table.texture);
+    if (rows > table.rows) {
+        table.rows = static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows)));
+        glTexImage2D(GL_TEXTURE_2D, 0, table.wide ? GL_RGBA32UI : GL_R32UI, tableRowLength, table.rows, 0, layout,
+                     GL_UNSIGNED_INT, nullptr);
     }
-    const int wholeRows = count / stylesInRow;
+    const int wholeRows = count / tableRowLength;
+    const auto* const bytes = static_cast<const std::byte*>(words);
     if (wholeRows > 0) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, styleRowLength, wholeRows, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
-                        styles.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tableRowLength, wholeRows, layout, GL_UNSIGNED_INT, bytes);
     }
-    if (const int rest = count % stylesInRow; rest > 0) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, wholeRows, rest * styleTexels, 1, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
-                        styles.data() + static_cast<size_t>(wholeRows) * stylesInRow);
+    if (const int rest = count % tableRowLength; rest > 0) {
+        const size_t done =
+            static_cast<size_t>(wholeRows) * tableRowLength * (table.wide ? texelBytes : sizeof(uint32_t));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, wholeRows, rest, 1, layout, GL_UNSIGNED_INT, bytes + done);
     }
 }
 

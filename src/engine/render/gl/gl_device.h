@@ -30,8 +30,16 @@ private:
     };
 
     void Paint(const RenderFrame& frame, unsigned framebuffer);
+    // A texture of words that the vertex shader fetches a frame's quads from, in rows of a fixed length.
+    struct Table {
+        int unit;
+        bool wide;  // Texels of four words, else of one.
+        unsigned texture = 0;
+        int rows = 0;
+    };
+
     void Upload(const DrawList& list);
-    void UploadStyles(std::span<const DrawList::Style> styles);
+    static void Upload(Table& table, const void* words, size_t texels);
     void PaintPass(const DrawList& list, const CameraPass& pass, unsigned framebuffer);
     void SumLights(const DrawList& list, const CameraPass& pass);
     void PaintLightMap(const DrawList& list, const CameraPass& pass);
@@ -61,9 +69,7 @@ private:
 
     unsigned quadLayout = 0;
     unsigned emptyLayout = 0;
-    unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     size_t indexedQuads = 0;
-    unsigned styleTexture = 0;
-    int styleRows = 0;  // Of the style texture.
+    std::array<Table, 4> tables;  // The entries, the looks, the styles and the loose quads of DrawList.
 };

@@ -14,15 +14,15 @@ const float brightestLight = 2.0;
 const float greatestLightSum = 8.0;
 )";
 
-// Places the vertices of the draw list. A transform is (origin, scale); LIT, RECOLORED and FULL add shading levels.
-// What the four corners of a quad share comes from `styles`: eight words for each quad, in two texels, in the order of
-// DrawList::Style.
+// Places the corners of the draw list's quads, which it fetches by the vertex's number, four to a quad: the quad's
+// entry (three texels in the order of DrawList::Entry), its look word and the style that names (two texels in the
+// order of DrawList::Style), or a loose quad's corners (seven texels in the order of DrawList::LooseQuad). A transform
+// is (origin, scale); LIT, RECOLORED and FULL add shading levels.
 inline constexpr std::string_view quadVertex = R"(
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec2 texel;
-layout(location = 2) in vec4 color;
-
+uniform highp usampler2D entries;
+uniform highp usampler2D looks;
 uniform highp usampler2D styles;
+uniform highp usampler2D looseQuads;
 uniform vec4 toSurface;
 uniform vec4 toLightMap;
 uniform vec4 texelSize;  // Of the picture and of the palette.
@@ -43,15 +43,45 @@ flat out vec4 vErosion;  // Dissolved share, the turns at which the filled part 
 flat out vec4 vRegion;
 #endif
 
+// A table's texels are counted from its start along its rows.
+uvec4 Fetch(highp usampler2D table, int texel) {
+    int rowLength = textureSize(table, 0).x;
+    return texelFetch(table, ivec2(texel % rowLength, texel / rowLength), 0);
+}
+
 // Four bytes that stand for 0 to 1, lowest first.
 vec4 Shares(uint word) { return vec4(uvec4(word, word >> 8, word >> 16, word >> 24) & 255u) / 255.0; }
 
+// Four halves of two words, lowest first.
+vec4 Halves(uvec2 words) { return vec4(uvec4(words.x, words.x >> 16, words.y, words.y >> 16) & 65535u); }
+
 void main() {
     int quad = gl_VertexID / 4;
-    int quadsInRow = textureSize(styles, 0).x / 2;
-    ivec2 place = ivec2(quad % quadsInRow * 2, quad / quadsInRow);
-    uvec4 style = texelFetch(styles, place, 0);
-    uvec4 styleRest = texelFetch(styles, place + ivec2(1, 0), 0);
+    int corner = gl_VertexID % 4;
+    uint look = Fetch(looks, quad).x;
+    uvec4 edges = Fetch(entries, quad * 3);  // The first corner, across.
+    uvec4 rise = Fetch(entries, quad * 3 + 1);  // Up, the lowest texel.
+    uvec4 rest = Fetch(entries, quad * 3 + 2);  // The highest texel, the colour.
+    vec2 first = uintBitsToFloat(edges.xy);
+    vec2 second = first + uintBitsToFloat(edges.zw);
+    vec2 up = uintBitsToFloat(rise.xy);
+    vec2 low = uintBitsToFloat(rise.zw);
+    vec2 high = uintBitsToFloat(rest.xy);
+    vec2 position = corner == 0 ? first : corner == 1 ? second : corner == 2 ? second + up : first + up;
+    vec2 texel = vec2(corner == 1 || corner == 2 ? high.x : low.x, corner < 2 ? high.y : low.y);
+    vec4 color = Halves(rest.zw);
+    uint styleAt = look;
+    if (look >= 0x80000000u) {
+        int loose = int(look - 0x80000000u) * 7;
+        uvec4 point = Fetch(looseQuads, loose + corner);
+        uvec4 colors = Fetch(looseQuads, loose + 4 + corner / 2);
+        position = uintBitsToFloat(point.xy);
+        texel = uintBitsToFloat(point.zw);
+        color = Halves(corner % 2 == 0 ? colors.xy : colors.zw);
+        styleAt = Fetch(looseQuads, loose + 6).x;
+    }
+    uvec4 style = Fetch(styles, int(styleAt) * 2);
+    uvec4 styleRest = Fetch(styles, int(styleAt) * 2 + 1);
 
     gl_Position = vec4((position - toSurface.xy) * toSurface.zw - 1.0, 0.0, 1.0);
     vUv = texel * texelSize.xy;
@@ -68,7 +98,7 @@ void main() {
     vOutline = Shares(style.z);
     vOutline2 = Shares(style.w);
     vErosion = Shares(styleRest.x);
-    vRegion = vec4(uvec4(styleRest.y, styleRest.y >> 16, styleRest.z, styleRest.z >> 16) & 65535u);
+    vRegion = Halves(styleRest.yz);
 #endif
 }
 )";
