@@ -120,6 +120,38 @@ TEST_F(MiniBosses, ItsBarStaysClearOfThePlayersPanels) {
     Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }
 
+// Elites fought together show their bars in rows of their own, the first come the highest, where the bars stood in one
+// place with the names printed over one another; a fourth waits for a row, and takes one as an elite falls.
+TEST_F(MiniBosses, TheBarsOfSeveralStandInRowsOfTheirOwn) {
+    std::vector<Ref<MiniBoss>> elites;
+    for (const char* key : {"SuperKnight", "SuperMage", "SuperArcher", "SuperRogue"})
+        elites.push_back(SpawnElite(key, 0, {30 + 4.f * static_cast<float>(elites.size()), 0}));
+    RunFrames(2);
+    const auto area = [](const MiniBoss& elite, const char* part) {
+        return Layout::Of(*elite.healthBar->Object().Find(part)).WorldArea();
+    };
+    const auto shown = [](const MiniBoss& elite) { return elite.healthBar->Object().Find("Trough")->IsActive(); };
+    for (size_t upper = 0; upper < 3; ++upper) {
+        EXPECT_TRUE(shown(*elites[upper])) << upper;
+        for (size_t lower = upper + 1; lower < 3; ++lower) {
+            EXPECT_GT(area(*elites[upper], "Trough").y, area(*elites[lower], "Trough").y)
+                << upper << " above " << lower;
+            for (const char* part : {"EnemyName", "Trough"}) {
+                for (const char* other : {"EnemyName", "Trough"}) {
+                    EXPECT_FALSE(area(*elites[upper], part).Overlaps(area(*elites[lower], other)))
+                        << upper << "'s " << part << " over " << lower << "'s " << other;
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(shown(*elites[3])) << "a fourth row";
+    const Rect secondRow = area(*elites[1], "Trough");
+    elites[1]->DestroyObject();
+    RunFrames(2);
+    EXPECT_TRUE(shown(*elites[3]));
+    EXPECT_TRUE(area(*elites[2], "Trough") == secondRow) << "the rows did not close up";
+}
+
 TEST_F(MiniBosses, ItsSummonsDieWithIt) {
     SetDifficulty(2);
     const float plainHealth = SpawnEnemy("Knight", {-30, 0})->health->healthStat.ModifiedValue();

@@ -1,11 +1,14 @@
 #include "engine/input/input_feed.h"
 #include "engine/ui/ui.h"
+#include "game/game_controller.h"
 #include "player/player.h"
+#include "support/contrast.h"
 #include "support/game_fixture.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/dialog/dialog_tester.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/stage_title.h"
 
 namespace {
 
@@ -268,6 +271,45 @@ TEST_F(Dialog, TheHintToTakeYourLeaveShowsOnlyWithAControlToCancel) {
     RunFrames(2);
     EXPECT_TRUE(hint->IsActiveSelf()) << "back on the keyboard";
     DialogManager::Deactivate(true);
+}
+
+// Every line of the box reads on its slate panel as small text must, the hint to take one's leave as well as the words.
+TEST_F(Dialog, EveryLineReadsOnThePanel) {
+    SpawnPlayer();
+    RunFrames(2);
+    const Color panel = Color::Rgb(0x211d31);  // The kit's panel face, as drawn.
+    for (const char* line : {"Name", "Message", "Hint"}) {
+        const Ref<Text> label = DialogManager::Instance()->Find<Text>(std::string("OverPanel/DialogArea/") + line);
+        ASSERT_TRUE(label) << line;
+        EXPECT_GE(Contrast(label->color, panel), 4.5f) << line;
+    }
+}
+
+// A title in the middle of the screen, as "Victory!" over a beaten boss, fades out as a dialog box opens, where the
+// boss's parting words began behind it; a call hung from the top, as a combo's, stays.
+TEST_F(Dialog, ATitleInTheMiddleGivesWayToTheBox) {
+    SpawnPlayer();
+    RunFrames(2);
+    AddDialog(R"({"ID": "Parting", "messages": [{"message": "Well fought."}]})");
+    StageTitleUI& title = *GameController::stageTitleUI;
+    const Ref<GraphicGroup> shown = title.Find<GraphicGroup>("Title");
+    ASSERT_TRUE(shown);
+    for (const bool call : {false, true}) {
+        SCOPED_TRACE(call ? "a combo's call" : "a victory");
+        call ? title.AnnounceCombo(9) : title.AnnounceVictory();
+        RunFrames(20);
+        ASSERT_FLOAT_EQ(shown->alpha, 1) << "not yet shown whole";
+        ASSERT_TRUE(DialogManager::DisplayDialog("Parting"));
+        RunFrames(30);
+        if (call) {
+            EXPECT_GT(shown->alpha, 0.5f);
+        } else {
+            EXPECT_EQ(shown->alpha, 0) << "still over the speaker";
+        }
+        DialogManager::Deactivate(true);
+        title.StopAnnounce();
+        RunFrames(2);
+    }
 }
 
 // The key pictured on a choice's first answer is the key that picks it: the use button between two answers (F on the

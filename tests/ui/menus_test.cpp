@@ -2,6 +2,7 @@
 #include "core/globals.h"
 #include "engine/input/input_feed.h"
 #include "engine/input/touch_controls.h"
+#include "engine/render/screen.h"
 #include "engine/ui/ui.h"
 #include "game/run/run_data.h"
 #include "game/save/game_data_manager.h"
@@ -12,6 +13,7 @@
 #include "net/battle_server_manager.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
+#include "support/contrast.h"
 #include "support/game_fixture.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
@@ -137,6 +139,30 @@ TEST_F(Menu, ANoticeOnTheScreenSpeaksALanguageChosenWhileItShows) {
     const Ref<Text> shown = GlobalDialog::Instance()->Find<Text>("Banner/Text");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->GetText(), TextManager::GetUIText("twoPlayers-joinHint"));
+}
+
+// The notice that a friend can join, shown as the town comes up, lay over the options' first row while they were open.
+// It waits out of sight above them, its time standing still with the game's, and comes back as they close.
+TEST_F(Menu, ANoticeWaitsOutOfSightWhileTheOptionsAreOpen) {
+    EnterScene();
+    GlobalDialog::Display("twoPlayers-joinHint", 6);
+    RunFrames(60);
+    const Ref<GlobalDialog> notice = GlobalDialog::Instance();
+    const Ref<SceneObject> banner = notice->Find("Banner");
+    ASSERT_TRUE(banner);
+    const auto onScreen = [&] {
+        return Layout::Of(*banner).WorldArea().Overlaps(Rect::FromCorners(Vec2::Zero, Screen::Size()));
+    };
+    ASSERT_TRUE(onScreen());
+    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
+    menu.Open();
+    RunFrames(30);
+    EXPECT_FALSE(onScreen()) << "over the options";
+    RunFrames(600);
+    EXPECT_FALSE(onScreen());
+    menu.Close();
+    RunFrames(30);
+    EXPECT_TRUE(notice->Showing() && onScreen()) << "its time ran out behind the options";
 }
 
 TEST_F(Menu, TheSelectDialogRunsOnlyItsLatestActionAndLetsTheGameGoOn) {
@@ -269,17 +295,9 @@ TEST_F(Menu, APadsCursorWrapsAndClicksTheButtonUnderIt) {
     EXPECT_FALSE(cursor.isQuit);
 
     // Every option reads on a button's slate face and on the red face of a chosen one, and the cursor's stands out.
-    const auto luminance = [](Color c) {
-        const auto linear = [](float v) { return std::pow(v, 2.2f); };
-        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-    };
-    const auto contrast = [&](Color a, Color b) {
-        const auto [dark, light] = std::minmax(luminance(a), luminance(b));
-        return (light + 0.05f) / (dark + 0.05f);
-    };
     const Color faces[] = {Color::Rgb(0x3d3757), Color::Rgb(0x9e2640)};  // The kit's button and main button.
     for (const Ref<Text>& label : cursor.menuTextOpts) {
-        for (const Color face : faces) EXPECT_GE(contrast(label->color, face), 3) << label->GetText();
+        for (const Color face : faces) EXPECT_GE(Contrast(label->color, face), 3) << label->GetText();
     }
     EXPECT_NE(cursor.menuTextOpts[2]->color, cursor.menuTextOpts[1]->color);
 }

@@ -1,5 +1,6 @@
 #include "ui/hud/enemy_health_bar.h"
 
+#include "bosses/boss.h"
 #include "core/combat/health.h"
 #include "enemies/enemy.h"
 #include "engine/ui/ui.h"
@@ -21,7 +22,7 @@ void EnemyHealthBar::Awake() {
     TextManager::AddUIRef("", Find<Text>("EnemyName"));
     for (const Ref<SceneObject>& child : Object().Children()) {
         Layout& part = Layout::Of(*child);
-        parts.emplace_back(&part, part.Size().x);
+        parts.push_back({&part, part.Size().x, part.At()});
         fullWidth = std::max(fullWidth, part.Size().x);
     }
     shownWidth = fullWidth;
@@ -30,6 +31,8 @@ void EnemyHealthBar::Awake() {
 void EnemyHealthBar::Claim(Enemy* newEnemy) {
     hurtBar.Reset();
     enemy = newEnemy;
+    forBoss = dynamic_cast<Boss*>(newEnemy) != nullptr;
+    claimed = ++claims;
     Object().SetActive(true);
 }
 
@@ -56,14 +59,39 @@ void EnemyHealthBar::Update() {
     HPBarFill->SetFillAmount(fillInTimer > 0 ? 1 - fillInTimer / fillInTime : health.HealthPercentage());
     HPBarHurtFill->SetFillAmount(hurtBar.Follow(health.healthStat.CurrentValue()) / health.healthStat.ModifiedValue());
     shieldBarFill->SetFillAmount(health.ShieldPercentage());
+    TakeRow();
     FitBetweenStatusBars();
+}
+
+bool EnemyHealthBar::ComesBefore(const EnemyHealthBar& other) const {
+    return forBoss != other.forBoss ? forBoss : claimed < other.claimed;
+}
+
+float EnemyHealthBar::StackDepth() {
+    int rows = 0;
+    for (const EnemyHealthBar* bar : AllLive()) rows += bar->enemy ? 1 : 0;
+    return static_cast<float>(std::clamp(rows, 1, shownRows) - 1) * rowStep;
+}
+
+void EnemyHealthBar::TakeRow() {
+    int taken = 0;
+    for (const EnemyHealthBar* other : AllLive()) taken += other != this && other->enemy && other->ComesBefore(*this);
+    const bool shown = taken < shownRows;
+    if (taken == row && shown == rowShown) return;
+    row = taken;
+    rowShown = shown;
+    for (const Part& part : parts) {
+        if (!part.layout) continue;
+        part.layout->Object().SetActive(shown);
+        part.layout->SetAt(part.at - Vec2(0, static_cast<float>(std::min(row, shownRows - 1)) * rowStep));
+    }
 }
 
 void EnemyHealthBar::FitBetweenStatusBars() {
     constexpr float clearance = 4, narrowest = 80;
     const float scale = Canvas::ScreenScale();
-    if (parts.empty() || !parts.front().first) return;
-    const Rect own = parts.front().first->WorldArea();
+    if (parts.empty() || !parts.front().layout) return;
+    const Rect own = parts.front().layout->WorldArea();
     const float middle = own.Center().x;
     float half = fullWidth / 2;
     for (const Ref<PlayerStatusBar>& bar : GameController::playerStatusBars) {
@@ -78,7 +106,7 @@ void EnemyHealthBar::FitBetweenStatusBars() {
     const float width = std::max(std::floor(half) * 2, narrowest);
     if (width == shownWidth) return;
     shownWidth = width;
-    for (const auto& [part, templateWidth] : parts) {
-        if (part) part->SetSize({templateWidth - (fullWidth - width), part->Size().y});
+    for (const Part& part : parts) {
+        if (part.layout) part.layout->SetSize({part.width - (fullWidth - width), part.layout->Size().y});
     }
 }

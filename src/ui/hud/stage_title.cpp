@@ -8,7 +8,9 @@
 #include "game/flow/start_up.h"
 #include "game/game_controller.h"
 #include "game/text/text_manager.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/enemy_health_bar.h"
 
 REGISTER_COMPONENT(StageTitleUI);
 START_UP_OBJECT(Later, 60, "StageTitleUI", "Assets/Templates/UI/StageTitleUI.template", GameController::stageTitleUI);
@@ -84,26 +86,38 @@ std::optional<Rect> StageTitleUI::CallArea() const {
 }
 
 Routine StageTitleUI::Announcement(std::string text, AnnounceStyle style) {
-    constexpr float shownFrom = 0.3f, heldAt = 0.55f;
+    // Where the clip shows the title whole, where it holds it, and where it begins to fade it out.
+    constexpr float shownFrom = 0.3f, heldAt = 0.55f, fadesFrom = 0.75f;
     if (style.delayTime > 0) co_await Seconds(style.delayTime);
     const int mine = ++announcementCount;
     Dress(text, style);
     const char* clip = style.numberMode ? "AnnounceNumber" : "Announce";
     anim->SetSpeed(style.animSpeed);
     anim->Play(clip, style.startingFrame);
+    // A title in the middle of the screen gives way to a dialog box as it opens, held or not yet fading: a beaten
+    // boss's parting words begin where he stands, behind the title.
+    const auto givesWay = [&] { return !style.high && DialogManager::IsActive(); };
     for (const int timer = VodezUzavaduzu::Begin(style.duration);
-         mine == announcementCount && !VodezUzavaduzu::Check(timer); co_await NextFrame()) {
+         mine == announcementCount && !VodezUzavaduzu::Check(timer) && !givesWay(); co_await NextFrame()) {
         if (AnimPlayed(anim, shownFrom)) anim->Play(clip, heldAt);
+    }
+    for (; mine == announcementCount && !AnimPlayed(anim, fadesFrom); co_await NextFrame()) {
+        if (!givesWay()) continue;
+        // Quickly, so that the speaker's first words are not read through it.
+        constexpr float fadeSpeed = 3;
+        anim->SetSpeed(style.animSpeed * fadeSpeed);
+        anim->Play(clip, fadesFrom);
+        break;
     }
 }
 
 void StageTitleUI::Dress(const std::string& text, const AnnounceStyle& style) {
     constexpr float largeFrom = 90;
-    // Just below the boss's bar, whose foot is 30 units under the top.
+    // Just below the boss's bar, whose foot is 30 units under the top, and below the bars that stand under it.
     constexpr float highAt = -52;
     Layout& placed = Layout::Of(*title);
     placed.SetAnchor(style.high ? Anchor{{0.5f, 1}, {0.5f, 1}} : ogTitleAnchor);
-    placed.SetAt(style.high ? Vec2(0, highAt) : ogTitleAt);
+    placed.SetAt(style.high ? Vec2(0, highAt - EnemyHealthBar::StackDepth()) : ogTitleAt);
     calling = style.high;
     stageTitleText->SetText(text);
     stageTitleText->SetFontSize(TextManager::GetAdjustedFontSize(style.fontSize));

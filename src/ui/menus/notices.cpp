@@ -20,6 +20,7 @@
 #include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
 #include "ui/menus/menu_tools.h"
+#include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(GlobalDialog);
 START_UP_OBJECT(Core, 70, "GlobalDialog", "Assets/Templates/UI/GlobalDialog.template");
@@ -157,8 +158,12 @@ void GlobalDialog::Place() {
             wanted = !atFoot;
         }
     }
+    // The options, which are also the pause screen, are read row by row from the top: a notice waits out of sight
+    // while they are open, its time standing still with the game's, and comes back as they close.
+    const Ref<OptionsMenuSetting_New> options = OptionsMenuSetting_New::Instance();
+    const bool behindOptions = noticeActive && options && options->IsOpen();
     const float step = Time::UnscaledDelta() * endRate;
-    if (wanted != atFoot) {
+    if (wanted != atFoot || behindOptions) {
         inPlace = std::max(0.f, inPlace - step);
         if (inPlace == 0) atFoot = wanted;
     } else {
