@@ -66,7 +66,7 @@ void BattleServerManager::OnStopHost() { DropRole(); }
 void BattleServerManager::OnStopServer() { networkDiscovery->StopDiscovery(); }
 
 void BattleServerManager::OnStopClient() {
-    Log::Info("关闭了连接");
+    Log::Info("the connection is closed");
     DropRole();
 }
 
@@ -75,14 +75,18 @@ void BattleServerManager::OnClientConnect() {
 }
 
 void BattleServerManager::OnClientDisconnect() {
-    Log::Info("失去了连接");
+    Log::Info("the connection to the host is lost");
     onClicentDisconnect();
 }
 
 void BattleServerManager::OnServerDisconnect() {
-    Log::Info("服务器断开连接");
+    Log::Info("the connection to the guest is lost");
     onClicentDisconnect();
 }
 
-void BattleServerManager::OnClientError(const std::string& message) { Log::Warning("错误连接{}", message); }
-void BattleServerManager::OnServerError(const std::string& message) { Log::Warning("服务器错误连接{}", message); }
+void BattleServerManager::OnClientError(const std::string& message) {
+    Log::Warning("the room cannot be joined: {}", message);
+}
+void BattleServerManager::OnServerError(const std::string& message) {
+    Log::Warning("the room cannot open: {}", message);
+}

@@ -179,7 +179,7 @@ NET_RELAY(NetEnemyController, SetNextState, OnSetNextState,
     self.trackTarget->hostVolleys = volleysLoosed;
     if (self.trackTarget->fsm->HasState(stateName)) self.trackTarget->CatchUpWithHost(stateName);
     if (!self.trackTarget->fsm->ChangeNetState(stateName))
-        Log::Warning("错误！ {} 动作失败 {}", self.trackTarget->Name(), stateName);
+        Log::Warning("{} cannot follow the host into its state {}", self.trackTarget->Name(), stateName);
     self.trackTarget->hostVolleys = -1;
 }
 

@@ -52,7 +52,7 @@ void TramsportObject::OnStartClient() {
     const Ref<BattleServerManager> manager = BattleServerManager::Instance();
     Object().SurviveLoads();
     IsClient = NetId() != hostObjectId;
-    Object().SetName(IsClient ? "客户端 " : "服务器 ");
+    Object().SetName(IsClient ? "Guest " : "Host ");
     (IsClient ? manager->ClientObject : manager->ServerObject) = this;
     if (IsLocalPlayer()) {
         manager->SelfObject = this;

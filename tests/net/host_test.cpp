@@ -1,9 +1,16 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "engine/base/strings.h"
 #include "engine/scene/template.h"
+#include "game/text/text_manager.h"
 #include "net/player_sync.h"
 #include "net/room_discovery.h"
 #include "player/player.h"
 #include "services/start/loading_screen.h"
 #include "support/game_fixture.h"
+#include "support/log_recorder.h"
 
 NET_SENDS(TramsportObject, LevelChange, (const std::string& levelName));
 NET_SENDS(TramsportObject, OnGamePorgessChange, (const std::string& json));
@@ -42,6 +49,19 @@ TEST_F(HostTest, HasItsOwnObjectUntilItStops) {
     RunFrames(1);
     EXPECT_FALSE(BattleServerManager::IsNetworked());
     EXPECT_FALSE(manager->IsServerActive());
+}
+
+// What the network code writes to the log, as on closing a room, is written as the rest of the program's lines are,
+// in whatever language the player has chosen: no word of another script.
+TEST_F(HostTest, ItsLogLinesOnClosingAreWrittenAsTheRestOfTheLog) {
+    TextManager::SetLanguage(RavudUvez::Japanese);
+    const LogRecorder log;
+    manager->StopHost();
+    RunFrames(1);
+    TextManager::SetLanguage(RavudUvez::English);
+    EXPECT_THAT(log.text, testing::HasSubstr("the connection is closed"));
+    const std::u32string decoded = DecodeUtf8(log.text);
+    EXPECT_TRUE(std::ranges::all_of(decoded, [](char32_t c) { return c < 0x2e80; })) << log.text;
 }
 
 TEST_F(HostTest, ReportsItsMapAgainAfterAWaitThatNeverEnded) {

@@ -29,7 +29,7 @@ TEST_F(NetworkTestScreensTest, TheChatAndTheMarkersFollowThisDevicesPlayer) {
     RunFrames(1);
     talk->Say("");
     talk->Say("hello");
-    EXPECT_EQ(talk->info->GetText(), "你说:hello\n");
+    EXPECT_EQ(talk->info->GetText(), "You: hello\n");
     InputFeed::SetKey(KeyCode::UpArrow, true);
     InputFeed::SetKey(KeyCode::LeftArrow, true);
     RunFrames(1);
@@ -42,6 +42,6 @@ TEST_F(NetworkTestScreensTest, TheChatAndTheMarkersFollowThisDevicesPlayer) {
     RunFrames(1);
     EXPECT_NEAR(move->p2->Position().x, -0.1f, 1e-5f);
     talk->Say("hi");
-    EXPECT_EQ(talk->info->GetText(), "你说:hello\n你说hi\n");
+    EXPECT_EQ(talk->info->GetText(), "You: hello\nYou: hi\n");
     InputFeed::SetKey(KeyCode::LeftArrow, false);
 }

@@ -33,11 +33,11 @@ TEST_F(Account, EveryKindOfFailedLoginAnswersOnce) {
         std::string failing, status;
     };
     const Case cases[] = {
-        {"loginByType", {Answer::errorCode, "offline"}, "", "offline   错误代码：-1"},
+        {"loginByType", {Answer::errorCode, "offline"}, "", "offline (code -1)"},
         {"loginByType",
          {.content = R"({"user": {"userId": "a"}, "error": {"code": "12", "errorMsg": "banned"}})"},
          "",
-         "banned   错误代码：12"},
+         "banned (code 12)"},
         {"loginByType", {.content = R"({"user": {"userId": "  "}})"}, "", "-1001"},
         {"loginSync", {.content = R"({"sessionToken": " "})"}, "", "-1000"},
         {"", {}, "currentUser", "out of order"},
@@ -55,7 +55,7 @@ TEST_F(Account, EveryKindOfFailedLoginAnswersOnce) {
 }
 
 TEST_F(Account, AFailedStartLeavesTheLoginButtonWorking) {
-    ExpectError("初始化失败");
+    ExpectError("could not be set up");
     provider->answers["initSDK"] = {Answer::errorCode};
     sdk->InitSDK();
     EXPECT_THAT(logins, ElementsAre());
@@ -72,7 +72,7 @@ TEST_F(Account, LoggingOutErasesProgressBeforeAnybodyHearsOfIt) {
     sdk->LogOut();
     EXPECT_THAT(clearedAtLogout, ElementsAre(false));
     EXPECT_THAT(logins, ElementsAre(true, true, false));
-    EXPECT_EQ(sdk->GetUsername(), "未知用户");
+    EXPECT_EQ(sdk->GetUsername(), "Unknown player");
 }
 
 TEST_F(Account, IsDeletedOnlyOnceThatIsConfirmed) {
@@ -136,6 +136,6 @@ TEST_F(Account, RenewsADayOldTokenAndLogsNoCredential) {
     EXPECT_EQ(tokenAfterLoginAtAge(ZoGTokenManager::DaySeconds), "SECRET5");
     ZoGCommon::GetRegionInfo([](const auto&) {});
 
-    EXPECT_THAT(log.text, testing::HasSubstr("LoginSync 方法结果"));
+    EXPECT_THAT(log.text, testing::HasSubstr("LoginSync answered"));
     EXPECT_THAT(log.text, testing::Not(testing::HasSubstr("SECRET")));
 }

@@ -59,7 +59,7 @@ TEST_F(CloudSaves, TheNewestUploadComesBackAfterALogout) {
 }
 
 TEST_F(CloudSaves, AFailedUploadIsReportedAndTheOtherFilesStillGo) {
-    ExpectError("chaos_GameSettings云存档上传失败！");
+    ExpectError("chaos_GameSettings could not be sent to the cloud");
     provider->failing = "chaos_GameSettings";
     SetProgress(3);
     EXPECT_EQ(Upload(), false);
@@ -85,5 +85,5 @@ TEST_F(CloudSaves, AFailedDownloadEndsTheWaitAndLeavesTheFilesAlone) {
     EXPECT_FALSE(Download());
 
     EXPECT_EQ(Progress(), 5);
-    EXPECT_FALSE(Contains(log.text, "云存档加载完毕"));
+    EXPECT_FALSE(Contains(log.text, "the cloud copies are fetched"));
 }

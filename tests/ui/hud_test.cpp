@@ -30,6 +30,7 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/cooldown_bar.h"
 #include "ui/hud/enemy_counter_bar.h"
+#include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/play_interface.h"
@@ -571,6 +572,23 @@ protected:
     Ref<Boss> boss;
     Ref<CameraController> camera;
 };
+
+// A beaten boss's bar lets go of the pale share that the last blows took at once, where it drained at a blow's pace
+// under his parting words and read as health that he had left.
+TEST_F(BossHall, ABeatenBossesBarEmptiesAtOnce) {
+    const Ref<Image> pale = boss->healthBar->Find<Image>("HealthBarHurtFill");
+    ASSERT_TRUE(pale);
+    RunSeconds(1.5f);
+    AttackInfo blow;
+    blow.damage = boss->health->CurrentHealthValue() * 2;
+    blow.isDamageOverride = true;
+    boss->health->TakeDamage(blow, player.Get());
+    RunFrames(2);
+    ASSERT_EQ(boss->health->CurrentHealthValue(), 0);
+    RunSeconds(0.6f);
+    ASSERT_TRUE(boss && boss->healthBar->Object().IsActive());
+    EXPECT_EQ(pale->FillAmount(), 0);
+}
 
 // In the Fire boss's arena the camera keeps the boss off its own bar at the top of the screen as well as the player off
 // the arcana bar or the touch buttons, wherever one view can hold both; where it cannot, the player stays clear. The

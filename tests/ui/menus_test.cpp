@@ -141,28 +141,43 @@ TEST_F(Menu, ANoticeOnTheScreenSpeaksALanguageChosenWhileItShows) {
     EXPECT_EQ(shown->GetText(), TextManager::GetUIText("twoPlayers-joinHint"));
 }
 
-// The notice that a friend can join, shown as the town comes up, lay over the options' first row while they were open.
-// It waits out of sight above them, its time standing still with the game's, and comes back as they close.
-TEST_F(Menu, ANoticeWaitsOutOfSightWhileTheOptionsAreOpen) {
+// The notice that a friend can join, shown as the town comes up, lay over the first row of the options, and of the
+// equipment menus, while they were open. It waits out of sight above them and comes back as they close; behind the
+// options, which pause the game, its time stands still.
+TEST_F(Menu, ANoticeWaitsOutOfSightWhileTheOptionsOrTheGearAreOpen) {
+    SpawnPlayer();
     EnterScene();
-    GlobalDialog::Display("twoPlayers-joinHint", 6);
-    RunFrames(60);
     const Ref<GlobalDialog> notice = GlobalDialog::Instance();
     const Ref<SceneObject> banner = notice->Find("Banner");
-    ASSERT_TRUE(banner);
+    ASSERT_TRUE(banner && GameUI::P1Hud);
     const auto onScreen = [&] {
         return Layout::Of(*banner).WorldArea().Overlaps(Rect::FromCorners(Vec2::Zero, Screen::Size()));
     };
-    ASSERT_TRUE(onScreen());
-    OptionsMenuSetting_New& menu = *OptionsMenuSetting_New::Instance();
-    menu.Open();
-    RunFrames(30);
-    EXPECT_FALSE(onScreen()) << "over the options";
-    RunFrames(600);
-    EXPECT_FALSE(onScreen());
-    menu.Close();
-    RunFrames(30);
-    EXPECT_TRUE(notice->Showing() && onScreen()) << "its time ran out behind the options";
+    OptionsMenuSetting_New& options = *OptionsMenuSetting_New::Instance();
+    const struct {
+        const char* menu;
+        std::function<void(bool)> open;
+        int heldFrames;
+    } cases[] = {
+        {"the options", [&](bool open) { open ? options.Open() : options.Close(); }, 600},
+        {"the gear", [](bool open) { GameUI::P1Hud->SetEquipMenuStatus(open); }, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        GlobalDialog::Display("twoPlayers-joinHint", 6);
+        RunFrames(60);
+        ASSERT_TRUE(onScreen());
+        c.open(true);
+        RunFrames(30);
+        EXPECT_FALSE(onScreen()) << "over the menu";
+        RunFrames(c.heldFrames);
+        EXPECT_FALSE(onScreen());
+        c.open(false);
+        RunFrames(30);
+        EXPECT_TRUE(notice->Showing() && onScreen()) << "its time ran out behind the menu";
+        notice->Reset();
+        RunFrames(2);
+    }
 }
 
 TEST_F(Menu, TheSelectDialogRunsOnlyItsLatestActionAndLetsTheGameGoOn) {

@@ -49,7 +49,7 @@ bool Movement::MoveToTarget(Vec2 target, float boundRadius, float speed, bool dr
     if (dryRun) return finished;
 
     if (!finished) {
-        if (!rigidbody2D) Log::Info("丢失了组件{}{}", Name(), HasStarted());
+        if (!rigidbody2D) Log::Info("{} moves without a rigid body (started: {})", Name(), HasStarted());
         MoveToMoveVector(speed);
         return false;
     }

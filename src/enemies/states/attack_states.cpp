@@ -35,7 +35,7 @@ Enemy::AttackStateRotational::AttackStateRotational(std::string stateName, FSM* 
 }
 
 void Enemy::AttackStateRotational::OnEnter() {
-    if (!parent->attack) return Log::Error("无法找到对应的攻击点{}", parent->Name());
+    if (!parent->attack) return Log::Error("{} has no attack point to swing from", parent->Name());
     parent->FaceCurrentTarget(multiAnimAttack ? 4 : parent->animFacingDirections);
     BeginSwing();
     if (ignoreRotation) return;

@@ -155,7 +155,7 @@ void GameDataManager::ResetGameSettings() { gameSettings.Reset(); }
 bool GameDataManager::Load() {
     isSelfData = true;
     if (dataFile.Load(gameData)) {
-        Log::Info("游戏加载");
+        Log::Info("the saved game is loaded");
         return true;
     }
     gameData.ResetData();

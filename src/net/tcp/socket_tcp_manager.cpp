@@ -89,13 +89,13 @@ void SocketTcpManager::SetCurrentMes(std::string text) {
 void SocketTcpManager::CreateRomm(Model_Type mode) {
     createType = mode;
     const std::optional<std::string> own = LocalNetworkAddress();
-    if (!own) return Log::Info("主机IP获取异常");
+    if (!own) return Log::Info("no room is opened: this device has no local network address");
     HostAt(*own);
 }
 
 void SocketTcpManager::HostAt(const std::string& address) {
     ip = address;
-    SetCurrentMes("当前主机IP:" + ip);
+    SetCurrentMes("hosting at " + ip);
     const size_t lastDot = ip.rfind('.');
     announcement.End();
     announcement.keepGoing = true;
@@ -117,13 +117,14 @@ void SocketTcpManager::HostAt(const std::string& address) {
 
 void SocketTcpManager::Announce(std::string destination) {
     const std::unique_ptr<DatagramSocket> socket = DatagramSocket::Open(0);
-    Log::Info("广播地址为:{}", destination);
+    Log::Info("the room is announced to {}", destination);
     Log::Info("ip:{}", ip);
-    SetCurrentMes("等待玩家加入");
+    SetCurrentMes("waiting for a guest");
     while (announcement.keepGoing) {
         if (!socket || !socket->Send({destination, UdpPort, "roomInfo"})) {
-            Log::Info("异常信息:{}", socket ? "the announcement was not sent" : "no socket opens");
-            Log::Info("广播地址获取失败，查看子网掩码是否为255.255.255.0");
+            Log::Info("the room is no longer announced: {}",
+                      socket ? "the announcement was not sent" : "no socket opens");
+            Log::Info("the announcement goes to the .255 address of a network whose mask is 255.255.255.0");
             return;
         }
         Rest(announcement.keepGoing, announcementPause);
@@ -166,8 +167,8 @@ bool SocketTcpManager::SetServerTemp(CMD_type command, Temp& record, bool remove
 
 void SocketTcpManager::JoinRomm() {
     Log::Info("--- JoinRomm");
-    Log::Info("正在查找主机中.....");
-    SetCurrentMes("正在查找主机中.....");
+    Log::Info("looking for rooms");
+    SetCurrentMes("looking for rooms");
     roomListener.End();
     roomListener.keepGoing = true;
     roomListener.thread = std::thread(&SocketTcpManager::ListenForRooms, this);
@@ -190,7 +191,7 @@ void SocketTcpManager::ListenForRooms() {
 }
 
 void SocketTcpManager::SocketClientConnetn(const std::string& address) {
-    Log::Info("链接:{}", address);
+    Log::Info("joining the room at {}", address);
     client.worker.End();
     hostIp = address;
     client.worker.keepGoing = true;
@@ -288,7 +289,7 @@ void SocketTcpManager::OnDisable() {
 
 std::optional<int> SocketTcpManager::HeartLatency(Clock::time_point sent, Clock::time_point now) {
     if (now <= sent) {
-        Log::Info("masaka! dateTime < heartInfo.timeNow");
+        Log::Info("a heartbeat is answered before it was sent: the clock went back");
         return std::nullopt;
     }
     const auto [nowSecond, nowMs] = SecondAndMillisecond(now);
@@ -298,10 +299,11 @@ std::optional<int> SocketTcpManager::HeartLatency(Clock::time_point sent, Clock:
         return nowMs - sentMs;
     }
     if (nowSecond > sentSecond) {
-        Log::Info(" 不在一秒内 {}:{} {}:{}", nowSecond, nowMs, sentSecond, sentMs);
+        Log::Info("a heartbeat took more than a second: sent at {}:{}, answered at {}:{}", sentSecond, sentMs,
+                  nowSecond, nowMs);
         return (nowSecond - sentSecond) * 1000 + (nowMs - sentMs);
     }
-    Log::Info("masaka! dateTime.Second < heartInfo.timeNow.Second");
+    Log::Info("a heartbeat is answered in a second before it was sent: the clock went back");
     return std::nullopt;
 }
 
@@ -342,7 +344,7 @@ void SocketTcpManager::Heartbeat() {
         }
         const auto sent = infos.find(id);
         if (sent == infos.end()) return;
-        if (!answered) return Log::Info(" 接收到未处理的id:{}", id);
+        if (!answered) return Log::Info("heartbeat {} came back unanswered", id);
         // The time is this device's own record of the send, never the peer's word.
         const std::optional<int> latency = HeartLatency(sent->second.timeNow, Clock::now());
         if (!latency) return;

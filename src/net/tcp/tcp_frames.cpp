@@ -70,7 +70,7 @@ std::vector<TcpMessage> TcpFrames::Reader::Feed(std::string_view bytes) {
         pending.erase(0, 4 + size_t{length});
         completed = true;
     }
-    if (continued && completed) Log::Info("分包处理完毕");
-    if (continued && !completed) Log::Info("分包中");
+    if (continued && completed) Log::Info("a message sent in pieces is whole");
+    if (continued && !completed) Log::Info("a message comes in pieces");
     return messages;
 }

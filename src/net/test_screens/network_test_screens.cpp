@@ -7,6 +7,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/net/transport.h"
 #include "engine/ui/ui.h"
+#include "game/text/text_manager.h"
 #include "net/udp/udp_socket.h"
 
 REGISTER_COMPONENT(TalkRoom);
@@ -32,8 +33,8 @@ void TalkRoom::Start() {
 
 void TalkRoom::Say(const std::string& text) {
     if (text.empty() || !info) return;
-    if (Role() == Player_type::p1) info->SetText(info->GetText() + "你说:" + text + "\n");
-    if (Role() == Player_type::p2) info->SetText(info->GetText() + "你说" + text + "\n");
+    if (Role() == Player_type::none) return;
+    info->SetText(info->GetText() + TextManager::GetUIText("talkRoom-you") + text + "\n");
 }
 
 // -- Broadcast test

@@ -193,12 +193,12 @@ void UdpClient::SendSelfIp() {
 bool UdpClient::GetIpBySelf() {
     const std::optional<std::string> own = LocalNetworkAddress();
     if (!own) {
-        Log::Info("主机IP获取异常");
+        Log::Info("this device has no local network address");
         return false;
     }
     std::lock_guard lock(state);
     ip = *own;
-    Log::Info("副机:{}", ip);
+    Log::Info("this device is at {}", ip);
     return true;
 }
 
@@ -265,7 +265,7 @@ void UdpClient::ReceiveDatagram(std::string_view bytes) {
 void UdpClient::ClientSendNeedSyn() {
     std::lock_guard lock(state);
     for (const auto& [id, record] : sendNeedSyn) {
-        Log::Info("重新发送必须等待消息:{}", DataInfoJson(record));
+        Log::Info("sent again until it is answered: {}", DataInfoJson(record));
         SendRecord(record);
     }
 }

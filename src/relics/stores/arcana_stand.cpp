@@ -182,7 +182,7 @@ void SkillStoreItem::SetCardSprite() const {
 void SkillStoreItem::Remove() {
     if (!IsSold()) SetSkillID({});
     Close();
-    Log::Info("删除了技能{}", Name());
+    Log::Info("{}: its arcana is taken away", Name());
 }
 
 // -- Two devices

@@ -47,7 +47,7 @@ bool Restore(GamedataName name, const std::string& download) {
         Log::Error("The cloud copy of {} was not restored: {}", name, failure.what());
         return false;
     }
-    Log::Info("{} 写入完成", name);
+    Log::Info("the cloud copy of {} is restored", name);
     return true;
 }
 
@@ -79,7 +79,7 @@ void SDKManager::CreateGameSaveAsync(GamedataName name, UploadCallback done) {
     const int64_t now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     ServiceProvider::Current().SaveGameRecord({EnumName(name), slot.summary, now, slot.path()},
                                               [=](const auto& failure) {
-                                                  if (failure) Log::Error("{}云存档上传失败！", name);
+                                                  if (failure) Log::Error("{} could not be sent to the cloud", name);
                                                   done(!failure);
                                               });
 }
@@ -104,9 +104,9 @@ void SDKManager::QueryGameData(size_t slotIndex) {
             Log::Error("The cloud copy of {} could not be looked up: {}", name, failure->description);
             return EndDownload(false);
         }
-        Log::Info("获得的{}存档中有{}条数据", name, url ? 1 : 0);
+        Log::Info("the cloud holds {} copy of {}", url ? 1 : 0, name);
         if (url) cloudArchivingMap[name] = *url;
-        if (!url) Log::Info("云存档中没有{}的数据！", name);
+        if (!url) Log::Info("the cloud holds no copy of {}", name);
         QueryGameData(slotIndex + 1);
     };
     ServiceProvider::Current().FindNewestGameRecord(*cloudUser, EnumName(name), WhileAlive(onFound));
@@ -145,6 +145,6 @@ void SDKManager::EndDownload(bool succeeded) {
     ++downloadNumber;
     isDownloading = isCloudArchivingLoaded = false;
     cloudArchivingMap.clear();
-    if (succeeded) Log::Info("云存档加载完毕，载入存档。");
+    if (succeeded) Log::Info("the cloud copies are fetched; the saved game is loaded again");
     OnCloudArchivingLoadedAll(succeeded);
 }

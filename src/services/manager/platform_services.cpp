@@ -40,7 +40,7 @@ void SDKManager::OnPlayTimeResult(int code, const std::string& message) {
 }
 
 void SDKManager::AchievementCallback::OnAchievementSDKInitSuccess() {
-    Log::Info("成就SDK 初始化成功");
+    Log::Info("the achievements service is set up");
     achievementSDKInitSuccess = true;
     ServiceProvider::Current().ShowAchievementNotices(false);  // The game shows its own.
 }
@@ -48,13 +48,13 @@ void SDKManager::AchievementCallback::OnAchievementSDKInitSuccess() {
 void SDKManager::AchievementCallback::OnAchievementSDKInitFail(const PlatformFailure& error) {
     if (!error) return;
     achievementSDKInitSuccess = false;
-    Log::Info("成就SDK 初始化失败");
+    Log::Info("the achievements service could not be set up");
 }
 
 void SDKManager::AchievementCallback::OnAchievementStatusUpdate(const std::optional<std::string>& achievement,
                                                                 const PlatformFailure& error) {
-    if (error) return Log::Info("成就SDK 成就状态更新失败");
-    if (achievement) Log::Info("成就SDK 成就状态更新");
+    if (error) return Log::Info("an achievement's state could not be sent");
+    if (achievement) Log::Info("an achievement's state is sent");
 }
 
 void SDKManager::HandleOnAchievementUnlocked(Achievement achievement) {
@@ -93,8 +93,8 @@ void SDKManager::OpenKorBillboard() {
 
 void SDKManager::OpenKorBillboard2() {
     const auto onOpened = [](const PlatformFailure& failure) {
-        failure ? Log::Info("打开开屏公告失败: {}，{}", failure->code, failure->description)
-                : Log::Info("打开开屏公告成功");
+        failure ? Log::Info("the news could not be shown: {}, {}", failure->code, failure->description)
+                : Log::Info("the news is shown");
     };
-    ServiceProvider::Current().OpenNewsSplash(onOpened, [] { Log::Info("关闭开屏公告"); });
+    ServiceProvider::Current().OpenNewsSplash(onOpened, [] { Log::Info("the news is closed"); });
 }

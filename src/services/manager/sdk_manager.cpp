@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
 #include "services/publisher/common.h"
 #include "services/system_language.h"
 
@@ -17,6 +18,10 @@ void SDKManager::Awake() {
     Object().SurviveLoads();
 }
 
+std::string SDKManager::GetUsername() const {
+    return isLogin && user ? user->nickName : TextManager::GetUIText("login-unknownUser");
+}
+
 void SDKManager::OnEnable() { OnCloudArchivingLoaded.Add(GameDataManager::OnCloudArchivingLoaded); }
 void SDKManager::OnDisable() { OnCloudArchivingLoaded.Remove(GameDataManager::OnCloudArchivingLoaded); }
 void SDKManager::Start() { ZoGCommon::SetLanguage(LangType::ZH_CN); }
@@ -24,7 +29,7 @@ void SDKManager::CheckSystemLanguage() { ZoGCommon::SetLanguage(SystemLanguage()
 
 void SDKManager::InitSDK() {
     ZoGCommon::InitSDK(WhileAlive([this](bool success, const std::string& message) {
-        logText = (success ? "初始化成功 True " : "初始化失败 False ") + message;
+        logText = (success ? "the services are set up: " : "the services could not be set up: ") + message;
         // Before the login, which writes its own line.
         Log::Info("{}", logText);
         isInitSuccess = success;
@@ -36,12 +41,12 @@ void SDKManager::InitSDK() {
 }
 
 void SDKManager::AutoLogin() {
-    if (!isInitSuccess) return Log::Info("ZomeiSDK初始化失败！");
+    if (!isInitSuccess) return Log::Info("no automatic login: the services were not set up");
     const auto onUser = [this](const ZoGUser& loggedIn) {
-        logText = "登陆成功：" + loggedIn.name;
+        logText = "logged in as " + loggedIn.name;
         BeginSession(loggedIn);
     };
-    const auto onError = [this](const ZoGError& error) { FailLogin("登陆失败：" + error.error_msg); };
+    const auto onError = [this](const ZoGError& error) { FailLogin("the login failed: " + error.error_msg); };
     ZoGAccount::LoginByType(LoginType::Default, WhileAlive(onUser), WhileAlive(onError));
     Log::Info("{}", logText);
 }
@@ -49,10 +54,10 @@ void SDKManager::AutoLogin() {
 void SDKManager::PopUpToLogin() {
     const auto onUser = [this](const ZoGUser& loggedIn) {
         BeginSession(loggedIn);
-        logText = "登陆成功";
+        logText = "logged in";
     };
     const auto onError = [this](const ZoGError& error) {
-        FailLogin(Format("登陆失败：{}   错误代码：{}", error.error_msg, error.code));
+        FailLogin(Format("the login failed: {} (code {})", error.error_msg, error.code));
     };
     ZoGAccount::LoginByType(LoginType::Korvel, WhileAlive(onUser), WhileAlive(onError));
     Log::Info("{}", logText);
@@ -101,5 +106,5 @@ void SDKManager::OnUserStatus(ZoGUserStatusCodeType code, const std::string& mes
         OnLogin(false);
         OnLogout();
     }
-    logText = Format("用户状态回调 code: {}  msg:{}", code, message);
+    logText = Format("the user's status changed: code {}, {}", code, message);
 }

@@ -40,7 +40,7 @@ public:
 
     bool IsUserSignedIn() const { return isLogin; }
     std::string GetUserID() const { return isLogin && user ? user->userId : ""; }
-    std::string GetUsername() const { return isLogin && user ? user->nickName : "未知用户"; }
+    std::string GetUsername() const;
 
     bool isInitSuccess = false, isLogin = false;
     std::string logText;  // The latest status.

@@ -13,7 +13,7 @@ namespace {
 // Logs the answer under the operation's name before the handler gets it.
 void Ask(const char* method, Data args, std::string name, AnswerHandler handler, bool onceTime = true) {
     const auto onAnswer = [=](const Answer& answer) {
-        ZoGTool::Log(Format("{} 方法结果: {}", name, answer.Text()));
+        ZoGTool::Log(Format("{} answered: {}", name, answer.Text()));
         handler(answer);
     };
     Bridge::Ask(ZoGBridgeNames::loginService, method, args, onAnswer, onceTime);
@@ -24,10 +24,10 @@ struct UserRequest {
     const char *method, *name, *refused, *hasError, *hasNoUser;
 };
 
-constexpr UserRequest login{"login", "Login", "Login 登录失败1 :", "Login 登录失败2 :", "Login 登录失败3 :"};
-constexpr UserRequest loginByType{"loginByType", "LoginByType", "LoginByType 登录失败1：", "LoginByType 登录失败2：",
-                                  "LoginByType 登录失败3 wrapper user 是空 ："};
-constexpr UserRequest getUser{"getUser", "GetUser", "GetUser 失败1 :", "GetUser 失败2 :", "GetUser 失败3 :"};
+constexpr UserRequest login{"login", "Login", "Login refused: ", "Login failed: ", "Login gave no user: "};
+constexpr UserRequest loginByType{"loginByType", "LoginByType",
+                                  "LoginByType refused: ", "LoginByType failed: ", "LoginByType gave no user: "};
+constexpr UserRequest getUser{"getUser", "GetUser", "GetUser refused: ", "GetUser failed: ", "GetUser gave no user: "};
 
 void AskForUser(const UserRequest& request, Data args, std::function<void(const std::optional<ZoGUser>&)> onUser,
                 ZoGAccount::ErrorCallback onError) {
@@ -46,7 +46,7 @@ void AskForUser(const UserRequest& request, Data args, std::function<void(const 
             onUser(result.user);
         } catch (const std::exception& failure) {
             onError(ZoGError::Of(answer));
-            ZoGTool::LogError(Format("{} 报错{}", request.name, failure.what()));
+            ZoGTool::LogError(Format("{} failed: {}", request.name, failure.what()));
         }
     });
 }
@@ -73,12 +73,12 @@ void AskForResult(const char* method, Data args,
                   std::function<void(const Data&, const std::optional<ZoGError>&)> onResult) {
     Ask(method, args, method, [=](const Answer& answer) {
         if (!ZoGTool::checkResultSuccess(answer)) {
-            ZoGTool::LogError(Format("{} 失败1：{} ", method, answer.Text()));
+            ZoGTool::LogError(Format("{} refused: {}", method, answer.Text()));
             return onResult({}, ZoGError::Of(answer));
         }
         const Data content = answer.Content();
         const std::optional<ZoGError> error = ZoGError::In(content);
-        if (error) ZoGTool::LogError(Format("{} 失败2：{} ", method, answer.Text()));
+        if (error) ZoGTool::LogError(Format("{} failed: {}", method, answer.Text()));
         onResult(content, error);
     });
 }
@@ -100,7 +100,7 @@ void ZoGAccount::Login(const std::vector<LoginType>& types, UserCallback onUser,
 }
 
 void ZoGAccount::LoginByType(LoginType type, UserCallback onUser, ErrorCallback onError) {
-    ZoGTool::Log("调用方法：loginByType ");
+    ZoGTool::Log("calling loginByType");
     LogIn(loginByType, Data::Map({{"loginType", GetLoginTypeString(type)}}), onUser, onError, [=](const ZoGUser& user) {
         if (type == LoginType::Facebook) ZoGTokenManager::updateFacebookRefreshTime();
         if (type == LoginType::Default) ZoGTokenManager::updateFacebookToken(user);
@@ -129,7 +129,7 @@ void ZoGAccount::AddUserStatusChangeCallback(std::function<void(ZoGUserStatusCod
         const auto code = static_cast<ZoGUserStatusCodeType>(status.code);
         if (code == LOGOUT) return LogPlatformOut([=] { callback(LOGOUT, status.message); });
         if (code == BIND || code == UNBIND || code == ProtocolAgreedAfterLogout) return callback(code, status.message);
-        ZoGTool::LogError("AddUserStatusChangeCallback 未知回调 :" + answer.Text());
+        ZoGTool::LogError("AddUserStatusChangeCallback: an unknown answer: " + answer.Text());
         callback(ERROR, status.message);
     };
     Ask("addUserStatusChangeCallback", {}, "AddUserStatusChangeCallback", onStatus, false);

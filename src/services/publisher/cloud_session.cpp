@@ -16,18 +16,18 @@ constexpr int noUserCode = -1001, noSessionTokenCode = -1000;
 // One login on its way through the cloud session. Each step hands a copy to the next.
 struct Activation {
     void Begin() const {
-        ZoGTool::Log("LoginSync 开始执行   GetCurrent");
+        ZoGTool::Log("LoginSync: GetCurrent begins");
         ServiceProvider::Current().GetCurrentUser([*this](const auto& current, const PlatformFailure& failure) {
             if (failure) return FailOnPlatform(*failure);
             if (!current) return AskForSession();
             if (current->objectId != user.userId) return ReplaceOtherUser();
-            ZoGTool::Log("LoginSync 使用local pre user");
+            ZoGTool::Log("LoginSync: the user signed in before on this device is kept");
             onUser(user);
         });
     }
 
     void ReplaceOtherUser() const {
-        ZoGTool::Log("LoginSync 退出其他用户");
+        ZoGTool::Log("LoginSync: another user is signed out");
         ServiceProvider::Current().LogOutCurrentUser(
             [*this](const PlatformFailure& failure) { failure ? FailOnPlatform(*failure) : AskForSession(); });
     }
@@ -39,15 +39,16 @@ struct Activation {
     }
 
     void OnSession(const Answer& answer) const {
-        ZoGTool::Log("LoginSync 方法结果: " + answer.Text());
+        ZoGTool::Log("LoginSync answered: " + answer.Text());
         if (!ZoGTool::checkResultSuccess(answer)) {
             ZoGCommon::HideLoading();
             return onError(ZoGError::Of(answer));
         }
         const Data content = answer.Content();
-        if (const auto error = ZoGError::In(content)) return Fail(*error, "请求sessionToken接口失败，", answer);
+        if (const auto error = ZoGError::In(content)) return Fail(*error, "the session token was refused: ", answer);
         const std::string& token = content["sessionToken"].String();
-        if (ZoGTool::IsEmpty(token)) return Fail({noSessionTokenCode, "sessionToken is null"}, "token 是空！", answer);
+        if (ZoGTool::IsEmpty(token))
+            return Fail({noSessionTokenCode, "sessionToken is null"}, "the session token is empty: ", answer);
         ServiceProvider::Current().SaveAsCurrentUser({user.userId, token}, [*this, answer](const auto& failure) {
             failure ? Fail(ZoGError::Of(answer), failure->description + "。", answer) : Finish(answer);
         });
@@ -60,18 +61,18 @@ struct Activation {
             return Fail(ZoGError::Of(answer), Format("{}。", failure.what()), answer);
         }
         ZoGCommon::HideLoading();
-        ZoGTool::Log("LoginSync  BecomeWithSessionToken 执行完毕");
+        ZoGTool::Log("LoginSync: BecomeWithSessionToken is done");
     }
 
     void Fail(const ZoGError& error, const std::string& cause, const Answer& answer) const {
         ZoGCommon::HideLoading();
         onError(error);
-        ZoGTool::LogError(Format("LoginSync 报错：{} 【result结果：{}】", cause, answer.Text()));
+        ZoGTool::LogError(Format("LoginSync failed: {} (answer: {})", cause, answer.Text()));
     }
 
     void FailOnPlatform(const PlatformError& failure) const {
         onError({failure.code, failure.description});
-        ZoGTool::LogError("LoginSync 报错：" + failure.description);
+        ZoGTool::LogError("LoginSync failed: " + failure.description);
     }
 
     ZoGUser user;
@@ -79,7 +80,9 @@ struct Activation {
     ZoGAccount::ErrorCallback onError;
 };
 
-void LogNoRefresh() { ZoGTool::Log("刷新FB updateThirdPlatformTokenWithCallback: false"); }
+void LogNoRefresh() {
+    ZoGTool::Log("the social token is not refreshed: updateThirdPlatformTokenWithCallback is false");
+}
 
 void StoreToken(const CloudUser& kdsUser, const std::string& platUserId, const std::string& token) {
     Data fbDic = kdsUser.authData["facebook"];
@@ -87,30 +90,32 @@ void StoreToken(const CloudUser& kdsUser, const std::string& platUserId, const s
     ServiceProvider::Current().AssociateAuthData(kdsUser, "facebook", fbDic, [=](const PlatformFailure& failure) {
         if (failure) return Log::Error("The renewed token was not stored: {}", failure->description);
         ZoGTokenManager::updateFacebookRefreshTime();
-        ZoGTool::Log(Format("刷新FB成功后 uid: {0}。\n 刷新前是 uid: {0}", platUserId));
+        ZoGTool::Log(Format("the social token is refreshed for uid {0}; before, the uid was {0}", platUserId));
     });
 }
 
 void RenewToken(const std::optional<CloudUser>& kdsUser, const PlatformFailure& failure) {
     if (failure) return LogNoRefresh();
     const Data fbDic = kdsUser ? kdsUser->authData["facebook"] : Data();
-    if (fbDic.IsNull()) return ZoGTool::LogError("刷新FB token 失败 kdsUser/AuthData/AuthData[facebook] 是空");
+    if (fbDic.IsNull())
+        return ZoGTool::LogError("the social token is not refreshed: kdsUser/AuthData/AuthData[facebook] is empty");
     if (!fbDic.IsMap()) return LogNoRefresh();
 
     const std::string platToken = fbDic["access_token"].String();
     const std::string platUserId = fbDic[ZoGTool::IsEmpty(fbDic["uid"].String()) ? "openid" : "uid"].String();
     if (ZoGTool::IsEmpty(platToken) || ZoGTool::IsEmpty(platUserId)) {
-        return ZoGTool::LogError("获取FB token失败, 有空: uid:" + platUserId);
+        return ZoGTool::LogError("the social token could not be read, a field is empty: uid " + platUserId);
     }
-    ZoGTool::Log("FB token刷新前是 uid: " + platUserId);
+    ZoGTool::Log("the social token before the refresh is for uid " + platUserId);
     ZoGAccount::GetFacebookToken(
         [=](const std::string& userId, const std::string& token) {
-            if (userId != platUserId || token == platToken) return ZoGTool::Log("FB token相同 不刷新: uid:" + userId);
+            if (userId != platUserId || token == platToken)
+                return ZoGTool::Log("the social token is the same and is not refreshed: uid " + userId);
             StoreToken(*kdsUser, platUserId, token);
         },
         [=](const ZoGError& error) {
-            ZoGTool::LogError(
-                Format("获取FB token 失败: code:{}, msg:{}, uid:{}", error.code, error.error_msg, platUserId));
+            ZoGTool::LogError(Format("the social token could not be read: code {}, {}, uid {}", error.code,
+                                     error.error_msg, platUserId));
         });
 }
 
@@ -126,13 +131,13 @@ void OnTokenUpdated(const ZoGUser& user, bool updated) {
 
 void ActiveTavelinToken(const std::optional<ZoGUser>& user, ZoGAccount::UserCallback onUser,
                         ZoGAccount::ErrorCallback onError) {
-    ZoGTool::Log("LoginSync 开始执行  ActiveTavelinToken");
+    ZoGTool::Log("LoginSync: ActiveTavelinToken begins");
     if (!user || ZoGTool::IsEmpty(user->userId)) {
         onError({noUserCode, "user is null"});
-        return ZoGTool::LogError("LoginSync 报错：user 是空！");
+        return ZoGTool::LogError("LoginSync failed: there is no user");
     }
     ZoGTool::userId = user->userId;
-    ZoGTool::Log("LoginSync 设置userId " + user->userId);
+    ZoGTool::Log("LoginSync: the user id is " + user->userId);
     Activation{*user, onUser, onError}.Begin();
 }
 
@@ -143,7 +148,7 @@ void ZoGTokenManager::updateFacebookToken(const ZoGUser& user) {
         if (last > getCurrentSecond() - DaySeconds) return;
         ZoGAccount::updateThirdPlatformTokenWithCallback([user](bool updated) { OnTokenUpdated(user, updated); });
     } catch (const std::exception& failure) {
-        ZoGTool::LogError(Format("刷新FB token失败：{}", failure.what()));
+        ZoGTool::LogError(Format("the social token could not be refreshed: {}", failure.what()));
     }
 }
 
@@ -156,7 +161,7 @@ int64_t ZoGTokenManager::getFacebookRefreshTime() {
     int64_t time = 0;
     const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), time);
     if (text.empty() || (problem == std::errc() && end == text.data() + text.size())) return time;
-    ZoGTool::LogError(Format("long parse 解析失败：timeStr = {}  msg: not a whole number", text));
+    ZoGTool::LogError(Format("a time could not be read: \"{}\" is not a whole number", text));
     return 0;
 }
 

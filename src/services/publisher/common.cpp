@@ -62,7 +62,7 @@ void ZoGCommon::InitSDK(std::function<void(bool, const std::string&)> callback) 
     Ask("initSDK", {}, "===> Init ZoG SDK result: ", [=](const Answer& answer) {
         if (!ZoGTool::checkResultSuccess(answer)) {
             callback(false, "Init SDK Fail");
-            return ZoGTool::LogError("初始化失败 result：" + answer.Text());
+            return ZoGTool::LogError("the services could not be set up: " + answer.Text());
         }
         const ZoGInitResultWrapper result(answer);
         if (result.isSuccess && result.korSdkConfig) StartPlatform(*result.korSdkConfig);
@@ -87,7 +87,7 @@ void ZoGCommon::StartPlatform(const KorSdkConfig& config) {
                                   {"channel", platform.channel},
                                   {"gameVersion", platform.gameVersion},
                                   {"idfa", config.idfa}});
-    ZoGTool::Log("初始化 KorBootstrap 成功：" + shown.Json());
+    ZoGTool::Log("KorBootstrap is set up: " + shown.Json());
 }
 
 void ZoGCommon::IsInitialized(FlagCallback callback) { AskFlag("isInitialized", "===> IsInitialized: ", callback); }
@@ -191,12 +191,12 @@ void ZoGCommon::GetAgreementList(std::function<void(const std::vector<ZoGAgreeme
         for (const Data& item : content["list"].Items()) list.push_back({item["type"].String(), item["url"].String()});
         if (callback) callback(list);
     };
-    LogIfUnsent("获取 AgreementList 遇到错误!",
+    LogIfUnsent("the list of agreements could not be asked for",
                 [&] { Ask("getAgreementList", {}, "===> GetAgreementList: ", onAnswer); });
 }
 
 void ZoGCommon::ShowDetailAgreement(const std::string& url) {
-    LogIfUnsent("显示详细Agreement遇到错误!", [&] {
+    LogIfUnsent("an agreement could not be shown", [&] {
         Notify("showDetailAgreement", Data::Map({{"showDetailAgreement", url}}));
         ZoGTool::Log("===> ShowDetailAgreement:  " + url);
     });
@@ -207,7 +207,8 @@ void ZoGCommon::SetExitHandler(std::function<void()> handler) {
     const auto onAnswer = [=](const Answer& answer) {
         if (ZoGTool::checkResultSuccess(answer)) handler ? handler() : Engine::RequestQuit();
     };
-    LogIfUnsent("SetExitHandler遇到错误!", [&] { Ask("setExitHandler", {}, "===> setExitHandler: ", onAnswer); });
+    LogIfUnsent("the exit handler could not be set",
+                [&] { Ask("setExitHandler", {}, "===> setExitHandler: ", onAnswer); });
 }
 
 void ZoGCommon::SetDebugMode() { Notify("setDebugMode", Data::Map({{"setDebugMode", 1}})); }

@@ -39,7 +39,8 @@ ZoGInitResultWrapper::ZoGInitResultWrapper(const Answer& answer) {
     isSuccess = content["success"].Bool();
     message = content["message"].String();
     if (content["configInfo"].IsMap()) korSdkConfig.emplace(content["configInfo"]);
-    if (!isSuccess) ZoGTool::LogError("初始化失败2 result json ：" + WithoutCredentials(answer.content));
+    if (!isSuccess)
+        ZoGTool::LogError("the services could not be set up, the answer was: " + WithoutCredentials(answer.content));
 }
 
 ZoGUserStatusChangeWrapper::ZoGUserStatusChangeWrapper(const Data& content)
@@ -64,5 +65,5 @@ ZoGUser::ZoGUser(const Data& record)
 ZoGUserWrapper::ZoGUserWrapper(const Data& content) : error(ZoGError::In(content)) {
     if (!content["user"].IsMap()) return;
     user.emplace(content["user"]);
-    ZoGTool::Log("打印UserId: " + user->userId);
+    ZoGTool::Log("the user id is " + user->userId);
 }

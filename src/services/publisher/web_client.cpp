@@ -58,16 +58,15 @@ Routine Net::Exchange(WebRequest::Options options, OnResult onResult, OnError on
 
     const std::string address = LoggedAddress(options.url), response = WithoutCredentials(request.Response());
     if (!request.Error().empty()) {
-        const std::string failure = Format("数据失败：\n{}\n\n{}", address, response);
-        ZoGTool::Log(options.body ? failure : failure + "\n\n失败信息:" + request.Error());
-        if (options.body) ZoGTool::Log("ERROR 信息：" + request.Error());
+        const std::string failure = Format("the request failed:\n{}\n\n{}", address, response);
+        ZoGTool::Log(options.body ? failure : failure + "\n\nwhy: " + request.Error());
+        if (options.body) ZoGTool::Log("why: " + request.Error());
     } else if (request.Response().empty()) {
-        ZoGTool::Log("请求失败，response 为空。url: " + address);
+        ZoGTool::Log("the request failed with an empty answer: " + address);
     } else {
         const std::string asked =
-            options.body ? Format("发起Post请求：{}\n\nbody参数：{}", address, WithoutCredentials(*options.body))
-                         : "发起Get请求：" + address;
-        ZoGTool::Log(Format("{}\n\n响应结果：{}", asked, response));
+            options.body ? Format("POST {}\n\nbody: {}", address, WithoutCredentials(*options.body)) : "GET " + address;
+        ZoGTool::Log(Format("{}\n\nanswer: {}", asked, response));
         co_return onResult(request.Response());
     }
     onError(failureCode, "Network Error");

@@ -17,6 +17,7 @@
 #include "game/game_controller.h"
 #include "game/save/game_data_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "level/level.h"
 #include "player/outfits/outfit.h"
@@ -152,7 +153,8 @@ void DebugMenu::SkipStage() {
 void DebugMenu::GodMode() {
     godModeOn = !godModeOn;
     for (Player* player : ActivePlayers()) {
-        GameUI::BroadcastNoticeMessage(Format("<color=blue>上帝模式</color> {}!", godModeOn ? "开启" : "关闭"),
+        GameUI::BroadcastNoticeMessage(Format("<color=blue>{}</color> {}", TextManager::GetUIText("debugMenu-GodMode"),
+                                              TextManager::GetUIText(godModeOn ? "diyMenu-on" : "diyMenu-off")),
                                        noticeTime);
         player->health->invulnerable = godModeOn;
         if (godModeOn) player->health->SetCurrentHealthValue(player->health->healthStat.ModifiedValue());
@@ -276,7 +278,7 @@ void DebugMenu::UnlockAttackItems() {
     for (const auto& [id, item] : LootManager::completeItemDict()) {
         if (item->category != ItemCategory::Offense) continue;
         Item::IsUnlocked(id, true);
-        Log::Info("{0} 类型的{1}圣物已经解锁！", item->category, id);
+        Log::Info("the {} relic {} is unlocked", item->category, id);
     }
 }
 
@@ -284,7 +286,7 @@ void DebugMenu::UnlockDefenseItems() {
     for (const auto& [id, item] : LootManager::completeItemDict()) {
         if (item->category != ItemCategory::Defense) continue;
         Item::IsUnlocked(id, true);
-        Log::Info("{0} 类型的{1}圣物已经解锁！", item->category, id);
+        Log::Info("the {} relic {} is unlocked", item->category, id);
     }
 }
 

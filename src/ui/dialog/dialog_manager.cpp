@@ -546,7 +546,7 @@ bool DialogManager::EndsDialog(std::string_view dialogID, bool resetOnExit, bool
 // -- The touch button "next"
 
 void DialogManager::OnClickNext() {
-    Log::Info("点击继续");
+    Log::Info("the dialog's next button is tapped");
     if (!BattleServerManager::IsNetworked() || !isNetOpened) {
         ifClickNext = true;
         return;

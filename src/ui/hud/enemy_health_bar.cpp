@@ -32,6 +32,7 @@ void EnemyHealthBar::Claim(Enemy* newEnemy) {
     hurtBar.Reset();
     enemy = newEnemy;
     forBoss = dynamic_cast<Boss*>(newEnemy) != nullptr;
+    fallenFill = -1;
     claimed = ++claims;
     Object().SetActive(true);
 }
@@ -57,7 +58,14 @@ void EnemyHealthBar::Update() {
     const Health& health = *enemy->health;
     fillInTimer -= Time::Delta();
     HPBarFill->SetFillAmount(fillInTimer > 0 ? 1 - fillInTimer / fillInTime : health.HealthPercentage());
-    HPBarHurtFill->SetFillAmount(hurtBar.Follow(health.healthStat.CurrentValue()) / health.healthStat.ModifiedValue());
+    const float pale = hurtBar.Follow(health.healthStat.CurrentValue()) / health.healthStat.ModifiedValue();
+    // Once the foe has fallen, what the last blows took drains at once, in real time, rather than at a blow's pace
+    // under its parting words, where a beaten boss's bar read as if he had health left.
+    constexpr float fallenDrainTime = 0.4f;
+    fallenFill = health.healthStat.CurrentValue() > 0 ? -1
+                 : fallenFill < 0                     ? pale
+                                  : std::max(0.f, fallenFill - Time::UnscaledDelta() / fallenDrainTime);
+    HPBarHurtFill->SetFillAmount(fallenFill < 0 ? pale : std::min(pale, fallenFill));
     shieldBarFill->SetFillAmount(health.ShieldPercentage());
     TakeRow();
     FitBetweenStatusBars();

@@ -16,6 +16,8 @@
 #include "input/input_controller.h"
 #include "services/title/title_screen.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/hud/play_interface.h"
 #include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
@@ -158,12 +160,15 @@ void GlobalDialog::Place() {
             wanted = !atFoot;
         }
     }
-    // The options, which are also the pause screen, are read row by row from the top: a notice waits out of sight
-    // while they are open, its time standing still with the game's, and comes back as they close.
+    // The options, which are also the pause screen, and the equipment menus are read row by row from the top: a
+    // notice waits out of sight while one is open (in a pause its time stands still with the game's) and comes back
+    // as it closes.
     const Ref<OptionsMenuSetting_New> options = OptionsMenuSetting_New::Instance();
-    const bool behindOptions = noticeActive && options && options->IsOpen();
+    const Ref<LowerHUD> gear = GameUI::P1Hud;
+    const bool behindMenu =
+        noticeActive && ((options && options->IsOpen()) || (gear && (gear->equipMenuActive || gear->TouchMesOpen())));
     const float step = Time::UnscaledDelta() * endRate;
-    if (wanted != atFoot || behindOptions) {
+    if (wanted != atFoot || behindMenu) {
         inPlace = std::max(0.f, inPlace - step);
         if (inPlace == 0) atFoot = wanted;
     } else {

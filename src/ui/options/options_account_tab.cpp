@@ -91,7 +91,7 @@ void OptionsMenuSetting_New::Upload() {
         SDKManager::Instance()->UseCloudArchivingAll(finish);
     } catch (const std::exception&) {
         finish(false);
-        Log::Error("云存档上传失败");
+        Log::Error("the saves could not be sent to the cloud");
     }
 }
 
@@ -101,7 +101,7 @@ void OptionsMenuSetting_New::Download() {
         SDKManager::Instance()->GetCloudData();
     } catch (const std::exception&) {
         OnDownloaded(false);
-        Log::Error("云存档读取失败");
+        Log::Error("the saves could not be fetched from the cloud");
     }
 }
 

@@ -114,7 +114,7 @@ void MuseumNpc::AssignSkillToPlayers(std::string_view givenSkillID, int givenSlo
                 CooldownUI::GetKeySpriteFromSkillSlot(givenSlot, player.inputDevice.get()), true, false, false, true);
             SoundManager::PlayAudio("Powerup");
         } catch (const std::exception&) {
-            Log::Warning("错误de是{}", player.playerID);
+            Log::Warning("player {} cannot be shown the arcana that it was given", player.playerID);
         }
     }
 }
