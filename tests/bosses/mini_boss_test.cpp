@@ -11,6 +11,7 @@
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/player_status_bar.h"
+#include "ui/menus/notices.h"
 
 namespace {
 
@@ -150,6 +151,23 @@ TEST_F(MiniBosses, TheBarsOfSeveralStandInRowsOfTheirOwn) {
     RunFrames(2);
     EXPECT_TRUE(shown(*elites[3]));
     EXPECT_TRUE(area(*elites[2], "Trough") == secondRow) << "the rows did not close up";
+}
+
+// A timed notice hangs from the top below the bars, however many rows of them stand there.
+TEST_F(MiniBosses, ATimedNoticeHangsBelowEveryRowOfBars) {
+    std::vector<Ref<MiniBoss>> elites;
+    for (const char* key : {"SuperKnight", "SuperMage", "SuperArcher"})
+        elites.push_back(SpawnElite(key, 0, {30 + 4.f * static_cast<float>(elites.size()), 0}));
+    RunFrames(2);
+    GlobalDialog::Display("twoPlayers-joinHint", 4);
+    RunSeconds(1);
+    const Rect notice = Layout::Of(*GlobalDialog::Instance()->Object().Find("Banner")).WorldArea();
+    ASSERT_GT(notice.Center().y, Screen::Size().y / 2) << "not at the top";
+    for (const Ref<MiniBoss>& elite : elites) {
+        for (const char* part : {"EnemyName", "Trough"})
+            EXPECT_FALSE(notice.Overlaps(Layout::Of(*elite->healthBar->Object().Find(part)).WorldArea())) << part;
+    }
+    GlobalDialog::Instance()->Reset();
 }
 
 TEST_F(MiniBosses, ItsSummonsDieWithIt) {

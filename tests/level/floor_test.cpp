@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "relics/stores/relic_stand.h"
 #include "support/game_fixture.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/menus/notices.h"
 
@@ -226,6 +227,25 @@ TEST_F(Floors, TheCornerMapStaysBelowAPartnersPanelAsTheViewJumps) {
 
 // The whole floor's map frames all its rooms on the screen, clear of every part of the interface left showing and of
 // its own header and labels, in each shape of screen and with a notice at the top.
+// The map key opens the floor's map only between talks: during one the map opened under the dialog box, the one
+// screen over the other. Once the talk is over the key opens it.
+TEST_F(Floors, TheMapKeyWaitsOutATalk) {
+    Generate(1);
+    SpawnPlayer(Level::startPosition);
+    RunFrames(2);
+    const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();
+    ASSERT_TRUE(map && DialogManager::DisplayDialog("ItemMerchant-Fire"));
+    InputFeed::TapKey(KeyCode::M);
+    RunFrames(3);
+    EXPECT_FALSE(map->IsActive()) << "under the dialog box";
+    DialogManager::Deactivate(true);
+    RunFrames(2);
+    InputFeed::TapKey(KeyCode::M);
+    RunFrames(3);
+    EXPECT_TRUE(map->IsActive());
+    map->Disable();
+}
+
 TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
     Generate(1);
     const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();

@@ -13,6 +13,7 @@
 #include "input/actions_controller.h"
 #include "level/level.h"
 #include "level/minimap/minimap.h"
+#include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/compass.h"
 #include "ui/hud/play_interface.h"
@@ -55,7 +56,9 @@ void MinimapFullscreen::Update() {
         if (IsActive()) Disable();
         return;
     }
-    if (ActionsController::Instance().Map.WasReleased()) IsActive() ? Disable() : Activate();
+    // During a talk the map key waits: the map would open under the dialog box, the one screen over the other.
+    if (ActionsController::Instance().Map.WasReleased() && (IsActive() || !DialogManager::IsActive()))
+        IsActive() ? Disable() : Activate();
     revealPercentageText->SetText(Minimap::RevealedPercentage());
 }
 

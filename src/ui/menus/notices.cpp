@@ -16,6 +16,7 @@
 #include "input/input_controller.h"
 #include "services/title/title_screen.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/play_interface.h"
@@ -37,6 +38,9 @@ namespace {
 // The height of the top of a notice hung from the top, out of sight above the screen and in its place, as the clips
 // slide it; and its height at the foot above what stands there, in interface units.
 constexpr float outOfSightAt = 34, inPlaceAt = -50, footGap = 6;
+
+// In its place at the top it hangs below the bars of the bosses and elites, however many rows of them stand there.
+float PlacedAt() { return inPlaceAt - EnemyHealthBar::StackDepth(); }
 
 }  // namespace
 
@@ -99,7 +103,7 @@ std::pair<bool, bool> GlobalDialog::WaysUnder(float footTop) const {
     const CameraController::Bodies bodies = camera->BodiesOnScreen(camera->Position());
     const Rect area = Layout::Of(*banner).WorldArea();
     // At the top it reaches down to its foot in its place, at the foot up to its top there.
-    const float topLow = Screen::Size().y + (inPlaceAt - Layout::Of(*banner).Size().y) * scale;
+    const float topLow = Screen::Size().y + (PlacedAt() - Layout::Of(*banner).Size().y) * scale;
     bool top = false, foot = false;
     for (const auto* all : {&bodies.ways, &bodies.waysAtEdge, &bodies.waysNear}) {
         for (const Rect& way : *all) {
@@ -115,7 +119,7 @@ std::optional<Rect> GlobalDialog::PlaceAtTop() const {
     const float scale = Canvas::ScreenScale();
     if (!banner || scale <= 0) return {};
     const Vec2 size = Layout::Of(*banner).Size() * scale;
-    const float top = Screen::Size().y + inPlaceAt * scale;
+    const float top = Screen::Size().y + PlacedAt() * scale;
     return Rect::FromCorners({(Screen::Size().x - size.x) / 2, top - size.y}, {(Screen::Size().x + size.x) / 2, top});
 }
 
@@ -180,7 +184,7 @@ void GlobalDialog::Place() {
     layout.SetAnchor({{0.5f, end}, {0.5f, end}});
     layout.SetPivot({0.5f, end});
     layout.SetAt({Layout::Of(*slide).At().x,
-                  atFoot ? Math::Lerp(-outOfSightAt, footAt, in) : Math::Lerp(outOfSightAt, inPlaceAt, in)});
+                  atFoot ? Math::Lerp(-outOfSightAt, footAt, in) : Math::Lerp(outOfSightAt, PlacedAt(), in)});
 }
 
 void SelectDialogManager::Bind(Fields& f) { f("yesBtn", yesBtn)("noBtn", noBtn); }
